@@ -1,0 +1,7 @@
+#include "ComObject.h"
+
+namespace platform::com {
+
+ComObject::~ComObject() = default;
+
+} // namespace platform::com

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform_ui_export.h"
+
+#include <QString>
+
+#include <optional>
+
+// The one seam through which every message box, input box and file or folder chooser of the
+// system is shown. The program answers with real Qt dialogs; tests install a provider that
+// answers from a script.
+namespace platform::ui {
+
+// Message box styles and answers keep the numbers the system's code has always used, so
+// that a style is "buttons + icon + default button".
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+namespace Constants {
+constexpr int ButtonsMask = 0x0F;
+constexpr int IconMask = 0xF0;
+constexpr int DefaultButtonMask = 0xF00;
+} // namespace Constants
+
+// The buttons of a style, left to right, as answers.
+PLATFORM_UI_EXPORT QList<int> ButtonsOf(int style);
+// The answer of the default button of a style (vbDefaultButton2 on OK/Cancel gives vbCancel).
+PLATFORM_UI_EXPORT int DefaultAnswerOf(int style);
+// The answer that backs out of a style: Cancel where there is one, otherwise No, Abort, OK.
+PLATFORM_UI_EXPORT int EscapeAnswerOf(int style);
+
+struct DialogRequest
+{
+    enum class Kind { Message, Input, OpenFile, SaveFile, Folder };
+
+    Kind kind = Kind::Message;
+    QString title;
+    QString text;          // message or prompt
+    int style = vbOKOnly;  // messages only
+    QString defaultText;   // input: preset answer; save: proposed file name
+    QString initialPath;   // file and folder choosers: start folder
+    QString filter;        // file choosers: "Beschreibung|*.csv|Alle Dateien|*.*"
+    int filterIndex = 1;   // 1-based, as the common dialog counted
+    QString defaultExtension; // save: appended when the name has none ("csv")
+    bool overwritePrompt = true; // save: ask before replacing an existing file
+    bool fileMustExist = true;   // open: only existing files
+};
+
+struct DialogAnswer
+{
+    int button = vbCancel;       // messages: the answer; others: vbOK or vbCancel
+    QString text;                // input text, chosen path
+};
+
+class PLATFORM_UI_EXPORT DialogProvider
+{
+public:
+    virtual ~DialogProvider();
+    virtual DialogAnswer exec(const DialogRequest &request) = 0;
+};
+
+// Installs a provider (not owned) for all later requests; nullptr restores the Qt dialogs.
+PLATFORM_UI_EXPORT void SetDialogProvider(DialogProvider *provider);
+PLATFORM_UI_EXPORT DialogProvider &CurrentDialogProvider();
+
+// A message box. An empty title shows the application's name. Returns the MsgBoxResult.
+PLATFORM_UI_EXPORT int MsgBox(const QString &prompt, int style = vbOKOnly,
+                              const QString &title = QString());
+
+// An input box: the entered text, or nothing when cancelled.
+PLATFORM_UI_EXPORT std::optional<QString> InputBox(const QString &prompt,
+                                                   const QString &title = QString(),
+                                                   const QString &defaultText = QString());
+
+struct FileDialogOptions
+{
+    QString title;
+    QString initialDir;
+    QString fileName;         // proposed name (save) or preselected file (open)
+    QString filter;           // "Beschreibung|*.csv|Alle Dateien|*.*"
+    int filterIndex = 1;
+    QString defaultExtension; // without dot
+    bool overwritePrompt = true;
+    bool fileMustExist = true;
+};
+
+// The chosen file or folder, or nothing when cancelled.
+PLATFORM_UI_EXPORT std::optional<QString> GetOpenFileName(const FileDialogOptions &options);
+PLATFORM_UI_EXPORT std::optional<QString> GetSaveFileName(const FileDialogOptions &options);
+PLATFORM_UI_EXPORT std::optional<QString> BrowseForFolder(const QString &title,
+                                                          const QString &initialDir = QString());
+
+// "Text (*.txt)|*.txt|Alle Dateien|*.*" -> "Text (*.txt) (*.txt);;Alle Dateien (*)".
+// Patterns are separated by ";" and "*.*" means every file.
+PLATFORM_UI_EXPORT QString QtFilterFromPipeFilter(const QString &filter);
+
+} // namespace platform::ui

@@ -1,0 +1,165 @@
+#include "QtDialogProvider.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace platform::ui {
+
+namespace {
+
+QWidget *parentWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QString buttonText(int answer)
+{
+    switch (answer) {
+    case vbOK:
+        return QStringLiteral("OK");
+    case vbCancel:
+        return QStringLiteral("Abbrechen");
+    case vbAbort:
+        return QStringLiteral("Abbrechen");
+    case vbRetry:
+        return QStringLiteral("&Wiederholen");
+    case vbIgnore:
+        return QStringLiteral("&Ignorieren");
+    case vbYes:
+        return QStringLiteral("&Ja");
+    case vbNo:
+        return QStringLiteral("&Nein");
+    default:
+        return QString();
+    }
+}
+
+QMessageBox::ButtonRole roleOf(int answer)
+{
+    switch (answer) {
+    case vbOK:
+        return QMessageBox::AcceptRole;
+    case vbYes:
+        return QMessageBox::YesRole;
+    case vbNo:
+        return QMessageBox::NoRole;
+    case vbCancel:
+    case vbAbort:
+        return QMessageBox::RejectRole;
+    default:
+        return QMessageBox::ActionRole;
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & Constants::IconMask) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+DialogAnswer message(const DialogRequest &request)
+{
+    QMessageBox box(iconOf(request.style), request.title, request.text, QMessageBox::NoButton,
+                    parentWindow());
+    const QList<int> answers = ButtonsOf(request.style);
+    const int defaultAnswer = DefaultAnswerOf(request.style);
+    const int escapeAnswer = EscapeAnswerOf(request.style);
+    QList<QPushButton *> buttons;
+    for (const int answer : answers) {
+        QPushButton *button = box.addButton(buttonText(answer), roleOf(answer));
+        buttons << button;
+        if (answer == defaultAnswer)
+            box.setDefaultButton(button);
+        if (answer == escapeAnswer)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const qsizetype index = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
+    return {index >= 0 ? answers.at(index) : escapeAnswer, QString()};
+}
+
+DialogAnswer input(const DialogRequest &request)
+{
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(request.title);
+    dialog.setLabelText(request.text);
+    dialog.setTextValue(request.defaultText);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {vbCancel, QString()};
+    return {vbOK, dialog.textValue()};
+}
+
+QString startPath(const DialogRequest &request)
+{
+    if (request.defaultText.isEmpty())
+        return request.initialPath;
+    if (request.initialPath.isEmpty() || QFileInfo(request.defaultText).isAbsolute())
+        return request.defaultText;
+    return request.initialPath + QLatin1Char('/') + request.defaultText;
+}
+
+DialogAnswer file(const DialogRequest &request)
+{
+    QFileDialog dialog(parentWindow(), request.title, startPath(request));
+    const QString filters = QtFilterFromPipeFilter(request.filter);
+    if (!filters.isEmpty()) {
+        const QStringList list = filters.split(QLatin1String(";;"));
+        dialog.setNameFilters(list);
+        dialog.selectNameFilter(list.value(request.filterIndex - 1, list.first()));
+    }
+    switch (request.kind) {
+    case DialogRequest::Kind::SaveFile:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+        if (!request.defaultExtension.isEmpty())
+            dialog.setDefaultSuffix(request.defaultExtension);
+        break;
+    case DialogRequest::Kind::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    default:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        break;
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {vbCancel, QString()};
+    return {vbOK, dialog.selectedFiles().first()};
+}
+
+} // namespace
+
+DialogAnswer QtDialogProvider::exec(const DialogRequest &request)
+{
+    switch (request.kind) {
+    case DialogRequest::Kind::Message:
+        return message(request);
+    case DialogRequest::Kind::Input:
+        return input(request);
+    default:
+        return file(request);
+    }
+}
+
+} // namespace platform::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace vyxtest {
+
+// Calls drive with the next modal window that opens (a dialog shown with exec() by the code
+// under test), from inside that dialog's event loop. Fails the test when none opens within
+// timeoutMs. drive is expected to close the dialog (click its OK button, reject it, ...).
+void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs = 5000);
+
+// Runs dialog.exec() while drive works its controls; returns exec()'s result.
+int execDriven(QDialog &dialog, std::function<void(QDialog &dialog)> drive, int timeoutMs = 5000);
+
+// The child of root named objectName, of type T. Fails the test and gives nullptr when
+// there is none.
+template<class T = QWidget>
+T *control(const QWidget *root, const QString &objectName)
+{
+    T *found = root ? root->findChild<T *>(objectName) : nullptr;
+    if (!found) {
+        ADD_FAILURE() << "no control \"" << objectName.toStdString() << "\" in "
+                      << (root ? root->objectName().toStdString() : std::string("(null)"));
+    }
+    return found;
+}
+
+// Clicks the button named objectName (any QAbstractButton).
+void click(const QWidget *root, const QString &objectName);
+
+} // namespace vyxtest
