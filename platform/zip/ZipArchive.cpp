@@ -1,0 +1,516 @@
+#include "ZipArchive.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <memory>
+#include <vector>
+
+namespace platform::zip {
+
+namespace {
+
+constexpr qint64 ChunkSize = 64 * 1024;
+
+struct ZipCloser
+{
+    void operator()(zip_t *archive) const
+    {
+        if (archive)
+            zip_discard(archive);
+    }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+struct FileCloser
+{
+    void operator()(zip_file_t *file) const
+    {
+        if (file)
+            zip_fclose(file);
+    }
+};
+using EntryHandle = std::unique_ptr<zip_file_t, FileCloser>;
+
+ZipStatus fail(int code, const QString &message)
+{
+    return ZipStatus{code, message};
+}
+
+QString libzipText(zip_error_t *error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+int codeForLibzipError(int zipError)
+{
+    switch (zipError) {
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return ZipErrorPassword;
+    case ZIP_ER_CRC:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+        return ZipErrorDamaged;
+    case ZIP_ER_CANCELLED:
+        return ZipErrorCancelled;
+    case ZIP_ER_ENCRNOTSUPP:
+        return ZipErrorEncryption;
+    default:
+        return ZipErrorOpen;
+    }
+}
+
+QString messageFor(int code, const QString &archivePath, const QString &detail)
+{
+    const QString name = QFileInfo(archivePath).fileName();
+    switch (code) {
+    case ZipErrorPassword:
+        return QStringLiteral("Das Archiv %1 kann mit dem Kennwort nicht geöffnet werden.").arg(name);
+    case ZipErrorDamaged:
+        return QStringLiteral("Das Archiv %1 ist beschädigt (%2).").arg(name, detail);
+    case ZipErrorCancelled:
+        return QStringLiteral("Der Vorgang wurde abgebrochen.");
+    case ZipErrorEncryption:
+        return QStringLiteral("Die Verschlüsselung AES-256 steht nicht zur Verfügung.");
+    case ZipErrorWrite:
+        return QStringLiteral("Das Archiv %1 konnte nicht geschrieben werden (%2).").arg(name, detail);
+    default:
+        return QStringLiteral("Das Archiv %1 konnte nicht geöffnet werden (%2).").arg(name, detail);
+    }
+}
+
+ZipHandle openForReading(const QString &archivePath, ZipStatus &status)
+{
+    if (!QFileInfo(archivePath).isFile()) {
+        status = fail(ZipErrorOpen, messageFor(ZipErrorOpen, archivePath,
+                                               QStringLiteral("Datei nicht gefunden")));
+        return {};
+    }
+    int errorCode = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &errorCode);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const int code = errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS
+                             ? ZipErrorDamaged
+                             : ZipErrorOpen;
+        status = fail(code, messageFor(code, archivePath, libzipText(&error)));
+        zip_error_fini(&error);
+    }
+    return ZipHandle(archive);
+}
+
+QList<QRegularExpression> maskExpressions(const QString &masks)
+{
+    QList<QRegularExpression> result;
+    for (QString mask : masks.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        mask = mask.trimmed();
+        if (mask == QLatin1String("*.*"))
+            mask = QStringLiteral("*");
+        if (mask.isEmpty())
+            continue;
+        result.append(QRegularExpression(
+            QRegularExpression::wildcardToRegularExpression(mask, QRegularExpression::UnanchoredWildcardConversion),
+            QRegularExpression::CaseInsensitiveOption));
+    }
+    return result;
+}
+
+bool matchesAny(const QString &fileName, const QList<QRegularExpression> &expressions)
+{
+    for (const QRegularExpression &re : expressions) {
+        const QRegularExpressionMatch match = re.match(fileName);
+        if (match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == fileName.size())
+            return true;
+    }
+    return false;
+}
+
+// libzip reports the progress of writing while the archive is closed; it asks the cancel
+// callback at the same points.
+struct CloseState
+{
+    const ZipOptions *options = nullptr;
+};
+
+void reportProgress(zip_t *, double fraction, void *data)
+{
+    const auto *state = static_cast<CloseState *>(data);
+    if (state->options->progress)
+        state->options->progress(qBound(0, int(fraction * 100.0 + 0.5), 100), QString());
+}
+
+int askCancel(zip_t *, void *data)
+{
+    const auto *state = static_cast<CloseState *>(data);
+    return state->options->cancel && state->options->cancel->isCancelled() ? 1 : 0;
+}
+
+bool encryptionAvailable()
+{
+    return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0;
+}
+
+// Adds one file as entryName with the options' compression and encryption.
+ZipStatus addFileEntry(zip_t *archive, const QString &archivePath, const QString &filePath,
+                       const QString &entryName, const ZipOptions &options)
+{
+    zip_source_t *source = zip_source_file(archive, QFile::encodeName(filePath).constData(), 0, -1);
+    if (!source)
+        return fail(ZipErrorOpen, messageFor(ZipErrorOpen, archivePath,
+                                             QStringLiteral("%1: %2").arg(filePath, QString::fromLocal8Bit(zip_strerror(archive)))));
+    const QByteArray name = entryName.toUtf8();
+    const zip_int64_t index = zip_file_add(archive, name.constData(), source,
+                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return fail(ZipErrorWrite, messageFor(ZipErrorWrite, archivePath,
+                                              QString::fromLocal8Bit(zip_strerror(archive))));
+    }
+    const int level = qBound(0, options.compressionLevel, 9);
+    zip_set_file_compression(archive, zip_uint64_t(index), level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                             zip_uint32_t(level));
+    if (!options.password.isEmpty()) {
+        const QByteArray password = options.password.toUtf8();
+        if (zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, password.constData()) != 0)
+            return fail(ZipErrorEncryption, messageFor(ZipErrorEncryption, archivePath, QString()));
+    }
+    return {};
+}
+
+ZipStatus closeArchive(ZipHandle &archive, const QString &archivePath, const ZipOptions &options)
+{
+    CloseState state{&options};
+    zip_register_progress_callback_with_state(archive.get(), 0.01, reportProgress, nullptr, &state);
+    zip_register_cancel_callback_with_state(archive.get(), askCancel, nullptr, &state);
+    if (zip_close(archive.get()) != 0) {
+        zip_error_t *error = zip_get_error(archive.get());
+        const int code = zip_error_code_zip(error) == ZIP_ER_CANCELLED ? ZipErrorCancelled : ZipErrorWrite;
+        const ZipStatus status = fail(code, messageFor(code, archivePath, libzipText(error)));
+        return status; // the handle discards the unfinished archive; the old file stays
+    }
+    archive.release();
+    return {};
+}
+
+// Entry names come from outside: only plain relative paths below the target are accepted.
+std::optional<QString> safeRelativePath(const char *rawName)
+{
+    QString name = QString::fromUtf8(rawName);
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return std::nullopt; // drive letter
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return std::nullopt;
+    for (const QString &part : parts) {
+        if (part == QLatin1String("..") || part.contains(QChar(0)))
+            return std::nullopt;
+    }
+    return name;
+}
+
+ZipStatus readEntryTo(zip_t *archive, zip_uint64_t index, const QByteArray &password,
+                      QIODevice *out, const QString &archivePath, const ZipCancelFlag *cancel)
+{
+    EntryHandle file(password.isEmpty()
+                         ? zip_fopen_index(archive, index, 0)
+                         : zip_fopen_index_encrypted(archive, index, 0, password.constData()));
+    if (!file) {
+        zip_error_t *error = zip_get_error(archive);
+        const int code = codeForLibzipError(zip_error_code_zip(error));
+        return fail(code, messageFor(code, archivePath, libzipText(error)));
+    }
+    std::vector<char> buffer(ChunkSize);
+    for (;;) {
+        if (cancel && cancel->isCancelled())
+            return fail(ZipErrorCancelled, messageFor(ZipErrorCancelled, archivePath, QString()));
+        const zip_int64_t read = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        if (read < 0) {
+            zip_error_t *error = zip_file_get_error(file.get());
+            int code = codeForLibzipError(zip_error_code_zip(error));
+            if (code == ZipErrorOpen)
+                code = ZipErrorDamaged;
+            return fail(code, messageFor(code, archivePath, libzipText(error)));
+        }
+        if (read == 0)
+            break;
+        if (out && out->write(buffer.data(), read) != read)
+            return fail(ZipErrorWrite, QStringLiteral("Die Datei konnte nicht geschrieben werden: %1").arg(out->errorString()));
+    }
+    return {};
+}
+
+bool statEntry(zip_t *archive, zip_int64_t index, zip_stat_t &stat)
+{
+    return zip_stat_index(archive, zip_uint64_t(index), 0, &stat) == 0;
+}
+
+ZipStatus damaged(zip_t *archive, const QString &archivePath)
+{
+    return fail(ZipErrorDamaged, messageFor(ZipErrorDamaged, archivePath,
+                                            QString::fromLocal8Bit(zip_strerror(archive))));
+}
+
+} // namespace
+
+bool MatchesMask(const QString &fileName, const QString &masks)
+{
+    return matchesAny(fileName, maskExpressions(masks));
+}
+
+ZipStatus CompressFolder(const QString &archivePath, const QString &folder, const QString &mask,
+                         bool recursive, const ZipOptions &options)
+{
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        return fail(ZipErrorOpen, QStringLiteral("Der Ordner %1 existiert nicht.").arg(folder));
+    if (!options.password.isEmpty() && !encryptionAvailable())
+        return fail(ZipErrorEncryption, messageFor(ZipErrorEncryption, archivePath, QString()));
+
+    const QDir root(folderInfo.absoluteFilePath());
+    const QString archiveAbsolute = QFileInfo(archivePath).absoluteFilePath();
+    const QList<QRegularExpression> include = maskExpressions(mask.isEmpty() ? QStringLiteral("*") : mask);
+    const QList<QRegularExpression> exclude = maskExpressions(options.excludeMasks.join(QLatin1Char(';')));
+
+    QDir::Filters filters = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot;
+    if (options.includeHidden)
+        filters |= QDir::Hidden;
+    QDirIterator it(root.absolutePath(), filters,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    QStringList files;
+    QStringList folders;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            continue; // a link could lead out of the folder; backups hold real files only
+        if (info.isDir()) {
+            if (recursive)
+                folders.append(root.relativeFilePath(path));
+            continue;
+        }
+        if (info.absoluteFilePath() == archiveAbsolute)
+            continue;
+        if (!matchesAny(info.fileName(), include) || matchesAny(info.fileName(), exclude))
+            continue;
+        files.append(root.relativeFilePath(path));
+    }
+    files.sort();
+    folders.sort();
+
+    int errorCode = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const ZipStatus status = fail(ZipErrorWrite, messageFor(ZipErrorWrite, archivePath, libzipText(&error)));
+        zip_error_fini(&error);
+        return status;
+    }
+    for (const QString &dir : std::as_const(folders)) {
+        const QByteArray name = (dir + QLatin1Char('/')).toUtf8();
+        if (zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8) < 0)
+            return fail(ZipErrorWrite, messageFor(ZipErrorWrite, archivePath,
+                                                  QString::fromLocal8Bit(zip_strerror(archive.get()))));
+    }
+    for (const QString &relative : std::as_const(files)) {
+        const ZipStatus added = addFileEntry(archive.get(), archivePath, root.absoluteFilePath(relative),
+                                             relative, options);
+        if (!added)
+            return added;
+    }
+    return closeArchive(archive, archivePath, options);
+}
+
+ZipStatus AddFiles(const QString &archivePath, const QString &folderAndMask, const ZipOptions &options)
+{
+    const QFileInfo pattern(folderAndMask);
+    const QDir folder = pattern.absoluteDir();
+    if (!folder.exists())
+        return fail(ZipErrorOpen, QStringLiteral("Der Ordner %1 existiert nicht.").arg(folder.path()));
+    if (!options.password.isEmpty() && !encryptionAvailable())
+        return fail(ZipErrorEncryption, messageFor(ZipErrorEncryption, archivePath, QString()));
+
+    const QList<QRegularExpression> include = maskExpressions(pattern.fileName());
+    const QString archiveAbsolute = QFileInfo(archivePath).absoluteFilePath();
+    QDir::Filters filters = QDir::Files;
+    if (options.includeHidden)
+        filters |= QDir::Hidden;
+    QStringList names;
+    for (const QFileInfo &info : folder.entryInfoList(filters, QDir::Name)) {
+        if (info.absoluteFilePath() != archiveAbsolute && matchesAny(info.fileName(), include))
+            names.append(info.fileName());
+    }
+    if (names.isEmpty())
+        return fail(ZipErrorNoFiles, QStringLiteral("Keine Datei entspricht %1.").arg(folderAndMask));
+
+    int errorCode = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &errorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const int code = errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS ? ZipErrorDamaged : ZipErrorWrite;
+        const ZipStatus status = fail(code, messageFor(code, archivePath, libzipText(&error)));
+        zip_error_fini(&error);
+        return status;
+    }
+    for (const QString &name : std::as_const(names)) {
+        const ZipStatus added = addFileEntry(archive.get(), archivePath, folder.absoluteFilePath(name), name, options);
+        if (!added)
+            return added;
+    }
+    return closeArchive(archive, archivePath, options);
+}
+
+ZipStatus CheckArchive(const QString &archivePath, const QString &password)
+{
+    ZipStatus status;
+    ZipHandle archive = openForReading(archivePath, status);
+    if (!archive)
+        return status;
+    const QByteArray pass = password.toUtf8();
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (!statEntry(archive.get(), i, stat))
+            return damaged(archive.get(), archivePath);
+        if (stat.name && QByteArray(stat.name).endsWith('/'))
+            continue;
+        const ZipStatus read = readEntryTo(archive.get(), zip_uint64_t(i), pass, nullptr, archivePath, nullptr);
+        if (!read)
+            return read;
+    }
+    return {};
+}
+
+int EntryCount(const QString &archivePath)
+{
+    ZipStatus status;
+    ZipHandle archive = openForReading(archivePath, status);
+    if (!archive)
+        return status.code;
+    return int(zip_get_num_entries(archive.get(), 0));
+}
+
+std::optional<QList<ZipEntryInfo>> ListEntries(const QString &archivePath)
+{
+    ZipStatus status;
+    ZipHandle archive = openForReading(archivePath, status);
+    if (!archive)
+        return std::nullopt;
+    QList<ZipEntryInfo> entries;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (!statEntry(archive.get(), i, stat))
+            return std::nullopt;
+        ZipEntryInfo info;
+        info.name = QString::fromUtf8(stat.name);
+        info.isDirectory = info.name.endsWith(QLatin1Char('/'));
+        if (stat.valid & ZIP_STAT_SIZE)
+            info.size = qint64(stat.size);
+        if (stat.valid & ZIP_STAT_COMP_SIZE)
+            info.compressedSize = qint64(stat.comp_size);
+        if (stat.valid & ZIP_STAT_MTIME)
+            info.modified = QDateTime::fromSecsSinceEpoch(qint64(stat.mtime));
+        if (stat.valid & ZIP_STAT_ENCRYPTION_METHOD)
+            info.encrypted = stat.encryption_method != ZIP_EM_NONE;
+        entries.append(info);
+    }
+    return entries;
+}
+
+ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const QString &mask,
+                  const ZipOptions &options)
+{
+    ZipStatus status;
+    ZipHandle archive = openForReading(archivePath, status);
+    if (!archive)
+        return status;
+
+    struct Planned
+    {
+        zip_uint64_t index;
+        QString relative;
+        bool isDirectory;
+        qint64 size;
+        qint64 mtime;
+    };
+    std::vector<Planned> plan;
+    qint64 totalBytes = 0;
+    const QList<QRegularExpression> include = maskExpressions(mask.isEmpty() ? QStringLiteral("*") : mask);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (!statEntry(archive.get(), i, stat))
+            return damaged(archive.get(), archivePath);
+        const std::optional<QString> relative = safeRelativePath(stat.name);
+        if (!relative)
+            return fail(ZipErrorUnsafeEntry,
+                        QStringLiteral("Das Archiv %1 enthält den unzulässigen Eintrag \"%2\"; es wird nicht entpackt.")
+                            .arg(QFileInfo(archivePath).fileName(), QString::fromUtf8(stat.name)));
+        const bool isDirectory = QByteArray(stat.name).endsWith('/') || QByteArray(stat.name).endsWith('\\');
+        if (!isDirectory && !matchesAny(QFileInfo(*relative).fileName(), include))
+            continue;
+        const qint64 size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
+        const qint64 mtime = (stat.valid & ZIP_STAT_MTIME) ? qint64(stat.mtime) : -1;
+        plan.push_back({zip_uint64_t(i), *relative, isDirectory, size, mtime});
+        totalBytes += size;
+    }
+
+    QDir target(targetFolder);
+    if (!target.exists() && !QDir().mkpath(targetFolder))
+        return fail(ZipErrorWrite, QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(targetFolder));
+    target.setPath(QFileInfo(targetFolder).absoluteFilePath());
+
+    const QByteArray password = options.password.toUtf8();
+    qint64 doneBytes = 0;
+    for (const Planned &entry : plan) {
+        const QString destination = target.absoluteFilePath(entry.relative);
+        if (entry.isDirectory) {
+            if (!QDir().mkpath(destination))
+                return fail(ZipErrorWrite, QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(destination));
+            continue;
+        }
+        if (options.progress)
+            options.progress(totalBytes > 0 ? int(doneBytes * 100 / totalBytes) : 0, entry.relative);
+        if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
+            return fail(ZipErrorWrite, QStringLiteral("Der Ordner für %1 konnte nicht angelegt werden.").arg(destination));
+        // A file is replaced only once its new content is complete and checked.
+        QSaveFile out(destination);
+        if (!out.open(QIODevice::WriteOnly))
+            return fail(ZipErrorWrite, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+                                           .arg(destination, out.errorString()));
+        const ZipStatus read = readEntryTo(archive.get(), entry.index, password, &out, archivePath, options.cancel);
+        if (!read) {
+            out.cancelWriting();
+            return read;
+        }
+        if (!out.commit())
+            return fail(ZipErrorWrite, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+                                           .arg(destination, out.errorString()));
+        if (entry.mtime >= 0) {
+            QFile written(destination);
+            if (written.open(QIODevice::ReadWrite))
+                written.setFileTime(QDateTime::fromSecsSinceEpoch(entry.mtime), QFileDevice::FileModificationTime);
+        }
+        doneBytes += entry.size;
+    }
+    if (options.progress)
+        options.progress(100, QString());
+    return {};
+}
+
+} // namespace platform::zip

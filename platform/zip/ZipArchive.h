@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform_zip_export.h"
+#include "ZipConstants.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+// Password-protected ZIP archives: the program's backups, company templates and report
+// packages. Entries are encrypted with AES-256 when a password is given. Every operation
+// answers with a ZipStatus instead of throwing: a damaged archive or a wrong password is an
+// outcome the dialogs report, not a programming error.
+namespace platform::zip {
+
+// Codes below 0 are failures, as the program has always tested them ("negative = failure").
+enum ZipCode : int {
+    ZipOk = 0,
+    ZipErrorOpen = -1,        // archive or source missing, unreadable or not a ZIP archive
+    ZipErrorPassword = -2,    // password missing or wrong
+    ZipErrorDamaged = -3,     // an entry fails its checksum or cannot be read
+    ZipErrorWrite = -4,       // target file or folder cannot be written
+    ZipErrorCancelled = -5,   // stopped through the cancel flag
+    ZipErrorUnsafeEntry = -6, // an entry would land outside the target folder
+    ZipErrorNoFiles = -7,     // nothing matched the mask
+    ZipErrorEncryption = -8,  // AES-256 not available in this build of libzip
+};
+
+struct ZipStatus
+{
+    int code = ZipOk;
+    QString message; // German text for the user; empty on success
+
+    bool ok() const { return code == ZipOk; }
+    explicit operator bool() const { return ok(); }
+};
+
+// Set from the user interface (the dialog's cancel button) while an operation runs; the
+// operation stops at the next chunk and answers ZipErrorCancelled. Writing operations then
+// leave the archive as it was before.
+class PLATFORM_ZIP_EXPORT ZipCancelFlag
+{
+public:
+    void cancel() { m_cancelled.store(true); }
+    void reset() { m_cancelled.store(false); }
+    bool isCancelled() const { return m_cancelled.load(); }
+
+private:
+    std::atomic_bool m_cancelled{false};
+};
+
+// percent 0..100 of the whole operation; entry names the entry being written or unpacked
+// when the operation knows it (empty otherwise). Called on the caller's thread.
+using ZipProgressCallback = std::function<void(int percent, const QString &entry)>;
+
+struct ZipOptions
+{
+    QString password;                // empty: entries are written without encryption
+    int compressionLevel = Constants::DefaultCompressionLevel;
+    bool includeHidden = true;       // files and folders whose name starts with "."
+    QStringList excludeMasks;        // file-name masks left out when packing ("*.ldb")
+    ZipProgressCallback progress;
+    const ZipCancelFlag *cancel = nullptr;
+};
+
+struct ZipEntryInfo
+{
+    QString name;           // path inside the archive, "/"-separated
+    qint64 size = 0;        // unpacked
+    qint64 compressedSize = 0;
+    QDateTime modified;
+    bool encrypted = false;
+    bool isDirectory = false;
+};
+
+// Packs the files of folder that match mask ("*.*" or "*" = all; several masks separated by
+// ";"), with sub-folders when recursive, under their paths relative to folder. Replaces an
+// existing archive; the old file stays untouched until the new one is complete. Empty
+// sub-folders are kept as folder entries. The archive itself is never packed into itself.
+PLATFORM_ZIP_EXPORT ZipStatus CompressFolder(const QString &archivePath, const QString &folder,
+                                             const QString &mask, bool recursive,
+                                             const ZipOptions &options);
+
+// Adds the files that "folder/mask" matches (no sub-folders) under their bare file names,
+// creating the archive when missing; an entry of the same name is replaced.
+PLATFORM_ZIP_EXPORT ZipStatus AddFiles(const QString &archivePath, const QString &folderAndMask,
+                                       const ZipOptions &options);
+
+// ZipOk when the archive opens and every entry reads back with its checksum under password.
+PLATFORM_ZIP_EXPORT ZipStatus CheckArchive(const QString &archivePath, const QString &password);
+
+// Number of entries (files and folders), or a negative ZipCode.
+PLATFORM_ZIP_EXPORT int EntryCount(const QString &archivePath);
+
+// The entries in archive order, or nothing when the archive cannot be opened.
+PLATFORM_ZIP_EXPORT std::optional<QList<ZipEntryInfo>> ListEntries(const QString &archivePath);
+
+// Unpacks the entries whose file name matches mask into targetFolder (created when missing),
+// keeping their relative paths and replacing existing files. Before anything is written
+// every entry name is checked: an absolute path or a ".." step refuses the whole archive.
+PLATFORM_ZIP_EXPORT ZipStatus Extract(const QString &archivePath, const QString &targetFolder,
+                                      const QString &mask, const ZipOptions &options);
+
+// True when fileName matches one of the ";"-separated masks, without regard to case.
+PLATFORM_ZIP_EXPORT bool MatchesMask(const QString &fileName, const QString &masks);
+
+} // namespace platform::zip

@@ -1,0 +1,229 @@
+#include <ZipArchive.h>
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+using namespace platform::zip;
+
+namespace {
+
+// Incompressible content, so that a byte in the middle of the archive lies inside its data.
+QByteArray noise(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char &c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+ZipOptions withPassword(const QString &password)
+{
+    ZipOptions options;
+    options.password = password;
+    return options;
+}
+
+// An archive written by hand, as an outside tool could write it, with the given entry names.
+void writeRawArchive(const QString &path, const QList<QByteArray> &names)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    static const char content[] = "payload";
+    for (const QByteArray &name : names) {
+        zip_source_t *source = zip_source_buffer(archive, content, sizeof content - 1, 0);
+        ASSERT_GE(zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_RAW), 0) << name.constData();
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class ZipArchiveTest : public vyxtest::TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        env.writeFile("company/dbVyxKasse50.mdb", noise(200000));
+        env.writeFile("company/Def.ini", "[GLOBAL]\r\nPWD=\r\n");
+        env.writeFile("company/PictureArtikel/Käse.png", "png-bytes");
+        env.writeFile("company/Formulare/Rechnung/Rechnung.lst", "{}");
+        env.writeFile("company/dbVyxKasse50.ldb", "lock");
+        QDir().mkpath(env.path("company/PDF"));
+    }
+    QString archive() const { return env.path("out/Backup_120000_01012025.zip"); }
+};
+
+TEST_F(ZipArchiveTest, FolderRoundTripKeepsRelativePathsEmptyFoldersAndEncryption)
+{
+    QDir().mkpath(env.path("out"));
+    ZipOptions options = withPassword(Constants::DefaultArchivePassword);
+    options.excludeMasks = {QStringLiteral("*.ldb")};
+    int lastPercent = -1;
+    options.progress = [&](int percent, const QString &) { lastPercent = percent; };
+    ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*.*", true, options).ok());
+    EXPECT_EQ(lastPercent, 100);
+
+    const auto entries = ListEntries(archive());
+    ASSERT_TRUE(entries.has_value());
+    QStringList files;
+    for (const ZipEntryInfo &entry : *entries) {
+        if (!entry.isDirectory) {
+            files.append(entry.name);
+            EXPECT_TRUE(entry.encrypted) << entry.name.toStdString();
+        }
+    }
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"Def.ini", "Formulare/Rechnung/Rechnung.lst", "PictureArtikel/Käse.png",
+                                  "dbVyxKasse50.mdb"}));
+    EXPECT_EQ(EntryCount(archive()), int(entries->size()));
+
+    ASSERT_TRUE(Extract(archive(), env.path("restored"), "*.*", options).ok());
+    EXPECT_EQ(readAll(env.path("restored/dbVyxKasse50.mdb")), noise(200000));
+    EXPECT_EQ(readAll(env.path("restored/PictureArtikel/Käse.png")), "png-bytes");
+    EXPECT_TRUE(QFileInfo(env.path("restored/PDF")).isDir());
+    EXPECT_FALSE(QFile::exists(env.path("restored/dbVyxKasse50.ldb")));
+}
+
+TEST_F(ZipArchiveTest, CheckTellsPasswordDamageAndMissingApart)
+{
+    QDir().mkpath(env.path("out"));
+    ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*", true, withPassword("geheim")).ok());
+    const QString damaged = env.path("out/damaged.zip");
+    QByteArray bytes = readAll(archive());
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5A);
+    env.writeFile("out/damaged.zip", bytes);
+    env.writeFile("out/text.zip", "not an archive at all");
+
+    struct Case
+    {
+        QString path;
+        QString password;
+        int expected;
+    };
+    const Case cases[] = {
+        {archive(), "geheim", ZipOk},
+        {archive(), "falsch", ZipErrorPassword},
+        {archive(), "", ZipErrorPassword},
+        {damaged, "geheim", ZipErrorDamaged},
+        {env.path("out/text.zip"), "geheim", ZipErrorDamaged},
+        {env.path("out/missing.zip"), "geheim", ZipErrorOpen},
+    };
+    for (const Case &c : cases) {
+        const ZipStatus status = CheckArchive(c.path, c.password);
+        EXPECT_EQ(status.code, c.expected) << c.path.toStdString() << " / " << c.password.toStdString();
+        EXPECT_EQ(status.message.isEmpty(), c.expected == ZipOk);
+    }
+    EXPECT_LT(EntryCount(env.path("out/missing.zip")), 0);
+    EXPECT_EQ(Extract(archive(), env.path("wrong"), "*", withPassword("falsch")).code, ZipErrorPassword);
+}
+
+TEST_F(ZipArchiveTest, EntriesThatWouldLeaveTheTargetRefuseTheWholeArchive)
+{
+    const QList<QList<QByteArray>> archives = {
+        {"ok.txt", "../escaped.txt"},
+        {"ok.txt", "sub/../../escaped.txt"},
+        {"ok.txt", "/tmp/absolute.txt"},
+        {"ok.txt", "..\\escaped.txt"},
+        {"ok.txt", "C:/escaped.txt"},
+    };
+    int n = 0;
+    for (const QList<QByteArray> &names : archives) {
+        const QString path = env.path(QStringLiteral("evil%1.zip").arg(++n));
+        writeRawArchive(path, names);
+        const QString target = env.path(QStringLiteral("target%1/inner").arg(n));
+        const ZipStatus status = Extract(path, target, "*", {});
+        EXPECT_EQ(status.code, ZipErrorUnsafeEntry) << names.last().constData();
+        EXPECT_TRUE(status.message.contains(QString::fromUtf8(names.last()))) << status.message.toStdString();
+        EXPECT_FALSE(QFile::exists(target + "/ok.txt")) << "nothing is written from a refused archive";
+        EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("target%1/escaped.txt").arg(n))));
+    }
+}
+
+TEST_F(ZipArchiveTest, AddFilesTakesTheMaskReplacesEntriesAndKeepsBareNames)
+{
+    env.writeFile("firma/Config.ini", "[PATH]\r\n");
+    env.writeFile("firma/OposConfig.ini", "[BonDrucker]\r\n");
+    env.writeFile("firma/Order.mdb", "order");
+    const QString konfig = env.path("Konfig_kasse1.zip");
+    const ZipOptions options = withPassword("pw");
+    ASSERT_TRUE(AddFiles(konfig, env.path("firma/*.ini"), options).ok());
+    ASSERT_TRUE(AddFiles(konfig, env.path("firma/Order.mdb"), options).ok());
+    env.writeFile("firma/Config.ini", "[PATH]\r\nDatabase=/neu/\r\n");
+    ASSERT_TRUE(AddFiles(konfig, env.path("firma/Config.ini"), options).ok());
+
+    EXPECT_EQ(EntryCount(konfig), 3);
+    ASSERT_TRUE(Extract(konfig, env.path("back"), "*.ini", options).ok());
+    EXPECT_EQ(readAll(env.path("back/Config.ini")), "[PATH]\r\nDatabase=/neu/\r\n");
+    EXPECT_TRUE(QFile::exists(env.path("back/OposConfig.ini")));
+    EXPECT_FALSE(QFile::exists(env.path("back/Order.mdb"))) << "the mask limits what is unpacked";
+    EXPECT_EQ(AddFiles(konfig, env.path("firma/*.xyz"), options).code, ZipErrorNoFiles);
+}
+
+TEST_F(ZipArchiveTest, ExtractReplacesExistingFiles)
+{
+    QDir().mkpath(env.path("out"));
+    ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*", true, withPassword("pw")).ok());
+    env.writeFile("target/Def.ini", "old content that is longer than the new one");
+    ASSERT_TRUE(Extract(archive(), env.path("target"), "*", withPassword("pw")).ok());
+    EXPECT_EQ(readAll(env.path("target/Def.ini")), "[GLOBAL]\r\nPWD=\r\n");
+}
+
+TEST_F(ZipArchiveTest, CancelledPackingLeavesTheOldArchive)
+{
+    QDir().mkpath(env.path("out"));
+    env.writeFile("small/a.txt", "first");
+    ASSERT_TRUE(CompressFolder(archive(), env.path("small"), "*", true, withPassword("pw")).ok());
+    const QByteArray before = readAll(archive());
+
+    ZipCancelFlag cancel;
+    ZipOptions options = withPassword("pw");
+    options.cancel = &cancel;
+    options.progress = [&](int, const QString &) { cancel.cancel(); };
+    const ZipStatus status = CompressFolder(archive(), env.path("company"), "*", true, options);
+    EXPECT_EQ(status.code, ZipErrorCancelled);
+    EXPECT_EQ(readAll(archive()), before);
+
+    cancel.reset();
+    ZipOptions unpack = withPassword("pw");
+    unpack.cancel = &cancel;
+    cancel.cancel();
+    EXPECT_EQ(Extract(archive(), env.path("cancelled"), "*", unpack).code, ZipErrorCancelled);
+    EXPECT_FALSE(QFile::exists(env.path("cancelled/a.txt")));
+}
+
+TEST(ZipMask, MatchesLikeTheOldComponent)
+{
+    struct Case
+    {
+        const char *name;
+        const char *masks;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Config.ini", "*.ini", true},   {"config.INI", "*.ini", true},  {"Config.ini.bak", "*.ini", false},
+        {"Bericht.sql", "Bericht.*", true}, {"BerichtX.sql", "Bericht.*", false},
+        {"a.txt", "*.*", true},          {"README", "*.*", true},        {"a.lst", "*.sql;*.lst", true},
+        {"a.dsc", "*.sql; *.lst", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchesMask(c.name, c.masks), c.expected) << c.name << " ~ " << c.masks;
+}
+
+} // namespace
