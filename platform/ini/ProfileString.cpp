@@ -1,0 +1,333 @@
+#include "ProfileString.h"
+
+#include "IniDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
+
+#include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcIni, "vyx.platform.ini")
+
+namespace platform::ini {
+
+using Internal::IniDocument;
+
+namespace {
+
+// What identifies one version of a file: an atomic rewrite gives a new inode, an edit in
+// place a new modification or change time.
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const Stamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+Stamp stampOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+struct Snapshot
+{
+    Stamp stamp;
+    std::shared_ptr<const IniDocument> document;
+};
+
+// Parsed files by path. Bounded, since a long run may touch many files once.
+class DocumentCache
+{
+public:
+    std::shared_ptr<const IniDocument> find(const QString &path, const Stamp &stamp)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.constFind(path);
+        if (it == m_entries.constEnd() || !(it->stamp == stamp))
+            return nullptr;
+        return it->document;
+    }
+
+    void store(const QString &path, Snapshot snapshot)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_entries.size() >= MaxEntries && !m_entries.contains(path))
+            m_entries.clear();
+        m_entries.insert(path, std::move(snapshot));
+    }
+
+private:
+    static constexpr qsizetype MaxEntries = 128;
+    QMutex m_mutex;
+    QHash<QString, Snapshot> m_entries;
+};
+
+DocumentCache &cache()
+{
+    static DocumentCache instance;
+    return instance;
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Reads the whole file behind fd.
+bool readAll(int fd, QByteArray *bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes->append(buffer, n);
+    }
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// The parsed file at path, from the cache when the file has not changed. Nothing when the
+// file does not exist or cannot be read.
+std::shared_ptr<const IniDocument> load(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st{};
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    if (auto cached = cache().find(path, stampOf(st)))
+        return cached;
+
+    const Descriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+        return nullptr;
+    QByteArray bytes;
+    if (!readAll(fd.get(), &bytes))
+        return nullptr;
+    auto document = std::make_shared<const IniDocument>(IniDocument::parse(bytes));
+    // The stamp of the open descriptor belongs to exactly the bytes just read.
+    cache().store(path, {stampOf(st), document});
+    return document;
+}
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+QString cut(QString value)
+{
+    if (value.size() <= Constants::MaxValueLength)
+        return value;
+    qsizetype length = Constants::MaxValueLength;
+    if (value.at(length - 1).isHighSurrogate())
+        --length;
+    value.truncate(length);
+    return value;
+}
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// Serialises the read-modify-write of every writer of a folder, in this process and in
+// others. Without it two programs writing different keys of one file at once would each
+// write back the file they read, and one key would be lost.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (!m_fd.valid())
+            return;
+        while (::flock(m_fd.get(), LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                qCWarning(lcIni) << "cannot lock" << folder << std::strerror(errno);
+                return;
+            }
+        }
+    }
+    int folderDescriptor() const { return m_fd.get(); }
+
+private:
+    Descriptor m_fd; // closing it releases the lock
+};
+
+// Writes bytes to a temporary file beside path, flushes it to disk and renames it over path:
+// whoever opens path sees the old file or the new one, also after a crash at any moment.
+// The temporary name is fixed; the folder lock keeps writers apart, and a file left behind
+// by a killed writer is simply overwritten by the next one.
+bool replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    const QString temp = info.absolutePath() + QLatin1String("/.") + info.fileName()
+                         + QLatin1String(".ini-tmp");
+    const QByteArray nativeTemp = QFile::encodeName(temp);
+    const QByteArray nativePath = QFile::encodeName(path);
+
+    struct stat existing{};
+    const bool exists = ::stat(nativePath.constData(), &existing) == 0;
+    // A new file gets the usual permissions under the process's umask; a replaced one keeps
+    // its own.
+    Descriptor fd(::open(nativeTemp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+        qCWarning(lcIni) << "cannot write" << temp << std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
+        ok = false;
+    ok = ok && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    ok = ::close(fd.release()) == 0 && ok;
+    ok = ok && ::rename(nativeTemp.constData(), nativePath.constData()) == 0;
+    if (!ok) {
+        qCWarning(lcIni) << "cannot write" << path << std::strerror(errno);
+        ::unlink(nativeTemp.constData());
+    }
+    return ok;
+}
+
+// A write goes to the file behind a symbolic link, not over the link.
+QString writeTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (!target.isEmpty())
+            return target;
+    }
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
+QString ResolveFileName(const QString &fileName)
+{
+    struct stat st{};
+    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &st) == 0)
+        return fileName;
+    const QFileInfo info(fileName);
+    const QDir folder = info.absoluteDir();
+    const QStringList entries =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return fileName;
+}
+
+QString ReadProfileString(const QString &section, const QString &key, const QString &fileName)
+{
+    const std::shared_ptr<const IniDocument> document = load(ResolveFileName(fileName));
+    if (!document)
+        return QString(QLatin1String(""));
+    const std::optional<QString> value = document->value(section, key);
+    if (!value)
+        return QString(QLatin1String(""));
+    const QString result = cut(unquoted(*value));
+    return result.isNull() ? QString(QLatin1String("")) : result;
+}
+
+bool WriteProfileString(const QString &section, const std::optional<QString> &key,
+                        const std::optional<QString> &value, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QString folder = QFileInfo(fileName).absolutePath();
+    const FolderLock lock(folder);
+    // Resolved under the lock: another writer may just have created the file in other case.
+    const QString path = writeTarget(ResolveFileName(fileName));
+
+    const std::shared_ptr<const IniDocument> current = load(path);
+    const QByteArray before = current ? current->serialize() : QByteArray();
+    IniDocument document = current ? *current : IniDocument::parse(QByteArray());
+
+    if (!key) {
+        if (!document.removeSection(oneLine(section)))
+            return true;
+    } else if (!value) {
+        if (!document.removeKey(oneLine(section), oneLine(*key)))
+            return true;
+    } else {
+        document.setValue(oneLine(section), oneLine(*key), oneLine(*value));
+    }
+
+    const QByteArray after = document.serialize();
+    if (current && after == before)
+        return true;
+    // The next read parses the new file: only a stamp taken from the file itself is sure
+    // to belong to these bytes.
+    return replaceFile(path, after);
+}
+
+} // namespace platform::ini
