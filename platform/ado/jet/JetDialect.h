@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// Jet's SQL on SQLite. The statements of the program and the users' stored reports are
+// written in Jet's dialect; this translates them into SQLite statements and supplies, as SQLite
+// functions, the Jet functions they call.
+namespace ado::jet {
+
+struct DateSettings {            // Config.ini [DATABASE]: DatumFormat, DatumTrennZeichen, DatumWildCard
+    QString datumFormat = QStringLiteral("dd.mm.yyyy");
+    QString trennZeichen = QStringLiteral(".");
+    QString wildCard = QStringLiteral("#");
+};
+
+// Registers the Jet functions, the German case-insensitive collation and LIKE on a new connection.
+void InstallSqliteExtensions(sqlite3 *db);
+
+// The SQLite statements that carry out one Jet statement, in order. DDL SQLite lacks (ALTER COLUMN,
+// SELECT … INTO keeping declared types, ADD … NOT NULL without default) comes back as several
+// statements, built from the schema read through db. Throws platform::Error on SQL it cannot translate.
+QStringList TranslateToSqlite(sqlite3 *db, const QString &jetSql, const DateSettings &settings);
+
+} // namespace ado::jet
