@@ -2,8 +2,135 @@
 
 #include <QString>
 
+#include <memory>
+
 // The main program's global records and objects. They live for the whole run; the start-up
 // sets them and every subsystem reads them.
 
 // The product name of the program's version record: title of message boxes and error texts.
 extern QString gAppName;
+
+// ---- Start-up, company and databases ----------------------------------------------------
+
+namespace ado { class Connection; class Recordset; }
+namespace VyxUtils { class CColor; class CSystem; }
+
+// INI access, computer name and special folders; the colour scheme with the two VAT rates.
+extern std::shared_ptr<VyxUtils::CSystem> gSystem;
+extern std::shared_ptr<VyxUtils::CColor> gColor;
+
+// The company's databases, open for the whole run: main database, list catalogues
+// (Settings.mdb), the register's working tables (Order.mdb), stock-taking (only while on),
+// and the voucher server, opened around each use.
+extern std::shared_ptr<ado::Connection> gConnection;
+extern std::shared_ptr<ado::Connection> gSettingsConnection;
+extern std::shared_ptr<ado::Connection> gOrderConnection;
+extern std::shared_ptr<ado::Connection> gInventurConnection;
+extern std::shared_ptr<ado::Connection> gGutscheinConnection;
+// The one company row, "SELECT * FROM tbFirmenDaten;", kept open and updatable.
+extern std::shared_ptr<ado::Recordset> gFirmenDaten;
+
+// Folders fixed at start-up, each ending with "/".
+extern QString gAppPath;
+extern QString gBasePath;
+extern QString gFirmenName;
+extern QString gFirmenPath;
+extern QString gDatabasePath;
+extern QString gFormularPath;
+extern QString gBackupPath;
+extern QString gPictureArtikelPath;
+extern QString gPictureKundenPath;
+extern QString gPicturePersonalPath;
+extern QString gPDFPath;
+extern QString gInventurPath;
+extern QString gBerichtToEMail;
+
+// The company selection's record, and the wish to see it at every start.
+struct SelectFirmaRecord
+{
+    bool bOK = false;
+    bool bRestore = false;
+    QString Firma;
+};
+extern SelectFirmaRecord gSelectFirma;
+extern bool gShowFirmenDlg;
+
+// Shared by the company data form and the company wizard: Mode -1 creates the company row.
+struct FirmenDatenDlgRecord
+{
+    short Mode = 0;
+    bool bOK = false;
+};
+extern FirmenDatenDlgRecord gFirmenDatenDlg;
+
+// Config.ini [DATABASE] and stock-taking.
+extern bool gInventurActive;
+extern QString gSearchWildCard;
+extern QString gDatumFormat;
+extern QString gDatumWildCard;
+extern QString gDatumTrennZeichen;
+extern bool gSQLServerActive;
+extern QString gSQLServer;
+extern QString gSQLDatabaseName;
+extern QString gSQLUser;
+extern QString gSQLPWD;
+extern bool gSQLTrustedConnection;
+
+// Config.ini [FINANCE] and [PRESSE].
+extern double gHalfSteuerSatz;
+extern double gFullSteuerSatz;
+extern QString gKontoDiverses;
+extern QString gKontoPresse;
+extern QString gKontoGutschein;
+extern bool gPrintNullTaxAtAuftrag;
+extern QString gKontoEinlagen;
+extern QString gKontoEntnahmen;
+extern QString gPresseCode;
+extern QString gPresseCodeExt;
+extern short gPresseFullSteuer;
+extern short gPresseHalfSteuer;
+extern QString gEHASTRA;
+extern bool gVMPInstalled;
+
+// Config.ini [GLOBAL], [CompanyData] switches, [TSE], [AUTODRUCK].
+extern bool gShowBackupDialog;
+extern bool gAskKundenDaten;
+extern bool gAskPLZ;
+extern bool gAskStornoGrund;
+extern bool gCompressGlobalDB;
+extern bool gCompressOrderDB;
+extern bool gLogoutAfterBuchung;
+extern bool gShowWechselGeldDialog;
+extern bool gShowTotalDialog;
+extern bool gPrintZusatz1AtBon;
+extern bool gPrintZusatz2AtBon;
+extern bool gPrintZusatz3AtBon;
+extern bool gPrintEinzelPreisAtBon;
+extern bool gBeepAtSoundKarte;
+extern bool gStartLabelEdit;
+extern bool gDisabledRefreshDisplay;
+extern bool gDisabledSteuerSatzAtKasse;
+extern bool gSetMousePos;
+extern bool gShowKassenMeldungToMsgBox;
+extern bool gReportAutoPreview;
+extern bool gEnabledTaxFreeAtKasse;
+extern bool gShowGoBDExportError;
+extern bool gAskForGutschein;
+extern bool gAddLFToAuftragSerienNumber;
+extern bool gOverLoadCDataKassenbon;
+extern bool gOverLoadCDataKassenAbschluss;
+extern bool gOverLoadCDataAuftrag;
+extern bool gOverLoadCDataGutschein;
+extern bool gOverLoadCDataBerichte;
+extern QString gCountryCode;
+extern qint32 gMaxBetragValue;
+extern QString gAutoDruckWarenGruppe;
+extern QString gAutoDruckVorlage;
+
+// GlobalConfig.ini [GUTSCHEINSERVER] of the database folder.
+extern bool gUseGutscheinServer;
+extern QString gGutscheinSQLServer;
+extern QString gGutscheinSQLDatabaseName;
+extern QString gGutscheinSQLUser;
+extern QString gGutscheinSQLPWD;
+extern bool gGutscheinSQLTrustedConnection;
