@@ -1,41 +1,411 @@
-#include "CaptionEdit.h"
+#include "CaptionEdit_p.h"
 
+#include "DialogSeam.h"
+#include "KeyCodes.h"
+#include "KeyRouting_p.h"
+#include "Twips.h"
+
+#include <Error.h>
+#include <GermanFormat.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextStream>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcCaptionEdit, "vyx.ui.captionedit")
 
 namespace platform::ui {
 
-class CaptionEdit::Private
+namespace {
+
+const QString Source = QStringLiteral("CaptionEdit");
+constexpr int FramePadding = 2;
+constexpr int UnitGap = 4;
+
+// Hands the check of typed text to the box.
+class InputRules final : public QValidator
 {
 public:
-    QLabel *captionLabel = nullptr;
-    QLineEdit *edit = nullptr;
-    QLabel *unitLabel = nullptr;
-    QToolButton *button = nullptr;
-    int captionWidth = 73;
-    int alignment = 0;
-    int borderStyle = 3;
-    bool captionGradient = false;
-    OleColor colors[int(ColorSlot::ListText) + 1] = {};
-    int format = FormatText;
-    int decimals = 0;
-    QString allowedChars;
-    QString passwordChar;
-    bool multiLine = false;
-    bool locked = false;
-    bool enterMovesFocus = false;
-    QString dialogTitle;
-    QString filter;
-    QString defaultExt;
-    int flags = 0;
-    int listStyle = ListNone;
-    bool sorted = false;
-    QStringList items;
-    int listIndex = -1;
+    using Check = std::function<State(QString &, int &)>;
+    InputRules(Check check, QObject *parent) : QValidator(parent), m_check(std::move(check)) {}
+    State validate(QString &input, int &pos) const override { return m_check(input, pos); }
+
+private:
+    Check m_check;
 };
+
+QColor resolved(OleColor ole, const QColor &fallback)
+{
+    const QColor color = ColorFromOle(ole);
+    return color.isValid() ? color : fallback;
+}
+
+// A modal month calendar for date boxes; the day clicked is the answer.
+std::optional<QDate> pickDate(QWidget *parent, const QDate &start)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("frmKalender"));
+    dialog.setWindowTitle(QStringLiteral("Datum"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *calendar = new QCalendarWidget(&dialog);
+    calendar->setObjectName(QStringLiteral("calDatum"));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    calendar->setGridVisible(true);
+    if (start.isValid())
+        calendar->setSelectedDate(start);
+    layout->addWidget(calendar);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    QObject::connect(calendar, &QCalendarWidget::clicked, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return calendar->selectedDate();
+}
+
+} // namespace
+
+// --- Private ---------------------------------------------------------------------------
+
+// What the user may type, on top of the format: the length limit, the allowed characters and
+// the shape of numbers and dates. Text set from code is not checked.
+QValidator::State CaptionEdit::Private::validateInput(QString &input, int pos) const
+{
+    // The keypad's point and a typed "." stand for the decimal comma in numbers.
+    if (isNumeric() && format != FormatInteger && pos > 0 && pos <= input.size()
+        && input.at(pos - 1) == QLatin1Char('.')) {
+        input[pos - 1] = QLatin1Char(',');
+    }
+    if (maxLength > 0 && input.size() > maxLength)
+        return QValidator::Invalid;
+    if (!allowedChars.isEmpty()) {
+        for (const QChar ch : std::as_const(input)) {
+            if (!allowedChars.contains(ch))
+                return QValidator::Invalid;
+        }
+    }
+    switch (format) {
+    case FormatNumber:
+    case FormatCurrency:
+    case FormatPercent: {
+        const int places = effectiveDecimals();
+        const QString pattern = places > 0
+                                    ? QStringLiteral("^[+-]?[0-9.]*(,[0-9]{0,%1})?$").arg(places)
+                                    : QStringLiteral("^[+-]?[0-9.]*$");
+        return QRegularExpression(pattern).match(input).hasMatch() ? QValidator::Acceptable
+                                                                   : QValidator::Invalid;
+    }
+    case FormatInteger: {
+        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]*$"));
+        return whole.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+    }
+    case FormatDate: {
+        static const QRegularExpression day(QStringLiteral("^[0-9.]*$"));
+        return day.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+    }
+    default:
+        return QValidator::Acceptable;
+    }
+}
+
+QWidget *CaptionEdit::Private::editor() const
+{
+    if (multiLine)
+        return multi;
+    return line;
+}
+
+QString CaptionEdit::Private::editorText() const
+{
+    return multiLine ? multi->toPlainText() : line->text();
+}
+
+void CaptionEdit::Private::setEditorText(const QString &text)
+{
+    if (multiLine) {
+        if (multi->toPlainText() != text)
+            multi->setPlainText(text);
+    } else {
+        line->setText(text);
+    }
+}
+
+bool CaptionEdit::Private::isNumeric() const
+{
+    return format == FormatNumber || format == FormatCurrency || format == FormatInteger
+           || format == FormatPercent;
+}
+
+int CaptionEdit::Private::effectiveDecimals() const
+{
+    switch (format) {
+    case FormatInteger:
+        return 0;
+    case FormatCurrency:
+        return decimalsSet ? decimals : 2;
+    case FormatPercent:
+        return decimalsSet ? decimals : 1;
+    default:
+        return decimals;
+    }
+}
+
+bool CaptionEdit::Private::buttonShown() const
+{
+    return showButton || listStyle != ListNone;
+}
+
+void CaptionEdit::Private::layout()
+{
+    const QRect frame = q->rect();
+    const int inner = std::max(0, frame.height() - 2 * FramePadding);
+    int left = FramePadding + (captionVisible ? captionWidth : 0);
+    int right = frame.width() - FramePadding;
+    if (buttonShown()) {
+        const int size = std::max(16, std::min(inner, 22));
+        button->setGeometry(right - size, FramePadding + (inner - size) / 2, size, size);
+        button->show();
+        right -= size + 1;
+    } else {
+        button->hide();
+    }
+    if (!unitText.isEmpty())
+        right -= q->fontMetrics().horizontalAdvance(unitText) + 2 * UnitGap;
+    QWidget *edit = editor();
+    if (multiLine)
+        edit->setGeometry(left + 1, FramePadding, std::max(0, right - left - 1), inner);
+    else {
+        const int h = std::min(inner, edit->sizeHint().height());
+        edit->setGeometry(left + 1, FramePadding + (inner - h) / 2, std::max(0, right - left - 1), h);
+    }
+}
+
+void CaptionEdit::Private::applyLook()
+{
+    const QPalette base = QApplication::palette();
+    QPalette palette = editor()->palette();
+    palette.setColor(QPalette::Base, resolved(colors[int(ColorSlot::FieldBack)], base.color(QPalette::Base)));
+    palette.setColor(QPalette::Text, resolved(colors[int(ColorSlot::Text)], base.color(QPalette::Text)));
+    line->setPalette(palette);
+    multi->setPalette(palette);
+    const QColor buttonBack = resolved(colors[int(ColorSlot::ButtonBack)], base.color(QPalette::Button));
+    const QColor buttonText = resolved(colors[int(ColorSlot::ButtonText)], base.color(QPalette::ButtonText));
+    const QColor buttonHover = resolved(colors[int(ColorSlot::ButtonHover)], base.color(QPalette::Midlight));
+    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; }"
+                                         "QToolButton:hover { background: %3; }")
+                              .arg(buttonBack.name(), buttonText.name(), buttonHover.name()));
+    if (popup) {
+        QPalette listPalette = popup->palette();
+        listPalette.setColor(QPalette::Text, resolved(colors[int(ColorSlot::ListText)], base.color(QPalette::Text)));
+        popup->setPalette(listPalette);
+    }
+    q->update();
+}
+
+void CaptionEdit::Private::applyFormat()
+{
+    Qt::Alignment align = Qt::AlignLeft;
+    if (alignment == 1)
+        align = Qt::AlignRight;
+    else if (alignment == 2)
+        align = Qt::AlignHCenter;
+    line->setAlignment(align | Qt::AlignVCenter);
+    line->setReadOnly(locked || listStyle == ListPickOnly || listStyle == ListBound);
+    multi->setReadOnly(locked);
+    if (passwordChar.isEmpty()) {
+        line->setEchoMode(QLineEdit::Normal);
+        line->setStyleSheet(QString());
+    } else {
+        line->setEchoMode(QLineEdit::Password);
+        line->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                                .arg(passwordChar.at(0).unicode()));
+    }
+    button->setText(listStyle != ListNone || format == FormatDate ? QStringLiteral("▾")
+                                                                  : QStringLiteral("…"));
+    layout();
+}
+
+void CaptionEdit::Private::normaliseNumber()
+{
+    if (!isNumeric() || multiLine)
+        return;
+    const QString text = line->text().trimmed();
+    if (text.isEmpty())
+        return;
+    const std::optional<double> number = GermanFormat::parseDouble(text);
+    if (!number)
+        return;
+    const QString formatted = format == FormatInteger
+                                  ? GermanFormat::formatInteger(qint64(std::llround(*number)))
+                                  : GermanFormat::formatNumber(*number, effectiveDecimals());
+    if (formatted != line->text())
+        line->setText(formatted);
+}
+
+int CaptionEdit::Private::entryIndexOfText(const QString &text) const
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].text.compare(text, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+void CaptionEdit::Private::syncListIndexToText()
+{
+    if (listStyle == ListNone || settingFromList)
+        return;
+    listIndex = entryIndexOfText(editorText());
+}
+
+void CaptionEdit::Private::pickEntry(int index)
+{
+    settingFromList = true;
+    listIndex = index;
+    setEditorText(index >= 0 ? entries[std::size_t(index)].text : QString());
+    settingFromList = false;
+    emit q->Click();
+}
+
+void CaptionEdit::Private::sortEntries()
+{
+    if (!sorted)
+        return;
+    const QString current = listIndex >= 0 ? entries[std::size_t(listIndex)].text : QString();
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    if (listIndex >= 0)
+        listIndex = entryIndexOfText(current);
+}
+
+void CaptionEdit::Private::showList()
+{
+    if (!popup) {
+        popup = new QTreeWidget(q);
+        popup->setObjectName(QStringLiteral("lstEntries"));
+        popup->setWindowFlags(Qt::Popup);
+        popup->setRootIsDecorated(false);
+        popup->setHeaderHidden(true);
+        popup->setAllColumnsShowFocus(true);
+        QObject::connect(popup, &QTreeWidget::itemClicked, q, [this](QTreeWidgetItem *item) {
+            const int index = popup->indexOfTopLevelItem(item);
+            popup->hide();
+            pickEntry(index);
+        });
+        QObject::connect(popup, &QTreeWidget::itemActivated, q, [this](QTreeWidgetItem *item) {
+            const int index = popup->indexOfTopLevelItem(item);
+            popup->hide();
+            pickEntry(index);
+        });
+        applyLook();
+    }
+    popup->clear();
+    int columns = 1;
+    for (const Entry &entry : entries)
+        columns = std::max(columns, int(entry.columns.size()));
+    popup->setColumnCount(columns);
+    int totalWidth = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int twips = columnWidthsTwips.value(c, -1);
+        if (twips == 0) {
+            popup->setColumnHidden(c, true);
+            continue;
+        }
+        popup->setColumnHidden(c, false);
+        if (twips > 0) {
+            popup->setColumnWidth(c, TwipsToPixelsX(twips));
+            totalWidth += TwipsToPixelsX(twips);
+        }
+    }
+    for (const Entry &entry : entries)
+        popup->addTopLevelItem(new QTreeWidgetItem(entry.columns));
+    if (listIndex >= 0)
+        popup->setCurrentItem(popup->topLevelItem(listIndex));
+    const QPoint below = q->mapToGlobal(QPoint(captionVisible ? captionWidth : 0, q->height()));
+    const int width = std::max(q->width() - (captionVisible ? captionWidth : 0), totalWidth + 4);
+    const int rows = std::clamp(int(entries.size()), 1, 12);
+    popup->setGeometry(below.x(), below.y(), width, rows * (q->fontMetrics().height() + 4) + 4);
+    popup->show();
+    popup->setFocus(Qt::PopupFocusReason);
+}
+
+void CaptionEdit::Private::builtInButtonAction()
+{
+    switch (format) {
+    case FormatDate: {
+        const std::optional<QDate> current = GermanFormat::parseDate(editorText());
+        if (const std::optional<QDate> day = pickDate(q, current.value_or(QDate::currentDate())))
+            q->setText(GermanFormat::formatDate(*day));
+        break;
+    }
+    case FormatFile: {
+        FileDialogOptions options;
+        options.title = dialogTitle;
+        options.filter = filter;
+        options.defaultExtension = defaultExt;
+        options.fileMustExist = (flags & 0x1000) != 0;
+        const QFileInfo current(editorText());
+        if (!editorText().isEmpty()) {
+            options.initialDir = current.absolutePath();
+            options.fileName = current.fileName();
+        }
+        if (const std::optional<QString> path = GetOpenFileName(options))
+            q->setText(*path);
+        break;
+    }
+    case FormatFolder:
+        if (const std::optional<QString> path = BrowseForFolder(dialogTitle, editorText()))
+            q->setText(*path);
+        break;
+    default:
+        break;
+    }
+}
+
+void CaptionEdit::Private::appendToValueList()
+{
+    if (valueListPath.isEmpty())
+        return;
+    const QString text = editorText().trimmed();
+    if (text.isEmpty() || entryIndexOfText(text) >= 0)
+        return;
+    entries.push_back({text, {text}, QVariant()});
+    sortEntries();
+    listIndex = entryIndexOfText(text);
+    QSaveFile file(valueListPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcCaptionEdit) << "value list not writable:" << valueListPath << file.errorString();
+        return;
+    }
+    QByteArray content;
+    for (const Entry &entry : entries)
+        content += entry.text.toUtf8() + '\n';
+    file.write(content);
+    if (!file.commit())
+        qCWarning(lcCaptionEdit) << "value list not written:" << valueListPath << file.errorString();
+}
+
+// --- CaptionEdit -----------------------------------------------------------------------
 
 CaptionEdit::KitSettings &CaptionEdit::kitSettings()
 {
@@ -43,70 +413,288 @@ CaptionEdit::KitSettings &CaptionEdit::kitSettings()
     return settings;
 }
 
-CaptionEdit::CaptionEdit(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>())
+CaptionEdit::CaptionEdit(QWidget *parent)
+    : QWidget(parent), d(std::make_unique<Private>(this))
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    d->captionLabel = new QLabel(this);
-    d->edit = new QLineEdit(this);
-    d->unitLabel = new QLabel(this);
+    const OleColor defaults[] = {
+        Constants::ColorWindow,      Constants::ColorButtonFace, Constants::ColorButtonFace,
+        Constants::ColorWindowText,  Constants::ColorButtonText, Constants::ColorButtonFace,
+        Constants::ColorButtonFace,  Constants::ColorHighlight,  0x80000010u,
+        Constants::ColorButtonText,  0x80000016u,                Constants::ColorButtonText,
+        Constants::ColorWindowText,
+    };
+    std::copy(std::begin(defaults), std::end(defaults), std::begin(d->colors));
+
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    d->line = new QLineEdit(this);
+    d->line->setObjectName(QStringLiteral("txtEdit"));
+    d->line->setFrame(false);
+    d->line->setValidator(new InputRules(
+        [this](QString &input, int &pos) { return d->validateInput(input, pos); }, d->line));
+    d->multi = new QPlainTextEdit(this);
+    d->multi->setObjectName(QStringLiteral("txtMultiLine"));
+    d->multi->setFrameShape(QFrame::NoFrame);
+    d->multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    d->multi->hide();
     d->button = new QToolButton(this);
+    d->button->setObjectName(QStringLiteral("cmdButton"));
+    d->button->setFocusPolicy(Qt::NoFocus);
     d->button->hide();
-    layout->addWidget(d->captionLabel);
-    layout->addWidget(d->edit, 1);
-    layout->addWidget(d->unitLabel);
-    layout->addWidget(d->button);
-    connect(d->edit, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    setFocusProxy(d->line);
+    for (QWidget *editor : {static_cast<QWidget *>(d->line), static_cast<QWidget *>(d->multi)})
+        editor->installEventFilter(this);
+    d->multi->viewport()->installEventFilter(this);
+
+    connect(d->line, &QLineEdit::textChanged, this, [this] {
+        d->syncListIndexToText();
+        emit Change();
+    });
+    connect(d->multi, &QPlainTextEdit::textChanged, this, [this] {
+        if (d->maxLength > 0 && d->multi->document()->characterCount() - 1 > d->maxLength) {
+            QTextCursor cursor(d->multi->document());
+            cursor.setPosition(d->maxLength);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            return; // the removal raises textChanged once more
+        }
+        emit Change();
+    });
+    connect(d->button, &QToolButton::clicked, this, [this] {
+        if (d->listStyle != ListNone) {
+            OpenList();
+            return;
+        }
+        ClickButton();
+    });
+    d->applyLook();
+    d->applyFormat();
+    resize(sizeHint());
 }
 
 CaptionEdit::~CaptionEdit() = default;
 
-QString CaptionEdit::caption() const { return d->captionLabel->text(); }
-void CaptionEdit::setCaption(const QString &caption) { d->captionLabel->setText(caption); }
+QString CaptionEdit::caption() const { return d->caption; }
+
+void CaptionEdit::setCaption(const QString &caption)
+{
+    d->caption = caption;
+    update();
+}
+
 int CaptionEdit::captionWidth() const { return d->captionWidth; }
-void CaptionEdit::setCaptionWidth(int pixels) { d->captionWidth = pixels; d->captionLabel->setFixedWidth(pixels); }
-bool CaptionEdit::captionVisible() const { return !d->captionLabel->isHidden(); }
-void CaptionEdit::setCaptionVisible(bool visible) { d->captionLabel->setVisible(visible); }
-QString CaptionEdit::unitText() const { return d->unitLabel->text(); }
-void CaptionEdit::setUnitText(const QString &unit) { d->unitLabel->setText(unit); }
+
+void CaptionEdit::setCaptionWidth(int pixels)
+{
+    d->captionWidth = std::max(0, pixels);
+    d->layout();
+    update();
+}
+
+bool CaptionEdit::captionVisible() const { return d->captionVisible; }
+
+void CaptionEdit::setCaptionVisible(bool visible)
+{
+    d->captionVisible = visible;
+    d->layout();
+    update();
+}
+
+QString CaptionEdit::unitText() const { return d->unitText; }
+
+void CaptionEdit::setUnitText(const QString &unit)
+{
+    d->unitText = unit;
+    d->layout();
+    update();
+}
+
 int CaptionEdit::alignment() const { return d->alignment; }
-void CaptionEdit::setAlignment(int alignment) { d->alignment = alignment; }
+
+void CaptionEdit::setAlignment(int alignment)
+{
+    d->alignment = alignment;
+    d->applyFormat();
+}
+
 int CaptionEdit::borderStyle() const { return d->borderStyle; }
-void CaptionEdit::setBorderStyle(int style) noexcept { d->borderStyle = style; }
+
+void CaptionEdit::setBorderStyle(int style) noexcept
+{
+    d->borderStyle = style;
+    update();
+}
+
 bool CaptionEdit::captionGradient() const { return d->captionGradient; }
-void CaptionEdit::setCaptionGradient(bool on) noexcept { d->captionGradient = on; }
+
+void CaptionEdit::setCaptionGradient(bool on) noexcept
+{
+    d->captionGradient = on;
+    update();
+}
+
 OleColor CaptionEdit::color(ColorSlot slot) const { return d->colors[int(slot)]; }
-void CaptionEdit::setColor(ColorSlot slot, OleColor ole) noexcept { d->colors[int(slot)] = ole; }
-void CaptionEdit::setCaptionBold(bool bold) { QFont f = d->captionLabel->font(); f.setBold(bold); d->captionLabel->setFont(f); }
-QString CaptionEdit::text() const { return d->edit->text(); }
-void CaptionEdit::setText(const QString &text) { d->edit->setText(text); }
+
+void CaptionEdit::setColor(ColorSlot slot, OleColor ole) noexcept
+{
+    const int index = int(slot);
+    if (index < 0 || index > int(ColorSlot::ListText) || !ColorFromOle(ole).isValid())
+        return;
+    d->colors[index] = ole;
+    try {
+        d->applyLook();
+    } catch (...) {
+        qCWarning(lcCaptionEdit) << "colour not applied";
+    }
+}
+
+void CaptionEdit::setCaptionBold(bool bold)
+{
+    d->captionBold = bold;
+    update();
+}
+
+QString CaptionEdit::text() const { return d->editorText(); }
+
+void CaptionEdit::setText(const QString &text)
+{
+    d->setEditorText(text);
+}
+
 int CaptionEdit::format() const { return d->format; }
-void CaptionEdit::setFormat(int format) { d->format = format; }
-int CaptionEdit::decimals() const { return d->decimals; }
-void CaptionEdit::setDecimals(int decimals) { d->decimals = decimals; }
-int CaptionEdit::maxLength() const { return d->edit->maxLength() == 32767 ? 0 : d->edit->maxLength(); }
-void CaptionEdit::setMaxLength(int length) { d->edit->setMaxLength(length > 0 ? length : 32767); }
+
+void CaptionEdit::setFormat(int format)
+{
+    d->format = format;
+    if (format == FormatCurrency && d->unitText.isEmpty())
+        d->unitText = QStringLiteral("€");
+    if (format == FormatPercent && d->unitText.isEmpty())
+        d->unitText = QStringLiteral("%");
+    if (format == FormatDate && d->maxLength == 0)
+        d->maxLength = 10;
+    d->applyFormat();
+    update();
+}
+
+int CaptionEdit::decimals() const { return d->effectiveDecimals(); }
+
+void CaptionEdit::setDecimals(int decimals)
+{
+    d->decimals = std::clamp(decimals, 0, 9);
+    d->decimalsSet = true;
+}
+
+int CaptionEdit::maxLength() const { return d->maxLength; }
+void CaptionEdit::setMaxLength(int length) { d->maxLength = std::max(0, length); }
 QString CaptionEdit::allowedChars() const { return d->allowedChars; }
 void CaptionEdit::setAllowedChars(const QString &chars) { d->allowedChars = chars; }
 QString CaptionEdit::passwordChar() const { return d->passwordChar; }
-void CaptionEdit::setPasswordChar(const QString &ch) { d->passwordChar = ch; d->edit->setEchoMode(ch.isEmpty() ? QLineEdit::Normal : QLineEdit::Password); }
+
+void CaptionEdit::setPasswordChar(const QString &ch)
+{
+    d->passwordChar = ch.left(1);
+    d->applyFormat();
+}
+
 bool CaptionEdit::multiLine() const { return d->multiLine; }
-void CaptionEdit::setMultiLine(bool on) { d->multiLine = on; }
+
+void CaptionEdit::setMultiLine(bool on)
+{
+    if (on == d->multiLine)
+        return;
+    const QString current = d->editorText();
+    const bool hadFocus = d->editor()->hasFocus();
+    d->multiLine = on;
+    {
+        const QSignalBlocker lineBlock(d->line);
+        const QSignalBlocker multiBlock(d->multi);
+        d->line->setText(on ? QString() : current);
+        d->multi->setPlainText(on ? current : QString());
+    }
+    d->line->setVisible(!on);
+    d->multi->setVisible(on);
+    setFocusProxy(d->editor());
+    if (hadFocus)
+        d->editor()->setFocus();
+    d->layout();
+}
+
 bool CaptionEdit::locked() const { return d->locked; }
-void CaptionEdit::setLocked(bool locked) { d->locked = locked; d->edit->setReadOnly(locked); }
+
+void CaptionEdit::setLocked(bool locked)
+{
+    d->locked = locked;
+    d->applyFormat();
+}
+
 bool CaptionEdit::enterMovesFocus() const { return d->enterMovesFocus; }
 void CaptionEdit::setEnterMovesFocus(bool on) { d->enterMovesFocus = on; }
-int CaptionEdit::selStart() const { return d->edit->selectionStart() < 0 ? d->edit->cursorPosition() : d->edit->selectionStart(); }
-void CaptionEdit::setSelStart(int start) { d->edit->setCursorPosition(start); }
-int CaptionEdit::selLength() const { return d->edit->selectedText().size(); }
-void CaptionEdit::setSelLength(int length) { d->edit->setSelection(selStart(), length); }
-QString CaptionEdit::selText() const { return d->edit->selectedText(); }
-void CaptionEdit::setSelText(const QString &text) { d->edit->insert(text); }
-void CaptionEdit::SetFocus() { d->edit->setFocus(); }
-bool CaptionEdit::showButton() const { return !d->button->isHidden(); }
-void CaptionEdit::setShowButton(bool show) { d->button->setVisible(show); }
+
+int CaptionEdit::selStart() const
+{
+    if (d->multiLine)
+        return d->multi->textCursor().selectionStart();
+    return d->line->hasSelectedText() ? d->line->selectionStart() : d->line->cursorPosition();
+}
+
+void CaptionEdit::setSelStart(int start)
+{
+    const int position = std::clamp(start, 0, int(text().size()));
+    if (d->multiLine) {
+        QTextCursor cursor = d->multi->textCursor();
+        cursor.setPosition(position);
+        d->multi->setTextCursor(cursor);
+    } else {
+        d->line->setCursorPosition(position);
+    }
+}
+
+int CaptionEdit::selLength() const { return int(selText().size()); }
+
+void CaptionEdit::setSelLength(int length)
+{
+    const int start = selStart();
+    const int end = std::clamp(start + std::max(0, length), 0, int(text().size()));
+    if (d->multiLine) {
+        QTextCursor cursor = d->multi->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        d->multi->setTextCursor(cursor);
+    } else {
+        d->line->setSelection(start, end - start);
+    }
+}
+
+QString CaptionEdit::selText() const
+{
+    if (d->multiLine)
+        return d->multi->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return d->line->selectedText();
+}
+
+void CaptionEdit::setSelText(const QString &text)
+{
+    if (d->multiLine)
+        d->multi->insertPlainText(text);
+    else
+        d->line->insert(text);
+}
+
+void CaptionEdit::SetFocus()
+{
+    d->editor()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CaptionEdit::showButton() const { return d->showButton; }
+
+void CaptionEdit::setShowButton(bool show)
+{
+    d->showButton = show;
+    d->layout();
+}
+
 QWidget *CaptionEdit::buttonWidget() const { return d->button; }
-QWidget *CaptionEdit::editorWidget() const { return d->edit; }
+QWidget *CaptionEdit::editorWidget() const { return d->editor(); }
 QString CaptionEdit::dialogTitle() const { return d->dialogTitle; }
 void CaptionEdit::setDialogTitle(const QString &title) { d->dialogTitle = title; }
 QString CaptionEdit::filter() const { return d->filter; }
@@ -115,41 +703,259 @@ QString CaptionEdit::defaultExt() const { return d->defaultExt; }
 void CaptionEdit::setDefaultExt(const QString &ext) { d->defaultExt = ext; }
 int CaptionEdit::flags() const { return d->flags; }
 void CaptionEdit::setFlags(int flags) { d->flags = flags; }
-void CaptionEdit::ClickButton() { bool handled = false; emit ButtonClick(handled); }
+
+void CaptionEdit::ClickButton()
+{
+    bool handled = false;
+    emit ButtonClick(handled);
+    if (!handled)
+        d->builtInButtonAction();
+}
+
 int CaptionEdit::listStyle() const { return d->listStyle; }
-void CaptionEdit::setListStyle(int style) { d->listStyle = style; }
+
+void CaptionEdit::setListStyle(int style)
+{
+    d->listStyle = style;
+    d->applyFormat();
+}
+
 bool CaptionEdit::sorted() const { return d->sorted; }
-void CaptionEdit::setSorted(bool sorted) { d->sorted = sorted; }
-void CaptionEdit::ClearList() { d->items.clear(); d->listIndex = -1; }
-void CaptionEdit::AddItem(const QString &text, const QStringList &) { d->items.append(text); }
-int CaptionEdit::ListCount() const { return int(d->items.size()); }
-QString CaptionEdit::List(int index, int) const { return d->items.value(index); }
+
+void CaptionEdit::setSorted(bool sorted)
+{
+    d->sorted = sorted;
+    d->sortEntries();
+}
+
+void CaptionEdit::ClearList()
+{
+    d->entries.clear();
+    d->listIndex = -1;
+}
+
+void CaptionEdit::AddItem(const QString &text, const QStringList &moreColumns)
+{
+    d->entries.push_back({text, QStringList{text} + moreColumns, QVariant()});
+    d->sortEntries();
+    if (d->listIndex < 0)
+        d->syncListIndexToText();
+}
+
+int CaptionEdit::ListCount() const { return int(d->entries.size()); }
+
+QString CaptionEdit::List(int index, int column) const
+{
+    if (index < 0 || index >= ListCount())
+        return QString();
+    const Private::Entry &entry = d->entries[std::size_t(index)];
+    return column == 0 ? entry.text : entry.columns.value(column);
+}
+
 int CaptionEdit::listIndex() const { return d->listIndex; }
-void CaptionEdit::setListIndex(int index) { d->listIndex = index; emit Click(); }
+
+void CaptionEdit::setListIndex(int index)
+{
+    if (index < -1 || index >= ListCount())
+        throw Error(9, Source, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    d->pickEntry(index);
+}
+
 int CaptionEdit::FindItem(const QString &text) const
 {
-    for (int i = 0; i < d->items.size(); ++i) {
-        if (d->items.at(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return d->entryIndexOfText(text);
 }
-void CaptionEdit::OpenList() {}
-void CaptionEdit::CloseList() {}
-void CaptionEdit::setListColumnWidths(const QList<int> &) {}
-void CaptionEdit::SetValueList(const QString &, const QString &) {}
+
+void CaptionEdit::OpenList()
+{
+    if (d->listStyle == ListNone || !isEnabled())
+        return;
+    d->showList();
+}
+
+void CaptionEdit::CloseList()
+{
+    if (d->popup)
+        d->popup->hide();
+}
+
+void CaptionEdit::setListColumnWidths(const QList<int> &twips)
+{
+    d->columnWidthsTwips = twips;
+}
+
+void CaptionEdit::SetValueList(const QString &filePath, const QString &listName)
+{
+    d->valueListPath = filePath;
+    d->valueListName = listName;
+    ClearList();
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // a list not yet written starts empty and is created by the first entry
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString entry = in.readLine().trimmed();
+        if (!entry.isEmpty() && d->entryIndexOfText(entry) < 0)
+            d->entries.push_back({entry, {entry}, QVariant()});
+    }
+    d->sortEntries();
+    d->syncListIndexToText();
+}
 
 bool CaptionEdit::SaveToFile(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    return file.write(text().toUtf8()) >= 0;
+    file.write(text().toUtf8());
+    return file.commit();
 }
 
-bool CaptionEdit::eventFilter(QObject *watched, QEvent *event) { return QWidget::eventFilter(watched, event); }
-void CaptionEdit::paintEvent(QPaintEvent *event) { QWidget::paintEvent(event); }
-void CaptionEdit::resizeEvent(QResizeEvent *event) { QWidget::resizeEvent(event); }
-void CaptionEdit::changeEvent(QEvent *event) { QWidget::changeEvent(event); }
+QSize CaptionEdit::sizeHint() const
+{
+    const int editorHeight = d->multiLine ? 4 * fontMetrics().lineSpacing() : d->line->sizeHint().height();
+    return {(d->captionVisible ? d->captionWidth : 0) + 120, editorHeight + 2 * FramePadding};
+}
+
+QSize CaptionEdit::minimumSizeHint() const
+{
+    return {(d->captionVisible ? d->captionWidth : 0) + 20, d->line->minimumSizeHint().height() + 2 * FramePadding};
+}
+
+bool CaptionEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d->multi->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            emit InputRequest(0, 0);
+        return false;
+    }
+    if (watched != d->line && watched != d->multi)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        d->focused = true;
+        update();
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            emit GotFocus();
+        break;
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+            break;
+        d->focused = false;
+        update();
+        d->normaliseNumber();
+        d->appendToValueList();
+        emit LostFocus();
+        break;
+    case QEvent::MouseButtonDblClick:
+        emit InputRequest(0, 0);
+        break;
+    case QEvent::MouseButtonPress:
+        if (d->listStyle == ListPickOnly || d->listStyle == ListBound) {
+            OpenList();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const Internal::KeyHandlers handlers{
+            [this](int &code, int &shift) { emit KeyDown(code, shift); },
+            [this](int &ascii) { emit KeyPress(ascii); },
+            [this](int &code, int &shift) { emit KeyUp(code, shift); },
+        };
+        if (Internal::RouteKeyEvent(watched, event, handlers, this))
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            break;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && d->enterMovesFocus) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(d->editor(), &tab);
+            return true;
+        }
+        if (d->listStyle != ListNone && !d->multiLine) {
+            const bool altDown = key->key() == Qt::Key_Down && key->modifiers().testFlag(Qt::AltModifier);
+            if (key->key() == Qt::Key_F4 || altDown) {
+                OpenList();
+                return true;
+            }
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                const int step = key->key() == Qt::Key_Down ? 1 : -1;
+                const int next = std::clamp(d->listIndex + step, 0, ListCount() - 1);
+                if (ListCount() > 0 && next != d->listIndex)
+                    d->pickEntry(next);
+                return true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void CaptionEdit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPalette base = QApplication::palette();
+    const QRect all = rect();
+    painter.fillRect(all, resolved(d->colors[int(ColorSlot::FieldBack)], base.color(QPalette::Base)));
+
+    if (d->captionVisible && d->captionWidth > 0) {
+        const QRect band(0, 0, d->captionWidth, all.height());
+        if (d->captionGradient) {
+            QLinearGradient gradient(band.topLeft(), band.topRight());
+            gradient.setColorAt(0, resolved(d->colors[int(ColorSlot::GradientStart)], base.color(QPalette::Button)));
+            gradient.setColorAt(1, resolved(d->colors[int(ColorSlot::GradientEnd)], base.color(QPalette::Button)));
+            painter.fillRect(band, gradient);
+        } else {
+            painter.fillRect(band, resolved(d->colors[int(ColorSlot::CaptionBack)], base.color(QPalette::Button)));
+        }
+        QFont font = painter.font();
+        font.setBold(d->captionBold);
+        painter.setFont(font);
+        const ColorSlot textSlot = d->focused ? ColorSlot::FocusedCaption : ColorSlot::CaptionText;
+        painter.setPen(resolved(d->colors[int(textSlot)], base.color(QPalette::ButtonText)));
+        const QString text = fontMetrics().elidedText(QString(d->caption).remove(QLatin1Char('&')),
+                                                      Qt::ElideRight, band.width() - 6);
+        painter.drawText(band.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+
+    if (!d->unitText.isEmpty()) {
+        const int buttonWidth = d->buttonShown() ? d->button->width() + 1 : 0;
+        const int width = fontMetrics().horizontalAdvance(d->unitText) + 2 * UnitGap;
+        const QRect unit(all.width() - FramePadding - buttonWidth - width, 0, width, all.height());
+        painter.setPen(resolved(d->colors[int(ColorSlot::Text)], base.color(QPalette::Text)));
+        painter.drawText(unit, Qt::AlignCenter, d->unitText);
+    }
+
+    if (d->borderStyle != 0) {
+        const ColorSlot borderSlot = d->focused ? ColorSlot::FocusedBorder : ColorSlot::Border;
+        painter.setPen(resolved(d->colors[int(borderSlot)], base.color(QPalette::Mid)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(all.adjusted(0, 0, -1, -1));
+        if (d->borderStyle == 1) {
+            painter.setPen(base.color(QPalette::Light));
+            painter.drawLine(all.bottomLeft(), all.bottomRight());
+            painter.drawLine(all.topRight(), all.bottomRight());
+        }
+    }
+}
+
+void CaptionEdit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    d->layout();
+}
+
+void CaptionEdit::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        d->layout();
+}
 
 } // namespace platform::ui

@@ -179,6 +179,9 @@ public:
     // Writes Text as UTF-8 without a BOM; false when the file cannot be written.
     bool SaveToFile(const QString &path) const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void GotFocus();
     void LostFocus();

@@ -1,0 +1,259 @@
+#include <CaptionEdit.h>
+#include <DialogSeam.h>
+#include <Error.h>
+
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace platform::ui;
+using vyxtest::ScriptedDialogs;
+
+namespace {
+
+// Focus moves only inside the active window.
+void showActive(QWidget &window)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }));
+}
+
+QLineEdit *lineOf(CaptionEdit &box)
+{
+    return qobject_cast<QLineEdit *>(box.editorWidget());
+}
+
+} // namespace
+
+TEST(CaptionEdit, TypingFollowsFormatAllowedCharsAndMaxLength)
+{
+    struct Case
+    {
+        int format;
+        int decimals; // -1: the format's own
+        int maxLength;
+        QString allowed;
+        QString typed;
+        QString expected;
+    };
+    const QString upperDigitsBlank = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
+    const Case cases[] = {
+        {CaptionEdit::FormatText, -1, 5, {}, QStringLiteral("abcdefg"), QStringLiteral("abcde")},
+        {CaptionEdit::FormatText, -1, 0, QStringLiteral("0123456789"), QStringLiteral("12ab34"), QStringLiteral("1234")},
+        {CaptionEdit::FormatText, -1, 0, upperDigitsBlank, QStringLiteral("Ab 1!z"), QStringLiteral("A 1")},
+        {CaptionEdit::FormatNumber, 2, 0, {}, QStringLiteral("-12.345"), QStringLiteral("-12,34")},
+        {CaptionEdit::FormatNumber, 0, 0, {}, QStringLiteral("1,5x"), QStringLiteral("15")},
+        {CaptionEdit::FormatNumber, 9, 0, {}, QStringLiteral("0,123456789"), QStringLiteral("0,123456789")},
+        {CaptionEdit::FormatInteger, -1, 0, {}, QStringLiteral("-12a3,4"), QStringLiteral("-1234")},
+        {CaptionEdit::FormatCurrency, -1, 0, {}, QStringLiteral("3.456"), QStringLiteral("3,45")},
+        {CaptionEdit::FormatPercent, -1, 0, {}, QStringLiteral("19,55"), QStringLiteral("19,5")},
+        {CaptionEdit::FormatDate, -1, 0, {}, QStringLiteral("01.02.2024x9"), QStringLiteral("01.02.2024")},
+    };
+    for (const Case &c : cases) {
+        CaptionEdit box;
+        box.setFormat(c.format);
+        if (c.decimals >= 0)
+            box.setDecimals(c.decimals);
+        if (c.maxLength > 0)
+            box.setMaxLength(c.maxLength);
+        box.setAllowedChars(c.allowed);
+        QTest::keyClicks(lineOf(box), c.typed);
+        EXPECT_EQ(box.text(), c.expected) << "format " << c.format << " typed " << c.typed.toStdString();
+    }
+}
+
+TEST(CaptionEdit, TextFromCodeRaisesChangeAndIsNotCutToMaxLength)
+{
+    CaptionEdit box;
+    box.setMaxLength(3);
+    QSignalSpy changes(&box, &CaptionEdit::Change);
+    box.setText(QStringLiteral("Lieferung"));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(box.text(), QStringLiteral("Lieferung"));
+    box.setText(QStringLiteral("Lieferung"));
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(CaptionEdit, UnitTextOfCurrencyAndPercent)
+{
+    CaptionEdit money;
+    money.setFormat(CaptionEdit::FormatCurrency);
+    EXPECT_EQ(money.unitText(), QStringLiteral("€"));
+    EXPECT_EQ(money.decimals(), 2);
+    CaptionEdit rate;
+    rate.setUnitText(QStringLiteral("Tage"));
+    rate.setFormat(CaptionEdit::FormatPercent);
+    EXPECT_EQ(rate.unitText(), QStringLiteral("Tage"));
+    EXPECT_EQ(rate.decimals(), 1);
+}
+
+TEST(CaptionEdit, HandledButtonClickSuppressesTheFileDialog)
+{
+    ScriptedDialogs dialogs; // any dialog would fail the test
+    CaptionEdit box;
+    box.setFormat(CaptionEdit::FormatFile);
+    box.setShowButton(true);
+    QObject::connect(&box, &CaptionEdit::ButtonClick, [](bool &handled) { handled = true; });
+    QTest::mouseClick(box.buttonWidget(), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.requests().empty());
+}
+
+TEST(CaptionEdit, FileAndFolderButtonsPutTheChosenPathIntoText)
+{
+    ScriptedDialogs dialogs;
+    dialogs.expectOpenFile(QStringLiteral("/tmp/artikel.csv")).expectFolder(std::nullopt);
+
+    CaptionEdit file;
+    file.setFormat(CaptionEdit::FormatFile);
+    file.setDialogTitle(QStringLiteral("Datei öffnen"));
+    file.setFilter(QStringLiteral("CSV (Trennzeichen getrennt) (*.csv)|*.csv"));
+    file.setDefaultExt(QStringLiteral("csv"));
+    file.setFlags(1);
+    QSignalSpy changes(&file, &CaptionEdit::Change);
+    file.ClickButton();
+    EXPECT_EQ(file.text(), QStringLiteral("/tmp/artikel.csv"));
+    EXPECT_EQ(changes.count(), 1);
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].title, QStringLiteral("Datei öffnen"));
+    EXPECT_EQ(dialogs.requests()[0].filter, QStringLiteral("CSV (Trennzeichen getrennt) (*.csv)|*.csv"));
+
+    CaptionEdit folder;
+    folder.setFormat(CaptionEdit::FormatFolder);
+    folder.setText(QStringLiteral("/daten"));
+    folder.ClickButton(); // cancelled: the text stays
+    EXPECT_EQ(folder.text(), QStringLiteral("/daten"));
+}
+
+TEST(CaptionEdit, ListsFindPickAndSort)
+{
+    CaptionEdit box;
+    box.setListStyle(CaptionEdit::ListPickOnly);
+    box.setSorted(true);
+    for (const char *entry : {"Herr", "Frau", "Firma"})
+        box.AddItem(QString::fromUtf8(entry));
+    EXPECT_EQ(box.ListCount(), 3);
+    EXPECT_EQ(box.List(0), QStringLiteral("Firma"));
+    EXPECT_EQ(box.FindItem(QStringLiteral("frau")), 1);
+    EXPECT_LT(box.FindItem(QStringLiteral("Familie")), 0);
+    EXPECT_EQ(box.listIndex(), -1);
+
+    QSignalSpy clicks(&box, &CaptionEdit::Click);
+    box.setListIndex(2);
+    EXPECT_EQ(box.text(), QStringLiteral("Herr"));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_THROW(box.setListIndex(3), platform::Error);
+
+    // A pick-only list takes no typing; the arrow keys walk the entries.
+    QTest::keyClicks(lineOf(box), QStringLiteral("xyz"));
+    EXPECT_EQ(box.text(), QStringLiteral("Herr"));
+    QTest::keyClick(lineOf(box), Qt::Key_Up);
+    EXPECT_EQ(box.text(), QStringLiteral("Frau"));
+    EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST(CaptionEdit, EditableListFollowsTypedText)
+{
+    CaptionEdit box;
+    box.setListStyle(CaptionEdit::ListEditable);
+    box.AddItem(QStringLiteral("Bar"));
+    box.AddItem(QStringLiteral("EC-Karte"));
+    QTest::keyClicks(lineOf(box), QStringLiteral("ec-karte"));
+    EXPECT_EQ(box.listIndex(), 1);
+    QTest::keyClicks(lineOf(box), QStringLiteral("n"));
+    EXPECT_EQ(box.listIndex(), -1);
+    EXPECT_EQ(box.text(), QStringLiteral("ec-karten"));
+}
+
+TEST(CaptionEdit, KeyHandlersSwallowAndReplaceKeys)
+{
+    CaptionEdit box;
+    QObject::connect(&box, &CaptionEdit::KeyPress, [](int &ascii) {
+        if (ascii == 'x')
+            ascii = 0;
+        else if (ascii >= 'a' && ascii <= 'z')
+            ascii -= 32;
+    });
+    std::vector<int> downs;
+    QObject::connect(&box, &CaptionEdit::KeyDown, [&downs](int &code, int &) { downs.push_back(code); });
+    QTest::keyClicks(lineOf(box), QStringLiteral("axb1"));
+    EXPECT_EQ(box.text(), QStringLiteral("AB1"));
+    EXPECT_EQ(downs, (std::vector<int>{65, 88, 66, 49}));
+}
+
+TEST(CaptionEdit, EnterMovesFocusToTheNextField)
+{
+    QWidget window;
+    auto *first = new CaptionEdit(&window);
+    auto *second = new CaptionEdit(&window);
+    first->setEnterMovesFocus(true);
+    showActive(window);
+    first->SetFocus();
+    QSignalSpy gotFocus(second, &CaptionEdit::GotFocus);
+    QSignalSpy lostFocus(first, &CaptionEdit::LostFocus);
+    QTest::keyClick(first->editorWidget(), Qt::Key_Return);
+    EXPECT_TRUE(second->editorWidget()->hasFocus());
+    EXPECT_EQ(gotFocus.count(), 1);
+    EXPECT_EQ(lostFocus.count(), 1);
+}
+
+TEST(CaptionEdit, NumbersTakeTheirDecimalsWhenTheFieldIsLeft)
+{
+    QWidget window;
+    auto *amount = new CaptionEdit(&window);
+    auto *other = new CaptionEdit(&window);
+    amount->setFormat(CaptionEdit::FormatCurrency);
+    showActive(window);
+    amount->SetFocus();
+    QTest::keyClicks(amount->editorWidget(), QStringLiteral("5.5"));
+    other->SetFocus();
+    EXPECT_EQ(amount->text(), QStringLiteral("5,50"));
+}
+
+class CaptionEditFiles : public vyxtest::TempFolderTest
+{
+};
+
+TEST_F(CaptionEditFiles, ValueListLoadsAndAppendsTypedEntries)
+{
+    const QString path = env.path(QStringLiteral("Lieferarten.dat"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Post\nSpedition\n\n");
+    }
+    QWidget window;
+    auto *box = new CaptionEdit(&window);
+    auto *other = new CaptionEdit(&window);
+    box->setListStyle(CaptionEdit::ListEditable);
+    box->SetValueList(path, QStringLiteral("Lieferarten"));
+    EXPECT_EQ(box->ListCount(), 2);
+    showActive(window);
+    box->SetFocus();
+    QTest::keyClicks(box->editorWidget(), QStringLiteral("Abholung"));
+    other->SetFocus();
+    EXPECT_EQ(box->ListCount(), 3);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Post\nSpedition\nAbholung\n"));
+}
+
+TEST_F(CaptionEditFiles, SaveToFileWritesUtf8WithoutBom)
+{
+    CaptionEdit box;
+    box.setText(QStringLiteral("{\"Kasse\": \"Straße\"}"));
+    const QString path = env.path(QStringLiteral("dep.json"));
+    ASSERT_TRUE(box.SaveToFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QStringLiteral("{\"Kasse\": \"Straße\"}").toUtf8());
+    EXPECT_FALSE(box.SaveToFile(env.path(QStringLiteral("fehlt/dep.json"))));
+}
