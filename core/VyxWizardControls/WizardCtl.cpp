@@ -1,0 +1,523 @@
+#include "WizardCtl.h"
+
+#include "PropertyBag.h"
+#include "WizardGeometry_p.h"
+#include "WizardPane.h"
+
+#include <Error.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <array>
+#include <limits>
+
+namespace VyxWizardControls {
+
+using platform::ui::OleColor;
+using namespace Internal;
+
+namespace {
+
+namespace Defaults {
+constexpr OleColor BackColor = 0x8000000Fu;   // button face
+constexpr OleColor BorderColor = 0x80000014u; // 3D highlight
+constexpr OleColor ForeColor = 0x80000014u;
+constexpr int Appearance = 0;
+constexpr int OtherWidth = 1200;
+const char *const PaneName = "wizPane";
+} // namespace Defaults
+
+namespace Design {
+constexpr int ButtonWidth = 1185;
+constexpr int ButtonHeight = 375;
+constexpr int OtherWidth = 1185;
+constexpr int ProgressHeight = 225;
+constexpr int InfoHeight = 165;
+constexpr int RuleHeight = 30;
+constexpr OleColor ButtonBack = 0xFFFFFFu;
+constexpr OleColor ButtonBorder = 7617536u;
+constexpr int ButtonAppearance = 2;
+} // namespace Design
+
+// The property that carries a page's number.
+constexpr const char *PaneIndexProperty = "paneIndex";
+
+enum ButtonIndex { Back, Next, Finish, Cancel };
+
+QString colorName(OleColor ole)
+{
+    const QColor c = platform::ui::ColorFromOle(ole);
+    return c.isValid() ? c.name() : QString();
+}
+
+} // namespace
+
+class WizardCtl::Private
+{
+public:
+    explicit Private(WizardCtl *wizard)
+        : q(wizard)
+        , cmdOther(new QPushButton(QString(), wizard))
+        , mainProgressBar(new QProgressBar(wizard))
+        , cmdBack(new QPushButton(QStringLiteral("<< &Zurück"), wizard))
+        , fraLine(new QFrame(wizard))
+        , cmdNext(new QPushButton(QStringLiteral("&Weiter >>"), wizard))
+        , cmdFinish(new QPushButton(QStringLiteral("&Fertigstellen"), wizard))
+        , cmdCancel(new QPushButton(QStringLiteral("A&bbrechen"), wizard))
+        , lblInfo(new QLabel(wizard))
+    {
+        cmdOther->setObjectName(QStringLiteral("cmdOther"));
+        mainProgressBar->setObjectName(QStringLiteral("mainProgressBar"));
+        cmdBack->setObjectName(QStringLiteral("cmdBack"));
+        fraLine->setObjectName(QStringLiteral("fraLine"));
+        cmdNext->setObjectName(QStringLiteral("cmdNext"));
+        cmdFinish->setObjectName(QStringLiteral("cmdFinish"));
+        cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+        lblInfo->setObjectName(QStringLiteral("lblInfo"));
+
+        fraLine->setFrameShape(QFrame::HLine);
+        fraLine->setFrameShadow(QFrame::Sunken);
+        mainProgressBar->setTextVisible(false);
+        mainProgressBar->setRange(0, 1);
+        mainProgressBar->setValue(0);
+        mainProgressBar->hide();
+        lblInfo->hide();
+        // Hosts show the extra button when they need it; no host wants an empty one.
+        cmdOther->hide();
+        for (QPushButton *button : buttons())
+            button->setAutoDefault(false);
+    }
+
+    std::array<QPushButton *, 5> buttons() const
+    {
+        return {cmdOther, cmdBack, cmdNext, cmdFinish, cmdCancel};
+    }
+    std::array<QPushButton *, 4> barButtons() const
+    {
+        return {cmdBack, cmdNext, cmdFinish, cmdCancel};
+    }
+
+    void styleButtons()
+    {
+        const QString border = colorName(borderColor);
+        QString sheet = QStringLiteral("QPushButton { padding: 0 4px; ");
+        if (const QString back = colorName(buttonBack); !back.isEmpty())
+            sheet += QStringLiteral("background-color: %1; ").arg(back);
+        if (const QString fore = colorName(foreColor); !fore.isEmpty())
+            sheet += QStringLiteral("color: %1; ").arg(fore);
+        if (!border.isEmpty()) {
+            sheet += appearance == 1 ? QStringLiteral("border: 2px outset %1; ").arg(border)
+                                     : QStringLiteral("border: 1px solid %1; ").arg(border);
+        }
+        sheet += QStringLiteral("} QPushButton:disabled { color: gray; }");
+        for (QPushButton *button : buttons())
+            button->setStyleSheet(sheet);
+        setTextColor(lblInfo, foreColor);
+    }
+
+    // Places in twips, as the bar has always been laid out.
+    void layout()
+    {
+        const int w = twipsWide(q->width());
+        const int h = twipsHigh(q->height());
+        fraLine->setGeometry(pixels(-30, h - 660, w + 60, Design::RuleHeight));
+        cmdOther->setGeometry(pixels(150, h - 510, otherWidth, Design::ButtonHeight));
+        const int top = h - 510;
+        int left = w - Design::ButtonWidth - 90;
+        cmdCancel->setGeometry(pixels(left, top, Design::ButtonWidth, Design::ButtonHeight));
+        for (QPushButton *button : {cmdFinish, cmdNext, cmdBack}) {
+            left -= Design::ButtonWidth + 45;
+            button->setGeometry(pixels(left, top, Design::ButtonWidth, Design::ButtonHeight));
+        }
+        const int barTop = top + Design::ButtonHeight - Design::ProgressHeight;
+        const int barWidth = left - 300;
+        mainProgressBar->setGeometry(pixels(150, barTop, barWidth, Design::ProgressHeight));
+        lblInfo->setGeometry(pixels(150, barTop - 180, barWidth, Design::InfoHeight));
+        for (QWidget *page : pages())
+            page->setGeometry(pixels(0, 0, w, h - 660));
+    }
+
+    QList<QWidget *> pages() const
+    {
+        QList<QWidget *> found;
+        for (QWidget *child : q->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->objectName() == paneName)
+                found.append(child);
+        }
+        return found;
+    }
+
+    void setEnabled(ButtonIndex button, bool enabled) { barButtons()[button]->setEnabled(enabled); }
+
+    WizardCtl *q;
+    QPushButton *cmdOther;
+    QProgressBar *mainProgressBar;
+    QPushButton *cmdBack;
+    QFrame *fraLine;
+    QPushButton *cmdNext;
+    QPushButton *cmdFinish;
+    QPushButton *cmdCancel;
+    QLabel *lblInfo;
+
+    QString paneName = QString::fromLatin1(Defaults::PaneName);
+    qint16 panes = 0;
+    qint16 paneNumber = 0;
+    std::array<bool, 4> saved = {false, false, false, false};
+    OleColor backColor = Defaults::BackColor;
+    OleColor buttonBack = Design::ButtonBack;
+    OleColor borderColor = Design::ButtonBorder;
+    OleColor foreColor = 0;
+    int appearance = Design::ButtonAppearance;
+    int otherWidth = Design::OtherWidth;
+};
+
+WizardCtl::WizardCtl(QWidget *parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>(this))
+{
+    fillBackground(this, d->backColor);
+    d->styleButtons();
+    connect(d->cmdNext, &QPushButton::clicked, this, [this] { emit NextClick(d->paneNumber); });
+    connect(d->cmdBack, &QPushButton::clicked, this, [this] { emit PreviousClick(d->paneNumber); });
+    connect(d->cmdCancel, &QPushButton::clicked, this, &WizardCtl::CloseClick);
+    connect(d->cmdFinish, &QPushButton::clicked, this, &WizardCtl::FinishClick);
+    connect(d->cmdOther, &QPushButton::clicked, this, &WizardCtl::OtherClick);
+    setPaneNumber(0);
+}
+
+WizardCtl::~WizardCtl() = default;
+
+int WizardCtl::addPane(QWidget *page, int number)
+{
+    if (!page)
+        return -1;
+    if (number < 0) {
+        number = 0;
+        for (QWidget *existing : d->pages()) {
+            if (existing != page)
+                number = std::max(number, existing->property(PaneIndexProperty).toInt() + 1);
+        }
+    }
+    page->setParent(this);
+    page->setObjectName(d->paneName);
+    page->setProperty(PaneIndexProperty, number);
+    if (auto *wizardPane = qobject_cast<WizardPane *>(page))
+        wizardPane->setPaneNumber(static_cast<qint16>(number));
+    if (number >= d->panes)
+        setPanes(static_cast<qint16>(number + 1));
+    page->setVisible(number == d->paneNumber);
+    d->layout();
+    return number;
+}
+
+QWidget *WizardCtl::pane(int number) const
+{
+    for (QWidget *page : d->pages()) {
+        const QVariant index = page->property(PaneIndexProperty);
+        if (index.isValid() && index.toInt() == number)
+            return page;
+    }
+    return nullptr;
+}
+
+void WizardCtl::Error()
+{
+    d->setEnabled(Back, false);
+    d->setEnabled(Next, false);
+    d->setEnabled(Finish, false);
+    d->setEnabled(Cancel, true);
+}
+
+void WizardCtl::FinishClickOK()
+{
+    for (QPushButton *button : d->barButtons())
+        button->setEnabled(false);
+}
+
+void WizardCtl::Finished()
+{
+    d->setEnabled(Back, false);
+    d->setEnabled(Next, false);
+    d->setEnabled(Finish, false);
+    d->cmdCancel->setText(QStringLiteral("&Schließen"));
+    d->setEnabled(Cancel, true);
+}
+
+void WizardCtl::InProgress(bool bWait)
+{
+    const auto buttons = d->barButtons();
+    if (bWait) {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            d->saved[i] = buttons[i]->isEnabled();
+            buttons[i]->setEnabled(false);
+        }
+        return;
+    }
+    d->setEnabled(Back, d->paneNumber > 0 ? true : d->saved[Back]);
+    d->setEnabled(Next, d->saved[Next]);
+    d->setEnabled(Finish, d->saved[Finish]);
+    d->setEnabled(Cancel, d->saved[Cancel]);
+}
+
+void WizardCtl::NextPane()
+{
+    if (d->paneNumber == std::numeric_limits<qint16>::max())
+        throw platform::Error(6, QStringLiteral("WizardCtl"), QStringLiteral("Überlauf"));
+    setPaneNumber(static_cast<qint16>(d->paneNumber + 1));
+    if (d->paneNumber == d->panes - 1) {
+        d->setEnabled(Back, true);
+        d->setEnabled(Next, false);
+        d->setEnabled(Finish, true);
+    } else if (d->paneNumber > 0) {
+        d->setEnabled(Back, true);
+    }
+}
+
+void WizardCtl::PreviousPane()
+{
+    if (d->paneNumber == std::numeric_limits<qint16>::min())
+        throw platform::Error(6, QStringLiteral("WizardCtl"), QStringLiteral("Überlauf"));
+    setPaneNumber(static_cast<qint16>(d->paneNumber - 1));
+    if (d->paneNumber == 0) {
+        d->setEnabled(Back, false);
+        d->setEnabled(Next, true);
+        d->setEnabled(Finish, false);
+    } else if (d->paneNumber == d->panes - 2) {
+        d->setEnabled(Next, true);
+        d->setEnabled(Finish, false);
+    }
+}
+
+void WizardCtl::Reset()
+{
+    setPaneNumber(1);
+    emit PreviousClick(1);
+    d->setEnabled(Cancel, true);
+}
+
+QString WizardCtl::OtherCaption() const
+{
+    return d->cmdOther->text();
+}
+
+void WizardCtl::setOtherCaption(const QString &caption)
+{
+    d->cmdOther->setText(caption);
+    emit PropertyChanged(QStringLiteral("OtherCaption"));
+}
+
+bool WizardCtl::OtherVisible() const
+{
+    return !d->cmdOther->isHidden();
+}
+
+void WizardCtl::setOtherVisible(bool visible)
+{
+    d->cmdOther->setVisible(visible);
+    emit PropertyChanged(QStringLiteral("OtherVisible"));
+}
+
+int WizardCtl::OtherWidth() const
+{
+    return d->otherWidth;
+}
+
+void WizardCtl::setOtherWidth(int twips)
+{
+    d->otherWidth = twips;
+    d->layout();
+    emit PropertyChanged(QStringLiteral("OtherWidth"));
+}
+
+QString WizardCtl::ProgressInfo() const
+{
+    return d->lblInfo->text();
+}
+
+void WizardCtl::setProgressInfo(const QString &info)
+{
+    d->lblInfo->setText(info);
+}
+
+int WizardCtl::ProgressMax() const
+{
+    return d->mainProgressBar->maximum();
+}
+
+void WizardCtl::setProgressMax(int value)
+{
+    d->mainProgressBar->setMaximum(value);
+}
+
+int WizardCtl::ProgressMin() const
+{
+    return d->mainProgressBar->minimum();
+}
+
+void WizardCtl::setProgressMin(int value)
+{
+    d->mainProgressBar->setMinimum(value);
+}
+
+int WizardCtl::ProgressValue() const
+{
+    return d->mainProgressBar->value();
+}
+
+void WizardCtl::setProgressValue(int value)
+{
+    d->mainProgressBar->setValue(value);
+}
+
+bool WizardCtl::ProgressVisible() const
+{
+    return !d->mainProgressBar->isHidden();
+}
+
+void WizardCtl::setProgressVisible(bool visible)
+{
+    d->mainProgressBar->setVisible(visible);
+    d->lblInfo->setVisible(visible);
+}
+
+OleColor WizardCtl::BackColor() const
+{
+    return d->backColor;
+}
+
+void WizardCtl::setBackColor(OleColor color)
+{
+    d->backColor = color;
+    d->buttonBack = color;
+    fillBackground(this, color);
+    d->styleButtons();
+    emit PropertyChanged(QStringLiteral("BackColor"));
+}
+
+QString WizardCtl::PaneName() const
+{
+    return d->paneName;
+}
+
+void WizardCtl::setPaneName(const QString &name)
+{
+    d->paneName = name;
+    emit PropertyChanged(QStringLiteral("PaneName"));
+}
+
+qint16 WizardCtl::Panes() const
+{
+    return d->panes;
+}
+
+void WizardCtl::setPanes(qint16 panes)
+{
+    d->panes = panes;
+    emit PropertyChanged(QStringLiteral("Panes"));
+}
+
+qint16 WizardCtl::PaneNumber() const
+{
+    return d->paneNumber;
+}
+
+void WizardCtl::setPaneNumber(qint16 number)
+{
+    const QList<QWidget *> pages = d->pages();
+    for (QWidget *page : pages) {
+        if (!page->property(PaneIndexProperty).isValid()) {
+            throw platform::Error(343, QStringLiteral("WizardCtl"),
+                                  QStringLiteral("Objekt ist kein Datenfeld"));
+        }
+    }
+    d->paneNumber = number;
+    for (QWidget *page : pages) {
+        const bool current = page->property(PaneIndexProperty).toInt() == number;
+        page->setVisible(current);
+        if (current)
+            page->raise();
+    }
+    emit PropertyChanged(QStringLiteral("PaneNumber"));
+    d->layout();
+}
+
+int WizardCtl::Appearance() const
+{
+    return d->appearance;
+}
+
+void WizardCtl::setAppearance(int appearance)
+{
+    d->appearance = appearance;
+    d->styleButtons();
+    emit PropertyChanged(QStringLiteral("Appearance"));
+}
+
+OleColor WizardCtl::BorderColor() const
+{
+    return d->borderColor;
+}
+
+void WizardCtl::setBorderColor(OleColor color)
+{
+    d->borderColor = color;
+    d->styleButtons();
+    emit PropertyChanged(QStringLiteral("BorderColor"));
+}
+
+OleColor WizardCtl::ForeColor() const
+{
+    return d->foreColor;
+}
+
+void WizardCtl::setForeColor(OleColor color)
+{
+    d->foreColor = color;
+    d->styleButtons();
+    emit PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void WizardCtl::WriteProperties(PropertyBag &bag) const
+{
+    bag.WriteProperty(QStringLiteral("BackColor"), d->backColor, Defaults::BackColor);
+    bag.WriteProperty(QStringLiteral("PaneName"), d->paneName, QString::fromLatin1(Defaults::PaneName));
+    bag.WriteProperty(QStringLiteral("Panes"), d->panes, qint16(0));
+    bag.WriteProperty(QStringLiteral("PaneNumber"), d->paneNumber, qint16(0));
+    bag.WriteProperty(QStringLiteral("Appearance"), d->appearance, Defaults::Appearance);
+    bag.WriteProperty(QStringLiteral("BorderColor"), d->borderColor, Defaults::BorderColor);
+    bag.WriteProperty(QStringLiteral("ForeColor"), d->foreColor, Defaults::ForeColor);
+    bag.WriteProperty(QStringLiteral("OtherCaption"), OtherCaption(), QString());
+    bag.WriteProperty(QStringLiteral("OtherVisible"), OtherVisible(), false);
+    bag.WriteProperty(QStringLiteral("OtherWidth"), d->otherWidth, Defaults::OtherWidth);
+}
+
+void WizardCtl::ReadProperties(const PropertyBag &bag)
+{
+    d->backColor = bag.ReadProperty(QStringLiteral("BackColor"), Defaults::BackColor).value<OleColor>();
+    d->buttonBack = d->backColor;
+    fillBackground(this, d->backColor);
+    d->paneName = bag.ReadProperty(QStringLiteral("PaneName"), QString::fromLatin1(Defaults::PaneName)).toString();
+    d->panes = static_cast<qint16>(bag.ReadProperty(QStringLiteral("Panes"), 0).toInt());
+    // Only stored: loading switches no page.
+    d->paneNumber = static_cast<qint16>(bag.ReadProperty(QStringLiteral("PaneNumber"), 0).toInt());
+    d->appearance = bag.ReadProperty(QStringLiteral("Appearance"), Defaults::Appearance).toInt();
+    d->borderColor = bag.ReadProperty(QStringLiteral("BorderColor"), Defaults::BorderColor).value<OleColor>();
+    d->foreColor = bag.ReadProperty(QStringLiteral("ForeColor"), Defaults::ForeColor).value<OleColor>();
+    d->styleButtons();
+    d->cmdOther->setText(bag.ReadProperty(QStringLiteral("OtherCaption"), QString()).toString());
+    d->cmdOther->setVisible(bag.ReadProperty(QStringLiteral("OtherVisible"), false).toBool());
+    d->otherWidth = bag.ReadProperty(QStringLiteral("OtherWidth"), Defaults::OtherWidth).toInt();
+    d->mainProgressBar->hide();
+    d->layout();
+}
+
+void WizardCtl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    d->layout();
+}
+
+} // namespace VyxWizardControls
