@@ -175,6 +175,8 @@ public:
     void PopupMenu(const QString &bandKey);
     void PopupMenu(const QString &bandKey, int xPixels, int yPixels,
                    const QRect &excludeRect = QRect());
+    // Builds the bands' menus and toolbars now (they are otherwise built when the bar shows
+    // or the event loop runs).
     void RecalcLayout();
     void Refresh();
 
@@ -200,6 +202,9 @@ public:
 signals:
     void ToolClick(platform::ui::CommandTool *tool);
     void ComboChange(platform::ui::CommandTool *tool);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class CommandTool;

@@ -29,7 +29,7 @@ public:
     void setCaption(const QString &caption);
     // A 32x32 picture; pure green (#00FF00) is transparent.
     void setIcon(const QImage &image);
-    QIcon icon() const;
+    QIcon icon() const { return m_icon; }
     bool visible() const { return m_visible; }
     void setVisible(bool visible);
     bool enabled() const { return m_enabled; }
@@ -46,6 +46,7 @@ private:
     QString m_key;
     QString m_caption;
     QString m_toolTip;
+    QIcon m_icon;
     bool m_visible = true;
     bool m_enabled = true;
     QWidget *m_button = nullptr;
