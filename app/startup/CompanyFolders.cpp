@@ -1,0 +1,183 @@
+#include "CompanyFolders.h"
+
+#include "CompanyDialogs.h"
+#include "ErrorReport.h"
+#include "ProfileAccess.h"
+#include "ProgramSettings.h"
+#include "StartupSupport.h"
+#include "common/Globals.h"
+
+#include <DialogSeam.h>
+#include <Error.h>
+#include <SpecialFolders.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mdlDezuzorurodu50 {
+
+namespace {
+
+constexpr int CommonAppDataFolderId = 35;
+
+CompanyDialogs &companyDialogs()
+{
+    static CompanyDialogs dialogs;
+    return dialogs;
+}
+
+void showFirmenAssistent()
+{
+    if (companyDialogs().ShowFirmenAssistent)
+        companyDialogs().ShowFirmenAssistent();
+    else
+        platform::ui::MsgBox(QStringLiteral("Der Firmenassistent steht in dieser Version noch nicht zur Verfügung."),
+                             platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+}
+
+void showSelectFirma()
+{
+    if (companyDialogs().ShowSelectFirma)
+        companyDialogs().ShowSelectFirma();
+    else
+        platform::ui::MsgBox(QStringLiteral("Die Firmenauswahl steht in dieser Version noch nicht zur Verfügung."),
+                             platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+}
+
+void makeFolder(const QString &path)
+{
+    if (!path.isEmpty() && !DirExists(path))
+        QDir().mkpath(path);
+}
+
+QString firmenIni()
+{
+    return gBasePath + QStringLiteral("Firmen.ini");
+}
+
+bool chooseCompany()
+{
+    const QString defaultFirma = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"), firmenIni());
+    // A default that names no complete company (deleted, moved, half copied) would fail at
+    // every start when its databases open; the user chooses instead.
+    if (!defaultFirma.isEmpty() && IsCompleteCompany(gBasePath + defaultFirma)) {
+        gSelectFirma = SelectFirmaRecord{false, false, defaultFirma};
+        gShowFirmenDlg = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("ShowDlg"), firmenIni())
+                         == QLatin1String("1");
+        if (gShowFirmenDlg)
+            showSelectFirma();
+        else
+            gSelectFirma.bOK = true;
+        return gSelectFirma.bOK;
+    }
+    gSelectFirma = SelectFirmaRecord{false, false, QString()};
+    gShowFirmenDlg = true;
+    showSelectFirma();
+    return gSelectFirma.bOK;
+}
+
+void fixCompanyPaths()
+{
+    const QString config = gFirmenPath + QStringLiteral("Config.ini");
+    gDatabasePath = AppendSlash(ReadProfile(QStringLiteral("PATH"), QStringLiteral("Database"), config));
+    // Without a database folder the company cannot open; its folders are not made anywhere else.
+    if (!gDatabasePath.isEmpty()) {
+        gFormularPath = gDatabasePath + QStringLiteral("Formulare/");
+        makeFolder(gFormularPath);
+        for (const char *kind : {"Bestellung/", "Rechnung/", "Angebot/", "Gutschrift/", "Lieferschein/"})
+            makeFolder(gFormularPath + QLatin1String(kind));
+    }
+
+    const QString backup = ReadProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), config);
+    if (DirExists(backup)) {
+        gBackupPath = AppendSlash(backup);
+    } else {
+        gBackupPath = gBasePath + gSelectFirma.Firma + QStringLiteral("_Backup/");
+        makeFolder(gBackupPath);
+        WriteProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), gBackupPath, config);
+    }
+    gBerichtToEMail = ReadProfile(QStringLiteral("PATH"), QStringLiteral("BerichtToEMail"), config);
+}
+
+} // namespace
+
+void SetCompanyDialogs(CompanyDialogs dialogs)
+{
+    companyDialogs() = std::move(dialogs);
+}
+
+const CompanyDialogs &InstalledCompanyDialogs()
+{
+    return companyDialogs();
+}
+
+bool DirExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool IsCompleteCompany(const QString &folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return false;
+    for (const char *file : {"Order.mdb", "Settings.mdb", "Config.ini", "OposConfig.ini"}) {
+        if (!QFileInfo(dir.filePath(QLatin1String(file))).isFile())
+            return false;
+    }
+    return true;
+}
+
+int GetFirmenCount()
+{
+    if (!DirExists(gBasePath))
+        return 0;
+    int count = 0;
+    const QStringList names = QDir(gBasePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (IsCompleteCompany(gBasePath + name))
+            ++count;
+    }
+    return count;
+}
+
+bool LoadFirmen()
+{
+    try {
+        gAppPath = AppendSlash(platform::win::ProgramFolder());
+        gBasePath = AppendSlash(SpecialFolder(CommonAppDataFolderId))
+                    + QStringLiteral("Vyx Group/Vyx Group Tessaro 6.0/");
+        if (!DirExists(gBasePath)) {
+            QDir().mkpath(gBasePath);
+            QDir().mkpath(gBasePath + QStringLiteral("Firmen"));
+        }
+
+        if (GetFirmenCount() == 0) {
+            gFirmenDatenDlg = FirmenDatenDlgRecord{0, false};
+            showFirmenAssistent();
+            if (!gFirmenDatenDlg.bOK)
+                return false;
+        }
+
+        if (!chooseCompany())
+            return false;
+
+        WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"), gSelectFirma.Firma, firmenIni());
+        WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("ShowDlg"),
+                     gShowFirmenDlg ? QStringLiteral("1") : QStringLiteral("0"), firmenIni());
+        gFirmenPath = AppendSlash(gBasePath + gSelectFirma.Firma);
+        gFirmenName = gSelectFirma.Firma;
+
+        fixCompanyPaths();
+
+        LoadDatabaseConfig();
+        LoadFinanceConfig();
+        LoadGlobalConfig();
+        return true;
+    } catch (const platform::Error &e) {
+        ShowError(e, QStringLiteral("mdlDezuzorurodu50.LoadFirmen"));
+        return false;
+    }
+}
+
+} // namespace mdlDezuzorurodu50

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The company list below the data root, Firmen.ini and the folders of the chosen company.
+namespace mdlDezuzorurodu50 {
+
+// Chooses (or has the user create or choose) the company, fixes every company path and reads
+// the settings. False: no company was chosen, or a run-time error was reported.
+bool LoadFirmen();
+
+// The number of complete companies below gBasePath; 0 on any failure.
+int GetFirmenCount();
+
+// True when path names an existing folder.
+bool DirExists(const QString &path);
+
+// A complete company: the folder holds Order.mdb, Settings.mdb, Config.ini and OposConfig.ini.
+bool IsCompleteCompany(const QString &folder);
+
+} // namespace mdlDezuzorurodu50

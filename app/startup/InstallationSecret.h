@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Passwords the program must use again (the SQL Server login of Config.ini and
+// GlobalConfig.ini, the installation's own passwords) are stored in a protected form:
+// AES-256-GCM with a key of the installation, the file "Installation.key" in the data root,
+// readable only by its owner and made on first use. Stations that share a GlobalConfig.ini
+// share the key file too.
+namespace InstallationSecret {
+
+namespace Constants {
+// Marks a protected value; anything else is a plain value, as older files hold them.
+constexpr const char *Prefix = "{AES256}";
+constexpr const char *KeyFileName = "Installation.key";
+} // namespace Constants
+
+// The protected form of plain. Throws platform::Error when the key cannot be made or read.
+QString Protect(const QString &plain);
+
+// The plain value of a stored value: a protected one is decrypted, a plain one comes back as
+// it is. A protected value that does not decrypt with this installation's key gives "" (the
+// login then fails like a wrong password); the value itself is never logged.
+QString Reveal(const QString &stored);
+
+bool IsProtected(const QString &stored);
+
+} // namespace InstallationSecret

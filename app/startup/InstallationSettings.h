@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Settings of the installation rather than of a company: the passwords the program's files
+// carry and the digital-receipt service's address. They live in "Installation.ini" in the
+// data root (section INSTALLATION); a missing key gives the built-in default, so a fresh
+// installation behaves as every installation always did. Passwords may be stored in the
+// protected form of InstallationSecret.h or as plain text.
+namespace InstallationSettings {
+
+namespace Constants {
+constexpr const char *FileName = "Installation.ini";
+constexpr const char *Section = "INSTALLATION";
+constexpr const char *DefaultDatabasePassword = "pxom-830295";
+constexpr const char *DefaultDigitalReceiptUrl = "https://belege.vyxgroup.example/api/";
+} // namespace Constants
+
+// The data root: the common application-data folder + "Vyx Group/Vyx Group Tessaro 6.0/".
+QString DataRoot();
+
+// The common password of the ZIP archives (backups, company templates, report packages).
+QString ArchivePassword();
+// The common password of a company's database files (not the DEP file). SQLite files carry
+// none; the value still goes into the connection strings the program builds.
+QString DatabasePassword();
+// Base address of the digital-receipt service, ending with "/"; written into a company row
+// by the schema step to version 13.
+QString DigitalReceiptUrl();
+
+} // namespace InstallationSettings

@@ -1,0 +1,474 @@
+#include "SchemaUpgrade.h"
+
+#include "ErrorReport.h"
+#include "InstallationSettings.h"
+#include "ProfileAccess.h"
+#include "StartupSupport.h"
+#include "TableRepairs.h"
+#include "common/Globals.h"
+
+#include <AdoConstants.h>
+#include <Connection.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+
+#include <QUuid>
+
+#include <functional>
+
+namespace mdlDezuzorurodu50 {
+
+namespace {
+
+enum class Report { ErrorReport, MessageBox, None };
+
+struct Step
+{
+    const char *routine;
+    int target;
+    Report report;
+    // The statements of the step, sent to gConnection inside the step's transaction.
+    std::function<void(ado::Connection &)> statements;
+    // Further columns of the company row, set after the row was read again.
+    std::function<void(ado::Recordset &)> companyRow;
+};
+
+const QStringList LineMoneyColumns = {"EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis",
+                                      "GesamtPreisBrutto", "Rabatt", "OriginalPreis"};
+
+void run(ado::Connection &connection, const QString &sql)
+{
+    connection.Execute(sql);
+}
+
+void alterToDouble(ado::Connection &connection, const QString &table, const QStringList &columns)
+{
+    for (const QString &column : columns)
+        run(connection, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DOUBLE NULL;").arg(table, column));
+}
+
+bool isDoubleColumn(const std::shared_ptr<ado::Connection> &connection, const QString &table, const QString &column)
+{
+    ado::Recordset probe;
+    probe.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1=0;").arg(column, table), connection, ado::adOpenStatic,
+               ado::adLockReadOnly);
+    const bool isDouble = probe.State() == ado::adStateOpen && probe.Fields(0).Type() == ado::adDouble;
+    probe.Close();
+    return isDouble;
+}
+
+// Order.mdb is a file of its own that no transaction of the main database covers: its part of
+// the step leaves a column that already is DOUBLE alone, so a repeated step finds nothing left
+// to do there.
+void orderMoneyColumnsToDouble()
+{
+    if (!gOrderConnection)
+        throw platform::Error(3704, QStringLiteral("VyxGroupTessaro"),
+                              QStringLiteral("Die Buchungsdatenbank Order.mdb ist nicht geöffnet."));
+    ado::TransactionGuard transaction(*gOrderConnection);
+    for (const char *table : {"tbBestellung", "tbBestellungTemp", "tbBuchungDetail"}) {
+        for (const QString &column : LineMoneyColumns) {
+            if (!isDoubleColumn(gOrderConnection, QLatin1String(table), column))
+                alterToDouble(*gOrderConnection, QLatin1String(table), {column});
+        }
+    }
+    transaction.commit();
+}
+
+const char *const ProtokollColumns =
+    "ID AUTOINCREMENT(1, 1) PRIMARY KEY, Datum DATETIME DEFAULT NOW(), Maschine VARCHAR(50) NOT NULL, "
+    "Modul VARCHAR(50) NOT NULL, PersonalNr LONG NOT NULL DEFAULT 0, PersonalName VARCHAR(50) NOT NULL, "
+    "EAN VARCHAR(30) NOT NULL";
+
+void stepTo3(ado::Connection &c)
+{
+    alterToDouble(c, "tbArtikel", {"EKPreis", "VKPreis1", "VKPreis2", "VKPreis3", "PfandVKPreis"});
+    alterToDouble(c, "tbArtikelLieferanten", {"EKPreis"});
+    alterToDouble(c, "tbArtikelPrintContainer", {"EKPreis", "VKPreis1", "VKPreis2", "VKPreis3", "PfandVKPreis"});
+    alterToDouble(c, "tbBuchung", {"Brutto", "Netto", "Ust", "Gegeben", "RueckGeld"});
+    alterToDouble(c, "tbBuchungDetail", LineMoneyColumns);
+    alterToDouble(c, "tbGutscheine", {"Betrag"});
+    alterToDouble(c, "tbKassenAbschluss", {"WechselGeld", "KarteBrutto", "KarteNetto", "BARBrutto", "BARNetto",
+                                           "Entnahmen", "Einlagen", "Stornos", "SollBestand", "IstBestand",
+                                           "Differenz", "Kunden"});
+    alterToDouble(c, "tbPreisAktionDetail", {"AktionsPreis", "Erloes"});
+    orderMoneyColumnsToDouble();
+    run(c, "ALTER TABLE tbFirmenDaten ADD SPVersion Long NULL;");
+}
+
+void stepTo4(ado::Connection &c)
+{
+    run(c, "ALTER TABLE tbFirmenDaten ALTER COLUMN BLZ VARCHAR(20);");
+    run(c, "ALTER TABLE tbFirmenDaten ALTER COLUMN KontoNr VARCHAR(20);");
+    if (gSQLServerActive) {
+        run(c, "ALTER TABLE tbFirmenDaten ADD VKBrutto BIGINT NULL;");
+        run(c, "ALTER TABLE tbFirmenDaten ADD EnabledBestand BIGINT NULL;");
+    } else {
+        run(c, "ALTER TABLE tbFirmenDaten ADD VKBrutto Long NULL;");
+        run(c, "ALTER TABLE tbFirmenDaten ADD EnabledBestand Long NULL;");
+    }
+    for (const char *table : {"tbBuchung", "tbKunden", "tbKundenPrintContainer", "tbLieferanten",
+                              "tbLieferantenPrintContainer"}) {
+        run(c, QStringLiteral("ALTER TABLE %1 ALTER COLUMN BLZ VARCHAR(20);").arg(QLatin1String(table)));
+        run(c, QStringLiteral("ALTER TABLE %1 ALTER COLUMN KontoNr VARCHAR(20);").arg(QLatin1String(table)));
+    }
+}
+
+void stepTo5(ado::Connection &c)
+{
+    // A repeated step starts without the two tables. Only tables that exist are dropped, so no
+    // failing statement runs inside the step's transaction.
+    for (const char *table : {"tbArtikelLagerProtokoll", "tbArtikelPreisProtokoll"}) {
+        if (TableExists(c, QLatin1String(table)))
+            run(c, QStringLiteral("DROP TABLE %1;").arg(QLatin1String(table)));
+    }
+    run(c, QStringLiteral("CREATE TABLE tbArtikelLagerProtokoll (%1, Aktion VARCHAR(50) NOT NULL, "
+                          "Menge DOUBLE NOT NULL DEFAULT 0, Einheit VARCHAR(20) NOT NULL, "
+                          "OldBestand DOUBLE NOT NULL DEFAULT 0, NewBestand DOUBLE NOT NULL DEFAULT 0);")
+               .arg(QLatin1String(ProtokollColumns)));
+    run(c, QStringLiteral("CREATE TABLE tbArtikelPreisProtokoll (%1, EKPreis_Old DOUBLE NOT NULL DEFAULT 0, "
+                          "EKPreis DOUBLE NOT NULL DEFAULT 0, VKPreis1_Old DOUBLE NOT NULL DEFAULT 0, "
+                          "VKPreis1 DOUBLE NOT NULL DEFAULT 0, VKPreis2_Old DOUBLE NOT NULL DEFAULT 0, "
+                          "VKPreis2 DOUBLE NOT NULL DEFAULT 0, VKPreis3_Old DOUBLE NOT NULL DEFAULT 0, "
+                          "VKPreis3 DOUBLE NOT NULL DEFAULT 0, SteuerSatz DOUBLE NOT NULL DEFAULT 0);")
+               .arg(QLatin1String(ProtokollColumns)));
+    for (const char *right : {"ArtikelProtokoll", "GoBDBuchung", "GoBDExport", "Inventur", "InventurSecurity"})
+        run(c, QStringLiteral("ALTER TABLE tbRechte ADD %1 BIT;").arg(QLatin1String(right)));
+    run(c, "UPDATE tbRechte SET ArtikelProtokoll=-1, GoBDBuchung=-1, GoBDExport=-1, Inventur=-1, "
+           "InventurSecurity=-1 WHERE Bezeichnung='Administratoren';");
+    run(c, "ALTER TABLE tbBuchung ADD MD5Hash VARCHAR(50);");
+}
+
+void stepTo6(ado::Connection &c)
+{
+    run(c, "ALTER TABLE tbArtikel ADD IsWiegeWare BIT 0;");
+    run(c, "ALTER TABLE tbRechte ADD EigenBedarf BIT 0;");
+    run(c, "UPDATE tbRechte SET ArtikelProtokoll=-1, GoBDBuchung=-1, GoBDExport=-1, Inventur=-1, "
+           "InventurSecurity=-1, EigenBedarf=-1 WHERE Bezeichnung='Administratoren';");
+    run(c, "CREATE TABLE tbStornos (ID AUTOINCREMENT(1, 1) PRIMARY KEY, Datum DATETIME DEFAULT NOW(), "
+           "Maschine VARCHAR(50) NOT NULL, PersonalNr LONG NOT NULL DEFAULT 0, PersonalName VARCHAR(50) NOT NULL, "
+           "EAN VARCHAR(30) NOT NULL, WarenGruppe VARCHAR(50) NOT NULL, ArtikelName VARCHAR(50) NOT NULL, "
+           "BasisMenge DOUBLE NOT NULL DEFAULT 0, Menge DOUBLE NOT NULL DEFAULT 0, Einheit VARCHAR(20) NOT NULL, "
+           "SteuerSatz DOUBLE NOT NULL DEFAULT 0, EKPreis DOUBLE NOT NULL DEFAULT 0, "
+           "EinzelPreis DOUBLE NOT NULL DEFAULT 0, EinzelPreisBrutto DOUBLE NOT NULL DEFAULT 0, "
+           "GesamtPreis DOUBLE NOT NULL DEFAULT 0, GesamtPreisBrutto DOUBLE NOT NULL DEFAULT 0);");
+}
+
+void stepTo7(ado::Connection &c)
+{
+    for (const char *table : {"tbShortCut", "tbShortCutGroup"}) {
+        run(c, QStringLiteral("ALTER TABLE %1 ADD IsDefaultColor BIT 0;").arg(QLatin1String(table)));
+        run(c, QStringLiteral("ALTER TABLE %1 ADD BackColor Long 16777215;").arg(QLatin1String(table)));
+        run(c, QStringLiteral("ALTER TABLE %1 ADD ForeColor Long 0;").arg(QLatin1String(table)));
+    }
+    run(c, "UPDATE tbShortCut SET IsDefaultColor=-1, BackColor=16777215, ForeColor=0;");
+    run(c, "UPDATE tbShortCutGroup SET IsDefaultColor=-1, BackColor=16777215, ForeColor=0;");
+}
+
+void stepTo8(ado::Connection &c)
+{
+    const bool sqlServer = gSQLServerActive;
+    if (sqlServer)
+        run(c, "CREATE TABLE tbDatevKonten ([KontoID] BIGINT NOT NULL PRIMARY KEY, [Bezeichnung] VARCHAR(100) NOT NULL, "
+               "[ErtragKonto] VARCHAR(10), [SachKonto] VARCHAR(10), [GegenKonto] VARCHAR(10), [KostenStelle] VARCHAR(10));");
+    else
+        run(c, "CREATE TABLE tbDatevKonten (KontoID LONG NOT NULL DEFAULT 0 PRIMARY KEY, Bezeichnung VARCHAR(100) NOT NULL, "
+               "ErtragKonto VARCHAR(10), SachKonto VARCHAR(10), GegenKonto VARCHAR(10), KostenStelle VARCHAR(10));");
+    const struct
+    {
+        const char *column;
+        const char *sqlServerType;
+        const char *jetType;
+    } columns[] = {
+        {"Datev_IsActiv", "BIT", "BIT 0"},          {"Datev_IsExported", "BIT", "BIT 0"},
+        {"Datev_Umsatz", "FLOAT(53)", "DOUBLE"},    {"Datev_SH", "VARCHAR(1)", "VARCHAR(1)"},
+        {"Datev_BelegNr", "VARCHAR(15)", "VARCHAR(15)"}, {"Datev_BelegTyp", "VARCHAR(2)", "VARCHAR(2)"},
+        {"Datev_KontoNr", "VARCHAR(10)", "VARCHAR(10)"}, {"Datev_DebitorNr", "VARCHAR(15)", "VARCHAR(15)"},
+        {"Datev_ErloesKonto", "VARCHAR(10)", "VARCHAR(10)"}, {"Datev_GegenKonto", "VARCHAR(10)", "VARCHAR(10)"},
+        {"Datev_SachKonto", "VARCHAR(10)", "VARCHAR(10)"}, {"Datev_KostenStelle", "VARCHAR(10)", "VARCHAR(10)"},
+    };
+    for (const auto &column : columns)
+        run(c, QStringLiteral("ALTER TABLE tbBuchungDetail ADD [%1] %2;")
+                   .arg(QLatin1String(column.column), QLatin1String(sqlServer ? column.sqlServerType : column.jetType)));
+}
+
+void stepTo9(ado::Connection &c)
+{
+    run(c, gSQLServerActive ? "ALTER TABLE tbFirmenDaten ADD NK_BN BIGINT NULL;"
+                            : "ALTER TABLE tbFirmenDaten ADD NK_BN Long NULL;");
+}
+
+// The next receipt number as the numbering gives it up to version 8: the highest "BN" number
+// plus 1, or 1 without receipts.
+qint64 nextReceiptNumber()
+{
+    ado::Recordset numbers;
+    numbers.Open(QStringLiteral("SELECT MAX(BelegNr) + 1 AS NewNumber FROM tbBuchung WHERE BelegTyp='BN';"),
+                 gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+    const ado::Variant value = numbers.Eof() ? ado::Variant::null() : numbers.Fields("NewNumber").Value();
+    return value.isNull() || value.isEmpty() ? 1 : value.toLongLong();
+}
+
+void stepTo10(ado::Connection &c)
+{
+    const bool sqlServer = gSQLServerActive;
+    if (!ExistsGutscheinSteuerSatz()) {
+        run(c, sqlServer ? "ALTER TABLE tbGutscheine ADD SteuerSatz FLOAT DEFAULT 0 NOT NULL ;"
+                         : "ALTER TABLE tbGutscheine ADD SteuerSatz DOUBLE DEFAULT 0 NOT NULL;");
+        run(c, "UPDATE tbGutscheine SET SteuerSatz=0;");
+    }
+    if (sqlServer) {
+        run(c, "ALTER TABLE tbFirmenDaten ADD [DatevActive] BIT;");
+        run(c, "ALTER TABLE tbFirmenDaten ADD [DatevKonto] BIGINT;");
+        run(c, "ALTER TABLE tbFirmenDaten ADD [GS_MZ] BIT;");
+        run(c, "ALTER TABLE tbFirmenDaten ADD [GS_SteuerSatz] FLOAT DEFAULT 0 NOT NULL;");
+    } else {
+        run(c, "ALTER TABLE tbFirmenDaten ADD [DatevActive] BIT 0;");
+        run(c, "ALTER TABLE tbFirmenDaten ADD [DatevKonto] LONG;");
+        run(c, "ALTER TABLE tbFirmenDaten ADD [GS_MZ] BIT 0;");
+        run(c, "ALTER TABLE tbFirmenDaten ADD [GS_SteuerSatz] DOUBLE DEFAULT 0 NOT NULL;");
+    }
+}
+
+void companyRowTo10(ado::Recordset &row)
+{
+    const QString config = gFirmenPath + QStringLiteral("Config.ini");
+    const QString active = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("DatevIsActive"), config);
+    const QString konto = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("DatevKassenKontoNr"), config);
+    const bool datevActive = GermanFormat::IsNumeric(active) && active != QLatin1String("0");
+    qint64 datevKonto = 0;
+    if (GermanFormat::IsNumeric(konto)) {
+        if (const auto number = GermanFormat::CDbl(konto))
+            datevKonto = qint64(std::nearbyint(*number));
+    }
+    row.Fields("DatevActive") = datevActive;
+    row.Fields("DatevKonto") = datevKonto;
+    row.Fields("GS_MZ") = true;
+    row.Fields("GS_SteuerSatz") = 0.0;
+}
+
+void stepTo11(ado::Connection &c)
+{
+    run(c, gSQLServerActive ? "ALTER TABLE tbArtikel ADD ScanCodes VARCHAR(MAX) NULL;"
+                            : "ALTER TABLE tbArtikel ADD ScanCodes MEMO NULL;");
+    run(c, "UPDATE tbArtikel SET ScanCodes='';");
+}
+
+void stepTo12(ado::Connection &c)
+{
+    run(c, "ALTER TABLE tbFirmenDaten ADD UniqID VARCHAR(50) NULL;");
+    const char *const bit = gSQLServerActive ? "BIT DEFAULT 0" : "BIT 0";
+    run(c, QStringLiteral("ALTER TABLE tbFirmenDaten ADD [CleanUp] %1;").arg(QLatin1String(bit)));
+    run(c, QStringLiteral("ALTER TABLE tbFirmenDaten ADD [CleanUpReady] %1;").arg(QLatin1String(bit)));
+    run(c, QStringLiteral("ALTER TABLE tbArtikel ADD [CleanUp] %1;").arg(QLatin1String(bit)));
+    run(c, QStringLiteral("ALTER TABLE tbBuchung ADD [CleanUp] %1;").arg(QLatin1String(bit)));
+    run(c, "UPDATE tbArtikel SET CleanUp=0;");
+    run(c, "UPDATE tbBuchung SET CleanUp=0;");
+}
+
+void companyRowTo12(ado::Recordset &row)
+{
+    row.Fields("CleanUp") = false;
+    row.Fields("CleanUpReady") = false;
+    row.Fields("UniqID") = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void stepTo13(ado::Connection &c)
+{
+    const bool sqlServer = gSQLServerActive;
+    const struct
+    {
+        const char *table;
+        const char *column;
+        const char *sqlServerType;
+        const char *jetType;
+    } columns[] = {
+        {"tbBuchung", "TSE_SerienNummer", "VARCHAR(255)", "VARCHAR(255)"},
+        {"tbBuchung", "TSE_Signatur", "VARCHAR(255)", "VARCHAR(255)"},
+        {"tbBuchung", "TSE_ZeitFormat", "VARCHAR(50)", "VARCHAR(50)"},
+        {"tbBuchung", "TSE_HashAlgorithmus", "VARCHAR(255)", "VARCHAR(255)"},
+        {"tbBuchung", "TSE_PublicKey", "VARCHAR(255)", "VARCHAR(255)"},
+        {"tbBuchung", "TSE_Start", "VARCHAR(255)", "VARCHAR(255)"},
+        {"tbBuchung", "TSE_Stop", "VARCHAR(255)", "VARCHAR(255)"},
+        {"tbBuchung", "TSE_TransaktionNummer", "BIGINT", "LONG"},
+        {"tbBuchung", "TSE_SignaturCount", "BIGINT", "LONG"},
+        {"tbFirmenDaten", "DR_SoapUrl", "VARCHAR(255)", "VARCHAR(255)"},
+        {"tbFirmenDaten", "DR_LoginEMail", "VARCHAR(100)", "VARCHAR(100)"},
+        // Wide enough for the password's protected form; the input field still takes 20.
+        {"tbFirmenDaten", "DR_LoginPWD", "VARCHAR(255)", "VARCHAR(255)"},
+        {"tbFirmenDaten", "DR_VertragNr", "VARCHAR(20)", "VARCHAR(20)"},
+        {"tbFirmenDaten", "DR_SendLangText", "BIT", "BIT 0"},
+        {"tbFirmenDaten", "DR_SendZusatz", "BIT", "BIT 0"},
+    };
+    for (const auto &column : columns)
+        run(c, QStringLiteral("ALTER TABLE %1 ADD [%2] %3;")
+                   .arg(QLatin1String(column.table), QLatin1String(column.column),
+                        QLatin1String(sqlServer ? column.sqlServerType : column.jetType)));
+    run(c, "UPDATE tbBuchung SET TSE_SerienNummer='', TSE_Signatur='', TSE_ZeitFormat='', TSE_HashAlgorithmus='', "
+           "TSE_PublicKey='', TSE_Start='', TSE_Stop='', TSE_TransaktionNummer=0, TSE_SignaturCount=0;");
+}
+
+void companyRowTo13(ado::Recordset &row)
+{
+    row.Fields("DR_SoapUrl") = InstallationSettings::DigitalReceiptUrl();
+    row.Fields("DR_LoginEMail") = QString();
+    row.Fields("DR_LoginPWD") = QString();
+    row.Fields("DR_VertragNr") = QString();
+    row.Fields("DR_SendLangText") = true;
+    row.Fields("DR_SendZusatz") = true;
+}
+
+bool runStep(const Step &step)
+{
+    ShowStatus(QStringLiteral("Datenbankstruktur wird jetzt angepasst..."));
+    Pause(500);
+    try {
+        {
+            ado::TransactionGuard transaction(*gConnection);
+            step.statements(*gConnection);
+            gFirmenDaten->Requery();
+            if (step.companyRow)
+                step.companyRow(*gFirmenDaten);
+            gFirmenDaten->Fields("SPVersion") = step.target;
+            gFirmenDaten->Update();
+            transaction.commit();
+        }
+        gFirmenDaten->Requery();
+        return true;
+    } catch (const platform::Error &e) {
+        // The transaction is rolled back by now: the row and the tables are as before the step.
+        try {
+            if (gFirmenDaten->EditMode() != ado::adEditNone)
+                gFirmenDaten->CancelUpdate();
+            gFirmenDaten->Requery();
+        } catch (const platform::Error &) {
+        }
+        switch (step.report) {
+        case Report::ErrorReport:
+            ShowError(e.number(), e.source(), QString::fromLatin1(step.routine), e.description(), QString());
+            break;
+        case Report::MessageBox:
+            platform::ui::MsgBox(e.description(), platform::ui::vbOKOnly);
+            break;
+        case Report::None:
+            break;
+        }
+        return false;
+    }
+}
+
+const Step Steps[] = {
+    {"ModifiedDBStruktur", 3, Report::ErrorReport, stepTo3, {}},
+    {"ModifiedDBStrukturSP4", 4, Report::ErrorReport, stepTo4,
+     [](ado::Recordset &row) {
+         row.Fields("VKBrutto") = 1;
+         row.Fields("EnabledBestand") = 0;
+     }},
+    {"ModifiedDBStrukturSP5", 5, Report::ErrorReport, stepTo5, {}},
+    {"ModifiedDBStrukturSP6", 6, Report::None, stepTo6, {}},
+    {"ModifiedDBStrukturSP7", 7, Report::None, stepTo7, {}},
+    {"ModifiedDBStrukturSP8", 8, Report::MessageBox, stepTo8, {}},
+    {"ModifiedDBStrukturSP9", 9, Report::ErrorReport, stepTo9,
+     [](ado::Recordset &row) { row.Fields("NK_BN") = nextReceiptNumber(); }},
+    {"ModifiedDBStrukturSP10", 10, Report::ErrorReport, stepTo10, companyRowTo10},
+    {"ModifiedDBStrukturSP11", 11, Report::ErrorReport, stepTo11, {}},
+    {"ModifiedDBStrukturSP12", 12, Report::ErrorReport, stepTo12, companyRowTo12},
+    {"ModifiedDBStrukturSP13", 13, Report::ErrorReport, stepTo13, companyRowTo13},
+};
+
+// The version each step starts from, in the order of Steps.
+constexpr int StepSources[] = {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+const Step *stepStartingAt(int version)
+{
+    for (std::size_t i = 0; i < std::size(StepSources); ++i) {
+        if (StepSources[i] == version)
+            return &Steps[i];
+    }
+    return nullptr;
+}
+
+bool runStepTo(int target)
+{
+    for (const Step &step : Steps) {
+        if (step.target == target)
+            return runStep(step);
+    }
+    return false;
+}
+
+} // namespace
+
+int GetSPVersion()
+{
+    try {
+        const ado::Variant value = gFirmenDaten->Fields("SPVersion").Value();
+        if (value.isNull() || value.isEmpty())
+            return 0;
+        return int(value.toLongLong());
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+bool ModifiedDBStruktur() { return runStepTo(3); }
+bool ModifiedDBStrukturSP4() { return runStepTo(4); }
+bool ModifiedDBStrukturSP5() { return runStepTo(5); }
+bool ModifiedDBStrukturSP6() { return runStepTo(6); }
+bool ModifiedDBStrukturSP7() { return runStepTo(7); }
+bool ModifiedDBStrukturSP8() { return runStepTo(8); }
+bool ModifiedDBStrukturSP9() { return runStepTo(9); }
+bool ModifiedDBStrukturSP10() { return runStepTo(10); }
+bool ModifiedDBStrukturSP11() { return runStepTo(11); }
+bool ModifiedDBStrukturSP12() { return runStepTo(12); }
+bool ModifiedDBStrukturSP13() { return runStepTo(13); }
+
+bool RunSchemaUpgrade()
+{
+    for (;;) {
+        const Step *step = stepStartingAt(GetSPVersion());
+        if (!step)
+            return true;
+        if (!runStep(*step)) {
+            platform::ui::MsgBox(QStringLiteral("Das System konnte Ihre Datenbankstruktur nicht anpassen.\n\n"
+                                                "Bitte stellen Sie sicher, dass kein weiterer Benutzer auf das "
+                                                "Kassensystem zugreift und wiederholen Sie den Vorgang."),
+                                 platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
+            return false;
+        }
+        if (step->target == SchemaVersion::Current)
+            return true;
+    }
+}
+
+bool ExistsGutscheinSteuerSatz()
+{
+    try {
+        ado::Recordset vouchers;
+        vouchers.setCursorLocation(ado::adUseClient);
+        vouchers.Open(QStringLiteral("SELECT * FROM tbGutscheine;"), gConnection, ado::adOpenStatic,
+                      ado::adLockReadOnly);
+        for (const ado::Field &field : vouchers.Fields()) {
+            if (field.Name().toUpper() == QLatin1String("STEUERSATZ"))
+                return true;
+        }
+    } catch (const platform::Error &) {
+    }
+    return false;
+}
+
+void DropProtokollTables()
+{
+    for (const char *sql : {"DROP TABLE tbArtikelLagerProtokoll;", "DROP TABLE tbArtikelPreisProtokoll;"}) {
+        try {
+            gConnection->Execute(QString::fromLatin1(sql));
+        } catch (const platform::Error &) {
+        }
+    }
+}
+
+} // namespace mdlDezuzorurodu50

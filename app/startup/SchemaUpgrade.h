@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// The schema version of the main database (tbFirmenDaten.SPVersion) and the upgrade steps that
+// lift it one version at a time up to 13. Each step runs in one transaction together with the
+// company row's new version: a step that fails leaves the database as it was and runs again
+// at the next start.
+namespace mdlDezuzorurodu50 {
+
+namespace SchemaVersion {
+constexpr int Current = 13;
+// The version the company data form writes into a new company row.
+constexpr int NewCompany = 8;
+} // namespace SchemaVersion
+
+// SPVersion of the current row of gFirmenDaten; Null reads 0, a missing column or any error
+// -1. Does not requery.
+int GetSPVersion();
+
+// The step routines. True when every statement ran and the company row was saved; false after
+// a failure, which is reported as the step's kind of report says.
+bool ModifiedDBStruktur();    // -1 -> 3
+bool ModifiedDBStrukturSP4(); // 3 -> 4
+bool ModifiedDBStrukturSP5(); // 4 -> 5
+bool ModifiedDBStrukturSP6(); // 5 -> 6
+bool ModifiedDBStrukturSP7(); // 6 -> 7
+bool ModifiedDBStrukturSP8(); // 7 -> 8
+bool ModifiedDBStrukturSP9(); // 8 -> 9
+bool ModifiedDBStrukturSP10(); // 9 -> 10
+bool ModifiedDBStrukturSP11(); // 10 -> 11
+bool ModifiedDBStrukturSP12(); // 11 -> 12
+bool ModifiedDBStrukturSP13(); // 12 -> 13
+
+// Runs the step for the version read, again and again, until 13 or a version without a step.
+// False after a failed step, once the failure message was shown: the start-up then ends.
+bool RunSchemaUpgrade();
+
+// True when tbGutscheine of the main database has a column SteuerSatz.
+bool ExistsGutscheinSteuerSatz();
+// Drops the two protocol tables, ignoring errors.
+void DropProtokollTables();
+
+} // namespace mdlDezuzorurodu50
