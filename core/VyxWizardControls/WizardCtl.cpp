@@ -1,5 +1,6 @@
 #include "WizardCtl.h"
 
+#include "ButtonLook.h"
 #include "PropertyBag.h"
 #include "WizardGeometry_p.h"
 #include "WizardPane.h"
@@ -46,12 +47,6 @@ constexpr int ButtonAppearance = 2;
 constexpr const char *PaneIndexProperty = "paneIndex";
 
 enum ButtonIndex { Back, Next, Finish, Cancel };
-
-QString colorName(OleColor ole)
-{
-    const QColor c = platform::ui::ColorFromOle(ole);
-    return c.isValid() ? c.name() : QString();
-}
 
 } // namespace
 
@@ -102,19 +97,8 @@ public:
 
     void styleButtons()
     {
-        const QString border = colorName(borderColor);
-        QString sheet = QStringLiteral("QPushButton { padding: 0 4px; ");
-        if (const QString back = colorName(buttonBack); !back.isEmpty())
-            sheet += QStringLiteral("background-color: %1; ").arg(back);
-        if (const QString fore = colorName(foreColor); !fore.isEmpty())
-            sheet += QStringLiteral("color: %1; ").arg(fore);
-        if (!border.isEmpty()) {
-            sheet += appearance == 1 ? QStringLiteral("border: 2px outset %1; ").arg(border)
-                                     : QStringLiteral("border: 1px solid %1; ").arg(border);
-        }
-        sheet += QStringLiteral("} QPushButton:disabled { color: gray; }");
         for (QPushButton *button : buttons())
-            button->setStyleSheet(sheet);
+            ApplyButtonLook(button, {buttonBack, foreColor, borderColor, appearance});
         setTextColor(lblInfo, foreColor);
     }
 
