@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ColumnInfo.h"
+#include "DateSettings.h"
+#include "Errors.h"
+#include "FieldTypes.h"
+#include "Variant.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace ado::detail {
+
+// Fills the error collection and throws platform::Error with its first entry.
+[[noreturn]] void raise(Errors &errors, const QList<ErrorEntry> &entries);
+[[noreturn]] void raise(Errors &errors, long number, const QString &source, const QString &description);
+
+// One column written by an edit.
+struct ColumnWrite
+{
+    QString column;      // name in the table
+    Cell value;
+    Cell original;       // as read; compared by the optimistic check unless skipped
+    bool checkOriginal = true;
+};
+
+// The database behind a connection. Each call runs at once and commits on its own unless a
+// transaction is open. Failures go through raise() with the connection's error collection.
+class Backend
+{
+public:
+    explicit Backend(Errors &errors) : m_errors(errors) {}
+    virtual ~Backend() = default;
+    Backend(const Backend &) = delete;
+    Backend &operator=(const Backend &) = delete;
+
+    virtual Target target() const = 0;
+    virtual bool isSqlServer() const { return false; }
+    virtual void close() = 0;
+    virtual void setDateSettings(const DateSettings &settings) = 0;
+
+    // Runs sql with params; when it delivers rows they land in out. With forUpdate the result
+    // also carries what identifies each row in its tables (hidden key columns).
+    virtual void run(const QString &sql, const ParameterList &params, bool forUpdate, QueryResult &out) = 0;
+    virtual void tables(QueryResult &out) = 0;
+
+    virtual void begin(int level) = 0;      // level 1 starts the transaction, higher ones nest
+    virtual void commit(int level) = 0;
+    virtual void rollback(int level) = 0;
+
+    // UPDATE table SET ... WHERE key AND original values; returns the rows changed.
+    virtual qint64 updateRow(const BaseTable &table, const std::vector<Cell> &key,
+                             const std::vector<ColumnWrite> &writes) = 0;
+    virtual qint64 deleteRow(const BaseTable &table, const std::vector<Cell> &key) = 0;
+    // INSERT; then reads back `readColumns` of the new row (by its new key) into `readBack`, and
+    // the new row's key into `key`. readBack stays empty when the row cannot be found again.
+    virtual void insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes,
+                           const QStringList &readColumns, std::vector<Cell> &readBack,
+                           std::vector<Cell> &key) = 0;
+
+protected:
+    Errors &m_errors;
+};
+
+} // namespace ado::detail

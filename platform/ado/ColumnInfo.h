@@ -1,0 +1,50 @@
+#pragma once
+
+#include "RowStore.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace ado::detail {
+
+// What the layer knows of one result column.
+struct ColumnInfo
+{
+    QString name;          // the field name as Jet gives it
+    QString label;         // the name the database reported (alias or column name)
+    QString baseTable;     // table the value comes from; empty for computed columns
+    QString baseColumn;    // column in that table
+    QString declaredType;  // as declared in the schema (or the ODBC type name)
+    int type = 0;          // ADO type code
+    long definedSize = 0;  // VARCHAR(n)
+    int table = -1;        // index into QueryResult::tables, -1 when not updatable
+    bool autoIncrement = false;
+    bool longValue = false;   // MEMO and the like: not compared by the optimistic check
+};
+
+// A table that result columns come from, with what identifies its rows.
+struct BaseTable
+{
+    QString name;
+    // Columns of the result that hold the row's key (hidden row id or primary key columns).
+    std::vector<int> keyColumns;
+    // Names of those key columns in the table ("rowid" on SQLite).
+    QStringList keyNames;
+    // The key is the SQLite row id (a hidden column of the result).
+    bool rowid = false;
+};
+
+// The outcome of running one statement.
+struct QueryResult
+{
+    bool hasRows = false;         // the statement delivered a result (possibly empty)
+    qint64 changes = 0;           // rows changed by INSERT/UPDATE/DELETE
+    std::vector<ColumnInfo> columns;
+    int visibleCount = 0;         // columns after these are hidden key columns
+    std::vector<BaseTable> tables;
+    RowStore rows;
+};
+
+} // namespace ado::detail

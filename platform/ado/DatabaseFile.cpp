@@ -1,0 +1,135 @@
+#include "DatabaseFile.h"
+
+#include "Connection.h"
+#include "ConnectionString.h"
+#include "Error.h"
+#include "LockFile.h"
+#include "SqlText.h"
+#include "SqliteBackend.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+namespace ado {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDatabaseFile, "vyx.ado.file")
+
+const QString &source()
+{
+    static const QString s = QStringLiteral("ADODB.Connection");
+    return s;
+}
+
+[[noreturn]] void fail(long number, const QString &description)
+{
+    throw platform::Error(number, source(), description);
+}
+
+void removeDatabaseFiles(const QString &path)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+QString sqlitePathOf(const QString &connectionString)
+{
+    const detail::ConnectionTarget target = detail::interpretConnectionString(connectionString, QString());
+    if (target.kind != detail::ConnectionTarget::SqliteFile)
+        fail(ErrorNumber::InvalidArgument,
+             QStringLiteral("Nur Datenbankdateien (Data Source=...) können komprimiert werden."));
+    return target.filePath;
+}
+
+} // namespace
+
+void createDatabase(const QString &path, const QString &ddl, const DateSettings &settings)
+{
+    const QString file = detail::normalizedPath(path);
+    if (QFileInfo::exists(file))
+        fail(ErrorNumber::CannotOpenFile, QStringLiteral("Die Datenbank '%1' existiert bereits.").arg(file));
+    Errors errors;
+    {
+        detail::SqliteBackend backend(errors);
+        try {
+            backend.open(file, true, settings);
+            backend.begin(1);
+            for (const QString &statement : detail::SqlText::splitScript(ddl)) {
+                detail::QueryResult ignored;
+                backend.run(statement, {}, false, ignored);
+            }
+            backend.commit(1);
+            backend.close();
+        } catch (const platform::Error &) {
+            backend.close();
+            removeDatabaseFiles(file);
+            throw;
+        }
+    }
+}
+
+void compactDatabase(const QString &sourceConnectionString, const QString &destinationConnectionString)
+{
+    const QString destination = sqlitePathOf(destinationConnectionString);
+    if (QFileInfo::exists(destination))
+        fail(ErrorNumber::CannotOpenFile, QStringLiteral("Die Zieldatei '%1' existiert bereits.").arg(destination));
+    Errors errors;
+    detail::SqliteBackend backend(errors);
+    backend.open(sqlitePathOf(sourceConnectionString), false, DateSettings());
+    try {
+        backend.execRaw(QStringLiteral("VACUUM INTO ?"), {detail::Cell::text(destination)});
+    } catch (const platform::Error &) {
+        backend.close();
+        removeDatabaseFiles(destination);
+        throw;
+    }
+    backend.close();
+}
+
+void compactDatabaseFile(const QString &path)
+{
+    const QString file = detail::normalizedPath(path);
+    if (!QFileInfo::exists(file))
+        fail(ErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(file));
+    if (isInUse(file))
+        fail(ErrorNumber::CannotOpenFile,
+             QStringLiteral("Die Datenbank '%1' ist geöffnet und kann nicht komprimiert werden.").arg(file));
+    const QString temporary = file + QStringLiteral(".compact");
+    removeDatabaseFiles(temporary);
+    {
+        Errors errors;
+        detail::SqliteBackend backend(errors);
+        backend.open(file, false, DateSettings());
+        try {
+            backend.execRaw(QStringLiteral("VACUUM INTO ?"), {detail::Cell::text(temporary)});
+        } catch (const platform::Error &) {
+            backend.close();
+            removeDatabaseFiles(temporary);
+            throw;
+        }
+        backend.close();
+    }
+    // rename() replaces the file in one step: a reader sees the old or the new database.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
+        removeDatabaseFiles(temporary);
+        fail(ErrorNumber::CannotOpenFile,
+             QStringLiteral("Die komprimierte Datenbank kann '%1' nicht ersetzen.").arg(file));
+    }
+    qCDebug(lcDatabaseFile) << "compacted" << file;
+}
+
+QString lockFilePath(const QString &databasePath)
+{
+    return detail::lockFileFor(detail::normalizedPath(databasePath));
+}
+
+bool isInUse(const QString &databasePath)
+{
+    return detail::lockFileInUse(detail::normalizedPath(databasePath));
+}
+
+} // namespace ado

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform_ado_export.h"
+
+#include "DateSettings.h"
+
+#include <QString>
+
+namespace ado {
+
+// Creates a new SQLite database file at `path` and runs the Jet DDL script `ddl` in it
+// (statements separated by ';', translated as on any SQLite connection) inside one transaction.
+// Throws platform::Error when the file already exists or the folder is missing or not writable
+// (3051), or when a statement fails; nothing is left behind then.
+PLATFORM_ADO_EXPORT void createDatabase(const QString &path, const QString &ddl,
+                                        const DateSettings &settings = {});
+
+// Writes a compacted copy of the source database into a new destination file (SQLite
+// VACUUM INTO). Both arguments are Jet connection strings (a blank after "Data Source=" is
+// fine). Throws when the destination exists or the source cannot be opened.
+PLATFORM_ADO_EXPORT void compactDatabase(const QString &sourceConnectionString,
+                                         const QString &destinationConnectionString);
+
+// Compacts the database file at `path` in place: a compacted copy beside it replaces the file
+// once complete. Throws 3051 while the file is in use (isInUse), leaving it untouched.
+PLATFORM_ADO_EXPORT void compactDatabaseFile(const QString &path);
+
+// The lock file of a database: the same path with the extension ".ldb".
+PLATFORM_ADO_EXPORT QString lockFilePath(const QString &databasePath);
+
+// True while a connection (of any process) holds the database open, told by its lock file.
+// A lock file whose holders are gone (a killed process) counts as no lock and is removed.
+PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
+
+} // namespace ado

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Backend.h"
+#include "ConnectionString.h"
+
+#include <QHash>
+
+namespace ado::detail {
+
+// A database through unixODBC (SQL Server through FreeTDS at a shop). SQL goes to the driver
+// unchanged; rows are identified for edits by the table's primary key.
+class OdbcBackend : public Backend
+{
+public:
+    explicit OdbcBackend(Errors &errors);
+    ~OdbcBackend() override;
+
+    void open(const ConnectionTarget &target, const DateSettings &settings);
+
+    Target target() const override { return Target::Odbc; }
+    bool isSqlServer() const override { return m_sqlServer; }
+    void close() override;
+    void setDateSettings(const DateSettings &settings) override;
+    void run(const QString &sql, const ParameterList &params, bool forUpdate, QueryResult &out) override;
+    void tables(QueryResult &out) override;
+    void begin(int level) override;
+    void commit(int level) override;
+    void rollback(int level) override;
+    qint64 updateRow(const BaseTable &table, const std::vector<Cell> &key,
+                     const std::vector<ColumnWrite> &writes) override;
+    qint64 deleteRow(const BaseTable &table, const std::vector<Cell> &key) override;
+    void insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes, const QStringList &readColumns,
+                   std::vector<Cell> &readBack, std::vector<Cell> &key) override;
+
+    // "SET DATEFORMAT dmy" for the order of day, month and year in DatumFormat.
+    static QString dateFormatStatement(const DateSettings &settings);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+    bool m_sqlServer = false;
+};
+
+} // namespace ado::detail

@@ -1,0 +1,1059 @@
+#include "Recordset.h"
+
+#include "Connection.h"
+#include "Connection_p.h"
+#include "Error.h"
+#include "FieldTypes.h"
+#include "GermanFormat.h"
+#include "Recordset_p.h"
+#include "TextCompare.h"
+#include "VariantText.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ado {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRecordset, "vyx.ado.recordset")
+
+const QString &recordsetSource()
+{
+    static const QString s = QStringLiteral("ADODB.Recordset");
+    return s;
+}
+
+const QString &noCurrentRecordText()
+{
+    static const QString s = QStringLiteral("Entweder BOF oder EOF ist True, oder der aktuelle Datensatz wurde "
+                                            "gelöscht. Der angeforderte Vorgang benötigt einen aktuellen Datensatz.");
+    return s;
+}
+
+size_t nameHash(QStringView name)
+{
+    size_t h = 1469598103934665603ULL;
+    for (const QChar c : name) {
+        h ^= c.toCaseFolded().unicode();
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+QStringView withoutBrackets(QStringView name)
+{
+    name = name.trimmed();
+    if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+} // namespace
+
+namespace detail {
+
+RecordsetData::RecordsetData(Recordset *owner) : q(owner), fields(this) {}
+
+Errors *RecordsetData::errors() const
+{
+    return connection ? &connection->Errors() : nullptr;
+}
+
+void RecordsetData::fail(long number, const QString &description) const
+{
+    if (Errors *e = errors())
+        raise(*e, number, recordsetSource(), description);
+    throw platform::Error(number, recordsetSource(), description);
+}
+
+void RecordsetData::requireOpen() const
+{
+    if (!open)
+        fail(ErrorNumber::ObjectClosed, QStringLiteral("Der Vorgang ist für ein geschlossenes Objekt nicht zulässig."));
+}
+
+void RecordsetData::requireCurrent() const
+{
+    requireOpen();
+    if (editMode == adEditAdd)
+        return;
+    if (deletedRow || pos < 0 || pos >= count())
+        fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
+}
+
+Backend &RecordsetData::backend() const
+{
+    if (!connection || !ConnectionData::backendOf(*connection))
+        fail(ErrorNumber::ObjectClosed, QStringLiteral("Die Verbindung des Recordsets ist geschlossen."));
+    return *ConnectionData::backendOf(*connection);
+}
+
+bool RecordsetData::eof() const
+{
+    if (editMode == adEditAdd || deletedRow)
+        return false;
+    return pos >= count();
+}
+
+bool RecordsetData::bof() const
+{
+    if (editMode == adEditAdd || deletedRow)
+        return false;
+    return pos < 0 || count() == 0;
+}
+
+void RecordsetData::adopt(const std::shared_ptr<Connection> &conn, const QString &sql,
+                          const ParameterList &parameters, QueryResult &&rows, int cursor, int lock)
+{
+    connection = conn;
+    source = sql;
+    params = parameters;
+    cursorType = cursor;
+    lockType = lock;
+    readOnly = lock == adLockReadOnly;
+    load(std::move(rows));
+}
+
+void RecordsetData::load(QueryResult &&rows)
+{
+    emit q->aboutToReset();
+    const bool wasOpen = open;
+    result = std::move(rows);
+    // Jet names a column that two tables deliver by table and column.
+    const int visible = result.visibleCount;
+    for (int c = 0; c < visible; ++c) {
+        ColumnInfo &col = result.columns[size_t(c)];
+        col.name = col.label;
+        if (col.baseTable.isEmpty() || col.label.compare(col.baseColumn, Qt::CaseInsensitive) != 0)
+            continue;
+        for (int o = 0; o < visible; ++o) {
+            if (o != c && result.columns[size_t(o)].label.compare(col.label, Qt::CaseInsensitive) == 0) {
+                col.name = col.baseTable + u'.' + col.baseColumn;
+                break;
+            }
+        }
+    }
+    bool sameColumns = int(fields.m_fields.size()) == visible;
+    for (int c = 0; sameColumns && c < visible; ++c)
+        sameColumns = fields.m_fields[size_t(c)]->m_index == c
+            && names.size() == size_t(visible) && names[size_t(c)].hash == nameHash(result.columns[size_t(c)].name);
+    if (!sameColumns) {
+        fields.m_fields.clear();
+        for (int c = 0; c < visible; ++c)
+            fields.m_fields.push_back(std::unique_ptr<Field>(new Field(this, c)));
+    }
+    names.clear();
+    for (int c = 0; c < visible; ++c)
+        names.push_back(NameEntry{nameHash(result.columns[size_t(c)].name), c});
+    open = true;
+    pos = 0;
+    deletedRow = nullptr;
+    editMode = adEditNone;
+    editValues.clear();
+    editSet.clear();
+    Q_UNUSED(wasOpen);
+    if (!sort.isEmpty()) {
+        try {
+            applySort(sort);
+        } catch (const platform::Error &e) {
+            // The columns changed under a kept sort: show the rows in query order.
+            qCWarning(lcRecordset) << "sort no longer applies:" << e.what();
+            sort.clear();
+        }
+    }
+    emit q->reset();
+    emit q->currentChanged(pos);
+}
+
+void RecordsetData::openWith(const QString &sql, const ParameterList &parameters)
+{
+    Backend &b = backend();
+    QueryResult rows;
+    b.run(sql, parameters, lockType != adLockReadOnly, rows);
+    source = sql;
+    params = parameters;
+    readOnly = lockType == adLockReadOnly;
+    if (!rows.hasRows)
+        return;
+    load(std::move(rows));
+}
+
+const char *RecordsetData::currentRowData() const
+{
+    if (deletedRow)
+        return deletedRow;
+    return result.rows.row(pos);
+}
+
+Variant RecordsetData::value(int column) const
+{
+    requireOpen();
+    const ColumnInfo &col = result.columns[size_t(column)];
+    if (editMode == adEditAdd)
+        return valueFromCell(editValues[size_t(column)], col.type);
+    if (!deletedRow && (pos < 0 || pos >= count()))
+        fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
+    if (editMode == adEditInProgress && editSet[size_t(column)])
+        return valueFromCell(editValues[size_t(column)], col.type);
+    return valueFromEncoded(RowCodec::cellAt(currentRowData(), column), col.type);
+}
+
+Variant RecordsetData::originalValue(int column) const
+{
+    requireOpen();
+    if (editMode == adEditAdd)
+        return Variant::null();
+    if (!deletedRow && (pos < 0 || pos >= count()))
+        fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
+    return valueFromEncoded(RowCodec::cellAt(currentRowData(), column), result.columns[size_t(column)].type);
+}
+
+Variant RecordsetData::valueAt(long row, int column) const
+{
+    requireOpen();
+    if (row < 0 || row >= count())
+        fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
+    if (column < 0 || column >= columnCount())
+        fail(ErrorNumber::ItemNotFound, QStringLiteral("Das Feld %1 ist nicht in der Auflistung enthalten.").arg(column));
+    const ColumnInfo &col = result.columns[size_t(column)];
+    if (editMode == adEditInProgress && row == pos && !deletedRow && editSet[size_t(column)])
+        return valueFromCell(editValues[size_t(column)], col.type);
+    return valueFromEncoded(RowCodec::cellAt(result.rows.row(row), column), col.type);
+}
+
+void RecordsetData::setValue(int column, const Variant &v)
+{
+    requireOpen();
+    const ColumnInfo &col = result.columns[size_t(column)];
+    if (!updatable())
+        fail(ErrorNumber::NotUpdatable, QStringLiteral("Das Recordset kann nicht aktualisiert werden (schreibgeschützt)."));
+    if (col.table < 0)
+        fail(ErrorNumber::NotUpdatable,
+             QStringLiteral("Das Feld '%1' kann nicht aktualisiert werden: es gehört zu keiner Tabelle mit Schlüssel.")
+                 .arg(col.name));
+    if (editMode == adEditNone)
+        requireCurrent();
+    Cell cell;
+    try {
+        cell = cellForColumn(v, col.type, backend().target());
+    } catch (const platform::Error &e) {
+        fail(e.number(), QStringLiteral("Feld '%1': %2").arg(col.name, e.description()));
+    }
+    if (editMode == adEditNone) {
+        editMode = adEditInProgress;
+        editValues.assign(size_t(columnCount()), Cell());
+        editSet.assign(size_t(columnCount()), 0);
+        editValues[size_t(column)] = std::move(cell);
+        editSet[size_t(column)] = 1;
+        emit q->rowChanged(pos);
+        return;
+    }
+    editValues[size_t(column)] = std::move(cell);
+    editSet[size_t(column)] = 1;
+}
+
+int RecordsetData::indexOf(QStringView name) const
+{
+    const size_t h = nameHash(name);
+    for (const NameEntry &e : names)
+        if (e.hash == h && QStringView(result.columns[size_t(e.index)].name).compare(name, Qt::CaseInsensitive) == 0)
+            return e.index;
+    // "[Name]", and "table.column" for a column only one table delivers.
+    const QStringView bare = withoutBrackets(name);
+    if (bare.size() != name.size())
+        return indexOf(bare);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0)
+        return -1;
+    const QStringView table = withoutBrackets(name.left(dot));
+    const QStringView column = withoutBrackets(name.mid(dot + 1));
+    int found = -1;
+    for (int c = 0; c < columnCount(); ++c) {
+        const ColumnInfo &col = result.columns[size_t(c)];
+        if (col.baseTable.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        if (col.baseColumn.compare(column, Qt::CaseInsensitive) != 0 && col.label.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = c;
+    }
+    return found;
+}
+
+Field &RecordsetData::field(int index) const
+{
+    requireOpen();
+    if (index < 0 || index >= int(fields.m_fields.size()))
+        fail(ErrorNumber::ItemNotFound,
+             QStringLiteral("Ein Element mit dem Ordinalwert %1 ist in dieser Auflistung nicht vorhanden.").arg(index));
+    return *fields.m_fields[size_t(index)];
+}
+
+Field &RecordsetData::field(const QString &name) const
+{
+    requireOpen();
+    const int index = indexOf(name);
+    if (index < 0)
+        fail(ErrorNumber::ItemNotFound,
+             QStringLiteral("Ein Element mit dem Namen '%1' ist in dieser Auflistung nicht vorhanden.").arg(name));
+    return *fields.m_fields[size_t(index)];
+}
+
+void RecordsetData::setPosition(long row, bool notify)
+{
+    requireOpen();
+    if (editMode != adEditNone)
+        update();
+    deletedRow = nullptr;
+    pos = std::clamp(row, -1L, count());
+    if (notify)
+        emit q->currentChanged(pos);
+}
+
+void RecordsetData::update()
+{
+    requireOpen();
+    if (editMode == adEditNone)
+        return;
+    Backend &b = backend();
+    const int visible = columnCount();
+    // Jet refuses text longer than the declared size; SQLite would store it.
+    for (int c = 0; c < visible; ++c) {
+        if (!editSet.empty() && editSet[size_t(c)] == 0)
+            continue;
+        const ColumnInfo &col = result.columns[size_t(c)];
+        const Cell &cell = editValues[size_t(c)];
+        if (col.definedSize > 0 && cell.kind == Cell::Text && isTextType(col.type)
+            && QString::fromUtf8(cell.bytes).size() > col.definedSize)
+            fail(ErrorNumber::FieldTooSmall,
+                 QStringLiteral("Der Wert für das Feld '%1' ist zu lang: erlaubt sind %2 Zeichen.")
+                     .arg(col.name)
+                     .arg(col.definedSize));
+    }
+
+    if (editMode == adEditInProgress) {
+        std::vector<std::vector<ColumnWrite>> writes(result.tables.size());
+        bool any = false;
+        const char *row = currentRowData();
+        for (int c = 0; c < visible; ++c) {
+            if (!editSet[size_t(c)])
+                continue;
+            const ColumnInfo &col = result.columns[size_t(c)];
+            ColumnWrite w;
+            w.column = col.baseColumn;
+            w.value = editValues[size_t(c)];
+            w.original = RowCodec::decode(RowCodec::cellAt(row, c));
+            w.checkOriginal = !col.longValue;
+            writes[size_t(col.table)].push_back(std::move(w));
+            any = true;
+        }
+        if (any) {
+            int tablesWritten = 0;
+            for (const auto &w : writes)
+                tablesWritten += w.empty() ? 0 : 1;
+            // Two tables of a join change together or not at all.
+            const bool ownTransaction = tablesWritten > 1;
+            if (ownTransaction)
+                connection->BeginTrans();
+            try {
+                for (size_t t = 0; t < writes.size(); ++t) {
+                    if (writes[t].empty())
+                        continue;
+                    const BaseTable &table = result.tables[t];
+                    std::vector<Cell> key;
+                    for (int k : table.keyColumns)
+                        key.push_back(RowCodec::decode(RowCodec::cellAt(row, k)));
+                    if (b.updateRow(table, key, writes[t]) == 0)
+                        fail(ErrorNumber::RowChanged,
+                             QStringLiteral("Die Zeile kann nicht aktualisiert werden: sie wurde seit dem Lesen von "
+                                            "einem anderen Benutzer geändert oder gelöscht."));
+                }
+                if (ownTransaction)
+                    connection->CommitTrans();
+            } catch (const platform::Error &) {
+                if (ownTransaction) {
+                    try {
+                        connection->RollbackTrans();
+                    } catch (const platform::Error &e) {
+                        qCWarning(lcRecordset) << "rollback failed:" << e.what();
+                    }
+                }
+                throw;
+            }
+            RowEncoder encoder;
+            const char *p = row;
+            for (size_t c = 0; c < result.columns.size(); ++c) {
+                if (int(c) < visible && editSet[c])
+                    encoder.append(editValues[c]);
+                else
+                    encoder.appendEncoded(p);
+                p = RowCodec::next(p);
+            }
+            result.rows.replace(pos, encoder);
+        }
+        editMode = adEditNone;
+        editValues.clear();
+        editSet.clear();
+        emit q->rowChanged(pos);
+        return;
+    }
+
+    // A new row: one table receives it.
+    int tableIndex = -1;
+    for (int c = 0; c < visible; ++c) {
+        const ColumnInfo &col = result.columns[size_t(c)];
+        if (col.table < 0 || (!editSet[size_t(c)] && tableIndex >= 0))
+            continue;
+        if (editSet[size_t(c)] && tableIndex >= 0 && tableIndex != col.table) {
+            bool otherSet = false;
+            for (int o = 0; o < visible; ++o)
+                otherSet = otherSet || (editSet[size_t(o)] && result.columns[size_t(o)].table == tableIndex);
+            if (otherSet)
+                fail(ErrorNumber::NotUpdatable,
+                     QStringLiteral("Ein neuer Datensatz kann nur in eine Tabelle eingefügt werden."));
+        }
+        tableIndex = col.table;
+    }
+    if (tableIndex < 0)
+        fail(ErrorNumber::NotUpdatable, QStringLiteral("Das Recordset kann keine neuen Datensätze aufnehmen."));
+    const BaseTable &table = result.tables[size_t(tableIndex)];
+    std::vector<ColumnWrite> writes;
+    QStringList readColumns;
+    std::vector<int> readIndex(size_t(visible), -1);
+    for (int c = 0; c < visible; ++c) {
+        const ColumnInfo &col = result.columns[size_t(c)];
+        if (col.table != tableIndex)
+            continue;
+        if (editSet[size_t(c)]) {
+            ColumnWrite w;
+            w.column = col.baseColumn;
+            w.value = editValues[size_t(c)];
+            writes.push_back(std::move(w));
+        }
+        readIndex[size_t(c)] = int(readColumns.size());
+        readColumns.append(col.baseColumn);
+    }
+    std::vector<Cell> readBack;
+    std::vector<Cell> key;
+    b.insertRow(table, writes, readColumns, readBack, key);
+
+    RowEncoder encoder;
+    for (int c = 0; c < int(result.columns.size()); ++c) {
+        if (c < visible) {
+            const int r = readIndex[size_t(c)];
+            if (r >= 0 && size_t(r) < readBack.size())
+                encoder.append(readBack[size_t(r)]);
+            else
+                encoder.append(editValues[size_t(c)]);
+            continue;
+        }
+        // Hidden key columns: the new row's key for its table, nothing for the others.
+        Cell keyCell;
+        for (size_t k = 0; k < table.keyColumns.size(); ++k)
+            if (table.keyColumns[k] == c && k < key.size())
+                keyCell = key[k];
+        encoder.append(keyCell);
+    }
+    const long newRow = count();
+    editMode = adEditNone;
+    editValues.clear();
+    editSet.clear();
+    emit q->aboutToInsertRow(newRow);
+    result.rows.append(encoder);
+    emit q->rowInserted(newRow);
+    pos = newRow;
+    emit q->currentChanged(pos);
+}
+
+void RecordsetData::cancelUpdate()
+{
+    requireOpen();
+    if (editMode == adEditNone)
+        return;
+    const bool adding = editMode == adEditAdd;
+    editMode = adEditNone;
+    editValues.clear();
+    editSet.clear();
+    if (adding) {
+        pos = std::clamp(addReturn, -1L, count());
+        emit q->currentChanged(pos);
+    } else {
+        emit q->rowChanged(pos);
+    }
+}
+
+void RecordsetData::addNew()
+{
+    requireOpen();
+    if (!updatable())
+        fail(ErrorNumber::NotUpdatable, QStringLiteral("Das Recordset kann nicht aktualisiert werden (schreibgeschützt)."));
+    if (editMode != adEditNone)
+        update();
+    addReturn = deletedRow ? pos : std::clamp(pos, -1L, count());
+    deletedRow = nullptr;
+    editMode = adEditAdd;
+    editValues.assign(size_t(columnCount()), Cell());
+    editSet.assign(size_t(columnCount()), 0);
+    pos = count();
+    emit q->currentChanged(pos);
+}
+
+void RecordsetData::remove()
+{
+    requireOpen();
+    if (!updatable())
+        fail(ErrorNumber::NotUpdatable, QStringLiteral("Das Recordset kann nicht aktualisiert werden (schreibgeschützt)."));
+    if (editMode == adEditAdd) {
+        cancelUpdate();
+        return;
+    }
+    if (editMode == adEditInProgress) {
+        editMode = adEditNone;
+        editValues.clear();
+        editSet.clear();
+    }
+    requireCurrent();
+    int tableIndex = -1;
+    for (int c = 0; c < columnCount() && tableIndex < 0; ++c)
+        tableIndex = result.columns[size_t(c)].table;
+    if (tableIndex < 0)
+        fail(ErrorNumber::NotUpdatable, QStringLiteral("Der Datensatz kann nicht gelöscht werden: keine Tabelle mit Schlüssel."));
+    const BaseTable &table = result.tables[size_t(tableIndex)];
+    const char *row = result.rows.row(pos);
+    std::vector<Cell> key;
+    for (int k : table.keyColumns)
+        key.push_back(RowCodec::decode(RowCodec::cellAt(row, k)));
+    if (backend().deleteRow(table, key) == 0)
+        fail(ErrorNumber::RowChanged,
+             QStringLiteral("Der Datensatz kann nicht gelöscht werden: er wurde bereits von einem anderen Benutzer "
+                            "gelöscht."));
+    emit q->aboutToRemoveRow(pos);
+    result.rows.remove(pos);
+    emit q->rowRemoved(pos);
+    deletedRow = row;
+    emit q->currentChanged(pos);
+}
+
+namespace {
+
+struct SortKey
+{
+    int kind = 0;   // 0 Null, 1 number, 2 text
+    double number = 0.0;
+    QString text;
+};
+
+SortKey sortKeyOf(const Variant &v)
+{
+    SortKey key;
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null:
+        break;
+    case VarType::String:
+        key.kind = 2;
+        key.text = TextCompare::sortKey(v.toString());
+        break;
+    default:
+        key.kind = 1;
+        key.number = v.toDouble();
+        break;
+    }
+    return key;
+}
+
+int compareKeys(const SortKey &a, const SortKey &b)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    if (a.kind == 1)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    if (a.kind == 2)
+        return a.text.compare(b.text);
+    return 0;
+}
+
+struct Criterion
+{
+    int column = -1;
+    QString op;
+    bool valueNull = false;
+    bool valueQuoted = false;
+    QString text;
+    std::optional<double> number;
+    std::optional<QDateTime> date;
+};
+
+} // namespace
+
+void RecordsetData::applySort(const QString &sortText)
+{
+    struct Part
+    {
+        int column;
+        bool descending;
+    };
+    std::vector<Part> parts;
+    for (const QString &piece : sortText.split(u',', Qt::SkipEmptyParts)) {
+        QString name = piece.trimmed();
+        bool descending = false;
+        if (name.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            descending = true;
+            name.chop(5);
+        } else if (name.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+            name.chop(4);
+        }
+        name = name.trimmed();
+        if (name.isEmpty())
+            continue;
+        const int column = indexOf(name);
+        if (column < 0)
+            fail(ErrorNumber::ItemNotFound,
+                 QStringLiteral("Ein Element mit dem Namen '%1' ist in dieser Auflistung nicht vorhanden.").arg(name));
+        parts.push_back(Part{column, descending});
+    }
+    std::vector<RowStore::Row> &rows = result.rows.rows();
+    if (parts.empty()) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const RowStore::Row &a, const RowStore::Row &b) { return a.sequence < b.sequence; });
+        return;
+    }
+    const size_t n = rows.size();
+    const size_t k = parts.size();
+    std::vector<SortKey> keys(n * k);
+    for (size_t r = 0; r < n; ++r)
+        for (size_t p = 0; p < k; ++p)
+            keys[r * k + p] = sortKeyOf(valueFromEncoded(RowCodec::cellAt(rows[r].data, parts[p].column),
+                                                         result.columns[size_t(parts[p].column)].type));
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (size_t p = 0; p < k; ++p) {
+            const int c = compareKeys(keys[a * k + p], keys[b * k + p]);
+            if (c != 0)
+                return parts[p].descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<RowStore::Row> sorted;
+    sorted.reserve(n);
+    for (size_t i : order)
+        sorted.push_back(rows[i]);
+    rows.swap(sorted);
+}
+
+bool RecordsetData::find(const QString &criteria, long skip, int direction)
+{
+    requireOpen();
+    const QString text = criteria.trimmed();
+    auto invalid = [&]() {
+        fail(ErrorNumber::InvalidArgument, QStringLiteral("Das Suchkriterium '%1' ist ungültig.").arg(criteria));
+    };
+    // Field name.
+    qsizetype i = 0;
+    QString name;
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.indexOf(u']');
+        if (close < 0)
+            invalid();
+        name = text.mid(1, close - 1);
+        i = close + 1;
+    } else {
+        while (i < text.size() && !text[i].isSpace() && text[i] != u'=' && text[i] != u'<' && text[i] != u'>'
+               && text[i] != u'!')
+            ++i;
+        name = text.left(i);
+    }
+    Criterion crit;
+    crit.column = indexOf(name);
+    if (crit.column < 0)
+        fail(ErrorNumber::ItemNotFound,
+             QStringLiteral("Ein Element mit dem Namen '%1' ist in dieser Auflistung nicht vorhanden.").arg(name));
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    for (const char *op : {"<=", ">=", "<>", "!=", "=", "<", ">"}) {
+        if (text.mid(i).startsWith(QLatin1String(op))) {
+            crit.op = QLatin1String(op);
+            i += qsizetype(strlen(op));
+            break;
+        }
+    }
+    if (crit.op.isEmpty()) {
+        if (text.mid(i, 4).compare(u"LIKE", Qt::CaseInsensitive) == 0 && (i + 4 >= text.size() || text[i + 4].isSpace()))
+            crit.op = QStringLiteral("LIKE");
+        else
+            invalid();
+        i += 4;
+    }
+    if (crit.op == u"!=")
+        crit.op = QStringLiteral("<>");
+    QString value = text.mid(i).trimmed();
+    if (value.isEmpty())
+        invalid();
+    if (value.startsWith(u'\'') || value.startsWith(u'"')) {
+        const QChar quote = value[0];
+        if (value.size() < 2 || !value.endsWith(quote))
+            invalid();
+        value = value.mid(1, value.size() - 2);
+        value.replace(QString(2, quote), QString(1, quote));
+        crit.valueQuoted = true;
+    } else if (value.startsWith(u'#') && value.endsWith(u'#') && value.size() > 2) {
+        value = value.mid(1, value.size() - 2);
+        crit.date = Internal::parseDateText(value);
+        if (!crit.date)
+            invalid();
+    } else if (value.compare(u"NULL", Qt::CaseInsensitive) == 0) {
+        crit.valueNull = true;
+    }
+    crit.text = value;
+    if (!crit.valueNull && !crit.date) {
+        // Numbers in a criterion use a decimal point; quoted ones may be German ("12,5").
+        bool ok = false;
+        const double d = value.trimmed().toDouble(&ok);
+        if (ok)
+            crit.number = d;
+        else if (crit.valueQuoted)
+            crit.number = GermanFormat::CDbl(value);
+        if (!crit.valueQuoted && !crit.number && crit.op != u"LIKE")
+            invalid();
+    }
+    const int type = result.columns[size_t(crit.column)].type;
+    auto matches = [&](long row) {
+        const Variant v = valueAt(row, crit.column);
+        if (v.isNull() || v.isEmpty())
+            return crit.valueNull ? crit.op == u"=" : false;
+        if (crit.valueNull)
+            return crit.op == u"<>";
+        if (crit.op == u"LIKE")
+            return TextCompare::like(v.toString(), crit.text);
+        int c = 0;
+        if (v.type() == VarType::Date) {
+            const std::optional<QDateTime> wanted = crit.date ? crit.date : Internal::parseDateText(crit.text);
+            if (!wanted)
+                return false;
+            const QDateTime have = v.toDateTime();
+            c = have < *wanted ? -1 : (*wanted < have ? 1 : 0);
+        } else if (v.isNumber() && !isTextType(type)) {
+            if (!crit.number)
+                return false;
+            const double have = v.toDouble();
+            c = have < *crit.number ? -1 : (have > *crit.number ? 1 : 0);
+        } else {
+            c = TextCompare::compare(v.toString(), crit.text);
+        }
+        if (crit.op == u"=")
+            return c == 0;
+        if (crit.op == u"<>")
+            return c != 0;
+        if (crit.op == u"<")
+            return c < 0;
+        if (crit.op == u">")
+            return c > 0;
+        if (crit.op == u"<=")
+            return c <= 0;
+        return c >= 0;
+    };
+    if (editMode != adEditNone)
+        update();
+    const long n = count();
+    long start = deletedRow ? pos : pos;
+    if (direction >= 0) {
+        if (start < 0)
+            start = 0;
+        for (long r = start + skip; r < n; ++r) {
+            if (r >= 0 && matches(r)) {
+                setPosition(r);
+                return true;
+            }
+        }
+        setPosition(n);
+        return false;
+    }
+    if (start >= n)
+        start = n - 1;
+    for (long r = start - skip; r >= 0; --r) {
+        if (r < n && matches(r)) {
+            setPosition(r);
+            return true;
+        }
+    }
+    setPosition(-1);
+    return false;
+}
+
+} // namespace detail
+
+Recordset::Recordset(QObject *parent) : QObject(parent), d(std::make_unique<detail::RecordsetData>(this)) {}
+
+Recordset::~Recordset() = default;
+
+int Recordset::CursorLocation() const
+{
+    return d->cursorLocation;
+}
+
+void Recordset::setCursorLocation(int location)
+{
+    d->cursorLocation = location;
+}
+
+int Recordset::CursorType() const
+{
+    return d->cursorType;
+}
+
+void Recordset::setCursorType(int cursorType)
+{
+    if (cursorType != adOpenUnspecified)
+        d->cursorType = cursorType;
+}
+
+int Recordset::LockType() const
+{
+    return d->lockType;
+}
+
+void Recordset::setLockType(int lockType)
+{
+    if (lockType != adLockUnspecified)
+        d->lockType = lockType;
+}
+
+std::shared_ptr<Connection> Recordset::ActiveConnection() const
+{
+    return d->connection;
+}
+
+void Recordset::setActiveConnection(const std::shared_ptr<Connection> &connection)
+{
+    d->connection = connection;
+}
+
+void Recordset::Open(const QString &source, const ParameterList &params)
+{
+    if (d->open)
+        d->fail(ErrorNumber::ObjectOpen, QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
+    d->sort.clear();
+    d->openWith(source, params);
+}
+
+void Recordset::Open(const QString &source, const std::shared_ptr<Connection> &connection, int cursorType, int lockType,
+                     const ParameterList &params)
+{
+    if (d->open)
+        d->fail(ErrorNumber::ObjectOpen, QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
+    if (connection)
+        d->connection = connection;
+    setCursorType(cursorType);
+    setLockType(lockType);
+    Open(source, params);
+}
+
+void Recordset::Close()
+{
+    if (!d->open)
+        return;
+    emit aboutToReset();
+    d->open = false;
+    d->editMode = adEditNone;
+    d->editValues.clear();
+    d->editSet.clear();
+    d->deletedRow = nullptr;
+    d->result = detail::QueryResult();
+    d->pos = 0;
+    emit reset();
+}
+
+int Recordset::State() const
+{
+    return d->open ? adStateOpen : adStateClosed;
+}
+
+QString Recordset::Source() const
+{
+    return d->source;
+}
+
+void Recordset::Requery()
+{
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        d->fail(ErrorNumber::OperationNotAllowed,
+                QStringLiteral("Requery ist nicht möglich, solange ein Datensatz bearbeitet wird."));
+    detail::Backend &b = d->backend();
+    detail::QueryResult rows;
+    if (d->source.isEmpty())
+        b.tables(rows);
+    else
+        b.run(d->source, d->params, !d->readOnly, rows);
+    if (!rows.hasRows) {
+        Close();
+        return;
+    }
+    d->load(std::move(rows));
+}
+
+bool Recordset::Eof() const
+{
+    return !d->open || d->eof();
+}
+
+bool Recordset::Bof() const
+{
+    return !d->open || d->bof();
+}
+
+void Recordset::MoveFirst()
+{
+    d->setPosition(0);
+}
+
+void Recordset::MoveLast()
+{
+    d->requireOpen();
+    d->setPosition(d->count() > 0 ? d->count() - 1 : 0);
+}
+
+void Recordset::MoveNext()
+{
+    d->requireOpen();
+    if (d->eof())
+        d->fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
+    if (d->deletedRow) {
+        d->setPosition(d->pos);
+        return;
+    }
+    d->setPosition(d->editMode == adEditAdd ? d->count() : d->pos + 1);
+    if (d->pos > d->count())
+        d->setPosition(d->count());
+}
+
+void Recordset::MovePrevious()
+{
+    d->requireOpen();
+    if (d->bof())
+        d->fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
+    d->setPosition(d->pos - 1);
+}
+
+void Recordset::Move(long numRecords)
+{
+    d->requireOpen();
+    if (numRecords == 0)
+        return;
+    const long base = d->pos;
+    d->setPosition(base + numRecords);
+}
+
+long Recordset::RecordCount() const
+{
+    return d->open ? d->count() : -1;
+}
+
+long Recordset::AbsolutePosition() const
+{
+    if (!d->open)
+        return -1;
+    if (d->editMode == adEditAdd)
+        return d->count() + 1;
+    if (d->bof())
+        return -2;
+    if (d->eof())
+        return -3;
+    return d->pos + 1;
+}
+
+void Recordset::setAbsolutePosition(long position)
+{
+    d->requireOpen();
+    if (position < 1 || position > d->count())
+        d->fail(ErrorNumber::InvalidArgument,
+                QStringLiteral("Die Position %1 liegt außerhalb des Recordsets (1 bis %2).").arg(position).arg(d->count()));
+    d->setPosition(position - 1);
+}
+
+ado::Fields &Recordset::Fields() const
+{
+    d->requireOpen();
+    return d->fields;
+}
+
+void Recordset::AddNew()
+{
+    d->addNew();
+}
+
+void Recordset::Update()
+{
+    d->update();
+}
+
+void Recordset::CancelUpdate()
+{
+    d->cancelUpdate();
+}
+
+void Recordset::Delete()
+{
+    d->remove();
+}
+
+int Recordset::EditMode() const
+{
+    return d->editMode;
+}
+
+bool Recordset::Find(const QString &criteria, long skipRecords, int searchDirection)
+{
+    return d->find(criteria, skipRecords, searchDirection);
+}
+
+QString Recordset::Sort() const
+{
+    return d->sort;
+}
+
+void Recordset::setSort(const QString &sort)
+{
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        d->update();
+    emit aboutToReset();
+    try {
+        d->applySort(sort);
+    } catch (const platform::Error &) {
+        emit reset();
+        throw;
+    }
+    d->sort = sort.trimmed();
+    d->pos = 0;
+    d->deletedRow = nullptr;
+    emit reset();
+    emit currentChanged(d->pos);
+}
+
+Variant Recordset::valueAt(long row, int column) const
+{
+    return d->valueAt(row, column);
+}
+
+long Recordset::currentIndex() const
+{
+    if (!d->open)
+        return -1;
+    if (d->editMode == adEditAdd)
+        return d->count();
+    return d->pos;
+}
+
+void Recordset::moveTo(long row, bool notify)
+{
+    d->setPosition(row, notify);
+}
+
+} // namespace ado

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// Reading SQL text just far enough for what the layer itself must know: where statements end,
+// what kind a statement is, and where a SELECT's FROM clause and tables are.
+namespace ado::detail::SqlText {
+
+struct Token
+{
+    enum Kind { Word, QuotedName, String, Number, Punct, Date };
+    Kind kind;
+    qsizetype start;
+    qsizetype length;
+};
+
+// Tokens of Jet or SQLite SQL: quoted text ('..' with '' doubled, ".."), names in [..] or `..`,
+// #date# literals, numbers, words and single punctuation; comments and blanks are skipped.
+std::vector<Token> tokenize(QStringView sql);
+
+// The statements of a script separated by ';' outside quotes and comments; empty statements
+// and comment-only ones are dropped.
+QStringList splitScript(QStringView script);
+
+// The first word of a statement, upper case ("SELECT", "CREATE", ...).
+QString firstKeyword(QStringView sql);
+
+// A SELECT whose rows map one to one onto the rows of its tables: one SELECT without DISTINCT,
+// GROUP BY, HAVING, aggregates or compound parts. For such a statement the position of its
+// top-level FROM and, per table of the FROM clause (lower-case name), the text that qualifies
+// its columns (the alias, else the name as written); a table named twice maps to an empty text.
+struct SelectShape
+{
+    bool simple = false;
+    qsizetype fromPosition = -1;
+    QHash<QString, QString> qualifiers;
+};
+SelectShape analyzeSelect(QStringView sql);
+
+// A plain identifier (letters, digits, '_', not starting with a digit).
+bool isPlainName(QStringView name);
+
+} // namespace ado::detail::SqlText

@@ -1,0 +1,766 @@
+#include "SqliteBackend.h"
+
+#include "AdoConstants.h"
+#include "Error.h"
+#include "SqlText.h"
+#include "VariantText.h"
+
+#ifdef VYX_HAVE_JET_DIALECT
+#include "JetDialect.h"
+#endif
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace ado::detail {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSqlite, "vyx.ado.sqlite")
+
+constexpr int BusyTimeoutMs = 15000;
+constexpr int StatementCacheSize = 200;
+
+const QString &source()
+{
+    static const QString s = QStringLiteral("SQLite");
+    return s;
+}
+
+QString quoteName(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+// WAL needs shared memory between the processes of one host; on network file systems the
+// rollback journal is the mode that works.
+bool onNetworkFileSystem(const QString &path)
+{
+    struct statfs info {};
+    if (statfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:       // NFS
+    case 0x517BUL:       // SMB
+    case 0xFF534D42UL:   // CIFS
+    case 0xFE534D42UL:   // SMB2
+    case 0x65735546UL:   // FUSE (sshfs and the like)
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A computed column takes its type from its values.
+struct ValueKinds
+{
+    bool real = false;
+    bool wholeBeyond32 = false;
+    bool whole = false;
+    bool text = false;
+    bool allDates = true;
+};
+
+} // namespace
+
+[[noreturn]] void raise(Errors &errors, const QList<ErrorEntry> &entries)
+{
+    errors.Clear();
+    for (const ErrorEntry &e : entries)
+        errors.append(e);
+    const ErrorEntry &first = entries.first();
+    throw platform::Error(first.Number, first.Source, first.Description);
+}
+
+[[noreturn]] void raise(Errors &errors, long number, const QString &src, const QString &description)
+{
+    ErrorEntry entry;
+    entry.Number = number;
+    entry.Source = src;
+    entry.Description = description;
+    raise(errors, QList<ErrorEntry>{entry});
+}
+
+SqliteBackend::SqliteBackend(Errors &errors) : Backend(errors) {}
+
+SqliteBackend::~SqliteBackend()
+{
+    close();
+}
+
+void SqliteBackend::open(const QString &path, bool create, const DateSettings &settings)
+{
+    m_dates = settings;
+    m_path = path;
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!create && (!file.exists() || file.isDir()))
+        raise(m_errors, ErrorNumber::FileNotFound, source(),
+              QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
+    if (!folder.isDir())
+        raise(m_errors, ErrorNumber::FileNotFound, source(),
+              QStringLiteral("Der Ordner '%1' wurde nicht gefunden.").arg(folder.filePath()));
+    const QByteArray folderName = QFile::encodeName(folder.absoluteFilePath());
+    const QByteArray fileName = QFile::encodeName(file.absoluteFilePath());
+    if (::access(folderName.constData(), W_OK) != 0 || (!create && ::access(fileName.constData(), R_OK | W_OK) != 0))
+        raise(m_errors, ErrorNumber::CannotOpenFile, source(),
+              QStringLiteral("Die Datei '%1' kann nicht geöffnet werden: der Ordner oder die Datei ist nicht "
+                             "beschreibbar. Bitte einen Ordner mit Schreibrecht wählen.")
+                  .arg(path));
+    if (!m_lock.acquire(path))
+        raise(m_errors, ErrorNumber::CannotOpenFile, source(),
+              QStringLiteral("Die Sperrdatei '%1' kann nicht angelegt werden.").arg(lockFileFor(path)));
+
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(fileName.constData(), &m_db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        // Reading the schema tells a database from any other file now rather than at the first query.
+        rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xFF;
+        const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+        close();
+        if (primary == SQLITE_NOTADB)
+            raise(m_errors, ErrorNumber::UnrecognizedFormat, source(),
+                  QStringLiteral("Nicht erkennbares Datenbankformat '%1'.").arg(path));
+        if (primary == SQLITE_CORRUPT)
+            raise(m_errors, ErrorNumber::DatabaseCorrupt, source(),
+                  QStringLiteral("Die Datenbank '%1' ist beschädigt und kann nicht geöffnet werden.").arg(path));
+        raise(m_errors, ErrorNumber::CannotOpenFile, source(),
+              QStringLiteral("Die Datei '%1' kann nicht geöffnet werden (%2).").arg(path, detail));
+    }
+    try {
+        execRaw(onNetworkFileSystem(path) ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                                          : QStringLiteral("PRAGMA journal_mode=WAL"));
+        execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
+        execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+#ifdef VYX_HAVE_JET_DIALECT
+        jet::InstallSqliteExtensions(m_db);
+#endif
+    } catch (const platform::Error &) {
+        close();
+        throw;
+    }
+}
+
+void SqliteBackend::close()
+{
+    finalizeAll();
+    m_plans.clear();
+    if (m_db) {
+        // The last connection checkpoints the write-ahead log and removes it with its index.
+        if (sqlite3_close(m_db) != SQLITE_OK)
+            qCWarning(lcSqlite) << "closing" << m_path << "failed:" << sqlite3_errmsg(m_db);
+        m_db = nullptr;
+    }
+    m_lock.release();
+}
+
+void SqliteBackend::setDateSettings(const DateSettings &settings)
+{
+    m_dates = settings;
+}
+
+void SqliteBackend::finalizeAll()
+{
+    for (const Cached &c : std::as_const(m_statements))
+        sqlite3_finalize(c.stmt);
+    m_statements.clear();
+}
+
+[[noreturn]] void SqliteBackend::fail(int rc, const QString &context)
+{
+    const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    long number = ErrorNumber::ProviderError;
+    QString text;
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        number = ErrorNumber::DuplicateKey;
+        text = QStringLiteral("Die Änderungen waren nicht erfolgreich, weil sie doppelte Werte in einem Index, "
+                              "Primärschlüssel oder einer Beziehung erzeugt hätten.");
+        break;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        number = ErrorNumber::RequiredNull;
+        text = QStringLiteral("Ein Pflichtfeld enthält keinen Wert (Null).");
+        break;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        number = ErrorNumber::ForeignKey;
+        text = QStringLiteral("Der Datensatz kann nicht geändert oder gelöscht werden, weil er mit Datensätzen "
+                              "einer anderen Tabelle in Beziehung steht.");
+        break;
+    default:
+        switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            number = ErrorNumber::Locked;
+            text = QStringLiteral("Aktualisierung nicht möglich; die Datenbank ist momentan von einem anderen "
+                                  "Benutzer gesperrt.");
+            break;
+        case SQLITE_ERROR:
+            number = ErrorNumber::SqlError;
+            text = QStringLiteral("Die SQL-Anweisung kann nicht ausgeführt werden.");
+            break;
+        case SQLITE_CORRUPT:
+            number = ErrorNumber::DatabaseCorrupt;
+            text = QStringLiteral("Die Datenbank '%1' ist beschädigt.").arg(m_path);
+            break;
+        case SQLITE_NOTADB:
+            number = ErrorNumber::UnrecognizedFormat;
+            text = QStringLiteral("Nicht erkennbares Datenbankformat '%1'.").arg(m_path);
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            number = ErrorNumber::CannotOpenFile;
+            text = QStringLiteral("Auf die Datenbank '%1' kann nicht geschrieben werden.").arg(m_path);
+            break;
+        case SQLITE_CONSTRAINT:
+            number = ErrorNumber::ProviderError;
+            text = QStringLiteral("Eine Regel der Tabelle lässt den Wert nicht zu.");
+            break;
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+            number = ErrorNumber::ConversionError;
+            text = QStringLiteral("Datentypkonvertierungsfehler.");
+            break;
+        default:
+            text = QStringLiteral("Fehler der Datenbank '%1'.").arg(m_path);
+            break;
+        }
+    }
+    ErrorEntry entry;
+    entry.Number = number;
+    entry.Source = source();
+    entry.Description = text + QStringLiteral(" (") + detail + u')';
+    if (!context.isEmpty())
+        entry.Description += QStringLiteral(" [") + context.simplified().left(500) + u']';
+    entry.NativeError = rc;
+    raise(m_errors, QList<ErrorEntry>{entry});
+}
+
+QStringList SqliteBackend::translate(const QString &jetSql)
+{
+#ifdef VYX_HAVE_JET_DIALECT
+    jet::DateSettings settings;
+    settings.datumFormat = m_dates.datumFormat;
+    settings.trennZeichen = m_dates.trennZeichen;
+    settings.wildCard = m_dates.wildCard;
+    try {
+        return jet::TranslateToSqlite(m_db, jetSql, settings);
+    } catch (const platform::Error &e) {
+        raise(m_errors, e.number(), e.source(), e.description());
+    }
+#else
+    return QStringList{jetSql};
+#endif
+}
+
+sqlite3_stmt *SqliteBackend::acquire(const QString &sql)
+{
+    const auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        sqlite3_stmt *stmt = it->stmt;
+        m_statements.erase(it);
+        return stmt;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (!stmt) {
+        // Only blanks or comments: nothing to run.
+        return nullptr;
+    }
+    if (tail && *tail) {
+        // More than one statement in one text would run only the first; refuse rather than
+        // silently drop the rest.
+        const QString rest = QString::fromUtf8(tail).trimmed();
+        if (!rest.isEmpty() && rest != u";") {
+            sqlite3_finalize(stmt);
+            raise(m_errors, ErrorNumber::SqlError, source(),
+                  QStringLiteral("Nach dem Ende der SQL-Anweisung folgt weiterer Text: %1").arg(rest.left(200)));
+        }
+    }
+    return stmt;
+}
+
+void SqliteBackend::release(const QString &sql, sqlite3_stmt *stmt)
+{
+    if (!stmt)
+        return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_statements.size() >= StatementCacheSize) {
+        auto oldest = m_statements.begin();
+        for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
+            if (it->used < oldest->used)
+                oldest = it;
+        sqlite3_finalize(oldest->stmt);
+        m_statements.erase(oldest);
+    }
+    m_statements.insert(sql, Cached{stmt, ++m_tick});
+}
+
+int SqliteBackend::step(sqlite3_stmt *stmt)
+{
+    int rc = sqlite3_step(stmt);
+    if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED)
+        return rc;
+    // The busy handler gave up or was bypassed (a snapshot gone stale, recovery of another
+    // process's log). Outside a transaction of ours the statement can simply run again.
+    if (!sqlite3_get_autocommit(m_db))
+        return rc;
+    QDeadlineTimer deadline(BusyTimeoutMs);
+    while (((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) && !deadline.hasExpired()) {
+        sqlite3_reset(stmt);
+        QThread::msleep(20);
+        rc = sqlite3_step(stmt);
+    }
+    return rc;
+}
+
+void SqliteBackend::bindCell(sqlite3_stmt *stmt, int index, const Cell &cell)
+{
+    int rc = SQLITE_OK;
+    switch (cell.kind) {
+    case Cell::Null:
+        rc = sqlite3_bind_null(stmt, index);
+        break;
+    case Cell::Int:
+        rc = sqlite3_bind_int64(stmt, index, cell.i);
+        break;
+    case Cell::Double:
+        rc = sqlite3_bind_double(stmt, index, cell.d);
+        break;
+    case Cell::Money:
+        rc = sqlite3_bind_double(stmt, index, double(cell.i) / 10000.0);
+        break;
+    case Cell::Text:
+        rc = sqlite3_bind_text(stmt, index, cell.bytes.constData(), int(cell.bytes.size()), SQLITE_STATIC);
+        break;
+    case Cell::Blob:
+        rc = sqlite3_bind_blob(stmt, index, cell.bytes.constData(), int(cell.bytes.size()), SQLITE_STATIC);
+        break;
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void SqliteBackend::bindParams(sqlite3_stmt *stmt, const std::vector<Cell> &cells, size_t &next)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    if (size_t(count) > cells.size() - next)
+        raise(m_errors, ErrorNumber::InvalidArgument, source(),
+              QStringLiteral("Die SQL-Anweisung erwartet %1 Parameter, übergeben wurden %2.")
+                  .arg(count)
+                  .arg(cells.size()));
+    for (int i = 1; i <= count; ++i)
+        bindCell(stmt, i, cells[next++]);
+}
+
+void SqliteBackend::fetch(sqlite3_stmt *stmt, int rc, QueryResult &out)
+{
+    const int count = sqlite3_column_count(stmt);
+    out.hasRows = true;
+    out.columns.clear();
+    out.columns.resize(size_t(count));
+    out.visibleCount = count;
+    out.tables.clear();
+    out.rows.clear();
+    std::vector<ValueKinds> kinds(static_cast<size_t>(count));
+    for (int c = 0; c < count; ++c) {
+        ColumnInfo &col = out.columns[size_t(c)];
+        col.label = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        col.name = col.label;
+        const char *decl = sqlite3_column_decltype(stmt, c);
+        const char *table = sqlite3_column_table_name(stmt, c);
+        const char *origin = sqlite3_column_origin_name(stmt, c);
+        if (decl)
+            col.declaredType = QString::fromUtf8(decl);
+        if (table)
+            col.baseTable = QString::fromUtf8(table);
+        if (origin)
+            col.baseColumn = QString::fromUtf8(origin);
+        col.type = adoTypeFromDeclared(col.declaredType, &col.definedSize);
+        col.longValue = isLongType(col.type);
+    }
+    RowEncoder encoder;
+    while (rc == SQLITE_ROW) {
+        encoder.clear();
+        for (int c = 0; c < count; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(stmt, c);
+                encoder.appendInt(v);
+                ValueKinds &k = kinds[size_t(c)];
+                k.whole = true;
+                k.allDates = false;
+                if (v < -2147483648LL || v > 2147483647LL)
+                    k.wholeBeyond32 = true;
+                break;
+            }
+            case SQLITE_FLOAT:
+                encoder.appendDouble(sqlite3_column_double(stmt, c));
+                kinds[size_t(c)].real = true;
+                kinds[size_t(c)].allDates = false;
+                break;
+            case SQLITE_TEXT: {
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                const int size = sqlite3_column_bytes(stmt, c);
+                encoder.appendText(text, size_t(size));
+                ValueKinds &k = kinds[size_t(c)];
+                if (out.columns[size_t(c)].type == adEmpty) {
+                    k.text = true;
+                    if (k.allDates && !Internal::parseStoredDate(QString::fromUtf8(text, size)))
+                        k.allDates = false;
+                }
+                break;
+            }
+            case SQLITE_BLOB: {
+                const int size = sqlite3_column_bytes(stmt, c);
+                encoder.appendBlob(static_cast<const char *>(sqlite3_column_blob(stmt, c)), size_t(size));
+                kinds[size_t(c)].text = true;
+                kinds[size_t(c)].allDates = false;
+                break;
+            }
+            default:
+                encoder.appendNull();
+                break;
+            }
+        }
+        out.rows.append(encoder);
+        rc = step(stmt);
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, QString::fromUtf8(sqlite3_sql(stmt)));
+    for (int c = 0; c < count; ++c) {
+        ColumnInfo &col = out.columns[size_t(c)];
+        if (col.type != adEmpty)
+            continue;
+        const ValueKinds &k = kinds[size_t(c)];
+        if (k.text)
+            col.type = k.allDates ? adDate : adVarWChar;
+        else if (k.real)
+            col.type = adDouble;
+        else if (k.whole)
+            col.type = k.wholeBeyond32 ? adBigInt : adInteger;
+        else
+            col.type = adDouble;   // only Null: an aggregate over no rows, read as a number
+    }
+}
+
+void SqliteBackend::runStatement(const QString &sql, const std::vector<Cell> &cells, size_t &next, bool collect,
+                                 QueryResult &out)
+{
+    sqlite3_stmt *stmt = acquire(sql);
+    if (!stmt)
+        return;
+    struct Releaser
+    {
+        SqliteBackend *self;
+        const QString &sql;
+        sqlite3_stmt *stmt;
+        ~Releaser() { self->release(sql, stmt); }
+    } releaser{this, sql, stmt};
+    bindParams(stmt, cells, next);
+    int rc = step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc, sql);
+    if (collect && sqlite3_column_count(stmt) > 0) {
+        fetch(stmt, rc, out);
+        return;
+    }
+    while (rc == SQLITE_ROW)
+        rc = step(stmt);
+    if (rc != SQLITE_DONE)
+        fail(rc, sql);
+    if (!sqlite3_stmt_readonly(stmt))
+        out.changes = sqlite3_changes64(m_db);
+}
+
+const SqliteBackend::SelectPlan &SqliteBackend::planSelect(const QString &sql)
+{
+    const auto found = m_plans.constFind(sql);
+    if (found != m_plans.constEnd())
+        return *found;
+    SelectPlan plan;
+    plan.sql = sql;
+    const SqlText::SelectShape shape = SqlText::analyzeSelect(sql);
+    if (shape.simple) {
+        sqlite3_stmt *stmt = acquire(sql);
+        QStringList tables;
+        QStringList qualifiers;
+        if (stmt) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const char *table = sqlite3_column_table_name(stmt, c);
+                if (!table)
+                    continue;
+                const QString name = QString::fromUtf8(table);
+                bool known = false;
+                for (const QString &t : std::as_const(tables))
+                    known = known || t.compare(name, Qt::CaseInsensitive) == 0;
+                if (known)
+                    continue;
+                const QString qualifier = shape.qualifiers.value(name.toLower());
+                if (qualifier.isEmpty())
+                    continue;
+                tables.append(name);
+                qualifiers.append(qualifier);
+            }
+            release(sql, stmt);
+        }
+        if (!tables.isEmpty()) {
+            QString extra;
+            for (int i = 0; i < tables.size(); ++i)
+                extra += QStringLiteral(", %1.rowid AS \"__vyx_key_%2\"").arg(qualifiers[i]).arg(i);
+            const QString keyed = sql.left(shape.fromPosition) + extra + u' ' + sql.mid(shape.fromPosition);
+            sqlite3_stmt *probe = nullptr;
+            const QByteArray text = keyed.toUtf8();
+            // A table without row id (a view, WITHOUT ROWID) cannot be keyed: the set stays read-only there.
+            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &probe, nullptr) == SQLITE_OK && probe) {
+                plan.sql = keyed;
+                plan.keyTables = tables;
+            }
+            sqlite3_finalize(probe);
+        }
+    }
+    return *m_plans.insert(sql, plan);
+}
+
+void SqliteBackend::run(const QString &sql, const ParameterList &params, bool forUpdate, QueryResult &out)
+{
+    if (!m_db)
+        raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
+    const QStringList statements = translate(sql);
+    std::vector<Cell> cells;
+    cells.reserve(params.size());
+    for (const Variant &p : params)
+        cells.push_back(parameterCell(p));
+    size_t next = 0;
+    out.hasRows = false;
+    out.changes = 0;
+    bool wrap = statements.size() > 1;
+    for (const QString &s : statements)
+        wrap = wrap && SqlText::firstKeyword(s) != u"PRAGMA";
+    if (wrap)
+        execRaw(QStringLiteral("SAVEPOINT vyx_statement"));
+    try {
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            const bool last = i == statements.size() - 1;
+            if (last && forUpdate && SqlText::firstKeyword(statements[i]) == u"SELECT") {
+                const SelectPlan plan = planSelect(statements[i]);
+                runStatement(plan.sql, cells, next, true, out);
+                if (out.hasRows && !plan.keyTables.isEmpty()) {
+                    out.visibleCount = int(out.columns.size()) - int(plan.keyTables.size());
+                    for (int t = 0; t < plan.keyTables.size(); ++t) {
+                        BaseTable table;
+                        table.name = plan.keyTables[t];
+                        table.keyColumns = {out.visibleCount + t};
+                        table.keyNames = {QStringLiteral("rowid")};
+                        table.rowid = true;
+                        out.tables.push_back(table);
+                    }
+                    for (int c = 0; c < out.visibleCount; ++c) {
+                        ColumnInfo &col = out.columns[size_t(c)];
+                        for (int t = 0; t < plan.keyTables.size(); ++t)
+                            if (!col.baseTable.isEmpty() && col.baseTable.compare(plan.keyTables[t], Qt::CaseInsensitive) == 0)
+                                col.table = t;
+                    }
+                }
+            } else {
+                runStatement(statements[i], cells, next, last, out);
+            }
+        }
+        if (next != cells.size())
+            raise(m_errors, ErrorNumber::InvalidArgument, source(),
+                  QStringLiteral("Die SQL-Anweisung erwartet %1 Parameter, übergeben wurden %2.")
+                      .arg(next)
+                      .arg(cells.size()));
+        if (wrap)
+            execRaw(QStringLiteral("RELEASE vyx_statement"));
+    } catch (const platform::Error &) {
+        if (wrap) {
+            sqlite3_exec(m_db, "ROLLBACK TO vyx_statement", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE vyx_statement", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
+void SqliteBackend::execRaw(const QString &sql, const std::vector<Cell> &params)
+{
+    if (!m_db)
+        raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
+    QueryResult ignored;
+    size_t next = 0;
+    runStatement(sql, params, next, false, ignored);
+}
+
+void SqliteBackend::tables(QueryResult &out)
+{
+    if (!m_db)
+        raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
+    size_t next = 0;
+    runStatement(QStringLiteral("SELECT NULL AS TABLE_CATALOG, NULL AS TABLE_SCHEMA, name AS TABLE_NAME, "
+                                "'TABLE' AS TABLE_TYPE FROM sqlite_master WHERE type = 'table' "
+                                "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY lower(name)"),
+                 {}, next, true, out);
+    for (ColumnInfo &col : out.columns)
+        col.type = adVarWChar;
+}
+
+void SqliteBackend::begin(int level)
+{
+    if (level <= 1)
+        execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execRaw(QStringLiteral("SAVEPOINT vyx_tx_%1").arg(level));
+}
+
+void SqliteBackend::commit(int level)
+{
+    if (level <= 1)
+        execRaw(QStringLiteral("COMMIT"));
+    else
+        execRaw(QStringLiteral("RELEASE vyx_tx_%1").arg(level));
+}
+
+void SqliteBackend::rollback(int level)
+{
+    if (level <= 1) {
+        // A failed statement may already have ended the transaction.
+        if (!sqlite3_get_autocommit(m_db))
+            execRaw(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    execRaw(QStringLiteral("ROLLBACK TO vyx_tx_%1").arg(level));
+    execRaw(QStringLiteral("RELEASE vyx_tx_%1").arg(level));
+}
+
+qint64 SqliteBackend::updateRow(const BaseTable &table, const std::vector<Cell> &key,
+                                const std::vector<ColumnWrite> &writes)
+{
+    QString sql = QStringLiteral("UPDATE ") + quoteName(table.name) + QStringLiteral(" SET ");
+    std::vector<Cell> params;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (i)
+            sql += QStringLiteral(", ");
+        sql += quoteName(writes[i].column) + QStringLiteral(" = ?");
+        params.push_back(writes[i].value);
+    }
+    sql += QStringLiteral(" WHERE rowid = ?");
+    params.push_back(key.at(0));
+    for (const ColumnWrite &w : writes) {
+        if (!w.checkOriginal)
+            continue;
+        sql += QStringLiteral(" AND ") + quoteName(w.column) + QStringLiteral(" IS ?");
+        params.push_back(w.original);
+    }
+    QueryResult result;
+    size_t next = 0;
+    runStatement(sql, params, next, false, result);
+    return result.changes;
+}
+
+qint64 SqliteBackend::deleteRow(const BaseTable &table, const std::vector<Cell> &key)
+{
+    QueryResult result;
+    size_t next = 0;
+    runStatement(QStringLiteral("DELETE FROM ") + quoteName(table.name) + QStringLiteral(" WHERE rowid = ?"),
+                 {key.at(0)}, next, false, result);
+    return result.changes;
+}
+
+void SqliteBackend::insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes,
+                              const QStringList &readColumns, std::vector<Cell> &readBack, std::vector<Cell> &key)
+{
+    QString sql = QStringLiteral("INSERT INTO ") + quoteName(table.name);
+    std::vector<Cell> params;
+    if (writes.empty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QString names;
+        QString marks;
+        for (const ColumnWrite &w : writes) {
+            if (!names.isEmpty()) {
+                names += QStringLiteral(", ");
+                marks += QStringLiteral(", ");
+            }
+            names += quoteName(w.column);
+            marks += u'?';
+            params.push_back(w.value);
+        }
+        sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + u')';
+    }
+    QueryResult ignored;
+    size_t next = 0;
+    runStatement(sql, params, next, false, ignored);
+    const qint64 rowid = sqlite3_last_insert_rowid(m_db);
+    key = {Cell::integer(rowid)};
+    readBack.clear();
+    if (readColumns.isEmpty())
+        return;
+    QString select = QStringLiteral("SELECT ");
+    for (int i = 0; i < readColumns.size(); ++i) {
+        if (i)
+            select += QStringLiteral(", ");
+        select += quoteName(readColumns[i]);
+    }
+    select += QStringLiteral(" FROM ") + quoteName(table.name) + QStringLiteral(" WHERE rowid = ?");
+    sqlite3_stmt *stmt = acquire(select);
+    struct Releaser
+    {
+        SqliteBackend *self;
+        const QString &sql;
+        sqlite3_stmt *stmt;
+        ~Releaser() { self->release(sql, stmt); }
+    } releaser{this, select, stmt};
+    bindCell(stmt, 1, key[0]);
+    const int rc = step(stmt);
+    if (rc == SQLITE_DONE)
+        return;
+    if (rc != SQLITE_ROW)
+        fail(rc, select);
+    for (int i = 0; i < readColumns.size(); ++i) {
+        Cell cell;
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+            cell = Cell::integer(sqlite3_column_int64(stmt, i));
+            break;
+        case SQLITE_FLOAT:
+            cell = Cell::real(sqlite3_column_double(stmt, i));
+            break;
+        case SQLITE_TEXT:
+            cell = Cell::textUtf8(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                             sqlite3_column_bytes(stmt, i)));
+            break;
+        case SQLITE_BLOB:
+            cell.kind = Cell::Blob;
+            cell.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+            break;
+        default:
+            break;
+        }
+        readBack.push_back(std::move(cell));
+    }
+}
+
+} // namespace ado::detail

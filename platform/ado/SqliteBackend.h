@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Backend.h"
+#include "LockFile.h"
+
+#include <QHash>
+#include <QStringList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ado::detail {
+
+// A database file through SQLite. Jet SQL is translated by the dialect; every statement
+// prepared is kept for reuse, keyed by its text.
+class SqliteBackend : public Backend
+{
+public:
+    explicit SqliteBackend(Errors &errors);
+    ~SqliteBackend() override;
+
+    // Opens an existing database (create false) or a new file (create true; the caller has made
+    // sure none is there). Holds the lock file while open.
+    void open(const QString &path, bool create, const DateSettings &settings);
+
+    Target target() const override { return Target::Sqlite; }
+    void close() override;
+    void setDateSettings(const DateSettings &settings) override;
+    void run(const QString &sql, const ParameterList &params, bool forUpdate, QueryResult &out) override;
+    void tables(QueryResult &out) override;
+    void begin(int level) override;
+    void commit(int level) override;
+    void rollback(int level) override;
+    qint64 updateRow(const BaseTable &table, const std::vector<Cell> &key,
+                     const std::vector<ColumnWrite> &writes) override;
+    qint64 deleteRow(const BaseTable &table, const std::vector<Cell> &key) override;
+    void insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes, const QStringList &readColumns,
+                   std::vector<Cell> &readBack, std::vector<Cell> &key) override;
+
+    // Runs SQLite SQL as it stands (no translation), for the layer's own statements.
+    void execRaw(const QString &sql, const std::vector<Cell> &params = {});
+    sqlite3 *handle() const { return m_db; }
+    const QString &path() const { return m_path; }
+
+private:
+    struct SelectPlan
+    {
+        QString sql;             // the statement to run (with hidden key columns when possible)
+        QStringList keyTables;   // tables whose row id the hidden columns carry, in order
+    };
+
+    QStringList translate(const QString &jetSql);
+    sqlite3_stmt *acquire(const QString &sql);
+    void release(const QString &sql, sqlite3_stmt *stmt);
+    void finalizeAll();
+    // Steps once, waiting for other writers while no transaction of ours is open.
+    int step(sqlite3_stmt *stmt);
+    void bindCell(sqlite3_stmt *stmt, int index, const Cell &cell);
+    void bindParams(sqlite3_stmt *stmt, const std::vector<Cell> &cells, size_t &next);
+    // Runs one statement; with collect its rows land in out.
+    void runStatement(const QString &sql, const std::vector<Cell> &cells, size_t &next, bool collect,
+                      QueryResult &out);
+    void fetch(sqlite3_stmt *stmt, int rc, QueryResult &out);
+    const SelectPlan &planSelect(const QString &sql);
+    [[noreturn]] void fail(int rc, const QString &context = QString());
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    LockFile m_lock;
+    DateSettings m_dates;
+    struct Cached
+    {
+        sqlite3_stmt *stmt;
+        quint64 used;
+    };
+    QHash<QString, Cached> m_statements;
+    quint64 m_tick = 0;
+    QHash<QString, SelectPlan> m_plans;
+};
+
+} // namespace ado::detail
