@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstddef>
+#include <string>
+
+// Pieces shared by the files of the dialect; not part of its interface.
+namespace ado::jet::Internal {
+
+// A stored date/time text taken apart (see StoredDateText).
+struct StoredDate
+{
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool hasDate = false;
+    bool hasTime = false;
+};
+
+bool parseStoredDate(const char *s, std::size_t n, StoredDate &out);
+std::string storedDateText(const StoredDate &value);
+StoredDate fromDateTime(const QDateTime &value);
+QDateTime toDateTime(const StoredDate &value);
+
+// The collation: case folded (ä = Ä, ß = ss = SS), base letters first so that "Äpfel" sorts
+// among the a's, then accents, so that "Müller" and "Muller" stay different. Bytes are UTF-8.
+int compareNoCase(const unsigned char *a, int na, const unsigned char *b, int nb);
+
+// LIKE with % and _, case-insensitive beyond ASCII; `escape` 0 for none. Bytes are UTF-8.
+bool likeMatch(const unsigned char *pattern, int np, const unsigned char *text, int nt, char32_t escape);
+
+// The error source of everything the dialect throws.
+QString errorSource();
+
+} // namespace ado::jet::Internal

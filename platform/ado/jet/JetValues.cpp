@@ -1,0 +1,171 @@
+#include "JetValues.h"
+
+#include "JetInternal.h"
+
+#include <QList>
+
+namespace ado::jet {
+
+namespace Internal {
+
+namespace {
+
+bool digits(const char *s, int count, int &value)
+{
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+bool parseTimePart(const char *s, size_t n, StoredDate &out)
+{
+    // HH:MM[:SS[.fff]]
+    if (n < 5 || s[2] != ':' || !digits(s, 2, out.hour) || !digits(s + 3, 2, out.minute))
+        return false;
+    out.second = 0;
+    size_t used = 5;
+    if (n >= 8 && s[5] == ':') {
+        if (!digits(s + 6, 2, out.second))
+            return false;
+        used = 8;
+        if (n > 8 && s[8] == '.') {
+            used = 9;
+            while (used < n && s[used] >= '0' && s[used] <= '9')
+                ++used;
+        }
+    }
+    if (used != n)
+        return false;
+    out.hasTime = true;
+    return out.hour < 24 && out.minute < 60 && out.second < 60;
+}
+
+} // namespace
+
+bool parseStoredDate(const char *s, size_t n, StoredDate &out)
+{
+    out = StoredDate();
+    if (n >= 10 && s[4] == '-' && s[7] == '-') {
+        if (!digits(s, 4, out.year) || !digits(s + 5, 2, out.month) || !digits(s + 8, 2, out.day))
+            return false;
+        if (!QDate::isValid(out.year, out.month, out.day))
+            return false;
+        out.hasDate = true;
+        if (n == 10)
+            return true;
+        if (s[10] != ' ' && s[10] != 'T')
+            return false;
+        return parseTimePart(s + 11, n - 11, out);
+    }
+    return parseTimePart(s, n, out);
+}
+
+std::string storedDateText(const StoredDate &v)
+{
+    char buf[24];
+    const bool midnight = v.hour == 0 && v.minute == 0 && v.second == 0;
+    const bool timeOnly = !v.hasDate || (v.year == 1899 && v.month == 12 && v.day == 30);
+    if (timeOnly && v.hasTime) {
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", v.hour, v.minute, v.second);
+    } else if (midnight || !v.hasTime) {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", v.year, v.month, v.day);
+    } else {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour, v.minute,
+                      v.second);
+    }
+    return std::string(buf);
+}
+
+StoredDate fromDateTime(const QDateTime &value)
+{
+    StoredDate v;
+    const QDate d = value.date();
+    const QTime t = value.time();
+    v.hasDate = d.isValid();
+    v.year = d.year();
+    v.month = d.month();
+    v.day = d.day();
+    v.hasTime = t.isValid();
+    if (v.hasTime) {
+        v.hour = t.hour();
+        v.minute = t.minute();
+        v.second = t.second();
+    }
+    return v;
+}
+
+QDateTime toDateTime(const StoredDate &v)
+{
+    const QDate day = v.hasDate ? QDate(v.year, v.month, v.day) : QDate(1899, 12, 30);
+    return QDateTime(day, QTime(v.hour, v.minute, v.second));
+}
+
+} // namespace Internal
+
+QString StoredDateText(const QDateTime &value)
+{
+    if (!value.isValid())
+        return QString();
+    return QString::fromLatin1(Internal::storedDateText(Internal::fromDateTime(value)));
+}
+
+QString StoredDateText(QDate day)
+{
+    return StoredDateText(QDateTime(day, QTime(0, 0)));
+}
+
+QString StoredTimeText(QTime time)
+{
+    return StoredDateText(QDateTime(QDate(1899, 12, 30), time));
+}
+
+std::optional<QDateTime> ParseStoredDate(QStringView text)
+{
+    const QByteArray latin = text.toLatin1();
+    Internal::StoredDate v;
+    if (!Internal::parseStoredDate(latin.constData(), size_t(latin.size()), v))
+        return std::nullopt;
+    return Internal::toDateTime(v);
+}
+
+namespace {
+
+// The type name without its size: "VARCHAR(50)" -> "VARCHAR", "double precision" -> "DOUBLE".
+QString baseTypeName(QStringView declaredType)
+{
+    QStringView s = declaredType.trimmed();
+    qsizetype end = 0;
+    while (end < s.size() && (s[end].isLetterOrNumber() || s[end] == QLatin1Char('_')))
+        ++end;
+    return s.left(end).toString().toUpper();
+}
+
+} // namespace
+
+bool IsTextType(QStringView declaredType)
+{
+    static const QList<QString> names = {
+        QStringLiteral("TEXT"),     QStringLiteral("VARCHAR"),   QStringLiteral("CHAR"),
+        QStringLiteral("NVARCHAR"), QStringLiteral("NCHAR"),     QStringLiteral("NTEXT"),
+        QStringLiteral("MEMO"),     QStringLiteral("LONGTEXT"),  QStringLiteral("LONGCHAR"),
+        QStringLiteral("NOTE"),     QStringLiteral("CHARACTER"), QStringLiteral("STRING"),
+        QStringLiteral("ALPHANUMERIC"), QStringLiteral("CLOB"),  QStringLiteral("VARYING"),
+        QStringLiteral("NATIONAL"),
+    };
+    return names.contains(baseTypeName(declaredType));
+}
+
+bool IsBooleanType(QStringView declaredType)
+{
+    static const QList<QString> names = {
+        QStringLiteral("BIT"), QStringLiteral("YESNO"), QStringLiteral("LOGICAL"),
+        QStringLiteral("LOGICAL1"), QStringLiteral("BOOLEAN"),
+    };
+    return names.contains(baseTypeName(declaredType));
+}
+
+} // namespace ado::jet

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QTime>
+
+#include <optional>
+
+// How values of Jet's types live in an SQLite file, shared by the dialect and the data-access
+// layer so that both write and read the same forms.
+namespace ado::jet {
+
+// The one text form a date/time value is stored in: "YYYY-MM-DD" for a value at midnight,
+// "HH:MM:SS" for a time-only value (the old runtime's day 0, 1899-12-30), "YYYY-MM-DD HH:MM:SS"
+// otherwise. Text comparison of these forms then orders and bounds (BETWEEN) as Jet did.
+QString StoredDateText(const QDateTime &value);
+QString StoredDateText(QDate day);
+QString StoredTimeText(QTime time);
+
+// Reads a stored date/time text: the three forms above, also with a 'T' between day and time
+// and with fractional seconds (dropped). A time alone lies on 1899-12-30. nullopt for other text.
+std::optional<QDateTime> ParseStoredDate(QStringView text);
+
+// True for the declared column types that hold text (TEXT(n), VARCHAR(n), CHAR, MEMO,
+// LONGTEXT, VARCHAR(MAX), ...): those compare with the German case-insensitive collation.
+bool IsTextType(QStringView declaredType);
+// True for Jet's Yes/No types (BIT, YESNO, LOGICAL, BOOLEAN): they hold -1 and 0.
+bool IsBooleanType(QStringView declaredType);
+
+// The name of the collation that compares text as Jet did.
+inline constexpr const char *TextCollation = "JETNOCASE";
+
+} // namespace ado::jet

@@ -1,0 +1,76 @@
+#include "AdoTestSupport.h"
+
+#include <Connection.h>
+#include <DatabaseFile.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+
+#include <TestEnvironment.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace adotest;
+
+namespace {
+
+class DatabaseFileTest : public vyxtest::TempFolderTest
+{
+protected:
+    QStringList filesIn(const QString &folder) const
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(DatabaseFileTest, CreateDatabaseRunsTheScriptAndRefusesExistingFiles)
+{
+    const QString path = env.path(QStringLiteral("Settings.mdb"));
+    ado::createDatabase(path, QStringLiteral("CREATE TABLE tbFieldsInventur (FieldName VARCHAR(50) NOT NULL, Pos LONG);\n"
+                                             "INSERT INTO tbFieldsInventur VALUES ('EAN', 1);"));
+    EXPECT_EQ(filesIn(env.root()), QStringList{QStringLiteral("Settings.mdb")});
+    {
+        auto conn = openJet(path);
+        EXPECT_EQ(conn->Execute(QStringLiteral("SELECT COUNT(*) FROM tbFieldsInventur"))->Fields(0).Value().toInt(), 1);
+    }
+    EXPECT_THROW(ado::createDatabase(path, QStringLiteral("CREATE TABLE x (ID LONG)")), platform::Error);
+
+    // A failing script leaves nothing behind.
+    const QString broken = env.path(QStringLiteral("Order.mdb"));
+    EXPECT_THROW(ado::createDatabase(broken, QStringLiteral("CREATE TABLE a (ID LONG); INSERT INTO fehlt VALUES (1);")),
+                 platform::Error);
+    EXPECT_FALSE(QFileInfo::exists(broken));
+    EXPECT_EQ(filesIn(env.root()), QStringList{QStringLiteral("Settings.mdb")});
+}
+
+TEST_F(DatabaseFileTest, CompactionWritesANewFileAndReplacesInPlace)
+{
+    const QString source = env.path(QStringLiteral("OrderTemp.mdb"));
+    const QString target = env.path(QStringLiteral("Order.mdb"));
+    makeDatabase(source, ArtikelSchema);
+    makeDatabase(source, "CREATE TABLE tbBallast (x MEMO); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 2000) INSERT INTO tbBallast SELECT hex(randomblob(200)) FROM n; DELETE FROM tbBallast;");
+    const qint64 before = QFileInfo(source).size();
+    ado::compactDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source= %1;Jet OLEDB:Database Password=x").arg(source),
+                         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source= %1;Jet OLEDB:Database Password=x").arg(target));
+    EXPECT_LT(QFileInfo(target).size(), before);
+    {
+        auto conn = openJet(target);
+        EXPECT_EQ(conn->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikel"))->Fields(0).Value().toInt(), 3);
+    }
+    // The destination must not exist.
+    EXPECT_THROW(ado::compactDatabase(jetConnectionString(source), jetConnectionString(target)), platform::Error);
+
+    ado::compactDatabaseFile(source);
+    EXPECT_LT(QFileInfo(source).size(), before);
+    {
+        auto conn = openJet(source);
+        EXPECT_THROW(ado::compactDatabaseFile(source), platform::Error);   // in use
+    }
+    EXPECT_EQ(filesIn(env.root()), (QStringList{QStringLiteral("Order.mdb"), QStringLiteral("OrderTemp.mdb")}));
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "AdoTestSupport.h"
+
+#include <gtest/gtest.h>
