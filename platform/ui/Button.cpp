@@ -1,0 +1,160 @@
+#include "Button.h"
+
+#include "KeyCodes.h"
+#include "Twips.h"
+
+#include <QMouseEvent>
+#include <QShortcut>
+
+namespace platform::ui {
+
+Button::Button(QWidget *parent)
+    : Button(QString(), parent)
+{
+}
+
+Button::Button(const QString &caption, QWidget *parent)
+    : QPushButton(caption, parent)
+{
+    setAutoDefault(false);
+    applyLook();
+}
+
+Button::~Button() = default;
+
+int Button::leftTwips() const { return PixelsToTwipsX(x()); }
+void Button::setLeftTwips(int twips) { move(TwipsToPixelsX(twips), y()); }
+int Button::topTwips() const { return PixelsToTwipsY(y()); }
+void Button::setTopTwips(int twips) { move(x(), TwipsToPixelsY(twips)); }
+int Button::widthTwips() const { return PixelsToTwipsX(width()); }
+void Button::setWidthTwips(int twips) { resize(TwipsToPixelsX(twips), height()); }
+int Button::heightTwips() const { return PixelsToTwipsY(height()); }
+void Button::setHeightTwips(int twips) { resize(width(), TwipsToPixelsY(twips)); }
+
+void Button::setBackColor(OleColor ole) noexcept
+{
+    if (ColorFromOle(ole).isValid()) {
+        m_back = ole;
+        applyLook();
+    }
+}
+
+void Button::setForeColor(OleColor ole) noexcept
+{
+    if (ColorFromOle(ole).isValid()) {
+        m_fore = ole;
+        applyLook();
+    }
+}
+
+void Button::setBorderColor(OleColor ole) noexcept
+{
+    if (ColorFromOle(ole).isValid()) {
+        m_border = ole;
+        applyLook();
+    }
+}
+
+void Button::setBackOver(OleColor ole) noexcept
+{
+    if (ColorFromOle(ole).isValid()) {
+        m_backOver = ole;
+        applyLook();
+    }
+}
+
+void Button::setAppearance(int appearance)
+{
+    m_appearance = appearance;
+    applyLook();
+}
+
+void Button::setPicture(const QIcon &icon, int xOffsetPixels)
+{
+    setIcon(icon);
+    m_pictureOffset = std::max(0, xOffsetPixels);
+    applyLook();
+}
+
+void Button::setShowFocus(bool show)
+{
+    m_showFocus = show;
+    applyLook();
+}
+
+void Button::setBold(bool bold)
+{
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+}
+
+void Button::setCancel(bool cancel)
+{
+    m_cancel = cancel;
+    attachCancelShortcut();
+}
+
+void Button::attachCancelShortcut()
+{
+    if (m_cancelShortcut) {
+        m_cancelShortcut->setEnabled(false);
+        m_cancelShortcut->deleteLater();
+        m_cancelShortcut = nullptr;
+    }
+    if (!m_cancel || !window() || window() == this)
+        return;
+    m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+    m_cancelShortcut->setContext(Qt::WindowShortcut);
+    connect(m_cancelShortcut, &QShortcut::activated, this, [this] {
+        if (isEnabled() && isVisible())
+            click();
+    });
+}
+
+void Button::applyLook()
+{
+    const QColor back = ColorFromOle(m_back);
+    const QColor fore = ColorFromOle(m_fore);
+    const QColor border = ColorFromOle(m_border);
+    const QColor over = ColorFromOle(m_backOver);
+    const QString padding = m_pictureOffset > 0 ? QStringLiteral("padding-left: %1px;").arg(m_pictureOffset) : QString();
+    const QString focus = m_showFocus ? QString() : QStringLiteral("outline: none;");
+    if (m_appearance == 2) {
+        setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; padding: 2px 6px; %4 %5 }"
+                                     "QPushButton:hover { background: %6; }"
+                                     "QPushButton:pressed { background: %3; color: %1; }"
+                                     "QPushButton:disabled { color: gray; }")
+                          .arg(back.name(), fore.name(), border.name(), padding, focus, over.name()));
+    } else {
+        setStyleSheet(padding.isEmpty() && focus.isEmpty() ? QString()
+                                                           : QStringLiteral("QPushButton { %1 %2 }").arg(padding, focus));
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Button, back);
+        palette.setColor(QPalette::ButtonText, fore);
+        setPalette(palette);
+    }
+}
+
+void Button::focusInEvent(QFocusEvent *event)
+{
+    QPushButton::focusInEvent(event);
+    emit GotFocus();
+}
+
+void Button::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint twips = PixelsToTwips(event->position().toPoint());
+    emit MouseDown(MouseButtonCode(event->button()), ShiftMaskFromModifiers(event->modifiers()),
+                   twips.x(), twips.y());
+    QPushButton::mousePressEvent(event);
+}
+
+bool Button::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange && m_cancel)
+        attachCancelShortcut();
+    return QPushButton::event(event);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "OleColor.h"
+#include "platform_ui_export.h"
+
+#include <QList>
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace platform::ui {
+
+// Control arrays: several controls share one name (objectName) and differ by an Index,
+// as cmdGruppe(0..9) or wizPane(i). The index lives on the control; events of an array
+// carry it, so a form connects each element with its index.
+
+// The control's Index, or -1 when it belongs to no array.
+PLATFORM_UI_EXPORT int ControlIndex(const QObject *control);
+PLATFORM_UI_EXPORT void SetControlIndex(QObject *control, int index);
+// The element (name, index) below root, or nullptr. Names compare exactly.
+PLATFORM_UI_EXPORT QWidget *FindControl(const QWidget *root, const QString &name, int index);
+// All elements of the array below root, by ascending index.
+PLATFORM_UI_EXPORT QList<QWidget *> ControlArray(const QWidget *root, const QString &name);
+
+// Focus order: controls carry a TabIndex; ApplyTabOrder chains the focusable controls
+// below a window by ascending TabIndex (controls without one keep their place after them).
+PLATFORM_UI_EXPORT int TabIndex(const QWidget *control);
+PLATFORM_UI_EXPORT void SetTabIndex(QWidget *control, int index);
+PLATFORM_UI_EXPORT void SetTabStop(QWidget *control, bool stop);
+PLATFORM_UI_EXPORT void ApplyTabOrder(QWidget *window);
+
+// Back and text colours of any plain control (labels, check boxes, option buttons, frames);
+// values that name no colour are ignored.
+PLATFORM_UI_EXPORT void SetBackColor(QWidget *control, OleColor ole) noexcept;
+PLATFORM_UI_EXPORT void SetForeColor(QWidget *control, OleColor ole) noexcept;
+
+} // namespace platform::ui

@@ -1,0 +1,107 @@
+#include "Panel.h"
+
+#include "Pictures.h"
+
+#include <QPainter>
+
+namespace platform::ui {
+
+Panel::Panel(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void Panel::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void Panel::setBackColor(OleColor ole) noexcept
+{
+    if (ColorFromOle(ole).isValid()) {
+        m_back = ole;
+        update();
+    }
+}
+
+void Panel::setForeColor(OleColor ole) noexcept
+{
+    if (ColorFromOle(ole).isValid()) {
+        m_fore = ole;
+        update();
+    }
+}
+
+void Panel::setBevel(int bevel)
+{
+    m_bevel = bevel;
+    update();
+}
+
+void Panel::setPicture(const QString &path)
+{
+    m_picture = QImage();
+    update();
+    m_picture = LoadPicture(path);
+}
+
+void Panel::setPicture(const QImage &image)
+{
+    m_picture = image;
+    update();
+}
+
+void Panel::clearPicture()
+{
+    m_picture = QImage();
+    update();
+}
+
+void Panel::setPictureFit(int fit)
+{
+    m_pictureFit = fit;
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect all = rect();
+    painter.fillRect(all, ColorFromOle(m_back));
+    const QRect inner = m_bevel == BevelNone ? all : all.adjusted(2, 2, -2, -2);
+    if (!m_picture.isNull()) {
+        QSize size = m_picture.size();
+        if (m_pictureFit == 1)
+            size.scale(inner.size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(), size);
+        target.moveCenter(inner.center());
+        if (m_pictureFit != 1)
+            target.moveTopLeft(inner.topLeft());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_picture);
+    } else if (!m_caption.isEmpty()) {
+        painter.setPen(ColorFromOle(m_fore));
+        painter.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+    }
+    if (m_bevel != BevelNone) {
+        const QColor light = palette().color(QPalette::Light);
+        const QColor dark = palette().color(QPalette::Dark);
+        const QColor topLeft = m_bevel == BevelInset ? dark : light;
+        const QColor bottomRight = m_bevel == BevelInset ? light : dark;
+        painter.setPen(topLeft);
+        painter.drawLine(all.topLeft(), all.topRight());
+        painter.drawLine(all.topLeft(), all.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(all.bottomLeft(), all.bottomRight());
+        painter.drawLine(all.topRight(), all.bottomRight());
+    }
+}
+
+void Panel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit Resize();
+}
+
+} // namespace platform::ui
