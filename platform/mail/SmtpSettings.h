@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace mail {
+
+// The account a mail leaves through. The program fills it from its own settings; nothing
+// here reads files. The password is held in clear in memory only and never logged.
+struct SmtpSettings
+{
+    QString server;        // host name; empty means "no server set up"
+    int port = 25;
+    QString user;          // empty: no login
+    QString password;
+    QString senderAddress;
+    QString senderName;
+    QString replyTo;
+    // How the connection is secured. TLS is required unless the settings turn it off: a
+    // server that cannot encrypt, or presents a certificate we cannot verify, then gets no
+    // mail and no password.
+    enum class Transport {
+        StartTls,     // plain connect, then STARTTLS before anything else
+        ImplicitTls,  // TLS from the first byte (port 465)
+        Plain,        // no encryption: only when the settings turn TLS off
+    };
+    Transport transport = Transport::StartTls;
+    // An extra certificate authority to trust (a company's own mail server); empty uses the
+    // system's certificate store.
+    QString caFile;
+    int timeoutSeconds = 60;
+
+    bool isConfigured() const { return !server.trimmed().isEmpty(); }
+
+    // The usual transport of a port: implicit TLS on 465, STARTTLS elsewhere, plain only
+    // when TLS is turned off.
+    static Transport transportFor(int port, bool tlsOff)
+    {
+        if (tlsOff)
+            return Transport::Plain;
+        return port == 465 ? Transport::ImplicitTls : Transport::StartTls;
+    }
+};
+
+} // namespace mail

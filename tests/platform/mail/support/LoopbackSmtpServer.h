@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace vyxtest {
+
+// An SMTP server on 127.0.0.1 for tests: it runs on its own thread (the code under test
+// blocks while it sends), accepts any number of sessions one after another and records
+// what each delivered. Nothing leaves the machine.
+class LoopbackSmtpServer
+{
+public:
+    enum class Tls {
+        None,      // plain SMTP, no STARTTLS offered
+        StartTls,  // offers STARTTLS; login and mail are only accepted after it
+        Implicit,  // TLS from the first byte (the port 465 way)
+    };
+
+    struct Options
+    {
+        Tls tls = Tls::None;
+        QString rejectRecipient;       // answered 550 at RCPT TO
+        bool requireLogin = false;     // AUTH PLAIN/LOGIN offered and required
+        QString user;                  // expected login when requireLogin
+        QString password;
+    };
+
+    struct Delivery
+    {
+        QString mailFrom;
+        QStringList recipients;
+        QByteArray data;               // the message as received, dot-unstuffed
+        bool encrypted = false;
+        QString authUser;
+        QString authPassword;
+    };
+
+    explicit LoopbackSmtpServer(Options options);
+    ~LoopbackSmtpServer();
+    LoopbackSmtpServer(const LoopbackSmtpServer &) = delete;
+    LoopbackSmtpServer &operator=(const LoopbackSmtpServer &) = delete;
+
+    int port() const;
+    // The PEM file of the server's self-signed certificate (for TLS modes), to be trusted by
+    // the client under test.
+    QString certificateFile() const;
+    std::vector<Delivery> deliveries() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// The decoded parts of a received multipart message, for assertions: headers of the mail
+// (unfolded, RFC 2047 words decoded), the text body and the attachments by file name.
+struct ReceivedMail
+{
+    QString header(const QString &name) const;
+    QList<std::pair<QString, QString>> headers;
+    QString body;
+    QList<std::pair<QString, QByteArray>> attachments;
+};
+ReceivedMail ParseReceivedMail(const QByteArray &data);
+
+} // namespace vyxtest
