@@ -268,20 +268,59 @@ QString writeTarget(const QString &path)
     return info.absoluteFilePath();
 }
 
+// The spellings found by listing a folder, so that a program that spells a file in another
+// case than it lies on disk does not list the folder at every read.
+class ResolvedNames
+{
+public:
+    QString find(const QString &requested)
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_names.value(requested);
+    }
+    void store(const QString &requested, const QString &found)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_names.size() >= 256)
+            m_names.clear();
+        m_names.insert(requested, found);
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, QString> m_names;
+};
+
+ResolvedNames &resolvedNames()
+{
+    static ResolvedNames instance;
+    return instance;
+}
+
+bool exists(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 } // namespace
 
 QString ResolveFileName(const QString &fileName)
 {
-    struct stat st{};
-    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &st) == 0)
+    if (fileName.isEmpty() || exists(fileName))
         return fileName;
+    if (const QString known = resolvedNames().find(fileName); !known.isEmpty() && exists(known))
+        return known;
     const QFileInfo info(fileName);
     const QDir folder = info.absoluteDir();
     const QStringList entries =
         folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &entry : entries) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) {
+            const QString found = folder.filePath(entry);
+            resolvedNames().store(fileName, found);
+            return found;
+        }
     }
     return fileName;
 }
