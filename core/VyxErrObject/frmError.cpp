@@ -2,13 +2,14 @@
 
 #include "CError.h"
 
-#include <ButtonLook.h>
+#include <Button.h>
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Recordset.h>
+#include <TabStrip.h>
 #include <Twips.h>
 #include <WizardPane.h>
 
@@ -17,8 +18,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -108,9 +107,9 @@ frmError::frmError(QWidget *parent)
     grid->addWidget(m_sevBeschreibung, 4, 0);
     grid->setRowStretch(4, 1);
 
-    m_sevTab = new QTabWidget(m_wizPane);
+    m_sevTab = new platform::ui::TabStrip(m_wizPane);
     m_sevTab->setObjectName(QStringLiteral("sevTab"));
-    auto *tabPage = new QWidget;
+    QWidget *tabPage = m_sevTab->AddTab(QStringLiteral("Info"), QStringLiteral("Systeminformationen..."))->page();
     auto *tabLayout = new QVBoxLayout(tabPage);
     m_lblInfo = new QLabel(tabPage);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
@@ -118,7 +117,6 @@ frmError::frmError(QWidget *parent)
     m_lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tabLayout->addWidget(m_lblInfo);
-    m_sevTab->addTab(tabPage, QStringLiteral("Systeminformationen..."));
     grid->addWidget(m_sevTab, 0, 1, 5, 1);
     grid->setColumnStretch(0, 4905);
     grid->setColumnStretch(1, 3765);
@@ -132,18 +130,16 @@ frmError::frmError(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cmdOK = new QPushButton(QStringLiteral("Fehlerbericht an &Vyx Group® senden"), m_wizPane);
+    m_cmdOK = new platform::ui::Button(QStringLiteral("Fehlerbericht an &Vyx Group® senden"), m_wizPane);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setAutoDefault(false);
-    m_cmdCancel = new QPushButton(QStringLiteral("&Schließen"), m_wizPane);
+    m_cmdCancel = new platform::ui::Button(QStringLiteral("&Schließen"), m_wizPane);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setAutoDefault(false);
     buttons->addWidget(m_cmdOK);
     buttons->addWidget(m_cmdCancel);
     page->addLayout(buttons);
 
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmError::cmdOK_Click);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &frmError::cmdCancel_Click);
+    connect(m_cmdOK, &platform::ui::Button::clicked, this, &frmError::cmdOK_Click);
+    connect(m_cmdCancel, &platform::ui::Button::clicked, this, &frmError::cmdCancel_Click);
 
     // The design size held the old dialog font; a larger font scales it.
     const double scale = std::max(1.0, fontMetrics().height() / 13.0);
@@ -185,15 +181,15 @@ void frmError::InitGUI()
         + QStringLiteral(" hat ein Problem entdeckt. Sollte dieses Problem weiterhin bestehen, "
                          "wenden Sie sich bitte an die technische Hotline der Vyx Group®."));
     if (color) {
-        QPalette tabPalette = m_sevTab->palette();
-        tabPalette.setColor(QPalette::Window, platform::ui::ColorFromOle(color->PanelBackColor()));
-        tabPalette.setColor(QPalette::Button, platform::ui::ColorFromOle(color->BackColor()));
-        m_sevTab->setPalette(tabPalette);
+        m_sevTab->setBackColor(color->PanelBackColor());
+        m_sevTab->setBackColor2(color->BackColor());
         for (platform::ui::CaptionEdit *box : {m_sevNumber, m_sevSource, m_sevModul, m_sevBeschreibung})
             color->SetSevEingabeColor(box, 3, false);
-        for (QPushButton *button : {m_cmdOK, m_cmdCancel})
-            VyxWizardControls::ApplyButtonLook(button, {color->PanelBackColor(), std::nullopt,
-                                                        color->TitleBackColor(), 0});
+        for (platform::ui::Button *button : {m_cmdOK, m_cmdCancel}) {
+            button->setAppearance(2);
+            button->setBackColor(color->PanelBackColor());
+            button->setBorderColor(color->TitleBackColor());
+        }
     }
 
     m_sevNumber->setText(e.ErrorNumber());

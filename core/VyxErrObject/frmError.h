@@ -5,8 +5,6 @@
 #include <memory>
 
 class QLabel;
-class QPushButton;
-class QTabWidget;
 
 namespace ado {
 class Connection;
@@ -14,8 +12,10 @@ class Recordset;
 } // namespace ado
 
 namespace platform::ui {
+class Button;
 class CaptionEdit;
-}
+class TabStrip;
+} // namespace platform::ui
 
 namespace VyxWizardControls {
 class WizardPane;
@@ -59,10 +59,10 @@ private:
     platform::ui::CaptionEdit *m_sevSource;
     platform::ui::CaptionEdit *m_sevModul;
     platform::ui::CaptionEdit *m_sevBeschreibung;
-    QTabWidget *m_sevTab;
+    platform::ui::TabStrip *m_sevTab;
     QLabel *m_lblInfo;
-    QPushButton *m_cmdOK;
-    QPushButton *m_cmdCancel;
+    platform::ui::Button *m_cmdOK;
+    platform::ui::Button *m_cmdCancel;
     std::shared_ptr<ado::Connection> m_connection;
     std::shared_ptr<ado::Recordset> m_recordset;
 };

@@ -1,16 +1,16 @@
 #include "WizardCtl.h"
 
-#include "ButtonLook.h"
 #include "PropertyBag.h"
 #include "WizardGeometry_p.h"
 #include "WizardPane.h"
 
+#include <Button.h>
+#include <Controls.h>
 #include <Error.h>
+#include <ProgressBar.h>
 
 #include <QFrame>
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <array>
 #include <limits>
@@ -43,9 +43,6 @@ constexpr OleColor ButtonBorder = 7617536u;
 constexpr int ButtonAppearance = 2;
 } // namespace Design
 
-// The property that carries a page's number.
-constexpr const char *PaneIndexProperty = "paneIndex";
-
 enum ButtonIndex { Back, Next, Finish, Cancel };
 
 } // namespace
@@ -55,13 +52,13 @@ class WizardCtl::Private
 public:
     explicit Private(WizardCtl *wizard)
         : q(wizard)
-        , cmdOther(new QPushButton(QString(), wizard))
-        , mainProgressBar(new QProgressBar(wizard))
-        , cmdBack(new QPushButton(QStringLiteral("<< &Zurück"), wizard))
+        , cmdOther(new platform::ui::Button(QString(), wizard))
+        , mainProgressBar(new platform::ui::ProgressBar(wizard))
+        , cmdBack(new platform::ui::Button(QStringLiteral("<< &Zurück"), wizard))
         , fraLine(new QFrame(wizard))
-        , cmdNext(new QPushButton(QStringLiteral("&Weiter >>"), wizard))
-        , cmdFinish(new QPushButton(QStringLiteral("&Fertigstellen"), wizard))
-        , cmdCancel(new QPushButton(QStringLiteral("A&bbrechen"), wizard))
+        , cmdNext(new platform::ui::Button(QStringLiteral("&Weiter >>"), wizard))
+        , cmdFinish(new platform::ui::Button(QStringLiteral("&Fertigstellen"), wizard))
+        , cmdCancel(new platform::ui::Button(QStringLiteral("A&bbrechen"), wizard))
         , lblInfo(new QLabel(wizard))
     {
         cmdOther->setObjectName(QStringLiteral("cmdOther"));
@@ -75,31 +72,27 @@ public:
 
         fraLine->setFrameShape(QFrame::HLine);
         fraLine->setFrameShadow(QFrame::Sunken);
-        mainProgressBar->setTextVisible(false);
-        mainProgressBar->setRange(0, 1);
+        mainProgressBar->setMin(0);
+        mainProgressBar->setMax(1);
         mainProgressBar->setValue(0);
         mainProgressBar->hide();
         lblInfo->hide();
         // Hosts show the extra button when they need it; no host wants an empty one.
         cmdOther->hide();
-        for (QPushButton *button : buttons())
-            button->setAutoDefault(false);
+        for (platform::ui::Button *button : buttons()) {
+            button->setBackColor(Design::ButtonBack);
+            button->setBorderColor(Design::ButtonBorder);
+            button->setAppearance(Design::ButtonAppearance);
+        }
     }
 
-    std::array<QPushButton *, 5> buttons() const
+    std::array<platform::ui::Button *, 5> buttons() const
     {
         return {cmdOther, cmdBack, cmdNext, cmdFinish, cmdCancel};
     }
-    std::array<QPushButton *, 4> barButtons() const
+    std::array<platform::ui::Button *, 4> barButtons() const
     {
         return {cmdBack, cmdNext, cmdFinish, cmdCancel};
-    }
-
-    void styleButtons()
-    {
-        for (QPushButton *button : buttons())
-            ApplyButtonLook(button, {buttonBack, foreColor, borderColor, appearance});
-        setTextColor(lblInfo, foreColor);
     }
 
     // Places in twips, as the bar has always been laid out.
@@ -110,11 +103,17 @@ public:
         fraLine->setGeometry(pixels(-30, h - 660, w + 60, Design::RuleHeight));
         cmdOther->setGeometry(pixels(150, h - 510, otherWidth, Design::ButtonHeight));
         const int top = h - 510;
-        int left = w - Design::ButtonWidth - 90;
-        cmdCancel->setGeometry(pixels(left, top, Design::ButtonWidth, Design::ButtonHeight));
-        for (QPushButton *button : {cmdFinish, cmdNext, cmdBack}) {
-            left -= Design::ButtonWidth + 45;
-            button->setGeometry(pixels(left, top, Design::ButtonWidth, Design::ButtonHeight));
+        // The design width, or more where a larger font needs it for the caption.
+        auto widthOf = [](const platform::ui::Button *button) {
+            const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+            const int needed = button->fontMetrics().horizontalAdvance(caption) + 16;
+            return std::max(Design::ButtonWidth, twipsWide(needed));
+        };
+        int left = w - widthOf(cmdCancel) - 90;
+        cmdCancel->setGeometry(pixels(left, top, widthOf(cmdCancel), Design::ButtonHeight));
+        for (platform::ui::Button *button : {cmdFinish, cmdNext, cmdBack}) {
+            left -= widthOf(button) + 45;
+            button->setGeometry(pixels(left, top, widthOf(button), Design::ButtonHeight));
         }
         const int barTop = top + Design::ButtonHeight - Design::ProgressHeight;
         const int barWidth = left - 300;
@@ -137,13 +136,13 @@ public:
     void setEnabled(ButtonIndex button, bool enabled) { barButtons()[button]->setEnabled(enabled); }
 
     WizardCtl *q;
-    QPushButton *cmdOther;
-    QProgressBar *mainProgressBar;
-    QPushButton *cmdBack;
+    platform::ui::Button *cmdOther;
+    platform::ui::ProgressBar *mainProgressBar;
+    platform::ui::Button *cmdBack;
     QFrame *fraLine;
-    QPushButton *cmdNext;
-    QPushButton *cmdFinish;
-    QPushButton *cmdCancel;
+    platform::ui::Button *cmdNext;
+    platform::ui::Button *cmdFinish;
+    platform::ui::Button *cmdCancel;
     QLabel *lblInfo;
 
     QString paneName = QString::fromLatin1(Defaults::PaneName);
@@ -151,10 +150,6 @@ public:
     qint16 paneNumber = 0;
     std::array<bool, 4> saved = {false, false, false, false};
     OleColor backColor = Defaults::BackColor;
-    OleColor buttonBack = Design::ButtonBack;
-    OleColor borderColor = Design::ButtonBorder;
-    OleColor foreColor = 0;
-    int appearance = Design::ButtonAppearance;
     int otherWidth = Design::OtherWidth;
 };
 
@@ -162,13 +157,12 @@ WizardCtl::WizardCtl(QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<Private>(this))
 {
-    fillBackground(this, d->backColor);
-    d->styleButtons();
-    connect(d->cmdNext, &QPushButton::clicked, this, [this] { emit NextClick(d->paneNumber); });
-    connect(d->cmdBack, &QPushButton::clicked, this, [this] { emit PreviousClick(d->paneNumber); });
-    connect(d->cmdCancel, &QPushButton::clicked, this, &WizardCtl::CloseClick);
-    connect(d->cmdFinish, &QPushButton::clicked, this, &WizardCtl::FinishClick);
-    connect(d->cmdOther, &QPushButton::clicked, this, &WizardCtl::OtherClick);
+    platform::ui::SetBackColor(this, d->backColor);
+    connect(d->cmdNext, &platform::ui::Button::clicked, this, [this] { emit NextClick(d->paneNumber); });
+    connect(d->cmdBack, &platform::ui::Button::clicked, this, [this] { emit PreviousClick(d->paneNumber); });
+    connect(d->cmdCancel, &platform::ui::Button::clicked, this, &WizardCtl::CloseClick);
+    connect(d->cmdFinish, &platform::ui::Button::clicked, this, &WizardCtl::FinishClick);
+    connect(d->cmdOther, &platform::ui::Button::clicked, this, &WizardCtl::OtherClick);
     setPaneNumber(0);
 }
 
@@ -182,12 +176,12 @@ int WizardCtl::addPane(QWidget *page, int number)
         number = 0;
         for (QWidget *existing : d->pages()) {
             if (existing != page)
-                number = std::max(number, existing->property(PaneIndexProperty).toInt() + 1);
+                number = std::max(number, platform::ui::ControlIndex(existing) + 1);
         }
     }
     page->setParent(this);
     page->setObjectName(d->paneName);
-    page->setProperty(PaneIndexProperty, number);
+    platform::ui::SetControlIndex(page, number);
     if (auto *wizardPane = qobject_cast<WizardPane *>(page))
         wizardPane->setPaneNumber(static_cast<qint16>(number));
     if (number >= d->panes)
@@ -200,8 +194,7 @@ int WizardCtl::addPane(QWidget *page, int number)
 QWidget *WizardCtl::pane(int number) const
 {
     for (QWidget *page : d->pages()) {
-        const QVariant index = page->property(PaneIndexProperty);
-        if (index.isValid() && index.toInt() == number)
+        if (platform::ui::ControlIndex(page) == number)
             return page;
     }
     return nullptr;
@@ -217,7 +210,7 @@ void WizardCtl::Error()
 
 void WizardCtl::FinishClickOK()
 {
-    for (QPushButton *button : d->barButtons())
+    for (platform::ui::Button *button : d->barButtons())
         button->setEnabled(false);
 }
 
@@ -328,22 +321,22 @@ void WizardCtl::setProgressInfo(const QString &info)
 
 int WizardCtl::ProgressMax() const
 {
-    return d->mainProgressBar->maximum();
+    return d->mainProgressBar->max();
 }
 
 void WizardCtl::setProgressMax(int value)
 {
-    d->mainProgressBar->setMaximum(value);
+    d->mainProgressBar->setMax(value);
 }
 
 int WizardCtl::ProgressMin() const
 {
-    return d->mainProgressBar->minimum();
+    return d->mainProgressBar->min();
 }
 
 void WizardCtl::setProgressMin(int value)
 {
-    d->mainProgressBar->setMinimum(value);
+    d->mainProgressBar->setMin(value);
 }
 
 int WizardCtl::ProgressValue() const
@@ -375,9 +368,9 @@ OleColor WizardCtl::BackColor() const
 void WizardCtl::setBackColor(OleColor color)
 {
     d->backColor = color;
-    d->buttonBack = color;
-    fillBackground(this, color);
-    d->styleButtons();
+    platform::ui::SetBackColor(this, color);
+    for (platform::ui::Button *button : d->buttons())
+        button->setBackColor(color);
     emit PropertyChanged(QStringLiteral("BackColor"));
 }
 
@@ -412,14 +405,14 @@ void WizardCtl::setPaneNumber(qint16 number)
 {
     const QList<QWidget *> pages = d->pages();
     for (QWidget *page : pages) {
-        if (!page->property(PaneIndexProperty).isValid()) {
+        if (platform::ui::ControlIndex(page) < 0) {
             throw platform::Error(343, QStringLiteral("WizardCtl"),
                                   QStringLiteral("Objekt ist kein Datenfeld"));
         }
     }
     d->paneNumber = number;
     for (QWidget *page : pages) {
-        const bool current = page->property(PaneIndexProperty).toInt() == number;
+        const bool current = platform::ui::ControlIndex(page) == number;
         page->setVisible(current);
         if (current)
             page->raise();
@@ -430,37 +423,38 @@ void WizardCtl::setPaneNumber(qint16 number)
 
 int WizardCtl::Appearance() const
 {
-    return d->appearance;
+    return d->cmdBack->appearance();
 }
 
 void WizardCtl::setAppearance(int appearance)
 {
-    d->appearance = appearance;
-    d->styleButtons();
+    for (platform::ui::Button *button : d->buttons())
+        button->setAppearance(appearance);
     emit PropertyChanged(QStringLiteral("Appearance"));
 }
 
 OleColor WizardCtl::BorderColor() const
 {
-    return d->borderColor;
+    return d->cmdBack->borderColor();
 }
 
 void WizardCtl::setBorderColor(OleColor color)
 {
-    d->borderColor = color;
-    d->styleButtons();
+    for (platform::ui::Button *button : d->buttons())
+        button->setBorderColor(color);
     emit PropertyChanged(QStringLiteral("BorderColor"));
 }
 
 OleColor WizardCtl::ForeColor() const
 {
-    return d->foreColor;
+    return d->cmdBack->foreColor();
 }
 
 void WizardCtl::setForeColor(OleColor color)
 {
-    d->foreColor = color;
-    d->styleButtons();
+    for (platform::ui::Button *button : d->buttons())
+        button->setForeColor(color);
+    platform::ui::SetForeColor(d->lblInfo, color);
     emit PropertyChanged(QStringLiteral("ForeColor"));
 }
 
@@ -470,9 +464,9 @@ void WizardCtl::WriteProperties(PropertyBag &bag) const
     bag.WriteProperty(QStringLiteral("PaneName"), d->paneName, QString::fromLatin1(Defaults::PaneName));
     bag.WriteProperty(QStringLiteral("Panes"), d->panes, qint16(0));
     bag.WriteProperty(QStringLiteral("PaneNumber"), d->paneNumber, qint16(0));
-    bag.WriteProperty(QStringLiteral("Appearance"), d->appearance, Defaults::Appearance);
-    bag.WriteProperty(QStringLiteral("BorderColor"), d->borderColor, Defaults::BorderColor);
-    bag.WriteProperty(QStringLiteral("ForeColor"), d->foreColor, Defaults::ForeColor);
+    bag.WriteProperty(QStringLiteral("Appearance"), Appearance(), Defaults::Appearance);
+    bag.WriteProperty(QStringLiteral("BorderColor"), BorderColor(), Defaults::BorderColor);
+    bag.WriteProperty(QStringLiteral("ForeColor"), ForeColor(), Defaults::ForeColor);
     bag.WriteProperty(QStringLiteral("OtherCaption"), OtherCaption(), QString());
     bag.WriteProperty(QStringLiteral("OtherVisible"), OtherVisible(), false);
     bag.WriteProperty(QStringLiteral("OtherWidth"), d->otherWidth, Defaults::OtherWidth);
@@ -481,16 +475,21 @@ void WizardCtl::WriteProperties(PropertyBag &bag) const
 void WizardCtl::ReadProperties(const PropertyBag &bag)
 {
     d->backColor = bag.ReadProperty(QStringLiteral("BackColor"), Defaults::BackColor).value<OleColor>();
-    d->buttonBack = d->backColor;
-    fillBackground(this, d->backColor);
+    platform::ui::SetBackColor(this, d->backColor);
     d->paneName = bag.ReadProperty(QStringLiteral("PaneName"), QString::fromLatin1(Defaults::PaneName)).toString();
     d->panes = static_cast<qint16>(bag.ReadProperty(QStringLiteral("Panes"), 0).toInt());
     // Only stored: loading switches no page.
     d->paneNumber = static_cast<qint16>(bag.ReadProperty(QStringLiteral("PaneNumber"), 0).toInt());
-    d->appearance = bag.ReadProperty(QStringLiteral("Appearance"), Defaults::Appearance).toInt();
-    d->borderColor = bag.ReadProperty(QStringLiteral("BorderColor"), Defaults::BorderColor).value<OleColor>();
-    d->foreColor = bag.ReadProperty(QStringLiteral("ForeColor"), Defaults::ForeColor).value<OleColor>();
-    d->styleButtons();
+    const int appearance = bag.ReadProperty(QStringLiteral("Appearance"), Defaults::Appearance).toInt();
+    const auto border = bag.ReadProperty(QStringLiteral("BorderColor"), Defaults::BorderColor).value<OleColor>();
+    const auto fore = bag.ReadProperty(QStringLiteral("ForeColor"), Defaults::ForeColor).value<OleColor>();
+    for (platform::ui::Button *button : d->buttons()) {
+        button->setBackColor(d->backColor);
+        button->setAppearance(appearance);
+        button->setBorderColor(border);
+        button->setForeColor(fore);
+    }
+    platform::ui::SetForeColor(d->lblInfo, fore);
     d->cmdOther->setText(bag.ReadProperty(QStringLiteral("OtherCaption"), QString()).toString());
     d->cmdOther->setVisible(bag.ReadProperty(QStringLiteral("OtherVisible"), false).toBool());
     d->otherWidth = bag.ReadProperty(QStringLiteral("OtherWidth"), Defaults::OtherWidth).toInt();

@@ -2,8 +2,7 @@
 
 #include <Twips.h>
 
-#include <QPalette>
-#include <QWidget>
+#include <algorithm>
 
 namespace VyxWizardControls::Internal {
 
@@ -31,29 +30,6 @@ QRect pixels(int left, int top, int width, int height)
 {
     return {twipsToPixelsX(left), twipsToPixelsY(top), std::max(0, twipsToPixelsX(width)),
             std::max(0, twipsToPixelsY(height))};
-}
-
-void fillBackground(QWidget *widget, platform::ui::OleColor color)
-{
-    const QColor c = platform::ui::ColorFromOle(color);
-    if (!widget || !c.isValid())
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, c);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void setTextColor(QWidget *widget, platform::ui::OleColor color)
-{
-    const QColor c = platform::ui::ColorFromOle(color);
-    if (!widget || !c.isValid())
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, c);
-    palette.setColor(QPalette::ButtonText, c);
-    palette.setColor(QPalette::Text, c);
-    widget->setPalette(palette);
 }
 
 } // namespace VyxWizardControls::Internal

@@ -3,6 +3,7 @@
 #include "PropertyBag.h"
 #include "WizardGeometry_p.h"
 
+#include <Controls.h>
 #include <Error.h>
 
 #include <QFrame>
@@ -200,16 +201,16 @@ public:
                 pixels(designLeft[i], designTop[i], Design::SymbolSize, Design::SymbolSize));
         }
 
-        fillBackground(picHeader, Defaults::HeaderBackColor);
-        fillBackground(picWelcome, Defaults::SidePanelColor);
-        fillBackground(q, backColor);
+        platform::ui::SetBackColor(picHeader, Defaults::HeaderBackColor);
+        platform::ui::SetBackColor(picWelcome, Defaults::SidePanelColor);
+        platform::ui::SetBackColor(q, backColor);
         applyForeColor();
     }
 
     void applyForeColor()
     {
         for (QLabel *label : {lblHeaderTitle, lblHeaderInfo, lblWelcomeTitle, lblWelcomeDescription})
-            setTextColor(label, foreColor);
+            platform::ui::SetForeColor(label, foreColor);
     }
 
     void applyLook()
@@ -308,7 +309,7 @@ OleColor WizardPane::BackColor() const
 void WizardPane::setBackColor(OleColor color)
 {
     d->backColor = color;
-    fillBackground(this, color);
+    platform::ui::SetBackColor(this, color);
     emit PropertyChanged(QStringLiteral("BackColor"));
 }
 
@@ -419,8 +420,8 @@ OleColor WizardPane::HeaderBackColor() const
 void WizardPane::setHeaderBackColor(OleColor color)
 {
     d->headerBackColor = color;
-    fillBackground(d->picHeader, color);
-    fillBackground(d->picWelcome, color);
+    platform::ui::SetBackColor(d->picHeader, color);
+    platform::ui::SetBackColor(d->picWelcome, color);
     emit PropertyChanged(QStringLiteral("HeaderBackColor"));
 }
 
@@ -442,13 +443,13 @@ void WizardPane::WriteProperties(PropertyBag &bag) const
 void WizardPane::ReadProperties(const PropertyBag &bag)
 {
     d->backColor = bag.ReadProperty(QStringLiteral("BackColor"), Defaults::BackColor).value<OleColor>();
-    fillBackground(this, d->backColor);
+    platform::ui::SetBackColor(this, d->backColor);
     d->foreColor = bag.ReadProperty(QStringLiteral("ForeColor"), OleColor(0)).value<OleColor>();
     d->applyForeColor();
     d->headerBackColor = bag.ReadProperty(QStringLiteral("HeaderBackColor"), Defaults::HeaderBackColor)
                              .value<OleColor>();
-    fillBackground(d->picHeader, d->headerBackColor);
-    fillBackground(d->picWelcome, d->headerBackColor);
+    platform::ui::SetBackColor(d->picHeader, d->headerBackColor);
+    platform::ui::SetBackColor(d->picWelcome, d->headerBackColor);
     d->title = bag.ReadProperty(QStringLiteral("HeaderTitle"), QString()).toString();
     d->description = bag.ReadProperty(QStringLiteral("HeaderDescription"), QString()).toString();
     d->showHeader = bag.ReadProperty(QStringLiteral("ShowHeader"), false).toBool();

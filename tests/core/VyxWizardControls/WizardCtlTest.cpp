@@ -3,12 +3,13 @@
 #include <WizardPane.h>
 
 #include <Error.h>
+#include <ProgressBar.h>
 #include <Twips.h>
 
 #include "ModalDriver.h"
 
+#include <QFont>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -209,7 +210,12 @@ TEST_F(WizardHost, BarLaysOutInTwips)
 {
     using platform::ui::TwipsToPixelsX;
     using platform::ui::TwipsToPixelsY;
-    // 6000 x 3990 twips: whole pixels at any resolution that divides them.
+    // 6000 x 3990 twips: whole pixels at 96 dpi. A font small enough for the design widths
+    // of the buttons (a larger one widens them to their captions).
+    QFont small = wizard.font();
+    small.setPixelSize(8);
+    for (QPushButton *button : wizard.findChildren<QPushButton *>())
+        button->setFont(small);
     wizard.resize(TwipsToPixelsX(6000), TwipsToPixelsY(3990));
     wizard.show();
     auto twips = [this](const char *name) {
@@ -230,11 +236,21 @@ TEST_F(WizardHost, BarLaysOutInTwips)
         EXPECT_EQ(QRect(platform::ui::PixelsToTwips(r.topLeft()), platform::ui::PixelsToTwips(r.size())),
                   QRect(0, 0, 6000, 3330));
     }
+
+    // A caption wider than the design width widens its button; the bar still closes up.
+    QFont large = small;
+    large.setPixelSize(20);
+    vyxtest::control(&wizard, "cmdFinish")->setFont(large);
+    wizard.resize(wizard.size() + QSize(1, 0));
+    wizard.resize(wizard.size() - QSize(1, 0));
+    EXPECT_GT(twips("cmdFinish").width(), 1185);
+    EXPECT_EQ(twips("cmdFinish").right() + 1 + 45, twips("cmdCancel").left());
+    EXPECT_EQ(twips("cmdNext").right() + 1 + 45, twips("cmdFinish").left());
 }
 
 TEST_F(WizardHost, ProgressShowsBarAndInfoTogether)
 {
-    auto *bar = vyxtest::control<QProgressBar>(&wizard, "mainProgressBar");
+    auto *bar = vyxtest::control<platform::ui::ProgressBar>(&wizard, "mainProgressBar");
     auto *info = vyxtest::control<QLabel>(&wizard, "lblInfo");
     EXPECT_FALSE(wizard.ProgressVisible());
     EXPECT_EQ(wizard.ProgressMin(), 0);
