@@ -1,0 +1,124 @@
+#include "StartupFixture.h"
+
+#include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/InstallationSettings.h"
+
+#include <Connection.h>
+#include <DatabaseFile.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace mdlDezuzorurodu50;
+using startuptest::firstValue;
+
+namespace {
+
+class CompanyDatabasesTest : public startuptest::StartupTest
+{
+protected:
+    CompanyDatabasesTest() { makeCompanyFromTemplates("Laden"); }
+
+    // A marker row, so that a compacted file can be told from a fresh one.
+    void mark(const QString &folder, const QString &file)
+    {
+        auto connection = OpenCompanyDatabase(folder, file);
+        connection->Execute(file == "Order.mdb" ? "INSERT INTO tbBestellung (EAN) VALUES ('marke');"
+                                                : "INSERT INTO tbZahlArten (ZahlArt) VALUES ('marke');");
+        connection->Close();
+    }
+    QString marker(const QString &folder, const QString &file)
+    {
+        auto connection = OpenCompanyDatabase(folder, file);
+        const QString value = firstValue(*connection, file == "Order.mdb" ? "SELECT EAN FROM tbBestellung;"
+                                                                          : "SELECT ZahlArt FROM tbZahlArten;");
+        connection->Close();
+        return value;
+    }
+};
+
+TEST_F(CompanyDatabasesTest, TheConnectionStringCarriesTheInstallationsPassword)
+{
+    EXPECT_EQ(JetConnectionString("/daten/", "Order.mdb"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/daten/Order.mdb;Jet OLEDB:Database Password=pxom-830295");
+    env.writeFile("commonappdata/Vyx Group/Vyx Group Tessaro 6.0/Installation.ini",
+                  "[INSTALLATION]\nDatabasePassword=anders\n");
+    EXPECT_TRUE(JetConnectionString("/d/", "x.mdb").endsWith("Password=anders"));
+}
+
+TEST_F(CompanyDatabasesTest, OpeningAndClosingTheCompanyDatabases)
+{
+    ASSERT_TRUE(OpenMainDatabase());
+    EXPECT_TRUE(ado::isInUse(gDatabasePath + "dbVyxKasse50.mdb"));
+    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, "Settings.mdb");
+    gOrderConnection = OpenCompanyDatabase(gFirmenPath, "Order.mdb");
+
+    CloseDatabases();
+    EXPECT_FALSE(gConnection || gSettingsConnection || gOrderConnection || gInventurConnection);
+    EXPECT_FALSE(QFile::exists(gDatabasePath + "dbVyxKasse50.ldb"));
+    EXPECT_FALSE(QFile::exists(gFirmenPath + "Order.ldb"));
+    CloseDatabases(); // closing again, and with stock-taking off, is harmless
+
+    QFile::remove(gDatabasePath + "dbVyxKasse50.mdb");
+    EXPECT_FALSE(OpenMainDatabase());
+    ASSERT_TRUE(gConnection) << "the unopened connection stays for its error collection";
+    EXPECT_GT(gConnection->Errors().Count(), 0);
+    EXPECT_FALSE(QFile::exists(gDatabasePath + "dbVyxKasse50.mdb")) << "opening never creates a database";
+}
+
+TEST_F(CompanyDatabasesTest, TheStockTakingDatabaseComesFromItsTemplate)
+{
+    gInventurPath = gDatabasePath + "Inventur/";
+    QDir().mkpath(gInventurPath);
+    EXPECT_FALSE(OpenInventurDB());
+    ASSERT_TRUE(CreateInventurDB());
+    ASSERT_TRUE(OpenInventurDB());
+    EXPECT_EQ(firstValue(*gInventurConnection, "SELECT COUNT(*) FROM tbInventur;"), "0");
+    EXPECT_FALSE(CreateInventurDB()) << "an existing stock-taking database is never replaced";
+}
+
+TEST_F(CompanyDatabasesTest, CompactionWithAndWithoutALiveLock)
+{
+    mark(gFirmenPath, "Order.mdb");
+    mark(gDatabasePath, "dbVyxKasse50.mdb");
+
+    // Another user holds the main database: it stays as it is; Order.mdb is compacted.
+    auto other = OpenCompanyDatabase(gDatabasePath, "dbVyxKasse50.mdb");
+    const QDateTime mainBefore = QFileInfo(gDatabasePath + "dbVyxKasse50.mdb").lastModified();
+    CompactGlobalDB();
+    CompactOrderDB();
+    EXPECT_EQ(QFileInfo(gDatabasePath + "dbVyxKasse50.mdb").lastModified(), mainBefore);
+    EXPECT_EQ(marker(gFirmenPath, "Order.mdb"), "marke");
+    other->Close();
+
+    // Order.mdb in use: skipped by its own lock file, not by the main database's.
+    auto order = OpenCompanyDatabase(gFirmenPath, "Order.mdb");
+    CompactOrderDB();
+    EXPECT_EQ(firstValue(*order, "SELECT EAN FROM tbBestellung;"), "marke");
+    order->Close();
+
+    CompactGlobalDB();
+    EXPECT_EQ(marker(gDatabasePath, "dbVyxKasse50.mdb"), "marke");
+    EXPECT_FALSE(QFile::exists(gFirmenPath + "dbVyxKasse50Temp.mdb"));
+}
+
+TEST_F(CompanyDatabasesTest, ALeftoverCopyOfAnInterruptedCompactionBecomesTheDatabaseAgain)
+{
+    mark(gFirmenPath, "Order.mdb");
+    QFile::rename(gFirmenPath + "Order.mdb", gFirmenPath + "OrderTemp.mdb");
+    CompactOrderDB();
+    EXPECT_TRUE(QFile::exists(gFirmenPath + "Order.mdb"));
+    EXPECT_EQ(marker(gFirmenPath, "Order.mdb"), "marke");
+
+    // A damaged database is not replaced by anything: it stays for the user to see.
+    env.writeFile("commonappdata/Vyx Group/Vyx Group Tessaro 6.0/Firmen/Laden/dbVyxKasse50.mdb", "kein SQLite");
+    CompactGlobalDB();
+    QFile file(gDatabasePath + "dbVyxKasse50.mdb");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kein SQLite");
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+#include "StartupFixture.h"
+
+#include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/InstallationSettings.h"
+#include "startup/SchemaUpgrade.h"
+#include "startup/TableRepairs.h"
+
+#include <AdoConstants.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <Recordset.h>
+
+#include <gtest/gtest.h>
+
+using namespace mdlDezuzorurodu50;
+using startuptest::firstValue;
+
+namespace {
+
+// Name and type of every column of a table, in order, as the data layer reports them.
+QStringList columnsOf(const std::shared_ptr<ado::Connection> &connection, const QString &table)
+{
+    ado::Recordset probe;
+    probe.Open(QStringLiteral("SELECT * FROM %1 WHERE 1=0;").arg(table), connection, ado::adOpenStatic,
+               ado::adLockReadOnly);
+    QStringList columns;
+    for (const ado::Field &field : probe.Fields())
+        columns.append(QStringLiteral("%1:%2").arg(field.Name()).arg(field.Type()));
+    return columns;
+}
+
+int typeOf(const std::shared_ptr<ado::Connection> &connection, const QString &table, const QString &column)
+{
+    ado::Recordset probe;
+    probe.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1=0;").arg(column, table), connection, ado::adOpenStatic,
+               ado::adLockReadOnly);
+    return probe.Fields(0).Type();
+}
+
+class SchemaUpgradeTest : public startuptest::StartupTest
+{
+protected:
+    // A company whose main database and Order.mdb have the oldest layout.
+    void openOldCompany()
+    {
+        gFirmenPath = gBasePath + QStringLiteral("Altbestand/");
+        gDatabasePath = gFirmenPath;
+        createDatabase(gFirmenPath + "dbVyxKasse50.mdb", fixture("old_main.sql"));
+        createDatabase(gFirmenPath + "Order.mdb", fixture("old_order.sql"));
+        gOrderConnection = OpenCompanyDatabase(gFirmenPath, "Order.mdb");
+        ASSERT_TRUE(OpenMainDatabase());
+        ASSERT_TRUE(AddRSVKActiveColumn());
+        openCompanyRow();
+    }
+
+    // A new company from the shipped templates, with the row the company data form writes.
+    void openNewCompany()
+    {
+        makeCompanyFromTemplates("Sonnenschein");
+        openCompanyDatabases();
+        openCompanyRow(true);
+    }
+
+    QString company(const QString &column) const
+    {
+        gFirmenDaten->Requery();
+        const ado::Variant value = gFirmenDaten->Fields(column).Value();
+        return value.isNull() ? QStringLiteral("<null>") : value.toString();
+    }
+};
+
+TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
+{
+    openOldCompany();
+    gSystem->WriteProfileString("GLOBAL", "DatevIsActive", "2", gFirmenPath + "Config.ini");
+    gSystem->WriteProfileString("GLOBAL", "DatevKassenKontoNr", "1000", gFirmenPath + "Config.ini");
+    ASSERT_EQ(GetSPVersion(), -1);
+
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_EQ(GetSPVersion(), 13);
+
+    // Step to 3: money columns DOUBLE in both files, values kept.
+    for (const auto &[table, column] : {std::pair{"tbArtikel", "EKPreis"}, {"tbBuchung", "RueckGeld"},
+                                        {"tbKassenAbschluss", "Kunden"}, {"tbPreisAktionDetail", "Erloes"},
+                                        {"tbGutscheine", "Betrag"}, {"tbArtikelPrintContainer", "PfandVKPreis"}})
+        EXPECT_EQ(typeOf(gConnection, table, column), ado::adDouble) << table << "." << column;
+    for (const char *table : {"tbBestellung", "tbBestellungTemp", "tbBuchungDetail"})
+        EXPECT_EQ(typeOf(gOrderConnection, table, "OriginalPreis"), ado::adDouble) << table;
+    EXPECT_EQ(firstValue(*gConnection, "SELECT EKPreis FROM tbArtikel;"), "1,2345");
+    // Step to 4: bank fields widened, price entry gross, stock locked.
+    EXPECT_EQ(company("VKBrutto"), "1");
+    EXPECT_EQ(company("EnabledBestand"), "0");
+    EXPECT_EQ(company("KontoNr"), "1234567890");
+    // Steps to 5 and 6: the administrators get the new rights, others not.
+    EXPECT_EQ(firstValue(*gConnection, "SELECT GoBDExport FROM tbRechte WHERE Bezeichnung='Administratoren';"), "Wahr");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT EigenBedarf FROM tbRechte WHERE Bezeichnung='Administratoren';"), "Wahr");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT EigenBedarf FROM tbRechte WHERE Bezeichnung='Kasse';"), "Falsch");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT IsWiegeWare FROM tbArtikel;"), "Falsch");
+    for (const char *table : {"tbArtikelLagerProtokoll", "tbArtikelPreisProtokoll", "tbStornos", "tbDatevKonten"})
+        EXPECT_TRUE(TableExists(*gConnection, table)) << table;
+    // Step to 7: the existing shortcut keys get their colours.
+    EXPECT_EQ(firstValue(*gConnection, "SELECT BackColor FROM tbShortCut;"), "16777215");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT IsDefaultColor FROM tbShortCutGroup;"), "Wahr");
+    // Steps 9 to 13.
+    EXPECT_EQ(company("NK_BN"), "43") << "highest receipt number 42 + 1; invoices do not count";
+    EXPECT_EQ(company("DatevActive"), "Wahr");
+    EXPECT_EQ(company("DatevKonto"), "1000");
+    EXPECT_EQ(company("GS_MZ"), "Wahr");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT SteuerSatz FROM tbGutscheine;"), "0");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT ScanCodes FROM tbArtikel;"), "");
+    EXPECT_EQ(company("UniqID").size(), 36);
+    EXPECT_EQ(company("CleanUpReady"), "Falsch");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT TSE_SignaturCount FROM tbBuchung WHERE BelegNr=41;"), "0");
+    EXPECT_EQ(company("DR_SoapUrl"), InstallationSettings::DigitalReceiptUrl());
+    EXPECT_TRUE(company("DR_SoapUrl").endsWith('/'));
+    EXPECT_EQ(company("DR_SendZusatz"), "Wahr");
+
+    // The next start finds nothing to do.
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_EQ(GetSPVersion(), 13);
+}
+
+TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
+{
+    openNewCompany();
+    ASSERT_EQ(GetSPVersion(), SchemaVersion::NewCompany);
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(company("NK_BN"), "1") << "no receipts yet";
+    EXPECT_EQ(company("DatevActive"), "Falsch");
+    EXPECT_EQ(company("DatevKonto"), "0");
+    const auto templateMain = gConnection;
+
+    // The columns the steps 9 to 13 add look the same whichever start the database came from.
+    gFirmenDaten->Close();
+    gFirmenDaten.reset();
+    gConnection.reset();
+    gOrderConnection.reset();
+    openOldCompany();
+    ASSERT_TRUE(RunSchemaUpgrade());
+    for (const char *table : {"tbFirmenDaten", "tbBuchung", "tbArtikel", "tbGutscheine"}) {
+        const QStringList fromOld = columnsOf(gConnection, table);
+        const QStringList fromTemplate = columnsOf(templateMain, table);
+        for (const QString &column : fromOld)
+            EXPECT_TRUE(fromTemplate.contains(column)) << table << " " << column.toStdString();
+    }
+    templateMain->Close();
+}
+
+TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
+{
+    // Each case breaks the step that starts at `version` at a statement after its first one.
+    struct Case
+    {
+        int version;
+        const char *sabotage;
+        const char *repair;
+        const char *stepMessage; // nullptr: the step itself shows nothing
+        const char *addedColumnTable;
+        const char *addedColumn;
+    };
+    const Case cases[] = {
+        {5, "CREATE TABLE tbStornos (ID LONG);", "DROP TABLE tbStornos;", nullptr, "tbArtikel", "IsWiegeWare"},
+        {7, "CREATE TABLE tbDatevKonten (KontoID LONG);", "DROP TABLE tbDatevKonten;", "tbDatevKonten",
+         "tbBuchungDetail", "Datev_SH"},
+        {9, "ALTER TABLE tbFirmenDaten ADD GS_MZ BIT;", "ALTER TABLE tbFirmenDaten DROP COLUMN GS_MZ;",
+         "ModifiedDBStrukturSP10", "tbFirmenDaten", "DatevActive"},
+    };
+    bool (*const steps[])() = {ModifiedDBStruktur, ModifiedDBStrukturSP4, ModifiedDBStrukturSP5,
+                               ModifiedDBStrukturSP6, ModifiedDBStrukturSP7, ModifiedDBStrukturSP8,
+                               ModifiedDBStrukturSP9};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        openOldCompany();
+        for (bool (*step)() : steps) {
+            if (GetSPVersion() == c.version)
+                break;
+            ASSERT_TRUE(step());
+        }
+        ASSERT_EQ(GetSPVersion(), c.version);
+        gConnection->Execute(c.sabotage);
+        if (c.stepMessage)
+            dialogs.expectMessage(c.stepMessage, platform::ui::vbOK);
+        dialogs.expectMessage("Systemmeldung...", "Das System konnte Ihre Datenbankstruktur nicht anpassen.",
+                              platform::ui::vbOK);
+        EXPECT_FALSE(RunSchemaUpgrade());
+        EXPECT_EQ(GetSPVersion(), c.version) << "the version stays where the failed step started";
+        EXPECT_FALSE(columnsOf(gConnection, c.addedColumnTable).join(' ').contains(QString(c.addedColumn) + ':'))
+            << "the statements before the failing one were rolled back";
+
+        gConnection->Execute(c.repair);
+        ASSERT_TRUE(RunSchemaUpgrade());
+        EXPECT_EQ(GetSPVersion(), 13);
+
+        gFirmenDaten->Close();
+        gFirmenDaten.reset();
+        CloseDatabases();
+        QDir(gFirmenPath).removeRecursively();
+    }
+}
+
+TEST_F(SchemaUpgradeTest, TheOrderPartOfTheFirstStepIsSafeToRepeat)
+{
+    openOldCompany();
+    // The step fails at its last statement, after Order.mdb, which no transaction of the main
+    // database covers, was changed.
+    gConnection->Execute("ALTER TABLE tbFirmenDaten RENAME TO tbFirmenDatenWeg;");
+    dialogs.expectMessage("ModifiedDBStruktur", platform::ui::vbOK);
+    dialogs.expectMessage("Das System konnte Ihre Datenbankstruktur nicht anpassen.", platform::ui::vbOK);
+    EXPECT_FALSE(RunSchemaUpgrade());
+    EXPECT_EQ(typeOf(gOrderConnection, "tbBestellung", "EKPreis"), ado::adDouble);
+    EXPECT_EQ(typeOf(gConnection, "tbArtikel", "EKPreis"), ado::adCurrency) << "the main database is as before";
+
+    gConnection->Execute("ALTER TABLE tbFirmenDatenWeg RENAME TO tbFirmenDaten;");
+    openCompanyRow();
+    EXPECT_EQ(GetSPVersion(), -1);
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(typeOf(gOrderConnection, "tbBuchungDetail", "Rabatt"), ado::adDouble);
+}
+
+TEST_F(SchemaUpgradeTest, VersionsWithoutAStepAreLeftAlone)
+{
+    openNewCompany();
+    const QStringList before = columnsOf(gConnection, "tbFirmenDaten");
+    for (const QVariant &version : {QVariant(0), QVariant(2), QVariant(14), QVariant()}) {
+        gFirmenDaten->Fields("SPVersion") = version.isNull() ? ado::Variant::null() : ado::Variant(version.toInt());
+        gFirmenDaten->Update();
+        EXPECT_TRUE(RunSchemaUpgrade());
+        EXPECT_EQ(GetSPVersion(), version.isNull() ? 0 : version.toInt());
+        EXPECT_EQ(columnsOf(gConnection, "tbFirmenDaten"), before);
+    }
+}
+
+TEST_F(SchemaUpgradeTest, TheVoucherRateIsAddedOnlyWhenMissing)
+{
+    openNewCompany();
+    gConnection->Execute("ALTER TABLE tbGutscheine ADD SteuerSatz DOUBLE DEFAULT 0 NOT NULL;");
+    gConnection->Execute("INSERT INTO tbGutscheine (GutscheinID, Betrag, SteuerSatz) VALUES (5, 20, 19);");
+    ASSERT_TRUE(ExistsGutscheinSteuerSatz());
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_EQ(firstValue(*gConnection, "SELECT SteuerSatz FROM tbGutscheine WHERE GutscheinID=5;"), "19")
+        << "no UPDATE either when the column was there";
+}
+
+TEST_F(SchemaUpgradeTest, DatevSettingsOfTheConfigFile)
+{
+    struct Case
+    {
+        const char *active;
+        const char *konto;
+        const char *expectedActive;
+        const char *expectedKonto;
+    };
+    const Case cases[] = {
+        {"1", "4711", "Wahr", "4711"}, {"0", "12,4", "Falsch", "12"}, {"ja", "abc", "Falsch", "0"}, {"", "", "Falsch", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.active);
+        openNewCompany();
+        gSystem->WriteProfileString("GLOBAL", "DatevIsActive", QString::fromUtf8(c.active), gFirmenPath + "Config.ini");
+        gSystem->WriteProfileString("GLOBAL", "DatevKassenKontoNr", QString::fromUtf8(c.konto), gFirmenPath + "Config.ini");
+        ASSERT_TRUE(RunSchemaUpgrade());
+        EXPECT_EQ(company("DatevActive"), c.expectedActive);
+        EXPECT_EQ(company("DatevKonto"), c.expectedKonto);
+        gFirmenDaten->Close();
+        gFirmenDaten.reset();
+        CloseDatabases();
+        QDir(gDatabasePath).removeRecursively();
+        QDir(gFirmenPath).removeRecursively();
+    }
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "StartupFixture.h"
+
+#include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/InstallationSettings.h"
+#include "startup/StartupSupport.h"
+
+#include <CColor.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <DatabaseFile.h>
+#include <Recordset.h>
+#include <SpecialFolders.h>
+#include <ZipArchive.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace startuptest {
+
+StartupTest::StartupTest()
+{
+    gSystem = std::make_shared<VyxUtils::CSystem>();
+    gColor = std::make_shared<VyxUtils::CColor>();
+    mdlDezuzorurodu50::SetPausesEnabled(false);
+    gSQLServerActive = false;
+    gInventurActive = false;
+    gDatumFormat.clear();
+    gDatumTrennZeichen.clear();
+    gDatumWildCard.clear();
+    gFullSteuerSatz = 19;
+    gHalfSteuerSatz = 7;
+    gAppPath = mdlDezuzorurodu50::AppendSlash(platform::win::ProgramFolder());
+    gBasePath = dataRoot();
+    QDir().mkpath(gBasePath);
+}
+
+StartupTest::~StartupTest()
+{
+    if (gFirmenDaten) {
+        try {
+            gFirmenDaten->Close();
+        } catch (...) {
+        }
+        gFirmenDaten.reset();
+    }
+    mdlDezuzorurodu50::CloseDatabases();
+    mdlDezuzorurodu50::CloseGutscheinServer();
+    gSystem.reset();
+    gColor.reset();
+}
+
+QString StartupTest::dataRoot() const
+{
+    return InstallationSettings::DataRoot();
+}
+
+QString StartupTest::fixture(const QString &name)
+{
+    QFile file(QStringLiteral(VYX_STARTUP_FIXTURES "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing fixture " + name.toStdString());
+    return QString::fromUtf8(file.readAll());
+}
+
+void StartupTest::createDatabase(const QString &path, const QString &sql)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ado::createDatabase(path, sql);
+}
+
+void StartupTest::makeCompanyFromTemplates(const QString &name, bool demoData)
+{
+    platform::zip::ZipOptions options;
+    options.password = InstallationSettings::ArchivePassword();
+    gFirmenPath = gBasePath + name + QLatin1Char('/');
+    gDatabasePath = gBasePath + QStringLiteral("Firmen/") + name + QLatin1Char('/');
+    const auto unpacked = platform::zip::Extract(gAppPath + (demoData ? "DefDBDemoData.zip" : "DefDB.zip"),
+                                                 gDatabasePath, QStringLiteral("*"), options);
+    if (!unpacked)
+        throw std::runtime_error(unpacked.message.toStdString());
+    const auto config = platform::zip::Extract(gAppPath + "DefConfig.zip", gFirmenPath, QStringLiteral("*"), options);
+    if (!config)
+        throw std::runtime_error(config.message.toStdString());
+    gSystem->WriteProfileString(QStringLiteral("PATH"), QStringLiteral("Database"), gDatabasePath,
+                                gFirmenPath + QStringLiteral("Config.ini"));
+}
+
+void StartupTest::openCompanyDatabases()
+{
+    using namespace mdlDezuzorurodu50;
+    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
+    gOrderConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Order));
+    if (!OpenMainDatabase())
+        throw std::runtime_error("main database did not open");
+}
+
+void StartupTest::openCompanyRow(bool createWhenEmpty)
+{
+    gFirmenDaten = std::make_shared<ado::Recordset>();
+    gFirmenDaten->setCursorLocation(ado::adUseClient);
+    gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
+                       ado::adLockOptimistic);
+    if (createWhenEmpty && gFirmenDaten->RecordCount() == 0) {
+        gFirmenDaten->AddNew();
+        gFirmenDaten->Fields("Firma1") = QStringLiteral("Feinkost Sonnenschein");
+        gFirmenDaten->Fields("Strasse") = QStringLiteral("Marktplatz 3");
+        gFirmenDaten->Fields("PLZ") = QStringLiteral("34117");
+        gFirmenDaten->Fields("Ort") = QStringLiteral("Kassel");
+        gFirmenDaten->Fields("UstID") = QStringLiteral("DE123456789");
+        gFirmenDaten->Fields("VKBrutto") = 1;
+        gFirmenDaten->Fields("EnabledBestand") = 1;
+        gFirmenDaten->Fields("RSVKActive") = -1;
+        gFirmenDaten->Fields("SPVersion") = 8;
+        gFirmenDaten->Update();
+        gFirmenDaten->Requery();
+    }
+}
+
+QString firstValue(ado::Connection &connection, const QString &sql)
+{
+    const auto rows = connection.Execute(sql);
+    if (!rows || rows->Eof())
+        return QStringLiteral("<no row>");
+    const ado::Variant value = rows->Fields(0).Value();
+    return value.isNull() ? QStringLiteral("<null>") : value.toString();
+}
+
+} // namespace startuptest

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <ostream>
+
+// Texts show as text in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &texts, std::ostream *os)
+{
+    *os << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace ado { class Connection; class Recordset; }
+
+namespace startuptest {
+
+// A test of the start-up routines: the special folders lie in a temporary folder, the system
+// and colour objects exist, pauses are off, every message box must be scripted, and the
+// globals the routines set are fresh. The databases are closed afterwards.
+class StartupTest : public vyxtest::TempFolderTest
+{
+protected:
+    StartupTest();
+    ~StartupTest() override;
+
+    // The data root below the temporary folder, ending with "/".
+    QString dataRoot() const;
+    // SQL text of a fixture file of this test folder.
+    static QString fixture(const QString &name);
+
+    // A database file made from SQL text through the data layer.
+    static void createDatabase(const QString &path, const QString &sql);
+    // A company made from the shipped templates: DefConfig.zip into gBasePath/<name>/,
+    // DefDB.zip (or DefDBDemoData.zip) into databaseFolder, Config.ini pointing to it. Sets
+    // gBasePath, gFirmenPath and gDatabasePath.
+    void makeCompanyFromTemplates(const QString &name, bool demoData = false);
+    // Opens gSettingsConnection, gOrderConnection and gConnection on the company's files.
+    void openCompanyDatabases();
+    // Opens gFirmenDaten as the start-up does; inserts the row the company data form writes
+    // for a new company (SPVersion 8) when the table is empty.
+    void openCompanyRow(bool createWhenEmpty = false);
+
+    vyxtest::ScriptedDialogs dialogs;
+};
+
+// A value of the first row of a query on a connection.
+QString firstValue(ado::Connection &connection, const QString &sql);
+
+} // namespace startuptest
