@@ -451,6 +451,8 @@ JetTranslator::Expr JetTranslator::parseComparison()
             left = {left.sql + notText + QStringLiteral(" BETWEEN ") + low.sql + QStringLiteral(" AND ") + high.sql,
                     Expr::Other, {}};
         } else if (acceptWord(u"IN")) {
+            if (peek().kind == TokenKind::String || peek().kind == TokenKind::DqString)
+                unsupported(QStringLiteral("Der Zugriff auf eine andere Datenbank mit IN"));
             left = {left.sql + notText + QStringLiteral(" IN ") + parseInList(), Expr::Other, {}};
         } else if (!negated && acceptWord(u"IS")) {
             const bool isNot = acceptWord(u"NOT");

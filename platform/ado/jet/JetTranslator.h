@@ -84,14 +84,34 @@ private:
     void translateDrop();
     void translateSelectInto();
 
-    struct ColumnDef;
+    // A column definition read from Jet DDL, written back in SQLite's.
+    struct ColumnDef
+    {
+        QString name;
+        QString type;          // the declared type as it will be stored ("VARCHAR(50)", "LONG")
+        QString defaultSql;    // "DEFAULT …" or empty
+        QString references;    // "REFERENCES …" or empty
+        QString check;         // "CHECK (…)" or empty
+        bool counter = false;  // Jet's AUTOINCREMENT / COUNTER
+        int seed = 1;
+        bool primaryKey = false;
+        bool notNull = false;
+        bool explicitNull = false;
+        bool unique = false;
+        bool constantDefault = true;
+        QString head() const; // name and type
+        QString sql() const;
+    };
     ColumnDef parseColumnDef();
     QString parseTypeName(QString &baseName);
-    QString parseDefaultValue();
+    QString parseDefaultValue(bool &constant);
+    QString parseReferences();
     QString tableConstraint();
+    QString parseIndexColumns();
     QString skipBalanced();
-    void rebuildTable(const QString &table, const QList<ColumnDef> &added, const QString &alteredColumn,
-                      const QList<ColumnDef> &altered, const QStringList &addedConstraints);
+    QString neutralDefault(const QString &type) const;
+    void rebuildTable(const QString &table, const QList<ColumnDef> &added, const ColumnDef *altered,
+                      const QStringList &addedConstraints);
 
     // Tokens
     const Token &peek(int ahead = 0) const;

@@ -1,15 +1,300 @@
-#include <JetDialect.h>
+#include "JetTestDb.h"
 
-#include <sqlite3.h>
+#include <JetValues.h>
 
-#include <gtest/gtest.h>
+#include <QDate>
 
-TEST(JetDialect, PlainStatementsPassThrough)
+using ado::jet::DateSettings;
+
+namespace {
+
+// A booking head and line as the register writes them, for the expression cases.
+class JetQueries : public ::testing::Test
 {
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    ado::jet::InstallSqliteExtensions(db);
-    const QStringList out = ado::jet::TranslateToSqlite(db, QStringLiteral("SELECT 1"), {});
-    EXPECT_EQ(out, QStringList{QStringLiteral("SELECT 1")});
-    sqlite3_close(db);
+protected:
+    void SetUp() override
+    {
+        db.exec(QStringLiteral(
+            "CREATE TABLE tbBuchung (BuchungID AUTOINCREMENT(1, 1) PRIMARY KEY, ZahlArt VARCHAR(20), "
+            "KundenNr LONG, Vorname VARCHAR(50), Name VARCHAR(50), Firma VARCHAR(50), Datum DATETIME, "
+            "Zeit DATETIME, IsStorniert BIT, Bemerkung MEMO)"));
+        db.exec(QStringLiteral(
+            "CREATE TABLE tbBuchungDetail (ID AUTOINCREMENT(1, 1) PRIMARY KEY, BuchungID LONG, EAN VARCHAR(30), "
+            "SteuerSatz DOUBLE, GesamtPreisBrutto DOUBLE, Menge DOUBLE)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbBuchung (ZahlArt, KundenNr, Vorname, Name, Firma, Datum, Zeit, Bemerkung) VALUES "
+            "('BAR', 17, 'Anna', 'Weiß', '', '2027-03-05', '14:07:09', 'Lieferung für Müller')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO tbBuchung (ZahlArt, KundenNr, Vorname, Name, Firma, Datum, Zeit) VALUES "
+            "('KARTE', 18, Null, 'Ohne', 'Feinkost GmbH', '2027-03-06', '09:30:00')"));
+        db.exec(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, SteuerSatz, GesamtPreisBrutto, Menge) "
+                               "VALUES (1, '4006381333931', 19, 11.9, 1)"));
+        db.exec(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, SteuerSatz, GesamtPreisBrutto, Menge) "
+                               "VALUES (1, '401-Pfand', 7.5, 10.75, 2)"));
+    }
+
+    JetTestDb db;
+};
+
+} // namespace
+
+TEST_F(JetQueries, ExpressionsGiveJetsValues)
+{
+    struct Case { const char *sql; const char *expected; };
+    const Case cases[] = {
+        // & treats Null as empty text and writes numbers the German way
+        {"SELECT 'a' & Null & 7.5 & ' ' & 19", "a7,5 19"},
+        {"SELECT Null & Null", "NULL"},
+        {"SELECT [tbBuchung].[ZahlArt] & ' ' & [tbBuchungDetail].[SteuerSatz] & '%' AS Vorgang "
+         "FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
+         "WHERE tbBuchungDetail.ID = 2", "BAR 7,5%"},
+        {"SELECT Vorname & ' ' & Name FROM tbBuchung WHERE BuchungID = 2", " Ohne"},
+        {"SELECT 'Summe: ' & 3 + 4", "Summe: 7"},               // & binds looser than +
+        {"SELECT Datum & '' FROM tbBuchung WHERE BuchungID = 1", "05.03.2027"},
+        // [table.column] names a column of a table
+        {"SELECT Sum(CCur([tbBuchungDetail.GesamtPreisBrutto] / ([tbBuchungDetail.SteuerSatz] / 100 + 1))) "
+         "AS GesamtNetto FROM tbBuchungDetail WHERE BuchungID = 1", "20"},
+        {"SELECT Trim(IIf([Firma]='',[Vorname] & ' ' & [Name],[Firma])) AS Person FROM tbBuchung "
+         "WHERE BuchungID = 1", "Anna Weiß"},
+        {"SELECT Trim(IIf([Firma]='',[Vorname] & ' ' & [Name],[Firma])) AS Person FROM tbBuchung "
+         "WHERE BuchungID = 2", "Feinkost GmbH"},
+        {"SELECT '[' & LTrim('  a  ') & '|' & RTrim('  a  ') & ']'", "[a  |  a]"},
+        {"SELECT UCase('straße äöü') & LCase('ÄÖÜ')", "STRAßE ÄÖÜäöü"},
+        {"SELECT Len('Müller') & Left('Grüße', 3) & Mid('Grüße', 3, 2) & Right('Grüße', 2) & Mid('abc', 2)",
+         "6Grüüßßebc"},
+        {"SELECT Left(7.5, 2)", "7,"},
+        {"SELECT InStr('Müller', 'LL') & InStr(4, 'abcabc', 'a') & InStr('abc', 'x')", "340"},
+        {"SELECT Year(Datum) & '-' & Month(Datum) & '-' & Day(Datum) FROM tbBuchung WHERE BuchungID = 1",
+         "2027-3-5"},
+        {"SELECT Hour(Zeit) * 100 + Minute(Zeit) FROM tbBuchung WHERE BuchungID = 1", "1407"},
+        {"SELECT Weekday(#05.03.2027#)", "6"},                    // a Friday, Sunday being 1
+        {"SELECT Format(Zeit, \"HH:MM\") FROM tbBuchung WHERE BuchungID = 1", "14:07"},
+        {"SELECT Format(Datum, 'dd.mm.yyyy') FROM tbBuchung WHERE BuchungID = 2", "06.03.2027"},
+        {"SELECT Format(1234.5, '#,##0.00')", "1.234,50"},
+        {"SELECT Format(GesamtPreisBrutto, '0.00') FROM tbBuchungDetail WHERE ID = 1", "11,90"},
+        {"SELECT Format(Null, '0.00')", "NULL"},
+        {"SELECT CCur(1.23455)", "1.2346"},                       // half-even to four decimals
+        {"SELECT CCur('1,5')", "1.5"},
+        {"SELECT CDbl('4006381333931')", "4006381333931"},
+        {"SELECT CLng(2.5) & CLng(3.5) & CInt('-2,5')", "24-2"},
+        {"SELECT CStr(7.5) & CStr(19)", "7,519"},
+        {"SELECT Val('7,5') + Val(' 1 2')", "19"},
+        {"SELECT IsNumeric('12,5') & IsNumeric('401-Pfand') & IsNumeric(Null) & IsNumeric(4)", "-100-1"},
+        {"SELECT True & False", "-10"},
+        {"SELECT 7 / 2", "3.5"},                                  // Jet divides in floating point
+        {"SELECT 7 \\ 2", "3"},
+        {"SELECT 7 Mod 2", "1"},
+        {"SELECT 2 ^ 3", "8"},
+        {"SELECT Int(-2.5) & Fix(-2.5) & Sgn(-3) & Round(2.5) & Round(1.25, 1)", "-3-2-121,2"},
+        {"SELECT IsNull(Vorname) FROM tbBuchung WHERE BuchungID = 2", "-1"},
+        {"SELECT First(ZahlArt) & Last(ZahlArt) FROM tbBuchung", "BARKARTE"},
+        {"SELECT COUNT(*) AS Anzahl FROM tbBuchung WHERE (IsStorniert=0)", "2"},   // Yes/No default No
+        {"SELECT MAX(KundenNr) + 1 AS NewNumber FROM tbBuchung WHERE ZahlArt='SCHECK'", "NULL"},
+        {"SELECT COUNT(*) FROM tbBuchung WHERE Bemerkung LIKE '%MÜLLER%'", "1"},  // LIKE on MEMO
+        {"select count(*) as Anzahl from tbBuchung where Datum Between #01.03.2027# and #05.03.2027#", "1"},
+        {"SELECT TOP 1 ZahlArt FROM tbBuchung ORDER BY ZahlArt DESC", "KARTE"},
+        {"SELECT COUNT(*) FROM tbBuchung WHERE KundenNr IN (SELECT KundenNr FROM tbBuchung WHERE ZahlArt = 'bar')",
+         "1"},
+        {"SELECT length(ZahlArt) FROM tbBuchung WHERE BuchungID = 2", "5"},      // SQLite's own function
+        {"  SELECT  ZahlArt  FROM tbBuchung  WHERE BuchungID=1 ;  ", "BAR"},
+    };
+    for (const Case &c : cases) {
+        try {
+            EXPECT_EQ(str(db.value(QString::fromUtf8(c.sql))), c.expected) << c.sql;
+        } catch (const platform::Error &e) {
+            ADD_FAILURE() << c.sql << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(JetQueries, CurrentDateAndTimeAreLocalInTheStoredForms)
+{
+    const QString today = db.value(QStringLiteral("SELECT DATE()"));
+    EXPECT_EQ(today, QDate::currentDate().toString(Qt::ISODate));
+    const QString now = db.value(QStringLiteral("SELECT Now()"));
+    EXPECT_TRUE(now.size() == 19 || now == today) << str(now);
+    EXPECT_TRUE(ado::jet::ParseStoredDate(db.value(QStringLiteral("SELECT Time()"))).has_value());
+    // Promotions still running today: the end day counts in full.
+    db.exec(QStringLiteral("CREATE TABLE tbPreisAktion (AktionID LONG NOT NULL PRIMARY KEY, Beginn DATETIME, "
+                           "Ende DATETIME)"));
+    db.exec(QStringLiteral("INSERT INTO tbPreisAktion VALUES (1, '2020-01-01', DATE())"));
+    db.exec(QStringLiteral("INSERT INTO tbPreisAktion VALUES (2, '2020-01-01', '2020-01-31')"));
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbPreisAktion WHERE (Ende >= DATE());"))), "1");
+    EXPECT_EQ(str(db.value(QStringLiteral(
+                  "SELECT COUNT(*) FROM tbPreisAktion WHERE (DATE() BETWEEN tbPreisAktion.Beginn AND tbPreisAktion.Ende)"))),
+              "1");
+}
+
+TEST_F(JetQueries, NewNumberFromNumericArticleNumbers)
+{
+    db.exec(QStringLiteral("CREATE TABLE tbArtikel (EAN VARCHAR(30) NOT NULL PRIMARY KEY, Bezeichnung VARCHAR(50))"));
+    for (const char *ean : {"4006381333931", "401-Pfand", "ZWS", "12", "WGS4711"})
+        db.exec(QStringLiteral("INSERT INTO tbArtikel (EAN) VALUES ('%1')").arg(QLatin1String(ean)));
+    EXPECT_EQ(str(db.value(QStringLiteral(
+                  "SELECT MAX(CDbl(EAN)) + 1 AS NewNumber FROM tbArtikel WHERE (((IsNumeric(EAN))=True));"))),
+              "4006381333932");
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE IsNumeric(EAN) <> 0"))), "2");
+}
+
+TEST_F(JetQueries, FormattedTimeAliasKeepsGroupingByTheColumn)
+{
+    // The alias equals a column name; grouping must still be by the minute, not by the raw time.
+    db.exec(QStringLiteral("CREATE TABLE tbBestellungTemp (ID AUTOINCREMENT(1, 1) PRIMARY KEY, GroupID LONG, "
+                           "Datum DATETIME, Zeit DATETIME, PersonalName VARCHAR(50))"));
+    const char *rows[][3] = {{"1", "14:07:09", "Anna"}, {"1", "14:07:50", "anna"}, {"2", "09:00:00", "Bernd"},
+                             {"2", "09:01:00", "Bernd"}};
+    for (const auto &r : rows)
+        db.exec(QStringLiteral("INSERT INTO tbBestellungTemp (GroupID, Datum, Zeit, PersonalName) "
+                               "VALUES (%1, '2027-03-05', '%2', '%3')")
+                    .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2])));
+    const QList<QStringList> result = db.rows(QStringLiteral(
+        "SELECT GroupID, Datum, Format(Zeit,\"HH:MM\") AS Zeit, PersonalName AS Benutzer FROM tbBestellungTemp "
+        "GROUP BY GroupID, Datum, Format(Zeit,\"HH:MM\"), PersonalName ORDER BY GroupID DESC;"));
+    ASSERT_EQ(result.size(), 3);
+    EXPECT_EQ(result[0][0], QStringLiteral("2"));
+    EXPECT_EQ(result[2][2], QStringLiteral("14:07"));
+    EXPECT_EQ(result[2][3].toLower(), QStringLiteral("anna")); // "Anna" and "anna" are one group
+}
+
+TEST(JetText, ComparesWithoutCaseIncludingUmlautsAndSharpS)
+{
+    JetTestDb db;
+    db.exec(QStringLiteral("CREATE TABLE tbKunden (KundenNr LONG NOT NULL PRIMARY KEY, Name VARCHAR(50) UNIQUE, "
+                           "Ort VARCHAR(50))"));
+    const char *names[] = {"Müller", "Muller", "Straße", "Äpfel", "Apfel", "Birne", "zebra", "Öl", "Ober"};
+    int nr = 0;
+    for (const char *name : names)
+        db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name, Ort) VALUES (%1, '%2', '%2')")
+                    .arg(++nr)
+                    .arg(QString::fromUtf8(name)));
+    db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name, Ort) VALUES (20, 'Zeta', 'MÜLLER')"));
+    db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name, Ort) VALUES (21, 'Eta', 'STRASSE')"));
+
+    struct Case { const char *where; const char *count; };
+    const Case cases[] = {
+        {"Ort = 'müller'", "2"},
+        {"Ort = 'strasse'", "2"},            // ß is ss
+        {"Ort = 'Muller'", "1"},             // accents still count
+        {"Ort LIKE 'mü%'", "2"},
+        {"Ort LIKE '%LLER'", "3"},
+        {"Ort LIKE 'stra_e'", "1"},
+        {"Ort LIKE 'Ä%'", "1"},
+        {"Ort NOT LIKE '%e%'", "1"},
+        {"Ort > 'Apfel' AND Ort < 'Birne'", "1"},   // Äpfel sorts among the a's
+        {"Ort IN ('birne', 'ZEBRA')", "2"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbKunden WHERE ") + QString::fromUtf8(c.where))),
+                  c.count)
+            << c.where;
+
+    const QList<QStringList> groups = db.rows(QStringLiteral("SELECT Ort FROM tbKunden GROUP BY Ort ORDER BY Ort ASC;"));
+    QStringList order;
+    for (const QStringList &g : groups) // a group shows the text of any of its rows
+        order.append(g.first().toLower().replace(QString::fromUtf8("ß"), QStringLiteral("ss")));
+    EXPECT_EQ(order.join(QLatin1Char(',')),
+              QString::fromUtf8("apfel,äpfel,birne,muller,müller,ober,öl,strasse,zebra"));
+    // A unique key refuses the same name in other letter case.
+    EXPECT_FALSE(errorOf([&] { db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name) VALUES (30, 'MÜLLER')")); })
+                     .isEmpty());
+    // Computed text groups and sorts the same way.
+    EXPECT_EQ(str(db.value(QStringLiteral(
+                  "SELECT COUNT(*) FROM (SELECT Trim(Ort) AS T FROM tbKunden GROUP BY Trim(Ort))"))),
+              "9");
+}
+
+TEST(JetDates, LiteralsFollowTheConnectionsDateSettings)
+{
+    struct Case { DateSettings settings; const char *literal; const char *stored; };
+    const DateSettings german;   // dd.mm.yyyy, ".", "#"
+    const DateSettings iso{QStringLiteral("yyyy.mm.dd"), QStringLiteral("-"), QStringLiteral("'")};
+    const DateSettings slash{QStringLiteral("dd.mm.yyyy"), QStringLiteral("/"), QStringLiteral("#")};
+    const Case cases[] = {
+        {german, "#05.03.2024#", "2024-03-05"},
+        {german, "#5.3.24#", "2024-03-05"},
+        {german, "#05-03-2024#", "2024-03-05"},
+        {german, "#2024-03-05#", "2024-03-05"},               // ISO is always read as ISO
+        {german, "#05.03.2024 14:30:00#", "2024-03-05 14:30:00"},
+        {german, "#05.03.2024 00:00:00#", "2024-03-05"},      // midnight is the bare day
+        {german, "#14:30#", "14:30:00"},
+        {german, "'05.03.2024'", "05.03.2024"},               // with # as wildcard quoted text stays text
+        {slash, "#05/03/2024#", "2024-03-05"},
+        {iso, "'2024-03-05'", "2024-03-05"},
+        {iso, "'2024-3-5'", "2024-03-05"},
+        {iso, "'2024-03-05 08:15:00'", "2024-03-05 08:15:00"},
+        {iso, "'Apfel-Birne'", "Apfel-Birne"},
+    };
+    for (const Case &c : cases) {
+        JetTestDb db(c.settings);
+        EXPECT_EQ(str(db.value(QStringLiteral("SELECT ") + QLatin1String(c.literal))), c.stored) << c.literal;
+    }
+    JetTestDb db;
+    EXPECT_TRUE(errorOf([&] { db.value(QStringLiteral("SELECT #31.02.2024#")); }).contains(QStringLiteral("Datum")));
+}
+
+TEST(JetDates, BetweenBoundsDayColumnsAndDateTimeColumnsAsJetDid)
+{
+    for (const DateSettings &settings :
+         {DateSettings{}, DateSettings{QStringLiteral("yyyy.mm.dd"), QStringLiteral("-"), QStringLiteral("'")}}) {
+        JetTestDb db(settings);
+        db.exec(QStringLiteral("CREATE TABLE tbProtokoll (ID AUTOINCREMENT(1, 1) PRIMARY KEY, Tag DATETIME, "
+                               "Datum DATETIME DEFAULT NOW())"));
+        const char *rows[][2] = {{"2024-02-29", "2024-02-29 23:59:59"},
+                                 {"2024-03-01", "2024-03-01 00:00:00"},
+                                 {"2024-03-31", "2024-03-31 10:00:00"},
+                                 {"2024-04-01", "2024-04-01"}};
+        for (const auto &r : rows)
+            db.run(QStringLiteral("INSERT INTO tbProtokoll (Tag, Datum) VALUES ('%1', '%2')")
+                       .arg(QLatin1String(r[0]), QLatin1String(r[1])));
+        const bool hash = settings.wildCard == QLatin1String("#");
+        const QString period = hash ? QStringLiteral("#01.03.2024# AND #31.03.2024#")
+                                    : QStringLiteral("'2024-03-01' AND '2024-03-31'");
+        // The day column includes the last day; the date+time column stops at its midnight.
+        EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbProtokoll WHERE Tag BETWEEN ") + period)), "2");
+        EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbProtokoll WHERE Datum BETWEEN ") + period)), "1");
+        const QString dayAfter = hash ? QStringLiteral("#01.03.2024# AND #01.04.2024#")
+                                      : QStringLiteral("'2024-03-01' AND '2024-04-01'");
+        EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbProtokoll WHERE Datum BETWEEN ") + dayAfter)), "3");
+    }
+}
+
+TEST(JetErrors, OtherJetSyntaxIsRefusedClearly)
+{
+    JetTestDb db;
+    db.exec(QStringLiteral("CREATE TABLE tbArtikel (EAN VARCHAR(30), Bezeichnung VARCHAR(50), Preis DOUBLE)"));
+    const char *refused[] = {
+        "SELECT * FROM tbArtikel WHERE Bezeichnung LIKE 'Apf*'",
+        "PARAMETERS [Wert] Long; SELECT * FROM tbArtikel",
+        "TRANSFORM Sum(Preis) SELECT EAN FROM tbArtikel GROUP BY EAN PIVOT Bezeichnung",
+        "SELECT StDev(Preis) FROM tbArtikel",
+        "SELECT Nz(Preis, 0) FROM tbArtikel",
+        "SELECT Gibtsnicht(Preis) FROM tbArtikel",
+        "UPDATE tbArtikel INNER JOIN tbX ON tbArtikel.EAN = tbX.EAN SET Preis = 1",
+        "SELECT * FROM tbArtikel IN 'andere.mdb'",
+        "SELECT TOP 10 PERCENT * FROM tbArtikel",
+    };
+    for (const char *sql : refused)
+        EXPECT_TRUE(errorOf([&] { db.exec(QString::fromUtf8(sql)); }).contains(QStringLiteral("nicht unterstützt")))
+            << sql;
+    // A literal asterisk inside a % search is a character, as it was with the old provider.
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE Bezeichnung LIKE '%*%'"))), "0");
+    for (const char *broken : {"SELECT 'offen FROM tbArtikel", "SELECT Left(EAN FROM tbArtikel", "SELECT #01.02.2024"})
+        EXPECT_TRUE(errorOf([&] { db.exec(QString::fromUtf8(broken)); }).startsWith(QStringLiteral("Syntaxfehler")))
+            << broken;
+}
+
+TEST(JetTranslation, RepeatedTextsComeFromTheCacheAndSqliteStatementsPass)
+{
+    JetTestDb db;
+    const QString sql = QStringLiteral("SELECT [a].[b] & 'x' FROM [a] WHERE c = #01.02.2024#");
+    const QStringList first = ado::jet::TranslateToSqlite(db.handle(), sql, {});
+    EXPECT_EQ(ado::jet::TranslateToSqlite(db.handle(), sql, {}), first);
+    EXPECT_EQ(first.join(QLatin1Char(';')), QStringLiteral("SELECT jet_concat(a.b, 'x') FROM a WHERE c = '2024-02-01'"));
+    for (const char *own : {"PRAGMA foreign_keys = ON", "BEGIN IMMEDIATE", "COMMIT", "VACUUM INTO '/tmp/x.db'"})
+        EXPECT_EQ(ado::jet::TranslateToSqlite(db.handle(), QString::fromUtf8(own), {}),
+                  QStringList{QString::fromUtf8(own)});
+    // Several statements in one text, comments dropped.
+    EXPECT_EQ(ado::jet::TranslateToSqlite(db.handle(), QStringLiteral("-- Kopf\nDELETE * FROM t; DELETE FROM u;"), {})
+                  .size(),
+              2);
 }
