@@ -407,6 +407,7 @@ Variant valueFromCell(const Cell &cell, int type)
     case Cell::Money:
         return moneyValue(cell.i, type);
     case Cell::Text:
+    case Cell::Timestamp:
         return textValue(cell.bytes.constData(), size_t(cell.bytes.size()), type);
     case Cell::Blob:
         return Variant(QString::fromUtf8(cell.bytes));
@@ -461,8 +462,11 @@ Cell cellForColumn(const Variant &value, int type, Target target)
         case adDBDate:
         case adDBTime:
         case adDBTimeStamp:
-            if (target == Target::Odbc && value.type() == VarType::String)
-                return Cell::text(value.toString());
+            if (target == Target::Odbc) {
+                if (value.type() == VarType::String)
+                    return Cell::text(value.toString());
+                return Cell::timestamp(Internal::storedDateText(value.toDateTime()));
+            }
             return Cell::text(Internal::storedDateText(value.toDateTime()));
         case adBinary:
         case adVarBinary:

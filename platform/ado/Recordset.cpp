@@ -347,6 +347,9 @@ void RecordsetData::update()
             w.column = col.baseColumn;
             w.value = editValues[size_t(c)];
             w.original = RowCodec::decode(RowCodec::cellAt(row, c));
+            // A date compares as a date: text would be read in the server's day order.
+            if (isDateType(col.type) && w.original.kind == Cell::Text)
+                w.original.kind = Cell::Timestamp;
             w.checkOriginal = !col.longValue;
             writes[size_t(col.table)].push_back(std::move(w));
             any = true;

@@ -103,6 +103,7 @@ void RowEncoder::append(const Cell &cell)
         appendDouble(cell.d);
         break;
     case Cell::Text:
+    case Cell::Timestamp:
         appendText(cell.bytes.constData(), size_t(cell.bytes.size()));
         break;
     case Cell::Blob:

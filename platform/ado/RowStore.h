@@ -15,7 +15,9 @@ namespace ado::detail {
 // gives it meaning (a text may be a date, an integer a Boolean).
 struct Cell
 {
-    enum Kind : quint8 { Null, Int, Double, Text, Blob, Money };
+    // Timestamp: a date value in the stored text form, bound as a typed date where the database
+    // has one (ODBC), as text on SQLite.
+    enum Kind : quint8 { Null, Int, Double, Text, Blob, Money, Timestamp };
 
     Kind kind = Null;
     qint64 i = 0;        // Int; Money in ten-thousandths
@@ -48,6 +50,13 @@ struct Cell
         Cell c;
         c.kind = Text;
         c.bytes = std::move(v);
+        return c;
+    }
+    static Cell timestamp(const QString &storedForm)
+    {
+        Cell c;
+        c.kind = Timestamp;
+        c.bytes = storedForm.toUtf8();
         return c;
     }
     static Cell money(qint64 raw)

@@ -354,6 +354,7 @@ void SqliteBackend::bindCell(sqlite3_stmt *stmt, int index, const Cell &cell)
         rc = sqlite3_bind_double(stmt, index, double(cell.i) / 10000.0);
         break;
     case Cell::Text:
+    case Cell::Timestamp:
         rc = sqlite3_bind_text(stmt, index, cell.bytes.constData(), int(cell.bytes.size()), SQLITE_STATIC);
         break;
     case Cell::Blob:
