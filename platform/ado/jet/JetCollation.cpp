@@ -1,3 +1,4 @@
+#include "JetDialect.h"
 #include "JetInternal.h"
 
 #include <QChar>
@@ -52,6 +53,14 @@ inline char32_t decode(const unsigned char *&p, const unsigned char *end)
     return cp;
 }
 
+inline char32_t decode(const char16_t *&p, const char16_t *end)
+{
+    char32_t c = *p++;
+    if (c >= 0xD800 && c < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000)
+        c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
+    return c;
+}
+
 inline char32_t lowerCodePoint(char32_t c)
 {
     if (c < 0x80)
@@ -71,10 +80,11 @@ constexpr char Base[32] = {'a', 'a', 'a', 'a', 'a', 'a', 0,   'c', 'e', 'e', 'e'
 
 // Folded code points of a text, one at a time: lower case, ß as "ss"; at the primary level
 // also accents dropped (ä -> a, æ -> ae, þ -> th).
+template<typename Char>
 class FoldStream
 {
 public:
-    FoldStream(const unsigned char *p, const unsigned char *end, bool primary)
+    FoldStream(const Char *p, const Char *end, bool primary)
         : m_p(p), m_end(end), m_primary(primary)
     {
     }
@@ -112,17 +122,17 @@ public:
     }
 
 private:
-    const unsigned char *m_p;
-    const unsigned char *m_end;
+    const Char *m_p;
+    const Char *m_end;
     bool m_primary;
     char32_t m_pending = 0;
 };
 
-int compareLevel(const unsigned char *a, const unsigned char *aEnd, const unsigned char *b, const unsigned char *bEnd,
-                 bool primary)
+template<typename Char>
+int compareLevel(const Char *a, const Char *aEnd, const Char *b, const Char *bEnd, bool primary)
 {
-    FoldStream sa(a, aEnd, primary);
-    FoldStream sb(b, bEnd, primary);
+    FoldStream<Char> sa(a, aEnd, primary);
+    FoldStream<Char> sb(b, bEnd, primary);
     for (;;) {
         char32_t ca = 0;
         char32_t cb = 0;
@@ -169,25 +179,25 @@ bool wildcardMatch(const Item *pattern, int np, const Char *text, int nt, Same s
     return p == np;
 }
 
-bool isAscii(const unsigned char *s, int n)
+template<typename Char>
+bool isAscii(const Char *s, int n)
 {
     for (int i = 0; i < n; ++i) {
-        if (s[i] & 0x80)
+        if (unsigned(s[i]) >= 0x80)
             return false;
     }
     return true;
 }
 
-} // namespace
-
-int compareNoCase(const unsigned char *a, int na, const unsigned char *b, int nb)
+template<typename Char>
+int compareText(const Char *a, int na, const Char *b, int nb)
 {
     const int n = na < nb ? na : nb;
     int i = 0;
     for (; i < n; ++i) {
         const unsigned ca = a[i];
         const unsigned cb = b[i];
-        if ((ca | cb) & 0x80)
+        if ((ca | cb) >= 0x80)
             break;
         const unsigned la = AsciiLower.map[ca];
         const unsigned lb = AsciiLower.map[cb];
@@ -203,21 +213,22 @@ int compareNoCase(const unsigned char *a, int na, const unsigned char *b, int nb
     return compareLevel(a + i, a + na, b + i, b + nb, false);
 }
 
-bool likeMatch(const unsigned char *pattern, int np, const unsigned char *text, int nt, char32_t escape)
+template<typename Char>
+bool likeText(const Char *pattern, int np, const Char *text, int nt, char32_t escape)
 {
     thread_local std::vector<PatternItem> items;
     items.clear();
     if (escape == 0 && isAscii(pattern, np) && isAscii(text, nt)) {
         for (int i = 0; i < np; ++i) {
-            const unsigned char c = pattern[i];
+            const unsigned c = unsigned(pattern[i]);
             items.push_back({c == '%' ? PatternKind::Any : c == '_' ? PatternKind::One : PatternKind::Literal,
                              char32_t(AsciiLower.map[c])});
         }
         return wildcardMatch(items.data(), int(items.size()), text, nt,
-                             [](char32_t p, unsigned char t) { return p == AsciiLower.map[t]; });
+                             [](char32_t p, Char t) { return p == AsciiLower.map[unsigned(t)]; });
     }
-    const unsigned char *p = pattern;
-    const unsigned char *pEnd = pattern + np;
+    const Char *p = pattern;
+    const Char *pEnd = pattern + np;
     while (p < pEnd) {
         const char32_t c = decode(p, pEnd);
         if (escape != 0 && c == escape && p < pEnd) {
@@ -232,12 +243,24 @@ bool likeMatch(const unsigned char *pattern, int np, const unsigned char *text, 
     }
     thread_local std::vector<char32_t> folded;
     folded.clear();
-    const unsigned char *t = text;
-    const unsigned char *tEnd = text + nt;
+    const Char *t = text;
+    const Char *tEnd = text + nt;
     while (t < tEnd)
         folded.push_back(lowerCodePoint(decode(t, tEnd)));
     return wildcardMatch(items.data(), int(items.size()), folded.data(), int(folded.size()),
                          [](char32_t a, char32_t b) { return a == b; });
+}
+
+} // namespace
+
+int compareNoCase(const unsigned char *a, int na, const unsigned char *b, int nb)
+{
+    return compareText(a, na, b, nb);
+}
+
+bool likeMatch(const unsigned char *pattern, int np, const unsigned char *text, int nt, char32_t escape)
+{
+    return likeText(pattern, np, text, nt, escape);
 }
 
 QString errorSource()
@@ -246,3 +269,19 @@ QString errorSource()
 }
 
 } // namespace ado::jet::Internal
+
+namespace ado::jet {
+
+int CompareText(QStringView a, QStringView b)
+{
+    return Internal::compareText(reinterpret_cast<const char16_t *>(a.utf16()), int(a.size()),
+                                 reinterpret_cast<const char16_t *>(b.utf16()), int(b.size()));
+}
+
+bool LikeMatch(QStringView text, QStringView pattern)
+{
+    return Internal::likeText(reinterpret_cast<const char16_t *>(pattern.utf16()), int(pattern.size()),
+                              reinterpret_cast<const char16_t *>(text.utf16()), int(text.size()), 0);
+}
+
+} // namespace ado::jet

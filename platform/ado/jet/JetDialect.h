@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 struct sqlite3;
 
@@ -23,5 +24,12 @@ void InstallSqliteExtensions(sqlite3 *db);
 // SELECT … INTO keeping declared types, ADD … NOT NULL without default) comes back as several
 // statements, built from the schema read through db. Throws platform::Error on SQL it cannot translate.
 QStringList TranslateToSqlite(sqlite3 *db, const QString &jetSql, const DateSettings &settings);
+
+// Text compared as the registered collation compares it (<0, 0, >0): case folded including
+// umlauts and ß (= ss), umlauts sorted with their base letters, accents deciding only a tie.
+// For sorting and finding in memory exactly as SQL does.
+int CompareText(QStringView a, QStringView b);
+// Jet's LIKE as registered: '%' any run, '_' one character, case-insensitive beyond ASCII.
+bool LikeMatch(QStringView text, QStringView pattern);
 
 } // namespace ado::jet

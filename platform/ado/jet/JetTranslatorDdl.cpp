@@ -863,17 +863,15 @@ void JetTranslator::rebuildTable(const QString &table, const QList<ColumnDef> &a
                      "SELECT 1 FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
                      "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE LIMIT 1",
                      name);
-    const bool ownTransaction = referenced && sqlite3_get_autocommit(m_db);
-    if (referenced && !ownTransaction)
-        failDdl(ErrSyntax, QStringLiteral("Die Tabelle »%1« kann innerhalb einer Transaktion nicht umgebaut werden, "
-                                          "weil Fremdschlüssel auf sie verweisen.")
+    // Dropping a table that foreign keys point at would delete (or orphan) the rows that point
+    // at it, and SQLite cannot switch the keys off inside the caller's transaction.
+    if (referenced)
+        failDdl(ErrSyntax, QStringLiteral("Die Tabelle »%1« kann nicht umgebaut werden, solange Fremdschlüssel "
+                                          "auf sie verweisen.")
                                .arg(name));
     const bool counter = (columnItems.join(QLatin1Char(' '))).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
     QStringList out;
-    if (ownTransaction) {
-        out << QStringLiteral("PRAGMA foreign_keys = OFF") << QStringLiteral("BEGIN");
-    }
     out << QStringLiteral("DROP TABLE IF EXISTS ") + quoteIdent(rebuilt);
     out << QStringLiteral("CREATE TABLE ") + quoteIdent(rebuilt) + QStringLiteral(" (")
                + (columnItems + constraintItems).join(QStringLiteral(", ")) + QLatin1Char(')')
@@ -897,8 +895,6 @@ void JetTranslator::rebuildTable(const QString &table, const QList<ColumnDef> &a
     out << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(rebuilt), quoteIdent(name));
     out << QStringLiteral("PRAGMA legacy_alter_table = OFF");
     out << attached;
-    if (ownTransaction)
-        out << QStringLiteral("COMMIT") << QStringLiteral("PRAGMA foreign_keys = ON");
     m_out.append(out);
 }
 

@@ -210,3 +210,26 @@ TEST(JetDdl, TheCompanyTemplatesRunThroughTheDialect)
     if (files.contains(QStringLiteral("demodata.sql")))
         run(main, QStringLiteral("demodata.sql"));
 }
+
+TEST(JetDdl, RebuildRefusesATableThatForeignKeysPointAt)
+{
+    JetTestDb db;
+    db.run(QStringLiteral("PRAGMA foreign_keys = ON"));
+    db.exec(QStringLiteral("CREATE TABLE tbBuchung (BuchungID AUTOINCREMENT(1, 1) PRIMARY KEY, Brutto CURRENCY)"));
+    db.exec(QStringLiteral("CREATE TABLE tbBuchungDetail (ID AUTOINCREMENT(1, 1) PRIMARY KEY, "
+                           "BuchungID LONG REFERENCES tbBuchung (BuchungID) ON DELETE CASCADE, Menge CURRENCY)"));
+    db.exec(QStringLiteral("INSERT INTO tbBuchung (Brutto) VALUES (5)"));
+    db.exec(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Menge) VALUES (1, 2)"));
+    EXPECT_TRUE(errorOf([&] { db.exec(QStringLiteral("ALTER TABLE tbBuchung ALTER COLUMN Brutto DOUBLE")); })
+                    .contains(QStringLiteral("Fremdschlüssel")));
+    // The lines themselves can be rebuilt; their key to the head stays.
+    db.exec(QStringLiteral("ALTER TABLE tbBuchungDetail ALTER COLUMN Menge DOUBLE"));
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail"))), "1");
+    EXPECT_FALSE(errorOf([&] { db.exec(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID) VALUES (99)")); })
+                     .isEmpty());
+    // A primary key added later needs a rebuild too.
+    db.exec(QStringLiteral("CREATE TABLE tbFields (FieldName VARCHAR(50) NOT NULL, Pos INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO tbFields VALUES ('EAN', 1)"));
+    db.exec(QStringLiteral("ALTER TABLE tbFields ADD CONSTRAINT pkFields PRIMARY KEY (FieldName)"));
+    EXPECT_FALSE(errorOf([&] { db.exec(QStringLiteral("INSERT INTO tbFields VALUES ('ean', 2)")); }).isEmpty());
+}

@@ -298,3 +298,39 @@ TEST(JetTranslation, RepeatedTextsComeFromTheCacheAndSqliteStatementsPass)
                   .size(),
               2);
 }
+
+TEST(JetText, InMemoryComparisonAndLikeAgreeWithSql)
+{
+    JetTestDb db;
+    struct Order { const char *a; const char *b; int sign; };
+    const Order orders[] = {
+        {"Müller", "MÜLLER", 0}, {"Straße", "STRASSE", 0}, {"ẞ", "ss", 0},   {"x😀", "X😀", 0},
+        {"Apfel", "Äpfel", -1},  {"Äpfel", "Birne", -1},   {"a", "B", -1},   {"Ober", "Öl", -1},
+        {"", "a", -1},           {"Muller", "Müller", -1}, {"zebra", "Zeh", -1},
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const Order &o : orders) {
+        const QString a = QString::fromUtf8(o.a);
+        const QString b = QString::fromUtf8(o.b);
+        EXPECT_EQ(sign(ado::jet::CompareText(a, b)), o.sign) << o.a << " / " << o.b;
+        EXPECT_EQ(sign(ado::jet::CompareText(b, a)), -o.sign) << o.b << " / " << o.a;
+        const QString sql = QStringLiteral("SELECT CASE WHEN '%1' = '%2' COLLATE JETNOCASE THEN 0 WHEN '%1' < '%2' "
+                                           "COLLATE JETNOCASE THEN -1 ELSE 1 END")
+                                .arg(a, b);
+        EXPECT_EQ(db.run(sql).first().first().toInt(), o.sign) << o.a << " / " << o.b;
+    }
+    struct Like { const char *text; const char *pattern; bool match; };
+    const Like likes[] = {
+        {"Müller", "mü%", true},  {"Straße", "stra_e", true}, {"abc", "a_", false},  {"100%", "100%", true},
+        {"", "%", true},          {"😀x", "_X", true},         {"Öl", "öL", true},    {"Öl", "ol", false},
+        {"abcabd", "%ab_", true}, {"abc", "", false},         {"MEMO text", "%TEXT", true},
+    };
+    for (const Like &l : likes) {
+        const QString text = QString::fromUtf8(l.text);
+        const QString pattern = QString::fromUtf8(l.pattern);
+        EXPECT_EQ(ado::jet::LikeMatch(text, pattern), l.match) << l.text << " LIKE " << l.pattern;
+        EXPECT_EQ(db.run(QStringLiteral("SELECT '%1' LIKE '%2'").arg(text, pattern)).first().first(),
+                  l.match ? QStringLiteral("1") : QStringLiteral("0"))
+            << l.text << " LIKE " << l.pattern;
+    }
+}
