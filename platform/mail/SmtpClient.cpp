@@ -166,7 +166,7 @@ SendResult SendSmtp(const SmtpSettings &settings, const Message &message)
                                "aufgebaut werden.");
         break;
     default:
-        userText = QStringLiteral("Die e-Mail konnte nicht gesendet werden.");
+        userText = QStringLiteral("Der Mailserver hat die e-Mail nicht angenommen.");
         break;
     }
     return failure(userText + QStringLiteral("\n(") + reason + QLatin1Char(')'));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform_print_export.h"
+
+namespace print {
+
+class ReportEngine;
+
+// Holds a running job for the routine that started it: unless end() was reached, leaving
+// the routine (an early return, an exception) aborts and ends the job, so that no progress
+// box stays up and nothing half-printed goes out.
+class PLATFORM_PRINT_EXPORT JobGuard
+{
+public:
+    explicit JobGuard(ReportEngine &engine);
+    ~JobGuard();
+    JobGuard(const JobGuard &) = delete;
+    JobGuard &operator=(const JobGuard &) = delete;
+
+    // endJob(0) and its result; the guard is done afterwards.
+    int end();
+    // Aborts and ends now (a failed start, a cancelled dialog).
+    void abort();
+    bool isOpen() const { return m_open; }
+
+private:
+    ReportEngine &m_engine;
+    bool m_open = true;
+};
+
+// Prints the current table line: when the page is full, prints the page part (which ends
+// the page and starts the next) and the same line again, once. A second "page full" for the
+// same line would repeat forever; it is reported as the engine's fault and returned, and
+// the caller aborts. Returns the last printLine result.
+PLATFORM_PRINT_EXPORT int PrintLineWithPageBreak(ReportEngine &engine);
+
+// The percentage of a progress text: position * 100 / count as a whole number, halves to
+// the even neighbour (1 of 8 gives 12, 3 of 8 gives 38). 0 for an empty count.
+PLATFORM_PRINT_EXPORT int ProgressPercent(long long position, long long count);
+
+} // namespace print

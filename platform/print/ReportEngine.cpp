@@ -1,0 +1,7 @@
+#include "ReportEngine.h"
+
+namespace print {
+
+ReportEngine::~ReportEngine() = default;
+
+} // namespace print

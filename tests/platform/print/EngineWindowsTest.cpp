@@ -1,0 +1,158 @@
+#include <Engine.h>
+#include <PrintConstants.h>
+#include <PrintTestSupport.h>
+#include <TemplateFiles.h>
+
+#include <ModalDriver.h>
+#include <ScriptedDialogs.h>
+#include <TestEnvironment.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace print;
+using namespace print::Constants;
+
+// The engine's own Qt windows, driven by their controls.
+class EngineWindowsTest : public vyxtest::TempFolderTest
+{
+protected:
+    QString list()
+    {
+        const QString path = env.path(QStringLiteral("Formulare/Liste.lst"));
+        EXPECT_TRUE(SaveTemplateFile(path, vyxtest::SmallListTemplate()));
+        return path;
+    }
+
+    static QWidget *topLevel(const QString &name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+    vyxtest::ScriptedDialogs messages;
+    vyxtest::PrinterSink sink{env.path(QStringLiteral("Drucker"))};
+};
+
+TEST_F(EngineWindowsTest, OutputDialogOffersPrinterPreviewAndFile)
+{
+    Engine engine;
+    ASSERT_EQ(engine.startJob(ProjectList, list(), ModePrinter), Ok);
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        EXPECT_EQ(vyxtest::control<QLabel>(dialog, QStringLiteral("lblPrompt"))->text(),
+                  QStringLiteral("Wählen Sie eine Ausgabe für den Druck aus."));
+        EXPECT_TRUE(vyxtest::control<QRadioButton>(dialog, QStringLiteral("optDrucker"))->isChecked());
+        vyxtest::control<QRadioButton>(dialog, QStringLiteral("optVorschau"))->click();
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    EXPECT_EQ(engine.chooseOutput(nullptr, QStringLiteral("Wählen Sie eine Ausgabe für den Druck aus.")), Ok);
+    EXPECT_EQ(engine.getJobOption(OptionDestination), DestinationPreview);
+
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdAbbrechen")); });
+    EXPECT_EQ(engine.chooseOutput(nullptr, QString()), Cancelled);
+    engine.abortJob();
+}
+
+TEST_F(EngineWindowsTest, PreviewPagesThroughTheJob)
+{
+    const QString path = list();
+    Engine engine;
+    ASSERT_EQ(engine.startJob(ProjectList, path, ModePreview), Ok);
+    engine.printPage();
+    engine.printPage();
+    ASSERT_EQ(engine.endJob(0), Ok);
+    QString before;
+    QString after;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        before = vyxtest::control<QLabel>(dialog, QStringLiteral("lblSeite"))->text();
+        vyxtest::click(dialog, QStringLiteral("cmdNaechsteSeite"));
+        after = vyxtest::control<QLabel>(dialog, QStringLiteral("lblSeite"))->text();
+        vyxtest::click(dialog, QStringLiteral("cmdSchliessen"));
+    });
+    EXPECT_EQ(engine.showPreview(path, QString(), nullptr), Ok);
+    EXPECT_EQ(before, QStringLiteral("Seite 1 von 2"));
+    EXPECT_EQ(after, QStringLiteral("Seite 2 von 2"));
+    engine.deletePreview(path, QString());
+}
+
+TEST_F(EngineWindowsTest, ProgressBoxShowsTheTextAndCancels)
+{
+    Engine engine;
+    ASSERT_EQ(engine.startJobWithBox(ProjectList, list(), ModePrinter, BoxKindPercent, nullptr, QString()), Ok);
+    QWidget *box = topLevel(QStringLiteral("dlgDruckFortschritt"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Drucken..."));
+    engine.printPage();
+    engine.setProgressText(QStringLiteral("Datensatz 1 von 2 wird gedruckt. Bitte haben Sie einen Moment Geduld."), 50);
+    EXPECT_EQ(vyxtest::control<QLabel>(box, QStringLiteral("lblText"))->text(),
+              QStringLiteral("Datensatz 1 von 2 wird gedruckt. Bitte haben Sie einen Moment Geduld."));
+    vyxtest::click(box, QStringLiteral("cmdAbbrechen"));
+    EXPECT_EQ(engine.printLine(), Cancelled);
+    EXPECT_EQ(engine.endJob(0), Cancelled);
+    EXPECT_FALSE(topLevel(QStringLiteral("dlgDruckFortschritt")));
+    EXPECT_TRUE(sink.jobs().isEmpty());
+}
+
+TEST_F(EngineWindowsTest, DesignerCreatesAMissingTemplateOnSave)
+{
+    const QString path = env.path(QStringLiteral("Formulare/Kunden/Neu.crd"));
+    Engine engine;
+    engine.declareVariable(QStringLiteral("Kundendaten.Name"), QStringLiteral("Anna Berg"), TypeText);
+    engine.declareVariable(QStringLiteral("KundenBarcode"), QStringLiteral("KD7"), TypeBarcode);
+    QStringList shown;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Design - Neu.crd"));
+        auto *tree = vyxtest::control<QTreeWidget>(dialog, QStringLiteral("trvVariablen"));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            shown.append((*it)->text(0) + QLatin1Char('=') + (*it)->text(2));
+        vyxtest::click(dialog, QStringLiteral("cmdNeuText"));
+        auto *text = vyxtest::control<QPlainTextEdit>(dialog, QStringLiteral("txtText"));
+        text->setPlainText(QStringLiteral("Kunde: "));
+        text->moveCursor(QTextCursor::End);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("Kundendaten.Name"))
+                emit tree->itemDoubleClicked(*it, 0);
+        }
+        vyxtest::click(dialog, QStringLiteral("cmdSpeichern"));
+        vyxtest::click(dialog, QStringLiteral("cmdSchliessen"));
+    });
+    EXPECT_EQ(engine.openDesigner(nullptr, QStringLiteral("Design"), ProjectCard, path), Ok);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Name=Anna Berg")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("KundenBarcode=KD7")));
+    const LoadedTemplate saved = LoadTemplateFile(path);
+    ASSERT_TRUE(saved.tpl) << saved.error.toStdString();
+    EXPECT_EQ(saved.tpl->kind, TemplateKind::Card);
+    ASSERT_EQ(saved.tpl->objects.size(), 1);
+    EXPECT_EQ(saved.tpl->objects[0].text, QStringLiteral("Kunde: {Kundendaten.Name}"));
+}
+
+TEST_F(EngineWindowsTest, DesignerAsksBeforeDroppingChanges)
+{
+    const QString path = list();
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    Engine engine;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        vyxtest::click(dialog, QStringLiteral("cmdNeuRahmen"));
+        EXPECT_EQ(vyxtest::control<QListWidget>(dialog, QStringLiteral("lstObjekte"))->count(), 2);
+        vyxtest::click(dialog, QStringLiteral("cmdSchliessen"));
+    });
+    messages.expectMessage(QStringLiteral("Sollen die Änderungen gespeichert werden?"), platform::ui::vbNo);
+    engine.openDesigner(nullptr, QStringLiteral("Design"), ProjectList, path);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFile::exists(BackupPathFor(path)));
+}

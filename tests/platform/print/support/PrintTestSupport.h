@@ -1,0 +1,39 @@
+#pragma once
+
+#include <PrinterBackend.h>
+#include <Template.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace vyxtest {
+
+// A list whose table holds a 10 mm header and exactly three 10 mm lines per page: the line
+// "{Text}" (field), a page object "Titel: {Titel}" (variable) above the table and a footer
+// with the sum of the number field "Betrag" formatted "#,##0.00 €".
+print::Template SmallListTemplate();
+
+// Every page of a PDF as text (pdftotext -layout), in page order.
+QStringList PdfPages(const QString &pdfPath);
+
+// Every barcode zbarimg finds on the first page of a PDF, rendered at 200 dpi, as
+// "TYPE:content" ("CODE-128:KD7").
+QStringList DecodeBarcodes(const QString &pdfPath);
+
+// The file sink installed as the printer backend while the object lives; printers "Büro"
+// (default) and "Etiketten".
+class PrinterSink
+{
+public:
+    explicit PrinterSink(const QString &folder);
+    ~PrinterSink();
+    print::FileSinkPrinterBackend &backend() { return *m_backend; }
+    const QList<print::FileSinkPrinterBackend::Job> &jobs() const { return m_backend->jobs(); }
+
+private:
+    std::unique_ptr<print::FileSinkPrinterBackend> m_backend;
+};
+
+} // namespace vyxtest
