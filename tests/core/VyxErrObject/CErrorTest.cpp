@@ -74,6 +74,25 @@ private:
     QString m_driver;
 };
 
+QStringList reportRows(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT AppID || '|' || AppVersion || '|' || ErrorNumber || '|' || ErrorSource || '|' || "
+                       "ErrorModul || '|' || ErrorDescription || '|' || OSSystem || '|' || OSServicePatch || '|' || "
+                       "MemTotal || '|' || IsFinished FROM tbError ORDER BY ID",
+                       -1, &stmt, nullptr);
+    QStringList rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+
 } // namespace
 
 TEST_F(CErrorTest, NewObjectHoldsSnapshotAndDefaults)
@@ -130,6 +149,30 @@ TEST_F(CErrorTest, DialogShowsTheErrorAndTheSystem)
     });
 }
 
+TEST_F(CErrorTest, EachSendAddsOneRow)
+{
+    const QString path = makeReportDatabase();
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectMessage("Systemmeldung...", "erfolgreich an Vyx Group® weitergeleitet", platform::ui::vbOK)
+        .expectMessage("Systemmeldung...", "Ihr Vyx Group® Entwickler Team...", platform::ui::vbOK);
+    show([](QWidget *dialog) {
+        auto *ok = vyxtest::control<QPushButton>(dialog, "cmdOK");
+        EXPECT_FALSE(ok->isHidden());
+        ok->click();
+        ok->click();
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_TRUE(vyxtest::control<QPushButton>(dialog, "cmdCancel")->isEnabled());
+        vyxtest::click(dialog, "cmdCancel");
+    });
+    const QStringList rows = reportRows(path);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].section('|', 0, 0), "7");
+    EXPECT_EQ(rows[0].section('|', 1, 5), "6.0.0|3021|VyxGroupTessaro|frmKasse.cmdOK_Click|Kein aktueller Datensatz.\n\nZeile 2\nZeile 3");
+    EXPECT_TRUE(rows[0].section('|', 8, 8).startsWith("Gesamter Arbeitsspeicher\t"));
+    EXPECT_EQ(rows[0].section('|', 9, 9), "0"); // IsFinished False
+    EXPECT_EQ(rows[0].section('|', 0, 6), rows[1].section('|', 0, 6));
+}
+
 TEST_F(CErrorTest, UnreachableServerGivesThePlainFailure)
 {
     ado::Connection::setSqlServerDriver("FreeTDS");
@@ -147,7 +190,7 @@ TEST_F(CErrorTest, UnreachableServerGivesThePlainFailure)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
-TEST_F(CErrorTest, MissingTableGivesThePlainFailureAndWritesNothing)
+TEST_F(CErrorTest, TableWithoutTheReportColumnsGivesThePlainFailure)
 {
     const QString path = makeReportDatabase();
     sqlite3 *db = nullptr;
