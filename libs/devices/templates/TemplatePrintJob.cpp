@@ -1,0 +1,91 @@
+#include "TemplatePrintJob.h"
+
+#include <PrintConstants.h>
+#include <PrintJobHelpers.h>
+#include <ReportEngine.h>
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcTemplateJob, "vyx.devices.template")
+
+namespace VyxOposDllExt {
+
+using namespace print::Constants;
+
+TemplatePrintJob::TemplatePrintJob(print::ReportEngine &engine, QWidget *owner)
+    : m_engine(engine), m_owner(owner)
+{
+}
+
+bool TemplatePrintJob::run(int kind, const QString &templatePath, const QString &printer,
+                           const std::function<bool(TemplatePrintJob &)> &body)
+{
+    m_failed = false;
+    m_lineLost = false;
+    m_engine.setTemplatePrinter(kind, templatePath, printer);
+    if (m_engine.startJob(kind, templatePath, ModePrinter) != Ok) {
+        qCWarning(lcTemplateJob) << "template job not started:" << templatePath << m_engine.lastError();
+        m_engine.abortJob();
+        m_engine.endJob(0);
+        return false;
+    }
+    print::JobGuard guard(m_engine);
+    m_destination = m_engine.getJobOption(OptionDestination);
+    bool bodyOk = false;
+    try {
+        bodyOk = body(*this);
+    } catch (const std::exception &e) {
+        qCWarning(lcTemplateJob) << "template print of" << templatePath << "failed:" << e.what();
+    }
+    if (!bodyOk || m_lineLost) {
+        // A document that could not be put together completely goes nowhere.
+        guard.abort();
+        return false;
+    }
+    const int ended = guard.end();
+    if (ended != Ok) {
+        qCWarning(lcTemplateJob) << "template job of" << templatePath << "ended with" << ended << m_engine.lastError();
+        m_failed = true;
+    }
+    if (m_destination == DestinationPreview) {
+        m_engine.showPreview(templatePath, QString(), m_owner);
+        m_engine.deletePreview(templatePath, QString());
+    }
+    return !m_failed;
+}
+
+bool TemplatePrintJob::printPage()
+{
+    const int result = m_engine.printPage();
+    if (result != Ok) {
+        qCWarning(lcTemplateJob) << "page refused:" << result << m_engine.lastError();
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool TemplatePrintJob::printLine()
+{
+    const int result = print::PrintLineWithPageBreak(m_engine);
+    if (result == PageFull) {
+        m_lineLost = true;
+        m_failed = true;
+        return false;
+    }
+    if (result != Ok) {
+        qCWarning(lcTemplateJob) << "line refused:" << result << m_engine.lastError();
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+void TemplatePrintJob::openDesigner(int kind, const QString &templatePath)
+{
+    m_engine.openDesigner(m_owner, QStringLiteral("Design"), kind, templatePath);
+}
+
+} // namespace VyxOposDllExt
