@@ -97,3 +97,6 @@ QString gGutscheinSQLDatabaseName;
 QString gGutscheinSQLUser;
 QString gGutscheinSQLPWD;
 bool gGutscheinSQLTrustedConnection = false;
+
+std::shared_ptr<ado::Recordset> gUser;
+SendMailRecord gSendMail;

@@ -134,3 +134,20 @@ extern QString gGutscheinSQLDatabaseName;
 extern QString gGutscheinSQLUser;
 extern QString gGutscheinSQLPWD;
 extern bool gGutscheinSQLTrustedConnection;
+
+// ---- Login, print output ------------------------------------------------------------------
+
+// The signed-in user's row of tbPersonal; none before the first login.
+extern std::shared_ptr<ado::Recordset> gUser;
+
+// The mail dialog's record: the caller fills it (bOK False), shows frmSendMail and mails
+// only when bOK is True afterwards.
+struct SendMailRecord
+{
+    bool bOK = false;
+    QString Title;
+    QString MailTo;
+    QString Subject;
+    QString Body;
+};
+extern SendMailRecord gSendMail;
