@@ -17,6 +17,13 @@ namespace platform::ui {
 
 class DataGrid;
 
+namespace Internal {
+class GridDelegate;
+class GridModel;
+class GridView;
+class LoadedRowImpl;
+} // namespace Internal
+
 // The codes of the grid's column and sort settings. Stored catalogue rows carry them, so
 // they never change.
 namespace Grid {
@@ -385,6 +392,10 @@ signals:
 private:
     friend class GridColumn;
     friend class GridRow;
+    friend class Internal::GridDelegate;
+    friend class Internal::GridModel;
+    friend class Internal::GridView;
+    friend class Internal::LoadedRowImpl;
     class Private;
     std::unique_ptr<Private> d;
 };

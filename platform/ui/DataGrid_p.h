@@ -1,0 +1,223 @@
+#pragma once
+
+#include "DataGrid.h"
+
+#include <Variant.h>
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QLabel;
+
+namespace platform::ui {
+
+namespace Internal {
+
+// What RowLoaded left for one row: display texts, colours and weights that replace the
+// stored values' look until the row is refreshed or edited.
+struct RowLook
+{
+    std::vector<std::optional<QString>> texts; // by column index
+    std::vector<std::optional<OleColor>> fore;
+    std::vector<char> bold;
+    QString headers[2];
+    bool hasHeaders[2] = {false, false};
+};
+
+class GridModel;
+
+// The view: routes every attempt to edit through the grid, raises the grid's key and
+// mouse events, and prepares rows before they show.
+class GridView final : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit GridView(DataGrid::Private *d, QWidget *parent);
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    DataGrid::Private *d;
+    QPoint m_pressPos;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+};
+
+class GridDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit GridDelegate(DataGrid::Private *d, QObject *parent);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+private:
+    DataGrid::Private *d;
+};
+
+} // namespace Internal
+
+class DataGrid::Private
+{
+public:
+    explicit Private(DataGrid *q) : q(q) {}
+
+    // Model columns: [check box] [row headers] [data columns...]
+    int leadingColumns() const;
+    int modelColumnOf(int columnIndex) const; // columnIndex 0-based
+    int columnIndexOf(int modelColumn) const; // -1 for a leading column
+
+    bool bound() const;
+    bool isCheckCell(const QModelIndex &index) const;
+    long dataRowCount() const;
+    void mapFields();
+    int fieldOf(const QString &key) const; // bound: field index or -1
+    GridColumn *columnOf(const QString &key) const;
+
+    ado::Variant storedValue(int row, int columnIndex) const; // row 0-based
+    QString formatted(const ado::Variant &value, const GridColumn *column) const;
+    QString displayText(int row, int columnIndex);
+    const Internal::RowLook *lookOf(int row) const;
+    void prepareRows(int first, int last);
+    void prepareVisibleRows();
+    void schedulePrepare();
+    void invalidateLooks();
+    void invalidateRow(int row);
+
+    void applyColumns();
+    void applyColumn(GridColumn *column);
+    void applyOrder();
+    void applyLook();
+    void applyEditTriggers();
+    void updateCaption();
+
+    int currentRow() const; // 0-based, -1 none
+    void moveTo(int row, bool raise);
+    void followRecordset();
+    void restoreCurrent();
+    void rememberCurrent();
+
+    bool beginEdit(int row, int columnIndex, QEvent *event, int trigger);
+    void commitEdit(int row, int columnIndex, const QString &text);
+    void toggleCheck(int row, int modelColumn);
+    void reportEditError(long number, const QString &text);
+    void headerClicked(int section);
+    void sectionResized(int section, int oldSize, int newSize);
+    void sortUnbound(int columnIndex, int code);
+    QList<int> selectedRows() const; // 0-based, ascending
+
+    DataGrid *q;
+    Internal::GridView *view = nullptr;
+    Internal::GridModel *model = nullptr;
+    QLabel *captionLabel = nullptr;
+
+    QString caption;
+    bool showCaption = true;
+    QString tag;
+    bool allowEdit = false;
+    bool allowDelete = false;
+    bool multiSelect = false;
+    bool allowColumnSort = true;
+    bool allowColumnResize = true;
+    bool columnHeaders = true;
+    bool gridLines = true;
+    int borderStyle = 1;
+    int rowHeightTwips = 0;
+    bool verticalScrollBar = true;
+    bool redraw = true;
+    bool layoutPending = false;
+    int editStartMode = Grid::EditOnRequest;
+    bool checkBoxes = false;
+    int rowHeaderCount = 0;
+    bool rowHeadersVisible = false;
+    QString rowHeaderCaptions[2];
+    int rowHeaderWidths[2] = {0, 0};
+    double vatFull = 0;
+    double vatHalf = 0;
+    OleColor colors[int(Grid::ColorSlot::HeaderText) + 1] = {};
+    bool captionBold = false;
+
+    std::vector<std::unique_ptr<GridColumn>> columns;
+    std::vector<std::unique_ptr<GridRow>> rows;
+    std::shared_ptr<ado::Recordset> recordset;
+    std::vector<QMetaObject::Connection> recordsetConnections;
+
+    std::unordered_map<int, Internal::RowLook> looks; // by 0-based row
+    bool preparing = false;
+    bool preparePosted = false;
+
+    // The values of the current record, to find it again after a requery or a sort.
+    std::optional<std::vector<ado::Variant>> savedCurrent;
+    int lastRow = -1;      // 0-based row the grid last reported
+    bool moving = false;   // the grid itself moves the recordset
+    bool followPosted = false;
+
+    // Editing
+    QPersistentModelIndex editIndex; // the cell the grid allows to edit
+    QString editText;
+    bool committing = false;
+    QStringList choiceEntries;
+    QStringList choiceEntries2;
+    bool collectingChoices = false;
+
+    bool settingWidths = false;
+    int deleteDepth = 0;
+};
+
+namespace Internal {
+
+class GridModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit GridModel(DataGrid::Private *d, QObject *parent) : QAbstractTableModel(parent), d(d) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Model changes the grid announces.
+    using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveColumns;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endInsertColumns;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveColumns;
+    using QAbstractTableModel::endRemoveRows;
+    using QAbstractTableModel::endResetModel;
+    void rowChanged(int row);
+    void headersChanged();
+
+private:
+    DataGrid::Private *d;
+};
+
+} // namespace Internal
+
+} // namespace platform::ui
