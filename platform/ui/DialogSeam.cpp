@@ -100,7 +100,7 @@ std::optional<QString> InputBox(const QString &prompt, const QString &title,
     return answer.text;
 }
 
-static std::optional<QString> chooseFile(DialogRequest::Kind kind, const FileDialogOptions &options)
+DialogAnswer ChooseFile(DialogRequest::Kind kind, const FileDialogOptions &options)
 {
     DialogRequest request;
     request.kind = kind;
@@ -112,10 +112,34 @@ static std::optional<QString> chooseFile(DialogRequest::Kind kind, const FileDia
     request.defaultExtension = options.defaultExtension;
     request.overwritePrompt = options.overwritePrompt;
     request.fileMustExist = options.fileMustExist;
-    const DialogAnswer answer = CurrentDialogProvider().exec(request);
-    if (answer.button != vbOK || answer.text.isEmpty())
+    request.pathMustExist = options.pathMustExist;
+    DialogAnswer answer = CurrentDialogProvider().exec(request);
+    if (answer.button == vbOK && answer.text.isEmpty())
+        answer.button = vbCancel;
+    if (answer.filterIndex <= 0)
+        answer.filterIndex = options.filterIndex;
+    return answer;
+}
+
+static std::optional<QString> chooseFile(DialogRequest::Kind kind, const FileDialogOptions &options)
+{
+    const DialogAnswer answer = ChooseFile(kind, options);
+    if (answer.button != vbOK)
         return std::nullopt;
     return answer.text;
+}
+
+std::optional<quint32> ChooseColor(const QString &title, quint32 initialColor, bool fullOpen)
+{
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::Color;
+    request.title = title;
+    request.color = initialColor;
+    request.fullOpen = fullOpen;
+    const DialogAnswer answer = CurrentDialogProvider().exec(request);
+    if (answer.button != vbOK)
+        return std::nullopt;
+    return answer.color;
 }
 
 std::optional<QString> GetOpenFileName(const FileDialogOptions &options)

@@ -54,7 +54,7 @@ PLATFORM_UI_EXPORT int EscapeAnswerOf(int style);
 
 struct DialogRequest
 {
-    enum class Kind { Message, Input, OpenFile, SaveFile, Folder };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color };
 
     Kind kind = Kind::Message;
     QString title;
@@ -67,12 +67,17 @@ struct DialogRequest
     QString defaultExtension; // save: appended when the name has none ("csv")
     bool overwritePrompt = true; // save: ask before replacing an existing file
     bool fileMustExist = true;   // open: only existing files
+    bool pathMustExist = false;  // file choosers: the folder of the name must exist
+    quint32 color = 0;           // colour chooser: the preset, an OLE colour 0x00BBGGRR
+    bool fullOpen = false;       // colour chooser: opened with the custom colours shown
 };
 
 struct DialogAnswer
 {
     int button = vbCancel;       // messages: the answer; others: vbOK or vbCancel
     QString text;                // input text, chosen path
+    int filterIndex = 0;         // file choosers: the filter chosen (1-based); 0 = as asked
+    quint32 color = 0;           // colour chooser: the chosen OLE colour
 };
 
 class PLATFORM_UI_EXPORT DialogProvider
@@ -105,6 +110,7 @@ struct FileDialogOptions
     QString defaultExtension; // without dot
     bool overwritePrompt = true;
     bool fileMustExist = true;
+    bool pathMustExist = false;
 };
 
 // The chosen file or folder, or nothing when cancelled.
@@ -112,6 +118,14 @@ PLATFORM_UI_EXPORT std::optional<QString> GetOpenFileName(const FileDialogOption
 PLATFORM_UI_EXPORT std::optional<QString> GetSaveFileName(const FileDialogOptions &options);
 PLATFORM_UI_EXPORT std::optional<QString> BrowseForFolder(const QString &title,
                                                           const QString &initialDir = QString());
+
+// A file chooser (kind OpenFile or SaveFile) with the whole answer: button, path and the
+// filter the user chose, for callers that carry the filter index on (the common dialog).
+PLATFORM_UI_EXPORT DialogAnswer ChooseFile(DialogRequest::Kind kind, const FileDialogOptions &options);
+
+// A colour chooser; the chosen OLE colour, or nothing when cancelled.
+PLATFORM_UI_EXPORT std::optional<quint32> ChooseColor(const QString &title, quint32 initialColor,
+                                                      bool fullOpen = false);
 
 // "Text (*.txt)|*.txt|Alle Dateien|*.*" -> "Text (*.txt) (*.txt);;Alle Dateien (*)".
 // Patterns are separated by ";" and "*.*" means every file.

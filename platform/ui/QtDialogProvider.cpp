@@ -1,6 +1,10 @@
 #include "QtDialogProvider.h"
 
+#include "OleColor.h"
+
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -119,33 +123,79 @@ QString startPath(const DialogRequest &request)
 
 DialogAnswer file(const DialogRequest &request)
 {
+    // Qt's own dialog with German texts: it behaves the same on every desktop and offscreen.
     QFileDialog dialog(parentWindow(), request.title, startPath(request));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     const QString filters = QtFilterFromPipeFilter(request.filter);
+    QStringList filterList;
     if (!filters.isEmpty()) {
-        const QStringList list = filters.split(QLatin1String(";;"));
-        dialog.setNameFilters(list);
-        dialog.selectNameFilter(list.value(request.filterIndex - 1, list.first()));
+        filterList = filters.split(QLatin1String(";;"));
+        dialog.setNameFilters(filterList);
+        dialog.selectNameFilter(filterList.value(request.filterIndex - 1, filterList.first()));
     }
     switch (request.kind) {
     case DialogRequest::Kind::SaveFile:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
+        // The question before replacing a file is asked below, in German, through the seam.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!request.defaultExtension.isEmpty())
             dialog.setDefaultSuffix(request.defaultExtension);
         break;
     case DialogRequest::Kind::Folder:
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Auswählen"));
         break;
     default:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Öffnen"));
         break;
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {vbCancel, QString()};
+        const QString chosen = dialog.selectedFiles().first();
+        const QFileInfo info(chosen);
+        if (request.pathMustExist && !info.absoluteDir().exists()) {
+            MsgBox(QStringLiteral("Der Pfad \"%1\" existiert nicht.").arg(info.absolutePath()),
+                   vbOKOnly | vbExclamation, request.title);
+            continue;
+        }
+        if (request.kind == DialogRequest::Kind::SaveFile && request.overwritePrompt && info.exists()) {
+            const int answer = MsgBox(QStringLiteral("%1 ist bereits vorhanden.\r\nMöchten Sie die Datei ersetzen?")
+                                          .arg(info.fileName()),
+                                      vbYesNo | vbExclamation | vbDefaultButton2, request.title);
+            if (answer != vbYes)
+                continue;
+        }
+        DialogAnswer answer{vbOK, chosen};
+        // The dialog shows its filters with runs of blanks collapsed.
+        const QString selected = dialog.selectedNameFilter().simplified();
+        for (qsizetype i = 0; i < filterList.size(); ++i) {
+            if (filterList.at(i).simplified() == selected)
+                answer.filterIndex = int(i) + 1;
+        }
+        return answer;
+    }
+}
+
+DialogAnswer color(const DialogRequest &request)
+{
+    QColorDialog dialog(ColorFromOle(request.color), parentWindow());
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    dialog.setWindowTitle(request.title.isEmpty() ? QStringLiteral("Farbe") : request.title);
+    if (dialog.exec() != QDialog::Accepted)
         return {vbCancel, QString()};
-    return {vbOK, dialog.selectedFiles().first()};
+    DialogAnswer answer{vbOK, QString()};
+    answer.color = OleFromColor(dialog.selectedColor());
+    return answer;
 }
 
 } // namespace
@@ -157,6 +207,8 @@ DialogAnswer QtDialogProvider::exec(const DialogRequest &request)
         return message(request);
     case DialogRequest::Kind::Input:
         return input(request);
+    case DialogRequest::Kind::Color:
+        return color(request);
     default:
         return file(request);
     }

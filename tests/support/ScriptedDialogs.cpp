@@ -22,6 +22,8 @@ const char *kindName(DialogRequest::Kind kind)
         return "save-file chooser";
     case DialogRequest::Kind::Folder:
         return "folder chooser";
+    case DialogRequest::Kind::Color:
+        return "colour chooser";
     }
     return "dialog";
 }
@@ -88,14 +90,25 @@ ScriptedDialogs &ScriptedDialogs::expectInput(const QString &promptPart,
     return add({Kind::Input, std::nullopt, promptPart, chosen(answer)});
 }
 
-ScriptedDialogs &ScriptedDialogs::expectOpenFile(std::optional<QString> path)
+ScriptedDialogs &ScriptedDialogs::expectOpenFile(std::optional<QString> path, int filterIndex)
 {
-    return add({Kind::OpenFile, std::nullopt, QString(), chosen(path)});
+    DialogAnswer answer = chosen(path);
+    answer.filterIndex = filterIndex;
+    return add({Kind::OpenFile, std::nullopt, QString(), answer});
 }
 
-ScriptedDialogs &ScriptedDialogs::expectSaveFile(std::optional<QString> path)
+ScriptedDialogs &ScriptedDialogs::expectSaveFile(std::optional<QString> path, int filterIndex)
 {
-    return add({Kind::SaveFile, std::nullopt, QString(), chosen(path)});
+    DialogAnswer answer = chosen(path);
+    answer.filterIndex = filterIndex;
+    return add({Kind::SaveFile, std::nullopt, QString(), answer});
+}
+
+ScriptedDialogs &ScriptedDialogs::expectColor(std::optional<quint32> color)
+{
+    DialogAnswer answer{color ? platform::ui::vbOK : platform::ui::vbCancel, QString()};
+    answer.color = color.value_or(0);
+    return add({Kind::Color, std::nullopt, QString(), answer});
 }
 
 ScriptedDialogs &ScriptedDialogs::expectFolder(std::optional<QString> path)

@@ -31,10 +31,13 @@ public:
     ScriptedDialogs &expectMessage(const QString &title, const QString &textPart, int answer);
     // An input box whose prompt contains promptPart: answered with text, or cancelled.
     ScriptedDialogs &expectInput(const QString &promptPart, std::optional<QString> answer);
-    // File and folder choosers: answered with the path, or cancelled.
-    ScriptedDialogs &expectOpenFile(std::optional<QString> path);
-    ScriptedDialogs &expectSaveFile(std::optional<QString> path);
+    // File and folder choosers: answered with the path, or cancelled. A filter index other
+    // than 0 is the filter the user picked (1-based).
+    ScriptedDialogs &expectOpenFile(std::optional<QString> path, int filterIndex = 0);
+    ScriptedDialogs &expectSaveFile(std::optional<QString> path, int filterIndex = 0);
     ScriptedDialogs &expectFolder(std::optional<QString> path);
+    // A colour chooser: answered with an OLE colour, or cancelled.
+    ScriptedDialogs &expectColor(std::optional<quint32> color);
 
     // Every request so far, in order, expected or not.
     const std::vector<platform::ui::DialogRequest> &requests() const { return m_requests; }

@@ -1,0 +1,142 @@
+#include <CommonDialog.h>
+#include <DialogSeam.h>
+#include <Error.h>
+
+#include "ModalDriver.h"
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace platform::ui;
+using vyxtest::ScriptedDialogs;
+
+namespace {
+
+const QString ExportFilter = QStringLiteral(
+    "Microsoft Excel Arbeitsmappe (*.xls)|*.xls|XML Daten (*.xml)|*.xml|Text  (Tabstopp-getrennt) (*.txt)|*.txt|"
+    "CSV  (Trennzeichen-getrennt) (*.csv)|*.csv");
+
+} // namespace
+
+TEST(CommonDialog, CancelThrows32755OnlyWithCancelError)
+{
+    ScriptedDialogs dialogs;
+    dialogs.expectSaveFile(std::nullopt).expectOpenFile(std::nullopt).expectColor(std::nullopt);
+    CommonDialog dialog;
+    dialog.setFileName(QStringLiteral("unbenannt"));
+    dialog.setCancelError(true);
+    try {
+        dialog.ShowSave();
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Error &e) {
+        EXPECT_EQ(e.number(), 32755);
+    }
+    dialog.setCancelError(false);
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.fileName(), QStringLiteral("unbenannt"));
+    EXPECT_FALSE(dialog.ShowColor());
+}
+
+TEST(CommonDialog, ChoiceGivesPathTitleAndFilterAndIsKeptForTheNextUse)
+{
+    ScriptedDialogs dialogs;
+    dialogs.expectSaveFile(QStringLiteral("/daten/export/Kunden.csv"), 4)
+        .expectSaveFile(QStringLiteral("/daten/export/Kunden2.csv"));
+    CommonDialog dialog;
+    dialog.setCancelError(true);
+    dialog.setDialogTitle(QStringLiteral("Speichern"));
+    dialog.setFlags(3688454);
+    dialog.setFilter(ExportFilter);
+    dialog.setFilterIndex(1);
+    dialog.setFileName(QStringLiteral("unbenannt"));
+    ASSERT_TRUE(dialog.ShowSave());
+    EXPECT_EQ(dialog.fileName(), QStringLiteral("/daten/export/Kunden.csv"));
+    EXPECT_EQ(dialog.fileTitle(), QStringLiteral("Kunden.csv"));
+    EXPECT_EQ(dialog.filterIndex(), 4);
+    const platform::ui::DialogRequest &first = dialogs.requests()[0];
+    EXPECT_EQ(first.title, QStringLiteral("Speichern"));
+    EXPECT_EQ(first.filter, ExportFilter);
+    EXPECT_EQ(first.defaultText, QStringLiteral("unbenannt"));
+    EXPECT_EQ(first.defaultExtension, QString());
+    EXPECT_TRUE(first.overwritePrompt); // 3688454 carries 0x2
+    EXPECT_FALSE(first.fileMustExist);
+
+    // A later use that sets nothing starts from what this one left.
+    ASSERT_TRUE(dialog.ShowSave());
+    const platform::ui::DialogRequest &second = dialogs.requests()[1];
+    EXPECT_EQ(second.initialPath, QStringLiteral("/daten/export"));
+    EXPECT_EQ(second.defaultText, QStringLiteral("Kunden.csv"));
+    EXPECT_EQ(second.filterIndex, 4);
+    EXPECT_EQ(dialog.filterIndex(), 4); // the user kept the filter
+}
+
+TEST(CommonDialog, ColourChoice)
+{
+    ScriptedDialogs dialogs;
+    dialogs.expectColor(0x000000FFu);
+    CommonDialog dialog;
+    dialog.setDialogTitle(QStringLiteral("Textfarbe wählen"));
+    dialog.setColor(0x00FF0000u);
+    dialog.setFlags(CommonDialog::ColorFullOpen | CommonDialog::ColorRgbInit);
+    ASSERT_TRUE(dialog.ShowColor());
+    EXPECT_EQ(dialog.color(), 0x000000FFu);
+    EXPECT_EQ(dialogs.requests()[0].color, 0x00FF0000u);
+    EXPECT_TRUE(dialogs.requests()[0].fullOpen);
+}
+
+class QtFileDialogs : public vyxtest::TempFolderTest
+{
+};
+
+TEST_F(QtFileDialogs, ReplacingAFileIsAskedInGermanWithNoAsDefault)
+{
+    const QString existing = env.path(QStringLiteral("Liste.txt"));
+    env.writeFile(QStringLiteral("Liste.txt"), "alt");
+    QString question;
+    QString defaultButton;
+    auto chooseExisting = [existing](QWidget *modal) {
+        auto *files = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(files);
+        files->selectNameFilter(files->nameFilters().value(2));
+        files->selectFile(existing);
+        static_cast<QDialog *>(files)->accept();
+    };
+    vyxtest::whenModalOpens([&](QWidget *modal) {
+        // First answer No: the chooser comes back; then Yes.
+        vyxtest::whenModalOpens([&](QWidget *box) {
+            auto *message = qobject_cast<QMessageBox *>(box);
+            ASSERT_TRUE(message);
+            question = message->text();
+            defaultButton = message->defaultButton()->text();
+            vyxtest::whenModalOpens([&](QWidget *again) {
+                vyxtest::whenModalOpens([](QWidget *box2) {
+                    auto *message2 = qobject_cast<QMessageBox *>(box2);
+                    ASSERT_TRUE(message2);
+                    for (QAbstractButton *button : message2->buttons()) {
+                        if (button->text() == QStringLiteral("&Ja"))
+                            button->click();
+                    }
+                });
+                chooseExisting(again);
+            });
+            message->defaultButton()->click();
+        });
+        chooseExisting(modal);
+    });
+    CommonDialog dialog;
+    dialog.setFilter(ExportFilter);
+    dialog.setFlags(3688454);
+    dialog.setInitDir(env.root());
+    dialog.setFileName(QStringLiteral("unbenannt"));
+    ASSERT_TRUE(dialog.ShowSave());
+    EXPECT_EQ(dialog.fileName(), existing);
+    EXPECT_EQ(dialog.filterIndex(), 3);
+    EXPECT_EQ(question, QStringLiteral("Liste.txt ist bereits vorhanden.\r\nMöchten Sie die Datei ersetzen?"));
+    EXPECT_EQ(defaultButton, QStringLiteral("&Nein"));
+}
