@@ -1,0 +1,116 @@
+#include "QtSystemProvider.h"
+
+#include "KeyCodes.h"
+
+#include <QApplication>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QMediaDevices>
+#include <QMouseEvent>
+#include <QSoundEffect>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcSystem, "vyx.ui.system")
+
+namespace platform::ui {
+
+namespace {
+
+// Waits for a sound without taking user input, so that nothing the user does runs while the
+// caller believes the call still blocks.
+void waitUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    while (!done() && clock.elapsed() < limitMs) {
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+}
+
+} // namespace
+
+void QtSystemProvider::mouse(const QPoint &screenPixels, bool move, int button)
+{
+    if (move)
+        QCursor::setPos(screenPixels); // a platform that refuses it ignores the call
+    const Qt::MouseButton qtButton = QtMouseButton(button);
+    if (qtButton == Qt::NoButton)
+        return;
+    const QPoint at = move ? screenPixels : QCursor::pos();
+    QWidget *target = QApplication::widgetAt(at);
+    if (!target)
+        return;
+    const QPointF local = target->mapFromGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(at), qtButton, qtButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(at), qtButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void QtSystemProvider::playWave(const QString &path)
+{
+    QSoundEffect effect;
+    effect.setSource(QUrl::fromLocalFile(path));
+    waitUntil([&effect] { return effect.status() != QSoundEffect::Loading; }, 5000);
+    if (effect.status() != QSoundEffect::Ready) {
+        qCWarning(lcSystem) << "sound not played:" << path;
+        return;
+    }
+    effect.play();
+    waitUntil([&effect] { return !effect.isPlaying(); }, 60000);
+}
+
+void QtSystemProvider::beep(int frequencyHz, int milliseconds)
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() || frequencyHz <= 0) {
+        // No sound device: the call still takes its time.
+        QThread::msleep(ulong(milliseconds));
+        return;
+    }
+    QAudioFormat format;
+    format.setSampleRate(22050);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    const int samples = format.sampleRate() * milliseconds / 1000;
+    QByteArray pcm(samples * 2, Qt::Uninitialized);
+    auto *data = reinterpret_cast<qint16 *>(pcm.data());
+    for (int i = 0; i < samples; ++i)
+        data[i] = qint16(8000 * std::sin(2 * M_PI * frequencyHz * i / format.sampleRate()));
+    QBuffer buffer(&pcm);
+    buffer.open(QIODevice::ReadOnly);
+    QAudioSink sink(device, format);
+    QElapsedTimer clock;
+    clock.start();
+    sink.start(&buffer);
+    waitUntil([&sink] { return sink.state() == QAudio::IdleState || sink.state() == QAudio::StoppedState; },
+              milliseconds + 500);
+    sink.stop();
+    const qint64 left = milliseconds - clock.elapsed();
+    if (left > 0)
+        QThread::msleep(ulong(left));
+}
+
+void QtSystemProvider::messageBeep(int)
+{
+    QApplication::beep();
+}
+
+bool QtSystemProvider::openExternally(const QUrl &target)
+{
+    return QDesktopServices::openUrl(target);
+}
+
+} // namespace platform::ui
