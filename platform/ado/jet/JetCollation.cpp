@@ -145,48 +145,15 @@ int compareLevel(const Char *a, const Char *aEnd, const Char *b, const Char *bEn
     }
 }
 
-enum class PatternKind : unsigned char { Literal, One, Any };
-
-struct PatternItem
+// A unit that continues a character: a UTF-8 continuation byte or a low surrogate.
+inline bool isTrailUnit(unsigned char c)
 {
-    PatternKind kind;
-    char32_t cp;
-};
-
-template<typename Item, typename Char, typename Same>
-bool wildcardMatch(const Item *pattern, int np, const Char *text, int nt, Same same)
-{
-    int p = 0;
-    int t = 0;
-    int starP = -1;
-    int starT = -1;
-    while (t < nt) {
-        if (p < np && pattern[p].kind == PatternKind::Any) {
-            starP = p++;
-            starT = t;
-        } else if (p < np && (pattern[p].kind == PatternKind::One || same(pattern[p].cp, text[t]))) {
-            ++p;
-            ++t;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            t = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (p < np && pattern[p].kind == PatternKind::Any)
-        ++p;
-    return p == np;
+    return (c & 0xC0) == 0x80;
 }
 
-template<typename Char>
-bool isAscii(const Char *s, int n)
+inline bool isTrailUnit(char16_t c)
 {
-    for (int i = 0; i < n; ++i) {
-        if (unsigned(s[i]) >= 0x80)
-            return false;
-    }
-    return true;
+    return c >= 0xDC00 && c < 0xE000;
 }
 
 template<typename Char>
@@ -195,8 +162,10 @@ int compareText(const Char *a, int na, const Char *b, int nb)
     const int n = na < nb ? na : nb;
     int i = 0;
     for (; i < n; ++i) {
-        const unsigned ca = a[i];
-        const unsigned cb = b[i];
+        const unsigned ca = unsigned(a[i]);
+        const unsigned cb = unsigned(b[i]);
+        if (ca == cb)
+            continue;
         if ((ca | cb) >= 0x80)
             break;
         const unsigned la = AsciiLower.map[ca];
@@ -204,51 +173,77 @@ int compareText(const Char *a, int na, const Char *b, int nb)
         if (la != lb)
             return la < lb ? -1 : 1;
     }
-    if (i == n && (i == na || i == nb))
+    if (i == n)
         return na == nb ? 0 : (na < nb ? -1 : 1);
-    // The ASCII prefix is equal at both levels; the rest decides.
+    // The prefix is equal at both levels; the rest, from the start of the character that
+    // differs, decides.
+    while (i > 0 && (isTrailUnit(a[i]) || isTrailUnit(b[i])))
+        --i;
     const int primary = compareLevel(a + i, a + na, b + i, b + nb, true);
     if (primary != 0)
         return primary;
     return compareLevel(a + i, a + na, b + i, b + nb, false);
 }
 
+// Matches text against a compiled pattern, reading the text character by character (UTF-8 or
+// UTF-16) and lower-casing as it goes; on a mismatch after '%' it resumes one character later.
 template<typename Char>
-bool likeText(const Char *pattern, int np, const Char *text, int nt, char32_t escape)
+bool matchCompiled(const LikePattern &pattern, const Char *text, int nt)
 {
-    thread_local std::vector<PatternItem> items;
-    items.clear();
-    if (escape == 0 && isAscii(pattern, np) && isAscii(text, nt)) {
-        for (int i = 0; i < np; ++i) {
-            const unsigned c = unsigned(pattern[i]);
-            items.push_back({c == '%' ? PatternKind::Any : c == '_' ? PatternKind::One : PatternKind::Literal,
-                             char32_t(AsciiLower.map[c])});
-        }
-        return wildcardMatch(items.data(), int(items.size()), text, nt,
-                             [](char32_t p, Char t) { return p == AsciiLower.map[unsigned(t)]; });
-    }
-    const Char *p = pattern;
-    const Char *pEnd = pattern + np;
-    while (p < pEnd) {
-        const char32_t c = decode(p, pEnd);
-        if (escape != 0 && c == escape && p < pEnd) {
-            items.push_back({PatternKind::Literal, lowerCodePoint(decode(p, pEnd))});
-        } else if (c == U'%') {
-            items.push_back({PatternKind::Any, 0});
-        } else if (c == U'_') {
-            items.push_back({PatternKind::One, 0});
-        } else {
-            items.push_back({PatternKind::Literal, lowerCodePoint(c)});
-        }
-    }
-    thread_local std::vector<char32_t> folded;
-    folded.clear();
+    const std::vector<LikePattern::Item> &items = pattern.items;
+    const int np = int(items.size());
     const Char *t = text;
-    const Char *tEnd = text + nt;
-    while (t < tEnd)
-        folded.push_back(lowerCodePoint(decode(t, tEnd)));
-    return wildcardMatch(items.data(), int(items.size()), folded.data(), int(folded.size()),
-                         [](char32_t a, char32_t b) { return a == b; });
+    const Char *end = text + nt;
+    int p = 0;
+    int starP = -1;
+    const Char *starT = nullptr;
+    while (t < end) {
+        if (p < np && items[size_t(p)].kind == LikePattern::Any) {
+            starP = p++;
+            starT = t;
+            continue;
+        }
+        if (p < np) {
+            const Char *next = t;
+            const unsigned unit = unsigned(*t);
+            const char32_t c = unit < 0x80 ? char32_t(AsciiLower.map[unit]) : lowerCodePoint(decode(next, end));
+            if (unit < 0x80)
+                ++next;
+            if (items[size_t(p)].kind == LikePattern::One || items[size_t(p)].cp == c) {
+                ++p;
+                t = next;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        p = starP + 1;
+        decode(starT, end); // the '%' takes one more character
+        t = starT;
+    }
+    while (p < np && items[size_t(p)].kind == LikePattern::Any)
+        ++p;
+    return p == np;
+}
+
+template<typename Char>
+LikePattern compilePattern(const Char *pattern, int np, char32_t escape)
+{
+    LikePattern compiled;
+    const Char *p = pattern;
+    const Char *end = pattern + np;
+    while (p < end) {
+        const char32_t c = decode(p, end);
+        if (escape != 0 && c == escape && p < end)
+            compiled.items.push_back({LikePattern::Literal, lowerCodePoint(decode(p, end))});
+        else if (c == U'%')
+            compiled.items.push_back({LikePattern::Any, 0});
+        else if (c == U'_')
+            compiled.items.push_back({LikePattern::One, 0});
+        else
+            compiled.items.push_back({LikePattern::Literal, lowerCodePoint(c)});
+    }
+    return compiled;
 }
 
 } // namespace
@@ -258,9 +253,14 @@ int compareNoCase(const unsigned char *a, int na, const unsigned char *b, int nb
     return compareText(a, na, b, nb);
 }
 
-bool likeMatch(const unsigned char *pattern, int np, const unsigned char *text, int nt, char32_t escape)
+LikePattern compileLike(const unsigned char *pattern, int np, char32_t escape)
 {
-    return likeText(pattern, np, text, nt, escape);
+    return compilePattern(pattern, np, escape);
+}
+
+bool likeMatch(const LikePattern &pattern, const unsigned char *text, int nt)
+{
+    return matchCompiled(pattern, text, nt);
 }
 
 QString errorSource()
@@ -280,8 +280,9 @@ int CompareText(QStringView a, QStringView b)
 
 bool LikeMatch(QStringView text, QStringView pattern)
 {
-    return Internal::likeText(reinterpret_cast<const char16_t *>(pattern.utf16()), int(pattern.size()),
-                              reinterpret_cast<const char16_t *>(text.utf16()), int(text.size()), 0);
+    const Internal::LikePattern compiled =
+        Internal::compilePattern(reinterpret_cast<const char16_t *>(pattern.utf16()), int(pattern.size()), 0);
+    return Internal::matchCompiled(compiled, reinterpret_cast<const char16_t *>(text.utf16()), int(text.size()));
 }
 
 } // namespace ado::jet

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <string>
 
 // The Jet functions as SQLite functions. Every function takes Null to Null (as Jet's
@@ -738,14 +739,23 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return resultError(ctx, "ESCAPE expression must be a single character");
         escape = e[0].unicode();
     }
-    std::string patternStorage;
     std::string textStorage;
-    const std::string_view pattern = likeOperand(argv[0], patternStorage);
     const std::string_view text = likeOperand(argv[1], textStorage);
-    const bool match = Internal::likeMatch(reinterpret_cast<const unsigned char *>(pattern.data()), int(pattern.size()),
-                                           reinterpret_cast<const unsigned char *>(text.data()), int(text.size()),
-                                           escape);
+    // A constant pattern is read once per statement and kept by SQLite beside it.
+    if (const auto *kept = static_cast<const Internal::LikePattern *>(sqlite3_get_auxdata(ctx, 0))) {
+        const bool match = Internal::likeMatch(*kept, reinterpret_cast<const unsigned char *>(text.data()),
+                                               int(text.size()));
+        return sqlite3_result_int(ctx, match ? 1 : 0);
+    }
+    std::string patternStorage;
+    const std::string_view pattern = likeOperand(argv[0], patternStorage);
+    auto compiled = std::make_unique<Internal::LikePattern>(Internal::compileLike(
+        reinterpret_cast<const unsigned char *>(pattern.data()), int(pattern.size()), escape));
+    const bool match = Internal::likeMatch(*compiled, reinterpret_cast<const unsigned char *>(text.data()),
+                                           int(text.size()));
     sqlite3_result_int(ctx, match ? 1 : 0);
+    sqlite3_set_auxdata(ctx, 0, compiled.release(),
+                        [](void *p) { std::unique_ptr<Internal::LikePattern>(static_cast<Internal::LikePattern *>(p)); });
 }
 
 int collate(void *, int na, const void *a, int nb, const void *b)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Pieces shared by the files of the dialect; not part of its interface.
 namespace ado::jet::Internal {
@@ -31,8 +32,21 @@ QDateTime toDateTime(const StoredDate &value);
 // among the a's, then accents, so that "Müller" and "Muller" stay different. Bytes are UTF-8.
 int compareNoCase(const unsigned char *a, int na, const unsigned char *b, int nb);
 
+// A LIKE pattern read once: '%' any run, '_' one character, the rest lower-cased characters.
+struct LikePattern
+{
+    enum Kind : unsigned char { Literal, One, Any };
+    struct Item
+    {
+        Kind kind;
+        char32_t cp;
+    };
+    std::vector<Item> items;
+};
+
 // LIKE with % and _, case-insensitive beyond ASCII; `escape` 0 for none. Bytes are UTF-8.
-bool likeMatch(const unsigned char *pattern, int np, const unsigned char *text, int nt, char32_t escape);
+LikePattern compileLike(const unsigned char *pattern, int np, char32_t escape);
+bool likeMatch(const LikePattern &pattern, const unsigned char *text, int nt);
 
 // The error source of everything the dialect throws.
 QString errorSource();

@@ -29,7 +29,7 @@ struct Token
     // A bare word, compared without regard to case.
     bool isWord(QStringView w) const
     {
-        return kind == TokenKind::Word && text.compare(w, Qt::CaseInsensitive) == 0;
+        return kind == TokenKind::Word && text.size() == w.size() && text.compare(w, Qt::CaseInsensitive) == 0;
     }
 };
 

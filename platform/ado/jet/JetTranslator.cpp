@@ -36,7 +36,7 @@ bool isSqliteOnlyStatement(const QString &word)
 }
 
 // Words that structure a query rather than stand in an expression.
-bool isClauseWord(const QString &upper)
+const QSet<QString> &clauseWords()
 {
     static const QSet<QString> words = {
         QStringLiteral("SELECT"), QStringLiteral("FROM"),    QStringLiteral("WHERE"),   QStringLiteral("GROUP"),
@@ -51,7 +51,31 @@ bool isClauseWord(const QString &upper)
         QStringLiteral("REPLACE"), QStringLiteral("IGNORE"), QStringLiteral("WITH"),    QStringLiteral("RECURSIVE"),
         QStringLiteral("IN"),     QStringLiteral("DISTINCT"),
     };
-    return words.contains(upper);
+    return words;
+}
+
+// Clause words that are also Jet functions when a '(' follows: Left(…), First(…).
+bool isFunctionName(const Token &t)
+{
+    return t.isWord(u"LEFT") || t.isWord(u"RIGHT") || t.isWord(u"FIRST") || t.isWord(u"LAST") || t.isWord(u"REPLACE");
+}
+
+// The upper-case spelling of a clause word, or a null string; without allocating for the
+// names and values that make up most words.
+QString clauseWordOf(const Token &t)
+{
+    if (t.kind != TokenKind::Word || t.text.size() > 12)
+        return QString();
+    char16_t buffer[12];
+    for (qsizetype i = 0; i < t.text.size(); ++i) {
+        const char16_t c = t.text[i].unicode();
+        if (c >= 0x80)
+            return QString();
+        buffer[i] = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
+    }
+    const QString upper = QString::fromRawData(reinterpret_cast<const QChar *>(buffer), t.text.size());
+    const auto it = clauseWords().constFind(upper);
+    return it == clauseWords().cend() ? QString() : *it;
 }
 
 void append(QString &out, const QString &piece)
@@ -78,6 +102,10 @@ QStringList JetTranslator::translate(const QString &sql)
     m_tokens = tokenize(sql);
     m_pos = 0;
     m_out.clear();
+    if (isPlainQuery()) {
+        m_out.append(sql);
+        return m_out;
+    }
     while (peek().kind != TokenKind::End) {
         if (acceptOp(u";"))
             continue;
@@ -86,6 +114,59 @@ QStringList JetTranslator::translate(const QString &sql)
             syntaxError();
     }
     return m_out;
+}
+
+// A single SELECT or DELETE in which nothing is Jet's own (no [names], "strings", #dates#, &,
+// /, Jet functions, True/False, ...) reads the same in SQLite and passes unchanged. Most of the
+// statements the program sends per row are of this kind, so this check keeps them cheap.
+bool JetTranslator::isPlainQuery() const
+{
+    if (!m_tokens.first().isWord(u"SELECT") && !m_tokens.first().isWord(u"DELETE"))
+        return false;
+    static const char16_t *const jetWords[] = {u"TRUE", u"FALSE", u"MOD", u"TOP", u"DISTINCTROW", u"INTO",
+                                               u"PARAMETERS", u"TRANSFORM", u"XOR", u"EQV", u"IMP", u"IN"};
+    static const char16_t *const plainCalls[] = {u"COUNT", u"SUM", u"MIN", u"MAX", u"AVG"};
+    const bool quoteDates = m_settings.wildCard == QLatin1String("'");
+    for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+        const Token &t = m_tokens[i];
+        switch (t.kind) {
+        case TokenKind::End:
+            return true;
+        case TokenKind::Identifier:
+        case TokenKind::DqString:
+        case TokenKind::Date:
+            return false;
+        case TokenKind::String:
+            if (t.text.contains(QLatin1Char('*')) || (quoteDates && !t.text.isEmpty() && t.text[0].isDigit()))
+                return false;
+            break;
+        case TokenKind::Op:
+            if (t.isOp(u";"))
+                return m_tokens[i + 1].kind == TokenKind::End;
+            if (t.isOp(u"&") || t.isOp(u"/") || t.isOp(u"\\") || t.isOp(u"^") || t.isOp(u"!") || t.isOp(u"||"))
+                return false;
+            break;
+        case TokenKind::Word: {
+            const bool keyword = (!clauseWordOf(t).isNull() && !isFunctionName(t)) || t.isWord(u"AND")
+                                 || t.isWord(u"OR") || t.isWord(u"NOT") || t.isWord(u"EXISTS");
+            if (m_tokens[i + 1].isOp(u"(") && !keyword) {
+                bool plain = false;
+                for (const char16_t *w : plainCalls)
+                    plain = plain || t.isWord(QStringView(w));
+                if (!plain)
+                    return false;
+            }
+            for (const char16_t *w : jetWords) {
+                if (t.isWord(QStringView(w)))
+                    return false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 // --- Tokens --------------------------------------------------------------------------------
@@ -236,12 +317,8 @@ QString JetTranslator::translateQuery(bool untilParen)
             append(out, QStringLiteral(","));
             continue;
         }
-        const QString upper = t.kind == TokenKind::Word ? t.text.toUpper() : QString();
-        const bool callFollows = peek(1).isOp(u"(");
-        if (!upper.isEmpty() && isClauseWord(upper)
-            && !(callFollows && (upper == QLatin1String("LEFT") || upper == QLatin1String("RIGHT")
-                                 || upper == QLatin1String("FIRST") || upper == QLatin1String("LAST")
-                                 || upper == QLatin1String("REPLACE")))) {
+        const QString upper = clauseWordOf(t);
+        if (!upper.isNull() && !(peek(1).isOp(u"(") && isFunctionName(t))) {
             next();
             if (upper == QLatin1String("SELECT")) {
                 append(out, upper);
@@ -643,27 +720,26 @@ JetTranslator::Expr JetTranslator::parsePrimary()
         }
         syntaxError();
     case TokenKind::Word: {
-        const QString upper = t.text.toUpper();
-        if (upper == QLatin1String("NULL")) {
+        if (t.isWord(u"NULL")) {
             next();
             return {QStringLiteral("NULL"), Expr::Null, {}};
         }
-        if (upper == QLatin1String("TRUE")) {
+        if (t.isWord(u"TRUE")) {
             next();
             return {QStringLiteral("-1"), Expr::Number, QStringLiteral("-1")};
         }
-        if (upper == QLatin1String("FALSE")) {
+        if (t.isWord(u"FALSE")) {
             next();
             return {QStringLiteral("0"), Expr::Number, QStringLiteral("0")};
         }
-        if (upper == QLatin1String("EXISTS")) {
+        if (t.isWord(u"EXISTS")) {
             next();
             expectOp(u"(");
             const QString sub = translateQuery(true);
             expectOp(u")");
             return {QStringLiteral("EXISTS (") + sub + QStringLiteral(")"), Expr::Other, {}};
         }
-        if (upper == QLatin1String("CASE")) {
+        if (t.isWord(u"CASE")) {
             next();
             QString sql = QStringLiteral("CASE");
             if (!peek().isWord(u"WHEN"))
@@ -678,7 +754,7 @@ JetTranslator::Expr JetTranslator::parsePrimary()
             expectWord(u"END");
             return {sql + QStringLiteral(" END"), Expr::Other, {}};
         }
-        if (upper == QLatin1String("CAST") && peek(1).isOp(u"(")) {
+        if (t.isWord(u"CAST") && peek(1).isOp(u"(")) {
             next();
             next();
             const Expr inner = parseExpr();
@@ -693,8 +769,8 @@ JetTranslator::Expr JetTranslator::parsePrimary()
             next();
             return parseFunction(t.text);
         }
-        if (isClauseWord(upper) || upper == QLatin1String("AND") || upper == QLatin1String("NOT")
-            || upper == QLatin1String("LIKE") || upper == QLatin1String("BETWEEN") || upper == QLatin1String("IS"))
+        if (!clauseWordOf(t).isNull() || t.isWord(u"AND") || t.isWord(u"NOT") || t.isWord(u"LIKE")
+            || t.isWord(u"BETWEEN") || t.isWord(u"IS"))
             syntaxError();
         return parseNamePath();
     }
@@ -901,12 +977,17 @@ QString JetTranslator::quoteIdent(const QString &name)
 {
     if (name == QLatin1String("*"))
         return name;
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (plain.match(name).hasMatch()) {
-        const QByteArray latin = name.toLatin1();
-        if (!sqlite3_keyword_check(latin.constData(), int(latin.size())))
-            return name;
+    bool plain = !name.isEmpty() && !name[0].isDigit();
+    char latin[64];
+    for (qsizetype i = 0; plain && i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        plain = i < qsizetype(sizeof latin) && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'
+                                                || (c >= '0' && c <= '9'));
+        if (plain)
+            latin[i] = char(c);
     }
+    if (plain && !sqlite3_keyword_check(latin, int(name.size())))
+        return name;
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');

@@ -39,6 +39,7 @@ private:
     };
 
     // Statements
+    bool isPlainQuery() const;
     void translateStatement();
     QString translateQuery(bool untilParen);
     void passThrough();

@@ -96,6 +96,7 @@ TEST_F(JetQueries, ExpressionsGiveJetsValues)
         {"SELECT COUNT(*) FROM tbBuchung WHERE KundenNr IN (SELECT KundenNr FROM tbBuchung WHERE ZahlArt = 'bar')",
          "1"},
         {"SELECT length(ZahlArt) FROM tbBuchung WHERE BuchungID = 2", "5"},      // SQLite's own function
+        {"SELECT ('100%' LIKE '100!%' ESCAPE '!') & ('1000' LIKE '100!%' ESCAPE '!')", "10"},
         {"  SELECT  ZahlArt  FROM tbBuchung  WHERE BuchungID=1 ;  ", "BAR"},
     };
     for (const Case &c : cases) {
@@ -182,6 +183,7 @@ TEST(JetText, ComparesWithoutCaseIncludingUmlautsAndSharpS)
         {"Ort NOT LIKE '%e%'", "1"},
         {"Ort > 'Apfel' AND Ort < 'Birne'", "1"},   // Äpfel sorts among the a's
         {"Ort IN ('birne', 'ZEBRA')", "2"},
+        {"UCase(Ort) LIKE Ort", "11"},        // a pattern that changes per row
     };
     for (const Case &c : cases)
         EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbKunden WHERE ") + QString::fromUtf8(c.where))),
@@ -290,6 +292,8 @@ TEST(JetTranslation, RepeatedTextsComeFromTheCacheAndSqliteStatementsPass)
     const QStringList first = ado::jet::TranslateToSqlite(db.handle(), sql, {});
     EXPECT_EQ(ado::jet::TranslateToSqlite(db.handle(), sql, {}), first);
     EXPECT_EQ(first.join(QLatin1Char(';')), QStringLiteral("SELECT jet_concat(a.b, 'x') FROM a WHERE c = '2024-02-01'"));
+    const QString plain = QStringLiteral("SELECT * FROM tbArtikel WHERE (EAN='4006381333931');");
+    EXPECT_EQ(str(ado::jet::TranslateToSqlite(db.handle(), plain, {}).join(QLatin1Char('|'))), str(plain));
     for (const char *own : {"PRAGMA foreign_keys = ON", "BEGIN IMMEDIATE", "COMMIT", "VACUUM INTO '/tmp/x.db'"})
         EXPECT_EQ(ado::jet::TranslateToSqlite(db.handle(), QString::fromUtf8(own), {}),
                   QStringList{QString::fromUtf8(own)});
