@@ -138,7 +138,9 @@ void LoadDatabaseConfig()
     textInto(gSearchWildCard, section, "SearchWildCard", QStringLiteral("%"), file);
     textInto(gDatumFormat, section, "DatumFormat", QStringLiteral("dd.mm.yyyy"), file);
     textInto(gDatumWildCard, section, "DatumWildCard", QStringLiteral("#"), file);
-    textInto(gDatumTrennZeichen, section, "DatumTrennZeichen", QStringLiteral("#"), file);
+    // The date parts are separated by "."; a "#" there (the delimiter of the whole literal)
+    // would make every date literal unreadable.
+    textInto(gDatumTrennZeichen, section, "DatumTrennZeichen", QStringLiteral("."), file);
     switchInto(gSQLServerActive, section, "SQLServerActive", Switch::C, file);
     // The server login takes only a value found in the file; a default written now counts
     // from the next start on.

@@ -71,6 +71,7 @@ TEST_F(ProgramSettingsTest, ANewConfigFileFillsUpWithTheDefaults)
         {"GLOBAL", "SetMousePos", "0"},         {"GLOBAL", "ShowGoBDExportError", "0"},
         {"GLOBAL", "MaxBetragValue", "9999"},   {"DATABASE", "SearchWildCard", "%"},
         {"DATABASE", "DatumFormat", "dd.mm.yyyy"}, {"DATABASE", "DatumWildCard", "#"},
+        {"DATABASE", "DatumTrennZeichen", "."},
         {"DATABASE", "SQLServerActive", "0"},   {"DATABASE", "SQLUser", "sa"},
         {"DATABASE", "SQLTrustedConnection", "1"}, {"FINANCE", "HalfSteuerSatz", "7"},
         {"FINANCE", "FullSteuerSatz", "19"},    {"FINANCE", "KontoDiverses", "401-Diverses"},
