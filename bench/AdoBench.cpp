@@ -155,6 +155,9 @@ void BM_AddNewUpdate(benchmark::State &state)
     const QByteArray(&texts)[6] = sampleTexts();
     const QString t[6] = {QString::fromUtf8(texts[0]), QString::fromUtf8(texts[1]), QString::fromUtf8(texts[2]),
                           QString::fromUtf8(texts[3]), QString::fromUtf8(texts[4]), QString::fromUtf8(texts[5])};
+    // The same constants the raw loop binds.
+    const ado::Variant erfDatum(QDate(2024, 3, 1));
+    const ado::Variant aendDatum(ado::LocalDateTime{QDate(2024, 3, 5), QTime(14, 30)});
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = makeArticles(tempDir(), QStringLiteral("layer.mdb"), 0);
@@ -183,8 +186,8 @@ void BM_AddNewUpdate(benchmark::State &state)
                     f[c++] = 1.25 + p + (i % 100) / 100.0;
                 for (int k = 0; k < 5; ++k)
                     f[c++] = (i + k) % 2 != 0;
-                f[c++] = QDate(2024, 3, 1);
-                f[c++] = QDateTime(QDate(2024, 3, 5), QTime(14, 30));
+                f[c++] = erfDatum;
+                f[c++] = aendDatum;
                 f[c++] = 16777215;
                 for (int p = 0; p < 4; ++p)
                     f[c++] = 0.5 + p;

@@ -16,12 +16,22 @@ namespace ado::detail {
 [[noreturn]] void raise(Errors &errors, const QList<ErrorEntry> &entries);
 [[noreturn]] void raise(Errors &errors, long number, const QString &source, const QString &description);
 
-// One column written by an edit.
+// `name` between open and close, a close inside doubled (SQLite "..", SQL Server [..]).
+QString quoteName(const QString &name, QChar open, QChar close);
+
+struct ColumnWrite;
+// "INSERT INTO t (a, b) VALUES (?, ?)", or "INSERT INTO t DEFAULT VALUES" without writes.
+QString insertStatement(const QString &table, const std::vector<ColumnWrite> &writes, QChar open, QChar close);
+// "a, b, c": the quoted names, for a SELECT list.
+QString nameList(const QStringList &names, QChar open, QChar close);
+
+// One column written by an edit. The name and the value belong to the recordset and outlive
+// the call.
 struct ColumnWrite
 {
-    QString column;      // name in the table
-    Cell value;
-    Cell original;       // as read; compared by the optimistic check unless skipped
+    const QString *column = nullptr;   // name in the table
+    const Cell *value = nullptr;
+    Cell original;                     // as read; compared by the optimistic check unless skipped
     bool checkOriginal = true;
 };
 
@@ -53,10 +63,11 @@ public:
     virtual qint64 updateRow(const BaseTable &table, const std::vector<Cell> &key,
                              const std::vector<ColumnWrite> &writes) = 0;
     virtual qint64 deleteRow(const BaseTable &table, const std::vector<Cell> &key) = 0;
-    // INSERT; then reads back `readColumns` of the new row (by its new key) into `readBack`, and
-    // the new row's key into `key`. readBack stays empty when the row cannot be found again.
+    // INSERT; then reads back `readColumns` of the new row (by its new key) into `readBack`
+    // (encoded cells in that order) and the new row's key into `key`. readBackFound is false
+    // when the row cannot be found again.
     virtual void insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes,
-                           const QStringList &readColumns, std::vector<Cell> &readBack,
+                           const QStringList &readColumns, RowEncoder &readBack, bool &readBackFound,
                            std::vector<Cell> &key) = 0;
 
 protected:

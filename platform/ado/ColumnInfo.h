@@ -47,4 +47,8 @@ struct QueryResult
     RowStore rows;
 };
 
+// Jet's field names: a column that two tables deliver under the same name is named
+// "table.column"; aliases and unique names stay as they are. Sets ColumnInfo::name.
+void applyJetNames(std::vector<ColumnInfo> &columns);
+
 } // namespace ado::detail

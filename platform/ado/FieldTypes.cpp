@@ -465,9 +465,9 @@ Cell cellForColumn(const Variant &value, int type, Target target)
             if (target == Target::Odbc) {
                 if (value.type() == VarType::String)
                     return Cell::text(value.toString());
-                return Cell::timestamp(Internal::storedDateText(value.toDateTime()));
+                return Cell::timestamp(Internal::storedDateText(value.toLocalDateTime()));
             }
-            return Cell::text(Internal::storedDateText(value.toDateTime()));
+            return Cell::text(Internal::storedDateText(value.toLocalDateTime()));
         case adBinary:
         case adVarBinary:
         case adLongVarBinary:
@@ -512,7 +512,7 @@ Cell parameterCell(const Variant &value)
         return Cell::real(money.toDouble());
     }
     case VarType::Date:
-        return Cell::text(Internal::storedDateText(value.toDateTime()));
+        return Cell::text(Internal::storedDateText(value.toLocalDateTime()));
     case VarType::String:
         return Cell::text(value.toString());
     }

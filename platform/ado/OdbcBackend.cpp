@@ -173,17 +173,17 @@ struct Binder
         s.size = 19;
         s.digits = 4;
     }
-    void addTimestamp(const QDateTime &v)
+    void addTimestamp(const LocalDateTime &v)
     {
         Slot &s = items.emplace_back();
         s.cType = SQL_C_TYPE_TIMESTAMP;
         s.sqlType = SQL_TYPE_TIMESTAMP;
-        s.stamp.year = SQLSMALLINT(v.date().year());
-        s.stamp.month = SQLUSMALLINT(v.date().month());
-        s.stamp.day = SQLUSMALLINT(v.date().day());
-        s.stamp.hour = SQLUSMALLINT(v.time().hour());
-        s.stamp.minute = SQLUSMALLINT(v.time().minute());
-        s.stamp.second = SQLUSMALLINT(v.time().second());
+        s.stamp.year = SQLSMALLINT(v.date.year());
+        s.stamp.month = SQLUSMALLINT(v.date.month());
+        s.stamp.day = SQLUSMALLINT(v.date.day());
+        s.stamp.hour = SQLUSMALLINT(v.time.hour());
+        s.stamp.minute = SQLUSMALLINT(v.time.minute());
+        s.stamp.second = SQLUSMALLINT(v.time.second());
         s.size = 19;
     }
     void addBlob(const QByteArray &data)
@@ -219,7 +219,7 @@ struct Binder
             addMoney(v.toCurrency().raw());
             break;
         case VarType::Date:
-            addTimestamp(v.toDateTime());
+            addTimestamp(v.toLocalDateTime());
             break;
         case VarType::String:
             addText(utf8(v.toString()));
@@ -327,15 +327,7 @@ public:
     DateSettings dates;
     QHash<QString, QStringList> primaryKeys;
 
-    QString quote(const QString &name) const
-    {
-        QString q = name;
-        if (quoteClose == u']')
-            q.replace(u']', QStringLiteral("]]"));
-        else
-            q.replace(quoteClose, QString(2, quoteClose));
-        return quoteOpen + q + quoteClose;
-    }
+    QString quote(const QString &name) const { return quoteName(name, quoteOpen, quoteClose); }
 };
 
 namespace {
@@ -511,6 +503,7 @@ void fetchResult(SQLHSTMT stmt, SQLSMALLINT columns, QueryResult &out)
             col.definedSize = long(size);
         col.longValue = isLongType(col.type) || (isTextType(col.type) && (size == 0 || size > 8000));
     }
+    applyJetNames(out.columns);
     RowEncoder encoder;
     QByteArray buffer;
     for (;;) {
@@ -551,7 +544,7 @@ void fetchResult(SQLHSTMT stmt, SQLSMALLINT columns, QueryResult &out)
                     if (type == SQL_TYPE_TIME || type == SQL_TIME || !day.isValid() || ts.year == 0)
                         day = QDate(1899, 12, 30);
                     const QByteArray stored =
-                        Internal::storedDateText(QDateTime(day, QTime(ts.hour, ts.minute, ts.second))).toUtf8();
+                        Internal::storedDateText(LocalDateTime{day, QTime(ts.hour, ts.minute, ts.second)}).toUtf8();
                     encoder.appendText(stored.constData(), size_t(stored.size()));
                 }
             } else {
@@ -820,8 +813,8 @@ qint64 OdbcBackend::updateRow(const BaseTable &table, const std::vector<Cell> &k
     for (size_t i = 0; i < writes.size(); ++i) {
         if (i)
             sql += QStringLiteral(", ");
-        sql += d->quote(writes[i].column) + QStringLiteral(" = ?");
-        cells.push_back(writes[i].value);
+        sql += d->quote(*writes[i].column) + QStringLiteral(" = ?");
+        cells.push_back(*writes[i].value);
     }
     sql += QStringLiteral(" WHERE ");
     for (int k = 0; k < table.keyNames.size(); ++k) {
@@ -834,9 +827,9 @@ qint64 OdbcBackend::updateRow(const BaseTable &table, const std::vector<Cell> &k
         if (!w.checkOriginal)
             continue;
         if (w.original.isNull()) {
-            sql += QStringLiteral(" AND ") + d->quote(w.column) + QStringLiteral(" IS NULL");
+            sql += QStringLiteral(" AND ") + d->quote(*w.column) + QStringLiteral(" IS NULL");
         } else {
-            sql += QStringLiteral(" AND ") + d->quote(w.column) + QStringLiteral(" = ?");
+            sql += QStringLiteral(" AND ") + d->quote(*w.column) + QStringLiteral(" = ?");
             cells.push_back(w.original);
         }
     }
@@ -855,34 +848,21 @@ qint64 OdbcBackend::deleteRow(const BaseTable &table, const std::vector<Cell> &k
 }
 
 void OdbcBackend::insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes,
-                            const QStringList &readColumns, std::vector<Cell> &readBack, std::vector<Cell> &key)
+                            const QStringList &readColumns, RowEncoder &readBack, bool &readBackFound,
+                            std::vector<Cell> &key)
 {
-    QString sql = QStringLiteral("INSERT INTO ") + d->quote(table.name);
+    const QString sql = insertStatement(table.name, writes, d->quoteOpen, d->quoteClose);
     std::vector<Cell> cells;
-    if (writes.empty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QString names;
-        QString marks;
-        for (const ColumnWrite &w : writes) {
-            if (!names.isEmpty()) {
-                names += QStringLiteral(", ");
-                marks += QStringLiteral(", ");
-            }
-            names += d->quote(w.column);
-            marks += u'?';
-            cells.push_back(w.value);
-        }
-        sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + u')';
-    }
+    for (const ColumnWrite &w : writes)
+        cells.push_back(*w.value);
     // The key a key column was given, else the identity the server assigned.
     key.assign(size_t(table.keyNames.size()), Cell());
     bool needIdentity = false;
     for (int k = 0; k < table.keyNames.size(); ++k) {
         bool given = false;
         for (const ColumnWrite &w : writes) {
-            if (w.column.compare(table.keyNames[k], Qt::CaseInsensitive) == 0 && !w.value.isNull()) {
-                key[size_t(k)] = w.value;
+            if (w.column->compare(table.keyNames[k], Qt::CaseInsensitive) == 0 && !w.value->isNull()) {
+                key[size_t(k)] = *w.value;
                 given = true;
             }
         }
@@ -917,18 +897,14 @@ void OdbcBackend::insertRow(const BaseTable &table, const std::vector<ColumnWrit
         if (k.isNull())
             k = identity;
     readBack.clear();
+    readBackFound = false;
     bool keyKnown = !key.empty();
     for (const Cell &k : key)
         keyKnown = keyKnown && !k.isNull();
     if (!keyKnown || readColumns.isEmpty())
         return;
-    QString select = QStringLiteral("SELECT ");
-    for (int i = 0; i < readColumns.size(); ++i) {
-        if (i)
-            select += QStringLiteral(", ");
-        select += d->quote(readColumns[i]);
-    }
-    select += QStringLiteral(" FROM ") + d->quote(table.name) + QStringLiteral(" WHERE ");
+    QString select = QStringLiteral("SELECT ") + nameList(readColumns, d->quoteOpen, d->quoteClose)
+        + QStringLiteral(" FROM ") + d->quote(table.name) + QStringLiteral(" WHERE ");
     for (int k = 0; k < table.keyNames.size(); ++k) {
         if (k)
             select += QStringLiteral(" AND ");
@@ -940,9 +916,10 @@ void OdbcBackend::insertRow(const BaseTable &table, const std::vector<ColumnWrit
         return;
     const char *p = row.rows.row(0);
     for (int i = 0; i < readColumns.size(); ++i) {
-        readBack.push_back(RowCodec::decode(p));
+        readBack.appendEncoded(p);
         p = RowCodec::next(p);
     }
+    readBackFound = true;
 }
 
 } // namespace ado::detail

@@ -30,7 +30,7 @@ public:
                      const std::vector<ColumnWrite> &writes) override;
     qint64 deleteRow(const BaseTable &table, const std::vector<Cell> &key) override;
     void insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes, const QStringList &readColumns,
-                   std::vector<Cell> &readBack, std::vector<Cell> &key) override;
+                   RowEncoder &readBack, bool &readBackFound, std::vector<Cell> &key) override;
 
     // "SET DATEFORMAT dmy" for the order of day, month and year in DatumFormat.
     static QString dateFormatStatement(const DateSettings &settings);

@@ -43,6 +43,18 @@ size_t nameHash(QStringView name)
     return h;
 }
 
+// Characters as Jet counts them (UTF-16 units) of UTF-8 text, without decoding it.
+long utf16Length(const QByteArray &utf8)
+{
+    long length = 0;
+    for (const char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b & 0xC0) != 0x80)
+            length += b >= 0xF0 ? 2 : 1;
+    }
+    return length;
+}
+
 QStringView withoutBrackets(QStringView name)
 {
     name = name.trimmed();
@@ -109,6 +121,8 @@ void RecordsetData::adopt(const std::shared_ptr<Connection> &conn, const QString
                           const ParameterList &parameters, QueryResult &&rows, int cursor, int lock)
 {
     connection = conn;
+    if (conn && ConnectionData::backendOf(*conn))
+        target = ConnectionData::backendOf(*conn)->target();
     source = sql;
     params = parameters;
     cursorType = cursor;
@@ -120,41 +134,29 @@ void RecordsetData::adopt(const std::shared_ptr<Connection> &conn, const QString
 void RecordsetData::load(QueryResult &&rows)
 {
     emit q->aboutToReset();
-    const bool wasOpen = open;
     result = std::move(rows);
-    // Jet names a column that two tables deliver by table and column.
     const int visible = result.visibleCount;
-    for (int c = 0; c < visible; ++c) {
-        ColumnInfo &col = result.columns[size_t(c)];
-        col.name = col.label;
-        if (col.baseTable.isEmpty() || col.label.compare(col.baseColumn, Qt::CaseInsensitive) != 0)
-            continue;
-        for (int o = 0; o < visible; ++o) {
-            if (o != c && result.columns[size_t(o)].label.compare(col.label, Qt::CaseInsensitive) == 0) {
-                col.name = col.baseTable + u'.' + col.baseColumn;
-                break;
-            }
-        }
-    }
-    bool sameColumns = int(fields.m_fields.size()) == visible;
+    std::vector<NameEntry> newNames;
+    newNames.reserve(size_t(visible));
+    for (int c = 0; c < visible; ++c)
+        newNames.push_back(NameEntry{nameHash(result.columns[size_t(c)].name), c});
+    // The same columns keep their Field objects, so references held by callers stay good.
+    bool sameColumns = fields.m_fields.size() == size_t(visible) && names.size() == size_t(visible);
     for (int c = 0; sameColumns && c < visible; ++c)
-        sameColumns = fields.m_fields[size_t(c)]->m_index == c
-            && names.size() == size_t(visible) && names[size_t(c)].hash == nameHash(result.columns[size_t(c)].name);
+        sameColumns = names[size_t(c)].hash == newNames[size_t(c)].hash;
+    addPlan.table = -1;
     if (!sameColumns) {
         fields.m_fields.clear();
         for (int c = 0; c < visible; ++c)
             fields.m_fields.push_back(std::unique_ptr<Field>(new Field(this, c)));
     }
-    names.clear();
-    for (int c = 0; c < visible; ++c)
-        names.push_back(NameEntry{nameHash(result.columns[size_t(c)].name), c});
+    names.swap(newNames);
     open = true;
     pos = 0;
     deletedRow = nullptr;
     editMode = adEditNone;
     editValues.clear();
     editSet.clear();
-    Q_UNUSED(wasOpen);
     if (!sort.isEmpty()) {
         try {
             applySort(sort);
@@ -171,6 +173,7 @@ void RecordsetData::load(QueryResult &&rows)
 void RecordsetData::openWith(const QString &sql, const ParameterList &parameters)
 {
     Backend &b = backend();
+    target = b.target();
     QueryResult rows;
     b.run(sql, parameters, lockType != adLockReadOnly, rows);
     source = sql;
@@ -238,7 +241,7 @@ void RecordsetData::setValue(int column, const Variant &v)
         requireCurrent();
     Cell cell;
     try {
-        cell = cellForColumn(v, col.type, backend().target());
+        cell = cellForColumn(v, col.type, target);
     } catch (const platform::Error &e) {
         fail(e.number(), QStringLiteral("Feld '%1': %2").arg(col.name, e.description()));
     }
@@ -328,7 +331,7 @@ void RecordsetData::update()
         const ColumnInfo &col = result.columns[size_t(c)];
         const Cell &cell = editValues[size_t(c)];
         if (col.definedSize > 0 && cell.kind == Cell::Text && isTextType(col.type)
-            && QString::fromUtf8(cell.bytes).size() > col.definedSize)
+            && cell.bytes.size() > col.definedSize && utf16Length(cell.bytes) > col.definedSize)
             fail(ErrorNumber::FieldTooSmall,
                  QStringLiteral("Der Wert für das Feld '%1' ist zu lang: erlaubt sind %2 Zeichen.")
                      .arg(col.name)
@@ -344,8 +347,8 @@ void RecordsetData::update()
                 continue;
             const ColumnInfo &col = result.columns[size_t(c)];
             ColumnWrite w;
-            w.column = col.baseColumn;
-            w.value = editValues[size_t(c)];
+            w.column = &col.baseColumn;
+            w.value = &editValues[size_t(c)];
             w.original = RowCodec::decode(RowCodec::cellAt(row, c));
             // A date compares as a date: text would be read in the server's day order.
             if (isDateType(col.type) && w.original.kind == Cell::Text)
@@ -424,32 +427,61 @@ void RecordsetData::update()
     if (tableIndex < 0)
         fail(ErrorNumber::NotUpdatable, QStringLiteral("Das Recordset kann keine neuen Datensätze aufnehmen."));
     const BaseTable &table = result.tables[size_t(tableIndex)];
+    // Which columns come back from the table: the same for every row added to this set.
+    if (addPlan.table != tableIndex) {
+        addPlan.table = tableIndex;
+        addPlan.readColumns.clear();
+        addPlan.readIndex.assign(size_t(visible), -1);
+        for (int c = 0; c < visible; ++c) {
+            const ColumnInfo &col = result.columns[size_t(c)];
+            if (col.table != tableIndex)
+                continue;
+            addPlan.readIndex[size_t(c)] = int(addPlan.readColumns.size());
+            addPlan.readColumns.append(col.baseColumn);
+        }
+        addPlan.wholeRow = true;
+        for (int c = 0; c < visible; ++c)
+            addPlan.wholeRow = addPlan.wholeRow && addPlan.readIndex[size_t(c)] == c;
+    }
+    const QStringList &readColumns = addPlan.readColumns;
+    const std::vector<int> &readIndex = addPlan.readIndex;
     std::vector<ColumnWrite> writes;
-    QStringList readColumns;
-    std::vector<int> readIndex(size_t(visible), -1);
+    writes.reserve(size_t(visible));
     for (int c = 0; c < visible; ++c) {
         const ColumnInfo &col = result.columns[size_t(c)];
-        if (col.table != tableIndex)
-            continue;
-        if (editSet[size_t(c)]) {
+        if (col.table == tableIndex && editSet[size_t(c)]) {
             ColumnWrite w;
-            w.column = col.baseColumn;
-            w.value = editValues[size_t(c)];
+            w.column = &col.baseColumn;
+            w.value = &editValues[size_t(c)];
             writes.push_back(std::move(w));
         }
-        readIndex[size_t(c)] = int(readColumns.size());
-        readColumns.append(col.baseColumn);
     }
-    std::vector<Cell> readBack;
+    RowEncoder readBack;
+    bool readBackFound = false;
     std::vector<Cell> key;
-    b.insertRow(table, writes, readColumns, readBack, key);
+    b.insertRow(table, writes, readColumns, readBack, readBackFound, key);
+    std::vector<const char *> readCells;
+    if (readBackFound && !addPlan.wholeRow) {
+        readCells.reserve(size_t(readColumns.size()));
+        const char *p = readBack.data();
+        for (int r = 0; r < readColumns.size(); ++r) {
+            readCells.push_back(p);
+            p = RowCodec::next(p);
+        }
+    }
 
     RowEncoder encoder;
-    for (int c = 0; c < int(result.columns.size()); ++c) {
+    int first = 0;
+    if (readBackFound && addPlan.wholeRow) {
+        // The table delivers every visible column in order: take its row as it came.
+        encoder.appendRaw(readBack.data(), readBack.size());
+        first = visible;
+    }
+    for (int c = first; c < int(result.columns.size()); ++c) {
         if (c < visible) {
             const int r = readIndex[size_t(c)];
-            if (r >= 0 && size_t(r) < readBack.size())
-                encoder.append(readBack[size_t(r)]);
+            if (r >= 0 && readBackFound)
+                encoder.appendEncoded(readCells[size_t(r)]);
             else
                 encoder.append(editValues[size_t(c)]);
             continue;
@@ -588,7 +620,7 @@ struct Criterion
     bool valueQuoted = false;
     QString text;
     std::optional<double> number;
-    std::optional<QDateTime> date;
+    std::optional<LocalDateTime> date;
 };
 
 } // namespace
@@ -736,10 +768,10 @@ bool RecordsetData::find(const QString &criteria, long skip, int direction)
             return TextCompare::like(v.toString(), crit.text);
         int c = 0;
         if (v.type() == VarType::Date) {
-            const std::optional<QDateTime> wanted = crit.date ? crit.date : Internal::parseDateText(crit.text);
+            const std::optional<LocalDateTime> wanted = crit.date ? crit.date : Internal::parseDateText(crit.text);
             if (!wanted)
                 return false;
-            const QDateTime have = v.toDateTime();
+            const LocalDateTime have = v.toLocalDateTime();
             c = have < *wanted ? -1 : (*wanted < have ? 1 : 0);
         } else if (v.isNumber() && !isTextType(type)) {
             if (!crit.number)

@@ -41,6 +41,15 @@ public:
         int index;
     };
     std::vector<NameEntry> names;
+    // The columns a new row reads back from its table, worked out once per set.
+    struct AddPlan
+    {
+        int table = -1;
+        QStringList readColumns;
+        std::vector<int> readIndex;
+        bool wholeRow = false;
+    } addPlan;
+    Target target = Target::Sqlite;
 
     // Takes over the rows of a statement run elsewhere (Execute, OpenSchema).
     void adopt(const std::shared_ptr<Connection> &conn, const QString &sql, const ParameterList &parameters,

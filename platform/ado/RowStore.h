@@ -101,6 +101,8 @@ public:
     void append(const Cell &cell);
     // Copies the encoded cell starting at `encoded`.
     void appendEncoded(const char *encoded);
+    // Copies cells already encoded.
+    void appendRaw(const char *encoded, size_t size) { m_buffer.append(encoded, size); }
 
     const char *data() const { return m_buffer.data(); }
     size_t size() const { return m_buffer.size(); }

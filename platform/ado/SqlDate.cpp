@@ -24,7 +24,7 @@ QString SqlDateTime(const Connection &connection, const QDateTime &value)
     if (connection.isSqlServer())
         return quoted(value.date().toString(QStringLiteral("yyyy-MM-dd")) + u'T'
                       + value.time().toString(QStringLiteral("HH:mm:ss")));
-    return quoted(Internal::storedDateText(value));
+    return quoted(Internal::storedDateText(LocalDateTime{value.date(), value.time()}));
 }
 
 QString SqlTime(const Connection &connection, QTime time)

@@ -37,9 +37,7 @@ const QString &source()
 
 QString quoteName(const QString &name)
 {
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
+    return detail::quoteName(name, u'"', u'"');
 }
 
 // WAL needs shared memory between the processes of one host; on network file systems the
@@ -71,25 +69,28 @@ struct ValueKinds
     bool allDates = true;
 };
 
+void describeColumns(sqlite3_stmt *stmt, int count, std::vector<ColumnInfo> &columns)
+{
+    columns.assign(size_t(count), ColumnInfo());
+    for (int c = 0; c < count; ++c) {
+        ColumnInfo &col = columns[size_t(c)];
+        col.label = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char *decl = sqlite3_column_decltype(stmt, c);
+        const char *table = sqlite3_column_table_name(stmt, c);
+        const char *origin = sqlite3_column_origin_name(stmt, c);
+        if (decl)
+            col.declaredType = QString::fromUtf8(decl);
+        if (table)
+            col.baseTable = QString::fromUtf8(table);
+        if (origin)
+            col.baseColumn = QString::fromUtf8(origin);
+        col.type = adoTypeFromDeclared(col.declaredType, &col.definedSize);
+        col.longValue = isLongType(col.type);
+    }
+    applyJetNames(columns);
+}
+
 } // namespace
-
-[[noreturn]] void raise(Errors &errors, const QList<ErrorEntry> &entries)
-{
-    errors.Clear();
-    for (const ErrorEntry &e : entries)
-        errors.append(e);
-    const ErrorEntry &first = entries.first();
-    throw platform::Error(first.Number, first.Source, first.Description);
-}
-
-[[noreturn]] void raise(Errors &errors, long number, const QString &src, const QString &description)
-{
-    ErrorEntry entry;
-    entry.Number = number;
-    entry.Source = src;
-    entry.Description = description;
-    raise(errors, QList<ErrorEntry>{entry});
-}
 
 SqliteBackend::SqliteBackend(Errors &errors) : Backend(errors) {}
 
@@ -174,8 +175,25 @@ void SqliteBackend::setDateSettings(const DateSettings &settings)
     m_dates = settings;
 }
 
+SqliteBackend::Resetter::~Resetter()
+{
+    if (stmt)
+        sqlite3_reset(stmt);
+}
+
+void SqliteBackend::dropPlan(InsertPlan &plan)
+{
+    sqlite3_finalize(plan.insertStatement);
+    sqlite3_finalize(plan.selectStatement);
+    plan.insertStatement = nullptr;
+    plan.selectStatement = nullptr;
+}
+
 void SqliteBackend::finalizeAll()
 {
+    for (InsertPlan &plan : m_insertPlans)
+        dropPlan(plan);
+    m_insertPlans.clear();
     for (const Cached &c : std::as_const(m_statements))
         sqlite3_finalize(c.stmt);
     m_statements.clear();
@@ -271,13 +289,13 @@ QStringList SqliteBackend::translate(const QString &jetSql)
 #endif
 }
 
-sqlite3_stmt *SqliteBackend::acquire(const QString &sql)
+SqliteBackend::Cached SqliteBackend::acquire(const QString &sql)
 {
     const auto it = m_statements.find(sql);
     if (it != m_statements.end()) {
-        sqlite3_stmt *stmt = it->stmt;
+        Cached cached = std::move(*it);
         m_statements.erase(it);
-        return stmt;
+        return cached;
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -287,7 +305,7 @@ sqlite3_stmt *SqliteBackend::acquire(const QString &sql)
         fail(rc, sql);
     if (!stmt) {
         // Only blanks or comments: nothing to run.
-        return nullptr;
+        return Cached();
     }
     if (tail && *tail) {
         // More than one statement in one text would run only the first; refuse rather than
@@ -299,15 +317,19 @@ sqlite3_stmt *SqliteBackend::acquire(const QString &sql)
                   QStringLiteral("Nach dem Ende der SQL-Anweisung folgt weiterer Text: %1").arg(rest.left(200)));
         }
     }
-    return stmt;
+    Cached cached;
+    cached.stmt = stmt;
+    cached.columns = std::make_shared<ColumnCache>();
+    return cached;
 }
 
-void SqliteBackend::release(const QString &sql, sqlite3_stmt *stmt)
+void SqliteBackend::release(const QString &sql, Cached &&cached)
 {
+    sqlite3_stmt *stmt = cached.stmt;
     if (!stmt)
         return;
+    // Bindings stay: every use binds all parameters again.
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     if (m_statements.size() >= StatementCacheSize) {
         auto oldest = m_statements.begin();
         for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
@@ -316,7 +338,8 @@ void SqliteBackend::release(const QString &sql, sqlite3_stmt *stmt)
         sqlite3_finalize(oldest->stmt);
         m_statements.erase(oldest);
     }
-    m_statements.insert(sql, Cached{stmt, ++m_tick});
+    cached.used = ++m_tick;
+    m_statements.insert(sql, std::move(cached));
 }
 
 int SqliteBackend::step(sqlite3_stmt *stmt)
@@ -365,6 +388,29 @@ void SqliteBackend::bindCell(sqlite3_stmt *stmt, int index, const Cell &cell)
         fail(rc);
 }
 
+void SqliteBackend::appendColumn(sqlite3_stmt *stmt, int column, RowEncoder &encoder)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        encoder.appendInt(sqlite3_column_int64(stmt, column));
+        break;
+    case SQLITE_FLOAT:
+        encoder.appendDouble(sqlite3_column_double(stmt, column));
+        break;
+    case SQLITE_TEXT:
+        encoder.appendText(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                           size_t(sqlite3_column_bytes(stmt, column)));
+        break;
+    case SQLITE_BLOB:
+        encoder.appendBlob(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                           size_t(sqlite3_column_bytes(stmt, column)));
+        break;
+    default:
+        encoder.appendNull();
+        break;
+    }
+}
+
 void SqliteBackend::bindParams(sqlite3_stmt *stmt, const std::vector<Cell> &cells, size_t &next)
 {
     const int count = sqlite3_bind_parameter_count(stmt);
@@ -377,31 +423,21 @@ void SqliteBackend::bindParams(sqlite3_stmt *stmt, const std::vector<Cell> &cell
         bindCell(stmt, i, cells[next++]);
 }
 
-void SqliteBackend::fetch(sqlite3_stmt *stmt, int rc, QueryResult &out)
+void SqliteBackend::fetch(sqlite3_stmt *stmt, int rc, ColumnCache &cache, QueryResult &out)
 {
     const int count = sqlite3_column_count(stmt);
     out.hasRows = true;
-    out.columns.clear();
-    out.columns.resize(size_t(count));
     out.visibleCount = count;
     out.tables.clear();
     out.rows.clear();
     std::vector<ValueKinds> kinds(static_cast<size_t>(count));
-    for (int c = 0; c < count; ++c) {
-        ColumnInfo &col = out.columns[size_t(c)];
-        col.label = QString::fromUtf8(sqlite3_column_name(stmt, c));
-        col.name = col.label;
-        const char *decl = sqlite3_column_decltype(stmt, c);
-        const char *table = sqlite3_column_table_name(stmt, c);
-        const char *origin = sqlite3_column_origin_name(stmt, c);
-        if (decl)
-            col.declaredType = QString::fromUtf8(decl);
-        if (table)
-            col.baseTable = QString::fromUtf8(table);
-        if (origin)
-            col.baseColumn = QString::fromUtf8(origin);
-        col.type = adoTypeFromDeclared(col.declaredType, &col.definedSize);
-        col.longValue = isLongType(col.type);
+    const int prepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (cache.prepared == prepared && cache.columns.size() == size_t(count)) {
+        out.columns = cache.columns;
+    } else {
+        describeColumns(stmt, count, out.columns);
+        cache.columns = out.columns;
+        cache.prepared = prepared;
     }
     RowEncoder encoder;
     while (rc == SQLITE_ROW) {
@@ -471,22 +507,17 @@ void SqliteBackend::fetch(sqlite3_stmt *stmt, int rc, QueryResult &out)
 void SqliteBackend::runStatement(const QString &sql, const std::vector<Cell> &cells, size_t &next, bool collect,
                                  QueryResult &out)
 {
-    sqlite3_stmt *stmt = acquire(sql);
-    if (!stmt)
+    Cached cached = acquire(sql);
+    if (!cached.stmt)
         return;
-    struct Releaser
-    {
-        SqliteBackend *self;
-        const QString &sql;
-        sqlite3_stmt *stmt;
-        ~Releaser() { self->release(sql, stmt); }
-    } releaser{this, sql, stmt};
+    Releaser releaser{this, sql, cached};
+    sqlite3_stmt *stmt = cached.stmt;
     bindParams(stmt, cells, next);
     int rc = step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail(rc, sql);
     if (collect && sqlite3_column_count(stmt) > 0) {
-        fetch(stmt, rc, out);
+        fetch(stmt, rc, *cached.columns, out);
         return;
     }
     while (rc == SQLITE_ROW)
@@ -506,7 +537,8 @@ const SqliteBackend::SelectPlan &SqliteBackend::planSelect(const QString &sql)
     plan.sql = sql;
     const SqlText::SelectShape shape = SqlText::analyzeSelect(sql);
     if (shape.simple) {
-        sqlite3_stmt *stmt = acquire(sql);
+        Cached cached = acquire(sql);
+        sqlite3_stmt *stmt = cached.stmt;
         QStringList tables;
         QStringList qualifiers;
         if (stmt) {
@@ -526,7 +558,7 @@ const SqliteBackend::SelectPlan &SqliteBackend::planSelect(const QString &sql)
                 tables.append(name);
                 qualifiers.append(qualifier);
             }
-            release(sql, stmt);
+            release(sql, std::move(cached));
         }
         if (!tables.isEmpty()) {
             QString extra;
@@ -615,6 +647,49 @@ void SqliteBackend::execRaw(const QString &sql, const std::vector<Cell> &params)
     runStatement(sql, params, next, false, ignored);
 }
 
+void SqliteBackend::planReadBack(InsertPlan &plan, const std::vector<ColumnWrite> &writes)
+{
+    plan.readSource.clear();
+    QueryResult info;
+    size_t next = 0;
+    runStatement(QStringLiteral("PRAGMA table_info(") + quoteName(plan.table) + u')', {}, next, true, info);
+    // table_info: cid, name, type, notnull, dflt_value, pk
+    struct Declared
+    {
+        bool hasDefault;
+        bool rowidAlias;
+    };
+    QHash<QString, Declared> declared;
+    int keyColumns = 0;
+    for (long r = 0; r < info.rows.count(); ++r)
+        keyColumns += RowCodec::decode(RowCodec::cellAt(info.rows.row(r), 5)).i > 0 ? 1 : 0;
+    for (long r = 0; r < info.rows.count(); ++r) {
+        const char *row = info.rows.row(r);
+        const QString name = QString::fromUtf8(RowCodec::decode(RowCodec::cellAt(row, 1)).bytes).toLower();
+        const QString type = QString::fromUtf8(RowCodec::decode(RowCodec::cellAt(row, 2)).bytes);
+        const bool hasDefault = !RowCodec::isNull(RowCodec::cellAt(row, 4));
+        const bool key = RowCodec::decode(RowCodec::cellAt(row, 5)).i > 0;
+        declared.insert(name, Declared{hasDefault, key && keyColumns == 1 && type.compare(u"INTEGER", Qt::CaseInsensitive) == 0});
+    }
+    std::vector<int> sources;
+    for (const QString &column : std::as_const(plan.readColumns)) {
+        int source = -2;
+        for (size_t w = 0; w < writes.size(); ++w)
+            if (writes[w].column->compare(column, Qt::CaseInsensitive) == 0)
+                source = int(w);
+        const auto it = declared.constFind(column.toLower());
+        if (source == -2) {
+            // A default (or a column we know nothing of) shows only in the stored row.
+            if (it == declared.constEnd() || it->hasDefault)
+                return;
+            if (it->rowidAlias)
+                source = -1;
+        }
+        sources.push_back(source);
+    }
+    plan.readSource = std::move(sources);
+}
+
 void SqliteBackend::tables(QueryResult &out)
 {
     if (!m_db)
@@ -664,15 +739,15 @@ qint64 SqliteBackend::updateRow(const BaseTable &table, const std::vector<Cell> 
     for (size_t i = 0; i < writes.size(); ++i) {
         if (i)
             sql += QStringLiteral(", ");
-        sql += quoteName(writes[i].column) + QStringLiteral(" = ?");
-        params.push_back(writes[i].value);
+        sql += quoteName(*writes[i].column) + QStringLiteral(" = ?");
+        params.push_back(*writes[i].value);
     }
     sql += QStringLiteral(" WHERE rowid = ?");
     params.push_back(key.at(0));
     for (const ColumnWrite &w : writes) {
         if (!w.checkOriginal)
             continue;
-        sql += QStringLiteral(" AND ") + quoteName(w.column) + QStringLiteral(" IS ?");
+        sql += QStringLiteral(" AND ") + quoteName(*w.column) + QStringLiteral(" IS ?");
         params.push_back(w.original);
     }
     QueryResult result;
@@ -691,77 +766,93 @@ qint64 SqliteBackend::deleteRow(const BaseTable &table, const std::vector<Cell> 
 }
 
 void SqliteBackend::insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes,
-                              const QStringList &readColumns, std::vector<Cell> &readBack, std::vector<Cell> &key)
+                              const QStringList &readColumns, RowEncoder &readBack, bool &readBackFound,
+                              std::vector<Cell> &key)
 {
-    QString sql = QStringLiteral("INSERT INTO ") + quoteName(table.name);
-    std::vector<Cell> params;
-    if (writes.empty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QString names;
-        QString marks;
-        for (const ColumnWrite &w : writes) {
-            if (!names.isEmpty()) {
-                names += QStringLiteral(", ");
-                marks += QStringLiteral(", ");
-            }
-            names += quoteName(w.column);
-            marks += u'?';
-            params.push_back(w.value);
+    // A recordset adding many rows sends the same statements each time: build their text once.
+    InsertPlan *plan = nullptr;
+    for (InsertPlan &p : m_insertPlans) {
+        if (p.table != table.name || p.readColumns != readColumns || p.columns.size() != qsizetype(writes.size()))
+            continue;
+        bool same = true;
+        for (size_t i = 0; same && i < writes.size(); ++i)
+            same = p.columns[qsizetype(i)] == *writes[i].column;
+        if (same) {
+            plan = &p;
+            break;
         }
-        sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + u')';
     }
-    QueryResult ignored;
-    size_t next = 0;
-    runStatement(sql, params, next, false, ignored);
+    if (!plan) {
+        InsertPlan p;
+        p.table = table.name;
+        p.readColumns = readColumns;
+        p.insert = insertStatement(table.name, writes, u'"', u'"');
+        for (const ColumnWrite &w : writes)
+            p.columns.append(*w.column);
+        if (!readColumns.isEmpty())
+            p.select = QStringLiteral("SELECT ") + nameList(readColumns, u'"', u'"') + QStringLiteral(" FROM ")
+                + quoteName(table.name) + QStringLiteral(" WHERE rowid = ?");
+        if (m_insertPlans.size() >= 8) {
+            dropPlan(m_insertPlans.front());
+            m_insertPlans.erase(m_insertPlans.begin());
+        }
+        m_insertPlans.push_back(std::move(p));
+        plan = &m_insertPlans.back();
+    }
+    int prepared = 0;
+    {
+        if (!plan->insertStatement) {
+            Cached cached = acquire(plan->insert);
+            plan->insertStatement = cached.stmt;
+        }
+        Resetter resetter{plan->insertStatement};
+        int index = 1;
+        for (const ColumnWrite &w : writes)
+            bindCell(plan->insertStatement, index++, *w.value);
+        const int rc = step(plan->insertStatement);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            fail(rc, plan->insert);
+        prepared = sqlite3_stmt_status(plan->insertStatement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    }
     const qint64 rowid = sqlite3_last_insert_rowid(m_db);
-    key = {Cell::integer(rowid)};
+    key.assign(1, Cell::integer(rowid));
     readBack.clear();
+    readBackFound = false;
     if (readColumns.isEmpty())
         return;
-    QString select = QStringLiteral("SELECT ");
-    for (int i = 0; i < readColumns.size(); ++i) {
-        if (i)
-            select += QStringLiteral(", ");
-        select += quoteName(readColumns[i]);
+    // A schema change prepares the INSERT again; then the table is looked at again too.
+    if (plan->prepared != prepared) {
+        plan->prepared = prepared;
+        planReadBack(*plan, writes);
     }
-    select += QStringLiteral(" FROM ") + quoteName(table.name) + QStringLiteral(" WHERE rowid = ?");
-    sqlite3_stmt *stmt = acquire(select);
-    struct Releaser
-    {
-        SqliteBackend *self;
-        const QString &sql;
-        sqlite3_stmt *stmt;
-        ~Releaser() { self->release(sql, stmt); }
-    } releaser{this, select, stmt};
+    if (!plan->readSource.empty()) {
+        for (const int source : plan->readSource) {
+            if (source >= 0)
+                readBack.append(*writes[size_t(source)].value);
+            else if (source == -1)
+                readBack.appendInt(rowid);
+            else
+                readBack.appendNull();
+        }
+        readBackFound = true;
+        return;
+    }
+    // Read the row back as stored, so that defaults and the new key show at once.
+    if (!plan->selectStatement) {
+        Cached cached = acquire(plan->select);
+        plan->selectStatement = cached.stmt;
+    }
+    sqlite3_stmt *stmt = plan->selectStatement;
+    Resetter resetter{stmt};
     bindCell(stmt, 1, key[0]);
     const int rc = step(stmt);
     if (rc == SQLITE_DONE)
         return;
     if (rc != SQLITE_ROW)
-        fail(rc, select);
-    for (int i = 0; i < readColumns.size(); ++i) {
-        Cell cell;
-        switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER:
-            cell = Cell::integer(sqlite3_column_int64(stmt, i));
-            break;
-        case SQLITE_FLOAT:
-            cell = Cell::real(sqlite3_column_double(stmt, i));
-            break;
-        case SQLITE_TEXT:
-            cell = Cell::textUtf8(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                             sqlite3_column_bytes(stmt, i)));
-            break;
-        case SQLITE_BLOB:
-            cell.kind = Cell::Blob;
-            cell.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
-            break;
-        default:
-            break;
-        }
-        readBack.push_back(std::move(cell));
-    }
+        fail(rc, plan->select);
+    for (int i = 0; i < readColumns.size(); ++i)
+        appendColumn(stmt, i, readBack);
+    readBackFound = true;
 }
 
 } // namespace ado::detail

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -35,7 +37,7 @@ public:
                      const std::vector<ColumnWrite> &writes) override;
     qint64 deleteRow(const BaseTable &table, const std::vector<Cell> &key) override;
     void insertRow(const BaseTable &table, const std::vector<ColumnWrite> &writes, const QStringList &readColumns,
-                   std::vector<Cell> &readBack, std::vector<Cell> &key) override;
+                   RowEncoder &readBack, bool &readBackFound, std::vector<Cell> &key) override;
 
     // Runs SQLite SQL as it stands (no translation), for the layer's own statements.
     void execRaw(const QString &sql, const std::vector<Cell> &params = {});
@@ -49,18 +51,32 @@ private:
         QStringList keyTables;   // tables whose row id the hidden columns carry, in order
     };
 
+    // Column descriptions of a prepared statement, kept until SQLite prepares it again.
+    struct ColumnCache
+    {
+        int prepared = -1;
+        std::vector<ColumnInfo> columns;
+    };
+    struct Cached
+    {
+        sqlite3_stmt *stmt = nullptr;
+        quint64 used = 0;
+        std::shared_ptr<ColumnCache> columns;
+    };
+
     QStringList translate(const QString &jetSql);
-    sqlite3_stmt *acquire(const QString &sql);
-    void release(const QString &sql, sqlite3_stmt *stmt);
+    Cached acquire(const QString &sql);
+    void release(const QString &sql, Cached &&cached);
     void finalizeAll();
     // Steps once, waiting for other writers while no transaction of ours is open.
     int step(sqlite3_stmt *stmt);
     void bindCell(sqlite3_stmt *stmt, int index, const Cell &cell);
     void bindParams(sqlite3_stmt *stmt, const std::vector<Cell> &cells, size_t &next);
+    static void appendColumn(sqlite3_stmt *stmt, int column, RowEncoder &encoder);
     // Runs one statement; with collect its rows land in out.
     void runStatement(const QString &sql, const std::vector<Cell> &cells, size_t &next, bool collect,
                       QueryResult &out);
-    void fetch(sqlite3_stmt *stmt, int rc, QueryResult &out);
+    void fetch(sqlite3_stmt *stmt, int rc, ColumnCache &columns, QueryResult &out);
     const SelectPlan &planSelect(const QString &sql);
     [[noreturn]] void fail(int rc, const QString &context = QString());
 
@@ -68,14 +84,42 @@ private:
     QString m_path;
     LockFile m_lock;
     DateSettings m_dates;
-    struct Cached
-    {
-        sqlite3_stmt *stmt;
-        quint64 used;
-    };
     QHash<QString, Cached> m_statements;
     quint64 m_tick = 0;
     QHash<QString, SelectPlan> m_plans;
+    struct InsertPlan
+    {
+        QString table;
+        QStringList columns;
+        QStringList readColumns;
+        QString insert;
+        QString select;
+        // Where each read-back column comes from when the row need not be read again: the index
+        // of its write, -1 for the row id, -2 for Null. Empty: read the row back.
+        std::vector<int> readSource;
+        int prepared = -1;
+        // The plan keeps its two statements, out of the shared cache.
+        sqlite3_stmt *insertStatement = nullptr;
+        sqlite3_stmt *selectStatement = nullptr;
+    };
+    void dropPlan(InsertPlan &plan);
+    void planReadBack(InsertPlan &plan, const std::vector<ColumnWrite> &writes);
+    std::vector<InsertPlan> m_insertPlans;
+
+    // Resets a statement however the scope is left.
+    struct Resetter
+    {
+        sqlite3_stmt *stmt;
+        ~Resetter();
+    };
+    // Puts a statement back into the cache however the scope is left.
+    struct Releaser
+    {
+        SqliteBackend *self;
+        const QString &sql;
+        Cached &cached;
+        ~Releaser() { self->release(sql, std::move(cached)); }
+    };
 };
 
 } // namespace ado::detail

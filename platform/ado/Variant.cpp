@@ -52,7 +52,7 @@ const QDate &dayZero()
 
 namespace Internal {
 
-QDateTime dateFromSerial(double serial)
+LocalDateTime dateFromSerial(double serial)
 {
     if (!std::isfinite(serial) || std::fabs(serial) > 3.0e6)
         throwOverflow();
@@ -68,35 +68,35 @@ QDateTime dateFromSerial(double serial)
         msecs -= 86400000;
         whole += serial < 0 ? -1 : 1;
     }
-    return QDateTime(dayZero().addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    return LocalDateTime{dayZero().addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(msecs))};
 }
 
-double serialFromDate(const QDateTime &value)
+double serialFromDate(const LocalDateTime &value)
 {
-    const qint64 days = dayZero().daysTo(value.date());
-    const double fraction = value.time().msecsSinceStartOfDay() / 86400000.0;
+    const qint64 days = dayZero().daysTo(value.date);
+    const double fraction = value.time.msecsSinceStartOfDay() / 86400000.0;
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-QString dateText(const QDateTime &value)
+QString dateText(const LocalDateTime &value)
 {
-    const QDate day = value.date();
-    const QTime time = value.time();
-    if (day == dayZero())
-        return GermanFormat::formatTime(time);
-    if (time.msecsSinceStartOfDay() == 0)
-        return GermanFormat::formatDate(day);
-    return GermanFormat::formatDateTime(value);
+    if (value.date == dayZero())
+        return GermanFormat::formatTime(value.time);
+    if (value.time.msecsSinceStartOfDay() == 0)
+        return GermanFormat::formatDate(value.date);
+    return GermanFormat::formatDate(value.date) + u' ' + GermanFormat::formatTime(value.time);
 }
 
-std::optional<QDateTime> parseDateText(QStringView text)
+std::optional<LocalDateTime> parseDateText(QStringView text)
 {
     if (auto stored = parseStoredDate(text))
         return stored;
-    return GermanFormat::parseDateTime(text.trimmed());
+    if (const auto parsed = GermanFormat::parseDateTime(text.trimmed()))
+        return LocalDateTime{parsed->date(), parsed->time()};
+    return std::nullopt;
 }
 
-std::optional<QDateTime> parseStoredDate(QStringView text)
+std::optional<LocalDateTime> parseStoredDate(QStringView text)
 {
     // The stored forms: "YYYY-MM-DD", "HH:MM:SS", "YYYY-MM-DD HH:MM:SS" (a 'T' accepted too).
     auto digits = [&](qsizetype from, qsizetype count, int &out) {
@@ -140,7 +140,7 @@ std::optional<QDateTime> parseStoredDate(QStringView text)
     };
     if (text.size() >= 5 && text[2] == u':') {
         if (auto t = timeAt(0))
-            return QDateTime(dayZero(), *t);
+            return LocalDateTime{dayZero(), *t};
         return std::nullopt;
     }
     int y = 0, mo = 0, d = 0;
@@ -151,25 +151,50 @@ std::optional<QDateTime> parseStoredDate(QStringView text)
     if (!day.isValid())
         return std::nullopt;
     if (text.size() == 10)
-        return QDateTime(day, QTime(0, 0));
+        return LocalDateTime{day, QTime(0, 0)};
     if (text[10] != u' ' && text[10] != u'T')
         return std::nullopt;
     if (auto t = timeAt(11))
-        return QDateTime(day, *t);
+        return LocalDateTime{day, *t};
     return std::nullopt;
 }
 
-QString storedDateText(const QDateTime &value)
+QString storedDateText(const LocalDateTime &value)
 {
-    const QDate day = value.date();
-    const QTime time = value.time();
-    const QString timeText = time.toString(QStringLiteral("HH:mm:ss"));
-    if (day == dayZero())
-        return timeText;
-    const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written by hand: QDate::toString goes through the calendar and locale machinery, and this
+    // runs for every date value written.
+    char buffer[20];
+    auto two = [&](char *at, int v) {
+        at[0] = char('0' + v / 10);
+        at[1] = char('0' + v % 10);
+    };
+    const QDate day = value.date;
+    const QTime time = value.time;
+    auto timeAt = [&](char *at) {
+        two(at, time.hour());
+        at[2] = ':';
+        two(at + 3, time.minute());
+        at[5] = ':';
+        two(at + 6, time.second());
+    };
+    if (day == dayZero()) {
+        timeAt(buffer);
+        return QString::fromLatin1(buffer, 8);
+    }
+    const int year = day.year();
+    if (year < 0 || year > 9999)
+        return day.toString(Qt::ISODate);
+    two(buffer, year / 100);
+    two(buffer + 2, year % 100);
+    buffer[4] = '-';
+    two(buffer + 5, day.month());
+    buffer[7] = '-';
+    two(buffer + 8, day.day());
     if (time.msecsSinceStartOfDay() < 1000)
-        return dayText;
-    return dayText + u' ' + timeText;
+        return QString::fromLatin1(buffer, 10);
+    buffer[10] = ' ';
+    timeAt(buffer + 11);
+    return QString::fromLatin1(buffer, 19);
 }
 
 } // namespace Internal
@@ -190,8 +215,13 @@ Variant::Variant(double value) : m_type(VarType::Double), m_value(value) {}
 Variant::Variant(Currency value) : m_type(VarType::Currency), m_value(value) {}
 
 Variant::Variant(const QDateTime &value)
+    : Variant(value.isValid() ? LocalDateTime{value.date(), value.time()} : LocalDateTime{})
 {
-    if (value.isValid()) {
+}
+
+Variant::Variant(const LocalDateTime &value)
+{
+    if (value.date.isValid() && value.time.isValid()) {
         m_type = VarType::Date;
         m_value = value;
     } else {
@@ -199,9 +229,9 @@ Variant::Variant(const QDateTime &value)
     }
 }
 
-Variant::Variant(QDate day) : Variant(day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime()) {}
+Variant::Variant(QDate day) : Variant(LocalDateTime{day, QTime(0, 0)}) {}
 
-Variant::Variant(QTime time) : Variant(time.isValid() ? QDateTime(dayZero(), time) : QDateTime()) {}
+Variant::Variant(QTime time) : Variant(LocalDateTime{dayZero(), time}) {}
 
 Variant::Variant(const QString &value) : m_type(VarType::String), m_value(value) {}
 
@@ -270,7 +300,7 @@ bool Variant::toBool() const
     case VarType::Currency:
         return !std::get<Currency>(m_value).isZero();
     case VarType::Date:
-        return Internal::serialFromDate(std::get<QDateTime>(m_value)) != 0.0;
+        return Internal::serialFromDate(std::get<LocalDateTime>(m_value)) != 0.0;
     case VarType::String: {
         const QString text = std::get<QString>(m_value).trimmed();
         if (text.compare(u"Wahr", Qt::CaseInsensitive) == 0 || text.compare(u"True", Qt::CaseInsensitive) == 0)
@@ -306,7 +336,7 @@ qint64 Variant::toLongLong() const
         return whole.raw() / Currency::Scale;
     }
     case VarType::Date:
-        return roundToWhole(Internal::serialFromDate(std::get<QDateTime>(m_value)));
+        return roundToWhole(Internal::serialFromDate(std::get<LocalDateTime>(m_value)));
     case VarType::String: {
         const auto number = GermanFormat::CDbl(std::get<QString>(m_value));
         if (!number)
@@ -347,7 +377,7 @@ double Variant::toDouble() const
     case VarType::Currency:
         return std::get<Currency>(m_value).toDouble();
     case VarType::Date:
-        return Internal::serialFromDate(std::get<QDateTime>(m_value));
+        return Internal::serialFromDate(std::get<LocalDateTime>(m_value));
     case VarType::String:
         if (const auto number = GermanFormat::CDbl(std::get<QString>(m_value)))
             return *number;
@@ -375,7 +405,7 @@ Currency Variant::toCurrency() const
     case VarType::Currency:
         return std::get<Currency>(m_value);
     case VarType::Date:
-        return Currency::fromDouble(Internal::serialFromDate(std::get<QDateTime>(m_value)), RoundingMode::HalfEven);
+        return Currency::fromDouble(Internal::serialFromDate(std::get<LocalDateTime>(m_value)), RoundingMode::HalfEven);
     case VarType::String:
         if (const auto money = GermanFormat::CCur(std::get<QString>(m_value)))
             return *money;
@@ -386,13 +416,19 @@ Currency Variant::toCurrency() const
 
 QDateTime Variant::toDateTime() const
 {
+    const LocalDateTime value = toLocalDateTime();
+    return QDateTime(value.date, value.time);
+}
+
+LocalDateTime Variant::toLocalDateTime() const
+{
     switch (m_type) {
     case VarType::Empty:
-        return QDateTime(dayZero(), QTime(0, 0));
+        return LocalDateTime{dayZero(), QTime(0, 0)};
     case VarType::Null:
         throwNull();
     case VarType::Date:
-        return std::get<QDateTime>(m_value);
+        return std::get<LocalDateTime>(m_value);
     case VarType::String:
         if (const auto value = Internal::parseDateText(std::get<QString>(m_value)))
             return *value;
@@ -404,12 +440,12 @@ QDateTime Variant::toDateTime() const
 
 QDate Variant::toDate() const
 {
-    return toDateTime().date();
+    return toLocalDateTime().date;
 }
 
 QTime Variant::toTime() const
 {
-    return toDateTime().time();
+    return toLocalDateTime().time;
 }
 
 QString Variant::toString() const
@@ -431,7 +467,7 @@ QString Variant::toString() const
     case VarType::Currency:
         return GermanFormat::CStr(std::get<Currency>(m_value));
     case VarType::Date:
-        return Internal::dateText(std::get<QDateTime>(m_value));
+        return Internal::dateText(std::get<LocalDateTime>(m_value));
     case VarType::String:
         return std::get<QString>(m_value);
     }
@@ -457,12 +493,12 @@ QVariant Variant::toQVariant() const
     case VarType::Currency:
         return QVariant(std::get<Currency>(m_value).toDouble());
     case VarType::Date: {
-        const QDateTime &value = std::get<QDateTime>(m_value);
-        if (value.date() == dayZero())
-            return QVariant(value.time());
-        if (value.time().msecsSinceStartOfDay() == 0)
-            return QVariant(value.date());
-        return QVariant(value);
+        const LocalDateTime &value = std::get<LocalDateTime>(m_value);
+        if (value.date == dayZero())
+            return QVariant(value.time);
+        if (value.time.msecsSinceStartOfDay() == 0)
+            return QVariant(value.date);
+        return QVariant(QDateTime(value.date, value.time));
     }
     case VarType::String:
         return QVariant(std::get<QString>(m_value));
@@ -534,8 +570,7 @@ bool operator==(const Variant &a, const Variant &b)
     case VarType::Null:
         return true;
     case VarType::Date:
-        return std::get<QDateTime>(a.m_value).date() == std::get<QDateTime>(b.m_value).date()
-            && std::get<QDateTime>(a.m_value).time() == std::get<QDateTime>(b.m_value).time();
+        return std::get<LocalDateTime>(a.m_value) == std::get<LocalDateTime>(b.m_value);
     case VarType::String:
         return std::get<QString>(a.m_value) == std::get<QString>(b.m_value);
     default:

@@ -30,6 +30,20 @@ enum class VarType : int {
     LongLong = 20,  // 64-bit whole number
 };
 
+// A day and a time of day without time zone, as the database keeps them. Cheaper than a
+// QDateTime in local time, which consults the time zone on every construction.
+struct LocalDateTime
+{
+    QDate date;
+    QTime time;
+    friend bool operator==(const LocalDateTime &, const LocalDateTime &) = default;
+    // Ordered by day, then time.
+    friend bool operator<(const LocalDateTime &a, const LocalDateTime &b)
+    {
+        return a.date != b.date ? a.date < b.date : a.time < b.time;
+    }
+};
+
 // A field value or a parameter: Empty, Null, Boolean, whole numbers, Double, Currency, Date or
 // Text, converted as the old runtime did under German regional settings.
 //
@@ -60,6 +74,7 @@ public:
     Variant(double value);
     Variant(Currency value);
     Variant(const QDateTime &value);
+    Variant(const LocalDateTime &value);
     Variant(QDate day);              // the day at midnight
     Variant(QTime time);             // the time on 30.12.1899
     Variant(const QString &value);
@@ -82,7 +97,8 @@ public:
     qint64 toLongLong() const;       // rounds half to even; throws 6 outside 64 bits
     double toDouble() const;
     Currency toCurrency() const;     // rounds half to even to four decimals, as CCur
-    QDateTime toDateTime() const;
+    QDateTime toDateTime() const;      // in local time
+    LocalDateTime toLocalDateTime() const;
     QDate toDate() const;
     QTime toTime() const;
     // As CStr: 19 -> "19", 7.5 -> "7,5", True -> "Wahr", a day "05.03.2027", a time
@@ -102,7 +118,7 @@ private:
     Variant(qint64 value, VarType kind) noexcept;
 
     VarType m_type = VarType::Empty;
-    std::variant<std::monostate, bool, qint64, double, Currency, QDateTime, QString> m_value;
+    std::variant<std::monostate, bool, qint64, double, Currency, LocalDateTime, QString> m_value;
 };
 
 // Positional parameters for "?" placeholders, in order.
