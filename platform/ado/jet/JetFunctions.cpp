@@ -678,6 +678,33 @@ void fnPow(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultNumber(ctx, std::pow(a, b));
 }
 
+// Jet's +: numbers add, two texts join, a text that reads as a number adds to a number;
+// Null gives Null.
+void fnAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const int ta = sqlite3_value_type(argv[0]);
+    const int tb = sqlite3_value_type(argv[1]);
+    const bool textA = ta == SQLITE_TEXT || ta == SQLITE_BLOB;
+    const bool textB = tb == SQLITE_TEXT || tb == SQLITE_BLOB;
+    if (textA && textB) {
+        std::string joined(textView(argv[0]));
+        joined += textView(argv[1]);
+        return resultText(ctx, joined);
+    }
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+        qint64 sum = 0;
+        if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &sum))
+            return sqlite3_result_int64(ctx, sum);
+    }
+    double a = 0;
+    double b = 0;
+    if (!numberArgument(ctx, argv[0], a) || !numberArgument(ctx, argv[1], b))
+        return;
+    resultNumber(ctx, a + b);
+}
+
 // --- Aggregates First and Last ----------------------------------------------------------
 
 struct Kept
@@ -803,6 +830,7 @@ const Registration Functions[] = {
     {"jet_round", 2, fnRound, true},
     {"jet_intdiv", 2, fnIntDiv, true},
     {"jet_pow", 2, fnPow, true},
+    {"jet_add", 2, fnAdd, true},
     {"like", 2, fnLike, true},
     {"like", 3, fnLike, true},
 };

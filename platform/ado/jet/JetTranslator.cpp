@@ -143,7 +143,8 @@ bool JetTranslator::isPlainQuery() const
         case TokenKind::Op:
             if (t.isOp(u";"))
                 return m_tokens[i + 1].kind == TokenKind::End;
-            if (t.isOp(u"&") || t.isOp(u"/") || t.isOp(u"\\") || t.isOp(u"^") || t.isOp(u"!") || t.isOp(u"||"))
+            if (t.isOp(u"&") || t.isOp(u"+") || t.isOp(u"/") || t.isOp(u"\\") || t.isOp(u"^") || t.isOp(u"!")
+                || t.isOp(u"||"))
                 return false;
             break;
         case TokenKind::Word: {
@@ -584,9 +585,20 @@ JetTranslator::Expr JetTranslator::parseAdditive()
     while (peek().isOp(u"+") || peek().isOp(u"-")) {
         const QString op = next().text;
         const Expr right = parseMod();
-        left = {left.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + right.sql, Expr::Other, {}};
+        // Jet's + joins two texts ("EAN LIKE ? + '%'"); SQLite's only adds. Where text may meet
+        // text, the sum is left to a function that decides by the values.
+        if (op == QLatin1String("+") && (mayBeText(left) || mayBeText(right)))
+            left = {QStringLiteral("jet_add(%1, %2)").arg(left.sql, right.sql), Expr::String, {}};
+        else
+            left = {left.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + right.sql, Expr::Other, {}};
     }
     return left;
+}
+
+bool JetTranslator::mayBeText(const Expr &e)
+{
+    return e.shape == Expr::String || e.sql.startsWith(QLatin1Char('?')) || e.sql.startsWith(QLatin1Char(':'))
+           || e.sql.startsWith(QLatin1Char('@'));
 }
 
 JetTranslator::Expr JetTranslator::parseMod()

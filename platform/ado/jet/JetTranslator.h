@@ -52,6 +52,7 @@ private:
     Expr parseComparison();
     Expr parseConcat();
     Expr parseAdditive();
+    static bool mayBeText(const Expr &e);
     Expr parseMod();
     Expr parseIntDiv();
     Expr parseMultiplicative();

@@ -82,6 +82,9 @@ TEST_F(JetQueries, ExpressionsGiveJetsValues)
         {"SELECT IsNumeric('12,5') & IsNumeric('401-Pfand') & IsNumeric(Null) & IsNumeric(4)", "-100-1"},
         {"SELECT True & False", "-10"},
         {"SELECT 7 / 2", "3.5"},                                  // Jet divides in floating point
+        {"SELECT 'ab' + 'cd'", "abcd"},                           // + joins texts
+        {"SELECT '5' + 1 + 1.5", "7.5"},
+        {"SELECT 'x' + Null", "NULL"},
         {"SELECT 7 \\ 2", "3"},
         {"SELECT 7 Mod 2", "1"},
         {"SELECT 2 ^ 3", "8"},
@@ -106,6 +109,20 @@ TEST_F(JetQueries, ExpressionsGiveJetsValues)
             ADD_FAILURE() << c.sql << ": " << e.what();
         }
     }
+}
+
+TEST_F(JetQueries, ParametersJoinWithWildcards)
+{
+    // "EAN LIKE ? + '%'" with the prefix bound as text, as the program sends it.
+    const QStringList sql = ado::jet::TranslateToSqlite(
+        db.handle(), QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE EAN LIKE ? + '%'"), {});
+    ASSERT_EQ(sql.size(), 1);
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), sql.first().toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK);
+    sqlite3_bind_text(stmt, 1, "400", -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+    sqlite3_finalize(stmt);
 }
 
 TEST_F(JetQueries, CurrentDateAndTimeAreLocalInTheStoredForms)
