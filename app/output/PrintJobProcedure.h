@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace print {
+class JobGuard;
+class ReportEngine;
+} // namespace print
+
+// How a template print of the main program starts.
+enum class PrintStart {
+    WithChoice, // printer job, then the output dialog (printer, preview or PDF file)
+    Direct,     // printer job without a dialog, to the template's printer
+    Preview,
+    PdfFile,
+    PdfMail,    // PDF mailed with the texts the user confirmed in the mail dialog
+};
+
+// One print job of a template, in the order every template print of the program follows:
+// catalogue, start, check, output destination, page, lines, end, preview.
+struct PrintJobRequest
+{
+    PrintStart start = PrintStart::WithChoice;
+    int projectType = 2;                // 1 label, 2 list, 3 card
+    QString templatePath;               // gFormularPath + the template's file name
+    QWidget *window = nullptr;          // owner of the engine's windows
+    // Clears the declarations and declares every name of the template; false on failure.
+    std::function<bool()> catalogue;
+    // Declares the page variables with the values of this print (before the page part).
+    std::function<void()> declarePage;
+    // Lists: declares the next line's fields; false when no line is left.
+    std::function<bool()> nextLine;
+    QString pdfFile;                    // PDF variants: file name with extension
+    QString pdfFolder;
+    QString mailTo;                     // mail variant
+    QString mailSubject;
+    QString mailBody;
+};
+
+struct PrintJobResult
+{
+    bool started = false;      // start and its check passed
+    int destination = 0;       // the engine's output destination (2: preview)
+    bool delivered = false;    // the job ended and its output went out (or is shown)
+};
+
+// Runs the job on the engine. Failures of the catalogue and a missing template are shown
+// ("Das System konnte die für den Druck nötigen Variablen nicht erstellen.", "Das System
+// konnte die Druckvorlage '<path>' nicht finden."); a cancelled output dialog is silent.
+// A job is always ended or aborted, also when a callback throws. Exceptions pass on to the
+// caller, which reports them.
+PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &request);
+
+// The designer on a template: the catalogue first (its failure is shown as above), then the
+// designer, which returns when the user closes it.
+bool DesignTemplate(print::ReportEngine &engine, QWidget *window, int projectType,
+                    const QString &templatePath, const std::function<bool()> &catalogue);
+
+// The export parameters of a PDF job in the order every caller sets them ("Export.File",
+// "Export.Path", the mail keys when mailed, "Export.Quiet"), then the choice of the PDF
+// module, whose status is returned (0: the job will write the PDF).
+struct PdfExport
+{
+    QString file;
+    QString folder;
+    bool mail = false;
+    QString to;
+    QString subject;
+    QString body;
+};
+int SetPdfExport(print::ReportEngine &engine, const PdfExport &pdf);
+
+// Prints a list's table lines while nextLine() declares one: a full page gets the page part
+// and the same line once more. A line that fits on no page aborts the job through the guard
+// and is shown; false then. A job the user cancelled stops the loop.
+bool PrintTableLines(print::ReportEngine &engine, print::JobGuard &guard,
+                     const std::function<bool()> &nextLine);
+
+// The messages of the print routines, shared with the other printing subsystems.
+void ShowPrintVariablesFailure();
+void ShowPrintTemplateMissing(const QString &templatePath);
+// A line that fits on no page: the engine's fault; the job was aborted.
+void ShowPrintLineNotPlaced();
+
+namespace PrintTexts {
+inline const char *const ChooseOutputPrompt = "Wählen Sie eine Ausgabe für den Druck aus.";
+}

@@ -1,0 +1,140 @@
+#include "PrintoutOutput.h"
+
+#include "common/Globals.h"
+#include "frmSendMail.h"
+#include "output/PrintJobProcedure.h"
+#include "startup/ErrorReport.h"
+
+#include <Error.h>
+#include <PrintConstants.h>
+#include <PrintJobHelpers.h>
+#include <ReportEngine.h>
+
+#include <QCoreApplication>
+
+using namespace print::Constants;
+
+namespace CompanyBlock {
+
+const std::array<const char *, Size> Names = {
+    "Firmendaten.Firmenname1", "Firmendaten.Firmenname2", "Firmendaten.Strasse", "Firmendaten.PLZ",
+    "Firmendaten.Ort",         "Firmendaten.Land",        "Firmendaten.Telefon", "Firmendaten.Telefax",
+    "Firmendaten.Internet",    "Firmendaten.EMail",       "Firmendaten.Bank",    "Firmendaten.BLZ",
+    "Firmendaten.Konto",       "Firmendaten.IBAN",        "Firmendaten.BIC",     "Firmendaten.UstID",
+};
+
+const std::array<const char *, Size> Labels = {
+    "", "", "", "", "", "", "Tel. ", "Fax. ", "", "", "Bankverbindung: ", "BLZ ", "Konto ", "IBAN ", "BIC ", "",
+};
+
+} // namespace CompanyBlock
+
+void DeclareCompanyBlock(print::ReportEngine &engine, const std::array<QString, CompanyBlock::Size> &values,
+                         bool withLabels)
+{
+    for (int i = 0; i < CompanyBlock::Size; ++i) {
+        const QString label = withLabels ? QString::fromUtf8(CompanyBlock::Labels[i]) : QString();
+        engine.declareVariable(QString::fromLatin1(CompanyBlock::Names[i]), label + values[i], TypeText);
+    }
+}
+
+namespace {
+
+bool showMailDialog(const PrintoutRequest &request)
+{
+    gSendMail.bOK = false;
+    gSendMail.Title = request.mailTitle;
+    gSendMail.Subject = request.gridCaption;
+    gSendMail.MailTo = request.presetRecipient;
+    gSendMail.Body.clear();
+    const bool sent = request.mailDialog ? request.mailDialog() : ShowSendMailDialog(request.window);
+    return sent && gSendMail.bOK;
+}
+
+void run(print::ReportEngine &engine, const PrintoutRequest &request)
+{
+    if (!request.catalogue || !request.catalogue()) {
+        ShowPrintVariablesFailure();
+        return;
+    }
+    if (request.moveFirstBeforeOutput && request.records)
+        request.records->moveFirst();
+
+    const QString &path = request.templatePath;
+    int startStatus = Ok;
+    int status = Ok;
+    switch (request.outputKind) {
+    case PrintoutKind::Print:
+        startStatus = engine.startJobWithBox(ProjectList, path, ModePrinter, BoxKindPercent, request.window, QString());
+        status = engine.chooseOutput(request.window, QString::fromUtf8(PrintTexts::ChooseOutputPrompt));
+        break;
+    case PrintoutKind::Preview:
+        status = startStatus =
+            engine.startJobWithBox(ProjectList, path, ModePreview, BoxKindPercent, request.window, QString());
+        break;
+    case PrintoutKind::Mail:
+        if (!showMailDialog(request))
+            return;
+        // The dialog goes from the screen before the export begins.
+        QCoreApplication::processEvents();
+        startStatus = engine.startJob(ProjectList, path, ModeExport);
+        status = SetPdfExport(engine, {request.pdfBaseName + QStringLiteral(".PDF"), request.pdfFolder, true,
+                                       gSendMail.MailTo, gSendMail.Subject, gSendMail.Body});
+        break;
+    default:
+        return;
+    }
+
+    print::JobGuard guard(engine);
+    if (status != Ok) {
+        guard.abort();
+        if (startStatus == TemplateMissing)
+            ShowPrintTemplateMissing(path);
+        return;
+    }
+    const int destination = engine.getJobOption(OptionDestination);
+
+    DeclareCompanyBlock(engine, request.company, request.companyLabels);
+    engine.declareVariable(QStringLiteral("Titel"), request.gridCaption, TypeText);
+    engine.printPage();
+
+    if (PrintoutRecords *records = request.records) {
+        if (!request.moveFirstBeforeOutput)
+            records->moveFirst();
+        const long long count = records->count();
+        bool first = true;
+        const bool completed = PrintTableLines(engine, guard, [&] {
+            if (!first)
+                records->moveNext();
+            first = false;
+            if (records->atEnd())
+                return false;
+            records->defineFields(engine);
+            const long long position = records->position();
+            engine.setProgressText(QStringLiteral("Datensatz %1 von %2 wird gedruckt. Bitte haben Sie einen "
+                                                  "Moment Geduld.")
+                                       .arg(position)
+                                       .arg(count),
+                                   print::ProgressPercent(position, count));
+            return true;
+        });
+        if (!completed)
+            return;
+    }
+
+    if (guard.end() == Ok && destination == DestinationPreview) {
+        engine.showPreview(path, QString(), request.window);
+        engine.deletePreview(path, QString());
+    }
+}
+
+} // namespace
+
+void RunPrintoutOutput(print::ReportEngine &engine, const PrintoutRequest &request)
+{
+    try {
+        run(engine, request);
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, request.errorName);
+    }
+}
