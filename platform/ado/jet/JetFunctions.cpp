@@ -444,6 +444,209 @@ void fnIsDate(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, type == SQLITE_TEXT && toDate(argv[0], d) ? -1 : 0);
 }
 
+bool numberArgument(sqlite3_context *ctx, sqlite3_value *v, double &out);
+
+// A date as day and seconds since its midnight, for the interval arithmetic.
+struct Moment
+{
+    QDate day;
+    qint64 seconds = 0;
+
+    qint64 absolute() const { return day.toJulianDay() * 86400 + seconds; }
+    static Moment fromAbsolute(qint64 abs)
+    {
+        const qint64 days = abs >= 0 ? abs / 86400 : -((-abs + 86399) / 86400);
+        return {QDate::fromJulianDay(days), abs - days * 86400};
+    }
+};
+
+bool momentArgument(sqlite3_context *ctx, sqlite3_value *v, Moment &out)
+{
+    StoredDate d;
+    if (!toDate(v, d)) {
+        resultError(ctx, TypeMismatch);
+        return false;
+    }
+    out.day = d.hasDate ? QDate(d.year, d.month, d.day) : QDate(1899, 12, 30);
+    out.seconds = d.hour * 3600 + d.minute * 60 + d.second;
+    return true;
+}
+
+void resultMoment(sqlite3_context *ctx, const Moment &m)
+{
+    if (!m.day.isValid() || m.day.year() < 100 || m.day.year() > 9999)
+        return resultError(ctx, Overflow);
+    StoredDate d;
+    d.year = m.day.year();
+    d.month = m.day.month();
+    d.day = m.day.day();
+    d.hasDate = true;
+    d.hour = int(m.seconds / 3600);
+    d.minute = int(m.seconds / 60 % 60);
+    d.second = int(m.seconds % 60);
+    d.hasTime = m.seconds != 0;
+    resultText(ctx, Internal::storedDateText(d));
+}
+
+QString intervalOf(sqlite3_value *v)
+{
+    return qText(v).trimmed().toLower();
+}
+
+// The week starts on Sunday, as the old runtime's default.
+QDate weekStart(QDate day)
+{
+    return day.addDays(-(day.dayOfWeek() % 7));
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// DateAdd(interval, number, date)
+void fnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[1]) || isNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    double number = 0;
+    Moment m;
+    if (!numberArgument(ctx, argv[1], number) || !momentArgument(ctx, argv[2], m))
+        return;
+    const qint64 n = qint64(std::trunc(number));
+    const QString interval = intervalOf(argv[0]);
+    if (interval == QLatin1String("yyyy"))
+        m.day = m.day.addYears(int(n));
+    else if (interval == QLatin1String("q"))
+        m.day = m.day.addMonths(int(n * 3));
+    else if (interval == QLatin1String("m"))
+        m.day = m.day.addMonths(int(n));
+    else if (interval == QLatin1String("y") || interval == QLatin1String("d") || interval == QLatin1String("w"))
+        m.day = m.day.addDays(n);
+    else if (interval == QLatin1String("ww"))
+        m.day = m.day.addDays(n * 7);
+    else if (interval == QLatin1String("h"))
+        m = Moment::fromAbsolute(m.absolute() + n * 3600);
+    else if (interval == QLatin1String("n"))
+        m = Moment::fromAbsolute(m.absolute() + n * 60);
+    else if (interval == QLatin1String("s"))
+        m = Moment::fromAbsolute(m.absolute() + n);
+    else
+        return resultError(ctx, InvalidArgument);
+    resultMoment(ctx, m);
+}
+
+// DateDiff(interval, date1, date2): the boundaries of the interval crossed from date1 to date2.
+void fnDateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[1]) || isNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    Moment a;
+    Moment b;
+    if (!momentArgument(ctx, argv[1], a) || !momentArgument(ctx, argv[2], b))
+        return;
+    const QString interval = intervalOf(argv[0]);
+    qint64 diff = 0;
+    if (interval == QLatin1String("yyyy"))
+        diff = b.day.year() - a.day.year();
+    else if (interval == QLatin1String("q"))
+        diff = (b.day.year() * 4 + (b.day.month() - 1) / 3) - (a.day.year() * 4 + (a.day.month() - 1) / 3);
+    else if (interval == QLatin1String("m"))
+        diff = (b.day.year() * 12 + b.day.month()) - (a.day.year() * 12 + a.day.month());
+    else if (interval == QLatin1String("y") || interval == QLatin1String("d"))
+        diff = a.day.daysTo(b.day);
+    else if (interval == QLatin1String("w"))
+        diff = a.day.daysTo(b.day) / 7;
+    else if (interval == QLatin1String("ww"))
+        diff = weekStart(a.day).daysTo(weekStart(b.day)) / 7;
+    else if (interval == QLatin1String("h"))
+        diff = floorDiv(b.absolute(), 3600) - floorDiv(a.absolute(), 3600);
+    else if (interval == QLatin1String("n"))
+        diff = floorDiv(b.absolute(), 60) - floorDiv(a.absolute(), 60);
+    else if (interval == QLatin1String("s"))
+        diff = b.absolute() - a.absolute();
+    else
+        return resultError(ctx, InvalidArgument);
+    sqlite3_result_int64(ctx, diff);
+}
+
+// DatePart(interval, date)
+void fnDatePartInterval(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    Moment m;
+    if (!momentArgument(ctx, argv[1], m))
+        return;
+    const QString interval = intervalOf(argv[0]);
+    const QDate &d = m.day;
+    if (interval == QLatin1String("yyyy"))
+        return sqlite3_result_int(ctx, d.year());
+    if (interval == QLatin1String("q"))
+        return sqlite3_result_int(ctx, (d.month() - 1) / 3 + 1);
+    if (interval == QLatin1String("m"))
+        return sqlite3_result_int(ctx, d.month());
+    if (interval == QLatin1String("y"))
+        return sqlite3_result_int(ctx, d.dayOfYear());
+    if (interval == QLatin1String("d"))
+        return sqlite3_result_int(ctx, d.day());
+    if (interval == QLatin1String("w"))
+        return sqlite3_result_int(ctx, d.dayOfWeek() % 7 + 1);
+    if (interval == QLatin1String("ww"))
+        return sqlite3_result_int64(ctx, weekStart(QDate(d.year(), 1, 1)).daysTo(d) / 7 + 1);
+    if (interval == QLatin1String("h"))
+        return sqlite3_result_int64(ctx, m.seconds / 3600);
+    if (interval == QLatin1String("n"))
+        return sqlite3_result_int64(ctx, m.seconds / 60 % 60);
+    if (interval == QLatin1String("s"))
+        return sqlite3_result_int64(ctx, m.seconds % 60);
+    resultError(ctx, InvalidArgument);
+}
+
+// DateSerial(year, month, day) and TimeSerial(hour, minute, second): parts out of range carry
+// over (month 13 is January of the next year, day 0 the last day of the month before).
+void fnSerial(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double parts[3];
+    for (int i = 0; i < 3; ++i) {
+        if (isNull(argv[i]))
+            return sqlite3_result_null(ctx);
+        if (!numberArgument(ctx, argv[i], parts[i]))
+            return;
+    }
+    const bool time = sqlite3_value_int(argv[3]) != 0;
+    if (time) {
+        const qint64 seconds = qint64(parts[0]) * 3600 + qint64(parts[1]) * 60 + qint64(parts[2]);
+        const Moment m = Moment::fromAbsolute(QDate(1899, 12, 30).toJulianDay() * 86400 + seconds);
+        if (m.day == QDate(1899, 12, 30)) {
+            StoredDate d;
+            d.hour = int(m.seconds / 3600);
+            d.minute = int(m.seconds / 60 % 60);
+            d.second = int(m.seconds % 60);
+            d.hasTime = true;
+            return resultText(ctx, Internal::storedDateText(d));
+        }
+        return resultMoment(ctx, m);
+    }
+    int year = int(parts[0]);
+    if (year >= 0 && year < 100)
+        year += year < 30 ? 2000 : 1900;
+    const QDate first(year, 1, 1);
+    resultMoment(ctx, {first.addMonths(int(parts[1]) - 1).addDays(qint64(parts[2]) - 1), 0});
+}
+
+void fnTimeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    StoredDate d;
+    if (!toDate(argv[0], d))
+        return resultError(ctx, TypeMismatch);
+    d.hasDate = false;
+    d.hasTime = true;
+    resultText(ctx, Internal::storedDateText(d));
+}
+
 bool isDatePattern(QStringView pattern)
 {
     static const char *const named[] = {"general date", "long date", "medium date", "short date",
@@ -831,6 +1034,11 @@ const Registration Functions[] = {
     {"jet_intdiv", 2, fnIntDiv, true},
     {"jet_pow", 2, fnPow, true},
     {"jet_add", 2, fnAdd, true},
+    {"jet_dateadd", 3, fnDateAdd, true},
+    {"jet_datediff", 3, fnDateDiff, true},
+    {"jet_dateinterval", 2, fnDatePartInterval, true},
+    {"jet_serial", 4, fnSerial, true},
+    {"jet_timevalue", 1, fnTimeValue, true},
     {"like", 2, fnLike, true},
     {"like", 3, fnLike, true},
 };

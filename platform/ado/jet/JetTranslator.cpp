@@ -862,6 +862,12 @@ const JetFunction JetFunctions[] = {
     {"cbool", 1, 1, "jet_cbool"},
     {"cdate", 1, 1, "jet_cdate"},
     {"datevalue", 1, 1, "jet_cdate"},
+    {"timevalue", 1, 1, "jet_timevalue"},
+    {"dateadd", 3, 3, "jet_dateadd"},
+    {"datediff", 3, 3, "jet_datediff"},          // weeks start on Sunday
+    {"datepart", 2, 2, "jet_dateinterval"},
+    {"dateserial", 3, 3, "jet_serial(%1, %2, %3, 0)"},
+    {"timeserial", 3, 3, "jet_serial(%1, %2, %3, 1)"},
     {"isnumeric", 1, 1, "jet_isnumeric"},
     {"isdate", 1, 1, "jet_isdate"},
     {"val", 1, 1, "jet_val"},
@@ -885,7 +891,6 @@ const JetFunction JetFunctions[] = {
 
 // Jet functions whose names SQLite uses for something else; they must not slip through.
 const char *const Refused[] = {"hex", "oct", "nz", "stdev", "stdevp", "var", "varp", "choose", "switch",
-                               "dateadd", "datediff", "datepart", "dateserial", "timeserial", "timevalue",
                                "dlookup", "dsum", "dcount", "strcomp", "strconv", "space", "string"};
 
 } // namespace

@@ -68,6 +68,15 @@ TEST_F(JetQueries, ExpressionsGiveJetsValues)
          "2027-3-5"},
         {"SELECT Hour(Zeit) * 100 + Minute(Zeit) FROM tbBuchung WHERE BuchungID = 1", "1407"},
         {"SELECT Weekday(#05.03.2027#)", "6"},                    // a Friday, Sunday being 1
+        {"SELECT DateAdd('m', 1, #31.01.2024#)", "2024-02-29"},
+        {"SELECT DateAdd('h', 2, #05.03.2027 23:30:00#)", "2027-03-06 01:30:00"},
+        {"SELECT DateAdd('d', -1, Datum) FROM tbBuchung WHERE BuchungID = 1", "2027-03-04"},
+        {"SELECT DateDiff('d', #28.02.2024#, #01.03.2024#) & DateDiff('m', #31.01.2024#, #01.02.2024#) & "
+         "DateDiff('yyyy', #31.12.2023#, #01.01.2024#) & DateDiff('ww', #02.03.2024#, #03.03.2024#) & "
+         "DateDiff('h', #05.03.2027 10:59:00#, #05.03.2027 11:00:00#)", "21111"},
+        {"SELECT DatePart('q', #05.08.2027#) & DatePart('ww', #01.01.2027#)", "31"},
+        {"SELECT DateSerial(2024, 13, 0) & ' ' & DateSerial(27, 3, 5)", "31.12.2024 05.03.2027"},
+        {"SELECT TimeSerial(14, 90, 0) & ' ' & TimeValue(#05.03.2027 14:05:00#)", "15:30:00 14:05:00"},
         {"SELECT Format(Zeit, \"HH:MM\") FROM tbBuchung WHERE BuchungID = 1", "14:07"},
         {"SELECT Format(Datum, 'dd.mm.yyyy') FROM tbBuchung WHERE BuchungID = 2", "06.03.2027"},
         {"SELECT Format(1234.5, '#,##0.00')", "1.234,50"},
