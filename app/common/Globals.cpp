@@ -100,3 +100,7 @@ bool gGutscheinSQLTrustedConnection = false;
 
 std::shared_ptr<ado::Recordset> gUser;
 SendMailRecord gSendMail;
+
+std::array<bool, 37> gRechte{};
+RechteTempRecord gRechteTemp;
+PersonalDetailRecord gPersonalDetail;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 
 // The main program's global records and objects. They live for the whole run; the start-up
@@ -151,3 +152,38 @@ struct SendMailRecord
     QString Body;
 };
 extern SendMailRecord gSendMail;
+
+// ---- Staff and rights ----------------------------------------------------------------------
+
+// The signed-in user's rights by the indexes of partners/rights/Rechte.h: all False at start,
+// overwritten by each sign-in from the user's group row of tbRechte. A right changed in the
+// rights window takes effect at the next sign-in.
+extern std::array<bool, 37> gRechte;
+
+// The one-time grant of a missing right (frmRechteTemp; partners/rights/frmRechteTemp.h has
+// the calling functions). PersonalNr and LoginName name the member on whose behalf an action
+// runs: the signed-in user, or after a grant the granting member. Nothing of a grant is stored.
+struct RechteTempRecord
+{
+    bool bOK = false;
+    QString RechtName;   // the tbRechte column the granting member's group must hold
+    QString Caption;     // the action's title: the dialog's header and its refusal text
+    qint32 PersonalNr = 0;
+    QString LoginName;
+};
+extern RechteTempRecord gRechteTemp;
+
+// The staff record dialog's record (frmPersonalDetail): the caller fills it, the dialog
+// reports bLoaded and bOK. RS_Personal stays the caller's; the dialog appends to it or edits
+// its current row and never closes it.
+struct PersonalDetailRecord
+{
+    bool bNew = false;
+    bool bOK = false;
+    bool bLoaded = false;
+    bool bCopy = false;
+    bool bAdmin = false;
+    std::shared_ptr<ado::Recordset> RS_Personal;
+    bool bRequery = false;
+};
+extern PersonalDetailRecord gPersonalDetail;
