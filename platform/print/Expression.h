@@ -31,6 +31,7 @@ inline constexpr auto Date = "#Datum";
 inline constexpr auto Time = "#Zeit";
 inline constexpr auto Sum = "#Summe";          // #Summe(Feld): over the job's lines so far
 inline constexpr auto PageSum = "#Seitensumme"; // #Seitensumme(Feld): over this page's lines
+inline constexpr auto LineCount = "#Anzahl";    // table lines printed so far
 } // namespace Builtins
 
 // Stands for the page count until the last page is known.

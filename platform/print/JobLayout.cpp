@@ -178,6 +178,8 @@ struct JobLayout::Private : public ValueContext
             return GermanFormat::formatDate(printTime.date());
         if (name == QLatin1String(Builtins::Time))
             return GermanFormat::formatTime(printTime.time());
+        if (name == QLatin1String(Builtins::LineCount))
+            return QString::number(linesTotal);
         if (name == QLatin1String(Builtins::Sum) || name == QLatin1String(Builtins::PageSum)) {
             if (sumOverflow)
                 return QStringLiteral("###");

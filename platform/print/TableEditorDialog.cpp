@@ -13,7 +13,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -23,6 +25,33 @@ namespace print {
 namespace {
 
 const QStringList AlignNames = {QStringLiteral("links"), QStringLiteral("zentriert"), QStringLiteral("rechts")};
+
+// Cells may hold several lines ("{Name}, {Vorname}" over "{Firma}"): edit them in a text
+// box where Enter starts a new line.
+class MultiLineDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *editor = new QPlainTextEdit(parent);
+        editor->setTabChangesFocus(true);
+        return editor;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QPlainTextEdit *>(editor)->setPlainText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QPlainTextEdit *>(editor)->toPlainText(), Qt::EditRole);
+    }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect.adjusted(0, 0, 0, option.rect.height() * 2));
+    }
+};
 
 } // namespace
 
@@ -64,7 +93,7 @@ TableEditorDialog::TableEditorDialog(QWidget *parent, const TableSpec &table, co
     m_columns->setObjectName(QStringLiteral("tblSpalten"));
     m_columns->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Breite (mm)"),
                                           QStringLiteral("Ausrichtung")});
-    m_columns->setMaximumHeight(150);
+    m_columns->setMaximumHeight(120);
     leftLayout->addWidget(m_columns);
     auto *columnButtons = new QHBoxLayout;
     QPushButton *addColumn = Internal::NamedButton(left, "cmdSpalteNeu", QStringLiteral("Spalte hinzufügen"));
@@ -79,6 +108,9 @@ TableEditorDialog::TableEditorDialog(QWidget *parent, const TableSpec &table, co
                                      left));
     m_rows = new QTableWidget(0, 0, left);
     m_rows->setObjectName(QStringLiteral("tblZeilen"));
+    m_rows->setItemDelegate(new MultiLineDelegate(m_rows));
+    m_rows->setWordWrap(true);
+    m_rows->setMinimumHeight(220);
     leftLayout->addWidget(m_rows, 1);
     auto *presence = new QHBoxLayout;
     m_hasHeader = new QCheckBox(QStringLiteral("Kopfzeile"), left);
@@ -103,6 +135,7 @@ TableEditorDialog::TableEditorDialog(QWidget *parent, const TableSpec &table, co
     leftLayout->addLayout(lineButtons);
 
     auto *rowBox = new QGroupBox(QStringLiteral("Gewählte Zeile und Zelle"), left);
+    rowBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *rowForm = new QFormLayout(rowBox);
     m_rowName = new QLineEdit(rowBox);
     m_rowName->setObjectName(QStringLiteral("txtZeilenName"));
@@ -217,6 +250,7 @@ void TableEditorDialog::rebuild()
         for (int c = 0; c < m_table.columns.size(); ++c)
             m_rows->setItem(r, c, new QTableWidgetItem(c < row->cells.size() ? row->cells.at(c).text : QString()));
     }
+    m_rows->resizeRowsToContents();
     m_hasHeader->setChecked(m_table.hasHeader);
     m_hasPageFooter->setChecked(m_table.hasPageFooter);
     m_hasFooter->setChecked(m_table.hasFooter);

@@ -170,7 +170,10 @@ QWidget *TemplateDesigner::buildProperties()
 {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("pnlEigenschaften"));
-    auto *form = new QFormLayout(panel);
+    auto *outer = new QVBoxLayout(panel);
+    auto *form = new QFormLayout;
+    outer->addLayout(form);
+    outer->addStretch(1);
     m_name = new QLineEdit(panel);
     m_name->setObjectName(QStringLiteral("txtName"));
     m_x = lengthBox(panel, "txtX");
@@ -180,7 +183,7 @@ QWidget *TemplateDesigner::buildProperties()
     m_text = new QPlainTextEdit(panel);
     m_text->setObjectName(QStringLiteral("txtText"));
     m_text->setPlaceholderText(QStringLiteral("Text mit Platzhaltern, z.B. {Firmendaten.Ort} oder "
-                                              "{Betrag|#,##0.00 €}; Seite {#Seite} von {#Seiten}"));
+                                              "{Betrag|#,##0.00 €}; Seite {#Seite} von {#Seiten}, {#Datum}, {#Zeit}, {#Anzahl}"));
     m_text->setMaximumHeight(110);
     m_align = new QComboBox(panel);
     m_align->setObjectName(QStringLiteral("cboAusrichtung"));
