@@ -321,7 +321,7 @@ void BM_RecordsetMemory(benchmark::State &state)
 }
 BENCHMARK(BM_RecordsetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_LookupByEan(benchmark::State &state)
+const QString &lookupDatabase()
 {
     static const QString path = [] {
         const QString p = makeArticles(tempDir(), QStringLiteral("lookup.mdb"), 200000);
@@ -331,13 +331,53 @@ void BM_LookupByEan(benchmark::State &state)
         sqlite3_close(db);
         return p;
     }();
-    auto conn = std::make_shared<ado::Connection>(connectionString(path));
-    conn->Open();
+    return path;
+}
+
+std::vector<QString> wantedEans()
+{
     std::mt19937 random(42);
     std::uniform_int_distribution<int> pick(0, 199999);
     std::vector<QString> wanted(4096);
     for (QString &w : wanted)
         w = ean(pick(random));
+    return wanted;
+}
+
+// The same lookup on the raw API: prepared once, every column read as the recordset does.
+void BM_RawLookupByEan(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(lookupDatabase()).constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM tbArtikel WHERE EAN = ?", -1, &stmt, nullptr);
+    const std::vector<QString> wanted = wantedEans();
+    size_t next = 0;
+    for (auto _ : state) {
+        const QByteArray key = wanted[next++ % wanted.size()].toUtf8();
+        sqlite3_bind_text(stmt, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        double price = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < Columns; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            }
+            price = sqlite3_column_double(stmt, 12);
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(price);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RawLookupByEan)->Unit(benchmark::kMicrosecond);
+
+void BM_LookupByEan(benchmark::State &state)
+{
+    auto conn = std::make_shared<ado::Connection>(connectionString(lookupDatabase()));
+    conn->Open();
+    const std::vector<QString> wanted = wantedEans();
     ado::Recordset rs;
     size_t next = 0;
     for (auto _ : state) {

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace ado::detail {
@@ -20,6 +22,7 @@ struct ColumnInfo
     int type = 0;          // ADO type code
     long definedSize = 0;  // VARCHAR(n)
     int table = -1;        // index into QueryResult::tables, -1 when not updatable
+    size_t nameHash = 0;   // foldedHash(name), for lookups by name
     bool autoIncrement = false;
     bool longValue = false;   // MEMO and the like: not compared by the optimistic check
 };
@@ -41,11 +44,18 @@ struct QueryResult
 {
     bool hasRows = false;         // the statement delivered a result (possibly empty)
     qint64 changes = 0;           // rows changed by INSERT/UPDATE/DELETE
-    std::vector<ColumnInfo> columns;
+    // Shared between the results of one prepared statement: never changed once handed out.
+    std::shared_ptr<const std::vector<ColumnInfo>> columns;
     int visibleCount = 0;         // columns after these are hidden key columns
     std::vector<BaseTable> tables;
     RowStore rows;
+
+    const ColumnInfo &column(int index) const { return (*columns)[size_t(index)]; }
+    int columnCount() const { return columns ? int(columns->size()) : 0; }
 };
+
+// A hash of a name that ignores case, for lookups by name without building folded copies.
+size_t foldedHash(QStringView name);
 
 // Jet's field names: a column that two tables deliver under the same name is named
 // "table.column"; aliases and unique names stay as they are. Sets ColumnInfo::name.

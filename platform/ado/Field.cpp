@@ -8,20 +8,20 @@ namespace ado {
 const QString &Field::Name() const
 {
     static const QString none;
-    const auto &columns = m_data->result.columns;
-    return size_t(m_index) < columns.size() ? columns[size_t(m_index)].name : none;
+    const auto &result = m_data->result;
+    return m_index < result.columnCount() ? result.column(m_index).name : none;
 }
 
 int Field::Type() const
 {
-    const auto &columns = m_data->result.columns;
-    return size_t(m_index) < columns.size() ? columns[size_t(m_index)].type : 0;
+    const auto &result = m_data->result;
+    return m_index < result.columnCount() ? result.column(m_index).type : 0;
 }
 
 long Field::DefinedSize() const
 {
-    const auto &columns = m_data->result.columns;
-    return size_t(m_index) < columns.size() ? columns[size_t(m_index)].definedSize : 0;
+    const auto &result = m_data->result;
+    return m_index < result.columnCount() ? result.column(m_index).definedSize : 0;
 }
 
 Variant Field::Value() const

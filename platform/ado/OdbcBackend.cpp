@@ -466,13 +466,14 @@ namespace {
 void fetchResult(SQLHSTMT stmt, SQLSMALLINT columns, QueryResult &out)
 {
     out.hasRows = true;
-    out.columns.assign(size_t(columns), ColumnInfo());
+    auto described = std::make_shared<std::vector<ColumnInfo>>(size_t(columns));
+    std::vector<ColumnInfo> &cols = *described;
     out.visibleCount = columns;
     out.tables.clear();
     out.rows.clear();
     std::vector<SQLSMALLINT> sqlTypes(static_cast<size_t>(columns));
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
-        ColumnInfo &col = out.columns[c - 1];
+        ColumnInfo &col = cols[c - 1];
         SQLCHAR name[256] = {};
         SQLSMALLINT nameLength = 0;
         SQLSMALLINT type = 0;
@@ -503,7 +504,8 @@ void fetchResult(SQLHSTMT stmt, SQLSMALLINT columns, QueryResult &out)
             col.definedSize = long(size);
         col.longValue = isLongType(col.type) || (isTextType(col.type) && (size == 0 || size > 8000));
     }
-    applyJetNames(out.columns);
+    applyJetNames(cols);
+    out.columns = described;
     RowEncoder encoder;
     QByteArray buffer;
     for (;;) {
@@ -514,7 +516,7 @@ void fetchResult(SQLHSTMT stmt, SQLSMALLINT columns, QueryResult &out)
             throw diagnostics(SQL_HANDLE_STMT, stmt);
         encoder.clear();
         for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
-            const ColumnInfo &col = out.columns[c - 1];
+            const ColumnInfo &col = cols[c - 1];
             const SQLSMALLINT type = sqlTypes[c - 1];
             SQLLEN indicator = 0;
             if (isWholeNumberType(col.type) || col.type == adBoolean) {
@@ -638,8 +640,9 @@ void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forU
     if (!out.hasRows || !forUpdate)
         return;
     // Each table of the result is keyed by its primary key, when all its columns are in the result.
+    auto mapped = std::make_shared<std::vector<ColumnInfo>>(*out.columns);
     for (int c = 0; c < out.visibleCount; ++c) {
-        ColumnInfo &col = out.columns[size_t(c)];
+        ColumnInfo &col = (*mapped)[size_t(c)];
         if (col.baseTable.isEmpty())
             continue;
         int tableIndex = -1;
@@ -667,7 +670,7 @@ void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forU
             table.name = col.baseTable;
             for (const QString &key : keys) {
                 for (int k = 0; k < out.visibleCount; ++k) {
-                    const ColumnInfo &kc = out.columns[size_t(k)];
+                    const ColumnInfo &kc = (*mapped)[size_t(k)];
                     if (kc.baseTable.compare(col.baseTable, Qt::CaseInsensitive) == 0
                         && kc.baseColumn.compare(key, Qt::CaseInsensitive) == 0) {
                         table.keyColumns.push_back(k);
@@ -687,6 +690,7 @@ void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forU
         if (!out.tables[size_t(tableIndex)].keyColumns.empty())
             col.table = tableIndex;
     }
+    out.columns = mapped;
 }
 
 void OdbcBackend::tables(QueryResult &out)
@@ -704,13 +708,16 @@ void OdbcBackend::tables(QueryResult &out)
     } catch (const QList<ErrorEntry> &entries) {
         raise(m_errors, entries);
     }
-    for (ColumnInfo &col : out.columns) {
-        if (col.name.compare(u"TABLE_CAT", Qt::CaseInsensitive) == 0)
-            col.label = col.name = QStringLiteral("TABLE_CATALOG");
-        else if (col.name.compare(u"TABLE_SCHEM", Qt::CaseInsensitive) == 0)
-            col.label = col.name = QStringLiteral("TABLE_SCHEMA");
+    auto renamed = std::make_shared<std::vector<ColumnInfo>>(*out.columns);
+    for (ColumnInfo &col : *renamed) {
+        if (col.label.compare(u"TABLE_CAT", Qt::CaseInsensitive) == 0)
+            col.label = QStringLiteral("TABLE_CATALOG");
+        else if (col.label.compare(u"TABLE_SCHEM", Qt::CaseInsensitive) == 0)
+            col.label = QStringLiteral("TABLE_SCHEMA");
         col.baseTable.clear();
     }
+    applyJetNames(*renamed);
+    out.columns = renamed;
 }
 
 void OdbcBackend::begin(int level)

@@ -33,16 +33,6 @@ const QString &noCurrentRecordText()
     return s;
 }
 
-size_t nameHash(QStringView name)
-{
-    size_t h = 1469598103934665603ULL;
-    for (const QChar c : name) {
-        h ^= c.toCaseFolded().unicode();
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
 // Characters as Jet counts them (UTF-16 units) of UTF-8 text, without decoding it.
 long utf16Length(const QByteArray &utf8)
 {
@@ -139,7 +129,7 @@ void RecordsetData::load(QueryResult &&rows)
     std::vector<NameEntry> newNames;
     newNames.reserve(size_t(visible));
     for (int c = 0; c < visible; ++c)
-        newNames.push_back(NameEntry{nameHash(result.columns[size_t(c)].name), c});
+        newNames.push_back(NameEntry{result.column(c).nameHash, c});
     // The same columns keep their Field objects, so references held by callers stay good.
     bool sameColumns = fields.m_fields.size() == size_t(visible) && names.size() == size_t(visible);
     for (int c = 0; sameColumns && c < visible; ++c)
@@ -194,7 +184,7 @@ const char *RecordsetData::currentRowData() const
 Variant RecordsetData::value(int column) const
 {
     requireOpen();
-    const ColumnInfo &col = result.columns[size_t(column)];
+    const ColumnInfo &col = result.column(column);
     if (editMode == adEditAdd)
         return valueFromCell(editValues[size_t(column)], col.type);
     if (!deletedRow && (pos < 0 || pos >= count()))
@@ -211,7 +201,7 @@ Variant RecordsetData::originalValue(int column) const
         return Variant::null();
     if (!deletedRow && (pos < 0 || pos >= count()))
         fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
-    return valueFromEncoded(RowCodec::cellAt(currentRowData(), column), result.columns[size_t(column)].type);
+    return valueFromEncoded(RowCodec::cellAt(currentRowData(), column), result.column(column).type);
 }
 
 Variant RecordsetData::valueAt(long row, int column) const
@@ -221,7 +211,7 @@ Variant RecordsetData::valueAt(long row, int column) const
         fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
     if (column < 0 || column >= columnCount())
         fail(ErrorNumber::ItemNotFound, QStringLiteral("Das Feld %1 ist nicht in der Auflistung enthalten.").arg(column));
-    const ColumnInfo &col = result.columns[size_t(column)];
+    const ColumnInfo &col = result.column(column);
     if (editMode == adEditInProgress && row == pos && !deletedRow && editSet[size_t(column)])
         return valueFromCell(editValues[size_t(column)], col.type);
     return valueFromEncoded(RowCodec::cellAt(result.rows.row(row), column), col.type);
@@ -230,7 +220,7 @@ Variant RecordsetData::valueAt(long row, int column) const
 void RecordsetData::setValue(int column, const Variant &v)
 {
     requireOpen();
-    const ColumnInfo &col = result.columns[size_t(column)];
+    const ColumnInfo &col = result.column(column);
     if (!updatable())
         fail(ErrorNumber::NotUpdatable, QStringLiteral("Das Recordset kann nicht aktualisiert werden (schreibgeschützt)."));
     if (col.table < 0)
@@ -260,9 +250,9 @@ void RecordsetData::setValue(int column, const Variant &v)
 
 int RecordsetData::indexOf(QStringView name) const
 {
-    const size_t h = nameHash(name);
+    const size_t h = foldedHash(name);
     for (const NameEntry &e : names)
-        if (e.hash == h && QStringView(result.columns[size_t(e.index)].name).compare(name, Qt::CaseInsensitive) == 0)
+        if (e.hash == h && QStringView(result.column(e.index).name).compare(name, Qt::CaseInsensitive) == 0)
             return e.index;
     // "[Name]", and "table.column" for a column only one table delivers.
     const QStringView bare = withoutBrackets(name);
@@ -275,7 +265,7 @@ int RecordsetData::indexOf(QStringView name) const
     const QStringView column = withoutBrackets(name.mid(dot + 1));
     int found = -1;
     for (int c = 0; c < columnCount(); ++c) {
-        const ColumnInfo &col = result.columns[size_t(c)];
+        const ColumnInfo &col = result.column(c);
         if (col.baseTable.compare(table, Qt::CaseInsensitive) != 0)
             continue;
         if (col.baseColumn.compare(column, Qt::CaseInsensitive) != 0 && col.label.compare(column, Qt::CaseInsensitive) != 0)
@@ -328,7 +318,7 @@ void RecordsetData::update()
     for (int c = 0; c < visible; ++c) {
         if (!editSet.empty() && editSet[size_t(c)] == 0)
             continue;
-        const ColumnInfo &col = result.columns[size_t(c)];
+        const ColumnInfo &col = result.column(c);
         const Cell &cell = editValues[size_t(c)];
         if (col.definedSize > 0 && cell.kind == Cell::Text && isTextType(col.type)
             && cell.bytes.size() > col.definedSize && utf16Length(cell.bytes) > col.definedSize)
@@ -345,7 +335,7 @@ void RecordsetData::update()
         for (int c = 0; c < visible; ++c) {
             if (!editSet[size_t(c)])
                 continue;
-            const ColumnInfo &col = result.columns[size_t(c)];
+            const ColumnInfo &col = result.column(c);
             ColumnWrite w;
             w.column = &col.baseColumn;
             w.value = &editValues[size_t(c)];
@@ -392,9 +382,9 @@ void RecordsetData::update()
             }
             RowEncoder encoder;
             const char *p = row;
-            for (size_t c = 0; c < result.columns.size(); ++c) {
-                if (int(c) < visible && editSet[c])
-                    encoder.append(editValues[c]);
+            for (int c = 0; c < result.columnCount(); ++c) {
+                if (c < visible && editSet[size_t(c)])
+                    encoder.append(editValues[size_t(c)]);
                 else
                     encoder.appendEncoded(p);
                 p = RowCodec::next(p);
@@ -411,13 +401,13 @@ void RecordsetData::update()
     // A new row: one table receives it.
     int tableIndex = -1;
     for (int c = 0; c < visible; ++c) {
-        const ColumnInfo &col = result.columns[size_t(c)];
+        const ColumnInfo &col = result.column(c);
         if (col.table < 0 || (!editSet[size_t(c)] && tableIndex >= 0))
             continue;
         if (editSet[size_t(c)] && tableIndex >= 0 && tableIndex != col.table) {
             bool otherSet = false;
             for (int o = 0; o < visible; ++o)
-                otherSet = otherSet || (editSet[size_t(o)] && result.columns[size_t(o)].table == tableIndex);
+                otherSet = otherSet || (editSet[size_t(o)] && result.column(o).table == tableIndex);
             if (otherSet)
                 fail(ErrorNumber::NotUpdatable,
                      QStringLiteral("Ein neuer Datensatz kann nur in eine Tabelle eingefügt werden."));
@@ -433,7 +423,7 @@ void RecordsetData::update()
         addPlan.readColumns.clear();
         addPlan.readIndex.assign(size_t(visible), -1);
         for (int c = 0; c < visible; ++c) {
-            const ColumnInfo &col = result.columns[size_t(c)];
+            const ColumnInfo &col = result.column(c);
             if (col.table != tableIndex)
                 continue;
             addPlan.readIndex[size_t(c)] = int(addPlan.readColumns.size());
@@ -448,7 +438,7 @@ void RecordsetData::update()
     std::vector<ColumnWrite> writes;
     writes.reserve(size_t(visible));
     for (int c = 0; c < visible; ++c) {
-        const ColumnInfo &col = result.columns[size_t(c)];
+        const ColumnInfo &col = result.column(c);
         if (col.table == tableIndex && editSet[size_t(c)]) {
             ColumnWrite w;
             w.column = &col.baseColumn;
@@ -477,7 +467,7 @@ void RecordsetData::update()
         encoder.appendRaw(readBack.data(), readBack.size());
         first = visible;
     }
-    for (int c = first; c < int(result.columns.size()); ++c) {
+    for (int c = first; c < int(result.columnCount()); ++c) {
         if (c < visible) {
             const int r = readIndex[size_t(c)];
             if (r >= 0 && readBackFound)
@@ -554,7 +544,7 @@ void RecordsetData::remove()
     requireCurrent();
     int tableIndex = -1;
     for (int c = 0; c < columnCount() && tableIndex < 0; ++c)
-        tableIndex = result.columns[size_t(c)].table;
+        tableIndex = result.column(c).table;
     if (tableIndex < 0)
         fail(ErrorNumber::NotUpdatable, QStringLiteral("Der Datensatz kann nicht gelöscht werden: keine Tabelle mit Schlüssel."));
     const BaseTable &table = result.tables[size_t(tableIndex)];
@@ -591,7 +581,7 @@ SortKey sortKeyOf(const Variant &v)
         break;
     case VarType::String:
         key.kind = 2;
-        key.text = TextCompare::sortKey(v.toString());
+        key.text = v.toString();
         break;
     default:
         key.kind = 1;
@@ -608,7 +598,7 @@ int compareKeys(const SortKey &a, const SortKey &b)
     if (a.kind == 1)
         return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
     if (a.kind == 2)
-        return a.text.compare(b.text);
+        return TextCompare::compare(a.text, b.text);
     return 0;
 }
 
@@ -663,7 +653,7 @@ void RecordsetData::applySort(const QString &sortText)
     for (size_t r = 0; r < n; ++r)
         for (size_t p = 0; p < k; ++p)
             keys[r * k + p] = sortKeyOf(valueFromEncoded(RowCodec::cellAt(rows[r].data, parts[p].column),
-                                                         result.columns[size_t(parts[p].column)].type));
+                                                         result.column(parts[p].column).type));
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = i;
@@ -757,7 +747,7 @@ bool RecordsetData::find(const QString &criteria, long skip, int direction)
         if (!crit.valueQuoted && !crit.number && crit.op != u"LIKE")
             invalid();
     }
-    const int type = result.columns[size_t(crit.column)].type;
+    const int type = result.column(crit.column).type;
     auto matches = [&](long row) {
         const Variant v = valueAt(row, crit.column);
         if (v.isNull() || v.isEmpty())

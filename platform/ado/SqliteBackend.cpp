@@ -5,9 +5,7 @@
 #include "SqlText.h"
 #include "VariantText.h"
 
-#ifdef VYX_HAVE_JET_DIALECT
 #include "JetDialect.h"
-#endif
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -85,6 +83,9 @@ void describeColumns(sqlite3_stmt *stmt, int count, std::vector<ColumnInfo> &col
         if (origin)
             col.baseColumn = QString::fromUtf8(origin);
         col.type = adoTypeFromDeclared(col.declaredType, &col.definedSize);
+        // The hidden row id of an updatable set is a whole number, not a computed column.
+        if (col.type == adEmpty && col.label.startsWith(QLatin1String("__vyx_key_")))
+            col.type = adBigInt;
         col.longValue = isLongType(col.type);
     }
     applyJetNames(columns);
@@ -148,9 +149,7 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
                                           : QStringLiteral("PRAGMA journal_mode=WAL"));
         execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
         execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
-#ifdef VYX_HAVE_JET_DIALECT
         jet::InstallSqliteExtensions(m_db);
-#endif
     } catch (const platform::Error &) {
         close();
         throw;
@@ -274,7 +273,6 @@ void SqliteBackend::finalizeAll()
 
 QStringList SqliteBackend::translate(const QString &jetSql)
 {
-#ifdef VYX_HAVE_JET_DIALECT
     jet::DateSettings settings;
     settings.datumFormat = m_dates.datumFormat;
     settings.trennZeichen = m_dates.trennZeichen;
@@ -284,9 +282,6 @@ QStringList SqliteBackend::translate(const QString &jetSql)
     } catch (const platform::Error &e) {
         raise(m_errors, e.number(), e.source(), e.description());
     }
-#else
-    return QStringList{jetSql};
-#endif
 }
 
 SqliteBackend::Cached SqliteBackend::acquire(const QString &sql)
@@ -432,13 +427,16 @@ void SqliteBackend::fetch(sqlite3_stmt *stmt, int rc, ColumnCache &cache, QueryR
     out.rows.clear();
     std::vector<ValueKinds> kinds(static_cast<size_t>(count));
     const int prepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-    if (cache.prepared == prepared && cache.columns.size() == size_t(count)) {
-        out.columns = cache.columns;
-    } else {
-        describeColumns(stmt, count, out.columns);
-        cache.columns = out.columns;
+    if (!cache.columns || cache.prepared != prepared || cache.columns->size() != size_t(count)) {
+        auto described = std::make_shared<std::vector<ColumnInfo>>();
+        describeColumns(stmt, count, *described);
+        cache.computed = false;
+        for (const ColumnInfo &col : *described)
+            cache.computed = cache.computed || col.type == adEmpty;
+        cache.columns = described;
         cache.prepared = prepared;
     }
+    const std::vector<ColumnInfo> &described = *cache.columns;
     RowEncoder encoder;
     while (rc == SQLITE_ROW) {
         encoder.clear();
@@ -464,7 +462,7 @@ void SqliteBackend::fetch(sqlite3_stmt *stmt, int rc, ColumnCache &cache, QueryR
                 const int size = sqlite3_column_bytes(stmt, c);
                 encoder.appendText(text, size_t(size));
                 ValueKinds &k = kinds[size_t(c)];
-                if (out.columns[size_t(c)].type == adEmpty) {
+                if (described[size_t(c)].type == adEmpty) {
                     k.text = true;
                     if (k.allDates && !Internal::parseStoredDate(QString::fromUtf8(text, size)))
                         k.allDates = false;
@@ -488,8 +486,15 @@ void SqliteBackend::fetch(sqlite3_stmt *stmt, int rc, ColumnCache &cache, QueryR
     }
     if (rc != SQLITE_DONE)
         fail(rc, QString::fromUtf8(sqlite3_sql(stmt)));
+    if (!cache.computed) {
+        out.columns = cache.columns;
+        return;
+    }
+    // Computed columns take their type from this result's values.
+    auto typed = std::make_shared<std::vector<ColumnInfo>>(described);
+    out.columns = typed;
     for (int c = 0; c < count; ++c) {
-        ColumnInfo &col = out.columns[size_t(c)];
+        ColumnInfo &col = (*typed)[size_t(c)];
         if (col.type != adEmpty)
             continue;
         const ValueKinds &k = kinds[size_t(c)];
@@ -528,10 +533,39 @@ void SqliteBackend::runStatement(const QString &sql, const std::vector<Cell> &ce
         out.changes = sqlite3_changes64(m_db);
 }
 
-const SqliteBackend::SelectPlan &SqliteBackend::planSelect(const QString &sql)
+void SqliteBackend::attachKeys(SelectPlan &plan, QueryResult &out)
 {
-    const auto found = m_plans.constFind(sql);
-    if (found != m_plans.constEnd())
+    const int visible = out.columnCount() - int(plan.keyTables.size());
+    if (plan.keyedFrom != out.columns) {
+        // Worked out once per column description: which table each column is written to.
+        auto keyed = std::make_shared<std::vector<ColumnInfo>>(*out.columns);
+        for (int c = 0; c < visible; ++c) {
+            ColumnInfo &col = (*keyed)[size_t(c)];
+            for (int t = 0; t < plan.keyTables.size(); ++t)
+                if (!col.baseTable.isEmpty() && col.baseTable.compare(plan.keyTables[t], Qt::CaseInsensitive) == 0)
+                    col.table = t;
+        }
+        plan.tables.clear();
+        for (int t = 0; t < plan.keyTables.size(); ++t) {
+            BaseTable table;
+            table.name = plan.keyTables[t];
+            table.keyColumns = {visible + t};
+            table.keyNames = {QStringLiteral("rowid")};
+            table.rowid = true;
+            plan.tables.push_back(table);
+        }
+        plan.keyedFrom = out.columns;
+        plan.keyed = keyed;
+    }
+    out.visibleCount = visible;
+    out.columns = plan.keyed;
+    out.tables = plan.tables;
+}
+
+SqliteBackend::SelectPlan &SqliteBackend::planSelect(const QString &sql)
+{
+    const auto found = m_plans.find(sql);
+    if (found != m_plans.end())
         return *found;
     SelectPlan plan;
     plan.sql = sql;
@@ -590,34 +624,18 @@ void SqliteBackend::run(const QString &sql, const ParameterList &params, bool fo
     size_t next = 0;
     out.hasRows = false;
     out.changes = 0;
-    bool wrap = statements.size() > 1;
-    for (const QString &s : statements)
-        wrap = wrap && SqlText::firstKeyword(s) != u"PRAGMA";
+    // The statements of one Jet statement (a table rebuild) land together.
+    const bool wrap = statements.size() > 1;
     if (wrap)
         execRaw(QStringLiteral("SAVEPOINT vyx_statement"));
     try {
         for (qsizetype i = 0; i < statements.size(); ++i) {
             const bool last = i == statements.size() - 1;
             if (last && forUpdate && SqlText::firstKeyword(statements[i]) == u"SELECT") {
-                const SelectPlan plan = planSelect(statements[i]);
+                SelectPlan &plan = planSelect(statements[i]);
                 runStatement(plan.sql, cells, next, true, out);
-                if (out.hasRows && !plan.keyTables.isEmpty()) {
-                    out.visibleCount = int(out.columns.size()) - int(plan.keyTables.size());
-                    for (int t = 0; t < plan.keyTables.size(); ++t) {
-                        BaseTable table;
-                        table.name = plan.keyTables[t];
-                        table.keyColumns = {out.visibleCount + t};
-                        table.keyNames = {QStringLiteral("rowid")};
-                        table.rowid = true;
-                        out.tables.push_back(table);
-                    }
-                    for (int c = 0; c < out.visibleCount; ++c) {
-                        ColumnInfo &col = out.columns[size_t(c)];
-                        for (int t = 0; t < plan.keyTables.size(); ++t)
-                            if (!col.baseTable.isEmpty() && col.baseTable.compare(plan.keyTables[t], Qt::CaseInsensitive) == 0)
-                                col.table = t;
-                    }
-                }
+                if (out.hasRows && !plan.keyTables.isEmpty())
+                    attachKeys(plan, out);
             } else {
                 runStatement(statements[i], cells, next, last, out);
             }
@@ -699,8 +717,10 @@ void SqliteBackend::tables(QueryResult &out)
                                 "'TABLE' AS TABLE_TYPE FROM sqlite_master WHERE type = 'table' "
                                 "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY lower(name)"),
                  {}, next, true, out);
-    for (ColumnInfo &col : out.columns)
+    auto typed = std::make_shared<std::vector<ColumnInfo>>(*out.columns);
+    for (ColumnInfo &col : *typed)
         col.type = adVarWChar;
+    out.columns = typed;
 }
 
 void SqliteBackend::begin(int level)

@@ -49,13 +49,18 @@ private:
     {
         QString sql;             // the statement to run (with hidden key columns when possible)
         QStringList keyTables;   // tables whose row id the hidden columns carry, in order
+        // The column description with each column's table, for the description it came from.
+        std::shared_ptr<const std::vector<ColumnInfo>> keyedFrom;
+        std::shared_ptr<const std::vector<ColumnInfo>> keyed;
+        std::vector<BaseTable> tables;
     };
 
     // Column descriptions of a prepared statement, kept until SQLite prepares it again.
     struct ColumnCache
     {
         int prepared = -1;
-        std::vector<ColumnInfo> columns;
+        bool computed = false;   // some column has no declared type
+        std::shared_ptr<const std::vector<ColumnInfo>> columns;
     };
     struct Cached
     {
@@ -77,7 +82,8 @@ private:
     void runStatement(const QString &sql, const std::vector<Cell> &cells, size_t &next, bool collect,
                       QueryResult &out);
     void fetch(sqlite3_stmt *stmt, int rc, ColumnCache &columns, QueryResult &out);
-    const SelectPlan &planSelect(const QString &sql);
+    SelectPlan &planSelect(const QString &sql);
+    void attachKeys(SelectPlan &plan, QueryResult &out);
     [[noreturn]] void fail(int rc, const QString &context = QString());
 
     sqlite3 *m_db = nullptr;
