@@ -2,6 +2,7 @@
 
 #include <AdoConstants.h>
 #include <Connection.h>
+#include <DatabaseFile.h>
 #include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -431,6 +432,97 @@ TEST_F(RecordsetTest, SharedOwnersSeeOneCurrentRowAndTheGridAccess)
     rs->moveTo(1);   // moving writes the pending edit
     EXPECT_EQ(scalar(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE ID = 1")), Variant("Apfel grün"));
     EXPECT_EQ(errorNumberOf([&] { (void)rs->valueAt(3, 0); }), ado::ErrorNumber::NoCurrentRecord);
+}
+
+// The schema as the program's own Jet DDL creates it, through the layer and its dialect.
+class JetSchemaTest : public vyxtest::TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        path = env.path(QStringLiteral("dbVyxKasse50.mdb"));
+        ado::createDatabase(path, QStringLiteral(
+                                      "CREATE TABLE tbStornos (ID AUTOINCREMENT(1, 1) PRIMARY KEY, Datum DATETIME DEFAULT NOW(), "
+                                      "Maschine VARCHAR(50) NOT NULL, PersonalNr LONG NOT NULL DEFAULT 0, "
+                                      "Betrag DOUBLE NOT NULL DEFAULT 0, Grund MEMO);\n"
+                                      "ALTER TABLE tbStornos ADD IsGedruckt BIT 0;"));
+        conn = openJet(path);
+    }
+
+    QString path;
+    std::shared_ptr<ado::Connection> conn;
+};
+
+TEST_F(JetSchemaTest, NewRowOfAPlaceholderSetShowsCounterAndDefaults)
+{
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->Open(QStringLiteral("SELECT * FROM tbStornos WHERE (ID=0)"), conn, ado::adOpenDynamic, ado::adLockOptimistic);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    rs->AddNew();
+    rs->Fields(QStringLiteral("Maschine")) = "KASSE1";
+    rs->Update();
+    EXPECT_EQ(rs->Fields(QStringLiteral("ID")).Value(), Variant(1));
+    EXPECT_GE(rs->Fields(QStringLiteral("Datum")).Value().toDateTime(), before);
+    EXPECT_EQ(rs->Fields(QStringLiteral("PersonalNr")).Value(), Variant(0));
+    EXPECT_EQ(rs->Fields(QStringLiteral("IsGedruckt")).Value(), Variant(false));
+    struct Case
+    {
+        const char *field;
+        int type;
+    };
+    const Case cases[] = {{"ID", ado::adInteger},       {"Datum", ado::adDate},   {"Maschine", ado::adVarWChar},
+                          {"PersonalNr", ado::adInteger}, {"Betrag", ado::adDouble}, {"Grund", ado::adLongVarWChar},
+                          {"IsGedruckt", ado::adBoolean}};
+    for (const Case &c : cases)
+        EXPECT_EQ(rs->Fields(QString::fromLatin1(c.field)).Type(), c.type) << c.field;
+
+    // A literal 1 into a Yes/No column is Jet's -1; the set sees it after Requery.
+    conn->Execute(QStringLiteral("UPDATE tbStornos SET IsGedruckt=1 WHERE ID=1"));
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), 0);   // the placeholder condition again
+    auto printed = conn->Execute(QStringLiteral("SELECT COUNT(*) AS Anzahl FROM tbStornos WHERE IsGedruckt=-1 AND "
+                                                "Maschine='kasse1'"));
+    EXPECT_EQ(printed->Fields(QStringLiteral("Anzahl")).Value(), Variant(1));
+}
+
+TEST_F(JetSchemaTest, DateLiteralsFollowTheConnectionsDateSettings)
+{
+    conn->Execute(QStringLiteral("INSERT INTO tbStornos (Datum, Maschine) VALUES (?, 'K')"),
+                  {QDateTime(QDate(2024, 3, 31), QTime(18, 0))});
+    const QString between[] = {
+        QStringLiteral("SELECT * FROM tbStornos WHERE Datum BETWEEN #01.03.2024# AND #31.03.2024#"),
+        QStringLiteral("SELECT * FROM tbStornos WHERE Datum BETWEEN #01.03.2024# AND #01.04.2024#"),
+    };
+    // date+time rows: the last day's later times lie beyond a bare day as upper bound, as in Jet
+    EXPECT_EQ(conn->Execute(between[0])->RecordCount(), 0);
+    EXPECT_EQ(conn->Execute(between[1])->RecordCount(), 1);
+    ado::DateSettings iso;
+    iso.datumFormat = QStringLiteral("yyyy.mm.dd");
+    iso.trennZeichen = QStringLiteral("-");
+    iso.wildCard = QStringLiteral("'");
+    conn->setDateSettings(iso);
+    EXPECT_EQ(conn->Execute(QStringLiteral("SELECT * FROM tbStornos WHERE Datum BETWEEN '2024-03-01' AND '2024-04-01'"))
+                  ->RecordCount(),
+              1);
+}
+
+TEST_F(JetSchemaTest, SchemaStepsChangeTypesAndKeepRows)
+{
+    conn->Execute(QStringLiteral("INSERT INTO tbStornos (Maschine, Betrag) VALUES ('K', 12.5)"));
+    conn->Execute(QStringLiteral("ALTER TABLE tbStornos ALTER COLUMN Betrag CURRENCY;"));
+    conn->Execute(QStringLiteral("SELECT * INTO tbStornosKopie FROM tbStornos;"));
+    auto copy = std::make_shared<ado::Recordset>();
+    copy->Open(QStringLiteral("SELECT * FROM tbStornosKopie"), conn);
+    EXPECT_EQ(copy->Fields(QStringLiteral("Betrag")).Type(), ado::adCurrency);
+    EXPECT_EQ(copy->Fields(QStringLiteral("Betrag")).Value(), Variant(Currency::fromRaw(125000)));
+    EXPECT_EQ(copy->Fields(QStringLiteral("Maschine")).Type(), ado::adVarWChar);
+    EXPECT_EQ(copy->Fields(QStringLiteral("Maschine")).DefinedSize(), 50);
+
+    // SQL the layer cannot translate fails with an entry the caller's trap can show.
+    EXPECT_THROW(conn->Execute(QStringLiteral("SELECT * FROM tbStornos WHERE Maschine LIKE 'K*' PARAMETERS x")),
+                 platform::Error);
+    EXPECT_GE(conn->Errors().Count(), 1);
+    EXPECT_FALSE(conn->Errors().Item(0).Description.isEmpty());
 }
 
 } // namespace
