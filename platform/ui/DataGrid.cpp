@@ -453,18 +453,25 @@ void DataGrid::Private::prepareRows(int first, int last)
         model->rowChanged(row);
 }
 
+// The rows on screen, or, before the view has its size, the page that will show first.
 void DataGrid::Private::prepareVisibleRows()
 {
     preparePosted = false;
-    if (!view->isVisible() || dataRowCount() == 0)
+    const int count = int(dataRowCount());
+    if (count == 0)
         return;
-    const int first = view->rowAt(0);
-    int last = view->rowAt(view->viewport()->height() - 1);
-    if (first < 0)
-        return;
-    if (last < 0)
-        last = int(dataRowCount()) - 1;
-    prepareRows(first, last);
+    const int rowHeight = std::max(1, view->verticalHeader()->defaultSectionSize());
+    const int height = view->viewport()->height();
+    int first = view->rowAt(0);
+    int last = view->rowAt(height - 1);
+    if (first < 0 || !view->isVisible()) {
+        first = std::max(0, view->verticalScrollBar()->value());
+        const int page = view->isVisible() && height > rowHeight ? height / rowHeight + 1 : 40;
+        last = first + page;
+    } else if (last < 0) {
+        last = count - 1;
+    }
+    prepareRows(first, std::min(last, count - 1));
 }
 
 void DataGrid::Private::schedulePrepare()
@@ -1366,7 +1373,7 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
 
     if (d->bound() && d->dataRowCount() > 0)
         d->moveTo(0, true);
-    d->schedulePrepare();
+    d->prepareVisibleRows();
 }
 
 std::shared_ptr<ado::Recordset> DataGrid::dataSource() const { return d->recordset; }
