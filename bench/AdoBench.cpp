@@ -285,6 +285,22 @@ void BM_RecordsetOpenWalkReadAll(benchmark::State &state)
 }
 BENCHMARK(BM_RecordsetOpenWalkReadAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Sort of the whole set by a text column and by a number, as a grid header click does.
+void BM_RecordsetSort(benchmark::State &state)
+{
+    auto conn = std::make_shared<ado::Connection>(connectionString(walkDatabase()));
+    conn->Open();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM tbArtikel"), conn, ado::adOpenStatic, ado::adLockOptimistic);
+    bool descending = false;
+    for (auto _ : state) {
+        rs.setSort(descending ? QStringLiteral("EAN DESC") : QStringLiteral("VKPreis ASC"));
+        descending = !descending;
+    }
+    state.SetItemsProcessed(state.iterations() * WalkRows);
+}
+BENCHMARK(BM_RecordsetSort)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 // Heap taken by a client recordset of 100,000 articles against the pages the same rows fill
 // in the database file.
 void BM_RecordsetMemory(benchmark::State &state)

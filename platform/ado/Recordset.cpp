@@ -125,6 +125,7 @@ void RecordsetData::load(QueryResult &&rows)
 {
     emit q->aboutToReset();
     result = std::move(rows);
+    offsetsRow = nullptr;
     const int visible = result.visibleCount;
     std::vector<NameEntry> newNames;
     newNames.reserve(size_t(visible));
@@ -174,6 +175,22 @@ void RecordsetData::openWith(const QString &sql, const ParameterList &parameters
     load(std::move(rows));
 }
 
+const char *RecordsetData::cellOf(const char *row, int column) const
+{
+    // Reading field after field of one row walks its cells once, not once per field.
+    if (row != offsetsRow) {
+        const int count = result.columnCount();
+        offsets.resize(size_t(count));
+        const char *p = row;
+        for (int c = 0; c < count; ++c) {
+            offsets[size_t(c)] = p;
+            p = RowCodec::next(p);
+        }
+        offsetsRow = row;
+    }
+    return offsets[size_t(column)];
+}
+
 const char *RecordsetData::currentRowData() const
 {
     if (deletedRow)
@@ -191,7 +208,7 @@ Variant RecordsetData::value(int column) const
         fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
     if (editMode == adEditInProgress && editSet[size_t(column)])
         return valueFromCell(editValues[size_t(column)], col.type);
-    return valueFromEncoded(RowCodec::cellAt(currentRowData(), column), col.type);
+    return valueFromEncoded(cellOf(currentRowData(), column), col.type);
 }
 
 Variant RecordsetData::originalValue(int column) const
@@ -201,7 +218,7 @@ Variant RecordsetData::originalValue(int column) const
         return Variant::null();
     if (!deletedRow && (pos < 0 || pos >= count()))
         fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
-    return valueFromEncoded(RowCodec::cellAt(currentRowData(), column), result.column(column).type);
+    return valueFromEncoded(cellOf(currentRowData(), column), result.column(column).type);
 }
 
 Variant RecordsetData::valueAt(long row, int column) const
@@ -214,7 +231,7 @@ Variant RecordsetData::valueAt(long row, int column) const
     const ColumnInfo &col = result.column(column);
     if (editMode == adEditInProgress && row == pos && !deletedRow && editSet[size_t(column)])
         return valueFromCell(editValues[size_t(column)], col.type);
-    return valueFromEncoded(RowCodec::cellAt(result.rows.row(row), column), col.type);
+    return valueFromEncoded(cellOf(result.rows.row(row), column), col.type);
 }
 
 void RecordsetData::setValue(int column, const Variant &v)
@@ -890,6 +907,7 @@ void Recordset::Close()
     d->editSet.clear();
     d->deletedRow = nullptr;
     d->result = detail::QueryResult();
+    d->offsetsRow = nullptr;
     d->pos = 0;
     emit reset();
 }

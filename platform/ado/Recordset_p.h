@@ -69,6 +69,11 @@ public:
     bool eof() const;
     bool bof() const;
     const char *currentRowData() const;
+    // The cell of `column` in an encoded row (rows are never changed in place, so a row's
+    // address names its content).
+    const char *cellOf(const char *row, int column) const;
+    mutable const char *offsetsRow = nullptr;
+    mutable std::vector<const char *> offsets;
     Variant value(int column) const;
     Variant originalValue(int column) const;
     Variant valueAt(long row, int column) const;
