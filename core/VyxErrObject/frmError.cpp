@@ -9,11 +9,12 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Recordset.h>
+#include <SystemSeam.h>
 #include <TabStrip.h>
 #include <Twips.h>
+#include <Windows.h>
 #include <WizardPane.h>
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -31,6 +32,11 @@ using platform::ui::MsgBox;
 namespace {
 
 constexpr const char *MessageTitle = "Systemmeldung...";
+
+namespace Constants {
+// The desktop's warning sound (the exclamation alert).
+constexpr int WarningBeep = 0x30;
+} // namespace Constants
 
 platform::ui::CaptionEdit *field(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -80,7 +86,7 @@ QString connectionString(const ReportDatabase &report)
 } // namespace
 
 frmError::frmError(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmError"));
     auto *outer = new QVBoxLayout(this);
@@ -143,7 +149,10 @@ frmError::frmError(QWidget *parent)
 
     // The design size held the old dialog font; a larger font scales it.
     const double scale = std::max(1.0, fontMetrics().height() / 13.0);
-    setFixedSize((platform::ui::TwipsToPixels(QSize(9105, 5610)) * scale).expandedTo(minimumSizeHint()));
+    setMinimumSize(platform::ui::TwipsToPixels(QSize(9105, 5610)) * scale);
+    platform::ui::PrepareModalDialog(this, parent);
+    // No window menu and no close box: the close button is the way out.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
 }
 
 frmError::~frmError()
@@ -198,8 +207,8 @@ void frmError::InitGUI()
     m_sevBeschreibung->setText(e.ErrorDescription());
     m_lblInfo->setText(systemInformation(e));
 
-    QApplication::processEvents();
-    QApplication::beep();
+    platform::ui::DoEvents();
+    platform::ui::MessageBeep(Constants::WarningBeep);
 
     m_cmdOK->setVisible(e.ShowSendButton());
     m_cmdOK->setEnabled(e.ShowSendButton());
@@ -288,14 +297,11 @@ void frmError::closeDataObjects()
 
 void frmError::setBusy(bool busy)
 {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    platform::ui::SetMousePointer(busy ? platform::ui::Pointer::Hourglass : platform::ui::Pointer::Default);
     m_cmdOK->setEnabled(!busy);
     m_cmdCancel->setEnabled(!busy);
     if (busy)
-        QApplication::processEvents();
+        platform::ui::DoEvents();
 }
 
 void frmError::cmdCancel_Click()

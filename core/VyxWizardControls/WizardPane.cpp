@@ -236,27 +236,44 @@ public:
     {
         const int w = twipsWide(q->width());
         const int h = twipsHigh(q->height());
-        const int bandHeight = showHeader ? Design::HeaderHeight : 0;
-        picHeader->setGeometry(pixels(0, 0, w, Design::HeaderHeight));
+        const int header = headerHeight();
+        const int bandHeight = showHeader ? header : 0;
+        picHeader->setGeometry(pixels(0, 0, w, header));
         layoutHeader();
         picWelcome->setGeometry(pixels(0, bandHeight, Design::SidePanelWidth, h - bandHeight));
         layoutSidePanel();
 
-        fraLine->setGeometry(pixels(-30, Design::HeaderHeight, w + 60, Design::RuleHeight));
+        fraLine->setGeometry(pixels(-30, header, w + 60, Design::RuleHeight));
         const int titleWidth = w - 2910;
         lblWelcomeTitle->setGeometry(pixels(2700, 300, titleWidth, 465));
         lblWelcomeDescription->setGeometry(pixels(2700, 300 + 540, titleWidth, h - 840 - 120));
 
-        q->setContentsMargins(showHeader ? QMargins(0, twipsToPixelsY(Design::HeaderHeight + Design::RuleHeight), 0, 0)
+        q->setContentsMargins(showHeader ? QMargins(0, twipsToPixelsY(header + Design::RuleHeight), 0, 0)
                                          : QMargins(twipsToPixelsX(Design::SidePanelWidth), 0, 0, 0));
+    }
+
+    // The band's heights held two lines of description in the old dialog font; a larger
+    // font gets them in proportion. Widths stay as designed.
+    double textScale() const { return std::max(1.0, q->fontMetrics().height() / 13.0); }
+    int headerHeight() const
+    {
+        // Room for the whole description as it wraps at the band's width.
+        const int infoWidth = twipsToPixelsX(twipsWide(q->width()) - 900 - 120);
+        const int infoHeight = infoWidth > 0 ? lblHeaderInfo->heightForWidth(infoWidth) : 0;
+        const int needed = static_cast<int>(330 * textScale()) + twipsHigh(infoHeight) + 60;
+        return std::max(static_cast<int>(Design::HeaderHeight * textScale()), needed);
     }
 
     void layoutHeader()
     {
+        const double k = textScale();
         const int band = twipsWide(picHeader->width());
-        imgHeaderLogo->setGeometry(pixels(band - 660, 210, 480, 480));
-        lblHeaderTitle->setGeometry(pixels(120, 60, band - 900, 255));
-        lblHeaderInfo->setGeometry(pixels(240, 330, band - 900 - 120, 525));
+        imgHeaderLogo->setGeometry(pixels(band - 660, static_cast<int>(210 * k), 480, 480));
+        lblHeaderTitle->setGeometry(pixels(120, static_cast<int>(60 * k), band - 900, static_cast<int>(255 * k)));
+        const int infoTop = static_cast<int>(330 * k);
+        lblHeaderInfo->setGeometry(pixels(240, infoTop, band - 900 - 120,
+                                          std::max(static_cast<int>(525 * k),
+                                                   twipsHigh(picHeader->height()) - infoTop)));
     }
 
     void layoutSidePanel()
@@ -355,6 +372,8 @@ void WizardPane::setHeaderDescription(const QString &description)
 {
     d->description = description;
     d->descriptionLabel()->setText(description);
+    if (d->showHeader)
+        d->layoutPane(); // the band grows with a longer description
     emit PropertyChanged(QStringLiteral("HeaderDescription"));
 }
 

@@ -5,6 +5,7 @@
 #include <Connection.h>
 
 #include "ModalDriver.h"
+#include "RecordingSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 
@@ -122,8 +123,11 @@ TEST_F(CErrorTest, NewObjectHoldsSnapshotAndDefaults)
 TEST_F(CErrorTest, DialogShowsTheErrorAndTheSystem)
 {
     error.setShowSendButton(false);
-    show([this](QWidget *dialog) {
+    vyxtest::RecordingSystem desktop;
+    show([this, &desktop](QWidget *dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Vyx Group Tessaro");
+        EXPECT_EQ(desktop.messageBeeps(), 1);
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
         auto *ok = vyxtest::control<QPushButton>(dialog, "cmdOK");
         EXPECT_TRUE(ok->isHidden());
         EXPECT_FALSE(ok->isEnabled());

@@ -111,7 +111,10 @@ TEST(WizardPaneTest, LaysOutInTwips)
     EXPECT_EQ(twips(vyxtest::control(&pane, "fraLine")).left(), -30);
     EXPECT_EQ(twips(vyxtest::control(&pane, "fraLine")).width(), 9060);
     // The page area lies below the band and its rule.
-    EXPECT_EQ(PixelsToTwips(pane.contentsRect().topLeft()), QPoint(0, 930));
+    const QRect band = vyxtest::control(&pane, "picHeader")->geometry();
+    EXPECT_GE(platform::ui::PixelsToTwipsY(band.height()), 900);
+    EXPECT_EQ(pane.contentsRect().top(), band.bottom() + 1 + TwipsToPixelsY(30));
+    EXPECT_EQ(vyxtest::control(&pane, "fraLine")->y(), band.bottom() + 1);
 
     pane.setShowHeader(false);
     EXPECT_EQ(twips(vyxtest::control(&pane, "lblWelcomeTitle")), QRect(2700, 300, 6090, 465));
@@ -134,7 +137,7 @@ TEST(WizardPaneTest, HostControlsFillThePageArea)
     layout->addWidget(content);
     pane.resize(400, 300);
     pane.show();
-    EXPECT_GE(content->geometry().top(), TwipsToPixelsY(930));
+    EXPECT_GT(content->geometry().top(), vyxtest::control(&pane, "picHeader")->geometry().bottom());
 }
 
 TEST(WizardPaneTest, PersistedPropertiesRoundTrip)
