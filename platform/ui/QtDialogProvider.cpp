@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -78,21 +79,54 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
+// Keeps a Yes/No box open against Esc and the close box: only a button answers it.
+class AnswerRequired final : public QObject
+{
+public:
+    explicit AnswerRequired(QMessageBox *box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box)
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return true;
+        if (event->type() == QEvent::Close && !m_box->clickedButton()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QMessageBox *m_box;
+};
+
 DialogAnswer message(const DialogRequest &request)
 {
-    QMessageBox box(iconOf(request.style), request.title, request.text, QMessageBox::NoButton,
-                    parentWindow());
+    // The system's texts break lines with CR LF.
+    QString text = request.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(iconOf(request.style), request.title, text, QMessageBox::NoButton, parentWindow());
+    box.setTextFormat(Qt::PlainText);
     const QList<int> answers = ButtonsOf(request.style);
     const int defaultAnswer = DefaultAnswerOf(request.style);
     const int escapeAnswer = EscapeAnswerOf(request.style);
+    // Yes/No and Abort/Retry/Ignore have nothing that backs out: a button must answer.
+    const bool answerRequired = answers.size() > 1 && !answers.contains(vbCancel);
     QList<QPushButton *> buttons;
     for (const int answer : answers) {
         QPushButton *button = box.addButton(buttonText(answer), roleOf(answer));
         buttons << button;
         if (answer == defaultAnswer)
             box.setDefaultButton(button);
-        if (answer == escapeAnswer)
+        if (answer == escapeAnswer && !answerRequired)
             box.setEscapeButton(button);
+    }
+    if (answerRequired) {
+        box.setWindowFlags(box.windowFlags() & ~Qt::WindowCloseButtonHint);
+        new AnswerRequired(&box);
     }
     box.exec();
     const qsizetype index = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));

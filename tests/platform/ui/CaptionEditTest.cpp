@@ -1,6 +1,11 @@
 #include <CaptionEdit.h>
+#include <Connection.h>
+#include <Currency.h>
+#include <DatabaseFile.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <Recordset.h>
+#include <Variant.h>
 
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
@@ -256,4 +261,50 @@ TEST_F(CaptionEditFiles, SaveToFileWritesUtf8WithoutBom)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QStringLiteral("{\"Kasse\": \"Straße\"}").toUtf8());
     EXPECT_FALSE(box.SaveToFile(env.path(QStringLiteral("fehlt/dep.json"))));
+}
+
+TEST_F(CaptionEditFiles, ValueFollowsTheFormatAndBoundListsGiveTheBoundColumn)
+{
+    struct Case
+    {
+        int format;
+        QString text;
+        ado::Variant expected;
+    };
+    const Case cases[] = {
+        {CaptionEdit::FormatText, QStringLiteral("Herr"), ado::Variant(QStringLiteral("Herr"))},
+        {CaptionEdit::FormatText, QString(), ado::Variant::null()},
+        {CaptionEdit::FormatNumber, QStringLiteral("1.234,5"), ado::Variant(1234.5)},
+        {CaptionEdit::FormatCurrency, QStringLiteral("12,50"), ado::Variant(Currency::fromRaw(125000))},
+        {CaptionEdit::FormatDate, QStringLiteral("05.03.2024"), ado::Variant(QDate(2024, 3, 5))},
+        {CaptionEdit::FormatDate, QStringLiteral("31.02.2024"), ado::Variant::null()},
+    };
+    for (const Case &c : cases) {
+        CaptionEdit box;
+        box.setFormat(c.format);
+        box.setText(c.text);
+        EXPECT_TRUE(box.value() == c.expected) << c.format << " " << c.text.toStdString();
+    }
+
+    const QString path = env.path(QStringLiteral("Kunden.mdb"));
+    ado::createDatabase(path, QStringLiteral("CREATE TABLE tbKunden (KundenNr LONG, Name VARCHAR(50));"
+                                             "INSERT INTO tbKunden VALUES (1042, 'Berger');"
+                                             "INSERT INTO tbKunden VALUES (1007, 'Aigner');"));
+    auto connection = std::make_shared<ado::Connection>();
+    connection->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path));
+    auto customers = std::make_shared<ado::Recordset>();
+    customers->Open(QStringLiteral("SELECT KundenNr, Name FROM tbKunden ORDER BY Name"), connection);
+    CaptionEdit box;
+    box.SetRowSource(customers, QStringLiteral("KundenNr"), QStringLiteral("Name"));
+    customers->Close(); // the box keeps its own copy
+    EXPECT_EQ(box.ListCount(), 2);
+    EXPECT_TRUE(box.value().isNull());
+    box.setListIndex(1);
+    EXPECT_EQ(box.text(), QStringLiteral("Berger"));
+    EXPECT_EQ(box.value().toInt(), 1042);
+    box.setValue(1007);
+    EXPECT_EQ(box.text(), QStringLiteral("Aigner"));
+    EXPECT_EQ(box.listIndex(), 0);
+    customers->Open(QStringLiteral("SELECT KundenNr, Name FROM tbKunden"), connection);
+    EXPECT_THROW(box.SetRowSource(customers, QStringLiteral("Fehlt"), QStringLiteral("Name")), platform::Error);
 }

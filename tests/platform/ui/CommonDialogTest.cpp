@@ -137,6 +137,6 @@ TEST_F(QtFileDialogs, ReplacingAFileIsAskedInGermanWithNoAsDefault)
     ASSERT_TRUE(dialog.ShowSave());
     EXPECT_EQ(dialog.fileName(), existing);
     EXPECT_EQ(dialog.filterIndex(), 3);
-    EXPECT_EQ(question, QStringLiteral("Liste.txt ist bereits vorhanden.\r\nMöchten Sie die Datei ersetzen?"));
+    EXPECT_EQ(question, QStringLiteral("Liste.txt ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?"));
     EXPECT_EQ(defaultButton, QStringLiteral("&Nein"));
 }

@@ -606,6 +606,31 @@ TEST_F(BoundGridTest, FailingEditWithoutHandlerShowsAnInformationBox)
     EXPECT_EQ(dialogs.requests()[0].style, vbInformation);
 }
 
+TEST_F(BoundGridTest, BooleanCellsAreCheckBoxesThatWriteOnClickAndSpace)
+{
+    DataGrid grid;
+    grid.setAllowEdit(true);
+    grid.setDataSource(recordset);
+    grid.resize(900, 300);
+    grid.show();
+    QTableView *view = viewOf(grid);
+    const int aktiv = grid.IndexOf(QStringLiteral("Aktiv")) - 1;
+    const QModelIndex cell = view->model()->index(1, aktiv);
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    auto stored = [&] {
+        return connection->Execute(QStringLiteral("SELECT Aktiv FROM tbExport WHERE Nr = 2"))->Fields(0).Value().toBool();
+    };
+    EXPECT_TRUE(stored());
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    view->setCurrentIndex(cell);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_FALSE(stored());
+    grid.Column(QStringLiteral("Aktiv"))->setLocked(true);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_FALSE(stored());
+}
+
 TEST(DataGrid, ChoiceListCellsAskTheWindowForTheirEntries)
 {
     DataGrid grid;

@@ -165,6 +165,24 @@ TEST(QtDialogs, EscapeOnAMessageBoxGivesTheBackingOutAnswer)
     EXPECT_EQ(MsgBox(QStringLiteral("Fortfahren?"), vbRetryCancel | vbExclamation), vbCancel);
 }
 
+TEST(QtDialogs, AYesNoBoxTakesNoEscAndNoCloseAndBreaksLinesAtCrLf)
+{
+    QString text;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_TRUE(box);
+        text = box->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->close();
+        EXPECT_TRUE(dialog->isVisible());
+        buttonWithText(box, QStringLiteral("&Nein"))->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("Datensätze löschen?\r\n\r\nAnzahl:\t3"), vbYesNo | vbQuestion | vbDefaultButton2,
+                     QStringLiteral("Löschen...")),
+              vbNo);
+    EXPECT_EQ(text, QStringLiteral("Datensätze löschen?\n\nAnzahl:\t3"));
+}
+
 TEST(QtDialogs, InputBoxGivesTheTypedTextOrNothing)
 {
     vyxtest::whenModalOpens([](QWidget *dialog) {
