@@ -104,3 +104,9 @@ SendMailRecord gSendMail;
 std::array<bool, 37> gRechte{};
 RechteTempRecord gRechteTemp;
 PersonalDetailRecord gPersonalDetail;
+
+std::shared_ptr<VyxErrObject::CError> gError;
+std::shared_ptr<VyxKelvane::CKelvane> gKelvane;
+InputBoxRecord gInputBox;
+DatumBetweenRecord gDatumBetween;
+KennwortRecord gKennwort;

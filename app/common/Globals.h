@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Variant.h>
+
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -187,3 +190,47 @@ struct PersonalDetailRecord
     bool bRequery = false;
 };
 extern PersonalDetailRecord gPersonalDetail;
+
+// ---- Shared routines and common dialogs -----------------------------------------------------
+
+namespace VyxErrObject { class CError; }
+namespace VyxKelvane { class CKelvane; }
+
+// The error object, made early in the start-up; until then ShowError shows a plain box.
+extern std::shared_ptr<VyxErrObject::CError> gError;
+// The optional touch-input component; empty when it is not installed.
+extern std::shared_ptr<VyxKelvane::CKelvane> gKelvane;
+
+// frmInputBox's record; it keeps its values between uses. InputType is the field's format
+// code: 0 text, 1 number (up to 9 decimals with bDecimals), 2 date, 4 whole number, 10 and
+// 11 like the date. bShowButton shows the field's own button for 1, 2, 10 and 11.
+struct InputBoxRecord
+{
+    bool bOK = false;
+    qint32 InputType = 0;
+    bool bDecimals = false;
+    ado::Variant Value;
+    QString Caption;
+    QString Title;
+    QString Description;
+    QString FieldCaption;
+    bool bShowButton = false;
+};
+extern InputBoxRecord gInputBox;
+
+// frmDatumBetween's record: the period, preset in and chosen out.
+struct DatumBetweenRecord
+{
+    bool bOK = false;
+    QDate DatumVon;
+    QDate DatumBis;
+};
+extern DatumBetweenRecord gDatumBetween;
+
+// frmKennwort's record: the password as typed; the caller compares it.
+struct KennwortRecord
+{
+    bool bOK = false;
+    QString Kennwort;
+};
+extern KennwortRecord gKennwort;
