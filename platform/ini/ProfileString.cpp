@@ -246,7 +246,7 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
     bool ok = true;
     if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
         ok = false;
-    ok = ok && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    ok = ok && writeAll(fd.get(), bytes) && ::fdatasync(fd.get()) == 0;
     ok = ::close(fd.release()) == 0 && ok;
     ok = ok && ::rename(nativeTemp.constData(), nativePath.constData()) == 0;
     if (!ok) {
