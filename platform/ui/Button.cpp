@@ -33,34 +33,26 @@ void Button::setHeightTwips(int twips) { resize(width(), TwipsToPixelsY(twips));
 
 void Button::setBackColor(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        m_back = ole;
+    if (AssignColor(m_back, ole))
         applyLook();
-    }
 }
 
 void Button::setForeColor(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        m_fore = ole;
+    if (AssignColor(m_fore, ole))
         applyLook();
-    }
 }
 
 void Button::setBorderColor(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        m_border = ole;
+    if (AssignColor(m_border, ole))
         applyLook();
-    }
 }
 
 void Button::setBackOver(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        m_backOver = ole;
+    if (AssignColor(m_backOver, ole))
         applyLook();
-    }
 }
 
 void Button::setAppearance(int appearance)

@@ -576,6 +576,11 @@ void CaptionEdit::setFormat(int format)
     update();
 }
 
+bool CaptionEdit::takesTouchInput() const
+{
+    return d->format != FormatDate && d->format != FormatFile && d->format != FormatFolder;
+}
+
 int CaptionEdit::decimals() const { return d->effectiveDecimals(); }
 
 void CaptionEdit::setDecimals(int decimals)

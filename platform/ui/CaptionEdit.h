@@ -106,6 +106,8 @@ public:
     void setValue(const ado::Variant &value);
     int format() const;
     void setFormat(int format);
+    // Date, file and folder boxes take no input from the touch keyboard.
+    bool takesTouchInput() const;
     int decimals() const;
     void setDecimals(int decimals);
     int maxLength() const; // 0 = no limit

@@ -627,30 +627,24 @@ OleColor CommandBar::backColor() const { return d->back; }
 
 void CommandBar::setBackColor(OleColor ole) noexcept
 {
-    if (!ColorFromOle(ole).isValid())
-        return;
-    d->back = ole;
-    d->applyColors();
+    if (AssignColor(d->back, ole))
+        d->applyColors();
 }
 
 OleColor CommandBar::foreColor() const { return d->fore; }
 
 void CommandBar::setForeColor(OleColor ole) noexcept
 {
-    if (!ColorFromOle(ole).isValid())
-        return;
-    d->fore = ole;
-    d->applyColors();
+    if (AssignColor(d->fore, ole))
+        d->applyColors();
 }
 
 OleColor CommandBar::backColor2() const { return d->back2; }
 
 void CommandBar::setBackColor2(OleColor ole) noexcept
 {
-    if (!ColorFromOle(ole).isValid())
-        return;
-    d->back2 = ole;
-    d->applyColors();
+    if (AssignColor(d->back2, ole))
+        d->applyColors();
 }
 
 void CommandBar::toolChanged(CommandTool *tool)

@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QVariant>
 #include <QWidget>
 
@@ -116,6 +118,23 @@ void SetForeColor(QWidget *control, OleColor ole) noexcept
     palette.setColor(QPalette::ButtonText, color);
     palette.setColor(QPalette::Text, color);
     control->setPalette(palette);
+}
+
+QFont FormFont(double pointSize, bool bold)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QIcon ThemeIcon(const QString &themeName, QStyle::StandardPixmap fallback)
+{
+    const QIcon themed = QIcon::fromTheme(themeName);
+    if (!themed.isNull())
+        return themed;
+    return QApplication::style()->standardIcon(fallback);
 }
 
 } // namespace platform::ui

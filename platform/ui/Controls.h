@@ -3,8 +3,11 @@
 #include "OleColor.h"
 #include "platform_ui_export.h"
 
+#include <QFont>
+#include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStyle>
 
 class QObject;
 class QWidget;
@@ -34,5 +37,12 @@ PLATFORM_UI_EXPORT void ApplyTabOrder(QWidget *window);
 // values that name no colour are ignored.
 PLATFORM_UI_EXPORT void SetBackColor(QWidget *control, OleColor ole) noexcept;
 PLATFORM_UI_EXPORT void SetForeColor(QWidget *control, OleColor ole) noexcept;
+
+// The forms' font: the desktop's sans-serif font at the given size ("MS Sans Serif" 8.25 pt
+// of the old forms becomes the desktop sans at 8.25 pt).
+PLATFORM_UI_EXPORT QFont FormFont(double pointSize = 8.25, bool bold = false);
+
+// An icon of the desktop's icon theme, or Qt's standard icon when the theme has none.
+PLATFORM_UI_EXPORT QIcon ThemeIcon(const QString &themeName, QStyle::StandardPixmap fallback);
 
 } // namespace platform::ui

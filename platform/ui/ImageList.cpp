@@ -25,8 +25,7 @@ QIcon ImageList::Item(const QString &key) const
 
 void ImageList::setBackColor(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid())
-        m_back = ole;
+    AssignColor(m_back, ole);
 }
 
 } // namespace platform::ui

@@ -78,6 +78,18 @@ QColor ColorFromOle(OleColor ole)
     return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
 }
 
+bool AssignColor(OleColor &slot, OleColor ole) noexcept
+{
+    try {
+        if (!ColorFromOle(ole).isValid())
+            return false;
+    } catch (...) {
+        return false;
+    }
+    slot = ole;
+    return true;
+}
+
 OleColor OleFromColor(const QColor &color) noexcept
 {
     if (!color.isValid())

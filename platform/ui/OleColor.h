@@ -33,6 +33,10 @@ constexpr bool IsSystemColor(OleColor ole) noexcept
 // colour setters ignore those instead of failing.
 PLATFORM_UI_EXPORT QColor ColorFromOle(OleColor ole);
 
+// Stores ole in slot when it names a colour; false (and slot unchanged) when it does not. The
+// controls' colour setters use it, so that a value they cannot show is ignored, not thrown.
+PLATFORM_UI_EXPORT bool AssignColor(OleColor &slot, OleColor ole) noexcept;
+
 // The plain OLE value (0x00BBGGRR) of a colour; an invalid colour gives 0 (black).
 PLATFORM_UI_EXPORT OleColor OleFromColor(const QColor &color) noexcept;
 

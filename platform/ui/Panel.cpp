@@ -19,18 +19,14 @@ void Panel::setCaption(const QString &caption)
 
 void Panel::setBackColor(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        m_back = ole;
+    if (AssignColor(m_back, ole))
         update();
-    }
 }
 
 void Panel::setForeColor(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        m_fore = ole;
+    if (AssignColor(m_fore, ole))
         update();
-    }
 }
 
 void Panel::setBevel(int bevel)

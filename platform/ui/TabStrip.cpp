@@ -150,26 +150,20 @@ OleColor TabStrip::foreColor() const { return d->fore; }
 
 void TabStrip::setBackColor(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        d->back = ole;
+    if (AssignColor(d->back, ole))
         d->applyColors(this);
-    }
 }
 
 void TabStrip::setBackColor2(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        d->back2 = ole;
+    if (AssignColor(d->back2, ole))
         d->applyColors(this);
-    }
 }
 
 void TabStrip::setForeColor(OleColor ole) noexcept
 {
-    if (ColorFromOle(ole).isValid()) {
-        d->fore = ole;
+    if (AssignColor(d->fore, ole))
         d->applyColors(this);
-    }
 }
 
 QWidget *TabStrip::tabBar() const { return d->tabs->tabBar(); }

@@ -522,7 +522,11 @@ TEST_F(BoundGridTest, FailingDeleteStopsAtThatRowAndTheDeleteKeyRunsTheFlow)
     QObject::connect(&grid, &DataGrid::DeleteProgress,
                      [&](int done, int total) { events << QStringLiteral("Progress %1/%2").arg(done).arg(total); });
     QObject::connect(&grid, &DataGrid::DeleteError, [&](const QString &) { events << QStringLiteral("Error"); });
-    QObject::connect(&grid, &DataGrid::AfterDelete, [&] { events << QStringLiteral("After"); });
+    QObject::connect(&grid, &DataGrid::AfterDelete, [&] {
+        events << QStringLiteral("After");
+        recordset->Requery(); // as the list windows do
+        grid.Refresh();
+    });
     grid.SelectAll();
     // Another station changes row 2 meanwhile: its delete is refused.
     connection->Execute(QStringLiteral("UPDATE tbExport SET Name = 'geändert' WHERE Nr = 2"));
@@ -530,6 +534,8 @@ TEST_F(BoundGridTest, FailingDeleteStopsAtThatRowAndTheDeleteKeyRunsTheFlow)
     EXPECT_EQ(events, (QStringList{"Progress 1/3", "Error", "After"}));
     auto check = connection->Execute(QStringLiteral("SELECT COUNT(*) AS n FROM tbExport"));
     EXPECT_EQ(check->Fields(0).Value().toInt(), 2);
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.CellValue(1, QStringLiteral("Name")).toString(), QStringLiteral("geändert"));
 }
 
 // --- Editing ---------------------------------------------------------------------------
