@@ -31,12 +31,14 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     // A key the focused control ignores travels on to its parents; the window sees it once,
     // on its way to the first receiver.
     const auto *keyEvent = static_cast<const QKeyEvent *>(event);
-    if (event == m_lastEvent && m_lastReceiver && keyEvent->key() == m_lastKey
-        && keyEvent->timestamp() == m_lastTimestamp && widget->isAncestorOf(static_cast<QWidget *>(m_lastReceiver.data()))) {
+    if (event == m_lastEvent && m_lastReceiver && m_lastReceiver != watched && int(event->type()) == m_lastType
+        && keyEvent->key() == m_lastKey && keyEvent->timestamp() == m_lastTimestamp
+        && widget->isAncestorOf(static_cast<QWidget *>(m_lastReceiver.data()))) {
         m_lastReceiver = watched;
         return false;
     }
     m_lastEvent = event;
+    m_lastType = int(event->type());
     m_lastReceiver = watched;
     m_lastKey = keyEvent->key();
     m_lastTimestamp = keyEvent->timestamp();

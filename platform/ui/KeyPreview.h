@@ -32,6 +32,7 @@ private:
     QPointer<QWidget> m_window;
     // The key event last seen, to recognise it again while it travels to the parents.
     const QEvent *m_lastEvent = nullptr;
+    int m_lastType = 0;
     QPointer<QObject> m_lastReceiver;
     int m_lastKey = 0;
     quint64 m_lastTimestamp = 0;

@@ -1,4 +1,6 @@
 #include <CaptionEdit.h>
+#include <FormEvents.h>
+#include <KeyPreview.h>
 #include <Error.h>
 #include <SystemSeam.h>
 #include <Windows.h>
@@ -192,4 +194,34 @@ TEST(Windows, ClipboardKeepsRtfAndPasteReplacesTheSelection)
     EXPECT_FALSE(PasteInto(&nothing));
     ClearClipboard();
     EXPECT_TRUE(ClipboardText().isEmpty());
+}
+
+TEST(Windows, KeyPreviewSeesKeysFirstAndFormEventsCanKeepAFormOpen)
+{
+    QWidget form;
+    auto *field = new QLineEdit(&form);
+    KeyPreview preview(&form);
+    std::vector<int> downs;
+    std::vector<int> ups;
+    QObject::connect(&preview, &KeyPreview::KeyDown, [&downs](int &code, int &) {
+        downs.push_back(code);
+        if (code == 'X')
+            code = 0; // swallowed before the field sees it
+    });
+    QObject::connect(&preview, &KeyPreview::KeyUp, [&ups](int &code, int &) { ups.push_back(code); });
+    QTest::keyClick(field, Qt::Key_A);
+    QTest::keyClick(field, Qt::Key_X);
+    QTest::keyClick(field, Qt::Key_F4);
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+    EXPECT_EQ(downs, (std::vector<int>{'A', 'X', 115}));
+    EXPECT_EQ(ups, (std::vector<int>{'A', 'X', 115}));
+
+    FormEvents events(&form);
+    bool keepOpen = true;
+    QObject::connect(&events, &FormEvents::QueryUnload, [&keepOpen](bool &cancel) { cancel = keepOpen; });
+    form.show();
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    keepOpen = false;
+    EXPECT_TRUE(form.close());
 }
