@@ -807,27 +807,32 @@ std::optional<QString> namedDateFormat(const QDate &date, const QTime &time, QSt
 
 } // namespace
 
-QString Format(const QDateTime &value, QStringView pattern)
+QString Format(QDate day, QTime time, QStringView pattern)
 {
-    const QDate date = value.date();
-    const QTime time = value.time().isValid() ? value.time() : QTime(0, 0);
-    if (!date.isValid())
+    if (!time.isValid())
+        time = QTime(0, 0);
+    if (!day.isValid())
         return QString();
     if (pattern.isEmpty())
         pattern = u"General Date";
-    if (std::optional<QString> named = namedDateFormat(date, time, pattern))
+    if (std::optional<QString> named = namedDateFormat(day, time, pattern))
         return *named;
-    return formatDateTokens(date, time, pattern);
+    return formatDateTokens(day, time, pattern);
+}
+
+QString Format(const QDateTime &value, QStringView pattern)
+{
+    return Format(value.date(), value.time(), pattern);
 }
 
 QString Format(QDate value, QStringView pattern)
 {
-    return Format(QDateTime(value, QTime(0, 0)), pattern);
+    return Format(value, QTime(0, 0), pattern);
 }
 
 QString Format(QTime value, QStringView pattern)
 {
-    return Format(QDateTime(TimeOnlyDay(), value), pattern);
+    return Format(TimeOnlyDay(), value, pattern);
 }
 
 // --- Dates and times -----------------------------------------------------------------------

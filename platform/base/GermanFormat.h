@@ -72,6 +72,8 @@ PLATFORM_BASE_EXPORT double Val(QStringView text);
 PLATFORM_BASE_EXPORT QString Format(double value, QStringView pattern);
 PLATFORM_BASE_EXPORT QString Format(Currency value, QStringView pattern);
 PLATFORM_BASE_EXPORT QString Format(const QDateTime &value, QStringView pattern);
+// Without a QDateTime, which consults the time zone on every construction.
+PLATFORM_BASE_EXPORT QString Format(QDate day, QTime time, QStringView pattern);
 PLATFORM_BASE_EXPORT QString Format(QDate value, QStringView pattern);
 PLATFORM_BASE_EXPORT QString Format(QTime value, QStringView pattern);
 

@@ -686,10 +686,9 @@ void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (type == SQLITE_TEXT) {
         const std::string_view s = textView(argv[0]);
         if (Internal::parseStoredDate(s.data(), s.size(), d)) {
-            const QDateTime dt = Internal::toDateTime(d);
             if (pattern.isEmpty())
                 return resultText(ctx, jetText(argv[0]));
-            return resultText(ctx, GermanFormat::Format(dt, pattern));
+            return resultText(ctx, GermanFormat::Format(Internal::dayOf(d), Internal::timeOf(d), pattern));
         }
         if (const std::optional<double> n = GermanFormat::CDbl(qText(argv[0])))
             return resultText(ctx, GermanFormat::Format(*n, pattern));
@@ -699,8 +698,10 @@ void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
         const double v = sqlite3_value_double(argv[0]);
-        if (!pattern.isEmpty() && isDatePattern(pattern))
-            return resultText(ctx, GermanFormat::Format(Internal::toDateTime(fromSerial(v)), pattern));
+        if (!pattern.isEmpty() && isDatePattern(pattern)) {
+            const StoredDate d = fromSerial(v);
+            return resultText(ctx, GermanFormat::Format(Internal::dayOf(d), Internal::timeOf(d), pattern));
+        }
         if (pattern.isEmpty())
             return resultText(ctx, jetText(argv[0]));
         return resultText(ctx, GermanFormat::Format(v, pattern));

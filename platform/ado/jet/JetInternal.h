@@ -26,7 +26,8 @@ struct StoredDate
 bool parseStoredDate(const char *s, std::size_t n, StoredDate &out);
 std::string storedDateText(const StoredDate &value);
 StoredDate fromDateTime(const QDateTime &value);
-QDateTime toDateTime(const StoredDate &value);
+QDate dayOf(const StoredDate &value); // 1899-12-30 for a time alone
+QTime timeOf(const StoredDate &value);
 
 // The collation: case folded (ä = Ä, ß = ss = SS), base letters first so that "Äpfel" sorts
 // among the a's, then accents, so that "Müller" and "Muller" stay different. Bytes are UTF-8.

@@ -98,38 +98,81 @@ StoredDate fromDateTime(const QDateTime &value)
     return v;
 }
 
-QDateTime toDateTime(const StoredDate &v)
+QDate dayOf(const StoredDate &v)
 {
-    const QDate day = v.hasDate ? QDate(v.year, v.month, v.day) : QDate(1899, 12, 30);
-    return QDateTime(day, QTime(v.hour, v.minute, v.second));
+    return v.hasDate ? QDate(v.year, v.month, v.day) : QDate(1899, 12, 30);
+}
+
+QTime timeOf(const StoredDate &v)
+{
+    return QTime(v.hour, v.minute, v.second);
 }
 
 } // namespace Internal
+
+QString StoredDateText(QDate day, QTime time)
+{
+    if (!day.isValid() && !time.isValid())
+        return QString();
+    Internal::StoredDate v;
+    v.hasDate = day.isValid();
+    if (v.hasDate) {
+        v.year = day.year();
+        v.month = day.month();
+        v.day = day.day();
+    }
+    v.hasTime = time.isValid();
+    if (v.hasTime) {
+        v.hour = time.hour();
+        v.minute = time.minute();
+        v.second = time.second();
+    }
+    return QString::fromLatin1(Internal::storedDateText(v));
+}
 
 QString StoredDateText(const QDateTime &value)
 {
     if (!value.isValid())
         return QString();
-    return QString::fromLatin1(Internal::storedDateText(Internal::fromDateTime(value)));
+    return StoredDateText(value.date(), value.time());
 }
 
 QString StoredDateText(QDate day)
 {
-    return StoredDateText(QDateTime(day, QTime(0, 0)));
+    return StoredDateText(day, QTime());
 }
 
 QString StoredTimeText(QTime time)
 {
-    return StoredDateText(QDateTime(QDate(1899, 12, 30), time));
+    return StoredDateText(QDate(), time);
+}
+
+bool ParseStoredDate(QStringView text, QDate &day, QTime &time)
+{
+    char latin[40];
+    if (text.size() >= qsizetype(sizeof latin))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return false;
+        latin[i] = char(c);
+    }
+    Internal::StoredDate v;
+    if (!Internal::parseStoredDate(latin, size_t(text.size()), v))
+        return false;
+    day = Internal::dayOf(v);
+    time = Internal::timeOf(v);
+    return true;
 }
 
 std::optional<QDateTime> ParseStoredDate(QStringView text)
 {
-    const QByteArray latin = text.toLatin1();
-    Internal::StoredDate v;
-    if (!Internal::parseStoredDate(latin.constData(), size_t(latin.size()), v))
+    QDate day;
+    QTime time;
+    if (!ParseStoredDate(text, day, time))
         return std::nullopt;
-    return Internal::toDateTime(v);
+    return QDateTime(day, time);
 }
 
 namespace {

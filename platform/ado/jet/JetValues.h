@@ -15,12 +15,17 @@ namespace ado::jet {
 // The one text form a date/time value is stored in: "YYYY-MM-DD" for a value at midnight,
 // "HH:MM:SS" for a time-only value (the old runtime's day 0, 1899-12-30), "YYYY-MM-DD HH:MM:SS"
 // otherwise. Text comparison of these forms then orders and bounds (BETWEEN) as Jet did.
+// The day/time forms do not touch the time zone (a local QDateTime consults it on every
+// construction), for callers that convert every date of many rows.
+QString StoredDateText(QDate day, QTime time); // an invalid day with a valid time: time-only
 QString StoredDateText(const QDateTime &value);
 QString StoredDateText(QDate day);
 QString StoredTimeText(QTime time);
 
 // Reads a stored date/time text: the three forms above, also with a 'T' between day and time
-// and with fractional seconds (dropped). A time alone lies on 1899-12-30. nullopt for other text.
+// and with fractional seconds (dropped). A time alone lies on 1899-12-30, a day alone at
+// midnight. False / nullopt for other text.
+bool ParseStoredDate(QStringView text, QDate &day, QTime &time);
 std::optional<QDateTime> ParseStoredDate(QStringView text);
 
 // True for the declared column types that hold text (TEXT(n), VARCHAR(n), CHAR, MEMO,

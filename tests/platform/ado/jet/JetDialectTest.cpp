@@ -364,3 +364,29 @@ TEST(JetText, InMemoryComparisonAndLikeAgreeWithSql)
             << l.text << " LIKE " << l.pattern;
     }
 }
+
+TEST(JetValuesTest, StoredDateFormsRoundTrip)
+{
+    struct Case { QDate day; QTime time; const char *text; };
+    const Case cases[] = {
+        {QDate(2027, 3, 5), QTime(0, 0), "2027-03-05"},
+        {QDate(2027, 3, 5), QTime(), "2027-03-05"},
+        {QDate(2027, 3, 5), QTime(14, 5, 9), "2027-03-05 14:05:09"},
+        {QDate(1899, 12, 30), QTime(14, 5, 9), "14:05:09"},
+        {QDate(), QTime(8, 0), "08:00:00"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(str(ado::jet::StoredDateText(c.day, c.time)), c.text);
+        QDate day;
+        QTime time;
+        ASSERT_TRUE(ado::jet::ParseStoredDate(QString::fromLatin1(c.text), day, time)) << c.text;
+        EXPECT_EQ(day, c.day.isValid() ? c.day : QDate(1899, 12, 30)) << c.text;
+        EXPECT_EQ(time, c.time.isValid() ? c.time : QTime(0, 0)) << c.text;
+    }
+    QDate day;
+    QTime time;
+    for (const char *other : {"05.03.2027", "2027-02-30", "2027-03-05 25:00:00", "14:05:09 ", "", "2027-03-05T14:05"})
+        EXPECT_EQ(ado::jet::ParseStoredDate(QString::fromLatin1(other), day, time),
+                  QLatin1String(other) == QLatin1String("2027-03-05T14:05"))
+            << other;
+}
