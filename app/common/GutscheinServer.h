@@ -8,11 +8,14 @@
 // start-up's CompanyDatabases.h); no connection to it stays open.
 namespace mdlDezuzorurodu50 {
 
-// The ODBC connection text for the SQL Server driver from the gGutscheinSQL... settings: with
-// a trusted connection "Driver={SQL Server};Server=...;Database=...;Trusted_Connection=Yes;",
-// else with ";Uid=...;Pwd=...;" (an empty password leaves nothing between "Pwd=" and ";").
-// A setting that contains ';', braces or '=' is enclosed in braces, so it cannot add keys of
-// its own. The text holds the password in clear: it is never logged or shown.
+// The ODBC connection text of an SQL Server login: with a trusted connection
+// "Driver={SQL Server};Server=...;Database=...;Trusted_Connection=Yes;", else with
+// ";Uid=...;Pwd=...;" (an empty password leaves nothing between "Pwd=" and ";"). A value that
+// contains ';', braces or '=' is enclosed in braces, so it cannot add keys of its own. The text
+// holds the password in clear: it is never logged or shown.
+QString SqlServerConnectionString(const QString &server, const QString &database, const QString &user,
+                                  const QString &password, bool trustedConnection);
+// The same from the gGutscheinSQL... settings.
 QString GutscheinServerConnectionString();
 
 // Opens a new connection to the voucher server into gGutscheinConnection (replacing the one

@@ -1,0 +1,198 @@
+#include "LagerBewegung.h"
+
+#include "Protokolle_p.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+
+#include <AdoConstants.h>
+#include <Connection.h>
+#include <Currency.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+
+#include <QLoggingCategory>
+
+namespace mdlDezuzorurodu50 {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLager, "vyx.common.stock")
+
+const QString Source = QStringLiteral("VyxGroupTessaro");
+
+std::function<void()> &probe()
+{
+    static std::function<void()> instance;
+    return instance;
+}
+
+ado::Connection &mainConnection()
+{
+    if (!gConnection || gConnection->State() != ado::adStateOpen)
+        throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    return *gConnection;
+}
+
+// Takes the write lock on the rows before they are read, so that the read, compute and write
+// of two stations cannot interleave and lose one of the two changes. SQLite's transaction
+// holds the database's write lock from its start; SQL Server locks a row when it is written.
+void lockRows(ado::Connection &connection, const QString &table, const QString &column, const QString &where,
+              const ado::ParameterList &params)
+{
+    if (connection.isSqlServer())
+        connection.Execute(QStringLiteral("UPDATE %1 SET %2=%2 WHERE %3;").arg(table, column, where), params);
+}
+
+// Only blanks count as empty, as the old runtime's Trim saw it.
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+bool attempt(const char *what, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcLager) << what << "failed:" << e.what();
+        return false;
+    }
+}
+
+} // namespace
+
+namespace Internal {
+
+void SetLagerBewegungProbe(std::function<void()> callback)
+{
+    probe() = std::move(callback);
+}
+
+} // namespace Internal
+
+bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, bool bZugang, bool bEinzelMenge,
+                        const QString &Aktion)
+{
+    const QString aktion = !isBlank(Aktion) ? Aktion
+                           : bZugang        ? QStringLiteral("Lagerzugang")
+                                            : QStringLiteral("Lagerabgang");
+    ado::Connection &connection = mainConnection();
+
+    QString ean;
+    double moved = 0;
+    double newBestand = 0;
+    {
+        ado::TransactionGuard transaction(connection);
+        const QString where = QStringLiteral("EAN=?");
+        lockRows(connection, QStringLiteral("tbArtikel"), QStringLiteral("IstBestand"), where, {EAN});
+        const auto article = connection.Execute(
+            QStringLiteral("SELECT EAN, VEMenge, Einheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {EAN});
+        if (!article || article->Eof())
+            return false;
+        const ado::Variant istBestand = article->Fields(QStringLiteral("IstBestand")).Value();
+        const ado::Variant veMenge = article->Fields(QStringLiteral("VEMenge")).Value();
+        if (istBestand.isNull()) {
+            qCInfo(lcLager) << "article" << EAN << "has no stock value; not moved";
+            return false;
+        }
+        moved = Menge;
+        if (!bEinzelMenge) {
+            if (veMenge.isNull() || veMenge.toDouble() == 0) {
+                qCInfo(lcLager) << "article" << EAN << "has no packing quantity; not moved";
+                return false;
+            }
+            moved = Menge / veMenge.toDouble();
+        }
+        const double oldBestand = istBestand.toDouble();
+        newBestand = RoundValue(bZugang ? oldBestand + moved : oldBestand - moved, 4);
+        ean = article->Fields(QStringLiteral("EAN")).Value().toString();
+        // An article without a unit text still moves; its protocol row shows no unit.
+        const QString einheit = GetFieldValue(article->Fields(QStringLiteral("Einheit"))).toString();
+
+        connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=? WHERE EAN=?;"), {newBestand, ean});
+        if (probe())
+            probe()();
+        Internal::InsertLagerProtokoll(Modul, aktion, ean, Menge, einheit, oldBestand, newBestand);
+        transaction.commit();
+    }
+    UpdateInventurBestand(ean, newBestand, moved, bZugang);
+    return true;
+}
+
+bool UpdateInventurBestand(const QString &EAN, double SollBestand, double Menge, bool bZugang)
+{
+    if (!gInventurConnection || gInventurConnection->State() != ado::adStateOpen)
+        return true;
+    return attempt("stock-taking mirror", [&] {
+        ado::Connection &connection = *gInventurConnection;
+        const QString open = QStringLiteral("InventurID IN (SELECT InventurID FROM tbInventur WHERE IsFinish=0)");
+        ado::TransactionGuard transaction(connection);
+        connection.Execute(QStringLiteral("UPDATE tbArtikel SET SollBestand=? WHERE EAN=? AND %1;").arg(open),
+                           {SollBestand, EAN});
+        connection.Execute(
+            QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+? WHERE EAN=? AND IsGezaehlt<>0 AND %1;").arg(open),
+            {bZugang ? Menge : -Menge, EAN});
+        transaction.commit();
+    });
+}
+
+bool SetLieferantEKPreis(const QString &EAN, Currency EKPreis)
+{
+    return attempt("supplier purchase price", [&] {
+        ado::Connection &connection = mainConnection();
+        const auto rows = connection.Execute(QStringLiteral("SELECT ID FROM tbArtikelLieferanten WHERE EAN=?;"), {EAN});
+        if (!rows || rows->Eof())
+            return;
+        connection.Execute(QStringLiteral("UPDATE tbArtikelLieferanten SET EKPreis=? WHERE ID=?;"),
+                           {EKPreis.toDouble(), rows->Fields(0).Value()});
+    });
+}
+
+long GetLieferantenCount(const QString &EAN)
+{
+    long count = 0;
+    attempt("counting supplier rows", [&] {
+        const auto rows = mainConnection().Execute(
+            QStringLiteral("SELECT COUNT(*) FROM tbArtikelLieferanten WHERE EAN=?;"), {EAN});
+        count = long(rows->Fields(0).Value().toLongLong());
+    });
+    return count;
+}
+
+bool SetPreisAktionUmsatz(long AktionID, const QString &EAN, double Menge, Currency Erloes, bool bAdd)
+{
+    return attempt("promotion counters", [&] {
+        ado::Connection &connection = mainConnection();
+        ado::TransactionGuard transaction(connection);
+        const QString where = QStringLiteral("ID=? AND EAN=?");
+        const ado::ParameterList key{qint64(AktionID), EAN};
+        lockRows(connection, QStringLiteral("tbPreisAktionDetail"), QStringLiteral("Menge"), where, key);
+        const auto row =
+            connection.Execute(QStringLiteral("SELECT Menge, Erloes FROM tbPreisAktionDetail WHERE %1;").arg(where), key);
+        if (!row || row->Eof())
+            return;
+        const ado::Variant storedMenge = row->Fields(QStringLiteral("Menge")).Value();
+        const ado::Variant storedErloes = row->Fields(QStringLiteral("Erloes")).Value();
+        double menge = 0;
+        Currency erloes;
+        if (bAdd) {
+            menge = storedMenge.isNull() ? Menge : storedMenge.toDouble() + Menge;
+            erloes = storedErloes.isNull() ? Erloes : storedErloes.toCurrency() + Erloes;
+        } else {
+            menge = storedMenge.isNull() ? 0 : storedMenge.toDouble() - Menge;
+            erloes = storedErloes.isNull() ? Currency() : storedErloes.toCurrency() - Erloes;
+        }
+        connection.Execute(QStringLiteral("UPDATE tbPreisAktionDetail SET Menge=?, Erloes=? WHERE %1;").arg(where),
+                           {menge, erloes.toDouble(), qint64(AktionID), EAN});
+        transaction.commit();
+    });
+}
+
+} // namespace mdlDezuzorurodu50
