@@ -965,20 +965,23 @@ void Recordset::MoveLast()
 void Recordset::MoveNext()
 {
     d->requireOpen();
+    // A pending edit is written first; a new row then stands last, so the next is EOF.
+    if (d->editMode != adEditNone)
+        d->update();
     if (d->eof())
         d->fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
     if (d->deletedRow) {
         d->setPosition(d->pos);
         return;
     }
-    d->setPosition(d->editMode == adEditAdd ? d->count() : d->pos + 1);
-    if (d->pos > d->count())
-        d->setPosition(d->count());
+    d->setPosition(d->pos + 1);
 }
 
 void Recordset::MovePrevious()
 {
     d->requireOpen();
+    if (d->editMode != adEditNone)
+        d->update();
     if (d->bof())
         d->fail(ErrorNumber::NoCurrentRecord, noCurrentRecordText());
     d->setPosition(d->pos - 1);
@@ -987,10 +990,11 @@ void Recordset::MovePrevious()
 void Recordset::Move(long numRecords)
 {
     d->requireOpen();
+    if (d->editMode != adEditNone)
+        d->update();
     if (numRecords == 0)
         return;
-    const long base = d->pos;
-    d->setPosition(base + numRecords);
+    d->setPosition(d->pos + numRecords);
 }
 
 long Recordset::RecordCount() const

@@ -210,12 +210,20 @@ TEST_F(RecordsetTest, NewRowShowsItsKeyAndDefaultsAndStaysLast)
     sorted->MoveLast();
     EXPECT_EQ(sorted->Fields(0).Value(), Variant("1000"));
 
+    // Moving on writes a pending new row; it stands last, so the next row is EOF.
+    sorted->AddNew();
+    sorted->Fields(0) = "1001";
+    sorted->MoveNext();
+    EXPECT_TRUE(sorted->Eof());
+    sorted->MovePrevious();
+    EXPECT_EQ(sorted->Fields(0).Value(), Variant("1001"));
+
     // CancelUpdate returns to the row that was current.
     sorted->MoveFirst();
     sorted->AddNew();
     sorted->CancelUpdate();
     EXPECT_EQ(sorted->AbsolutePosition(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tbArtikel")), Variant(7));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tbArtikel")), Variant(8));
 }
 
 TEST_F(RecordsetTest, FailedUpdateStaysPendingUntilCancelled)
