@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// Pieces shared by the files of the dialect; not part of its interface.
+// Shared by the files of the dialect; not part of its interface.
 namespace ado::jet::Internal {
 
 // A stored date/time text taken apart (see StoredDateText).

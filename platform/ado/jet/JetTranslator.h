@@ -64,7 +64,6 @@ private:
     Expr parseFunction(const QString &name);
     Expr parseNamePath();
     QString parseInList();
-    QString parseSubquery();
 
     // Names and literals
     Name parseName();
