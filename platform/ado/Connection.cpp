@@ -269,6 +269,13 @@ void Connection::setDateSettings(const DateSettings &settings)
         d->backend->setDateSettings(settings);
 }
 
+void Connection::checkpoint()
+{
+    detail::Backend &backend = d->requireOpen(source());
+    if (backend.target() == detail::Target::Sqlite)
+        static_cast<detail::SqliteBackend &>(backend).execRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
 Connection::Backend Connection::backend() const
 {
     if (!d->backend)

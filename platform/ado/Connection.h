@@ -97,6 +97,11 @@ public:
     const DateSettings &dateSettings() const;
     void setDateSettings(const DateSettings &settings);
 
+    // Writes everything committed into the database file itself (SQLite keeps recent commits in
+    // its write-ahead log until a checkpoint), so that a copy of the file taken while the
+    // connection stays open is complete. Nothing to do on ODBC.
+    void checkpoint();
+
     Backend backend() const;
     // The server behind an ODBC connection is SQL Server (decides identity read-back and the
     // date literal form of SqlDate.h).

@@ -73,6 +73,26 @@ TEST_F(ConnectionTest, OpenFailsWithoutCreatingAndDescribesWhy)
     EXPECT_EQ(conn.State(), ado::adStateOpen);
 }
 
+TEST_F(ConnectionTest, DamagedFileFailsWithAClearEntry)
+{
+    const QString damaged = env.path(QStringLiteral("Order.mdb"));
+    makeDatabase(damaged, "PRAGMA page_size=1024; CREATE TABLE tbBestellung (ID INTEGER PRIMARY KEY, Text VARCHAR(50));"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                          "INSERT INTO tbBestellung SELECT i, 'Zeile ' || i FROM n;");
+    {
+        // The pages behind the schema page are overwritten: the file still opens, its rows do not read.
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(1024);
+        file.write(QByteArray(8 * 1024, '\xA5'));
+    }
+    auto conn = openJet(damaged);
+    EXPECT_THROW(conn->Execute(QStringLiteral("SELECT * FROM tbBestellung")), platform::Error);
+    ASSERT_GE(conn->Errors().Count(), 1);
+    EXPECT_EQ(conn->Errors().Item(0).Number, ado::ErrorNumber::DatabaseCorrupt);
+    EXPECT_TRUE(conn->Errors().Item(0).Description.contains(QStringLiteral("beschädigt")));
+}
+
 TEST_F(ConnectionTest, FolderWithoutWritePermissionFailsAtOpen)
 {
     if (geteuid() == 0)
@@ -129,6 +149,17 @@ TEST_F(ConnectionTest, LockFileLivesWhileAnyConnectionIsOpenAndOnlyTheDatabaseRe
     EXPECT_FALSE(ado::isInUse(path));
     const QStringList left = QDir(env.root()).entryList({QStringLiteral("dbVyxKasse50*")}, QDir::Files);
     EXPECT_EQ(left, QStringList{QStringLiteral("dbVyxKasse50.mdb")});
+}
+
+TEST_F(ConnectionTest, CheckpointMakesACopyOfTheOpenFileComplete)
+{
+    auto conn = openJet(path);
+    conn->Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN = '4001'"));
+    conn->checkpoint();
+    const QString copy = env.path(QStringLiteral("Kopie.mdb"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    auto copied = openJet(copy);
+    EXPECT_EQ(count(*copied, QStringLiteral("SELECT COUNT(*) FROM tbArtikel")), 2);
 }
 
 TEST_F(ConnectionTest, StaleLockFileCountsAsNoLock)
