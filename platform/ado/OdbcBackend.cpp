@@ -641,6 +641,11 @@ void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forU
         return;
     // Each table of the result is keyed by its primary key, when all its columns are in the result.
     auto mapped = std::make_shared<std::vector<ColumnInfo>>(*out.columns);
+    bool baseNamesGiven = false;
+    for (const ColumnInfo &col : *mapped)
+        baseNamesGiven = baseNamesGiven || !col.baseTable.isEmpty();
+    if (!baseNamesGiven)
+        mapSingleTable(sql, *mapped);
     for (int c = 0; c < out.visibleCount; ++c) {
         ColumnInfo &col = (*mapped)[size_t(c)];
         if (col.baseTable.isEmpty())
@@ -691,6 +696,47 @@ void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forU
             col.table = tableIndex;
     }
     out.columns = mapped;
+}
+
+void OdbcBackend::mapSingleTable(const QString &sql, std::vector<ColumnInfo> &columns)
+{
+    // SQL Server names a result column's table only in browse mode. For a plain one-table
+    // SELECT the table is in the text, and a column that carries a name of that table is that
+    // column.
+    const SqlText::SelectShape shape = SqlText::analyzeSelect(sql);
+    if (!shape.simple || shape.qualifiers.size() != 1)
+        return;
+    const QString key = shape.qualifiers.cbegin().key();
+    QString table = shape.qualifiers.cbegin().value();
+    if (table.isEmpty())
+        return;
+    if ((table.startsWith(u'[') && table.endsWith(u']')) || (table.startsWith(u'"') && table.endsWith(u'"')))
+        table = table.mid(1, table.size() - 2);
+    if (table.compare(key, Qt::CaseInsensitive) != 0)
+        table = key;   // an alias: the table's own name is the key
+    QStringList names;
+    {
+        Statement stmt(d->dbc);
+        QByteArray tableName = utf8(table);
+        if (!SQL_SUCCEEDED(SQLColumns(stmt.handle(), nullptr, 0, nullptr, 0, sqlChars(tableName),
+                                      SQLSMALLINT(tableName.size()), nullptr, 0)))
+            return;
+        while (SQL_SUCCEEDED(SQLFetch(stmt.handle()))) {
+            SQLCHAR name[256] = {};
+            SQLLEN length = 0;
+            SQLGetData(stmt.handle(), 4, SQL_C_CHAR, name, sizeof(name), &length);
+            names.append(QString::fromUtf8(reinterpret_cast<const char *>(name)));
+        }
+    }
+    for (ColumnInfo &col : columns) {
+        for (const QString &name : std::as_const(names)) {
+            if (name.compare(col.label, Qt::CaseInsensitive) == 0) {
+                col.baseTable = table;
+                col.baseColumn = name;
+                break;
+            }
+        }
+    }
 }
 
 void OdbcBackend::tables(QueryResult &out)

@@ -36,6 +36,8 @@ public:
     static QString dateFormatStatement(const DateSettings &settings);
 
 private:
+    void mapSingleTable(const QString &sql, std::vector<ColumnInfo> &columns);
+
     class Private;
     std::unique_ptr<Private> d;
     bool m_sqlServer = false;
