@@ -602,13 +602,24 @@ SqliteBackend::SelectPlan &SqliteBackend::planSelect(const QString &sql)
             sqlite3_stmt *probe = nullptr;
             const QByteArray text = keyed.toUtf8();
             // A table without row id (a view, WITHOUT ROWID) cannot be keyed: the set stays read-only there.
-            if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &probe, nullptr) == SQLITE_OK && probe) {
+            if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &probe, nullptr)
+                    == SQLITE_OK
+                && probe) {
                 plan.sql = keyed;
                 plan.keyTables = tables;
+                // The probe is the statement the set runs: keep it.
+                Cached cached;
+                cached.stmt = probe;
+                cached.columns = std::make_shared<ColumnCache>();
+                release(keyed, std::move(cached));
+            } else {
+                sqlite3_finalize(probe);
             }
-            sqlite3_finalize(probe);
         }
     }
+    // Statements built with literals differ each time: keep the plans of a bounded number.
+    if (m_plans.size() >= 1000)
+        m_plans.clear();
     return *m_plans.insert(sql, plan);
 }
 
