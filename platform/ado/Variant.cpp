@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Errors.h"
 #include "GermanFormat.h"
+#include "JetValues.h"
 #include "VariantText.h"
 
 #include <cfenv>
@@ -98,103 +99,15 @@ std::optional<LocalDateTime> parseDateText(QStringView text)
 
 std::optional<LocalDateTime> parseStoredDate(QStringView text)
 {
-    // The stored forms: "YYYY-MM-DD", "HH:MM:SS", "YYYY-MM-DD HH:MM:SS" (a 'T' accepted too).
-    auto digits = [&](qsizetype from, qsizetype count, int &out) {
-        if (from + count > text.size())
-            return false;
-        int v = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return false;
-            v = v * 10 + (c - u'0');
-        }
-        out = v;
-        return true;
-    };
-    auto timeAt = [&](qsizetype from) -> std::optional<QTime> {
-        int h = 0, m = 0, s = 0;
-        if (!digits(from, 2, h) || text.size() < from + 5 || text[from + 2] != u':' || !digits(from + 3, 2, m))
-            return std::nullopt;
-        qsizetype end = from + 5;
-        if (text.size() >= from + 8 && text[from + 5] == u':') {
-            if (!digits(from + 6, 2, s))
-                return std::nullopt;
-            end = from + 8;
-        }
-        int ms = 0;
-        if (end < text.size() && text[end] == u'.') {
-            qsizetype i = end + 1;
-            int scale = 100;
-            while (i < text.size() && text[i].isDigit()) {
-                ms += scale * text[i].digitValue();
-                scale /= 10;
-                ++i;
-            }
-            end = i;
-        }
-        if (end != text.size())
-            return std::nullopt;
-        const QTime t(h, m, s, ms);
-        return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
-    };
-    if (text.size() >= 5 && text[2] == u':') {
-        if (auto t = timeAt(0))
-            return LocalDateTime{dayZero(), *t};
+    LocalDateTime value;
+    if (!jet::ParseStoredDate(text, value.date, value.time))
         return std::nullopt;
-    }
-    int y = 0, mo = 0, d = 0;
-    if (text.size() < 10 || !digits(0, 4, y) || text[4] != u'-' || !digits(5, 2, mo) || text[7] != u'-'
-        || !digits(8, 2, d))
-        return std::nullopt;
-    const QDate day(y, mo, d);
-    if (!day.isValid())
-        return std::nullopt;
-    if (text.size() == 10)
-        return LocalDateTime{day, QTime(0, 0)};
-    if (text[10] != u' ' && text[10] != u'T')
-        return std::nullopt;
-    if (auto t = timeAt(11))
-        return LocalDateTime{day, *t};
-    return std::nullopt;
+    return value;
 }
 
 QString storedDateText(const LocalDateTime &value)
 {
-    // Written by hand: QDate::toString goes through the calendar and locale machinery, and this
-    // runs for every date value written.
-    char buffer[20];
-    auto two = [&](char *at, int v) {
-        at[0] = char('0' + v / 10);
-        at[1] = char('0' + v % 10);
-    };
-    const QDate day = value.date;
-    const QTime time = value.time;
-    auto timeAt = [&](char *at) {
-        two(at, time.hour());
-        at[2] = ':';
-        two(at + 3, time.minute());
-        at[5] = ':';
-        two(at + 6, time.second());
-    };
-    if (day == dayZero()) {
-        timeAt(buffer);
-        return QString::fromLatin1(buffer, 8);
-    }
-    const int year = day.year();
-    if (year < 0 || year > 9999)
-        return day.toString(Qt::ISODate);
-    two(buffer, year / 100);
-    two(buffer + 2, year % 100);
-    buffer[4] = '-';
-    two(buffer + 5, day.month());
-    buffer[7] = '-';
-    two(buffer + 8, day.day());
-    if (time.msecsSinceStartOfDay() < 1000)
-        return QString::fromLatin1(buffer, 10);
-    buffer[10] = ' ';
-    timeAt(buffer + 11);
-    return QString::fromLatin1(buffer, 19);
+    return jet::StoredDateText(value.date, value.time);
 }
 
 } // namespace Internal
