@@ -145,6 +145,17 @@ TEST(DataGrid, StoredWidthsComeBackAndUserResizesReportTwips)
     EXPECT_EQ(resizes[0][0].toInt(), 2);
     EXPECT_EQ(resizes[0][1].toInt(), 2265);
     EXPECT_EQ(grid.Column(2)->width(), 2265);
+
+    // FillWidth takes what the other columns leave of the visible area.
+    grid.Column(1)->setWidth(1500);
+    grid.resize(600, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+    grid.Column(2)->FillWidth();
+    QHeaderView *header = viewOf(grid)->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+              viewOf(grid)->viewport()->width());
+    EXPECT_EQ(grid.Column(2)->width(), PixelsToTwipsX(header->sectionSize(1)));
 }
 
 TEST(DataGrid, PositionsDecideTheDisplayOrder)
