@@ -153,9 +153,10 @@ BENCHMARK(BM_RawPreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_AddNewUpdate(benchmark::State &state)
 {
     const QByteArray(&texts)[6] = sampleTexts();
-    const QString t[6] = {QString::fromUtf8(texts[0]), QString::fromUtf8(texts[1]), QString::fromUtf8(texts[2]),
-                          QString::fromUtf8(texts[3]), QString::fromUtf8(texts[4]), QString::fromUtf8(texts[5])};
-    // The same constants the raw loop binds.
+    // The same constants the raw loop binds, made once as the raw loop's byte strings are.
+    const ado::Variant t[6] = {QString::fromUtf8(texts[0]), QString::fromUtf8(texts[1]), QString::fromUtf8(texts[2]),
+                               QString::fromUtf8(texts[3]), QString::fromUtf8(texts[4]), QString::fromUtf8(texts[5])};
+    const ado::Variant stk("Stk"), bestellNr("B-12345"), regal("R1"), fach("F2"), notiz("Notiz zum Artikel");
     const ado::Variant erfDatum(QDate(2024, 3, 1));
     const ado::Variant aendDatum(ado::LocalDateTime{QDate(2024, 3, 5), QTime(14, 30)});
     for (auto _ : state) {
@@ -178,10 +179,10 @@ void BM_AddNewUpdate(benchmark::State &state)
                 for (int k = 0; k < 4; ++k)
                     f[c++] = t[k];
                 f[c++] = t[4];
-                f[c++] = "Stk";
+                f[c++] = stk;
                 f[c++] = t[5];
                 f[c++] = i % 50;
-                f[c++] = "B-12345";
+                f[c++] = bestellNr;
                 for (int p = 0; p < 9; ++p)
                     f[c++] = 1.25 + p + (i % 100) / 100.0;
                 for (int k = 0; k < 5; ++k)
@@ -191,11 +192,11 @@ void BM_AddNewUpdate(benchmark::State &state)
                 f[c++] = 16777215;
                 for (int p = 0; p < 4; ++p)
                     f[c++] = 0.5 + p;
-                f[c++] = "R1";
-                f[c++] = "F2";
+                f[c++] = regal;
+                f[c++] = fach;
                 f[c++] = i;
                 c++;
-                f[c++] = "Notiz zum Artikel";
+                f[c++] = notiz;
                 rs.Update();
             }
             tx.commit();

@@ -397,7 +397,8 @@ void RecordsetData::update()
                 }
                 throw;
             }
-            RowEncoder encoder;
+            RowEncoder &encoder = scratchRow;
+            encoder.clear();
             const char *p = row;
             for (int c = 0; c < result.columnCount(); ++c) {
                 if (c < visible && editSet[size_t(c)])
@@ -463,7 +464,8 @@ void RecordsetData::update()
             writes.push_back(std::move(w));
         }
     }
-    RowEncoder readBack;
+    RowEncoder &readBack = scratchReadBack;
+    readBack.clear();
     bool readBackFound = false;
     std::vector<Cell> key;
     b.insertRow(table, writes, readColumns, readBack, readBackFound, key);
@@ -477,7 +479,8 @@ void RecordsetData::update()
         }
     }
 
-    RowEncoder encoder;
+    RowEncoder &encoder = scratchRow;
+    encoder.clear();
     int first = 0;
     if (readBackFound && addPlan.wholeRow) {
         // The table delivers every visible column in order: take its row as it came.

@@ -50,6 +50,9 @@ public:
         bool wholeRow = false;
     } addPlan;
     Target target = Target::Sqlite;
+    // Buffers of Update, kept so that adding many rows does not allocate them each time.
+    RowEncoder scratchRow;
+    RowEncoder scratchReadBack;
 
     // Takes over the rows of a statement run elsewhere (Execute, OpenSchema).
     void adopt(const std::shared_ptr<Connection> &conn, const QString &sql, const ParameterList &parameters,

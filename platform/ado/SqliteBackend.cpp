@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -802,15 +804,31 @@ void SqliteBackend::insertRow(const BaseTable &table, const std::vector<ColumnWr
 {
     // A recordset adding many rows sends the same statements each time: build their text once.
     InsertPlan *plan = nullptr;
-    for (InsertPlan &p : m_insertPlans) {
+    // The same recordset adding again hands over the very same name strings. The plan holds
+    // references to those strings, so an equal data address means an equal name.
+    if (!m_insertPlans.empty()) {
+        InsertPlan &last = m_insertPlans.back();
+        bool same = last.table == table.name && last.readColumns.constData() == readColumns.constData()
+            && last.readColumns.size() == readColumns.size() && last.columns.size() == qsizetype(writes.size());
+        for (size_t i = 0; same && i < writes.size(); ++i)
+            same = last.columns[qsizetype(i)].constData() == writes[i].column->constData();
+        if (same)
+            plan = &last;
+    }
+    for (size_t i = 0; !plan && i < m_insertPlans.size(); ++i) {
+        InsertPlan &p = m_insertPlans[i];
         if (p.table != table.name || p.readColumns != readColumns || p.columns.size() != qsizetype(writes.size()))
             continue;
         bool same = true;
-        for (size_t i = 0; same && i < writes.size(); ++i)
-            same = p.columns[qsizetype(i)] == *writes[i].column;
+        for (size_t w = 0; same && w < writes.size(); ++w)
+            same = p.columns[qsizetype(w)] == *writes[w].column;
         if (same) {
-            plan = &p;
-            break;
+            // Most recently used last, so the quick check above finds it next time.
+            std::rotate(m_insertPlans.begin() + qsizetype(i), m_insertPlans.begin() + qsizetype(i) + 1, m_insertPlans.end());
+            plan = &m_insertPlans.back();
+            plan->readColumns = readColumns;
+            for (size_t w = 0; w < writes.size(); ++w)
+                plan->columns[qsizetype(w)] = *writes[w].column;
         }
     }
     if (!plan) {
