@@ -1,0 +1,664 @@
+#include "frmPersonalDetail.h"
+
+#include "PersonalPicture.h"
+
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/Protokolle.h"
+#include "common/RightsCatalogue.h"
+#include "common/TouchInput.h"
+#include "partners/rights/Rechte.h"
+
+#include <Button.h>
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <CommonDialog.h>
+#include <Connection.h>
+#include <Controls.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <TabStrip.h>
+#include <Variant.h>
+#include <Windows.h>
+#include <WizardPane.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString MessageTitle = QStringLiteral("Systemmeldung...");
+const QString Modul = QStringLiteral("Mitarbeiterverwaltung");
+const QString Source = QStringLiteral("frmPersonalDetail");
+const QString NummerHinweis = QStringLiteral(
+    "Klicken Sie auf die Schaltfläche neben der Mitarbeiter-Nr. um die nächste freie Nummer zu ermitteln.");
+const QString Digits = QStringLiteral("0123456789");
+
+// The group name is the key of tbRechte, which holds 50 characters; a narrower field would
+// refuse staff of a long-named group.
+constexpr int GruppeMaxLength = 50;
+
+QString textOf(const ado::Variant &value)
+{
+    return value.isNull() || value.isEmpty() ? QString() : value.toString();
+}
+
+// A value of the current row as the field shows it: Null as an empty field.
+QString fieldText(const ado::Recordset &rs, const QString &column)
+{
+    return textOf(mdlDezuzorurodu50::GetFieldValue(rs.Fields(column)));
+}
+
+// What the old runtime's Val made of a digits-only field: empty and "0", "00", ... are 0.
+bool isZeroOrEmpty(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+}
+
+void information(const QString &text)
+{
+    platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
+}
+
+// The main window's common file dialog: its folder and filter stay between uses.
+platform::ui::CommonDialog &mainDlg()
+{
+    static platform::ui::CommonDialog dialog;
+    return dialog;
+}
+
+platform::ui::CaptionEdit *field(QWidget *parent, const QString &name, const QString &caption, int maxLength)
+{
+    auto *edit = new platform::ui::CaptionEdit(parent);
+    edit->setObjectName(name);
+    edit->setCaption(caption);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+} // namespace
+
+bool ShowPersonalDetail(QWidget *owner, const std::function<void()> &listChanged)
+{
+    frmPersonalDetail dialog(owner ? owner->window() : nullptr);
+    if (listChanged)
+        QObject::connect(&dialog, &frmPersonalDetail::PersonalListChanged, &dialog, listChanged);
+    dialog.Form_Load();
+    if (!gPersonalDetail.bLoaded)
+        return gPersonalDetail.bOK;
+    dialog.exec();
+    return gPersonalDetail.bOK;
+}
+
+frmPersonalDetail::frmPersonalDetail(QWidget *parent)
+    : QDialog(parent)
+{
+    using platform::ui::Button;
+    using platform::ui::CaptionEdit;
+    setObjectName(QStringLiteral("frmPersonalDetail"));
+    setWindowTitle(QStringLiteral("Mitarbeiterstammblatt"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pane = new VyxWizardControls::WizardPane(this);
+    m_pane->setObjectName(QStringLiteral("wizPane"));
+    m_pane->setShowHeader(true);
+    m_pane->setHeaderTitle(QStringLiteral("Mitarbeiterdaten bearbeiten..."));
+    m_pane->setHeaderDescription(QStringLiteral(
+        "Geben Sie die Daten des Mitarbeiters ein und wählen Sie eine Benutzergruppe. Vergeben Sie für Ihre "
+        "Mitarbeiter einen Anmeldenamen (z.B. Kassierer 1 oder Manager) und legen Sie dessen Kennwort fest."));
+    m_pane->setFocusPolicy(Qt::ClickFocus);
+    outer->addWidget(m_pane, 1);
+
+    m_personalNr = field(m_pane, QStringLiteral("sevPersonalNr"), QStringLiteral("Mitarbeiter Nr."), 30);
+    m_personalNr->setAllowedChars(Digits);
+    m_personalNr->setShowButton(true);
+    m_anrede = field(m_pane, QStringLiteral("sevAnrede"), QStringLiteral("Anrede"), 30);
+    m_anrede->setListStyle(CaptionEdit::ListEditable);
+    m_anrede->setSorted(true);
+    m_anrede->setShowButton(true);
+    m_name = field(m_pane, QStringLiteral("sevName"), QStringLiteral("Name"), 50);
+    m_vorname = field(m_pane, QStringLiteral("sevVorname"), QStringLiteral("Vorname"), 50);
+    m_strasse = field(m_pane, QStringLiteral("sevStrasse"), QStringLiteral("Strasse"), 100);
+    m_plz = field(m_pane, QStringLiteral("sevPLZ"), QStringLiteral("PLZ"), 10);
+    m_ort = field(m_pane, QStringLiteral("sevOrt"), QStringLiteral("Ort"), 100);
+    m_land = field(m_pane, QStringLiteral("sevLand"), QStringLiteral("Land"), 100);
+    m_land->setListStyle(CaptionEdit::ListEditable);
+    m_land->setSorted(true);
+    m_land->setShowButton(true);
+    m_geburtstag = field(m_pane, QStringLiteral("sevGeburtstag"), QStringLiteral("Geburtstag"), 10);
+    m_geburtstag->setFormat(CaptionEdit::FormatDate);
+    m_geburtstag->setShowButton(true);
+    m_telefon = field(m_pane, QStringLiteral("sevTelefon"), QStringLiteral("Telefon"), 20);
+    m_mobil = field(m_pane, QStringLiteral("sevMobil"), QStringLiteral("Mobil"), 20);
+    m_email = field(m_pane, QStringLiteral("sevEMail"), QStringLiteral("e-Mail"), 255);
+    m_fileName = field(m_pane, QStringLiteral("sevFileName"), QStringLiteral("Mitarbeiterbild"), 255);
+    m_fileName->setFormat(CaptionEdit::FormatFile);
+    m_fileName->setShowButton(true);
+    m_gesperrt = new QCheckBox(QStringLiteral("Dieser Mitarbeiter ist gesperrt"), m_pane);
+    m_gesperrt->setObjectName(QStringLiteral("chkIsGesperrt"));
+
+    auto *page = new QVBoxLayout(m_pane);
+    page->setContentsMargins(8, 8, 8, 8);
+    auto *fields = new QGridLayout;
+    fields->addWidget(m_personalNr, 0, 0);
+    fields->addWidget(m_anrede, 1, 0);
+    fields->addWidget(m_name, 2, 0);
+    fields->addWidget(m_vorname, 3, 0);
+    fields->addWidget(m_strasse, 4, 0);
+    fields->addWidget(m_plz, 5, 0);
+    fields->addWidget(m_ort, 6, 0);
+    fields->addWidget(m_land, 0, 1);
+    fields->addWidget(m_geburtstag, 1, 1);
+    fields->addWidget(m_telefon, 2, 1);
+    fields->addWidget(m_mobil, 3, 1);
+    fields->addWidget(m_email, 4, 1);
+    fields->addWidget(m_fileName, 5, 1);
+    fields->addWidget(m_gesperrt, 6, 1);
+    page->addLayout(fields);
+
+    m_register = new platform::ui::TabStrip(m_pane);
+    m_register->setObjectName(QStringLiteral("sevRegister"));
+    QWidget *rechtePage = m_register->AddTab(QStringLiteral("Rechte"), QStringLiteral("&Mitarbeiterrechte..."))->page();
+    auto *rechteLayout = new QGridLayout(rechtePage);
+    m_userGruppe = field(rechtePage, QStringLiteral("sevUserGruppe"), QStringLiteral("Benutzergruppe"), GruppeMaxLength);
+    m_userGruppe->setListStyle(CaptionEdit::ListPickOnly);
+    m_userGruppe->setShowButton(true);
+    m_rechte = new platform::ui::DataGrid(rechtePage);
+    m_rechte->setObjectName(QStringLiteral("sevRechte"));
+    m_rechte->setCaption(QStringLiteral("zugewiesene Rechte"));
+    m_rechte->setShowCaption(true);
+    m_rechte->setColumnHeaders(false);
+    m_rechte->setAllowEdit(false);
+    m_rechte->setAllowDelete(false);
+    m_rechte->setMinimumHeight(150);
+    m_loginName = field(rechtePage, QStringLiteral("sevLoginName"), QStringLiteral("Anmeldename"), 30);
+    m_pin = field(rechtePage, QStringLiteral("sevPIN"), QStringLiteral("Kennwort"), 10);
+    m_pin->setAllowedChars(Digits);
+    m_pin->setPasswordChar(QStringLiteral("*"));
+    rechteLayout->addWidget(m_userGruppe, 0, 0);
+    rechteLayout->addWidget(m_rechte, 1, 0, 3, 1);
+    rechteLayout->addWidget(m_loginName, 0, 1);
+    rechteLayout->addWidget(m_pin, 1, 1);
+    rechteLayout->setRowStretch(3, 1);
+    page->addWidget(m_register, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 8, 8);
+    m_kelvane = new Button(this);
+    m_kelvane->setObjectName(QStringLiteral("cmdKelvane"));
+    m_kelvane->setAutoDefault(false);
+    m_kelvane->setFocusPolicy(Qt::NoFocus);
+    m_ok = new Button(QStringLiteral("&Speichern"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setAutoDefault(false);
+    m_new = new Button(QStringLiteral("Speichern && &Neu"), this);
+    m_new->setObjectName(QStringLiteral("cmdNew"));
+    m_new->setAutoDefault(false);
+    m_cancel = new Button(QStringLiteral("A&bbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setCancel(true);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_new);
+    buttons->addWidget(m_cancel);
+    outer->addLayout(buttons);
+    m_kelvane->hide();
+
+    connect(m_ok, &Button::clicked, this, &frmPersonalDetail::cmdOK_Click);
+    connect(m_new, &Button::clicked, this, &frmPersonalDetail::cmdNew_Click);
+    connect(m_cancel, &Button::clicked, this, &frmPersonalDetail::cmdCancel_Click);
+    connect(m_kelvane, &Button::clicked, this, &frmPersonalDetail::cmdKelvane_Click);
+    connect(m_personalNr, &CaptionEdit::ButtonClick, this, &frmPersonalDetail::sevPersonalNr_ButtonClick);
+    connect(m_fileName, &CaptionEdit::ButtonClick, this, &frmPersonalDetail::sevFileName_ButtonClick);
+    connect(m_userGruppe, &CaptionEdit::Change, this, &frmPersonalDetail::sevUserGruppe_Change);
+    for (CaptionEdit *text : textFields())
+        connect(text, &CaptionEdit::InputRequest, this, [this] { cmdKelvane_Click(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+
+    platform::ui::PrepareModalDialog(this, parent);
+}
+
+frmPersonalDetail::~frmPersonalDetail() = default;
+
+QList<platform::ui::CaptionEdit *> frmPersonalDetail::textFields() const
+{
+    return {m_personalNr, m_anrede, m_name, m_vorname, m_strasse, m_plz, m_ort,
+            m_land, m_telefon, m_mobil, m_email, m_loginName, m_pin};
+}
+
+QList<platform::ui::CaptionEdit *> frmPersonalDetail::allFields() const
+{
+    return {m_personalNr, m_anrede, m_name, m_vorname, m_strasse, m_plz, m_ort, m_land, m_geburtstag,
+            m_telefon, m_mobil, m_email, m_fileName, m_userGruppe, m_loginName, m_pin};
+}
+
+void frmPersonalDetail::clearFields()
+{
+    for (platform::ui::CaptionEdit *text : allFields())
+        text->setText(QString());
+    m_gesperrt->setChecked(false);
+}
+
+void frmPersonalDetail::focusMoved(QWidget *now)
+{
+    if (!now || now->window() != this)
+        return;
+    for (platform::ui::CaptionEdit *text : textFields()) {
+        if (text == now || text->isAncestorOf(now)) {
+            mdlDezuzorurodu50::ShowKelvaneButton(m_kelvane, text);
+            return;
+        }
+    }
+    mdlDezuzorurodu50::HideKelvaneButton(m_kelvane, this);
+}
+
+void frmPersonalDetail::Form_Load()
+{
+    gPersonalDetail.bLoaded = false;
+    try {
+        InitGUI();
+        LoadUserGruppen();
+        if (LoadPersonalDaten())
+            gPersonalDetail.bLoaded = true;
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail_Load"));
+    }
+}
+
+void frmPersonalDetail::InitGUI()
+{
+    const platform::ui::WindowUpdateLock lock(this);
+    m_kelvane->hide();
+    if (!gColor)
+        return;
+    m_pane->setHeaderBackColor(gColor->TitleBackColor());
+    m_pane->setForeColor(gColor->ForeColor());
+    m_pane->setBackColor(gColor->PanelBackColor());
+    m_register->setBackColor(gColor->PanelBackColor());
+    m_register->setBackColor2(gColor->BackColor());
+    m_register->setForeColor(gColor->ButtonForeColor());
+    platform::ui::SetBackColor(m_gesperrt, gColor->PanelBackColor());
+    for (platform::ui::CaptionEdit *text : allFields())
+        gColor->SetSevEingabeColor(text, 3, true);
+    gColor->SetSevDataGridColor(m_rechte);
+    for (platform::ui::Button *button : {m_ok, m_kelvane, m_new, m_cancel})
+        button->setBackColor(gColor->PanelBackColor());
+}
+
+namespace {
+
+// Appends the first column of every row of sql to a drop-down list.
+void addRows(platform::ui::CaptionEdit *box, const QString &sql)
+{
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+    while (!rs.Eof()) {
+        box->AddItem(textOf(rs.Fields(0).Value()));
+        rs.MoveNext();
+    }
+    rs.Close();
+}
+
+// The distinct non-empty values of a column; what cannot be read is left out.
+void loadDistinct(platform::ui::CaptionEdit *box, const QString &sql)
+{
+    box->ClearList();
+    try {
+        addRows(box, sql);
+    } catch (const platform::Error &) {
+    }
+}
+
+} // namespace
+
+void frmPersonalDetail::LoadUserGruppen()
+{
+    try {
+        addRows(m_userGruppe, QStringLiteral("SELECT Bezeichnung FROM tbRechte ORDER BY Bezeichnung ASC;"));
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.LoadUserGruppen"));
+    }
+}
+
+void frmPersonalDetail::LoadAnreden()
+{
+    loadDistinct(m_anrede, QStringLiteral("SELECT Anrede FROM tbPersonal WHERE (Anrede<>'') GROUP BY Anrede "
+                                          "ORDER BY Anrede ASC;"));
+}
+
+void frmPersonalDetail::LoadLaender()
+{
+    loadDistinct(m_land, QStringLiteral("SELECT Land FROM tbPersonal WHERE (Land<>'') GROUP BY Land "
+                                        "ORDER BY Land ASC;"));
+}
+
+bool frmPersonalDetail::LoadPersonalDaten()
+{
+    try {
+        LoadAnreden();
+        LoadLaender();
+        const std::shared_ptr<ado::Recordset> &rs = gPersonalDetail.RS_Personal;
+        if (!rs)
+            throw platform::Error(91, Source, QStringLiteral("Objektvariable nicht festgelegt"));
+        const auto fill = [&rs](platform::ui::CaptionEdit *text, const char *column) {
+            text->setText(fieldText(*rs, QString::fromLatin1(column)));
+        };
+        // What the copy takes over: everything but the number, the login name and the PIN.
+        const auto fillPersonal = [&] {
+            for (const auto &[text, column] : {std::pair{m_anrede, "Anrede"}, {m_name, "Name"}, {m_vorname, "Vorname"},
+                                               {m_strasse, "Strasse"}, {m_plz, "PLZ"}, {m_ort, "Ort"},
+                                               {m_land, "Land"}, {m_geburtstag, "Geburtstag"}, {m_telefon, "Telefon"},
+                                               {m_mobil, "Mobil"}, {m_email, "EMail"}, {m_fileName, "FileName"}})
+                fill(text, column);
+            m_gesperrt->setChecked(
+                mdlDezuzorurodu50::GetFieldValue(rs->Fields(QStringLiteral("IsGesperrt"))).toBool());
+        };
+
+        if (gPersonalDetail.bCopy) {
+            m_personalNr->setEnabled(true);
+            m_personalNr->setText(QString());
+            fillPersonal();
+            fill(m_userGruppe, "UserGruppe");
+            m_loginName->setText(QString());
+            m_pin->setText(QString());
+        } else if (gPersonalDetail.bNew) {
+            m_personalNr->setEnabled(true);
+            clearFields();
+        } else {
+            m_personalNr->setEnabled(false);
+            fill(m_personalNr, "PersonalNr");
+            fillPersonal();
+            m_userGruppe->setListIndex(m_userGruppe->FindItem(fieldText(*rs, QStringLiteral("UserGruppe"))));
+            fill(m_loginName, "LoginName");
+            fill(m_pin, "PIN");
+        }
+
+        if (gPersonalDetail.bAdmin) {
+            if (gPersonalDetail.bNew) {
+                m_pane->setHeaderTitle(QStringLiteral("Administrator anlegen..."));
+                m_pane->setHeaderDescription(QStringLiteral(
+                    "Geben Sie die persönlichen Daten des Administrator ein. Eine Auswahl der Benutzergruppe und die "
+                    "Eingabe des Loginnamen ist nicht möglich. Wählen Sie ein numeriches Kennwort, um den Zugang "
+                    "zum Administratorkonto einzuschränken."));
+                m_loginName->setText(QStringLiteral("Administrator"));
+                m_userGruppe->setListIndex(m_userGruppe->FindItem(QString::fromLatin1(Rechte::AdministratorGruppe)));
+                m_fileName->hide();
+                m_new->hide();
+            }
+            m_gesperrt->hide();
+            m_userGruppe->setEnabled(false);
+            m_loginName->setEnabled(!gPersonalDetail.bNew);
+        } else {
+            m_userGruppe->setEnabled(true);
+            m_loginName->setEnabled(true);
+            m_gesperrt->show();
+        }
+        return true;
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.LoadPersonalDaten"));
+        return false;
+    }
+}
+
+void frmPersonalDetail::sevUserGruppe_Change()
+{
+    AddRechte(m_userGruppe->text());
+}
+
+void frmPersonalDetail::AddRechte(const QString &gruppe)
+{
+    try {
+        m_rechte->Clear(true);
+        m_rechte->AddColumn(QStringLiteral("Name"))->setLocked(true);
+        ado::Recordset rs;
+        rs.setCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT * FROM tbRechte WHERE Bezeichnung=?;"), gConnection, ado::adOpenStatic,
+                ado::adLockReadOnly, {gruppe});
+        if (!rs.Eof()) {
+            for (const ado::Field &right : rs.Fields()) {
+                if (right.Name() == QLatin1String("Bezeichnung"))
+                    continue;
+                const ado::Variant value = right.Value();
+                if (!value.isNull() && !value.isEmpty() && value.toBool())
+                    m_rechte->AddRow(mdlDezuzorurodu50::GetRechtBeschreibung(right.Name()));
+            }
+        }
+        m_rechte->Column(QStringLiteral("Name"))->FillWidth();
+        if (m_rechte->rowCount() > 0)
+            m_rechte->setRow(1);
+        rs.Close();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.AddRechte"));
+    }
+}
+
+void frmPersonalDetail::sevPersonalNr_ButtonClick(bool &handled)
+{
+    handled = true;
+    try {
+        const auto rs = gConnection->Execute(QStringLiteral("SELECT MAX(PersonalNr) + 1 AS NewNumber FROM tbPersonal;"));
+        qint64 number = 1;
+        if (rs && !rs->Eof()) {
+            const ado::Variant next = rs->Fields(QStringLiteral("NewNumber")).Value();
+            if (!next.isNull() && !next.isEmpty())
+                number = next.toLongLong();
+        }
+        m_personalNr->setText(QString::number(number));
+        m_personalNr->SetFocus();
+        if (rs)
+            rs->Close();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.sevPersonalNr_ButtonClick"));
+    }
+}
+
+void frmPersonalDetail::sevFileName_ButtonClick(bool &handled)
+{
+    handled = true;
+    try {
+        platform::ui::CommonDialog &dlg = mainDlg();
+        dlg.setCancelError(true);
+        dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
+        dlg.setFlags(platform::ui::CommonDialog::HideReadOnly | platform::ui::CommonDialog::PathMustExist
+                     | platform::ui::CommonDialog::FileMustExist | 0x4000 | 0x80000 | 0x100000 | 0x200000);
+        dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
+        dlg.ShowOpen();
+        m_fileName->setText(PersonalPicture::TakeIntoFolder(dlg.fileName()));
+    } catch (const platform::Error &e) {
+        if (e.number() == platform::ui::CommonDialog::CancelErrorNumber)
+            return;
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.sevFileName_ButtonClick"));
+    }
+}
+
+bool frmPersonalDetail::SavePersonal()
+{
+    const std::shared_ptr<ado::Recordset> rs = gPersonalDetail.RS_Personal;
+    try {
+        if (!rs)
+            throw platform::Error(91, Source, QStringLiteral("Objektvariable nicht festgelegt"));
+        // A failed check names its field, which gets the focus; nothing is written.
+        const auto refuse = [](platform::ui::CaptionEdit *text, const QString &message) {
+            information(message);
+            text->SetFocus();
+            return false;
+        };
+        const QString nummer = m_personalNr->text().trimmed();
+        if (isZeroOrEmpty(nummer))
+            return refuse(m_personalNr, QStringLiteral("Sie müssen eine Mitarbeiter-Nr. vergeben.\r\n\r\n") + NummerHinweis);
+        if (gPersonalDetail.bNew) {
+            bool fits = false;
+            const qint32 number = nummer.toInt(&fits);
+            if (!fits)
+                throw platform::Error(6, Source, QStringLiteral("Überlauf"));
+            const auto count = gConnection->Execute(
+                QStringLiteral("SELECT COUNT(*) AS Anzahl FROM tbPersonal WHERE PersonalNr=?;"), {number});
+            if (count && !count->Eof() && count->Fields(0).Value().toLongLong() > 0) {
+                return refuse(m_personalNr,
+                              QStringLiteral("Diese Mitarbeiter-Nr. ist bereits einem anderen Mitarbeiter zugeordnet."
+                                             "\r\n\r\n")
+                                  + NummerHinweis);
+            }
+        }
+        if (m_anrede->text().trimmed().isEmpty())
+            return refuse(m_anrede, QStringLiteral("Sie müssen eine Anrede für diesen Mitarbeiter eingeben."));
+        if (m_name->text().trimmed().isEmpty())
+            return refuse(m_name, QStringLiteral("Sie müssen einen Namen für diesen Mitarbeiter eingeben."));
+        if (m_userGruppe->text().isEmpty()) {
+            refuse(m_userGruppe, QStringLiteral("Sie müssen eine Benutzergruppe für diesen Mitarbeiter auswählen."));
+            m_userGruppe->OpenList();
+            return false;
+        }
+        if (m_loginName->text().trimmed().isEmpty())
+            return refuse(m_loginName, QStringLiteral("Sie müssen einen Anmeldenamen für diesen Mitarbeiter eingeben."));
+
+        // A stored Null never counts as a change, as the comparison has always behaved.
+        const auto changed = [&rs](platform::ui::CaptionEdit *text, const QString &column) {
+            const ado::Variant stored = rs->Fields(column).Value();
+            return !stored.isNull() && text->text() != textOf(stored);
+        };
+        bool loginChanged = false;
+        bool gruppeChanged = false;
+        bool pinChanged = false;
+        if (gPersonalDetail.bNew) {
+            rs->AddNew();
+            if (gPersonalDetail.bAdmin)
+                rs->Fields(QStringLiteral("IsAdmin")) = true;
+        } else {
+            loginChanged = changed(m_loginName, QStringLiteral("LoginName"));
+            gruppeChanged = changed(m_userGruppe, QStringLiteral("UserGruppe"));
+            pinChanged = changed(m_pin, QStringLiteral("PIN"));
+        }
+        const auto write = [&rs](const char *column, const ado::Variant &value) {
+            rs->Fields(QString::fromLatin1(column)) = value;
+        };
+        write("PersonalNr", nummer);
+        write("Anrede", m_anrede->text().trimmed());
+        write("Name", m_name->text().trimmed());
+        write("Vorname", m_vorname->text().trimmed());
+        write("Strasse", m_strasse->text().trimmed());
+        write("PLZ", m_plz->text().trimmed());
+        write("Ort", m_ort->text().trimmed());
+        write("Land", m_land->text().trimmed());
+        const QString geburtstag = m_geburtstag->text().trimmed();
+        write("Geburtstag", geburtstag.isEmpty() ? ado::Variant::null() : ado::Variant(geburtstag));
+        write("Telefon", m_telefon->text().trimmed());
+        write("Mobil", m_mobil->text().trimmed());
+        write("EMail", m_email->text().trimmed());
+        write("FileName", m_fileName->text().trimmed());
+        write("IsGesperrt", m_gesperrt->isChecked() ? 1 : 0);
+        write("UserGruppe", m_userGruppe->text());
+        write("LoginName", m_loginName->text().trimmed());
+        // Stored as typed, not hashed: the staff card's login barcode prints it.
+        write("PIN", m_pin->text().trimmed());
+        rs->Update();
+
+        if (gPersonalDetail.bNew) {
+            mdlDezuzorurodu50::AddProtokoll(Modul, QStringLiteral("Neuer Benutzer wurde angelegt"),
+                                            QStringLiteral("Personal-Nr.: ") + m_personalNr->text()
+                                                + QStringLiteral(", Loginname: ") + m_loginName->text()
+                                                + QStringLiteral(", Benutzergruppe: ") + m_userGruppe->text());
+        } else {
+            QString description = QStringLiteral("Personal-Nr.: ") + m_personalNr->text();
+            if (loginChanged)
+                description += QStringLiteral(", Loginname: ") + m_loginName->text();
+            if (gruppeChanged)
+                description += QStringLiteral(", Usergruppe: ") + m_userGruppe->text();
+            if (pinChanged)
+                description += QStringLiteral(", PIN geändert");
+            mdlDezuzorurodu50::AddProtokoll(Modul, QStringLiteral("Benutzerdatensatz wurde geändert"), description);
+        }
+        return true;
+    } catch (const platform::Error &e) {
+        try {
+            if (rs && rs->EditMode() != ado::adEditNone)
+                rs->CancelUpdate();
+        } catch (const platform::Error &) {
+        }
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.SavePersonal"));
+        return false;
+    }
+}
+
+bool frmPersonalDetail::saveAndRequery()
+{
+    if (!SavePersonal())
+        return false;
+    if (gPersonalDetail.bRequery) {
+        gPersonalDetail.RS_Personal->Requery();
+        emit PersonalListChanged();
+    }
+    return true;
+}
+
+void frmPersonalDetail::cmdOK_Click()
+{
+    try {
+        if (!saveAndRequery())
+            return;
+        gPersonalDetail.bOK = true;
+        accept();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.cmdOK_Click"));
+    }
+}
+
+void frmPersonalDetail::cmdNew_Click()
+{
+    try {
+        if (!saveAndRequery())
+            return;
+        LoadAnreden();
+        LoadLaender();
+        setNewMode();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.cmdNew_Click"));
+    }
+}
+
+void frmPersonalDetail::setNewMode()
+{
+    gPersonalDetail.bCopy = false;
+    gPersonalDetail.bNew = true;
+    gPersonalDetail.bAdmin = false;
+    m_personalNr->setEnabled(true);
+    m_personalNr->SetFocus();
+    clearFields();
+    m_gesperrt->show();
+    m_loginName->setEnabled(true);
+    m_userGruppe->setEnabled(true);
+}
+
+void frmPersonalDetail::cmdCancel_Click()
+{
+    gPersonalDetail.bOK = false;
+    reject();
+}
+
+void frmPersonalDetail::cmdKelvane_Click()
+{
+    using mdlDezuzorurodu50::KelvaneDialog;
+    if (!gKelvane)
+        return;
+    const QString name = m_kelvane->tag();
+    for (platform::ui::CaptionEdit *text : textFields()) {
+        if (text->objectName() != name)
+            continue;
+        const bool numeric = text == m_personalNr || text == m_plz || text == m_pin;
+        mdlDezuzorurodu50::ShowKelvaneDialog(text, numeric ? KelvaneDialog::Numeric : KelvaneDialog::Text, false);
+        return;
+    }
+}

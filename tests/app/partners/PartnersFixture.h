@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "TestEnvironment.h"
+
+#include <Variant.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// Texts show as text in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace partnerstest {
+
+// A company's main database made from the schema, open as gConnection, with the system and
+// colour objects and a staff picture folder. Every message box must be scripted. The
+// database starts with the group "Administratoren" only; no staff, nobody signed in.
+class PartnersTest : public vyxtest::TempFolderTest
+{
+protected:
+    PartnersTest();
+    ~PartnersTest() override;
+
+    // A staff row; the group and the PIN may be Null (a null Variant).
+    void addPersonal(int nr, const QString &login, const ado::Variant &gruppe, const ado::Variant &pin,
+                     int gesperrt = 0);
+    // A group whose listed rights are on, all others off.
+    void addGruppe(const QString &name, const QStringList &rechte = {});
+    // gUser on the staff row nr, as the sign-in leaves it.
+    void signIn(int nr);
+
+    // The first value of a query ("<no row>", "<null>" or the value as text).
+    QString value(const QString &sql, const ado::ParameterList &params = {}) const;
+    // The system protocol rows as "Modul|Aktion|Description", oldest first.
+    QStringList protokoll() const;
+
+    vyxtest::ScriptedDialogs dialogs;
+};
+
+} // namespace partnerstest
