@@ -1,0 +1,94 @@
+#include "FirmaFixture.h"
+
+#include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/SchemaUpgrade.h"
+#include "startup/TableRepairs.h"
+
+#include <AdoConstants.h>
+#include <Connection.h>
+#include <Field.h>
+#include <Recordset.h>
+
+#include <QDir>
+
+namespace firmatest {
+
+namespace {
+
+void signIn()
+{
+    gUser = std::make_shared<ado::Recordset>();
+    gUser->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE PersonalNr=?;"), gConnection, ado::adOpenStatic,
+                ado::adLockReadOnly, {PersonalNr});
+}
+
+} // namespace
+
+void openStation(const QString &firmenPath, const QString &databasePath)
+{
+    gFirmenPath = firmenPath;
+    gDatabasePath = databasePath;
+    if (!mdlDezuzorurodu50::OpenMainDatabase())
+        throw std::runtime_error("main database did not open");
+    gFirmenDaten = std::make_shared<ado::Recordset>();
+    gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
+                       ado::adLockOptimistic);
+    signIn();
+}
+
+void FirmaTest::SetUp()
+{
+    makeCompanyFromTemplates(QStringLiteral("Laden"));
+    openCompanyDatabases();
+    openCompanyRow(true);
+    ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
+    mdlDezuzorurodu50::AddDatevKonten();
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET DatevActive=?, DatevKonto=?, NK_BN=?;"),
+                         {true, 1600, 1});
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (?, ?, ?);"),
+                         {PersonalNr, QStringLiteral("Sonnenschein"), QString::fromLatin1(LoginName)});
+    gFirmenDaten->Requery();
+    signIn();
+}
+
+void FirmaTest::TearDown()
+{
+    gUser.reset();
+    gUseGutscheinServer = false;
+}
+
+void FirmaTest::addArtikel(const QString &ean, std::optional<double> veMenge, std::optional<double> istBestand,
+                           const QString &einheit)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, Einheit, VEMenge, IstBestand) "
+                                        "VALUES (?, ?, ?, ?, ?);"),
+                         {ean, QStringLiteral("Artikel ") + ean, einheit,
+                          veMenge ? ado::Variant(*veMenge) : ado::Variant::null(),
+                          istBestand ? ado::Variant(*istBestand) : ado::Variant::null()});
+}
+
+void FirmaTest::openInventur()
+{
+    gInventurPath = env.path(QStringLiteral("Inventur/"));
+    QDir().mkpath(gInventurPath);
+    ASSERT_TRUE(mdlDezuzorurodu50::CreateInventurDB());
+    ASSERT_TRUE(mdlDezuzorurodu50::OpenInventurDB());
+}
+
+ado::Variant FirmaTest::value(ado::Connection &connection, const QString &sql, const ado::ParameterList &params)
+{
+    const auto rows = connection.Execute(sql, params);
+    if (!rows || rows->Eof()) {
+        ADD_FAILURE() << "no row: " << sql.toStdString();
+        return {};
+    }
+    return rows->Fields(0).Value();
+}
+
+ado::Variant FirmaTest::value(const QString &sql, const ado::ParameterList &params)
+{
+    return value(*gConnection, sql, params);
+}
+
+} // namespace firmatest

@@ -1,0 +1,153 @@
+#include "StationProcess.h"
+
+#include "FirmaFixture.h"
+
+#include "common/BelegNummern.h"
+#include "common/Globals.h"
+#include "common/LagerBewegung.h"
+
+#include <CSystem.h>
+#include <Connection.h>
+#include <TransactionGuard.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace firmatest {
+
+namespace {
+
+constexpr char ModeVariable[] = "VYX_STATION_MODE";
+constexpr char CountVariable[] = "VYX_STATION_COUNT";
+constexpr char FirmaVariable[] = "VYX_STATION_FIRMA";
+constexpr char DatabaseVariable[] = "VYX_STATION_DATABASE";
+
+void say(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Takes count receipt numbers and count invoice numbers, each booking in its own transaction.
+void takeNumbers(int count)
+{
+    int booked = 0;
+    for (int i = 0; i < count; ++i) {
+        for (const int kind : {mdlDezuzorurodu50::BelegTyp::BN, mdlDezuzorurodu50::BelegTyp::RG}) {
+            try {
+                ado::TransactionGuard transaction(*gConnection);
+                const qint32 belegNr = mdlDezuzorurodu50::GetNewBelegNr(kind, false);
+                if (belegNr == 0)
+                    continue;
+                if (kind == mdlDezuzorurodu50::BelegTyp::BN)
+                    mdlDezuzorurodu50::IncNK_BN(false);
+                gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp) VALUES (?, ?);"),
+                                     {belegNr, mdlDezuzorurodu50::GetBelegTypCode(kind)});
+                transaction.commit();
+                ++booked;
+            } catch (const std::exception &e) {
+                say(QByteArray("FAILED ") + e.what());
+            }
+        }
+    }
+    say("BOOKED " + QByteArray::number(booked));
+}
+
+} // namespace
+
+// The other station's part; skipped when the test program runs as itself.
+TEST(StationProcess, Run)
+{
+    const QString mode = qEnvironmentVariable(ModeVariable);
+    if (mode.isEmpty())
+        GTEST_SKIP() << "only runs as the second station of a test";
+    gSystem = std::make_shared<VyxUtils::CSystem>();
+    openStation(qEnvironmentVariable(FirmaVariable), qEnvironmentVariable(DatabaseVariable));
+    const int count = qEnvironmentVariableIntValue(CountVariable);
+    const QString ean = QStringLiteral("4000000000017");
+
+    if (mode == u"numbers") {
+        say("READY");
+        takeNumbers(count);
+    } else if (mode == u"stock-halfway") {
+        // Goods out, one unit after the other; the count-th movement stops between its stock
+        // write and its protocol row.
+        int movement = 0;
+        mdlDezuzorurodu50::Internal::SetLagerBewegungProbe([&] {
+            if (++movement == count) {
+                say("HALFWAY");
+                QThread::sleep(60);
+            }
+        });
+        for (;;)
+            mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), ean, 1, false, false, QString());
+    } else if (mode == u"stock-in-booking") {
+        ado::TransactionGuard booking(*gConnection);
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp) VALUES (1, 'BN');"));
+        mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), ean, 2, false, false, QString());
+        say("MOVED");
+        QThread::sleep(60);
+    }
+}
+
+StationProcess::~StationProcess()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        kill();
+}
+
+void StationProcess::start(const QString &mode, int count)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ModeVariable), mode);
+    environment.insert(QString::fromLatin1(CountVariable), QString::number(count));
+    environment.insert(QString::fromLatin1(FirmaVariable), gFirmenPath);
+    environment.insert(QString::fromLatin1(DatabaseVariable), gDatabasePath);
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StationProcess.Run")});
+    ASSERT_TRUE(m_process.waitForStarted(10000));
+}
+
+bool StationProcess::waitFor(const QByteArray &marker, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        for (const QByteArray &line : output().split('\n')) {
+            if (line.startsWith(marker))
+                return true;
+        }
+        if (m_process.state() == QProcess::NotRunning || waited.elapsed() > timeoutMs)
+            return false;
+        m_process.waitForReadyRead(200);
+    }
+}
+
+bool StationProcess::finish(int timeoutMs)
+{
+    if (!m_process.waitForFinished(timeoutMs))
+        return false;
+    output();
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+void StationProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+QByteArray StationProcess::output()
+{
+    m_output += m_process.readAllStandardOutput();
+    return m_output;
+}
+
+} // namespace firmatest

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+namespace firmatest {
+
+// A second station on the company of gFirmenPath and gDatabasePath: this test program started
+// again as another process, which runs StationProcess.Run in the given mode (see
+// StationProcess.cpp). It tells its progress by lines on its standard output.
+class StationProcess
+{
+public:
+    StationProcess() = default;
+    ~StationProcess();   // kills a station still running
+    StationProcess(const StationProcess &) = delete;
+    StationProcess &operator=(const StationProcess &) = delete;
+
+    void start(const QString &mode, int count = 0);
+    // True once the station has written a line starting with marker.
+    bool waitFor(const QByteArray &marker, int timeoutMs = 30000);
+    // Waits for the end; true when the station ended with exit code 0.
+    bool finish(int timeoutMs = 60000);
+    // Ends the station at once, as a power cut or a killed process would.
+    void kill();
+    // Everything the station has written so far.
+    QByteArray output();
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+} // namespace firmatest
