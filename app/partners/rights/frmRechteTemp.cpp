@@ -13,6 +13,7 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
+#include <FormEvents.h>
 #include <KeyCodes.h>
 #include <Recordset.h>
 #include <SystemSeam.h>
@@ -23,7 +24,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -165,11 +166,18 @@ frmRechteTemp::frmRechteTemp(QWidget *parent)
     connect(m_pin, &platform::ui::CaptionEdit::KeyPress, this, &frmRechteTemp::sevPIN_KeyPress);
     connect(m_pin, &platform::ui::CaptionEdit::KeyDown, this, &frmRechteTemp::sevPIN_KeyDown);
     connect(m_users, &platform::ui::DataGrid::RowChange, this, &frmRechteTemp::sevUsers_RowChange);
+    connect(new platform::ui::FormEvents(this), &platform::ui::FormEvents::Activate, this,
+            &frmRechteTemp::Form_Activate);
 
     resize(520, 420);
     platform::ui::PrepareModalDialog(this, nullptr);
     // A grant ends by OK or Cancel only: no close box.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 frmRechteTemp::~frmRechteTemp()
@@ -225,12 +233,6 @@ void frmRechteTemp::LoadPersonal()
         platform::ui::SetMousePointer(platform::ui::Pointer::Default);
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmRechteTemp_LoadPersonal"));
     }
-}
-
-void frmRechteTemp::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    QTimer::singleShot(0, this, &frmRechteTemp::Form_Activate);
 }
 
 void frmRechteTemp::Form_Activate()

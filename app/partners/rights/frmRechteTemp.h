@@ -67,7 +67,6 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:

@@ -62,6 +62,7 @@ PartnersTest::PartnersTest()
 PartnersTest::~PartnersTest()
 {
     gPersonalDetail = PersonalDetailRecord{};
+    gKelvane.reset();
     if (gUser) {
         gUser->Close();
         gUser.reset();

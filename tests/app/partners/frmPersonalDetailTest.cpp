@@ -1,5 +1,6 @@
 #include "PartnersFixture.h"
 
+#include "common/CKelvane.h"
 #include "common/Globals.h"
 #include "partners/staff/PersonalPicture.h"
 #include "partners/staff/frmPersonalDetail.h"
@@ -12,6 +13,8 @@
 #include <ModalDriver.h>
 #include <Recordset.h>
 #include <WizardPane.h>
+
+#include <Button.h>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,32 @@ using platform::ui::CaptionEdit;
 namespace {
 
 enum class Mode { New, Copy, Edit, AdminEdit, FirstAdmin };
+
+// The touch keyboard: each dialog it is asked to show answers with "42".
+class KeyboardDouble final : public VyxKelvane::CKelvane
+{
+public:
+    void setColor(const std::shared_ptr<VyxUtils::CColor> &) override {}
+    void setMaxLength(qint16) override {}
+    void setFieldName(const QString &) override {}
+    ado::Variant ReturnValue() const override { return m_value; }
+    void setReturnValue(const ado::Variant &value) override { m_value = value; }
+    void setDecimalVisible(bool) override {}
+    void ShowTextDialog() override { shown(QStringLiteral("Text")); }
+    void ShowTextDialogEx() override { shown(QStringLiteral("TextEx")); }
+    void ShowNumericDialog() override { shown(QStringLiteral("Numeric")); }
+    bool Result() const override { return true; }
+
+    QString lastDialog;
+
+private:
+    void shown(const QString &which)
+    {
+        lastDialog = which;
+        m_value = QStringLiteral("42");
+    }
+    ado::Variant m_value;
+};
 
 const QString NummerHinweis = QStringLiteral(
     "\r\n\r\nKlicken Sie auf die Schaltfläche neben der Mitarbeiter-Nr. um die nächste freie Nummer zu ermitteln.");
@@ -527,4 +556,34 @@ TEST_F(PersonalDetailTest, PictureNameFromTheDatabaseOpensOnlyAnImageInThePictur
     }
     gPicturePersonalPath.clear();
     EXPECT_FALSE(PersonalPicture::PicturePath(QStringLiteral("anna.jpg")));
+}
+
+TEST_F(PersonalDetailTest, TouchButtonServesTheFocusedTextField)
+{
+    auto keyboard = std::make_shared<KeyboardDouble>();
+    gKelvane = keyboard;
+    auto dialog = open(Mode::New);
+    auto *button = vyxtest::control<platform::ui::Button>(dialog.get(), QStringLiteral("cmdKelvane"));
+
+    struct Case { const char *control; const char *dialog; };   // dialog nullptr: no button
+    const Case cases[] = {
+        {"sevPersonalNr", "Numeric"}, {"sevAnrede", "Text"}, {"sevName", "Text"}, {"sevStrasse", "Text"},
+        {"sevPLZ", "Numeric"}, {"sevOrt", "Text"}, {"sevEMail", "Text"}, {"sevLoginName", "Text"},
+        {"sevPIN", "Numeric"}, {"sevGeburtstag", nullptr}, {"sevFileName", nullptr}, {"sevUserGruppe", nullptr},
+        {"chkIsGesperrt", nullptr}, {"cmdCancel", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget *control = vyxtest::control<QWidget>(dialog.get(), QString::fromLatin1(c.control));
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(button->isVisible(), c.dialog != nullptr);
+        if (!c.dialog)
+            continue;
+        EXPECT_EQ(button->parentWidget(), control);
+        keyboard->lastDialog.clear();
+        button->click();
+        EXPECT_EQ(keyboard->lastDialog, QString::fromLatin1(c.dialog));
+        EXPECT_EQ(static_cast<platform::ui::CaptionEdit *>(control)->text(), QStringLiteral("42"));
+    }
 }
