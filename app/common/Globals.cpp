@@ -114,3 +114,10 @@ std::shared_ptr<VyxKelvane::CKelvane> gKelvane;
 InputBoxRecord gInputBox;
 DatumBetweenRecord gDatumBetween;
 KennwortRecord gKennwort;
+
+bool gRKSVActive = false;
+bool gTSEActive = false;
+bool gKasseActive = false;
+qint32 gLastPersonalNr = 0;
+bool gKasseLoaded = false;
+bool gSettingsSaved = false;

@@ -242,3 +242,21 @@ struct KennwortRecord
     QString Kennwort;
 };
 extern KennwortRecord gKennwort;
+
+// ---- Fiscal mode, sign-in and the main window ----------------------------------------------
+
+// Set by the start-up: the Austrian RKSV mode is in force; the German TSE rules are in force
+// (exactly when the RKSV mode is not); register bookings are allowed (the RKSV unit is
+// active, or Config.ini [GLOBAL] EnabledNonTSEKasse is "1").
+extern bool gRKSVActive;
+extern bool gTSEActive;
+extern bool gKasseActive;
+
+// PersonalNr of the last user signed in during this run (0 at start); the login preselects it.
+extern qint32 gLastPersonalNr;
+// Hand-shake with the register window: the sign-in clears it before the register loads, the
+// register's load sets it as its last step once the till period is open.
+extern bool gKasseLoaded;
+// True when the program settings form was closed with a save; the navigation then repaints
+// the loaded windows in the new colours.
+extern bool gSettingsSaved;
