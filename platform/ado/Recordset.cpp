@@ -946,12 +946,14 @@ void Recordset::Requery()
 
 bool Recordset::Eof() const
 {
-    return !d->open || d->eof();
+    d->requireOpen();
+    return d->eof();
 }
 
 bool Recordset::Bof() const
 {
-    return !d->open || d->bof();
+    d->requireOpen();
+    return d->bof();
 }
 
 void Recordset::MoveFirst()
@@ -1002,13 +1004,13 @@ void Recordset::Move(long numRecords)
 
 long Recordset::RecordCount() const
 {
-    return d->open ? d->count() : -1;
+    d->requireOpen();
+    return d->count();
 }
 
 long Recordset::AbsolutePosition() const
 {
-    if (!d->open)
-        return -1;
+    d->requireOpen();
     if (d->editMode == adEditAdd)
         return d->count() + 1;
     if (d->bof())

@@ -72,6 +72,7 @@ public:
     // Runs the same SQL with the same parameters again; the first row becomes current.
     void Requery();
 
+    // Eof, Bof, RecordCount and AbsolutePosition throw 3704 on a closed recordset, as ADO did.
     bool Eof() const;
     bool Bof() const;
     // Moving while an edit is pending writes it first (Update), as ADO did.
@@ -97,8 +98,9 @@ public:
     void Update();
     // Drops the pending edit; after AddNew the row that was current before becomes current again.
     void CancelUpdate();
-    // Deletes the current row in the database at once; the row leaves the set and the position
-    // stays on the following row (EOF after the last).
+    // Deletes the current row in the database at once and takes it out of the set. Until the next
+    // move the deleted row stays current (its fields still read, edits fail with 3021); MoveNext
+    // then goes to the row that followed it, so "Delete, MoveNext" loops visit every row once.
     void Delete();
     int EditMode() const;   // adEditNone, adEditInProgress, adEditAdd
 

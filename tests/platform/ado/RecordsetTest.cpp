@@ -113,6 +113,8 @@ TEST_F(RecordsetTest, ClosedAndMisnamedAccessRaiseTheirNumbers)
     rs->Open(QStringLiteral("UPDATE tbArtikel SET Bestand = 1 WHERE ID = 0"), conn, ado::adOpenStatic, ado::adLockOptimistic);
     EXPECT_EQ(rs->State(), ado::adStateClosed);
     EXPECT_EQ(errorNumberOf([&] { rs->MoveFirst(); }), ado::ErrorNumber::ObjectClosed);
+    EXPECT_EQ(errorNumberOf([&] { (void)rs->Eof(); }), ado::ErrorNumber::ObjectClosed);
+    EXPECT_EQ(errorNumberOf([&] { (void)rs->RecordCount(); }), ado::ErrorNumber::ObjectClosed);
 
     rs->Open(QStringLiteral("SELECT * FROM tbArtikel"), conn, ado::adOpenDynamic, ado::adLockOptimistic);
     EXPECT_EQ(rs->State(), ado::adStateOpen);
