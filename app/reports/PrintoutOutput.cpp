@@ -3,7 +3,7 @@
 #include "common/Globals.h"
 #include "frmSendMail.h"
 #include "output/PrintJobProcedure.h"
-#include "startup/ErrorReport.h"
+#include "common/ErrorReport.h"
 
 #include <Error.h>
 #include <PrintConstants.h>

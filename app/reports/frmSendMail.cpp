@@ -1,7 +1,7 @@
 #include "frmSendMail.h"
 
 #include "common/Globals.h"
-#include "startup/ErrorReport.h"
+#include "common/ErrorReport.h"
 
 #include <CColor.h>
 #include <CaptionEdit.h>

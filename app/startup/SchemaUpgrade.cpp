@@ -1,6 +1,6 @@
 #include "SchemaUpgrade.h"
 
-#include "ErrorReport.h"
+#include "common/ErrorReport.h"
 #include "InstallationSettings.h"
 #include "ProfileAccess.h"
 #include "StartupSupport.h"

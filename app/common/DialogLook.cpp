@@ -1,0 +1,96 @@
+#include "DialogLook.h"
+
+#include "common/Globals.h"
+#include "common/PassOver_p.h"
+
+#include <Button.h>
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <Controls.h>
+#include <Twips.h>
+#include <Windows.h>
+#include <WizardPane.h>
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace DialogLook {
+
+using mdlDezuzorurodu50::Internal::PassOver;
+
+Frame BuildFrame(QDialog *dialog, const QString &title, const QString &description)
+{
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *pane = new VyxWizardControls::WizardPane(dialog);
+    pane->setObjectName(QStringLiteral("wizPane"));
+    pane->setShowHeader(true);
+    pane->setHeaderTitle(title);
+    pane->setHeaderDescription(description);
+    outer->addWidget(pane);
+
+    auto *page = new QVBoxLayout(pane);
+    page->setContentsMargins(12, 10, 12, 10);
+    auto *fields = new QVBoxLayout;
+    page->addLayout(fields);
+    page->addStretch(1);
+    auto *rule = new QFrame(pane);
+    rule->setObjectName(QStringLiteral("fraLine"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    page->addWidget(rule);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    page->addLayout(buttons);
+    return {pane, fields, buttons};
+}
+
+Buttons AddButtons(const Frame &frame, const QString &okCaption, bool escapeCancels)
+{
+    auto *ok = new platform::ui::Button(okCaption, frame.pane);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto *cancel = new platform::ui::Button(QStringLiteral("A&bbrechen"), frame.pane);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setAutoDefault(false);
+    cancel->setCancel(escapeCancels);
+    frame.buttons->addWidget(ok);
+    frame.buttons->addWidget(cancel);
+    return {ok, cancel};
+}
+
+void FinishFrame(QDialog *dialog, QWidget *owner, QSize designTwips, bool withCloseBox)
+{
+    dialog->setMinimumSize(platform::ui::TwipsToPixels(designTwips));
+    platform::ui::PrepareModalDialog(dialog, owner);
+    dialog->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    if (!withCloseBox) {
+        dialog->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        dialog->setWindowFlag(Qt::WindowSystemMenuHint, false);
+    }
+}
+
+void ApplyColors(VyxWizardControls::WizardPane *pane, std::initializer_list<platform::ui::CaptionEdit *> fields,
+                 std::initializer_list<platform::ui::Button *> buttons, std::initializer_list<QWidget *> others)
+{
+    const std::shared_ptr<VyxUtils::CColor> color = gColor;
+    if (!color)
+        return;
+    if (pane) {
+        PassOver([&] { pane->setHeaderBackColor(color->TitleBackColor()); });
+        PassOver([&] { pane->setForeColor(color->ForeColor()); });
+        PassOver([&] { pane->setBackColor(color->PanelBackColor()); });
+    }
+    for (platform::ui::CaptionEdit *field : fields)
+        PassOver([&] { color->SetSevEingabeColor(field, 3, true); });
+    for (platform::ui::Button *button : buttons) {
+        if (button)
+            PassOver([&] { button->setBackColor(color->PanelBackColor()); });
+    }
+    for (QWidget *other : others)
+        PassOver([&] { platform::ui::SetForeColor(other, color->ButtonForeColor()); });
+}
+
+} // namespace DialogLook

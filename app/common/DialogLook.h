@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+#include <QSize>
+
+class QDialog;
+class QHBoxLayout;
+class QVBoxLayout;
+class QWidget;
+namespace platform::ui {
+class Button;
+class CaptionEdit;
+} // namespace platform::ui
+namespace VyxWizardControls { class WizardPane; }
+
+// The look the program's small dialogs share: a header pane at the top with title and
+// description, the input fields below it, a thin rule and the buttons at the bottom right.
+namespace DialogLook {
+
+struct Frame
+{
+    VyxWizardControls::WizardPane *pane; // objectName "wizPane"
+    QVBoxLayout *fields;                 // the input fields, top down
+    QHBoxLayout *buttons;                // right-aligned
+};
+
+// Builds the frame on dialog, with the header's design texts.
+Frame BuildFrame(QDialog *dialog, const QString &title, const QString &description);
+
+struct Buttons
+{
+    platform::ui::Button *ok;     // "cmdOK", the default button
+    platform::ui::Button *cancel; // "cmdCancel"
+};
+
+// Adds OK and Cancel at the bottom right; with escapeCancels Esc clicks Cancel.
+Buttons AddButtons(const Frame &frame, const QString &okCaption, bool escapeCancels);
+
+// Gives the dialog its frame once its controls are in place: at least the design size (in
+// twips), fixed, modal, centred on owner, without minimise and maximise buttons; without
+// withCloseBox also without the close box and window menu.
+void FinishFrame(QDialog *dialog, QWidget *owner, QSize designTwips, bool withCloseBox);
+
+// The colours of gColor: the header band, text and panel colours on the pane, each field
+// painted with border style 3 and the caption gradient, buttons on the panel colour and
+// other controls (labels, check boxes) in the button-text colour. Each step on its own: one
+// that fails is passed over. Nothing happens without gColor.
+void ApplyColors(VyxWizardControls::WizardPane *pane, std::initializer_list<platform::ui::CaptionEdit *> fields,
+                 std::initializer_list<platform::ui::Button *> buttons,
+                 std::initializer_list<QWidget *> others = {});
+
+} // namespace DialogLook

@@ -1,0 +1,157 @@
+#include "FieldRoutines.h"
+
+#include <AdoConstants.h>
+#include <Currency.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Variant.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace mdlDezuzorurodu50 {
+
+namespace {
+
+bool isNumericOrBoolean(int type)
+{
+    switch (type) {
+    case ado::adTinyInt:
+    case ado::adSmallInt:
+    case ado::adInteger:
+    case ado::adBigInt:
+    case ado::adUnsignedTinyInt:
+    case ado::adUnsignedSmallInt:
+    case ado::adUnsignedInt:
+    case ado::adUnsignedBigInt:
+    case ado::adSingle:
+    case ado::adDouble:
+    case ado::adCurrency:
+    case ado::adDecimal:
+    case ado::adNumeric:
+    case ado::adBoolean:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The weighted sum of an EAN or UPC code, weights 1, 3, 1, 3 ... from the last character.
+// Each character counts with its code in the Windows code page; one outside it became "?".
+bool checkDigitFits(const ado::Variant &value, int longLength, int shortLength)
+{
+    if (value.isNull())
+        return false;
+    const QString code = value.toString();
+    if (code.size() != longLength && code.size() != shortLength)
+        return false;
+    int sum = 0;
+    int weight = 1;
+    for (qsizetype i = code.size() - 1; i >= 0; --i) {
+        const char16_t c = code.at(i).unicode();
+        const int ansi = c <= 0xFF ? int(c) : int('?');
+        sum += weight * (ansi - int('0'));
+        weight = weight == 1 ? 3 : 1;
+    }
+    return sum % 10 == 0;
+}
+
+} // namespace
+
+ado::Variant GetFieldValue(const ado::Field &field)
+{
+    std::optional<ado::Variant> value;
+    try {
+        value = field.Value();
+    } catch (...) {
+        // A row deleted meanwhile: the field counts as Null.
+    }
+    if (value && !value->isNull())
+        return *value;
+    try {
+        return isNumericOrBoolean(field.Type()) ? ado::Variant(0) : ado::Variant(QString());
+    } catch (...) {
+        return ado::Variant(0);
+    }
+}
+
+ado::Variant GetFieldValue(const ado::Field *field)
+{
+    if (!field)
+        return ado::Variant(0);
+    return GetFieldValue(*field);
+}
+
+double RoundValue(double value, qint16 decimals)
+{
+    const double factor = std::pow(10.0, double(decimals));
+    const double result = std::floor(value * factor + 0.5) / factor;
+    if (!std::isfinite(result) && std::isfinite(value))
+        throw platform::Error(6, QStringLiteral("VyxGroupTessaro"), QStringLiteral("Überlauf"));
+    return result;
+}
+
+qint16 GetKommaCount(const QString &text)
+{
+    return qint16(std::min<qsizetype>(text.count(QLatin1Char(',')), 32767));
+}
+
+qint32 GetKeyID(const QString &key, qint32 prefixLength)
+{
+    if (prefixLength < 0 || prefixLength >= key.size())
+        return 0;
+    return GermanFormat::CLng(QStringView(key).mid(prefixLength)).value_or(0);
+}
+
+bool CheckEAN13(const ado::Variant &value)
+{
+    return checkDigitFits(value, 13, 12);
+}
+
+bool CheckEAN8(const ado::Variant &value)
+{
+    return checkDigitFits(value, 8, 7);
+}
+
+double GetRabattProzent(Currency first, Currency second)
+{
+    try {
+        if (first.isZero())
+            return 0;
+        const Currency difference = first - second;
+        return difference.toDouble() / first.toDouble() * 100.0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+QString GetLastFileDate(const QString &folder, const QString &extension)
+{
+    // File times count in whole seconds, as the file dates the user compares them with.
+    const QDateTime none(QDate(1980, 1, 1), QTime(0, 0));
+    QDateTime newest = none;
+    const QDir dir(folder);
+    if (!folder.isEmpty() && dir.exists()) {
+        const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.") + extension},
+                                                      QDir::Files | QDir::Hidden | QDir::System,
+                                                      QDir::NoSort);
+        for (const QFileInfo &file : files) {
+            QDateTime modified = file.lastModified();
+            if (!modified.isValid())
+                continue;
+            const QTime time = modified.time();
+            modified = QDateTime(modified.date(), QTime(time.hour(), time.minute(), time.second()));
+            if (modified > newest)
+                newest = modified;
+        }
+    }
+    if (newest == none)
+        return QStringLiteral("NICHT VORHANDEN");
+    return GermanFormat::Format(newest, u"General Date");
+}
+
+} // namespace mdlDezuzorurodu50
