@@ -3,6 +3,7 @@
 #include "QtDialogProvider.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace platform::ui {
@@ -170,7 +171,12 @@ QString QtFilterFromPipeFilter(const QString &filter)
             const QString p = pattern.trimmed();
             patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
         }
-        result << QStringLiteral("%1 (%2)").arg(parts.at(i).trimmed(), patterns.join(QLatin1Char(' ')));
+        // Descriptions often show their patterns already ("CSV-Dateien (*.csv)"); Qt reads the
+        // patterns from the last parentheses, so the shown ones are replaced by the real ones.
+        QString description = parts.at(i).trimmed();
+        static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)$"));
+        description.remove(shownPatterns);
+        result << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
     }
     return result.join(QLatin1String(";;"));
 }

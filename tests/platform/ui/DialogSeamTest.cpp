@@ -47,7 +47,7 @@ TEST(DialogSeam, ButtonsDefaultAndEscapeOfEveryStyle)
 TEST(DialogSeam, PipeFiltersBecomeQtFilters)
 {
     EXPECT_EQ(QtFilterFromPipeFilter(QStringLiteral("CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*")),
-              QStringLiteral("CSV-Dateien (*.csv) (*.csv);;Alle Dateien (*.*) (*)"));
+              QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
     EXPECT_EQ(QtFilterFromPipeFilter(QStringLiteral("Bilder|*.jpg;*.png")),
               QStringLiteral("Bilder (*.jpg *.png)"));
     EXPECT_EQ(QtFilterFromPipeFilter(QString()), QString());
