@@ -90,10 +90,7 @@ QString gCountryCode;
 qint32 gMaxBetragValue = 0;
 QString gAutoDruckWarenGruppe;
 QString gAutoDruckVorlage;
-bool gRKSVActive = false;
-bool gTSEActive = true;
 bool gTSEDefaultBelegFormular = false;
-bool gSettingsSaved = false;
 
 bool gUseGutscheinServer = false;
 QString gGutscheinSQLServer;

@@ -130,14 +130,8 @@ extern QString gCountryCode;
 extern qint32 gMaxBetragValue;
 extern QString gAutoDruckWarenGruppe;
 extern QString gAutoDruckVorlage;
-// The fiscal mode, fixed by the start-up: the Austrian RKSV rules, or else the German TSE
-// rules (gTSEActive is always the opposite of gRKSVActive).
-extern bool gRKSVActive;
-extern bool gTSEActive;
 // Under the TSE rules: receipts go to the A4 form by default instead of the receipt printer.
 extern bool gTSEDefaultBelegFormular;
-// The settings form's result: True once a save went through, False after Abbrechen.
-extern bool gSettingsSaved;
 
 // GlobalConfig.ini [GUTSCHEINSERVER] of the database folder.
 extern bool gUseGutscheinServer;
