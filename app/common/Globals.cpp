@@ -118,3 +118,8 @@ bool gKasseActive = false;
 qint32 gLastPersonalNr = 0;
 bool gKasseLoaded = false;
 bool gSettingsSaved = false;
+
+std::shared_ptr<VyxOposDllExt::CApplication> gOpos;
+std::shared_ptr<DEPAT> gDEPAT;
+bool gRestoreOK = false;
+QString gMehrzweckGutscheinHinweis;

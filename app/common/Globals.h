@@ -254,3 +254,17 @@ extern bool gKasseLoaded;
 // True when the program settings form was closed with a save; the navigation then repaints
 // the loaded windows in the new colours.
 extern bool gSettingsSaved;
+
+// ---- Start-up: devices, RKSV unit, restore, texts --------------------------------------------
+
+namespace VyxOposDllExt { class CApplication; }
+class DEPAT;
+
+// The point-of-sale device object, made by the start-up for the whole run.
+extern std::shared_ptr<VyxOposDllExt::CApplication> gOpos;
+// The RKSV signature unit of an Austrian company; empty in German mode.
+extern std::shared_ptr<DEPAT> gDEPAT;
+// The restore dialog's result: true after a restore that went through.
+extern bool gRestoreOK;
+// The notice the voucher sale shows when single-purpose vouchers are set up.
+extern QString gMehrzweckGutscheinHinweis;
