@@ -3,6 +3,7 @@
 #include "InstallationSettings.h"
 #include "StartupSupport.h"
 #include "common/Globals.h"
+#include "common/GutscheinServer.h"
 
 #include <Connection.h>
 #include <DatabaseFile.h>
@@ -29,17 +30,6 @@ ado::DateSettings companyDateSettings()
     if (!gDatumWildCard.isEmpty())
         settings.wildCard = gDatumWildCard;
     return settings;
-}
-
-QString sqlServerConnectionString()
-{
-    using ado::Connection;
-    QString text = QStringLiteral("Driver={SQL Server};Server=") + Connection::escapeValue(gSQLServer)
-                   + QStringLiteral(";Database=") + Connection::escapeValue(gSQLDatabaseName);
-    if (gSQLTrustedConnection)
-        return text + QStringLiteral(";Trusted_Connection=Yes;");
-    return text + QStringLiteral(";Uid=") + Connection::escapeValue(gSQLUser) + QStringLiteral(";Pwd=")
-           + Connection::escapeValue(gSQLPWD) + QLatin1Char(';');
 }
 
 void closeQuietly(std::shared_ptr<ado::Connection> &connection)
@@ -92,7 +82,8 @@ std::shared_ptr<ado::Connection> OpenCompanyDatabase(const QString &folder, cons
 bool OpenMainDatabase()
 {
     gConnection = std::make_shared<ado::Connection>(
-        gSQLServerActive ? sqlServerConnectionString()
+        gSQLServerActive ? SqlServerConnectionString(gSQLServer, gSQLDatabaseName, gSQLUser,
+                                                    gSQLPWD, gSQLTrustedConnection)
                          : JetConnectionString(gDatabasePath, QString::fromLatin1(DatabaseFiles::Main)));
     gConnection->setDateSettings(companyDateSettings());
     try {
