@@ -24,9 +24,8 @@ bool hasExtraText(const QString &extraText)
     return false;
 }
 
-} // namespace
-
-QString ErrorReportText(long number, const QString &source, const QString &procedure,
+// The warning box's text, its lines joined by CR LF.
+QString reportText(long number, const QString &source, const QString &procedure,
                         const QString &description, const QString &extraText)
 {
     QString text = gAppName + QStringLiteral(" hat ein Problem entdeckt.") + CrLf
@@ -42,6 +41,8 @@ QString ErrorReportText(long number, const QString &source, const QString &proce
     return text;
 }
 
+} // namespace
+
 void ShowError(long number, const QString &source, const QString &procedure, const QString &description,
                const QString &extraText)
 {
@@ -50,7 +51,7 @@ void ShowError(long number, const QString &source, const QString &procedure, con
     Internal::PassOver([] { platform::ui::DoEvents(); });
     Internal::PassOver([&] {
         if (!gError) {
-            platform::ui::MsgBox(ErrorReportText(number, source, procedure, description, extraText),
+            platform::ui::MsgBox(reportText(number, source, procedure, description, extraText),
                                  platform::ui::vbOKOnly | platform::ui::vbExclamation, gAppName);
         } else {
             VyxErrObject::CError &error = *gError;

@@ -20,8 +20,4 @@ void ShowError(long number, const QString &source, const QString &procedure,
 void ShowError(const platform::Error &error, const QString &procedure,
                const QString &extraText = QString());
 
-// The warning box's text (CR LF between lines), for the box and for tests.
-QString ErrorReportText(long number, const QString &source, const QString &procedure,
-                        const QString &description, const QString &extraText);
-
 } // namespace mdlDezuzorurodu50
