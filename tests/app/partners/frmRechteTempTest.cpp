@@ -9,6 +9,7 @@
 #include <DialogSeam.h>
 #include <KeyCodes.h>
 #include <ModalDriver.h>
+#include <RecordingSystem.h>
 #include <WizardPane.h>
 
 #include <gtest/gtest.h>
@@ -240,4 +241,32 @@ TEST_F(RechteTempTest, AFaultyRequestIsReportedAndGrantsNothing)
     EXPECT_TRUE(listed(&empty).isEmpty());
     empty.LoginUser(QString());
     EXPECT_FALSE(gRechteTemp.bOK);
+}
+
+TEST_F(RechteTempTest, PointerRestsOnOkWhileThePointerOptionIsOn)
+{
+    vyxtest::RecordingSystem system;
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option);
+        gSetMousePos = option;
+        const std::size_t before = system.mouseCalls().size();
+        QPoint okCentre;
+        vyxtest::whenModalOpens([&](QWidget *dialog) {
+            QApplication::processEvents();
+            const auto *ok = vyxtest::control<QWidget>(dialog, QStringLiteral("cmdOK"));
+            okCentre = ok->mapToGlobal(ok->rect().center());
+            vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        });
+        RequestRechteTemp(QStringLiteral("BelegStorno"), Caption, nullptr);
+        if (!option) {
+            EXPECT_EQ(system.mouseCalls().size(), before);
+            continue;
+        }
+        ASSERT_GT(system.mouseCalls().size(), before);
+        const vyxtest::RecordingSystem::MouseCall &call = system.mouseCalls().back();
+        EXPECT_TRUE(call.moved);
+        EXPECT_EQ(call.button, 0);
+        EXPECT_LE((call.screenPixels - okCentre).manhattanLength(), 2);
+    }
+    gSetMousePos = false;
 }
