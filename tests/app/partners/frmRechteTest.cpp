@@ -128,6 +128,26 @@ TEST_F(RechteTest, SwitchedRightIsSavedAtOnceWithItsProtocolRow)
     EXPECT_FALSE(gRechte[Rechte::Kunden]);
 }
 
+TEST_F(RechteTest, RefusedSwitchIsReportedAndTheBoxKeepsTheStoredValue)
+{
+    frmRechte window;
+    window.Form_Load();
+    choose(&window, QStringLiteral("Kasse"));
+    // Another station took the right away meanwhile: this window's change conflicts.
+    gConnection->Execute(QStringLiteral("UPDATE tbRechte SET Rabatt=0 WHERE Bezeichnung='Kasse';"));
+    dialogs.expectMessage(QStringLiteral("frmRechte.sevRechte_OnCheckBoxChange"), platform::ui::vbOK);
+    rechte(&window)->Row(QStringLiteral("Rabatt"))->setChecked(false);
+    EXPECT_TRUE(checkedIn(&window, QStringLiteral("Rabatt")));
+    EXPECT_TRUE(protokoll().isEmpty());
+
+    // The window goes on working after the refusal.
+    choose(&window, QStringLiteral("Lager"));
+    choose(&window, QStringLiteral("Kasse"));
+    EXPECT_FALSE(checkedIn(&window, QStringLiteral("Rabatt")));
+    rechte(&window)->Row(QStringLiteral("Rabatt"))->setChecked(true);
+    EXPECT_EQ(value(QStringLiteral("SELECT Rabatt FROM tbRechte WHERE Bezeichnung='Kasse';")), QStringLiteral("Wahr"));
+}
+
 TEST_F(RechteTest, AdministratorGroupIsReadOnlyInAnyLetterCase)
 {
     for (const char *name : {"Administratoren", "ADMINISTRATOREN", "administratoren"}) {
