@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/Globals.h"
+
+#include <AdoConstants.h>
+#include <Error.h>
+#include <Recordset.h>
+
+#include <QDialog>
+#include <QScreen>
+
+#include <memory>
+
+// What the company data and settings forms share.
+namespace ShellForms {
+
+// The open company row, or error 91 when the start-up has not opened it.
+inline std::shared_ptr<ado::Recordset> CompanyRow(const QString &source)
+{
+    std::shared_ptr<ado::Recordset> row = gFirmenDaten;
+    if (!row)
+        throw platform::Error(91, source, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+    return row;
+}
+
+// After a failed write: the row's pending change is dropped, so it keeps its stored values.
+inline void CancelPendingEdit(const std::shared_ptr<ado::Recordset> &row) noexcept
+{
+    if (!row)
+        return;
+    try {
+        if (row->EditMode() != ado::adEditNone)
+            row->CancelUpdate();
+    } catch (const platform::Error &) {
+    }
+}
+
+// These forms open in the middle of the screen, whoever owns them.
+inline void CentreOnScreen(QDialog *dialog)
+{
+    if (const QScreen *screen = dialog->screen()) {
+        QRect frame = dialog->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        dialog->move(frame.topLeft());
+    }
+}
+
+} // namespace ShellForms
