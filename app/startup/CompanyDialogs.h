@@ -2,16 +2,18 @@
 
 #include <functional>
 
-// The two dialogs the company loader opens: the company wizard (frmFirmenAssistent, result in
-// gFirmenDatenDlg.bOK) and the company selection (frmSelectFirma, result in gSelectFirma).
-// Both come with the company dialogs of the start-up; until they are installed here the loader
-// says so and ends without a company.
+// The dialogs the start-up opens for the company: the company wizard (frmFirmenAssistent,
+// result in gFirmenDatenDlg.bOK), the company selection (frmSelectFirma, result in
+// gSelectFirma) and the company data form in new-row mode for a database without a company
+// row (frmFirmenDaten, gFirmenDatenDlg.Mode -1, result in gFirmenDatenDlg.bOK). The start-up
+// installs them; one that is not installed is reported and ends the start without a company.
 namespace mdlDezuzorurodu50 {
 
 struct CompanyDialogs
 {
     std::function<void()> ShowFirmenAssistent;
     std::function<void()> ShowSelectFirma;
+    std::function<void()> ShowFirmenDaten;
 };
 
 void SetCompanyDialogs(CompanyDialogs dialogs);

@@ -1,23 +1,420 @@
 #include "ProgramMain.h"
 
 #include "AppVersion.h"
+#include "CompanyDatabases.h"
+#include "CompanyDialogs.h"
+#include "CompanyFolders.h"
+#include "FiscalSetup.h"
+#include "ListCatalogues.h"
+#include "ProfileAccess.h"
+#include "ProgramSettings.h"
+#include "SchemaUpgrade.h"
+#include "SingleInstance.h"
+#include "StartupDialogs_p.h"
+#include "StartupSupport.h"
+#include "TableRepairs.h"
+#include "common/CKelvane.h"
+#include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "frmFirmenAssistent.h"
+#include "frmRestore.h"
+#include "frmSelectFirma.h"
+#include "frmSplash.h"
+#include "partners/staff/frmPersonalDetail.h"
 #include "shell/frmMDIMain.h"
 
+#include <CColor.h>
+#include <CError.h>
+#include <CSystem.h>
+#include <ComRegistry.h>
+#include <Connection.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+
 #include <QApplication>
+#include <QPointer>
+
+#include <memory>
+
+namespace mdlDezuzorurodu50 {
+
+namespace {
+
+namespace ui = platform::ui;
+
+using StartupDialogs::SystemTitle;
+const auto paragraphs = StartupDialogs::Paragraphs;
+
+void showMessage(const QString &text, int icon)
+{
+    ui::MsgBox(text, icon, SystemTitle);
+}
+
+void showStructureFailure()
+{
+    showMessage(paragraphs({QStringLiteral("Das System konnte Ihre Datenbankstruktur nicht anpassen."),
+                            QStringLiteral("Bitte stellen Sie sicher, dass kein weiterer Benutzer auf das "
+                                           "Kassensystem zugreift und wiederholen Sie den Vorgang.")}),
+                ui::vbExclamation);
+}
+
+void closeConnection(std::shared_ptr<ado::Connection> &connection)
+{
+    if (!connection)
+        return;
+    try {
+        connection->Close();
+    } catch (const platform::Error &) {
+    }
+    connection.reset();
+}
+
+void closeCompanyRow()
+{
+    if (!gFirmenDaten)
+        return;
+    try {
+        gFirmenDaten->Close();
+    } catch (const platform::Error &) {
+    }
+    gFirmenDaten.reset();
+}
+
+// M5 and M7 end with the company row and three connections closed, in this order.
+void closeFourConnections()
+{
+    closeCompanyRow();
+    closeConnection(gConnection);
+    closeConnection(gSettingsConnection);
+    closeConnection(gOrderConnection);
+}
+
+QString mehrzweckGutscheinHinweis()
+{
+    return paragraphs({QStringLiteral("In Ihrer Systemkonfiguration sind Einzweck Gutscheine aktiviert. Diese "
+                                      "Gutscheine müssen über die Kasse verkauft werden."),
+                       QStringLiteral("Alternativ können Sie einen steuerfreien Mehrzweck Gutschein erstellen."),
+                       QStringLiteral("Fragen Sie Ihren Steuerberater, ob dieses Vorgehen für Sie rechtliche "
+                                      "Konsequenzen hat."),
+                       QStringLiteral("Möchten Sie jetzt auf Mehrzweck Gutscheine umstellen?")});
+}
+
+void installCompanyDialogs()
+{
+    CompanyDialogs dialogs = InstalledCompanyDialogs();
+    dialogs.ShowFirmenAssistent = [] {
+        frmFirmenAssistent wizard;
+        wizard.exec();
+    };
+    dialogs.ShowSelectFirma = [] {
+        frmSelectFirma dialog;
+        dialog.exec();
+    };
+    SetCompanyDialogs(std::move(dialogs));
+}
+
+void applyColourScheme()
+{
+    const QString scheme = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("FarbSchema"),
+                                       gFirmenPath + QStringLiteral("Config.ini"));
+    qint32 number = 0;
+    if (GermanFormat::IsNumeric(scheme))
+        number = GermanFormat::CLng(scheme).value_or(0);
+    gColor->setColor(number);
+}
+
+bool runRestore()
+{
+    gRestoreOK = false;
+    {
+        frmRestore dialog;
+        dialog.exec();
+    }
+    if (!gRestoreOK)
+        return false;
+    QCoreApplication::processEvents();
+    // A restored system archive brings back the Config.ini of its day; the database folder
+    // of this run stays the one in force.
+    WriteProfile(QStringLiteral("PATH"), QStringLiteral("Database"), gDatabasePath,
+                 gFirmenPath + QStringLiteral("Config.ini"));
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void createErrorObject()
+{
+    gError = platform::com::CreateObject<VyxErrObject::CError>(QStringLiteral("VyxErrObject.CError"));
+    if (!gError)
+        throw platform::Error(429, QStringLiteral("VyxGroupTessaro"),
+                              QStringLiteral("Die Komponente VyxErrObject.CError konnte nicht erstellt werden."));
+    gError->setColor(gColor);
+    gError->setAppID(0);
+    gError->setAppName(gAppName);
+    gError->setAppVersion(QStringLiteral("%1.%2.%3").arg(AppVersion::Major).arg(AppVersion::Minor).arg(AppVersion::Revision));
+    gError->setShowSendButton(false);
+}
+
+bool openMainDatabase()
+{
+    ShowStatus(gSQLServerActive ? QStringLiteral("Stelle Verbindung mit SQL Server ") + gSQLServer + QStringLiteral(" her")
+                                : QStringLiteral("Programmdatenbank wird geöffnet"));
+    if (OpenMainDatabase())
+        return true;
+    if (gConnection && gConnection->Errors().Count() > 0) {
+        const ado::ErrorEntry &entry = gConnection->Errors().Item(0);
+        ShowError(entry.Number, entry.Source, QStringLiteral("Sub Main"), entry.Description,
+                  QStringLiteral("Eine Verbindung mit dem Datenbank Server konnte nicht hergestellt werden."));
+    } else {
+        ShowError(-1, QStringLiteral("Datenbank Treiber"), QStringLiteral("Sub Main"), QStringLiteral("Unbekannter Fehler"),
+                  QStringLiteral("Eine Verbindung mit dem Datenbank Server, oder Datenbank konnte nicht hergestellt "
+                                 "werden."));
+    }
+    if (gConnection)
+        gConnection->Errors().Clear();
+    return false;
+}
+
+bool ensureCompanyRow()
+{
+    gFirmenDaten = std::make_shared<ado::Recordset>();
+    gFirmenDaten->setCursorLocation(ado::adUseClient);
+    gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
+                       ado::adLockOptimistic);
+    if (gFirmenDaten->RecordCount() != 0)
+        return true;
+    gFirmenDatenDlg = FirmenDatenDlgRecord{-1, false};
+    const CompanyDialogs &dialogs = InstalledCompanyDialogs();
+    if (dialogs.ShowFirmenDaten)
+        dialogs.ShowFirmenDaten();
+    else
+        showMessage(QStringLiteral("Die Eingabe der Firmendaten steht in dieser Version noch nicht zur Verfügung."),
+                    ui::vbInformation);
+    if (gFirmenDatenDlg.bOK) {
+        gFirmenDaten->Requery();
+        return true;
+    }
+    showMessage(QStringLiteral("Es wurden keine Firmendaten angelegt. Das Programm wird beendet."), ui::vbInformation);
+    closeFourConnections();
+    return false;
+}
+
+// Steps from the start-up window to the main window; false ends the program.
+bool startCompany(frmSplash &splash)
+{
+    ShowStatus(QStringLiteral("Globale Fehlerbehandlung wird initialisiert."));
+    splash.setTitle(gAppName);
+    QCoreApplication::processEvents();
+    createErrorObject();
+
+    if (gCompressOrderDB) {
+        ShowStatus(QStringLiteral("Lokale Buchungsdatenbank wird komprimiert"));
+        CompactOrderDB();
+    }
+    if (gCompressGlobalDB && !gSQLServerActive) {
+        ShowStatus(QStringLiteral("Zentrale Datenbank wird komprimiert"));
+        CompactGlobalDB();
+    }
+
+    ShowStatus(QStringLiteral("Konfigurationsdatenbank wird geöffnet"));
+    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
+    AddTSEListFields();
+
+    ShowStatus(QStringLiteral("Buchungsdatenbank wird geöffnet"));
+    gOrderConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Order));
+    if (!ModifiedBestellungTemp()) {
+        ui::MsgBox(paragraphs({QStringLiteral("Das System konnte die Datenbank ") + gFirmenPath
+                                   + QStringLiteral("Order.mdb nicht anpassen."),
+                               QStringLiteral("Stellen Sie sicher, dass Sie über ausreichend Systemrechte verfügen "
+                                              "und wiederholen Sie den Vorgang.")}),
+                   ui::vbCritical, SystemTitle);
+        closeConnection(gSettingsConnection);
+        closeConnection(gOrderConnection);
+        return false;
+    }
+
+    if (gInventurActive) {
+        ShowStatus(QStringLiteral("Inventurdatenbank wird geöffnet"));
+        if (!OpenInventurDB()) {
+            showMessage(paragraphs({QStringLiteral("Das System konnte die Inventurdatenbank nicht öffnen."),
+                                    QStringLiteral("Die Funktion Inventur wurde nicht aktiviert.")}),
+                        ui::vbExclamation);
+            gInventurActive = false;
+        }
+        if (gInventurActive && !ExistsInventurFields() && !CreateInventurFieldTables()) {
+            showMessage(paragraphs({QStringLiteral("Das System konnte benötigte Tabellen für die Inventur in der "
+                                                   "Datenbank Settings.mdb nicht erstellen."),
+                                    QStringLiteral("Die Funktion Inventur wurde nicht aktiviert.")}),
+                        ui::vbExclamation);
+            gInventurActive = false;
+        }
+    }
+
+    if (!openMainDatabase())
+        return false;
+
+    if (!ExistsFirmenDaten() && !ConvertFirmaTable()) {
+        showStructureFailure();
+        return false;
+    }
+    if (!AddRSVKActiveColumn()) {
+        showStructureFailure();
+        return false;
+    }
+    if (!ensureCompanyRow())
+        return false;
+
+    if (!RunSchemaUpgrade())
+        return false;
+
+    if (!ExistsProtokoll()) {
+        ShowStatus(QStringLiteral("Tabelle für die Systemprotokollierung wird erstellt..."));
+        Pause(500);
+        if (!CreateProtokollTable()) {
+            showMessage(paragraphs({QStringLiteral("Das System konnte die Tabelle für die Systemprotokollierung nicht "
+                                                   "in der Datenbank erstellen."),
+                                    QStringLiteral("Bitte stellen Sie sicher, dass kein weiterer Benutzer auf das "
+                                                   "Kassensytem zugreift und wiederholen Sie den Vorgang.")}),
+                        ui::vbExclamation);
+            return false;
+        }
+    }
+
+    AddWiegeWareListField(QStringLiteral("tbFieldsArtikel"));
+    AddWiegeWareListField(QStringLiteral("tbFieldsArtikelKasse"));
+    AddDatevKonten();
+    SetCompanyData();
+
+    if (!IsAdminKontoRaedy()) {
+        showMessage(QStringLiteral("Es wurde kein Administrator Konto angelegt. Das Programm wird beendet."),
+                    ui::vbInformation);
+        closeFourConnections();
+        return false;
+    }
+
+    CreateKelvane();
+    SetupFiscalMode(ProgramCommandLine());
+
+    const int version = GetSPVersion();
+    if (version > 10)
+        AddScanCodesListFields();
+    if (version > 11)
+        AddCleanUpListFields();
+
+    SetupReceiptOutput();
+    return true;
+}
+
+} // namespace
+
+void CreateKelvane()
+{
+    ShowStatus(QStringLiteral("Vyx Group® Kelvane wird gesucht..."));
+    Pause(500);
+    gKelvane = platform::com::CreateObject<VyxKelvane::CKelvane>(QStringLiteral("VyxKelvane.CKelvane"));
+    if (gKelvane) {
+        ShowStatus(QStringLiteral("Vyx Group® Kelvane wird initialisiert"));
+        Pause(800);
+    } else {
+        ShowStatus(QStringLiteral("Vyx Group® Kelvane nicht installiert"));
+        Pause(300);
+    }
+}
+
+bool IsAdminKontoRaedy()
+{
+    std::shared_ptr<ado::Recordset> admins;
+    try {
+        admins = std::make_shared<ado::Recordset>();
+        admins->setCursorLocation(ado::adUseClient);
+        admins->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE IsAdmin<>0;"), gConnection, ado::adOpenDynamic,
+                     ado::adLockOptimistic);
+        if (admins->RecordCount() != 0) {
+            admins->Close();
+            return true;
+        }
+        gPersonalDetail = PersonalDetailRecord{};
+        gPersonalDetail.bNew = true;
+        gPersonalDetail.bAdmin = true;
+        gPersonalDetail.RS_Personal = admins;
+        const bool saved = ShowPersonalDetail(nullptr);
+        gPersonalDetail.RS_Personal.reset();
+        if (saved && gPersonalDetail.bLoaded)
+            admins->Requery();
+        admins->Close();
+        return saved && gPersonalDetail.bLoaded;
+    } catch (const platform::Error &e) {
+        gPersonalDetail.RS_Personal.reset();
+        ShowError(e, QStringLiteral("mdlDezuzorurodu50.IsAdminKontoRaedy"));
+        return false;
+    }
+}
+
+bool Main()
+{
+    std::unique_ptr<frmSplash> splash;
+    try {
+        gKasseActive = false;
+        gMehrzweckGutscheinHinweis = mehrzweckGutscheinHinweis();
+
+        if (!AcquireSingleInstance()) {
+            showMessage(QStringLiteral("Diese Anwendung wurde bereits gestartet."), ui::vbInformation);
+            return false;
+        }
+
+        gAppName = QString::fromUtf8(AppVersion::ProductName);
+        gColor = platform::com::CreateObject<VyxUtils::CColor>(QStringLiteral("VyxUtils.CColor"));
+        gSystem = platform::com::CreateObject<VyxUtils::CSystem>(QStringLiteral("VyxUtils.CSystem"));
+        if (!gColor || !gSystem)
+            throw platform::Error(429, QStringLiteral("VyxGroupTessaro"),
+                                  QStringLiteral("Die Komponente VyxUtils konnte nicht erstellt werden."));
+        gColor->setColor(0);
+
+        installCompanyDialogs();
+        if (!LoadFirmen())
+            return false;
+        applyColourScheme();
+
+        if (gSelectFirma.bRestore && !runRestore())
+            return false;
+
+        splash = std::make_unique<frmSplash>();
+        splash->show();
+        SetStatusSink([page = QPointer<frmSplash>(splash.get())](const QString &text) {
+            if (page)
+                page->ShowStatus(text);
+        });
+        const bool started = startCompany(*splash);
+        SetStatusSink({});
+        if (!started)
+            return false;
+
+        auto *mainWindow = new frmMDIMain;
+        mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+        mainWindow->show();
+        splash.reset();
+        QCoreApplication::processEvents();
+        return true;
+    } catch (const platform::Error &e) {
+        SetStatusSink({});
+        ShowError(e, QStringLiteral("Sub Main"));
+        return false;
+    }
+}
+
+} // namespace mdlDezuzorurodu50
 
 int RunProgram(QApplication &app)
 {
-    gAppName = QString::fromUtf8(AppVersion::ProductName);
-    QApplication::setApplicationName(gAppName);
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(AppVersion::Major)
-                                            .arg(AppVersion::Minor)
-                                            .arg(AppVersion::Revision));
+    QApplication::setApplicationName(QString::fromUtf8(AppVersion::ProductName));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(AppVersion::Major).arg(AppVersion::Minor).arg(AppVersion::Revision));
     QApplication::setQuitOnLastWindowClosed(true);
 
-    auto *mainWindow = new frmMDIMain;
-    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-    mainWindow->show();
-    return app.exec();
+    int code = 0;
+    if (mdlDezuzorurodu50::Main())
+        code = app.exec();
+    mdlDezuzorurodu50::ReleaseSingleInstance();
+    return code;
 }

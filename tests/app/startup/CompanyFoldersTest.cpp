@@ -21,7 +21,7 @@ protected:
     CompanyFoldersTest()
     {
         QDir(dataRoot()).removeRecursively(); // a fresh installation has no data root
-        SetCompanyDialogs({[this] { onWizard(); }, [this] { onSelection(); }});
+        SetCompanyDialogs({[this] { onWizard(); }, [this] { onSelection(); }, {}});
     }
     ~CompanyFoldersTest() override { SetCompanyDialogs({}); }
 

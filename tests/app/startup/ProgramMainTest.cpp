@@ -1,45 +1,282 @@
-#include "startup/ProgramMain.h"
+#include "StartupRun.h"
 
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyArchives.h"
+#include "startup/ProgramMain.h"
+#include "startup/SchemaUpgrade.h"
+
+#include <CApplication.h>
+#include <CError.h>
+#include <CSystem.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <Controls.h>
+#include <DataGrid.h>
+#include <Recordset.h>
+#include <SpecialFolders.h>
+
+#include "ModalDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPointer>
+#include <QCheckBox>
+#include <QDir>
+#include <QLockFile>
 #include <QProcess>
-#include <QTimer>
+#include <QRadioButton>
+#include <QStandardPaths>
 
-TEST(ProgramMain, ShowsTheMainWindowAndEndsWhenItCloses)
+using namespace startuptest;
+using platform::ui::vbNo;
+using platform::ui::vbOK;
+using platform::ui::vbYes;
+
+namespace {
+
+using platform::ui::CaptionEdit;
+
+CaptionEdit *field(const QWidget *dialog, const char *name)
 {
-    QPointer<QWidget> seen;
-    QString caption;
-    QTimer::singleShot(0, qApp, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<frmMDIMain *>(w) && w->isVisible()) {
-                seen = w;
-                caption = w->windowTitle();
-                w->close();
-            }
-        }
-    });
-    // A guard so a window that does not close cannot hang the test run.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QApplication::exit(99); });
-    guard.start(10000);
-
-    const int rc = RunProgram(*qApp);
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(caption, QStringLiteral("Vyx Group Tessaro"));
-    EXPECT_EQ(gAppName, caption);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(seen.isNull()) << "the main window was not destroyed";
+    return vyxtest::control<CaptionEdit>(dialog, QString::fromLatin1(name));
 }
 
-TEST(ProgramMain, TheProgramStartsOffscreenAndKeepsRunning)
+void chooseOption(const QWidget *dialog, const char *name, int index)
 {
+    if (auto *option = qobject_cast<QRadioButton *>(platform::ui::FindControl(dialog, QString::fromLatin1(name), index)))
+        option->click();
+    else
+        ADD_FAILURE() << name << "(" << index << ") missing";
+}
+
+// The company wizard: option, then on the last page the name; then Finish. next runs before
+// Finish so it can wait for the window that follows.
+void driveWizard(QWidget *wizard, int option, const QString &name, const std::function<void()> &next,
+                 bool demoData = true)
+{
+    chooseOption(wizard, "optAuswahl", option);
+    vyxtest::control<QCheckBox>(wizard, QStringLiteral("chkAddDemoDaten"))->setChecked(demoData);
+    vyxtest::click(wizard, QStringLiteral("cmdNext"));
+    if (option == 2)
+        vyxtest::click(wizard, QStringLiteral("cmdNext"));
+    field(wizard, "sevFirmenName")->setText(name);
+    next();
+    vyxtest::click(wizard, QStringLiteral("cmdFinish"));
+}
+
+// The staff form in administrator set-up: the fields a first administrator needs.
+void driveAdministrator(QWidget *form)
+{
+    field(form, "sevPersonalNr")->ClickButton();
+    field(form, "sevAnrede")->setText(QStringLiteral("Frau"));
+    field(form, "sevName")->setText(QStringLiteral("Sommer"));
+    field(form, "sevPIN")->setText(QStringLiteral("4711"));
+    vyxtest::click(form, QStringLiteral("cmdOK"));
+}
+
+class ProgramMainTest : public StartupRun
+{
+};
+
+} // namespace
+
+TEST_F(ProgramMainTest, AFirstStartMakesACompanyAndItsAdministratorAndOpensTheMainWindow)
+{
+    bool selectionSeen = false;
+    bool administratorSeen = false;
+    vyxtest::whenModalOpens([&](QWidget *wizard) {
+        EXPECT_EQ(wizard->objectName(), QStringLiteral("frmFirmenAssistent"));
+        driveWizard(wizard, 0, QStringLiteral("FEINKOST"), [&] {
+            vyxtest::whenModalOpens([&](QWidget *selection) {
+                selectionSeen = true;
+                EXPECT_EQ(selection->objectName(), QStringLiteral("frmSelectFirma"));
+                EXPECT_EQ(field(selection, "sevFirma")->text(), QStringLiteral("FEINKOST"));
+                EXPECT_TRUE(vyxtest::control<QCheckBox>(selection, QStringLiteral("chkShowDlg"))->isChecked());
+                vyxtest::whenModalOpens([&](QWidget *form) {
+                    administratorSeen = true;
+                    EXPECT_EQ(form->objectName(), QStringLiteral("frmPersonalDetail"));
+                    driveAdministrator(form);
+                });
+                vyxtest::click(selection, QStringLiteral("cmdOK"));
+            });
+        });
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Ihre gewünschte Firma wurde erfolgreich erstellt."), vbOK)
+        .expectMessage(gAppName.isEmpty() ? QStringLiteral("Vyx Group Tessaro") : gAppName,
+                       QStringLiteral("Wird die ausgewählte Firma in Österreich verwendet?"), vbNo);
+
+    ASSERT_TRUE(runMain());
+    EXPECT_TRUE(selectionSeen);
+    EXPECT_TRUE(administratorSeen);
+    EXPECT_EQ(companyDataShown, 1);
+
+    EXPECT_EQ(gFirmenName, QStringLiteral("FEINKOST"));
+    EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "DefaultFirma", gBasePath + "Firmen.ini"), QStringLiteral("FEINKOST"));
+    EXPECT_EQ(gDatabasePath, gBasePath + QStringLiteral("Firmen/FEINKOST/"));
+    EXPECT_EQ(firstValue(*gConnection, "SELECT SPVersion FROM tbFirmenDaten"), QString::number(mdlDezuzorurodu50::SchemaVersion::Current));
+    EXPECT_NE(firstValue(*gConnection, "SELECT COUNT(*) FROM tbArtikel"), QStringLiteral("0")) << "demo data";
+    EXPECT_EQ(firstValue(*gConnection, "SELECT LoginName FROM tbPersonal WHERE IsAdmin<>0"), QStringLiteral("Administrator"));
+    EXPECT_EQ(firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten"), QStringLiteral("0"));
+    EXPECT_EQ(config("TSE", "CountryCode"), QStringLiteral("DE"));
+
+    // German mode without the exemption: the register stays closed; TSE receipts.
+    EXPECT_FALSE(gKasseActive);
+    EXPECT_FALSE(gRKSVActive);
+    EXPECT_TRUE(gTSEActive);
+    ASSERT_TRUE(gOpos);
+    EXPECT_TRUE(gOpos->TSE_Active());
+    EXPECT_TRUE(QFileInfo::exists(gFormularPath + QStringLiteral("KassenbonTSE_WinPrinter.lst")));
+    EXPECT_TRUE(QFileInfo::exists(gFormularPath + QStringLiteral("QuittungTSE.lst")));
+    ASSERT_TRUE(gError);
+    EXPECT_EQ(gError->AppName(), QStringLiteral("Vyx Group Tessaro"));
+    EXPECT_EQ(gError->AppVersion(), QStringLiteral("6.0.0"));
+    EXPECT_FALSE(gKelvane) << "no touch-input component here";
+    EXPECT_TRUE(gMehrzweckGutscheinHinweis.endsWith(QStringLiteral("Möchten Sie jetzt auf Mehrzweck Gutscheine umstellen?")));
+}
+
+TEST_F(ProgramMainTest, TheWizardCanConnectToADatabaseOrRestoreABackup)
+{
+    // A database folder of a company made elsewhere, and a backup of it in the documents.
+    makeStartedCompany(QStringLiteral("QUELLE"), -1);
+    const QString existing = gDatabasePath;
+    const QString archive = env.documents() + QStringLiteral("/Backup_101500_01032027.zip");
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, existing, {}));
+    QDir(gBasePath + QStringLiteral("QUELLE")).removeRecursively();
+
+    struct Case
+    {
+        int option;
+        const char *name;
+        const char *success;
+        QString expectedDatabase;
+        int austria; // the answer to the country question
+    };
+    const Case cases[] = {
+        {1, "VERBUNDEN", "Die Verbindung zu der gewünschten Firma wurde ordnungsgemäß hergestellt.", existing, vbNo},
+        {2, "ZURUECK", "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", gBasePath + "Firmen/ZURUECK/", vbYes},
+    };
+    for (const Case &c : cases) {
+        QDir(dataRoot()).removeRecursively();
+        if (c.option == 1) {
+            ASSERT_TRUE(CompanyArchives::UnpackInto(archive, existing, {})) << "the connected database";
+        }
+        vyxtest::whenModalOpens([&](QWidget *wizard) {
+            if (c.option == 1) {
+                CaptionEdit *folder = field(wizard, "sevDBFolder");
+                folder->setLocked(false);
+                folder->setText(existing);
+            }
+            driveWizard(wizard, c.option, QString::fromLatin1(c.name), [&] {
+                vyxtest::whenModalOpens([](QWidget *selection) { vyxtest::click(selection, QStringLiteral("cmdOK")); });
+            });
+        });
+        dialogs.expectMessage(QString::fromUtf8(c.success), vbOK)
+            .expectMessage(QStringLiteral("Wird die ausgewählte Firma in Österreich verwendet?"), c.austria);
+        if (c.austria == vbYes)
+            dialogs.expectMessage(QStringLiteral("RKSV Sicherheitseinrichtung"),
+                                  QStringLiteral("Sie können die technische Sicherheitseinrichtung nach RKSV"), vbOK);
+        ASSERT_TRUE(runMain()) << c.name;
+        EXPECT_EQ(config("TSE", "CountryCode"), QString::fromLatin1(c.austria == vbYes ? "AT" : "DE")) << c.name;
+        // Asked once; the Austrian mode begins only once the RKSV unit is switched on.
+        EXPECT_FALSE(gRKSVActive) << c.name;
+        EXPECT_EQ(gDatabasePath, c.expectedDatabase) << c.name;
+        EXPECT_EQ(companyDataShown, 0) << "the database holds its company row";
+        EXPECT_EQ(firstValue(*gConnection, "SELECT LoginName FROM tbPersonal WHERE IsAdmin<>0"), QStringLiteral("Administrator"));
+        endRun();
+    }
+}
+
+TEST_F(ProgramMainTest, SeveralCompaniesGoThroughTheSelectionAndADefaultOpensDirectly)
+{
+    makeStartedCompany(QStringLiteral("ERSTE"));
+    makeStartedCompany(QStringLiteral("ZWEITE"));
+    const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "ERSTE", firmenIni);
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "1", firmenIni);
+
+    vyxtest::whenModalOpens([](QWidget *selection) {
+        CaptionEdit *list = field(selection, "sevFirma");
+        EXPECT_EQ(list->ListCount(), 2);
+        EXPECT_EQ(list->text(), QStringLiteral("ERSTE")) << "the default is preselected";
+        list->setListIndex(list->FindItem(QStringLiteral("ZWEITE")));
+        vyxtest::control<QCheckBox>(selection, QStringLiteral("chkShowDlg"))->setChecked(false);
+        vyxtest::click(selection, QStringLiteral("cmdOK"));
+    });
+    ASSERT_TRUE(runMain());
+    EXPECT_EQ(gFirmenName, QStringLiteral("ZWEITE"));
+    EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "ShowDlg", firmenIni), QStringLiteral("0"));
+    endRun();
+
+    // Next start: no dialog at all, the default company opens.
+    ASSERT_TRUE(runMain());
+    EXPECT_EQ(gFirmenName, QStringLiteral("ZWEITE"));
+}
+
+TEST_F(ProgramMainTest, TheStartEndsWhereTheUserDeclines)
+{
+    // Wizard closed: no company, no message.
+    vyxtest::whenModalOpens([](QWidget *wizard) { vyxtest::click(wizard, QStringLiteral("cmdCancel")); });
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(dialogs.requests().size(), 0u);
+    endRun();
+
+    // Company data not saved: M5, connections closed.
+    makeCompanyFromTemplates(QStringLiteral("LEER"));
+    const auto openSelected = [](const std::function<void()> &next) {
+        vyxtest::whenModalOpens([next](QWidget *selection) {
+            next();
+            vyxtest::click(selection, QStringLiteral("cmdOK"));
+        });
+    };
+    companyDataSaves = false;
+    openSelected([] {});
+    dialogs.expectMessage(QStringLiteral("Es wurden keine Firmendaten angelegt. Das Programm wird beendet."), vbOK);
+    EXPECT_FALSE(runMain());
+    EXPECT_FALSE(gConnection);
+    EXPECT_FALSE(gOrderConnection);
+    endRun();
+
+    // Administrator not created: M7.
+    companyDataSaves = true;
+    openSelected([] { vyxtest::whenModalOpens([](QWidget *form) { vyxtest::click(form, QStringLiteral("cmdCancel")); }); });
+    dialogs.expectMessage(QStringLiteral("Es wurde kein Administrator Konto angelegt. Das Programm wird beendet."), vbOK);
+    EXPECT_FALSE(runMain());
+    EXPECT_FALSE(gConnection);
+    EXPECT_EQ(programEnds, 0) << "the start-up ends by returning, not through a window";
+}
+
+TEST_F(ProgramMainTest, ASecondInstanceEndsAtOnceWhileADeadOnesLockDoesNotCount)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString lockPath = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                             + QStringLiteral("/VyxGroupTessaro.instance.lock");
+    {
+        QLockFile running(lockPath);
+        ASSERT_TRUE(running.tryLock(0));
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Diese Anwendung wurde bereits gestartet."), vbOK);
+        const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+        EXPECT_FALSE(runMain());
+        EXPECT_FALSE(QFileInfo::exists(firmenIni)) << "a second instance touches no file";
+        EXPECT_FALSE(gConnection);
+    }
+
+    // The lock of a process that died is free again.
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForFinished(5000));
+    QFile stale(lockPath);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray::number(gone.processId() ? gone.processId() : 999999) + "\nVyxGroupTessaro\n"
+                + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    vyxtest::whenModalOpens([](QWidget *selection) { vyxtest::click(selection, QStringLiteral("cmdOK")); });
+    EXPECT_TRUE(runMain());
+}
+
+TEST(ProgramProcess, AFreshMachineStartsIntoTheCompanyWizard)
+{
+    vyxtest::TestEnvironment env;
     const QString program = QCoreApplication::applicationDirPath() + "/VyxGroupTessaro";
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -47,8 +284,9 @@ TEST(ProgramMain, TheProgramStartsOffscreenAndKeepsRunning)
     process.setProcessEnvironment(environment);
     process.start(program, {});
     ASSERT_TRUE(process.waitForStarted(10000)) << program.toStdString();
-    // Still running after a moment: it reached its event loop instead of failing on start.
-    EXPECT_FALSE(process.waitForFinished(1500));
+    // Still running after a moment: it waits in the wizard, having made the data root.
+    EXPECT_FALSE(process.waitForFinished(2000));
+    EXPECT_TRUE(QFileInfo(env.commonAppData() + "/Vyx Group/Vyx Group Tessaro 6.0/Firmen").isDir());
     process.kill();
     process.waitForFinished(10000);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The Austrian RKSV signature unit with its data capture protocol (DEP), as far as the
+// start-up drives it: the members it calls in the order of an Austrian start. The unit
+// itself (signature card, signed receipt chain, DEP database) and the import of earlier
+// bookings (frmRSVKImport) come with the RKSV module, which installs them through
+// SetRksvServices. Until then a company in Austrian mode starts with the register closed.
+class DEPAT
+{
+public:
+    virtual ~DEPAT();
+
+    virtual void setSQLServerActive(bool active) = 0;
+    // Checks the signature software, creates the signature objects, checks the card and
+    // loads its data; false at the first failure, ErrorMessage says which.
+    virtual bool Initialize() = 0;
+    virtual QString ErrorMessage() const = 0;
+    virtual void SetAesKey(const QString &key) = 0;
+    // The stored key; when none is stored the signature client makes one and stores it.
+    virtual QString GetAesKey() = 0;
+    virtual QString KassenID() const = 0;
+    virtual void setKassenID(const QString &kassenID) = 0;
+    // The VAT rates (percent) of the five rate slots of the signed receipts.
+    virtual void setSteuerSatz_Null(double rate) = 0;
+    virtual void setSteuerSatz_Normal(double rate) = 0;
+    virtual void setSteuerSatz_Ermaessigt1(double rate) = 0;
+    virtual void setSteuerSatz_Ermaessigt2(double rate) = 0;
+    virtual void setSteuerSatz_Besonders(double rate) = 0;
+    // Copies the DEP template for this register when missing and opens it.
+    virtual void OpenDEP() = 0;
+    virtual bool DEPIsOpen() const = 0;
+    // The DEP holds rows of this register.
+    virtual bool StartBelegExist() const = 0;
+    // date "dd.mm.yyyy", time "HH:MM:SS": creates and signs the start receipt.
+    virtual void CreateStartBeleg(const QString &date, const QString &time) = 0;
+    virtual bool Active() const = 0;
+    virtual void setActive(bool active) = 0;
+    // The last DEP row of the register is an end receipt.
+    virtual bool AusserBetrieb() const = 0;
+};
+
+namespace mdlDezuzorurodu50 {
+
+// What the RKSV module hands the start-up: a new unit, and the modal import of this
+// station's earlier register bookings into the DEP (frmRSVKImport).
+struct RksvServices
+{
+    std::function<std::shared_ptr<DEPAT>()> CreateDEPAT;
+    std::function<void()> ShowRSVKImport;
+};
+
+void SetRksvServices(RksvServices services);
+const RksvServices &InstalledRksvServices();
+
+} // namespace mdlDezuzorurodu50

@@ -1,0 +1,311 @@
+#include "FiscalSetup.h"
+
+#include "DEPAT.h"
+#include "ProfileAccess.h"
+#include "ProgramSettings.h"
+#include "StartupSupport.h"
+#include "TableRepairs.h"
+#include "common/Globals.h"
+
+#include <CApplication.h>
+#include <CPrinter.h>
+#include <ComRegistry.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+#include <TemplateFiles.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace mdlDezuzorurodu50 {
+
+namespace {
+
+using platform::ui::MsgBox;
+namespace ui = platform::ui;
+
+const QString RksvTitle = QStringLiteral("RKSV Sicherheitseinrichtung");
+const QString CrLf = QStringLiteral("\r\n");
+
+[[noreturn]] void fail(int number, const QString &description)
+{
+    throw platform::Error(number, QStringLiteral("VyxGroupTessaro"), description);
+}
+
+QString configIni()
+{
+    return gFirmenPath + QStringLiteral("Config.ini");
+}
+
+qint32 rsvkActive()
+{
+    const ado::Variant value = gFirmenDaten->Fields(QStringLiteral("RSVKActive")).Value();
+    return value.isNull() ? 0 : value.toInt();
+}
+
+void saveRsvkActive(qint32 value)
+{
+    gFirmenDaten->Fields(QStringLiteral("RSVKActive")) = value;
+    gFirmenDaten->Update();
+}
+
+// Copies a shipped file of the program folder to target unless a file of that name is
+// there already (in any letter case). A shipped file that is missing is a broken
+// installation: the start-up reports it and ends.
+void copyWhenMissing(const QString &fileName, const QString &targetFolder, const QString &targetName)
+{
+    const QString target = targetFolder + targetName;
+    if (print::ResolveExistingPath(target))
+        return;
+    const QString source = gAppPath + fileName;
+    if (!QFileInfo(source).isFile())
+        fail(53, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(source));
+    if (!QFile::copy(source, target))
+        fail(75, QStringLiteral("Die Datei '%1' konnte nicht nach '%2' kopiert werden.").arg(source, target));
+}
+
+void copyTemplateWhenMissing(const QString &fileName)
+{
+    copyWhenMissing(fileName, gFormularPath, fileName);
+}
+
+void askCountry()
+{
+    const int answer = MsgBox(QStringLiteral("Wird die ausgewählte Firma in Österreich verwendet?"),
+                              ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, gAppName);
+    if (answer != ui::vbYes) {
+        saveRsvkActive(0);
+        WriteProfile(QStringLiteral("TSE"), QStringLiteral("CountryCode"), QStringLiteral("DE"), configIni());
+        gCountryCode = QStringLiteral("DE");
+        return;
+    }
+    copyWhenMissing(QStringLiteral("dbDEPTemplate.mdb"), gFirmenPath,
+                    QStringLiteral("dbDEP_") + ComputerName() + QStringLiteral(".mdb"));
+    saveRsvkActive(0);
+    WriteProfile(QStringLiteral("BonDrucker"), QStringLiteral("Type"), QStringLiteral("Deaktiviert"),
+                 gFirmenPath + QStringLiteral("OposConfig.ini"));
+    WriteProfile(QStringLiteral("TSE"), QStringLiteral("CountryCode"), QStringLiteral("AT"), configIni());
+    gCountryCode = QStringLiteral("AT");
+    MsgBox(QStringLiteral("Sie können die technische Sicherheitseinrichtung nach RKSV in den Firmeneinstellungen "
+                          "aktivieren.")
+               + CrLf + CrLf
+               + QStringLiteral("ACHTUNG: Die Aktivierung der technischen Sicherheitseinrichtung erfordert die "
+                                "benötigte Fiscal Hardware (USB Smartcard Reader, RK Chip-Signaturkarte)"),
+           ui::vbInformation, RksvTitle);
+}
+
+void createDeviceObject()
+{
+    ShowStatus(QStringLiteral("Vyx Group® OPOS Gerätesteuerung wird initialisiert"));
+    gOpos = platform::com::CreateObject<VyxOposDllExt::CApplication>(QStringLiteral("VyxOposDllExt.CApplication"));
+    if (!gOpos)
+        fail(429, QStringLiteral("Die Komponente VyxOposDllExt.CApplication konnte nicht erstellt werden."));
+    gOpos->setColor(gColor);
+    gOpos->setConfigFileName(gFirmenPath + QStringLiteral("OposConfig.ini"));
+    gOpos->setDisabledAll(false);
+    const std::shared_ptr<VyxOposDllExt::CPrinter> printer = gOpos->Printer();
+    printer->setPrintEinzelPreis(gPrintEinzelPreisAtBon);
+    printer->setPrintZusatz1(gPrintZusatz1AtBon);
+    printer->setPrintZusatz2(gPrintZusatz2AtBon);
+    printer->setPrintZusatz3(gPrintZusatz3AtBon);
+    printer->setTemplateFilename_Gutschein(gFormularPath + QStringLiteral("Gutschein_WinPrinter.crd"));
+    printer->setTemplateFilename_KassenAbschluss(gFormularPath + QStringLiteral("KassenAbschluss_WinPrinter.lst"));
+    gOpos->LoadConfig();
+    QCoreApplication::processEvents();
+}
+
+void showUnitError(const QString &reason)
+{
+    MsgBox(QStringLiteral("Fehler beim Initialisieren der technischen Sicherheitseinrichtung") + CrLf + CrLf + reason,
+           ui::vbCritical, RksvTitle);
+}
+
+void createStartBeleg(const QString &commandLine)
+{
+    const QString p1 = QStringLiteral("Bitte beachten Sie, dass erst nach Bestätigung des Startbeleges durch "
+                                      "FinanzOnline Buchungen am Kassensystem vorgenommen werden dürfen.");
+    const QString p2 = QStringLiteral("Setzen Sie sich mit Ihrem Finanzamt in Verbindung und klären Sie, ob der "
+                                      "Startbeleg nachgereicht werden kann.")
+                       + QString(12, QLatin1Char(' '));
+    const auto createNow = [] {
+        const QDateTime now = QDateTime::currentDateTime();
+        gDEPAT->CreateStartBeleg(GermanFormat::Format(now.date(), QStringLiteral("dd.mm.yyyy")),
+                                 GermanFormat::Format(now.time(), QStringLiteral("hh:nn:ss")));
+    };
+
+    QString closing = p1;
+    const long count = GetRKSVBuchungenCount(gDEPAT->KassenID());
+    const RksvServices &services = InstalledRksvServices();
+    if (count >= 1 && commandLine.toUpper() == QLatin1String("/IMPORT_RKSV") && services.ShowRSVKImport) {
+        const QString question =
+            QStringLiteral("Für die RKSV-KassenID: ") + gDEPAT->KassenID()
+            + QStringLiteral(" wurde noch kein Datenerfassungsprotokoll mit Startbeleg angelegt.") + CrLf + CrLf
+            + QStringLiteral("Seit dem 01.01.2017 befinden sich ") + QString::number(count)
+            + QStringLiteral(" RKSV relevante Buchungen in Ihrer Datenbank.") + CrLf
+            + QStringLiteral("Sie können jetzt nachträglich den Startbeleg erzeugen und die betreffenden Buchungen in "
+                             "das Datenerfassungsprotokoll übertragen und digital signieren. Es wird zum "
+                             "Jahreswechsel der Jahresbeleg erzeugt.")
+            + CrLf + CrLf
+            + QStringLiteral("ACHTUNG: Der Startbeleg wird vor der ersten Buchung erzeugt und ist nicht beim Finanzamt "
+                             "bestätigt! - Wenn Sie sich unsicher sind, setzen Sie sich mit Ihrem Steuerberater oder "
+                             "Finanzamt in Verbindung.")
+            + CrLf + CrLf
+            + QStringLiteral("Möchten Sie die bisherigen Buchungen jetzt ins Datenerfassungsprotokoll übertragen?");
+        if (MsgBox(question, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                   QStringLiteral("RKSV - Datenerfassungsprotokoll"))
+            == ui::vbYes) {
+            services.ShowRSVKImport();
+            QCoreApplication::processEvents();
+            closing = p2;
+        } else {
+            createNow();
+        }
+    } else {
+        createNow();
+    }
+
+    MsgBox(QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt.") + CrLf + CrLf
+               + QStringLiteral("Öffen Sie in der Navigationsleiste den Punkt 'RKSV TSE' und wählen Sie den Eintrag "
+                                "'DEP Datenprotokoll'.")
+               + CrLf
+               + QStringLiteral("In diesem Programmteil erhalten Sie Informationen zur Anmeldung der Kasse bei "
+                                "FinanzOnline und können Start-, Monats-, und Jahresbelege drucken.")
+               + CrLf + CrLf
+               + QStringLiteral("Für Prüfungen durch das Finanzamt können Sie das Datenerfassungsprotokoll einsehen "
+                                "und als Datei speichern.")
+               + CrLf + CrLf + closing,
+           ui::vbInformation, RksvTitle);
+}
+
+// Austrian mode: the signature unit and its DEP. gKasseActive becomes true only when the
+// unit is active with an open DEP.
+void setupRksvUnit(const QString &commandLine)
+{
+    ShowStatus(QStringLiteral("Vyx Group® TSE - Technische Sicherheitseinrichtung wird initialisiert"));
+    gRKSVActive = true;
+    gKasseActive = false;
+
+    const RksvServices &services = InstalledRksvServices();
+    gDEPAT = services.CreateDEPAT ? services.CreateDEPAT() : nullptr;
+    if (!gDEPAT) {
+        // Without the unit no receipt can be signed: the register stays closed, the rest of
+        // the program works.
+        showUnitError(QStringLiteral("Die RKSV Sicherheitseinrichtung steht in dieser Programmversion nicht zur "
+                                     "Verfügung. Die Kassenfunktionen bleiben gesperrt."));
+        LoadRKSVSteuerSaetze();
+        return;
+    }
+
+    gDEPAT->setSQLServerActive(gSQLServerActive);
+    const bool initialized = gDEPAT->Initialize();
+    if (!initialized)
+        showUnitError(gDEPAT->ErrorMessage());
+
+    const QString key = ReadProfile(QStringLiteral("RKSV"), QStringLiteral("AES-256"), configIni());
+    if (!key.isEmpty())
+        gDEPAT->SetAesKey(key);
+    else
+        WriteProfile(QStringLiteral("RKSV"), QStringLiteral("AES-256"), gDEPAT->GetAesKey(), configIni());
+
+    const RKSVSteuerSaetze rates = LoadRKSVSteuerSaetze();
+    gDEPAT->setSteuerSatz_Null(rates.Null);
+    gDEPAT->setSteuerSatz_Normal(rates.Normal);
+    gDEPAT->setSteuerSatz_Ermaessigt1(rates.Ermaessigt1);
+    gDEPAT->setSteuerSatz_Ermaessigt2(rates.Ermaessigt2);
+    gDEPAT->setSteuerSatz_Besonders(rates.Besonders);
+    gDEPAT->setKassenID(ComputerName());
+
+    if (!initialized) {
+        gDEPAT->setActive(false);
+        return;
+    }
+    gDEPAT->OpenDEP();
+    if (!gDEPAT->DEPIsOpen()) {
+        MsgBox(QStringLiteral("Das System konnte das DEP - Datenerfassungsprotokoll nicht öffenen.") + CrLf + CrLf
+                   + QStringLiteral("Die RKSV Sicherheitseinrichtung kann nicht aktiviert werden."),
+               ui::vbCritical, RksvTitle);
+        gDEPAT->setActive(false);
+        return;
+    }
+    if (!gDEPAT->StartBelegExist())
+        createStartBeleg(commandLine);
+    gDEPAT->setActive(true);
+    gKasseActive = gDEPAT->Active();
+}
+
+void setupAustrianOutput()
+{
+    gOpos->setRSVK_Active(true);
+    const QString picturePath = gAppPath + QStringLiteral("qrcode_default.bmp");
+    const QImage picture(picturePath);
+    if (picture.isNull())
+        fail(53, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(picturePath));
+    gOpos->setRSVK_DefaultQRCodePicture(picture);
+
+    const std::shared_ptr<VyxOposDllExt::CPrinter> printer = gOpos->Printer();
+    printer->setTemplateFilename_Kassenbon(gFormularPath + QStringLiteral("Kassenbon_WinPrinter_AT.lst"));
+    printer->setTemplateFilename_StartBeleg(gFormularPath + QStringLiteral("StartBeleg_AT.crd"));
+    printer->setTemplateFilename_MonatsBeleg(gFormularPath + QStringLiteral("MonatsBeleg_AT.crd"));
+    printer->setTemplateFilename_JahresBeleg(gFormularPath + QStringLiteral("JahresBeleg_AT.crd"));
+    printer->setTemplateFilename_EndBeleg(gFormularPath + QStringLiteral("EndBeleg_AT.crd"));
+    for (const char *name : {"Kassenbon_WinPrinter_AT.lst", "StartBeleg_AT.crd", "EndBeleg_AT.crd",
+                             "MonatsBeleg_AT.crd", "JahresBeleg_AT.crd", "Quittung_AT.lst"})
+        copyTemplateWhenMissing(QString::fromLatin1(name));
+
+    if (gDEPAT && gDEPAT->AusserBetrieb())
+        gDEPAT->setActive(false);
+}
+
+} // namespace
+
+QString ProgramCommandLine()
+{
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+void SetupFiscalMode(const QString &commandLine)
+{
+    if (!gFirmenDaten)
+        fail(91, QStringLiteral("Die Firmendaten sind nicht geöffnet."));
+    if (rsvkActive() == -1)
+        askCountry();
+
+    createDeviceObject();
+
+    gDEPAT.reset();
+    if (rsvkActive() == 1) {
+        setupRksvUnit(commandLine);
+    } else {
+        gRKSVActive = false;
+        gKasseActive = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("EnabledNonTSEKasse"), configIni())
+                       == QLatin1String("1");
+    }
+
+    if (gRKSVActive)
+        setupAustrianOutput();
+}
+
+void SetupReceiptOutput()
+{
+    gTSEActive = !gRKSVActive;
+    gOpos->Printer()->setTemplateFilename_Kassenbon(
+        gFormularPath + (gRKSVActive ? QStringLiteral("Kassenbon_WinPrinter_AT.lst")
+                                     : QStringLiteral("KassenbonTSE_WinPrinter.lst")));
+    copyTemplateWhenMissing(QStringLiteral("KassenbonTSE_WinPrinter.lst"));
+    copyTemplateWhenMissing(QStringLiteral("QuittungTSE.lst"));
+
+    const QString value = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("TSEDefaultBelegFormular"), configIni());
+    gTSEDefaultBelegFormular = value == QLatin1String("1");
+    if (!gTSEDefaultBelegFormular && value != QLatin1String("0"))
+        WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("TSEDefaultBelegFormular"), QStringLiteral("0"),
+                     configIni());
+
+    gOpos->setTSE_Active(gTSEActive);
+}
+
+} // namespace mdlDezuzorurodu50

@@ -1,0 +1,109 @@
+#include "StartupDialogs_p.h"
+
+#include <CaptionEdit.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <GermanFormat.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStringList>
+#include <QWidget>
+
+#include <cmath>
+
+namespace StartupDialogs {
+
+namespace ui = platform::ui;
+
+QString Paragraphs(std::initializer_list<QString> parts)
+{
+    return QStringList(parts).join(CrLf + CrLf);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+}
+
+bool IsValidCompanyName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Z0-9 ]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+ui::CaptionEdit *FolderField(QWidget *parent, const char *name, const QString &caption, bool typing)
+{
+    auto *field = new ui::CaptionEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setCaption(caption);
+    field->setFormat(ui::CaptionEdit::FormatFolder);
+    field->setShowButton(true);
+    if (!typing) {
+        field->setLocked(true);
+        QObject::connect(field, &ui::CaptionEdit::ButtonClick, field, [field, caption](bool &handled) {
+            handled = true;
+            if (const auto folder = ui::BrowseForFolder(caption, field->text())) {
+                field->setLocked(false);
+                field->setText(*folder);
+                field->setLocked(true);
+            }
+        });
+    }
+    return field;
+}
+
+void SetUpArchiveList(ui::DataGrid *grid, bool withFolder)
+{
+    grid->setCaption(QStringLiteral("verfügbare Sicherungen"));
+    grid->setShowCaption(true);
+    grid->setGridLines(true);
+    grid->setAllowEdit(false);
+    grid->setAllowDelete(false);
+    grid->Clear(true);
+    grid->AddColumn(QStringLiteral("FileName"), QStringLiteral("Dateiname"), 1000);
+    grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 1300)->setSortKind(ui::Grid::SortAsDate);
+    grid->AddColumn(QStringLiteral("Zeit"), QStringLiteral("Zeit"), 1300);
+    if (withFolder)
+        grid->AddColumn(QStringLiteral("Folder"), QStringLiteral("Ordner"), 0)->setVisible(false);
+}
+
+void FillArchiveList(ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder)
+{
+    const bool withFolder = grid->IndexOf(QStringLiteral("Folder")) > 0;
+    for (const QFileInfo &archive : archives) {
+        const QDateTime modified = archive.lastModified();
+        QString row = archive.fileName() + QLatin1Char('\t')
+                      + GermanFormat::Format(modified.date(), QStringLiteral("dd.mm.yyyy")) + QLatin1Char('\t')
+                      + GermanFormat::Format(modified.time(), QStringLiteral("hh:nn:ss"));
+        if (withFolder)
+            row += QLatin1Char('\t') + folder;
+        grid->AddRow(row);
+    }
+    if (grid->rowCount() > 0)
+        grid->setRow(1);
+}
+
+CompanyArchives::Progress ProgressInto(QLineEdit *status)
+{
+    return [status](int percent) {
+        status->setText(QString::number(percent));
+        QCoreApplication::processEvents();
+    };
+}
+
+std::optional<int> StatusPercent(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!GermanFormat::IsNumeric(trimmed))
+        return std::nullopt;
+    return int(std::lround(GermanFormat::CDbl(trimmed).value_or(0)));
+}
+
+} // namespace StartupDialogs

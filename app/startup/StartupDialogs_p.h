@@ -1,0 +1,51 @@
+#pragma once
+
+#include "CompanyArchives.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+namespace platform::ui {
+class CaptionEdit;
+class DataGrid;
+} // namespace platform::ui
+
+// What the company dialogs of the start-up share: their message title and paragraphs, the
+// folder fields, the list of archives and the progress channel of archive operations.
+namespace StartupDialogs {
+
+inline const QString SystemTitle = QStringLiteral("Systemmeldung...");
+inline const QString CrLf = QStringLiteral("\r\n");
+inline const QString MainDatabase = QStringLiteral("dbVyxKasse50.mdb");
+
+// The parts separated by an empty line (CR LF twice).
+QString Paragraphs(std::initializer_list<QString> parts);
+
+void CentreOnScreen(QWidget *window);
+
+// A company name becomes a folder of the data root: only the capital letters A to Z, the
+// digits and the blank, as the name fields admit.
+bool IsValidCompanyName(const QString &name);
+
+// A captioned folder field with its browse button. Without typing the field takes no input:
+// only the folder chooser (through the dialog seam) sets it.
+platform::ui::CaptionEdit *FolderField(QWidget *parent, const char *name, const QString &caption, bool typing);
+
+// The list of archives: "Dateiname", "Datum", "Zeit" and, withFolder, the hidden "Ordner".
+void SetUpArchiveList(platform::ui::DataGrid *grid, bool withFolder);
+// One row per archive (modification date and time in German form), the first one current.
+void FillArchiveList(platform::ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder);
+
+// Archive progress as whole percentages written into the hidden status field, whose change
+// handler moves the dialog's bar; pending window events run with each step.
+CompanyArchives::Progress ProgressInto(QLineEdit *status);
+// The status field's text as a whole percentage; nothing for a text that is no number.
+std::optional<int> StatusPercent(const QString &text);
+
+} // namespace StartupDialogs

@@ -1,0 +1,270 @@
+#include "frmBackup.h"
+
+#include "CompanyArchives.h"
+#include "CompanyFolders.h"
+#include "ProfileAccess.h"
+#include "ProgramEnd.h"
+#include "StartupDialogs_p.h"
+#include "StartupSupport.h"
+#include "common/DialogLook.h"
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+
+#include <Button.h>
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <Controls.h>
+#include <DatabaseFile.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <GermanFormat.h>
+#include <ProgressBar.h>
+#include <Windows.h>
+#include <WizardPane.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+namespace ui = platform::ui;
+
+using StartupDialogs::CrLf;
+
+const QString Title = QStringLiteral("Sicherung...");
+
+// The message, and the archive's own reason after an empty line when it gave one.
+QString withReason(const QString &text, const platform::zip::ZipStatus &status)
+{
+    return status.message.isEmpty() ? text : text + CrLf + CrLf + status.message;
+}
+
+QString lockedMessage(const QString &database)
+{
+    return QStringLiteral("Ihre Systemeinstellungen können nicht gesichert werden, da die Datenbank '%1' noch geöffnet "
+                          "ist.")
+               .arg(database)
+           + CrLf + CrLf
+           + QStringLiteral("Stellen Sie sicher, dass kein Programm auf diese zugreift und wiederholen Sie den Vorgang.");
+}
+
+} // namespace
+
+frmBackup::frmBackup(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBackup"));
+    setWindowTitle(QStringLiteral("Sicherung"));
+    const DialogLook::Frame frame = DialogLook::BuildFrame(
+        this, QStringLiteral("Datensicherung..."),
+        QStringLiteral("Klicken Sie auf 'Sicherung starten' um Ihren Datenbestand zu sichern. Falls Sie keine "
+                       "Sicherung wünschen, klicken Sie auf 'Programm beenden'."));
+    m_wizPane = frame.pane;
+
+    m_lblLastBackup = new QLabel(m_wizPane);
+    m_lblLastBackup->setObjectName(QStringLiteral("lblLastBackup"));
+    QFont underlined = m_lblLastBackup->font();
+    underlined.setUnderline(true);
+    m_lblLastBackup->setFont(underlined);
+    frame.fields->addWidget(m_lblLastBackup);
+
+    m_sevBackupFolder = StartupDialogs::FolderField(m_wizPane, "sevBackupFolder", QStringLiteral("Backup Verzeichnis"), true);
+    m_sevBackupFolder->setCaptionWidth(120);
+    frame.fields->addWidget(m_sevBackupFolder);
+
+    m_chkDataFiles = new QCheckBox(
+        QStringLiteral("Zentralen Datenbestand sichern (incl. Formulare, Bilder, PDF Dokumente)"), m_wizPane);
+    m_chkDataFiles->setObjectName(QStringLiteral("chkDataFiles"));
+    frame.fields->addWidget(m_chkDataFiles);
+    m_chkSystemFiles = new QCheckBox(QStringLiteral("Systemeinstellungen && Konfigurationen sichern"), m_wizPane);
+    m_chkSystemFiles->setObjectName(QStringLiteral("chkSystemFiles"));
+    frame.fields->addWidget(m_chkSystemFiles);
+
+    m_mainProgressBar = new ui::ProgressBar(m_wizPane);
+    m_mainProgressBar->setObjectName(QStringLiteral("mainProgressBar"));
+    frame.fields->addWidget(m_mainProgressBar);
+
+    m_txtStatus = new QLineEdit(m_wizPane);
+    m_txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    m_txtStatus->hide();
+
+    const DialogLook::Buttons buttons = DialogLook::AddButtons(frame, QStringLiteral("Sicherung &starten"), true);
+    m_cmdOK = buttons.ok;
+    m_cmdCancel = buttons.cancel;
+    m_cmdCancel->setCaption(QStringLiteral("Programm &beenden"));
+
+    connect(m_cmdOK, &ui::Button::clicked, this, &frmBackup::cmdOK_Click);
+    connect(m_cmdCancel, &ui::Button::clicked, this, &frmBackup::cmdCancel_Click);
+    connect(m_sevBackupFolder, &ui::CaptionEdit::Change, this, &frmBackup::sevBackupFolder_Change);
+    connect(m_txtStatus, &QLineEdit::textChanged, this, &frmBackup::txtStatus_Change);
+
+    DialogLook::FinishFrame(this, nullptr, QSize(6675, 3705), false);
+    setModal(false);
+    setWindowModality(Qt::NonModal);
+    Form_Load();
+    StartupDialogs::CentreOnScreen(this);
+}
+
+frmBackup::~frmBackup() = default;
+
+void frmBackup::Form_Load()
+{
+    m_isLoading = true;
+    InitGUI();
+    m_isLoading = false;
+}
+
+void frmBackup::InitGUI()
+{
+    DialogLook::ApplyColors(m_wizPane, {m_sevBackupFolder}, {m_cmdOK, m_cmdCancel},
+                            {m_chkDataFiles, m_chkSystemFiles, m_lblLastBackup});
+    if (gColor) {
+        for (QWidget *box : {static_cast<QWidget *>(m_chkDataFiles), static_cast<QWidget *>(m_chkSystemFiles)})
+            ui::SetBackColor(box, gColor->PanelBackColor());
+    }
+    m_sevBackupFolder->setText(gBackupPath);
+    refreshLastBackup();
+    m_chkDataFiles->setChecked(true);
+    m_chkSystemFiles->setChecked(false);
+    m_mainProgressBar->setMin(0);
+    m_mainProgressBar->setMax(100);
+    m_mainProgressBar->setValue(0);
+    m_mainProgressBar->hide();
+}
+
+void frmBackup::refreshLastBackup()
+{
+    m_lblLastBackup->setText(QStringLiteral("Ihre letzte Datensicherung - ")
+                             + mdlDezuzorurodu50::GetLastFileDate(gBackupPath, QStringLiteral("zip")));
+}
+
+void frmBackup::setRunning(bool running)
+{
+    m_mainProgressBar->setVisible(running);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_sevBackupFolder, m_chkDataFiles, m_chkSystemFiles,
+                                                             m_cmdOK, m_cmdCancel})
+        control->setEnabled(!running);
+}
+
+void frmBackup::cmdOK_Click()
+{
+    using namespace mdlDezuzorurodu50;
+    try {
+        const bool data = m_chkDataFiles->isChecked();
+        const bool system = m_chkSystemFiles->isChecked();
+        if (!data && !system) {
+            ui::MsgBox(QStringLiteral("Sie müssen mindestens eine Sicherungsoption auswählen."), ui::vbInformation, Title);
+            return;
+        }
+        if (data && ado::isInUse(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))) {
+            ui::MsgBox(QStringLiteral("Ihre Daten können nicht gesichert werden, da die Datenbank noch geöffnet ist.")
+                           + CrLf + CrLf
+                           + QStringLiteral("Stellen Sie sicher, dass alle Kassenprogramme geschlossen sind und "
+                                            "wiederholen Sie den Vorgang."),
+                       ui::vbInformation, Title);
+            return;
+        }
+        if (system) {
+            if (ado::isInUse(gFirmenPath + QStringLiteral("Order.mdb"))) {
+                ui::MsgBox(lockedMessage(QStringLiteral("Order.mdb")), ui::vbInformation, Title);
+                return;
+            }
+            if (ado::isInUse(gFirmenPath + QStringLiteral("Settings.mdb"))) {
+                ui::MsgBox(lockedMessage(QStringLiteral("Settings.mdb")), ui::vbInformation, Title);
+                return;
+            }
+        }
+
+        setRunning(true);
+        const CompanyArchives::Progress progress = StartupDialogs::ProgressInto(m_txtStatus);
+
+        if (data) {
+            const QString archive = gBackupPath + CompanyArchives::DataArchiveName(QDateTime::currentDateTime());
+            const platform::zip::ZipStatus status = CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress);
+            if (!status) {
+                ui::MsgBox(withReason(QStringLiteral("Beim Sichern Ihrer Daten ist ein Fehler aufgetreten!"), status),
+                           ui::vbCritical, Title);
+                setRunning(false);
+                return;
+            }
+        }
+        if (system) {
+            const QString archive = gBackupPath + CompanyArchives::SystemArchiveName(ComputerName());
+            platform::zip::ZipStatus status =
+                CompanyArchives::AddSystemFiles(archive, gFirmenPath, QStringLiteral("*.ini"), progress);
+            if (status)
+                status = CompanyArchives::AddSystemFiles(archive, gFirmenPath, QStringLiteral("*.mdb"), progress);
+            if (!status)
+                ui::MsgBox(withReason(QStringLiteral("Beim Erstellen des Systemsicherungsarchiv ist ein Fehler "
+                                                     "aufgetreten!"),
+                                      status),
+                           ui::vbCritical, Title);
+        }
+        setRunning(false);
+        finish();
+    } catch (const platform::Error &e) {
+        setRunning(false);
+        ShowError(e, QStringLiteral("frmBackup.cmdOK_Click"));
+    }
+}
+
+void frmBackup::cmdCancel_Click()
+{
+    finish();
+}
+
+void frmBackup::finish()
+{
+    m_finished = true;
+    done(QDialog::Accepted);
+    mdlDezuzorurodu50::EndProgram();
+}
+
+void frmBackup::sevBackupFolder_Change()
+{
+    if (m_isLoading)
+        return;
+    using namespace mdlDezuzorurodu50;
+    try {
+        const QString folder = m_sevBackupFolder->text();
+        if (!DirExists(folder)) {
+            m_isLoading = true;
+            m_sevBackupFolder->setText(gBackupPath);
+            m_isLoading = false;
+            return;
+        }
+        gBackupPath = AppendSlash(folder);
+        refreshLastBackup();
+        WriteProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), gBackupPath,
+                     gFirmenPath + QStringLiteral("Config.ini"));
+    } catch (const platform::Error &e) {
+        m_isLoading = false;
+        ShowError(e, QStringLiteral("frmBackup.sevBackupFolder_Change"));
+    }
+}
+
+void frmBackup::txtStatus_Change()
+{
+    m_mainProgressBar->setValue(int(std::lround(GermanFormat::Val(m_txtStatus->text()))));
+}
+
+void frmBackup::closeEvent(QCloseEvent *event)
+{
+    // The two buttons are the only ways out.
+    if (!m_finished)
+        event->ignore();
+}
+
+void frmBackup::reject()
+{
+    if (m_cmdCancel->isEnabled())
+        cmdCancel_Click();
+}

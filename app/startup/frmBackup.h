@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+namespace platform::ui {
+class Button;
+class CaptionEdit;
+class ProgressBar;
+} // namespace platform::ui
+namespace VyxWizardControls { class WizardPane; }
+
+// "Sicherung": the last window of a run. It writes the company's data archive (the whole
+// database folder) and, on request, its system archive (the INI files and databases of the
+// company folder) into the backup folder gBackupPath; after a backup, or when the user
+// declines, the program ends. Opened not modally once the databases are closed.
+// Controls: wizPane, lblLastBackup, sevBackupFolder, chkDataFiles, chkSystemFiles,
+// mainProgressBar, cmdOK, cmdCancel, txtStatus (hidden: the archive's progress).
+class frmBackup : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmBackup(QWidget *parent = nullptr);
+    ~frmBackup() override;
+
+    void Form_Load();
+    void InitGUI();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void sevBackupFolder_Change();
+    void txtStatus_Change();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void setRunning(bool running);
+    void refreshLastBackup();
+    // Closes the dialog and ends the program.
+    void finish();
+
+    VyxWizardControls::WizardPane *m_wizPane;
+    QLabel *m_lblLastBackup;
+    platform::ui::CaptionEdit *m_sevBackupFolder;
+    QCheckBox *m_chkDataFiles;
+    QCheckBox *m_chkSystemFiles;
+    platform::ui::ProgressBar *m_mainProgressBar;
+    platform::ui::Button *m_cmdOK;
+    platform::ui::Button *m_cmdCancel;
+    QLineEdit *m_txtStatus;
+    bool m_isLoading = false;
+    bool m_finished = false;
+};

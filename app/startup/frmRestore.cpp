@@ -1,0 +1,312 @@
+#include "frmRestore.h"
+
+#include "CompanyArchives.h"
+#include "ProfileAccess.h"
+#include "StartupDialogs_p.h"
+#include "StartupSupport.h"
+#include "common/DialogLook.h"
+#include "common/ErrorReport.h"
+#include "common/Globals.h"
+
+#include <Button.h>
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <Controls.h>
+#include <DataGrid.h>
+#include <DatabaseFile.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <GermanFormat.h>
+#include <ProgressBar.h>
+#include <Twips.h>
+#include <Windows.h>
+#include <WizardPane.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+
+namespace {
+
+namespace ui = platform::ui;
+
+using StartupDialogs::CrLf;
+
+const QString Title = QStringLiteral("Sicherung...");
+
+QString lockedMessage(const QString &database)
+{
+    return QStringLiteral("Ihre Systemeinstellungen können nicht wiederhergestellt werden, da die Datenbank '%1' noch "
+                          "geöffnet ist.")
+               .arg(database)
+           + CrLf + CrLf
+           + QStringLiteral("Stellen Sie sicher, dass kein Programm auf diese zugreift und wiederholen Sie den Vorgang.");
+}
+
+} // namespace
+
+frmRestore::frmRestore(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRestore"));
+    setWindowTitle(QStringLiteral("Sicherung"));
+    const DialogLook::Frame frame = DialogLook::BuildFrame(
+        this, QStringLiteral("Daten wiederherstellen..."),
+        QStringLiteral("Wählen Sie die gewünschte Sicherung aus und klicken Sie auf 'Wiederherstellen'. Falls Ihre "
+                       "Sicherungen in einem anderen Verzeichnis liegen, wählen Sie dieses aus."));
+    m_wizPane = frame.pane;
+
+    m_sevBackupFolder = StartupDialogs::FolderField(m_wizPane, "sevBackupFolder", QStringLiteral("Backup Verzeichnis"), true);
+    m_sevBackupFolder->setCaptionWidth(120);
+    frame.fields->addWidget(m_sevBackupFolder);
+
+    const QString options[2] = {
+        QStringLiteral("Zentralen Datenbestand wiederherstellen (incl. Formulare, Bilder, PDF Dokumente)"),
+        QStringLiteral("Systemeinstellungen && Konfigurationen wiederherstellen")};
+    for (int i = 0; i < 2; ++i) {
+        m_optBackup[i] = new QRadioButton(options[i], m_wizPane);
+        m_optBackup[i]->setObjectName(QStringLiteral("optBackup"));
+        ui::SetControlIndex(m_optBackup[i], i);
+        frame.fields->addWidget(m_optBackup[i]);
+        connect(m_optBackup[i], &QRadioButton::clicked, this, [this, i] { optBackup_Click(i); });
+    }
+
+    m_sevBackupFiles = new ui::DataGrid(m_wizPane);
+    m_sevBackupFiles->setObjectName(QStringLiteral("sevBackupFiles"));
+    m_sevBackupFiles->setMinimumHeight(ui::TwipsToPixelsY(2865));
+    frame.fields->addWidget(m_sevBackupFiles, 1);
+
+    m_mainProgressBar = new ui::ProgressBar(m_wizPane);
+    m_mainProgressBar->setObjectName(QStringLiteral("mainProgressBar"));
+    frame.buttons->insertWidget(0, m_mainProgressBar, 2);
+
+    m_txtStatus = new QLineEdit(m_wizPane);
+    m_txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    m_txtStatus->hide();
+
+    const DialogLook::Buttons buttons = DialogLook::AddButtons(frame, QStringLiteral("&Wiederherstellen"), false);
+    m_cmdOK = buttons.ok;
+    m_cmdCancel = buttons.cancel;
+
+    m_mainTimer.setObjectName(QStringLiteral("mainTimer"));
+    m_mainTimer.setSingleShot(true);
+    m_mainTimer.setInterval(800);
+
+    connect(&m_mainTimer, &QTimer::timeout, this, &frmRestore::mainTimer_Timer);
+    connect(m_cmdOK, &ui::Button::clicked, this, &frmRestore::cmdOK_Click);
+    connect(m_cmdCancel, &ui::Button::clicked, this, &frmRestore::cmdCancel_Click);
+    connect(m_sevBackupFolder, &ui::CaptionEdit::Change, this, &frmRestore::sevBackupFolder_Change);
+    connect(m_txtStatus, &QLineEdit::textChanged, this, &frmRestore::txtStatus_Change);
+
+    DialogLook::FinishFrame(this, parent, QSize(7695, 5865), false);
+    Form_Load();
+    StartupDialogs::CentreOnScreen(this);
+}
+
+frmRestore::~frmRestore() = default;
+
+void frmRestore::Form_Load()
+{
+    m_isLoading = true;
+    InitGUI();
+    StartupDialogs::SetUpArchiveList(m_sevBackupFiles, false);
+    m_isLoading = false;
+    m_mainTimer.start();
+}
+
+void frmRestore::InitGUI()
+{
+    DialogLook::ApplyColors(m_wizPane, {m_sevBackupFolder}, {m_cmdOK, m_cmdCancel}, {m_optBackup[0], m_optBackup[1]});
+    if (gColor) {
+        for (QRadioButton *option : m_optBackup)
+            ui::SetBackColor(option, gColor->PanelBackColor());
+        gColor->SetSevDataGridColor(m_sevBackupFiles);
+    }
+    m_sevBackupFolder->setText(gBackupPath);
+    m_optBackup[0]->setChecked(true);
+    m_optBackup[0]->setEnabled(true);
+    m_mainProgressBar->setMin(0);
+    m_mainProgressBar->setMax(100);
+    m_mainProgressBar->setValue(0);
+    m_mainProgressBar->hide();
+}
+
+void frmRestore::mainTimer_Timer()
+{
+    m_mainTimer.stop();
+    LoadBackupFiles();
+}
+
+bool frmRestore::dataChosen() const
+{
+    return m_optBackup[0]->isChecked();
+}
+
+QString frmRestore::listFolder() const
+{
+    return mdlDezuzorurodu50::AppendSlash(m_sevBackupFolder->text());
+}
+
+bool frmRestore::IsBackupFile(const QString &fileName) const
+{
+    return CompanyArchives::IsCompanyArchive(listFolder(), fileName,
+                                             QLatin1String(CompanyArchives::Constants::BackupPrefix),
+                                             QLatin1String(CompanyArchives::Constants::MainDatabaseEntry));
+}
+
+bool frmRestore::IsKonfigFile(const QString &fileName) const
+{
+    return CompanyArchives::IsCompanyArchive(listFolder(), fileName,
+                                             QLatin1String(CompanyArchives::Constants::KonfigPrefix),
+                                             QLatin1String(CompanyArchives::Constants::SettingsEntry));
+}
+
+void frmRestore::LoadBackupFiles()
+{
+    try {
+        ui::SetMousePointer(ui::Pointer::Hourglass);
+        m_sevBackupFiles->Clear(false);
+        m_cmdOK->setEnabled(false);
+        m_cmdCancel->setEnabled(false);
+        QCoreApplication::processEvents();
+
+        const bool data = dataChosen();
+        const QList<QFileInfo> found = CompanyArchives::FindArchives(
+            listFolder(),
+            QLatin1String(data ? CompanyArchives::Constants::BackupPrefix : CompanyArchives::Constants::KonfigPrefix),
+            QLatin1String(data ? CompanyArchives::Constants::MainDatabaseEntry : CompanyArchives::Constants::SettingsEntry),
+            [this](int done, int total) {
+                if (done == 1) {
+                    m_mainProgressBar->setMin(0);
+                    m_mainProgressBar->setMax(total);
+                    m_mainProgressBar->show();
+                }
+                m_mainProgressBar->setValue(done);
+            });
+        m_mainProgressBar->hide();
+        StartupDialogs::FillArchiveList(m_sevBackupFiles, found, listFolder());
+        ui::SetMousePointer(ui::Pointer::Default);
+        m_cmdOK->setEnabled(!found.isEmpty());
+        m_cmdCancel->setEnabled(true);
+    } catch (const platform::Error &e) {
+        m_mainProgressBar->hide();
+        m_cmdCancel->setEnabled(true);
+        ui::SetMousePointer(ui::Pointer::Default);
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmRestore.LoadBackupFiles"));
+    }
+}
+
+void frmRestore::optBackup_Click(int)
+{
+    LoadBackupFiles();
+}
+
+void frmRestore::sevBackupFolder_Change()
+{
+    if (!m_isLoading)
+        LoadBackupFiles();
+}
+
+void frmRestore::txtStatus_Change()
+{
+    if (const auto percent = StartupDialogs::StatusPercent(m_txtStatus->text()))
+        m_mainProgressBar->setValue(*percent);
+}
+
+bool frmRestore::restoreInto(const QString &archive, const QString &target, const QString &failure,
+                             const QString &success)
+{
+    m_mainProgressBar->setMin(0);
+    m_mainProgressBar->setMax(100);
+    m_mainProgressBar->setValue(0);
+    m_mainProgressBar->show();
+    const platform::zip::ZipStatus status =
+        CompanyArchives::UnpackInto(archive, target, StartupDialogs::ProgressInto(m_txtStatus));
+    m_mainProgressBar->hide();
+    gRestoreOK = true;
+    if (!status) {
+        ui::MsgBox(status.message.isEmpty() ? failure : failure + CrLf + CrLf + status.message, ui::vbCritical, Title);
+        return false;
+    }
+    ui::MsgBox(success, ui::vbInformation, Title);
+    return true;
+}
+
+void frmRestore::cmdOK_Click()
+{
+    try {
+        const int row = m_sevBackupFiles->row();
+        if (!m_cmdOK->isEnabled() || row < 1)
+            return;
+        const QString fileName = m_sevBackupFiles->CellText(row, QStringLiteral("FileName"));
+        const QString archive = listFolder() + fileName;
+        if (dataChosen()) {
+            if (ado::isInUse(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))) {
+                ui::MsgBox(QStringLiteral("Ihre Daten können nicht wiederhergestellt werden, da die Datenbank noch "
+                                          "geöffnet ist.")
+                               + CrLf + CrLf
+                               + QStringLiteral("Stellen Sie sicher, dass alle Kassenprogramme geschlossen sind und "
+                                                "wiederholen Sie den Vorgang."),
+                           ui::vbInformation, Title);
+                return;
+            }
+            if (restoreInto(archive, gDatabasePath,
+                            QStringLiteral("Beim Wiederherstellen Ihrer Daten ist ein Fehler aufgetreten!"),
+                            QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."))) {
+                m_closing = true;
+                done(QDialog::Accepted);
+            }
+            return;
+        }
+
+        const QString computer = fileName.mid(7, fileName.size() - 11).toUpper();
+        if (computer != mdlDezuzorurodu50::ComputerName().toUpper()) {
+            const int answer = ui::MsgBox(QStringLiteral("Diese Systemeinstellungen wurden von dem Computer '") + computer
+                                              + QStringLiteral("' gesichert.") + CrLf + CrLf
+                                              + QStringLiteral("Möchten Sie diese dennoch auf diesen Computer "
+                                                               "verwenden?"),
+                                          ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion, Title);
+            if (answer != ui::vbYes)
+                return;
+        }
+        for (const char *database : {"Order.mdb", "Settings.mdb"}) {
+            if (ado::isInUse(gFirmenPath + QLatin1String(database))) {
+                ui::MsgBox(lockedMessage(QLatin1String(database)), ui::vbInformation, Title);
+                return;
+            }
+        }
+        if (restoreInto(archive, gFirmenPath,
+                        QStringLiteral("Beim Wiederherstellen Ihrer Systemeinstellung ist ein Fehler aufgetreten!"),
+                        QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."))) {
+            m_closing = true;
+            done(QDialog::Accepted);
+        }
+    } catch (const platform::Error &e) {
+        m_mainProgressBar->hide();
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmRestore.cmdOK_Click"));
+    }
+}
+
+void frmRestore::cmdCancel_Click()
+{
+    gRestoreOK = false;
+    m_closing = true;
+    done(QDialog::Rejected);
+}
+
+void frmRestore::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing)
+        event->ignore();
+}
+
+void frmRestore::reject()
+{
+    // No window menu and no cancel key: "A&bbrechen" is the way out.
+}

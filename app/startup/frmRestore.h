@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QLineEdit;
+class QRadioButton;
+namespace platform::ui {
+class Button;
+class CaptionEdit;
+class DataGrid;
+class ProgressBar;
+} // namespace platform::ui
+namespace VyxWizardControls { class WizardPane; }
+
+// "Sicherung": puts the chosen company back from an archive of its backup folder, before any
+// of its databases is open: a data archive ("Backup_...", holding dbVyxKasse50.mdb) into the
+// database folder, or a system archive ("Konfig_<computer>", holding Settings.mdb) into the
+// company folder. The result is gRestoreOK: true after a restore that went through, false
+// after "A&bbrechen". Shown modally by the start-up.
+// Controls: wizPane, sevBackupFolder, optBackup (0 data, 1 system), sevBackupFiles,
+// mainProgressBar, cmdOK, cmdCancel, txtStatus (hidden), mainTimer.
+class frmRestore : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmRestore(QWidget *parent = nullptr);
+    ~frmRestore() override;
+
+    void Form_Load();
+    void InitGUI();
+    void mainTimer_Timer();
+    void LoadBackupFiles();
+    bool IsBackupFile(const QString &fileName) const;
+    bool IsKonfigFile(const QString &fileName) const;
+    void optBackup_Click(int index);
+    void sevBackupFolder_Change();
+    void txtStatus_Change();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    bool dataChosen() const;
+    QString listFolder() const;
+    // Unpacks the archive into target, with the progress bar shown; the outcome's messages.
+    bool restoreInto(const QString &archive, const QString &target, const QString &failure, const QString &success);
+
+    VyxWizardControls::WizardPane *m_wizPane;
+    platform::ui::CaptionEdit *m_sevBackupFolder;
+    QRadioButton *m_optBackup[2];
+    platform::ui::DataGrid *m_sevBackupFiles;
+    platform::ui::ProgressBar *m_mainProgressBar;
+    platform::ui::Button *m_cmdOK;
+    platform::ui::Button *m_cmdCancel;
+    QLineEdit *m_txtStatus;
+    QTimer m_mainTimer;
+    bool m_isLoading = false;
+    bool m_closing = false;
+};

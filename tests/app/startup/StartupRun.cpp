@@ -1,0 +1,109 @@
+#include "StartupRun.h"
+
+#include "common/Globals.h"
+#include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/CompanyDialogs.h"
+#include "startup/DEPAT.h"
+#include "startup/ProgramEnd.h"
+#include "startup/ProgramMain.h"
+#include "startup/SingleInstance.h"
+
+#include <CError.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <Recordset.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+
+namespace startuptest {
+
+StartupRun::StartupRun()
+{
+    QDir(dataRoot()).removeRecursively();
+    mdlDezuzorurodu50::CompanyDialogs seam;
+    seam.ShowFirmenDaten = [this] {
+        ++companyDataShown;
+        EXPECT_EQ(gFirmenDatenDlg.Mode, -1);
+        if (!companyDataSaves)
+            return;
+        gFirmenDaten->AddNew();
+        gFirmenDaten->Fields("Firma1") = QStringLiteral("Feinkost Sonnenschein");
+        gFirmenDaten->Fields("Ort") = QStringLiteral("Kassel");
+        gFirmenDaten->Fields("RSVKActive") = -1;
+        gFirmenDaten->Fields("SPVersion") = 8;
+        gFirmenDaten->Update();
+        gFirmenDatenDlg.bOK = true;
+    };
+    mdlDezuzorurodu50::SetCompanyDialogs(seam);
+    mdlDezuzorurodu50::SetProgramEndHandler([this] { ++programEnds; });
+}
+
+StartupRun::~StartupRun()
+{
+    endRun();
+    gError.reset();
+    gOpos.reset();
+    gDEPAT.reset();
+    gKelvane.reset();
+    mdlDezuzorurodu50::SetCompanyDialogs({});
+    mdlDezuzorurodu50::SetProgramEndHandler({});
+    mdlDezuzorurodu50::SetRksvServices({});
+    mdlDezuzorurodu50::ReleaseSingleInstance();
+}
+
+void StartupRun::endRun()
+{
+    QList<QPointer<frmMDIMain>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *main = qobject_cast<frmMDIMain *>(window))
+            windows << main;
+    }
+    for (const QPointer<frmMDIMain> &main : std::as_const(windows))
+        delete main.data();
+    if (gFirmenDaten) {
+        gFirmenDaten->Close();
+        gFirmenDaten.reset();
+    }
+    mdlDezuzorurodu50::CloseDatabases();
+    mdlDezuzorurodu50::ReleaseSingleInstance();
+}
+
+void StartupRun::makeStartedCompany(const QString &name, int rsvkActive)
+{
+    makeCompanyFromTemplates(name);
+    openCompanyDatabases();
+    openCompanyRow(true);
+    gFirmenDaten->Fields("RSVKActive") = rsvkActive;
+    gFirmenDaten->Update();
+    gFirmenDaten->Close();
+    gFirmenDaten.reset();
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, UserGruppe, LoginName, PIN, IsAdmin) "
+                                        "VALUES (1, 'Sommer', 'Administratoren', 'Administrator', '4711', -1);"));
+    mdlDezuzorurodu50::CloseDatabases();
+}
+
+bool StartupRun::runMain()
+{
+    const bool started = mdlDezuzorurodu50::Main();
+    EXPECT_EQ(started, mainWindow() != nullptr);
+    return started;
+}
+
+frmMDIMain *StartupRun::mainWindow() const
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *main = qobject_cast<frmMDIMain *>(window); main && main->isVisible())
+            return main;
+    }
+    return nullptr;
+}
+
+QString StartupRun::config(const QString &section, const QString &key) const
+{
+    return gSystem->ReadProfileString(section, key, gFirmenPath + QStringLiteral("Config.ini"));
+}
+
+} // namespace startuptest
