@@ -1,0 +1,293 @@
+#include "StartupFixture.h"
+
+#include "common/Globals.h"
+#include "startup/DEPAT.h"
+#include "startup/FiscalSetup.h"
+
+#include <CApplication.h>
+#include <CPrinter.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+using namespace startuptest;
+using namespace mdlDezuzorurodu50;
+using platform::ui::vbNo;
+using platform::ui::vbOK;
+using platform::ui::vbYes;
+
+namespace {
+
+// The RKSV unit as the start-up sees it, with the outcomes a test sets.
+class FakeDepat final : public DEPAT
+{
+public:
+    void setSQLServerActive(bool) override {}
+    bool Initialize() override { return initializes; }
+    QString ErrorMessage() const override { return QStringLiteral("Keine Signaturkarte im Kartenleser."); }
+    void SetAesKey(const QString &key) override { aesKey = key; }
+    QString GetAesKey() override
+    {
+        if (aesKey.isEmpty())
+            aesKey = QStringLiteral("NEU-ERZEUGT==");
+        return aesKey;
+    }
+    QString KassenID() const override { return kassenID; }
+    void setKassenID(const QString &id) override { kassenID = id; }
+    void setSteuerSatz_Null(double rate) override { rates[0] = rate; }
+    void setSteuerSatz_Normal(double rate) override { rates[1] = rate; }
+    void setSteuerSatz_Ermaessigt1(double rate) override { rates[2] = rate; }
+    void setSteuerSatz_Ermaessigt2(double rate) override { rates[3] = rate; }
+    void setSteuerSatz_Besonders(double rate) override { rates[4] = rate; }
+    void OpenDEP() override { ++opened; }
+    bool DEPIsOpen() const override { return opens && opened > 0; }
+    bool StartBelegExist() const override { return startBelegExists; }
+    void CreateStartBeleg(const QString &date, const QString &time) override { startBeleg = date + QLatin1Char(' ') + time; }
+    bool Active() const override { return active; }
+    void setActive(bool on) override { active = on; }
+    bool AusserBetrieb() const override { return outOfService; }
+
+    bool initializes = true;
+    bool opens = true;
+    bool startBelegExists = true;
+    bool outOfService = false;
+    bool active = false;
+    int opened = 0;
+    QString aesKey;
+    QString kassenID;
+    QString startBeleg;
+    double rates[5] = {-1, -1, -1, -1, -1};
+};
+
+class FiscalSetupTest : public StartupTest
+{
+protected:
+    FiscalSetupTest()
+    {
+        makeCompanyFromTemplates(QStringLiteral("LADEN"));
+        openCompanyDatabases();
+        openCompanyRow(true);
+        gFormularPath = gDatabasePath + QStringLiteral("Formulare/");
+        QDir().mkpath(gFormularPath);
+        gAppName = QStringLiteral("Vyx Group Tessaro");
+        gKasseActive = gRKSVActive = false;
+        gTSEActive = true;
+    }
+    ~FiscalSetupTest() override
+    {
+        gOpos.reset();
+        gDEPAT.reset();
+        SetRksvServices({});
+    }
+
+    void setRsvkActive(int value)
+    {
+        gFirmenDaten->Fields("RSVKActive") = value;
+        gFirmenDaten->Update();
+    }
+    // The Austrian mode with the unit the test holds.
+    void austrianUnit()
+    {
+        setRsvkActive(1);
+        SetRksvServices({[this] { return unit; }, [this] { ++imported; }});
+    }
+    QString ini(const QString &file, const QString &section, const QString &key) const
+    {
+        return gSystem->ReadProfileString(section, key, gFirmenPath + file);
+    }
+    QString config(const QString &section, const QString &key) const { return ini("Config.ini", section, key); }
+    void setConfig(const QString &section, const QString &key, const QString &value)
+    {
+        gSystem->WriteProfileString(section, key, value, gFirmenPath + "Config.ini");
+    }
+    QString depFile() const { return gFirmenPath + "dbDEP_" + gSystem->ComputerName() + ".mdb"; }
+    void addBooking()
+    {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegTyp, BelegNr, ZahlArt, Datum, Maschine) "
+                                            "VALUES ('BN', 1, 'BAR', ?, ?);"),
+                             {ado::Variant(QDate::currentDate().addDays(-3)), ado::Variant(gSystem->ComputerName())});
+    }
+
+    std::shared_ptr<FakeDepat> unit = std::make_shared<FakeDepat>();
+    int imported = 0;
+};
+
+const QString CountryQuestion = QStringLiteral("Wird die ausgewählte Firma in Österreich verwendet?");
+const QString RksvTitle = QStringLiteral("RKSV Sicherheitseinrichtung");
+
+} // namespace
+
+TEST_F(FiscalSetupTest, TheCountryQuestionIsAskedOnceAndStartsInGermanModeEitherWay)
+{
+    gSystem->WriteProfileString("BonDrucker", "Type", "Epson TM-T88", gFirmenPath + "OposConfig.ini");
+    for (const int answer : {vbNo, vbYes}) {
+        setRsvkActive(-1);
+        QFile::remove(depFile());
+        dialogs.expectMessage(gAppName, CountryQuestion, answer);
+        if (answer == vbYes)
+            dialogs.expectMessage(RksvTitle, QStringLiteral("ACHTUNG: Die Aktivierung der technischen Sicherheitseinrichtung"), vbOK);
+        SetupFiscalMode(QString());
+        const bool austria = answer == vbYes;
+        EXPECT_EQ(firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten"), QStringLiteral("0"));
+        EXPECT_EQ(config("TSE", "CountryCode"), austria ? QStringLiteral("AT") : QStringLiteral("DE"));
+        EXPECT_EQ(gCountryCode, config("TSE", "CountryCode"));
+        EXPECT_EQ(QFileInfo::exists(depFile()), austria);
+        EXPECT_EQ(ini("OposConfig.ini", "BonDrucker", "Type"), austria ? QStringLiteral("Deaktiviert") : QStringLiteral("Epson TM-T88"));
+        EXPECT_FALSE(gRKSVActive);
+        EXPECT_FALSE(gDEPAT);
+    }
+    // Asked: no question any more.
+    SetupFiscalMode(QString());
+    EXPECT_EQ(dialogs.requests().size(), 3u);
+}
+
+TEST_F(FiscalSetupTest, GermanRegisterBookingsNeedTheDeclaredExemption)
+{
+    setRsvkActive(0);
+    const struct
+    {
+        const char *value;
+        bool allowed;
+    } cases[] = {{"", false}, {"1", true}, {" 1 ", true}, {"0", false}, {"ja", false}};
+    for (const auto &c : cases) {
+        setConfig("GLOBAL", "EnabledNonTSEKasse", QString::fromLatin1(c.value));
+        SetupFiscalMode(QString());
+        EXPECT_EQ(gKasseActive, c.allowed) << '"' << c.value << '"';
+        EXPECT_FALSE(gRKSVActive);
+    }
+    ASSERT_TRUE(gOpos);
+    EXPECT_EQ(gOpos->ConfigFileName(), gFirmenPath + "OposConfig.ini");
+    EXPECT_EQ(gOpos->Printer()->TemplateFilename_Gutschein(), gFormularPath + "Gutschein_WinPrinter.crd");
+    EXPECT_EQ(gOpos->Printer()->TemplateFilename_KassenAbschluss(), gFormularPath + "KassenAbschluss_WinPrinter.lst");
+}
+
+TEST_F(FiscalSetupTest, ReceiptOutputTakesTheTseTemplatesAndTheDefaultFormSwitch)
+{
+    setRsvkActive(0);
+    SetupFiscalMode(QString());
+    // A template of the company in another letter case stays as it is.
+    QFile own(gFormularPath + "KASSENBONTSE_WINPRINTER.LST");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("eigene Vorlage");
+    own.close();
+
+    const struct
+    {
+        const char *stored;
+        bool formular;
+        const char *afterwards;
+    } cases[] = {{nullptr, false, "0"}, {"x", false, "0"}, {"0", false, "0"}, {" 1", true, "1"}};
+    for (const auto &c : cases) {
+        if (c.stored)
+            setConfig("GLOBAL", "TSEDefaultBelegFormular", QString::fromLatin1(c.stored));
+        SetupReceiptOutput();
+        EXPECT_EQ(gTSEDefaultBelegFormular, c.formular) << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(config("GLOBAL", "TSEDefaultBelegFormular").trimmed(), QString::fromLatin1(c.afterwards));
+    }
+    EXPECT_TRUE(gTSEActive);
+    EXPECT_TRUE(gOpos->TSE_Active());
+    EXPECT_EQ(gOpos->Printer()->TemplateFilename_Kassenbon(), gFormularPath + "KassenbonTSE_WinPrinter.lst");
+    const QStringList templates = QDir(gFormularPath).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(templates, (QStringList{"KASSENBONTSE_WINPRINTER.LST", "QuittungTSE.lst"}));
+    EXPECT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("eigene Vorlage"));
+}
+
+TEST_F(FiscalSetupTest, WithoutTheRksvModuleAnAustrianCompanyStartsWithTheRegisterClosed)
+{
+    setRsvkActive(1);
+    dialogs.expectMessage(RksvTitle, QStringLiteral("nicht zur Verfügung"), vbOK);
+    SetupFiscalMode(QString());
+    SetupReceiptOutput();
+    EXPECT_TRUE(gRKSVActive);
+    EXPECT_FALSE(gKasseActive);
+    EXPECT_FALSE(gTSEActive);
+    EXPECT_TRUE(gOpos->RSVK_Active());
+    EXPECT_FALSE(gOpos->TSE_Active());
+    EXPECT_FALSE(gOpos->RSVK_DefaultQRCodePicture().isNull());
+    EXPECT_EQ(gOpos->Printer()->TemplateFilename_Kassenbon(), gFormularPath + "Kassenbon_WinPrinter_AT.lst");
+    EXPECT_EQ(gOpos->Printer()->TemplateFilename_StartBeleg(), gFormularPath + "StartBeleg_AT.crd");
+    for (const char *name : {"Kassenbon_WinPrinter_AT.lst", "StartBeleg_AT.crd", "EndBeleg_AT.crd", "MonatsBeleg_AT.crd",
+                             "JahresBeleg_AT.crd", "Quittung_AT.lst", "KassenbonTSE_WinPrinter.lst", "QuittungTSE.lst"})
+        EXPECT_TRUE(QFileInfo::exists(gFormularPath + name)) << name;
+    EXPECT_EQ(config("RKSV", "SteuerSatz_Normal"), QStringLiteral("20"));
+}
+
+TEST_F(FiscalSetupTest, AnAustrianRegisterFollowsItsSignatureUnit)
+{
+    austrianUnit();
+
+    // No card: A2 with the unit's reason; key, rates and register ID are still set.
+    unit->initializes = false;
+    dialogs.expectMessage(RksvTitle, QStringLiteral("Keine Signaturkarte im Kartenleser."), vbOK);
+    SetupFiscalMode(QString());
+    EXPECT_TRUE(gRKSVActive);
+    EXPECT_FALSE(gKasseActive);
+    EXPECT_FALSE(unit->active);
+    EXPECT_EQ(unit->opened, 0);
+    EXPECT_EQ(config("RKSV", "AES-256"), QStringLiteral("NEU-ERZEUGT=="));
+    EXPECT_EQ(unit->kassenID, gSystem->ComputerName());
+    EXPECT_EQ(unit->rates[1], 20);
+    EXPECT_EQ(unit->rates[2], 10);
+
+    // Card present, a DEP that does not open: A3.
+    unit->initializes = true;
+    unit->opens = false;
+    unit->aesKey.clear();
+    setConfig("RKSV", "AES-256", QStringLiteral("  GESPEICHERT==  "));
+    dialogs.expectMessage(RksvTitle, QStringLiteral("Das System konnte das DEP - Datenerfassungsprotokoll nicht öffenen."), vbOK);
+    SetupFiscalMode(QString());
+    EXPECT_EQ(unit->aesKey, QStringLiteral("GESPEICHERT==")) << "a stored key is handed over, never replaced";
+    EXPECT_EQ(config("RKSV", "AES-256").trimmed(), QStringLiteral("GESPEICHERT=="));
+    EXPECT_FALSE(unit->active);
+    EXPECT_FALSE(gKasseActive);
+
+    // All well with a start receipt in the DEP; out of service keeps the register's flag.
+    unit->opens = true;
+    unit->outOfService = true;
+    SetupFiscalMode(QString());
+    EXPECT_TRUE(gKasseActive);
+    EXPECT_FALSE(unit->active);
+    EXPECT_TRUE(unit->startBeleg.isEmpty());
+}
+
+TEST_F(FiscalSetupTest, ANewAustrianRegisterGetsItsStartReceiptOrImportsEarlierBookings)
+{
+    austrianUnit();
+    unit->startBelegExists = false;
+    const QString p1 = QStringLiteral("erst nach Bestätigung des Startbeleges durch FinanzOnline");
+    const QString p2 = QStringLiteral("ob der Startbeleg nachgereicht werden kann.");
+
+    // No bookings: at once, with today's date.
+    dialogs.expectMessage(RksvTitle, p1, vbOK);
+    SetupFiscalMode(QStringLiteral("/IMPORT_RKSV"));
+    EXPECT_TRUE(unit->startBeleg.startsWith(GermanFormat::Format(QDate::currentDate(), QStringLiteral("dd.mm.yyyy"))));
+    EXPECT_TRUE(gKasseActive);
+
+    addBooking();
+    const struct
+    {
+        const char *commandLine;
+        int answer; // 0: no question
+        bool imports;
+    } cases[] = {{"/import_rksv", vbYes, true}, {"/IMPORT_RKSV", vbNo, false}, {"/IMPORT_RKSV /X", 0, false}, {"", 0, false}};
+    for (const auto &c : cases) {
+        unit->startBeleg.clear();
+        imported = 0;
+        if (c.answer)
+            dialogs.expectMessage(QStringLiteral("RKSV - Datenerfassungsprotokoll"), QStringLiteral("befinden sich 1 RKSV relevante Buchungen"),
+                                  c.answer);
+        dialogs.expectMessage(RksvTitle, c.imports ? p2 : p1, vbOK);
+        SetupFiscalMode(QString::fromLatin1(c.commandLine));
+        EXPECT_EQ(imported, c.imports ? 1 : 0) << c.commandLine;
+        EXPECT_EQ(unit->startBeleg.isEmpty(), c.imports) << c.commandLine;
+        EXPECT_TRUE(gKasseActive) << c.commandLine;
+    }
+}
