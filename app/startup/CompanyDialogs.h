@@ -6,7 +6,7 @@
 // result in gFirmenDatenDlg.bOK), the company selection (frmSelectFirma, result in
 // gSelectFirma) and the company data form in new-row mode for a database without a company
 // row (frmFirmenDaten, gFirmenDatenDlg.Mode -1, result in gFirmenDatenDlg.bOK). The start-up
-// installs them; one that is not installed is reported and ends the start without a company.
+// installs them; without one the start ends without a company.
 namespace mdlDezuzorurodu50 {
 
 struct CompanyDialogs

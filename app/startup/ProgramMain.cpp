@@ -21,6 +21,7 @@
 #include "frmSelectFirma.h"
 #include "frmSplash.h"
 #include "partners/staff/frmPersonalDetail.h"
+#include "shell/frmFirmenDaten.h"
 #include "shell/frmMDIMain.h"
 
 #include <CColor.h>
@@ -103,7 +104,7 @@ QString mehrzweckGutscheinHinweis()
 
 void installCompanyDialogs()
 {
-    CompanyDialogs dialogs = InstalledCompanyDialogs();
+    CompanyDialogs dialogs;
     dialogs.ShowFirmenAssistent = [] {
         frmFirmenAssistent wizard;
         wizard.exec();
@@ -111,6 +112,10 @@ void installCompanyDialogs()
     dialogs.ShowSelectFirma = [] {
         frmSelectFirma dialog;
         dialog.exec();
+    };
+    dialogs.ShowFirmenDaten = [] {
+        frmFirmenDaten form;
+        form.exec();
     };
     SetCompanyDialogs(std::move(dialogs));
 }
@@ -185,12 +190,8 @@ bool ensureCompanyRow()
     if (gFirmenDaten->RecordCount() != 0)
         return true;
     gFirmenDatenDlg = FirmenDatenDlgRecord{-1, false};
-    const CompanyDialogs &dialogs = InstalledCompanyDialogs();
-    if (dialogs.ShowFirmenDaten)
-        dialogs.ShowFirmenDaten();
-    else
-        showMessage(QStringLiteral("Die Eingabe der Firmendaten steht in dieser Version noch nicht zur Verfügung."),
-                    ui::vbInformation);
+    if (InstalledCompanyDialogs().ShowFirmenDaten)
+        InstalledCompanyDialogs().ShowFirmenDaten();
     if (gFirmenDatenDlg.bOK) {
         gFirmenDaten->Requery();
         return true;

@@ -60,6 +60,7 @@ protected:
     {
         QDir().mkpath(gBasePath + QStringLiteral("Firmen"));
         gSelectFirma = SelectFirmaRecord{};
+        gFirmenDatenDlg = FirmenDatenDlgRecord{};
     }
 
     // A company made from the templates; its database folder in the data root's "Firmen".

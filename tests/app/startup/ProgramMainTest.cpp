@@ -84,6 +84,7 @@ class ProgramMainTest : public StartupRun
 TEST_F(ProgramMainTest, AFirstStartMakesACompanyAndItsAdministratorAndOpensTheMainWindow)
 {
     bool selectionSeen = false;
+    bool companyDataSeen = false;
     bool administratorSeen = false;
     vyxtest::whenModalOpens([&](QWidget *wizard) {
         EXPECT_EQ(wizard->objectName(), QStringLiteral("frmFirmenAssistent"));
@@ -93,10 +94,14 @@ TEST_F(ProgramMainTest, AFirstStartMakesACompanyAndItsAdministratorAndOpensTheMa
                 EXPECT_EQ(selection->objectName(), QStringLiteral("frmSelectFirma"));
                 EXPECT_EQ(field(selection, "sevFirma")->text(), QStringLiteral("FEINKOST"));
                 EXPECT_TRUE(vyxtest::control<QCheckBox>(selection, QStringLiteral("chkShowDlg"))->isChecked());
-                vyxtest::whenModalOpens([&](QWidget *form) {
-                    administratorSeen = true;
-                    EXPECT_EQ(form->objectName(), QStringLiteral("frmPersonalDetail"));
-                    driveAdministrator(form);
+                vyxtest::whenModalOpens([&](QWidget *companyData) {
+                    companyDataSeen = true;
+                    vyxtest::whenModalOpens([&](QWidget *form) {
+                        administratorSeen = true;
+                        EXPECT_EQ(form->objectName(), QStringLiteral("frmPersonalDetail"));
+                        driveAdministrator(form);
+                    });
+                    driveCompanyData(companyData);
                 });
                 vyxtest::click(selection, QStringLiteral("cmdOK"));
             });
@@ -109,7 +114,8 @@ TEST_F(ProgramMainTest, AFirstStartMakesACompanyAndItsAdministratorAndOpensTheMa
     ASSERT_TRUE(runMain());
     EXPECT_TRUE(selectionSeen);
     EXPECT_TRUE(administratorSeen);
-    EXPECT_EQ(companyDataShown, 1);
+    EXPECT_TRUE(companyDataSeen);
+    EXPECT_EQ(firstValue(*gConnection, "SELECT Firma1 FROM tbFirmenDaten"), QStringLiteral("Feinkost Sonnenschein"));
 
     EXPECT_EQ(gFirmenName, QStringLiteral("FEINKOST"));
     EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "DefaultFirma", gBasePath + "Firmen.ini"), QStringLiteral("FEINKOST"));
@@ -181,7 +187,6 @@ TEST_F(ProgramMainTest, TheWizardCanConnectToADatabaseOrRestoreABackup)
         // Asked once; the Austrian mode begins only once the RKSV unit is switched on.
         EXPECT_FALSE(gRKSVActive) << c.name;
         EXPECT_EQ(gDatabasePath, c.expectedDatabase) << c.name;
-        EXPECT_EQ(companyDataShown, 0) << "the database holds its company row";
         EXPECT_EQ(firstValue(*gConnection, "SELECT LoginName FROM tbPersonal WHERE IsAdmin<>0"), QStringLiteral("Administrator"));
         endRun();
     }
@@ -229,8 +234,7 @@ TEST_F(ProgramMainTest, TheStartEndsWhereTheUserDeclines)
             vyxtest::click(selection, QStringLiteral("cmdOK"));
         });
     };
-    companyDataSaves = false;
-    openSelected([] {});
+    openSelected([] { vyxtest::whenModalOpens([](QWidget *form) { vyxtest::click(form, QStringLiteral("cmdCancel")); }); });
     dialogs.expectMessage(QStringLiteral("Es wurden keine Firmendaten angelegt. Das Programm wird beendet."), vbOK);
     EXPECT_FALSE(runMain());
     EXPECT_FALSE(gConnection);
@@ -238,8 +242,12 @@ TEST_F(ProgramMainTest, TheStartEndsWhereTheUserDeclines)
     endRun();
 
     // Administrator not created: M7.
-    companyDataSaves = true;
-    openSelected([] { vyxtest::whenModalOpens([](QWidget *form) { vyxtest::click(form, QStringLiteral("cmdCancel")); }); });
+    openSelected([] {
+        vyxtest::whenModalOpens([](QWidget *companyData) {
+            vyxtest::whenModalOpens([](QWidget *form) { vyxtest::click(form, QStringLiteral("cmdCancel")); });
+            driveCompanyData(companyData);
+        });
+    });
     dialogs.expectMessage(QStringLiteral("Es wurde kein Administrator Konto angelegt. Das Programm wird beendet."), vbOK);
     EXPECT_FALSE(runMain());
     EXPECT_FALSE(gConnection);

@@ -10,9 +10,12 @@
 #include "startup/SingleInstance.h"
 
 #include <CError.h>
+#include <CaptionEdit.h>
 #include <CSystem.h>
 #include <Connection.h>
 #include <Recordset.h>
+
+#include "ModalDriver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,21 +26,6 @@ namespace startuptest {
 StartupRun::StartupRun()
 {
     QDir(dataRoot()).removeRecursively();
-    mdlDezuzorurodu50::CompanyDialogs seam;
-    seam.ShowFirmenDaten = [this] {
-        ++companyDataShown;
-        EXPECT_EQ(gFirmenDatenDlg.Mode, -1);
-        if (!companyDataSaves)
-            return;
-        gFirmenDaten->AddNew();
-        gFirmenDaten->Fields("Firma1") = QStringLiteral("Feinkost Sonnenschein");
-        gFirmenDaten->Fields("Ort") = QStringLiteral("Kassel");
-        gFirmenDaten->Fields("RSVKActive") = -1;
-        gFirmenDaten->Fields("SPVersion") = 8;
-        gFirmenDaten->Update();
-        gFirmenDatenDlg.bOK = true;
-    };
-    mdlDezuzorurodu50::SetCompanyDialogs(seam);
     mdlDezuzorurodu50::SetProgramEndHandler([this] { ++programEnds; });
 }
 
@@ -99,6 +87,20 @@ frmMDIMain *StartupRun::mainWindow() const
             return main;
     }
     return nullptr;
+}
+
+void StartupRun::driveCompanyData(QWidget *form)
+{
+    EXPECT_EQ(form->objectName(), QStringLiteral("frmFirmenDaten"));
+    EXPECT_EQ(gFirmenDatenDlg.Mode, -1);
+    const std::pair<const char *, const char *> entries[] = {
+        {"sevFirma1", "Feinkost Sonnenschein"}, {"sevStrasse", "Marktplatz 3"}, {"sevPLZ", "34117"},
+        {"sevOrt", "Kassel"}, {"sevUstID", "DE123456789"}};
+    for (const auto &[name, value] : entries) {
+        if (auto *box = vyxtest::control<platform::ui::CaptionEdit>(form, QString::fromLatin1(name)))
+            box->setText(QString::fromUtf8(value));
+    }
+    vyxtest::click(form, QStringLiteral("cmdOK"));
 }
 
 QString StartupRun::config(const QString &section, const QString &key) const

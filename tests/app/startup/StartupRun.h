@@ -6,10 +6,8 @@ class frmMDIMain;
 
 namespace startuptest {
 
-// A whole start of the program in this process: the data root starts empty, the company
-// data form's new-row mode answers through the start-up's seam (it adds the row the form
-// saves), the end of the program is counted, and afterwards every window, object and lock
-// of the run is gone.
+// A whole start of the program in this process: the data root starts empty, the end of the
+// program is counted, and afterwards every window, object and lock of the run is gone.
 class StartupRun : public StartupTest
 {
 protected:
@@ -25,9 +23,9 @@ protected:
     // What the end of a run leaves: no main window, no open database, no instance lock.
     void endRun();
     QString config(const QString &section, const QString &key) const;
+    // The company data form in new-row mode, filled with what it requires and saved.
+    static void driveCompanyData(QWidget *form);
 
-    int companyDataShown = 0;
-    bool companyDataSaves = true;
     int programEnds = 0;
 };
 
