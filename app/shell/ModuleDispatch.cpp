@@ -30,6 +30,12 @@ bool IsRegistered(const QString &key)
     return table().count(key) > 0;
 }
 
+Opener Line(const QString &key)
+{
+    const auto found = table().find(key);
+    return found == table().end() ? Opener() : found->second;
+}
+
 bool Open(const QString &key, frmMDIMain &main)
 {
     const auto found = table().find(key);

@@ -31,6 +31,8 @@ using Opener = std::function<void(frmMDIMain &main)>;
 // Adds or replaces the line of key; an empty opener removes it. Keys compare exactly.
 void Register(const QString &key, Opener opener);
 bool IsRegistered(const QString &key);
+// The opener of key; empty when there is none.
+Opener Line(const QString &key);
 // Runs the line of key; false (and nothing done) when there is none.
 bool Open(const QString &key, frmMDIMain &main);
 

@@ -1,5 +1,6 @@
 #include "ModuleDispatch.h"
 #include "frmMDIMain.h"
+#include "frmSystemProtokoll.h"
 
 #include "common/TseHandOff.h"
 #include "partners/rights/frmRechte.h"
@@ -49,6 +50,7 @@ namespace ModuleDispatch {
 std::map<QString, Opener> ModuleLines()
 {
     std::map<QString, Opener> lines;
+    lines[QStringLiteral("GoBD_SysProtokoll")] = [](frmMDIMain &main) { ShowSystemProtokoll(main); };
     lines[QStringLiteral("RECHTE")] = [](frmMDIMain &main) { ShowRechte(&main); };
     lines[QStringLiteral("GoBD_TSE")] = [](frmMDIMain &) { mdlDezuzorurodu50::ExportTSEDaten(); };
     return lines;
