@@ -10,7 +10,9 @@
 #include "common/Globals.h"
 #include "common/PassOver_p.h"
 #include "common/ShellRoutines.h"
+#include "common/TseHandOff.h"
 #include "partners/rights/Rechte.h"
+#include "startup/DEPAT.h"
 #include "startup/StartupSupport.h"
 
 #include <Button.h>
@@ -486,6 +488,13 @@ void frmLogin::LoginUser(const QString &entry)
         } else {
             navBar->SelectGroup(QString::fromLatin1(MainNavigation::Groups::Stammdaten));
             ModuleDispatch::Open(QString::fromLatin1(ModuleDispatch::Keys::DisabledKasse), m_main);
+        }
+        if (gRKSVActive) {
+            // Without a signature unit the register is as blocked as with an inactive one.
+            if (!gDEPAT)
+                mdlDezuzorurodu50::ShowRKSVMeldung(false);
+            else if (!gDEPAT->Active())
+                mdlDezuzorurodu50::ShowRKSVMeldung(gDEPAT->AusserBetrieb());
         }
         m_main.ShowPanel(true);
         frmMDIMain::UnloadForm(this);

@@ -213,8 +213,19 @@ void frmMDIMain::buildToolBar()
     popHelp->AddTool(QStringLiteral("HelpImport"));
 }
 
+void frmMDIMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window's start runs when it first shows, unless its opener ran it before.
+    if (!m_loaded)
+        Form_Load();
+}
+
 void frmMDIMain::Form_Load()
 {
+    if (m_loaded)
+        return;
+    m_loaded = true;
     PassOver([this] { InitGUI(); });
     PassOver([this] {
         m_toolBar->Tools(QStringLiteral("HelpWeb"))->setCaption(QStringLiteral("Ihr Fachhandelspartner im Internet"));
@@ -573,6 +584,8 @@ void frmMDIMain::Form_QueryUnload(bool &cancel)
         platform::ui::DoEvents();
     });
     PassOver([] { mdlDezuzorurodu50::CloseDatabases(); });
+    if (gRKSVActive)
+        gDEPAT.reset();
     if (loginLoaded && gShowBackupDialog && !gSQLServerActive
         && ModuleDispatch::IsRegistered(QString::fromLatin1(ModuleDispatch::Keys::Backup))) {
         PassOver([this] {

@@ -56,6 +56,7 @@ public:
 
     // The window's start: colours, help menu, navigation hidden, caption with the schema
     // version, then the login window. Each step on its own; a failing step is passed over.
+    // Runs once: when the window first shows, or earlier when called.
     void Form_Load();
     // Colours of gColor and the company name on the company button; callable at any time.
     void InitGUI() override;
@@ -101,6 +102,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -124,4 +126,5 @@ private:
     std::unique_ptr<print::ReportEngine> m_mainLabel;
     std::unique_ptr<platform::ui::CommonDialog> m_mainDlg;
     bool m_bResetStart = false;
+    bool m_loaded = false;
 };

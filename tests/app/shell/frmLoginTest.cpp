@@ -8,6 +8,7 @@
 #include "shell/MainNavigation.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDIMain.h"
+#include "startup/DEPAT.h"
 
 #include <Button.h>
 #include <CSystem.h>
@@ -286,6 +287,68 @@ TEST_F(LoginTest, WithoutRegisterBookingsTheDisabledNoticeOpens)
     EXPECT_EQ(registers, 0);
     EXPECT_EQ(main->mainNavBar()->selectedGroup()->key(), QString::fromLatin1(MainNavigation::Groups::Stammdaten));
     EXPECT_FALSE(main->mainNavBar()->isHidden());
+}
+
+// The RKSV unit as the sign-in and the close see it.
+class DepatDouble : public DEPAT
+{
+public:
+    void setSQLServerActive(bool) override {}
+    bool Initialize() override { return true; }
+    QString ErrorMessage() const override { return QString(); }
+    void SetAesKey(const QString &) override {}
+    QString GetAesKey() override { return QString(); }
+    QString KassenID() const override { return QStringLiteral("KASSE1"); }
+    void setKassenID(const QString &) override {}
+    void setSteuerSatz_Null(double) override {}
+    void setSteuerSatz_Normal(double) override {}
+    void setSteuerSatz_Ermaessigt1(double) override {}
+    void setSteuerSatz_Ermaessigt2(double) override {}
+    void setSteuerSatz_Besonders(double) override {}
+    void OpenDEP() override {}
+    bool DEPIsOpen() const override { return true; }
+    bool StartBelegExist() const override { return true; }
+    void CreateStartBeleg(const QString &, const QString &) override {}
+    bool Active() const override { return active; }
+    void setActive(bool on) override { active = on; }
+    bool AusserBetrieb() const override { return ausserBetrieb; }
+    bool active = false;
+    bool ausserBetrieb = false;
+};
+
+TEST_F(LoginTest, InAustrianModeTheSignInWarnsWhileTheUnitIsNotActive)
+{
+    gRKSVActive = true;
+    struct Case
+    {
+        std::shared_ptr<DepatDouble> unit;
+        const char *warning; // nullptr: none
+    };
+    auto active = std::make_shared<DepatDouble>();
+    active->active = true;
+    auto outOfService = std::make_shared<DepatDouble>();
+    outOfService->ausserBetrieb = true;
+    const Case cases[] = {
+        {nullptr, "Die RKSV Sicherheitseinrichtung steht im Moment nicht zur Verfügung."},
+        {std::make_shared<DepatDouble>(), "Die RKSV Sicherheitseinrichtung steht im Moment nicht zur Verfügung."},
+        {outOfService, "Die RKSV Sicherheitseinrichtung wurde Ausser Betrieb genommen."},
+        {active, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.warning ? c.warning : "active");
+        gDEPAT = c.unit;
+        auto main = startMain();
+        if (c.warning)
+            dialogs.expectMessage(QStringLiteral("RKSV Meldung"), QString::fromUtf8(c.warning), platform::ui::vbOK);
+        signInAs(*main, QStringLiteral("anna"), QStringLiteral("1111"));
+        EXPECT_EQ(signedIn(), QStringLiteral("anna"));
+        main.reset();
+        flushDeletes();
+    }
+    // Closing the program releases the unit.
+    auto main = startMain();
+    EXPECT_TRUE(main->close());
+    EXPECT_FALSE(gDEPAT);
 }
 
 TEST_F(LoginTest, BackupFolderIsTakenOnlyWhenItExists)

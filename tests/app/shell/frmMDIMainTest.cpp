@@ -114,6 +114,8 @@ TEST_F(MainWindowTest, NavigationShowsWhatCountryAndInstallationAllow)
         gKasseActive = c.kasse;
         gRKSVActive = c.rksv;
         gVMPInstalled = c.vmp;
+        if (c.rksv) // there is no signature unit here
+            dialogs.expectMessage(QStringLiteral("RKSV Meldung"), QStringLiteral("nicht zur Verfügung"), platform::ui::vbOK);
         auto main = signedInMain();
         platform::ui::NavBar *bar = main->mainNavBar();
         EXPECT_FALSE(bar->isHidden());
