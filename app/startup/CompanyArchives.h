@@ -65,9 +65,10 @@ platform::zip::ZipStatus AddSystemFiles(const QString &archivePath, const QStrin
 // Unpacks every entry of the archive below targetFolder (made when missing), replacing
 // files of the same name. Nothing reaches targetFolder until the whole archive is unpacked
 // into a temporary folder and every database in it passes SQLite's integrity check; then
-// the files move in, and old journals beside a replaced database are removed first, so
-// that they are never applied to the restored file. A failure leaves targetFolder as it
-// was; the status message says why.
+// the files move in by renaming, and old journals beside a replaced database are removed
+// first, so that they are never applied to the restored file. An archive that is damaged,
+// unsafe or opens with another password leaves targetFolder as it was; the status message
+// says why.
 platform::zip::ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder,
                                     const Progress &progress);
 

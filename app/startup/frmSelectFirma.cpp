@@ -31,7 +31,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -596,12 +595,6 @@ void frmSelectFirma::cmdConfigPath_Click()
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmSelectFirma.cmdConfigPath_Click"));
     }
-}
-
-void frmSelectFirma::closeEvent(QCloseEvent *event)
-{
-    // Closed any other way the record stays as the loader set it.
-    QDialog::closeEvent(event);
 }
 
 void frmSelectFirma::reject()

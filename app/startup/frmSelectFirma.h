@@ -44,7 +44,6 @@ public:
     void cmdConfigPath_Click();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
 private:
