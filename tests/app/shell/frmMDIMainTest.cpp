@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, StockTakingAndDatevHintsAskForNoRights)
 
 TEST_F(MainWindowTest, CompanyDataAndSettingsRefreshWhatTheyChanged)
 {
-    gConnection->Execute(QStringLiteral("INSERT INTO tbFirmenDaten (Firma1) VALUES ('Alt');"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbFirmenDaten (Firma1, SPVersion) VALUES ('Alt', 13);"));
     gFirmenDaten = std::make_shared<ado::Recordset>();
     gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection);
     setLine(QStringLiteral("FIRMENDATEN"), [](frmMDIMain &) {
@@ -229,6 +229,7 @@ TEST_F(MainWindowTest, CompanyDataAndSettingsRefreshWhatTheyChanged)
     });
     countingLine(QStringLiteral("VMPMELDUNG"));
     auto main = signedInMain();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Vyx Group Tessaro - DB Version: 13"));
     gRechte[Rechte::FirmenDaten] = true;
     gRechte[Rechte::ProgrammSetup] = true;
     click(*main, "FIRMENDATEN");
@@ -248,6 +249,20 @@ TEST_F(MainWindowTest, CompanyDataAndSettingsRefreshWhatTheyChanged)
               QStringLiteral("       Müller & Söhne"));
     EXPECT_EQ(first->painted, 1);
     EXPECT_EQ(after->painted, 0);
+}
+
+TEST_F(MainWindowTest, AfterTheRightsWindowTheUserListStaysOnTheSignedInUser)
+{
+    auto main = startMain();
+    signInAs(*main, QStringLiteral("paula"), QStringLiteral("3333"));
+    flushDeletes();
+    gRechte[Rechte::SystemRechte] = true;
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmRechte"));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    click(*main, "RECHTE");
+    EXPECT_EQ(gUser->Fields(QStringLiteral("LoginName")).Value().toString(), QStringLiteral("paula"));
 }
 
 TEST_F(MainWindowTest, ErrorsOfALineAreReportedExceptAMissingMember)
