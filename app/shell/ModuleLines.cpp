@@ -1,5 +1,8 @@
 #include "ModuleDispatch.h"
+#include "frmAbout.h"
+#include "frmFirmenDaten.h"
 #include "frmMDIMain.h"
+#include "frmProgrammSetting.h"
 #include "frmSystemProtokoll.h"
 
 #include "common/TseHandOff.h"
@@ -41,8 +44,6 @@
 //                         "DEP Datenprotokoll..." and frmRSVKDEP as dialog
 //   RSVK_AusserBetrieb    the out-of-service sequence of the RKSV unit; it reports success
 //                         only when the end receipt was really created, then disables the item
-//   FIRMENDATEN           frmFirmenDaten as dialog (gFirmenDatenDlg is preset)
-//   SETTINGS              frmProgrammSetting as dialog
 //   OPOS                  frmMDIMain.ShowOposConfigDialog
 // and the windows of ModuleDispatch::Keys.
 namespace ModuleDispatch {
@@ -50,6 +51,9 @@ namespace ModuleDispatch {
 std::map<QString, Opener> ModuleLines()
 {
     std::map<QString, Opener> lines;
+    lines[QString::fromLatin1(Keys::About)] = [](frmMDIMain &main) { frmAbout(&main).exec(); };
+    lines[QStringLiteral("FIRMENDATEN")] = [](frmMDIMain &main) { frmFirmenDaten(&main).exec(); };
+    lines[QStringLiteral("SETTINGS")] = [](frmMDIMain &main) { frmProgrammSetting(&main).exec(); };
     lines[QStringLiteral("GoBD_SysProtokoll")] = [](frmMDIMain &main) { ShowSystemProtokoll(main); };
     lines[QStringLiteral("RECHTE")] = [](frmMDIMain &main) { ShowRechte(&main); };
     lines[QStringLiteral("GoBD_TSE")] = [](frmMDIMain &) { mdlDezuzorurodu50::ExportTSEDaten(); };
