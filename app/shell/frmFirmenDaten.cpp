@@ -76,6 +76,15 @@ void requeryFirmenDaten()
 
 } // namespace
 
+bool ShowFirmenDaten(QWidget *owner, short mode)
+{
+    gFirmenDatenDlg.Mode = mode;
+    gFirmenDatenDlg.bOK = false;
+    frmFirmenDaten form(owner);
+    form.exec();
+    return gFirmenDatenDlg.bOK;
+}
+
 frmFirmenDaten::frmFirmenDaten(QWidget *owner)
     : QDialog(owner)
 {

@@ -22,6 +22,8 @@ namespace VyxWizardControls { class WizardPane; }
 // the box stays disabled. Every way out requeries gFirmenDaten. There is no close box and no
 // default button: Enter never saves.
 //
+// ShowFirmenDaten below is the whole opening sequence for callers that want it in one call.
+//
 // Controls: wizPane, the seventeen fields sevFirma1 ... sevBIC, sevRegister with the tab
 // "Finanzdaten", lblInfo, chkVKBrutto, chkEnabledBestand, chkRKSVAktiv, cmdKelvane, cmdOK,
 // cmdCancel.
@@ -77,3 +79,7 @@ private:
     platform::ui::Button *m_cmdOK;
     platform::ui::Button *m_cmdCancel;
 };
+
+// Sets gFirmenDatenDlg (Mode = mode, bOK False), shows the form modally with owner and gives
+// back bOK: whether the row was saved.
+bool ShowFirmenDaten(QWidget *owner, short mode);

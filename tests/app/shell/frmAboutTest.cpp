@@ -1,4 +1,5 @@
 #include "common/Globals.h"
+#include "shell/ModuleDispatch.h"
 #include "shell/frmAbout.h"
 
 #include <CColor.h>
@@ -54,6 +55,14 @@ TEST_F(AboutTest, OpensWithItsDesignTitleWithoutTheErrorObject)
               QStringLiteral("Informationen zum Produkt..."));
     const int result = vyxtest::execDriven(dialog, [](QDialog &d) { vyxtest::click(&d, QStringLiteral("cmdCancel")); });
     EXPECT_EQ(result, QDialog::Rejected);
+}
+
+// The main window reaches the three windows through its module table.
+TEST(ShellFormLines, AboutCompanyDataAndSettingsAreInTheModuleTable)
+{
+    for (const QString &key : {QString::fromLatin1(ModuleDispatch::Keys::About), QStringLiteral("FIRMENDATEN"),
+                              QStringLiteral("SETTINGS")})
+        EXPECT_TRUE(ModuleDispatch::IsRegistered(key)) << key.toStdString();
 }
 
 } // namespace
