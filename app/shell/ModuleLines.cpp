@@ -1,10 +1,7 @@
 #include "ModuleDispatch.h"
 #include "frmAbout.h"
 #include "frmFirmenDaten.h"
-#include "frmAbout.h"
-#include "frmFirmenDaten.h"
 #include "frmMDIMain.h"
-#include "frmProgrammSetting.h"
 #include "frmProgrammSetting.h"
 #include "frmSystemProtokoll.h"
 
@@ -54,9 +51,6 @@ namespace ModuleDispatch {
 std::map<QString, Opener> ModuleLines()
 {
     std::map<QString, Opener> lines;
-    lines[QString::fromLatin1(Keys::About)] = [](frmMDIMain &main) { frmAbout(&main).exec(); };
-    lines[QStringLiteral("FIRMENDATEN")] = [](frmMDIMain &main) { frmFirmenDaten(&main).exec(); };
-    lines[QStringLiteral("SETTINGS")] = [](frmMDIMain &main) { frmProgrammSetting(&main).exec(); };
     lines[QString::fromLatin1(Keys::About)] = [](frmMDIMain &main) { frmAbout(&main).exec(); };
     lines[QStringLiteral("FIRMENDATEN")] = [](frmMDIMain &main) { frmFirmenDaten(&main).exec(); };
     lines[QStringLiteral("SETTINGS")] = [](frmMDIMain &main) { frmProgrammSetting(&main).exec(); };
