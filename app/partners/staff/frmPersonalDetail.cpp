@@ -9,6 +9,7 @@
 #include "common/RightsCatalogue.h"
 #include "common/TouchInput.h"
 #include "partners/rights/Rechte.h"
+#include "shell/frmMDIMain.h"
 
 #include <Button.h>
 #include <CColor.h>
@@ -70,11 +71,14 @@ void information(const QString &text)
     platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
 }
 
-// The main window's common file dialog: its folder and filter stay between uses.
+// The main window's common file dialog, whose folder and filter stay between uses; without
+// a main window (a dialog shown on its own) one of this dialog's own.
 platform::ui::CommonDialog &mainDlg()
 {
-    static platform::ui::CommonDialog dialog;
-    return dialog;
+    if (frmMDIMain *main = frmMDIMain::instance())
+        return main->mainDlg();
+    static platform::ui::CommonDialog own;
+    return own;
 }
 
 platform::ui::CaptionEdit *field(QWidget *parent, const QString &name, const QString &caption, int maxLength)

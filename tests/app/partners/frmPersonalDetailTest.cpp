@@ -4,8 +4,10 @@
 #include "common/Globals.h"
 #include "partners/staff/PersonalPicture.h"
 #include "partners/staff/frmPersonalDetail.h"
+#include "shell/frmMDIMain.h"
 
 #include <CaptionEdit.h>
+#include <CommonDialog.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -520,6 +522,13 @@ TEST_F(PersonalDetailTest, ChosenPictureIsCopiedIntoThePictureFolderOnce)
     dialogs.expectOpenFile(std::nullopt);
     bild->ClickButton();
     EXPECT_EQ(bild->text(), QStringLiteral("anna.jpg"));
+
+    // With a main window its shared file dialog is the one used, and keeps the choice.
+    frmMDIMain main;
+    dialogs.expectOpenFile(outside + QStringLiteral("bert.jpg"));
+    bild->ClickButton();
+    EXPECT_EQ(main.mainDlg().fileName(), outside + QStringLiteral("bert.jpg"));
+    EXPECT_EQ(main.mainDlg().dialogTitle(), QStringLiteral("Grafik auswählen..."));
 }
 
 TEST_F(PersonalDetailTest, PictureNameFromTheDatabaseOpensOnlyAnImageInThePictureFolder)
