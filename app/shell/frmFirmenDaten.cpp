@@ -27,7 +27,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,11 +60,6 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, b
     box->setObjectName(QString::fromLatin1(name));
     box->setChecked(checked);
     return box;
-}
-
-QString textOf(const ado::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? QString() : value.toString();
 }
 
 void requeryFirmenDaten()
@@ -270,9 +264,7 @@ void frmFirmenDaten::InitGUI()
     PassOver([&] { m_cmdKelvane->hide(); });
     if (color) {
         PassOver([&] { platform::ui::SetForeColor(m_lblInfo, color->ButtonForeColor()); });
-        for (platform::ui::CaptionEdit *text : {m_sevFirma1, m_sevFirma2, m_sevStrasse, m_sevPLZ, m_sevOrt, m_sevLand,
-                                                 m_sevTelefon, m_sevTelefax, m_sevInternet, m_sevEMail, m_sevSignatur,
-                                                 m_sevUstID, m_sevBank, m_sevBLZ, m_sevKontoNr, m_sevIBAN, m_sevBIC})
+        for (platform::ui::CaptionEdit *text : textFields())
             PassOver([&] { color->SetSevEingabeColor(text, 3, true); });
     }
     for (QCheckBox *box : {m_chkVKBrutto, m_chkEnabledBestand, m_chkRKSVAktiv}) {
@@ -295,15 +287,17 @@ void frmFirmenDaten::LoadFirmenDaten()
     try {
         const std::shared_ptr<ado::Recordset> row = ShellForms::CompanyRow(Source);
         row->Requery();
+        const auto value = [&row](const char *column) {
+            return mdlDezuzorurodu50::GetFieldValue(row->Fields(QString::fromLatin1(column)));
+        };
         const QList<platform::ui::CaptionEdit *> texts = textFields();
         for (int i = 0; i < texts.size(); ++i)
-            texts[i]->setText(textOf(mdlDezuzorurodu50::GetFieldValue(row->Fields(QString::fromLatin1(Columns[i])))));
-        m_chkVKBrutto->setChecked(mdlDezuzorurodu50::GetFieldValue(row->Fields(QStringLiteral("VKBrutto"))).toLongLong() != 0);
-        m_chkEnabledBestand->setChecked(
-            mdlDezuzorurodu50::GetFieldValue(row->Fields(QStringLiteral("EnabledBestand"))).toLongLong() != 0);
+            texts[i]->setText(ShellForms::TextOf(value(Columns[i])));
+        m_chkVKBrutto->setChecked(value("VKBrutto").toLongLong() != 0);
+        m_chkEnabledBestand->setChecked(value("EnabledBestand").toLongLong() != 0);
         // Enabled state first: the box's handler acts only on an enabled box, so loading a
         // company that is already activated never asks the activation question.
-        const qint64 rksv = mdlDezuzorurodu50::GetFieldValue(row->Fields(QStringLiteral("RSVKActive"))).toLongLong();
+        const qint64 rksv = value("RSVKActive").toLongLong();
         const bool activated = rksv != -1 && rksv != 0;
         m_chkRKSVAktiv->setEnabled(!activated);
         m_chkRKSVAktiv->setChecked(activated);

@@ -111,11 +111,6 @@ QLabel *picture(QWidget *parent, const QString &theme, QStyle::StandardPixmap fa
     return label;
 }
 
-QString textOf(const ado::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? QString() : value.toString();
-}
-
 // A Boolean column that counts as on unless it holds False.
 bool onUnlessFalse(const ado::Variant &value)
 {
@@ -176,7 +171,8 @@ frmProgrammSetting::frmProgrammSetting(QWidget *owner)
         layout->addLayout(row);
         return box;
     };
-    m_chkShowDlgFirma = labelled(tab, global, "chkShowDlgFirma", 0, QStringLiteral("Programm mit Firmenauswahl Dialog starten"));
+    m_chkShowDlgFirma = labelled(tab, global, "chkShowDlgFirma", 0,
+                                 QStringLiteral("Programm mit Firmenauswahl Dialog starten"));
     m_chkCompressOrderDB = labelled(tab, global, "chkCompressOrderDB", 1,
                                     QStringLiteral("Lokale Buchungsdatenbank beim Start komprimieren"));
     m_chkCompressGlobalDB = labelled(tab, global, "chkCompressGlobalDB", 2,
@@ -473,10 +469,10 @@ void frmProgrammSetting::LoadSettings()
     PassOver([&] { m_sevGSSteuerSatz->setValue(column("GS_SteuerSatz")); });
 
     if (gTSEActive) {
-        PassOver([&] { m_sevDR_Url->setText(textOf(column("DR_SoapUrl"))); });
-        PassOver([&] { m_sevDR_LoginEMail->setText(textOf(column("DR_LoginEMail"))); });
-        PassOver([&] { m_sevDR_LoginPWD->setText(InstallationSecret::Reveal(textOf(column("DR_LoginPWD")))); });
-        PassOver([&] { m_sevDR_VertragNr->setText(textOf(column("DR_VertragNr"))); });
+        PassOver([&] { m_sevDR_Url->setText(ShellForms::TextOf(column("DR_SoapUrl"))); });
+        PassOver([&] { m_sevDR_LoginEMail->setText(ShellForms::TextOf(column("DR_LoginEMail"))); });
+        PassOver([&] { m_sevDR_LoginPWD->setText(InstallationSecret::Reveal(ShellForms::TextOf(column("DR_LoginPWD")))); });
+        PassOver([&] { m_sevDR_VertragNr->setText(ShellForms::TextOf(column("DR_VertragNr"))); });
         PassOver([&] { m_chkDR_SendLangText->setChecked(onUnlessFalse(column("DR_SendLangText"))); });
         PassOver([&] { m_chkDR_SendZusatz->setChecked(onUnlessFalse(column("DR_SendZusatz"))); });
         PassOver([&] { m_sevTSEDefaultBelegTyp->setListIndex(gTSEDefaultBelegFormular ? 1 : 0); });
@@ -495,7 +491,7 @@ void frmProgrammSetting::LoadWarenGruppen()
                 gConnection, ado::adOpenStatic, ado::adLockBatchOptimistic);
         while (!rs.Eof()) {
             // Articles without a group form no entry: ticket printing needs a real group.
-            const QString gruppe = textOf(rs.Fields(QStringLiteral("WarenGruppe")).Value());
+            const QString gruppe = ShellForms::TextOf(rs.Fields(QStringLiteral("WarenGruppe")).Value());
             if (!gruppe.isEmpty())
                 m_sevTicketDruckWarengruppe->AddItem(gruppe);
             rs.MoveNext();

@@ -78,7 +78,8 @@ TEST_F(FirmenDatenTest, EditModeShowsTheRowAndSavesEveryFieldTrimmed)
     EXPECT_EQ(column(QStringLiteral("EnabledBestand")), QStringLiteral("1"));
     EXPECT_FALSE(flag(QStringLiteral("CleanUp")));
     EXPECT_EQ(column(QStringLiteral("RSVKActive")), QStringLiteral("0"));
-    EXPECT_EQ(protokoll(), QStringList{QStringLiteral("Firmendaten|Datensatzänderung|Die Stammdaten der Firma wurden verändert")});
+    EXPECT_EQ(protokoll(),
+              QStringList{QStringLiteral("Firmendaten|Datensatzänderung|Die Stammdaten der Firma wurden verändert")});
     // The closing re-read the row: the program sees the saved values at once.
     EXPECT_EQ(gFirmenDaten->Fields(QStringLiteral("Firma2")).Value().toString(), QStringLiteral("Filiale Nord"));
 }

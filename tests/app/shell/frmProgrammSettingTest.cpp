@@ -225,7 +225,8 @@ TEST_F(ProgrammSettingTest, TicketListsFromProductGroupsAndTemplateFolder)
     addArtikel(QStringLiteral("4000003"), 1, 0);
     addArtikel(QStringLiteral("4000004"), 1, 0);
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET WarenGruppe='Getränke' WHERE EAN='4000001';"));
-    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET WarenGruppe='Backwaren' WHERE EAN IN ('4000002', '4000003');"));
+    gConnection->Execute(
+        QStringLiteral("UPDATE tbArtikel SET WarenGruppe='Backwaren' WHERE EAN IN ('4000002', '4000003');"));
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET WarenGruppe=NULL WHERE EAN='4000004';"));
     const QString folder = gFormularPath + QStringLiteral("Artikel/");
     QDir().mkpath(folder);
