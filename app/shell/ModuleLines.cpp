@@ -7,6 +7,10 @@
 
 #include "common/TseHandOff.h"
 #include "partners/rights/frmRechte.h"
+#include "startup/frmBackup.h"
+#include "startup/frmDisabledKasse.h"
+
+#include <Windows.h>
 
 #include <map>
 
@@ -57,6 +61,19 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("GoBD_SysProtokoll")] = [](frmMDIMain &main) { ShowSystemProtokoll(main); };
     lines[QStringLiteral("RECHTE")] = [](frmMDIMain &main) { ShowRechte(&main); };
     lines[QStringLiteral("GoBD_TSE")] = [](frmMDIMain &) { mdlDezuzorurodu50::ExportTSEDaten(); };
+    lines[QString::fromLatin1(Keys::Backup)] = [](frmMDIMain &) {
+        auto *backup = new frmBackup;
+        backup->setAttribute(Qt::WA_DeleteOnClose);
+        backup->show();
+    };
+    lines[QString::fromLatin1(Keys::DisabledKasse)] = [](frmMDIMain &main) {
+        auto *notice = qobject_cast<frmDisabledKasse *>(platform::ui::FormByName(QStringLiteral("frmDisabledKasse")));
+        if (!notice) {
+            notice = new frmDisabledKasse;
+            notice->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        main.ShowModule(notice);
+    };
     return lines;
 }
 

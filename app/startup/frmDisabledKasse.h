@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Windows.h>
+
 #include <QWidget>
 
 class QCheckBox;
@@ -11,9 +13,9 @@ namespace VyxWizardControls { class WizardPane; }
 // window, while register bookings are not allowed. It explains the German TSE obligation and
 // lets the user switch the register on for the company (Config.ini [GLOBAL]
 // EnabledNonTSEKasse "1") by declaring an exemption; the program then ends and the switch
-// takes effect at the next start.
+// takes effect at the next start. A change of the colour scheme repaints it through InitGUI.
 // Controls: wizPane, Label1, lblInfoText, chkAccept, CmdAccept.
-class frmDisabledKasse : public QWidget
+class frmDisabledKasse : public QWidget, public platform::ui::InitGuiForm
 {
     Q_OBJECT
 public:
@@ -21,7 +23,7 @@ public:
     ~frmDisabledKasse() override;
 
     void Form_Load();
-    void InitGUI();
+    void InitGUI() override;
     void Form_Resize();
     void chkAccept_Click();
     void CmdAccept_Click();

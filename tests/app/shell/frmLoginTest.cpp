@@ -391,6 +391,7 @@ TEST_F(LoginTest, OnAServerDatabaseThereIsNoBackupTab)
 TEST_F(LoginTest, TheBackupButtonClosesTheMainWindowForTheBackup)
 {
     gShowBackupDialog = true;
+    setLine(QString::fromLatin1(ModuleDispatch::Keys::Backup), {});
     auto main = startMain();
     frmLogin *login = loginOf(*main);
     // Without the backup window there is nothing to start.

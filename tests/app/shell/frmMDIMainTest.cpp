@@ -318,6 +318,8 @@ TEST_F(MainWindowTest, ClosingEndsFromTheLoginScreenWithTheBackupOfAFileDatabase
         {true, true, false, 0}, // signed in, no other window: ends at once
     };
     const QString database = gConnection->ConnectionString();
+    // The sign-in opens no notice in place of the register here.
+    countingLine(QString::fromLatin1(ModuleDispatch::Keys::DisabledKasse));
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.signedIn << c.showBackup << c.sqlServer);
         if (!gConnection) {

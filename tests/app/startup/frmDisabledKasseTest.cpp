@@ -2,6 +2,8 @@
 
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
+#include "shell/ModuleDispatch.h"
+#include "shell/frmMDIMain.h"
 #include "startup/frmDisabledKasse.h"
 
 #include <CSystem.h>
@@ -11,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QCoreApplication>
 
 using namespace startuptest;
@@ -66,4 +73,29 @@ TEST_F(DisabledKasseTest, TheDeclarationSwitchesTheRegisterOnForTheNextStart)
     EXPECT_EQ(config("GLOBAL", "EnabledNonTSEKasse"), "1");
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(gConnection) << "the databases are closed before the end";
+}
+
+TEST_F(DisabledKasseTest, TheMainWindowOpensTheNoticeAndTheBackupThroughItsModuleTable)
+{
+    frmMDIMain main;
+    ASSERT_TRUE(ModuleDispatch::Open(QString::fromLatin1(ModuleDispatch::Keys::DisabledKasse), main));
+    ASSERT_TRUE(ModuleDispatch::Open(QString::fromLatin1(ModuleDispatch::Keys::DisabledKasse), main));
+    const QList<QMdiSubWindow *> children = main.mdiArea()->subWindowList();
+    ASSERT_EQ(children.size(), 1) << "a notice already open comes to the front";
+    EXPECT_EQ(children[0]->widget()->objectName(), "frmDisabledKasse");
+    EXPECT_TRUE(children[0]->isMaximized());
+
+    ASSERT_TRUE(ModuleDispatch::Open(QString::fromLatin1(ModuleDispatch::Keys::Backup), main));
+    QPointer<QWidget> backup;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "frmBackup" && window->isVisible())
+            backup = window;
+    }
+    ASSERT_TRUE(backup);
+    EXPECT_TRUE(backup->isVisible());
+    EXPECT_FALSE(static_cast<QDialog *>(backup.data())->isModal());
+    vyxtest::click(backup, "cmdCancel");
+    EXPECT_EQ(programEnds, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(backup.isNull()) << "the window goes when it closes";
 }
