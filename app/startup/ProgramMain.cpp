@@ -113,10 +113,7 @@ void installCompanyDialogs()
         frmSelectFirma dialog;
         dialog.exec();
     };
-    dialogs.ShowFirmenDaten = [] {
-        frmFirmenDaten form;
-        form.exec();
-    };
+    dialogs.ShowFirmenDaten = [] { ShowFirmenDaten(nullptr, gFirmenDatenDlg.Mode); };
     SetCompanyDialogs(std::move(dialogs));
 }
 
