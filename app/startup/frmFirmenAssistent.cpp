@@ -15,7 +15,6 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
-#include <GermanFormat.h>
 #include <Twips.h>
 #include <Windows.h>
 #include <WizardCtl.h>
@@ -29,7 +28,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include <DatabaseFile.h>
 #include <DialogSeam.h>
 #include <Error.h>
-#include <GermanFormat.h>
 #include <ProgressBar.h>
 #include <Twips.h>
 #include <Windows.h>
@@ -24,13 +23,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include <DatabaseFile.h>
 #include <DialogSeam.h>
 #include <Error.h>
-#include <GermanFormat.h>
 #include <ProgressBar.h>
 #include <SystemSeam.h>
 #include <TabStrip.h>
@@ -37,7 +36,6 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QVBoxLayout>
-
 
 namespace {
 
