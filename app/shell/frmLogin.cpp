@@ -5,6 +5,7 @@
 #include "ModuleDispatch.h"
 #include "frmMDIMain.h"
 
+#include "common/Anmeldung.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -129,13 +130,7 @@ frmLogin::frmLogin(frmMDIMain &main, QWidget *parent)
     QWidget *page = m_loginTabs->AddTab(QStringLiteral("Login"), QStringLiteral("Benutzeranmeldung"))->page();
 
     auto *area = new QHBoxLayout(page);
-    m_users = new platform::ui::DataGrid(page);
-    m_users->setObjectName(QStringLiteral("sevUsers"));
-    m_users->setCaption(QStringLiteral(" Registrierte Benutzer..."));
-    m_users->setShowCaption(true);
-    m_users->setColumnHeaders(false);
-    m_users->setAllowEdit(false);
-    m_users->setAllowDelete(false);
+    m_users = Anmeldung::NewUserList(page);
     m_users->setMinimumSize(200, 160);
     area->addWidget(m_users, 1);
 
@@ -152,26 +147,12 @@ frmLogin::frmLogin(frmMDIMain &main, QWidget *parent)
     m_userName = label(page, "lblUserName");
     m_userName->setMinimumWidth(240);
     person->addWidget(m_userName, 1);
-    m_pin = new CaptionEdit(page);
-    m_pin->setObjectName(QStringLiteral("sevPIN"));
-    m_pin->setCaption(QStringLiteral(" Kennwort"));
-    m_pin->setPasswordChar(QStringLiteral("*"));
-    m_pin->setEnterMovesFocus(false);
+    m_pin = Anmeldung::NewPinField(page);
     person->addWidget(m_pin);
     area->addLayout(person, 1);
 
     auto *pad = new QGridLayout;
-    for (int digit = 0; digit <= 9; ++digit) {
-        Button *key = button(page, "cmdNumber", QString::number(digit));
-        key->setFocusPolicy(Qt::NoFocus);
-        key->setMinimumSize(44, 40);
-        platform::ui::SetControlIndex(key, digit);
-        connect(key, &Button::clicked, this, [this, digit] { cmdNumber_Click(digit); });
-        if (digit == 0)
-            pad->addWidget(key, 3, 0);
-        else
-            pad->addWidget(key, 2 - (digit - 1) / 3, (digit - 1) % 3);
-    }
+    Anmeldung::AddNumberKeys(*pad, page, QSize(44, 40), [this](int digit) { cmdNumber_Click(digit); });
     m_clear = button(page, "cmdClear", QStringLiteral("C"));
     m_clear->setFocusPolicy(Qt::NoFocus);
     pad->addWidget(m_clear, 3, 1);
@@ -342,18 +323,8 @@ void frmLogin::LoadPersonal()
         gUser->setCursorLocation(ado::adUseClient);
         gUser->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE (IsGesperrt=0) ORDER BY LoginName ASC;"),
                     gConnection, ado::adOpenStatic, ado::adLockReadOnly);
-        m_users->Clear(true);
-        m_users->setDataSource(gUser);
-        for (int column = 1; column <= m_users->columnCount(); ++column) {
-            platform::ui::GridColumn *gridColumn = m_users->Column(column);
-            gridColumn->setVisible(gridColumn->key().compare(QStringLiteral("LoginName"), Qt::CaseInsensitive) == 0);
-        }
-        if (platform::ui::GridColumn *login = m_users->Column(QStringLiteral("LoginName")))
-            login->FillWidth();
-        m_users->setCaption(QStringLiteral(" Registrierte Benutzer..."));
-        if (m_users->rowCount() > 0)
-            m_users->setRow(1);
-        const long last = LoginSupport::RowOfPersonalNr(*gUser, gLastPersonalNr);
+        Anmeldung::BindUserList(*m_users, gUser);
+        const long last = Anmeldung::RowOfPersonalNr(*gUser, gLastPersonalNr);
         if (last >= 0)
             m_users->setRow(int(last) + 1);
     } catch (const platform::Error &e) {
@@ -404,47 +375,19 @@ void frmLogin::refuse(const QString &text)
 
 void frmLogin::LoginUser(const QString &entry)
 {
-    const QString refused = QStringLiteral("Anmeldung am ") + gAppName + QStringLiteral(" nicht möglich.");
     try {
         if (!userListOpen()) {
             platform::ui::MsgBox(QStringLiteral("Nicht möglich"), platform::ui::vbOKOnly);
             return;
         }
-        QString pin = entry;
-        const LoginSupport::LoginBarcode code = LoginSupport::ParseLoginBarcode(entry);
-        if (code.isBarcode) {
-            if (!code.wellFormed) {
-                refuse(refused + QStringLiteral(" Fehlerhafter Anmeldebarcode."));
-                return;
-            }
-            bool isNumber = false;
-            const qint64 nr = code.personalNr.toLongLong(&isNumber);
-            const long row = isNumber ? LoginSupport::RowOfPersonalNr(*gUser, nr) : -1;
-            if (row < 0) {
-                refuse(refused + QStringLiteral(" Benutzer wurde nicht gefunden."));
-                return;
-            }
-            m_users->setRow(int(row) + 1);
-            pin = code.pin;
-        }
-
-        // The PIN is the user's one password, compared exactly as stored.
-        if (pin != textOf(gUser->Fields(QStringLiteral("PIN")).Value())) {
-            refuse(refused + QStringLiteral(" Kennwort falsch."));
+        const Anmeldung::Outcome outcome
+            = Anmeldung::Check(*gUser, entry, [this](long row) { m_users->setRow(int(row) + 1); });
+        if (outcome.refusal != Anmeldung::Refusal::None) {
+            refuse(Anmeldung::RefusalText(outcome, QStringLiteral("Anmeldung am ") + gAppName
+                                                       + QStringLiteral(" nicht möglich.")));
             return;
         }
-
-        const ado::Variant gruppe = gUser->Fields(QStringLiteral("UserGruppe")).Value();
-        ado::Recordset rsRechte;
-        rsRechte.setCursorLocation(ado::adUseClient);
-        rsRechte.Open(QStringLiteral("SELECT * FROM tbRechte WHERE Bezeichnung=?;"), gConnection, ado::adOpenStatic,
-                      ado::adLockReadOnly, {gruppe});
-        if (rsRechte.Eof()) {
-            rsRechte.Close();
-            refuse(refused + QStringLiteral("\r\n\r\nDie benötigten Rechte der Benutzergruppe '") + textOf(gruppe)
-                   + QStringLiteral("' konnten nicht gefunden werden"));
-            return;
-        }
+        ado::Recordset &rsRechte = *outcome.rechte;
         // The rights take effect together: a group row that cannot be read whole leaves the
         // rights as they were.
         std::array<bool, 37> rechte = gRechte;
@@ -538,32 +481,14 @@ void frmLogin::cmdLogin_Click()
 
 void frmLogin::sevPIN_KeyPress(int &keyAscii)
 {
-    if (keyAscii != platform::ui::Vk::Return)
-        return;
-    keyAscii = 0;
-    try {
+    // LoginUser reports its own errors.
+    if (Anmeldung::TakeEnter(keyAscii))
         LoginUser(m_pin->text());
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmLogin_sevPIN_KeyPress"));
-    }
 }
 
 void frmLogin::sevPIN_KeyDown(int &keyCode, int &shift)
 {
-    if (keyCode != platform::ui::Vk::Down && keyCode != platform::ui::Vk::Up)
-        return;
-    moveUsers(keyCode == platform::ui::Vk::Down);
-    keyCode = 0;
-    shift = 0;
-}
-
-void frmLogin::moveUsers(bool down)
-{
-    PassOver([this, down] {
-        const int row = m_users->row() + (down ? 1 : -1);
-        if (row >= 1 && row <= m_users->rowCount())
-            m_users->setRow(row);
-    });
+    Anmeldung::StepUserList(*m_users, keyCode, shift);
 }
 
 void frmLogin::sevUsers_RowChange(int)

@@ -43,7 +43,7 @@ public:
     // (Re)opens gUser on the unblocked users by login name, binds the grid to it and selects
     // the user signed in last (gLastPersonalNr), else the first.
     void LoadPersonal();
-    // Signs in with a PIN for the selected user or with a login barcode (see LoginSupport).
+    // Signs in with a PIN for the selected user or with a login barcode (see common/Anmeldung.h).
     void LoginUser(const QString &entry);
     // gRechte index 10 from the group row's column AuftragSimply; a group row without it (or
     // without a value) leaves the index as it was.
@@ -74,7 +74,6 @@ private:
     void refuse(const QString &text);
     void showTabControls(const QString &key);
     void updateLastBackup();
-    void moveUsers(bool down);
 
     frmMDIMain &m_main;
     platform::ui::Splitter *m_splitter = nullptr;

@@ -1,10 +1,10 @@
 #include "frmMDIMain.h"
 
-#include "LoginSupport.h"
 #include "MainNavigation.h"
 #include "ModuleDispatch.h"
 #include "frmLogin.h"
 
+#include "common/Anmeldung.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -378,7 +378,7 @@ void frmMDIMain::runItem(const QString &key)
             const bool onRow = current >= 0 && current < gUser->RecordCount();
             const ado::Variant nr = onRow ? gUser->Fields(QStringLiteral("PersonalNr")).Value() : ado::Variant();
             gUser->Requery();
-            const long row = onRow ? LoginSupport::RowOfPersonalNr(*gUser, nr.toLongLong()) : -1;
+            const long row = onRow ? Anmeldung::RowOfPersonalNr(*gUser, nr.toLongLong()) : -1;
             if (row >= 0)
                 gUser->moveTo(row);
             else

@@ -1,5 +1,6 @@
 #include "frmRechteTemp.h"
 
+#include "common/Anmeldung.h"
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/ShellRoutines.h"
@@ -14,7 +15,6 @@
 #include <Error.h>
 #include <Field.h>
 #include <FormEvents.h>
-#include <KeyCodes.h>
 #include <Recordset.h>
 #include <SystemSeam.h>
 #include <Variant.h>
@@ -99,13 +99,7 @@ frmRechteTemp::frmRechteTemp(QWidget *parent)
 
     auto *page = new QHBoxLayout(m_pane);
     page->setContentsMargins(8, 8, 8, 8);
-    m_users = new platform::ui::DataGrid(m_pane);
-    m_users->setObjectName(QStringLiteral("sevUsers"));
-    m_users->setCaption(QStringLiteral(" Registrierte Benutzer..."));
-    m_users->setShowCaption(true);
-    m_users->setColumnHeaders(false);
-    m_users->setAllowEdit(false);
-    m_users->setAllowDelete(false);
+    m_users = Anmeldung::NewUserList(m_pane);
     m_users->setMinimumSize(220, 260);
     page->addWidget(m_users, 1);
 
@@ -116,27 +110,11 @@ frmRechteTemp::frmRechteTemp(QWidget *parent)
     m_loginInfo->setObjectName(QStringLiteral("lblLoginInfo"));
     m_loginInfo->setWordWrap(true);
     right->addWidget(m_loginInfo);
-    m_pin = new platform::ui::CaptionEdit(m_pane);
-    m_pin->setObjectName(QStringLiteral("sevPIN"));
-    m_pin->setCaption(QStringLiteral(" Kennwort"));
-    m_pin->setPasswordChar(QStringLiteral("*"));
-    m_pin->setEnterMovesFocus(false);
+    m_pin = Anmeldung::NewPinField(m_pane);
     right->addWidget(m_pin);
 
     auto *pad = new QGridLayout;
-    for (int digit = 0; digit <= 9; ++digit) {
-        auto *key = new Button(QString::number(digit), m_pane);
-        key->setObjectName(QStringLiteral("cmdNumber"));
-        key->setAutoDefault(false);
-        key->setFocusPolicy(Qt::NoFocus);
-        key->setMinimumHeight(36);
-        platform::ui::SetControlIndex(key, digit);
-        connect(key, &Button::clicked, this, [this, digit] { cmdNumber_Click(digit); });
-        if (digit == 0)
-            pad->addWidget(key, 3, 0);
-        else
-            pad->addWidget(key, 2 - (digit - 1) / 3, (digit - 1) % 3);
-    }
+    Anmeldung::AddNumberKeys(*pad, m_pane, QSize(0, 36), [this](int digit) { cmdNumber_Click(digit); });
     m_clear = new Button(QStringLiteral("C"), m_pane);
     m_clear->setObjectName(QStringLiteral("cmdClear"));
     m_clear->setAutoDefault(false);
@@ -217,17 +195,7 @@ void frmRechteTemp::LoadPersonal()
         m_rsUsers->Open(QStringLiteral("SELECT PersonalNr, LoginName, UserGruppe, PIN FROM tbPersonal "
                                        "WHERE (IsGesperrt=0) AND (PersonalNr<>?) ORDER BY LoginName ASC;"),
                         gConnection, ado::adOpenStatic, ado::adLockReadOnly, {gRechteTemp.PersonalNr});
-        m_users->Clear(true);
-        m_users->setDataSource(m_rsUsers);
-        for (int column = 1; column <= m_users->columnCount(); ++column) {
-            platform::ui::GridColumn *gridColumn = m_users->Column(column);
-            gridColumn->setVisible(gridColumn->key().compare(QStringLiteral("LoginName"), Qt::CaseInsensitive) == 0);
-        }
-        if (platform::ui::GridColumn *login = m_users->Column(QStringLiteral("LoginName")))
-            login->FillWidth();
-        m_users->setCaption(QStringLiteral(" Registrierte Benutzer..."));
-        if (m_users->rowCount() > 0)
-            m_users->setRow(1);
+        Anmeldung::BindUserList(*m_users, m_rsUsers);
         platform::ui::SetMousePointer(platform::ui::Pointer::Default);
     } catch (const platform::Error &e) {
         platform::ui::SetMousePointer(platform::ui::Pointer::Default);
@@ -253,71 +221,20 @@ void frmRechteTemp::resetPin()
     m_pin->SetFocus();
 }
 
-bool frmRechteTemp::moveToPersonalNr(const QString &number)
-{
-    bool ok = false;
-    const qint64 wanted = number.toLongLong(&ok);
-    if (!ok || !m_rsUsers)
-        return false;
-    const int column = m_rsUsers->Fields().indexOf(u"PersonalNr");
-    for (long row = 0; row < m_rsUsers->RecordCount(); ++row) {
-        const ado::Variant value = m_rsUsers->valueAt(row, column);
-        if (!value.isNull() && value.toLongLong() == wanted) {
-            m_rsUsers->moveTo(row);
-            return true;
-        }
-    }
-    return false;
-}
-
 void frmRechteTemp::LoginUser(const QString &entry)
 {
     try {
-        QString pin = entry;
-        if (entry.startsWith(QLatin1String("USR"))) {
-            const QStringList parts = QString(entry).remove(QStringLiteral("USR")).split(QLatin1Char('-'));
-            if (parts.size() != 2) {
-                showLoginError(QStringLiteral("Anmeldung am ") + gAppName
-                                   + QStringLiteral(" nicht möglich. Fehlerhafter Anmeldebarcode."),
-                               LoginTitle);
-                resetPin();
-                return;
-            }
-            if (!moveToPersonalNr(parts.at(0))) {
-                showLoginError(QStringLiteral("Anmeldung am ") + gAppName
-                                   + QStringLiteral(" nicht möglich. Benutzer wurde nicht gefunden."),
-                               LoginTitle);
-                resetPin();
-                return;
-            }
-            pin = parts.at(1);
-        }
-
         if (!m_rsUsers)
             throw platform::Error(3704, Source, QStringLiteral("Die Benutzerliste ist nicht geöffnet."));
-        // The PIN is kept in the clear: the login barcode on the staff card carries it.
-        if (pin != textOf(m_rsUsers->Fields(QStringLiteral("PIN")).Value())) {
-            showLoginError(QStringLiteral("Heraufstufung der Rechte nicht möglich. Kennwort falsch."), LoginTitle);
-            resetPin();
-            return;
-        }
-
-        const ado::Variant gruppe = m_rsUsers->Fields(QStringLiteral("UserGruppe")).Value();
-        // The whole group row is read and the right taken by name, so the right's name never
-        // becomes part of the statement.
-        ado::Recordset rsRechte;
-        rsRechte.setCursorLocation(ado::adUseClient);
-        rsRechte.Open(QStringLiteral("SELECT * FROM tbRechte WHERE Bezeichnung=?;"), gConnection, ado::adOpenStatic,
-                      ado::adLockReadOnly, {gruppe});
-        if (rsRechte.Eof()) {
-            rsRechte.Close();
-            showLoginError(QStringLiteral("Heraufstufung der Rechte nicht möglich.\r\n\r\n"
-                                          "Die benötigten Rechte der Benutzergruppe '")
-                               + textOf(gruppe) + QStringLiteral("' konnten nicht gefunden werden"),
+        const Anmeldung::Outcome outcome
+            = Anmeldung::Check(*m_rsUsers, entry, [this](long row) { m_rsUsers->moveTo(row); });
+        if (outcome.refusal != Anmeldung::Refusal::None) {
+            showLoginError(Anmeldung::RefusalText(outcome, QStringLiteral("Heraufstufung der Rechte nicht möglich.")),
                            LoginTitle);
             resetPin();
             return;
         }
+        ado::Recordset &rsRechte = *outcome.rechte;
         const bool granted = rsRechte.Fields(gRechteTemp.RechtName).Value().toBool();
         rsRechte.Close();
         if (!granted) {
@@ -367,30 +284,14 @@ void frmRechteTemp::cmdClear_Click()
 
 void frmRechteTemp::sevPIN_KeyPress(int &keyAscii)
 {
-    if (keyAscii != platform::ui::Vk::Return)
-        return;
-    keyAscii = 0;
-    try {
+    // LoginUser reports its own errors.
+    if (Anmeldung::TakeEnter(keyAscii))
         LoginUser(m_pin->text());
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmRechteTemp_sevPIN_KeyPress"));
-    }
 }
 
 void frmRechteTemp::sevPIN_KeyDown(int &keyCode, int &shift)
 {
-    if (keyCode != platform::ui::Vk::Down && keyCode != platform::ui::Vk::Up)
-        return;
-    try {
-        if (keyCode == platform::ui::Vk::Down)
-            m_users->MoveNext();
-        else
-            m_users->MovePrevious();
-    } catch (const platform::Error &) {
-        // At either end of the list the key just does nothing.
-    }
-    keyCode = 0;
-    shift = 0;
+    Anmeldung::StepUserList(*m_users, keyCode, shift);
 }
 
 void frmRechteTemp::sevUsers_RowChange(int)

@@ -71,7 +71,6 @@ protected:
 
 private:
     void resetPin();
-    bool moveToPersonalNr(const QString &number);
 
     VyxWizardControls::WizardPane *m_pane = nullptr;
     platform::ui::DataGrid *m_users = nullptr;
