@@ -1,5 +1,7 @@
 #include "StartupDialogs_p.h"
 
+#include "ProfileAccess.h"
+
 #include <CaptionEdit.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -21,6 +23,12 @@ namespace ui = platform::ui;
 QString Paragraphs(std::initializer_list<QString> parts)
 {
     return QStringList(parts).join(CrLf + CrLf);
+}
+
+QString ExistingDatabaseQuestion()
+{
+    return Paragraphs({QStringLiteral("In diesem Datenbankverzeichnis befindet sich bereits eine entsprechende Datenbank."),
+                       QStringLiteral("Möchten Sie sich mit dieser Firma verbinden?")});
 }
 
 void CentreOnScreen(QWidget *window)
@@ -88,6 +96,17 @@ void FillArchiveList(ui::DataGrid *grid, const QList<QFileInfo> &archives, const
     }
     if (grid->rowCount() > 0)
         grid->setRow(1);
+}
+
+platform::zip::ZipStatus SetUpCompanyFolder(const QString &companyFolder, const QString &databaseFolder,
+                                            const CompanyArchives::Progress &progress)
+{
+    const platform::zip::ZipStatus status =
+        CompanyArchives::UnpackTemplate(QStringLiteral("DefConfig.zip"), companyFolder, progress);
+    if (status)
+        mdlDezuzorurodu50::WriteProfile(QStringLiteral("PATH"), QStringLiteral("Database"), databaseFolder,
+                                        companyFolder + QStringLiteral("Config.ini"));
+    return status;
 }
 
 CompanyArchives::Progress ProgressInto(QLineEdit *status)

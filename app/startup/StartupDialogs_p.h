@@ -23,9 +23,15 @@ namespace StartupDialogs {
 inline const QString SystemTitle = QStringLiteral("Systemmeldung...");
 inline const QString CrLf = QStringLiteral("\r\n");
 inline const QString MainDatabase = QStringLiteral("dbVyxKasse50.mdb");
+inline const QString RightsHint = QStringLiteral("Stellen Sie sicher, dass Sie über ausreichende Windows Rechte verfügen.");
+inline const QString NoDatabaseFound = QStringLiteral("In diesem Verzeichnis konnte keine gültige Datenbank gefunden werden.");
 
 // The parts separated by an empty line (CR LF twice).
 QString Paragraphs(std::initializer_list<QString> parts);
+
+// The question put when the database folder of a new company already holds a main
+// database: whether to connect to that company instead.
+QString ExistingDatabaseQuestion();
 
 void CentreOnScreen(QWidget *window);
 
@@ -41,6 +47,13 @@ platform::ui::CaptionEdit *FolderField(QWidget *parent, const char *name, const 
 void SetUpArchiveList(platform::ui::DataGrid *grid, bool withFolder);
 // One row per archive (modification date and time in German form), the first one current.
 void FillArchiveList(platform::ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder);
+
+// Makes companyFolder a company that works on databaseFolder: the configuration templates
+// (DefConfig.zip) unpacked into it, then databaseFolder written to its Config.ini ([PATH]
+// Database). A failed unpacking writes nothing; the status says why. Throws platform::Error
+// when Config.ini cannot be written.
+platform::zip::ZipStatus SetUpCompanyFolder(const QString &companyFolder, const QString &databaseFolder,
+                                            const CompanyArchives::Progress &progress);
 
 // Archive progress as whole percentages written into the hidden status field, whose change
 // handler moves the dialog's bar; pending window events run with each step.

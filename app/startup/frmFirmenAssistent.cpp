@@ -38,8 +38,8 @@ using mdlDezuzorurodu50::Internal::PassOver;
 
 using StartupDialogs::CrLf;
 using StartupDialogs::MainDatabase;
+using StartupDialogs::RightsHint;
 using StartupDialogs::SystemTitle;
-const QString RightsHint = QStringLiteral("Stellen Sie sicher, dass Sie über ausreichende Windows Rechte verfügen.");
 
 void information(const QString &text)
 {
@@ -307,20 +307,14 @@ int frmFirmenAssistent::ConnectFirma(const QString &databaseFolder, const QStrin
     try {
         if (!QFileInfo(databaseFolder + MainDatabase).isFile())
             return ResultNoDatabase;
-        m_mainWizard->setProgressMin(0);
-        m_mainWizard->setProgressMax(100);
-        m_mainWizard->setProgressValue(0);
-        m_mainWizard->setProgressVisible(true);
-        const platform::zip::ZipStatus status = CompanyArchives::UnpackTemplate(
-            QStringLiteral("DefConfig.zip"), companyFolder, StartupDialogs::ProgressInto(m_txtStatus));
+        showProgress();
+        const platform::zip::ZipStatus status = StartupDialogs::SetUpCompanyFolder(
+            companyFolder, databaseFolder, StartupDialogs::ProgressInto(m_txtStatus));
+        m_mainWizard->setProgressVisible(false);
         if (!status) {
             m_unpackMessage = status.message;
-            m_mainWizard->setProgressVisible(false);
             return ResultUnpackFailed;
         }
-        mdlDezuzorurodu50::WriteProfile(QStringLiteral("PATH"), QStringLiteral("Database"), databaseFolder,
-                                        companyFolder + QStringLiteral("Config.ini"));
-        m_mainWizard->setProgressVisible(false);
         return ResultDone;
     } catch (const platform::Error &) {
         m_mainWizard->setProgressVisible(false);
@@ -337,13 +331,18 @@ int frmFirmenAssistent::offerConnection(const QString &question, const QString &
     return ConnectFirma(databaseFolder, companyFolder);
 }
 
-int frmFirmenAssistent::unpackThenConnect(const QString &archive, const QString &databaseFolder,
-                                          const QString &companyFolder)
+void frmFirmenAssistent::showProgress()
 {
     m_mainWizard->setProgressMin(0);
     m_mainWizard->setProgressMax(100);
     m_mainWizard->setProgressValue(0);
     m_mainWizard->setProgressVisible(true);
+}
+
+int frmFirmenAssistent::unpackThenConnect(const QString &archive, const QString &databaseFolder,
+                                          const QString &companyFolder)
+{
+    showProgress();
     const platform::zip::ZipStatus status =
         CompanyArchives::UnpackInto(archive, databaseFolder, StartupDialogs::ProgressInto(m_txtStatus));
     m_mainWizard->setProgressVisible(false);
@@ -360,10 +359,7 @@ int frmFirmenAssistent::CreateFirma(const QString &databaseFolder, const QString
     try {
         const QString folder = AppendSlash(databaseFolder);
         if (QFileInfo(folder + MainDatabase).isFile())
-            return offerConnection(QStringLiteral("In diesem Datenbankverzeichnis befindet sich bereits eine "
-                                                  "entsprechende Datenbank.")
-                                       + CrLf + CrLf + QStringLiteral("Möchten Sie sich mit dieser Firma verbinden?"),
-                                   folder, companyFolder);
+            return offerConnection(StartupDialogs::ExistingDatabaseQuestion(), folder, companyFolder);
         const QString archive = gAppPath + (m_chkAddDemoDaten->isChecked() ? QStringLiteral("DefDBDemoData.zip")
                                                                            : QStringLiteral("DefDB.zip"));
         return unpackThenConnect(archive, folder, companyFolder);
@@ -379,10 +375,8 @@ int frmFirmenAssistent::RestoreFirma(const QString &backupPath, const QString &d
     try {
         const QString folder = AppendSlash(databaseFolder);
         if (QFileInfo(folder + MainDatabase).isFile())
-            return offerConnection(QStringLiteral("Datenrücksicherung nicht möglich!") + CrLf + CrLf
-                                       + QStringLiteral("In diesem Datenbankverzeichnis befindet sich bereits eine "
-                                                        "entsprechende Datenbank.")
-                                       + CrLf + CrLf + QStringLiteral("Möchten Sie sich mit dieser Firma verbinden?"),
+            return offerConnection(StartupDialogs::Paragraphs({QStringLiteral("Datenrücksicherung nicht möglich!"),
+                                                               StartupDialogs::ExistingDatabaseQuestion()}),
                                    folder, companyFolder);
         return unpackThenConnect(backupPath, folder, companyFolder);
     } catch (const platform::Error &) {
@@ -398,7 +392,7 @@ void frmFirmenAssistent::reportConnection(int result)
         information(QStringLiteral("Die Verbindung zu der gewünschten Firma wurde ordnungsgemäß hergestellt."));
         break;
     case ResultNoDatabase:
-        information(QStringLiteral("In diesem Verzeichnis konnte keine gültige Datenbank gefunden werden."));
+        information(StartupDialogs::NoDatabaseFound);
         break;
     default:
         failure(QStringLiteral("Es konnte keine Verbindung mit dieser Firma hergestellt werden!") + CrLf + CrLf + RightsHint

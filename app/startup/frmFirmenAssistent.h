@@ -63,6 +63,8 @@ private:
     // Offers the database found in the database folder instead of a new one; Yes connects
     // to it, No gives ResultDeclined.
     int offerConnection(const QString &question, const QString &databaseFolder, const QString &companyFolder);
+    // The wizard's bar at 0 of 100, shown.
+    void showProgress();
     int unpackThenConnect(const QString &archive, const QString &databaseFolder, const QString &companyFolder);
     void reportConnection(int result);
     void close(bool ok);

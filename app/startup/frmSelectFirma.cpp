@@ -46,6 +46,7 @@ using mdlDezuzorurodu50::Internal::PassOver;
 
 using StartupDialogs::CrLf;
 using StartupDialogs::MainDatabase;
+using StartupDialogs::RightsHint;
 using StartupDialogs::SystemTitle;
 
 QString configIni(const QString &companyFolder)
@@ -104,9 +105,8 @@ bool mayDeleteDatabaseFolder(const QString &databaseFolder, const QString &compa
 
 void failedCreation()
 {
-    ui::MsgBox(QStringLiteral("Ihre Firma konnte nicht erstellt werden!") + CrLf + CrLf
-                   + QStringLiteral("Stellen Sie sicher, dass Sie über ausreichende Windows Rechte verfügen."),
-               ui::vbCritical, SystemTitle);
+    ui::MsgBox(QStringLiteral("Ihre Firma konnte nicht erstellt werden!") + CrLf + CrLf + RightsHint, ui::vbCritical,
+               SystemTitle);
 }
 
 } // namespace
@@ -330,15 +330,19 @@ void frmSelectFirma::close(bool ok)
     done(ok ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void frmSelectFirma::cmdOK_Click()
+void frmSelectFirma::choose(bool restore)
 {
-    if (!m_cmdOK->isEnabled())
-        return;
     gSelectFirma.Firma = selectedFirma();
-    gSelectFirma.bRestore = false;
+    gSelectFirma.bRestore = restore;
     gSelectFirma.bOK = true;
     gShowFirmenDlg = m_chkShowDlg->isChecked();
     close(true);
+}
+
+void frmSelectFirma::cmdOK_Click()
+{
+    if (m_cmdOK->isEnabled())
+        choose(false);
 }
 
 void frmSelectFirma::cmdCancel_Click()
@@ -396,10 +400,7 @@ void frmSelectFirma::cmdNew_Click()
     const QString databaseFolder = AppendSlash(m_sevDBPath->text().trimmed()) + name + QLatin1Char('/');
     try {
         if (QFileInfo(databaseFolder + MainDatabase).isFile()) {
-            if (ui::MsgBox(QStringLiteral("In diesem Datenbankverzeichnis befindet sich bereits eine entsprechende "
-                                          "Datenbank.")
-                               + CrLf + CrLf + QStringLiteral("Möchten Sie sich mit dieser Firma verbinden?"),
-                           ui::vbYesNo | ui::vbQuestion, SystemTitle)
+            if (ui::MsgBox(StartupDialogs::ExistingDatabaseQuestion(), ui::vbYesNo | ui::vbQuestion, SystemTitle)
                 == ui::vbYes)
                 connectTo(companyFolder, databaseFolder);
             return;
@@ -409,13 +410,10 @@ void frmSelectFirma::cmdNew_Click()
         const CompanyArchives::Progress progress = StartupDialogs::ProgressInto(m_txtStatus);
         platform::zip::ZipStatus status = CompanyArchives::UnpackTemplate(QStringLiteral("DefDB.zip"), databaseFolder, progress);
         if (status)
-            status = CompanyArchives::UnpackTemplate(QStringLiteral("DefConfig.zip"), companyFolder, progress);
+            status = StartupDialogs::SetUpCompanyFolder(companyFolder, databaseFolder, progress);
         if (!status)
             failedCreation();
         setWorking(false);
-        if (status)
-            mdlDezuzorurodu50::WriteProfile(QStringLiteral("PATH"), QStringLiteral("Database"), databaseFolder,
-                                            configIni(companyFolder));
         LoadFirmen(name);
         m_sevRegister->setSelectedItem(QStringLiteral("ID_1"));
     } catch (const platform::Error &e) {
@@ -436,14 +434,11 @@ void frmSelectFirma::connectTo(const QString &companyFolder, const QString &data
         }
         QCoreApplication::processEvents();
         m_mainProgressBar->show();
-        const platform::zip::ZipStatus status = CompanyArchives::UnpackTemplate(
-            QStringLiteral("DefConfig.zip"), companyFolder, StartupDialogs::ProgressInto(m_txtStatus));
+        const platform::zip::ZipStatus status = StartupDialogs::SetUpCompanyFolder(
+            companyFolder, databaseFolder, StartupDialogs::ProgressInto(m_txtStatus));
         if (!status)
             failedCreation();
         setWorking(false);
-        if (status)
-            mdlDezuzorurodu50::WriteProfile(QStringLiteral("PATH"), QStringLiteral("Database"), databaseFolder,
-                                            configIni(companyFolder));
         LoadFirmen(QFileInfo(companyFolder.chopped(1)).fileName());
         m_sevRegister->setSelectedItem(QStringLiteral("ID_1"));
     } catch (const platform::Error &) {
@@ -463,8 +458,7 @@ void frmSelectFirma::cmdConnect_Click()
         return;
     const QString databaseFolder = AppendSlash(m_sevDBPath->text());
     if (!QFileInfo(databaseFolder + MainDatabase).isFile()) {
-        ui::MsgBox(QStringLiteral("In diesem Verzeichnis konnte keine gültige Datenbank gefunden werden."),
-                   ui::vbInformation, SystemTitle);
+        ui::MsgBox(StartupDialogs::NoDatabaseFound, ui::vbInformation, SystemTitle);
         m_sevDBPath->SetFocus();
         return;
     }
@@ -557,13 +551,8 @@ void frmSelectFirma::cmdRestore_Click()
         return;
     bool allowed = false;
     PassOver([&] { allowed = checkProtectionPassword(); });
-    if (!allowed)
-        return;
-    gSelectFirma.Firma = selectedFirma();
-    gSelectFirma.bRestore = true;
-    gSelectFirma.bOK = true;
-    gShowFirmenDlg = m_chkShowDlg->isChecked();
-    close(true);
+    if (allowed)
+        choose(true);
 }
 
 void frmSelectFirma::openFolder(const QString &folder)

@@ -52,13 +52,15 @@ private:
     bool nameGiven(const QString &name);
     bool companyIsNew(const QString &companyFolder);
     bool databaseFolderChosen();
-    // Steps 5 to 11 of a connection: test connection, DefConfig.zip, Config.ini link.
+    // A connection: the database opens as a test, then the company folder is set up on it.
     void connectTo(const QString &companyFolder, const QString &databaseFolder);
     // Hourglass, the new-company controls off and the progress bar shown, or all back.
     void setWorking(bool working);
     // The selected company's protection password; false when it was not given rightly.
     bool checkProtectionPassword();
     void openFolder(const QString &folder);
+    // The selected company goes back to the start-up, opened or restored.
+    void choose(bool restore);
     void close(bool ok);
 
     VyxWizardControls::WizardPane *m_wizPane;
