@@ -1,6 +1,7 @@
 #include "CompanyFolders.h"
 
 #include "CompanyDialogs.h"
+#include "InstallationSettings.h"
 #include "common/ErrorReport.h"
 #include "ProfileAccess.h"
 #include "ProgramSettings.h"
@@ -17,8 +18,6 @@
 namespace mdlDezuzorurodu50 {
 
 namespace {
-
-constexpr int CommonAppDataFolderId = 35;
 
 CompanyDialogs &companyDialogs()
 {
@@ -145,8 +144,7 @@ bool LoadFirmen()
 {
     try {
         gAppPath = AppendSlash(platform::win::ProgramFolder());
-        gBasePath = AppendSlash(SpecialFolder(CommonAppDataFolderId))
-                    + QStringLiteral("Vyx Group/Vyx Group Tessaro 6.0/");
+        gBasePath = InstallationSettings::DataRoot();
         if (!DirExists(gBasePath)) {
             QDir().mkpath(gBasePath);
             QDir().mkpath(gBasePath + QStringLiteral("Firmen"));
