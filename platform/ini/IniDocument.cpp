@@ -1,5 +1,7 @@
 #include "IniDocument.h"
 
+#include <Windows1252.h>
+
 #include <QStringDecoder>
 
 namespace platform::ini::Internal {
@@ -33,25 +35,6 @@ Line classify(const QString &text)
     return {LineKind::Key, t.left(eq).trimmed(), t.mid(eq + 1).trimmed()};
 }
 
-// The bytes 0x80 to 0x9F of Windows-1252; the rest of the code page is Latin-1.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
-QString decodeCp1252(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252High[b - 0x80]) : QChar(b));
-    }
-    return text;
-}
-
 QString decode(const QByteArray &bytes, bool *bom)
 {
     QByteArray body = bytes;
@@ -63,7 +46,7 @@ QString decode(const QByteArray &bytes, bool *bom)
     if (!utf8.hasError())
         return text;
     *bom = false;
-    return decodeCp1252(body);
+    return Windows1252::Decode(body);
 }
 
 QString detectLineEnd(const QString &text)

@@ -3,6 +3,7 @@
 #include <Error.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
+#include <Windows1252.h>
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,36 +24,6 @@ struct ExportColumn
     int columnIndex = -1; // grid column, 0-based
     int field = -1;       // bound: recordset field
 };
-
-// The bytes 0x80 to 0x9F of Windows-1252; the rest of the code page is Latin-1.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// Characters the code page lacks become "?".
-QByteArray toCp1252(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t unit = ch.unicode();
-        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
-            bytes.append(char(unit));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (Cp1252High[i] == unit) {
-                mapped = char(0x80 + i);
-                break;
-            }
-        }
-        bytes.append(mapped);
-    }
-    return bytes;
-}
 
 bool isText(const ado::Variant &value)
 {
@@ -134,7 +105,7 @@ public:
         line(cells);
     }
 
-    QByteArray finish() override { return toCp1252(m_text); }
+    QByteArray finish() override { return Windows1252::Encode(m_text); }
 
 private:
     QString cell(QString text, bool textValue) const
