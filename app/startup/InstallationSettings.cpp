@@ -2,6 +2,7 @@
 
 #include "InstallationSecret.h"
 
+#include <Connection.h>
 #include <ProfileString.h>
 #include <SpecialFolders.h>
 #include <ZipConstants.h>
@@ -44,6 +45,11 @@ QString DigitalReceiptUrl()
     if (!url.endsWith(QLatin1Char('/')))
         url += QLatin1Char('/');
     return url;
+}
+
+QString SqlServerDriver()
+{
+    return read("SqlServerDriver", ado::Connection::DefaultSqlServerDriver).trimmed();
 }
 
 } // namespace InstallationSettings

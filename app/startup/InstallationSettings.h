@@ -3,7 +3,7 @@
 #include <QString>
 
 // Settings of the installation rather than of a company: the passwords the program's files
-// carry and the digital-receipt service's address. They live in "Installation.ini" in the
+// carry, the digital-receipt service's address and the ODBC driver of SQL Server. They live in "Installation.ini" in the
 // data root (section INSTALLATION); a missing key gives the built-in default, so a fresh
 // installation behaves as every installation always did. Passwords may be stored in the
 // protected form of InstallationSecret.h or as plain text.
@@ -27,5 +27,8 @@ QString DatabasePassword();
 // Base address of the digital-receipt service, ending with "/"; written into a company row
 // by the schema step to version 13.
 QString DigitalReceiptUrl();
+// The ODBC driver that "Driver={SQL Server}" stands for on this machine (key SqlServerDriver):
+// an odbcinst.ini name or a driver library path; the data layer's default when unset.
+QString SqlServerDriver();
 
 } // namespace InstallationSettings

@@ -5,6 +5,7 @@
 #include "CompanyDialogs.h"
 #include "CompanyFolders.h"
 #include "FiscalSetup.h"
+#include "InstallationSettings.h"
 #include "ListCatalogues.h"
 #include "ProfileAccess.h"
 #include "ProgramSettings.h"
@@ -368,6 +369,8 @@ bool Main()
             throw platform::Error(429, QStringLiteral("VyxGroupTessaro"),
                                   QStringLiteral("Die Komponente VyxUtils konnte nicht erstellt werden."));
         gColor->setColor(0);
+        // Before the first connection: the company dialogs already open databases.
+        ado::Connection::setSqlServerDriver(InstallationSettings::SqlServerDriver());
 
         installCompanyDialogs();
         if (!LoadFirmen())

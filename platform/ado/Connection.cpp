@@ -26,7 +26,7 @@ const QString &source()
 
 QString &configuredSqlServerDriver()
 {
-    static QString driver = QStringLiteral("FreeTDS");
+    static QString driver = QString::fromLatin1(Connection::DefaultSqlServerDriver);
     return driver;
 }
 

@@ -110,8 +110,9 @@ public:
     QString databasePath() const;
 
     // The ODBC driver that "Driver={SQL Server}" stands for (an odbcinst.ini name or a driver
-    // library path). Default "FreeTDS". A setting of the installation, applied to connections
-    // opened afterwards.
+    // library path). Default DefaultSqlServerDriver. A setting of the installation, applied to
+    // connections opened afterwards.
+    static constexpr const char *DefaultSqlServerDriver = "FreeTDS";
     static void setSqlServerDriver(const QString &driver);
     static QString sqlServerDriver();
     // A value for a connection string: returned unchanged unless it contains ';', '}', '{' or

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyArchives.h"
+#include "startup/InstallationSettings.h"
 #include "startup/ProgramMain.h"
 #include "startup/SchemaUpgrade.h"
 
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QRadioButton>
@@ -252,6 +254,26 @@ TEST_F(ProgramMainTest, TheStartEndsWhereTheUserDeclines)
     EXPECT_FALSE(runMain());
     EXPECT_FALSE(gConnection);
     EXPECT_EQ(programEnds, 0) << "the start-up ends by returning, not through a window";
+}
+
+TEST_F(ProgramMainTest, TheInstallationsSqlServerDriverIsInForceBeforeTheFirstDatabase)
+{
+    const QString previous = ado::Connection::sqlServerDriver();
+    EXPECT_EQ(InstallationSettings::SqlServerDriver(), QString::fromLatin1(ado::Connection::DefaultSqlServerDriver));
+
+    QDir().mkpath(dataRoot());
+    QFile ini(dataRoot() + QStringLiteral("Installation.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[INSTALLATION]\r\nSqlServerDriver=/opt/odbc/libtdsodbc.so\r\n");
+    ini.close();
+    QString inForce;
+    vyxtest::whenModalOpens([&inForce](QWidget *wizard) {
+        inForce = ado::Connection::sqlServerDriver();
+        vyxtest::click(wizard, QStringLiteral("cmdCancel"));
+    });
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(inForce, QStringLiteral("/opt/odbc/libtdsodbc.so"));
+    ado::Connection::setSqlServerDriver(previous);
 }
 
 TEST_F(ProgramMainTest, ASecondInstanceEndsAtOnceWhileADeadOnesLockDoesNotCount)
