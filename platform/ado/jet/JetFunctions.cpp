@@ -720,6 +720,28 @@ bool numberArgument(sqlite3_context *ctx, sqlite3_value *v, double &out)
     return true;
 }
 
+// The argument of a function that gives Null for Null: false when the result is already set
+// (Null, or the error for an argument that is no number).
+bool numberOrNull(sqlite3_context *ctx, sqlite3_value *v, double &out)
+{
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return false;
+    }
+    return numberArgument(ctx, v, out);
+}
+
+// The same for the two operands of an operator: Null when either is Null, before either is
+// converted.
+bool numbersOrNull(sqlite3_context *ctx, sqlite3_value **argv, double &a, double &b)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return false;
+    }
+    return numberArgument(ctx, argv[0], a) && numberArgument(ctx, argv[1], b);
+}
+
 void resultNumber(sqlite3_context *ctx, double v)
 {
     if (std::fabs(v) < 9.0e15 && v == std::trunc(v))
@@ -730,20 +752,16 @@ void resultNumber(sqlite3_context *ctx, double v)
 
 void fnCDbl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
     double v = 0;
-    if (numberArgument(ctx, argv[0], v))
+    if (numberOrNull(ctx, argv[0], v))
         sqlite3_result_double(ctx, v);
 }
 
 // CCur: rounded half-even to four decimals, as the old runtime's currency conversion.
 void fnCCur(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
     double v = 0;
-    if (!numberArgument(ctx, argv[0], v))
+    if (!numberOrNull(ctx, argv[0], v))
         return;
     try {
         sqlite3_result_double(ctx, Currency::fromDouble(v, RoundingMode::HalfEven).toDouble());
@@ -755,10 +773,8 @@ void fnCCur(sqlite3_context *ctx, int, sqlite3_value **argv)
 // CLng (32 bits) and CInt (16 bits): rounded half-even, range checked.
 void fnCLng(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
     double v = 0;
-    if (!numberArgument(ctx, argv[0], v))
+    if (!numberOrNull(ctx, argv[0], v))
         return;
     const double limit = sqlite3_value_int(argv[1]) == 16 ? 32768.0 : 2147483648.0;
     const double r = std::nearbyint(v);
@@ -842,10 +858,8 @@ void fnWhole(sqlite3_context *ctx, int, sqlite3_value **argv)
 // Round(x[, n]) rounds halves to even, as Jet's Round.
 void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
     double v = 0;
-    if (!numberArgument(ctx, argv[0], v))
+    if (!numberOrNull(ctx, argv[0], v))
         return;
     qint64 decimals = 0;
     if (argc > 1 && !lengthArgument(ctx, argv[1], decimals))
@@ -859,11 +873,9 @@ void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // a \ b: both rounded to whole numbers, the quotient truncated.
 void fnIntDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0]) || isNull(argv[1]))
-        return sqlite3_result_null(ctx);
     double a = 0;
     double b = 0;
-    if (!numberArgument(ctx, argv[0], a) || !numberArgument(ctx, argv[1], b))
+    if (!numbersOrNull(ctx, argv, a, b))
         return;
     const double divisor = std::nearbyint(b);
     if (divisor == 0.0)
@@ -873,11 +885,9 @@ void fnIntDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void fnPow(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0]) || isNull(argv[1]))
-        return sqlite3_result_null(ctx);
     double a = 0;
     double b = 0;
-    if (!numberArgument(ctx, argv[0], a) || !numberArgument(ctx, argv[1], b))
+    if (!numbersOrNull(ctx, argv, a, b))
         return;
     resultNumber(ctx, std::pow(a, b));
 }
