@@ -25,6 +25,16 @@ void PrintTo(const Variant &value, std::ostream *os)
 
 namespace adotest {
 
+long errorNumberOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const platform::Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+
 const char *const ArtikelSchema = R"(
 CREATE TABLE tbArtikel (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -23,6 +24,9 @@ void makeDatabase(const QString &path, const char *sqliteScript);
 QString jetConnectionString(const QString &path);
 
 std::shared_ptr<ado::Connection> openJet(const QString &path);
+
+// The number of the platform::Error that call throws; 0 when it throws none.
+long errorNumberOf(const std::function<void()> &call);
 
 // The article table most tests use.
 extern const char *const ArtikelSchema;

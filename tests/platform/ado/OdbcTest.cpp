@@ -12,8 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
+using adotest::errorNumberOf;
 using ado::Variant;
 
 namespace {
@@ -24,16 +23,6 @@ const QString &sqliteDriver()
 {
     static const QString path = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
     return path;
-}
-
-long errorNumberOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 class OdbcTest : public vyxtest::TempFolderTest

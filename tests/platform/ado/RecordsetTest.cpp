@@ -20,16 +20,6 @@ using ado::Variant;
 
 namespace {
 
-long errorNumberOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 class RecordsetTest : public vyxtest::TempFolderTest
 {
 protected:

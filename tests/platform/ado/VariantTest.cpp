@@ -8,20 +8,11 @@
 
 #include <functional>
 
+using adotest::errorNumberOf;
 using ado::Variant;
 using ado::VarType;
 
 namespace {
-
-long errorNumberOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(Variant, KindsOfConstructedValues)
 {
