@@ -4,7 +4,7 @@
 #include <DataGrid.h>
 #include <Recordset.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
@@ -115,13 +115,3 @@ void BM_ScrollPage(benchmark::State &state)
 BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
