@@ -84,7 +84,8 @@ void closeCompanyRow()
     gFirmenDaten.reset();
 }
 
-// M5 and M7 end with the company row and three connections closed, in this order.
+// A start ended for want of company data or of an administrator leaves with the company row
+// and three connections closed, in this order.
 void closeFourConnections()
 {
     closeCompanyRow();

@@ -228,7 +228,7 @@ TEST_F(ProgramMainTest, TheStartEndsWhereTheUserDeclines)
     EXPECT_EQ(dialogs.requests().size(), 0u);
     endRun();
 
-    // Company data not saved: M5, connections closed.
+    // Company data not saved: the connections are closed.
     makeCompanyFromTemplates(QStringLiteral("LEER"));
     const auto openSelected = [](const std::function<void()> &next) {
         vyxtest::whenModalOpens([next](QWidget *selection) {
@@ -243,7 +243,7 @@ TEST_F(ProgramMainTest, TheStartEndsWhereTheUserDeclines)
     EXPECT_FALSE(gOrderConnection);
     endRun();
 
-    // Administrator not created: M7.
+    // Administrator not created.
     openSelected([] {
         vyxtest::whenModalOpens([](QWidget *companyData) {
             vyxtest::whenModalOpens([](QWidget *form) { vyxtest::click(form, QStringLiteral("cmdCancel")); });
