@@ -98,9 +98,14 @@ QValidator::State CaptionEdit::Private::validateInput(QString &input, int pos) c
     if (maxLength > 0 && input.size() > maxLength)
         return QValidator::Invalid;
     if (!allowedChars.isEmpty()) {
-        for (const QChar ch : std::as_const(input)) {
-            if (!allowedChars.contains(ch))
+        // A field that admits only capitals takes a typed small letter as its capital:
+        // dropping it would look as if the keyboard had stopped working.
+        for (QChar &ch : input) {
+            if (allowedChars.contains(ch))
+                continue;
+            if (!allowedChars.contains(ch.toUpper()))
                 return QValidator::Invalid;
+            ch = ch.toUpper();
         }
     }
     switch (format) {

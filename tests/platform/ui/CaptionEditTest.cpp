@@ -54,7 +54,7 @@ TEST(CaptionEdit, TypingFollowsFormatAllowedCharsAndMaxLength)
     const Case cases[] = {
         {CaptionEdit::FormatText, -1, 5, {}, QStringLiteral("abcdefg"), QStringLiteral("abcde")},
         {CaptionEdit::FormatText, -1, 0, QStringLiteral("0123456789"), QStringLiteral("12ab34"), QStringLiteral("1234")},
-        {CaptionEdit::FormatText, -1, 0, upperDigitsBlank, QStringLiteral("Ab 1!z"), QStringLiteral("A 1")},
+        {CaptionEdit::FormatText, -1, 0, upperDigitsBlank, QStringLiteral("Ab 1!z"), QStringLiteral("AB 1Z")},
         {CaptionEdit::FormatNumber, 2, 0, {}, QStringLiteral("-12.345"), QStringLiteral("-12,34")},
         {CaptionEdit::FormatNumber, 0, 0, {}, QStringLiteral("1,5x"), QStringLiteral("15")},
         {CaptionEdit::FormatNumber, 9, 0, {}, QStringLiteral("0,123456789"), QStringLiteral("0,123456789")},
