@@ -179,11 +179,21 @@ bool CaptionEdit::Private::buttonShown() const
     return showButton || listStyle != ListNone;
 }
 
+int CaptionEdit::Private::bandWidth() const
+{
+    if (!captionVisible || captionWidth <= 0)
+        return 0;
+    QFont font = q->font();
+    font.setBold(captionBold);
+    const QString text = QString(caption).remove(QLatin1Char('&'));
+    return std::max(captionWidth, text.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text) + 10);
+}
+
 void CaptionEdit::Private::layout()
 {
     const QRect frame = q->rect();
     const int inner = std::max(0, frame.height() - 2 * FramePadding);
-    int left = FramePadding + (captionVisible ? captionWidth : 0);
+    int left = FramePadding + bandWidth();
     int right = frame.width() - FramePadding;
     if (buttonShown()) {
         const int size = std::max(16, std::min(inner, 22));
@@ -346,8 +356,8 @@ void CaptionEdit::Private::showList()
         popup->addTopLevelItem(new QTreeWidgetItem(entry.columns));
     if (listIndex >= 0)
         popup->setCurrentItem(popup->topLevelItem(listIndex));
-    const QPoint below = q->mapToGlobal(QPoint(captionVisible ? captionWidth : 0, q->height()));
-    const int width = std::max(q->width() - (captionVisible ? captionWidth : 0), totalWidth + 4);
+    const QPoint below = q->mapToGlobal(QPoint(bandWidth(), q->height()));
+    const int width = std::max(q->width() - bandWidth(), totalWidth + 4);
     const int rows = std::clamp(int(entries.size()), 1, 12);
     popup->setGeometry(below.x(), below.y(), width, rows * (q->fontMetrics().height() + 4) + 4);
     popup->show();
@@ -484,10 +494,14 @@ QString CaptionEdit::caption() const { return d->caption; }
 void CaptionEdit::setCaption(const QString &caption)
 {
     d->caption = caption;
+    d->layout();
+    updateGeometry();
     update();
 }
 
 int CaptionEdit::captionWidth() const { return d->captionWidth; }
+
+int CaptionEdit::captionBandWidth() const { return d->bandWidth(); }
 
 void CaptionEdit::setCaptionWidth(int pixels)
 {
@@ -556,6 +570,7 @@ void CaptionEdit::setColor(ColorSlot slot, OleColor ole) noexcept
 void CaptionEdit::setCaptionBold(bool bold)
 {
     d->captionBold = bold;
+    d->layout();
     update();
 }
 
@@ -825,12 +840,12 @@ bool CaptionEdit::SaveToFile(const QString &path) const
 QSize CaptionEdit::sizeHint() const
 {
     const int editorHeight = d->multiLine ? 4 * fontMetrics().lineSpacing() : d->line->sizeHint().height();
-    return {(d->captionVisible ? d->captionWidth : 0) + 120, editorHeight + 2 * FramePadding};
+    return {d->bandWidth() + 120, editorHeight + 2 * FramePadding};
 }
 
 QSize CaptionEdit::minimumSizeHint() const
 {
-    return {(d->captionVisible ? d->captionWidth : 0) + 20, d->line->minimumSizeHint().height() + 2 * FramePadding};
+    return {d->bandWidth() + 20, d->line->minimumSizeHint().height() + 2 * FramePadding};
 }
 
 bool CaptionEdit::eventFilter(QObject *watched, QEvent *event)
@@ -914,8 +929,8 @@ void CaptionEdit::paintEvent(QPaintEvent *)
     const QRect all = rect();
     painter.fillRect(all, resolved(d->colors[int(ColorSlot::FieldBack)], base.color(QPalette::Base)));
 
-    if (d->captionVisible && d->captionWidth > 0) {
-        const QRect band(0, 0, d->captionWidth, all.height());
+    if (const int bandWidth = d->bandWidth(); bandWidth > 0) {
+        const QRect band(0, 0, bandWidth, all.height());
         if (d->captionGradient) {
             QLinearGradient gradient(band.topLeft(), band.topRight());
             gradient.setColorAt(0, resolved(d->colors[int(ColorSlot::GradientStart)], base.color(QPalette::Button)));

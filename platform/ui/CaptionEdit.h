@@ -81,6 +81,9 @@ public:
     QString caption() const;
     void setCaption(const QString &caption);
     int captionWidth() const; // pixels
+    // The width the caption band takes on screen: captionWidth(), or more where the caption's
+    // text needs it with the desktop's font.
+    int captionBandWidth() const;
     void setCaptionWidth(int pixels);
     bool captionVisible() const;
     void setCaptionVisible(bool visible);

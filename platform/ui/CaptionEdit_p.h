@@ -48,6 +48,9 @@ public:
     bool isNumeric() const;
     int effectiveDecimals() const;
     bool buttonShown() const;
+    // The caption band's width: the set width, widened to the caption's text where the
+    // desktop font needs more room than the design gave.
+    int bandWidth() const;
     int entryIndexOfText(const QString &text) const;
     void sortEntries();
 

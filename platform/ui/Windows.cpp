@@ -38,7 +38,7 @@ public:
     {
         if (!m_box)
             return;
-        m_child->setGeometry(0, 0, m_box->captionWidth(), m_box->height());
+        m_child->setGeometry(0, 0, m_box->captionBandWidth(), m_box->height());
         m_child->raise();
     }
 

@@ -308,3 +308,19 @@ TEST_F(CaptionEditFiles, ValueFollowsTheFormatAndBoundListsGiveTheBoundColumn)
     customers->Open(QStringLiteral("SELECT KundenNr, Name FROM tbKunden"), connection);
     EXPECT_THROW(box.SetRowSource(customers, QStringLiteral("Fehlt"), QStringLiteral("Name")), platform::Error);
 }
+
+TEST(CaptionEdit, CaptionBandWidensToAFontThatNeedsMoreRoom)
+{
+    CaptionEdit box;
+    box.resize(400, 24);
+    box.setCaptionWidth(120);
+    box.setCaption(QStringLiteral("PLZ"));
+    EXPECT_EQ(box.captionBandWidth(), 120);
+
+    const QString longCaption = QStringLiteral("Bezeichnung der Firma");
+    box.setCaptionWidth(40);
+    box.setCaption(longCaption);
+    EXPECT_GT(box.captionBandWidth(), box.fontMetrics().horizontalAdvance(longCaption));
+    EXPECT_GE(lineOf(box)->geometry().left(), box.captionBandWidth());
+    EXPECT_EQ(box.captionWidth(), 40); // the set width reads back unchanged
+}
