@@ -34,6 +34,9 @@ constexpr int SidePanelWidth = 2400;
 constexpr int SymbolSize = 480;
 constexpr int SymbolLeft = 60;
 constexpr int SymbolTop = 3390;
+// Before the pane is first shown its width is a placeholder; the header's wrapped description
+// is measured at no less than this, so a dialog does not size itself for a band of one word a line.
+constexpr int HeaderReferenceWidth = 7200;
 } // namespace Design
 
 // The side panel draws the product banner at its top left corner over its colour.
@@ -258,7 +261,9 @@ public:
     int headerHeight() const
     {
         // Room for the whole description as it wraps at the band's width.
-        const int infoWidth = twipsToPixelsX(twipsWide(q->width()) - 900 - 120);
+        const int paneWidth = q->isVisible() ? twipsWide(q->width())
+                                             : std::max(twipsWide(q->width()), Design::HeaderReferenceWidth);
+        const int infoWidth = twipsToPixelsX(paneWidth - 900 - 120);
         const int infoHeight = infoWidth > 0 ? lblHeaderInfo->heightForWidth(infoWidth) : 0;
         const int needed = static_cast<int>(330 * textScale()) + twipsHigh(infoHeight) + 60;
         return std::max(static_cast<int>(Design::HeaderHeight * textScale()), needed);

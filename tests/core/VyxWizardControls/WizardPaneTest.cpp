@@ -7,6 +7,7 @@
 
 #include "ModalDriver.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QSignalSpy>
@@ -138,6 +139,25 @@ TEST(WizardPaneTest, HostControlsFillThePageArea)
     pane.resize(400, 300);
     pane.show();
     EXPECT_GT(content->geometry().top(), vyxtest::control(&pane, "picHeader")->geometry().bottom());
+}
+
+TEST(WizardPaneTest, ADialogSizedBeforeItShowsGetsAHeaderOfAFewLines)
+{
+    // A dialog takes its size before it is shown, while the pane's width is still a
+    // placeholder: the header must not be measured for a band of one word a line.
+    QDialog dialog;
+    auto *outer = new QVBoxLayout(&dialog);
+    auto *pane = new WizardPane(&dialog);
+    outer->addWidget(pane);
+    pane->setShowHeader(true);
+    pane->setHeaderTitle("Administrator anlegen...");
+    pane->setHeaderDescription("Geben Sie die persönlichen Daten des Administrator ein. Eine Auswahl der "
+                               "Benutzergruppe und die Eingabe des Loginnamen ist nicht möglich. Wählen Sie "
+                               "ein numerisches Kennwort, um den Zugang zum Administratorkonto einzuschränken.");
+    auto *layout = new QVBoxLayout(pane);
+    layout->addWidget(new QLabel("Inhalt"));
+    dialog.adjustSize();
+    EXPECT_LT(dialog.height(), 12 * dialog.fontMetrics().lineSpacing());
 }
 
 TEST(WizardPaneTest, PersistedPropertiesRoundTrip)
