@@ -203,6 +203,7 @@ void GridColumn::setVisible(bool visible)
 
 void GridColumn::setWidth(int twips)
 {
+    m_fill = false;
     m_width = twips;
     changed();
 }
@@ -230,6 +231,7 @@ void GridColumn::FillWidth()
     const int available = d->view->viewport()->width() - others;
     const int pixels = std::max(20, available);
     m_width = PixelsToTwipsX(pixels);
+    m_fill = true;
     changed();
 }
 
@@ -894,6 +896,14 @@ void DataGrid::Private::headerClicked(int section)
     }
 }
 
+void DataGrid::Private::refillColumns()
+{
+    for (const std::unique_ptr<GridColumn> &column : columns) {
+        if (column->m_fill && column->m_visible)
+            column->FillWidth();
+    }
+}
+
 void DataGrid::Private::sectionResized(int section, int, int newSize)
 {
     if (settingWidths)
@@ -902,6 +912,7 @@ void DataGrid::Private::sectionResized(int section, int, int newSize)
     if (columnIndex < 0 || newSize <= 0)
         return;
     GridColumn *column = columns[std::size_t(columnIndex)].get();
+    column->m_fill = false; // the user gave it a width of its own
     column->m_width = PixelsToTwipsX(newSize);
     emit q->ColumnResize(columnIndex + 1, column->m_width);
 }

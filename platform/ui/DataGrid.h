@@ -153,6 +153,7 @@ private:
     int m_valueKind = Grid::KindText;
     int m_sortKind = Grid::SortAsText;
     int m_field = -1; // bound: index of the field it shows
+    bool m_fill = false; // keeps taking what the other columns leave, also after a resize
 };
 
 // One row of an unbound grid. Owned by its grid, valid until the rows are cleared.

@@ -103,6 +103,9 @@ public:
     void prepareRows(int first, int last);
     void prepareVisibleRows();
     void schedulePrepare();
+    // A column that fills the grid keeps filling it: a grid laid out before it was shown has
+    // its real width only when it is shown.
+    void refillColumns();
     void invalidateLooks();
     void invalidateRow(int row);
 

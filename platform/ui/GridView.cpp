@@ -301,6 +301,7 @@ void GridView::scrollContentsBy(int dx, int dy)
 void GridView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    d->refillColumns();
     d->schedulePrepare();
 }
 

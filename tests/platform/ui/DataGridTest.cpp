@@ -156,6 +156,17 @@ TEST(DataGrid, StoredWidthsComeBackAndUserResizesReportTwips)
     EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
               viewOf(grid)->viewport()->width());
     EXPECT_EQ(grid.Column(2)->width(), PixelsToTwipsX(header->sectionSize(1)));
+
+    // It keeps filling when the grid changes its size (a grid filled before it was shown);
+    // a width set afterwards ends that.
+    grid.resize(800, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+              viewOf(grid)->viewport()->width());
+    grid.Column(2)->setWidth(1500);
+    grid.resize(700, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.Column(2)->width(), 1500);
 }
 
 TEST(DataGrid, PositionsDecideTheDisplayOrder)
