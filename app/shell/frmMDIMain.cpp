@@ -127,12 +127,17 @@ frmMDIMain::frmMDIMain(QWidget *parent)
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     m_navPanel = panel(central, "sspBG_NavBar");
-    m_navPanel->setFixedWidth(TwipsToPixelsX(Design::NavPanelWidth));
-    m_leftCornerTop = panel(m_navPanel, "sspLeftCornerTop");
-    m_leftCornerTop->setGeometry(0, 0, TwipsToPixelsX(Design::NavPanelWidth), TwipsToPixelsY(Design::LeftCornerHeight));
     m_navBar = new platform::ui::NavBar(m_navPanel);
     m_navBar->setObjectName(QStringLiteral("mainNavBar"));
     MainNavigation::Build(*m_navBar);
+    // The bar is as wide as designed, or wider where the desktop's font needs it to show its
+    // captions whole.
+    m_navBarWidth = std::max(TwipsToPixelsX(Design::NavBarWidth), m_navBar->preferredWidth());
+    const int navPanelWidth = m_navBarWidth + TwipsToPixelsX(Design::NavPanelWidth - Design::NavBarWidth);
+    m_navPanel->setFixedWidth(navPanelWidth);
+    m_leftCornerTop = panel(m_navPanel, "sspLeftCornerTop");
+    m_leftCornerTop->setGeometry(0, 0, navPanelWidth, TwipsToPixelsY(Design::LeftCornerHeight));
+    m_leftCornerTop->lower();
     middle->addWidget(m_navPanel);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     middle->addWidget(m_mdiArea, 1);
@@ -478,7 +483,7 @@ void frmMDIMain::cmdDirektWahl_Click()
 void frmMDIMain::sspBG_NavBar_Resize()
 {
     const int top = TwipsToPixelsY(Design::LeftCornerHeight);
-    m_navBar->setGeometry(TwipsToPixelsX(Design::NavBarLeft), top, TwipsToPixelsX(Design::NavBarWidth),
+    m_navBar->setGeometry(TwipsToPixelsX(Design::NavBarLeft), top, m_navBarWidth,
                           std::max(0, m_navPanel->height() - top));
 }
 

@@ -119,6 +119,7 @@ private:
     platform::ui::Panel *m_navPanel = nullptr;
     platform::ui::Panel *m_leftCornerTop = nullptr;
     platform::ui::NavBar *m_navBar = nullptr;
+    int m_navBarWidth = 0; // pixels
     platform::ui::Panel *m_rightLine = nullptr;
     platform::ui::Panel *m_bottomLine = nullptr;
     QLabel *m_userName = nullptr;

@@ -8,6 +8,7 @@
 #include <Button.h>
 #include <CColor.h>
 #include <CSystem.h>
+#include <CheckBox.h>
 #include <Controls.h>
 #include <DialogSeam.h>
 #include <Twips.h>
@@ -54,7 +55,7 @@ frmDisabledKasse::frmDisabledKasse(QWidget *parent)
     m_lblInfoText->setContentsMargins(ui::TwipsToPixelsX(300), 0, 0, 0);
     page->addWidget(m_lblInfoText, 1);
 
-    m_chkAccept = new QCheckBox(m_wizPane);
+    m_chkAccept = new ui::CheckBox(m_wizPane);
     m_chkAccept->setObjectName(QStringLiteral("chkAccept"));
     m_chkAccept->setFont(font);
     m_chkAccept->setStyleSheet(QStringLiteral("QCheckBox { margin-left: %1px; }").arg(ui::TwipsToPixelsX(300)));

@@ -11,6 +11,7 @@
 
 #include <CColor.h>
 #include <CaptionEdit.h>
+#include <CheckBox.h>
 #include <Controls.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -99,18 +99,10 @@ frmFirmenAssistent::frmFirmenAssistent(QWidget *parent)
         ui::SetControlIndex(m_optAuswahl[i], i);
         layouts[0]->addWidget(m_optAuswahl[i]);
         if (i == 0) {
-            // The option's long text wraps beside its box; a click on the text ticks the box.
-            m_chkAddDemoDaten = new QCheckBox(m_pages[0]);
+            m_chkAddDemoDaten = new ui::CheckBox(m_pages[0]);
             m_chkAddDemoDaten->setObjectName(QStringLiteral("chkAddDemoDaten"));
-            m_lblAddDemoDaten = new QLabel(m_pages[0]);
-            m_lblAddDemoDaten->setObjectName(QStringLiteral("lblAddDemoDaten"));
-            m_lblAddDemoDaten->setWordWrap(true);
-            m_lblAddDemoDaten->installEventFilter(this);
-            auto *demoRow = new QHBoxLayout;
-            demoRow->setContentsMargins(20, 0, 0, 0);
-            demoRow->addWidget(m_chkAddDemoDaten, 0, Qt::AlignTop);
-            demoRow->addWidget(m_lblAddDemoDaten, 1);
-            layouts[0]->addLayout(demoRow);
+            m_chkAddDemoDaten->setStyleSheet(QStringLiteral("QCheckBox { margin-left: 20px; }"));
+            layouts[0]->addWidget(m_chkAddDemoDaten);
         }
         m_lblAuswahl[i] = new QLabel(m_pages[0]);
         m_lblAuswahl[i]->setObjectName(QStringLiteral("lblAuswahl"));
@@ -164,16 +156,6 @@ frmFirmenAssistent::frmFirmenAssistent(QWidget *parent)
 
 frmFirmenAssistent::~frmFirmenAssistent() = default;
 
-bool frmFirmenAssistent::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_lblAddDemoDaten && event->type() == QEvent::MouseButtonRelease
-        && m_chkAddDemoDaten->isEnabled()) {
-        m_chkAddDemoDaten->toggle();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmFirmenAssistent::Form_Load()
 {
     m_isLoading = true;
@@ -192,7 +174,7 @@ void frmFirmenAssistent::InitGUI()
             PassOver([&] { page->setForeColor(color->ForeColor()); });
             PassOver([&] { page->setBackColor(color->PanelBackColor()); });
         }
-        QList<QWidget *> plain = {m_chkAddDemoDaten, m_lblAddDemoDaten, m_lblDBFolderInfo};
+        QList<QWidget *> plain = {m_chkAddDemoDaten, m_lblDBFolderInfo};
         for (int i = 0; i < 3; ++i)
             plain << m_optAuswahl[i] << m_lblAuswahl[i];
         for (QWidget *control : std::as_const(plain)) {
@@ -203,7 +185,7 @@ void frmFirmenAssistent::InitGUI()
             PassOver([&] { color->SetSevEingabeColor(field, 1, false); });
         PassOver([&] { color->SetSevDataGridColor(m_sevBackupFiles); });
     }
-    m_lblAddDemoDaten->setText(QStringLiteral("Demo Daten hinzufügen - Es werden Artikeldaten inclusive Bilder sowie "
+    m_chkAddDemoDaten->setText(QStringLiteral("Demo Daten hinzufügen - Es werden Artikeldaten inclusive Bilder sowie "
                                               "Kunden- und Lieferanten hinzugefügt. So können Sie in aller Ruhe die "
                                               "Software testen."));
     m_lblAuswahl[0]->hide();

@@ -55,7 +55,6 @@ public:
     void txtStatus_Change();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
@@ -74,7 +73,6 @@ private:
     VyxWizardControls::WizardPane *m_pages[3];
     QRadioButton *m_optAuswahl[3];
     QCheckBox *m_chkAddDemoDaten;
-    QLabel *m_lblAddDemoDaten = nullptr;
     QLabel *m_lblAuswahl[3];
     platform::ui::CaptionEdit *m_sevBackupFolder;
     platform::ui::DataGrid *m_sevBackupFiles;

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -254,6 +255,25 @@ NavBarGroup *NavBar::AddGroup(const QString &key, const QString &caption)
 }
 
 int NavBar::groupCount() const { return int(d->groups.size()); }
+
+int NavBar::preferredWidth() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics groupMetrics(bold);
+    const QFontMetrics itemMetrics(font());
+    // Header text inset, item padding and border, and room for the items' scroll bar.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int widest = 0;
+    for (const std::unique_ptr<NavBarGroup> &group : d->groups) {
+        widest = std::max(widest, groupMetrics.horizontalAdvance(QString(group->caption()).remove(QLatin1Char('&'))) + 12);
+        for (int i = 1; i <= group->itemCount(); ++i) {
+            const QString caption = QString(group->Items(i)->caption()).remove(QLatin1Char('&'));
+            widest = std::max(widest, itemMetrics.horizontalAdvance(caption) + 12 + scrollBar);
+        }
+    }
+    return widest;
+}
 
 NavBarGroup *NavBar::Groups(int index) const
 {

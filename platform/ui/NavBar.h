@@ -102,6 +102,8 @@ public:
     // Throws platform::Error 5 when the key exists.
     NavBarGroup *AddGroup(const QString &key, const QString &caption);
     int groupCount() const;
+    // The width in pixels the bar needs to show every group and item caption whole.
+    int preferredWidth() const;
     NavBarGroup *Groups(int index) const;
     NavBarGroup *Groups(const QString &key) const;
     void Clear();

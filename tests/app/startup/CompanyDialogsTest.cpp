@@ -21,10 +21,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTest>
 
 using namespace startuptest;
 using platform::ui::CaptionEdit;
@@ -280,15 +278,7 @@ TEST_F(CompanyDialogsTest, TheWizardChecksItsEntriesBeforeItMakesAnything)
     frmFirmenAssistent wizard;
     auto *frame = vyxtest::control<VyxWizardControls::WizardCtl>(&wizard, "mainWizard");
     EXPECT_EQ(frame->PaneNumber(), 0);
-    auto *demo = vyxtest::control<QCheckBox>(&wizard, "chkAddDemoDaten");
-    EXPECT_TRUE(demo->isChecked());
-    // The demo option's long text wraps beside its box, and a click on it ticks the box.
-    auto *demoText = vyxtest::control<QLabel>(&wizard, "lblAddDemoDaten");
-    EXPECT_TRUE(demoText->text().startsWith("Demo Daten hinzufügen - "));
-    QTest::mouseClick(demoText, Qt::LeftButton);
-    EXPECT_FALSE(demo->isChecked());
-    QTest::mouseClick(demoText, Qt::LeftButton);
-    EXPECT_TRUE(demo->isChecked());
+    EXPECT_TRUE(vyxtest::control<QCheckBox>(&wizard, "chkAddDemoDaten")->isChecked());
     EXPECT_EQ(field(&wizard, "sevDBFolder")->text(), gBasePath + "Firmen/");
 
     // New company: straight to the last page, and back to the first.

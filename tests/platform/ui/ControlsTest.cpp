@@ -1,4 +1,5 @@
 #include <Button.h>
+#include <CheckBox.h>
 #include <Controls.h>
 #include <Error.h>
 #include <Panel.h>
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace platform::ui;
 
@@ -204,4 +206,27 @@ TEST_F(PanelPictures, CaptionWhileNoPictureAndErrorsOnUnreadableFiles)
     }
     EXPECT_FALSE(panel.hasPicture());
     EXPECT_THROW(panel.setPicture(env.path(QStringLiteral("fehlt.gif"))), platform::Error);
+}
+
+TEST(CheckBox, ALongCaptionWrapsAndAClickOnItTicksTheBox)
+{
+    QDialog dialog;
+    dialog.setFixedWidth(260);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *box = new platform::ui::CheckBox(
+        QStringLiteral("Ich versichere, dass mir eine entsprechende Frist-Verlängerung, eine "
+                       "Ausnahmeregelung oder eine andere Vereinbarung vorliegt."),
+        &dialog);
+    layout->addWidget(box);
+    dialog.show();
+    QCoreApplication::processEvents();
+
+    const int line = box->fontMetrics().height();
+    EXPECT_GE(box->height(), 3 * line) << "the caption should wrap onto several lines";
+    EXPECT_LE(box->width(), 260);
+    // A click on the last line of the caption ticks the box.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() - line / 2));
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() - line / 2));
+    EXPECT_FALSE(box->isChecked());
 }

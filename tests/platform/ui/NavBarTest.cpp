@@ -95,3 +95,16 @@ TEST(NavBar, PureGreenOfAnIconIsTransparent)
     EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::red));
 }
+
+TEST(NavBar, PreferredWidthShowsTheWidestCaptionWhole)
+{
+    NavBar bar;
+    fill(bar);
+    QFont bold = bar.font();
+    bold.setBold(true);
+    EXPECT_GT(bar.preferredWidth(), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Stammdaten")));
+    bar.Groups(QStringLiteral("GRP_STAMMDATEN"))
+        ->AddItem(QStringLiteral("PERSONAL"), QStringLiteral("Mitarbeiterverwaltung und Benutzerrechte"));
+    EXPECT_GT(bar.preferredWidth(),
+              bar.fontMetrics().horizontalAdvance(QStringLiteral("Mitarbeiterverwaltung und Benutzerrechte")));
+}
