@@ -1,6 +1,7 @@
 #include "CheckBox.h"
 
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
 #include <algorithm>
@@ -33,17 +34,20 @@ CheckBox::~CheckBox() = default;
 
 int CheckBox::indicatorSpace() const
 {
+    // Where the caption starts, after the indicator, its spacing and any margin a style
+    // sheet gives the box.
     QStyleOptionButton option;
     initStyleOption(&option);
-    return style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this)
-           + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+    option.rect = QRect(0, 0, std::max(width(), 200), fontMetrics().height());
+    return style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).left();
 }
 
 QRect CheckBox::textRect(int width) const
 {
-    const int textWidth = std::max(1, width - indicatorSpace());
+    const int left = indicatorSpace();
+    const int textWidth = std::max(1, width - left);
     const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, textWidth, 100000), TextFlags, text());
-    return QRect(indicatorSpace(), 0, textWidth, bounds.height());
+    return QRect(left, 0, textWidth, bounds.height());
 }
 
 int CheckBox::heightForWidth(int width) const
@@ -83,13 +87,19 @@ void CheckBox::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     const QString caption = option.text;
     option.text.clear();
-    // The indicator in line with the first line of the caption.
-    const int indicatorHeight = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
-    const int firstLine = fontMetrics().height();
-    option.rect.setHeight(std::max(indicatorHeight, firstLine));
-    painter.drawControl(QStyle::CE_CheckBox, option);
-    const QRect area = textRect(width());
-    painter.drawItemText(area, TextFlags, option.palette, isEnabled(), caption, foregroundRole());
+    // The indicator in line with the caption's first line.
+    option.rect.setHeight(std::max(fontMetrics().height(),
+                                   style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this)));
+    QStyleOptionButton indicator = option;
+    indicator.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, indicator);
+    painter.drawItemText(textRect(width()), TextFlags, option.palette, isEnabled(), caption, foregroundRole());
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = textRect(width()).adjusted(-1, 0, 1, 0);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 bool CheckBox::hitButton(const QPoint &pos) const
