@@ -1,5 +1,7 @@
 #include "PartnersFixture.h"
 
+#include "DatabaseProbe.h"
+
 #include "common/Globals.h"
 
 #include <CColor.h>
@@ -100,23 +102,12 @@ void PartnersTest::signIn(int nr)
 
 QString PartnersTest::value(const QString &sql, const ado::ParameterList &params) const
 {
-    const auto rows = gConnection->Execute(sql, params);
-    if (!rows || rows->Eof())
-        return QStringLiteral("<no row>");
-    const ado::Variant v = rows->Fields(0).Value();
-    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    return vyxtest::firstValue(*gConnection, sql, params);
 }
 
 QStringList PartnersTest::protokoll() const
 {
-    QStringList rows;
-    const auto rs = gConnection->Execute(QStringLiteral("SELECT Modul, Aktion, Description FROM tbProtokoll ORDER BY ID;"));
-    while (rs && !rs->Eof()) {
-        rows << rs->Fields(0).Value().toString() + QLatin1Char('|') + rs->Fields(1).Value().toString()
-                    + QLatin1Char('|') + rs->Fields(2).Value().toString();
-        rs->MoveNext();
-    }
-    return rows;
+    return vyxtest::protokollRows(*gConnection);
 }
 
 } // namespace partnerstest

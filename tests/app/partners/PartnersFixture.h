@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinting.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 
@@ -8,13 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
 
-// Texts show as text in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace partnerstest {
 

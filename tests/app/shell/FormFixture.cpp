@@ -39,14 +39,7 @@ double FormTest::number(const QString &name)
 
 QStringList FormTest::protokoll()
 {
-    QStringList rows;
-    const auto rs = gConnection->Execute(QStringLiteral("SELECT Modul, Aktion, Description FROM tbProtokoll ORDER BY ID;"));
-    while (rs && !rs->Eof()) {
-        rows << rs->Fields(0).Value().toString() + QLatin1Char('|') + rs->Fields(1).Value().toString()
-                    + QLatin1Char('|') + rs->Fields(2).Value().toString();
-        rs->MoveNext();
-    }
-    return rows;
+    return vyxtest::protokollRows(*gConnection);
 }
 
 void FormTest::showActive(QWidget *form)

@@ -117,13 +117,4 @@ void StartupTest::openCompanyRow(bool createWhenEmpty)
     }
 }
 
-QString firstValue(ado::Connection &connection, const QString &sql)
-{
-    const auto rows = connection.Execute(sql);
-    if (!rows || rows->Eof())
-        return QStringLiteral("<no row>");
-    const ado::Variant value = rows->Fields(0).Value();
-    return value.isNull() ? QStringLiteral("<null>") : value.toString();
-}
-
 } // namespace startuptest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseProbe.h"
+#include "QtPrinting.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 
@@ -7,17 +9,7 @@
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
 
-// Texts show as text in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &texts, std::ostream *os)
-{
-    *os << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
-}
 
 namespace ado { class Connection; class Recordset; }
 
@@ -52,7 +44,6 @@ protected:
     vyxtest::ScriptedDialogs dialogs;
 };
 
-// A value of the first row of a query on a connection.
-QString firstValue(ado::Connection &connection, const QString &sql);
+using vyxtest::firstValue;
 
 } // namespace startuptest
