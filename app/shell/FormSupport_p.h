@@ -6,8 +6,7 @@
 #include <Error.h>
 #include <Recordset.h>
 
-#include <QDialog>
-#include <QScreen>
+#include <QString>
 
 #include <memory>
 
@@ -38,16 +37,6 @@ inline void CancelPendingEdit(const std::shared_ptr<ado::Recordset> &row) noexce
         if (row->EditMode() != ado::adEditNone)
             row->CancelUpdate();
     } catch (const platform::Error &) {
-    }
-}
-
-// These forms open in the middle of the screen, whoever owns them.
-inline void CentreOnScreen(QDialog *dialog)
-{
-    if (const QScreen *screen = dialog->screen()) {
-        QRect frame = dialog->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        dialog->move(frame.topLeft());
     }
 }
 

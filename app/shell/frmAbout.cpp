@@ -1,11 +1,10 @@
 #include "frmAbout.h"
 
-#include "FormSupport_p.h"
-
 #include "AppVersion.h"
 #include "common/DialogLook.h"
 #include "common/Globals.h"
 #include "common/PassOver_p.h"
+#include "startup/StartupSupport.h"
 
 #include <Button.h>
 #include <CError.h>
@@ -40,7 +39,7 @@ frmAbout::frmAbout(QWidget *owner)
 
     Form_Load();
     DialogLook::FinishFrame(this, owner, QSize(7665, 4560), true);
-    ShellForms::CentreOnScreen(this);
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmAbout::~frmAbout() = default;

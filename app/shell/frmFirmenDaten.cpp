@@ -9,6 +9,7 @@
 #include "common/PassOver_p.h"
 #include "common/Protokolle.h"
 #include "common/TouchInput.h"
+#include "startup/StartupSupport.h"
 
 #include <AdoConstants.h>
 #include <Button.h>
@@ -209,7 +210,7 @@ frmFirmenDaten::frmFirmenDaten(QWidget *owner)
 
     Form_Load();
     DialogLook::FinishFrame(this, owner, QSize(10350, 8775), false);
-    ShellForms::CentreOnScreen(this);
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmFirmenDaten::~frmFirmenDaten() = default;

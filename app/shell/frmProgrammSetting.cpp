@@ -15,6 +15,7 @@
 #include "startup/InstallationSecret.h"
 #include "startup/InstallationSettings.h"
 #include "startup/ProtectionPassword.h"
+#include "startup/StartupSupport.h"
 
 #include <AdoConstants.h>
 #include <Button.h>
@@ -335,7 +336,7 @@ frmProgrammSetting::frmProgrammSetting(QWidget *owner)
 
     Form_Load();
     DialogLook::FinishFrame(this, owner, QSize(9600, 8400), true);
-    ShellForms::CentreOnScreen(this);
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmProgrammSetting::~frmProgrammSetting() = default;

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 
@@ -29,15 +28,6 @@ QString ExistingDatabaseQuestion()
 {
     return Paragraphs({QStringLiteral("In diesem Datenbankverzeichnis befindet sich bereits eine entsprechende Datenbank."),
                        QStringLiteral("Möchten Sie sich mit dieser Firma verbinden?")});
-}
-
-void CentreOnScreen(QWidget *window)
-{
-    if (const QScreen *screen = window->screen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
 }
 
 bool IsValidCompanyName(const QString &name)

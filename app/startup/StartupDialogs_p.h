@@ -33,8 +33,6 @@ QString Paragraphs(std::initializer_list<QString> parts);
 // database: whether to connect to that company instead.
 QString ExistingDatabaseQuestion();
 
-void CentreOnScreen(QWidget *window);
-
 // A company name becomes a folder of the data root: only the capital letters A to Z, the
 // digits and the blank, as the name fields admit.
 bool IsValidCompanyName(const QString &name);

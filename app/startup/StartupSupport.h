@@ -4,8 +4,10 @@
 
 #include <functional>
 
+class QWidget;
+
 // Small services the start-up routines share: the status line of the start-up window, the
-// fixed pauses between steps, and folder paths that end with "/".
+// fixed pauses between steps, folder paths that end with "/", and centring a window.
 namespace mdlDezuzorurodu50 {
 
 // The start-up window shows each step's text; until one is set, a status goes to the log.
@@ -21,5 +23,8 @@ void SetPausesEnabled(bool enabled);
 
 // path with "/" appended when it does not end with one ("" stays "").
 QString AppendSlash(const QString &path);
+
+// Moves the window into the middle of its screen's available area, whoever owns it.
+void CentreOnScreen(QWidget *window);
 
 } // namespace mdlDezuzorurodu50

@@ -110,7 +110,7 @@ frmBackup::frmBackup(QWidget *parent)
     setModal(false);
     setWindowModality(Qt::NonModal);
     Form_Load();
-    StartupDialogs::CentreOnScreen(this);
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmBackup::~frmBackup() = default;

@@ -151,7 +151,7 @@ frmFirmenAssistent::frmFirmenAssistent(QWidget *parent)
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     Form_Load();
-    StartupDialogs::CentreOnScreen(this);
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmFirmenAssistent::~frmFirmenAssistent() = default;

@@ -103,7 +103,7 @@ frmRestore::frmRestore(QWidget *parent)
 
     DialogLook::FinishFrame(this, parent, QSize(7695, 5865), false);
     Form_Load();
-    StartupDialogs::CentreOnScreen(this);
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmRestore::~frmRestore() = default;

@@ -1,5 +1,7 @@
 #include "frmSplash.h"
 
+#include "StartupSupport.h"
+
 #include <Twips.h>
 
 #include <QCoreApplication>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -41,11 +42,7 @@ frmSplash::frmSplash(QWidget *parent)
     m_lblDescription->setText(QStringLiteral("Kasse und Warenwirtschaft für den Einzelhandel in Deutschland und "
                                              "Österreich."));
 
-    if (const QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmSplash::~frmSplash() = default;
