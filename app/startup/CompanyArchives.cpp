@@ -2,6 +2,7 @@
 
 #include "CompanyDatabases.h"
 #include "InstallationSettings.h"
+#include "StartupSupport.h"
 #include "common/Globals.h"
 
 #include <Connection.h>
@@ -26,6 +27,7 @@ namespace CompanyArchives {
 
 namespace {
 
+using mdlDezuzorurodu50::AppendSlash;
 using platform::zip::ZipStatus;
 
 ZipStatus failure(int code, const QString &message)
@@ -45,17 +47,12 @@ platform::zip::ZipOptions options(const Progress &progress)
     return zip;
 }
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // Opens the file as a database and closes it again: SQLite folds a log left by an earlier
 // connection into the file and removes it.
 void settle(const QString &file)
 {
     const QFileInfo info(file);
-    ado::Connection connection(mdlDezuzorurodu50::JetConnectionString(withSlash(info.absolutePath()), info.fileName()));
+    ado::Connection connection(mdlDezuzorurodu50::JetConnectionString(AppendSlash(info.absolutePath()), info.fileName()));
     connection.Open();
     connection.checkpoint();
     connection.Close();
@@ -67,7 +64,7 @@ bool isIntact(const QString &file)
     try {
         const QFileInfo info(file);
         ado::Connection connection(
-            mdlDezuzorurodu50::JetConnectionString(withSlash(info.absolutePath()), info.fileName()));
+            mdlDezuzorurodu50::JetConnectionString(AppendSlash(info.absolutePath()), info.fileName()));
         connection.Open();
         const auto rows = connection.Execute(QStringLiteral("PRAGMA integrity_check"));
         const bool ok = rows && !rows->Eof()
@@ -105,7 +102,7 @@ bool IsCompanyArchive(const QString &folder, const QString &fileName, const QStr
 {
     if (fileName.left(7).toUpper() != prefix.toUpper())
         return false;
-    const QString path = withSlash(folder) + fileName;
+    const QString path = AppendSlash(folder) + fileName;
     if (!platform::zip::CheckArchive(path, InstallationSettings::ArchivePassword()))
         return false;
     const auto entries = platform::zip::ListEntries(path);
@@ -187,12 +184,12 @@ ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolde
             return failure(platform::zip::ZipErrorWrite,
                            QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse)));
     }
-    return platform::zip::AddFiles(archivePath, withSlash(companyFolder) + mask, options(progress));
+    return platform::zip::AddFiles(archivePath, AppendSlash(companyFolder) + mask, options(progress));
 }
 
 ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, const Progress &progress)
 {
-    const QString target = withSlash(targetFolder);
+    const QString target = AppendSlash(targetFolder);
     const bool made = !QFileInfo(target).isDir();
     if (made && !QDir().mkpath(target))
         return failure(platform::zip::ZipErrorWrite,
@@ -209,7 +206,7 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         return failure(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
                                                          .arg(QDir::toNativeSeparators(target)));
     }
-    const QString stage = withSlash(staging.path());
+    const QString stage = AppendSlash(staging.path());
     ZipStatus status = platform::zip::Extract(archivePath, stage, QStringLiteral("*"), options(progress));
     if (!status) {
         staging.remove();
