@@ -32,17 +32,6 @@ ado::DateSettings companyDateSettings()
     return settings;
 }
 
-void closeQuietly(std::shared_ptr<ado::Connection> &connection)
-{
-    try {
-        if (connection)
-            connection->Close();
-    } catch (const platform::Error &e) {
-        qCWarning(lcDatabases) << "closing a database failed:" << e.what();
-    }
-    connection.reset();
-}
-
 // A copy left by a compaction that ended before its file replaced the database (an old
 // program, a power cut) is the only copy then: it becomes the database again.
 void recoverLeftover(const QString &database, const QString &leftover)
@@ -139,17 +128,28 @@ void CompactGlobalDB()
     compactFile(database, 2000);
 }
 
+void CloseConnection(std::shared_ptr<ado::Connection> &connection)
+{
+    try {
+        if (connection)
+            connection->Close();
+    } catch (const platform::Error &e) {
+        qCWarning(lcDatabases) << "closing a database failed:" << e.what();
+    }
+    connection.reset();
+}
+
 void CloseDatabases()
 {
-    closeQuietly(gOrderConnection);
-    closeQuietly(gSettingsConnection);
-    closeQuietly(gConnection);
-    closeQuietly(gInventurConnection);
+    CloseConnection(gOrderConnection);
+    CloseConnection(gSettingsConnection);
+    CloseConnection(gConnection);
+    CloseConnection(gInventurConnection);
 }
 
 void CloseGutscheinServer()
 {
-    closeQuietly(gGutscheinConnection);
+    CloseConnection(gGutscheinConnection);
 }
 
 } // namespace mdlDezuzorurodu50

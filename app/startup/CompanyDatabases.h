@@ -40,6 +40,9 @@ bool CreateInventurDB();
 void CompactOrderDB();
 void CompactGlobalDB();
 
+// Closes the connection, if any, and empties the pointer; a failure is logged, never thrown.
+void CloseConnection(std::shared_ptr<ado::Connection> &connection);
+
 // Closes Order, Settings, main and stock-taking connections in this order and empties the
 // globals; failures are ignored.
 void CloseDatabases();

@@ -62,17 +62,6 @@ void showStructureFailure()
                 ui::vbExclamation);
 }
 
-void closeConnection(std::shared_ptr<ado::Connection> &connection)
-{
-    if (!connection)
-        return;
-    try {
-        connection->Close();
-    } catch (const platform::Error &) {
-    }
-    connection.reset();
-}
-
 void closeCompanyRow()
 {
     if (!gFirmenDaten)
@@ -89,9 +78,9 @@ void closeCompanyRow()
 void closeFourConnections()
 {
     closeCompanyRow();
-    closeConnection(gConnection);
-    closeConnection(gSettingsConnection);
-    closeConnection(gOrderConnection);
+    CloseConnection(gConnection);
+    CloseConnection(gSettingsConnection);
+    CloseConnection(gOrderConnection);
 }
 
 QString mehrzweckGutscheinHinweis()
@@ -229,8 +218,8 @@ bool startCompany(frmSplash &splash)
                                QStringLiteral("Stellen Sie sicher, dass Sie über ausreichend Systemrechte verfügen "
                                               "und wiederholen Sie den Vorgang.")}),
                    ui::vbCritical, SystemTitle);
-        closeConnection(gSettingsConnection);
-        closeConnection(gOrderConnection);
+        CloseConnection(gSettingsConnection);
+        CloseConnection(gOrderConnection);
         return false;
     }
 
