@@ -47,7 +47,7 @@ double rateOf(const ado::Variant &value)
 // The text as a 16-bit whole number, rounded as the old runtime's CInt rounded (half to even).
 short wholeNumber16(const QString &text, const QString &what)
 {
-    const std::optional<double> number = GermanFormat::IsNumeric(text) ? GermanFormat::CDbl(text) : std::nullopt;
+    const std::optional<double> number = GermanFormat::CDbl(text);
     if (!number)
         throw platform::Error(13, Source, QStringLiteral("Typen unverträglich: %1").arg(what));
     const double rounded = std::nearbyint(*number);
@@ -58,7 +58,7 @@ short wholeNumber16(const QString &text, const QString &what)
 
 qint64 wholeNumber64(const QString &text, const QString &what)
 {
-    const std::optional<double> number = GermanFormat::IsNumeric(text) ? GermanFormat::CDbl(text) : std::nullopt;
+    const std::optional<double> number = GermanFormat::CDbl(text);
     if (!number || std::fabs(*number) > 9.0e15)
         throw platform::Error(13, Source, QStringLiteral("Typen unverträglich: %1").arg(what));
     return qint64(std::nearbyint(*number));

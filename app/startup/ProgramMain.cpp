@@ -112,10 +112,7 @@ void applyColourScheme()
 {
     const QString scheme = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("FarbSchema"),
                                        gFirmenPath + QStringLiteral("Config.ini"));
-    qint32 number = 0;
-    if (GermanFormat::IsNumeric(scheme))
-        number = GermanFormat::CLng(scheme).value_or(0);
-    gColor->setColor(number);
+    gColor->setColor(GermanFormat::CLng(scheme).value_or(0));
 }
 
 bool runRestore()

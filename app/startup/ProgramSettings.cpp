@@ -85,20 +85,6 @@ void textInto(QString &global, const QString &section, const char *key, const QS
     step([&] { global = readText(section, QString::fromLatin1(key), fallback, file); });
 }
 
-// Whole numbers take the nearest value, a half going to the even one.
-std::optional<qint64> wholeNumber(const QString &text, qint64 low, qint64 high)
-{
-    if (!GermanFormat::IsNumeric(text))
-        return std::nullopt;
-    const std::optional<double> value = GermanFormat::CDbl(text);
-    if (!value)
-        return std::nullopt;
-    const double rounded = std::nearbyint(*value);
-    if (rounded < double(low) || rounded > double(high))
-        return std::nullopt;
-    return qint64(rounded);
-}
-
 void makeFolder(const QString &path)
 {
     if (!DirExists(path))
@@ -168,9 +154,7 @@ void LoadFinanceConfig()
     const auto rate = [&](double &global, const char *key, const char *fallback) {
         step([&] {
             const QString value = ReadProfile(finance, QString::fromLatin1(key), file);
-            const std::optional<double> number = GermanFormat::IsNumeric(value) ? GermanFormat::CDbl(value)
-                                                                               : std::nullopt;
-            if (number) {
+            if (const std::optional<double> number = GermanFormat::CDbl(value)) {
                 global = *number;
             } else {
                 WriteProfile(finance, QString::fromLatin1(key), QString::fromLatin1(fallback), file);
@@ -198,7 +182,9 @@ void LoadFinanceConfig()
     const auto digit = [&](short &global, const char *key, const char *fallback) {
         step([&] {
             const QString value = readText(presse, QString::fromLatin1(key), QString::fromLatin1(fallback), file);
-            if (const auto number = wholeNumber(value, -32768, 32767))
+            // Whole numbers take the nearest value, a half going to the even one.
+            const std::optional<qint32> number = GermanFormat::CLng(value);
+            if (number && *number >= std::numeric_limits<short>::min() && *number <= std::numeric_limits<short>::max())
                 global = short(*number);
         });
     };
@@ -218,7 +204,7 @@ void LoadGlobalConfig()
     const QString file = configIni();
     step([&] {
         const QString value = ReadProfile(GLOBAL, QStringLiteral("FarbSchema"), file);
-        if (const auto scheme = wholeNumber(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())) {
+        if (const std::optional<qint32> scheme = GermanFormat::CLng(value)) {
             if (gColor)
                 gColor->setColor(*scheme < 0 || *scheme > 5 ? 0 : int(*scheme));
         }
@@ -259,8 +245,8 @@ void LoadGlobalConfig()
     step([&] {
         const QString value = ReadProfile(GLOBAL, QStringLiteral("MaxBetragValue"), file);
         if (GermanFormat::IsNumeric(value)) {
-            if (const auto number = wholeNumber(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
-                gMaxBetragValue = qint32(*number);
+            if (const std::optional<qint32> number = GermanFormat::CLng(value))
+                gMaxBetragValue = *number;
         } else {
             gMaxBetragValue = 9999;
             WriteProfile(GLOBAL, QStringLiteral("MaxBetragValue"), QStringLiteral("9999"), file);
@@ -332,8 +318,7 @@ RKSVSteuerSaetze LoadRKSVSteuerSaetze()
     };
     for (const Slot &slot : rateSlots) {
         const QString value = ReadProfile(section, QString::fromLatin1(slot.key), file);
-        const std::optional<double> number = GermanFormat::IsNumeric(value) ? GermanFormat::CDbl(value) : std::nullopt;
-        if (number) {
+        if (const std::optional<double> number = GermanFormat::CDbl(value)) {
             rates.*slot.rate = *number;
             continue;
         }

@@ -241,10 +241,8 @@ void companyRowTo10(ado::Recordset &row)
     const QString konto = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("DatevKassenKontoNr"), config);
     const bool datevActive = GermanFormat::IsNumeric(active) && active != QLatin1String("0");
     qint64 datevKonto = 0;
-    if (GermanFormat::IsNumeric(konto)) {
-        if (const auto number = GermanFormat::CDbl(konto))
-            datevKonto = qint64(std::nearbyint(*number));
-    }
+    if (const auto number = GermanFormat::CDbl(konto))
+        datevKonto = qint64(std::nearbyint(*number));
     row.Fields("DatevActive") = datevActive;
     row.Fields("DatevKonto") = datevKonto;
     row.Fields("GS_MZ") = true;

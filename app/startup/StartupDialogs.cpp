@@ -109,10 +109,10 @@ CompanyArchives::Progress ProgressInto(QLineEdit *status)
 
 std::optional<int> StatusPercent(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (!GermanFormat::IsNumeric(trimmed))
+    const std::optional<double> number = GermanFormat::CDbl(text.trimmed());
+    if (!number)
         return std::nullopt;
-    return int(std::lround(GermanFormat::CDbl(trimmed).value_or(0)));
+    return int(std::lround(*number));
 }
 
 } // namespace StartupDialogs
