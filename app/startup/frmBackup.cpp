@@ -18,7 +18,6 @@
 #include <DatabaseFile.h>
 #include <DialogSeam.h>
 #include <Error.h>
-#include <GermanFormat.h>
 #include <ProgressBar.h>
 #include <Windows.h>
 #include <WizardPane.h>
@@ -30,8 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -253,7 +250,8 @@ void frmBackup::sevBackupFolder_Change()
 
 void frmBackup::txtStatus_Change()
 {
-    m_mainProgressBar->setValue(int(std::lround(GermanFormat::Val(m_txtStatus->text()))));
+    if (const auto percent = StartupDialogs::StatusPercent(m_txtStatus->text()))
+        m_mainProgressBar->setValue(*percent);
 }
 
 void frmBackup::closeEvent(QCloseEvent *event)
