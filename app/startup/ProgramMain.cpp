@@ -49,6 +49,11 @@ namespace ui = platform::ui;
 using StartupDialogs::SystemTitle;
 const auto paragraphs = StartupDialogs::Paragraphs;
 
+QString versionText()
+{
+    return QStringLiteral("%1.%2.%3").arg(AppVersion::Major).arg(AppVersion::Minor).arg(AppVersion::Revision);
+}
+
 void showMessage(const QString &text, int icon)
 {
     ui::MsgBox(text, icon, SystemTitle);
@@ -142,7 +147,7 @@ void createErrorObject()
     gError->setColor(gColor);
     gError->setAppID(0);
     gError->setAppName(gAppName);
-    gError->setAppVersion(QStringLiteral("%1.%2.%3").arg(AppVersion::Major).arg(AppVersion::Minor).arg(AppVersion::Revision));
+    gError->setAppVersion(versionText());
     gError->setShowSendButton(false);
 }
 
@@ -396,8 +401,7 @@ bool Main()
 int RunProgram(QApplication &app)
 {
     QApplication::setApplicationName(QString::fromUtf8(AppVersion::ProductName));
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(AppVersion::Major).arg(AppVersion::Minor).arg(AppVersion::Revision));
+    QApplication::setApplicationVersion(mdlDezuzorurodu50::versionText());
     QApplication::setQuitOnLastWindowClosed(true);
 
     int code = 0;
