@@ -12,12 +12,10 @@
 #include <Windows.h>
 #include <WizardPane.h>
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vyxDBListViewEdit {
@@ -163,8 +161,6 @@ frmListenEinstellung::frmListenEinstellung(QWidget *parent)
     });
 
     defineColumns();
-    m_sevSource->installEventFilter(this);
-    m_sevDest->installEventFilter(this);
     setMinimumSize(platform::ui::TwipsToPixels(QSize(9360, 6090)));
     platform::ui::PrepareModalDialog(this, parent);
 }
@@ -386,16 +382,6 @@ void frmListenEinstellung::sevSource_RowChange(int newRow)
     } catch (const platform::Error &) {
         m_lblInfo->clear();
     }
-}
-
-bool frmListenEinstellung::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize && (watched == m_sevSource || watched == m_sevDest)) {
-        // After the grid has laid out its view for the new size.
-        auto *g = static_cast<DataGrid *>(watched);
-        QTimer::singleShot(0, g, [g] { fillAliasColumn(g); });
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmListenEinstellung::showError(int number, const QString &text, bool withTab)

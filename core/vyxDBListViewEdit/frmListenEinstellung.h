@@ -42,9 +42,6 @@ public:
     void sevDest_CellClick(int row, int col);
     void sevSource_RowChange(int newRow);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void defineColumns();
     void applyColors();
