@@ -62,6 +62,7 @@ qint32 voucherNumber(const QString &ean)
 bool changeVouchers(long buchungID, bool onlyRedeemed, const QString &update, const ado::ParameterList &values)
 {
     try {
+        bool allHandled = true;
         for (const GutscheinZeile &line : voucherLines(buchungID)) {
             if (onlyRedeemed && !line.negativ)
                 continue;
@@ -71,8 +72,10 @@ bool changeVouchers(long buchungID, bool onlyRedeemed, const QString &update, co
                 gConnection->Execute(update, params);
                 continue;
             }
-            if (!OpenGutscheinServer(false))
+            if (!OpenGutscheinServer(false)) {
+                allHandled = false;
                 continue;
+            }
             try {
                 gGutscheinConnection->Execute(update, params);
             } catch (...) {
@@ -81,7 +84,7 @@ bool changeVouchers(long buchungID, bool onlyRedeemed, const QString &update, co
             }
             CloseGutscheinServer();
         }
-        return true;
+        return allHandled;
     } catch (const std::exception &e) {
         qCWarning(lcGutschein) << "vouchers of receipt" << buchungID << "not all changed:" << e.what();
         return false;

@@ -37,7 +37,7 @@ bool SetGutscheineGesperrt(long BuchungID);
 // each line; when it cannot be opened its message shows and the line is skipped. A voucher
 // number without a row changes nothing. A failure (a database error, a number part that is no
 // whole number) ends the loop: the lines before keep their change. True when every line was
-// handled.
+// handled; a line skipped because the server could not be opened was not.
 bool SetGutscheineFrei(long BuchungID);
 
 } // namespace mdlDezuzorurodu50

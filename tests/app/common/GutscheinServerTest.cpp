@@ -180,7 +180,7 @@ TEST_F(GutscheinServerTest, AnUnreachableServerIsReportedOncePerVoucherLine)
                                         "Weitere Informationen erhalten Sie von Ihren Systemadministrator.");
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), text, platform::ui::vbOK);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), text, platform::ui::vbOK);
-    SetGutscheineGesperrt(200);
+    EXPECT_FALSE(SetGutscheineGesperrt(200)) << "the skipped lines are not reported as done";
     EXPECT_EQ(locked(*gConnection), (QList<int>{3, 5})) << "the main database is not used instead";
 
     EXPECT_FALSE(OpenGutscheinServer(true)) << "quietly";
