@@ -4,6 +4,7 @@
 
 #include <Button.h>
 #include <CColor.h>
+#include <Controls.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
@@ -215,9 +216,7 @@ void frmListenEinstellung::applyColors()
     m_wizPane->setHeaderBackColor(color->TitleBackColor());
     m_wizPane->setForeColor(color->ForeColor());
     m_wizPane->setBackColor(color->PanelBackColor());
-    QPalette palette = m_lblInfo->palette();
-    palette.setColor(QPalette::WindowText, platform::ui::ColorFromOle(color->ButtonForeColor()));
-    m_lblInfo->setPalette(palette);
+    platform::ui::SetForeColor(m_lblInfo, color->ButtonForeColor());
     color->SetSevDataGridColor(m_sevDest);
     color->SetSevDataGridColor(m_sevSource);
     for (platform::ui::Button *b : {m_cmdOK, m_cmdAdd, m_cmdRemove, m_cmdUp, m_cmdDown}) {
