@@ -1,6 +1,7 @@
 #include "BelegNummern.h"
 
 #include "common/Globals.h"
+#include "common/RequireOpen_p.h"
 #include "startup/SchemaUpgrade.h"
 
 #include <AdoConstants.h>
@@ -14,6 +15,8 @@
 #include <array>
 
 namespace mdlDezuzorurodu50 {
+
+using Internal::RequireOpen;
 
 namespace {
 
@@ -65,13 +68,6 @@ qint32 nextNumber(ado::Connection &connection, const QString &sql, const ado::Pa
     return next.isNull() ? 1 : next.toInt();
 }
 
-ado::Connection &openConnection(const std::shared_ptr<ado::Connection> &connection)
-{
-    if (!connection || connection->State() != ado::adStateOpen)
-        throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    return *connection;
-}
-
 // SPVersion of the company row (Null reads 0); throws when the row cannot be read.
 int schemaVersion()
 {
@@ -107,7 +103,7 @@ qint32 GetNewBelegNr(int nBelegTyp, bool bMaxOnly)
     if (code.isEmpty())
         return 0;
     try {
-        ado::Connection &connection = openConnection(gConnection);
+        ado::Connection &connection = RequireOpen(gConnection);
         if (!bMaxOnly && nBelegTyp == BelegTyp::BN && schemaVersion() > 8) {
             if (connection.isSqlServer())
                 connection.Execute(QStringLiteral("SELECT NK_BN FROM tbFirmenDaten%1;").arg(readLock(connection)));
@@ -129,7 +125,7 @@ void IncNK_BN(bool bSkip)
 {
     if (bSkip || schemaVersion() <= 8)
         return;
-    ado::Connection &connection = openConnection(gConnection);
+    ado::Connection &connection = RequireOpen(gConnection);
     const ado::Variant circle = gFirmenDaten->Fields(QStringLiteral("NK_BN")).Value();
     if (circle.isNull())
         throw platform::Error(ado::ErrorNumber::InvalidUseOfNull, Source,
@@ -150,7 +146,7 @@ void IncNK_BN(bool bSkip)
 QString GetZahlungsBedingung(const QString &szZahlArt)
 {
     try {
-        const auto rows = openConnection(gConnection)
+        const auto rows = RequireOpen(gConnection)
                               .Execute(QStringLiteral("SELECT ZahlungsBedingung FROM tbZahlArten WHERE ZahlArt=?;"),
                                        {szZahlArt});
         if (!rows || rows->Eof())
@@ -166,7 +162,7 @@ QString GetZahlungsBedingung(const QString &szZahlArt)
 qint32 GetNewGroupID()
 {
     try {
-        const auto rows = openConnection(gOrderConnection)
+        const auto rows = RequireOpen(gOrderConnection)
                               .Execute(QStringLiteral("SELECT GroupID FROM tbBestellungTemp GROUP BY GroupID "
                                                       "ORDER BY GroupID DESC;"));
         if (!rows || rows->Eof())
@@ -181,7 +177,7 @@ qint32 GetNewGroupID()
 qint32 GetNewGutscheinID()
 {
     try {
-        ado::Connection &connection = openConnection(gUseGutscheinServer ? gGutscheinConnection : gConnection);
+        ado::Connection &connection = RequireOpen(gUseGutscheinServer ? gGutscheinConnection : gConnection);
         return nextNumber(connection, QStringLiteral("SELECT MAX(GutscheinID) + 1 AS NewNumber FROM tbGutscheine%1;")
                                           .arg(readLock(connection)));
     } catch (const std::exception &e) {

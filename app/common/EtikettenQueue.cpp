@@ -2,6 +2,7 @@
 
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/RequireOpen_p.h"
 
 #include <AdoConstants.h>
 #include <CSystem.h>
@@ -44,10 +45,11 @@ const QStringList &articleColumns()
 bool AddToArtikelPrintContainer(const QString &EAN, long Anzahl, bool bInVE)
 {
     try {
-        if (!gConnection || gConnection->State() != ado::adStateOpen || !gSystem)
-            throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        ado::Connection &connection = Internal::RequireOpen(gConnection);
+        if (!gSystem)
+            throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Das Systemobjekt fehlt."));
         const QStringList &columns = articleColumns();
-        const auto article = gConnection->Execute(
+        const auto article = connection.Execute(
             QStringLiteral("SELECT %1 FROM tbArtikel WHERE EAN=?;").arg(columns.join(QStringLiteral(", "))), {EAN});
         if (!article || article->Eof())
             return false;
@@ -59,9 +61,9 @@ bool AddToArtikelPrintContainer(const QString &EAN, long Anzahl, bool bInVE)
         for (const QString &column : columns)
             values.push_back(GetFieldValue(article->Fields(column)));
         const QString placeholders = QStringLiteral("?, ").repeated(int(values.size()) - 1) + QStringLiteral("?");
-        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelPrintContainer (Maschine, Anzahl, EAN, %1) VALUES (%2);")
-                                 .arg(columns.join(QStringLiteral(", ")), placeholders),
-                             values);
+        connection.Execute(QStringLiteral("INSERT INTO tbArtikelPrintContainer (Maschine, Anzahl, EAN, %1) VALUES (%2);")
+                               .arg(columns.join(QStringLiteral(", ")), placeholders),
+                           values);
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcEtiketten) << "article" << EAN << "not queued for printing:" << e.what();

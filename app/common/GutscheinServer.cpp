@@ -1,6 +1,7 @@
 #include "GutscheinServer.h"
 
 #include "common/Globals.h"
+#include "common/RequireOpen_p.h"
 #include "startup/CompanyDatabases.h"
 
 #include <AdoConstants.h>
@@ -31,9 +32,7 @@ struct GutscheinZeile
 
 std::vector<GutscheinZeile> voucherLines(long buchungID)
 {
-    if (!gConnection || gConnection->State() != ado::adStateOpen)
-        throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    const auto rows = gConnection->Execute(
+    const auto rows = Internal::RequireOpen(gConnection).Execute(
         QStringLiteral("SELECT EAN, IsNegativBuchung FROM tbBuchungDetail WHERE BuchungID=? ORDER BY ID;"),
         {qint64(buchungID)});
     std::vector<GutscheinZeile> lines;

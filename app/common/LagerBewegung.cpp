@@ -3,6 +3,7 @@
 #include "Protokolle_p.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/RequireOpen_p.h"
 
 #include <AdoConstants.h>
 #include <Connection.h>
@@ -16,23 +17,16 @@
 
 namespace mdlDezuzorurodu50 {
 
+using Internal::RequireOpen;
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcLager, "vyx.common.stock")
-
-const QString Source = QStringLiteral("VyxGroupTessaro");
 
 std::function<void()> &probe()
 {
     static std::function<void()> instance;
     return instance;
-}
-
-ado::Connection &mainConnection()
-{
-    if (!gConnection || gConnection->State() != ado::adStateOpen)
-        throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    return *gConnection;
 }
 
 // Takes the write lock on the rows before they are read, so that the read, compute and write
@@ -83,7 +77,7 @@ bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, 
     const QString aktion = !isBlank(Aktion) ? Aktion
                            : bZugang        ? QStringLiteral("Lagerzugang")
                                             : QStringLiteral("Lagerabgang");
-    ado::Connection &connection = mainConnection();
+    ado::Connection &connection = RequireOpen(gConnection);
 
     QString ean;
     double moved = 0;
@@ -146,7 +140,7 @@ bool UpdateInventurBestand(const QString &EAN, double SollBestand, double Menge,
 bool SetLieferantEKPreis(const QString &EAN, Currency EKPreis)
 {
     return attempt("supplier purchase price", [&] {
-        ado::Connection &connection = mainConnection();
+        ado::Connection &connection = RequireOpen(gConnection);
         const auto rows = connection.Execute(QStringLiteral("SELECT ID FROM tbArtikelLieferanten WHERE EAN=?;"), {EAN});
         if (!rows || rows->Eof())
             return;
@@ -159,7 +153,7 @@ long GetLieferantenCount(const QString &EAN)
 {
     long count = 0;
     attempt("counting supplier rows", [&] {
-        const auto rows = mainConnection().Execute(
+        const auto rows = RequireOpen(gConnection).Execute(
             QStringLiteral("SELECT COUNT(*) FROM tbArtikelLieferanten WHERE EAN=?;"), {EAN});
         count = long(rows->Fields(0).Value().toLongLong());
     });
@@ -169,7 +163,7 @@ long GetLieferantenCount(const QString &EAN)
 bool SetPreisAktionUmsatz(long AktionID, const QString &EAN, double Menge, Currency Erloes, bool bAdd)
 {
     return attempt("promotion counters", [&] {
-        ado::Connection &connection = mainConnection();
+        ado::Connection &connection = RequireOpen(gConnection);
         ado::TransactionGuard transaction(connection);
         const QString where = QStringLiteral("ID=? AND EAN=?");
         const ado::ParameterList key{qint64(AktionID), EAN};

@@ -2,6 +2,7 @@
 #include "Protokolle_p.h"
 
 #include "common/Globals.h"
+#include "common/RequireOpen_p.h"
 
 #include <AdoConstants.h>
 #include <CSystem.h>
@@ -17,6 +18,8 @@
 #include <functional>
 
 namespace mdlDezuzorurodu50 {
+
+using Internal::RequireOpen;
 
 namespace {
 
@@ -68,13 +71,6 @@ Writer writer()
     return w;
 }
 
-ado::Connection &mainConnection()
-{
-    if (!gConnection || gConnection->State() != ado::adStateOpen)
-        throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    return *gConnection;
-}
-
 bool attempt(const char *what, const std::function<void()> &write)
 {
     try {
@@ -94,12 +90,11 @@ void InsertLagerProtokoll(const QString &Modul, const QString &Aktion, const QSt
                           const QString &Einheit, double OldBestand, double NewBestand)
 {
     const Writer w = writer();
-    mainConnection().Execute(QStringLiteral("INSERT INTO tbArtikelLagerProtokoll (Maschine, Modul, PersonalNr, "
-                                            "PersonalName, EAN, Aktion, Menge, Einheit, OldBestand, NewBestand) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
-                             {w.maschine, cut(Modul, Width::Modul), w.personalNr, w.personalName,
-                              cut(EAN, Width::EAN), cut(Aktion, Width::Aktion), Menge, cut(Einheit, Width::Einheit),
-                              OldBestand, NewBestand});
+    RequireOpen(gConnection).Execute(
+        QStringLiteral("INSERT INTO tbArtikelLagerProtokoll (Maschine, Modul, PersonalNr, PersonalName, EAN, Aktion, "
+                       "Menge, Einheit, OldBestand, NewBestand) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+        {w.maschine, cut(Modul, Width::Modul), w.personalNr, w.personalName, cut(EAN, Width::EAN),
+         cut(Aktion, Width::Aktion), Menge, cut(Einheit, Width::Einheit), OldBestand, NewBestand});
 }
 
 } // namespace Internal
@@ -118,7 +113,7 @@ bool AddPreisProtokoll(const QString &Modul, const QString &EAN, Currency EKPrei
 {
     return attempt("price protocol row", [&] {
         const Writer w = writer();
-        mainConnection().Execute(
+        RequireOpen(gConnection).Execute(
             QStringLiteral("INSERT INTO tbArtikelPreisProtokoll (Maschine, Modul, PersonalNr, PersonalName, EAN, "
                            "EKPreis_Old, EKPreis, VKPreis1_Old, VKPreis1, VKPreis2_Old, VKPreis2, VKPreis3_Old, "
                            "VKPreis3, SteuerSatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
@@ -134,10 +129,11 @@ bool AddProtokoll(const QString &Modul, const QString &Aktion, const QString &De
         const Writer w = writer();
         const QDateTime now = QDateTime::currentDateTime();
         const ado::LocalDateTime datum{now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())};
-        mainConnection().Execute(QStringLiteral("INSERT INTO tbProtokoll (Datum, Maschine, PersonalNr, PersonalName, "
-                                                "Modul, Aktion, Description) VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                                 {datum, w.maschine, w.personalNr, w.personalName, cut(Modul, Width::ProtokollModul),
-                                  cut(Aktion, Width::ProtokollText), cut(Description, Width::ProtokollText)});
+        RequireOpen(gConnection).Execute(
+            QStringLiteral("INSERT INTO tbProtokoll (Datum, Maschine, PersonalNr, PersonalName, Modul, Aktion, "
+                           "Description) VALUES (?, ?, ?, ?, ?, ?, ?);"),
+            {datum, w.maschine, w.personalNr, w.personalName, cut(Modul, Width::ProtokollModul),
+             cut(Aktion, Width::ProtokollText), cut(Description, Width::ProtokollText)});
     });
 }
 
