@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vyxDBListViewEdit {
 
 using platform::ui::DataGrid;
@@ -233,8 +235,15 @@ void frmListenEinstellung::addField()
     const std::shared_ptr<ado::Recordset> shown = m_dialog->shownFields();
     if (hidden->RecordCount() == 0 || hidden->Eof() || hidden->Bof())
         return;
+    // The field goes after the last shown one. Positions need not run 1..n (a new company's
+    // lists have gaps where hidden fields stand), so the count alone could put it between
+    // others; the shown set is ordered by Pos, its last row holds the largest.
+    const long count = shown->RecordCount();
+    qint32 last = static_cast<qint32>(count);
+    if (count > 0)
+        last = std::max(last, shown->valueAt(count - 1, shown->Fields().indexOf(u"Pos")).toInt());
     hidden->Fields(QStringLiteral("Visible")).setValue(true);
-    hidden->Fields(QStringLiteral("Pos")).setValue(static_cast<qint32>(shown->RecordCount() + 1));
+    hidden->Fields(QStringLiteral("Pos")).setValue(last + 1);
     hidden->Update();
     hidden->Requery();
     m_sevSource->Refresh();

@@ -130,6 +130,20 @@ TEST_F(CDialogTest, AddPutsTheFieldAtTheEnd)
     EXPECT_EQ(table(), QStringList({"A -1 1", "B -1 2", "C -1 3", "D -1 4", "E -1 5", "X 0 -1", "Y -1 6"}));
 }
 
+// A new company's lists leave gaps where hidden fields stand: counting the shown fields
+// would put the added one between them.
+TEST_F(CDialogTest, AddGoesAfterTheLastPositionWhenPositionsHaveGaps)
+{
+    makeTable({{"A", -1, 1}, {"B", -1, 5}, {"C", -1, 9}, {"X", 0, 2}});
+    show([this](QWidget *w) {
+        vyxtest::click(w, "cmdAdd");
+        EXPECT_EQ(aliases(grid(w, "sevDest")), QStringList({"A", "B", "C", "X"}));
+        EXPECT_EQ(selectedAlias(grid(w, "sevDest")), "X");
+        vyxtest::click(w, "cmdOK");
+    });
+    EXPECT_EQ(table(), QStringList({"A -1 1", "B -1 5", "C -1 9", "X -1 10"}));
+}
+
 TEST_F(CDialogTest, RemoveNumbersTheRestAnewAndSelectsTheField)
 {
     makeTable({{"A", -1, 3}, {"Kunde's Nr", -1, 7}, {"C", -1, 20}, {"D", -1, 21}, {"H", 0, -1}});
