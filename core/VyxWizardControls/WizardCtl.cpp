@@ -8,6 +8,7 @@
 #include <Controls.h>
 #include <Error.h>
 #include <ProgressBar.h>
+#include <Twips.h>
 
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +19,8 @@
 namespace VyxWizardControls {
 
 using platform::ui::OleColor;
+using platform::ui::PixelsToTwipsX;
+using platform::ui::PixelsToTwipsY;
 using namespace Internal;
 
 namespace {
@@ -98,8 +101,8 @@ public:
     // Places in twips, as the bar has always been laid out.
     void layout()
     {
-        const int w = twipsWide(q->width());
-        const int h = twipsHigh(q->height());
+        const int w = PixelsToTwipsX(q->width());
+        const int h = PixelsToTwipsY(q->height());
         fraLine->setGeometry(pixels(-30, h - 660, w + 60, Design::RuleHeight));
         cmdOther->setGeometry(pixels(150, h - 510, otherWidth, Design::ButtonHeight));
         const int top = h - 510;
@@ -107,7 +110,7 @@ public:
         auto widthOf = [](const platform::ui::Button *button) {
             const QString caption = QString(button->text()).remove(QLatin1Char('&'));
             const int needed = button->fontMetrics().horizontalAdvance(caption) + 16;
-            return std::max(Design::ButtonWidth, twipsWide(needed));
+            return std::max(Design::ButtonWidth, PixelsToTwipsX(needed));
         };
         int left = w - widthOf(cmdCancel) - 90;
         cmdCancel->setGeometry(pixels(left, top, widthOf(cmdCancel), Design::ButtonHeight));

@@ -6,30 +6,11 @@
 
 namespace VyxWizardControls::Internal {
 
-int twipsWide(int pixels)
-{
-    return platform::ui::PixelsToTwipsX(pixels);
-}
-
-int twipsHigh(int pixels)
-{
-    return platform::ui::PixelsToTwipsY(pixels);
-}
-
-int twipsToPixelsX(int twips)
-{
-    return platform::ui::TwipsToPixelsX(twips);
-}
-
-int twipsToPixelsY(int twips)
-{
-    return platform::ui::TwipsToPixelsY(twips);
-}
-
 QRect pixels(int left, int top, int width, int height)
 {
-    return {twipsToPixelsX(left), twipsToPixelsY(top), std::max(0, twipsToPixelsX(width)),
-            std::max(0, twipsToPixelsY(height))};
+    using namespace platform::ui;
+    return {TwipsToPixelsX(left), TwipsToPixelsY(top), std::max(0, TwipsToPixelsX(width)),
+            std::max(0, TwipsToPixelsY(height))};
 }
 
 } // namespace VyxWizardControls::Internal

@@ -5,6 +5,7 @@
 
 #include <Controls.h>
 #include <Error.h>
+#include <Twips.h>
 
 #include <QFrame>
 #include <QLabel>
@@ -17,6 +18,10 @@
 namespace VyxWizardControls {
 
 using platform::ui::OleColor;
+using platform::ui::PixelsToTwipsX;
+using platform::ui::PixelsToTwipsY;
+using platform::ui::TwipsToPixelsX;
+using platform::ui::TwipsToPixelsY;
 using namespace Internal;
 
 namespace {
@@ -237,8 +242,8 @@ public:
     // Places in twips, as the pane has always been laid out.
     void layoutPane()
     {
-        const int w = twipsWide(q->width());
-        const int h = twipsHigh(q->height());
+        const int w = PixelsToTwipsX(q->width());
+        const int h = PixelsToTwipsY(q->height());
         const int header = headerHeight();
         const int bandHeight = showHeader ? header : 0;
         picHeader->setGeometry(pixels(0, 0, w, header));
@@ -251,8 +256,8 @@ public:
         lblWelcomeTitle->setGeometry(pixels(2700, 300, titleWidth, 465));
         lblWelcomeDescription->setGeometry(pixels(2700, 300 + 540, titleWidth, h - 840 - 120));
 
-        q->setContentsMargins(showHeader ? QMargins(0, twipsToPixelsY(header + Design::RuleHeight), 0, 0)
-                                         : QMargins(twipsToPixelsX(Design::SidePanelWidth), 0, 0, 0));
+        q->setContentsMargins(showHeader ? QMargins(0, TwipsToPixelsY(header + Design::RuleHeight), 0, 0)
+                                         : QMargins(TwipsToPixelsX(Design::SidePanelWidth), 0, 0, 0));
     }
 
     // The band's heights held two lines of description in the old dialog font; a larger
@@ -261,24 +266,24 @@ public:
     int headerHeight() const
     {
         // Room for the whole description as it wraps at the band's width.
-        const int paneWidth = q->isVisible() ? twipsWide(q->width())
-                                             : std::max(twipsWide(q->width()), Design::HeaderReferenceWidth);
-        const int infoWidth = twipsToPixelsX(paneWidth - 900 - 120);
+        const int paneWidth = q->isVisible() ? PixelsToTwipsX(q->width())
+                                             : std::max(PixelsToTwipsX(q->width()), Design::HeaderReferenceWidth);
+        const int infoWidth = TwipsToPixelsX(paneWidth - 900 - 120);
         const int infoHeight = infoWidth > 0 ? lblHeaderInfo->heightForWidth(infoWidth) : 0;
-        const int needed = static_cast<int>(330 * textScale()) + twipsHigh(infoHeight) + 60;
+        const int needed = static_cast<int>(330 * textScale()) + PixelsToTwipsY(infoHeight) + 60;
         return std::max(static_cast<int>(Design::HeaderHeight * textScale()), needed);
     }
 
     void layoutHeader()
     {
         const double k = textScale();
-        const int band = twipsWide(picHeader->width());
+        const int band = PixelsToTwipsX(picHeader->width());
         imgHeaderLogo->setGeometry(pixels(band - 660, static_cast<int>(210 * k), 480, 480));
         lblHeaderTitle->setGeometry(pixels(120, static_cast<int>(60 * k), band - 900, static_cast<int>(255 * k)));
         const int infoTop = static_cast<int>(330 * k);
         lblHeaderInfo->setGeometry(pixels(240, infoTop, band - 900 - 120,
                                           std::max(static_cast<int>(525 * k),
-                                                   twipsHigh(picHeader->height()) - infoTop)));
+                                                   PixelsToTwipsY(picHeader->height()) - infoTop)));
     }
 
     void layoutSidePanel()
@@ -286,9 +291,9 @@ public:
         const QPoint first = imgWelcomeSymbol[0]->pos();
         for (int i = 1; i < 4; ++i)
             imgWelcomeSymbol[i]->move(first);
-        const int panel = twipsWide(picWelcome->width());
-        const int picture = twipsWide(imgWelcome->width());
-        imgWelcome->move(twipsToPixelsX((panel - picture) / 2), twipsToPixelsY(570));
+        const int panel = PixelsToTwipsX(picWelcome->width());
+        const int picture = PixelsToTwipsX(imgWelcome->width());
+        imgWelcome->move(TwipsToPixelsX((panel - picture) / 2), TwipsToPixelsY(570));
     }
 
     WizardPane *q;
