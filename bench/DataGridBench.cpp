@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int Rows = 100000;
-
 // The database is written once per run with the SQLite C API, outside every measurement.
 QString database()
 {
@@ -52,18 +50,22 @@ std::shared_ptr<ado::Recordset> openArticles()
 }
 
 // From an open recordset to a painted first page of a new grid.
+void bindAndShow(const std::shared_ptr<ado::Recordset> &recordset)
+{
+    platform::ui::DataGrid grid;
+    grid.resize(1200, 800);
+    grid.setDataSource(recordset);
+    grid.show();
+    QCoreApplication::processEvents();
+    grid.view()->repaint();
+    benchmark::DoNotOptimize(grid.rowCount());
+}
+
 void BM_BindAndShow(benchmark::State &state)
 {
     const auto recordset = openArticles();
-    for (auto _ : state) {
-        platform::ui::DataGrid grid;
-        grid.resize(1200, 800);
-        grid.setDataSource(recordset);
-        grid.show();
-        QCoreApplication::processEvents();
-        grid.view()->repaint();
-        benchmark::DoNotOptimize(grid.rowCount());
-    }
+    for (auto _ : state)
+        bindAndShow(recordset);
     state.counters["rows"] = double(recordset->RecordCount());
 }
 BENCHMARK(BM_BindAndShow)->Unit(benchmark::kMillisecond);
@@ -71,16 +73,8 @@ BENCHMARK(BM_BindAndShow)->Unit(benchmark::kMillisecond);
 // The same including the query that fills the recordset.
 void BM_OpenBindAndShow(benchmark::State &state)
 {
-    for (auto _ : state) {
-        const auto recordset = openArticles();
-        platform::ui::DataGrid grid;
-        grid.resize(1200, 800);
-        grid.setDataSource(recordset);
-        grid.show();
-        QCoreApplication::processEvents();
-        grid.view()->repaint();
-        benchmark::DoNotOptimize(grid.rowCount());
-    }
+    for (auto _ : state)
+        bindAndShow(openArticles());
 }
 BENCHMARK(BM_OpenBindAndShow)->Unit(benchmark::kMillisecond);
 
