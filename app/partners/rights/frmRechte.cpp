@@ -2,6 +2,7 @@
 
 #include "Rechte.h"
 
+#include "common/DialogLook.h"
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/Protokolle.h"
@@ -12,7 +13,6 @@
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
-#include <Controls.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
@@ -129,16 +129,9 @@ frmRechte::~frmRechte()
 
 void frmRechte::Form_Load()
 {
-    if (gColor) {
-        m_pane->setHeaderBackColor(gColor->TitleBackColor());
-        m_pane->setForeColor(gColor->ForeColor());
-        m_pane->setBackColor(gColor->PanelBackColor());
-        gColor->SetSevEingabeColor(m_gruppe, 3, true);
+    DialogLook::ApplyColors(m_pane, {m_gruppe}, {m_new, m_delete, m_cancel}, {m_info});
+    if (gColor)
         gColor->SetSevDataGridColor(m_rechte);
-        platform::ui::SetForeColor(m_info, gColor->ButtonForeColor());
-        for (platform::ui::Button *button : {m_new, m_delete, m_cancel})
-            button->setBackColor(gColor->PanelBackColor());
-    }
     m_rsGruppe = std::make_shared<ado::Recordset>();
     m_rsGruppe->setCursorLocation(ado::adUseClient);
     m_rsGruppe->setLockType(ado::adLockOptimistic);

@@ -1,6 +1,7 @@
 #include "frmRechteTemp.h"
 
 #include "common/Anmeldung.h"
+#include "common/DialogLook.h"
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/ShellRoutines.h"
@@ -165,20 +166,13 @@ frmRechteTemp::~frmRechteTemp()
 
 void frmRechteTemp::Form_Load()
 {
-    // Each colour on its own: a failing step leaves the next to run.
+    DialogLook::ApplyColors(m_pane, {m_pin}, {m_cancel, m_ok, m_clear}, {m_loginInfo});
     if (gColor) {
-        m_pane->setHeaderBackColor(gColor->TitleBackColor());
-        m_pane->setForeColor(gColor->ForeColor());
-        m_pane->setBackColor(gColor->PanelBackColor());
-        for (platform::ui::Button *button : {m_cancel, m_ok, m_clear})
-            button->setBackColor(gColor->PanelBackColor());
         for (QWidget *key : platform::ui::ControlArray(this, QStringLiteral("cmdNumber"))) {
             if (auto *button = qobject_cast<platform::ui::Button *>(key))
                 button->setBackColor(gColor->PanelBackColor());
         }
         gColor->SetSevDataGridColor(m_users);
-        gColor->SetSevEingabeColor(m_pin, 3, true);
-        platform::ui::SetForeColor(m_loginInfo, gColor->ButtonForeColor());
     }
     m_pane->setHeaderTitle(gRechteTemp.Caption);
     LoadPersonal();
