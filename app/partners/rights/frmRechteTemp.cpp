@@ -290,8 +290,7 @@ void frmRechteTemp::sevPIN_KeyDown(int &keyCode, int &shift)
 
 void frmRechteTemp::sevUsers_RowChange(int)
 {
-    m_pin->setText(QString());
-    m_pin->SetFocus();
+    resetPin();
 }
 
 void frmRechteTemp::done(int result)
