@@ -197,18 +197,12 @@ Cell decode(const char *p)
     return c;
 }
 
-size_t rowSize(const char *row, int columns)
-{
-    return size_t(cellAt(row, columns) - row);
-}
-
 } // namespace RowCodec
 
 void RowStore::clear()
 {
     m_chunks.clear();
     m_chunkUsed = ChunkSize;
-    m_chunkBytes = 0;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_nextSequence = 0;
@@ -219,7 +213,6 @@ const char *RowStore::store(const char *data, size_t size)
     if (size > ChunkSize / 4) {
         // A large row gets a block of its own, so that it wastes no chunk.
         m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
-        m_chunkBytes += size;
         char *target = m_chunks.back().get();
         std::memcpy(target, data, size);
         // Keep appending to the current chunk: move the big block before it.
@@ -229,7 +222,6 @@ const char *RowStore::store(const char *data, size_t size)
     }
     if (m_chunkUsed + size > ChunkSize) {
         m_chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
-        m_chunkBytes += ChunkSize;
         m_chunkUsed = 0;
     }
     char *target = m_chunks.back().get() + m_chunkUsed;
@@ -251,11 +243,6 @@ void RowStore::replace(long index, const RowEncoder &encoded)
 void RowStore::remove(long index)
 {
     m_rows.erase(m_rows.begin() + index);
-}
-
-size_t RowStore::memoryUsage() const
-{
-    return m_chunkBytes + m_rows.capacity() * sizeof(Row);
 }
 
 } // namespace ado::detail

@@ -45,13 +45,6 @@ struct Cell
         c.bytes = v.toUtf8();
         return c;
     }
-    static Cell textUtf8(QByteArray v)
-    {
-        Cell c;
-        c.kind = Text;
-        c.bytes = std::move(v);
-        return c;
-    }
     static Cell timestamp(const QString &storedForm)
     {
         Cell c;
@@ -122,8 +115,6 @@ const char *cellAt(const char *row, int column);
 const char *next(const char *p);
 Cell decode(const char *p);
 inline bool isNull(const char *p) { return quint8(*p) == RowEncoder::TagNull; }
-// Size in bytes of an encoded row of `columns` cells.
-size_t rowSize(const char *row, int columns);
 } // namespace RowCodec
 
 // The rows of a recordset: encoded rows in large chunks, and the row order (query order or the
@@ -152,8 +143,6 @@ public:
     void append(const RowEncoder &encoded);
     void replace(long index, const RowEncoder &encoded);
     void remove(long index);
-    // Heap bytes held by the rows (chunks and row index), for the memory budget.
-    size_t memoryUsage() const;
 
 private:
     const char *store(const char *data, size_t size);
@@ -161,7 +150,6 @@ private:
     static constexpr size_t ChunkSize = 256 * 1024;
     std::vector<std::unique_ptr<char[]>> m_chunks;
     size_t m_chunkUsed = ChunkSize;
-    size_t m_chunkBytes = 0;
     std::vector<Row> m_rows;
     quint32 m_nextSequence = 0;
 };

@@ -142,11 +142,6 @@ QString StoredDateText(QDate day)
     return StoredDateText(day, QTime());
 }
 
-QString StoredTimeText(QTime time)
-{
-    return StoredDateText(QDate(), time);
-}
-
 bool ParseStoredDate(QStringView text, QDate &day, QTime &time)
 {
     char latin[40];

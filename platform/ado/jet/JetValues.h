@@ -20,7 +20,6 @@ namespace ado::jet {
 QString StoredDateText(QDate day, QTime time); // an invalid day with a valid time: time-only
 QString StoredDateText(const QDateTime &value);
 QString StoredDateText(QDate day);
-QString StoredTimeText(QTime time);
 
 // Reads a stored date/time text: the three forms above, also with a 'T' between day and time
 // and with fractional seconds (dropped). A time alone lies on 1899-12-30, a day alone at
