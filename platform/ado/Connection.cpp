@@ -9,6 +9,7 @@
 #include "Recordset_p.h"
 #include "SqlText.h"
 #include "SqliteBackend.h"
+#include "TransactionGuard.h"
 
 #include <QLoggingCategory>
 
@@ -156,19 +157,10 @@ std::shared_ptr<Recordset> Connection::Execute(const QString &sql, const Paramet
 void Connection::executeScript(const QString &script)
 {
     const QStringList statements = detail::SqlText::splitScript(script);
-    BeginTrans();
-    try {
-        for (const QString &statement : statements)
-            Execute(statement);
-        CommitTrans();
-    } catch (const platform::Error &) {
-        try {
-            RollbackTrans();
-        } catch (const platform::Error &e) {
-            qCWarning(lcConnection) << "rollback of script failed:" << e.what();
-        }
-        throw;
-    }
+    TransactionGuard transaction(*this);
+    for (const QString &statement : statements)
+        Execute(statement);
+    transaction.commit();
 }
 
 std::shared_ptr<Recordset> Connection::OpenSchema(int schema)
@@ -232,29 +224,20 @@ qint64 Connection::incrementCounter(const QString &table, const QString &column,
 
     // The UPDATE comes first: it takes the write lock (SQLite) or the row lock (SQL Server), so
     // nobody reads the old value between our read and our write.
-    BeginTrans();
-    try {
-        qint64 changed = 0;
-        qint64 changedNull = 0;
-        Execute(QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE %3 AND (%2 IS NOT NULL)").arg(table, column, where),
-                withStep, &changed);
-        Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND (%2 IS NULL)").arg(table, column, where), withStep,
-                &changedNull);
-        if (changed + changedNull == 0)
-            detail::raise(d->errors, ErrorNumber::NoCurrentRecord, source(),
-                          QStringLiteral("Kein Datensatz in %1 erfüllt die Bedingung.").arg(table));
-        const auto rs = Execute(QStringLiteral("SELECT %2 FROM %1 WHERE %3").arg(table, column, where), params);
-        const qint64 after = rs->Fields(0).Value().toLongLong();
-        CommitTrans();
-        return after - step;
-    } catch (const platform::Error &) {
-        try {
-            RollbackTrans();
-        } catch (const platform::Error &e) {
-            qCWarning(lcConnection) << "rollback of counter failed:" << e.what();
-        }
-        throw;
-    }
+    TransactionGuard transaction(*this);
+    qint64 changed = 0;
+    qint64 changedNull = 0;
+    Execute(QStringLiteral("UPDATE %1 SET %2 = %2 + ? WHERE %3 AND (%2 IS NOT NULL)").arg(table, column, where),
+            withStep, &changed);
+    Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND (%2 IS NULL)").arg(table, column, where), withStep,
+            &changedNull);
+    if (changed + changedNull == 0)
+        detail::raise(d->errors, ErrorNumber::NoCurrentRecord, source(),
+                      QStringLiteral("Kein Datensatz in %1 erfüllt die Bedingung.").arg(table));
+    const auto rs = Execute(QStringLiteral("SELECT %2 FROM %1 WHERE %3").arg(table, column, where), params);
+    const qint64 after = rs->Fields(0).Value().toLongLong();
+    transaction.commit();
+    return after - step;
 }
 
 const DateSettings &Connection::dateSettings() const

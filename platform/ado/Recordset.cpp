@@ -7,12 +7,14 @@
 #include "GermanFormat.h"
 #include "Recordset_p.h"
 #include "TextCompare.h"
+#include "TransactionGuard.h"
 #include "VariantText.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ado {
 
@@ -369,34 +371,23 @@ void RecordsetData::update()
             for (const auto &w : writes)
                 tablesWritten += w.empty() ? 0 : 1;
             // Two tables of a join change together or not at all.
-            const bool ownTransaction = tablesWritten > 1;
-            if (ownTransaction)
-                connection->BeginTrans();
-            try {
-                for (size_t t = 0; t < writes.size(); ++t) {
-                    if (writes[t].empty())
-                        continue;
-                    const BaseTable &table = result.tables[t];
-                    std::vector<Cell> key;
-                    for (int k : table.keyColumns)
-                        key.push_back(RowCodec::decode(RowCodec::cellAt(row, k)));
-                    if (b.updateRow(table, key, writes[t]) == 0)
-                        fail(ErrorNumber::RowChanged,
-                             QStringLiteral("Die Zeile kann nicht aktualisiert werden: sie wurde seit dem Lesen von "
-                                            "einem anderen Benutzer geändert oder gelöscht."));
-                }
-                if (ownTransaction)
-                    connection->CommitTrans();
-            } catch (const platform::Error &) {
-                if (ownTransaction) {
-                    try {
-                        connection->RollbackTrans();
-                    } catch (const platform::Error &e) {
-                        qCWarning(lcRecordset) << "rollback failed:" << e.what();
-                    }
-                }
-                throw;
+            std::optional<TransactionGuard> transaction;
+            if (tablesWritten > 1)
+                transaction.emplace(*connection);
+            for (size_t t = 0; t < writes.size(); ++t) {
+                if (writes[t].empty())
+                    continue;
+                const BaseTable &table = result.tables[t];
+                std::vector<Cell> key;
+                for (int k : table.keyColumns)
+                    key.push_back(RowCodec::decode(RowCodec::cellAt(row, k)));
+                if (b.updateRow(table, key, writes[t]) == 0)
+                    fail(ErrorNumber::RowChanged,
+                         QStringLiteral("Die Zeile kann nicht aktualisiert werden: sie wurde seit dem Lesen von "
+                                        "einem anderen Benutzer geändert oder gelöscht."));
             }
+            if (transaction)
+                transaction->commit();
             RowEncoder &encoder = scratchRow;
             encoder.clear();
             const char *p = row;
