@@ -797,7 +797,7 @@ bool RecordsetData::find(const QString &criteria, long skip, int direction)
     if (editMode != adEditNone)
         update();
     const long n = count();
-    long start = deletedRow ? pos : pos;
+    long start = pos;
     if (direction >= 0) {
         if (start < 0)
             start = 0;
