@@ -147,9 +147,7 @@ void RecordsetData::load(QueryResult &&rows)
     open = true;
     pos = 0;
     deletedRow = nullptr;
-    editMode = adEditNone;
-    editValues.clear();
-    editSet.clear();
+    endEdit();
     if (!sort.isEmpty()) {
         try {
             applySort(sort);
@@ -315,6 +313,13 @@ Field &RecordsetData::field(const QString &name) const
     return *fields.m_fields[size_t(index)];
 }
 
+void RecordsetData::endEdit()
+{
+    editMode = adEditNone;
+    editValues.clear();
+    editSet.clear();
+}
+
 void RecordsetData::setPosition(long row, bool notify)
 {
     requireOpen();
@@ -400,9 +405,7 @@ void RecordsetData::update()
             }
             result.rows.replace(pos, encoder);
         }
-        editMode = adEditNone;
-        editValues.clear();
-        editSet.clear();
+        endEdit();
         emit q->rowChanged(pos);
         return;
     }
@@ -495,9 +498,7 @@ void RecordsetData::update()
         encoder.append(keyCell);
     }
     const long newRow = count();
-    editMode = adEditNone;
-    editValues.clear();
-    editSet.clear();
+    endEdit();
     emit q->aboutToInsertRow(newRow);
     result.rows.append(encoder);
     emit q->rowInserted(newRow);
@@ -511,9 +512,7 @@ void RecordsetData::cancelUpdate()
     if (editMode == adEditNone)
         return;
     const bool adding = editMode == adEditAdd;
-    editMode = adEditNone;
-    editValues.clear();
-    editSet.clear();
+    endEdit();
     if (adding) {
         pos = std::clamp(addReturn, -1L, count());
         emit q->currentChanged(pos);
@@ -547,11 +546,8 @@ void RecordsetData::remove()
         cancelUpdate();
         return;
     }
-    if (editMode == adEditInProgress) {
-        editMode = adEditNone;
-        editValues.clear();
-        editSet.clear();
-    }
+    if (editMode == adEditInProgress)
+        endEdit();
     requireCurrent();
     int tableIndex = -1;
     for (int c = 0; c < columnCount() && tableIndex < 0; ++c)
@@ -896,9 +892,7 @@ void Recordset::Close()
         return;
     emit aboutToReset();
     d->open = false;
-    d->editMode = adEditNone;
-    d->editValues.clear();
-    d->editSet.clear();
+    d->endEdit();
     d->deletedRow = nullptr;
     d->result = detail::QueryResult();
     d->offsetsRow = nullptr;

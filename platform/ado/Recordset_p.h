@@ -85,6 +85,8 @@ public:
     Field &field(int index) const;
     Field &field(const QString &name) const;
 
+    // Drops a pending edit or new row without writing it.
+    void endEdit();
     void setPosition(long row, bool notify = true);
     void update();
     void cancelUpdate();
