@@ -36,6 +36,23 @@ void removeDatabaseFiles(const QString &path)
         QFile::remove(path + suffix);
 }
 
+// Writes a compacted copy of the database at sourcePath into destination; a failure leaves
+// nothing of the copy behind.
+void vacuumInto(const QString &sourcePath, const QString &destination)
+{
+    Errors errors;
+    detail::SqliteBackend backend(errors);
+    backend.open(sourcePath, false, DateSettings());
+    try {
+        backend.execRaw(QStringLiteral("VACUUM INTO ?"), {detail::Cell::text(destination)});
+    } catch (const platform::Error &) {
+        backend.close();
+        removeDatabaseFiles(destination);
+        throw;
+    }
+    backend.close();
+}
+
 QString sqlitePathOf(const QString &connectionString)
 {
     const detail::ConnectionTarget target = detail::interpretConnectionString(connectionString, QString());
@@ -77,17 +94,7 @@ void compactDatabase(const QString &sourceConnectionString, const QString &desti
     const QString destination = sqlitePathOf(destinationConnectionString);
     if (QFileInfo::exists(destination))
         fail(ErrorNumber::CannotOpenFile, QStringLiteral("Die Zieldatei '%1' existiert bereits.").arg(destination));
-    Errors errors;
-    detail::SqliteBackend backend(errors);
-    backend.open(sqlitePathOf(sourceConnectionString), false, DateSettings());
-    try {
-        backend.execRaw(QStringLiteral("VACUUM INTO ?"), {detail::Cell::text(destination)});
-    } catch (const platform::Error &) {
-        backend.close();
-        removeDatabaseFiles(destination);
-        throw;
-    }
-    backend.close();
+    vacuumInto(sqlitePathOf(sourceConnectionString), destination);
 }
 
 void compactDatabaseFile(const QString &path)
@@ -100,19 +107,7 @@ void compactDatabaseFile(const QString &path)
              QStringLiteral("Die Datenbank '%1' ist geöffnet und kann nicht komprimiert werden.").arg(file));
     const QString temporary = file + QStringLiteral(".compact");
     removeDatabaseFiles(temporary);
-    {
-        Errors errors;
-        detail::SqliteBackend backend(errors);
-        backend.open(file, false, DateSettings());
-        try {
-            backend.execRaw(QStringLiteral("VACUUM INTO ?"), {detail::Cell::text(temporary)});
-        } catch (const platform::Error &) {
-            backend.close();
-            removeDatabaseFiles(temporary);
-            throw;
-        }
-        backend.close();
-    }
+    vacuumInto(file, temporary);
     // rename() replaces the file in one step: a reader sees the old or the new database.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
         removeDatabaseFiles(temporary);
