@@ -88,6 +88,18 @@ QString messageFor(int code, const QString &archivePath, const QString &detail)
     }
 }
 
+// The answer to a failed zip_open: a file that is no archive or a damaged one is damaged,
+// any other failure gets `otherwise`.
+ZipStatus openFailure(int errorCode, const QString &archivePath, int otherwise)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, errorCode);
+    const int code = errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS ? ZipErrorDamaged : otherwise;
+    const ZipStatus status = fail(code, messageFor(code, archivePath, libzipText(&error)));
+    zip_error_fini(&error);
+    return status;
+}
+
 ZipHandle openForReading(const QString &archivePath, ZipStatus &status)
 {
     if (!QFileInfo(archivePath).isFile()) {
@@ -97,15 +109,8 @@ ZipHandle openForReading(const QString &archivePath, ZipStatus &status)
     }
     int errorCode = 0;
     zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &errorCode);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, errorCode);
-        const int code = errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS
-                             ? ZipErrorDamaged
-                             : ZipErrorOpen;
-        status = fail(code, messageFor(code, archivePath, libzipText(&error)));
-        zip_error_fini(&error);
-    }
+    if (!archive)
+        status = openFailure(errorCode, archivePath, ZipErrorOpen);
     return ZipHandle(archive);
 }
 
@@ -312,13 +317,8 @@ ZipStatus CompressFolder(const QString &archivePath, const QString &folder, cons
 
     int errorCode = 0;
     ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode));
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, errorCode);
-        const ZipStatus status = fail(ZipErrorWrite, messageFor(ZipErrorWrite, archivePath, libzipText(&error)));
-        zip_error_fini(&error);
-        return status;
-    }
+    if (!archive)
+        return openFailure(errorCode, archivePath, ZipErrorWrite);
     for (const QString &dir : std::as_const(folders)) {
         const QByteArray name = (dir + QLatin1Char('/')).toUtf8();
         if (zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8) < 0)
@@ -358,14 +358,8 @@ ZipStatus AddFiles(const QString &archivePath, const QString &folderAndMask, con
 
     int errorCode = 0;
     ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &errorCode));
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, errorCode);
-        const int code = errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS ? ZipErrorDamaged : ZipErrorWrite;
-        const ZipStatus status = fail(code, messageFor(code, archivePath, libzipText(&error)));
-        zip_error_fini(&error);
-        return status;
-    }
+    if (!archive)
+        return openFailure(errorCode, archivePath, ZipErrorWrite);
     for (const QString &name : std::as_const(names)) {
         const ZipStatus added = addFileEntry(archive.get(), archivePath, folder.absoluteFilePath(name), name, options);
         if (!added)
