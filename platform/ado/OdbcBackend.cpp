@@ -160,14 +160,12 @@ struct Binder
     void addMoney(qint64 raw)
     {
         Slot &s = items.emplace_back();
-        const Currency money = Currency::fromRaw(raw);
         const qint64 whole = raw / Currency::Scale;
         qint64 fraction = raw % Currency::Scale;
         if (fraction < 0)
             fraction = -fraction;
         s.bytes = (raw < 0 && whole == 0 ? QByteArray("-") : QByteArray()) + QByteArray::number(whole) + '.'
             + QByteArray::number(fraction).rightJustified(4, '0');
-        Q_UNUSED(money);
         s.indicator = SQLLEN(s.bytes.size());
         s.sqlType = SQL_DECIMAL;
         s.size = 19;
