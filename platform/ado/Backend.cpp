@@ -6,6 +6,11 @@ namespace ado::detail {
 
 [[noreturn]] void raise(Errors &errors, const QList<ErrorEntry> &entries)
 {
+    // A driver may refuse a call without leaving a diagnostic record (an invalid statement
+    // handle, a connection gone): still a failure, reported with a text of its own.
+    if (entries.isEmpty())
+        raise(errors, ErrorNumber::ProviderError, QStringLiteral("ADODB.Connection"),
+              QStringLiteral("Die Datenbank hat den Vorgang ohne Fehlerbeschreibung abgelehnt."));
     errors.Clear();
     for (const ErrorEntry &e : entries)
         errors.append(e);

@@ -12,7 +12,8 @@
 
 namespace ado::detail {
 
-// Fills the error collection and throws platform::Error with its first entry.
+// Fills the error collection and throws platform::Error with its first entry; no entries at all
+// (a driver that failed without a diagnostic record) give one ProviderError entry.
 [[noreturn]] void raise(Errors &errors, const QList<ErrorEntry> &entries);
 [[noreturn]] void raise(Errors &errors, long number, const QString &source, const QString &description);
 
