@@ -23,7 +23,6 @@ bool TemplatePrintJob::run(int kind, const QString &templatePath, const QString 
                            const std::function<bool(TemplatePrintJob &)> &body)
 {
     m_failed = false;
-    m_lineLost = false;
     m_engine.setTemplatePrinter(kind, templatePath, printer);
     if (m_engine.startJob(kind, templatePath, ModePrinter) != Ok) {
         qCWarning(lcTemplateJob) << "template job not started:" << templatePath << m_engine.lastError();
@@ -39,8 +38,9 @@ bool TemplatePrintJob::run(int kind, const QString &templatePath, const QString 
     } catch (const std::exception &e) {
         qCWarning(lcTemplateJob) << "template print of" << templatePath << "failed:" << e.what();
     }
-    if (!bodyOk || m_lineLost) {
-        // A document that could not be put together completely goes nowhere.
+    if (!bodyOk || m_failed) {
+        // A document that could not be put together completely goes nowhere: a caller that
+        // repeats an unprinted receipt must not have sent half of it out already.
         guard.abort();
         return false;
     }
@@ -70,11 +70,6 @@ bool TemplatePrintJob::printPage()
 bool TemplatePrintJob::printLine()
 {
     const int result = print::PrintLineWithPageBreak(m_engine);
-    if (result == PageFull) {
-        m_lineLost = true;
-        m_failed = true;
-        return false;
-    }
     if (result != Ok) {
         qCWarning(lcTemplateJob) << "line refused:" << result << m_engine.lastError();
         m_failed = true;

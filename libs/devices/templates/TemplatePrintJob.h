@@ -50,7 +50,6 @@ private:
     print::ReportEngine &m_engine;
     QWidget *m_owner;
     bool m_failed = false;
-    bool m_lineLost = false;
     int m_destination = 0;
 };
 

@@ -75,6 +75,9 @@ TEST(TemplatePrintJob, CallSequencesOfTheLibraryFrame)
         {"a line that fits on no page aborts the job", {{QStringLiteral("printLine"), {PageFull, PageFull}}}, 1, false,
          {printerCall, start, "getJobOption(13)", "printPage()", "printLine()", "printPage()", "printLine()",
           "abortJob()", "endJob(0)"}},
+        {"a refused page part sends nothing out", {{QStringLiteral("printPage"), {-3}}}, 1, false,
+         {printerCall, start, "getJobOption(13)", "printPage()", "printLine()", "printLine()", "abortJob()",
+          "endJob(0)"}},
         {"a failed end is a failed print", {{QStringLiteral("endJob"), {-4}}}, 1, false,
          {printerCall, start, "getJobOption(13)", "printPage()", "printLine()", "printLine()", "endJob(0)"}},
     };
