@@ -24,13 +24,13 @@ bool TemplatePrintJob::run(int kind, const QString &templatePath, const QString 
 {
     m_failed = false;
     m_engine.setTemplatePrinter(kind, templatePath, printer);
-    if (m_engine.startJob(kind, templatePath, ModePrinter) != Ok) {
+    const int started = m_engine.startJob(kind, templatePath, ModePrinter);
+    print::JobGuard guard(m_engine);
+    if (started != Ok) {
         qCWarning(lcTemplateJob) << "template job not started:" << templatePath << m_engine.lastError();
-        m_engine.abortJob();
-        m_engine.endJob(0);
+        guard.abort();
         return false;
     }
-    print::JobGuard guard(m_engine);
     m_destination = m_engine.getJobOption(OptionDestination);
     bool bodyOk = false;
     try {
