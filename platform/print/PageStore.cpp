@@ -108,6 +108,17 @@ struct PageStore::Private
     mutable QList<qint32> cacheOrder;
 
     void seekEnd() { device->seek(device->size()); }
+
+    // A file buffers what it is given: a failed write (a full disk) shows only when the buffer
+    // goes out, so each record is flushed before it counts as stored.
+    void checkWritten(const QDataStream &s)
+    {
+        bool ok = s.status() == QDataStream::Ok;
+        if (auto *file = qobject_cast<QFileDevice *>(device.get()))
+            ok = file->flush() && ok;
+        if (!ok && error.isEmpty())
+            error = device->errorString().isEmpty() ? QStringLiteral("write error") : device->errorString();
+    }
 };
 
 PageStore::PageStore(const QString &filePath)
@@ -157,8 +168,7 @@ qint32 PageStore::addImage(const QString &key, const QByteArray &encoded)
     s.setVersion(QDataStream::Qt_6_4);
     const qint64 offset = d->device->pos();
     s << RecordImage << encoded;
-    if (s.status() != QDataStream::Ok && d->error.isEmpty())
-        d->error = d->device->errorString();
+    d->checkWritten(s);
     const qint32 id = qint32(d->imageOffsets.size());
     d->imageOffsets.append(offset);
     d->imageKeys.insert(key, id);
@@ -195,9 +205,7 @@ void PageStore::addPage(const PageData &page)
     s << RecordPage << page.size << qint32(page.ops.size());
     for (const DrawOp &op : page.ops)
         writeOp(s, op);
-    if (s.status() != QDataStream::Ok && d->error.isEmpty())
-        d->error = d->device->errorString().isEmpty() ? QStringLiteral("write error")
-                                                      : d->device->errorString();
+    d->checkWritten(s);
     d->pages.append({offset, page.size});
 }
 
