@@ -651,9 +651,4 @@ QString Engine::temporaryFolder() const
     return d->folder;
 }
 
-bool Engine::isJobRunning() const
-{
-    return d->job != nullptr;
-}
-
 } // namespace print

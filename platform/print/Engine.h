@@ -63,7 +63,6 @@ public:
     const Declarations &declarations() const;
     // This instance's own folder for preview pages; removed with the instance.
     QString temporaryFolder() const;
-    bool isJobRunning() const;
 
 private:
     struct Private;

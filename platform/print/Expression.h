@@ -87,7 +87,6 @@ public:
     // An empty text always holds. Nothing when the text does not parse; error says where.
     static std::optional<Condition> parse(const QString &text, QString *error = nullptr);
     bool evaluate(const ValueContext &context) const;
-    bool isAlways() const { return !m_root; }
 
     struct Node;
 

@@ -873,9 +873,4 @@ void JobLayout::renderSample()
     }
 }
 
-int JobLayout::linesPrinted() const
-{
-    return d->linesTotal;
-}
-
 } // namespace print

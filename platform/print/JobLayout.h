@@ -36,8 +36,6 @@ public:
     // its condition.
     void renderSample();
 
-    int linesPrinted() const;
-
 private:
     struct Private;
     std::unique_ptr<Private> d;

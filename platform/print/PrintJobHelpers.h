@@ -21,7 +21,6 @@ public:
     int end();
     // Aborts and ends now (a failed start, a cancelled dialog).
     void abort();
-    bool isOpen() const { return m_open; }
 
 private:
     ReportEngine &m_engine;

@@ -191,7 +191,7 @@ QString FileSinkPrinterBackend::defaultPrinter()
 
 bool FileSinkPrinterBackend::print(const PageSource &pages, const PrintRequest &request, QString *error)
 {
-    if (m_failing || !m_printers.contains(request.printer)) {
+    if (!m_printers.contains(request.printer)) {
         if (error)
             *error = QStringLiteral("Der Drucker '%1' ist nicht verfügbar.").arg(request.printer);
         return false;
@@ -208,7 +208,7 @@ bool FileSinkPrinterBackend::print(const PageSource &pages, const PrintRequest &
 
 bool FileSinkPrinterBackend::printRaw(const QString &printer, const QByteArray &data, QString *error)
 {
-    if (m_failing || !m_printers.contains(printer)) {
+    if (!m_printers.contains(printer)) {
         if (error)
             *error = QStringLiteral("Der Drucker '%1' ist nicht verfügbar.").arg(printer);
         return false;

@@ -79,14 +79,12 @@ public:
         int pages = 0;
     };
     const QList<Job> &jobs() const { return m_jobs; }
-    void setFailing(bool failing) { m_failing = failing; }
 
 private:
     QString m_folder;
     QStringList m_printers;
     QString m_default;
     QList<Job> m_jobs;
-    bool m_failing = false;
 };
 
 } // namespace print

@@ -80,19 +80,6 @@ std::optional<TemplateKind> KindFromExtension(const QString &path)
     return std::nullopt;
 }
 
-QString ExtensionOfKind(TemplateKind kind)
-{
-    switch (kind) {
-    case TemplateKind::Label:
-        return QStringLiteral("lbl");
-    case TemplateKind::Card:
-        return QStringLiteral("crd");
-    case TemplateKind::List:
-        break;
-    }
-    return QStringLiteral("lst");
-}
-
 QString BackupPathFor(const QString &path)
 {
     const QFileInfo info(path);

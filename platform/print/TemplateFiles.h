@@ -19,7 +19,6 @@ PLATFORM_PRINT_EXPORT std::optional<QString> ResolveExistingPath(const QString &
 
 // The kind a template file name announces by its extension.
 PLATFORM_PRINT_EXPORT std::optional<TemplateKind> KindFromExtension(const QString &path);
-PLATFORM_PRINT_EXPORT QString ExtensionOfKind(TemplateKind kind); // "lst" / "lbl" / "crd"
 
 // The backup companion a save leaves of the previous version: "Liste.lst" -> "Liste.~lst".
 PLATFORM_PRINT_EXPORT QString BackupPathFor(const QString &path);
