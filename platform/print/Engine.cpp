@@ -139,6 +139,8 @@ struct Engine::Private
         return code;
     }
 
+    int failNoJob() { return fail(NoJob, QStringLiteral("Es läuft kein Druckauftrag.")); }
+
     QWidget *ownerOr(QWidget *owner) const { return owner ? owner : window.data(); }
 
     void dropJob()
@@ -424,7 +426,7 @@ int Engine::startJobWithBox(int kind, const QString &path, int mode, int boxKind
 int Engine::chooseOutput(QWidget *owner, const QString &prompt)
 {
     if (!d->job)
-        return d->fail(NoJob, QStringLiteral("Es läuft kein Druckauftrag."));
+        return d->failNoJob();
     if (d->cancelledByBox())
         return Cancelled;
     Private::Job &job = *d->job;
@@ -463,7 +465,7 @@ int Engine::chooseOutput(QWidget *owner, const QString &prompt)
 int Engine::setExportOption(int extensionKind, const QString &module, const QString &key, const QString &value)
 {
     if (!d->job)
-        return d->fail(NoJob, QStringLiteral("Es läuft kein Druckauftrag."));
+        return d->failNoJob();
     if (extensionKind != ExportKindExport || module.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
         return d->fail(BadArgument, QStringLiteral("Unbekanntes Exportmodul %1.").arg(module));
     d->job->exportOptions.insert(key, value);
@@ -473,7 +475,7 @@ int Engine::setExportOption(int extensionKind, const QString &module, const QStr
 int Engine::setJobOptionText(int option, const QString &value)
 {
     if (!d->job)
-        return d->fail(NoJob, QStringLiteral("Es läuft kein Druckauftrag."));
+        return d->failNoJob();
     if (option != OptionExportModule || value.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
         return d->fail(BadArgument, QStringLiteral("Unbekanntes Exportmodul %1.").arg(value));
     Private::Job &job = *d->job;
@@ -495,7 +497,7 @@ int Engine::setJobOptionText(int option, const QString &value)
 int Engine::getJobOption(int option)
 {
     if (!d->job)
-        return d->fail(NoJob, QStringLiteral("Es läuft kein Druckauftrag."));
+        return d->failNoJob();
     if (option != OptionDestination)
         return d->fail(BadArgument, QStringLiteral("Unbekannte Druckoption %1.").arg(option));
     return d->job->destination;
@@ -504,7 +506,7 @@ int Engine::getJobOption(int option)
 int Engine::printPage()
 {
     if (!d->job)
-        return d->fail(NoJob, QStringLiteral("Es läuft kein Druckauftrag."));
+        return d->failNoJob();
     if (d->cancelledByBox())
         return Cancelled;
     d->job->layout->printPage();
@@ -514,7 +516,7 @@ int Engine::printPage()
 int Engine::printLine()
 {
     if (!d->job)
-        return d->fail(NoJob, QStringLiteral("Es läuft kein Druckauftrag."));
+        return d->failNoJob();
     if (d->cancelledByBox())
         return Cancelled;
     return d->job->layout->printLine();
