@@ -560,13 +560,19 @@ struct JobLayout::Private : public ValueContext
 
     // --- Pages ---------------------------------------------------------------------------------
 
-    void openPage()
+    // The next page number on a blank page of the template's size.
+    void beginPage()
     {
         ++pageNumber;
-        pageOpen = true;
         page = PageData();
         const QSizeF size = tpl.page.pageSize();
         page.size = QSizeF(u(size.width()), u(size.height()));
+    }
+
+    void openPage()
+    {
+        beginPage();
+        pageOpen = true;
         tableOps.clear();
         pageSums.clear();
         cursor = 0;
@@ -779,11 +785,8 @@ struct JobLayout::Private : public ValueContext
         const PageSetup &p = tpl.page;
         const int perSheet = qMax(1, p.labelColumns) * qMax(1, p.labelRows);
         if (!pageOpen) {
-            ++pageNumber;
+            beginPage();
             pageOpen = true;
-            page = PageData();
-            const QSizeF size = p.pageSize();
-            page.size = QSizeF(u(size.width()), u(size.height()));
             labelIndex = 0;
         }
         const int column = labelIndex % qMax(1, p.labelColumns);
@@ -800,10 +803,7 @@ struct JobLayout::Private : public ValueContext
 
     void printCard()
     {
-        ++pageNumber;
-        page = PageData();
-        const QSizeF size = tpl.page.pageSize();
-        page.size = QSizeF(u(size.width()), u(size.height()));
+        beginPage();
         resolveObjects();
         emitObjects(page.ops, QPointF(), 0, Unlimited);
         store.addPage(page);
