@@ -1,8 +1,8 @@
 #include "Expression.h"
 
-#include <GermanFormat.h>
+#include "PrintConstants.h"
 
-#include <QRegularExpression>
+#include <GermanFormat.h>
 
 namespace print {
 
@@ -74,7 +74,7 @@ QString TextTemplate::evaluate(const ValueContext &context) const
             const std::optional<QString> value = context.builtin(p.name, p.argument);
             if (!value)
                 continue;
-            DeclaredValue v{*value, 0x08000000, {}};
+            DeclaredValue v{*value, Constants::TypeNumber, {}};
             out += p.format.isEmpty() || value->contains(PageCountMarker) ? *value
                                                                            : FormatValue(v, p.format);
             continue;
