@@ -1,5 +1,7 @@
 #include "StationPrinterStore.h"
 
+#include "TemplateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +19,7 @@ namespace {
 
 QString keyOf(const QString &templatePath)
 {
-    QString p = templatePath;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QFileInfo(p).absoluteFilePath();
+    return QFileInfo(NormaliseTemplatePath(templatePath)).absoluteFilePath();
 }
 
 QJsonObject readAll(const QString &file)
