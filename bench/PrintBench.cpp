@@ -3,6 +3,7 @@
 
 #include <Engine.h>
 #include <PrintConstants.h>
+#include <PrintJobHelpers.h>
 #include <Template.h>
 #include <TemplateFiles.h>
 
@@ -72,9 +73,10 @@ void BM_TenThousandLinesToPdf(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         engine.startJob(ProjectList, path, ModeExport);
-        engine.setExportOption(1, QStringLiteral("PDF"), QStringLiteral("Export.File"), QStringLiteral("Kassenjornal.PDF"));
-        engine.setExportOption(1, QStringLiteral("PDF"), QStringLiteral("Export.Path"), dir.path());
-        engine.setJobOptionText(2, QStringLiteral("PDF"));
+        engine.setExportOption(ExportKindExport, QStringLiteral("PDF"), QStringLiteral("Export.File"),
+                               QStringLiteral("Kassenjornal.PDF"));
+        engine.setExportOption(ExportKindExport, QStringLiteral("PDF"), QStringLiteral("Export.Path"), dir.path());
+        engine.setJobOptionText(OptionExportModule, QStringLiteral("PDF"));
         engine.declareVariable(QStringLiteral("Titel"), QStringLiteral("Kassenjournal"), TypeText);
         engine.printPage();
         for (int i = 1; i <= Lines; ++i) {
@@ -83,10 +85,7 @@ void BM_TenThousandLinesToPdf(benchmark::State &state)
             engine.declareField(QStringLiteral("Bezeichnung"), QStringLiteral("Artikel Nummer %1 in Blau").arg(i), TypeText);
             engine.declareField(QStringLiteral("Menge"), QString::number(i % 7 + 1), TypeNumber);
             engine.declareField(QStringLiteral("Betrag"), QStringLiteral("%1,%2").arg(i % 300).arg(i % 100), TypeNumber);
-            if (engine.printLine() == PageFull) {
-                engine.printPage();
-                engine.printLine();
-            }
+            PrintLineWithPageBreak(engine);
         }
         if (engine.endJob(0) != Ok)
             state.SkipWithError(engine.lastError().toUtf8().constData());
