@@ -2,6 +2,7 @@
 
 #include "common/DialogLook.h"
 #include "common/Globals.h"
+#include "startup/StartupSupport.h"
 
 #include <Button.h>
 #include <CaptionEdit.h>
@@ -9,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmKennwort::frmKennwort(QWidget *owner)
@@ -41,11 +41,7 @@ frmKennwort::frmKennwort(QWidget *owner)
     Form_Load();
     DialogLook::FinishFrame(this, owner, QSize(4170, 2115), false);
     // Centred on the screen, not on its owner.
-    if (const QScreen *screen = this->screen()) {
-        QRect frameRect = frameGeometry();
-        frameRect.moveCenter(screen->availableGeometry().center());
-        move(frameRect.topLeft());
-    }
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmKennwort::~frmKennwort() = default;

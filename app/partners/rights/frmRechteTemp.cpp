@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/ShellRoutines.h"
+#include "startup/StartupSupport.h"
 
 #include <Button.h>
 #include <CColor.h>
@@ -25,7 +26,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -152,11 +152,7 @@ frmRechteTemp::frmRechteTemp(QWidget *parent)
     platform::ui::PrepareModalDialog(this, nullptr);
     // A grant ends by OK or Cancel only: no close box.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
-    if (const QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    mdlDezuzorurodu50::CentreOnScreen(this);
 }
 
 frmRechteTemp::~frmRechteTemp()
