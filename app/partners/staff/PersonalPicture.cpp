@@ -1,6 +1,7 @@
 #include "PersonalPicture.h"
 
 #include "common/Globals.h"
+#include "startup/StartupSupport.h"
 
 #include <Error.h>
 
@@ -15,14 +16,6 @@ namespace {
 
 const QString Source = QStringLiteral("PersonalPicture");
 
-QString folder()
-{
-    if (gPicturePersonalPath.isEmpty())
-        return QString();
-    return gPicturePersonalPath.endsWith(QLatin1Char('/')) ? gPicturePersonalPath
-                                                           : gPicturePersonalPath + QLatin1Char('/');
-}
-
 bool isBareName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -34,7 +27,7 @@ bool isBareName(const QString &name)
 std::optional<QString> PicturePath(const QString &fileName)
 {
     const QString name = fileName.trimmed();
-    const QString base = folder();
+    const QString base = mdlDezuzorurodu50::AppendSlash(gPicturePersonalPath);
     if (base.isEmpty() || !isBareName(name))
         return std::nullopt;
     const QFileInfo info(base + name);
@@ -48,7 +41,7 @@ std::optional<QString> PicturePath(const QString &fileName)
 
 QString TakeIntoFolder(const QString &chosenFile)
 {
-    const QString base = folder();
+    const QString base = mdlDezuzorurodu50::AppendSlash(gPicturePersonalPath);
     if (base.isEmpty() || !QDir().mkpath(base))
         throw platform::Error(76, Source, QStringLiteral("Pfad nicht gefunden: ") + gPicturePersonalPath);
     const QFileInfo chosen(chosenFile);
