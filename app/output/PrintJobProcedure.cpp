@@ -118,11 +118,7 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
     if (type == ProjectList && request.nextLine && !PrintTableLines(engine, guard, request.nextLine))
         return result;
 
-    result.delivered = guard.end() == Ok;
-    if (result.delivered && result.destination == DestinationPreview) {
-        engine.showPreview(path, QString(), request.window);
-        engine.deletePreview(path, QString());
-    }
+    result.delivered = print::EndJobShowingPreview(engine, guard, result.destination, path, request.window) == Ok;
     return result;
 }
 

@@ -122,10 +122,7 @@ void run(print::ReportEngine &engine, const PrintoutRequest &request)
             return;
     }
 
-    if (guard.end() == Ok && destination == DestinationPreview) {
-        engine.showPreview(path, QString(), request.window);
-        engine.deletePreview(path, QString());
-    }
+    print::EndJobShowingPreview(engine, guard, destination, path, request.window);
 }
 
 } // namespace

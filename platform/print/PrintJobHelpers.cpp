@@ -4,6 +4,7 @@
 #include "ReportEngine.h"
 
 #include <QLoggingCategory>
+#include <QString>
 
 Q_LOGGING_CATEGORY(lcJobHelpers, "vyx.print.job")
 
@@ -47,6 +48,17 @@ int PrintLineWithPageBreak(ReportEngine &engine)
     if (result == Constants::PageFull)
         qCWarning(lcJobHelpers) << "the engine reported a full page twice for one line";
     return result;
+}
+
+int EndJobShowingPreview(ReportEngine &engine, JobGuard &guard, int destination, const QString &templatePath,
+                         QWidget *owner)
+{
+    const int ended = guard.end();
+    if (ended == Constants::Ok && destination == Constants::DestinationPreview) {
+        engine.showPreview(templatePath, QString(), owner);
+        engine.deletePreview(templatePath, QString());
+    }
+    return ended;
 }
 
 int ProgressPercent(long long position, long long count)

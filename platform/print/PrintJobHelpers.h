@@ -2,6 +2,9 @@
 
 #include "platform_print_export.h"
 
+class QString;
+class QWidget;
+
 namespace print {
 
 class ReportEngine;
@@ -32,6 +35,12 @@ private:
 // same line would repeat forever; it is reported as the engine's fault and returned, and
 // the caller aborts. Returns the last printLine result.
 PLATFORM_PRINT_EXPORT int PrintLineWithPageBreak(ReportEngine &engine);
+
+// Ends the job through its guard; when the job went to the preview (destination as
+// getJobOption reported it) and ended well, shows the preview of the template over owner
+// and deletes its pages afterwards. Returns the end's result.
+PLATFORM_PRINT_EXPORT int EndJobShowingPreview(ReportEngine &engine, JobGuard &guard, int destination,
+                                               const QString &templatePath, QWidget *owner);
 
 // The percentage of a progress text: position * 100 / count as a whole number, halves to
 // the even neighbour (1 of 8 gives 12, 3 of 8 gives 38). 0 for an empty count.

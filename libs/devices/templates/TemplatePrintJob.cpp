@@ -44,16 +44,12 @@ bool TemplatePrintJob::run(int kind, const QString &templatePath, const QString 
         guard.abort();
         return false;
     }
-    const int ended = guard.end();
+    const int ended = print::EndJobShowingPreview(m_engine, guard, m_destination, templatePath, m_owner);
     if (ended != Ok) {
         qCWarning(lcTemplateJob) << "template job of" << templatePath << "ended with" << ended << m_engine.lastError();
-        m_failed = true;
+        return false;
     }
-    if (m_destination == DestinationPreview) {
-        m_engine.showPreview(templatePath, QString(), m_owner);
-        m_engine.deletePreview(templatePath, QString());
-    }
-    return !m_failed;
+    return true;
 }
 
 bool TemplatePrintJob::printPage()
