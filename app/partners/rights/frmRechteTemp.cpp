@@ -3,6 +3,7 @@
 #include "common/Anmeldung.h"
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/ShellRoutines.h"
 #include "startup/StartupSupport.h"
@@ -34,11 +35,6 @@ const QString LoginTitle = QStringLiteral("Anmeldung...");
 const QString RechteTitle = QStringLiteral("Systemrechte...");
 const QString Source = QStringLiteral("frmRechteTemp");
 
-QString textOf(const ado::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? QString() : value.toString();
-}
-
 void showLoginError(const QString &text, const QString &title)
 {
     platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbCritical, title);
@@ -55,7 +51,7 @@ void SetRechteTempUser()
             return;
         const ado::Variant nr = gUser->Fields(QStringLiteral("PersonalNr")).Value();
         gRechteTemp.PersonalNr = nr.isNull() ? 0 : nr.toInt();
-        gRechteTemp.LoginName = textOf(gUser->Fields(QStringLiteral("LoginName")).Value());
+        gRechteTemp.LoginName = mdlDezuzorurodu50::GetFieldValue(gUser->Fields(QStringLiteral("LoginName"))).toString();
     } catch (const platform::Error &) {
         // Without a readable user row nobody is named; the grant dialog then lists everyone.
     }
@@ -235,7 +231,8 @@ void frmRechteTemp::LoginUser(const QString &entry)
             resetPin();
             return;
         }
-        gRechteTemp.LoginName = textOf(m_rsUsers->Fields(QStringLiteral("LoginName")).Value());
+        gRechteTemp.LoginName
+            = mdlDezuzorurodu50::GetFieldValue(m_rsUsers->Fields(QStringLiteral("LoginName"))).toString();
         gRechteTemp.PersonalNr = m_rsUsers->Fields(QStringLiteral("PersonalNr")).Value().toInt();
         gRechteTemp.bOK = true;
         accept();

@@ -48,15 +48,10 @@ const QString Digits = QStringLiteral("0123456789");
 // refuse staff of a long-named group.
 constexpr int GruppeMaxLength = 50;
 
-QString textOf(const ado::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? QString() : value.toString();
-}
-
 // A value of the current row as the field shows it: Null as an empty field.
 QString fieldText(const ado::Recordset &rs, const QString &column)
 {
-    return textOf(mdlDezuzorurodu50::GetFieldValue(rs.Fields(column)));
+    return mdlDezuzorurodu50::GetFieldValue(rs.Fields(column)).toString();
 }
 
 // What the old runtime's Val made of a digits-only field: empty and "0", "00", ... are 0.
@@ -310,7 +305,7 @@ void addRows(platform::ui::CaptionEdit *box, const QString &sql)
     rs.setCursorLocation(ado::adUseClient);
     rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly);
     while (!rs.Eof()) {
-        box->AddItem(textOf(rs.Fields(0).Value()));
+        box->AddItem(mdlDezuzorurodu50::GetFieldValue(rs.Fields(0)).toString());
         rs.MoveNext();
     }
     rs.Close();
@@ -532,7 +527,7 @@ bool frmPersonalDetail::SavePersonal()
         // A stored Null never counts as a change, as the comparison has always behaved.
         const auto changed = [&rs](platform::ui::CaptionEdit *text, const QString &column) {
             const ado::Variant stored = rs->Fields(column).Value();
-            return !stored.isNull() && text->text() != textOf(stored);
+            return !stored.isNull() && text->text() != stored.toString();
         };
         bool loginChanged = false;
         bool gruppeChanged = false;
