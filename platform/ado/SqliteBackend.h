@@ -41,7 +41,6 @@ public:
 
     // Runs SQLite SQL as it stands (no translation), for the layer's own statements.
     void execRaw(const QString &sql, const std::vector<Cell> &params = {});
-    sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }
 
 private:
