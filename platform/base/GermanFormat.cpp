@@ -42,9 +42,6 @@ Rounded roundDigits(const Digits &d, int decimals)
     }
     const bool roundUp = keep >= 0 && size_t(keep) < d.digits.size() && d.digits[size_t(keep)] >= '5';
     int pointPos = d.pointPos;
-    if (keep < 0) {
-        kept.clear();
-    }
     if (roundUp) {
         int i = int(kept.size()) - 1;
         while (i >= 0 && kept[size_t(i)] == '9') {
@@ -158,20 +155,16 @@ std::optional<double> parseGerman(QStringView text)
             return parseRadix(s.mid(2), 8);
     }
     bool negative = false;
-    bool signSeen = false;
     if (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-')) {
         negative = s[0] == QLatin1Char('-');
-        signSeen = true;
         s = trimmed(s.mid(1));
     } else {
         const QChar last = s[s.size() - 1];
         if (last == QLatin1Char('+') || last == QLatin1Char('-')) {
             negative = last == QLatin1Char('-');
-            signSeen = true;
             s = trimmed(s.left(s.size() - 1));
         }
     }
-    Q_UNUSED(signSeen);
     std::string norm;
     norm.reserve(size_t(s.size()) + 2);
     if (negative)
