@@ -1,5 +1,6 @@
 #include "RegistryStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,17 +89,45 @@ QJsonObject keyToJson(const Key &key)
             {QLatin1String("values"), values}};
 }
 
-// The whole store: one key per root.
-Key loadStore()
+// The whole store: one key per root. A store file that exists but cannot be read or is no
+// JSON reads as empty and is reported through damaged.
+Key loadStore(bool *damaged = nullptr)
 {
     QFile file(StoreFileName());
     Key store;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return store;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    QJsonParseError error{};
+    QJsonDocument doc;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (bytes.trimmed().isEmpty())
+            return store;
+        doc = QJsonDocument::fromJson(bytes, &error);
+    }
+    if (!file.isOpen() || error.error != QJsonParseError::NoError) {
+        if (damaged)
+            *damaged = true;
+        return store;
+    }
     for (const QJsonValue &root : doc.object().value(QLatin1String("roots")).toArray())
         store.keys.append(keyFromJson(root.toObject()));
     return store;
+}
+
+// Before a write replaces a store file that could not be read, the file is moved aside, so
+// the values it holds are not lost with it.
+bool setDamagedStoreAside()
+{
+    const QString fileName = StoreFileName();
+    const QString aside = fileName.chopped(int(qstrlen(".json")))
+                          + QDateTime::currentDateTime().toString(QStringLiteral("-'defekt'-yyyyMMdd-HHmmss'.json'"));
+    if (!QFile::rename(fileName, aside)) {
+        qCWarning(lcRegistry) << "cannot read" << fileName << "and cannot move it aside; nothing written";
+        return false;
+    }
+    qCWarning(lcRegistry) << "cannot read" << fileName << "- kept as" << aside;
+    return true;
 }
 
 bool saveStore(const Key &store)
@@ -192,7 +221,8 @@ std::optional<Value> ReadValue(quint32 root, const QString &path, const QString 
 
 bool WriteValue(quint32 root, const QString &path, const QString &name, const Value &value)
 {
-    Key store = loadStore();
+    bool damaged = false;
+    Key store = loadStore(&damaged);
     Key *key = find(store, root, path, true);
     if (!key)
         return false;
@@ -206,6 +236,8 @@ bool WriteValue(quint32 root, const QString &path, const QString &name, const Va
     }
     if (!replaced)
         key->values.append(NamedValue{name, value});
+    if (damaged && !setDamagedStoreAside())
+        return false;
     return saveStore(store);
 }
 

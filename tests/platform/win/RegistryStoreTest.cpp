@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -56,4 +57,12 @@ TEST_F(RegistryStore, UnreadableStoreReadsAsEmpty)
     EXPECT_FALSE(SubKeys(Roots::CurrentUser, ""));
     ASSERT_TRUE(WriteValue(Roots::CurrentUser, "", "A", text("x")));
     EXPECT_EQ(ReadValue(Roots::CurrentUser, "", "a")->data, "x");
+
+    // The unreadable file is not overwritten: it is kept beside the new store.
+    const QStringList aside = QDir(env.path("config/Vyx Group"))
+                                  .entryList({QStringLiteral("Registry-defekt-*.json")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(env.path("config/Vyx Group/") + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kein json");
 }
