@@ -148,14 +148,19 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 // The parsed file at path, from the cache when the file has not changed. Nothing when the
 // file does not exist or cannot be read.
-std::shared_ptr<const IniDocument> load(const QString &path)
+std::shared_ptr<const IniDocument> load(const QString &path, bool *unreadable = nullptr)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st{};
     if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return nullptr;
-    if (auto cached = cache().find(path, stampOf(st)))
+    if (unreadable)
+        *unreadable = true;
+    if (auto cached = cache().find(path, stampOf(st))) {
+        if (unreadable)
+            *unreadable = false;
         return cached;
+    }
 
     const Descriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
@@ -163,6 +168,8 @@ std::shared_ptr<const IniDocument> load(const QString &path)
     QByteArray bytes;
     if (!readAll(fd.get(), &bytes))
         return nullptr;
+    if (unreadable)
+        *unreadable = false;
     auto document = std::make_shared<const IniDocument>(IniDocument::parse(bytes));
     // The stamp of the open descriptor belongs to exactly the bytes just read.
     cache().store(path, {stampOf(st), document});
@@ -347,7 +354,12 @@ bool WriteProfileString(const QString &section, const std::optional<QString> &ke
     // Resolved under the lock: another writer may just have created the file in other case.
     const QString path = writeTarget(ResolveFileName(fileName));
 
-    const std::shared_ptr<const IniDocument> current = load(path);
+    // A file that exists but cannot be read is left alone: rewriting it from nothing would
+    // lose every other entry it holds.
+    bool unreadable = false;
+    const std::shared_ptr<const IniDocument> current = load(path, &unreadable);
+    if (unreadable)
+        return false;
     const QByteArray before = current ? current->serialize() : QByteArray();
     IniDocument document = current ? *current : IniDocument::parse(QByteArray());
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <thread>
@@ -208,6 +209,18 @@ TEST_F(ProfileString, WritesKeepPermissionsAndFollowLinks)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // No temporary file stays behind.
     EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(ProfileString, AFileThatCannotBeReadIsNotRewritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    write("[A]\nK=1\nL=2\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file()).constData(), 0200), 0);
+    EXPECT_EQ(ReadProfileString("A", "K", file()), "");
+    EXPECT_FALSE(WriteProfileString("A", QString("M"), QString("3"), file()));
+    ASSERT_EQ(::chmod(QFile::encodeName(file()).constData(), 0600), 0);
+    EXPECT_EQ(contentOf(), "[A]\nK=1\nL=2\n");
 }
 
 TEST_F(ProfileString, ReadSeesEveryChangeOfTheFile)
