@@ -79,9 +79,13 @@ public:
         }
         lp.write(data);
         lp.closeWriteChannel();
-        if (!lp.waitForFinished(15000) || lp.exitCode() != 0) {
-            if (error)
+        if (!lp.waitForFinished(15000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+            if (error) {
                 *error = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+                if (error->isEmpty())
+                    *error = QStringLiteral("Das Druckprogramm 'lp' hat die Daten für den Drucker '%1' nicht angenommen.")
+                                 .arg(printer);
+            }
             return false;
         }
         return true;

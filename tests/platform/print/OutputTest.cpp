@@ -254,3 +254,40 @@ TEST_F(OutputTest, WithoutMailServerTheDesktopMailProgramTakesTheMail)
     EXPECT_EQ(launcher.calls, (QStringList{expected, expected}));
     EXPECT_EQ(windows.waitBoxes, 0);
 }
+
+// Raw bytes go to the queue through the system's "lp"; a stand-in on the path plays it.
+using RawPrinting = vyxtest::TempFolderTest;
+
+TEST_F(RawPrinting, OnlyAnAcceptedJobCountsAsPrinted)
+{
+    struct Case
+    {
+        const char *name;
+        const char *script;
+        bool printed;
+        QString error;
+    };
+    const Case cases[] = {
+        {"accepted", "cat > \"$(dirname \"$0\")/job.bin\"; echo \"$@\" > \"$(dirname \"$0\")/args.txt\"", true, {}},
+        {"refused with a reason", "cat > /dev/null; echo 'lp: Fehler - Drucker unbekannt' >&2; exit 1", false,
+         QStringLiteral("lp: Fehler - Drucker unbekannt")},
+        {"refused without a reason", "cat > /dev/null; exit 1", false,
+         QStringLiteral("Das Druckprogramm 'lp' hat die Daten für den Drucker 'Bon' nicht angenommen.")},
+        {"crashed", "cat > /dev/null; kill -KILL $$", false,
+         QStringLiteral("Das Druckprogramm 'lp' hat die Daten für den Drucker 'Bon' nicht angenommen.")},
+    };
+    const QByteArray path = qgetenv("PATH");
+    const QString bin = env.path(QStringLiteral("bin"));
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.writeFile(QStringLiteral("bin/lp"), QByteArray("#!/bin/sh\n") + c.script + '\n');
+        QFile::setPermissions(bin + QStringLiteral("/lp"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QString error;
+        EXPECT_EQ(PrintRaw(QStringLiteral("Bon"), QByteArray("\x1b@Kasse\n"), &error), c.printed);
+        EXPECT_EQ(error, c.error);
+    }
+    qputenv("PATH", path);
+    EXPECT_EQ(readFile(bin + QStringLiteral("/job.bin")), QByteArray("\x1b@Kasse\n"));
+    EXPECT_EQ(readFile(bin + QStringLiteral("/args.txt")), QByteArray("-d Bon -o raw\n"));
+}
