@@ -1,5 +1,6 @@
 #include "Anmeldung.h"
 
+#include "FieldRoutines.h"
 #include "Globals.h"
 
 #include <Button.h>
@@ -22,11 +23,6 @@ namespace Anmeldung {
 namespace {
 
 const QString UserListCaption = QStringLiteral(" Registrierte Benutzer...");
-
-QString textOf(const ado::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? QString() : value.toString();
-}
 
 } // namespace
 
@@ -79,7 +75,7 @@ Outcome Check(const ado::Recordset &users, const QString &entry, const std::func
         pin = code.pin;
     }
 
-    if (pin != textOf(users.Fields(QStringLiteral("PIN")).Value())) {
+    if (pin != mdlDezuzorurodu50::TextOf(users.Fields(QStringLiteral("PIN")).Value())) {
         outcome.refusal = Refusal::WrongPin;
         return outcome;
     }
@@ -87,7 +83,7 @@ Outcome Check(const ado::Recordset &users, const QString &entry, const std::func
     // The whole group row is read; each caller takes the rights it needs by name, so a
     // right's name never becomes part of the statement.
     const ado::Variant gruppe = users.Fields(QStringLiteral("UserGruppe")).Value();
-    outcome.gruppe = textOf(gruppe);
+    outcome.gruppe = mdlDezuzorurodu50::TextOf(gruppe);
     auto rechte = std::make_unique<ado::Recordset>();
     rechte->setCursorLocation(ado::adUseClient);
     rechte->Open(QStringLiteral("SELECT * FROM tbRechte WHERE Bezeichnung=?;"), gConnection, ado::adOpenStatic,

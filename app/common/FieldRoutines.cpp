@@ -62,6 +62,11 @@ bool checkDigitFits(const ado::Variant &value, int longLength, int shortLength)
 
 } // namespace
 
+QString TextOf(const ado::Variant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
 ado::Variant GetFieldValue(const ado::Field &field)
 {
     std::optional<ado::Variant> value;

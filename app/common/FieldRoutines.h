@@ -21,6 +21,9 @@ namespace mdlDezuzorurodu50 {
 ado::Variant GetFieldValue(const ado::Field &field);
 ado::Variant GetFieldValue(const ado::Field *field);
 
+// A value as a text box shows it: Null (and Empty) as an empty text.
+QString TextOf(const ado::Variant &value);
+
 // floor(value * 10^decimals + 0.5) / 10^decimals in double precision, on purpose without
 // any correction: halves go towards plus infinity (-2.5 -> -2), 1.005 to two decimals gives
 // 1, and negative decimals round to tens, hundreds. Throws platform::Error 6 when the value

@@ -1,5 +1,6 @@
 #include "PrintMailSettings.h"
 
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "startup/InstallationSecret.h"
 #include "startup/ProfileAccess.h"
@@ -29,8 +30,7 @@ QString companyValue(const QString &column)
     try {
         if (!gFirmenDaten || gFirmenDaten->Eof() || gFirmenDaten->Bof())
             return QString();
-        const ado::Variant value = gFirmenDaten->Fields(column).Value();
-        return value.isNull() || value.isEmpty() ? QString() : value.toString();
+        return mdlDezuzorurodu50::TextOf(gFirmenDaten->Fields(column).Value());
     } catch (const platform::Error &e) {
         qCInfo(lcPrintMail) << "company value" << column << "not readable:" << e.what();
         return QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 
 #include <AdoConstants.h>
@@ -22,11 +23,7 @@ inline std::shared_ptr<ado::Recordset> CompanyRow(const QString &source)
     return row;
 }
 
-// A column's value as a field shows it: Null as an empty text.
-inline QString TextOf(const ado::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? QString() : value.toString();
-}
+using mdlDezuzorurodu50::TextOf;
 
 // After a failed write: the row's pending change is dropped, so it keeps its stored values.
 inline void CancelPendingEdit(const std::shared_ptr<ado::Recordset> &row) noexcept

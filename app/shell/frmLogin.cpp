@@ -56,12 +56,6 @@ const QString ParagraphBreak = QStringLiteral("\n\n");
 // Where the support text sends the user for business hours and contacts.
 const QString SupportAddress = QStringLiteral("https://support.vyx-group.example");
 
-QString textOf(const ado::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? QString() : value.toString();
-}
-
-
 // Texts wrap within the space the window has; they never make the window taller than the
 // main window's least size.
 QLabel *label(QWidget *parent, const char *name)
@@ -494,7 +488,7 @@ void frmLogin::sevPIN_KeyDown(int &keyCode, int &shift)
 void frmLogin::sevUsers_RowChange(int)
 {
     PassOver([this] {
-        m_loginName->setText(onUserRow() ? textOf(gUser->Fields(QStringLiteral("LoginName")).Value()) : QString());
+        m_loginName->setText(onUserRow() ? mdlDezuzorurodu50::GetFieldValue(gUser->Fields(QStringLiteral("LoginName"))).toString() : QString());
     });
     PassOver([this] { m_pin->setText(QString()); });
     QString name;
