@@ -63,8 +63,9 @@ class Command
 {
 public:
     Command(quint8 cls, quint8 instruction)
-        : m_header {char(cls), char(instruction)}
     {
+        m_header += char(cls);
+        m_header += char(instruction);
     }
 
     void add(const QByteArray &bytes)
@@ -176,6 +177,15 @@ bool cApplication::run(const Command &command, const QString &logText, bool wait
     QByteArray bytes = command.bytes();
     qint16 added = 0;
     DoubleDLE(bytes, added);
+    // The answer flags and the code are cleared before the command goes out, not once the
+    // terminal's ACK byte came: a terminal that sends its acknowledgement right behind the
+    // ACK byte has it handled inside the transport's wait already.
+    m_ackReceived = false;
+    m_nakReceived = false;
+    m_completionReceived = false;
+    m_terminalAbort = false;
+    m_userAbort = false;
+    m_fehlerID = Constants::NoError;
     const qint32 result = m_trans->Send(bytes);
     if (result != cTransport::Acknowledged) {
         // The command's own reason: no acknowledgement byte, or a line that did not take it.
@@ -189,12 +199,6 @@ bool cApplication::run(const Command &command, const QString &logText, bool wait
 
 bool cApplication::WaitForAnswer(bool fWaitCompletion)
 {
-    m_ackReceived = false;
-    m_nakReceived = false;
-    m_completionReceived = false;
-    m_terminalAbort = false;
-    m_userAbort = false;
-    m_fehlerID = Constants::NoError;
     ElapsedTicks(true);
     m_trans->PumpOnce();
     while (!m_ackReceived) {
