@@ -192,17 +192,13 @@ void ZvtTerminalSimulator::run()
             continue;
         }
         if (step.kind == Kind::AdvanceClock) {
-            // Only once the register has taken every byte the terminal wrote: a wait that is
-            // about to see an acknowledgement byte must see it before the time has run on.
-            if (m_line.pendingForProgram() > 0) {
-                if (!m_scheduled) {
-                    m_scheduled = true;
-                    QTimer::singleShot(0, this, [this] {
-                        m_scheduled = false;
-                        writeChunks();
-                        run();
-                    });
-                }
+            // Only once the register has taken every byte the terminal wrote, and one turn of
+            // the event loop later: by then it has acted on them (a wait that was about to see
+            // an acknowledgement has seen it and started its next wait), so the time runs on
+            // in the wait that is meant.
+            if (m_line.pendingForProgram() > 0 || !step.armed) {
+                step.armed = m_line.pendingForProgram() == 0;
+                runAtTheNextTurn();
                 break;
             }
             const quint32 ms = step.ms;
@@ -217,6 +213,18 @@ void ZvtTerminalSimulator::run()
             action();
     }
     m_running = false;
+}
+
+void ZvtTerminalSimulator::runAtTheNextTurn()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_scheduled = false;
+        writeChunks();
+        run();
+    });
 }
 
 void ZvtTerminalSimulator::finishStep()
@@ -256,14 +264,8 @@ void ZvtTerminalSimulator::writeChunks()
     // The next chunk goes out once the register has taken the one before, so that it reads
     // the frame in these pieces.
     if (m_chunks.isEmpty() || m_line.pendingForProgram() > 0) {
-        if (!m_chunks.isEmpty() && !m_scheduled) {
-            m_scheduled = true;
-            QTimer::singleShot(0, this, [this] {
-                m_scheduled = false;
-                writeChunks();
-                run();
-            });
-        }
+        if (!m_chunks.isEmpty())
+            runAtTheNextTurn();
         return;
     }
     const QByteArray chunk = m_chunks.takeFirst();
@@ -357,8 +359,11 @@ void ZvtTerminalSimulator::onFrame(const QByteArray &apdu, bool good)
         if (apdu != step.bytes)
             problem(QStringLiteral("erwartet %1, bekommen %2").arg(hex(step.bytes), hex(apdu)));
         if (step.nakCount > 0) {
-            --step.nakCount;
             answer(Nak);
+            if (--step.nakCount > 0)
+                return;
+            m_steps.pop_front();
+            run();
             return;
         }
         if (step.answer)

@@ -21,7 +21,8 @@ class PseudoTerminal;
 //
 // A step waits for its trigger and then acts:
 //   expect(apdu)          the register's next frame must carry apdu; answered with ACK
-//   expectAndNak(apdu, n) the same, but the first n copies are answered with NAK
+//   expectAndNak(apdu, n) the register's next n frames must carry apdu; each is answered
+//                         with NAK
 //   expectAndIgnore(apdu) the same, answered with nothing
 //   send(apdu)            a framed message; waits for the register's ACK byte and, unless
 //                         the message is an acknowledgement itself (class 80 or 84), for the
@@ -29,8 +30,8 @@ class PseudoTerminal;
 //   sendBrokenOnce(apdu)  as send, but the first copy carries a wrong CRC and must be
 //                         answered with NAK
 //   sendRaw(bytes)        the bytes as they are
-//   advanceClock(ms)      the callback given to the constructor, once the register has
-//                         taken everything the terminal wrote
+//   advanceClock(ms)      the callback given to the constructor, one turn of the event
+//                         loop after the register has taken everything the terminal wrote
 //   then(fn)              runs fn
 // Anything the register sends that the script does not wait for is noted in problems().
 //
@@ -84,10 +85,11 @@ private:
     {
         Kind kind = Kind::Then;
         QByteArray bytes;
-        int nakCount = 0;      // Expect: copies answered with NAK
+        int nakCount = 0;      // Expect: copies to answer with NAK
         bool answer = true;    // Expect: answer with ACK at all
         bool brokenOnce = false; // Send
         quint32 ms = 0;
+        bool armed = false;      // AdvanceClock: the register had taken everything one turn ago
         std::function<void()> action;
     };
     enum class Waiting { Nothing, AckByte, Acknowledgement };
@@ -102,6 +104,7 @@ private:
     void finishStep();
     void writeFrame(const QByteArray &frameBytes);
     void writeChunks();
+    void runAtTheNextTurn();
     void problem(const QString &text);
 
     PseudoTerminal &m_line;

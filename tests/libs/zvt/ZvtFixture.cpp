@@ -17,6 +17,8 @@ ZvtFixture::ZvtFixture()
     : terminal(line, [this](quint32 ms) { clock.advance(ms); })
 {
     line.registerAs(Port);
+    QObject::connect(&watchdog, &QTimer::timeout, [this] { clock.advance(600000); });
+    watchdog.start(5000);
 }
 
 ZvtFixture::~ZvtFixture() = default;

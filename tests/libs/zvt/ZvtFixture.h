@@ -8,6 +8,7 @@
 #include <cIngI3500.h>
 
 #include <QByteArray>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,9 @@ protected:
     void expectScriptDone();
 
     TestClock clock;
+    // Turns a script that leaves a command waiting for ever into a failed test: the time
+    // runs on by ten minutes for every five seconds a test takes.
+    QTimer watchdog;
     vyxtest::PseudoTerminal line;
     vyxtest::ZvtTerminalSimulator terminal;
     VyxZVTBase::cIngI3500 zvt;
