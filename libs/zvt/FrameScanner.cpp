@@ -6,11 +6,11 @@ namespace VyxZVTBase::Internal {
 
 namespace {
 
-constexpr quint8 Dle = 0x10;
-constexpr quint8 Stx = 0x02;
-constexpr quint8 Etx = 0x03;
-constexpr quint8 Ack = 0x06;
-constexpr quint8 Nak = 0x15;
+constexpr quint8 Dle = quint8(FrameBytes::Dle);
+constexpr quint8 Stx = quint8(FrameBytes::Stx);
+constexpr quint8 Etx = quint8(FrameBytes::Etx);
+constexpr quint8 Ack = quint8(FrameBytes::Ack);
+constexpr quint8 Nak = quint8(FrameBytes::Nak);
 
 std::array<quint16, 256> makeCrcTable()
 {

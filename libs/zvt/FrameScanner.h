@@ -14,6 +14,15 @@
 // the header and the CRC and mask the data.
 namespace VyxZVTBase::Internal {
 
+// The control bytes of the frame and of the acknowledgements.
+namespace FrameBytes {
+constexpr char Dle = 0x10;
+constexpr char Stx = 0x02;
+constexpr char Etx = 0x03;
+constexpr char Ack = 0x06;
+constexpr char Nak = 0x15;
+} // namespace FrameBytes
+
 enum class ByteRole : quint8 {
     Outside, // not part of a frame
     Framing, // DLE STX, DLE ETX

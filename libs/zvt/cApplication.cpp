@@ -394,13 +394,18 @@ bool cApplication::Storno(qint32 lBelegNr, int bCC, const QVariant &vSpur2, cons
     return run(command, QStringLiteral("sende Storno"), true);
 }
 
-bool cApplication::Kopiedruck()
+bool cApplication::runWithPassword(quint8 instruction, const QString &logText, bool *sent)
 {
     if (!passwordFits())
         return refuse();
-    Command command(0x06, 0x20);
+    Command command(0x06, instruction);
     command.addPassword(m_bPasswort);
-    return run(command, QStringLiteral("sende Kopiedruck"), true);
+    return run(command, logText, true, sent);
+}
+
+bool cApplication::Kopiedruck()
+{
+    return runWithPassword(0x20, QStringLiteral("sende Kopiedruck"));
 }
 
 bool cApplication::Abbruch(quint8 bFehlerID)
@@ -417,11 +422,7 @@ bool cApplication::Abbruch(quint8 bFehlerID)
 
 bool cApplication::Initialisierung()
 {
-    if (!passwordFits())
-        return refuse();
-    Command command(0x06, 0x93);
-    command.addPassword(m_bPasswort);
-    return run(command, QStringLiteral("sende Initialisierung"), true);
+    return runWithPassword(0x93, QStringLiteral("sende Initialisierung"));
 }
 
 bool cApplication::TerminalInfoAnfrage()
@@ -437,12 +438,8 @@ bool cApplication::TerminalInfoAnfrage()
 
 bool cApplication::KassenProtokoll()
 {
-    if (!passwordFits())
-        return refuse();
-    Command command(0x06, 0x50);
-    command.addPassword(m_bPasswort);
     bool sent = false;
-    const bool result = run(command, QStringLiteral("sende Kassenprotokoll"), true, &sent);
+    const bool result = runWithPassword(0x50, QStringLiteral("sende Kassenprotokoll"), &sent);
     if (sent) {
         m_umsatzDaten = std::make_shared<cUmsatzData>();
         m_umsatzDaten->TransferData(m_lastMessage);

@@ -82,7 +82,10 @@ signals:
     void ZwischenStatus(int iStatus);
 
 private:
+    // Logs, sends and waits for command; sent tells whether the terminal took it.
     bool run(const Command &command, const QString &logText, bool waitCompletion, bool *sent = nullptr);
+    // A command 06 <instruction> whose data are the merchant password alone.
+    bool runWithPassword(quint8 instruction, const QString &logText, bool *sent = nullptr);
     bool refuse();
     bool WaitForAnswer(bool fWaitCompletion);
     void oTrans_Received();

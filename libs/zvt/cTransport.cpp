@@ -8,13 +8,9 @@
 
 namespace VyxZVTBase::Internal {
 
-namespace {
+using namespace FrameBytes;
 
-constexpr char Dle = 0x10;
-constexpr char Stx = 0x02;
-constexpr char Etx = 0x03;
-constexpr char Ack = 0x06;
-constexpr char Nak = 0x15;
+namespace {
 
 // Waits for the terminal's acknowledgement byte; more than this is no answer.
 constexpr quint32 AckNakLimitMs = 1000;

@@ -3,18 +3,17 @@
 
 #include <Error.h>
 
+#include "ZvtBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace VyxZVTBase::Internal;
 
-namespace {
+using zvttest::bytes;
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
+namespace {
 
 qint64 raw(const char *amount)
 {
@@ -48,29 +47,29 @@ TEST(ByteHelpers, DleIsDoubledAndUndone)
         {"", "", 0},
     };
     for (const Case &c : cases) {
-        QByteArray bytes = hex(c.plain);
+        QByteArray command = bytes(c.plain);
         qint16 counter = 5;
-        DoubleDLE(bytes, counter);
-        EXPECT_EQ(bytes, hex(c.doubled)) << c.plain;
+        DoubleDLE(command, counter);
+        EXPECT_EQ(command, bytes(c.doubled)) << c.plain;
         EXPECT_EQ(counter, 5 + c.added) << c.plain;
-        EXPECT_EQ(UndoubleDLE(bytes), hex(c.plain)) << c.plain;
+        EXPECT_EQ(UndoubleDLE(command), bytes(c.plain)) << c.plain;
     }
     // A single DLE stays; of three in a row the middle one goes.
-    EXPECT_EQ(UndoubleDLE(hex("10")), hex("10"));
-    EXPECT_EQ(UndoubleDLE(hex("101010")), hex("1010"));
+    EXPECT_EQ(UndoubleDLE(bytes("10")), bytes("10"));
+    EXPECT_EQ(UndoubleDLE(bytes("101010")), bytes("1010"));
 }
 
 TEST(ByteHelpers, PadLeftFillsWithZerosInFront)
 {
-    QByteArray bytes = hex("2500");
-    PadLeft(bytes, 6);
-    EXPECT_EQ(bytes, hex("000000002500"));
-    QByteArray longer = hex("0102030405060708");
+    QByteArray amount = bytes("2500");
+    PadLeft(amount, 6);
+    EXPECT_EQ(amount, bytes("000000002500"));
+    QByteArray longer = bytes("0102030405060708");
     PadLeft(longer, 6);
-    EXPECT_EQ(longer, hex("0102030405060708"));
+    EXPECT_EQ(longer, bytes("0102030405060708"));
     QByteArray empty;
     PadLeft(empty, 2);
-    EXPECT_EQ(empty, hex("0000"));
+    EXPECT_EQ(empty, bytes("0000"));
 }
 
 TEST(ByteHelpers, BcdTextsAndAmounts)
@@ -90,11 +89,11 @@ TEST(ByteHelpers, BcdTextsAndAmounts)
         {"", "", "0"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(BCDToString(hex(c.bytes)), QString::fromLatin1(c.text)) << c.bytes;
-        EXPECT_EQ(BCDToAmount(hex(c.bytes)).raw(), raw(c.amount)) << c.bytes;
+        EXPECT_EQ(BCDToString(bytes(c.bytes)), QString::fromLatin1(c.text)) << c.bytes;
+        EXPECT_EQ(BCDToAmount(bytes(c.bytes)).raw(), raw(c.amount)) << c.bytes;
     }
     // Nibbles above 9 may spell more cents than an amount holds.
-    EXPECT_EQ(errorOf([] { BCDToAmount(hex("FFFFFFFFFFFF")); }), 6);
+    EXPECT_EQ(errorOf([] { BCDToAmount(bytes("FFFFFFFFFFFF")); }), 6);
 }
 
 TEST(ByteHelpers, DigitTextsBecomePackedBcd)
@@ -107,7 +106,7 @@ TEST(ByteHelpers, DigitTextsBecomePackedBcd)
     const Case cases[] = {{"2500", "2500"}, {"98765", "098765"}, {"7", "07"}, {"1A3", "0103"}, {"", ""},
                           {"0978", "0978"}};
     for (const Case &c : cases)
-        EXPECT_EQ(StringToBCD(QString::fromLatin1(c.text)), hex(c.bytes)) << c.text;
+        EXPECT_EQ(StringToBCD(QString::fromLatin1(c.text)), bytes(c.bytes)) << c.text;
 }
 
 TEST(ByteHelpers, TimesCarryIntoTheNextUnit)
@@ -125,7 +124,7 @@ TEST(ByteHelpers, TimesCarryIntoTheNextUnit)
         {"", QDateTime(zeroDay, QTime(0, 0))},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(BCDToTime(hex(c.bytes)), c.expected) << c.bytes;
+        EXPECT_EQ(BCDToTime(bytes(c.bytes)), c.expected) << c.bytes;
 }
 
 // The terminal sends month and day only: the year is the one that puts the day nearest to
@@ -146,57 +145,57 @@ TEST(ByteHelpers, DatesTakeTheYearNearestToToday)
         {"0229", QDate(2028, 2, 20), QDate(2028, 2, 29)},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(BCDToDate(hex(c.bytes), c.today), QDateTime(c.expected, QTime(0, 0))) << c.bytes;
+        EXPECT_EQ(BCDToDate(bytes(c.bytes), c.today), QDateTime(c.expected, QTime(0, 0))) << c.bytes;
 }
 
 TEST(ByteHelpers, BytesToNumberReadsBigEndian)
 {
-    EXPECT_EQ(BytesToNumber(hex("0100")).raw(), 256 * Currency::Scale);
-    EXPECT_EQ(BytesToNumber(hex("")).raw(), 0);
-    EXPECT_EQ(BytesToNumber(hex("0346")).raw(), 838 * Currency::Scale);
-    EXPECT_EQ(errorOf([] { BytesToNumber(hex("FFFFFFFFFFFFFFFF")); }), 6);
+    EXPECT_EQ(BytesToNumber(bytes("0100")).raw(), 256 * Currency::Scale);
+    EXPECT_EQ(BytesToNumber(bytes("")).raw(), 0);
+    EXPECT_EQ(BytesToNumber(bytes("0346")).raw(), 838 * Currency::Scale);
+    EXPECT_EQ(errorOf([] { BytesToNumber(bytes("FFFFFFFFFFFFFFFF")); }), 6);
 }
 
 TEST(ByteHelpers, CutBytesAndVariableFields)
 {
-    const QByteArray ten = hex("00010203040506070809");
-    EXPECT_EQ(CutBytes(ten, 3, -1, false), hex("03040506070809"));
-    EXPECT_EQ(CutBytes(ten, 2, 2, false), hex("0203"));
+    const QByteArray ten = bytes("00010203040506070809");
+    EXPECT_EQ(CutBytes(ten, 3, -1, false), bytes("03040506070809"));
+    EXPECT_EQ(CutBytes(ten, 2, 2, false), bytes("0203"));
     EXPECT_EQ(CutBytes(ten, 4, 0, false), QByteArray());
-    EXPECT_EQ(CutBytes(hex("410042"), 0, -1, true), hex("41"));
-    EXPECT_EQ(CutBytes(hex("0041"), 0, -1, true), QByteArray());
-    EXPECT_EQ(CutBytes(hex("4142"), 0, -1, true), hex("4142"));
+    EXPECT_EQ(CutBytes(bytes("410042"), 0, -1, true), bytes("41"));
+    EXPECT_EQ(CutBytes(bytes("0041"), 0, -1, true), QByteArray());
+    EXPECT_EQ(CutBytes(bytes("4142"), 0, -1, true), bytes("4142"));
     EXPECT_EQ(errorOf([&] { CutBytes(ten, 10, 1, false); }), 9);
     EXPECT_EQ(errorOf([&] { CutBytes(ten, -1, 1, false); }), 9);
     EXPECT_EQ(errorOf([&] { CutBytes(ten, 8, 3, false); }), 9);
 
-    EXPECT_EQ(ReadLLVar(0, 2, hex("F0F3414243")), hex("414243"));
-    EXPECT_EQ(ReadLLVar(1, 3, hex("22F0F1F2") + QByteArray(12, 'x')), QByteArray(12, 'x'));
-    EXPECT_EQ(ReadLLVar(0, 2, hex("F0F0")), QByteArray());
-    EXPECT_EQ(errorOf([] { ReadLLVar(0, 2, hex("F0F541")); }), 9);
-    EXPECT_EQ(errorOf([] { ReadLLVar(0, 3, hex("F0F0")); }), 9);
+    EXPECT_EQ(ReadLLVar(0, 2, bytes("F0F3414243")), bytes("414243"));
+    EXPECT_EQ(ReadLLVar(1, 3, bytes("22F0F1F2") + QByteArray(12, 'x')), QByteArray(12, 'x'));
+    EXPECT_EQ(ReadLLVar(0, 2, bytes("F0F0")), QByteArray());
+    EXPECT_EQ(errorOf([] { ReadLLVar(0, 2, bytes("F0F541")); }), 9);
+    EXPECT_EQ(errorOf([] { ReadLLVar(0, 3, bytes("F0F0")); }), 9);
 }
 
 TEST(ByteHelpers, KeyboardDigits)
 {
-    EXPECT_EQ(DigitBytesToString(hex("3132333A39"), 0), "123");
-    EXPECT_EQ(DigitBytesToString(hex("353B36"), 0), "");
-    EXPECT_EQ(DigitBytesToString(hex("3132"), 0), "12");
-    EXPECT_EQ(DigitBytesToString(hex("99373A"), 1), "7");
+    EXPECT_EQ(DigitBytesToString(bytes("3132333A39"), 0), "123");
+    EXPECT_EQ(DigitBytesToString(bytes("353B36"), 0), "");
+    EXPECT_EQ(DigitBytesToString(bytes("3132"), 0), "12");
+    EXPECT_EQ(DigitBytesToString(bytes("99373A"), 1), "7");
 }
 
 TEST(ByteHelpers, ValueListsBecomeBytesOrOverflow)
 {
-    EXPECT_EQ(VariantsToBytes({0, 16, 255}), hex("0010FF"));
+    EXPECT_EQ(VariantsToBytes({0, 16, 255}), bytes("0010FF"));
     EXPECT_EQ(errorOf([] { VariantsToBytes({1, 256}); }), 6);
     EXPECT_EQ(errorOf([] { VariantsToBytes({-1}); }), 6);
 }
 
 TEST(ByteHelpers, DataBeginAfterTheExtendedLength)
 {
-    EXPECT_EQ(DataStart(hex("040F05")), 3);
-    EXPECT_EQ(DataStart(hex("040FFF0500")), 5);
-    EXPECT_EQ(DataStart(hex("80")), 3);
+    EXPECT_EQ(DataStart(bytes("040F05")), 3);
+    EXPECT_EQ(DataStart(bytes("040FFF0500")), 5);
+    EXPECT_EQ(DataStart(bytes("80")), 3);
 }
 
 // The ticks are measured modulo 2^32, so a clock passing 80000000h or wrapping past

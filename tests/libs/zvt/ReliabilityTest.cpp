@@ -10,11 +10,6 @@ using namespace zvttest;
 
 namespace {
 
-QByteArray bytes(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 void run(const QByteArray &input)
 {
     zvtfuzz::RunOneInput(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size()));

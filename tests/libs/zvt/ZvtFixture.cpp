@@ -25,13 +25,13 @@ ZvtFixture::~ZvtFixture() = default;
 
 void ZvtFixture::accept(const QByteArray &command)
 {
-    terminal.expect(command).send(hex("800000"));
+    terminal.expect(command).send(bytes("800000"));
 }
 
 void ZvtFixture::open(bool logging)
 {
-    accept(hex("06000473091508"));
-    terminal.send(hex("060F00"));
+    accept(bytes("06000473091508"));
+    terminal.send(bytes("060F00"));
     ASSERT_EQ(zvt.InitDLL(Port, logging, QString()), 0) << zvt.FehlerID();
     expectScriptDone();
 }

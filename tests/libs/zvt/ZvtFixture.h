@@ -2,6 +2,7 @@
 
 #include "PseudoTerminal.h"
 #include "TestEnvironment.h"
+#include "ZvtBytes.h"
 #include "ZvtTerminalSimulator.h"
 
 #include <TickSource.h>
@@ -30,11 +31,6 @@ public:
 private:
     quint32 m_now;
 };
-
-inline QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // The merchant password of a fresh installation, in the commands.
 inline const char *DefaultPassword = "730915";

@@ -14,11 +14,6 @@ using namespace zvttest;
 
 namespace {
 
-QByteArray bytes(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 class TerminalLogTest : public ZvtFixture
 {
 protected:

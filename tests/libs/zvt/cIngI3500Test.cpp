@@ -21,11 +21,6 @@ using namespace zvttest;
 
 namespace {
 
-QByteArray bytes(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 Currency euro(const char *amount)
 {
     return Currency::fromDouble(QByteArray(amount).toDouble(), RoundingMode::Exact);

@@ -10,18 +10,17 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include "ZvtBytes.h"
+
 #include <gtest/gtest.h>
 
 using VyxZVTBase::Internal::cLogging;
 using VyxZVTBase::Internal::LogBytes;
 using VyxZVTBase::Internal::MaskReceived;
 
-namespace {
+using zvttest::bytes;
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+namespace {
 
 QByteArray readFile(const QString &path)
 {
@@ -50,7 +49,7 @@ TEST_F(LoggingTest, TextLinesAndDumpsInWindows1252WithCrLf)
     auto log = writer();
     QSignalSpy entries(log.get(), &cLogging::Protokoll);
     log->Log(QStringLiteral("Daten wurden vom höheren Layer empfangen"));
-    log->Log(LogBytes::Shown(hex("06 02 00")));
+    log->Log(LogBytes::Shown(bytes("06 02 00")));
 
     const QByteArray file = readFile(logFile());
     const QString text = Windows1252::Decode(file);
@@ -158,5 +157,5 @@ TEST(LogMask, ReceivedMessages)
         {"04 0A 01 00", " 04 0A 01 **"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(cLogging::Dump(MaskReceived(hex(c.message))), QString::fromLatin1(c.logged)) << c.message;
+        EXPECT_EQ(cLogging::Dump(MaskReceived(bytes(c.message))), QString::fromLatin1(c.logged)) << c.message;
 }

@@ -2,24 +2,23 @@
 
 #include <Error.h>
 
+#include "ZvtBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using VyxZVTBase::cStatusInfo;
 
-namespace {
+using zvttest::bytes;
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+namespace {
 
 // A status-information message 04 0F around the fields (the length byte as the terminal
 // gives it; the walk reads to the message's end).
 QByteArray statusInfo(const char *fields)
 {
-    const QByteArray data = hex(fields);
+    const QByteArray data = bytes(fields);
     return QByteArray("\x04\x0F", 2) + char(data.size()) + data;
 }
 
@@ -127,10 +126,10 @@ TEST(StatusInfo, TheWalkFindsTheNextTag)
 TEST(StatusInfo, TheExtendedLengthIsSkipped)
 {
     cStatusInfo info;
-    info.setTransferData(hex("040F FF 0700 87 0042 8A 06 06 41"));
+    info.setTransferData(bytes("040F FF 0700 87 0042 8A 06 06 41"));
     EXPECT_EQ(info.BelegNr(), "42");
     EXPECT_EQ(info.KartenName(), "Mastercard");
-    EXPECT_EQ(info.TransferData(), hex("040F FF 0700 87 0042 8A 06 06 41"));
+    EXPECT_EQ(info.TransferData(), bytes("040F FF 0700 87 0042 8A 06 06 41"));
 }
 
 TEST(StatusInfo, AFieldPastTheEndFailsAndKeepsWhatWasRead)

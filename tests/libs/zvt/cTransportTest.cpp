@@ -17,11 +17,6 @@ using namespace zvttest;
 
 namespace {
 
-QByteArray bytes(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 QByteArray frame(const char *apdu)
 {
     return ZvtTerminalSimulator::frame(bytes(apdu));

@@ -3,22 +3,21 @@
 
 #include <Error.h>
 
+#include "ZvtBytes.h"
+
 #include <gtest/gtest.h>
 
 using VyxZVTBase::cUmsatzCardData;
 using VyxZVTBase::cUmsatzData;
 
-namespace {
+using zvttest::bytes;
 
-QByteArray hex(const QByteArray &text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+namespace {
 
 // A card block: the count, then the turnover in cents as twelve BCD digits.
 QByteArray block(int count, const char *cents)
 {
-    return QByteArray(1, char(count)) + hex(QByteArray(cents).rightJustified(12, '0'));
+    return QByteArray(1, char(count)) + bytes(QByteArray(cents).rightJustified(12, '0'));
 }
 
 // BMP 60 around value, with its three length bytes.
@@ -54,10 +53,10 @@ QByteArray sevenBlocks()
 
 TEST(UmsatzData, AllSevenCardKindsOfAFullBmp60)
 {
-    const QByteArray value = hex("0001 0042") + sevenBlocks();
+    const QByteArray value = bytes("0001 0042") + sevenBlocks();
     ASSERT_EQ(value.size(), 53);
     cUmsatzData data;
-    data.TransferData(message(hex("04 000000028000 49 0978") + bmp60(value)));
+    data.TransferData(message(bytes("04 000000028000 49 0978") + bmp60(value)));
     EXPECT_EQ(data.Gesamt().raw(), 28000 * 100);
     EXPECT_EQ(data.WKZ(), "0978");
     EXPECT_EQ(data.BelegVon(), 1);
@@ -79,7 +78,7 @@ TEST(UmsatzData, ShortBmp60FillsWhatItHolds)
     };
     for (const Case c : {Case {4, 0}, Case {11, 1}, Case {17, 1}, Case {18, 2}, Case {46, 6}}) {
         cUmsatzData data;
-        data.TransferData(message(bmp60((hex("0001 0002") + sevenBlocks()).left(c.valueLength))));
+        data.TransferData(message(bmp60((bytes("0001 0002") + sevenBlocks()).left(c.valueLength))));
         EXPECT_EQ(data.BelegBis(), 2) << c.valueLength;
         EXPECT_EQ(data.ECCard()->Count(), c.filledCards >= 1 ? 1 : 0) << c.valueLength;
         EXPECT_EQ(data.JCB()->Count(), c.filledCards >= 2 ? 2 : 0) << c.valueLength;
@@ -91,16 +90,16 @@ TEST(UmsatzData, ShortBmp60FillsWhatItHolds)
 TEST(UmsatzData, TheWalkGoesOnBehindBmp60AndStopsAtOtherTags)
 {
     cUmsatzData behind;
-    behind.TransferData(message(bmp60(hex("0001 0002")) + hex("04 000000001500")));
+    behind.TransferData(message(bmp60(bytes("0001 0002")) + bytes("04 000000001500")));
     EXPECT_EQ(behind.Gesamt().raw(), 1500 * 100);
 
     cUmsatzData resultFirst;
-    resultFirst.TransferData(message(hex("27 00 04 000000001500") + bmp60(hex("0001 0002"))));
+    resultFirst.TransferData(message(bytes("27 00 04 000000001500") + bmp60(bytes("0001 0002"))));
     EXPECT_EQ(resultFirst.Gesamt().raw(), 0);
     EXPECT_EQ(resultFirst.BelegBis(), 0);
 
     cUmsatzData none;
-    none.TransferData(message(hex("04 000000001500")));
+    none.TransferData(message(bytes("04 000000001500")));
     EXPECT_EQ(none.ECCard()->Count(), 0);
     EXPECT_EQ(none.BelegVon(), 0);
 }
@@ -108,14 +107,14 @@ TEST(UmsatzData, TheWalkGoesOnBehindBmp60AndStopsAtOtherTags)
 TEST(UmsatzData, ACardBlock)
 {
     cUmsatzCardData card;
-    card.TransferData(hex("03 000000015000"));
+    card.TransferData(bytes("03 000000015000"));
     EXPECT_EQ(card.Count(), 3);
     EXPECT_EQ(card.Betrag().raw(), 15000 * 100);
 }
 
 TEST(UmsatzData, TheExtendedLengthIsSkipped)
 {
-    const QByteArray fields = hex("04 000000001500") + bmp60(hex("0001 0002") + sevenBlocks());
+    const QByteArray fields = bytes("04 000000001500") + bmp60(bytes("0001 0002") + sevenBlocks());
     cUmsatzData data;
     data.TransferData(QByteArray("\x06\x0F\xFF", 3) + char(fields.size() & 0xFF) + char(fields.size() >> 8) + fields);
     EXPECT_EQ(data.Gesamt().raw(), 1500 * 100);
@@ -127,18 +126,18 @@ TEST(UmsatzData, ACardObjectSetByTheCallerIsFilled)
     cUmsatzData data;
     auto mine = std::make_shared<cUmsatzCardData>();
     data.setVisa(mine);
-    data.TransferData(message(bmp60(hex("0001 0002") + sevenBlocks())));
+    data.TransferData(message(bmp60(bytes("0001 0002") + sevenBlocks())));
     EXPECT_EQ(mine->Count(), 5);
     data.setDiners(nullptr);
-    EXPECT_NO_THROW(data.TransferData(message(bmp60(hex("0001 0002") + sevenBlocks()))));
+    EXPECT_NO_THROW(data.TransferData(message(bmp60(bytes("0001 0002") + sevenBlocks()))));
 }
 
 TEST(UmsatzData, WhatCannotBeReadFails)
 {
     cUmsatzData data;
     EXPECT_THROW(data.TransferData(std::nullopt), platform::Error);
-    EXPECT_THROW(data.TransferData(message(hex("04 000000001500") + bmp60(hex("0001")))), platform::Error);
+    EXPECT_THROW(data.TransferData(message(bytes("04 000000001500") + bmp60(bytes("0001")))), platform::Error);
     EXPECT_EQ(data.Gesamt().raw(), 1500 * 100);
-    EXPECT_THROW(data.TransferData(message(hex("60 F0F5 0001"))), platform::Error);
-    EXPECT_THROW(data.TransferData(message(hex("04 0000"))), platform::Error);
+    EXPECT_THROW(data.TransferData(message(bytes("60 F0F5 0001"))), platform::Error);
+    EXPECT_THROW(data.TransferData(message(bytes("04 0000"))), platform::Error);
 }
