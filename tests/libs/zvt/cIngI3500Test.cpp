@@ -286,6 +286,14 @@ TEST_F(TerminalTest, DiagnosisAndStatusEnquiry)
     EXPECT_EQ(info->Version(), "01.02");
     EXPECT_EQ(info->Softwareversion(), "SW-7");
 
+    // The extended length moves the texts by its two bytes.
+    accept(bytes("05 01 00"));
+    terminal.send(bytes("06 0F FF 0C 00 19") + "VYX01.02SW-8");
+    EXPECT_TRUE(zvt.TerminalInfo());
+    expectScriptDone();
+    EXPECT_EQ(zvt.TerminalInfoData()->Hersteller(), "VYX");
+    EXPECT_EQ(zvt.TerminalInfoData()->Softwareversion(), "SW-8");
+
     // An answer too short for its texts gives what is there.
     accept(bytes("05 01 00"));
     terminal.send(bytes("06 0F 04 19") + "VYX0");
@@ -319,15 +327,34 @@ TEST_F(TerminalTest, ABrokenMessageIsRefusedAndItsRepeatTaken)
     EXPECT_EQ(log.events, QStringList({"Zwischenstatus 10 Terminal wartet auf Karteneingabe"}));
 }
 
-TEST_F(TerminalTest, StatusInformationInTheExtendedLengthForm)
+// After a length byte FF the data begin behind the two further length bytes, for every
+// message the library reads.
+TEST_F(TerminalTest, MessagesInTheExtendedLengthForm)
 {
     open();
+    EventLog log(zvt);
     accept(bytes("06 01 07 04 00 00 00 00 05 00"));
-    terminal.send(bytes("04 0F FF 05 00 87 00 42 8A 2E")).send(bytes("06 0F 00"));
-    EXPECT_TRUE(zvt.Autorisierung(euro("5.00")));
+    terminal.send(bytes("04 FF FF 01 00 0A"))
+        .send(bytes("06 D1 FF 02 00 4F 41"))
+        .send(bytes("04 0F FF 05 00 87 00 42 8A 2E"))
+        .send(bytes("06 1E FF 01 00 6C"));
+    EXPECT_FALSE(zvt.Autorisierung(euro("5.00")));
     expectScriptDone();
+    EXPECT_EQ(zvt.FehlerID(), 108);
+    EXPECT_EQ(log.events, QStringList({"Zwischenstatus 10 Terminal wartet auf Karteneingabe", "Zeile C-- 15 A",
+                                       "Statusinformation"}));
     EXPECT_EQ(zvt.StatusInfo()->BelegNr(), "42");
     EXPECT_EQ(zvt.StatusInfo()->KartenName(), "Maestro");
+}
+
+// A message that comes while no command waits is handled as well, from the event loop.
+TEST_F(TerminalTest, MessagesBetweenCommands)
+{
+    open();
+    EventLog log(zvt);
+    terminal.send(bytes("04 FF 01 0B"));
+    expectScriptDone();
+    EXPECT_EQ(log.events, QStringList({"Zwischenstatus 11 Terminal wartet auf Kartenentnahme"}));
 }
 
 // Messages the library has no use for are still acknowledged, so the terminal goes on;
