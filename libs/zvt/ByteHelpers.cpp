@@ -43,16 +43,16 @@ namespace Internal {
 namespace {
 
 constexpr char Dle = 0x10;
-const QString Source = QStringLiteral("VyxZVTBase");
+constexpr const char *Source = "VyxZVTBase";
 
 [[noreturn]] void overflow()
 {
-    throw platform::Error(6, Source, QStringLiteral("Überlauf"));
+    ThrowOverflow();
 }
 
 [[noreturn]] void outOfRange()
 {
-    throw platform::Error(9, Source, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+    ThrowOutOfRange(QStringLiteral("Index außerhalb des gültigen Bereichs"));
 }
 
 // A piece of a digit text as a number; an empty or non-numeric piece counts 0.
@@ -84,6 +84,21 @@ qint64 digitsValue(const QString &digits, qint64 limit)
 }
 
 } // namespace
+
+void ThrowOverflow()
+{
+    throw platform::Error(6, QString::fromLatin1(Source), QStringLiteral("Überlauf"));
+}
+
+void ThrowOutOfRange(const QString &description)
+{
+    throw platform::Error(9, QString::fromLatin1(Source), description);
+}
+
+void ThrowNoMessage()
+{
+    throw platform::Error(13, QString::fromLatin1(Source), QStringLiteral("Es liegt keine Nachricht des Terminals vor."));
+}
 
 void DoubleDLE(QByteArray &bytes, qint16 &counter)
 {

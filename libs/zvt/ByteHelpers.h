@@ -14,6 +14,12 @@
 // the bytes.
 namespace VyxZVTBase::Internal {
 
+// The library's run-time errors: 6 (a value that does not fit), 9 (a field or index
+// outside the bytes), 13 (no message to read).
+[[noreturn]] void ThrowOverflow();
+[[noreturn]] void ThrowOutOfRange(const QString &description);
+[[noreturn]] void ThrowNoMessage();
+
 // Doubles every byte 10h (DLE) of bytes and adds the number of inserted bytes to counter.
 void DoubleDLE(QByteArray &bytes, qint16 &counter);
 // Undoes DoubleDLE: of two 10h bytes in a row the second goes; a single 10h stays.

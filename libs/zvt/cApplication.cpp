@@ -372,7 +372,7 @@ bool cApplication::Gutschrift(Currency dBetrag, const QString &tWKZ)
 bool cApplication::Storno(qint32 lBelegNr, int bCC, const QVariant &vSpur2, const QVariant &vSpur3)
 {
     if (bCC > 255)
-        throw platform::Error(6, QStringLiteral("VyxZVTBase"), QStringLiteral("Überlauf"));
+        ThrowOverflow();
     const std::optional<QByteArray> spur2 = trackBytes(vSpur2);
     const std::optional<QByteArray> spur3 = trackBytes(vSpur3);
     if (!passwordFits() || lBelegNr < 0 || lBelegNr > 9999)

@@ -3,7 +3,6 @@
 #include "BmpWalk.h"
 #include "ByteHelpers.h"
 
-#include <Error.h>
 #include <GermanFormat.h>
 #include <Windows1252.h>
 
@@ -54,7 +53,7 @@ qint32 bcdNumber(const QByteArray &bytes)
     for (const QChar c : BCDToString(bytes)) {
         value = value * 10 + (c.unicode() - '0');
         if (value > std::numeric_limits<qint32>::max())
-            throw platform::Error(6, QStringLiteral("VyxZVTBase"), QStringLiteral("Überlauf"));
+            ThrowOverflow();
     }
     return qint32(value);
 }
@@ -156,9 +155,8 @@ void cStatusInfo::setTransferData(const QByteArray &message)
         if (step == BmpStep::Unknown)
             break;
         if (step == BmpStep::PastTheEnd)
-            throw platform::Error(9, QStringLiteral("VyxZVTBase"),
-                                  QStringLiteral("Das Feld %1 der Statusinformation reicht über das Ende der Nachricht.")
-                                      .arg(int(span.field->tag), 2, 16, QLatin1Char('0')));
+            ThrowOutOfRange(QStringLiteral("Das Feld %1 der Statusinformation reicht über das Ende der Nachricht.")
+                                .arg(int(span.field->tag), 2, 16, QLatin1Char('0')));
         d->fill(message, span);
         at = span.next;
     }

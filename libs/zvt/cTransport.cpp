@@ -20,7 +20,7 @@ constexpr quint32 FrameSilenceMs = 1000;
 constexpr int Repeats = 2;
 // "(??)": the transport cannot tell yet what the message is. Written apart, as "??)" would
 // be a trigraph.
-const QString FrameBeginsText = QStringLiteral("Anfang einer Nachricht (?" "?)");
+constexpr const char *FrameBeginsText = "Anfang einer Nachricht (?" "?)";
 
 // The longest a wait blocks in the event loop before it looks at the clock again.
 constexpr quint32 LongestBlockMs = 250;
@@ -229,10 +229,10 @@ void cTransport::takeByte(quint8 byte, quint32 arrival)
         break;
     case FrameScanner::Event::FrameRestarts:
         log(QStringLiteral("unvollständige Nachricht verworfen (neuer Anfang)"));
-        log(FrameBeginsText);
+        log(QString::fromLatin1(FrameBeginsText));
         break;
     case FrameScanner::Event::FrameBegins:
-        log(FrameBeginsText);
+        log(QString::fromLatin1(FrameBeginsText));
         break;
     case FrameScanner::Event::TooLong:
         log(QStringLiteral("Nachricht zu lang, verworfen"));

@@ -3,8 +3,6 @@
 #include "ByteHelpers.h"
 #include "cUmsatzCardData.h"
 
-#include <Error.h>
-
 #include <array>
 #include <limits>
 
@@ -29,17 +27,12 @@ enum Card { ECCardBlock, JCBBlock, MasterCardBlock, AmexcoBlock, VisaBlock, Dine
 
 constexpr int CardBlockSize = 7;
 
-[[noreturn]] void fail(long number, const QString &description)
-{
-    throw platform::Error(number, QStringLiteral("VyxZVTBase"), description);
-}
-
 qint32 receiptNumber(const QByteArray &bytes)
 {
     bool ok = false;
     const qint64 value = BCDToString(bytes).toLongLong(&ok);
     if (!ok || value > std::numeric_limits<qint32>::max())
-        fail(6, QStringLiteral("Überlauf"));
+        ThrowOverflow();
     return qint32(value);
 }
 
@@ -57,7 +50,7 @@ cUmsatzData::~cUmsatzData() = default;
 void cUmsatzData::TransferData(const std::optional<QByteArray> &message)
 {
     if (!message)
-        fail(13, QStringLiteral("Es liegt keine Nachricht des Terminals vor."));
+        ThrowNoMessage();
     const QByteArray &bytes = *message;
     int at = DataStart(bytes);
     int previous = -1;
@@ -74,7 +67,7 @@ void cUmsatzData::TransferData(const std::optional<QByteArray> &message)
             const QByteArray value = ReadLLVar(at + 1, 3, bytes);
             at += 4 + int(value.size());
             if (value.size() < 4)
-                fail(9, QStringLiteral("Die Umsätze nach Kartenart sind zu kurz."));
+                ThrowOutOfRange(QStringLiteral("Die Umsätze nach Kartenart sind zu kurz."));
             d->belegVon = receiptNumber(value.mid(0, 2));
             d->belegBis = receiptNumber(value.mid(2, 2));
             for (int card = ECCardBlock; card <= OthersBlock; ++card) {
