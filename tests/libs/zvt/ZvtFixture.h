@@ -26,6 +26,7 @@ public:
     TestClock &operator=(const TestClock &) = delete;
 
     void advance(quint32 ms) { m_now += ms; }
+    void set(quint32 now) { m_now = now; }
     quint32 now() const { return m_now; }
 
 private:

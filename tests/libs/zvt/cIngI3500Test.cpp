@@ -199,15 +199,25 @@ TEST_F(TerminalTest, TheRegisterAbortsAWaitingPayment)
 }
 
 // Each acknowledgement of a terminal message restarts the time limit: intermediate status
-// every 60 s for five minutes, then the completion.
+// every 60 s for five minutes, then the completion. The clock wraps past FFFFFFFFh meanwhile.
 TEST_F(TerminalTest, IntermediateStatusKeepsThePaymentWaiting)
 {
+    clock.set(0xFFFFFFFFu - 150000);
     open();
     accept(bytes("06 01 07 04 00 00 00 00 05 00"));
     for (int minute = 1; minute <= 5; ++minute)
         terminal.advanceClock(60000).send(bytes("04 FF 01 04"));
     terminal.advanceClock(60000).send(bytes("06 0F 00"));
     EXPECT_TRUE(zvt.Autorisierung(euro("5.00"))) << zvt.FehlerID();
+    expectScriptDone();
+    EXPECT_LT(clock.now(), 0x10000000u);
+
+    // Without a message for 120 s the payment ends, also across the wrap.
+    clock.set(0xFFFFFFFFu - 60000);
+    accept(bytes("06 01 07 04 00 00 00 00 05 00"));
+    terminal.advanceClock(119999).send(bytes("04 FF 01 04")).advanceClock(120000);
+    EXPECT_FALSE(zvt.Autorisierung(euro("5.00")));
+    EXPECT_EQ(zvt.FehlerID(), 502);
     expectScriptDone();
 }
 
