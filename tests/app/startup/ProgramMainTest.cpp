@@ -3,7 +3,7 @@
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyArchives.h"
-#include "startup/InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "startup/ProgramMain.h"
 #include "startup/SchemaUpgrade.h"
 
