@@ -63,6 +63,24 @@ Buttons AddButtons(const Frame &frame, const QString &okCaption, bool escapeCanc
     return {ok, cancel};
 }
 
+platform::ui::CaptionEdit *AddField(const Frame &frame, const QString &name, const QString &caption)
+{
+    auto *field = new platform::ui::CaptionEdit(frame.pane);
+    field->setObjectName(name);
+    field->setCaption(caption);
+    frame.fields->addWidget(field);
+    return field;
+}
+
+void AlignCaptions(std::initializer_list<platform::ui::CaptionEdit *> fields)
+{
+    int width = 0;
+    for (const platform::ui::CaptionEdit *field : fields)
+        width = std::max(width, field->captionBandWidth());
+    for (platform::ui::CaptionEdit *field : fields)
+        field->setCaptionWidth(width);
+}
+
 platform::ui::Button *AddKelvaneButton(QWidget *parent)
 {
     auto *button = new platform::ui::Button(QStringLiteral("Kelvane"), parent);

@@ -30,15 +30,6 @@ using mdlDezuzorurodu50::Internal::PassOver;
 
 constexpr int CaptionLength = 50;
 
-platform::ui::CaptionEdit *field(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *edit = new platform::ui::CaptionEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCaption(caption);
-    edit->setCaptionWidth(std::max(edit->captionWidth(), edit->fontMetrics().horizontalAdvance(caption) + 12));
-    return edit;
-}
-
 } // namespace
 
 frmKasseAddSWBericht::frmKasseAddSWBericht(QWidget *owner)
@@ -54,13 +45,8 @@ frmKasseAddSWBericht::frmKasseAddSWBericht(QWidget *owner)
                        "wird die entsprechende Beschreibung angezeigt."));
     m_wizPane = frame.pane;
 
-    m_sevBerichte = field(m_wizPane, "sevBerichte", QStringLiteral("Verfügbare Berichte"));
+    m_sevBerichte = DialogLook::AddField(frame, QStringLiteral("sevBerichte"), QStringLiteral("Verfügbare Berichte"));
     m_sevBerichte->setListStyle(CaptionEdit::ListPickOnly);
-    m_sevBezeichnung = field(m_wizPane, "sevBezeichnung", QStringLiteral("Bezeichnung SW Taste"));
-    m_sevBezeichnung->setMaxLength(CaptionLength);
-    const int captionWidth = std::max(m_sevBerichte->captionWidth(), m_sevBezeichnung->captionWidth());
-    m_sevBerichte->setCaptionWidth(captionWidth);
-    m_sevBezeichnung->setCaptionWidth(captionWidth);
 
     auto *info = new QHBoxLayout;
     auto *picture = new QLabel(m_wizPane);
@@ -75,9 +61,10 @@ frmKasseAddSWBericht::frmKasseAddSWBericht(QWidget *owner)
     info->addWidget(picture);
     info->addWidget(m_lblInfo, 1);
 
-    frame.fields->addWidget(m_sevBerichte);
     frame.fields->addLayout(info);
-    frame.fields->addWidget(m_sevBezeichnung);
+    m_sevBezeichnung = DialogLook::AddField(frame, QStringLiteral("sevBezeichnung"), QStringLiteral("Bezeichnung SW Taste"));
+    m_sevBezeichnung->setMaxLength(CaptionLength);
+    DialogLook::AlignCaptions({m_sevBerichte, m_sevBezeichnung});
 
     const DialogLook::Buttons buttons = DialogLook::AddButtons(frame, QStringLiteral("&OK"), false);
     m_cmdOK = buttons.ok;

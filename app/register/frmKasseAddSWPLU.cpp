@@ -22,16 +22,6 @@ using mdlDezuzorurodu50::Internal::PassOver;
 
 const QString MessageTitle = QStringLiteral("Systemmeldung...");
 
-platform::ui::CaptionEdit *textField(QWidget *parent, const char *name, const QString &caption, int maxLength)
-{
-    auto *field = new platform::ui::CaptionEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setCaption(caption);
-    field->setCaptionWidth(std::max(field->captionWidth(), field->fontMetrics().horizontalAdvance(caption) + 12));
-    field->setMaxLength(maxLength);
-    return field;
-}
-
 } // namespace
 
 frmKasseAddSWPLU::frmKasseAddSWPLU(QWidget *owner)
@@ -45,13 +35,11 @@ frmKasseAddSWPLU::frmKasseAddSWPLU(QWidget *owner)
         this, QStringLiteral("Set / Buchungsnummer hinterlegen..."),
         QStringLiteral("Geben Sie die Beschreibung für die Schnellwahltaste und die Set / Buchungsnummer ein."));
     m_wizPane = frame.pane;
-    m_sevBezeichnung = textField(m_wizPane, "sevBezeichnung", QStringLiteral("Bezeichnung"), 50);
-    m_sevPLU = textField(m_wizPane, "sevPLU", QStringLiteral("Set / Buchungs Nr."), 20);
-    const int captionWidth = std::max(m_sevBezeichnung->captionWidth(), m_sevPLU->captionWidth());
-    m_sevBezeichnung->setCaptionWidth(captionWidth);
-    m_sevPLU->setCaptionWidth(captionWidth);
-    frame.fields->addWidget(m_sevBezeichnung);
-    frame.fields->addWidget(m_sevPLU);
+    m_sevBezeichnung = DialogLook::AddField(frame, QStringLiteral("sevBezeichnung"), QStringLiteral("Bezeichnung"));
+    m_sevBezeichnung->setMaxLength(50);
+    m_sevPLU = DialogLook::AddField(frame, QStringLiteral("sevPLU"), QStringLiteral("Set / Buchungs Nr."));
+    m_sevPLU->setMaxLength(20);
+    DialogLook::AlignCaptions({m_sevBezeichnung, m_sevPLU});
 
     const DialogLook::Buttons buttons = DialogLook::AddButtons(frame, QStringLiteral("&OK"), false);
     m_cmdOK = buttons.ok;
