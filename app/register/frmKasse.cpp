@@ -116,6 +116,9 @@ void frmKasse::Form_Load()
     } loading{m_loading};
 
     // The hourglass while the load works, the normal pointer while the float is asked.
+    if (!gSystem || !gConnection || !gSettingsConnection || !gOrderConnection)
+        throw platform::Error(91, QStringLiteral("frmKasse"),
+                              QStringLiteral("Die Datenbanken der Firma sind nicht geöffnet."));
     std::optional<platform::ui::Hourglass> pointer;
     pointer.emplace();
     RS_ArtikelListe = std::make_shared<ado::Recordset>();
@@ -378,7 +381,15 @@ void frmKasse::Refuse(const QString &caption)
     ArtikelNotFound(QStringLiteral("Die Funktion \"%1\" steht noch nicht zur Verfügung.").arg(named));
 }
 
-QString frmKasse::configFile() const
+// The company's Config.ini. Without the system object (before the start-up made it) nothing
+// is read or written.
+QString frmKasse::readConfig(const QString &section, const QString &key) const
 {
-    return gFirmenPath + QStringLiteral("Config.ini");
+    return gSystem ? gSystem->ReadProfileString(section, key, gFirmenPath + QStringLiteral("Config.ini")) : QString();
+}
+
+void frmKasse::writeConfig(const QString &section, const QString &key, const QString &value) const
+{
+    if (gSystem)
+        gSystem->WriteProfileString(section, key, value, gFirmenPath + QStringLiteral("Config.ini"));
 }

@@ -218,7 +218,8 @@ private:
     void storeOnKey(const QString &caption, const QString &value);
     void showView(const QString &key);
     void writeView(const QString &value);
-    QString configFile() const;
+    QString readConfig(const QString &section, const QString &key) const;
+    void writeConfig(const QString &section, const QString &key, const QString &value) const;
 
     frmMDIMain &m_main;
     std::unique_ptr<ListenGrid> m_artikelListe;

@@ -448,19 +448,14 @@ void frmKasse::InitGUI()
         // The journal's delete button is offered to nobody.
         PassOver([this] { m_jornalButtons[0]->setVisible(false); });
         PassOver([this] {
-            const QString autosize = gSystem->ReadProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AutosizePicture"),
-                                                                configFile())
-                                         .trimmed();
+            const QString autosize = readConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AutosizePicture")).trimmed();
             m_sspArtikelBild->setPictureFit(autosize == QLatin1String("1") ? 1 : 0);
         });
         PassOver([this] { m_sevRegisterBestellung->setVisible(true); });
         PassOver([this] {
-            const QString view = gSystem->ReadProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("ViewPictureInKasse"),
-                                                            configFile())
-                                     .trimmed();
+            const QString view = readConfig(QStringLiteral("ARTIKEL"), QStringLiteral("ViewPictureInKasse")).trimmed();
             if (view.isEmpty()) {
-                gSystem->WriteProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("ViewPictureInKasse"),
-                                            QStringLiteral("1"), configFile());
+                writeConfig(QStringLiteral("ARTIKEL"), QStringLiteral("ViewPictureInKasse"), QStringLiteral("1"));
                 m_sevRegisterArtikelBild->setVisible(true);
             } else {
                 m_sevRegisterArtikelBild->setVisible(view == QLatin1String("1"));
@@ -567,10 +562,7 @@ void frmKasse::sspJornalToolBar_Resize()
 void frmKasse::LoadRegisterView()
 {
     PassOver([this] {
-        const QString view = gSystem->ReadProfileString(QStringLiteral("KASSE"), QStringLiteral("AktRegisterView"),
-                                                        configFile())
-                                 .trimmed()
-                                 .toUpper();
+        const QString view = readConfig(QStringLiteral("KASSE"), QStringLiteral("AktRegisterView")).trimmed().toUpper();
         int tab = 1;
         if (view == QLatin1String("ARTIKEL"))
             tab = 2;
@@ -622,7 +614,7 @@ void frmKasse::sevRegister_SelectChanged(platform::ui::TabStripTab *tab)
 
 void frmKasse::writeView(const QString &value)
 {
-    gSystem->WriteProfileString(QStringLiteral("KASSE"), QStringLiteral("AktRegisterView"), value, configFile());
+    writeConfig(QStringLiteral("KASSE"), QStringLiteral("AktRegisterView"), value);
 }
 
 void frmKasse::sevRegisterBestellung_SelectChanged(platform::ui::TabStripTab *tab)
