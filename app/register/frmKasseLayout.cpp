@@ -352,11 +352,18 @@ void frmKasse::placeInput()
     place(m_separators[0], QRectF(left, 1230, inner, 90));
     place(m_separators[1], QRectF(left, 1860, inner, 90));
 
-    // Six rows of four keys.
-    constexpr double keyWidth = (inner - 3 * 60) / 4;
-    constexpr double keyHeight = 600;
-    const auto at = [&](int row, int column) {
-        return QRectF(left + column * (keyWidth + 60), 1965 + row * (keyHeight + 60), keyWidth, keyHeight);
+    // Below the input line: the command keys in pairs, the number pad with its four signs
+    // beside it, and payment at the bottom.
+    constexpr double gap = 60;
+    constexpr double rowHeight = 435;
+    constexpr double halfWidth = (inner - gap) / 2;
+    constexpr double keyWidth = (inner - 3 * gap) / 4;
+    const auto row = [&](int index) { return 1965 + index * (rowHeight + gap); };
+    const auto half = [&](int index, int column) {
+        return QRectF(left + column * (halfWidth + gap), row(index), halfWidth, rowHeight);
+    };
+    const auto quarter = [&](int index, int column) {
+        return QRectF(left + column * (keyWidth + gap), row(index), keyWidth, rowHeight);
     };
     const auto key = [this](const char *name) -> Button * {
         for (Button *b : std::as_const(m_inputButtons)) {
@@ -365,26 +372,26 @@ void frmKasse::placeInput()
         }
         return nullptr;
     };
-    place(key("cmdSearch"), at(0, 0));
-    place(key("cmdKunde"), at(0, 1));
-    place(key("cmdParken"), at(0, 2));
-    place(key("cmdLaden"), at(0, 3));
+    place(key("cmdSearch"), half(0, 0));
+    place(key("cmdKunde"), half(0, 1));
+    place(key("cmdParken"), half(1, 0));
+    place(key("cmdLaden"), half(1, 1));
+    place(key("cmdZwischenSumme"), half(2, 0));
+    place(key("cmdStorno"), half(2, 1));
     const int digitRows[3][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}};
-    for (int row = 0; row < 3; ++row) {
+    for (int r = 0; r < 3; ++r) {
         for (int column = 0; column < 3; ++column)
-            place(m_cmdNumber[std::size_t(digitRows[row][column])], at(row + 1, column));
+            place(m_cmdNumber[std::size_t(digitRows[r][column])], quarter(3 + r, column));
     }
-    place(key("cmdClear"), at(1, 3));
-    place(key("cmdMal"), at(2, 3));
-    place(key("cmdMinus"), at(3, 3));
-    place(m_cmdNumber[0], at(4, 0));
-    place(key("cmdDecimal"), at(4, 1));
-    place(key("cmdZwischenSumme"), at(4, 2));
-    place(key("cmdPlus"), at(4, 3));
-    place(key("cmdStorno"), at(5, 0));
-    place(key("cmdBar"), at(5, 1));
-    place(key("cmdKarte"), at(5, 2));
-    place(key("cmdEnter"), at(5, 3));
+    place(key("cmdClear"), quarter(3, 3));
+    place(key("cmdMal"), quarter(4, 3));
+    place(key("cmdMinus"), quarter(5, 3));
+    place(m_cmdNumber[0], quarter(6, 0));
+    place(key("cmdDecimal"), quarter(6, 1));
+    place(key("cmdPlus"), quarter(6, 2));
+    place(key("cmdEnter"), quarter(6, 3));
+    place(key("cmdBar"), half(7, 0));
+    place(key("cmdKarte"), half(7, 1));
     place(m_sspArtikelBild, QRectF(120, 420, Design::ArtikelBildWidth - 240, Design::ArtikelBildHeight - 540));
 }
 
