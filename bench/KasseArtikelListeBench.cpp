@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/PairedBenchmark.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -142,50 +144,62 @@ Company &company()
     return *instance;
 }
 
+// The same columns and rows read with the SQLite C API: prepared, bound, every value read.
+class RawGroupRead
+{
+public:
+    explicit RawGroupRead(const Company &c)
+        : m_sql((QStringLiteral("SELECT ") + c.columns + QStringLiteral(" FROM tbArtikel WHERE WarenGruppe=?")).toUtf8()),
+          m_group(BigGroup.toUtf8())
+    {
+        sqlite3_open_v2(c.main.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        // The column's collation is the data layer's; the raw read needs it registered too.
+        ado::jet::InstallSqliteExtensions(m_db);
+    }
+    ~RawGroupRead() { sqlite3_close(m_db); }
+
+    double operator()() const
+    {
+        return benchsupport::Seconds([this] {
+            sqlite3_stmt *statement = nullptr;
+            sqlite3_prepare_v2(m_db, m_sql.constData(), -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, m_group.constData(), int(m_group.size()), SQLITE_STATIC);
+            const int count = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int i = 0; i < count; ++i) {
+                    if (sqlite3_column_type(statement, i) == SQLITE_TEXT)
+                        benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+                    else
+                        benchmark::DoNotOptimize(sqlite3_column_double(statement, i));
+                }
+            }
+            sqlite3_finalize(statement);
+        });
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QByteArray m_sql;
+    QByteArray m_group;
+};
+
+// Choosing the big group against the raw read of its rows, with their ratio.
 void BM_ChooseBigGroup(benchmark::State &state)
 {
     Company &c = company();
-    for (auto _ : state) {
-        c.kasse->LoadArtikelListe_Artikel(BigGroup);
-        c.paint();
-    }
+    const RawGroupRead raw(c);
+    benchsupport::Paired(
+        state,
+        [&c] {
+            return benchsupport::Seconds([&c] {
+                c.kasse->LoadArtikelListe_Artikel(BigGroup);
+                c.paint();
+            });
+        },
+        [&raw] { return raw(); });
     state.counters["rows"] = double(c.grid->rowCount());
 }
-BENCHMARK(BM_ChooseBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// The same columns and rows read with the SQLite C API: prepared, bound, every value read.
-void BM_RawSqliteSameRows(benchmark::State &state)
-{
-    Company &c = company();
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(c.main.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // The column's collation is the data layer's; the raw read needs it registered too.
-    ado::jet::InstallSqliteExtensions(db);
-    const QByteArray sql = (QStringLiteral("SELECT ") + c.columns + QStringLiteral(" FROM tbArtikel WHERE WarenGruppe=?"))
-                               .toUtf8();
-    const QByteArray group = BigGroup.toUtf8();
-    qint64 rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-        sqlite3_bind_text(statement, 1, group.constData(), int(group.size()), SQLITE_STATIC);
-        rows = 0;
-        const int count = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int i = 0; i < count; ++i) {
-                if (sqlite3_column_type(statement, i) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(statement, i));
-            }
-            ++rows;
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    state.counters["rows"] = double(rows);
-}
-BENCHMARK(BM_RawSqliteSameRows)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ChooseBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // Selecting the article list page: the product groups over all articles, then the first
 // group (the big one) loaded and painted.
