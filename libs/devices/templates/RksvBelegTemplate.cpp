@@ -1,0 +1,60 @@
+#include "RksvBelegTemplate.h"
+
+#include "TemplateValues_p.h"
+#include "content/EndBeleg.h"
+#include "content/RksvZaehlerBeleg.h"
+
+namespace VyxOposDllExt::Internal {
+
+namespace {
+
+void declareHead(print::ReportEngine &e, const RksvBeleg &b)
+{
+    DeclareText(e, QStringLiteral("Firmendaten.Firmenname1"), b.Firma1());
+    DeclareText(e, QStringLiteral("Firmendaten.Firmenname2"), b.Firma2());
+    DeclareText(e, QStringLiteral("Firmendaten.Strasse"), b.Strasse());
+    DeclareText(e, QStringLiteral("Firmendaten.PLZ"), b.PLZ());
+    DeclareText(e, QStringLiteral("Firmendaten.Ort"), b.Ort());
+    DeclareText(e, QStringLiteral("Firmendaten.Land"), b.Land());
+    DeclareText(e, QStringLiteral("BelegNr"), b.BelegNr());
+    DeclareText(e, QStringLiteral("KassenID"), b.KassenID());
+}
+
+void declareSignatur(print::ReportEngine &e, const RksvSignaturBeleg &b)
+{
+    DeclareText(e, QStringLiteral("UTCDatum"), b.UTCDatum());
+    DeclarePictureOrFail(e, QStringLiteral("QRCodePicture"), b.QRCodePicture());
+    DeclareText(e, QStringLiteral("AnbieterInfo"), b.AnbieterInfo());
+    DeclareText(e, QStringLiteral("SerialNumber"), b.SerialNumber());
+    DeclareText(e, QStringLiteral("CheckSumme"), b.CheckSumme());
+}
+
+} // namespace
+
+void DeclareStartBelegVariables(print::ReportEngine &e, const RksvSignaturBeleg &b)
+{
+    declareHead(e, b);
+    DeclareText(e, QStringLiteral("AESKey"), b.AESKey());
+    DeclareText(e, QStringLiteral("Betrag"), b.Betrag());
+    declareSignatur(e, b);
+}
+
+void DeclareEndBelegVariables(print::ReportEngine &e, const EndBeleg &b)
+{
+    declareHead(e, b);
+    DeclareText(e, QStringLiteral("AESKey"), b.AESKey());
+    DeclareText(e, QStringLiteral("Betrag"), b.Betrag());
+    DeclareText(e, QStringLiteral("Umsatz"), b.Umsatz());
+    declareSignatur(e, b);
+}
+
+void DeclareZaehlerBelegVariables(print::ReportEngine &e, const RksvZaehlerBeleg &b)
+{
+    declareHead(e, b);
+    DeclareText(e, QStringLiteral("UmsatzZaehler"), b.UmsatzZaehler());
+    DeclareText(e, QStringLiteral("Betrag"), b.Betrag());
+    DeclareText(e, QStringLiteral("UTCDatum"), b.UTCDatum());
+    DeclarePictureOrFail(e, QStringLiteral("QRCodePicture"), b.QRCodePicture());
+}
+
+} // namespace VyxOposDllExt::Internal
