@@ -1,0 +1,143 @@
+#include "LoopbackHttpServer.h"
+
+#include "LoopbackTls.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace vyxtest {
+
+QByteArray LoopbackHttpServer::Request::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+struct LoopbackHttpServer::Private
+{
+    Options options;
+    int listenFd = -1;
+    int port = 0;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::vector<Request> requests;
+    int refused = 0;
+    std::unique_ptr<LoopbackCertificate> certificate;
+
+    void run()
+    {
+        while (!stop) {
+            pollfd p{listenFd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int fd = ::accept(listenFd, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            LoopbackConnection connection(fd);
+            serve(connection);
+        }
+    }
+
+    void serve(LoopbackConnection &c)
+    {
+        if (options.tls && !c.startTls(certificate->context())) {
+            std::lock_guard lock(mutex);
+            ++refused;
+            return;
+        }
+        const std::optional<QByteArray> requestLine = c.readLine();
+        if (!requestLine)
+            return;
+        Request request;
+        const QList<QByteArray> parts = requestLine->split(' ');
+        request.method = parts.value(0);
+        request.target = parts.value(1);
+        qsizetype length = 0;
+        while (const std::optional<QByteArray> line = c.readLine()) {
+            if (line->isEmpty())
+                break;
+            const qsizetype colon = line->indexOf(':');
+            const QByteArray name = line->left(colon).trimmed();
+            const QByteArray value = line->mid(colon + 1).trimmed();
+            request.headers.append({name, value});
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                length = value.toLongLong();
+        }
+        if (length > 0) {
+            const std::optional<QByteArray> body = c.readBytes(length);
+            if (!body)
+                return;
+            request.body = *body;
+        }
+        {
+            std::lock_guard lock(mutex);
+            requests.push_back(request);
+        }
+        if (options.silent) {
+            // Hold the connection until the client gives up.
+            while (c.readLine()) {
+            }
+            return;
+        }
+        c.send(QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(options.status)
+               + QByteArrayLiteral(" Antwort\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"));
+    }
+};
+
+LoopbackHttpServer::LoopbackHttpServer(Options options)
+    : d(std::make_unique<Private>())
+{
+    d->options = options;
+    if (options.tls)
+        d->certificate = std::make_unique<LoopbackCertificate>();
+    d->listenFd = ListenOnLoopback(&d->port);
+    d->thread = std::thread([this] { d->run(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    d->stop = true;
+    d->thread.join();
+    ::close(d->listenFd);
+}
+
+int LoopbackHttpServer::port() const
+{
+    return d->port;
+}
+
+QString LoopbackHttpServer::url(const QString &path) const
+{
+    return QStringLiteral("%1://127.0.0.1:%2/%3")
+        .arg(d->options.tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(d->port)
+        .arg(path);
+}
+
+QString LoopbackHttpServer::certificateFile() const
+{
+    return d->certificate ? d->certificate->file() : QString();
+}
+
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->requests;
+}
+
+int LoopbackHttpServer::refusedHandshakes() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->refused;
+}
+
+} // namespace vyxtest

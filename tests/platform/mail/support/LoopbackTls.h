@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+
+typedef struct ssl_ctx_st SSL_CTX;
+typedef struct ssl_st SSL;
+
+namespace vyxtest {
+
+// What the loopback servers of the tests share: a self-signed certificate for "localhost" and
+// 127.0.0.1 (its PEM file for the client under test to trust), and one accepted connection,
+// plain or TLS, with line and byte readers.
+class LoopbackCertificate
+{
+public:
+    LoopbackCertificate();
+    ~LoopbackCertificate();
+    LoopbackCertificate(const LoopbackCertificate &) = delete;
+    LoopbackCertificate &operator=(const LoopbackCertificate &) = delete;
+
+    SSL_CTX *context() const { return m_ctx; }
+    QString file() const { return m_file; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+    SSL_CTX *m_ctx = nullptr;
+};
+
+class LoopbackConnection
+{
+public:
+    explicit LoopbackConnection(int fd) : m_fd(fd) {}
+    ~LoopbackConnection();
+    LoopbackConnection(const LoopbackConnection &) = delete;
+    LoopbackConnection &operator=(const LoopbackConnection &) = delete;
+
+    // The TLS handshake as the server; false when the client broke it off (an untrusted
+    // certificate, for instance).
+    bool startTls(SSL_CTX *ctx);
+    bool encrypted() const { return m_ssl != nullptr; }
+
+    void send(const QByteArray &data);
+    void sendLine(const QByteArray &line) { send(line + "\r\n"); }
+    // A line without its CR LF; nothing when the peer is gone or silent for 10 s.
+    std::optional<QByteArray> readLine();
+    // Exactly n bytes; nothing when the peer went away before.
+    std::optional<QByteArray> readBytes(qsizetype n);
+
+private:
+    bool fill();
+
+    int m_fd;
+    SSL *m_ssl = nullptr;
+    QByteArray m_buffer;
+};
+
+// A listening socket on 127.0.0.1 at a free port.
+int ListenOnLoopback(int *port);
+
+} // namespace vyxtest
