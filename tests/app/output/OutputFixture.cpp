@@ -125,7 +125,8 @@ QString OutputTest::lastPrintText()
         ADD_FAILURE() << "nothing printed";
         return {};
     }
-    return vyxtest::PdfPages(sink->jobs().last().file).join(QString());
+    // Ligatures ("ﬀ" of "Differenz") read as their letters.
+    return vyxtest::PdfPages(sink->jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
 }
 
 } // namespace outputtest

@@ -1,10 +1,10 @@
+#include "DepatDouble.h"
 #include "OutputFixture.h"
 
 #include "common/Globals.h"
 #include "output/FirmenKopf.h"
 #include "output/GutscheinContent.h"
 #include "output/KassenBelegContent.h"
-#include "startup/DEPAT.h"
 
 #include <CApplication.h>
 #include <CPrinter.h>
@@ -164,43 +164,12 @@ TEST_F(ReceiptContentTest, AnInvoiceFromOrderManagementWithNullTseColumnsPrintsA
 
 TEST_F(ReceiptContentTest, TheAustrianReceiptNeedsItsDepData)
 {
-    struct Depat final : public DEPAT
-    {
-        bool found = true;
-        QStringList calls;
-        void setSQLServerActive(bool) override {}
-        bool Initialize() override { return true; }
-        QString ErrorMessage() const override { return {}; }
-        void SetAesKey(const QString &) override {}
-        QString GetAesKey() override { return {}; }
-        QString KassenID() const override { return QStringLiteral("KASSE1"); }
-        void setKassenID(const QString &) override {}
-        void setSteuerSatz_Null(double) override {}
-        void setSteuerSatz_Normal(double) override {}
-        void setSteuerSatz_Ermaessigt1(double) override {}
-        void setSteuerSatz_Ermaessigt2(double) override {}
-        void setSteuerSatz_Besonders(double) override {}
-        void OpenDEP() override {}
-        bool DEPIsOpen() const override { return true; }
-        bool StartBelegExist() const override { return true; }
-        void CreateStartBeleg(const QString &, const QString &) override {}
-        bool Active() const override { return true; }
-        void setActive(bool) override {}
-        bool AusserBetrieb() const override { return false; }
-        bool LoadRSVKInfoFromBuchungID(qint32 nr, const QString &kasse, const QString &typ) override
-        {
-            calls << QStringLiteral("%1 %2 %3").arg(nr).arg(kasse, typ);
-            return found;
-        }
-        QString RSVK_Info_BelegNr() const override { return QStringLiteral("17"); }
-        QImage RSVK_Info_QRCode() const override { return QImage(4, 4, QImage::Format_RGB32); }
-    };
     gRKSVActive = true;
-    auto depat = std::make_shared<Depat>();
+    auto depat = std::make_shared<DepatDouble>();
     gDEPAT = depat;
     Beleg b;
     auto bon = fill(b);
-    EXPECT_EQ(depat->calls, QStringList{"10427 KASSE1 BB"});
+    EXPECT_EQ(depat->loads, QStringList{"10427 KASSE1 BB"});
     EXPECT_EQ(bon->RSVK_KassenID(), QStringLiteral("KASSE1"));
     EXPECT_EQ(bon->RSVK_BelegNr(), QStringLiteral("17"));
     EXPECT_FALSE(bon->RSVK_QRCodePicture().isNull());

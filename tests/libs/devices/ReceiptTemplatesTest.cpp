@@ -61,7 +61,8 @@ protected:
             ADD_FAILURE() << "nothing printed";
             return {};
         }
-        return vyxtest::PdfPages(sink.jobs().last().file).join(QString());
+        // Ligatures ("ﬁ" of "Zertifikat") read as their letters.
+        return vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
     }
 
     void fillHead(RksvBeleg &b)
@@ -189,8 +190,8 @@ TEST_F(ReceiptTemplatesTest, SpecialReceiptsPrintTheirDataButNeverTheAesKey)
     };
     const Case cases[] = {
         {"STARTBELEG", [&] { return printer->PrintStartBeleg(); },
-         {"A-Trust: AT1", "kat 1a2b3c", "Prüfwert AES-Schlüssel c0a1b2"}}, // "Zertifikat" with its fi ligature
-        {"SCHLUSSBELEG", [&] { return printer->PrintEndBeleg(); }, {"Umsatzzähler € 1234,50", "kat 1a2b3c"}},
+         {"A-Trust: AT1", "Zertifikat 1a2b3c", "Prüfwert AES-Schlüssel c0a1b2"}},
+        {"SCHLUSSBELEG", [&] { return printer->PrintEndBeleg(); }, {"Umsatzzähler € 1234,50", "Zertifikat 1a2b3c"}},
         {"MONATSBELEG", [&] { return printer->PrintMonatsBeleg(); }, {"Umsatzzähler € 99,10"}},
         {"JAHRESBELEG", [&] { return printer->PrintJahresBeleg(); }, {"Umsatzzähler € 7,00"}},
     };
