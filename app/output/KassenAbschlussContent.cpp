@@ -23,9 +23,18 @@ namespace {
 
 using namespace ReceiptValues;
 
+QString dateTimeText(QDate day, QTime time)
+{
+    return GermanFormat::formatDate(day) + QStringLiteral(" - ") + GermanFormat::formatTime(time);
+}
+
+} // namespace
+
+namespace Internal {
+
 // The VAT groups of the period: payment kind, a blank, the rate as Jet writes it ("19", "7,5")
 // and "%"; the same label in the select list, the grouping and the order on both dialects.
-QString vatGroupStatement()
+QString KassenAbschlussVatGroups()
 {
     const QString label =
         gSQLServerActive
@@ -43,12 +52,7 @@ QString vatGroupStatement()
         .arg(label);
 }
 
-QString dateTimeText(QDate day, QTime time)
-{
-    return GermanFormat::formatDate(day) + QStringLiteral(" - ") + GermanFormat::formatTime(time);
-}
-
-} // namespace
+} // namespace Internal
 
 bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie)
 {
@@ -90,7 +94,7 @@ bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie)
         a->setDifferenz(k.IstBestand - k.SollBestand);
 
         ado::Recordset rs;
-        rs.Open(vatGroupStatement(), gConnection, ado::adOpenStatic, ado::adLockReadOnly, {k.AbschlussID});
+        rs.Open(Internal::KassenAbschlussVatGroups(), gConnection, ado::adOpenStatic, ado::adLockReadOnly, {k.AbschlussID});
         while (!rs.Eof()) {
             const QString label = text(rs, "Vorgang");
             const std::shared_ptr<VyxOposDllExt::CSteuer> s = a->SteuerSatzAdd(label);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The closing content of the device library (frmMDIMain.FillOposObject_KassenAbschluss): its
 // CKassenabschluss emptied and filled from gKassenAbschluss (FillStruktur_KassenAbschluss ran
 // before), with logo and company header, the title "X-BON" or "Z-BON" (" - Kopie" for a copy),
@@ -11,3 +13,8 @@
 // True when the content was filled completely. False, without any message (the caller prints
 // nothing and says so), when anything failed; the members set so far stay.
 bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie);
+
+namespace Internal {
+// The statement of the VAT groups, with the period's key as its parameter.
+QString KassenAbschlussVatGroups();
+} // namespace Internal

@@ -1,5 +1,6 @@
 #include "KassenAbschlussFigures.h"
 
+#include "KassenAbschlussContent.h"
 #include "ReceiptValues_p.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -60,6 +61,14 @@ void query(const QString &sql, qint32 abschlussID, const std::function<void(cons
     rs.Close();
 }
 
+const QString BarAnzahl = QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (ZahlArt='BAR') AND (IsStorniert=0)");
+const QString KarteAnzahl = QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (ZahlArt='KARTE') AND (IsStorniert=0)");
+const QString Einlagen = QStringLiteral("(BelegTyp='BN') AND (ZahlArt='EINLAGE') AND (IsStorniert=0)");
+const QString Entnahmen = QStringLiteral("(BelegTyp='BN') AND (ZahlArt='ENTNAHME') AND (IsStorniert=0)");
+const QString Stornos = QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (IsStorniert<>0)");
+const QString Kunden =
+    QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (ZahlArt='KARTE' OR ZahlArt='BAR') AND (IsStorniert=0)");
+
 void computeOpenPeriod(KassenAbschlussRecord &k)
 {
     const qint32 id = k.AbschlussID;
@@ -67,33 +76,29 @@ void computeOpenPeriod(KassenAbschlussRecord &k)
         k.BARBrutto = cents(value(rs, "GesamtBrutto"));
         k.BARNetto = cents(value(rs, "GesamtNetto"));
     });
-    query(countStatement(QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (ZahlArt='BAR') AND (IsStorniert=0)")),
-          id, [&k](const ado::Recordset &rs) { k.BARAnzahl = value(rs, "Anzahl").toInt(); });
+    query(countStatement(BarAnzahl), id, [&k](const ado::Recordset &rs) { k.BARAnzahl = value(rs, "Anzahl").toInt(); });
     query(salesStatement("KARTE"), id, [&k](const ado::Recordset &rs) {
         k.KarteBrutto = cents(value(rs, "GesamtBrutto"));
         k.KarteNetto = cents(value(rs, "GesamtNetto"));
     });
-    query(countStatement(QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (ZahlArt='KARTE') AND (IsStorniert=0)")),
-          id, [&k](const ado::Recordset &rs) { k.KarteAnzahl = value(rs, "Anzahl").toInt(); });
-    query(countStatement(QStringLiteral("(BelegTyp='BN') AND (ZahlArt='EINLAGE') AND (IsStorniert=0)")), id,
+    query(countStatement(KarteAnzahl), id, [&k](const ado::Recordset &rs) { k.KarteAnzahl = value(rs, "Anzahl").toInt(); });
+    query(countStatement(Einlagen), id,
           [&k](const ado::Recordset &rs) {
               k.EinlagenAnzahl = value(rs, "Anzahl").toInt();
               k.Einlagen = cents(value(rs, "GesamtBrutto"));
           });
-    query(countStatement(QStringLiteral("(BelegTyp='BN') AND (ZahlArt='ENTNAHME') AND (IsStorniert=0)")), id,
+    query(countStatement(Entnahmen), id,
           [&k](const ado::Recordset &rs) {
               k.EntnahmenAnzahl = value(rs, "Anzahl").toInt();
               k.Entnahmen = cents(value(rs, "GesamtBrutto"));
           });
-    query(countStatement(QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (IsStorniert<>0)")), id,
+    query(countStatement(Stornos), id,
           [&k](const ado::Recordset &rs) {
               k.StornosAnzahl = value(rs, "Anzahl").toInt();
               k.Stornos = cents(value(rs, "GesamtBrutto"));
           });
     double kunden = 0;
-    query(countStatement(QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (ZahlArt='KARTE' OR ZahlArt='BAR') "
-                                        "AND (IsStorniert=0)")),
-          id, [&k, &kunden](const ado::Recordset &rs) {
+    query(countStatement(Kunden), id, [&k, &kunden](const ado::Recordset &rs) {
               k.KundenAnzahl = value(rs, "Anzahl").toInt();
               kunden = mdlDezuzorurodu50::RoundValue(value(rs, "GesamtBrutto").toDouble(), 2);
           });
@@ -108,6 +113,13 @@ void computeOpenPeriod(KassenAbschlussRecord &k)
 }
 
 } // namespace
+
+QStringList KassenAbschlussQueries()
+{
+    return {salesStatement("BAR"),        countStatement(BarAnzahl), salesStatement("KARTE"),
+            countStatement(KarteAnzahl), countStatement(Einlagen),  countStatement(Entnahmen),
+            countStatement(Stornos),     countStatement(Kunden),    Internal::KassenAbschlussVatGroups()};
+}
 
 bool FillStruktur_KassenAbschluss(qint32 AbschlussID, bool IsAbschluss)
 {

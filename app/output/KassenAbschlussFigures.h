@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 // The figures of one till period into gKassenAbschluss (frmMDIMain.FillStruktur_KassenAbschluss).
@@ -13,3 +14,7 @@
 // theirs), when the period has no row or anything failed; the record then holds what was set
 // so far. Nothing is written.
 bool FillStruktur_KassenAbschluss(qint32 AbschlussID, bool IsAbschluss);
+
+// The statements an open period's fill and the closing content run, each with the period's
+// key as its one parameter (for their query plans).
+QStringList KassenAbschlussQueries();
