@@ -70,8 +70,10 @@ QImage qrSample()
     return picture;
 }
 
-// The company members the samples take from the record, in the record's own values.
-void sampleAddress(VyxOposDllExt::FirmenKopfContent &k, bool land, bool bank)
+// Name and place, which every sample carries from the record (the RKSV receipts with the
+// country after them).
+template<class Content>
+void sampleNameAndPlace(Content &k, bool land)
 {
     k.setFirma1(firma("Firma1"));
     k.setFirma2(firma("Firma2"));
@@ -80,6 +82,12 @@ void sampleAddress(VyxOposDllExt::FirmenKopfContent &k, bool land, bool bank)
     k.setStrasse(firma("Strasse"));
     k.setPLZ(firma("PLZ"));
     k.setOrt(firma("Ort"));
+}
+
+// The company members the samples take from the record, in the record's own values.
+void sampleAddress(VyxOposDllExt::FirmenKopfContent &k, bool land, bool bank)
+{
+    sampleNameAndPlace(k, land);
     k.setTelefon(firma("Telefon"));
     k.setTelefax(firma("Telefax"));
     k.setInternet(firma("Internet"));
@@ -167,11 +175,7 @@ QString rksvTime()
 
 void sampleHead(VyxOposDllExt::RksvBeleg &b)
 {
-    b.setFirma1(firma("Firma1"));
-    b.setFirma2(firma("Firma2"));
-    b.setStrasse(firma("Strasse"));
-    b.setPLZ(firma("PLZ"));
-    b.setOrt(firma("Ort"));
+    sampleNameAndPlace(b, false);
     b.setLand(firma("Land"));
     b.setBelegNr(QStringLiteral("1"));
     b.setKassenID(gDEPAT->KassenID());

@@ -20,8 +20,14 @@ void declareHead(print::ReportEngine &e, const RksvBeleg &b)
     DeclareText(e, QStringLiteral("KassenID"), b.KassenID());
 }
 
-void declareSignatur(print::ReportEngine &e, const RksvSignaturBeleg &b)
+// The start receipt, or with end the end receipt with its counter after the amount.
+void declareSignaturBeleg(print::ReportEngine &e, const RksvSignaturBeleg &b, const EndBeleg *end)
 {
+    declareHead(e, b);
+    DeclareText(e, QStringLiteral("AESKey"), b.AESKey());
+    DeclareText(e, QStringLiteral("Betrag"), b.Betrag());
+    if (end)
+        DeclareText(e, QStringLiteral("Umsatz"), end->Umsatz());
     DeclareText(e, QStringLiteral("UTCDatum"), b.UTCDatum());
     DeclarePictureOrFail(e, QStringLiteral("QRCodePicture"), b.QRCodePicture());
     DeclareText(e, QStringLiteral("AnbieterInfo"), b.AnbieterInfo());
@@ -33,19 +39,12 @@ void declareSignatur(print::ReportEngine &e, const RksvSignaturBeleg &b)
 
 void DeclareStartBelegVariables(print::ReportEngine &e, const RksvSignaturBeleg &b)
 {
-    declareHead(e, b);
-    DeclareText(e, QStringLiteral("AESKey"), b.AESKey());
-    DeclareText(e, QStringLiteral("Betrag"), b.Betrag());
-    declareSignatur(e, b);
+    declareSignaturBeleg(e, b, nullptr);
 }
 
 void DeclareEndBelegVariables(print::ReportEngine &e, const EndBeleg &b)
 {
-    declareHead(e, b);
-    DeclareText(e, QStringLiteral("AESKey"), b.AESKey());
-    DeclareText(e, QStringLiteral("Betrag"), b.Betrag());
-    DeclareText(e, QStringLiteral("Umsatz"), b.Umsatz());
-    declareSignatur(e, b);
+    declareSignaturBeleg(e, b, &b);
 }
 
 void DeclareZaehlerBelegVariables(print::ReportEngine &e, const RksvZaehlerBeleg &b)

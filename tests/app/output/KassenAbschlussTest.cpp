@@ -35,6 +35,15 @@ protected:
         b.lines = {makeLine(QStringLiteral("1"), QStringLiteral("Ware"), 1, QStringLiteral("Stück"), satz, bruttoCents)};
         return post(b);
     }
+
+    // Sales at 19 % and 7 %, each paid in cash and by card.
+    void salesOfBothKindsAndRates(qint32 period)
+    {
+        receipt(period, "BAR", 1190, 19);
+        receipt(period, "BAR", 1070, 7);
+        receipt(period, "KARTE", 2380, 19);
+        receipt(period, "KARTE", 2140, 7);
+    }
 };
 
 } // namespace
@@ -172,11 +181,8 @@ TEST_F(KassenAbschlussTest, AFinishedClosingIsReproducedFromItsRowAlone)
 TEST_F(KassenAbschlussTest, TheClosingContentGroupsVatByPaymentKindAndRate)
 {
     const qint32 period = openPeriod(cents(10000));
-    receipt(period, "BAR", 1190, 19);
-    receipt(period, "BAR", 1070, 7);
+    salesOfBothKindsAndRates(period);
     receipt(period, "BAR", 500, 0);
-    receipt(period, "KARTE", 2380, 19);
-    receipt(period, "KARTE", 2140, 7);
     receipt(period, "KARTE", 999, 19, "BN", true); // cancelled
     receipt(period, "BAR", 1070, 7, "RG");         // an invoice paid in cash adds to the cash groups
     ASSERT_TRUE(FillStruktur_KassenAbschluss(period, false));
@@ -205,10 +211,7 @@ TEST_F(KassenAbschlussTest, TheClosingContentGroupsVatByPaymentKindAndRate)
 TEST_F(KassenAbschlussTest, XAndZClosingsPrintTheirLinesAndGroups)
 {
     const qint32 period = openPeriod(cents(10000));
-    receipt(period, "BAR", 1190, 19);
-    receipt(period, "BAR", 1070, 7);
-    receipt(period, "KARTE", 2380, 19);
-    receipt(period, "KARTE", 2140, 7);
+    salesOfBothKindsAndRates(period);
     for (const bool z : {false, true}) {
         SCOPED_TRACE(z ? "Z" : "X");
         ASSERT_TRUE(FillStruktur_KassenAbschluss(period, false));

@@ -1,14 +1,8 @@
 #include "LoopbackHttpServer.h"
 
-#include "LoopbackTls.h"
+#include "LoopbackBase.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace vyxtest {
 
@@ -24,28 +18,12 @@ QByteArray LoopbackHttpServer::Request::header(const QByteArray &name) const
 struct LoopbackHttpServer::Private
 {
     Options options;
-    int listenFd = -1;
-    int port = 0;
-    std::atomic<bool> stop{false};
-    std::thread thread;
     mutable std::mutex mutex;
     std::vector<Request> requests;
     int refused = 0;
     std::unique_ptr<LoopbackCertificate> certificate;
-
-    void run()
-    {
-        while (!stop) {
-            pollfd p{listenFd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const int fd = ::accept(listenFd, nullptr, nullptr);
-            if (fd < 0)
-                continue;
-            LoopbackConnection connection(fd);
-            serve(connection);
-        }
-    }
+    // Last, so that it stops before the state its connections use goes away.
+    std::unique_ptr<LoopbackListener> listener;
 
     void serve(LoopbackConnection &c)
     {
@@ -99,27 +77,24 @@ LoopbackHttpServer::LoopbackHttpServer(Options options)
     d->options = options;
     if (options.tls)
         d->certificate = std::make_unique<LoopbackCertificate>();
-    d->listenFd = ListenOnLoopback(&d->port);
-    d->thread = std::thread([this] { d->run(); });
+    d->listener = std::make_unique<LoopbackListener>([this](LoopbackConnection &c) { d->serve(c); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
-    d->stop = true;
-    d->thread.join();
-    ::close(d->listenFd);
+    d->listener.reset();
 }
 
 int LoopbackHttpServer::port() const
 {
-    return d->port;
+    return d->listener->port();
 }
 
 QString LoopbackHttpServer::url(const QString &path) const
 {
     return QStringLiteral("%1://127.0.0.1:%2/%3")
         .arg(d->options.tls ? QStringLiteral("https") : QStringLiteral("http"))
-        .arg(d->port)
+        .arg(d->listener->port())
         .arg(path);
 }
 

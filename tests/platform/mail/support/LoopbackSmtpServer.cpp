@@ -1,44 +1,22 @@
 #include "LoopbackSmtpServer.h"
 
-#include "LoopbackTls.h"
+#include "LoopbackBase.h"
 
 #include <QRegularExpression>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace vyxtest {
 
 struct LoopbackSmtpServer::Private
 {
     Options options;
-    int listenFd = -1;
-    int port = 0;
-    std::atomic<bool> stop{false};
-    std::thread thread;
     mutable std::mutex mutex;
     std::vector<Delivery> deliveries;
     std::unique_ptr<LoopbackCertificate> certificate;
-
-    void run()
-    {
-        while (!stop) {
-            pollfd p{listenFd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const int fd = ::accept(listenFd, nullptr, nullptr);
-            if (fd < 0)
-                continue;
-            LoopbackConnection connection(fd);
-            session(connection);
-        }
-    }
+    // Last, so that it stops before the state its connections use goes away.
+    std::unique_ptr<LoopbackListener> listener;
 
     void session(LoopbackConnection &c)
     {
@@ -148,20 +126,17 @@ LoopbackSmtpServer::LoopbackSmtpServer(Options options)
     d->options = std::move(options);
     if (d->options.tls != Tls::None)
         d->certificate = std::make_unique<LoopbackCertificate>();
-    d->listenFd = ListenOnLoopback(&d->port);
-    d->thread = std::thread([this] { d->run(); });
+    d->listener = std::make_unique<LoopbackListener>([this](LoopbackConnection &c) { d->session(c); });
 }
 
 LoopbackSmtpServer::~LoopbackSmtpServer()
 {
-    d->stop = true;
-    d->thread.join();
-    ::close(d->listenFd);
+    d->listener.reset();
 }
 
 int LoopbackSmtpServer::port() const
 {
-    return d->port;
+    return d->listener->port();
 }
 
 QString LoopbackSmtpServer::certificateFile() const

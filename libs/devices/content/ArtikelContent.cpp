@@ -1,16 +1,13 @@
-#include "CArtikel.h"
-
-#include "OriginalPreis_p.h"
+#include "ArtikelContent.h"
 
 #include <Error.h>
 
 namespace VyxOposDllExt {
 
-namespace Internal {
-
-Currency GrossOfNet(Currency net, double rate)
+Currency ArtikelContent::OriginalPreis() const
 {
-    const double gross = net.toDouble() * (rate / 100 + 1);
+    // The product in double precision, taken at its shortest decimal form.
+    const double gross = m_OriginalPreis.toDouble() * (m_SteuerSatz / 100 + 1);
     try {
         // No digits beyond the fourth decimal: the half-even rule decides exactly.
         return Currency::fromDouble(gross, RoundingMode::Exact).roundedTo(2, RoundingMode::HalfEven);
@@ -20,13 +17,6 @@ Currency GrossOfNet(Currency net, double rate)
     }
     // More digits follow the fourth decimal, so a half there is more than a half.
     return Currency::fromDouble(gross, RoundingMode::Truncate).roundedTo(2, RoundingMode::HalfAwayFromZero);
-}
-
-} // namespace Internal
-
-Currency CArtikel::OriginalPreis() const
-{
-    return Internal::GrossOfNet(m_OriginalPreis, m_SteuerSatz);
 }
 
 } // namespace VyxOposDllExt

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <functional>
 #include <optional>
+#include <thread>
 
 typedef struct ssl_ctx_st SSL_CTX;
 typedef struct ssl_st SSL;
@@ -12,8 +15,8 @@ typedef struct ssl_st SSL;
 namespace vyxtest {
 
 // What the loopback servers of the tests share: a self-signed certificate for "localhost" and
-// 127.0.0.1 (its PEM file for the client under test to trust), and one accepted connection,
-// plain or TLS, with line and byte readers.
+// 127.0.0.1 (its PEM file for the client under test to trust), one accepted connection, plain
+// or TLS, with line and byte readers, and the listener that accepts the connections.
 class LoopbackCertificate
 {
 public:
@@ -59,7 +62,26 @@ private:
     QByteArray m_buffer;
 };
 
-// A listening socket on 127.0.0.1 at a free port.
-int ListenOnLoopback(int *port);
+// Listens on 127.0.0.1 at a free port and serves each accepted connection, one after another,
+// on its own thread until it is destroyed.
+class LoopbackListener
+{
+public:
+    explicit LoopbackListener(std::function<void(LoopbackConnection &)> serve);
+    ~LoopbackListener();
+    LoopbackListener(const LoopbackListener &) = delete;
+    LoopbackListener &operator=(const LoopbackListener &) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    void run();
+
+    std::function<void(LoopbackConnection &)> m_serve;
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 } // namespace vyxtest

@@ -1,4 +1,4 @@
-#include "LoopbackTls.h"
+#include "LoopbackBase.h"
 
 #include <QFile>
 
@@ -140,19 +140,41 @@ std::optional<QByteArray> LoopbackConnection::readBytes(qsizetype n)
     return out;
 }
 
-int ListenOnLoopback(int *port)
+LoopbackListener::LoopbackListener(std::function<void(LoopbackConnection &)> serve)
+    : m_serve(std::move(serve))
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-    ::listen(fd, 4);
+    ::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+    ::listen(m_fd, 4);
     socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    *port = ntohs(addr.sin_port);
-    return fd;
+    ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    m_thread = std::thread([this] { run(); });
+}
+
+LoopbackListener::~LoopbackListener()
+{
+    m_stop = true;
+    m_thread.join();
+    ::close(m_fd);
+}
+
+void LoopbackListener::run()
+{
+    while (!m_stop) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const int fd = ::accept(m_fd, nullptr, nullptr);
+        if (fd < 0)
+            continue;
+        LoopbackConnection connection(fd);
+        m_serve(connection);
+    }
 }
 
 } // namespace vyxtest
