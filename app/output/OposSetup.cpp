@@ -72,8 +72,7 @@ QImage qrSample()
 
 // Name and place, which every sample carries from the record (the RKSV receipts with the
 // country after them).
-template<class Content>
-void sampleNameAndPlace(Content &k, bool land)
+void sampleNameAndPlace(VyxOposDllExt::FirmenAnschriftContent &k, bool land)
 {
     k.setFirma1(firma("Firma1"));
     k.setFirma2(firma("Firma2"));

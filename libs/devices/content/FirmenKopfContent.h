@@ -1,29 +1,18 @@
 #pragma once
 
-#include "vyxoposdllext_export.h"
+#include "FirmenAnschriftContent.h"
 
 #include <QString>
 
 namespace VyxOposDllExt {
 
-// The company header that the receipt, the cash closing and the voucher carry alike: the
-// sixteen address and bank members, in the order the main program fills them. Plain stored
-// texts, empty until set; the values arrive with their labels in front ("Tel. ", ...).
-class VYXOPOSDLLEXT_EXPORT FirmenKopfContent
+// The company header that the receipt, the cash closing and the voucher carry alike: the name
+// and address, then the ten contact and bank members, in the order the main program fills
+// them. Plain stored texts, empty until set; the values arrive with their labels in front
+// ("Tel. ", ...).
+class VYXOPOSDLLEXT_EXPORT FirmenKopfContent : public FirmenAnschriftContent
 {
 public:
-    QString Firma1() const { return m_Firma1; }
-    void setFirma1(const QString &value) { m_Firma1 = value; }
-    QString Firma2() const { return m_Firma2; }
-    void setFirma2(const QString &value) { m_Firma2 = value; }
-    QString Land() const { return m_Land; }
-    void setLand(const QString &value) { m_Land = value; }
-    QString Strasse() const { return m_Strasse; }
-    void setStrasse(const QString &value) { m_Strasse = value; }
-    QString PLZ() const { return m_PLZ; }
-    void setPLZ(const QString &value) { m_PLZ = value; }
-    QString Ort() const { return m_Ort; }
-    void setOrt(const QString &value) { m_Ort = value; }
     QString Telefon() const { return m_Telefon; }
     void setTelefon(const QString &value) { m_Telefon = value; }
     QString Telefax() const { return m_Telefax; }
@@ -49,12 +38,6 @@ protected:
     ~FirmenKopfContent() = default;
 
 private:
-    QString m_Firma1;
-    QString m_Firma2;
-    QString m_Land;
-    QString m_Strasse;
-    QString m_PLZ;
-    QString m_Ort;
     QString m_Telefon;
     QString m_Telefax;
     QString m_Internet;

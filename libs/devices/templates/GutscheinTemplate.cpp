@@ -23,22 +23,7 @@ QString GutscheinDatum(const QString &datum)
 void DeclareGutscheinVariables(print::ReportEngine &e, CPrinter &printer)
 {
     const auto g = [&printer] { return printer.Gutschein(); };
-    DeclareText(e, QStringLiteral("Firmendaten.Firmenname1"), g()->Firma1());
-    DeclareText(e, QStringLiteral("Firmendaten.Firmenname2"), g()->Firma2());
-    DeclareText(e, QStringLiteral("Firmendaten.Strasse"), g()->Strasse());
-    DeclareText(e, QStringLiteral("Firmendaten.PLZ"), g()->PLZ());
-    DeclareText(e, QStringLiteral("Firmendaten.Ort"), g()->Ort());
-    DeclareText(e, QStringLiteral("Firmendaten.Land"), g()->Land());
-    DeclareText(e, QStringLiteral("Firmendaten.Telefon"), g()->Telefon());
-    DeclareText(e, QStringLiteral("Firmendaten.Telefax"), g()->Telefax());
-    DeclareText(e, QStringLiteral("Firmendaten.Internet"), g()->Internet());
-    DeclareText(e, QStringLiteral("Firmendaten.EMail"), g()->EMail());
-    DeclareText(e, QStringLiteral("Firmendaten.Bank"), g()->Bank());
-    DeclareText(e, QStringLiteral("Firmendaten.BLZ"), g()->BLZ());
-    DeclareText(e, QStringLiteral("Firmendaten.Konto"), g()->KontoNr());
-    DeclareText(e, QStringLiteral("Firmendaten.IBAN"), g()->IBAN());
-    DeclareText(e, QStringLiteral("Firmendaten.BIC"), g()->BIC());
-    DeclareText(e, QStringLiteral("Firmendaten.UstID"), g()->UstID());
+    DeclareFirmenKopf(e, *g());
     DeclareText(e, QStringLiteral("Nummer"), g()->GutscheinNr());
     e.declareVariable(QStringLiteral("Barcode_EAN128"), g()->GutscheinNr(), print::Constants::TypeBarcode);
     DeclareText(e, QStringLiteral("Mitarbeiter"), g()->PersonalName());

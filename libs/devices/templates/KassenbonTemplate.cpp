@@ -118,22 +118,7 @@ QString description(const CPrinter &printer, const CArtikel &a)
 void DeclareKassenbonVariables(print::ReportEngine &e, CPrinter &printer)
 {
     const auto bon = [&printer] { return printer.Kassenbon(); };
-    DeclareText(e, QStringLiteral("Firmendaten.Firmenname1"), bon()->Firma1());
-    DeclareText(e, QStringLiteral("Firmendaten.Firmenname2"), bon()->Firma2());
-    DeclareText(e, QStringLiteral("Firmendaten.Strasse"), bon()->Strasse());
-    DeclareText(e, QStringLiteral("Firmendaten.PLZ"), bon()->PLZ());
-    DeclareText(e, QStringLiteral("Firmendaten.Ort"), bon()->Ort());
-    DeclareText(e, QStringLiteral("Firmendaten.Land"), bon()->Land());
-    DeclareText(e, QStringLiteral("Firmendaten.Telefon"), bon()->Telefon());
-    DeclareText(e, QStringLiteral("Firmendaten.Telefax"), bon()->Telefax());
-    DeclareText(e, QStringLiteral("Firmendaten.Internet"), bon()->Internet());
-    DeclareText(e, QStringLiteral("Firmendaten.EMail"), bon()->EMail());
-    DeclareText(e, QStringLiteral("Firmendaten.Bank"), bon()->Bank());
-    DeclareText(e, QStringLiteral("Firmendaten.BLZ"), bon()->BLZ());
-    DeclareText(e, QStringLiteral("Firmendaten.Konto"), bon()->KontoNr());
-    DeclareText(e, QStringLiteral("Firmendaten.IBAN"), bon()->IBAN());
-    DeclareText(e, QStringLiteral("Firmendaten.BIC"), bon()->BIC());
-    DeclareText(e, QStringLiteral("Firmendaten.UstID"), bon()->UstID());
+    DeclareFirmenKopf(e, *bon());
     if (rksvMode(printer))
         DeclareText(e, QStringLiteral("Firmendaten.RSVK_KassenID"), bon()->RSVK_KassenID());
     DeclareText(e, QStringLiteral("Kundendaten.KundenNr"), WholeText(bon()->KD_Nummer()));

@@ -10,12 +10,7 @@ namespace {
 
 void declareHead(print::ReportEngine &e, const RksvBeleg &b)
 {
-    DeclareText(e, QStringLiteral("Firmendaten.Firmenname1"), b.Firma1());
-    DeclareText(e, QStringLiteral("Firmendaten.Firmenname2"), b.Firma2());
-    DeclareText(e, QStringLiteral("Firmendaten.Strasse"), b.Strasse());
-    DeclareText(e, QStringLiteral("Firmendaten.PLZ"), b.PLZ());
-    DeclareText(e, QStringLiteral("Firmendaten.Ort"), b.Ort());
-    DeclareText(e, QStringLiteral("Firmendaten.Land"), b.Land());
+    DeclareFirmenAnschrift(e, b);
     DeclareText(e, QStringLiteral("BelegNr"), b.BelegNr());
     DeclareText(e, QStringLiteral("KassenID"), b.KassenID());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/FirmenKopfContent.h"
+
 #include <Currency.h>
 #include <Error.h>
 #include <GermanFormat.h>
@@ -37,6 +39,34 @@ inline void FieldText(print::ReportEngine &engine, const QString &name, const QS
 inline void FieldAmount(print::ReportEngine &engine, const QString &name, const QString &value)
 {
     engine.declareField(name, value, print::Constants::TypeNumber);
+}
+
+// The company's name and address as every template has them.
+inline void DeclareFirmenAnschrift(print::ReportEngine &engine, const FirmenAnschriftContent &k)
+{
+    DeclareText(engine, QStringLiteral("Firmendaten.Firmenname1"), k.Firma1());
+    DeclareText(engine, QStringLiteral("Firmendaten.Firmenname2"), k.Firma2());
+    DeclareText(engine, QStringLiteral("Firmendaten.Strasse"), k.Strasse());
+    DeclareText(engine, QStringLiteral("Firmendaten.PLZ"), k.PLZ());
+    DeclareText(engine, QStringLiteral("Firmendaten.Ort"), k.Ort());
+    DeclareText(engine, QStringLiteral("Firmendaten.Land"), k.Land());
+}
+
+// The whole company header of the receipt and the voucher: name and address, then contact,
+// bank and VAT identification.
+inline void DeclareFirmenKopf(print::ReportEngine &engine, const FirmenKopfContent &k)
+{
+    DeclareFirmenAnschrift(engine, k);
+    DeclareText(engine, QStringLiteral("Firmendaten.Telefon"), k.Telefon());
+    DeclareText(engine, QStringLiteral("Firmendaten.Telefax"), k.Telefax());
+    DeclareText(engine, QStringLiteral("Firmendaten.Internet"), k.Internet());
+    DeclareText(engine, QStringLiteral("Firmendaten.EMail"), k.EMail());
+    DeclareText(engine, QStringLiteral("Firmendaten.Bank"), k.Bank());
+    DeclareText(engine, QStringLiteral("Firmendaten.BLZ"), k.BLZ());
+    DeclareText(engine, QStringLiteral("Firmendaten.Konto"), k.KontoNr());
+    DeclareText(engine, QStringLiteral("Firmendaten.IBAN"), k.IBAN());
+    DeclareText(engine, QStringLiteral("Firmendaten.BIC"), k.BIC());
+    DeclareText(engine, QStringLiteral("Firmendaten.UstID"), k.UstID());
 }
 
 // A picture variable; a document without a picture has no handle to give, which fails the
