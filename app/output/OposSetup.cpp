@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <functional>
+
 namespace {
 
 using namespace ReceiptValues;
@@ -58,6 +60,13 @@ QString user()
     if (!gUser)
         notSet("gUser");
     return text(*gUser, "LoginName");
+}
+
+// A sample value of the RKSV unit; empty while the company has none (the RKSV module is not
+// there yet, and its register stays closed).
+QString fromUnit(const std::function<QString()> &read)
+{
+    return gDEPAT ? read() : QString();
 }
 
 // The sample QR code, loaded anew for each receipt; a missing picture ends the set-up.
@@ -107,9 +116,7 @@ void sampleKassenbon(VyxOposDllExt::CPrinter &printer)
     sampleAddress(*bon, true, true);
     bon->setTitle(QStringLiteral("Kassenbon"));
     if (gOpos->RSVK_Active()) {
-        if (!gDEPAT)
-            notSet("gDEPAT");
-        bon->setRSVK_KassenID(gDEPAT->KassenID());
+        bon->setRSVK_KassenID(fromUnit([] { return gDEPAT->KassenID(); }));
     }
     bon->setKD_Nummer(100234);
     bon->setKD_Anrede(QStringLiteral("Herr"));
@@ -169,7 +176,7 @@ void sampleGutschein(VyxOposDllExt::CPrinter &printer)
 QString rksvTime()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return gDEPAT->GetDateTime(now.date(), now.time());
+    return fromUnit([&now] { return gDEPAT->GetDateTime(now.date(), now.time()); });
 }
 
 void sampleHead(VyxOposDllExt::RksvBeleg &b)
@@ -177,7 +184,7 @@ void sampleHead(VyxOposDllExt::RksvBeleg &b)
     sampleNameAndPlace(b, false);
     b.setLand(firma("Land"));
     b.setBelegNr(QStringLiteral("1"));
-    b.setKassenID(gDEPAT->KassenID());
+    b.setKassenID(fromUnit([] { return gDEPAT->KassenID(); }));
 }
 
 // The start receipt, or with end the end receipt with its counter.
@@ -190,9 +197,9 @@ void sampleSignatur(VyxOposDllExt::RksvSignaturBeleg &b, VyxOposDllExt::EndBeleg
         end->setUmsatz(QStringLiteral("0,00"));
     b.setUTCDatum(rksvTime());
     b.setQRCodePicture(qrSample());
-    b.setAnbieterInfo(gDEPAT->GetAnbieter());
-    b.setSerialNumber(gDEPAT->GetSerialNumber());
-    b.setCheckSumme(gDEPAT->GetAESKeyCheckSum());
+    b.setAnbieterInfo(fromUnit([] { return gDEPAT->GetAnbieter(); }));
+    b.setSerialNumber(fromUnit([] { return gDEPAT->GetSerialNumber(); }));
+    b.setCheckSumme(fromUnit([] { return gDEPAT->GetAESKeyCheckSum(); }));
 }
 
 void sampleZaehler(VyxOposDllExt::RksvZaehlerBeleg &b)
@@ -232,8 +239,6 @@ void FillOposSampleContent()
     sampleKassenbon(*printer);
     sampleGutschein(*printer);
     if (gRKSVActive) {
-        if (!gDEPAT)
-            notSet("gDEPAT");
         sampleSignatur(*printer->StartBeleg());
         const std::shared_ptr<VyxOposDllExt::EndBeleg> end = printer->EndBeleg();
         sampleSignatur(*end, end.get());

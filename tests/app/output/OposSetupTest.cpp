@@ -137,6 +137,21 @@ TEST_F(OposSetupTest, InTheAustrianModeTheSpecialReceiptsGetTheirSamples)
         EXPECT_TRUE(defineVarList());
 }
 
+TEST_F(OposSetupTest, WithoutTheRksvUnitItsSamplesStayEmpty)
+{
+    gRKSVActive = true;
+    gOpos->setRSVK_Active(true);
+    FillOposSampleContent();
+    EXPECT_TRUE(printer()->Kassenbon()->RSVK_KassenID().isEmpty());
+    EXPECT_EQ(printer()->Kassenbon()->RSVK_BelegNr(), QStringLiteral("1"));
+    const auto start = printer()->StartBeleg();
+    EXPECT_TRUE(start->KassenID().isEmpty());
+    EXPECT_TRUE(start->UTCDatum().isEmpty());
+    EXPECT_TRUE(start->CheckSumme().isEmpty());
+    EXPECT_EQ(start->Betrag(), QStringLiteral("0,00"));
+    EXPECT_FALSE(start->QRCodePicture().isNull());
+}
+
 TEST_F(OposSetupTest, TheSetUpStopsAtAFailingStepAndGoesOnToTheDialogOtherwise)
 {
     // Austrian mode without the sample QR picture: reported, the dialog does not open.

@@ -171,7 +171,7 @@ TEST(DigitalReceipt, OnlyHttpsLeavesThisMachineAndTheCertificateIsChecked)
     const auto untrusted = receiptFor(tls.url());
     EXPECT_FALSE(untrusted->SendData());
     EXPECT_TRUE(tls.requests().empty());
-    EXPECT_EQ(tls.refusedHandshakes(), 1);
+    EXPECT_EQ(tls.refusedHandshakes(1), 1);
 
     const auto trusted = receiptFor(tls.url());
     trusted->setCaFile(tls.certificateFile());

@@ -2,6 +2,8 @@
 
 #include "LoopbackBase.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace vyxtest {
@@ -19,6 +21,7 @@ struct LoopbackHttpServer::Private
 {
     Options options;
     mutable std::mutex mutex;
+    mutable std::condition_variable changed;
     std::vector<Request> requests;
     int refused = 0;
     std::unique_ptr<LoopbackCertificate> certificate;
@@ -28,8 +31,11 @@ struct LoopbackHttpServer::Private
     void serve(LoopbackConnection &c)
     {
         if (options.tls && !c.startTls(certificate->context())) {
-            std::lock_guard lock(mutex);
-            ++refused;
+            {
+                std::lock_guard lock(mutex);
+                ++refused;
+            }
+            changed.notify_all();
             return;
         }
         const std::optional<QByteArray> requestLine = c.readLine();
@@ -109,9 +115,10 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
     return d->requests;
 }
 
-int LoopbackHttpServer::refusedHandshakes() const
+int LoopbackHttpServer::refusedHandshakes(int waitFor, int timeoutMs) const
 {
-    std::lock_guard lock(d->mutex);
+    std::unique_lock lock(d->mutex);
+    d->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this, waitFor] { return d->refused >= waitFor; });
     return d->refused;
 }
 

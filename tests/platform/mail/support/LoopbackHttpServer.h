@@ -44,8 +44,9 @@ public:
     QString certificateFile() const;
     // Completely received requests.
     std::vector<Request> requests() const;
-    // Connections whose TLS handshake the client broke off.
-    int refusedHandshakes() const;
+    // Connections whose TLS handshake the client broke off. The server notes it on its own
+    // thread, possibly after the client has given up: wait for the count (at most timeoutMs).
+    int refusedHandshakes(int waitFor = 0, int timeoutMs = 5000) const;
 
 private:
     struct Private;
