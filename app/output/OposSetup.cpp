@@ -23,7 +23,6 @@
 #include <content/StartBeleg.h>
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QImage>
 
 #include <functional>
