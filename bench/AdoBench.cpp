@@ -1,4 +1,5 @@
-// The data-access layer against the raw SQLite C API doing the same work in the same run.
+// The data-access layer against the raw SQLite C API doing the same work in the same run; each
+// pair reports the ratio of the two.
 #include <Connection.h>
 #include <DatabaseFile.h>
 #include <Field.h>
@@ -10,10 +11,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/PairedBenchmark.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <random>
 #include <vector>
@@ -123,15 +127,15 @@ QTemporaryDir &tempDir()
 
 constexpr int InsertRows = 100000;
 
-void BM_RawPreparedInsert(benchmark::State &state)
+// 100,000 articles written into a new table, each through AddNew and Update of a recordset
+// in one transaction, against the raw API's prepared insert of the same values.
+double rawInsert()
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = makeArticles(tempDir(), QStringLiteral("raw.mdb"), 0);
-        sqlite3 *db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
+    const QString path = makeArticles(tempDir(), QStringLiteral("raw.mdb"), 0);
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    const double seconds = benchsupport::Seconds([db] {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, InsertSql, -1, &stmt, nullptr);
@@ -142,72 +146,70 @@ void BM_RawPreparedInsert(benchmark::State &state)
         }
         sqlite3_finalize(stmt);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * InsertRows);
+    });
+    sqlite3_close(db);
+    return seconds;
 }
-BENCHMARK(BM_RawPreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_AddNewUpdate(benchmark::State &state)
+double addNewUpdate()
 {
     const QByteArray(&texts)[6] = sampleTexts();
     // The same constants the raw loop binds, made once as the raw loop's byte strings are.
-    const ado::Variant t[6] = {QString::fromUtf8(texts[0]), QString::fromUtf8(texts[1]), QString::fromUtf8(texts[2]),
-                               QString::fromUtf8(texts[3]), QString::fromUtf8(texts[4]), QString::fromUtf8(texts[5])};
-    const ado::Variant stk("Stk"), bestellNr("B-12345"), regal("R1"), fach("F2"), notiz("Notiz zum Artikel");
-    const ado::Variant erfDatum(QDate(2024, 3, 1));
-    const ado::Variant aendDatum(ado::LocalDateTime{QDate(2024, 3, 5), QTime(14, 30)});
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = makeArticles(tempDir(), QStringLiteral("layer.mdb"), 0);
-        auto conn = std::make_shared<ado::Connection>(connectionString(path));
-        conn->Open();
-        state.ResumeTiming();
-        {
-            ado::TransactionGuard tx(*conn);
-            ado::Recordset rs;
-            rs.Open(QStringLiteral("SELECT * FROM tbArtikel WHERE ArtikelID = 0"), conn, ado::adOpenDynamic,
-                    ado::adLockOptimistic);
-            ado::Fields &f = rs.Fields();
-            for (int i = 0; i < InsertRows; ++i) {
-                rs.AddNew();
-                int c = 1;
-                f[c++] = ean(i);
-                f[c++] = QString::number(i % 10000);
-                for (int k = 0; k < 4; ++k)
-                    f[c++] = t[k];
-                f[c++] = t[4];
-                f[c++] = stk;
-                f[c++] = t[5];
-                f[c++] = i % 50;
-                f[c++] = bestellNr;
-                for (int p = 0; p < 9; ++p)
-                    f[c++] = 1.25 + p + (i % 100) / 100.0;
-                for (int k = 0; k < 5; ++k)
-                    f[c++] = (i + k) % 2 != 0;
-                f[c++] = erfDatum;
-                f[c++] = aendDatum;
-                f[c++] = 16777215;
-                for (int p = 0; p < 4; ++p)
-                    f[c++] = 0.5 + p;
-                f[c++] = regal;
-                f[c++] = fach;
-                f[c++] = i;
-                c++;
-                f[c++] = notiz;
-                rs.Update();
-            }
-            tx.commit();
+    static const ado::Variant t[6] = {QString::fromUtf8(texts[0]), QString::fromUtf8(texts[1]),
+                                      QString::fromUtf8(texts[2]), QString::fromUtf8(texts[3]),
+                                      QString::fromUtf8(texts[4]), QString::fromUtf8(texts[5])};
+    static const ado::Variant stk("Stk"), bestellNr("B-12345"), regal("R1"), fach("F2"), notiz("Notiz zum Artikel");
+    static const ado::Variant erfDatum(QDate(2024, 3, 1));
+    static const ado::Variant aendDatum(ado::LocalDateTime{QDate(2024, 3, 5), QTime(14, 30)});
+    const QString path = makeArticles(tempDir(), QStringLiteral("layer.mdb"), 0);
+    auto conn = std::make_shared<ado::Connection>(connectionString(path));
+    conn->Open();
+    const double seconds = benchsupport::Seconds([&conn] {
+        ado::TransactionGuard tx(*conn);
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM tbArtikel WHERE ArtikelID = 0"), conn, ado::adOpenDynamic,
+                ado::adLockOptimistic);
+        ado::Fields &f = rs.Fields();
+        for (int i = 0; i < InsertRows; ++i) {
+            rs.AddNew();
+            int c = 1;
+            f[c++] = ean(i);
+            f[c++] = QString::number(i % 10000);
+            for (int k = 0; k < 4; ++k)
+                f[c++] = t[k];
+            f[c++] = t[4];
+            f[c++] = stk;
+            f[c++] = t[5];
+            f[c++] = i % 50;
+            f[c++] = bestellNr;
+            for (int p = 0; p < 9; ++p)
+                f[c++] = 1.25 + p + (i % 100) / 100.0;
+            for (int k = 0; k < 5; ++k)
+                f[c++] = (i + k) % 2 != 0;
+            f[c++] = erfDatum;
+            f[c++] = aendDatum;
+            f[c++] = 16777215;
+            for (int p = 0; p < 4; ++p)
+                f[c++] = 0.5 + p;
+            f[c++] = regal;
+            f[c++] = fach;
+            f[c++] = i;
+            c++;
+            f[c++] = notiz;
+            rs.Update();
         }
-        state.PauseTiming();
-        conn->Close();
-        state.ResumeTiming();
-    }
+        tx.commit();
+    });
+    conn->Close();
+    return seconds;
+}
+
+void BM_AddNewUpdate(benchmark::State &state)
+{
+    benchsupport::Paired(state, addNewUpdate, rawInsert);
     state.SetItemsProcessed(state.iterations() * InsertRows);
 }
-BENCHMARK(BM_AddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 constexpr int WalkRows = 100000;
 
@@ -217,12 +219,15 @@ const QString &walkDatabase()
     return path;
 }
 
-void BM_RawStepWalk(benchmark::State &state)
+// Every row of the article table stepped through with every column read, on the raw API.
+double rawStepWalk()
 {
-    const QString path = walkDatabase();
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    for (auto _ : state) {
+    static sqlite3 *db = [] {
+        sqlite3 *opened = nullptr;
+        sqlite3_open(QFile::encodeName(walkDatabase()).constData(), &opened);
+        return opened;
+    }();
+    return benchsupport::Seconds([] {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM tbArtikel", -1, &stmt, nullptr);
         qint64 sum = 0;
@@ -245,46 +250,54 @@ void BM_RawStepWalk(benchmark::State &state)
         }
         sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * WalkRows);
+    });
 }
-BENCHMARK(BM_RawStepWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RecordsetOpenWalk(benchmark::State &state)
+std::shared_ptr<ado::Connection> walkConnection()
 {
-    auto conn = std::make_shared<ado::Connection>(connectionString(walkDatabase()));
-    conn->Open();
-    for (auto _ : state) {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM tbArtikel"), conn, ado::adOpenStatic, ado::adLockBatchOptimistic);
-        qint64 rows = 0;
-        for (; !rs.Eof(); rs.MoveNext())
-            ++rows;
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetItemsProcessed(state.iterations() * WalkRows);
+    static const std::shared_ptr<ado::Connection> conn = [] {
+        auto opened = std::make_shared<ado::Connection>(connectionString(walkDatabase()));
+        opened->Open();
+        return opened;
+    }();
+    return conn;
 }
-BENCHMARK(BM_RecordsetOpenWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Walking and reading every field of every row, for comparison with the raw loop above.
-void BM_RecordsetOpenWalkReadAll(benchmark::State &state)
+// A client recordset opened on the whole table (every row read into memory) and walked.
+double recordsetOpenWalk(bool readEveryField)
 {
-    auto conn = std::make_shared<ado::Connection>(connectionString(walkDatabase()));
-    conn->Open();
-    for (auto _ : state) {
+    const std::shared_ptr<ado::Connection> conn = walkConnection();
+    return benchsupport::Seconds([readEveryField, &conn] {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM tbArtikel"), conn, ado::adOpenStatic, ado::adLockBatchOptimistic);
         ado::Fields &f = rs.Fields();
-        qint64 nonNull = 0;
-        for (; !rs.Eof(); rs.MoveNext())
+        qint64 seen = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (!readEveryField) {
+                ++seen;
+                continue;
+            }
             for (int c = 0; c < Columns; ++c)
-                nonNull += f[c].Value().isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(nonNull);
-    }
+                seen += f[c].Value().isNull() ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(seen);
+    });
+}
+
+void BM_RecordsetOpenWalk(benchmark::State &state)
+{
+    benchsupport::Paired(state, [] { return recordsetOpenWalk(false); }, rawStepWalk);
     state.SetItemsProcessed(state.iterations() * WalkRows);
 }
-BENCHMARK(BM_RecordsetOpenWalkReadAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecordsetOpenWalk)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// Walking and reading every field of every row, the raw loop's full work.
+void BM_RecordsetOpenWalkReadAll(benchmark::State &state)
+{
+    benchsupport::Paired(state, [] { return recordsetOpenWalk(true); }, rawStepWalk);
+    state.SetItemsProcessed(state.iterations() * WalkRows);
+}
+BENCHMARK(BM_RecordsetOpenWalkReadAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // Sort of the whole set by a text column and by a number, as a grid header click does.
 void BM_RecordsetSort(benchmark::State &state)
@@ -302,8 +315,19 @@ void BM_RecordsetSort(benchmark::State &state)
 }
 BENCHMARK(BM_RecordsetSort)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// Heap taken by a client recordset of 100,000 articles against the pages the same rows fill
-// in the database file.
+// Resident memory of this process, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Memory taken by a client recordset of 100,000 articles (the growth of the resident set, so
+// that blocks mapped outside the heap count too) against the pages the same rows fill in the
+// database file.
 void BM_RecordsetMemory(benchmark::State &state)
 {
     const QString path = walkDatabase();
@@ -326,10 +350,10 @@ void BM_RecordsetMemory(benchmark::State &state)
     double ratio = 0;
     for (auto _ : state) {
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const qint64 before = residentBytes();
         auto rs = std::make_unique<ado::Recordset>();
         rs->Open(QStringLiteral("SELECT * FROM tbArtikel"), conn, ado::adOpenStatic, ado::adLockOptimistic);
-        const size_t after = mallinfo2().uordblks;
+        const qint64 after = residentBytes();
         ratio = double(after - before) / double(pages * pageSize);
         state.counters["recordset_MB"] = double(after - before) / 1e6;
         state.counters["file_MB"] = double(pages * pageSize) / 1e6;
@@ -361,50 +385,56 @@ std::vector<QString> wantedEans()
     return wanted;
 }
 
-// The same lookup on the raw API: prepared once, every column read as the recordset does.
-void BM_RawLookupByEan(benchmark::State &state)
+constexpr int Lookups = 2000;
+
+// A keyed lookup by EAN among 200,000 articles, every column read: a batch of lookups through
+// a recordset opened with the value bound, against the raw API's statement prepared once.
+void BM_LookupByEan(benchmark::State &state)
 {
+    auto conn = std::make_shared<ado::Connection>(connectionString(lookupDatabase()));
+    conn->Open();
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(lookupDatabase()).constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM tbArtikel WHERE EAN = ?", -1, &stmt, nullptr);
     const std::vector<QString> wanted = wantedEans();
-    size_t next = 0;
-    for (auto _ : state) {
-        const QByteArray key = wanted[next++ % wanted.size()].toUtf8();
-        sqlite3_bind_text(stmt, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-        double price = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < Columns; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+
+    const auto ours = [&] {
+        return benchsupport::Seconds([&] {
+            ado::Recordset rs;
+            for (int i = 0; i < Lookups; ++i) {
+                rs.Open(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN = ?"), conn, ado::adOpenStatic,
+                        ado::adLockOptimistic, {wanted[size_t(i) % wanted.size()]});
+                benchmark::DoNotOptimize(rs.Fields(QStringLiteral("VKPreis")).Value());
+                rs.Close();
             }
-            price = sqlite3_column_double(stmt, 12);
-        }
-        sqlite3_reset(stmt);
-        benchmark::DoNotOptimize(price);
-    }
+        });
+    };
+    const auto raw = [&] {
+        return benchsupport::Seconds([&] {
+            for (int i = 0; i < Lookups; ++i) {
+                const QByteArray key = wanted[size_t(i) % wanted.size()].toUtf8();
+                sqlite3_bind_text(stmt, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+                double price = 0;
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                    for (int c = 0; c < Columns; ++c) {
+                        if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                    }
+                    price = sqlite3_column_double(stmt, 12);
+                }
+                sqlite3_reset(stmt);
+                benchmark::DoNotOptimize(price);
+            }
+        });
+    };
+    benchsupport::Paired(state, ours, raw);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * Lookups);
 }
-BENCHMARK(BM_RawLookupByEan)->Unit(benchmark::kMicrosecond);
-
-void BM_LookupByEan(benchmark::State &state)
-{
-    auto conn = std::make_shared<ado::Connection>(connectionString(lookupDatabase()));
-    conn->Open();
-    const std::vector<QString> wanted = wantedEans();
-    ado::Recordset rs;
-    size_t next = 0;
-    for (auto _ : state) {
-        rs.Open(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN = ?"), conn, ado::adOpenStatic,
-                ado::adLockOptimistic, {wanted[next++ % wanted.size()]});
-        benchmark::DoNotOptimize(rs.Fields(QStringLiteral("VKPreis")).Value());
-        rs.Close();
-    }
-}
-BENCHMARK(BM_LookupByEan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookupByEan)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -3,6 +3,8 @@
 
 #include <JetDialect.h>
 
+#include "support/PairedBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -72,12 +74,26 @@ ArticleDb &db()
     return instance;
 }
 
-void runQuery(benchmark::State &state, const char *sql, bool translate)
+// Steps through every row of a query (translated from Jet first when asked), timed.
+double timedQuery(const char *sql, bool translate)
 {
     const QString text = QString::fromUtf8(sql);
     const QString run = translate ? ado::jet::TranslateToSqlite(db().handle(), text, {}).first() : text;
+    return benchsupport::Seconds([&run] { benchmark::DoNotOptimize(db().scan(run)); });
+}
+
+void runQuery(benchmark::State &state, const char *sql, bool translate)
+{
     for (auto _ : state)
-        benchmark::DoNotOptimize(db().scan(run));
+        state.SetIterationTime(timedQuery(sql, translate));
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+// A query through the dialect against SQLite's own equivalent, with their ratio.
+void runPairedQuery(benchmark::State &state, const char *jetSql, const char *sqliteSql)
+{
+    benchsupport::Paired(state, [jetSql] { return timedQuery(jetSql, true); },
+                         [sqliteSql] { return timedQuery(sqliteSql, false); });
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
@@ -113,41 +129,33 @@ void BM_TranslateCached(benchmark::State &state)
 }
 BENCHMARK(BM_TranslateCached);
 
+// Jet's LIKE (case folded beyond ASCII) against SQLite's GLOB over the same text.
 void BM_LikeJet(benchmark::State &state)
 {
-    runQuery(state, "SELECT ID FROM tbArtikel WHERE Bezeichnung LIKE '%käse nr. 1%'", true);
+    runPairedQuery(state, "SELECT ID FROM tbArtikel WHERE Bezeichnung LIKE '%käse nr. 1%'",
+                   "SELECT ID FROM tbArtikel WHERE Bezeichnung GLOB '*Käse Nr. 1*'");
 }
-BENCHMARK(BM_LikeJet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeJet)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_LikeSqliteGlob(benchmark::State &state)
-{
-    runQuery(state, "SELECT ID FROM tbArtikel WHERE Bezeichnung GLOB '*Käse Nr. 1*'", false);
-}
-BENCHMARK(BM_LikeSqliteGlob)->Unit(benchmark::kMillisecond);
-
+// Sorting by the German collation against sorting the same texts bytewise.
 void BM_OrderByJetCollation(benchmark::State &state)
 {
-    runQuery(state, "SELECT ID, Bezeichnung FROM tbArtikel ORDER BY Bezeichnung", true);
+    runPairedQuery(state, "SELECT ID, Bezeichnung FROM tbArtikel ORDER BY Bezeichnung",
+                   "SELECT ID, BezeichnungBinaer FROM tbArtikel ORDER BY BezeichnungBinaer");
 }
-BENCHMARK(BM_OrderByJetCollation)->Unit(benchmark::kMillisecond);
-
-void BM_OrderByBinary(benchmark::State &state)
-{
-    runQuery(state, "SELECT ID, BezeichnungBinaer FROM tbArtikel ORDER BY BezeichnungBinaer", false);
-}
-BENCHMARK(BM_OrderByBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderByJetCollation)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_GroupByJetCollation(benchmark::State &state)
 {
     runQuery(state, "SELECT WarenGruppe, COUNT(*) FROM tbArtikel GROUP BY WarenGruppe", true);
 }
-BENCHMARK(BM_GroupByJetCollation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupByJetCollation)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_PlainScan(benchmark::State &state)
 {
     runQuery(state, "SELECT ID, EAN, Bezeichnung, VKPreis1 FROM tbArtikel", false);
 }
-BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_FunctionsPerRow(benchmark::State &state)
 {
@@ -155,7 +163,7 @@ void BM_FunctionsPerRow(benchmark::State &state)
                     "WHERE IsNumeric(EAN)=True",
              true);
 }
-BENCHMARK(BM_FunctionsPerRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FunctionsPerRow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_KeyedLookup(benchmark::State &state)
 {

@@ -10,7 +10,6 @@
 #include "output/KassenBelegContent.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/FiscalSetup.h"
-#include "startup/InstallationSettings.h"
 #include "startup/SchemaUpgrade.h"
 
 #include <CApplication.h>
@@ -19,6 +18,7 @@
 #include <CSystem.h>
 #include <ComRegistry.h>
 #include <Connection.h>
+#include <InstallationSettings.h>
 #include <JetDialect.h>
 #include <PrinterBackend.h>
 #include <Recordset.h>

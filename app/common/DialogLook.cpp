@@ -2,11 +2,13 @@
 
 #include "common/Globals.h"
 #include "common/PassOver_p.h"
+#include "common/ShellRoutines.h"
 
 #include <Button.h>
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <Controls.h>
+#include <SystemSeam.h>
 #include <Twips.h>
 #include <Windows.h>
 #include <WizardPane.h>
@@ -59,6 +61,42 @@ Buttons AddButtons(const Frame &frame, const QString &okCaption, bool escapeCanc
     frame.buttons->addWidget(ok);
     frame.buttons->addWidget(cancel);
     return {ok, cancel};
+}
+
+platform::ui::CaptionEdit *AddField(const Frame &frame, const QString &name, const QString &caption)
+{
+    auto *field = new platform::ui::CaptionEdit(frame.pane);
+    field->setObjectName(name);
+    field->setCaption(caption);
+    frame.fields->addWidget(field);
+    return field;
+}
+
+void AlignCaptions(std::initializer_list<platform::ui::CaptionEdit *> fields)
+{
+    int width = 0;
+    for (const platform::ui::CaptionEdit *field : fields)
+        width = std::max(width, field->captionBandWidth());
+    for (platform::ui::CaptionEdit *field : fields)
+        field->setCaptionWidth(width);
+}
+
+platform::ui::Button *AddKelvaneButton(QWidget *parent)
+{
+    auto *button = new platform::ui::Button(QStringLiteral("Kelvane"), parent);
+    button->setObjectName(QStringLiteral("cmdKelvane"));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
+void PointerToButton(platform::ui::Button *button)
+{
+    PassOver([button] {
+        const QPoint centre = platform::ui::CentreOf(button);
+        mdlDezuzorurodu50::SetMousePos(0, centre.x(), centre.y());
+    });
 }
 
 void FinishFrame(QDialog *dialog, QWidget *owner, QSize designTwips, bool withCloseBox)

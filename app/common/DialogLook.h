@@ -39,6 +39,19 @@ struct Buttons
 // Adds OK and Cancel at the bottom right; with escapeCancels Esc clicks Cancel.
 Buttons AddButtons(const Frame &frame, const QString &okCaption, bool escapeCancels);
 
+// A captioned text field below the frame's other fields.
+platform::ui::CaptionEdit *AddField(const Frame &frame, const QString &name, const QString &caption);
+// Gives the fields one caption width, the widest their captions need, so that they line up.
+void AlignCaptions(std::initializer_list<platform::ui::CaptionEdit *> fields);
+
+// The touch-input key "cmdKelvane" of a dialog: hidden, outside every layout (it travels into
+// the focused field and back), never the default and never focused.
+platform::ui::Button *AddKelvaneButton(QWidget *parent);
+
+// With the pointer setting on, moves the pointer onto the dialog's confirming button; the
+// dialogs run it when they become active. Only a convenience: failures are passed over.
+void PointerToButton(platform::ui::Button *button);
+
 // Gives the dialog its frame once its controls are in place: at least the design size (in
 // twips), fixed, modal, centred on owner, without minimise and maximise buttons; without
 // withCloseBox also without the close box and window menu.

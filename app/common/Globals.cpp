@@ -111,6 +111,9 @@ std::shared_ptr<VyxKelvane::CKelvane> gKelvane;
 InputBoxRecord gInputBox;
 DatumBetweenRecord gDatumBetween;
 KennwortRecord gKennwort;
+SucheRecord gSuche;
+KasseAddSWPLURecord gKasseAddSWPLU;
+KasseAddSWBerichtRecord gKasseAddSWBericht;
 
 bool gRKSVActive = false;
 bool gTSEActive = false;

@@ -239,6 +239,37 @@ struct KennwortRecord
 };
 extern KennwortRecord gKennwort;
 
+// The search dialogs' record: the caller clears both fields before it shows a search or
+// choice dialog; a taken result sets bOK and hands its key back in szValue (the article
+// search: "WarenGruppe|EAN").
+struct SucheRecord
+{
+    bool bOK = false;
+    QString szValue;
+};
+extern SucheRecord gSuche;
+
+// ---- The register ---------------------------------------------------------------------------
+
+// frmKasseAddSWPLU's record: the key's caption and value in, the trimmed entries out.
+struct KasseAddSWPLURecord
+{
+    bool bOK = false;
+    QString Bezeichnung;
+    QString Value;
+};
+extern KasseAddSWPLURecord gKasseAddSWPLU;
+
+// frmKasseAddSWBericht's record: the key's caption and report number (0: none) in, the
+// trimmed caption and the chosen report's BerichtID out.
+struct KasseAddSWBerichtRecord
+{
+    bool bOK = false;
+    QString Bezeichnung;
+    qint32 BerichtID = 0;
+};
+extern KasseAddSWBerichtRecord gKasseAddSWBericht;
+
 // ---- Fiscal mode, sign-in and the main window ----------------------------------------------
 
 // Set by the start-up: the Austrian RKSV mode is in force; the German TSE rules are in force

@@ -2,7 +2,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
-#include "startup/InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "startup/ProfileAccess.h"
 
 #include <DialogSeam.h>

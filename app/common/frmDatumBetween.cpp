@@ -3,11 +3,9 @@
 #include "common/DialogLook.h"
 #include "common/Globals.h"
 #include "common/PassOver_p.h"
-#include "common/ShellRoutines.h"
 
 #include <Button.h>
 #include <CaptionEdit.h>
-#include <SystemSeam.h>
 #include <Variant.h>
 #include <WizardPane.h>
 
@@ -83,11 +81,8 @@ void frmDatumBetween::Form_Load()
 void frmDatumBetween::Form_Activate()
 {
     // Only a convenience: the dialog works without it.
-    mdlDezuzorurodu50::Internal::PassOver([this] {
-        repaint();
-        const QPoint centre = platform::ui::CentreOf(m_cmdOK);
-        mdlDezuzorurodu50::SetMousePos(0, centre.x(), centre.y());
-    });
+    mdlDezuzorurodu50::Internal::PassOver([this] { repaint(); });
+    DialogLook::PointerToButton(m_cmdOK);
 }
 
 void frmDatumBetween::cmdOK_Click()

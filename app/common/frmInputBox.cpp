@@ -55,12 +55,7 @@ frmInputBox::frmInputBox(QWidget *owner)
     m_cmdOK = buttons.ok;
     m_cmdCancel = buttons.cancel;
 
-    // Outside every layout: it travels into the focused field and back.
-    m_cmdKelvane = new Button(QStringLiteral("Kelvane"), this);
-    m_cmdKelvane->setObjectName(QStringLiteral("cmdKelvane"));
-    m_cmdKelvane->setAutoDefault(false);
-    m_cmdKelvane->setFocusPolicy(Qt::NoFocus);
-    m_cmdKelvane->hide();
+    m_cmdKelvane = DialogLook::AddKelvaneButton(this);
 
     connect(m_cmdOK, &Button::clicked, this, &frmInputBox::cmdOK_Click);
     connect(m_cmdCancel, &Button::clicked, this, &frmInputBox::cmdCancel_Click);

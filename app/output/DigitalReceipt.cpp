@@ -3,14 +3,14 @@
 #include "ReceiptValues_p.h"
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
-#include "startup/InstallationSecret.h"
-#include "startup/InstallationSettings.h"
 
 #include <CApplication.h>
 #include <CPrinter.h>
 #include <ComRegistry.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <InstallationSecret.h>
+#include <InstallationSettings.h>
 #include <Receipt.h>
 #include <content/CArtikel.h>
 #include <content/CSteuer.h>

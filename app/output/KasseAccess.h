@@ -19,10 +19,10 @@ public:
 
     // frmKasse.RS_KassenAbschluss: this station's open till period; nothing until the register
     // opened it, open and empty before the opening float is entered.
-    virtual std::shared_ptr<ado::Recordset> RS_KassenAbschluss() const = 0;
+    virtual std::shared_ptr<ado::Recordset> TillPeriod() const = 0;
     // frmKasse.RS_KasseBuchung: the register journal, newest first; after AddBuchung on the
     // receipt just posted.
-    virtual std::shared_ptr<ado::Recordset> RS_KasseBuchung() const = 0;
+    virtual std::shared_ptr<ado::Recordset> Journal() const = 0;
     // frmKasse.AddBuchung: posts the current sale; the new BuchungID, 0 when nothing (or not
     // everything) was posted.
     virtual qint32 AddBuchung(const QString &szZahlArt, const QString &szKartenTyp, const QString &szSchlussText,

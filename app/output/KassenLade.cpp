@@ -15,15 +15,14 @@ void OpenKassenLade()
 {
     std::shared_ptr<ado::Recordset> period;
     try {
+        // Without the device object there is no drawer, as with one switched off.
         const std::shared_ptr<VyxOposDllExt::CCashDraw> drawer = gOpos ? gOpos->CashDrawer() : nullptr;
-        if (!drawer)
-            throw platform::Error(91, QStringLiteral("frmMDIMain"), QStringLiteral("Objektvariable nicht festgelegt"));
-        if (!drawer->IsActive())
+        if (!drawer || !drawer->IsActive())
             return;
         drawer->OpenCashDrawer();
         // Counted whenever the drawer is configured: the drawer reports no failure of its own.
         if (KasseAccess *kasse = LoadedKasse())
-            period = kasse->RS_KassenAbschluss();
+            period = kasse->TillPeriod();
         if (!period || period->State() != ado::adStateOpen || period->RecordCount() <= 0)
             return;
         ado::Field &count = period->Fields(QStringLiteral("KassenOeffnungen"));

@@ -2,7 +2,7 @@
 
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
-#include "startup/InstallationSecret.h"
+#include <InstallationSecret.h>
 #include "startup/ProfileAccess.h"
 
 #include <Error.h>

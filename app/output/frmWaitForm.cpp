@@ -113,7 +113,7 @@ void frmWaitForm::mainTimer_Timer()
             m_kasse.ArtikelNotFound(QStringLiteral("Buchung konnte nicht erstellt werden."));
         } else {
             try {
-                KassenBelegAusgabe(m_kasse.RS_KasseBuchung());
+                KassenBelegAusgabe(m_kasse.Journal());
             } catch (const platform::Error &e) {
                 mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmWaitForm.mainTimer_Timer"));
             }

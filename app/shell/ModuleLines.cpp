@@ -9,6 +9,7 @@
 #include "output/KasseAccess.h"
 #include "output/KassenLade.h"
 #include "partners/rights/frmRechte.h"
+#include "register/frmKasse.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 
@@ -21,7 +22,6 @@
 //
 // Lines still to come, with what each does after the navigation's own part (gate and checks
 // as the navigation does them are already done when the line runs):
-//   KASSE                 the register frmKasse as window (as Keys::Kasse)
 //   EINLAGE, ENTNAHME     frmKasse.KassenEinlage / KassenEntnahme (own rights checks)
 //   EIGENBEDARF           frmKasse to the front, then frmKasse.GetEigenBedarf
 //   ZBON, XBON            frmKasse.KassenAbschluss with True / False
@@ -61,6 +61,8 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("SETTINGS")] = [](frmMDIMain &main) { frmProgrammSetting(&main).exec(); };
     lines[QStringLiteral("GoBD_SysProtokoll")] = [](frmMDIMain &main) { ShowSystemProtokoll(main); };
     lines[QStringLiteral("RECHTE")] = [](frmMDIMain &main) { ShowRechte(&main); };
+    lines[QStringLiteral("KASSE")] = [](frmMDIMain &main) { frmKasse::Open(main); };
+    lines[QString::fromLatin1(Keys::Kasse)] = [](frmMDIMain &main) { frmKasse::Open(main); };
     lines[QStringLiteral("GoBD_TSE")] = [](frmMDIMain &) { mdlDezuzorurodu50::ExportTSEDaten(); };
     lines[QStringLiteral("KASSE_OPEN")] = [](frmMDIMain &) {
         OpenKassenLade();

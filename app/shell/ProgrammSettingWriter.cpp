@@ -3,7 +3,7 @@
 #include "FormSupport_p.h"
 
 #include "common/Globals.h"
-#include "startup/InstallationSecret.h"
+#include <InstallationSecret.h>
 #include "startup/ProtectionPassword.h"
 
 #include <AdoConstants.h>

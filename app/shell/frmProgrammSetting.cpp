@@ -12,8 +12,8 @@
 #include "common/PassOver_p.h"
 #include "common/Protokolle.h"
 #include "common/TouchInput.h"
-#include "startup/InstallationSecret.h"
-#include "startup/InstallationSettings.h"
+#include <InstallationSecret.h>
+#include <InstallationSettings.h>
 #include "startup/ProtectionPassword.h"
 #include "startup/StartupSupport.h"
 

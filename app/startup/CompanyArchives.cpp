@@ -1,7 +1,7 @@
 #include "CompanyArchives.h"
 
 #include "CompanyDatabases.h"
-#include "InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "StartupSupport.h"
 #include "common/Globals.h"
 

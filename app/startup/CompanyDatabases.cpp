@@ -1,6 +1,6 @@
 #include "CompanyDatabases.h"
 
-#include "InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "StartupSupport.h"
 #include "common/Globals.h"
 #include "common/GutscheinServer.h"

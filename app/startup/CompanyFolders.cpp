@@ -1,7 +1,7 @@
 #include "CompanyFolders.h"
 
 #include "CompanyDialogs.h"
-#include "InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "common/ErrorReport.h"
 #include "ProfileAccess.h"
 #include "ProgramSettings.h"

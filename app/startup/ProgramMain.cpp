@@ -5,7 +5,7 @@
 #include "CompanyDialogs.h"
 #include "CompanyFolders.h"
 #include "FiscalSetup.h"
-#include "InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "ListCatalogues.h"
 #include "ProfileAccess.h"
 #include "ProgramSettings.h"

@@ -2,7 +2,7 @@
 
 #include "CompanyDatabases.h"
 #include "CompanyFolders.h"
-#include "InstallationSecret.h"
+#include <InstallationSecret.h>
 #include "ProfileAccess.h"
 #include "common/Globals.h"
 

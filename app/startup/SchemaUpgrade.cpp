@@ -1,7 +1,7 @@
 #include "SchemaUpgrade.h"
 
 #include "common/ErrorReport.h"
-#include "InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "ProfileAccess.h"
 #include "StartupSupport.h"
 #include "TableRepairs.h"

@@ -246,23 +246,38 @@ void RecordsetData::setValue(int column, const Variant &v)
                  .arg(col.name));
     if (editMode == adEditNone)
         requireCurrent();
+    // A text into a text column, the most frequent write, is converted into the field's
+    // buffer; any other value is converted first, so that a refused one changes nothing.
+    const bool textIntoText = v.type() == VarType::String && isTextType(col.type);
     Cell cell;
-    try {
-        cell = cellForColumn(v, col.type, target);
-    } catch (const platform::Error &e) {
-        fail(e.number(), QStringLiteral("Feld '%1': %2").arg(col.name, e.description()));
+    if (!textIntoText) {
+        try {
+            cell = cellForColumn(v, col.type, target);
+        } catch (const platform::Error &e) {
+            fail(e.number(), QStringLiteral("Feld '%1': %2").arg(col.name, e.description()));
+        }
     }
-    if (editMode == adEditNone) {
-        editMode = adEditInProgress;
-        editValues.assign(size_t(columnCount()), Cell());
-        editSet.assign(size_t(columnCount()), 0);
-        editValues[size_t(column)] = std::move(cell);
-        editSet[size_t(column)] = 1;
-        emit q->rowChanged(pos);
-        return;
-    }
-    editValues[size_t(column)] = std::move(cell);
+    const bool starting = editMode == adEditNone;
+    if (starting)
+        beginEdit(adEditInProgress);
+    Cell &slot = editValues[size_t(column)];
+    if (textIntoText)
+        slot.setText(v.toString());
+    else
+        slot = std::move(cell);
     editSet[size_t(column)] = 1;
+    if (starting)
+        emit q->rowChanged(pos);
+}
+
+void RecordsetData::beginEdit(int mode)
+{
+    editMode = mode;
+    // The cells of the last edit are kept with their buffers and only emptied.
+    editValues.resize(size_t(columnCount()));
+    for (Cell &cell : editValues)
+        cell.kind = Cell::Null;
+    editSet.assign(size_t(columnCount()), 0);
 }
 
 int RecordsetData::indexOf(QStringView name) const
@@ -316,7 +331,6 @@ Field &RecordsetData::field(const QString &name) const
 void RecordsetData::endEdit()
 {
     editMode = adEditNone;
-    editValues.clear();
     editSet.clear();
 }
 
@@ -530,9 +544,7 @@ void RecordsetData::addNew()
         update();
     addReturn = deletedRow ? pos : std::clamp(pos, -1L, count());
     deletedRow = nullptr;
-    editMode = adEditAdd;
-    editValues.assign(size_t(columnCount()), Cell());
-    editSet.assign(size_t(columnCount()), 0);
+    beginEdit(adEditAdd);
     pos = count();
     emit q->currentChanged(pos);
 }

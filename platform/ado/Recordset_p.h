@@ -31,6 +31,8 @@ public:
     // row that took its place.
     const char *deletedRow = nullptr;
     int editMode = adEditNone;
+    // The values of the edit under way; editSet marks the fields it has set. The cells stay
+    // between edits (emptied, with their buffers) and mean nothing while no edit runs.
     std::vector<Cell> editValues;
     std::vector<char> editSet;
     long addReturn = 0;
@@ -58,6 +60,7 @@ public:
     void adopt(const std::shared_ptr<Connection> &conn, const QString &sql, const ParameterList &parameters,
                QueryResult &&rows, int cursor, int lock);
     void load(QueryResult &&rows);
+    void beginEdit(int mode);
     void openWith(const QString &sql, const ParameterList &parameters);
 
     Errors *errors() const;

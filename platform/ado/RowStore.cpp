@@ -1,18 +1,18 @@
 #include "RowStore.h"
 
-#include <limits>
+#include <QStringEncoder>
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+#include <new>
+#include <utility>
 
 namespace ado::detail {
 
 namespace {
-
-template <typename T>
-void put(std::string &buffer, T value)
-{
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    buffer.append(bytes, sizeof(T));
-}
 
 template <typename T>
 T get(const char *p)
@@ -38,56 +38,29 @@ const char *readLength(const char *p, size_t &size)
 
 } // namespace
 
-void RowEncoder::appendLength(size_t size)
+void Cell::setText(QStringView v)
 {
-    while (size >= 0x80) {
-        m_buffer.push_back(char((size & 0x7F) | 0x80));
-        size >>= 7;
+    kind = Text;
+    if (v.isEmpty()) {
+        bytes.truncate(0);
+        return;
     }
-    m_buffer.push_back(char(size));
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    bytes.resize(encoder.requiredSpace(v.size())); // keeps the capacity it has
+    char *const start = bytes.data();
+    bytes.truncate(encoder.appendToBuffer(start, v) - start);
 }
 
-void RowEncoder::appendInt(qint64 v)
+void RowEncoder::grow(size_t needed)
 {
-    if (v >= std::numeric_limits<qint8>::min() && v <= std::numeric_limits<qint8>::max()) {
-        m_buffer.push_back(char(TagInt8));
-        m_buffer.push_back(char(qint8(v)));
-    } else if (v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max()) {
-        m_buffer.push_back(char(TagInt16));
-        put(m_buffer, qint16(v));
-    } else if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
-        m_buffer.push_back(char(TagInt32));
-        put(m_buffer, qint32(v));
-    } else {
-        m_buffer.push_back(char(TagInt64));
-        put(m_buffer, v);
-    }
-}
-
-void RowEncoder::appendDouble(double v)
-{
-    m_buffer.push_back(char(TagDouble));
-    put(m_buffer, v);
-}
-
-void RowEncoder::appendText(const char *utf8, size_t size)
-{
-    m_buffer.push_back(char(TagText));
-    appendLength(size);
-    m_buffer.append(utf8, size);
-}
-
-void RowEncoder::appendBlob(const char *data, size_t size)
-{
-    m_buffer.push_back(char(TagBlob));
-    appendLength(size);
-    m_buffer.append(data, size);
-}
-
-void RowEncoder::appendMoney(qint64 raw)
-{
-    m_buffer.push_back(char(TagMoney));
-    put(m_buffer, raw);
+    size_t capacity = m_capacity ? m_capacity * 2 : 512;
+    while (capacity < needed)
+        capacity *= 2;
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_size)
+        std::memcpy(data.get(), m_data.get(), m_size);
+    m_data = std::move(data);
+    m_capacity = capacity;
 }
 
 void RowEncoder::append(const Cell &cell)
@@ -117,7 +90,7 @@ void RowEncoder::append(const Cell &cell)
 
 void RowEncoder::appendEncoded(const char *encoded)
 {
-    m_buffer.append(encoded, size_t(RowCodec::next(encoded) - encoded));
+    appendRaw(encoded, size_t(RowCodec::next(encoded) - encoded));
 }
 
 namespace RowCodec {
@@ -199,10 +172,62 @@ Cell decode(const char *p)
 
 } // namespace RowCodec
 
+RowStore::Chunk::Chunk(size_t size, bool hugePages)
+{
+    if (hugePages) {
+        // Mapped with room to cut it at a huge-page boundary, and offered for huge pages:
+        // filling a large set then takes a few page faults instead of thousands.
+        const size_t mapped = size + LargestChunkSize;
+        void *area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area != MAP_FAILED) {
+            char *const start = static_cast<char *>(area);
+            const uintptr_t address = reinterpret_cast<uintptr_t>(start);
+            char *const aligned =
+                start + ((LargestChunkSize - address % LargestChunkSize) % LargestChunkSize);
+            if (aligned > start)
+                munmap(start, size_t(aligned - start));
+            const size_t tail = size_t(start + mapped - (aligned + size));
+            if (tail > 0)
+                munmap(aligned + size, tail);
+            madvise(aligned, size, MADV_HUGEPAGE);
+            m_data = aligned;
+            m_mappedSize = size;
+            return;
+        }
+    }
+    m_data = static_cast<char *>(std::malloc(size));
+    if (!m_data)
+        throw std::bad_alloc();
+}
+
+RowStore::Chunk::Chunk(Chunk &&other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_mappedSize(std::exchange(other.m_mappedSize, 0))
+{
+}
+
+RowStore::Chunk &RowStore::Chunk::operator=(Chunk &&other) noexcept
+{
+    if (this != &other) {
+        Chunk gone(std::move(*this));
+        m_data = std::exchange(other.m_data, nullptr);
+        m_mappedSize = std::exchange(other.m_mappedSize, 0);
+    }
+    return *this;
+}
+
+RowStore::Chunk::~Chunk()
+{
+    if (m_mappedSize)
+        munmap(m_data, m_mappedSize);
+    else
+        std::free(m_data);
+}
+
 void RowStore::clear()
 {
     m_chunks.clear();
-    m_chunkUsed = ChunkSize;
+    m_chunkSize = 0;
+    m_chunkUsed = 0;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_nextSequence = 0;
@@ -210,21 +235,24 @@ void RowStore::clear()
 
 const char *RowStore::store(const char *data, size_t size)
 {
-    if (size > ChunkSize / 4) {
-        // A large row gets a block of its own, so that it wastes no chunk.
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
-        char *target = m_chunks.back().get();
-        std::memcpy(target, data, size);
-        // Keep appending to the current chunk: move the big block before it.
-        if (m_chunks.size() >= 2)
-            std::swap(m_chunks[m_chunks.size() - 1], m_chunks[m_chunks.size() - 2]);
-        return target;
+    if (size > LargestChunkSize / 4) {
+        // A large row gets a block of its own, so that it wastes no chunk; appending goes
+        // on in the current chunk, which stays last.
+        Chunk block(size, false);
+        std::memcpy(block.data(), data, size);
+        const char *stored = block.data();
+        m_chunks.insert(m_chunks.empty() ? m_chunks.end() : m_chunks.end() - 1, std::move(block));
+        return stored;
     }
-    if (m_chunkUsed + size > ChunkSize) {
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+    if (m_chunkUsed + size > m_chunkSize) {
+        size_t chunkSize = m_chunkSize ? std::min(m_chunkSize * 2, LargestChunkSize) : FirstChunkSize;
+        while (chunkSize < size)
+            chunkSize *= 2;
+        m_chunks.emplace_back(chunkSize, chunkSize == LargestChunkSize);
+        m_chunkSize = chunkSize;
         m_chunkUsed = 0;
     }
-    char *target = m_chunks.back().get() + m_chunkUsed;
+    char *target = m_chunks.back().data() + m_chunkUsed;
     std::memcpy(target, data, size);
     m_chunkUsed += size;
     return target;

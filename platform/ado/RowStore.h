@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <cstring>
@@ -41,10 +42,12 @@ struct Cell
     static Cell text(const QString &v)
     {
         Cell c;
-        c.kind = Text;
-        c.bytes = v.toUtf8();
+        c.setText(v);
         return c;
     }
+    // Makes the cell a text, converted into the buffer it already holds: a cell written again
+    // and again (the fields of rows being added) allocates only when a text outgrows it.
+    void setText(QStringView v);
     static Cell timestamp(const QString &storedForm)
     {
         Cell c;
@@ -81,30 +84,96 @@ struct Cell
 // Encodes the cells of one row into a compact byte string: a tag byte per cell, then the
 // smallest payload that holds it (whole numbers in 1, 2, 4 or 8 bytes, text as UTF-8 with a
 // length prefix). Rows of 100,000-row sets stay close to their size in the database file.
+// Every cell of every fetched row passes through here, so the appends are inline and write
+// into a buffer that only grows.
 class RowEncoder
 {
 public:
-    void clear() { m_buffer.clear(); }
-    void appendNull() { m_buffer.push_back(char(TagNull)); }
-    void appendInt(qint64 v);
-    void appendDouble(double v);
-    void appendText(const char *utf8, size_t size);
-    void appendBlob(const char *data, size_t size);
-    void appendMoney(qint64 raw);
+    enum Tag : quint8 { TagNull, TagInt8, TagInt16, TagInt32, TagInt64, TagDouble, TagText, TagBlob, TagMoney };
+
+    void clear() { m_size = 0; }
+    void appendNull() { *reserve(1) = char(TagNull), ++m_size; }
+    void appendInt(qint64 v)
+    {
+        char *p = reserve(1 + sizeof v);
+        if (v >= -128 && v <= 127) {
+            p[0] = char(TagInt8);
+            p[1] = char(qint8(v));
+            m_size += 2;
+        } else if (v >= -32768 && v <= 32767) {
+            p[0] = char(TagInt16);
+            put(p + 1, qint16(v));
+            m_size += 1 + sizeof(qint16);
+        } else if (v >= -2147483648LL && v <= 2147483647LL) {
+            p[0] = char(TagInt32);
+            put(p + 1, qint32(v));
+            m_size += 1 + sizeof(qint32);
+        } else {
+            p[0] = char(TagInt64);
+            put(p + 1, v);
+            m_size += 1 + sizeof v;
+        }
+    }
+    void appendDouble(double v) { appendFixed(TagDouble, v); }
+    void appendText(const char *utf8, size_t size) { appendBytes(TagText, utf8, size); }
+    void appendBlob(const char *data, size_t size) { appendBytes(TagBlob, data, size); }
+    void appendMoney(qint64 raw) { appendFixed(TagMoney, raw); }
     void append(const Cell &cell);
     // Copies the encoded cell starting at `encoded`.
     void appendEncoded(const char *encoded);
     // Copies cells already encoded.
-    void appendRaw(const char *encoded, size_t size) { m_buffer.append(encoded, size); }
+    void appendRaw(const char *encoded, size_t size)
+    {
+        std::memcpy(reserve(size), encoded, size);
+        m_size += size;
+    }
 
-    const char *data() const { return m_buffer.data(); }
-    size_t size() const { return m_buffer.size(); }
-
-    enum Tag : quint8 { TagNull, TagInt8, TagInt16, TagInt32, TagInt64, TagDouble, TagText, TagBlob, TagMoney };
+    const char *data() const { return m_data.get(); }
+    size_t size() const { return m_size; }
 
 private:
-    void appendLength(size_t size);
-    std::string m_buffer;
+    template<typename T>
+    static void put(char *p, T value)
+    {
+        std::memcpy(p, &value, sizeof(T));
+    }
+    template<typename T>
+    void appendFixed(Tag tag, T value)
+    {
+        char *p = reserve(1 + sizeof(T));
+        p[0] = char(tag);
+        put(p + 1, value);
+        m_size += 1 + sizeof(T);
+    }
+    void appendBytes(Tag tag, const char *data, size_t size)
+    {
+        char *const start = reserve(1 + MaxLengthBytes + size);
+        char *p = start;
+        *p++ = char(tag);
+        // Length prefix: 7 bits per byte, high bit set while more bytes follow.
+        size_t length = size;
+        while (length >= 0x80) {
+            *p++ = char((length & 0x7F) | 0x80);
+            length >>= 7;
+        }
+        *p++ = char(length);
+        if (size)
+            std::memcpy(p, data, size);
+        m_size += size_t(p - start) + size;
+    }
+    // Room for n more bytes at the end; returns where they go.
+    char *reserve(size_t n)
+    {
+        if (m_size + n > m_capacity)
+            grow(m_size + n);
+        return m_data.get() + m_size;
+    }
+    void grow(size_t needed);
+
+    static constexpr size_t MaxLengthBytes = 10;
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
 };
 
 // Reading encoded rows.
@@ -147,9 +216,28 @@ public:
 private:
     const char *store(const char *data, size_t size);
 
-    static constexpr size_t ChunkSize = 256 * 1024;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
-    size_t m_chunkUsed = ChunkSize;
+    // A block of memory the rows are written into: from the heap, or for the largest size
+    // mapped at a huge-page boundary.
+    class Chunk
+    {
+    public:
+        Chunk(size_t size, bool hugePages);
+        Chunk(Chunk &&other) noexcept;
+        Chunk &operator=(Chunk &&other) noexcept;
+        ~Chunk();
+        char *data() const { return m_data; }
+
+    private:
+        char *m_data = nullptr;
+        size_t m_mappedSize = 0; // 0 for a block from the heap
+    };
+    // Chunks grow from small (a lookup's single row) to large (a whole table), so that small
+    // sets stay small and large ones are written into few, large blocks.
+    static constexpr size_t FirstChunkSize = 16 * 1024;
+    static constexpr size_t LargestChunkSize = 2 * 1024 * 1024;
+    std::vector<Chunk> m_chunks;
+    size_t m_chunkSize = 0;
+    size_t m_chunkUsed = 0;
     std::vector<Row> m_rows;
     quint32 m_nextSequence = 0;
 };

@@ -41,6 +41,10 @@ bool RouteKeyEvent(QObject *receiver, QEvent *event, const KeyHandlers &handlers
     int shift = ShiftMaskFromModifiers(keyEvent->modifiers());
 
     if (event->type() == QEvent::KeyRelease) {
+        // A held key repeats its press (and its character) but is released once: the
+        // releases Qt adds between the repeated presses are no key-up.
+        if (keyEvent->isAutoRepeat())
+            return false;
         if (handlers.keyUp && originalCode != 0)
             handlers.keyUp(keyCode, shift);
         return keyCode == 0 && originalCode != 0;

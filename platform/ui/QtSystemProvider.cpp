@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcSystem, "vyx.ui.system")
@@ -76,8 +77,11 @@ void QtSystemProvider::beep(int frequencyHz, int milliseconds)
 {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull() || frequencyHz <= 0) {
-        // No sound device: the call still takes its time.
-        QThread::msleep(ulong(milliseconds));
+        // No sound output: the desktop's beep instead, and the call still takes the tone's
+        // time.
+        if (frequencyHz > 0)
+            QApplication::beep();
+        QThread::msleep(ulong(std::max(0, milliseconds)));
         return;
     }
     QAudioFormat format;

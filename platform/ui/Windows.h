@@ -43,6 +43,16 @@ constexpr int Hourglass = 11;
 PLATFORM_UI_EXPORT void SetMousePointer(int pointer);
 PLATFORM_UI_EXPORT int MousePointer();
 
+// Shows the hourglass for a scope and the normal pointer again however the scope ends.
+class Hourglass
+{
+public:
+    Hourglass() { SetMousePointer(Pointer::Hourglass); }
+    ~Hourglass() { SetMousePointer(Pointer::Default); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
 // Processes the pending events once and returns.
 PLATFORM_UI_EXPORT void DoEvents();
 // Blocks without processing events.

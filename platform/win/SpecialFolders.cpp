@@ -55,6 +55,16 @@ QString ProgramFolder()
     return withoutTrailingSlash(QDir::currentPath());
 }
 
+QString StateFolder()
+{
+    // Qt 6.4 knows no state location; the XDG rule: an absolute $XDG_STATE_HOME, else
+    // ~/.local/state.
+    const QString fromEnv = fromEnvironment("XDG_STATE_HOME");
+    if (!fromEnv.isEmpty() && QDir::isAbsolutePath(fromEnv))
+        return fromEnv;
+    return withoutTrailingSlash(QDir::homePath()) + QStringLiteral("/.local/state");
+}
+
 QString TempFolder()
 {
     return withoutTrailingSlash(QDir::tempPath());

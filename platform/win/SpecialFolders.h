@@ -26,6 +26,9 @@ PLATFORM_WIN_EXPORT QString CommonAppDataFolder();
 PLATFORM_WIN_EXPORT QString DocumentsFolder();
 PLATFORM_WIN_EXPORT QString CommonProgramFilesFolder();
 PLATFORM_WIN_EXPORT QString ProgramFolder();
+// The user's state folder ($XDG_STATE_HOME, else ~/.local/state): logs and other data a
+// program keeps between runs that are neither settings nor documents.
+PLATFORM_WIN_EXPORT QString StateFolder();
 // The folder for temporary files ($TMPDIR or /tmp), without a trailing slash.
 PLATFORM_WIN_EXPORT QString TempFolder();
 

@@ -21,6 +21,19 @@ inline QString firstValue(ado::Connection &connection, const QString &sql, const
     return value.isNull() ? QStringLiteral("<null>") : value.toString();
 }
 
+// The first column of every row of a query, as text ("<null>" for Null).
+inline QStringList columnValues(ado::Connection &connection, const QString &sql, const ado::ParameterList &params = {})
+{
+    QStringList values;
+    const auto rows = connection.Execute(sql, params);
+    while (rows && !rows->Eof()) {
+        const ado::Variant value = rows->Fields(0).Value();
+        values << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+        rows->MoveNext();
+    }
+    return values;
+}
+
 // The system protocol rows as "Modul|Aktion|Description", oldest first.
 inline QStringList protokollRows(ado::Connection &connection)
 {

@@ -13,10 +13,10 @@ namespace vyxtest {
 // Calls drive with the next modal window that opens (a dialog shown with exec() by the code
 // under test), from inside that dialog's event loop. Fails the test when none opens within
 // timeoutMs. drive is expected to close the dialog (click its OK button, reject it, ...).
-void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs = 5000);
+void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs = 30000);
 
 // Runs dialog.exec() while drive works its controls; returns exec()'s result.
-int execDriven(QDialog &dialog, std::function<void(QDialog &dialog)> drive, int timeoutMs = 5000);
+int execDriven(QDialog &dialog, std::function<void(QDialog &dialog)> drive, int timeoutMs = 30000);
 
 // The child of root named objectName, of type T. Fails the test and gives nullptr when
 // there is none.

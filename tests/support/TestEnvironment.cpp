@@ -13,7 +13,7 @@ TestEnvironment::TestEnvironment()
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder for the test");
 
-    const QStringList folders = {"home", "config", "data", "cache", "runtime", "tmp",
+    const QStringList folders = {"home", "config", "data", "state", "cache", "runtime", "tmp",
                                  "commonappdata", "documents", "commonfiles"};
     for (const QString &folder : folders)
         QDir().mkpath(path(folder));
@@ -23,6 +23,7 @@ TestEnvironment::TestEnvironment()
     set("HOME", path("home"));
     set("XDG_CONFIG_HOME", path("config"));
     set("XDG_DATA_HOME", path("data"));
+    set("XDG_STATE_HOME", path("state"));
     set("XDG_CACHE_HOME", path("cache"));
     set("XDG_RUNTIME_DIR", path("runtime"));
     set("XDG_DOCUMENTS_DIR", documents());

@@ -13,8 +13,8 @@
 namespace vyxtest {
 
 // A temporary folder that every special folder of the program points into while the object
-// lives: home, the XDG folders, the temp folder, the shared data root, documents and common
-// program files. The previous environment is restored on destruction.
+// lives: home, the XDG folders (state included), the temp folder, the shared data root,
+// documents and common program files. The previous environment is restored on destruction.
 class TestEnvironment
 {
 public:
@@ -31,6 +31,8 @@ public:
     QString commonAppData() const { return path(QStringLiteral("commonappdata")); }
     QString documents() const { return path(QStringLiteral("documents")); }
     QString temp() const { return path(QStringLiteral("tmp")); }
+    // The user's state folder ($XDG_STATE_HOME): where libraries keep their logs.
+    QString state() const { return path(QStringLiteral("state")); }
 
     // Writes a file (folders created), for fixtures.
     void writeFile(const QString &relative, const QByteArray &content) const;

@@ -5,6 +5,12 @@
 
 #include <vector>
 
+// The collation JETNOCASE is part of every company database: each index on a text column was
+// built in its order. Its folding rule must therefore stay the same function for the life of
+// a database; an index read under another rule is corrupt. Any change to what follows (the
+// lower-casing, ß, the base letters, the tie-break on accents) must come with a schema step
+// that runs REINDEX on every database, and with a change of the pinned table in the
+// collation test.
 namespace ado::jet::Internal {
 
 namespace {

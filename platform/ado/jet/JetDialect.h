@@ -19,6 +19,10 @@ struct DateSettings {            // Config.ini [DATABASE]: DatumFormat, DatumTre
 
 // Registers the Jet functions, the German case-insensitive collation and LIKE on a new connection.
 void InstallSqliteExtensions(sqlite3 *db);
+// The collation, LIKE and the Jet functions alone, without the connection settings of the
+// program: what a company database needs to be read at all, also in other SQLite tools (the
+// loadable extension VyxJetSqlite registers exactly these). An SQLite result code.
+int RegisterJetFunctions(sqlite3 *db);
 
 // The SQLite statements that carry out one Jet statement, in order. DDL SQLite lacks (ALTER COLUMN,
 // SELECT … INTO keeping declared types, ADD … NOT NULL without default) comes back as several

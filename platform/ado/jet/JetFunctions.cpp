@@ -6,7 +6,7 @@
 #include <Currency.h>
 #include <GermanFormat.h>
 
-#include <sqlite3.h>
+#include "SqliteApi.h"
 
 #include <charconv>
 #include <cmath>
@@ -1056,6 +1056,24 @@ const Registration Functions[] = {
 
 } // namespace
 
+int RegisterJetFunctions(sqlite3 *db)
+{
+    int rc = sqlite3_create_collation_v2(db, TextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    for (const Registration &r : Functions) {
+        const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, r.name, r.args, flags, nullptr, r.fn, nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep, keptFinal,
+                                        nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, lastStep, keptFinal,
+                                        nullptr);
+    return rc;
+}
+
+#ifndef VYX_JET_LOADABLE_EXTENSION
 void InstallSqliteExtensions(sqlite3 *db)
 {
     if (!db)
@@ -1064,13 +1082,8 @@ void InstallSqliteExtensions(sqlite3 *db)
     // misspelt identifier fails instead of turning into text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_create_collation_v2(db, TextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
-    for (const Registration &r : Functions) {
-        const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, r.name, r.args, flags, nullptr, r.fn, nullptr, nullptr, nullptr);
-    }
-    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep, keptFinal, nullptr);
-    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, lastStep, keptFinal, nullptr);
+    RegisterJetFunctions(db);
 }
+#endif
 
 } // namespace ado::jet

@@ -4,6 +4,9 @@
 
 #include <QList>
 
+#include <cstdio>
+#include <string>
+
 namespace ado::jet {
 
 namespace Internal {
@@ -64,20 +67,53 @@ bool parseStoredDate(const char *s, size_t n, StoredDate &out)
     return parseTimePart(s, n, out);
 }
 
+namespace {
+
+// Two digits of 0..99 at p.
+char *twoDigits(char *p, int value)
+{
+    p[0] = char('0' + value / 10);
+    p[1] = char('0' + value % 10);
+    return p + 2;
+}
+
+char *timeText(char *p, const StoredDate &v)
+{
+    p = twoDigits(p, v.hour);
+    *p++ = ':';
+    p = twoDigits(p, v.minute);
+    *p++ = ':';
+    return twoDigits(p, v.second);
+}
+
+} // namespace
+
+// Written by hand rather than with snprintf: every date a recordset writes or binds passes here.
 std::string storedDateText(const StoredDate &v)
 {
-    char buf[24];
     const bool midnight = v.hour == 0 && v.minute == 0 && v.second == 0;
     const bool timeOnly = !v.hasDate || (v.year == 1899 && v.month == 12 && v.day == 30);
-    if (timeOnly && v.hasTime) {
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", v.hour, v.minute, v.second);
-    } else if (midnight || !v.hasTime) {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", v.year, v.month, v.day);
+    char buf[24];
+    char *p = buf;
+    if (timeOnly && v.hasTime)
+        return std::string(buf, timeText(p, v));
+    if (v.year < 0 || v.year > 9999) {
+        // Beyond four digits (QDate allows it): the plain number, as %04d gives it.
+        const int n = std::snprintf(buf, sizeof buf, "%04d", v.year);
+        p = buf + (n > 0 ? n : 0);
     } else {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", v.year, v.month, v.day, v.hour, v.minute,
-                      v.second);
+        p = twoDigits(p, v.year / 100);
+        p = twoDigits(p, v.year % 100);
     }
-    return std::string(buf);
+    *p++ = '-';
+    p = twoDigits(p, v.month);
+    *p++ = '-';
+    p = twoDigits(p, v.day);
+    if (!midnight && v.hasTime) {
+        *p++ = ' ';
+        p = timeText(p, v);
+    }
+    return std::string(buf, p);
 }
 
 StoredDate fromDateTime(const QDateTime &value)

@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "common/GutscheinServer.h"
 #include "startup/CompanyDatabases.h"
-#include "startup/InstallationSecret.h"
+#include <InstallationSecret.h>
 #include "startup/ProgramSettings.h"
 
 #include <CSystem.h>

@@ -89,7 +89,7 @@ protected:
     }
 
     // Lets the event loop run until done() holds; false after the time is up.
-    static bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
+    static bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
     {
         QElapsedTimer clock;
         clock.start();

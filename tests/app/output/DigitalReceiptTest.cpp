@@ -3,12 +3,12 @@
 #include "common/Globals.h"
 #include "output/DigitalReceipt.h"
 #include "output/KassenBelegContent.h"
-#include "startup/InstallationSecret.h"
-#include "startup/InstallationSettings.h"
 
 #include <CApplication.h>
 #include <CPrinter.h>
 #include <Connection.h>
+#include <InstallationSecret.h>
+#include <InstallationSettings.h>
 #include <LoopbackHttpServer.h>
 #include <content/CArtikel.h>
 #include <content/Kassenbon.h>

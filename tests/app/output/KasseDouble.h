@@ -28,8 +28,8 @@ public:
     std::function<qint32()> posting = [] { return 0; };
     QStringList calls;
 
-    std::shared_ptr<ado::Recordset> RS_KassenAbschluss() const override { return period; }
-    std::shared_ptr<ado::Recordset> RS_KasseBuchung() const override { return journal; }
+    std::shared_ptr<ado::Recordset> TillPeriod() const override { return period; }
+    std::shared_ptr<ado::Recordset> Journal() const override { return journal; }
     qint32 AddBuchung(const QString &szZahlArt, const QString &szKartenTyp, const QString &szSchlussText,
                       Currency curBrutto, Currency curGegeben, Currency curZurueck) override
     {

@@ -1,6 +1,6 @@
 #include "common/Globals.h"
 #include "output/PrintMailSettings.h"
-#include "startup/InstallationSecret.h"
+#include <InstallationSecret.h>
 
 #include <CSystem.h>
 #include <ProfileString.h>

@@ -105,6 +105,13 @@ TEST_F(MainWindowTest, NavigationShowsWhatCountryAndInstallationAllow)
     for (const QString &key : {QStringLiteral("KASSE"), QStringLiteral("ARTIKEL"), QStringLiteral("VMPMELDUNG"),
                                QStringLiteral("GoBD_DSFinVK_Export"), QStringLiteral("RSVK_SteuerSatz")})
         countingLine(key);
+    // The sign-in's register, standing in for the real one (this database has no register tables).
+    setLine(QString::fromLatin1(ModuleDispatch::Keys::Kasse), [](frmMDIMain &main) {
+        auto *kasse = new QWidget;
+        kasse->setObjectName(QStringLiteral("frmKasse"));
+        main.ShowModule(kasse);
+        gKasseLoaded = true;
+    });
     struct Case
     {
         bool kasse, rksv, vmp;

@@ -5,7 +5,7 @@
 #include "shell/ModuleDispatch.h"
 #include "shell/ProgrammSettingWriter.h"
 #include "shell/frmProgrammSetting.h"
-#include "startup/InstallationSecret.h"
+#include <InstallationSecret.h>
 #include "startup/ProgramSettings.h"
 #include "startup/ProtectionPassword.h"
 

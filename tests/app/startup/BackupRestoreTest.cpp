@@ -3,7 +3,7 @@
 #include "common/Globals.h"
 #include "startup/CompanyArchives.h"
 #include "startup/CompanyDatabases.h"
-#include "startup/InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "startup/ProgramMain.h"
 #include "startup/frmBackup.h"
 #include "startup/frmRestore.h"

@@ -2,7 +2,7 @@
 
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
-#include "startup/InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "startup/ListCatalogues.h"
 #include "startup/ProgramSettings.h"
 #include "startup/SchemaUpgrade.h"
@@ -18,11 +18,14 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <sqlite3.h>
 
 using namespace mdlDezuzorurodu50;
 using startuptest::firstValue;
+using vyxtest::columnValues;
 
 namespace {
 
@@ -163,6 +166,73 @@ TEST_F(CompanyTemplatesTest, TheDemoShopHasArticlesWithPicturesCustomersAndSuppl
     EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbArtikelLieferanten;"), "50");
     EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal;"), "0");
     EXPECT_EQ(firstValue(*gConnection, "SELECT ScanCodes FROM tbArtikel WHERE EAN='4271849000018';"), "");
+}
+
+// What the sqlite3 shell prints for one statement on a database, each row a line, columns
+// joined by "|"; with the program's extension loaded first when withExtension. Errors come
+// after the rows, marked "error: ".
+QStringList sqliteShell(const QString &database, const QString &sql, bool withExtension)
+{
+    QProcess shell;
+    shell.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
+    shell.setArguments({"-batch", "-list", "-noheader", database});
+    shell.start();
+    if (!shell.waitForStarted())
+        return {"error: the sqlite3 shell does not start"};
+    if (withExtension)
+        shell.write(".load '" + QFile::encodeName(gAppPath + "VyxJetSqlite") + "'\n");
+    shell.write(sql.toUtf8() + "\n");
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(60000))
+        return {"error: the sqlite3 shell did not finish"};
+    QStringList lines = QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(shell.readAllStandardError()).trimmed();
+    if (!errors.isEmpty())
+        lines << "error: " + errors;
+    return lines;
+}
+
+TEST_F(CompanyTemplatesTest, TheSqliteShellReadsACompanyDatabaseWithTheShippedExtension)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) << "the setup installs sqlite3";
+    ASSERT_TRUE(QFileInfo::exists(gAppPath + "VyxJetSqlite.so"));
+    makeCompanyFromTemplates("Demo", true);
+    firstStart();
+    // Names whose order and matching depend on the collation: small and capital letters,
+    // umlauts among their base letters, ß against ss.
+    int ean = 0;
+    for (const char *name : {"äpfel Elstar", "Apfelsaft naturtrüb", "zwiebeln rot", "ÖL zum Braten", "Olive grün"})
+        gConnection->Execute("INSERT INTO tbArtikel (EAN, Bezeichnung, WarenGruppe) VALUES (?, ?, 'SÜSSWAREN');",
+                             {QString::number(2000000000000LL + ++ean), QString::fromUtf8(name)});
+    const QStringList queries = {
+        "SELECT COUNT(*) FROM tbArtikel;",
+        "SELECT Bezeichnung FROM tbArtikel ORDER BY Bezeichnung, EAN;",
+        "SELECT Bezeichnung FROM tbArtikel WHERE Bezeichnung LIKE '%Ä%' ORDER BY EAN;",
+        "SELECT Bezeichnung FROM tbArtikel WHERE Bezeichnung LIKE 'ö%' OR Bezeichnung LIKE '%GRÜN%' ORDER BY EAN;",
+        "SELECT COUNT(*) FROM tbArtikel WHERE WarenGruppe = 'süßwaren';",
+    };
+    QList<QStringList> throughTheProgram;
+    for (const QString &query : queries)
+        throughTheProgram << columnValues(*gConnection, query);
+    EXPECT_EQ(throughTheProgram[0], QStringList{"55"});
+    EXPECT_EQ(throughTheProgram[1].mid(0, 2), QStringList({"äpfel Elstar", "Apfelsaft naturtrüb"}))
+        << "the a's first, whatever their case or umlaut";
+    EXPECT_GE(throughTheProgram[2].size(), 3);
+    gFirmenDaten->Close();
+    gFirmenDaten.reset();
+    CloseDatabases();
+
+    const QString database = gDatabasePath + "dbVyxKasse50.mdb";
+    EXPECT_EQ(sqliteShell(database, "PRAGMA integrity_check;", true), QStringList{"ok"});
+    for (qsizetype i = 0; i < queries.size(); ++i)
+        EXPECT_EQ(sqliteShell(database, queries[i], true), throughTheProgram[i]) << queries[i].toStdString();
+
+    // Without it the shell cannot use the file at all: the collation is part of its schema.
+    for (const QString &query : {QString("PRAGMA integrity_check;"), queries[0]}) {
+        const QStringList without = sqliteShell(database, query, false);
+        ASSERT_FALSE(without.isEmpty()) << query.toStdString();
+        EXPECT_TRUE(without.last().contains("no such collation sequence: JETNOCASE")) << without.join('\n').toStdString();
+    }
 }
 
 } // namespace

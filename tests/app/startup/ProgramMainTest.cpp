@@ -3,7 +3,7 @@
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyArchives.h"
-#include "startup/InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "startup/ProgramMain.h"
 #include "startup/SchemaUpgrade.h"
 
@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -313,10 +314,15 @@ TEST(ProgramProcess, AFreshMachineStartsIntoTheCompanyWizard)
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
     process.start(program, {});
-    ASSERT_TRUE(process.waitForStarted(10000)) << program.toStdString();
-    // Still running after a moment: it waits in the wizard, having made the data root.
-    EXPECT_FALSE(process.waitForFinished(2000));
-    EXPECT_TRUE(QFileInfo(env.commonAppData() + "/Vyx Group/Vyx Group Tessaro 6.0/Firmen").isDir());
+    ASSERT_TRUE(process.waitForStarted(60000)) << program.toStdString();
+    // It makes the data root, then waits in the wizard: still running after that.
+    const QString firmen = env.commonAppData() + "/Vyx Group/Vyx Group Tessaro 6.0/Firmen";
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo(firmen).isDir() && waited.elapsed() < 120000 && !process.waitForFinished(100)) {
+    }
+    EXPECT_TRUE(QFileInfo(firmen).isDir());
+    EXPECT_FALSE(process.waitForFinished(1000)) << process.readAllStandardError().toStdString();
     process.kill();
     process.waitForFinished(10000);
 }

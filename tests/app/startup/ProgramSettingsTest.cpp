@@ -1,7 +1,7 @@
 #include "StartupFixture.h"
 
 #include "common/Globals.h"
-#include "startup/InstallationSecret.h"
+#include <InstallationSecret.h>
 #include "startup/ProgramSettings.h"
 
 #include <CColor.h>

@@ -2,7 +2,7 @@
 
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
-#include "startup/InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "startup/SchemaUpgrade.h"
 #include "startup/TableRepairs.h"
 

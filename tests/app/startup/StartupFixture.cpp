@@ -2,7 +2,7 @@
 
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
-#include "startup/InstallationSettings.h"
+#include <InstallationSettings.h>
 #include "startup/StartupSupport.h"
 
 #include <CColor.h>

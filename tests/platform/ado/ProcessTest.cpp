@@ -19,7 +19,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <future>
 
 // Two processes on one database file. The test program starts itself again as the other
 // process: ChildProcess.Run does the child's part when the environment asks for it.
@@ -52,10 +55,15 @@ TEST(ChildProcess, Run)
         }
         QThread::sleep(60);
     } else if (mode == u"hold") {
+        // Holds its write transaction until the parent says "COMMIT" on the standard input.
         conn->BeginTrans();
         conn->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, Text) VALUES (1, 'Kind')"));
         tellParent();
-        QThread::msleep(1500);
+        char line[16] = {};
+        if (!std::fgets(line, sizeof line, stdin) || std::strncmp(line, "COMMIT", 6) != 0) {
+            conn->RollbackTrans();
+            FAIL() << "the parent never said COMMIT";
+        }
         conn->CommitTrans();
     }
 }
@@ -91,7 +99,7 @@ protected:
         QByteArray output;
         QElapsedTimer waited;
         waited.start();
-        while (!output.contains("READY") && waited.elapsed() < 30000) {
+        while (!output.contains("READY") && waited.elapsed() < 120000) {
             child.waitForReadyRead(1000);
             output += child.readAllStandardOutput();
             ASSERT_NE(child.state(), QProcess::NotRunning) << output.toStdString()
@@ -140,11 +148,28 @@ TEST_F(ProcessTest, SecondWriterWaitsInsteadOfFailing)
     auto conn = adotest::openJet(path);
     // A reader is never blocked by the writer.
     EXPECT_EQ(conn->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung"))->Fields(0).Value().toInt(), 0);
-    QElapsedTimer timer;
-    timer.start();
-    conn->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, Text) VALUES (2, 'Eltern')"));
-    EXPECT_GT(timer.elapsed(), 500) << "the insert should have waited for the other writer";
-    ASSERT_TRUE(child.waitForFinished(10000));
+
+    // The second writer on a thread of its own, with its own connection.
+    std::promise<void> started;
+    std::future<void> startedSeen = started.get_future();
+    std::future<QString> inserted = std::async(std::launch::async, [this, &started] {
+        try {
+            auto second = adotest::openJet(path);
+            started.set_value();
+            second->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, Text) VALUES (2, 'Eltern')"));
+            return QString();
+        } catch (const platform::Error &e) {
+            return e.description();
+        }
+    });
+    ASSERT_EQ(startedSeen.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    // It cannot finish while the other process holds its transaction: it waits, and does not fail.
+    EXPECT_EQ(inserted.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout)
+        << "the insert ended while the other writer held its transaction";
+    child.write("COMMIT\n");
+    ASSERT_TRUE(child.waitForBytesWritten(60000));
+    EXPECT_EQ(inserted.get().toStdString(), "") << "the insert failed instead of waiting";
+    ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_EQ(conn->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung"))->Fields(0).Value().toInt(), 2);
 }

@@ -218,6 +218,53 @@ TEST_F(RecordsetTest, NewRowShowsItsKeyAndDefaultsAndStaysLast)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tbArtikel")), Variant(8));
 }
 
+// Rows of every size, written through AddNew and read back whole: small ones share blocks of
+// memory that grow with the set, one larger than those blocks gets its own. A field written
+// again in the next row holds exactly its new value, shorter, longer or Null.
+TEST_F(RecordsetTest, RowsOfEverySizeReadBackWhole)
+{
+    makeDatabase(path, "CREATE TABLE tbNotiz (ID INTEGER PRIMARY KEY AUTOINCREMENT, Kurz VARCHAR(50), Text MEMO);");
+    auto textOf = [](int row) -> QString {
+        if (row % 997 == 0)
+            return QString(700 * 1024 + row, QChar(u'a' + row % 26)); // beyond a block's quarter
+        if (row == 1500)
+            return QString(3 * 1024 * 1024, u'ü'); // beyond the largest block
+        if (row % 7 == 0)
+            return QString();
+        return QStringLiteral("Zeile %1 ").arg(row).repeated(1 + row % 200);
+    };
+    constexpr int Rows = 3000; // small rows alone fill the largest blocks too
+    {
+        auto rs = open(QStringLiteral("SELECT * FROM tbNotiz"));
+        for (int row = 0; row < Rows; ++row) {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Kurz")) = row % 3 == 0 ? Variant::null() : Variant(QString::number(row).repeated(row % 5 + 1));
+            const QString text = textOf(row);
+            rs->Fields(QStringLiteral("Text")) = text.isEmpty() ? Variant::null() : Variant(text);
+            rs->Update();
+        }
+        // What the set holds after adding, without reading the table again.
+        int row = 0;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++row) {
+            const Variant text = rs->Fields(QStringLiteral("Text")).Value();
+            ASSERT_EQ(text.isNull() ? QString() : text.toString(), textOf(row)) << "row " << row;
+        }
+        EXPECT_EQ(row, Rows);
+    }
+    auto again = open(QStringLiteral("SELECT * FROM tbNotiz ORDER BY ID"));
+    int row = 0;
+    for (; !again->Eof(); again->MoveNext(), ++row) {
+        const Variant kurz = again->Fields(QStringLiteral("Kurz")).Value();
+        ASSERT_EQ(kurz.isNull(), row % 3 == 0) << "row " << row;
+        if (!kurz.isNull()) {
+            ASSERT_EQ(kurz.toString(), QString::number(row).repeated(row % 5 + 1)) << "row " << row;
+        }
+        const Variant text = again->Fields(QStringLiteral("Text")).Value();
+        ASSERT_EQ(text.isNull() ? QString() : text.toString(), textOf(row)) << "row " << row;
+    }
+    EXPECT_EQ(row, Rows);
+}
+
 TEST_F(RecordsetTest, FailedUpdateStaysPendingUntilCancelled)
 {
     auto rs = open(QStringLiteral("SELECT * FROM tbArtikel ORDER BY ID"));

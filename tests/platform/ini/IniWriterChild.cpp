@@ -1,4 +1,5 @@
-// Counts on from the INI file's counter, one write per number, until it is killed.
+// Counts on from the INI file's counter, one write per number, until it is killed. Says
+// "WRITTEN" on its standard output once the first write is done.
 #include <ProfileString.h>
 
 #include <QString>
@@ -19,5 +20,9 @@ int main(int argc, char **argv)
         if (!platform::ini::WriteProfileString(QStringLiteral("State"), QStringLiteral("Counter"),
                                                QString::number(i), file))
             return 1;
+        if (i == start + 1) {
+            std::fputs("WRITTEN\n", stdout);
+            std::fflush(stdout);
+        }
     }
 }

@@ -285,7 +285,13 @@ TEST_F(ProfileString, KilledWriterLeavesOldOrNewFile)
         QProcess child;
         child.start(writer, {file()});
         ASSERT_TRUE(child.waitForStarted());
-        QThread::usleep(20000 + QRandomGenerator::global()->bounded(40000));
+        // The kill falls at a random moment after the writer's first write, however slowly
+        // the machine runs.
+        QByteArray said;
+        while (!said.contains("WRITTEN\n") && child.waitForReadyRead(60000))
+            said += child.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("WRITTEN\n")) << "round " << round << ": the writer never wrote";
+        QThread::usleep(QRandomGenerator::global()->bounded(40000));
         child.kill();
         ASSERT_TRUE(child.waitForFinished());
 

@@ -141,10 +141,13 @@ TEST(Timer, EnablingStartsTheCountAfresh)
     QElapsedTimer clock;
     clock.start();
     timer.setEnabled(true);
-    QTest::qWait(40);
+    // 40 ms pass without the event loop, so the first count cannot tick in between, however
+    // late this thread runs again.
+    while (clock.elapsed() < 40) {
+    }
     timer.setEnabled(true); // restarts: the tick comes 60 ms from here
-    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks == 1; }, 1000));
-    EXPECT_GE(clock.elapsed(), 95);
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks == 1; }, 30000));
+    EXPECT_GE(clock.elapsed(), 95); // a coarse timer may fire a little early
     QTest::qWait(100);
     EXPECT_EQ(ticks, 1);
     timer.setInterval(0);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -215,6 +216,23 @@ TEST(Windows, KeyPreviewSeesKeysFirstAndFormEventsCanKeepAFormOpen)
     EXPECT_EQ(field->text(), QStringLiteral("a"));
     EXPECT_EQ(downs, (std::vector<int>{'A', 'X', 115}));
     EXPECT_EQ(ups, (std::vector<int>{'A', 'X', 115}));
+
+    // A held key: the press repeats, the release comes once, at the end. Qt also delivers a
+    // release before each repeated press; that is no key-up.
+    downs.clear();
+    ups.clear();
+    auto send = [field](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_F10, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(field, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(downs, (std::vector<int>{121, 121, 121, 121}));
+    EXPECT_EQ(ups, (std::vector<int>{121}));
 
     FormEvents events(&form);
     bool keepOpen = true;

@@ -12,6 +12,7 @@ TEST(SpecialFolders, FollowTheTestEnvironment)
     EXPECT_EQ(CommonAppDataFolder(), env.commonAppData());
     EXPECT_EQ(DocumentsFolder(), env.documents());
     EXPECT_EQ(TempFolder(), env.temp());
+    EXPECT_EQ(StateFolder(), env.state());
 }
 
 TEST(SpecialFolders, TrailingSlashesAreDroppedAndDefaultsApply)
@@ -24,4 +25,13 @@ TEST(SpecialFolders, TrailingSlashesAreDroppedAndDefaultsApply)
     EXPECT_EQ(CommonAppDataFolder(), env.path("data")); // XDG_DATA_HOME
     qunsetenv(EnvironmentNames::AppPath);
     EXPECT_FALSE(ProgramFolder().isEmpty());
+}
+
+TEST(SpecialFolders, StateFolderFallsBackToTheHomeFolder)
+{
+    vyxtest::TestEnvironment env;
+    for (const QByteArray &value : {QByteArray(), QByteArray("relative/state")}) {
+        qputenv("XDG_STATE_HOME", value);
+        EXPECT_EQ(StateFolder(), env.path("home") + "/.local/state") << value.constData();
+    }
 }

@@ -365,6 +365,44 @@ TEST(JetText, InMemoryComparisonAndLikeAgreeWithSql)
     }
 }
 
+// The folding rule of the collation, pinned: every index on a text column of every company
+// database was built under it. The groups stand in ascending order; the texts of one group
+// are equal. A change here needs a schema step that rebuilds the indexes (REINDEX).
+TEST(JetCollation, TheFoldingRuleIsPinned)
+{
+    const std::vector<std::vector<const char *>> ascending = {
+        {""}, {" "}, {"  "}, {" a"}, {"0"}, {"1"}, {"10"}, {"9"},
+        {"a", "A"}, {"à", "À"}, {"á", "Á"}, {"â", "Â"}, {"ä", "Ä"}, {"å", "Å"}, {"a b"}, {"ab", "AB", "aB"},
+        {"ae", "AE"}, {"æ", "Æ"}, {"apfel", "APFEL"}, {"äpfel", "Äpfel", "ÄPFEL"}, {"b", "B"}, {"c"}, {"ç", "Ç"},
+        {"e", "E"}, {"è"}, {"é", "É"}, {"ê"}, {"ë"}, {"muller"}, {"müller", "Müller", "MÜLLER"}, {"n"}, {"ñ", "Ñ"},
+        {"o"}, {"ö", "Ö"}, {"ø", "Ø"}, {"oe"}, {"s"}, {"ss", "SS", "sS", "ß", "ẞ"}, {"st"},
+        {"straße", "STRASSE", "Strasse"}, {"t"}, {"th", "TH"}, {"þ", "Þ"}, {"u"}, {"ü", "Ü"}, {"y"}, {"ý", "Ý"},
+        {"ÿ", "Ÿ"}, {"z", "Z"}, {"×"}, {"÷"}, {"ł", "Ł"}, {"ω", "Ω"},
+    };
+    struct Entry { QString text; int group; };
+    std::vector<Entry> entries;
+    for (size_t g = 0; g < ascending.size(); ++g)
+        for (const char *text : ascending[g])
+            entries.push_back({QString::fromUtf8(text), int(g)});
+
+    JetTestDb db;
+    db.run(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT COLLATE JETNOCASE)"));
+    for (size_t i = 0; i < entries.size(); ++i)
+        db.run(QStringLiteral("INSERT INTO t VALUES (%1, '%2')").arg(i).arg(entries[i].text));
+    const QList<QStringList> inSql = db.run(QStringLiteral(
+        "SELECT a.id, b.id, CASE WHEN a.v = b.v THEN 0 WHEN a.v < b.v THEN -1 ELSE 1 END FROM t a, t b"));
+    ASSERT_EQ(size_t(inSql.size()), entries.size() * entries.size());
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QStringList &row : inSql) {
+        const Entry &a = entries[row[0].toUInt()];
+        const Entry &b = entries[row[1].toUInt()];
+        const int expected = sign(a.group - b.group);
+        EXPECT_EQ(row[2].toInt(), expected) << "SQL: " << a.text.toStdString() << " / " << b.text.toStdString();
+        EXPECT_EQ(sign(ado::jet::CompareText(a.text, b.text)), expected)
+            << "in memory: " << a.text.toStdString() << " / " << b.text.toStdString();
+    }
+}
+
 TEST(JetValuesTest, StoredDateFormsRoundTrip)
 {
     struct Case { QDate day; QTime time; const char *text; };

@@ -39,6 +39,11 @@ QString DatabasePassword()
     return InstallationSecret::Reveal(read("DatabasePassword", Constants::DefaultDatabasePassword));
 }
 
+QString ZVTDefaultPassword()
+{
+    return InstallationSecret::Reveal(read("ZVTDefaultPassword", Constants::DefaultZVTPassword));
+}
+
 QString DigitalReceiptUrl()
 {
     QString url = read("DigitalReceiptUrl", Constants::DefaultDigitalReceiptUrl).trimmed();

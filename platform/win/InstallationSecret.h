@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform_win_export.h"
+
 #include <QString>
 
 // Passwords the program must use again (the SQL Server login of Config.ini and
@@ -16,13 +18,13 @@ constexpr const char *KeyFileName = "Installation.key";
 } // namespace Constants
 
 // The protected form of plain. Throws platform::Error when the key cannot be made or read.
-QString Protect(const QString &plain);
+PLATFORM_WIN_EXPORT QString Protect(const QString &plain);
 
 // The plain value of a stored value: a protected one is decrypted, a plain one comes back as
 // it is. A protected value that does not decrypt with this installation's key gives "" (the
 // login then fails like a wrong password); the value itself is never logged.
-QString Reveal(const QString &stored);
+PLATFORM_WIN_EXPORT QString Reveal(const QString &stored);
 
-bool IsProtected(const QString &stored);
+PLATFORM_WIN_EXPORT bool IsProtected(const QString &stored);
 
 } // namespace InstallationSecret

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// The BMP fields of a status-information message, as the status walk knows them: how each
+// field's value is laid out, so that the walk can find the next tag. Shared by the record of
+// the status information and by the log masking, which must place the same bytes.
+namespace VyxZVTBase::Internal {
+
+enum class BmpForm {
+    Fixed,         // a value of fixed length
+    LLVar,         // 2 length bytes, then the value
+    LLLVar,        // 3 length bytes, then the value
+    KeyboardDigits // keyboard digits up to 3Ah (tag 99h)
+};
+
+struct BmpField
+{
+    quint8 tag;
+    BmpForm form;
+    int length; // the value's length for Fixed
+};
+
+// The field of tag, or nullptr for a tag the walk does not know (which ends the walk).
+const BmpField *FindStatusBmp(quint8 tag);
+
+// Where one field lies in a message: its tag at tagAt, its length bytes from lengthAt, its
+// value from valueAt to valueEnd (exclusive), the next tag at next.
+struct BmpSpan
+{
+    const BmpField *field = nullptr;
+    int tagAt = 0;
+    int lengthAt = 0;
+    int valueAt = 0;
+    int valueEnd = 0;
+    int next = 0;
+};
+
+enum class BmpStep {
+    Field,     // span describes the field
+    Unknown,   // the tag is not in the table: the walk ends
+    PastTheEnd // the field's value or length bytes reach past the message's end
+};
+
+// The field at position at of message.
+BmpStep NextStatusBmp(const QByteArray &message, int at, BmpSpan &span);
+
+} // namespace VyxZVTBase::Internal

@@ -1,0 +1,211 @@
+#include "SerialPort.h"
+
+#include "PortTable.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSerialPort>
+
+#include <poll.h>
+#include <termios.h>
+
+namespace platform::serial {
+
+namespace {
+
+QSerialPort::Parity qtParity(int code)
+{
+    switch (code) {
+    case Parity::Odd:
+        return QSerialPort::OddParity;
+    case Parity::Even:
+        return QSerialPort::EvenParity;
+    case Parity::Mark:
+        return QSerialPort::MarkParity;
+    case Parity::Space:
+        return QSerialPort::SpaceParity;
+    default:
+        return QSerialPort::NoParity;
+    }
+}
+
+// One and a half stop bits exist only with 5 data bits, where a UART gives them for the
+// same line flag that means two stop bits with 6 to 8 data bits (CSTOPB). Qt's own value for
+// one and a half stop bits sets nothing on Linux, so that case goes through its value for
+// two stop bits, which sets the flag.
+QSerialPort::StopBits qtStopBits(const LineSettings &settings)
+{
+    if (settings.stopBits == StopBits::Two)
+        return QSerialPort::TwoStop;
+    if (settings.stopBits == StopBits::OneAndHalf && settings.dataBits == 5)
+        return QSerialPort::TwoStop;
+    return QSerialPort::OneStop;
+}
+
+} // namespace
+
+class SerialPort::Private
+{
+public:
+    bool apply(const LineSettings &settings);
+    bool fail(const QString &reason)
+    {
+        errorText = reason;
+        return false;
+    }
+
+    QSerialPort port;
+    LineSettings line;
+    QString devicePath;
+    QString errorText;
+};
+
+bool SerialPort::Private::apply(const LineSettings &settings)
+{
+    const bool ok = port.setBaudRate(settings.baudRate)
+                    && port.setDataBits(QSerialPort::DataBits(settings.dataBits))
+                    && port.setParity(qtParity(settings.parity))
+                    && port.setStopBits(qtStopBits(settings));
+    if (!ok)
+        return fail(port.errorString());
+    // Qt sets the flag of mark and space parity (CMSPAR) but does not clear it again for
+    // none, even or odd parity, so after mark or space the line would keep sending mark or
+    // space. That one flag is cleared here on the port's own handle.
+    if (settings.parity != Parity::Mark && settings.parity != Parity::Space) {
+        termios tio {};
+        if (::tcgetattr(int(port.handle()), &tio) != 0)
+            return fail(QStringLiteral("Die Leitungseinstellungen können nicht gelesen werden."));
+        if (tio.c_cflag & CMSPAR) {
+            tio.c_cflag &= ~tcflag_t(CMSPAR);
+            if (::tcsetattr(int(port.handle()), TCSANOW, &tio) != 0)
+                return fail(QStringLiteral("Die Parität kann nicht eingestellt werden."));
+        }
+    }
+    return true;
+}
+
+SerialPort::SerialPort(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>())
+{
+    connect(&d->port, &QSerialPort::readyRead, this, &SerialPort::DataReceived);
+}
+
+SerialPort::~SerialPort() = default;
+
+bool SerialPort::Open(int portNumber)
+{
+    Close();
+    d->devicePath = PortTable::DevicePath(portNumber);
+    if (d->devicePath.isEmpty())
+        return d->fail(QStringLiteral("Die Schnittstellennummer %1 gibt es nicht.").arg(portNumber));
+    if (!QFileInfo::exists(d->devicePath))
+        return d->fail(QStringLiteral("Die Schnittstelle COM%1 (%2) ist nicht vorhanden.")
+                           .arg(portNumber)
+                           .arg(d->devicePath));
+    d->port.setPortName(d->devicePath);
+    d->port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!d->port.open(QIODevice::ReadWrite))
+        return d->fail(QStringLiteral("Die Schnittstelle COM%1 (%2) kann nicht geöffnet werden: %3")
+                           .arg(portNumber)
+                           .arg(d->devicePath, d->port.errorString()));
+    if (!d->apply(d->line)) {
+        const QString reason = d->errorText;
+        d->port.close();
+        return d->fail(reason);
+    }
+    return true;
+}
+
+void SerialPort::Close()
+{
+    if (d->port.isOpen())
+        d->port.close();
+}
+
+bool SerialPort::IsOpen() const
+{
+    return d->port.isOpen();
+}
+
+QString SerialPort::DevicePath() const
+{
+    return d->devicePath;
+}
+
+bool SerialPort::SetLine(const LineSettings &settings)
+{
+    if (!IsValidLine(settings))
+        return d->fail(QStringLiteral("Die Leitungseinstellungen %1,%2,%3,%4 sind nicht möglich.")
+                           .arg(settings.baudRate)
+                           .arg(settings.dataBits)
+                           .arg(settings.parity)
+                           .arg(settings.stopBits));
+    if (d->port.isOpen() && !d->apply(settings)) {
+        const QString reason = d->errorText;
+        d->apply(d->line);
+        return d->fail(reason);
+    }
+    d->line = settings;
+    return true;
+}
+
+LineSettings SerialPort::Line() const
+{
+    return d->line;
+}
+
+bool SerialPort::SetRts(bool on)
+{
+    if (!d->port.isOpen())
+        return d->fail(QStringLiteral("Die Schnittstelle ist nicht geöffnet."));
+    if (!d->port.setRequestToSend(on))
+        return d->fail(d->port.errorString());
+    return true;
+}
+
+bool SerialPort::Write(const QByteArray &data)
+{
+    if (!d->port.isOpen())
+        return d->fail(QStringLiteral("Die Schnittstelle ist nicht geöffnet."));
+    if (d->port.write(data) != data.size())
+        return d->fail(d->port.errorString());
+    // Hand everything to the device now instead of from the event loop, waiting for room on
+    // the device itself, so that no received data are handled inside a write.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (d->port.bytesToWrite() > 0) {
+        if (!d->port.flush() && d->port.bytesToWrite() > 0)
+            return d->fail(d->port.errorString());
+        if (d->port.bytesToWrite() == 0)
+            break;
+        const qint64 left = WriteTimeoutMs - elapsed.elapsed();
+        pollfd device {int(d->port.handle()), POLLOUT, 0};
+        if (left <= 0 || ::poll(&device, 1, int(left)) <= 0)
+            return d->fail(QStringLiteral("Die Schnittstelle nimmt keine Daten an."));
+    }
+    return true;
+}
+
+QByteArray SerialPort::ReadAll()
+{
+    if (!d->port.isOpen())
+        return QByteArray();
+    return d->port.readAll();
+}
+
+QByteArray SerialPort::Read(int timeoutMs)
+{
+    if (!d->port.isOpen())
+        return QByteArray();
+    if (d->port.bytesAvailable() == 0)
+        d->port.waitForReadyRead(timeoutMs);
+    return d->port.readAll();
+}
+
+QString SerialPort::ErrorText() const
+{
+    return d->errorText;
+}
+
+} // namespace platform::serial

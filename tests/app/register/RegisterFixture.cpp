@@ -1,0 +1,188 @@
+#include "RegisterFixture.h"
+
+#include "common/Globals.h"
+#include "shell/frmMDIMain.h"
+
+#include <CSystem.h>
+#include <Currency.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+
+namespace registertest {
+
+KasseDouble::KasseDouble(frmMDIMain &main)
+    : frmKasse(main)
+{
+}
+
+QLineEdit *KasseDouble::input() const
+{
+    return findChild<QLineEdit *>(QStringLiteral("txtInput"));
+}
+
+QLineEdit *KasseDouble::mal() const
+{
+    return findChild<QLineEdit *>(QStringLiteral("txtMal"));
+}
+
+void KasseDouble::record(const QString &call)
+{
+    calls << call;
+}
+
+void KasseDouble::ArtikelNotFound(const QString &szText)
+{
+    messages << szText;
+    frmKasse::ArtikelNotFound(szText);
+}
+
+// Each double writes its call down and, with passThrough, runs the routine as built.
+#define VYX_DOUBLE(name)                                                                                   \
+    void KasseDouble::name()                                                                               \
+    {                                                                                                      \
+        record(QStringLiteral(#name));                                                                     \
+        if (passThrough)                                                                                   \
+            frmKasse::name();                                                                              \
+    }
+
+VYX_DOUBLE(cmdStorno_Click)
+VYX_DOUBLE(cmdZwischenSumme_Click)
+VYX_DOUBLE(cmdKunde_Click)
+VYX_DOUBLE(cmdParken_Click)
+VYX_DOUBLE(cmdLaden_Click)
+VYX_DOUBLE(cmdSearch_Click)
+VYX_DOUBLE(cmdBestellungEdit_Click)
+VYX_DOUBLE(SetEinzelRabatt)
+VYX_DOUBLE(SetGesamtRabatt)
+VYX_DOUBLE(ShowGewinnDialog)
+VYX_DOUBLE(PreisAbfrage)
+VYX_DOUBLE(cmdBar_Click)
+VYX_DOUBLE(cmdKarte_Click)
+VYX_DOUBLE(GutscheinRetour)
+VYX_DOUBLE(WarenRueckgabe)
+VYX_DOUBLE(RechnungToKasse)
+VYX_DOUBLE(cmdJornalPrint_Click)
+VYX_DOUBLE(OpenKassenLade)
+VYX_DOUBLE(PrintEtikettDirect)
+VYX_DOUBLE(LoadMDEBestellung)
+
+#undef VYX_DOUBLE
+
+void KasseDouble::cmdEnter_Click()
+{
+    record(QStringLiteral("cmdEnter_Click(%1)").arg(input()->text()));
+    if (passThrough)
+        frmKasse::cmdEnter_Click();
+}
+
+void KasseDouble::ShowArtikelSearch()
+{
+    record(QStringLiteral("ShowArtikelSearch"));
+    if (passThrough) {
+        frmKasse::ShowArtikelSearch();
+    } else if (sucheResult) {
+        gSuche.bOK = true;
+        gSuche.szValue = *sucheResult;
+    }
+}
+
+qint32 KasseDouble::AddGutschein(bool bGeschenkGutschein, Currency curBetrag, bool bAnzahlung, bool bAddToBestellung,
+                                 bool bUseGutscheinSteuer)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
+    record(QStringLiteral("AddGutschein(%1, %2, %3, %4, %5)")
+               .arg(flag(bGeschenkGutschein), QString::number(curBetrag.raw()), flag(bAnzahlung), flag(bAddToBestellung),
+                    flag(bUseGutscheinSteuer)));
+    if (passThrough)
+        return frmKasse::AddGutschein(bGeschenkGutschein, curBetrag, bAnzahlung, bAddToBestellung, bUseGutscheinSteuer);
+    return 0;
+}
+
+void KasseDouble::KassenAbschluss(bool bAbschluss)
+{
+    record(QStringLiteral("KassenAbschluss(%1)").arg(bAbschluss ? QStringLiteral("True") : QStringLiteral("False")));
+    if (passThrough)
+        frmKasse::KassenAbschluss(bAbschluss);
+}
+
+void KasseDouble::AuftragHandling(int nKind)
+{
+    record(QStringLiteral("AuftragHandling(%1)").arg(nKind));
+    if (passThrough)
+        frmKasse::AuftragHandling(nKind);
+}
+
+// ---- Fixture ----------------------------------------------------------------------------------
+
+void RegisterTest::SetUp()
+{
+    FirmaTest::SetUp();
+    gShowWechselGeldDialog = false;
+    gShowKassenMeldungToMsgBox = false;
+    gBeepAtSoundKarte = false;
+    gLogoutAfterBuchung = false;
+    gSetMousePos = false;
+    gKasseLoaded = false;
+    gRechte.fill(false);
+    gRechteTemp = RechteTempRecord{};
+    gSuche = SucheRecord{};
+    gKasseAddSWPLU = KasseAddSWPLURecord{};
+    gKasseAddSWBericht = KasseAddSWBerichtRecord{};
+    main = std::make_unique<frmMDIMain>();
+}
+
+void RegisterTest::TearDown()
+{
+    main.reset();
+    flushDeletes();
+    gKasseLoaded = false;
+    gRechte.fill(false);
+    gShowWechselGeldDialog = false;
+    gShowKassenMeldungToMsgBox = false;
+    gBeepAtSoundKarte = false;
+    gLogoutAfterBuchung = false;
+    FirmaTest::TearDown();
+}
+
+KasseDouble *RegisterTest::loadKasse()
+{
+    auto *kasse = new KasseDouble(*main);
+    // Owned by the main window until the opener shows it in the window's area.
+    kasse->setParent(main.get());
+    kasse->hide();
+    kasse->Form_Load();
+    EXPECT_TRUE(gKasseLoaded);
+    return kasse;
+}
+
+KasseDouble *RegisterTest::openKasse()
+{
+    KasseDouble *kasse = loadKasse();
+    main->ShowModule(kasse);
+    return kasse;
+}
+
+QString RegisterTest::station()
+{
+    return gSystem->ComputerName();
+}
+
+QString RegisterTest::config(const QString &section, const QString &key)
+{
+    return gSystem->ReadProfileString(section, key, gFirmenPath + QStringLiteral("Config.ini"));
+}
+
+void RegisterTest::setConfig(const QString &section, const QString &key, const std::optional<QString> &value)
+{
+    gSystem->WriteProfileString(section, key, value, gFirmenPath + QStringLiteral("Config.ini"));
+}
+
+void RegisterTest::flushDeletes()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace registertest
