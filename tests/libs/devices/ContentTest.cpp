@@ -11,6 +11,7 @@
 #include <content/MonatsBeleg.h>
 
 #include <Error.h>
+#include <ErrorNumber.h>
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@
 using namespace VyxOposDllExt;
 
 namespace {
-
-// The error number a call throws; 0 when it does not throw.
-long errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 Currency money(qint64 cents)
 {
@@ -72,19 +62,19 @@ TEST(Content, ListsKeepOrderKeysAndTheirErrors)
     for (const List &list : lists) {
         SCOPED_TRACE(list.name);
         EXPECT_EQ(list.count(), 0);
-        EXPECT_EQ(errorOf([&] { list.keyAt(1); }), 9) << "an empty list has no first item";
+        EXPECT_EQ(vyxtest::ErrorNumberOf([&] { list.keyAt(1); }), 9) << "an empty list has no first item";
         list.add(QStringLiteral("erste"), QString());
         list.add(QStringLiteral("erste"), QString()); // the same Key twice is fine: it is no list key
         list.add(QStringLiteral("dritte"), QStringLiteral("abc"));
         EXPECT_EQ(list.count(), 3);
         EXPECT_EQ(list.keyAt(2), QStringLiteral("erste"));
         EXPECT_EQ(list.keyOf(QStringLiteral("ABC")), QStringLiteral("dritte")) << "list keys ignore letter case";
-        EXPECT_EQ(errorOf([&] { list.add(QStringLiteral("vierte"), QStringLiteral("aBc")); }), 457);
+        EXPECT_EQ(vyxtest::ErrorNumberOf([&] { list.add(QStringLiteral("vierte"), QStringLiteral("aBc")); }), 457);
         EXPECT_EQ(list.count(), 3) << "a refused add adds nothing";
-        EXPECT_EQ(errorOf([&] { list.keyAt(0); }), 9);
-        EXPECT_EQ(errorOf([&] { list.keyAt(4); }), 9);
-        EXPECT_EQ(errorOf([&] { list.keyOf(QStringLiteral("erste")); }), 5) << "Key is no list key";
-        EXPECT_EQ(errorOf([&] { list.keyOf(QString()); }), 5);
+        EXPECT_EQ(vyxtest::ErrorNumberOf([&] { list.keyAt(0); }), 9);
+        EXPECT_EQ(vyxtest::ErrorNumberOf([&] { list.keyAt(4); }), 9);
+        EXPECT_EQ(vyxtest::ErrorNumberOf([&] { list.keyOf(QStringLiteral("erste")); }), 5) << "Key is no list key";
+        EXPECT_EQ(vyxtest::ErrorNumberOf([&] { list.keyOf(QString()); }), 5);
     }
     // The article lines alone can be removed; later lines move up, the other lists stay.
     bon.Remove(1);
@@ -92,8 +82,8 @@ TEST(Content, ListsKeepOrderKeysAndTheirErrors)
     EXPECT_EQ(bon.ArtikelItem(2)->Key(), QStringLiteral("dritte"));
     bon.Remove(QStringLiteral("ABC"));
     EXPECT_EQ(bon.ArtikelCount(), 1);
-    EXPECT_EQ(errorOf([&] { bon.Remove(2); }), 9);
-    EXPECT_EQ(errorOf([&] { bon.Remove(QStringLiteral("abc")); }), 5);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([&] { bon.Remove(2); }), 9);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([&] { bon.Remove(QStringLiteral("abc")); }), 5);
     EXPECT_EQ(bon.SteuerSatzCount(), 3);
     EXPECT_EQ(bon.VerlagArtikelCount(), 3);
 }
