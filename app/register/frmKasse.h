@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/KasseAccess.h"
 #include "shell/ModuleDispatch.h"
 
 #include <Variant.h>
@@ -57,7 +58,7 @@ class TabStripTab;
 // cmdKarte, cmdBar, cmdClear, cmdDecimal, cmdMal, cmdMinus, cmdPlus, cmdNumber(0..9),
 // cmdSearch, cmdLaden, cmdParken, cmdZwischenSumme, cmdStorno, cmdKunde, sevGesamt, txtInput,
 // txtMal; sevResultBericht.
-class frmKasse : public QWidget, public KasseSignOff, public platform::ui::InitGuiForm
+class frmKasse : public QWidget, public KasseSignOff, public KasseAccess, public platform::ui::InitGuiForm
 {
     Q_OBJECT
 public:
@@ -88,6 +89,13 @@ public:
     // sound or tones, by the settings); then empties the input line and the multiplier.
     void ArtikelNotFound(const QString &szText) override;
     int BestellungCount() const override;
+
+    // What the receipt output asks of the register (KasseAccess): the till period and the
+    // journal recordsets below, the journal grid's refresh and the focus to the input line.
+    std::shared_ptr<ado::Recordset> TillPeriod() const override;
+    std::shared_ptr<ado::Recordset> Journal() const override;
+    void RefreshJornal() override;
+    void SetFocusInput() override;
 
     // ---- Layout, views, toolbar -------------------------------------------------------------
 
@@ -164,13 +172,16 @@ public:
     // The article search frmArtikelSearch, modal over the main window, its result in gSuche.
     virtual void ShowArtikelSearch();
     virtual void LoadSQLFieldListBestellung();
-    virtual void LoadBestellungen();
+    void LoadBestellungen() override;
     virtual void ShowGesamtSumme();
     virtual void FindKunde(qint32 KundenNr);
     virtual void DisplayTextOut(const QString &text1, int align1, const QString &text2, int align2,
                                 const QString &text3, int align3, bool bToDevice);
     virtual void cmdBar_Click();
     virtual void cmdKarte_Click();
+    // Posts the current sale as a register receipt; its BuchungID, 0 when nothing was posted.
+    qint32 AddBuchung(const QString &szZahlArt, const QString &szKartenTyp, const QString &szSchlussText,
+                      Currency curBrutto, Currency curGegeben, Currency curZurueck) override;
     virtual qint32 AddGutschein(bool bGeschenkGutschein, Currency curBetrag, bool bAnzahlung, bool bAddToBestellung,
                                 bool bUseGutscheinSteuer);
     virtual void GutscheinRetour();

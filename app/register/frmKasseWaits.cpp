@@ -5,6 +5,8 @@
 // Each part replaces its routines here with the real ones.
 #include "frmKasse.h"
 
+#include "output/KassenLade.h"
+
 #include <Currency.h>
 
 // ---- Sale entry: input line, keypad, lines, customer, parked sales, search -------------------
@@ -42,6 +44,12 @@ void frmKasse::DisplayTextOut(const QString &, int, const QString &, int, const 
 void frmKasse::cmdBar_Click() { Refuse(QStringLiteral("BAR (F10)")); }
 void frmKasse::cmdKarte_Click() { Refuse(QStringLiteral("Karte (F11)")); }
 
+// Nothing posts a sale before payment exists: nothing was posted.
+qint32 frmKasse::AddBuchung(const QString &, const QString &, const QString &, Currency, Currency, Currency)
+{
+    return 0;
+}
+
 qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency, bool bAnzahlung, bool, bool)
 {
     Refuse(bAnzahlung ? QStringLiteral("Anzahlung")
@@ -62,10 +70,7 @@ void frmKasse::LoadKasseBuchungen() {}
 
 void frmKasse::OpenKassenLade()
 {
-    // There is no drawer to open yet: the load asks the opening float without it, a command
-    // is refused.
-    if (!isLoading())
-        Refuse(QStringLiteral("Kassenlade öffnen"));
+    ::OpenKassenLade();
 }
 
 // ---- Cash management and closing --------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "frmSystemProtokoll.h"
 
 #include "common/TseHandOff.h"
+#include "output/KasseAccess.h"
+#include "output/KassenLade.h"
 #include "partners/rights/frmRechte.h"
 #include "register/frmKasse.h"
 #include "startup/frmBackup.h"
@@ -23,7 +25,6 @@
 //   EINLAGE, ENTNAHME     frmKasse.KassenEinlage / KassenEntnahme (own rights checks)
 //   EIGENBEDARF           frmKasse to the front, then frmKasse.GetEigenBedarf
 //   ZBON, XBON            frmKasse.KassenAbschluss with True / False
-//   KASSE_OPEN            frmMDIMain.OpenKassenLade, then focus to frmKasse.txtInput
 //   ARTIKEL, KUNDEN, LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
 //   PREISAKTION, BERICHTE, GoBD_Buchung, GoBD_Protokoll
 //                         frmArtikel, frmKunden, frmLieferanten, frmPersonal, frmAuftrag,
@@ -63,6 +64,10 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("KASSE")] = [](frmMDIMain &main) { frmKasse::Open(main); };
     lines[QString::fromLatin1(Keys::Kasse)] = [](frmMDIMain &main) { frmKasse::Open(main); };
     lines[QStringLiteral("GoBD_TSE")] = [](frmMDIMain &) { mdlDezuzorurodu50::ExportTSEDaten(); };
+    lines[QStringLiteral("KASSE_OPEN")] = [](frmMDIMain &) {
+        OpenKassenLade();
+        FocusKasseInput();
+    };
     lines[QString::fromLatin1(Keys::Backup)] = [](frmMDIMain &) {
         auto *backup = new frmBackup;
         backup->setAttribute(Qt::WA_DeleteOnClose);
