@@ -6,6 +6,7 @@
 #include "CTerminal.h"
 #include "DeviceConfig_p.h"
 #include "VyxOposDllExtConstants.h"
+#include "dialogs/frmConfigDlg.h"
 #include "dialogs/frmPrintDialog.h"
 #include "dialogs/frmPrintDialogTSE.h"
 #include "dialogs/frmPrintDialogVerlag.h"
@@ -28,9 +29,13 @@ namespace VyxOposDllExt {
 
 namespace {
 
-// The folder of this library's file, ending with "/": the device definition files lie there.
+// The folder of the device definition files, ending with "/": the folder of this library's
+// file, or the folder the environment names (tests).
 QString libraryFolder()
 {
+    const QString moved = qEnvironmentVariable(Constants::DefinitionFolderVariable);
+    if (!moved.isEmpty())
+        return moved.endsWith(QLatin1Char('/')) ? moved : moved + QLatin1Char('/');
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void *>(&libraryFolder), &info) == 0 || !info.dli_fname)
         return QString();
@@ -130,9 +135,14 @@ void CApplication::LoadConfig()
                               QStringLiteral("Das Systemobjekt der Gerätesteuerung ist nicht angelegt."));
     using Internal::SectionReader;
     const VyxUtils::CSystem &sys = *d->sys;
+    // Devices written like files on a COM port get their line set up once per load; the
+    // card terminal's line is set by the card-terminal library when it logs on.
     d->printer->ReadConfig(SectionReader(sys, QStringLiteral("BonDrucker"), d->configFileName), d->disabledAll);
+    d->printer->SetUpSerialLine();
     d->cashDrawer->ReadConfig(SectionReader(sys, QStringLiteral("CashDrawer"), d->configFileName), d->disabledAll);
+    d->cashDrawer->SetUpSerialLine();
     d->display->ReadConfig(SectionReader(sys, QStringLiteral("CostumerDisplay"), d->configFileName), d->disabledAll);
+    d->display->SetUpSerialLine();
     d->terminal->ReadConfig(SectionReader(sys, QStringLiteral("EC-Terminal"), d->configFileName), d->disabledAll);
 }
 
@@ -168,9 +178,9 @@ PrinterDialogResult CApplication::PrinterDialogVerlag()
 
 void CApplication::ShowConfigDialog()
 {
-    platform::ui::MsgBox(QStringLiteral("Die Einrichtung der Geräte steht noch nicht zur Verfügung."),
-                         platform::ui::vbOKOnly | platform::ui::vbInformation,
-                         QString::fromUtf8(Constants::ProductName));
+    frmConfigDlg dialog;
+    dialog.InitDialog(this);
+    dialog.exec();
 }
 
 bool CApplication::TSE_Active() const { return d->tseActive; }

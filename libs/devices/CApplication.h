@@ -78,8 +78,8 @@ public:
     // The publisher mode's choice: receipt print or none; with the receipt printer inactive
     // pdrNone at once, without a window.
     PrinterDialogResult PrinterDialogVerlag();
-    // The device configuration dialog. It comes with the device side's configuration; until
-    // then the library says so.
+    // The device configuration dialog ("Konfiguration", frmConfigDlg), modal; its save writes
+    // the configuration file and reloads it.
     void ShowConfigDialog();
 
     // German TSE mode: receipt prints add the TSE data block.

@@ -1,5 +1,11 @@
 #include "CCashDraw.h"
 
+#include "CApplication.h"
+#include "CPrinter.h"
+#include "CodeList.h"
+#include "DeviceOutput.h"
+#include "VyxOposDllExtConstants.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcCashDraw, "vyx.devices.cashdrawer")
@@ -14,14 +20,31 @@ QString CCashDraw::DrawerType() const
     return deviceType();
 }
 
-bool CCashDraw::IsActive() const
+void CCashDraw::setDrawerType(const QString &type)
 {
-    return false;
+    setDeviceType(type);
 }
 
 void CCashDraw::OpenCashDrawer()
 {
-    qCWarning(lcCashDraw) << "the drawer pulse of" << DrawerType() << "is not built yet; nothing sent";
+    try {
+        CApplication *app = application();
+        if (DrawerType().toUpper() == QString::fromUtf8(Constants::DrawerOnPrinter).toUpper()) {
+            const std::shared_ptr<CPrinter> printer = app ? app->Printer() : nullptr;
+            if (printer && printer->IsActive())
+                printer->OpenDrawer();
+            return;
+        }
+        const QByteArray openCode = Internal::CodeList::Read(app, app ? app->CashDrawerIniPath() : QString(),
+                                                             DrawerType(), QStringLiteral("OpenCode"));
+        DeviceOutput port;
+        port.Open(Port());
+        port.WriteLine(openCode);
+        port.Close();
+    } catch (const std::exception &e) {
+        qCInfo(lcCashDraw) << "drawer not opened:" << e.what();
+    }
+    DeviceOutput::CloseAll();
 }
 
 void CCashDraw::ReadConfig(const Internal::SectionReader &reader, bool disabledAll)

@@ -5,9 +5,9 @@
 namespace VyxOposDllExt {
 
 // The cash drawer. Only CApplication creates it; its settings come from section
-// [CashDrawer] of the device configuration file. This part holds the settings; the opening
-// pulse comes with the device side's command codes. Until then no drawer counts as active,
-// so no caller opens a drawer, or counts an opening, that did not happen.
+// [CashDrawer] of the device configuration file. "Über BON Drucker" opens through the
+// receipt printer's drawer pulse; any other type names a model of CashDrawer.ini whose
+// OpenCode is written to the drawer's own port.
 class VYXOPOSDLLEXT_EXPORT CCashDraw : public CDevice
 {
 public:
@@ -16,10 +16,11 @@ public:
 
     // "Deaktiviert", "Über BON Drucker" or a model of CashDrawer.ini, as read.
     QString DrawerType() const;
-    // False until the opening pulse is built (see above).
-    bool IsActive() const override;
-    // Sends the opening pulse: through the receipt printer for "Über BON Drucker" (when that is
-    // active), else the model's code to the drawer's port. Never throws and reports nothing.
+    void setDrawerType(const QString &type);
+    // Sends the opening pulse: through the receipt printer for "Über BON Drucker" (only when
+    // that is active), else the model's code to the drawer's port, after which every output
+    // of the library is closed. Never throws and reports nothing; it does not look at
+    // IsActive (the callers do, but for the configuration dialog's test).
     virtual void OpenCashDrawer();
 
     // Library-internal: the section reader of CApplication::LoadConfig.

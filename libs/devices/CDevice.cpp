@@ -2,6 +2,7 @@
 
 #include "DeviceConfig_p.h"
 
+
 namespace VyxOposDllExt {
 
 CDevice::CDevice() = default;
@@ -14,6 +15,20 @@ qint32 CDevice::Parity() const { return m_parity; }
 qint32 CDevice::DataByte() const { return m_dataByte; }
 qint32 CDevice::StopBit() const { return m_stopBit; }
 QString CDevice::deviceType() const { return m_type; }
+void CDevice::setDeviceType(const QString &type) { m_type = type; }
+void CDevice::setIsActive(bool active) { m_isActive = active; }
+void CDevice::setPort(const QString &port) { m_port = port; }
+void CDevice::setBaud(qint32 baud) { m_baud = baud; }
+void CDevice::setParity(qint32 parity) { m_parity = parity; }
+void CDevice::setDataByte(qint32 dataByte) { m_dataByte = dataByte; }
+void CDevice::setStopBit(qint32 stopBit) { m_stopBit = stopBit; }
+
+void CDevice::SetUpSerialLine() const
+{
+    if (!IsActive() || !m_port.left(3).toUpper().startsWith(QLatin1String("COM")))
+        return;
+    Internal::SetUpComLine(m_port, m_baud, m_dataByte, m_parity, m_stopBit);
+}
 
 void CDevice::SetApplication(CApplication *application)
 {

@@ -28,14 +28,31 @@ public:
     qint32 DataByte() const;
     qint32 StopBit() const;
 
+    // Library-internal setters: the configuration reader and the configuration dialog's
+    // tests put values in; each is stored and read back unchanged.
+    void setIsActive(bool active);
+    void setPort(const QString &port);
+    void setBaud(qint32 baud);
+    void setParity(qint32 parity);
+    void setDataByte(qint32 dataByte);
+    void setStopBit(qint32 stopBit);
+
     // Library-internal: the owning entry object (not owned; cleared when it ends).
     void SetApplication(CApplication *application);
     CApplication *application() const;
+
+    // Library-internal: the line set-up of a device written like a file on a COM port, done
+    // once per configuration load: for an active device whose port begins with "COM" (any
+    // letter case), baud rate, data bits, parity and stop bits are set on the port and stay
+    // with it. A port that does not open, and a value the line cannot take, are passed over
+    // silently.
+    void SetUpSerialLine() const;
 
 protected:
     CDevice();
     // The type as read ("Deaktiviert" when empty).
     QString deviceType() const;
+    void setDeviceType(const QString &type);
     // The type rule of every device (inactive for "Deaktiviert" in any letter case, or when
     // all devices are switched off), then the port with its default.
     void readDevice(const Internal::SectionReader &reader, bool disabledAll, const QString &defaultPort);

@@ -1,6 +1,9 @@
 #include "CPrinter.h"
 
+#include "CApplication.h"
+#include "CodeList.h"
 #include "DeviceConfig_p.h"
+#include "DeviceOutput.h"
 #include "VyxOposDllExtConstants.h"
 #include "content/CGutschein.h"
 #include "content/CKassenabschluss.h"
@@ -10,6 +13,11 @@
 #include "content/Kassenbon.h"
 #include "content/MonatsBeleg.h"
 #include "content/StartBeleg.h"
+#include "direct/DirectJob.h"
+#include "direct/GutscheinText.h"
+#include "direct/KassenAbschlussText.h"
+#include "direct/KassenbonText.h"
+#include "direct/VerlagText.h"
 #include "frmObjects.h"
 #include "templates/GutscheinTemplate.h"
 #include "templates/KassenAbschlussTemplate.h"
@@ -18,8 +26,10 @@
 #include "templates/TemplateFrame.h"
 #include "templates/TemplatePrintJob.h"
 
+#include <CSystem.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <GermanFormat.h>
 #include <PrintConstants.h>
 #include <PrinterBackend.h>
 #include <ReportEngine.h>
@@ -36,10 +46,15 @@ CPrinter::CPrinter() = default;
 CPrinter::~CPrinter() = default;
 
 QString CPrinter::PrinterType() const { return deviceType(); }
+void CPrinter::setPrinterType(const QString &type) { setDeviceType(type); }
 QString CPrinter::DecimalFormat() const { return m_decimalFormat; }
+void CPrinter::setDecimalFormat(const QString &pattern) { m_decimalFormat = pattern; }
 qint32 CPrinter::BONWidth() const { return m_bonWidth; }
+void CPrinter::setBONWidth(qint32 width) { m_bonWidth = width; }
 QString CPrinter::SchlussText1() const { return m_schlussText1; }
+void CPrinter::setSchlussText1(const QString &text) { m_schlussText1 = text; }
 QString CPrinter::SchlussText2() const { return m_schlussText2; }
+void CPrinter::setSchlussText2(const QString &text) { m_schlussText2 = text; }
 
 bool CPrinter::PrintEinzelPreis() const { return m_printEinzelPreis; }
 void CPrinter::setPrintEinzelPreis(bool on) { m_printEinzelPreis = on; }
@@ -286,17 +301,12 @@ bool CPrinter::PrintEndBeleg()
                 cardPart([this](print::ReportEngine &e) { Internal::DeclareEndBelegVariables(e, *EndBeleg()); })});
 }
 
-bool CPrinter::dispatch(const std::function<bool()> &templatePrint)
+bool CPrinter::dispatch(const std::function<bool()> &templatePrint, const std::function<bool()> &directPrint)
 {
     try {
         if (isWindowsPrinter(PrinterType()))
             return templatePrint();
-        // The direct print to the printer's port comes with the device side's text layouts.
-        platform::ui::MsgBox(QStringLiteral("Der direkte Druck auf den BON Drucker '%1' steht noch nicht zur "
-                                            "Verfügung.")
-                                 .arg(PrinterType()),
-                             platform::ui::vbOKOnly | platform::ui::vbCritical,
-                             QString::fromUtf8(Constants::ProductName));
+        return directPrint();
     } catch (const std::exception &e) {
         qCWarning(lcCPrinter) << "print failed:" << e.what();
     }
@@ -305,17 +315,165 @@ bool CPrinter::dispatch(const std::function<bool()> &templatePrint)
 
 bool CPrinter::PrintKassenBon()
 {
-    return dispatch([this] { return PrintKassenBonWinPrinter(); });
+    return dispatch([this] { return PrintKassenBonWinPrinter(); }, [this] { return PrintKassenBonDirekt(); });
 }
 
 bool CPrinter::PrintKassenAbschluss()
 {
-    return dispatch([this] { return PrintKassenAbschlussWinPrinter(); });
+    return dispatch([this] { return PrintKassenAbschlussWinPrinter(); },
+                    [this] { return PrintKassenAbschlussDirekt(); });
 }
 
 bool CPrinter::PrintGutschein()
 {
-    return dispatch([this] { return PrintGutscheinWinPrinter(); });
+    return dispatch([this] { return PrintGutscheinWinPrinter(); }, [this] { return PrintGutscheinDirekt(); });
+}
+
+namespace {
+
+// A direct print that shows its failure.
+bool printShown(CPrinter &printer, const std::function<void(Internal::DirectJob &)> &layout)
+{
+    const std::optional<platform::Error> failure = Internal::DirectJob::Run(printer, layout);
+    if (failure)
+        Internal::DirectJob::ShowFailure(*failure);
+    return !failure;
+}
+
+} // namespace
+
+bool CPrinter::PrintKassenBonDirekt()
+{
+    return printShown(*this, [this](Internal::DirectJob &job) { Internal::KassenbonText::Write(job, *this); });
+}
+
+bool CPrinter::PrintKassenAbschlussDirekt()
+{
+    return printShown(*this, [this](Internal::DirectJob &job) { Internal::KassenAbschlussText::Write(job, *this); });
+}
+
+bool CPrinter::PrintGutscheinDirekt()
+{
+    return !Internal::DirectJob::Run(*this,
+                                     [this](Internal::DirectJob &job) { Internal::GutscheinText::Write(job, *this); });
+}
+
+bool CPrinter::PrintVerlagKassenBon()
+{
+    return printShown(*this, [this](Internal::DirectJob &job) { Internal::VerlagText::WriteKassenBon(job, *this); });
+}
+
+bool CPrinter::PrintVerlagKassenAbschluss()
+{
+    return printShown(*this,
+                      [this](Internal::DirectJob &job) { Internal::VerlagText::WriteKassenAbschluss(job, *this); });
+}
+
+QByteArray CPrinter::code(const char *key) const
+{
+    CApplication *app = application();
+    return Internal::CodeList::Read(app, app ? app->PrintersIniPath() : QString(), PrinterType(),
+                                    QString::fromLatin1(key));
+}
+
+QByteArray CPrinter::Cmd_InitPrinter() const { return code("InitPrinter"); }
+QByteArray CPrinter::Cmd_DoubleHeight() const { return code("DoubleHeight"); }
+QByteArray CPrinter::Cmd_SelectBold() const { return code("SelectBold"); }
+QByteArray CPrinter::Cmd_PaperCut() const { return code("PaperCut"); }
+QByteArray CPrinter::Cmd_DeselectBold() const { return code("DeselectBold"); }
+QByteArray CPrinter::Cmd_OpenDrawer() const { return code("OpenDrawer"); }
+QByteArray CPrinter::Cmd_PrintImage() const { return code("PrintImage"); }
+QByteArray CPrinter::Cmd_DeselectUnderline() const { return code("DeselectUnderline"); }
+QByteArray CPrinter::Cmd_SelectUnderline() const { return code("SelectUnderline"); }
+QByteArray CPrinter::Cmd_NormalHeight() const { return code("NormalHeight"); }
+QByteArray CPrinter::Cmd_BarCodeHeight() const { return code("BarCodeHeight"); }
+QByteArray CPrinter::Cmd_PrintBarCode() const { return code("PrintBarCode"); }
+
+void CPrinter::LoadRecLineChar()
+{
+    CApplication *app = application();
+    if (!app || !app->CSys())
+        throw platform::Error(91, QStringLiteral("VyxOposDllExt"),
+                              QStringLiteral("Das Systemobjekt der Gerätesteuerung ist nicht angelegt."));
+    const QString value =
+        app->CSys()->ReadProfileString(PrinterType(), QStringLiteral("RecLineChar"), app->PrintersIniPath()).trimmed();
+    m_recLineChar = GermanFormat::CLng(value).value_or(40);
+}
+
+qint32 CPrinter::RecLineChar() const
+{
+    return m_recLineChar;
+}
+
+QString CPrinter::GetLabelText(const QString &section, const QString &key, const QString &fallback) const
+{
+    CApplication *app = application();
+    if (!app || !app->CSys())
+        throw platform::Error(91, QStringLiteral("VyxOposDllExt"),
+                              QStringLiteral("Das Systemobjekt der Gerätesteuerung ist nicht angelegt."));
+    const QString value = app->CSys()->ReadProfileString(section, key, app->ConfigFileName()).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+namespace {
+
+// A key of [BonDrucker] that is written back with its built-in value when empty; errors of
+// the read or the write give the built-in value.
+QString fontKey(CApplication *app, const QString &key, const QString &builtIn)
+{
+    try {
+        if (!app || !app->CSys())
+            return builtIn;
+        const QString section = QStringLiteral("BonDrucker");
+        const QString value = app->CSys()->ReadProfileString(section, key, app->ConfigFileName()).trimmed();
+        if (!value.isEmpty())
+            return value;
+        app->CSys()->WriteProfileString(section, key, builtIn, app->ConfigFileName());
+    } catch (const std::exception &e) {
+        qCWarning(lcCPrinter) << "font key" << key << "not kept:" << e.what();
+    }
+    return builtIn;
+}
+
+} // namespace
+
+QString CPrinter::FontControlName()
+{
+    return fontKey(application(), QStringLiteral("FontControlName"), QStringLiteral("control"));
+}
+
+QString CPrinter::FontControl_OpenCode()
+{
+    return fontKey(application(), QStringLiteral("FontControl_OpenCode"), QStringLiteral("ESC p"));
+}
+
+void CPrinter::OpenDrawer()
+{
+    try {
+        if (!isWindowsPrinter(PrinterType())) {
+            DeviceOutput port;
+            port.Open(Port());
+            port.WriteLine(Cmd_OpenDrawer());
+            port.Close();
+            return;
+        }
+        // The queue named exactly WinPrinter becomes the library's current printer and stays
+        // so; without one the current printer stays what it was (at first the default queue).
+        if (print::PrinterNames().contains(m_winPrinter))
+            m_currentPrinter = m_winPrinter;
+        else if (m_currentPrinter.isEmpty())
+            m_currentPrinter = print::DefaultPrinterName();
+        FontControlName();
+        const QString openCode = FontControl_OpenCode();
+        // The drawer kick of the receipt printers' control fonts: ESC p 0 25 250.
+        const QByteArray bytes = openCode == QLatin1String("ESC p") ? QByteArray("\x1B\x70\x00\x19\xFA", 5)
+                                                                     : Internal::CodeList::Parse(openCode);
+        QString error;
+        if (!print::PrintRaw(m_currentPrinter, bytes, &error))
+            qCWarning(lcCPrinter) << "drawer pulse on" << m_currentPrinter << "failed:" << error;
+    } catch (const std::exception &e) {
+        qCWarning(lcCPrinter) << "drawer pulse failed:" << e.what();
+    }
 }
 
 void CPrinter::DesignTemplate(int kind, const QString &templatePath)

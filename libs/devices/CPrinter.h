@@ -2,6 +2,7 @@
 
 #include "CDevice.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -25,9 +26,12 @@ class frmObjects;
 // The receipt printer of the library. Only CApplication creates it. It holds its settings
 // from section [BonDrucker] of the device configuration file, the print options and template
 // names the host sets, the content objects the host fills before a print (receipt, closing,
-// voucher, the four RKSV special receipts, the publisher-mode closing) and the template side:
-// each document's variable list and its print through its template on the printer queue
-// WinPrinter, on the engine of the library's hidden form.
+// voucher, the four RKSV special receipts, the publisher-mode closing) and two ways of
+// printing them: the template side, each document's variable list and its print through its
+// template on the printer queue WinPrinter, on the engine of the library's hidden form; and
+// the direct side, for every other printer type, which names a model of Printers.ini: the
+// document as plain text lines framed by the model's control codes, written to Port
+// (direct/DirectJob and the layouts beside it).
 //
 // The template prints follow one frame: the template must exist (else "Das System konnte die
 // Druckvorlage '<Pfad>' nicht finden."), the variable list must be made (else "Das System
@@ -76,11 +80,54 @@ public:
     void setUseVerlagModus(bool on);
 
     // The dispatchers: the type "Installierter Windows Drucker" (any letter case) prints the
-    // document through its template; the direct print of other types is not yet built, so
-    // they show that and give false. True only when the document went out.
+    // document through its template, every other type directly to Port. Neither looks at
+    // IsActive. True only when the document went out; a failed direct receipt or closing
+    // shows the error ("<number><tab><description>"), a failed direct voucher shows nothing.
     bool PrintKassenBon();
     bool PrintKassenAbschluss();
     bool PrintGutschein();
+    // The publisher mode's receipt and closing, always direct, whatever the type; a failure
+    // shows the error as above and gives false.
+    bool PrintVerlagKassenBon();
+    bool PrintVerlagKassenAbschluss();
+
+    // Library-internal: the direct prints of the dispatchers.
+    bool PrintKassenBonDirekt();
+    bool PrintKassenAbschlussDirekt();
+    bool PrintGutscheinDirekt();
+
+    // Library-internal: the drawer pulse through the receipt printer. A model gets its
+    // OpenDrawer code written to Port; the Windows printer type gets a raw job on the queue
+    // named exactly WinPrinter, else on the library's current printer (the default queue at
+    // first), holding FontControl_OpenCode: "ESC p" stands for the bytes 27 112 0 25 250,
+    // any other text is read as a code list. Never throws and reports nothing.
+    void OpenDrawer();
+    // [BonDrucker] FontControlName and FontControl_OpenCode, written back with "control" and
+    // "ESC p" when empty.
+    QString FontControlName();
+    QString FontControl_OpenCode();
+    // A caption of the direct texts: key of section in the device configuration file, trimmed,
+    // or fallback when empty; nothing is written.
+    QString GetLabelText(const QString &section, const QString &key, const QString &fallback) const;
+
+    // Library-internal: the codes of the printer model, read from Printers.ini (section
+    // PrinterType) at every call. Throw platform::Error 5 for a value outside 0 to 255.
+    QByteArray Cmd_InitPrinter() const;
+    QByteArray Cmd_DoubleHeight() const;
+    QByteArray Cmd_SelectBold() const;
+    QByteArray Cmd_PaperCut() const;
+    QByteArray Cmd_DeselectBold() const;
+    QByteArray Cmd_OpenDrawer() const;
+    QByteArray Cmd_PrintImage() const;
+    QByteArray Cmd_DeselectUnderline() const;
+    QByteArray Cmd_SelectUnderline() const;
+    QByteArray Cmd_NormalHeight() const;
+    QByteArray Cmd_BarCodeHeight() const;
+    QByteArray Cmd_PrintBarCode() const;
+    // Characters per line of the direct texts: RecLineChar of the model, 40 when missing or
+    // not a number; loaded by every direct print.
+    void LoadRecLineChar();
+    qint32 RecLineChar() const;
     // The RKSV special receipts always print through their templates on WinPrinter.
     bool PrintStartBeleg();
     bool PrintMonatsBeleg();
@@ -102,15 +149,21 @@ public:
     bool DefineVarList_JahresBeleg();
     bool DefineVarList_EndBeleg();
 
-    // Settings of the configuration file, as LoadConfig read them.
+    // Settings of the configuration file, as LoadConfig read them (the setters are
+    // library-internal: the configuration dialog's tests set them too).
     // "Deaktiviert", "Installierter Windows Drucker" or a model of Printers.ini.
     QString PrinterType() const;
+    void setPrinterType(const QString &type);
     // Number pattern of amounts on text receipts ("0.00").
     QString DecimalFormat() const;
+    void setDecimalFormat(const QString &pattern);
     qint32 BONWidth() const;
+    void setBONWidth(qint32 width);
     // The two closing lines of a receipt.
     QString SchlussText1() const;
+    void setSchlussText1(const QString &text);
     QString SchlussText2() const;
+    void setSchlussText2(const QString &text);
 
     // Print options the host sets: unit prices and the three additional article texts.
     bool PrintEinzelPreis() const;
@@ -158,8 +211,10 @@ public:
     void DesignTemplate(int kind, const QString &templatePath);
 
 private:
-    // The route of a dispatcher: the template print for the Windows printer type.
-    bool dispatch(const std::function<bool()> &templatePrint);
+    // The route of a dispatcher: the template print for the Windows printer type, else the
+    // direct print; any error gives false.
+    bool dispatch(const std::function<bool()> &templatePrint, const std::function<bool()> &directPrint);
+    QByteArray code(const char *key) const;
 
     QString m_winPrinter;
     QPointer<frmObjects> m_objects;
@@ -186,6 +241,9 @@ private:
     std::shared_ptr<CVerlagKassenAbschluss> m_verlagKassenAbschluss;
     QImage m_logo;
     bool m_useVerlagModus = false;
+    qint32 m_recLineChar = 40;
+    // The queue the Windows drawer pulse last went to; the default queue at first.
+    QString m_currentPrinter;
 };
 
 } // namespace VyxOposDllExt

@@ -1,30 +1,153 @@
 #include "CTerminal.h"
 
+#include "CApplication.h"
 #include "DeviceConfig_p.h"
+#include "VyxOposDllExtConstants.h"
+#include "dialogs/frmKartenZahlung.h"
+#include "dialogs/frmKartenZahlungZVT.h"
+#include "dialogs/frmKassenSchnittZVT.h"
+#include "dialogs/frmStornoZVT.h"
+
+#include <DialogSeam.h>
+#include <Error.h>
+#include <InstallationSecret.h>
+#include <Windows.h>
+#include <cIngI3500.h>
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTerminal, "vyx.devices.terminal")
 
 namespace VyxOposDllExt {
 
 CTerminal::CTerminal() = default;
 CTerminal::~CTerminal() = default;
 
-QString CTerminal::TerminalType() const
+QString CTerminal::TerminalType() const { return deviceType(); }
+void CTerminal::setTerminalType(const QString &type) { setDeviceType(type); }
+QString CTerminal::Password() const { return m_password; }
+void CTerminal::setPassword(const QString &password) { m_password = password; }
+QString CTerminal::WKZ() const { return m_wkz; }
+void CTerminal::setWKZ(const QString &wkz) { m_wkz = wkz; }
+bool CTerminal::ProtokollActive() const { return m_protokollActive; }
+void CTerminal::setProtokollActive(bool on) { m_protokollActive = on; }
+bool CTerminal::IsTerminalOpen() const { return m_isTerminalOpen; }
+Currency CTerminal::Betrag() const { return m_betrag; }
+void CTerminal::setBetrag(Currency amount) { m_betrag = amount; }
+bool CTerminal::TerminalResult() const { return m_terminalResult; }
+void CTerminal::setTerminalResult(bool result) { m_terminalResult = result; }
+QString CTerminal::KartenName() const { return m_kartenName; }
+void CTerminal::setKartenName(const QString &name) { m_kartenName = name; }
+QString CTerminal::BelegNr() const { return m_belegNr; }
+void CTerminal::setBelegNr(const QString &number) { m_belegNr = number; }
+
+qint16 CTerminal::PortNumber() const
 {
-    return deviceType();
+    QString number = Port().toUpper();
+    number.remove(QStringLiteral("COM"));
+    number.remove(QLatin1Char(':'));
+    bool ok = false;
+    const int value = number.toInt(&ok);
+    return ok && value >= 0 && value <= 32767 ? qint16(value) : 0;
 }
 
-QString CTerminal::WKZ() const
+VyxZVTBase::cIngI3500 *CTerminal::ZVTObject()
 {
-    return m_wkz;
+    if (!m_zvt)
+        m_zvt = std::make_unique<VyxZVTBase::cIngI3500>();
+    return m_zvt.get();
 }
 
-bool CTerminal::ProtokollActive() const
+void CTerminal::TerminalOpen()
 {
-    return m_protokollActive;
+    m_isTerminalOpen = false;
+    try {
+        VyxZVTBase::cIngI3500 *zvt = ZVTObject();
+        zvt->setPasswort(m_password);
+        if (zvt->InitDLL(PortNumber(), m_protokollActive, m_wkz) != 0)
+            return;
+        platform::ui::DoEvents();
+        m_isTerminalOpen = true;
+    } catch (const platform::Error &e) {
+        platform::ui::MsgBox(QStringLiteral("%1\n%2").arg(e.number()).arg(e.description()), platform::ui::vbOKOnly,
+                             QString::fromUtf8(Constants::ProductName));
+    } catch (const std::exception &e) {
+        platform::ui::MsgBox(QStringLiteral("5\n%1").arg(QString::fromUtf8(e.what())), platform::ui::vbOKOnly,
+                             QString::fromUtf8(Constants::ProductName));
+    }
+}
+
+void CTerminal::TerminalClose()
+{
+    const bool loggedOff = ZVTObject()->Abmeldung();
+    platform::ui::DoEvents();
+    if (loggedOff)
+        m_isTerminalOpen = false;
+}
+
+void CTerminal::resetResults()
+{
+    m_belegNr.clear();
+    m_kartenName.clear();
+    m_terminalResult = false;
+}
+
+void CTerminal::Bezahlen()
+{
+    resetResults();
+    if (IsActive() && m_isTerminalOpen) {
+        frmKartenZahlungZVT dialog;
+        dialog.SetApplication(application());
+        dialog.exec();
+    } else {
+        frmKartenZahlung dialog;
+        dialog.SetApplication(application());
+        dialog.exec();
+    }
+}
+
+namespace {
+
+void showNotAvailable()
+{
+    platform::ui::MsgBox(QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.\n\n"
+                                        "Überprüfen Sie, ob das Terminal richtig konfiguriert ist und wiederholen Sie "
+                                        "den Vorgang."),
+                         platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("ZVT Schnittstelle..."));
+}
+
+} // namespace
+
+void CTerminal::Storno()
+{
+    resetResults();
+    if (!m_isTerminalOpen) {
+        showNotAvailable();
+        return;
+    }
+    frmStornoZVT dialog;
+    dialog.SetApplication(application());
+    dialog.exec();
+}
+
+void CTerminal::KassenSchnitt()
+{
+    resetResults();
+    if (!m_isTerminalOpen) {
+        showNotAvailable();
+        return;
+    }
+    frmKassenSchnittZVT dialog;
+    dialog.SetApplication(application());
+    dialog.exec();
 }
 
 void CTerminal::ReadConfig(const Internal::SectionReader &reader, bool disabledAll)
 {
     readDevice(reader, disabledAll, QStringLiteral("Com1:"));
+    // Kept protected in the file; a value of digits only, as older files hold it, is the
+    // password itself.
+    m_password = InstallationSecret::Reveal(reader.text(QStringLiteral("PWD")));
     m_wkz = reader.text(QStringLiteral("WKZ"));
     m_protokollActive = reader.text(QStringLiteral("ProtokollActive")) == QLatin1String("1");
 }

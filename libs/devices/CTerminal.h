@@ -2,12 +2,20 @@
 
 #include "CDevice.h"
 
+#include <Currency.h>
+
+#include <memory>
+
+namespace VyxZVTBase { class cIngI3500; }
+
 namespace VyxOposDllExt {
 
 // The card terminal. Only CApplication creates it; its settings come from section
-// [EC-Terminal] of the device configuration file. This part holds the settings the terminal
-// is chosen by; its merchant password (kept protected in the file), the log-on and the
-// payments come with the card-payment side.
+// [EC-Terminal] of the device configuration file (the merchant password kept there in
+// protected form). It owns the one terminal object of the ZVT library and offers log-on,
+// log-off, card payment, reversal and the terminal's end of day; the three business
+// operations show their modal dialogs and leave the outcome in TerminalResult, KartenName
+// and BelegNr.
 class VYXOPOSDLLEXT_EXPORT CTerminal : public CDevice
 {
 public:
@@ -16,16 +24,68 @@ public:
 
     // "Deaktiviert" or a line of Terminal.ini, as read.
     QString TerminalType() const;
+    void setTerminalType(const QString &type);
+    // The merchant password (digits), as the configuration holds it in clear.
+    QString Password() const;
+    void setPassword(const QString &password);
     // The terminal's currency code (digits).
     QString WKZ() const;
+    void setWKZ(const QString &wkz);
+    // The ZVT library writes its protocol logs.
     bool ProtokollActive() const;
+    void setProtokollActive(bool on);
+    // The COM number of Port: "Com1:" 1, "Com10:" 10 (any letter case), 0 for anything else.
+    qint16 PortNumber() const;
+
+    // The last log-on succeeded and no log-off has succeeded since.
+    bool IsTerminalOpen() const;
+    // Logs on at PortNumber with the password, the currency code and the protocol switch.
+    // A refused or unanswered log-on is silent; a run-time error is shown (number, line
+    // break, description; OK only, the library's product name as title).
+    void TerminalOpen();
+    // Logs off; only an acknowledged log-off counts the terminal closed. Errors reach the
+    // caller.
+    void TerminalClose();
+
+    // The amount of the next payment.
+    Currency Betrag() const;
+    void setBetrag(Currency amount);
+    // Card payment of Betrag: with an active, open terminal through the terminal's dialog,
+    // otherwise the manual choice of the card kind.
+    void Bezahlen();
+    // Reversal of a card payment by the terminal's receipt number, and the terminal's end of
+    // day; without an open terminal a message ("ZVT Schnittstelle...") instead.
+    void Storno();
+    void KassenSchnitt();
+
+    // The outcome of the last Bezahlen, Storno or KassenSchnitt (the setters are
+    // library-internal: the dialogs write them).
+    bool TerminalResult() const;
+    void setTerminalResult(bool result);
+    QString KartenName() const;
+    void setKartenName(const QString &name);
+    QString BelegNr() const;
+    void setBelegNr(const QString &number);
+
+    // Library-internal: the terminal object, made on first use; the dialogs call it and
+    // listen to its status events.
+    VyxZVTBase::cIngI3500 *ZVTObject();
 
     // Library-internal: the section reader of CApplication::LoadConfig.
     void ReadConfig(const Internal::SectionReader &reader, bool disabledAll);
 
 private:
+    void resetResults();
+
+    QString m_password;
     QString m_wkz;
     bool m_protokollActive = false;
+    bool m_isTerminalOpen = false;
+    Currency m_betrag;
+    bool m_terminalResult = false;
+    QString m_kartenName;
+    QString m_belegNr;
+    std::unique_ptr<VyxZVTBase::cIngI3500> m_zvt;
 };
 
 } // namespace VyxOposDllExt

@@ -2,6 +2,7 @@
 
 #include <CSystem.h>
 #include <GermanFormat.h>
+#include <LineSetup.h>
 
 namespace VyxOposDllExt::Internal {
 
@@ -17,6 +18,15 @@ qint32 SectionReader::number(const QString &key, qint32 fallback) const
     if (value.isEmpty())
         return fallback;
     return GermanFormat::CLng(value).value_or(fallback);
+}
+
+} // namespace VyxOposDllExt::Internal
+
+namespace VyxOposDllExt::Internal {
+
+void SetUpComLine(const QString &portName, qint32 baud, qint32 dataBits, qint32 parity, qint32 stopBits)
+{
+    platform::serial::SetUpLine(portName, {baud, dataBits, parity, stopBits});
 }
 
 } // namespace VyxOposDllExt::Internal

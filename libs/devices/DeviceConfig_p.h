@@ -30,4 +30,8 @@ namespace Constants {
 constexpr const char *Deaktiviert = "Deaktiviert";
 } // namespace Constants
 
+// The line set-up of a COM port in the order the port library took it: baud rate, data bits,
+// parity code, stop-bit code. Nothing is reported.
+void SetUpComLine(const QString &portName, qint32 baud, qint32 dataBits, qint32 parity, qint32 stopBits);
+
 } // namespace VyxOposDllExt::Internal

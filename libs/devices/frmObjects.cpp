@@ -1,5 +1,6 @@
 #include "frmObjects.h"
 
+#include <CommControl.h>
 #include <Engine.h>
 
 namespace VyxOposDllExt {
@@ -17,6 +18,15 @@ frmObjects::~frmObjects() = default;
 print::ReportEngine &frmObjects::mainLabel() const
 {
     return *m_mainLabel;
+}
+
+platform::serial::CommControl &frmObjects::mainComm()
+{
+    if (!m_mainComm) {
+        m_mainComm = new platform::serial::CommControl(this);
+        m_mainComm->setObjectName(QStringLiteral("mainComm"));
+    }
+    return *m_mainComm;
 }
 
 } // namespace VyxOposDllExt

@@ -8,12 +8,15 @@
 
 #include <memory>
 
+namespace platform::serial { class CommControl; }
+
 namespace VyxOposDllExt {
 
 // The library's hidden form. It is never shown; it carries the library's one report engine
 // instance, mainLabel, on which every template print and template design of the library
 // runs, and it owns the engine's windows (previews and the designer then open application
-// modal, centred, as the form itself is hidden).
+// modal, centred, as the form itself is hidden). It also carries mainComm, the serial-port
+// control through which the customer display talks to its COM port, made on first use.
 class VYXOPOSDLLEXT_EXPORT frmObjects : public QWidget
 {
     Q_OBJECT
@@ -23,9 +26,11 @@ public:
     ~frmObjects() override;
 
     print::ReportEngine &mainLabel() const;
+    platform::serial::CommControl &mainComm();
 
 private:
     std::unique_ptr<print::ReportEngine> m_mainLabel;
+    platform::serial::CommControl *m_mainComm = nullptr;
 };
 
 } // namespace VyxOposDllExt

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 
+#include <functional>
 #include <memory>
 
 #include <cerrno>
@@ -233,7 +234,7 @@ private:
 // whoever opens path sees the old file or the new one, also after a crash at any moment.
 // The temporary name is fixed; the folder lock keeps writers apart, and a file left behind
 // by a killed writer is simply overwritten by the next one.
-bool replaceFile(const QString &path, const QByteArray &bytes)
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason)
 {
     const QFileInfo info(path);
     const QString temp = info.absolutePath() + QLatin1String("/.") + info.fileName()
@@ -247,7 +248,8 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
     // its own.
     Descriptor fd(::open(nativeTemp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd.valid()) {
-        qCWarning(lcIni) << "cannot write" << temp << std::strerror(errno);
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        qCWarning(lcIni) << "cannot write" << temp << *reason;
         return false;
     }
     bool ok = true;
@@ -257,7 +259,8 @@ bool replaceFile(const QString &path, const QByteArray &bytes)
     ok = ::close(fd.release()) == 0 && ok;
     ok = ok && ::rename(nativeTemp.constData(), nativePath.constData()) == 0;
     if (!ok) {
-        qCWarning(lcIni) << "cannot write" << path << std::strerror(errno);
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        qCWarning(lcIni) << "cannot write" << path << *reason;
         ::unlink(nativeTemp.constData());
     }
     return ok;
@@ -344,11 +347,19 @@ QString ReadProfileString(const QString &section, const QString &key, const QStr
     return result.isNull() ? QString(QLatin1String("")) : result;
 }
 
-bool WriteProfileString(const QString &section, const std::optional<QString> &key,
-                        const std::optional<QString> &value, const QString &fileName)
+namespace {
+
+// The read-modify-write of one file under the folder lock: edit changes the document and
+// tells whether anything is to be written at all. The file is replaced atomically.
+bool editFile(const QString &fileName, const std::function<bool(IniDocument &)> &edit, QString *error)
 {
-    if (fileName.isEmpty())
+    const auto failed = [&](const QString &reason) {
+        if (error)
+            *error = reason;
         return false;
+    };
+    if (fileName.isEmpty())
+        return failed(QStringLiteral("Es ist keine Datei angegeben."));
     const QString folder = QFileInfo(fileName).absolutePath();
     const FolderLock lock(folder);
     // Resolved under the lock: another writer may just have created the file in other case.
@@ -359,26 +370,51 @@ bool WriteProfileString(const QString &section, const std::optional<QString> &ke
     bool unreadable = false;
     const std::shared_ptr<const IniDocument> current = load(path, &unreadable);
     if (unreadable)
-        return false;
+        return failed(QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(path));
     const QByteArray before = current ? current->serialize() : QByteArray();
     IniDocument document = current ? *current : IniDocument::parse(QByteArray());
-
-    if (!key) {
-        if (!document.removeSection(oneLine(section)))
-            return true;
-    } else if (!value) {
-        if (!document.removeKey(oneLine(section), oneLine(*key)))
-            return true;
-    } else {
-        document.setValue(oneLine(section), oneLine(*key), oneLine(*value));
-    }
+    if (!edit(document))
+        return true;
 
     const QByteArray after = document.serialize();
     if (current && after == before)
         return true;
     // The next read parses the new file: only a stamp taken from the file itself is sure
     // to belong to these bytes.
-    return replaceFile(path, after);
+    QString reason;
+    if (!replaceFile(path, after, &reason))
+        return failed(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2").arg(path, reason));
+    return true;
+}
+
+} // namespace
+
+bool WriteProfileString(const QString &section, const std::optional<QString> &key,
+                        const std::optional<QString> &value, const QString &fileName)
+{
+    return editFile(
+        fileName,
+        [&](IniDocument &document) {
+            if (!key)
+                return document.removeSection(oneLine(section));
+            if (!value)
+                return document.removeKey(oneLine(section), oneLine(*key));
+            document.setValue(oneLine(section), oneLine(*key), oneLine(*value));
+            return true;
+        },
+        nullptr);
+}
+
+bool WriteProfileStrings(const QList<ProfileEntry> &entries, const QString &fileName, QString *error)
+{
+    return editFile(
+        fileName,
+        [&](IniDocument &document) {
+            for (const ProfileEntry &entry : entries)
+                document.setValue(oneLine(entry.section), oneLine(entry.key), oneLine(entry.value));
+            return true;
+        },
+        error);
 }
 
 } // namespace platform::ini

@@ -2,6 +2,7 @@
 
 #include "platform_ini_export.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -39,6 +40,21 @@ PLATFORM_INI_EXPORT bool WriteProfileString(const QString &section,
                                             const std::optional<QString> &key,
                                             const std::optional<QString> &value,
                                             const QString &fileName);
+
+// One key of a write of several keys.
+struct ProfileEntry
+{
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Writes every entry, in order, in one atomic rewrite of fileName: afterwards the file holds
+// all of them or, when the write fails, is as it was. Values are written as WriteProfileString
+// writes them. False with a reason in error (German, for the user) when the file could not be
+// written. Never throws.
+PLATFORM_INI_EXPORT bool WriteProfileStrings(const QList<ProfileEntry> &entries, const QString &fileName,
+                                             QString *error = nullptr);
 
 // The existing file that fileName names, found regardless of the letter case of its name
 // (the system spells "Config.ini" and "config.ini" for one file); fileName itself when it

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSerialPort>
 
 #include <poll.h>
@@ -40,6 +42,40 @@ QSerialPort::StopBits qtStopBits(const LineSettings &settings)
     if (settings.stopBits == StopBits::OneAndHalf && settings.dataBits == 5)
         return QSerialPort::TwoStop;
     return QSerialPort::OneStop;
+}
+
+// The line settings applied last to each device by this process.
+class LineMemory
+{
+public:
+    void store(const QString &device, const LineSettings &settings)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_lines.insert(key(device), settings);
+    }
+    std::optional<LineSettings> find(const QString &device)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_lines.constFind(key(device));
+        if (it == m_lines.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+
+private:
+    static QString key(const QString &device)
+    {
+        const QString canonical = QFileInfo(device).canonicalFilePath();
+        return canonical.isEmpty() ? device : canonical;
+    }
+    QMutex m_mutex;
+    QHash<QString, LineSettings> m_lines;
+};
+
+LineMemory &lineMemory()
+{
+    static LineMemory memory;
+    return memory;
 }
 
 } // namespace
@@ -96,24 +132,33 @@ SerialPort::~SerialPort() = default;
 bool SerialPort::Open(int portNumber)
 {
     Close();
-    d->devicePath = PortTable::DevicePath(portNumber);
-    if (d->devicePath.isEmpty())
+    const QString devicePath = PortTable::DevicePath(portNumber);
+    if (devicePath.isEmpty()) {
+        d->devicePath.clear();
         return d->fail(QStringLiteral("Die Schnittstellennummer %1 gibt es nicht.").arg(portNumber));
+    }
+    if (!OpenDevice(devicePath))
+        return d->fail(QStringLiteral("Die Schnittstelle COM%1: %2").arg(portNumber).arg(d->errorText));
+    return true;
+}
+
+bool SerialPort::OpenDevice(const QString &devicePath)
+{
+    Close();
+    d->devicePath = devicePath;
     if (!QFileInfo::exists(d->devicePath))
-        return d->fail(QStringLiteral("Die Schnittstelle COM%1 (%2) ist nicht vorhanden.")
-                           .arg(portNumber)
-                           .arg(d->devicePath));
+        return d->fail(QStringLiteral("Das Gerät %1 ist nicht vorhanden.").arg(d->devicePath));
     d->port.setPortName(d->devicePath);
     d->port.setFlowControl(QSerialPort::NoFlowControl);
     if (!d->port.open(QIODevice::ReadWrite))
-        return d->fail(QStringLiteral("Die Schnittstelle COM%1 (%2) kann nicht geöffnet werden: %3")
-                           .arg(portNumber)
+        return d->fail(QStringLiteral("Das Gerät %1 kann nicht geöffnet werden: %2")
                            .arg(d->devicePath, d->port.errorString()));
     if (!d->apply(d->line)) {
         const QString reason = d->errorText;
         d->port.close();
         return d->fail(reason);
     }
+    lineMemory().store(d->devicePath, d->line);
     return true;
 }
 
@@ -147,7 +192,14 @@ bool SerialPort::SetLine(const LineSettings &settings)
         return d->fail(reason);
     }
     d->line = settings;
+    if (d->port.isOpen())
+        lineMemory().store(d->devicePath, settings);
     return true;
+}
+
+std::optional<LineSettings> SerialPort::LastLineOf(const QString &devicePath)
+{
+    return lineMemory().find(devicePath);
 }
 
 LineSettings SerialPort::Line() const
@@ -172,6 +224,7 @@ bool SerialPort::Write(const QByteArray &data)
         return d->fail(d->port.errorString());
     // Hand everything to the device now instead of from the event loop, waiting for room on
     // the device itself, so that no received data are handled inside a write.
+    const int limit = PortTable::WriteTimeoutMs();
     QElapsedTimer elapsed;
     elapsed.start();
     while (d->port.bytesToWrite() > 0) {
@@ -179,7 +232,7 @@ bool SerialPort::Write(const QByteArray &data)
             return d->fail(d->port.errorString());
         if (d->port.bytesToWrite() == 0)
             break;
-        const qint64 left = WriteTimeoutMs - elapsed.elapsed();
+        const qint64 left = limit - elapsed.elapsed();
         pollfd device {int(d->port.handle()), POLLOUT, 0};
         if (left <= 0 || ::poll(&device, 1, int(left)) <= 0)
             return d->fail(QStringLiteral("Die Schnittstelle nimmt keine Daten an."));

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace platform::serial {
 
@@ -29,6 +30,8 @@ public:
     // Fails for a number below 1, a device that does not exist, a device that another opener
     // holds, and a device that cannot take the line settings. An open port is closed first.
     bool Open(int portNumber);
+    // The same for a device given by its path (a terminal device).
+    bool OpenDevice(const QString &devicePath);
     void Close();
     bool IsOpen() const;
     // The device path of the port opened last ("" before the first Open).
@@ -36,7 +39,8 @@ public:
 
     // Sets the line settings; applied at once when the port is open, else at the next Open.
     // Settings a line cannot take (IsValidLine) or that the device refuses give false, and
-    // the line keeps what it had.
+    // the line keeps what it had. Settings applied to an open port are remembered for its
+    // device for the rest of the run (LastLineOf).
     bool SetLine(const LineSettings &settings);
     LineSettings Line() const;
 
@@ -45,7 +49,7 @@ public:
     bool SetRts(bool on);
 
     // Writes all of data before it returns. False when the port is not open or the device
-    // takes no data for WriteTimeoutMs.
+    // takes no data within the write limit of the port table (PortTable::WriteTimeoutMs).
     bool Write(const QByteArray &data);
 
     // Everything that has arrived and was not read yet; empty when nothing has.
@@ -57,7 +61,9 @@ public:
     // The reason of the last failure.
     QString ErrorText() const;
 
-    static constexpr int WriteTimeoutMs = 5000;
+    // The line settings this process last applied to the device, if any: a device that
+    // forgets its settings (a re-plugged USB adapter) gets them again from its next opener.
+    static std::optional<LineSettings> LastLineOf(const QString &devicePath);
 
 signals:
     // Bytes have arrived. Not raised again while a receiver of this signal is still running

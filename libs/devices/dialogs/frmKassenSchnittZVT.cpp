@@ -1,0 +1,56 @@
+#include "frmKassenSchnittZVT.h"
+
+#include "CTerminal.h"
+
+#include <Twips.h>
+#include <cIngI3500.h>
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKassenSchnittZVT, "vyx.devices.zvtendofday")
+
+namespace VyxOposDllExt {
+
+frmKassenSchnittZVT::frmKassenSchnittZVT()
+    : ZvtDialogFrame("frmKassenSchnittZVT", QSize(5490, 2205), QStringLiteral("Kassenschnitt..."),
+                     QStringLiteral("Das EC-Terminal sendet nun alle Buchungsdaten an das zuständige Rechenzentrum."))
+{
+    connect(&mainTimer, &QTimer::timeout, this, &frmKassenSchnittZVT::mainTimer_Timer);
+}
+
+frmKassenSchnittZVT::~frmKassenSchnittZVT() = default;
+
+void frmKassenSchnittZVT::setUp()
+{
+    setInfo({QStringLiteral("Der Kassenschnitt wird ausgeführt. Dieser Vorgang kann einige Zeit in Anspruch nehmen."),
+             QStringLiteral("Haben Sie einen Moment Geduld.")});
+    mainTimer.start();
+}
+
+QPoint frmKassenSchnittZVT::pointerTarget() const
+{
+    const QSize screen = platform::ui::ScreenSizeTwips();
+    return QPoint(screen.width() / 2, screen.height() / 2);
+}
+
+void frmKassenSchnittZVT::mainTimer_Timer()
+{
+    mainTimer.stop();
+    CTerminal *t = terminal();
+    try {
+        if (!t || !zvt())
+            throw std::runtime_error("no terminal");
+        if (zvt()->KassenProtokoll()) {
+            t->setTerminalResult(true);
+            succeed({QStringLiteral("Kassenschnitt erfolgreich ausgefüht!")});
+            return;
+        }
+        t->setTerminalResult(false);
+        fail({QStringLiteral("Kassenschnitt nicht erfolgt!"), zvt()->FehlerTextKurz()});
+    } catch (const std::exception &e) {
+        qCWarning(lcKassenSchnittZVT) << "end of day ended:" << e.what();
+        finish();
+    }
+}
+
+} // namespace VyxOposDllExt

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ZvtDialogFrame.h"
+
+namespace VyxOposDllExt {
+
+// The terminal's end of day, started from the dialog's timer; it has no button and always
+// runs to its end.
+class frmKassenSchnittZVT : public ZvtDialogFrame
+{
+    Q_OBJECT
+public:
+    frmKassenSchnittZVT();
+    ~frmKassenSchnittZVT() override;
+
+    void mainTimer_Timer();
+
+protected:
+    void setUp() override;
+    QPoint pointerTarget() const override;
+};
+
+} // namespace VyxOposDllExt

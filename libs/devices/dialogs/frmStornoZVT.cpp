@@ -1,0 +1,105 @@
+#include "frmStornoZVT.h"
+
+#include "CTerminal.h"
+
+#include <Button.h>
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <Error.h>
+#include <GermanFormat.h>
+#include <SystemSeam.h>
+#include <Twips.h>
+#include <WizardPane.h>
+#include <cIngI3500.h>
+#include <cStatusInfo.h>
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStornoZVT, "vyx.devices.zvtreversal")
+
+namespace VyxOposDllExt {
+
+frmStornoZVT::frmStornoZVT()
+    : ZvtDialogFrame("frmStornoZVT", QSize(5490, 2745), QStringLiteral("Stornierung..."),
+                     QStringLiteral("Bitte haben Sie einen Moment Geduld, bis das EC-Terminal den Vorgang bearbeitet "
+                                    "hat."))
+{
+    addSeparator(2190);
+    m_belegNr = new platform::ui::CaptionEdit(pane());
+    m_belegNr->setObjectName(QStringLiteral("sevBelegNr"));
+    m_belegNr->setCaption(QStringLiteral("Beleg - Nr."));
+    m_belegNr->setCaptionWidth(80);
+    m_belegNr->setAlignment(2);
+    m_belegNr->setMaxLength(10);
+    m_belegNr->setGeometry(QRect(platform::ui::TwipsToPixels(QPoint(150, 2310)),
+                                 platform::ui::TwipsToPixels(QSize(2775, 315))));
+    m_ok = addButton("cmdOK", QStringLiteral("&Storno"), QRect(3000, 2280, 1185, 375));
+    m_cancel = addButton("cmdCancel", QStringLiteral("A&bbrechen"), QRect(4230, 2280, 1185, 375));
+    connect(m_belegNr, &platform::ui::CaptionEdit::Change, this, &frmStornoZVT::sevBelegNr_Change);
+    connect(m_ok, &QPushButton::clicked, this, &frmStornoZVT::cmdOK_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &frmStornoZVT::cmdCancel_Click);
+}
+
+frmStornoZVT::~frmStornoZVT() = default;
+
+void frmStornoZVT::setUp()
+{
+    m_ok->setEnabled(false);
+    if (CApplication *app = Application()) {
+        if (const std::shared_ptr<VyxUtils::CColor> color = app->Color())
+            color->SetSevEingabeColor(m_belegNr, 3, true);
+    }
+    setInfo({QStringLiteral("Geben Sie die Beleg-Nr: der Kartenzahlung ein."), QStringLiteral("Klicken Sie auf Stornieren.")});
+}
+
+QPoint frmStornoZVT::pointerTarget() const
+{
+    return platform::ui::CentreOf(m_ok);
+}
+
+void frmStornoZVT::sevBelegNr_Change()
+{
+    m_ok->setEnabled(!m_belegNr->text().trimmed().isEmpty());
+}
+
+void frmStornoZVT::cmdCancel_Click()
+{
+    if (CTerminal *t = terminal())
+        t->setTerminalResult(false);
+    finish();
+}
+
+void frmStornoZVT::cmdOK_Click()
+{
+    m_belegNr->setEnabled(false);
+    m_ok->setEnabled(false);
+    m_cancel->setEnabled(false);
+    CTerminal *t = terminal();
+    try {
+        if (!t || !zvt())
+            throw std::runtime_error("no terminal");
+        const std::optional<qint32> belegNr = GermanFormat::CLng(m_belegNr->text());
+        if (!belegNr)
+            throw platform::Error(13, QStringLiteral("VyxOposDllExt"), QStringLiteral("Typen unverträglich"));
+        if (zvt()->Storno(*belegNr, -1)) {
+            const auto status = zvt()->StatusInfo();
+            const QString name = status ? status->KartenName() : QString();
+            t->setKartenName(name);
+            t->setBelegNr(status ? status->BelegNr() : QString());
+            t->setTerminalResult(true);
+            succeed({QStringLiteral("Stornierung erfolgreich!"), name});
+            return;
+        }
+        const QString reason = zvt()->FehlerTextKurz();
+        t->setKartenName(QString());
+        t->setBelegNr(QString());
+        t->setTerminalResult(false);
+        fail({QStringLiteral("Stornierung nicht erfolgt"),
+              reason.trimmed().isEmpty() ? QStringLiteral("Unbekannter Fehler vom EC-Terminal.") : reason});
+    } catch (const std::exception &e) {
+        qCWarning(lcStornoZVT) << "reversal ended:" << e.what();
+        finish();
+    }
+}
+
+} // namespace VyxOposDllExt
