@@ -8,6 +8,7 @@
 #include "common/TseHandOff.h"
 #include "output/KasseAccess.h"
 #include "output/KassenLade.h"
+#include "output/OposSetup.h"
 #include "partners/rights/frmRechte.h"
 #include "register/frmKasse.h"
 #include "startup/frmBackup.h"
@@ -49,7 +50,6 @@
 //                         "DEP Datenprotokoll..." and frmRSVKDEP as dialog
 //   RSVK_AusserBetrieb    the out-of-service sequence of the RKSV unit; it reports success
 //                         only when the end receipt was really created, then disables the item
-//   OPOS                  frmMDIMain.ShowOposConfigDialog
 // and the windows of ModuleDispatch::Keys.
 namespace ModuleDispatch {
 
@@ -64,6 +64,7 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("KASSE")] = [](frmMDIMain &main) { frmKasse::Open(main); };
     lines[QString::fromLatin1(Keys::Kasse)] = [](frmMDIMain &main) { frmKasse::Open(main); };
     lines[QStringLiteral("GoBD_TSE")] = [](frmMDIMain &) { mdlDezuzorurodu50::ExportTSEDaten(); };
+    lines[QStringLiteral("OPOS")] = [](frmMDIMain &) { ShowOposConfigDialog(); };
     lines[QStringLiteral("KASSE_OPEN")] = [](frmMDIMain &) {
         OpenKassenLade();
         FocusKasseInput();

@@ -17,6 +17,7 @@
 #include "startup/StartupSupport.h"
 
 #include <Button.h>
+#include <CApplication.h>
 #include <CColor.h>
 #include <CError.h>
 #include <CSystem.h>
@@ -28,6 +29,8 @@
 #include <Error.h>
 #include <Field.h>
 #include <ImageList.h>
+#include <CLineDisplay.h>
+#include <CTerminal.h>
 #include <KeyCodes.h>
 #include <NavBar.h>
 #include <Process.h>
@@ -233,8 +236,20 @@ frmLogin::~frmLogin()
 void frmLogin::Form_Load()
 {
     m_isLoading = true;
-    // The customer display's greeting and the card terminal's log-off come here once the
-    // device library drives the display and the terminal.
+    // The customer greeting, and the card terminal logged off while nobody is signed in.
+    PassOver([] {
+        const std::shared_ptr<VyxOposDllExt::CLineDisplay> display = gOpos ? gOpos->Display() : nullptr;
+        if (display && display->IsActive() && display->DisplayOpen()) {
+            display->DisplayCommand_Clear();
+            display->Textout(QStringLiteral("Herzlich Willkommen"), 2, QString(), 2);
+            display->DisplayClose();
+        }
+    });
+    PassOver([] {
+        const std::shared_ptr<VyxOposDllExt::CTerminal> terminal = gOpos ? gOpos->Terminal() : nullptr;
+        if (terminal && terminal->IsActive() && terminal->IsTerminalOpen())
+            terminal->TerminalClose();
+    });
     m_pin->hide();
     PassOver([this] { InitGUI(); });
 
@@ -406,7 +421,13 @@ void frmLogin::LoginUser(const QString &entry)
 
         platform::ui::NavBar *navBar = m_main.mainNavBar();
         if (gKasseActive) {
-            // The card terminal is logged on here once the device library drives it.
+            // The card terminal logs on; a terminal that does not answer leaves card
+            // payments to the manual dialog.
+            PassOver([] {
+                const std::shared_ptr<VyxOposDllExt::CTerminal> terminal = gOpos ? gOpos->Terminal() : nullptr;
+                if (terminal && terminal->IsActive())
+                    terminal->TerminalOpen();
+            });
             navBar->SelectGroup(QString::fromLatin1(MainNavigation::Groups::Kasse));
             const QString kasse = QString::fromLatin1(ModuleDispatch::Keys::Kasse);
             if (ModuleDispatch::IsRegistered(kasse)) {

@@ -15,7 +15,9 @@
 #include "startup/CompanyDatabases.h"
 
 #include <Button.h>
+#include <CApplication.h>
 #include <CColor.h>
+#include <CLineDisplay.h>
 #include <CommandBar.h>
 #include <CommonDialog.h>
 #include <Controls.h>
@@ -583,7 +585,13 @@ void frmMDIMain::Form_QueryUnload(bool &cancel)
             return;
         }
     }
-    // The customer display is cleared and closed here once the device library drives it.
+    PassOver([] {
+        const std::shared_ptr<VyxOposDllExt::CLineDisplay> display = gOpos ? gOpos->Display() : nullptr;
+        if (display && display->IsActive() && display->DisplayOpen()) {
+            display->DisplayCommand_Clear();
+            display->DisplayClose();
+        }
+    });
     PassOver([this] {
         hide();
         platform::ui::DoEvents();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vyxoposdllext_export.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,12 +16,12 @@ class CApplication;
 namespace Internal::CodeList {
 
 // The bytes of a value. A number outside 0 to 255 cannot be a byte: throws platform::Error 5.
-QByteArray Parse(const QString &value);
+VYXOPOSDLLEXT_EXPORT QByteArray Parse(const QString &value);
 
 // Reads key in section of the definition file iniPath through the library's system object,
 // anew at every call, and gives its bytes (empty when the file, section or key is missing).
 // Throws platform::Error 91 without an entry object or system object, 5 as Parse.
-QByteArray Read(const CApplication *application, const QString &iniPath, const QString &section,
+VYXOPOSDLLEXT_EXPORT QByteArray Read(const CApplication *application, const QString &iniPath, const QString &section,
                 const QString &key);
 
 } // namespace Internal::CodeList

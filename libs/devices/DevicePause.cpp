@@ -12,7 +12,18 @@ std::function<void(int)> &pauseFunction()
     return pause;
 }
 
+int &startDelay()
+{
+    static int delay = -1;
+    return delay;
+}
+
 } // namespace
+
+void SetStartDelay(int milliseconds)
+{
+    startDelay() = milliseconds;
+}
 
 void SetPause(std::function<void(int milliseconds)> pause)
 {
@@ -27,6 +38,11 @@ void Pause(int milliseconds)
         pauseFunction()(milliseconds);
     else
         platform::ui::Sleep(milliseconds);
+}
+
+int StartDelay()
+{
+    return startDelay() < 0 ? 500 : startDelay();
 }
 
 } // namespace Internal

@@ -11,8 +11,14 @@ namespace VyxOposDllExt {
 // empty function restores the blocking sleep.
 VYXOPOSDLLEXT_EXPORT void SetPause(std::function<void(int milliseconds)> pause);
 
+// The card terminal dialogs start their blocking command from a timer, 500 ms after they
+// show, so that they are on the screen first. Tests shorten the wait; a negative value
+// restores it.
+VYXOPOSDLLEXT_EXPORT void SetStartDelay(int milliseconds);
+
 namespace Internal {
 void Pause(int milliseconds);
+int StartDelay();
 } // namespace Internal
 
 } // namespace VyxOposDllExt

@@ -21,7 +21,6 @@ namespace platform::serial {
 // failed or timed out.
 class PLATFORM_SERIAL_EXPORT CommControl : public QObject
 {
-    Q_OBJECT
 public:
     explicit CommControl(QObject *parent = nullptr);
     ~CommControl() override;

@@ -12,9 +12,24 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <asm/ioctls.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+// The kernel's form of the line settings, which carries the rate as a number (14400 has no
+// B-constant). glibc's termios.h does not declare it.
+struct termios2
+{
+    tcflag_t c_iflag;
+    tcflag_t c_oflag;
+    tcflag_t c_cflag;
+    tcflag_t c_lflag;
+    cc_t c_line;
+    cc_t c_cc[19];
+    speed_t c_ispeed;
+    speed_t c_ospeed;
+};
 
 namespace vyxtest {
 
@@ -34,17 +49,53 @@ PseudoTerminal::PseudoTerminal()
 PseudoTerminal::~PseudoTerminal()
 {
     ::close(m_slave);
-    ::close(m_master);
+    if (m_master >= 0)
+        ::close(m_master);
+}
+
+int PseudoTerminal::fillUntilBlocked() const
+{
+    const int flags = ::fcntl(m_slave, F_GETFL);
+    ::fcntl(m_slave, F_SETFL, flags | O_NONBLOCK);
+    const QByteArray chunk(1024, 'x');
+    int total = 0;
+    for (;;) {
+        const ssize_t n = ::write(m_slave, chunk.constData(), size_t(chunk.size()));
+        if (n <= 0)
+            break;
+        total += int(n);
+    }
+    ::fcntl(m_slave, F_SETFL, flags);
+    return total;
+}
+
+void PseudoTerminal::closeFarEnd()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
 }
 
 void PseudoTerminal::registerAs(int portNumber) const
 {
+    registerAs(QStringLiteral("COM%1").arg(portNumber));
+}
+
+void PseudoTerminal::registerAs(const QString &key) const
+{
     namespace PortTable = platform::serial::PortTable;
     QDir().mkpath(QFileInfo(PortTable::FilePath()).absolutePath());
-    if (!platform::ini::WriteProfileString(QString::fromLatin1(PortTable::Constants::Section),
-                                           QStringLiteral("COM%1").arg(portNumber), m_devicePath,
+    if (!platform::ini::WriteProfileString(QString::fromLatin1(PortTable::Constants::Section), key, m_devicePath,
                                            PortTable::FilePath()))
         throw std::runtime_error("cannot write the port table");
+}
+
+PseudoTerminal::Line PseudoTerminal::line() const
+{
+    termios2 tio {};
+    if (m_master < 0 || ::ioctl(m_master, TCGETS2, &tio) != 0)
+        return {};
+    return {unsigned(tio.c_ospeed), unsigned(tio.c_cflag)};
 }
 
 void PseudoTerminal::write(const QByteArray &bytes) const

@@ -23,8 +23,19 @@ public:
     int farEnd() const { return m_master; }
     int deviceHandle() const { return m_slave; }
 
-    // Enters the device end into the machine's port table as COM<portNumber>.
+    // Enters the device end into the machine's port table as COM<portNumber> (or under
+    // another key of [Ports], such as LPT2).
     void registerAs(int portNumber) const;
+    void registerAs(const QString &key) const;
+
+    // The line settings the driver holds for the device end, read on the far end: the rate
+    // as a number (14400 has no B-constant) and the control flags.
+    struct Line
+    {
+        unsigned speed = 0;
+        unsigned flags = 0;
+    };
+    Line line() const;
 
     // Writes to the program.
     void write(const QByteArray &bytes) const;
@@ -34,6 +45,12 @@ public:
     QByteArray readAvailable() const;
     // Waits up to timeoutMs for count bytes from the program; gives what came.
     QByteArray read(int count, int timeoutMs) const;
+
+    // Fills the line towards the far end until the device takes no more, as a device that
+    // stopped reading leaves it; gives the number of bytes it took.
+    int fillUntilBlocked() const;
+    // Closes the far end: the device is gone for the program.
+    void closeFarEnd();
 
 private:
     int m_master = -1;

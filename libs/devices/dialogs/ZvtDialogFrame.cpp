@@ -98,7 +98,7 @@ ZvtDialogFrame::ZvtDialogFrame(const char *name, QSize formTwips, const QString 
     m_info->setWordWrap(true);
 
     mainTimer.setObjectName(QStringLiteral("mainTimer"));
-    mainTimer.setInterval(500);
+    mainTimer.setInterval(Internal::StartDelay());
     mainTimer.setSingleShot(false);
 }
 

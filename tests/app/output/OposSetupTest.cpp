@@ -18,6 +18,8 @@
 #include <content/MonatsBeleg.h>
 #include <content/StartBeleg.h>
 
+#include <ModalDriver.h>
+
 #include <QImage>
 #include <QRegularExpression>
 
@@ -164,9 +166,14 @@ TEST_F(OposSetupTest, TheSetUpStopsAtAFailingStepAndGoesOnToTheDialogOtherwise)
     ShowOposConfigDialog();
     EXPECT_FALSE(gOpos->ShowTemplateSetup());
 
-    // Otherwise the dialog is asked for with the designer offered; it is not built yet.
+    // Otherwise the configuration dialog opens with the designer offered.
     gAppPath = appPath;
-    dialogs.expectMessage(QStringLiteral("Die Einrichtung der Geräte steht noch nicht zur Verfügung."), platform::ui::vbOK);
+    QString opened;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        opened = dialog->objectName();
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
     ShowOposConfigDialog();
+    EXPECT_EQ(opened, QStringLiteral("frmConfigDlg"));
     EXPECT_TRUE(gOpos->ShowTemplateSetup());
 }

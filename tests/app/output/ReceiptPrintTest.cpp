@@ -11,6 +11,9 @@
 #include <PrintTestSupport.h>
 #include <Recordset.h>
 
+#include <CSystem.h>
+
+#include <QFile>
 #include <QImage>
 
 using namespace outputtest;
@@ -101,4 +104,32 @@ TEST_F(ReceiptPrintTest, TheAustrianReceiptCarriesTheQrCodeOfItsSignedRecordOrTh
     const QStringList codes = vyxtest::DecodeBarcodes(sink->jobs().last().file);
     ASSERT_EQ(codes.size(), 1);
     EXPECT_NE(codes.first(), QStringLiteral("QR-Code:_R1-AT1_KASSE1_17"));
+}
+
+// End to end on a printer model: the receipt content filled from the posted rows, the
+// dispatcher's direct text written to a file port, in the model's line width and codes.
+TEST_F(ReceiptPrintTest, ThePostedReceiptPrintsDirectlyOnAPrinterModel)
+{
+    const QString port = env.path(QStringLiteral("bon.prn"));
+    gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Type"),
+                                QStringLiteral("Thermodrucker 58 mm (32 Zeichen)"), gFirmenPath + QStringLiteral("OposConfig.ini"));
+    gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Port"), port,
+                                gFirmenPath + QStringLiteral("OposConfig.ini"));
+    gOpos->LoadConfig();
+    Beleg b;
+    b.gegebenCents = 2000;
+    b.lines = {makeLine(QStringLiteral("4006381333931"), QStringLiteral("Bergkäse"), 2, QStringLiteral("Stück"), 7, 900)};
+    const qint64 id = post(b);
+    ASSERT_TRUE(FillOposObject_KassenBeleg(*buchung(id)));
+    const int jobs = int(sink->jobs().size());
+    ASSERT_TRUE(printer()->PrintKassenBon());
+    EXPECT_EQ(int(sink->jobs().size()), jobs) << "no template job";
+    QFile file(port);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_TRUE(lines.at(0).startsWith("\x1b@\x1bt\x10")) << "the model's initialisation";
+    EXPECT_TRUE(lines.contains(QByteArray("2    Bergkaese        7,0   9,00\r")));
+    EXPECT_TRUE(lines.contains(QByteArray("Beleg-Nr     10427\r")));
+    for (const QByteArray &line : lines)
+        EXPECT_LE(line.size(), 32 + 1 + 12) << line.constData(); // text, CR and at most two style pairs
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 using namespace VyxOposDllExt;
@@ -217,7 +219,7 @@ TEST_F(TemplateDocumentsTest, TheFrameTellsEveryOutcomeTruthfully)
     }
 }
 
-TEST_F(TemplateDocumentsTest, DispatchersChooseTheTemplateForTheWindowsPrinterAndRefuseOtherTypes)
+TEST_F(TemplateDocumentsTest, DispatchersChooseTheTemplateForTheWindowsPrinterAndTheDirectTextOtherwise)
 {
     env.writeFile(QStringLiteral("OposConfig.ini"), "[BonDrucker]\r\nType=installierter windows drucker\r\n");
     app.setConfigFileName(env.path(QStringLiteral("OposConfig.ini")));
@@ -228,16 +230,17 @@ TEST_F(TemplateDocumentsTest, DispatchersChooseTheTemplateForTheWindowsPrinterAn
     EXPECT_TRUE(printer->PrintGutschein());
     EXPECT_EQ(engine->jobCalls().filter(QStringLiteral("startJob")).size(), 3);
 
-    env.writeFile(QStringLiteral("OposConfig.ini"), "[BonDrucker]\r\nType=Epson TM-T88\r\n");
+    // Any other type prints its text to the port, past the engine.
+    const QString port = env.path(QStringLiteral("bon.txt"));
+    env.writeFile(QStringLiteral("OposConfig.ini"), "[BonDrucker]\r\nType=Epson TM-T88\r\nPort=" + port.toUtf8() + "\r\n");
     app.LoadConfig();
     engine->calls.clear();
     for (const auto &print : {std::function<bool()>([&] { return printer->PrintKassenBon(); }),
                               std::function<bool()>([&] { return printer->PrintKassenAbschluss(); }),
                               std::function<bool()>([&] { return printer->PrintGutschein(); })}) {
-        messages.expectMessage(Title, QStringLiteral("Der direkte Druck auf den BON Drucker 'Epson TM-T88' steht noch "
-                                                     "nicht zur Verfügung."),
-                               platform::ui::vbOK);
-        EXPECT_FALSE(print());
+        QFile::remove(port);
+        EXPECT_TRUE(print());
+        EXPECT_GT(QFileInfo(port).size(), 0);
     }
     EXPECT_TRUE(engine->calls.isEmpty());
 }

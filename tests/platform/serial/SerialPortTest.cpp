@@ -8,23 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <asm/ioctls.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-
-// The kernel's form of the line settings, which carries the rate as a number (14400 has no
-// B-constant). glibc's termios.h does not declare it.
-struct termios2
-{
-    tcflag_t c_iflag;
-    tcflag_t c_oflag;
-    tcflag_t c_cflag;
-    tcflag_t c_lflag;
-    cc_t c_line;
-    cc_t c_cc[19];
-    speed_t c_ispeed;
-    speed_t c_ospeed;
-};
 
 using platform::serial::LineSettings;
 using platform::serial::SerialPort;
@@ -52,19 +37,12 @@ bool askedForSize(tcflag_t size)
     return false;
 }
 
-struct TtyLine
-{
-    speed_t speed = 0;
-    tcflag_t flags = 0;
-};
+using TtyLine = vyxtest::PseudoTerminal::Line;
 
 // What the driver holds for the device end, read on the far end.
 TtyLine readBack(const vyxtest::PseudoTerminal &pty)
 {
-    termios2 tio {};
-    if (::ioctl(pty.farEnd(), TCGETS2, &tio) != 0)
-        return {};
-    return {tio.c_ospeed, tio.c_cflag};
+    return pty.line();
 }
 
 class SerialPortTest : public vyxtest::TempFolderTest

@@ -1,0 +1,402 @@
+#include "DeviceFixture.h"
+
+#include <CTerminal.h>
+
+#include "ModalDriver.h"
+#include "ZvtTerminalSimulator.h"
+
+#include <CaptionEdit.h>
+#include <GermanFormat.h>
+#include <TickSource.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace devicetest;
+using namespace VyxOposDllExt;
+
+namespace {
+
+QByteArray bytes(const char *hex)
+{
+    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
+Currency euro(const char *text)
+{
+    return *GermanFormat::CCur(QString::fromUtf8(text));
+}
+
+const QString Question = QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?");
+const QString QuestionTitle = QStringLiteral("Abbruch am EC-Terminal...");
+
+// The card terminal on COM3, a pseudo-terminal with a simulated ZVT terminal at its far end;
+// the library's time limits run on a clock that moves only when the script says so.
+class TerminalTest : public DeviceTest
+{
+protected:
+    TerminalTest()
+        : simulator(line, [this](quint32 ms) { now += ms; })
+    {
+        VyxZVTBase::SetTickSource([this] { return now; });
+        line.registerAs(3);
+        writeConfig("[EC-Terminal]\r\nType=ZVT-Terminal (RS-232)\r\nPort=Com3:\r\n");
+        load();
+        terminal = app->Terminal();
+        // A script that leaves a command waiting for ever turns into a failed test.
+        QObject::connect(&watchdog, &QTimer::timeout, [this] { now += 600000; });
+        watchdog.start(5000);
+    }
+    ~TerminalTest() override { VyxZVTBase::SetTickSource({}); }
+
+    // The terminal's side of a command it takes: ACK, then its acknowledgement 80 00 00.
+    void accept(const char *command) { simulator.expect(bytes(command)).send(bytes("80 00 00")); }
+    void open()
+    {
+        accept("06 00 04 73 09 15 08");
+        simulator.send(bytes("06 0F 00"));
+        terminal->TerminalOpen();
+        ASSERT_TRUE(terminal->IsTerminalOpen());
+        expectScriptDone();
+    }
+    void expectScriptDone()
+    {
+        EXPECT_TRUE(simulator.waitFinished()) << "the terminal's script did not run to its end";
+        EXPECT_TRUE(simulator.problems().isEmpty()) << simulator.problems().join(QStringLiteral("; ")).toStdString();
+    }
+    // The text of a label of the dialog shown now.
+    static QString shownText(const char *name)
+    {
+        QWidget *dialog = QApplication::activeModalWidget();
+        const QLabel *label = dialog ? dialog->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+        return label ? label->text() : QString();
+    }
+    static void clickInModal(const char *name)
+    {
+        QTimer::singleShot(0, [name] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                vyxtest::click(dialog, QString::fromLatin1(name));
+        });
+    }
+    void expectResult(bool result, const QString &kartenName, const QString &belegNr, const char *row)
+    {
+        EXPECT_EQ(terminal->TerminalResult(), result) << row;
+        EXPECT_EQ(terminal->KartenName(), kartenName) << row;
+        EXPECT_EQ(terminal->BelegNr(), belegNr) << row;
+    }
+    static bool aDialogStaysOpen()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->objectName().endsWith(QLatin1String("ZVT")) || w->objectName() == QLatin1String("frmKartenZahlung")))
+                return true;
+        return false;
+    }
+
+    quint32 now = 5000;
+    QTimer watchdog;
+    vyxtest::PseudoTerminal line;
+    vyxtest::ZvtTerminalSimulator simulator;
+    std::shared_ptr<CTerminal> terminal;
+};
+
+} // namespace
+
+// Log-on, payment approved, log-off; the status texts show "Eingabe" for "Karteneingabe".
+TEST_F(TerminalTest, AnApprovedPayment)
+{
+    open();
+    terminal->setBetrag(euro("12,34"));
+    QString status;
+    accept("06 01 07 04 00 00 00 00 12 34");
+    simulator.send(bytes("04 FF 01 0A"))
+        .then([&] { status = shownText("lblInfo"); })
+        .send(bytes("04 0F 0B 04 00 00 00 00 12 34 87 00 42 8A 06"))
+        .send(bytes("06 0F 00"));
+    terminal->Bezahlen();
+    expectScriptDone();
+    EXPECT_EQ(status, QStringLiteral("Terminal wartet auf Eingabe"));
+    expectResult(true, QStringLiteral("Mastercard"), QStringLiteral("42"), "approved");
+    EXPECT_FALSE(aDialogStaysOpen());
+
+    // The log-off at the login window; one that is not acknowledged leaves the terminal open.
+    simulator.expectAndIgnore(bytes("06 02 00")).advanceClock(2000);
+    terminal->TerminalClose();
+    EXPECT_TRUE(terminal->IsTerminalOpen());
+    accept("06 02 00");
+    terminal->TerminalClose();
+    EXPECT_FALSE(terminal->IsTerminalOpen());
+    expectScriptDone();
+}
+
+// An unsuccessful payment asks whether to book it anyway, No being the default answer; the
+// answer decides the row of the results.
+TEST_F(TerminalTest, ARefusedPaymentAsksAndNoIsTheDefault)
+{
+    open();
+    terminal->setBetrag(euro("5,00"));
+    for (const int answer : {platform::ui::vbNo, platform::ui::vbYes}) {
+        accept("06 01 07 04 00 00 00 00 05 00");
+        simulator.send(bytes("06 1E 01 6C"));
+        dialogs.expectMessage(QuestionTitle, Question, answer);
+        terminal->Bezahlen();
+        expectScriptDone();
+        const platform::ui::DialogRequest &asked = dialogs.requests().back();
+        EXPECT_EQ(asked.style, int(platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2));
+        EXPECT_EQ(platform::ui::DefaultAnswerOf(asked.style), int(platform::ui::vbNo));
+        EXPECT_TRUE(asked.text.startsWith(QStringLiteral("Die Zahlung wurde vom EC-Terminal abgebrochen.\n\n")));
+        if (answer == platform::ui::vbYes)
+            expectResult(true, QStringLiteral("Unbekannt"), QString(), "booked anyway");
+        else
+            expectResult(false, QString(), QString(), "not booked");
+    }
+}
+
+// Asks the script, noting whether the payment dialog was on the screen at the question.
+class QuestionProbe final : public platform::ui::DialogProvider
+{
+public:
+    explicit QuestionProbe(vyxtest::ScriptedDialogs &inner) : m_inner(inner) { platform::ui::SetDialogProvider(this); }
+    ~QuestionProbe() override { platform::ui::SetDialogProvider(&m_inner); }
+    platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
+    {
+        dialogShown = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            dialogShown = dialogShown || (w->isVisible() && w->objectName() == QLatin1String("frmKartenZahlungZVT"));
+        return m_inner.exec(request);
+    }
+    bool dialogShown = false;
+
+private:
+    vyxtest::ScriptedDialogs &m_inner;
+};
+
+// The cashier's cancel aborts the waiting payment: an acknowledged abort ends it at the
+// terminal and the question follows over the dialog; an abort the terminal does not
+// acknowledge closes the window at once, and the question comes without it.
+TEST_F(TerminalTest, CancelDuringAPayment)
+{
+    open();
+    terminal->setBetrag(euro("5,00"));
+    QuestionProbe probe(dialogs);
+    accept("06 01 07 04 00 00 00 00 05 00");
+    simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
+    accept("06 B0 01 6C");
+    dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbYes);
+    terminal->Bezahlen();
+    expectScriptDone();
+    EXPECT_TRUE(probe.dialogShown);
+    expectResult(true, QStringLiteral("Unbekannt"), QString(), "cancelled, booked anyway");
+
+    accept("06 01 07 04 00 00 00 00 05 00");
+    simulator.send(bytes("04 FF 01 0A"))
+        .then([] { clickInModal("cmdCancel"); })
+        .expectAndIgnore(bytes("06 B0 01 6C"))
+        .advanceClock(2000);
+    dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbNo);
+    terminal->Bezahlen();
+    expectScriptDone();
+    EXPECT_FALSE(probe.dialogShown) << "the window closed at once";
+    expectResult(false, QString(), QString(), "cancel not acknowledged");
+    EXPECT_FALSE(aDialogStaysOpen());
+}
+
+// The reversal takes the receipt number the cashier types; its button waits for one.
+TEST_F(TerminalTest, TheReversal)
+{
+    open();
+    terminal->setKartenName(QStringLiteral("alt"));
+    accept("06 30 06 73 09 15 87 00 42");
+    simulator.send(bytes("04 0F 06 87 00 43 8A 0A")).send(bytes("06 0F 00"));
+    bool okEnabled = true;
+    QString info;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmStornoZVT"));
+        auto *number = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"));
+        number->setText(QStringLiteral("   "));
+        okEnabled = vyxtest::control<QWidget>(dialog, QStringLiteral("cmdOK"))->isEnabled();
+        info = vyxtest::control<QLabel>(dialog, QStringLiteral("lblInfo"))->text();
+        number->setText(QStringLiteral("42"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    terminal->Storno();
+    expectScriptDone();
+    EXPECT_FALSE(okEnabled) << "blanks are no receipt number";
+    EXPECT_EQ(info, QStringLiteral("Geben Sie die Beleg-Nr: der Kartenzahlung ein.\n\nKlicken Sie auf Stornieren."));
+    expectResult(true, QStringLiteral("VISA"), QStringLiteral("43"), "reversed");
+
+    // Refused; cancelled; a number that is none.
+    accept("06 30 06 73 09 15 87 00 07");
+    simulator.send(bytes("06 1E 01 6C"));
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(QStringLiteral("7"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        info = vyxtest::control<QLabel>(dialog, QStringLiteral("lblInfo"))->text();
+    });
+    terminal->Storno();
+    expectScriptDone();
+    EXPECT_EQ(info, QStringLiteral("Stornierung nicht erfolgt\n\nAbbruch"));
+    expectResult(false, QString(), QString(), "refused");
+    for (const char *typed : {"", "zwölf"}) {
+        vyxtest::whenModalOpens([&](QWidget *dialog) {
+            if (*typed) {
+                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))
+                    ->setText(QString::fromUtf8(typed));
+                vyxtest::click(dialog, QStringLiteral("cmdOK"));
+            } else {
+                vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+            }
+        });
+        terminal->Storno();
+        expectResult(false, QString(), QString(), typed);
+    }
+    expectScriptDone();
+}
+
+TEST_F(TerminalTest, TheEndOfDay)
+{
+    open();
+    accept("06 50 03 73 09 15");
+    simulator.send(bytes("06 0F 00"));
+    terminal->KassenSchnitt();
+    expectScriptDone();
+    expectResult(true, QString(), QString(), "end of day");
+
+    accept("06 50 03 73 09 15");
+    simulator.send(bytes("06 1E 01 6C"));
+    terminal->KassenSchnitt();
+    expectScriptDone();
+    expectResult(false, QString(), QString(), "end of day refused");
+}
+
+// Without an open terminal: reversal and end of day refuse with a message and clear the
+// results; a payment goes to the manual dialog.
+TEST_F(TerminalTest, WithoutAnOpenTerminal)
+{
+    terminal->setKartenName(QStringLiteral("VISA"));
+    terminal->setBelegNr(QStringLiteral("43"));
+    for (const auto &operation : {std::function<void()>([&] { terminal->Storno(); }),
+                                  std::function<void()>([&] { terminal->KassenSchnitt(); })}) {
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                              QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.\n\nÜberprüfen Sie"),
+                              platform::ui::vbOK);
+        operation();
+        expectResult(false, QString(), QString(), "not open");
+    }
+
+    // A configured terminal that did not log on: the manual dialog.
+    simulator.expectAndIgnore(bytes("06 00 04 73 09 15 08")).advanceClock(2000);
+    terminal->TerminalOpen();
+    EXPECT_FALSE(terminal->IsTerminalOpen());
+    expectScriptDone();
+    QString opened;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        opened = dialog->objectName();
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    terminal->Bezahlen();
+    EXPECT_EQ(opened, QStringLiteral("frmKartenZahlung"));
+}
+
+// The manual dialog: F2 to F8 follow the button column, not the alphabet; cancel records no
+// card.
+TEST_F(TerminalTest, TheManualCardDialog)
+{
+    terminal->setBetrag(euro("1234,5"));
+    const struct
+    {
+        Qt::Key key;
+        const char *card;
+    } keys[] = {{Qt::Key_F2, "EC-Karte"},        {Qt::Key_F3, "VISA"},   {Qt::Key_F4, "Maestro"},
+                {Qt::Key_F5, "American Express"}, {Qt::Key_F6, "MasterCard"}, {Qt::Key_F7, "Diners"},
+                {Qt::Key_F8, "Sonstige"}};
+    for (const auto &k : keys) {
+        QString amount;
+        vyxtest::whenModalOpens([&](QWidget *dialog) {
+            amount = vyxtest::control<QLabel>(dialog, QStringLiteral("lblBetrag"))->text();
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vyx Group\u00ae OPOS Library Ext"));
+            QTest::keyPress(dialog, k.key);
+            QTest::keyRelease(dialog, k.key);
+        });
+        terminal->Bezahlen();
+        EXPECT_EQ(amount, QStringLiteral("1.234,50 \u20ac"));
+        expectResult(true, QString::fromUtf8(k.card), QString(), k.card);
+    }
+    vyxtest::whenModalOpens([&](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdMasterCard")); });
+    terminal->Bezahlen();
+    expectResult(true, QStringLiteral("MasterCard"), QString(), "button");
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    terminal->Bezahlen();
+    expectResult(false, QString(), QString(), "cancelled");
+}
+
+// 1,000 payments cancelled at random moments (fixed seed): each ends in a row of the
+// results table, no dialog stays open and every message of the terminal is acknowledged.
+TEST_F(TerminalTest, AThousandPaymentsCancelledAtRandom)
+{
+    open();
+    std::mt19937 random(20270305);
+    terminal->setBetrag(euro("12,34"));
+    const QByteArray command = bytes("06 01 07 04 00 00 00 00 12 34");
+    int rows[4] = {0, 0, 0, 0};
+    for (int payment = 0; payment < 1000; ++payment) {
+        const int moment = int(random() % 4);
+        const bool yes = random() % 2;
+        simulator.expect(command).send(bytes("80 00 00"));
+        switch (moment) {
+        case 0: // no cancel: approved
+            simulator.send(bytes("04 FF 01 0A")).send(bytes("04 0F 05 87 00 42 8A 0A")).send(bytes("06 0F 00"));
+            break;
+        case 1: // cancel at the first status, abort acknowledged
+            simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
+            simulator.expect(bytes("06 B0 01 6C")).send(bytes("80 00 00"));
+            break;
+        case 2: // cancel at a later status, abort not acknowledged
+            simulator.send(bytes("04 FF 01 0A"))
+                .send(bytes("04 FF 01 02"))
+                .then([] { clickInModal("cmdCancel"); })
+                .expectAndIgnore(bytes("06 B0 01 6C"))
+                .advanceClock(2000);
+            break;
+        default: // refused at the terminal
+            simulator.send(bytes("04 FF 01 0A")).send(bytes("06 1E 01 6C"));
+            break;
+        }
+        const bool approved = moment == 0;
+        if (!approved)
+            dialogs.expectMessage(QuestionTitle, Question, yes ? platform::ui::vbYes : platform::ui::vbNo);
+        terminal->Bezahlen();
+        ASSERT_TRUE(simulator.waitFinished()) << payment;
+        ASSERT_TRUE(simulator.problems().isEmpty()) << payment << " "
+                                                    << simulator.problems().join(QStringLiteral("; ")).toStdString();
+        ASSERT_EQ(dialogs.pending(), 0u) << payment;
+        ASSERT_FALSE(aDialogStaysOpen()) << payment;
+        if (approved) {
+            ASSERT_TRUE(terminal->TerminalResult()) << payment;
+            ASSERT_EQ(terminal->KartenName(), QStringLiteral("VISA")) << payment;
+            ASSERT_EQ(terminal->BelegNr(), QStringLiteral("42")) << payment;
+            ++rows[0];
+        } else if (yes) {
+            ASSERT_TRUE(terminal->TerminalResult()) << payment;
+            ASSERT_EQ(terminal->KartenName(), QStringLiteral("Unbekannt")) << payment;
+            ASSERT_TRUE(terminal->BelegNr().isEmpty()) << payment;
+            ++rows[1];
+        } else {
+            ASSERT_FALSE(terminal->TerminalResult()) << payment;
+            ASSERT_TRUE(terminal->KartenName().isEmpty()) << payment;
+            ASSERT_TRUE(terminal->BelegNr().isEmpty()) << payment;
+            ++rows[2];
+        }
+    }
+    EXPECT_GT(rows[0], 100);
+    EXPECT_GT(rows[1], 100);
+    EXPECT_GT(rows[2], 100);
+}
