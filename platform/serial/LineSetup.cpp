@@ -32,7 +32,7 @@ bool SetUpLine(const QString &portName, const LineSettings &wanted)
         if (port.SetLine(candidate))
             line = candidate;
     }
-    port.Close();
+    port.CloseKeepingLine();
     return true;
 }
 

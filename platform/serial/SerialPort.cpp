@@ -1,15 +1,21 @@
 #include "SerialPort.h"
 
+#include "KernelTermios.h"
 #include "PortTable.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSerialPort>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace platform::serial {
 
@@ -83,7 +89,10 @@ LineMemory &lineMemory()
 class SerialPort::Private
 {
 public:
-    bool apply(const LineSettings &settings);
+    // Applies settings; with current (what the open port holds) the parity only when it
+    // differs, since a device may refuse it given again (a pseudo-terminal, which keeps no
+    // parity, refuses odd parity asked for a second time).
+    bool apply(const LineSettings &settings, const LineSettings *current = nullptr);
     bool fail(const QString &reason)
     {
         errorText = reason;
@@ -96,11 +105,12 @@ public:
     QString errorText;
 };
 
-bool SerialPort::Private::apply(const LineSettings &settings)
+bool SerialPort::Private::apply(const LineSettings &settings, const LineSettings *current)
 {
+    const bool sameParity = current && qtParity(current->parity) == qtParity(settings.parity);
     const bool ok = port.setBaudRate(settings.baudRate)
                     && port.setDataBits(QSerialPort::DataBits(settings.dataBits))
-                    && port.setParity(qtParity(settings.parity))
+                    && (sameParity || port.setParity(qtParity(settings.parity)))
                     && port.setStopBits(qtStopBits(settings));
     if (!ok)
         return fail(port.errorString());
@@ -168,6 +178,24 @@ void SerialPort::Close()
         d->port.close();
 }
 
+void SerialPort::CloseKeepingLine()
+{
+    if (!d->port.isOpen())
+        return;
+    termios2 line {};
+    const bool read = ::ioctl(int(d->port.handle()), TCGETS2, &line) == 0;
+    d->port.close();
+    if (!read)
+        return;
+    // Qt has put the old settings back; the device takes the new ones again from a plain
+    // descriptor, which leaves them when it closes.
+    const int fd = ::open(QFile::encodeName(d->devicePath).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::ioctl(fd, TCSETS2, &line);
+    ::close(fd);
+}
+
 bool SerialPort::IsOpen() const
 {
     return d->port.isOpen();
@@ -186,7 +214,7 @@ bool SerialPort::SetLine(const LineSettings &settings)
                            .arg(settings.dataBits)
                            .arg(settings.parity)
                            .arg(settings.stopBits));
-    if (d->port.isOpen() && !d->apply(settings)) {
+    if (d->port.isOpen() && !d->apply(settings, &d->line)) {
         const QString reason = d->errorText;
         d->apply(d->line);
         return d->fail(reason);
@@ -228,8 +256,13 @@ bool SerialPort::Write(const QByteArray &data)
     QElapsedTimer elapsed;
     elapsed.start();
     while (d->port.bytesToWrite() > 0) {
-        if (!d->port.flush() && d->port.bytesToWrite() > 0)
-            return d->fail(d->port.errorString());
+        errno = 0;
+        if (!d->port.flush() && d->port.bytesToWrite() > 0) {
+            // A device that has no room now is waited for below; any other failure ends.
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                return d->fail(d->port.errorString());
+            d->port.clearError();
+        }
         if (d->port.bytesToWrite() == 0)
             break;
         const qint64 left = limit - elapsed.elapsed();

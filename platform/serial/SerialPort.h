@@ -32,7 +32,10 @@ public:
     bool Open(int portNumber);
     // The same for a device given by its path (a terminal device).
     bool OpenDevice(const QString &devicePath);
+    // Close puts back the settings the device had before Open; CloseKeepingLine leaves the
+    // line as this port set it, for later openers that write to the device as to a file.
     void Close();
+    void CloseKeepingLine();
     bool IsOpen() const;
     // The device path of the port opened last ("" before the first Open).
     QString DevicePath() const;

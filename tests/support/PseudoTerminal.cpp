@@ -1,5 +1,6 @@
 #include "PseudoTerminal.h"
 
+#include <KernelTermios.h>
 #include <PortTable.h>
 #include <ProfileString.h>
 
@@ -12,24 +13,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
-#include <asm/ioctls.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-// The kernel's form of the line settings, which carries the rate as a number (14400 has no
-// B-constant). glibc's termios.h does not declare it.
-struct termios2
-{
-    tcflag_t c_iflag;
-    tcflag_t c_oflag;
-    tcflag_t c_cflag;
-    tcflag_t c_lflag;
-    cc_t c_line;
-    cc_t c_cc[19];
-    speed_t c_ispeed;
-    speed_t c_ospeed;
-};
 
 namespace vyxtest {
 

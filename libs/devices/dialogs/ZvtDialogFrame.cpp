@@ -2,11 +2,11 @@
 
 #include "CTerminal.h"
 #include "DevicePause.h"
+#include "mdlGlobal.h"
 
 #include <Button.h>
 #include <CColor.h>
 #include <OleColor.h>
-#include <SystemSeam.h>
 #include <Twips.h>
 #include <Windows.h>
 #include <WizardPane.h>
@@ -245,7 +245,7 @@ void ZvtDialogFrame::changeEvent(QEvent *event)
         return;
     passOver("pointer", [this] {
         const QPoint target = pointerTarget();
-        platform::ui::SetMousePos(0, target.x(), target.y());
+        mdlGlobal::SetMousePos(0, target.x(), target.y());
     });
 }
 

@@ -11,6 +11,8 @@
 #include <Connection.h>
 #include <Recordset.h>
 
+#include <QFile>
+
 using namespace outputtest;
 
 namespace {
@@ -116,16 +118,31 @@ TEST_F(KassenLadeTest, AFailedSaveIsReportedAndLeavesTheRowAsStored)
     EXPECT_EQ(kasse.period->EditMode(), ado::adEditNone) << "the pending edit is cancelled";
 }
 
-TEST_F(KassenLadeTest, TheLibrarysOwnDrawerCountsNothingUntilItCanOpen)
+// The library's own drawer, a shipped model on a file port: the kick reaches the port and the
+// opening is counted; switched off, neither happens.
+TEST_F(KassenLadeTest, TheLibrarysOwnDrawerOpensAndIsCounted)
 {
+    const QString port = env.path(QStringLiteral("lade.prn"));
     gOpos->setCashDrawer(std::make_shared<VyxOposDllExt::CCashDraw>());
-    gSystem->WriteProfileString(QStringLiteral("CashDrawer"), QStringLiteral("Type"), QStringLiteral("Über BON Drucker"),
+    gSystem->WriteProfileString(QStringLiteral("CashDrawer"), QStringLiteral("Type"), QStringLiteral("Kassenlade (Pin 2)"),
                                 gOpos->ConfigFileName());
+    gSystem->WriteProfileString(QStringLiteral("CashDrawer"), QStringLiteral("Port"), port, gOpos->ConfigFileName());
     gOpos->LoadConfig();
     KasseDouble kasse;
     kasse.period = periodOf(QStringLiteral("KASSE1"));
     OpenKassenLade();
-    EXPECT_EQ(stored(), 0);
+    QFile file(port);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\x1bp\x00\x19\xfa\r\n", 7));
+    EXPECT_EQ(stored(), 1);
+
+    file.remove();
+    gSystem->WriteProfileString(QStringLiteral("CashDrawer"), QStringLiteral("Type"), QStringLiteral("Deaktiviert"),
+                                gOpos->ConfigFileName());
+    gOpos->LoadConfig();
+    OpenKassenLade();
+    EXPECT_FALSE(QFile::exists(port));
+    EXPECT_EQ(stored(), 1);
 }
 
 TEST_F(KassenLadeTest, TheNavigationLineOpensTheDrawerAndFocusesTheInputLine)

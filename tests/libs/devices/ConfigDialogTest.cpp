@@ -5,6 +5,7 @@
 #include <CPrinter.h>
 #include <CTerminal.h>
 #include <content/CArtikel.h>
+#include <content/EndBeleg.h>
 #include <content/Kassenbon.h>
 #include <frmObjects.h>
 
@@ -21,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,9 @@ const QString System = QStringLiteral("Systemmeldung...");
 class ConfigDialogTest : public DeviceTest
 {
 protected:
+    // As at the program's start, the configuration is loaded before the dialog opens.
+    ConfigDialogTest() { load(); }
+
     // Opens the dialog, runs drive on it and closes it with "A&bbrechen" unless drive closed
     // it (with "&Speichern").
     void withDialog(const std::function<void(QWidget *)> &drive, bool cancel = true)
@@ -428,6 +433,8 @@ TEST_F(ConfigDialogTest, TheDesignerButton)
     line->setArtikelname(QStringLiteral("Brot"));
     app->setShowTemplateSetup(true);
     app->setRSVK_Active(true);
+    app->setRSVK_DefaultQRCodePicture(QImage(8, 8, QImage::Format_RGB32));
+    printer->EndBeleg()->setQRCodePicture(QImage(8, 8, QImage::Format_RGB32));
     const QString title = QStringLiteral("Vyx Group® OPOS Library Ext");
     withDialog([&](QWidget *dialog) {
         choose("sevPrinterName", QStringLiteral("Installierter Drucker"));

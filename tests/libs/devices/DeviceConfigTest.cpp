@@ -69,7 +69,8 @@ TEST_F(DeviceConfigTest, PrinterCodesAndLineWidthFromPrintersIni)
     printer->LoadRecLineChar();
     EXPECT_EQ(printer->RecLineChar(), 42);
 
-    writeDefinition(QStringLiteral("Printers.ini"), "[Bondrucker A]\r\nPaperCut=29;86;1\r\n");
+    writeDefinition(QStringLiteral("Printers.ini"), "[Bondrucker A]\r\nPaperCut=29;86;1\r\n"
+                                                    "[Bondrucker B]\r\nRecLineChar=breit\r\nSelectBold=27;69;300\r\n");
     EXPECT_EQ(printer->Cmd_PaperCut(), QByteArray("\x1d\x56\x01")) << "a changed file counts at the next code";
     printer->LoadRecLineChar();
     EXPECT_EQ(printer->RecLineChar(), 40);

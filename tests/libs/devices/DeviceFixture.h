@@ -3,6 +3,7 @@
 #include <CApplication.h>
 
 #include "PseudoTerminal.h"
+#include "QtPrinting.h"
 #include "RecordingSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"

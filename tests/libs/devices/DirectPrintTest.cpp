@@ -134,12 +134,18 @@ TEST_F(DirectPrintTest, AnOverWideTotalStillPrintsItsArticle)
 }
 
 // A device that stops taking data fails the job within the write limit, with the receipt's
-// message; once it takes data again the next job prints.
+// message; once it takes data again the next job prints. The printer here never reads: a
+// long receipt fills the line.
 TEST_F(DirectPrintTest, AStalledDeviceFailsWithinTheLimitAndTheNextJobPrints)
 {
     platform::ini::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("WriteTimeout"), QStringLiteral("200"),
                                       env.path(QString::fromLatin1(PortsIni)));
-    ASSERT_GT(pty.fillUntilBlocked(), 0);
+    const std::shared_ptr<Kassenbon> bon = printer->Kassenbon();
+    for (int i = 2; i <= 3000; ++i) {
+        auto line = bon->ArtikelAdd(QString::number(i));
+        line->setAnzahl(1);
+        line->setArtikelname(QStringLiteral("Artikel %1").arg(i));
+    }
     dialogs.expectMessage(Title, QStringLiteral("57\t"), platform::ui::vbOK);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -149,8 +155,12 @@ TEST_F(DirectPrintTest, AStalledDeviceFailsWithinTheLimitAndTheNextJobPrints)
 
     while (!pty.readAvailable().isEmpty()) {
     }
+    printer->ClearBon();
+    printer->Kassenbon()->ArtikelAdd(QStringLiteral("1"))->setArtikelname(QStringLiteral("Brot"));
     ASSERT_TRUE(printer->PrintKassenBon());
-    EXPECT_EQ(printed().cuts(), 1);
+    const vyxtest::ReceiptPrinterSimulator sim = printed();
+    EXPECT_EQ(sim.cuts(), 1);
+    EXPECT_EQ(sim.lines().filter(QStringLiteral("Brot")).size(), 1);
 }
 
 TEST_F(DirectPrintTest, AVanishedDeviceFailsAndAWorkingOneTakesTheNextJob)

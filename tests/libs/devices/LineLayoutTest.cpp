@@ -1,5 +1,7 @@
 #include <direct/LineLayout.h>
 
+#include "QtPrinting.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -76,7 +78,7 @@ TEST(LineLayout, ColumnsAndWrappingAtThreeWidths)
             {"columns 5 and 10 cut a long caption", w, {LineLayout::Columns5_10(w, x(w), "", "")},
              {x(w - 15) + b(15)}},
             {"columns 8, 8 and 8", w, {LineLayout::Columns8_8_8(w, "BAR 19,0%", "84,03", "15,97", "100,00")},
-             {QStringLiteral("BAR 19,0%").leftJustified(w - 24) + "   84,03" + "   15,97" + "  100,00"}},
+             {QStringLiteral("BAR 19,0%").left(w - 24).leftJustified(w - 24) + "   84,03" + "   15,97" + "  100,00"}},
             {"columns 8, 8 and 8 cut a long caption", w, {LineLayout::Columns8_8_8(w, x(w), "1", "2", "3")},
              {x(w - 24) + b(7) + "1" + b(7) + "2" + b(7) + "3"}},
             {"centred: a text of W + 1 gives W, then the last character centred", w,

@@ -102,9 +102,11 @@ TEST_F(ShippedModelsTest, TheVoucherBarCode)
     vyxtest::ReceiptPrinterSimulator printer;
     printer.feed(pty.readAvailable());
     ASSERT_EQ(printer.barCodes(), QList<QByteArray>{"WGS123"});
-    for (const auto &event : printer.events())
-        if (event.kind == vyxtest::ReceiptPrinterSimulator::Event::BarCode)
+    for (const auto &event : printer.events()) {
+        if (event.kind == vyxtest::ReceiptPrinterSimulator::Event::BarCode) {
             EXPECT_EQ(event.type, 69);
+        }
+    }
     EXPECT_TRUE(printer.lines().contains(QStringLiteral("Gutschein-Nr 123")));
 }
 
@@ -123,6 +125,8 @@ TEST_F(ShippedModelsTest, EachDisplayModelShowsTheTexts)
         display->DisplayCommand_Init();
         display->DisplayCommand_SetDefaultMsg();
         EXPECT_EQ(display->DisplayText1(), QStringLiteral("Willkommen"));
+        // As the register shows a line: clear, then the two lines.
+        display->DisplayCommand_Clear();
         display->Textout(QStringLiteral("Brötchen"), 0, QStringLiteral("1,20 €"), 1);
         display->DisplayClose();
         const QByteArray bytes = pty.readAvailable();
