@@ -793,6 +793,63 @@ void OdbcBackend::commit(int level)
     }
 }
 
+Cell OdbcBackend::scalar(const QString &sql)
+{
+    QueryResult result;
+    run(sql, {}, false, result);
+    if (!result.hasRows || result.rows.count() == 0)
+        return Cell();
+    return RowCodec::decode(result.rows.row(0));
+}
+
+void OdbcBackend::beginSnapshot()
+{
+    m_levelBeforeSnapshot.clear();
+    if (m_sqlServer) {
+        // sys.dm_exec_sessions: 1 read uncommitted, 2 read committed, 3 repeatable read,
+        // 4 serializable, 5 snapshot.
+        static const char *const levels[] = {"READ COMMITTED", "READ UNCOMMITTED", "READ COMMITTED",
+                                             "REPEATABLE READ", "SERIALIZABLE", "SNAPSHOT"};
+        const Cell before = scalar(QStringLiteral(
+            "SELECT transaction_isolation_level FROM sys.dm_exec_sessions WHERE session_id = @@SPID"));
+        const qint64 index = before.kind == Cell::Int ? before.i : 2;
+        m_levelBeforeSnapshot = QString::fromLatin1(levels[index >= 0 && index <= 5 ? index : 2]);
+        const Cell allowed =
+            scalar(QStringLiteral("SELECT snapshot_isolation_state FROM sys.databases WHERE database_id = DB_ID()"));
+        const bool snapshot = allowed.kind == Cell::Int && allowed.i == 1;
+        QueryResult ignored;
+        run(snapshot ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL SNAPSHOT")
+                     : QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
+            {}, false, ignored);
+    }
+    try {
+        begin(1);
+    } catch (const platform::Error &) {
+        endSnapshotLevel();
+        throw;
+    }
+}
+
+void OdbcBackend::endSnapshot()
+{
+    try {
+        commit(1);
+    } catch (const platform::Error &) {
+        endSnapshotLevel();
+        throw;
+    }
+    endSnapshotLevel();
+}
+
+void OdbcBackend::endSnapshotLevel()
+{
+    if (m_levelBeforeSnapshot.isEmpty())
+        return;
+    const QString level = std::exchange(m_levelBeforeSnapshot, QString());
+    QueryResult ignored;
+    run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL ") + level, {}, false, ignored);
+}
+
 void OdbcBackend::rollback(int level)
 {
     if (level <= 1) {
