@@ -116,9 +116,14 @@ struct Binder
         double real = 0.0;
         unsigned char bit = 0;
         SQL_TIMESTAMP_STRUCT stamp{};
+        SQL_DATE_STRUCT day{};
         QByteArray bytes;
     };
     std::deque<Slot> items;
+    // A day alone (a date at midnight) goes as a date rather than a timestamp: for drivers of
+    // databases that keep dates as text in the stored forms (SQLite's), where a day is
+    // "YYYY-MM-DD" and a timestamp parameter would not compare equal to it.
+    bool daysAsDates = false;
 
     void addText(const QByteArray &text)
     {
@@ -184,6 +189,23 @@ struct Binder
         s.stamp.second = SQLUSMALLINT(v.time.second());
         s.size = 19;
     }
+    void addDay(const QDate &v)
+    {
+        Slot &s = items.emplace_back();
+        s.cType = SQL_C_TYPE_DATE;
+        s.sqlType = SQL_TYPE_DATE;
+        s.day.year = SQLSMALLINT(v.year());
+        s.day.month = SQLUSMALLINT(v.month());
+        s.day.day = SQLUSMALLINT(v.day());
+        s.size = 10;
+    }
+    void addDate(const LocalDateTime &v)
+    {
+        if (daysAsDates && v.time == QTime(0, 0) && v.date != QDate(1899, 12, 30))
+            addDay(v.date);
+        else
+            addTimestamp(v);
+    }
     void addBlob(const QByteArray &data)
     {
         Slot &s = items.emplace_back();
@@ -217,7 +239,7 @@ struct Binder
             addMoney(v.toCurrency().raw());
             break;
         case VarType::Date:
-            addTimestamp(v.toLocalDateTime());
+            addDate(v.toLocalDateTime());
             break;
         case VarType::String:
             addText(utf8(v.toString()));
@@ -273,6 +295,9 @@ struct Binder
                 break;
             case SQL_C_TYPE_TIMESTAMP:
                 value = &s.stamp;
+                break;
+            case SQL_C_TYPE_DATE:
+                value = &s.day;
                 break;
             default:
                 value = s.bytes.data();
@@ -594,6 +619,7 @@ void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forU
     if (!d->connected)
         raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
     Binder binder;
+    binder.daysAsDates = !m_sqlServer;
     for (const Variant &p : params)
         binder.add(p);
     out.hasRows = false;
