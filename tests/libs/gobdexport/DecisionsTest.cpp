@@ -51,7 +51,7 @@ protected:
         vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(articles);
         vyxtest::click(&wizard, QStringLiteral("cmdNext"));
         vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
-        auto *page = wizard.findChildren<VyxWizardControls::WizardPane *>(QStringLiteral("wizPane")).value(1);
+        auto *page = gobdtest::wizardPage(&wizard, 1);
         return {page->HeaderTitle(), page->HeaderDescription()};
     }
 
@@ -244,7 +244,7 @@ TEST(GoBDExportChild, Run)
     std::printf("RUN\n");
     std::fflush(stdout);
     vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
-    auto *page = wizard.findChildren<VyxWizardControls::WizardPane *>(QStringLiteral("wizPane")).value(1);
+    auto *page = gobdtest::wizardPage(&wizard, 1);
     std::printf("OUTCOME %s\n%s\nEND\n", qPrintable(page->HeaderTitle()),
                 page->HeaderDescription().toUtf8().toBase64().constData());
     std::fflush(stdout);

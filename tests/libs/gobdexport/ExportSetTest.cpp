@@ -47,7 +47,7 @@ protected:
             vyxtest::control<QCheckBox>(wizard, QStringLiteral("chkArtikelExport"))->setChecked(articles);
             vyxtest::click(wizard, QStringLiteral("cmdNext"));
             vyxtest::click(wizard, QStringLiteral("cmdFinish"));
-            outcome = wizard->findChildren<VyxWizardControls::WizardPane *>(QStringLiteral("wizPane")).value(1)
+            outcome = gobdtest::wizardPage(wizard, 1)
                           ->HeaderTitle();
             vyxtest::click(wizard, QStringLiteral("cmdCancel"));
         });

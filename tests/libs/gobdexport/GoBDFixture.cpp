@@ -8,6 +8,7 @@
 #include <Field.h>
 #include <ModalDriver.h>
 #include <Recordset.h>
+#include <WizardCtl.h>
 #include <WizardPane.h>
 #include <frmGoBDExport52.h>
 
@@ -18,6 +19,12 @@
 #include <QStandardPaths>
 
 namespace gobdtest {
+
+VyxWizardControls::WizardPane *wizardPage(const QWidget *wizard, int number)
+{
+    auto *control = wizard->findChild<VyxWizardControls::WizardCtl *>(QStringLiteral("mainWizard"));
+    return control ? qobject_cast<VyxWizardControls::WizardPane *>(control->pane(number)) : nullptr;
+}
 
 ado::Variant at(int year, int month, int day, int hour, int minute, int second)
 {
@@ -270,7 +277,7 @@ QString GoBDTest::runWizard(VyxGoBDExport::Export &object, bool articles)
     vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(articles);
     vyxtest::click(&wizard, QStringLiteral("cmdNext"));
     vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
-    auto *page = wizard.findChildren<VyxWizardControls::WizardPane *>(QStringLiteral("wizPane")).value(1);
+    auto *page = wizardPage(&wizard, 1);
     return page ? page->HeaderTitle() : QString();
 }
 

@@ -13,6 +13,10 @@
 #include <memory>
 #include <utility>
 
+class QWidget;
+namespace VyxWizardControls {
+class WizardPane;
+}
 namespace VyxGoBDExport {
 class Export;
 class frmGoBDExport52;
@@ -21,6 +25,9 @@ class frmGoBDExport52;
 namespace gobdtest {
 
 using Column = std::pair<const char *, ado::Variant>;
+
+// The wizard's page of that number (0 input, 1 run).
+VyxWizardControls::WizardPane *wizardPage(const QWidget *wizard, int number);
 
 // A day and a time as the database keeps them.
 ado::Variant at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
