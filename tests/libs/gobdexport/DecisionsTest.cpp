@@ -1,9 +1,9 @@
+#include "ExportChild.h"
 #include "GoBDFixture.h"
 
 #include "common/Globals.h"
 #include "FirmaFixture.h"
 
-#include <CSystem.h>
 
 #include <Connection.h>
 #include <Error.h>
@@ -14,16 +14,10 @@
 #include <frmGoBDExport52.h>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -213,66 +207,19 @@ TEST_F(DecisionsTest, ControlCharactersOfTheSupplierLeaveIndexXmlValid)
     EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
 }
 
-// The other process's part of the write-limit test: an export under a file size limit.
-TEST(GoBDExportChild, Run)
-{
-    const QString folder = qEnvironmentVariable("VYX_GOBD_CHILD_OUTPUT");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "only runs as the child process of a test";
-    gSystem = std::make_shared<VyxUtils::CSystem>();
-    firmatest::openStation(qEnvironmentVariable("VYX_GOBD_CHILD_FIRMA"), qEnvironmentVariable("VYX_GOBD_CHILD_DATABASE"));
-    const qint64 limit = qEnvironmentVariableIntValue("VYX_GOBD_CHILD_LIMIT");
-    if (limit > 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size{rlim_t(limit), rlim_t(limit)};
-        setrlimit(RLIMIT_FSIZE, &size);
-    }
-    VyxGoBDExport::Export object;
-    object.setDBConn(gConnection);
-    object.setFirma(QStringLiteral("Laden"));
-    object.setOrt(QStringLiteral("Köln"));
-    object.setLand(QStringLiteral("Deutschland"));
-    object.setAnsprechPartner(QStringLiteral("Anna"));
-    object.setTelefon(QStringLiteral("1"));
-    object.setOutputFolder(folder);
-    object.setDateFrom(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
-    object.setDateTo(QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
-    VyxGoBDExport::frmGoBDExport52 wizard;
-    wizard.setExportObject(&object);
-    wizard.setRunStepHook([](const QString &file) { std::printf("WRITTEN %s\n", qPrintable(file)), std::fflush(stdout); });
-    vyxtest::click(&wizard, QStringLiteral("cmdNext"));
-    std::printf("RUN\n");
-    std::fflush(stdout);
-    vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
-    auto *page = gobdtest::wizardPage(&wizard, 1);
-    std::printf("OUTCOME %s\n%s\nEND\n", qPrintable(page->HeaderTitle()),
-                page->HeaderDescription().toUtf8().toBase64().constData());
-    std::fflush(stdout);
-}
-
 TEST_F(DecisionsTest, AFullDiskFailsTheWriterWithItsText)
 {
     fillCompany();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VYX_GOBD_CHILD_OUTPUT"), outputFolder());
-    environment.insert(QStringLiteral("VYX_GOBD_CHILD_FIRMA"), gFirmenPath);
-    environment.insert(QStringLiteral("VYX_GOBD_CHILD_DATABASE"), gDatabasePath);
+    gobdtest::ExportChild child;
     // Room for the article file and the stock protocol, not for the price protocol.
-    environment.insert(QStringLiteral("VYX_GOBD_CHILD_LIMIT"), QStringLiteral("300"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=GoBDExportChild.Run")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString output = QString::fromUtf8(child.readAllStandardOutput());
-    const QString description = QString::fromUtf8(QByteArray::fromBase64(
-        output.section(QStringLiteral("OUTCOME "), 1).section(u'\n', 1, 1).toLatin1()));
-    EXPECT_TRUE(output.contains(QStringLiteral("WRITTEN ArtikelLagerProtokoll.csv\n"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("OUTCOME Export fehlgeschlagen...\n"))) << output.toStdString();
-    EXPECT_EQ(description, QStringLiteral("Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.\r\n\r\n"
-                                          "Es ist ein Fehler in der Tabelle tbArtikelPreisProtokoll aufgetreten.\r\n\r\n")
-                               + Closing);
+    child.start(outputFolder(), 300);
+    ASSERT_TRUE(child.finish()) << child.output().toStdString();
+    EXPECT_TRUE(child.output().contains("WRITTEN ArtikelLagerProtokoll.csv\n"));
+    EXPECT_EQ(child.outcomeTitle(), QStringLiteral("Export fehlgeschlagen..."));
+    EXPECT_EQ(child.outcomeDescription(),
+              QStringLiteral("Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.\r\n\r\n"
+                             "Es ist ein Fehler in der Tabelle tbArtikelPreisProtokoll aufgetreten.\r\n\r\n")
+                  + Closing);
     EXPECT_EQ(entries(outputFolder()), QStringList());
 }
 
