@@ -2,7 +2,10 @@
 
 #include "ExportFile.h"
 
+#include <Connection.h>
 #include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
 #include <ForwardReader.h>
 #include <GermanFormat.h>
 #include <Windows1252.h>
@@ -80,7 +83,20 @@ QString ExportTable::FieldList(bool header) const
 
 QString ExportTable::Query() const
 {
-    QString sql = QStringLiteral("SELECT ") + FieldList(false) + latin(m_table.from);
+    return QStringLiteral("SELECT ") + FieldList(false) + latin(m_table.from) + whereClause() + latin(m_table.orderBy);
+}
+
+QString ExportTable::CountQuery() const
+{
+    QString sql = QStringLiteral("SELECT COUNT(*)") + latin(m_table.from) + whereClause();
+    if (!sql.endsWith(u';'))
+        sql = sql.trimmed() + u';';
+    return sql;
+}
+
+QString ExportTable::whereClause() const
+{
+    QString sql;
     if (m_table.periodColumn) {
         const QString column = latin(m_table.periodColumn);
         const QString period = column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
@@ -90,7 +106,7 @@ QString ExportTable::Query() const
         else
             sql += QStringLiteral("WHERE (") + period + QStringLiteral(") ");
     }
-    return sql + latin(m_table.orderBy);
+    return sql;
 }
 
 ado::ParameterList ExportTable::PeriodParameters(QDate from, QDate to)
@@ -162,10 +178,12 @@ QString ExportTable::FieldText(const ado::Variant &value, const ExportColumn &co
         appendDigits(text, time.second(), 2);
         return text;
     }
+    // The text of Format(value, "0.0000") and "0.00" (fixed decimals, rounded half away from
+    // zero on the shortest decimal form, no grouping), without reading the pattern per value.
     case FieldKind::Amount4:
-        return GermanFormat::Format(value.toDouble(), u"0.0000");
+        return GermanFormat::formatNumber(value.toDouble(), 4);
     case FieldKind::Amount2:
-        return GermanFormat::Format(value.toDouble(), u"0.00");
+        return GermanFormat::formatNumber(value.toDouble(), 2);
     case FieldKind::Plain:
     case FieldKind::Boolean:
         break;
@@ -190,8 +208,8 @@ long ExportTable::Write(const std::shared_ptr<ado::Connection> &connection, QDat
 {
     const ado::ParameterList parameters =
         m_table.periodColumn ? PeriodParameters(from, to) : ado::ParameterList();
+    const long count = connection->Execute(CountQuery(), parameters)->Fields(0).Value().toInt();
     ado::ForwardReader reader(connection, Query(), parameters);
-    const long count = reader.RecordCount();
     progress(0, count);
     file.write(Windows1252::Encode(QString(FieldList(true) + CrLf)));
     const int columns = int(m_table.columns.size());

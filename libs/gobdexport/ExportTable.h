@@ -37,6 +37,8 @@ public:
     // after the last, see PeriodParameters) with the table's condition + ORDER BY.
     QString Query() const;
     static ado::ParameterList PeriodParameters(QDate from, QDate to);
+    // "SELECT COUNT(*)" over the same rows: the progress bar's maximum.
+    QString CountQuery() const;
     // The <Table> element: lines joined by CR LF, no line end after "    </Table>".
     QString IndexTable(QDate from, QDate to) const;
 
@@ -47,13 +49,16 @@ public:
     static QString FieldText(const ado::Variant &value, const ExportColumn &column);
 
     // Writes the header line and one line per row of the query for the period into file.
-    // progress gets (0, count) once the rows are counted (count is the query's row count),
+    // progress gets (0, count) once the rows are counted (count from CountQuery),
     // then (position, count) after each row read. Returns the number of rows read. Errors of
     // the database, of a value or of the file are thrown.
     long Write(const std::shared_ptr<ado::Connection> &connection, QDate from, QDate to, ExportFile &file,
                const std::function<void(long position, long count)> &progress) const;
 
 private:
+    // "WHERE (...) " with the period condition and the table's condition, or nothing.
+    QString whereClause() const;
+
     const TableDefinition &m_table;
 };
 

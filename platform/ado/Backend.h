@@ -95,8 +95,6 @@ public:
     virtual const std::vector<ColumnInfo> &columns() const = 0;
     // The next row's encoded cells (RowCodec), valid until the next call; nullptr after the last.
     virtual const char *next() = 0;
-    // The number of rows of the whole result.
-    virtual long count() = 0;
 };
 
 } // namespace ado::detail

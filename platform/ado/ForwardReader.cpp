@@ -50,11 +50,6 @@ long ForwardReader::AbsolutePosition() const
     return m_row ? m_position : -3;
 }
 
-long ForwardReader::RecordCount()
-{
-    return m_cursor->count();
-}
-
 int ForwardReader::columnCount() const
 {
     return int(m_columns->size());

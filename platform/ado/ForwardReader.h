@@ -25,7 +25,8 @@ struct ColumnInfo;
 // for the rest of the program).
 //
 // The reader keeps its connection alive; other statements may run on the connection while it
-// reads. Failures fill the connection's Errors() and throw platform::Error.
+// reads (a COUNT(*) of the same rows for a progress bar: inside a ReadSnapshotGuard both see the
+// same rows). Failures fill the connection's Errors() and throw platform::Error.
 class PLATFORM_ADO_EXPORT ForwardReader
 {
 public:
@@ -40,10 +41,6 @@ public:
     void MoveNext();
     // 1-based position of the current row; -3 at EOF (as a recordset).
     long AbsolutePosition() const;
-    // The number of rows of the whole result, counted by the database with the same
-    // parameters (inside a ReadSnapshotGuard it matches the rows read).
-    long RecordCount();
-
     int columnCount() const;
     QString name(int column) const;
     // The column's index by name, ignoring case; -1 when there is none.

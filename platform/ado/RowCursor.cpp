@@ -17,7 +17,6 @@ public:
             return nullptr;
         return m_result.rows.row(m_next++);
     }
-    long count() override { return m_result.rows.count(); }
 
 private:
     QueryResult m_result;

@@ -100,6 +100,7 @@ void describeColumns(sqlite3_stmt *stmt, int count, std::vector<ColumnInfo> &col
 class SqliteBackend::Cursor final : public RowCursor
 {
 public:
+    // cells are the bound parameters: the statement reads them until it is reset.
     Cursor(SqliteBackend *backend, QString sql, Cached &&cached, std::vector<Cell> &&cells)
         : m_backend(backend), m_sql(std::move(sql)), m_cached(std::move(cached)), m_cells(std::move(cells))
     {
@@ -141,19 +142,6 @@ public:
         for (int c = 0; c < count; ++c)
             appendColumn(m_cached.stmt, c, m_row);
         return m_row.data();
-    }
-
-    long count() override
-    {
-        if (!m_backend)
-            raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
-        QString inner = m_sql.trimmed();
-        while (inner.endsWith(u';'))
-            inner = inner.chopped(1).trimmed();
-        QueryResult result;
-        size_t next = 0;
-        m_backend->runStatement(QStringLiteral("SELECT COUNT(*) FROM (") + inner + u')', m_cells, next, true, result);
-        return long(RowCodec::decode(result.rows.row(0)).i);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include <ExportTable.h>
 #include <ExportTables.h>
+#include <GermanFormat.h>
 
 #include <QDate>
 
@@ -84,6 +85,15 @@ TEST(FieldKindsTest, EachKindWritesItsForm)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExportTable::FieldText(c.value, c.column), c.field) << c.what;
+}
+
+TEST(FieldKindsTest, AmountsAreTheGermanFormatOfTheirPattern)
+{
+    for (const double value : {0.0, 0.00005, -0.00004, -0.00005, 1.23445, 2.675, 0.125, -0.125, 0.995, 12.3456,
+                               -12.3456, 99999.99995, 1e12 + 0.5, -7.0, 1e-10, 123456789.123456})
+        for (const auto &[kind, pattern] : {std::pair{FieldKind::Amount4, u"0.0000"}, std::pair{FieldKind::Amount2, u"0.00"}})
+            EXPECT_EQ(ExportTable::FieldText(Variant(value), column(kind)), GermanFormat::Format(value, pattern))
+                << value;
 }
 
 TEST(FieldKindsTest, ColumnListsQueryAndTableComeFromOneDescription)

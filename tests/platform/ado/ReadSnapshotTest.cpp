@@ -73,7 +73,6 @@ TEST_P(ReadSnapshotTest, ForwardReaderGivesTheRecordsetsValuesRowByRow)
     EXPECT_EQ(reader.name(0), QStringLiteral("Nummer"));
     EXPECT_EQ(reader.indexOf(u"isgesperrt"), 5);
     EXPECT_EQ(reader.indexOf(u"EAN"), -1);
-    EXPECT_EQ(reader.RecordCount(), 2);
     long rows = 0;
     while (!reader.Eof()) {
         ASSERT_FALSE(expected.Eof());
@@ -101,7 +100,7 @@ TEST_P(ReadSnapshotTest, ReadsInsideTheSnapshotMissWhatOthersCommitMeanwhile)
         // Another station books while the first rows are read; it is not kept waiting.
         insertOn(*other, QStringLiteral("4004"));
         EXPECT_EQ(count(*other), 4);
-        EXPECT_EQ(reader.RecordCount(), 3);
+        EXPECT_EQ(count(*conn), 3);
         long rows = 0;
         for (; !reader.Eof(); reader.MoveNext())
             ++rows;
