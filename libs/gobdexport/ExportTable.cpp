@@ -2,6 +2,7 @@
 
 #include "ExportFile.h"
 
+#include <AdoConstants.h>
 #include <Connection.h>
 #include <Error.h>
 #include <Field.h>
@@ -206,6 +207,9 @@ QString ExportTable::FieldText(const ado::Variant &value, const ExportColumn &co
 long ExportTable::Write(const std::shared_ptr<ado::Connection> &connection, QDate from, QDate to, ExportFile &file,
                         const std::function<void(long position, long count)> &progress) const
 {
+    if (!connection || connection->State() != ado::adStateOpen)
+        throw platform::Error(3704, QStringLiteral("ADODB.Recordset"),
+                              QStringLiteral("Der Vorgang ist für ein geschlossenes Objekt nicht zulässig."));
     const ado::ParameterList parameters =
         m_table.periodColumn ? PeriodParameters(from, to) : ado::ParameterList();
     const long count = connection->Execute(CountQuery(), parameters)->Fields(0).Value().toInt();

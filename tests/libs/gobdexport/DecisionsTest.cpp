@@ -193,6 +193,17 @@ TEST_F(DecisionsTest, AMissingOutputFolderFailsTheFirstWriter)
     EXPECT_FALSE(QDir(env.documents() + QStringLiteral("/Fehlt")).exists());
 }
 
+TEST_F(DecisionsTest, WithoutAConnectionTheFirstWriterFails)
+{
+    auto object = exportObject();
+    object->setDBConn(nullptr);
+    EXPECT_EQ(run(*object, {}, false).description,
+              QStringLiteral("Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.\r\n\r\n"
+                             "Es ist ein Fehler in der Tabelle tbArtikelWarenEingang aufgetreten.\r\n\r\n")
+                  + Closing);
+    EXPECT_EQ(entries(outputFolder()), QStringList());
+}
+
 TEST_F(DecisionsTest, ControlCharactersOfTheSupplierLeaveIndexXmlValid)
 {
     fillCompany();
