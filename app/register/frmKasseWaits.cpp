@@ -32,12 +32,11 @@ void frmKasse::ShowGewinnDialog() { Refuse(QStringLiteral("Gewinnanzeige der Pos
 void frmKasse::PreisAbfrage() { Refuse(QStringLiteral("Preisabfrage ausführen")); }
 void frmKasse::ShowArtikelSearch() { Refuse(QStringLiteral("Artikel hinterlegen")); }
 
-// The sale grid, its total and the display labels stay empty: nothing writes sale lines yet.
+// The sale grid and its total stay empty: nothing writes sale lines yet.
 void frmKasse::LoadSQLFieldListBestellung() {}
 void frmKasse::LoadBestellungen() {}
 void frmKasse::ShowGesamtSumme() {}
 void frmKasse::FindKunde(qint32) {}
-void frmKasse::DisplayTextOut(const QString &, int, const QString &, int, const QString &, int, bool) {}
 
 // ---- Payment, vouchers, journal ---------------------------------------------------------------
 

@@ -3,8 +3,10 @@
 
 #include "common/Globals.h"
 #include "output/OposSetup.h"
+#include "shell/ModuleDispatch.h"
 
 #include <CApplication.h>
+#include <CLineDisplay.h>
 #include <CPrinter.h>
 #include <CSystem.h>
 #include <Connection.h>
@@ -18,7 +20,9 @@
 #include <content/MonatsBeleg.h>
 #include <content/StartBeleg.h>
 
+#include <LineDisplaySimulator.h>
 #include <ModalDriver.h>
+#include <PseudoTerminal.h>
 
 #include <QImage>
 #include <QRegularExpression>
@@ -176,4 +180,31 @@ TEST_F(OposSetupTest, TheSetUpStopsAtAFailingStepAndGoesOnToTheDialogOtherwise)
     ShowOposConfigDialog();
     EXPECT_EQ(opened, QStringLiteral("frmConfigDlg"));
     EXPECT_TRUE(gOpos->ShowTemplateSetup());
+}
+
+// The navigation's line "OPOS" is offered; after the dialog the configuration is read again and
+// a customer display configured meanwhile shows its idle texts.
+TEST_F(OposSetupTest, AfterTheDialogTheDisplayShowsItsIdleTexts)
+{
+    EXPECT_TRUE(ModuleDispatch::IsRegistered(QStringLiteral("OPOS")));
+    vyxtest::PseudoTerminal line;
+    line.registerAs(4);
+    const QString config = gOpos->ConfigFileName();
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        gSystem->WriteProfileString(QStringLiteral("CostumerDisplay"), QStringLiteral("Type"),
+                                    QStringLiteral("Kundendisplay (2 x 20 Zeichen)"), config);
+        gSystem->WriteProfileString(QStringLiteral("CostumerDisplay"), QStringLiteral("Port"), QStringLiteral("Com4:"), config);
+        gSystem->WriteProfileString(QStringLiteral("CostumerDisplay"), QStringLiteral("TextLine1"),
+                                    QStringLiteral("Willkommen"), config);
+        gSystem->WriteProfileString(QStringLiteral("CostumerDisplay"), QStringLiteral("TextLine2"),
+                                    QStringLiteral("im Laden"), config);
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    ShowOposConfigDialog();
+    EXPECT_TRUE(gOpos->Display()->IsActive());
+    EXPECT_FALSE(gOpos->Display()->IsOpen());
+    vyxtest::LineDisplaySimulator screen;
+    screen.feed(line.readAvailable());
+    // Both centred on the 20 places.
+    EXPECT_EQ(screen.shown(), (QStringList{QStringLiteral("     Willkommen"), QStringLiteral("      im Laden")}));
 }
