@@ -10,6 +10,7 @@
 
 #include <CApplication.h>
 #include <CPrinter.h>
+#include <CSystem.h>
 #include <content/CGutschein.h>
 
 #include <QFile>
@@ -73,20 +74,22 @@ TEST_F(CataloguesTest, OrderCatalogueByKindIndex)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
-        engine->calls.clear();
         // A catalogue of another kind before: nothing of it remains.
         ASSERT_TRUE(DefineFieldList_Auftrag(1));
+        engine->calls.clear();
         ASSERT_TRUE(DefineFieldList_Auftrag(c.index));
-        EXPECT_EQ(engine->calls.count(QStringLiteral("clearVariables()")), 2);
+        EXPECT_EQ(engine->calls.mid(0, 2), (QStringList{"clearVariables()", "clearFields()"}));
         for (const char *number : {"RechnungNr", "AngebotNr", "LieferscheinNr", "BestellNr", "GutschriftNr"}) {
             const bool own = c.number && QLatin1String(number) == QLatin1String(c.number);
             const bool expected = own || (c.lieferschein && QLatin1String(number) == QLatin1String("LieferscheinNr"));
             EXPECT_EQ(declared(number), expected) << number;
-            if (own)
+            if (own) {
                 EXPECT_EQ(variable(number), QStringLiteral("12345"));
+            }
         }
-        if (c.lieferschein)
+        if (c.lieferschein) {
             EXPECT_EQ(variable("LieferscheinNr"), QStringLiteral("123"));
+        }
         EXPECT_EQ(variable("BelegTitle"), c.title ? QString::fromLatin1(c.title) : QStringLiteral("<nicht deklariert>"));
     }
     // What every kind shares: the day's dates, the signed-in user and this station, the samples.

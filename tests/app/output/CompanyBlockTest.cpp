@@ -8,6 +8,7 @@
 #include "output/KassenAbschlussFigures.h"
 #include "output/KassenAbschlussPrint.h"
 #include "output/KassenBelegPrint.h"
+#include "reports/PrintoutOutput.h"
 
 #include <CSystem.h>
 #include <Connection.h>
@@ -25,7 +26,7 @@ struct Declaring
     const char *name;
     bool *overLoad;
     bool bankBare;  // the voucher carries the bank values without their labels
-    std::function<void(PrintTest &)> run;
+    std::function<void()> run;
 };
 
 class CompanyBlockTest : public PrintTest
@@ -65,29 +66,29 @@ protected:
 TEST_F(CompanyBlockTest, EveryDeclaringRoutineTakesItsSourceAndPutsLabelsOnlyBeforeValues)
 {
     const Declaring routines[] = {
-        {"order catalogue", &gOverLoadCDataAuftrag, false, [](PrintTest &) { DefineFieldList_Auftrag(1); }},
+        {"order catalogue", &gOverLoadCDataAuftrag, false, [] { DefineFieldList_Auftrag(1); }},
         {"order print", &gOverLoadCDataAuftrag, false,
-         [](PrintTest &t) {
-             const qint64 id = t.document(QStringLiteral("RG"), 4711, {Line{}});
+         [this] {
+             const qint64 id = document(QStringLiteral("RG"), 4711, {Line{}});
              ado::Recordset rs;
              rs.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
                      ado::adLockOptimistic, {id});
              PrintAuftrag(AuftragPrintType::Preview, rs);
          }},
-        {"receipt catalogue", &gOverLoadCDataKassenbon, false, [](PrintTest &) { DefineFieldList_KassenBeleg(); }},
+        {"receipt catalogue", &gOverLoadCDataKassenbon, false, [] { DefineFieldList_KassenBeleg(); }},
         {"receipt print", &gOverLoadCDataKassenbon, false,
-         [](PrintTest &t) { PrintKassenBeleg(*t.posted(Beleg{}), 2); }},
+         [this] { PrintKassenBeleg(*posted(Beleg{}), 2); }},
         {"closing catalogue", &gOverLoadCDataKassenAbschluss, false,
-         [](PrintTest &) { DefineVarList_KassenAbschluss(); }},
+         [] { DefineVarList_KassenAbschluss(); }},
         {"closing print", &gOverLoadCDataKassenAbschluss, false,
-         [](PrintTest &t) {
-             ASSERT_TRUE(FillStruktur_KassenAbschluss(t.openPeriod(Currency()), false));
+         [this] {
+             ASSERT_TRUE(FillStruktur_KassenAbschluss(openPeriod(Currency()), false));
              PrintKassenAbschluss(2, false, false);
          }},
         {"voucher", &gOverLoadCDataGutschein, true,
-         [](PrintTest &t) {
+         [this] {
              static qint32 id = 100;
-             ASSERT_TRUE(FillOposObject_Gutschein(*t.voucher(++id, 10)));
+             ASSERT_TRUE(FillOposObject_Gutschein(*voucher(++id, 10)));
              DefineVarList_Gutschein();
          }},
     };
@@ -97,7 +98,7 @@ TEST_F(CompanyBlockTest, EveryDeclaringRoutineTakesItsSourceAndPutsLabelsOnlyBef
             SCOPED_TRACE(std::string(r.name) + (on ? " from the section" : " from the record"));
             *r.overLoad = on;
             engine->calls.clear();
-            r.run(*this);
+            r.run();
             const auto declared = [this](const char *name) { return Declared(*engine, QString::fromLatin1(name)); };
             EXPECT_EQ(declared("Firmendaten.Firmenname1"), on ? "Aus der Sektion" : "Feinkost Sonnenschein");
             EXPECT_EQ(declared("Firmendaten.Strasse"), on ? section254 : QStringLiteral("Marktplatz 3"));

@@ -98,7 +98,10 @@ QString Declared(const vyxtest::RecordingEngine &engine, const QString &name, bo
                            + QStringLiteral(", ");
     QString found;
     bool any = false;
-    for (const QString &call : engine.calls) {
+    // What the engine holds: the declarations since the last clear of the name space.
+    const qsizetype cleared = engine.calls.lastIndexOf(field ? QStringLiteral("clearFields()")
+                                                             : QStringLiteral("clearVariables()"));
+    for (const QString &call : engine.calls.mid(cleared + 1)) {
         if (!call.startsWith(prefix))
             continue;
         // "declareVariable(name, contents, 0x10000000)": the contents may hold commas.

@@ -2,14 +2,14 @@
 
 #include "OutputFixture.h"
 
+#include "shell/frmMDIMain.h"
+
 #include <RecordingEngine.h>
 #include <ScriptedEngineDialogs.h>
 
 #include <QStringList>
 
 #include <memory>
-
-class frmMDIMain;
 
 namespace outputtest {
 
@@ -40,8 +40,8 @@ protected:
 // Every expected part occurs in text (the parts listed in a failure).
 void ExpectAll(const QString &text, const QStringList &parts);
 
-// The declarations of a recording engine by name: the contents of the last declaration of
-// each variable or field ("Firmendaten.Telefon" -> "Tel. 0561 12345").
+// What a recording engine holds under a name: the contents of the last declaration of the
+// variable or field since the last clear ("Firmendaten.Telefon" -> "Tel. 0561 12345").
 QString Declared(const vyxtest::RecordingEngine &engine, const QString &name, bool field = false);
 
 } // namespace outputtest

@@ -233,7 +233,8 @@ TEST(PrintJobProcedure, AStartRefusedForAnotherReasonSaysWhyWhenAsked)
         request.reportStartFailure = true;
         EXPECT_FALSE(RunPrintJob(engine, request).started);
         EXPECT_EQ(engine.jobCalls().mid(engine.jobCalls().size() - 2), (QStringList{"abortJob()", "endJob(0)"}));
-        if (c.message && QLatin1String(c.name) != QLatin1String("the template is missing"))
+        if (c.message && QLatin1String(c.name) != QLatin1String("the template is missing")) {
             EXPECT_EQ(dialogs.requests().back().style, platform::ui::vbOKOnly | platform::ui::vbCritical);
+        }
     }
 }
