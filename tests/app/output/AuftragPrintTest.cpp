@@ -355,3 +355,21 @@ TEST_F(AuftragPrintTest, AnInvoiceAsPdfAndByMail)
     EXPECT_EQ(mail.attachments.front().first, QStringLiteral("RE_4711.pdf"));
     EXPECT_TRUE(mail.attachments.front().second.startsWith("%PDF"));
 }
+
+TEST_F(AuftragPrintTest, EveryKindsDefaultTemplateReadsBackFromItsPdf)
+{
+    for (const Kind &k : Kinds) {
+        SCOPED_TRACE(k.typ);
+        const qint64 id = document(QString::fromLatin1(k.typ), 4711, threeRates());
+        PrintAuftrag(AuftragPrintType::Pdf, *open(id));
+        const QString pdf = gPDFPath + QString::fromLatin1(k.pdf);
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QString text = vyxtest::PdfPages(pdf).join(QString()).normalized(QString::NormalizationForm_KC);
+        ExpectAll(text, {QStringLiteral("%1 Nr. 4711").arg(QString::fromLatin1(k.folder)), "Musterbau GmbH", "Schrank",
+                         "Fachbuch", "Porto", "Seite 1 von 1"});
+        // The delivery note goes without prices.
+        const bool priced = QByteArray(k.typ) != "LS";
+        EXPECT_EQ(text.contains(QStringLiteral("Gesamtbetrag EUR")), priced);
+        EXPECT_EQ(text.contains(QStringLiteral("166,30")), priced);
+    }
+}

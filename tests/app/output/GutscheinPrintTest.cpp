@@ -133,9 +133,9 @@ TEST_F(GutscheinPrintTest, TheCardOfVoucherSeventeenReadsBack)
 
 TEST_F(GutscheinPrintTest, FailuresAreReportedBeforeTheResultFalse)
 {
-    // The voucher cannot be filled: no such row.
+    // The voucher cannot be filled: a row without the voucher's columns.
     ado::Recordset empty;
-    empty.Open(QStringLiteral("SELECT * FROM tbGutscheine WHERE GutscheinID=-1;"), gConnection);
+    empty.Open(QStringLiteral("SELECT GutscheinID FROM tbGutscheine;"), gConnection);
     dialogs.expectMessage(QStringLiteral("frmMDIMain.FillOposObject_Gutschein"), platform::ui::vbOK);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
                           QStringLiteral("Das System konnte die Datenstruktur des Gutscheins nicht erstellen."),

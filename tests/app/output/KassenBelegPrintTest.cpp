@@ -293,7 +293,6 @@ TEST_F(KassenBelegPrintTest, TitlesOfCopiesCancellationsAndInvoicesAndTheLineVal
 TEST_F(KassenBelegPrintTest, AGermanReceiptReadsBackFromTheForm)
 {
     gAskKundenDaten = true;
-    gConnection->Execute(QStringLiteral("INSERT INTO tbKunden (Name, Anrede) VALUES ('K', 'Herr');"));
     Beleg b;
     b.gegebenCents = 2000;
     b.lines = {makeLine(QStringLiteral("4006381333931"), QStringLiteral("Bergkäse"), 2, QStringLiteral("Stück"), 7, 900),
@@ -315,6 +314,16 @@ TEST_F(KassenBelegPrintTest, AGermanReceiptReadsBackFromTheForm)
                "MEUCIQD", "Transaktion: 311", "Signaturzähler: 622", "Bankverbindung: Sparkasse Kassel",
                "IBAN DE02520503530001234567", "USt-IdNr. DE123456789", "Seite 1 von 1"});
     EXPECT_FALSE(lastPrintText().contains(QStringLiteral("Fax.")));
+}
+
+TEST_F(KassenBelegPrintTest, AReceiptWithoutFiscalRulesReadsBackFromThePlainForm)
+{
+    gTSEActive = false;
+    gOpos->setTSE_Active(false);
+    ASSERT_TRUE(PrintKassenBeleg(*posted(Beleg{}), 2));
+    const QString text = lastPrintText();
+    ExpectAll(text, {"Feinkost Sonnenschein", "Kassenbeleg", "Bergkäse", "SUMME EUR", "Seite 1 von 1"});
+    EXPECT_FALSE(text.contains(QStringLiteral("TSE")));
 }
 
 TEST_F(KassenBelegPrintTest, AnAustrianReceiptCarriesItsQrCode)

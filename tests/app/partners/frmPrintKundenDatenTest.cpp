@@ -47,9 +47,10 @@ class PrintKundenDatenTest : public partnerstest::PartnersTest
 protected:
     PrintKundenDatenTest()
     {
+        qint32 kundenNr = 0;
         for (const char *anrede : {"Herr", "Frau", "", "Firma", "Herr"})
-            gConnection->Execute(QStringLiteral("INSERT INTO tbKunden (Name, Anrede) VALUES ('K', ?);"),
-                                 {QString::fromLatin1(anrede)});
+            gConnection->Execute(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name, Anrede) VALUES (?, 'K', ?);"),
+                                 {++kundenNr, QString::fromLatin1(anrede)});
         gPrintKundenDaten = PrintKundenDatenRecord{false,          QStringLiteral("Frau"),   QString(),
                                                    QStringLiteral("Erika"), QString(), QStringLiteral("Marktplatz 3"),
                                                    QStringLiteral("34117"), QStringLiteral("Kassel")};
