@@ -101,6 +101,8 @@ bool gGutscheinSQLTrustedConnection = false;
 
 std::shared_ptr<ado::Recordset> gUser;
 SendMailRecord gSendMail;
+AuftragPrintTemplateRecord gAuftragPrintTemplate;
+PrintKundenDatenRecord gPrintKundenDaten;
 
 std::array<bool, 37> gRechte{};
 RechteTempRecord gRechteTemp;

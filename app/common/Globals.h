@@ -160,6 +160,19 @@ struct SendMailRecord
 };
 extern SendMailRecord gSendMail;
 
+// The order editor's template dialog (frmAuftragPrintTemplate): the caller sets Result False,
+// Path empty, BelegTyp (the document-type index 1 to 5) and FileName (the preset); the dialog
+// hands back Result, the chosen FileName (without folder) and its template folder Path
+// (ending with "/").
+struct AuftragPrintTemplateRecord
+{
+    bool Result = false;
+    qint32 BelegTyp = 0;
+    QString FileName;
+    QString Path;
+};
+extern AuftragPrintTemplateRecord gAuftragPrintTemplate;
+
 // ---- Staff and rights ----------------------------------------------------------------------
 
 // The signed-in user's rights by the indexes of partners/rights/Rechte.h: all False at start,
@@ -248,6 +261,23 @@ struct SucheRecord
     QString szValue;
 };
 extern SucheRecord gSuche;
+
+// ---- Customer dialogs ------------------------------------------------------------------------
+
+// The receipt's customer address (frmPrintKundenDaten): the caller sets bOK False and the
+// seven texts; only after bOK came back True do the texts hold the confirmed, trimmed address.
+struct PrintKundenDatenRecord
+{
+    bool bOK = false;
+    QString Anrede;
+    QString Name;
+    QString Vorname;
+    QString Firma;
+    QString Strasse;
+    QString PLZ;
+    QString Ort;
+};
+extern PrintKundenDatenRecord gPrintKundenDaten;
 
 // ---- The register ---------------------------------------------------------------------------
 

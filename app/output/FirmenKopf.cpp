@@ -19,32 +19,33 @@ namespace {
 
 using Content = VyxOposDllExt::FirmenKopfContent;
 
+// The members in the order of the company block (CompanyBlock::Names).
 struct Member
 {
+    QString (Content::*get)() const;
     void (Content::*set)(const QString &);
-    const char *key;    // Config.ini [CompanyData]; also the column of tbFirmenDaten
-    const char *column;
-    const char *label;  // in front of a value that is not empty; nullptr: none
+    const char *key;    // Config.ini [CompanyData]
+    const char *column; // tbFirmenDaten
     bool bank;          // the voucher carries it bare
 };
 
-constexpr Member Members[] = {
-    {&Content::setFirma1, "FirmenName1", "Firma1", nullptr, false},
-    {&Content::setFirma2, "FirmenName2", "Firma2", nullptr, false},
-    {&Content::setLand, "Land", "Land", nullptr, false},
-    {&Content::setStrasse, "Strasse", "Strasse", nullptr, false},
-    {&Content::setPLZ, "PLZ", "PLZ", nullptr, false},
-    {&Content::setOrt, "Ort", "Ort", nullptr, false},
-    {&Content::setTelefon, "Telefon", "Telefon", "Tel. ", false},
-    {&Content::setTelefax, "Telefax", "Telefax", "Fax. ", false},
-    {&Content::setInternet, "Internet", "Internet", nullptr, false},
-    {&Content::setEMail, "EMail", "EMail", nullptr, false},
-    {&Content::setUstID, "UstID", "UstID", nullptr, false},
-    {&Content::setBank, "Bank", "Bank", "Bankverbindung: ", true},
-    {&Content::setBLZ, "BLZ", "BLZ", "BLZ ", true},
-    {&Content::setKontoNr, "KontoNr", "KontoNr", "Konto ", true},
-    {&Content::setIBAN, "IBAN", "IBAN", "IBAN ", true},
-    {&Content::setBIC, "BIC", "BIC", "BIC ", true},
+constexpr Member Members[CompanyBlock::Size] = {
+    {&Content::Firma1, &Content::setFirma1, "FirmenName1", "Firma1", false},
+    {&Content::Firma2, &Content::setFirma2, "FirmenName2", "Firma2", false},
+    {&Content::Strasse, &Content::setStrasse, "Strasse", "Strasse", false},
+    {&Content::PLZ, &Content::setPLZ, "PLZ", "PLZ", false},
+    {&Content::Ort, &Content::setOrt, "Ort", "Ort", false},
+    {&Content::Land, &Content::setLand, "Land", "Land", false},
+    {&Content::Telefon, &Content::setTelefon, "Telefon", "Telefon", false},
+    {&Content::Telefax, &Content::setTelefax, "Telefax", "Telefax", false},
+    {&Content::Internet, &Content::setInternet, "Internet", "Internet", false},
+    {&Content::EMail, &Content::setEMail, "EMail", "EMail", false},
+    {&Content::Bank, &Content::setBank, "Bank", "Bank", true},
+    {&Content::BLZ, &Content::setBLZ, "BLZ", "BLZ", true},
+    {&Content::KontoNr, &Content::setKontoNr, "KontoNr", "KontoNr", true},
+    {&Content::IBAN, &Content::setIBAN, "IBAN", "IBAN", true},
+    {&Content::BIC, &Content::setBIC, "BIC", "BIC", true},
+    {&Content::UstID, &Content::setUstID, "UstID", "UstID", false},
 };
 
 [[noreturn]] void notSet(const char *what)
@@ -55,7 +56,7 @@ constexpr Member Members[] = {
 
 } // namespace
 
-void Fill(Content &kopf, bool overLoad, Labels labels)
+CompanyBlock::Values Values(bool overLoad)
 {
     if (!overLoad) {
         if (!gFirmenDaten)
@@ -65,14 +66,34 @@ void Fill(Content &kopf, bool overLoad, Labels labels)
         notSet("gSystem");
     }
     const QString configFile = gFirmenPath + QStringLiteral("config.ini");
-    for (const Member &m : Members) {
-        QString value = overLoad ? gSystem->ReadProfileString(QStringLiteral("CompanyData"), QString::fromLatin1(m.key),
-                                                              configFile)
-                                 : mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(
-                                       gFirmenDaten->Fields(QString::fromLatin1(m.column))));
-        const bool labelled = m.label && (labels == Labels::All || !m.bank);
+    CompanyBlock::Values values;
+    for (int i = 0; i < CompanyBlock::Size; ++i) {
+        const Member &m = Members[i];
+        values[i] = overLoad ? gSystem->ReadProfileString(QStringLiteral("CompanyData"), QString::fromLatin1(m.key),
+                                                          configFile)
+                             : mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(
+                                   gFirmenDaten->Fields(QString::fromLatin1(m.column))));
+    }
+    return values;
+}
+
+CompanyBlock::Values Values(const Content &kopf)
+{
+    CompanyBlock::Values values;
+    for (int i = 0; i < CompanyBlock::Size; ++i)
+        values[i] = (kopf.*Members[i].get)();
+    return values;
+}
+
+void Fill(Content &kopf, bool overLoad, Labels labels)
+{
+    const CompanyBlock::Values values = Values(overLoad);
+    for (int i = 0; i < CompanyBlock::Size; ++i) {
+        const Member &m = Members[i];
+        QString value = values[i];
+        const bool labelled = labels == Labels::All || !m.bank;
         if (labelled && !value.isEmpty())
-            value = QString::fromUtf8(m.label) + value;
+            value = QString::fromUtf8(CompanyBlock::Labels[i]) + value;
         (kopf.*m.set)(value);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/PrintoutOutput.h"
+
 #include <QString>
 
 namespace VyxOposDllExt {
@@ -7,9 +9,10 @@ class CPrinter;
 class FirmenKopfContent;
 } // namespace VyxOposDllExt
 
-// The company header of the receipt, the closing receipt and the voucher: sixteen address and
-// bank members from the company record, or from Config.ini [CompanyData] when the content's
-// setting asks for it. Runs inside its filling routine and leaves every error to it.
+// The company data of the receipt, the closing receipt, the voucher and the order documents:
+// sixteen address and bank values from the company record, or from Config.ini [CompanyData]
+// when the document kind's setting asks for it. Runs inside its filling or declaring routine
+// and leaves every error to it.
 namespace FirmenKopf {
 
 // Which members get their label in front when they are not empty.
@@ -18,9 +21,17 @@ enum class Labels {
     TelefonOnly,  // voucher: "Tel. " and "Fax. ", the bank members bare
 };
 
-// Sets all sixteen members, empty or not. From the record (overLoad false) the row is read
-// afresh first, so an edit of the company data, also at another station, shows at once; from
-// [CompanyData] the keys are read from the file at each call.
+// The sixteen values as stored, in the order of the company block. From the record (overLoad
+// false) the row is read afresh first, so an edit of the company data, also at another
+// station, shows at once; from [CompanyData] the keys are read from the file at each call
+// (each value at most 254 characters). The account number is column and key "KontoNr".
+CompanyBlock::Values Values(bool overLoad);
+
+// The sixteen values a content object holds, as they stand, in the order of the block.
+CompanyBlock::Values Values(const VyxOposDllExt::FirmenKopfContent &kopf);
+
+// Sets all sixteen members of a content object from Values(overLoad), empty or not, with the
+// labels of its kind.
 void Fill(VyxOposDllExt::FirmenKopfContent &kopf, bool overLoad, Labels labels);
 
 // The company logo: "Logo.bmp" of folder (found in any letter case) as the printer's Logo; no

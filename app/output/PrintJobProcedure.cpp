@@ -70,6 +70,20 @@ void ShowPrintLineNotPlaced()
                          platform::ui::vbOKOnly | platform::ui::vbCritical, MessageTitle);
 }
 
+void ShowPrintStartFailure(const QString &reason)
+{
+    platform::ui::MsgBox(QStringLiteral("Das System konnte den Druck nicht ausführen.\r\n\r\n") + reason,
+                         platform::ui::vbOKOnly | platform::ui::vbCritical, MessageTitle);
+}
+
+void ShowNoReceiptPrinter()
+{
+    platform::ui::MsgBox(QStringLiteral("Diese Aktion steht momentan nicht zur Verfügung, da kein Drucker ausgewählt "
+                                        "wurde.\r\n\r\nSie können den Drucker unter Einstellungen -> "
+                                        "Gerätesteuerung auswählen."),
+                         platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
+}
+
 PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &request)
 {
     PrintJobResult result;
@@ -81,21 +95,28 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
     const int type = request.projectType;
     const QString &path = request.templatePath;
     int startStatus = Ok;
+    QString startError;
+    const auto start = [&](int mode) {
+        startStatus = engine.startJob(type, path, mode);
+        if (startStatus != Ok)
+            startError = engine.lastError();
+        return startStatus;
+    };
     int status = Ok;
     switch (request.start) {
     case PrintStart::WithChoice:
-        startStatus = engine.startJob(type, path, ModePrinter);
+        start(ModePrinter);
         status = engine.chooseOutput(request.window, QString::fromUtf8(PrintTexts::ChooseOutputPrompt));
         break;
     case PrintStart::Direct:
-        status = startStatus = engine.startJob(type, path, ModePrinter);
+        status = start(ModePrinter);
         break;
     case PrintStart::Preview:
-        status = startStatus = engine.startJob(type, path, ModePreview);
+        status = start(ModePreview);
         break;
     case PrintStart::PdfFile:
     case PrintStart::PdfMail:
-        startStatus = engine.startJob(type, path, ModeExport);
+        start(ModeExport);
         status = SetPdfExport(engine, {request.pdfFile, request.pdfFolder, request.start == PrintStart::PdfMail,
                                        request.mailTo, request.mailSubject, request.mailBody});
         break;
@@ -103,9 +124,13 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
 
     print::JobGuard guard(engine);
     if (status != Ok) {
+        // The reason of the first call that failed, before the abort replaces it.
+        const QString reason = startStatus != Ok ? startError : engine.lastError();
         guard.abort();
         if (startStatus == TemplateMissing)
             ShowPrintTemplateMissing(path);
+        else if (request.reportStartFailure && status != Cancelled)
+            ShowPrintStartFailure(reason);
         return result;
     }
     result.started = true;
@@ -120,6 +145,16 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
 
     result.delivered = print::EndJobShowingPreview(engine, guard, result.destination, path, request.window) == Ok;
     return result;
+}
+
+std::function<bool()> LineSteps(std::vector<std::function<void()>> steps)
+{
+    return [steps = std::move(steps), next = std::size_t(0)]() mutable {
+        if (next == steps.size())
+            return false;
+        steps[next++]();
+        return true;
+    };
 }
 
 bool DesignTemplate(print::ReportEngine &engine, QWidget *window, int projectType,

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -39,6 +40,10 @@ struct PrintJobRequest
     QString mailTo;                     // mail variant
     QString mailSubject;
     QString mailBody;
+    // A start that failed for another reason than a missing template or the user's cancel
+    // says why ("Das System konnte den Druck nicht ausführen." and the engine's reason);
+    // otherwise it ends quietly.
+    bool reportStartFailure = false;
 };
 
 struct PrintJobResult
@@ -50,10 +55,15 @@ struct PrintJobResult
 
 // Runs the job on the engine. Failures of the catalogue and a missing template are shown
 // ("Das System konnte die für den Druck nötigen Variablen nicht erstellen.", "Das System
-// konnte die Druckvorlage '<path>' nicht finden."); a cancelled output dialog is silent.
+// konnte die Druckvorlage '<path>' nicht finden."); a cancelled output dialog is silent;
+// other failed starts as reportStartFailure says. A failed end the engine shows itself.
 // A job is always ended or aborted, also when a callback throws. Exceptions pass on to the
 // caller, which reports them.
 PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &request);
+
+// A list's table lines as steps, each declaring one line's fields: the nextLine of a request
+// that takes them in order, one per call.
+std::function<bool()> LineSteps(std::vector<std::function<void()>> steps);
 
 // The designer on a template: the catalogue first (its failure is shown as above), then the
 // designer, which returns when the user closes it.
@@ -85,6 +95,10 @@ void ShowPrintVariablesFailure();
 void ShowPrintTemplateMissing(const QString &templatePath);
 // A line that fits on no page: the engine's fault; the job was aborted.
 void ShowPrintLineNotPlaced();
+// A job that could not start, with the engine's reason.
+void ShowPrintStartFailure(const QString &reason);
+// A receipt, closing or voucher for the receipt printer while none is set up.
+void ShowNoReceiptPrinter();
 
 namespace PrintTexts {
 inline const char *const ChooseOutputPrompt = "Wählen Sie eine Ausgabe für den Druck aus.";

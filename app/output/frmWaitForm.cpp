@@ -1,6 +1,7 @@
 #include "frmWaitForm.h"
 
 #include "KasseAccess.h"
+#include "KassenBelegPrint.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -181,11 +182,7 @@ qint32 frmWaitForm::PrinterDialogTSE()
     return gOpos->PrinterDialogTSE();
 }
 
-bool frmWaitForm::PrintKassenBeleg(ado::Recordset &, qint32 nType)
+bool frmWaitForm::PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType)
 {
-    if (nType == VyxOposDllExt::pdrNone)
-        return false;
-    platform::ui::MsgBox(QStringLiteral("Der Belegdruck steht noch nicht zur Verfügung."),
-                         platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
-    return false;
+    return ::PrintKassenBeleg(xRS_Buchung, nType);
 }

@@ -52,8 +52,8 @@ protected:
     // What the window calls of the other subsystems; tests put doubles in their place.
     virtual qint32 PrinterDialog();
     virtual qint32 PrinterDialogTSE();
-    // The main window's receipt output of document printing: the receipt in the chosen kind,
-    // true when it was given out. Not built yet: it says so and gives false.
+    // The main window's receipt output of document printing (PrintKassenBeleg): the receipt in
+    // the chosen kind, true when it was given out.
     virtual bool PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
 
     void showEvent(QShowEvent *event) override;

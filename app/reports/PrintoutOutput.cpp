@@ -29,13 +29,23 @@ const std::array<const char *, Size> Labels = {
 
 } // namespace CompanyBlock
 
-void DeclareCompanyBlock(print::ReportEngine &engine, const std::array<QString, CompanyBlock::Size> &values,
-                         bool withLabels)
+void DeclareCompanyBlock(print::ReportEngine &engine, const CompanyBlock::Values &values, bool withLabels,
+                         CompanyBlock::Order order, const std::optional<QString> &kassenID)
 {
-    for (int i = 0; i < CompanyBlock::Size; ++i) {
-        const QString label = withLabels ? QString::fromUtf8(CompanyBlock::Labels[i]) : QString();
+    constexpr int Land = 5;
+    const auto declare = [&](int i) {
+        const QString label = withLabels && !values[i].isEmpty() ? QString::fromUtf8(CompanyBlock::Labels[i]) : QString();
         engine.declareVariable(QString::fromLatin1(CompanyBlock::Names[i]), label + values[i], TypeText);
+    };
+    for (int i = 0; i < CompanyBlock::Size; ++i) {
+        if (order == CompanyBlock::Order::LandAfterName2 && i == Land)
+            continue;
+        declare(i);
+        if (order == CompanyBlock::Order::LandAfterName2 && i == 1)
+            declare(Land);
     }
+    if (kassenID)
+        engine.declareVariable(QStringLiteral("Firmendaten.RSVK_KassenID"), *kassenID, TypeText);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -24,17 +25,25 @@ public:
     virtual void defineFields(print::ReportEngine &engine) = 0;
 };
 
-// The company block of every printout: sixteen text variables in this order.
+// The company block of every printout and document template: sixteen text variables in this
+// order, and on receipts of the Austrian mode the register ID after them.
 namespace CompanyBlock {
 inline constexpr int Size = 16;
 extern const std::array<const char *, Size> Names;  // "Firmendaten.Firmenname1" ...
 extern const std::array<const char *, Size> Labels; // "Tel. ", "Fax. ", ... or "" for none
+// The sixteen values in the order of Names.
+using Values = std::array<QString, Size>;
+// The order of declaring: the block's own, or with "Firmendaten.Land" right after
+// "Firmendaten.Firmenname2" (the printed receipt).
+enum class Order { Block, LandAfterName2 };
 } // namespace CompanyBlock
 
-// Declares the sixteen company variables; with labels, each labelled value gets its label
-// in front (an empty value gives the label alone).
-void DeclareCompanyBlock(print::ReportEngine &engine, const std::array<QString, CompanyBlock::Size> &values,
-                         bool withLabels);
+// Declares the sixteen company variables. With labels, a labelled value that is not empty
+// gets its label in front; an empty value stays empty. A register ID, when given, follows
+// as "Firmendaten.RSVK_KassenID".
+void DeclareCompanyBlock(print::ReportEngine &engine, const CompanyBlock::Values &values, bool withLabels,
+                         CompanyBlock::Order order = CompanyBlock::Order::Block,
+                         const std::optional<QString> &kassenID = std::nullopt);
 
 // Output kinds of a printout.
 namespace PrintoutKind {
@@ -51,7 +60,7 @@ struct PrintoutRequest
     QWidget *window = nullptr;          // the caller's window: owner of the engine's boxes
     QString gridCaption;                // "Titel", and the mail's subject
     std::function<bool()> catalogue;    // clears and declares every variable and field
-    std::array<QString, CompanyBlock::Size> company;
+    CompanyBlock::Values company;
     bool companyLabels = false;
     PrintoutRecords *records = nullptr;
     // The cash-closing list moves to the first record before it looks at the output kind,

@@ -12,6 +12,8 @@
 #include <Error.h>
 #include <SpecialFolders.h>
 
+#include <TemplateFiles.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -85,6 +87,9 @@ void fixCompanyPaths()
         makeFolder(gFormularPath);
         for (const char *kind : {"Bestellung/", "Rechnung/", "Angebot/", "Gutschrift/", "Lieferschein/"})
             makeFolder(gFormularPath + QLatin1String(kind));
+        // The program's default templates reach the company where it has none of the name; a
+        // template of the user's is never replaced.
+        print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
     }
 
     const QString backup = ReadProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), config);

@@ -198,3 +198,43 @@ TEST(PrintJobProcedure, APreviewOnTheMainWindowsEngineShowsOnceAndLeavesNoFiles)
     const QString folder = dynamic_cast<print::Engine &>(engine).temporaryFolder();
     EXPECT_FALSE(QDirIterator(folder, QDir::Files, QDirIterator::Subdirectories).hasNext());
 }
+
+TEST(PrintJobProcedure, AStartRefusedForAnotherReasonSaysWhyWhenAsked)
+{
+    struct Case
+    {
+        const char *name;
+        PrintStart start;
+        QHash<QString, QList<int>> script;
+        const char *message; // nullptr: none
+    };
+    const Case cases[] = {
+        {"no printer", PrintStart::Direct, {{"startJob", {NoPrinter}}},
+         "Das System konnte den Druck nicht ausführen.\r\n\r\nDrucker 'Büro' fehlt."},
+        {"the start fails before the output dialog", PrintStart::WithChoice,
+         {{"startJob", {NoPrinter}}, {"chooseOutput", {NoJob}}},
+         "Das System konnte den Druck nicht ausführen.\r\n\r\nDrucker 'Büro' fehlt."},
+        {"the PDF cannot be set up", PrintStart::PdfFile, {{"setJobOptionText", {ExportFailed}}},
+         "Das System konnte den Druck nicht ausführen.\r\n\r\nDrucker 'Büro' fehlt."},
+        {"the user cancelled", PrintStart::WithChoice, {{"chooseOutput", {Cancelled}}}, nullptr},
+        {"the template is missing", PrintStart::Direct, {{"startJob", {TemplateMissing}}},
+         "Das System konnte die Druckvorlage"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        vyxtest::ScriptedDialogs dialogs;
+        if (c.message)
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.message), platform::ui::vbOK);
+        vyxtest::RecordingEngine engine;
+        engine.error = QStringLiteral("Drucker 'Büro' fehlt.");
+        engine.results = c.script;
+        int lines = 2;
+        PrintJobRequest request = invoice(engine, c.start, &lines);
+        request.reportStartFailure = true;
+        EXPECT_FALSE(RunPrintJob(engine, request).started);
+        EXPECT_EQ(engine.jobCalls().mid(engine.jobCalls().size() - 2), (QStringList{"abortJob()", "endJob(0)"}));
+        if (c.message && QLatin1String(c.name) != QLatin1String("the template is missing")) {
+            EXPECT_EQ(dialogs.requests().back().style, platform::ui::vbOKOnly | platform::ui::vbCritical);
+        }
+    }
+}

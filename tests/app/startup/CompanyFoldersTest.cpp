@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace mdlDezuzorurodu50;
@@ -181,6 +182,32 @@ TEST_F(CompanyFoldersTest, BackupAndDataFoldersAfterEveryStart)
     gSystem->WriteProfileString("PATH", "Backup", env.path("nicht/da"), config);
     ASSERT_TRUE(LoadFirmen());
     EXPECT_EQ(gBackupPath, dataRoot() + "Laden_Backup/");
+}
+
+TEST_F(CompanyFoldersTest, TheProgramsTemplatesReachTheCompanyButNeverReplaceTheUsersOwn)
+{
+    company("Laden");
+    firmenIni("Laden", "0");
+    ASSERT_TRUE(LoadFirmen());
+    const QStringList shipped = {"Quittung.lst",          "Kassenabschluss.lst",        "Gutschein.crd",
+                                 "Rechnung/Rechnung.lst", "Angebot/Angebot.lst",        "Lieferschein/Lieferschein.lst",
+                                 "Bestellung/Bestellung.lst", "Gutschrift/Gutschrift.lst"};
+    for (const QString &name : shipped)
+        EXPECT_TRUE(QFileInfo::exists(gFormularPath + name)) << name.toStdString();
+
+    // The user's own invoice stays; one deleted comes back at the next start.
+    const QString own = gFormularPath + "Rechnung/Rechnung.lst";
+    {
+        QFile write(own);
+        ASSERT_TRUE(write.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        write.write("{\"eigene\": true}");
+    }
+    QFile::remove(gFormularPath + "Gutschein.crd");
+    ASSERT_TRUE(LoadFirmen());
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{\"eigene\": true}"));
+    EXPECT_TRUE(QFileInfo::exists(gFormularPath + "Gutschein.crd"));
 }
 
 TEST_F(CompanyFoldersTest, WithoutTheCompanyDialogsTheUserIsTold)

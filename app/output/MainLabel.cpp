@@ -1,0 +1,28 @@
+#include "MainLabel.h"
+
+#include "shell/frmMDIMain.h"
+
+#include <Error.h>
+
+namespace {
+
+frmMDIMain &mainWindow()
+{
+    frmMDIMain *main = frmMDIMain::instance();
+    if (!main)
+        throw platform::Error(91, QStringLiteral("frmMDIMain"),
+                              QStringLiteral("Objektvariable nicht festgelegt (frmMDIMain)."));
+    return *main;
+}
+
+} // namespace
+
+print::ReportEngine &MainLabel()
+{
+    return mainWindow().mainLabel();
+}
+
+QWidget *MainWindow()
+{
+    return &mainWindow();
+}
