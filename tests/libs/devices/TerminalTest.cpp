@@ -49,9 +49,13 @@ protected:
         writeConfig("[EC-Terminal]\r\nType=ZVT-Terminal (RS-232)\r\nPort=Com3:\r\n");
         load();
         terminal = app->Terminal();
-        // A script that leaves a command waiting for ever turns into a failed test.
+        // A script that leaves a command waiting for ever turns into a failed test: the time
+        // runs on by ten minutes once the library has written nothing for 20 s, however long
+        // a busy machine makes the test take.
         QObject::connect(&watchdog, &QTimer::timeout, [this] { now += 600000; });
-        watchdog.start(5000);
+        QObject::connect(&simulator, &vyxtest::ZvtTerminalSimulator::registerWrote, &watchdog,
+                         qOverload<>(&QTimer::start));
+        watchdog.start(20000);
     }
     ~TerminalTest() override { VyxZVTBase::SetTickSource({}); }
 
