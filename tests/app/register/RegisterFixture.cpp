@@ -114,6 +114,16 @@ void KasseDouble::AuftragHandling(int nKind)
         frmKasse::AuftragHandling(nKind);
 }
 
+void KasseDouble::CustomerDisplayOut(const QString &szLine1, int, const QString &szLine2, int)
+{
+    customerDisplay << szLine1 + QLatin1Char('|') + szLine2;
+}
+
+void KasseDouble::PrintTicket()
+{
+    record(QStringLiteral("PrintTicket"));
+}
+
 // ---- Fixture ----------------------------------------------------------------------------------
 
 void RegisterTest::SetUp()
