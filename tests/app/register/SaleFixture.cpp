@@ -1,6 +1,7 @@
 #include "SaleFixture.h"
 
 #include "common/Globals.h"
+#include "startup/ProgramSettings.h"
 
 #include <CaptionEdit.h>
 #include <Connection.h>
@@ -23,6 +24,9 @@ ado::Variant orNull(const std::optional<double> &value)
 void SaleTest::SetUp()
 {
     RegisterTest::SetUp();
+    // The FINANCE and PRESSE settings as a new company reads them (19 and 7 %, the press
+    // codes, the accounts).
+    mdlDezuzorurodu50::LoadFinanceConfig();
     gRechte.fill(true);
     gEnabledTaxFreeAtKasse = false;
     gDisabledRefreshDisplay = false;
