@@ -292,6 +292,17 @@ protected:
     bool isLoading() const { return m_loading; }
 
 private:
+    // Holds the sale grid's row changes off for a block (m_holdRowChange).
+    struct HoldRowChange
+    {
+        explicit HoldRowChange(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+        ~HoldRowChange() { m_flag = m_before; }
+        HoldRowChange(const HoldRowChange &) = delete;
+        HoldRowChange &operator=(const HoldRowChange &) = delete;
+        bool &m_flag;
+        bool m_before;
+    };
+
     // The sale-lines tab in front and the pointer to the middle of the screen, as the sale's
     // commands begin.
     void showSaleTab();
@@ -305,6 +316,8 @@ private:
     std::optional<double> multiplier() const;
     // The sale total as sevGesamt shows it.
     Currency gesamtSumme() const;
+    // The grid's row change for its current line, written anew to the displays.
+    void showCurrentLine();
     void buildControls();
     void buildToolBar();
     void placeInput();
@@ -363,6 +376,9 @@ private:
     qint16 m_nAktSWGroup = 0;
     qint16 m_nAktSWTaste = 0;
     qint32 m_nLastDisplayRow = 0;
+    // While lines are written or reloaded the sale grid's row changes wait; the routine shows
+    // the line it ends on once the total is up to date (showCurrentLine).
+    bool m_holdRowChange = false;
     bool m_loading = false;
     bool m_activateConnected = false;
     // Set by a direct function while its routine runs: the menu entry a refusal names, and

@@ -284,6 +284,7 @@ bool frmKasse::AddBestellung()
 {
     const KasseArtikelRecord &a = gKasseArtikel;
     try {
+        const HoldRowChange hold(m_holdRowChange);
         ado::Recordset &rs = *RS_Bestellung;
         rs.AddNew();
         const auto set = [&rs](const char *column, const ado::Variant &value) {
@@ -333,9 +334,14 @@ bool frmKasse::AddBestellung()
     }
 
     try {
-        m_sevBestellung->Refresh();
-        ShowGesamtSumme();
-        m_sevBestellung->MoveLast();
+        {
+            const HoldRowChange hold(m_holdRowChange);
+            m_sevBestellung->Refresh();
+            ShowGesamtSumme();
+            m_sevBestellung->MoveLast();
+        }
+        // The new line on the displays, with the new total.
+        showCurrentLine();
         if (gDisabledRefreshDisplay) {
             const ado::Variant brutto = RS_Bestellung->Fields(QStringLiteral("GesamtPreisBrutto")).Value();
             DisplayTextOut(a.Bezeichnung, 0, GermanFormat::Format(brutto.isNull() ? 0.0 : brutto.toDouble(), u"Currency"),
@@ -526,11 +532,13 @@ bool frmKasse::LoadDiverserArtikel(const QString &text)
 
 void frmKasse::AddPfand(const QString &code)
 {
+    bool added = false;
     try {
         const KasseArtikelRecord &a = gKasseArtikel;
         const std::optional<VyxRegeln::PfandZeile> pfand =
             VyxRegeln::FindPfandZeile(*gConnection, code, a.Menge, a.BasisMenge);
         if (pfand) {
+            const HoldRowChange hold(m_holdRowChange);
             ado::Recordset &rs = *RS_Bestellung;
             rs.AddNew();
             const auto set = [&rs](const char *column, const ado::Variant &value) {
@@ -561,6 +569,7 @@ void frmKasse::AddPfand(const QString &code)
             set("AktionID", 0);
             rs.Update();
             rs.Requery();
+            added = true;
         }
     } catch (const std::exception &) {
         PassOver([this] {
@@ -570,4 +579,7 @@ void frmKasse::AddPfand(const QString &code)
     }
     PassOver([this] { m_sevBestellung->Refresh(); });
     PassOver([this] { ShowGesamtSumme(); });
+    // The grid ends on the deposit line: the displays show it.
+    if (added)
+        PassOver([this] { showCurrentLine(); });
 }

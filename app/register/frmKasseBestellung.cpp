@@ -111,10 +111,15 @@ void frmKasse::LoadBestellungen()
             RS_Bestellung->Close();
         m_nLastDisplayRow = 0;
         UpdateZwischenSummen();
-        m_bestellung->Load(RS_Bestellung, QStringLiteral(" ORDER BY BestellID ASC;"), {}, ado::adOpenDynamic,
-                           ado::adLockOptimistic);
-        ShowGesamtSumme();
-        m_sevBestellung->MoveLast();
+        {
+            const HoldRowChange hold(m_holdRowChange);
+            m_bestellung->Load(RS_Bestellung, QStringLiteral(" ORDER BY BestellID ASC;"), {}, ado::adOpenDynamic,
+                               ado::adLockOptimistic);
+            ShowGesamtSumme();
+            m_sevBestellung->MoveLast();
+        }
+        if (m_sevBestellung->rowCount() > 0)
+            showCurrentLine();
         if (m_sevBestellung->rowCount() == 0) {
             m_lblLagerBestand->setText(QString());
             QString idle1;
@@ -208,6 +213,7 @@ bool frmKasse::changeMenge(double Anzahl, bool raise)
         rs.Fields(QStringLiteral("Menge")).setValue(neu);
         rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(LineTotal(brutto));
         rs.Fields(QStringLiteral("GesamtPreis")).setValue(LineTotal(Divide(brutto, faktor)));
+        const HoldRowChange hold(m_holdRowChange);
         rs.Update();
         UpdateZwischenSummen();
         // The subtotals written meanwhile show once the caller refreshes the grid.
@@ -384,7 +390,7 @@ void frmKasse::cmdBestellungEdit_Click()
             RS_Bestellung->Requery();
             m_sevBestellung->Refresh();
             ShowGesamtSumme();
-            sevBestellung_RowChange(m_sevBestellung->row());
+            showCurrentLine();
         }
         FocusInput();
     } catch (const platform::Error &e) {
@@ -458,7 +464,7 @@ void frmKasse::SetEinzelRabatt()
         UpdateZwischenSummen();
         RS_Bestellung->Requery();
         m_sevBestellung->Refresh();
-        sevBestellung_RowChange(m_sevBestellung->row());
+        showCurrentLine();
     } catch (const platform::Error &e) {
         cancelPending(RS_Bestellung);
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.SetEinzelRabatt"));
@@ -478,6 +484,7 @@ void frmKasse::SetGesamtRabatt()
             return;
         }
         ado::Recordset &rs = *RS_Bestellung;
+        const HoldRowChange hold(m_holdRowChange);
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             if (numberOf(rs, "Menge") > 0 && !flagOf(rs, "IsPreisAktion") && flagOf(rs, "IsRabatt")) {
                 applyRabatt(gKasseRabatt.Rabatt);
@@ -495,10 +502,16 @@ void frmKasse::SetGesamtRabatt()
 
 // ---- The sale grid's events and the display lines ------------------------------------------------
 
+void frmKasse::showCurrentLine()
+{
+    m_nLastDisplayRow = 0;
+    sevBestellung_RowChange(m_sevBestellung->row());
+}
+
 void frmKasse::sevBestellung_RowChange(int row)
 {
     try {
-        if (row < 1 || row > m_sevBestellung->rowCount())
+        if (m_holdRowChange || row < 1 || row > m_sevBestellung->rowCount())
             return;
         const auto cell = [this, row](const char *key) {
             return m_sevBestellung->CellValue(row, QString::fromLatin1(key));

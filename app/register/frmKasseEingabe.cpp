@@ -105,7 +105,7 @@ void frmKasse::cmdEnter_Click()
             emptyBoth();
             m_sevBestellung->Refresh();
             ShowGesamtSumme();
-            sevBestellung_RowChange(m_sevBestellung->row());
+            showCurrentLine();
             FocusInput();
             return;
         }

@@ -136,6 +136,7 @@ void frmKasse::cmdLaden_Click()
     }
 
     try {
+        const HoldRowChange hold(m_holdRowChange);
         ado::TransactionGuard transaction(*gOrderConnection);
         // The parked rows in the order they were written: the lines' order.
         const auto parked = gOrderConnection->Execute(
