@@ -17,6 +17,7 @@
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
+#include <QLoggingCategory>
 #include <QUuid>
 
 #include <functional>
@@ -24,6 +25,8 @@
 namespace mdlDezuzorurodu50 {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSchema, "vyx.startup.schema")
 
 enum class Report { ErrorReport, MessageBox, None };
 
@@ -456,9 +459,9 @@ void EnsureArtikelSuche()
     try {
         ArtikelSuchIndex::Einrichten(*gConnection);
     } catch (const platform::Error &e) {
-        // The searches then run their plain statements: slower, with the same rows.
-        ShowError(e.number(), e.source(), QStringLiteral("mdlDezuzorurodu50.EnsureArtikelSuche"), e.description(),
-                  QString());
+        // The searches then run their plain statements: slower, with the same rows. The next
+        // start tries again.
+        qCWarning(lcSchema) << "the article search structures could not be added:" << e.what();
     }
 }
 

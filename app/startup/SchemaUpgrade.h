@@ -39,8 +39,8 @@ bool RunSchemaUpgrade();
 
 // On the embedded database from version 11 on: adds the article search structures
 // (ArtikelSuchIndex) when they are missing, also to a company already at version 13, in one
-// transaction; SPVersion is not touched. A failure is reported and the start goes on: the
-// searches then run their plain statements.
+// transaction; SPVersion is not touched. A failure is logged and the start goes on: the
+// searches then run their plain statements, and the next start tries again.
 void EnsureArtikelSuche();
 
 // True when tbGutscheine of the main database has a column SteuerSatz.
