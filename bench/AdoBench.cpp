@@ -125,6 +125,62 @@ QTemporaryDir &tempDir()
     return dir;
 }
 
+constexpr int WalkRows = 100000;
+
+const QString &walkDatabase()
+{
+    static const QString path = makeArticles(tempDir(), QStringLiteral("walk.mdb"), WalkRows);
+    return path;
+}
+
+// Resident memory of this process, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Memory taken by a client recordset of 100,000 articles (the growth of the resident set, so
+// that blocks mapped outside the heap count too) against the pages the same rows fill in the
+// database file. Registered first: the blocks that later sets give back are kept for reuse
+// and would hide the growth.
+void BM_RecordsetMemory(benchmark::State &state)
+{
+    const QString path = walkDatabase();
+    qint64 pages = 0;
+    qint64 pageSize = 0;
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT page_count, page_size FROM pragma_page_count, pragma_page_size", -1, &stmt, nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            pages = sqlite3_column_int64(stmt, 0);
+            pageSize = sqlite3_column_int64(stmt, 1);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    auto conn = std::make_shared<ado::Connection>(connectionString(path));
+    conn->Open();
+    double ratio = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const qint64 before = residentBytes();
+        auto rs = std::make_unique<ado::Recordset>();
+        rs->Open(QStringLiteral("SELECT * FROM tbArtikel"), conn, ado::adOpenStatic, ado::adLockOptimistic);
+        const qint64 after = residentBytes();
+        ratio = double(after - before) / double(pages * pageSize);
+        state.counters["recordset_MB"] = double(after - before) / 1e6;
+        state.counters["file_MB"] = double(pages * pageSize) / 1e6;
+    }
+    state.counters["ratio"] = ratio;
+}
+BENCHMARK(BM_RecordsetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 constexpr int InsertRows = 100000;
 
 // 100,000 articles written into a new table, each through AddNew and Update of a recordset
@@ -209,15 +265,8 @@ void BM_AddNewUpdate(benchmark::State &state)
     benchsupport::Paired(state, addNewUpdate, rawInsert);
     state.SetItemsProcessed(state.iterations() * InsertRows);
 }
-BENCHMARK(BM_AddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_AddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
-constexpr int WalkRows = 100000;
-
-const QString &walkDatabase()
-{
-    static const QString path = makeArticles(tempDir(), QStringLiteral("walk.mdb"), WalkRows);
-    return path;
-}
 
 // Every row of the article table stepped through with every column read, on the raw API.
 double rawStepWalk()
@@ -315,52 +364,7 @@ void BM_RecordsetSort(benchmark::State &state)
 }
 BENCHMARK(BM_RecordsetSort)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// Resident memory of this process, in bytes.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
 
-// Memory taken by a client recordset of 100,000 articles (the growth of the resident set, so
-// that blocks mapped outside the heap count too) against the pages the same rows fill in the
-// database file.
-void BM_RecordsetMemory(benchmark::State &state)
-{
-    const QString path = walkDatabase();
-    qint64 pages = 0;
-    qint64 pageSize = 0;
-    {
-        sqlite3 *db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT page_count, page_size FROM pragma_page_count, pragma_page_size", -1, &stmt, nullptr);
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            pages = sqlite3_column_int64(stmt, 0);
-            pageSize = sqlite3_column_int64(stmt, 1);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-    }
-    auto conn = std::make_shared<ado::Connection>(connectionString(path));
-    conn->Open();
-    double ratio = 0;
-    for (auto _ : state) {
-        malloc_trim(0);
-        const qint64 before = residentBytes();
-        auto rs = std::make_unique<ado::Recordset>();
-        rs->Open(QStringLiteral("SELECT * FROM tbArtikel"), conn, ado::adOpenStatic, ado::adLockOptimistic);
-        const qint64 after = residentBytes();
-        ratio = double(after - before) / double(pages * pageSize);
-        state.counters["recordset_MB"] = double(after - before) / 1e6;
-        state.counters["file_MB"] = double(pages * pageSize) / 1e6;
-    }
-    state.counters["ratio"] = ratio;
-}
-BENCHMARK(BM_RecordsetMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 const QString &lookupDatabase()
 {

@@ -22,6 +22,7 @@ function(vyx_add_shared_library name)
         ${CMAKE_CURRENT_SOURCE_DIR}
         ${CMAKE_CURRENT_BINARY_DIR})
     vyx_warnings(${name})
+    vyx_precompiled(${name} library)
 endfunction()
 
 # Executables keep every library they are linked with, even one whose symbols they never
@@ -38,6 +39,7 @@ function(vyx_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE vyx_testsupport ${ARG_LIBS})
     vyx_warnings(${name})
+    vyx_precompiled(${name} test)
     vyx_keep_linked_libraries(${name})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
@@ -53,6 +55,7 @@ function(vyx_add_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
     vyx_warnings(${name})
+    vyx_precompiled(${name} program)
     vyx_keep_linked_libraries(${name})
 endfunction()
 
@@ -65,3 +68,5 @@ function(vyx_add_subdirectories)
         endif()
     endforeach()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/VyxPrecompiled.cmake)

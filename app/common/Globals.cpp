@@ -130,6 +130,9 @@ qint32 gLastPersonalNr = 0;
 bool gKasseLoaded = false;
 bool gSettingsSaved = false;
 
+KasseZahlungRecord gKasseZahlung;
+KassenAbschlussRecord gKassenAbschluss;
+
 std::shared_ptr<VyxOposDllExt::CApplication> gOpos;
 std::shared_ptr<DEPAT> gDEPAT;
 bool gRestoreOK = false;

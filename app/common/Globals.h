@@ -1,9 +1,11 @@
 #pragma once
 
+#include <Currency.h>
 #include <Variant.h>
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <array>
 #include <memory>
@@ -410,6 +412,55 @@ extern bool gKasseLoaded;
 // True when the program settings form was closed with a save; the navigation then repaints
 // the loaded windows in the new colours.
 extern bool gSettingsSaved;
+
+// ---- Register payment and closing -----------------------------------------------------------
+
+// The payment in progress: the payment step fills it just before the wait form posts the sale
+// (bOK: the tendered-amount dialog was confirmed).
+struct KasseZahlungRecord
+{
+    bool bOK = false;
+    Currency curBrutto;
+    Currency curGegeben;
+    Currency curZurueck;
+};
+extern KasseZahlungRecord gKasseZahlung;
+
+// The figures of one till period (FillStruktur_KassenAbschluss): what the X report, the Z
+// closing, the withdrawals and the closing print read. bOK and IstBestand come from the count
+// dialog, bAbschluss from the register closing; a fill resets bOK, the figures and the staff.
+struct KassenAbschlussRecord
+{
+    bool bOK = false;
+    bool bAbschluss = false;
+    QString Maschine;
+    QString PersonalName;
+    qint32 PersonalNr = 0;
+    qint32 AbschlussID = 0;
+    QDate StartDatum;
+    QTime StartZeit;
+    QDate EndDatum;
+    QTime EndZeit;
+    qint32 BARAnzahl = 0;
+    Currency BARBrutto;
+    Currency BARNetto;
+    qint32 KarteAnzahl = 0;
+    Currency KarteBrutto;
+    Currency KarteNetto;
+    qint32 EntnahmenAnzahl = 0;
+    Currency Entnahmen;
+    qint32 EinlagenAnzahl = 0;
+    Currency Einlagen;
+    qint32 StornosAnzahl = 0;
+    Currency Stornos;
+    qint32 KundenAnzahl = 0;
+    Currency Kunden;
+    qint32 KassenOeffnungen = 0;
+    Currency WechselGeld;
+    Currency SollBestand;
+    Currency IstBestand;
+};
+extern KassenAbschlussRecord gKassenAbschluss;
 
 // ---- Start-up: devices, RKSV unit, restore, texts --------------------------------------------
 

@@ -368,6 +368,27 @@ int frmKasse::BestellungCount() const
     return m_sevBestellung->rowCount();
 }
 
+std::shared_ptr<ado::Recordset> frmKasse::TillPeriod() const
+{
+    return RS_KassenAbschluss;
+}
+
+std::shared_ptr<ado::Recordset> frmKasse::Journal() const
+{
+    return RS_KasseBuchung;
+}
+
+void frmKasse::RefreshJornal()
+{
+    if (m_sevJornal)
+        m_sevJornal->Refresh();
+}
+
+void frmKasse::SetFocusInput()
+{
+    FocusInput();
+}
+
 void frmKasse::FocusInput()
 {
     if (m_txtInput)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/KasseAccess.h"
 #include "shell/ModuleDispatch.h"
 
 #include <Currency.h>
@@ -63,7 +64,7 @@ class TabStripTab;
 // cmdKarte, cmdBar, cmdClear, cmdDecimal, cmdMal, cmdMinus, cmdPlus, cmdNumber(0..9),
 // cmdSearch, cmdLaden, cmdParken, cmdZwischenSumme, cmdStorno, cmdKunde, sevGesamt, txtInput,
 // txtMal; sevResultBericht.
-class frmKasse : public QWidget, public KasseSignOff, public platform::ui::InitGuiForm
+class frmKasse : public QWidget, public KasseSignOff, public KasseAccess, public platform::ui::InitGuiForm
 {
     Q_OBJECT
 public:
@@ -94,6 +95,13 @@ public:
     // sound or tones, by the settings); then empties the input line and the multiplier.
     void ArtikelNotFound(const QString &szText) override;
     int BestellungCount() const override;
+
+    // What the receipt output asks of the register (KasseAccess): the till period and the
+    // journal recordsets below, the journal grid's refresh and the focus to the input line.
+    std::shared_ptr<ado::Recordset> TillPeriod() const override;
+    std::shared_ptr<ado::Recordset> Journal() const override;
+    void RefreshJornal() override;
+    void SetFocusInput() override;
 
     // ---- Layout, views, toolbar -------------------------------------------------------------
 
@@ -186,7 +194,7 @@ public:
     virtual void LoadSQLFieldListBestellung();
     // Reloads the lines (subtotals first), shows the total, and for an empty sale the idle
     // display and the standard customer.
-    virtual void LoadBestellungen();
+    void LoadBestellungen() override;
     // The sale total into sevGesamt as Currency: the sum of the lines' gross totals without
     // the subtotal lines. Moves the grid to its last line.
     virtual void ShowGesamtSumme();
@@ -255,6 +263,9 @@ public:
     virtual void CustomerDisplayOut(const QString &szLine1, int Align1, const QString &szLine2, int Align2);
     virtual void cmdBar_Click();
     virtual void cmdKarte_Click();
+    // Posts the current sale as a register receipt; its BuchungID, 0 when nothing was posted.
+    qint32 AddBuchung(const QString &szZahlArt, const QString &szKartenTyp, const QString &szSchlussText,
+                      Currency curBrutto, Currency curGegeben, Currency curZurueck) override;
     virtual qint32 AddGutschein(bool bGeschenkGutschein, Currency curBetrag, bool bAnzahlung, bool bAddToBestellung,
                                 bool bUseGutscheinSteuer);
     virtual void GutscheinRetour();

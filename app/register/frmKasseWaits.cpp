@@ -6,6 +6,8 @@
 // real ones.
 #include "frmKasse.h"
 
+#include "output/KassenLade.h"
+
 #include <Currency.h>
 
 // ---- Customer search, vouchers, reports, tickets, customer display -----------------------------
@@ -39,6 +41,12 @@ void frmKasse::CustomerDisplayOut(const QString &, int, const QString &, int) {}
 void frmKasse::cmdBar_Click() { Refuse(QStringLiteral("BAR (F10)")); }
 void frmKasse::cmdKarte_Click() { Refuse(QStringLiteral("Karte (F11)")); }
 
+// Nothing posts a sale before payment exists: nothing was posted.
+qint32 frmKasse::AddBuchung(const QString &, const QString &, const QString &, Currency, Currency, Currency)
+{
+    return 0;
+}
+
 qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency, bool bAnzahlung, bool, bool)
 {
     Refuse(bAnzahlung ? QStringLiteral("Anzahlung")
@@ -59,10 +67,7 @@ void frmKasse::LoadKasseBuchungen() {}
 
 void frmKasse::OpenKassenLade()
 {
-    // There is no drawer to open yet: the load asks the opening float without it, a command
-    // is refused.
-    if (!isLoading())
-        Refuse(QStringLiteral("Kassenlade öffnen"));
+    ::OpenKassenLade();
 }
 
 // ---- Cash management and closing --------------------------------------------------------------

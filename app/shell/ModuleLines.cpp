@@ -5,13 +5,26 @@
 #include "frmProgrammSetting.h"
 #include "frmSystemProtokoll.h"
 
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
 #include "common/TseHandOff.h"
+#include "output/KasseAccess.h"
+#include "output/KassenLade.h"
 #include "partners/rights/frmRechte.h"
 #include "register/frmKasse.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 
+#include <CSystem.h>
+#include <ComRegistry.h>
+#include <Error.h>
+#include <Export.h>
+#include <ExportDSFinVK.h>
+#include <Field.h>
+#include <Recordset.h>
 #include <Windows.h>
+
+#include <QDate>
 
 #include <map>
 
@@ -23,7 +36,6 @@
 //   EINLAGE, ENTNAHME     frmKasse.KassenEinlage / KassenEntnahme (own rights checks)
 //   EIGENBEDARF           frmKasse to the front, then frmKasse.GetEigenBedarf
 //   ZBON, XBON            frmKasse.KassenAbschluss with True / False
-//   KASSE_OPEN            frmMDIMain.OpenKassenLade, then focus to frmKasse.txtInput
 //   ARTIKEL, KUNDEN, LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
 //   PREISAKTION, BERICHTE, GoBD_Buchung, GoBD_Protokoll
 //                         frmArtikel, frmKunden, frmLieferanten, frmPersonal, frmAuftrag,
@@ -38,11 +50,6 @@
 //                         gInventur reset, frmInventurAssistent as dialog, events processed,
 //                         and frmInventur as window when gInventur.bOK
 //   DATEVEXPORT           frmDatevExport as window
-//   GoBD_Datentraeger     VyxGoBDExport.Export set up from gConnection, the company row
-//                         (Firma1 without "&", Ort, Land, Telefon), the documents folder, the
-//                         current year and the SQL date settings, ShowErrorDialog :=
-//                         gShowGoBDExportError, then ShowExportDialog
-//   GoBD_DSFinVK_Export   the same with VyxGoBDExport.ExportDSFinVK and TSEReady := False
 //   RSVK_DEP              "Das Datenerfassungsprotokoll ist nicht geöffnet. ..." while the DEP
 //                         database is not open, else rights gate SystemRechte
 //                         "DEP Datenprotokoll..." and frmRSVKDEP as dialog
@@ -51,6 +58,42 @@
 //   OPOS                  frmMDIMain.ShowOposConfigDialog
 // and the windows of ModuleDispatch::Keys.
 namespace ModuleDispatch {
+
+namespace {
+
+// The tax-audit export library's entry object by its ProgID, set up from the company and the
+// settings, then its ShowExportDialog. Without the library the navigation reports error 429.
+template<class Entry>
+void ShowGoBDExport(const char *progId, const std::function<void(Entry &)> &beforeShow = {})
+{
+    const QString name = QString::fromLatin1(progId);
+    const std::shared_ptr<Entry> entry = platform::com::CreateObject<Entry>(name);
+    if (!entry)
+        throw platform::Error(429, QStringLiteral("frmMDIMain"),
+                              QStringLiteral("Die Komponente %1 konnte nicht erstellt werden.").arg(name));
+    entry->setDBConn(gConnection);
+    auto company = [](const char *column) {
+        return gFirmenDaten ? mdlDezuzorurodu50::TextOf(gFirmenDaten->Fields(QString::fromLatin1(column)).Value())
+                            : QString();
+    };
+    entry->setFirma(company("Firma1").remove(u'&'));
+    entry->setOrt(company("Ort"));
+    entry->setLand(company("Land"));
+    entry->setTelefon(company("Telefon"));
+    entry->setOutputFolder(gSystem ? gSystem->GetSpecialFolder(5) : QString());
+    const int year = QDate::currentDate().year();
+    entry->setDateFrom(QDateTime(QDate(year, 1, 1), QTime(0, 0)));
+    entry->setDateTo(QDateTime(QDate(year, 12, 31), QTime(0, 0)));
+    entry->setDBDatumFormat(gDatumFormat);
+    entry->setDBDatumTrennZeichen(gDatumTrennZeichen);
+    entry->setDBDatumWildCard(gDatumWildCard);
+    entry->setShowErrorDialog(gShowGoBDExportError);
+    if (beforeShow)
+        beforeShow(*entry);
+    entry->ShowExportDialog(0);
+}
+
+} // namespace
 
 std::map<QString, Opener> ModuleLines()
 {
@@ -62,7 +105,18 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("RECHTE")] = [](frmMDIMain &main) { ShowRechte(&main); };
     lines[QStringLiteral("KASSE")] = [](frmMDIMain &main) { frmKasse::Open(main); };
     lines[QString::fromLatin1(Keys::Kasse)] = [](frmMDIMain &main) { frmKasse::Open(main); };
+    lines[QStringLiteral("GoBD_Datentraeger")] = [](frmMDIMain &) {
+        ShowGoBDExport<VyxGoBDExport::Export>("VyxGoBDExport.Export");
+    };
+    lines[QStringLiteral("GoBD_DSFinVK_Export")] = [](frmMDIMain &) {
+        ShowGoBDExport<VyxGoBDExport::ExportDSFinVK>(
+            "VyxGoBDExport.ExportDSFinVK", [](VyxGoBDExport::ExportDSFinVK &entry) { entry.setTSEReady(false); });
+    };
     lines[QStringLiteral("GoBD_TSE")] = [](frmMDIMain &) { mdlDezuzorurodu50::ExportTSEDaten(); };
+    lines[QStringLiteral("KASSE_OPEN")] = [](frmMDIMain &) {
+        OpenKassenLade();
+        FocusKasseInput();
+    };
     lines[QString::fromLatin1(Keys::Backup)] = [](frmMDIMain &) {
         auto *backup = new frmBackup;
         backup->setAttribute(Qt::WA_DeleteOnClose);

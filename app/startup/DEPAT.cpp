@@ -1,6 +1,53 @@
 #include "DEPAT.h"
 
+#include <Error.h>
+
 DEPAT::~DEPAT() = default;
+
+namespace {
+
+[[noreturn]] void notOffered(const char *member)
+{
+    throw platform::Error(438, QStringLiteral("DEPAT"),
+                          QStringLiteral("Das RKSV-Modul bietet '%1' noch nicht an.").arg(QString::fromLatin1(member)));
+}
+
+} // namespace
+
+bool DEPAT::LoadRSVKInfoFromBuchungID(qint32, const QString &, const QString &)
+{
+    notOffered("LoadRSVKInfoFromBuchungID");
+}
+
+QString DEPAT::RSVK_Info_BelegNr() const
+{
+    notOffered("RSVK_Info_BelegNr");
+}
+
+QImage DEPAT::RSVK_Info_QRCode() const
+{
+    notOffered("RSVK_Info_QRCode");
+}
+
+QString DEPAT::GetAESKeyCheckSum()
+{
+    notOffered("GetAESKeyCheckSum");
+}
+
+QString DEPAT::GetAnbieter()
+{
+    notOffered("GetAnbieter");
+}
+
+QString DEPAT::GetSerialNumber()
+{
+    notOffered("GetSerialNumber");
+}
+
+QString DEPAT::GetDateTime(QDate, QTime)
+{
+    notOffered("GetDateTime");
+}
 
 namespace mdlDezuzorurodu50 {
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
+#include <QImage>
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <memory>
@@ -42,6 +45,25 @@ public:
     virtual void setActive(bool active) = 0;
     // The last DEP row of the register is an end receipt.
     virtual bool AusserBetrieb() const = 0;
+
+    // What the receipt output and the device set-up read of the unit. The RKSV module
+    // implements them; here each throws platform::Error 438 (the object does not offer it).
+    //
+    // Reads the DEP rows of the receipt number nBuchungID, register szDEPKassenID and kind
+    // szDEPType ("BB" for booking receipts) and keeps the last one's RKSV receipt number and
+    // QR code picture (none when the code could not be made). False when there is no row.
+    virtual bool LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDEPKassenID,
+                                           const QString &szDEPType);
+    virtual QString RSVK_Info_BelegNr() const;
+    virtual QImage RSVK_Info_QRCode() const;
+    // The check sum of the register's AES key.
+    virtual QString GetAESKeyCheckSum();
+    // The provider text of the signature unit ("A-Trust: AT1").
+    virtual QString GetAnbieter();
+    // The serial number of the signature certificate.
+    virtual QString GetSerialNumber();
+    // "yyyy-mm-ddThh:mm:ss" of the day and time, without zone conversion.
+    virtual QString GetDateTime(QDate day, QTime time);
 };
 
 namespace mdlDezuzorurodu50 {

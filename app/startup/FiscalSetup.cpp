@@ -298,6 +298,10 @@ void SetupReceiptOutput()
                                      : QStringLiteral("KassenbonTSE_WinPrinter.lst")));
     copyTemplateWhenMissing(QStringLiteral("KassenbonTSE_WinPrinter.lst"));
     copyTemplateWhenMissing(QStringLiteral("QuittungTSE.lst"));
+    // The device library's closing and voucher templates, so that a Windows receipt printer
+    // prints them from the first day.
+    copyTemplateWhenMissing(QStringLiteral("KassenAbschluss_WinPrinter.lst"));
+    copyTemplateWhenMissing(QStringLiteral("Gutschein_WinPrinter.crd"));
 
     const QString value = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("TSEDefaultBelegFormular"), configIni());
     gTSEDefaultBelegFormular = value == QLatin1String("1");

@@ -6,6 +6,7 @@
 #include "CompanyFolders.h"
 #include "FiscalSetup.h"
 #include <InstallationSettings.h>
+#include <MD5HashText.h>
 #include "ListCatalogues.h"
 #include "ProfileAccess.h"
 #include "ProgramSettings.h"
@@ -363,6 +364,7 @@ bool Main()
         gColor->setColor(0);
         // Before the first connection: the company dialogs already open databases.
         ado::Connection::setSqlServerDriver(InstallationSettings::SqlServerDriver());
+        VyxGoBDExport::SetMD5HashText(InstallationSettings::MD5HashText());
 
         installCompanyDialogs();
         if (!LoadFirmen())

@@ -5,11 +5,16 @@
 #include "CPrinter.h"
 #include "CTerminal.h"
 #include "DeviceConfig_p.h"
+#include "VyxOposDllExtConstants.h"
+#include "dialogs/frmPrintDialog.h"
+#include "dialogs/frmPrintDialogTSE.h"
+#include "dialogs/frmPrintDialogVerlag.h"
 #include "frmObjects.h"
 
 #include <CColor.h>
 #include <CSystem.h>
 #include <ComRegistry.h>
+#include <DialogSeam.h>
 #include <Error.h>
 
 #include <QFileInfo>
@@ -100,6 +105,15 @@ std::shared_ptr<CLineDisplay> CApplication::Display() const { return d->display;
 std::shared_ptr<CCashDraw> CApplication::CashDrawer() const { return d->cashDrawer; }
 std::shared_ptr<CTerminal> CApplication::Terminal() const { return d->terminal; }
 
+void CApplication::setCashDrawer(std::shared_ptr<CCashDraw> drawer)
+{
+    if (d->cashDrawer)
+        d->cashDrawer->SetApplication(nullptr);
+    d->cashDrawer = std::move(drawer);
+    if (d->cashDrawer)
+        d->cashDrawer->SetApplication(this);
+}
+
 std::shared_ptr<VyxUtils::CSystem> CApplication::CSys() const { return d->sys; }
 std::shared_ptr<VyxUtils::CColor> CApplication::Color() const { return d->color; }
 void CApplication::setColor(std::shared_ptr<VyxUtils::CColor> color) { d->color = std::move(color); }
@@ -120,6 +134,43 @@ void CApplication::LoadConfig()
     d->cashDrawer->ReadConfig(SectionReader(sys, QStringLiteral("CashDrawer"), d->configFileName), d->disabledAll);
     d->display->ReadConfig(SectionReader(sys, QStringLiteral("CostumerDisplay"), d->configFileName), d->disabledAll);
     d->terminal->ReadConfig(SectionReader(sys, QStringLiteral("EC-Terminal"), d->configFileName), d->disabledAll);
+}
+
+PrinterDialogResult CApplication::PrinterDialog()
+{
+    // No answer of an earlier dialog may stand for this one.
+    SetPrinterDialogResult(pdrNone);
+    frmPrintDialog dialog;
+    dialog.SetApplication(this);
+    dialog.exec();
+    return printerDialogResult();
+}
+
+PrinterDialogResult CApplication::PrinterDialogTSE()
+{
+    SetPrinterDialogResult(pdrNone);
+    frmPrintDialogTSE dialog;
+    dialog.SetApplication(this);
+    dialog.exec();
+    return printerDialogResult();
+}
+
+PrinterDialogResult CApplication::PrinterDialogVerlag()
+{
+    SetPrinterDialogVerlagResult(pdrNone);
+    if (!d->printer || !d->printer->IsActive())
+        return pdrNone;
+    frmPrintDialogVerlag dialog;
+    dialog.SetApplication(this);
+    dialog.exec();
+    return printerDialogVerlagResult();
+}
+
+void CApplication::ShowConfigDialog()
+{
+    platform::ui::MsgBox(QStringLiteral("Die Einrichtung der Geräte steht noch nicht zur Verfügung."),
+                         platform::ui::vbOKOnly | platform::ui::vbInformation,
+                         QString::fromUtf8(Constants::ProductName));
 }
 
 bool CApplication::TSE_Active() const { return d->tseActive; }

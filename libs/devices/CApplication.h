@@ -44,6 +44,9 @@ public:
     std::shared_ptr<CLineDisplay> Display() const;
     std::shared_ptr<CCashDraw> CashDrawer() const;
     std::shared_ptr<CTerminal> Terminal() const;
+    // Puts another drawer object in the library's place (the interface's Set; the host never
+    // calls it, tests hand in a drawer double).
+    void setCashDrawer(std::shared_ptr<CCashDraw> drawer);
 
     // The system object of every INI access of the library; there is no setter.
     std::shared_ptr<VyxUtils::CSystem> CSys() const;
@@ -64,6 +67,20 @@ public:
     // default. A second call reads everything again. Throws platform::Error 91 without a
     // system object; settings read before stay in the devices.
     void LoadConfig();
+
+    // The output choice of a receipt, closing or voucher: receipt printer, template form or no
+    // print ("Druckauswahl", frmPrintDialog). The answer is cleared before the dialog shows, so
+    // a dialog closed without a choice answers pdrNone.
+    PrinterDialogResult PrinterDialog();
+    // Under the German receipt-issue duty: receipt printer or digital receipt
+    // ("KassenSichV - Belegausgabepflicht", frmPrintDialogTSE); it cannot be left otherwise.
+    PrinterDialogResult PrinterDialogTSE();
+    // The publisher mode's choice: receipt print or none; with the receipt printer inactive
+    // pdrNone at once, without a window.
+    PrinterDialogResult PrinterDialogVerlag();
+    // The device configuration dialog. It comes with the device side's configuration; until
+    // then the library says so.
+    void ShowConfigDialog();
 
     // German TSE mode: receipt prints add the TSE data block.
     bool TSE_Active() const;

@@ -20,7 +20,8 @@ class VYXOPOSDLLEXT_EXPORT CDevice : public platform::com::ComObject
 public:
     ~CDevice() override;
 
-    bool IsActive() const;
+    // Usable: a type other than "Deaktiviert" is configured and the devices are not all off.
+    virtual bool IsActive() const;
     QString Port() const;
     qint32 Baud() const;
     qint32 Parity() const;

@@ -2,6 +2,10 @@
 
 #include "DeviceConfig_p.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLineDisplay, "vyx.devices.display")
+
 namespace VyxOposDllExt {
 
 CLineDisplay::CLineDisplay() = default;
@@ -20,6 +24,20 @@ QString CLineDisplay::DisplayText1() const
 QString CLineDisplay::DisplayText2() const
 {
     return m_text2;
+}
+
+bool CLineDisplay::DisplayOpen()
+{
+    qCWarning(lcLineDisplay) << "the display" << DisplayType() << "cannot be driven yet; its port stays closed";
+    return false;
+}
+
+void CLineDisplay::DisplayCommand_SetDefaultMsg()
+{
+}
+
+void CLineDisplay::DisplayClose()
+{
 }
 
 void CLineDisplay::ReadConfig(const Internal::SectionReader &reader, bool disabledAll)

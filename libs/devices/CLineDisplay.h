@@ -19,6 +19,12 @@ public:
     QString DisplayText1() const;
     QString DisplayText2() const;
 
+    // The display's port. The display's commands come with the device side's command codes;
+    // until then the port is never opened: DisplayOpen gives false and the commands do nothing.
+    bool DisplayOpen();
+    void DisplayCommand_SetDefaultMsg();
+    void DisplayClose();
+
     // Library-internal: the section reader of CApplication::LoadConfig.
     void ReadConfig(const Internal::SectionReader &reader, bool disabledAll);
 

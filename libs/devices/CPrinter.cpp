@@ -1,12 +1,32 @@
 #include "CPrinter.h"
 
 #include "DeviceConfig_p.h"
+#include "VyxOposDllExtConstants.h"
+#include "content/CGutschein.h"
+#include "content/CKassenabschluss.h"
+#include "content/CVerlagKassenAbschluss.h"
+#include "content/EndBeleg.h"
+#include "content/JahresBeleg.h"
+#include "content/Kassenbon.h"
+#include "content/MonatsBeleg.h"
+#include "content/StartBeleg.h"
 #include "frmObjects.h"
+#include "templates/GutscheinTemplate.h"
+#include "templates/KassenAbschlussTemplate.h"
+#include "templates/KassenbonTemplate.h"
+#include "templates/RksvBelegTemplate.h"
+#include "templates/TemplateFrame.h"
 #include "templates/TemplatePrintJob.h"
 
+#include <DialogSeam.h>
+#include <Error.h>
+#include <PrintConstants.h>
 #include <PrinterBackend.h>
+#include <ReportEngine.h>
 
 #include <QLoggingCategory>
+
+#include <exception>
 
 Q_LOGGING_CATEGORY(lcCPrinter, "vyx.devices.printer")
 
@@ -88,6 +108,214 @@ bool CPrinter::PrintTemplate(int kind, const QString &templatePath,
     }
     TemplatePrintJob job(m_objects->mainLabel(), m_objects);
     return job.run(kind, templatePath, m_winPrinter, ownPart);
+}
+
+namespace {
+
+// The held object, made when none is held.
+template<class T>
+std::shared_ptr<T> held(std::shared_ptr<T> &slot)
+{
+    if (!slot)
+        slot = std::make_shared<T>();
+    return slot;
+}
+
+// A variable list: the engine's earlier declarations cleared, then the document's own. Every
+// failure on the way (a content member, a missing picture, no engine) gives false, silently.
+bool defineVarList(CPrinter &printer, const char *document, const std::function<void(print::ReportEngine &)> &declare)
+{
+    try {
+        frmObjects *form = printer.objectsForm();
+        if (!form)
+            throw platform::Error(91, QStringLiteral("VyxOposDllExt"),
+                                  QStringLiteral("Die Druckkomponente der Gerätesteuerung ist nicht geladen."));
+        print::ReportEngine &engine = form->mainLabel();
+        engine.clearVariables();
+        engine.clearFields();
+        declare(engine);
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcCPrinter) << "variables of" << document << "not declared:" << e.what();
+        return false;
+    }
+}
+
+// A card's own part: its variables once more, then its one page.
+std::function<bool(TemplatePrintJob &)> cardPart(const std::function<void(print::ReportEngine &)> &declare)
+{
+    return [declare](TemplatePrintJob &job) {
+        declare(job.engine());
+        return job.printPage();
+    };
+}
+
+bool isWindowsPrinter(const QString &type)
+{
+    return type.compare(QString::fromUtf8(Constants::WindowsPrinterType), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::shared_ptr<Kassenbon> CPrinter::Kassenbon() { return held(m_kassenbon); }
+void CPrinter::setKassenbon(std::shared_ptr<VyxOposDllExt::Kassenbon> bon) { m_kassenbon = std::move(bon); }
+void CPrinter::ClearBon() { m_kassenbon.reset(); }
+std::shared_ptr<CKassenabschluss> CPrinter::KassenAbschluss() { return held(m_kassenAbschluss); }
+void CPrinter::setKassenAbschluss(std::shared_ptr<CKassenabschluss> abschluss) { m_kassenAbschluss = std::move(abschluss); }
+void CPrinter::ClearKassenabschluss() { m_kassenAbschluss.reset(); }
+std::shared_ptr<CGutschein> CPrinter::Gutschein() { return held(m_gutschein); }
+void CPrinter::setGutschein(std::shared_ptr<CGutschein> gutschein) { m_gutschein = std::move(gutschein); }
+void CPrinter::ClearGutschein() { m_gutschein.reset(); }
+std::shared_ptr<StartBeleg> CPrinter::StartBeleg() { return held(m_startBeleg); }
+void CPrinter::setStartBeleg(std::shared_ptr<VyxOposDllExt::StartBeleg> beleg) { m_startBeleg = std::move(beleg); }
+std::shared_ptr<MonatsBeleg> CPrinter::MonatsBeleg() { return held(m_monatsBeleg); }
+void CPrinter::setMonatsBeleg(std::shared_ptr<VyxOposDllExt::MonatsBeleg> beleg) { m_monatsBeleg = std::move(beleg); }
+std::shared_ptr<JahresBeleg> CPrinter::JahresBeleg() { return held(m_jahresBeleg); }
+void CPrinter::setJahresBeleg(std::shared_ptr<VyxOposDllExt::JahresBeleg> beleg) { m_jahresBeleg = std::move(beleg); }
+std::shared_ptr<EndBeleg> CPrinter::EndBeleg() { return held(m_endBeleg); }
+void CPrinter::setEndBeleg(std::shared_ptr<VyxOposDllExt::EndBeleg> beleg) { m_endBeleg = std::move(beleg); }
+std::shared_ptr<CVerlagKassenAbschluss> CPrinter::VerlagKassenAbschluss() { return held(m_verlagKassenAbschluss); }
+void CPrinter::setVerlagKassenAbschluss(std::shared_ptr<CVerlagKassenAbschluss> abschluss)
+{
+    m_verlagKassenAbschluss = std::move(abschluss);
+}
+void CPrinter::ClearVerlagKassenAbschluss() { m_verlagKassenAbschluss.reset(); }
+
+QImage CPrinter::Logo() const { return m_logo; }
+void CPrinter::setLogo(const QImage &logo) { m_logo = logo; }
+bool CPrinter::UseVerlagModus() const { return m_useVerlagModus; }
+void CPrinter::setUseVerlagModus(bool on) { m_useVerlagModus = on; }
+
+bool CPrinter::DefineVarList_Kassenbon()
+{
+    return defineVarList(*this, "Kassenbon", [this](print::ReportEngine &e) {
+        Internal::DeclareKassenbonVariables(e, *this);
+        Internal::DeclareKassenbonFieldSamples(e, *this);
+    });
+}
+
+bool CPrinter::DefineVarList_KassenAbschluss()
+{
+    return defineVarList(*this, "KassenAbschluss",
+                         [this](print::ReportEngine &e) { Internal::DeclareKassenAbschlussVocabulary(e, *this); });
+}
+
+bool CPrinter::DefineVarList_Gutschein()
+{
+    return defineVarList(*this, "Gutschein",
+                         [this](print::ReportEngine &e) { Internal::DeclareGutscheinVariables(e, *this); });
+}
+
+bool CPrinter::DefineVarList_StartBeleg()
+{
+    return defineVarList(*this, "StartBeleg",
+                         [this](print::ReportEngine &e) { Internal::DeclareStartBelegVariables(e, *StartBeleg()); });
+}
+
+bool CPrinter::DefineVarList_MonatsBeleg()
+{
+    return defineVarList(*this, "MonatsBeleg",
+                         [this](print::ReportEngine &e) { Internal::DeclareZaehlerBelegVariables(e, *MonatsBeleg()); });
+}
+
+bool CPrinter::DefineVarList_JahresBeleg()
+{
+    return defineVarList(*this, "JahresBeleg",
+                         [this](print::ReportEngine &e) { Internal::DeclareZaehlerBelegVariables(e, *JahresBeleg()); });
+}
+
+bool CPrinter::DefineVarList_EndBeleg()
+{
+    return defineVarList(*this, "EndBeleg",
+                         [this](print::ReportEngine &e) { Internal::DeclareEndBelegVariables(e, *EndBeleg()); });
+}
+
+bool CPrinter::PrintKassenBonWinPrinter()
+{
+    return Internal::PrintTemplateDocument(
+        *this, {QStringLiteral("Kassenbeleg"), print::Constants::ProjectList, m_templateKassenbon,
+                [this] { return DefineVarList_Kassenbon(); },
+                [this](TemplatePrintJob &job) { return Internal::PrintKassenbonPart(job, *this); }});
+}
+
+bool CPrinter::PrintKassenAbschlussWinPrinter()
+{
+    return Internal::PrintTemplateDocument(
+        *this, {QStringLiteral("Kassenabschluss"), print::Constants::ProjectList, m_templateKassenAbschluss,
+                [this] { return DefineVarList_KassenAbschluss(); },
+                [this](TemplatePrintJob &job) { return Internal::PrintKassenAbschlussPart(job, *this); }});
+}
+
+bool CPrinter::PrintGutscheinWinPrinter()
+{
+    return Internal::PrintTemplateDocument(
+        *this, {QStringLiteral("Gutschein"), print::Constants::ProjectCard, m_templateGutschein,
+                [this] { return DefineVarList_Gutschein(); },
+                cardPart([this](print::ReportEngine &e) { Internal::DeclareGutscheinVariables(e, *this); })});
+}
+
+bool CPrinter::PrintStartBeleg()
+{
+    return Internal::PrintTemplateDocument(
+        *this, {QStringLiteral("Startbeleg"), print::Constants::ProjectCard, m_templateStartBeleg,
+                [this] { return DefineVarList_StartBeleg(); },
+                cardPart([this](print::ReportEngine &e) { Internal::DeclareStartBelegVariables(e, *StartBeleg()); })});
+}
+
+bool CPrinter::PrintMonatsBeleg()
+{
+    return Internal::PrintTemplateDocument(
+        *this, {QStringLiteral("Monatsbeleg"), print::Constants::ProjectCard, m_templateMonatsBeleg,
+                [this] { return DefineVarList_MonatsBeleg(); },
+                cardPart([this](print::ReportEngine &e) { Internal::DeclareZaehlerBelegVariables(e, *MonatsBeleg()); })});
+}
+
+bool CPrinter::PrintJahresBeleg()
+{
+    return Internal::PrintTemplateDocument(
+        *this, {QStringLiteral("Jahresbeleg"), print::Constants::ProjectCard, m_templateJahresBeleg,
+                [this] { return DefineVarList_JahresBeleg(); },
+                cardPart([this](print::ReportEngine &e) { Internal::DeclareZaehlerBelegVariables(e, *JahresBeleg()); })});
+}
+
+bool CPrinter::PrintEndBeleg()
+{
+    return Internal::PrintTemplateDocument(
+        *this, {QStringLiteral("Endbeleg"), print::Constants::ProjectCard, m_templateEndBeleg,
+                [this] { return DefineVarList_EndBeleg(); },
+                cardPart([this](print::ReportEngine &e) { Internal::DeclareEndBelegVariables(e, *EndBeleg()); })});
+}
+
+bool CPrinter::dispatch(const std::function<bool()> &templatePrint)
+{
+    try {
+        if (isWindowsPrinter(PrinterType()))
+            return templatePrint();
+        // The direct print to the printer's port comes with the device side's text layouts.
+        platform::ui::MsgBox(QStringLiteral("Der direkte Druck auf den BON Drucker '%1' steht noch nicht zur "
+                                            "Verfügung.")
+                                 .arg(PrinterType()),
+                             platform::ui::vbOKOnly | platform::ui::vbCritical,
+                             QString::fromUtf8(Constants::ProductName));
+    } catch (const std::exception &e) {
+        qCWarning(lcCPrinter) << "print failed:" << e.what();
+    }
+    return false;
+}
+
+bool CPrinter::PrintKassenBon()
+{
+    return dispatch([this] { return PrintKassenBonWinPrinter(); });
+}
+
+bool CPrinter::PrintKassenAbschluss()
+{
+    return dispatch([this] { return PrintKassenAbschlussWinPrinter(); });
+}
+
+bool CPrinter::PrintGutschein()
+{
+    return dispatch([this] { return PrintGutscheinWinPrinter(); });
 }
 
 void CPrinter::DesignTemplate(int kind, const QString &templatePath)

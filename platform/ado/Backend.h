@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace ado::detail {
@@ -21,6 +22,7 @@ namespace ado::detail {
 QString quoteName(const QString &name, QChar open, QChar close);
 
 struct ColumnWrite;
+class RowCursor;
 // "INSERT INTO t (a, b) VALUES (?, ?)", or "INSERT INTO t DEFAULT VALUES" without writes.
 QString insertStatement(const QString &table, const std::vector<ColumnWrite> &writes, QChar open, QChar close);
 // "a, b, c": the quoted names, for a SELECT list.
@@ -60,6 +62,15 @@ public:
     virtual void commit(int level) = 0;
     virtual void rollback(int level) = 0;
 
+    // A read transaction at level 1 that sees one state of the database until it ends; ended
+    // by endSnapshot, always with a commit (a write made inside it through savepoints stays).
+    virtual void beginSnapshot() { begin(1); }
+    virtual void endSnapshot() { commit(1); }
+
+    // The rows of a query one after the other. This form runs the query at once and hands out
+    // the rows it holds; a backend that can walk its result in place overrides it.
+    virtual std::unique_ptr<RowCursor> openCursor(const QString &sql, const ParameterList &params);
+
     // UPDATE table SET ... WHERE key AND original values; returns the rows changed.
     virtual qint64 updateRow(const BaseTable &table, const std::vector<Cell> &key,
                              const std::vector<ColumnWrite> &writes) = 0;
@@ -73,6 +84,17 @@ public:
 
 protected:
     Errors &m_errors;
+};
+
+// A query's result walked forwards (see ForwardReader).
+class RowCursor
+{
+public:
+    virtual ~RowCursor() = default;
+    // The query's columns.
+    virtual const std::vector<ColumnInfo> &columns() const = 0;
+    // The next row's encoded cells (RowCodec), valid until the next call; nullptr after the last.
+    virtual const char *next() = 0;
 };
 
 } // namespace ado::detail

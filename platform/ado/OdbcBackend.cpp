@@ -116,9 +116,14 @@ struct Binder
         double real = 0.0;
         unsigned char bit = 0;
         SQL_TIMESTAMP_STRUCT stamp{};
+        SQL_DATE_STRUCT day{};
         QByteArray bytes;
     };
     std::deque<Slot> items;
+    // A day alone (a date at midnight) goes as a date rather than a timestamp: for drivers of
+    // databases that keep dates as text in the stored forms (SQLite's), where a day is
+    // "YYYY-MM-DD" and a timestamp parameter would not compare equal to it.
+    bool daysAsDates = false;
 
     void addText(const QByteArray &text)
     {
@@ -184,6 +189,23 @@ struct Binder
         s.stamp.second = SQLUSMALLINT(v.time.second());
         s.size = 19;
     }
+    void addDay(const QDate &v)
+    {
+        Slot &s = items.emplace_back();
+        s.cType = SQL_C_TYPE_DATE;
+        s.sqlType = SQL_TYPE_DATE;
+        s.day.year = SQLSMALLINT(v.year());
+        s.day.month = SQLUSMALLINT(v.month());
+        s.day.day = SQLUSMALLINT(v.day());
+        s.size = 10;
+    }
+    void addDate(const LocalDateTime &v)
+    {
+        if (daysAsDates && v.time == QTime(0, 0) && v.date != QDate(1899, 12, 30))
+            addDay(v.date);
+        else
+            addTimestamp(v);
+    }
     void addBlob(const QByteArray &data)
     {
         Slot &s = items.emplace_back();
@@ -217,7 +239,7 @@ struct Binder
             addMoney(v.toCurrency().raw());
             break;
         case VarType::Date:
-            addTimestamp(v.toLocalDateTime());
+            addDate(v.toLocalDateTime());
             break;
         case VarType::String:
             addText(utf8(v.toString()));
@@ -273,6 +295,9 @@ struct Binder
                 break;
             case SQL_C_TYPE_TIMESTAMP:
                 value = &s.stamp;
+                break;
+            case SQL_C_TYPE_DATE:
+                value = &s.day;
                 break;
             default:
                 value = s.bytes.data();
@@ -594,6 +619,7 @@ void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forU
     if (!d->connected)
         raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
     Binder binder;
+    binder.daysAsDates = !m_sqlServer;
     for (const Variant &p : params)
         binder.add(p);
     out.hasRows = false;
@@ -791,6 +817,63 @@ void OdbcBackend::commit(int level)
         QueryResult ignored;
         run(QStringLiteral("RELEASE vyx_tx_%1").arg(level), {}, false, ignored);
     }
+}
+
+Cell OdbcBackend::scalar(const QString &sql)
+{
+    QueryResult result;
+    run(sql, {}, false, result);
+    if (!result.hasRows || result.rows.count() == 0)
+        return Cell();
+    return RowCodec::decode(result.rows.row(0));
+}
+
+void OdbcBackend::beginSnapshot()
+{
+    m_levelBeforeSnapshot.clear();
+    if (m_sqlServer) {
+        // sys.dm_exec_sessions: 1 read uncommitted, 2 read committed, 3 repeatable read,
+        // 4 serializable, 5 snapshot.
+        static const char *const levels[] = {"READ COMMITTED", "READ UNCOMMITTED", "READ COMMITTED",
+                                             "REPEATABLE READ", "SERIALIZABLE", "SNAPSHOT"};
+        const Cell before = scalar(QStringLiteral(
+            "SELECT transaction_isolation_level FROM sys.dm_exec_sessions WHERE session_id = @@SPID"));
+        const qint64 index = before.kind == Cell::Int ? before.i : 2;
+        m_levelBeforeSnapshot = QString::fromLatin1(levels[index >= 0 && index <= 5 ? index : 2]);
+        const Cell allowed =
+            scalar(QStringLiteral("SELECT snapshot_isolation_state FROM sys.databases WHERE database_id = DB_ID()"));
+        const bool snapshot = allowed.kind == Cell::Int && allowed.i == 1;
+        QueryResult ignored;
+        run(snapshot ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL SNAPSHOT")
+                     : QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"),
+            {}, false, ignored);
+    }
+    try {
+        begin(1);
+    } catch (const platform::Error &) {
+        endSnapshotLevel();
+        throw;
+    }
+}
+
+void OdbcBackend::endSnapshot()
+{
+    try {
+        commit(1);
+    } catch (const platform::Error &) {
+        endSnapshotLevel();
+        throw;
+    }
+    endSnapshotLevel();
+}
+
+void OdbcBackend::endSnapshotLevel()
+{
+    if (m_levelBeforeSnapshot.isEmpty())
+        return;
+    const QString level = std::exchange(m_levelBeforeSnapshot, QString());
+    QueryResult ignored;
+    run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL ") + level, {}, false, ignored);
 }
 
 void OdbcBackend::rollback(int level)

@@ -26,6 +26,10 @@ public:
     void begin(int level) override;
     void commit(int level) override;
     void rollback(int level) override;
+    // SQL Server: snapshot isolation where the database allows it, else serializable, and the
+    // session's level back afterwards. Other databases: one transaction at their default level.
+    void beginSnapshot() override;
+    void endSnapshot() override;
     qint64 updateRow(const BaseTable &table, const std::vector<Cell> &key,
                      const std::vector<ColumnWrite> &writes) override;
     qint64 deleteRow(const BaseTable &table, const std::vector<Cell> &key) override;
@@ -38,9 +42,17 @@ public:
 private:
     void mapSingleTable(const QString &sql, std::vector<ColumnInfo> &columns);
 
+    // The first value of a query of the layer's own (Null as an empty cell).
+    Cell scalar(const QString &sql);
+    // Gives the session back the isolation level it had before the snapshot.
+    void endSnapshotLevel();
+
     class Private;
     std::unique_ptr<Private> d;
     bool m_sqlServer = false;
+    // The session's isolation level before a snapshot ("READ COMMITTED", ...); empty when the
+    // snapshot changed none.
+    QString m_levelBeforeSnapshot;
 };
 
 } // namespace ado::detail

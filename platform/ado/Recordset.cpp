@@ -10,6 +10,8 @@
 #include "TransactionGuard.h"
 #include "VariantText.h"
 
+#include <JetValues.h>
+
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -246,11 +248,13 @@ void RecordsetData::setValue(int column, const Variant &v)
                  .arg(col.name));
     if (editMode == adEditNone)
         requireCurrent();
-    // A text into a text column, the most frequent write, is converted into the field's
-    // buffer; any other value is converted first, so that a refused one changes nothing.
+    // A text into a text column and, on SQLite, a date into a date column, the most frequent
+    // writes, are converted into the field's buffer; any other value is converted first, so
+    // that a refused one changes nothing.
     const bool textIntoText = v.type() == VarType::String && isTextType(col.type);
+    const bool dateIntoDate = v.type() == VarType::Date && isDateType(col.type) && target == Target::Sqlite;
     Cell cell;
-    if (!textIntoText) {
+    if (!textIntoText && !dateIntoDate) {
         try {
             cell = cellForColumn(v, col.type, target);
         } catch (const platform::Error &e) {
@@ -261,10 +265,15 @@ void RecordsetData::setValue(int column, const Variant &v)
     if (starting)
         beginEdit(adEditInProgress);
     Cell &slot = editValues[size_t(column)];
-    if (textIntoText)
+    if (textIntoText) {
         slot.setText(v.toString());
-    else
+    } else if (dateIntoDate) {
+        const LocalDateTime moment = v.toLocalDateTime();
+        const std::string stored = jet::StoredDateAscii(moment.date, moment.time);
+        slot.setText(stored.data(), stored.size());
+    } else {
         slot = std::move(cell);
+    }
     editSet[size_t(column)] = 1;
     if (starting)
         emit q->rowChanged(pos);
@@ -461,17 +470,20 @@ void RecordsetData::update()
     }
     const QStringList &readColumns = addPlan.readColumns;
     const std::vector<int> &readIndex = addPlan.readIndex;
-    std::vector<ColumnWrite> writes;
-    writes.reserve(size_t(visible));
+    // Filled in place: adding many rows writes the same columns again and again.
+    std::vector<ColumnWrite> &writes = scratchWrites;
+    size_t written = 0;
     for (int c = 0; c < visible; ++c) {
         const ColumnInfo &col = result.column(c);
         if (col.table == tableIndex && editSet[size_t(c)]) {
-            ColumnWrite w;
-            w.column = &col.baseColumn;
-            w.value = &editValues[size_t(c)];
-            writes.push_back(std::move(w));
+            if (written == writes.size())
+                writes.emplace_back();
+            writes[written].column = &col.baseColumn;
+            writes[written].value = &editValues[size_t(c)];
+            ++written;
         }
     }
+    writes.resize(written);
     RowEncoder &readBack = scratchReadBack;
     readBack.clear();
     bool readBackFound = false;

@@ -55,6 +55,7 @@ public:
     // Buffers of Update, kept so that adding many rows does not allocate them each time.
     RowEncoder scratchRow;
     RowEncoder scratchReadBack;
+    std::vector<ColumnWrite> scratchWrites;
 
     // Takes over the rows of a statement run elsewhere (Execute, OpenSchema).
     void adopt(const std::shared_ptr<Connection> &conn, const QString &sql, const ParameterList &parameters,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -41,14 +42,31 @@ const char *readLength(const char *p, size_t &size)
 void Cell::setText(QStringView v)
 {
     kind = Text;
-    if (v.isEmpty()) {
-        bytes.truncate(0);
+    const qsizetype n = v.size();
+    bytes.resize(n * 3); // room for any text of n UTF-16 units; keeps the capacity it has
+    char *const out = bytes.data();
+    // Most texts are ASCII: copied as they are, any other through the UTF-8 encoder. Both loops
+    // run without an early exit, so that the compiler can do them many characters at a time.
+    const char16_t *const in = v.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        all |= in[i];
+    if (all < 0x80) {
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = char(in[i]);
+        bytes.truncate(n);
         return;
     }
     QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    bytes.resize(encoder.requiredSpace(v.size())); // keeps the capacity it has
-    char *const start = bytes.data();
-    bytes.truncate(encoder.appendToBuffer(start, v) - start);
+    bytes.truncate(encoder.appendToBuffer(out, v) - out);
+}
+
+void Cell::setText(const char *utf8, size_t size)
+{
+    kind = Text;
+    bytes.resize(qsizetype(size));
+    if (size)
+        std::memcpy(bytes.data(), utf8, size);
 }
 
 void RowEncoder::grow(size_t needed)
@@ -172,8 +190,59 @@ Cell decode(const char *p)
 
 } // namespace RowCodec
 
+namespace {
+
+// Blocks of the largest size that finished sets gave back, kept for the next large set (up to
+// 64 MB): a list window that reads its 100,000 rows again, or a recordset that adds as many,
+// then writes into pages it already has instead of faulting in and zeroing new ones. The
+// kernel may take a kept block's pages back when memory runs short (MADV_FREE); they come
+// back as zero pages then, which a new set overwrites anyway.
+class LargeBlockPool
+{
+public:
+    char *take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_blocks.empty())
+            return nullptr;
+        char *block = m_blocks.back();
+        m_blocks.pop_back();
+        return block;
+    }
+
+    bool give(char *block, size_t size)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_blocks.size() >= MaxBlocks)
+            return false;
+        madvise(block, size, MADV_FREE);
+        m_blocks.push_back(block);
+        return true;
+    }
+
+private:
+    static constexpr size_t MaxBlocks = 32;
+    std::mutex m_mutex;
+    std::vector<char *> m_blocks;
+};
+
+LargeBlockPool &largeBlocks()
+{
+    static LargeBlockPool *pool = new LargeBlockPool; // kept to the end of the process
+    return *pool;
+}
+
+} // namespace
+
 RowStore::Chunk::Chunk(size_t size, bool hugePages)
 {
+    if (hugePages && size == LargestChunkSize) {
+        if (char *kept = largeBlocks().take()) {
+            m_data = kept;
+            m_mappedSize = size;
+            return;
+        }
+    }
     if (hugePages) {
         // Mapped with room to cut it at a huge-page boundary, and offered for huge pages:
         // filling a large set then takes a few page faults instead of thousands.
@@ -217,10 +286,10 @@ RowStore::Chunk &RowStore::Chunk::operator=(Chunk &&other) noexcept
 
 RowStore::Chunk::~Chunk()
 {
-    if (m_mappedSize)
-        munmap(m_data, m_mappedSize);
-    else
+    if (!m_mappedSize)
         std::free(m_data);
+    else if (m_mappedSize != LargestChunkSize || !largeBlocks().give(m_data, m_mappedSize))
+        munmap(m_data, m_mappedSize);
 }
 
 void RowStore::clear()

@@ -48,6 +48,8 @@ struct Cell
     // Makes the cell a text, converted into the buffer it already holds: a cell written again
     // and again (the fields of rows being added) allocates only when a text outgrows it.
     void setText(QStringView v);
+    // The same for a text that is already UTF-8 (or ASCII).
+    void setText(const char *utf8, size_t size);
     static Cell timestamp(const QString &storedForm)
     {
         Cell c;

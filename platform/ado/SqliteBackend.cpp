@@ -95,6 +95,67 @@ void describeColumns(sqlite3_stmt *stmt, int count, std::vector<ColumnInfo> &col
 
 } // namespace
 
+// A statement of the backend stepped one row at a time. It holds its statement out of the
+// shared cache while it walks; other statements of the connection may run meanwhile.
+class SqliteBackend::Cursor final : public RowCursor
+{
+public:
+    // cells are the bound parameters: the statement reads them until it is reset.
+    Cursor(SqliteBackend *backend, QString sql, Cached &&cached, std::vector<Cell> &&cells)
+        : m_backend(backend), m_sql(std::move(sql)), m_cached(std::move(cached)), m_cells(std::move(cells))
+    {
+        describeColumns(m_cached.stmt, sqlite3_column_count(m_cached.stmt), m_columns);
+        m_backend->m_cursors.push_back(this);
+    }
+    ~Cursor() override
+    {
+        if (!m_backend)
+            return;
+        std::erase(m_backend->m_cursors, this);
+        m_backend->release(m_sql, std::move(m_cached));
+    }
+    // The connection closes: the statement goes with it.
+    void detach()
+    {
+        sqlite3_finalize(m_cached.stmt);
+        m_cached.stmt = nullptr;
+        m_backend = nullptr;
+    }
+
+    const std::vector<ColumnInfo> &columns() const override { return m_columns; }
+
+    const char *next() override
+    {
+        if (!m_backend)
+            raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
+        if (m_done)
+            return nullptr;
+        const int rc = m_backend->step(m_cached.stmt);
+        if (rc == SQLITE_DONE) {
+            m_done = true;
+            return nullptr;
+        }
+        if (rc != SQLITE_ROW)
+            m_backend->fail(rc, m_sql);
+        m_row.clear();
+        const int count = int(m_columns.size());
+        for (int c = 0; c < count; ++c)
+            appendColumn(m_cached.stmt, c, m_row);
+        return m_row.data();
+    }
+
+private:
+    // The error collection outlives a detached cursor's backend: it belongs to the connection.
+    SqliteBackend *m_backend;
+    Errors &m_errors = m_backend->m_errors;
+    QString m_sql;
+    Cached m_cached;
+    std::vector<Cell> m_cells;
+    std::vector<ColumnInfo> m_columns;
+    RowEncoder m_row;
+    bool m_done = false;
+};
+
 SqliteBackend::SqliteBackend(Errors &errors) : Backend(errors) {}
 
 SqliteBackend::~SqliteBackend()
@@ -160,6 +221,9 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
 
 void SqliteBackend::close()
 {
+    for (Cursor *cursor : m_cursors)
+        cursor->detach();
+    m_cursors.clear();
     finalizeAll();
     m_plans.clear();
     if (m_db) {
@@ -742,6 +806,51 @@ void SqliteBackend::begin(int level)
         execRaw(QStringLiteral("BEGIN IMMEDIATE"));
     else
         execRaw(QStringLiteral("SAVEPOINT vyx_tx_%1").arg(level));
+}
+
+void SqliteBackend::beginSnapshot()
+{
+    execRaw(QStringLiteral("BEGIN DEFERRED"));
+    try {
+        execRaw(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const platform::Error &) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::unique_ptr<RowCursor> SqliteBackend::openCursor(const QString &sql, const ParameterList &params)
+{
+    if (!m_db)
+        raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
+    const QStringList statements = translate(sql);
+    if (statements.size() != 1)
+        raise(m_errors, ErrorNumber::InvalidArgument, source(),
+              QStringLiteral("Es kann nur eine einzelne Abfrage zeilenweise gelesen werden."));
+    std::vector<Cell> cells;
+    cells.reserve(params.size());
+    for (const Variant &p : params)
+        cells.push_back(parameterCell(p));
+    const QString &statement = statements.first();
+    Cached cached = acquire(statement);
+    if (!cached.stmt || sqlite3_column_count(cached.stmt) == 0) {
+        release(statement, std::move(cached));
+        raise(m_errors, ErrorNumber::InvalidArgument, source(),
+              QStringLiteral("Die SQL-Anweisung liefert keine Datensätze."));
+    }
+    try {
+        size_t next = 0;
+        bindParams(cached.stmt, cells, next);
+        if (next != cells.size())
+            raise(m_errors, ErrorNumber::InvalidArgument, source(),
+                  QStringLiteral("Die SQL-Anweisung erwartet %1 Parameter, übergeben wurden %2.")
+                      .arg(next)
+                      .arg(cells.size()));
+    } catch (const platform::Error &) {
+        release(statement, std::move(cached));
+        throw;
+    }
+    return std::make_unique<Cursor>(this, statement, std::move(cached), std::move(cells));
 }
 
 void SqliteBackend::commit(int level)

@@ -33,6 +33,11 @@ public:
     void begin(int level) override;
     void commit(int level) override;
     void rollback(int level) override;
+    // A deferred transaction whose first read fixes the snapshot (in WAL mode writers of other
+    // connections go on; BeginTrans's IMMEDIATE would block them).
+    void beginSnapshot() override;
+    // Steps the prepared statement row by row; the result is never held as a whole.
+    std::unique_ptr<RowCursor> openCursor(const QString &sql, const ParameterList &params) override;
     qint64 updateRow(const BaseTable &table, const std::vector<Cell> &key,
                      const std::vector<ColumnWrite> &writes) override;
     qint64 deleteRow(const BaseTable &table, const std::vector<Cell> &key) override;
@@ -44,6 +49,9 @@ public:
     const QString &path() const { return m_path; }
 
 private:
+    class Cursor;
+    friend class Cursor;
+
     struct SelectPlan
     {
         QString sql;             // the statement to run (with hidden key columns when possible)
@@ -110,6 +118,8 @@ private:
     void dropPlan(InsertPlan &plan);
     void planReadBack(InsertPlan &plan, const std::vector<ColumnWrite> &writes);
     std::vector<InsertPlan> m_insertPlans;
+    // The cursors walking a statement of this connection; closing ends them.
+    std::vector<Cursor *> m_cursors;
 
     // Resets a statement however the scope is left.
     struct Resetter

@@ -1,5 +1,6 @@
 #include "SmtpClient.h"
 
+#include "CurlSession.h"
 #include "MailAddress.h"
 #include "MimeMessage.h"
 
@@ -16,15 +17,6 @@ Q_LOGGING_CATEGORY(lcSmtp, "vyx.mail.smtp")
 namespace mail {
 
 namespace {
-
-void ensureCurlInitialised()
-{
-    static const bool initialised = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    Q_UNUSED(initialised);
-}
 
 struct UploadSource
 {
@@ -45,10 +37,6 @@ size_t readChunk(char *buffer, size_t size, size_t count, void *userData)
     return size_t(n);
 }
 
-struct CurlDeleter
-{
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
-};
 struct SlistDeleter
 {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
@@ -87,9 +75,8 @@ SendResult SendSmtp(const SmtpSettings &settings, const Message &message)
     if (!text)
         return failure(buildError);
 
-    ensureCurlInitialised();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl)
+    CurlSession session(qBound(1, settings.timeoutSeconds, 600) * 1000, settings.caFile);
+    if (!session.handle())
         return failure(QStringLiteral("Der Mailversand konnte nicht vorbereitet werden."));
 
     const bool implicitTls = settings.transport == SmtpSettings::Transport::ImplicitTls;
@@ -108,42 +95,27 @@ SendResult SendSmtp(const SmtpSettings &settings, const Message &message)
     }
     const QByteArray user = settings.user.toUtf8();
     const QByteArray password = settings.password.toUtf8();
-    const QByteArray caFile = settings.caFile.toLocal8Bit();
     UploadSource source{*text, 0};
-    char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    CURL *c = curl.get();
+    CURL *c = session.handle();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, readChunk);
     curl_easy_setopt(c, CURLOPT_READDATA, &source);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(source.data.size()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(qBound(1, settings.timeoutSeconds, 600)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(qBound(1, settings.timeoutSeconds, 600)));
     curl_easy_setopt(c, CURLOPT_USE_SSL, tlsRequired ? long(CURLUSESSL_ALL)
                                                              : long(CURLUSESSL_NONE));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
 
-    const CURLcode code = curl_easy_perform(c);
-    if (code == CURLE_OK)
+    QString reason;
+    if (session.perform(&reason, settings.password))
         return SendResult{true, QString()};
-
-    QString reason = QString::fromUtf8(errorBuffer).trimmed();
-    if (reason.isEmpty())
-        reason = QString::fromUtf8(curl_easy_strerror(code));
-    if (!password.isEmpty())
-        reason.replace(settings.password, QStringLiteral("***"));
+    const CURLcode code = CURLcode(session.code());
     qCWarning(lcSmtp) << "mail to" << message.to << "via" << host << "failed:" << reason;
     QString userText;
     switch (code) {

@@ -57,4 +57,9 @@ QString SqlServerDriver()
     return read("SqlServerDriver", ado::Connection::DefaultSqlServerDriver).trimmed();
 }
 
+QString MD5HashText()
+{
+    return InstallationSecret::Reveal(read("MD5HashText", ""));
+}
+
 } // namespace InstallationSettings

@@ -37,5 +37,8 @@ PLATFORM_WIN_EXPORT QString DigitalReceiptUrl();
 // The ODBC driver that "Driver={SQL Server}" stands for on this machine (key SqlServerDriver):
 // an odbcinst.ini name or a driver library path; the data layer's default when unset.
 PLATFORM_WIN_EXPORT QString SqlServerDriver();
+// The fixed text of the booking fingerprint (key MD5HashText): a key of the installation, kept
+// like the passwords; empty when unset (the tax-audit export library then uses its default).
+PLATFORM_WIN_EXPORT QString MD5HashText();
 
 } // namespace InstallationSettings

@@ -279,6 +279,8 @@ void ZvtTerminalSimulator::onReadable()
 {
     const QByteArray bytes = m_line.readAvailable();
     m_fromRegister += bytes;
+    if (!bytes.isEmpty())
+        emit registerWrote();
     for (const char byte : bytes)
         takeByte(byte);
 }

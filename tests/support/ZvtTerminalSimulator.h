@@ -79,6 +79,10 @@ public:
     static QByteArray frame(const QByteArray &apdu);
     static quint16 crc(const QByteArray &apduAndEtx);
 
+signals:
+    // The register wrote something: the conversation goes on.
+    void registerWrote();
+
 private:
     enum class Kind { Expect, Send, SendRaw, AdvanceClock, Then };
     struct Step

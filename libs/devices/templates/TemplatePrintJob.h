@@ -42,6 +42,12 @@ public:
     // The output destination the engine reported after the start (2: preview).
     int destination() const { return m_destination; }
 
+    // How the last run ended, and for a failure before the end why (the engine's text, or the
+    // error that stopped the document's own part).
+    enum class Outcome { Printed, NotStarted, Failed, EndFailed };
+    Outcome outcome() const { return m_outcome; }
+    QString failureReason() const { return m_reason; }
+
     // The designer on the template, owned by the library's form: OpenDesigner(owner,
     // "Design", kind, path).
     void openDesigner(int kind, const QString &templatePath);
@@ -51,6 +57,8 @@ private:
     QWidget *m_owner;
     bool m_failed = false;
     int m_destination = 0;
+    Outcome m_outcome = Outcome::Printed;
+    QString m_reason;
 };
 
 } // namespace VyxOposDllExt

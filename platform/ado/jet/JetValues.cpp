@@ -146,24 +146,26 @@ QTime timeOf(const StoredDate &v)
 
 } // namespace Internal
 
-QString StoredDateText(QDate day, QTime time)
+std::string StoredDateAscii(QDate day, QTime time)
 {
     if (!day.isValid() && !time.isValid())
-        return QString();
+        return std::string();
     Internal::StoredDate v;
     v.hasDate = day.isValid();
-    if (v.hasDate) {
-        v.year = day.year();
-        v.month = day.month();
-        v.day = day.day();
-    }
+    if (v.hasDate)
+        day.getDate(&v.year, &v.month, &v.day);
     v.hasTime = time.isValid();
     if (v.hasTime) {
         v.hour = time.hour();
         v.minute = time.minute();
         v.second = time.second();
     }
-    return QString::fromLatin1(Internal::storedDateText(v));
+    return Internal::storedDateText(v);
+}
+
+QString StoredDateText(QDate day, QTime time)
+{
+    return QString::fromLatin1(StoredDateAscii(day, time));
 }
 
 QString StoredDateText(const QDateTime &value)

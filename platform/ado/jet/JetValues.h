@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <optional>
+#include <string>
 
 // How values of Jet's types live in an SQLite file, shared by the dialect and the data-access
 // layer so that both write and read the same forms.
@@ -18,6 +19,8 @@ namespace ado::jet {
 // The day/time forms do not touch the time zone (a local QDateTime consults it on every
 // construction), for callers that convert every date of many rows.
 QString StoredDateText(QDate day, QTime time); // an invalid day with a valid time: time-only
+// The same text as ASCII bytes, for callers that store it as bytes.
+std::string StoredDateAscii(QDate day, QTime time);
 QString StoredDateText(const QDateTime &value);
 QString StoredDateText(QDate day);
 

@@ -183,7 +183,6 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
     };
     QLineEdit *input = kasse->input();
     const Case cases[] = {
-        {"FN2", [this] { kasse->DirectFunction(2); }, "Kassenlade öffnen"},
         {"FN4", [this] { kasse->DirectFunction(4); }, "Belegdruck wiederholen"},
         {"FN7", [this] { kasse->DirectFunction(7); }, "Verkaufsgutschein"},
         {"FN22", [this] { kasse->DirectFunction(22); }, "Anzahlung"},
@@ -207,6 +206,11 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
         EXPECT_EQ(kasse->messages, QStringList{refusal(c.caption)});
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbShortCut;")).toInt(), 0);
+
+    // Function 2 is built: the main window's drawer routine, silent without a drawer.
+    kasse->messages.clear();
+    kasse->DirectFunction(2);
+    EXPECT_TRUE(kasse->messages.isEmpty());
 }
 
 } // namespace

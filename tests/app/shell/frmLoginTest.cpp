@@ -8,7 +8,7 @@
 #include "shell/MainNavigation.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDIMain.h"
-#include "startup/DEPAT.h"
+#include "DepatStub.h"
 
 #include <Button.h>
 #include <CSystem.h>
@@ -290,25 +290,9 @@ TEST_F(LoginTest, WithoutRegisterBookingsTheDisabledNoticeOpens)
 }
 
 // The RKSV unit as the sign-in and the close see it.
-class DepatDouble : public DEPAT
+class DepatDouble : public startuptest::DepatStub
 {
 public:
-    void setSQLServerActive(bool) override {}
-    bool Initialize() override { return true; }
-    QString ErrorMessage() const override { return QString(); }
-    void SetAesKey(const QString &) override {}
-    QString GetAesKey() override { return QString(); }
-    QString KassenID() const override { return QStringLiteral("KASSE1"); }
-    void setKassenID(const QString &) override {}
-    void setSteuerSatz_Null(double) override {}
-    void setSteuerSatz_Normal(double) override {}
-    void setSteuerSatz_Ermaessigt1(double) override {}
-    void setSteuerSatz_Ermaessigt2(double) override {}
-    void setSteuerSatz_Besonders(double) override {}
-    void OpenDEP() override {}
-    bool DEPIsOpen() const override { return true; }
-    bool StartBelegExist() const override { return true; }
-    void CreateStartBeleg(const QString &, const QString &) override {}
     bool Active() const override { return active; }
     void setActive(bool on) override { active = on; }
     bool AusserBetrieb() const override { return ausserBetrieb; }

@@ -195,7 +195,8 @@ TEST_F(FiscalSetupTest, ReceiptOutputTakesTheTseTemplatesAndTheDefaultFormSwitch
     EXPECT_TRUE(gOpos->TSE_Active());
     EXPECT_EQ(gOpos->Printer()->TemplateFilename_Kassenbon(), gFormularPath + "KassenbonTSE_WinPrinter.lst");
     const QStringList templates = QDir(gFormularPath).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(templates, (QStringList{"KASSENBONTSE_WINPRINTER.LST", "QuittungTSE.lst"}));
+    EXPECT_EQ(templates, (QStringList{"Gutschein_WinPrinter.crd", "KASSENBONTSE_WINPRINTER.LST",
+                                      "KassenAbschluss_WinPrinter.lst", "QuittungTSE.lst"}));
     EXPECT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), QByteArray("eigene Vorlage"));
 }
@@ -215,7 +216,8 @@ TEST_F(FiscalSetupTest, WithoutTheRksvModuleAnAustrianCompanyStartsWithTheRegist
     EXPECT_EQ(gOpos->Printer()->TemplateFilename_Kassenbon(), gFormularPath + "Kassenbon_WinPrinter_AT.lst");
     EXPECT_EQ(gOpos->Printer()->TemplateFilename_StartBeleg(), gFormularPath + "StartBeleg_AT.crd");
     for (const char *name : {"Kassenbon_WinPrinter_AT.lst", "StartBeleg_AT.crd", "EndBeleg_AT.crd", "MonatsBeleg_AT.crd",
-                             "JahresBeleg_AT.crd", "Quittung_AT.lst", "KassenbonTSE_WinPrinter.lst", "QuittungTSE.lst"})
+                             "JahresBeleg_AT.crd", "Quittung_AT.lst", "KassenbonTSE_WinPrinter.lst", "QuittungTSE.lst",
+                             "KassenAbschluss_WinPrinter.lst", "Gutschein_WinPrinter.crd"})
         EXPECT_TRUE(QFileInfo::exists(gFormularPath + name)) << name;
     EXPECT_EQ(config("RKSV", "SteuerSatz_Normal"), QStringLiteral("20"));
 }

@@ -1,10 +1,27 @@
-#include "EngineFixture.h"
+#include <CApplication.h>
+#include <CPrinter.h>
+#include <content/CArtikel.h>
+#include <content/CGutschein.h>
+#include <content/CSteuer.h>
+#include <content/EndBeleg.h>
+#include <content/JahresBeleg.h>
+#include <content/Kassenbon.h>
+#include <content/MonatsBeleg.h>
+#include <content/StartBeleg.h>
+
+#include <PrintTestSupport.h>
+#include <ScriptedDialogs.h>
+#include <TemplateFiles.h>
+#include <TestEnvironment.h>
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 
-using namespace print;
-using namespace print::Constants;
+using namespace VyxOposDllExt;
 
 namespace {
 
@@ -14,166 +31,182 @@ QString shipped(const QString &name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
 }
 
-void declareHead(Engine &e)
+// The library with its own engine, the shipped templates in a company's template folder and
+// printers that write into a sink folder.
+class ReceiptTemplatesTest : public vyxtest::TempFolderTest
 {
-    e.declareVariable(QStringLiteral("Firmendaten.Firmenname1"), QStringLiteral("Feinkost Sonnenschein"), TypeText);
-    e.declareVariable(QStringLiteral("Firmendaten.Firmenname2"), QString(), TypeText);
-    e.declareVariable(QStringLiteral("Firmendaten.Strasse"), QStringLiteral("Marktplatz 3"), TypeText);
-    e.declareVariable(QStringLiteral("Firmendaten.PLZ"), QStringLiteral("34117"), TypeText);
-    e.declareVariable(QStringLiteral("Firmendaten.Ort"), QStringLiteral("Kassel"), TypeText);
-}
-
-void field(Engine &e, const char *name, const QString &value, int type = TypeText)
-{
-    e.declareField(QString::fromLatin1(name), value, type);
-}
-
-// One receipt through the list template: the page part, then the lines in the order the
-// print run gives them (kinds 1, 2, 0, 4, 3).
-void printReceipt(Engine &e, bool rksv)
-{
-    declareHead(e);
-    e.declareVariable(QStringLiteral("BelegTitle"), QStringLiteral("Kassenbon"), TypeText);
-    e.declareVariable(QStringLiteral("BelegNr"), QStringLiteral("10427"), TypeText);
-    e.declareVariable(QStringLiteral("Datum"), QStringLiteral("05.03.2027 14:05:09"), TypeText);
-    e.declareVariable(QStringLiteral("Mitarbeiter"), QStringLiteral("Administrator"), TypeText);
-    e.declareVariable(QStringLiteral("Station"), QStringLiteral("KASSE1"), TypeText);
-    e.declareVariable(QStringLiteral("Kundendaten.Name"), QString(), TypeText);
-    e.declareVariable(QStringLiteral("Kundendaten.Firma"), QString(), TypeText);
-    if (rksv) {
-        e.declareVariable(QStringLiteral("Firmendaten.RSVK_KassenID"), QStringLiteral("KASSE1"), TypeText);
-        e.declareVariable(QStringLiteral("RSVK_BelegNr"), QStringLiteral("17"), TypeText);
-        e.declarePicture(QStringLiteral("RSVK_QRCodePicture"),
-                         QImage(QCoreApplication::applicationDirPath() + QStringLiteral("/qrcode_default.bmp")));
+protected:
+    ReceiptTemplatesTest()
+    {
+        printer = app.Printer();
+        printer->setWinPrinter(QStringLiteral("Büro"));
+        const QString folder = env.path(QStringLiteral("Formulare/"));
+        QDir().mkpath(folder);
+        for (const char *name : {"KassenbonTSE_WinPrinter.lst", "Kassenbon_WinPrinter_AT.lst",
+                                 "KassenAbschluss_WinPrinter.lst", "Gutschein_WinPrinter.crd", "StartBeleg_AT.crd",
+                                 "MonatsBeleg_AT.crd", "JahresBeleg_AT.crd", "EndBeleg_AT.crd"})
+            QFile::copy(shipped(QString::fromLatin1(name)), folder + QString::fromLatin1(name));
+        printer->setTemplateFilename_Kassenbon(folder + QStringLiteral("KassenbonTSE_WinPrinter.lst"));
+        printer->setTemplateFilename_Gutschein(folder + QStringLiteral("Gutschein_WinPrinter.crd"));
+        printer->setTemplateFilename_StartBeleg(folder + QStringLiteral("StartBeleg_AT.crd"));
+        printer->setTemplateFilename_MonatsBeleg(folder + QStringLiteral("MonatsBeleg_AT.crd"));
+        printer->setTemplateFilename_JahresBeleg(folder + QStringLiteral("JahresBeleg_AT.crd"));
+        printer->setTemplateFilename_EndBeleg(folder + QStringLiteral("EndBeleg_AT.crd"));
     }
-    e.printPage();
 
-    field(e, "ZeilenDef", QStringLiteral("1"));
-    field(e, "Artikeldaten.Menge", QStringLiteral("2"));
-    field(e, "Artikeldaten.Einheit", QStringLiteral("Stück"));
-    field(e, "Artikeldaten.Bezeichnung", QStringLiteral("Bergkäse"));
-    field(e, "Artikeldaten.Zusatz1", QString());
-    field(e, "Artikeldaten.Zusatz2", QString());
-    field(e, "Artikeldaten.Zusatz3", QString());
-    field(e, "Artikeldaten.Steuersatz", QStringLiteral("7,0%"));
-    field(e, "Artikeldaten.EinzelPreis", QStringLiteral("4,5"), TypeNumber);
-    field(e, "Artikeldaten.GesamtPreis", QStringLiteral("9"), TypeNumber);
-    field(e, "Artikeldaten.Rabatt", QStringLiteral("0,0%"));
-    field(e, "Artikeldaten.Originalpreis", QStringLiteral("9"), TypeNumber);
-    e.printLine();
-    field(e, "ZeilenDef", QStringLiteral("2"));
-    field(e, "Steuerdaten.Steuersatz", QStringLiteral("7,0% auf"));
-    field(e, "Steuerdaten.GesamtNetto", QStringLiteral("8,41"), TypeNumber);
-    field(e, "Steuerdaten.GesamtUst", QStringLiteral("0,59"), TypeNumber);
-    e.printLine();
-    field(e, "ZeilenDef", QStringLiteral("0"));
-    field(e, "Brutto", QStringLiteral("9"), TypeNumber);
-    field(e, "Gegeben", QStringLiteral("10"), TypeNumber);
-    field(e, "Rueckgeld", QStringLiteral("1"), TypeNumber);
-    field(e, "Zahlart", QStringLiteral("BAR"));
-    e.printLine();
-    if (!rksv) {
-        field(e, "ZeilenDef", QStringLiteral("4"));
-        field(e, "TSE.SerialNumber", QStringLiteral("4a3f9c"));
-        field(e, "TSE.Signatur", QStringLiteral("MEUCIQD"));
-        for (const char *name : {"TSE.ClientID", "TSE.TimeFormat", "TSE.HashAlgorithmus", "TSE.PublicKey",
-                                 "TSE.StartDateTime", "TSE.StopDateTime"})
-            field(e, name, QString());
-        field(e, "TSE.TransactionNumber", QStringLiteral("311"));
-        field(e, "TSE.SignaturCount", QStringLiteral("622"));
-        e.printLine();
+    // The text of the last printed job.
+    QString lastText()
+    {
+        if (sink.jobs().isEmpty()) {
+            ADD_FAILURE() << "nothing printed";
+            return {};
+        }
+        // Ligatures ("ﬁ" of "Zertifikat") read as their letters.
+        return vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
     }
-    field(e, "ZeilenDef", QStringLiteral("3"));
-    field(e, "Schlusstext", QStringLiteral("Vielen Dank für Ihren Einkauf"));
-    field(e, "Infotext", QString());
-    e.printLine();
-}
+
+    void fillHead(RksvBeleg &b)
+    {
+        b.setFirma1(QStringLiteral("Feinkost Sonnenschein"));
+        b.setBelegNr(QStringLiteral("1"));
+        b.setKassenID(QStringLiteral("KASSE1"));
+        b.setBetrag(QStringLiteral("€ 0,00"));
+        b.setUTCDatum(QStringLiteral("2027-03-05T14:05:09"));
+        b.setQRCodePicture(vyxtest::QrCodeImage(QStringLiteral("_R1-AT1_KASSE1_1")));
+    }
+
+    void fillSignatur(RksvSignaturBeleg &b)
+    {
+        fillHead(b);
+        b.setAESKey(QStringLiteral("qwertzGEHEIM=="));
+        b.setAnbieterInfo(QStringLiteral("A-Trust: AT1"));
+        b.setSerialNumber(QStringLiteral("1a2b3c"));
+        b.setCheckSumme(QStringLiteral("c0a1b2"));
+    }
+
+    vyxtest::ScriptedDialogs messages;
+    vyxtest::PrinterSink sink{env.path(QStringLiteral("Drucker"))};
+    CApplication app;
+    std::shared_ptr<CPrinter> printer;
+};
 
 } // namespace
-
-class ReceiptTemplatesTest : public EngineTest
-{
-};
 
 TEST_F(ReceiptTemplatesTest, EveryShippedTemplateLoads)
 {
     for (const char *name : {"KassenbonTSE_WinPrinter.lst", "QuittungTSE.lst", "Kassenbon_WinPrinter_AT.lst",
-                             "Quittung_AT.lst", "StartBeleg_AT.crd", "MonatsBeleg_AT.crd", "JahresBeleg_AT.crd",
-                             "EndBeleg_AT.crd"}) {
-        const LoadedTemplate loaded = LoadTemplateFile(shipped(QString::fromLatin1(name)));
+                             "Quittung_AT.lst", "KassenAbschluss_WinPrinter.lst", "Gutschein_WinPrinter.crd",
+                             "StartBeleg_AT.crd", "MonatsBeleg_AT.crd", "JahresBeleg_AT.crd", "EndBeleg_AT.crd"}) {
+        const print::LoadedTemplate loaded = print::LoadTemplateFile(shipped(QString::fromLatin1(name)));
         EXPECT_TRUE(loaded.tpl) << name << ": " << loaded.error.toStdString();
     }
     EXPECT_FALSE(QImage(shipped(QStringLiteral("qrcode_default.bmp"))).isNull());
-}
-
-TEST_F(ReceiptTemplatesTest, ReceiptsShowTheirLinesAndTheirFiscalBlock)
-{
-    struct Case
-    {
-        const char *templateName;
-        bool rksv;
-        std::vector<const char *> expected;
-        std::vector<const char *> absent;
-    };
-    const Case cases[] = {
-        {"KassenbonTSE_WinPrinter.lst", false,
-         {"Feinkost Sonnenschein", "Kassenbon Nr. 10427", "Bergkäse", "Stück à 4,50", "SUMME EUR", "9,00", "Rückgeld",
-          "TSE-Seriennummer: 4a3f9c", "Signaturzähler: 622", "Vielen Dank"},
-         {"Rabatt", "Beleg: "}},
-        {"QuittungTSE.lst", false, {"Kassenbon Nr. 10427", "Bergkäse", "TSE-Seriennummer"}, {}},
-        {"Kassenbon_WinPrinter_AT.lst", true, {"Kassen-ID: KASSE1", "Beleg: 17", "Bergkäse", "SUMME EUR"}, {"TSE"}},
-        {"Quittung_AT.lst", true, {"Kassen-ID: KASSE1", "Bergkäse"}, {"TSE"}},
-    };
-    for (const Case &c : cases) {
-        Engine engine;
-        const QString pdf = exportPdf(engine, ProjectList, shipped(QString::fromLatin1(c.templateName)),
-                                      [&](Engine &e) { printReceipt(e, c.rksv); }, nullptr,
-                                      QString::fromLatin1(c.templateName) + QStringLiteral(".pdf"));
-        const QString text = vyxtest::PdfPages(pdf).join(QString());
-        for (const char *expected : c.expected)
-            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << c.templateName << ": " << expected;
-        for (const char *absent : c.absent)
-            EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << c.templateName << ": " << absent;
-        const QStringList codes = vyxtest::DecodeBarcodes(pdf);
-        EXPECT_EQ(codes.size(), c.rksv ? 1 : 0) << c.templateName;
+    // No shipped template places the register's AES key.
+    for (const char *name : {"StartBeleg_AT.crd", "EndBeleg_AT.crd"}) {
+        QFile file(shipped(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("AESKey")) << name;
     }
 }
 
-TEST_F(ReceiptTemplatesTest, SpecialReceiptsCarryTheirVariablesAndQrCode)
+TEST_F(ReceiptTemplatesTest, TheAustrianReceiptShowsItsQrCodeOrTheDefaultOne)
 {
+    app.setRSVK_Active(true);
+    app.setRSVK_DefaultQRCodePicture(QImage(shipped(QStringLiteral("qrcode_default.bmp"))));
+    printer->setTemplateFilename_Kassenbon(env.path(QStringLiteral("Formulare/Kassenbon_WinPrinter_AT.lst")));
+    const auto bon = printer->Kassenbon();
+    bon->setFirma1(QStringLiteral("Feinkost Sonnenschein"));
+    bon->setTitle(QStringLiteral("Kassenbeleg"));
+    bon->setRSVK_KassenID(QStringLiteral("KASSE1"));
+    bon->setRSVK_BelegNr(QStringLiteral("17"));
+    const auto a = bon->ArtikelAdd(QStringLiteral("1"));
+    a->setArtikelname(QStringLiteral("Bergkäse"));
+    a->setAnzahl(1);
+    a->setGesamtPreisBrutto(Currency::fromRaw(45000));
+
+    ASSERT_TRUE(printer->PrintKassenBonWinPrinter());
+    const QString text = lastText();
+    for (const char *expected : {"Kassen-ID KASSE1", "RKSV-Beleg-Nr. 17", "Bergkäse", "4,50", "SUMME EUR"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("TSE")));
+    EXPECT_EQ(vyxtest::DecodeBarcodes(sink.jobs().last().file).size(), 1) << "the default picture's code";
+
+    bon->setRSVK_QRCodePicture(vyxtest::QrCodeImage(QStringLiteral("_R1-AT1_KASSE1_17_2027-03-05T14:05:09")));
+    ASSERT_TRUE(printer->PrintKassenBonWinPrinter());
+    EXPECT_EQ(vyxtest::DecodeBarcodes(sink.jobs().last().file),
+              QStringList{QStringLiteral("QR-Code:_R1-AT1_KASSE1_17_2027-03-05T14:05:09")});
+}
+
+TEST_F(ReceiptTemplatesTest, AReceiptOfThreeHundredLinesIsOneRollPage)
+{
+    const auto bon = printer->Kassenbon();
+    for (int i = 1; i <= 300; ++i) {
+        const auto a = bon->ArtikelAdd(QString::number(i));
+        a->setArtikelname(QStringLiteral("Artikel %1").arg(i));
+        a->setAnzahl(1);
+        a->setGesamtPreisBrutto(Currency::fromWhole(i));
+    }
+    ASSERT_TRUE(printer->PrintKassenBonWinPrinter());
+    ASSERT_EQ(sink.jobs().size(), 1);
+    EXPECT_EQ(sink.jobs().first().pages, 1);
+    const QString text = lastText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Artikel 1 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Artikel 300")));
+    EXPECT_TRUE(text.contains(QStringLiteral("300,00")));
+}
+
+TEST_F(ReceiptTemplatesTest, TheVoucherCardCarriesItsCode)
+{
+    const auto g = printer->Gutschein();
+    g->setFirma1(QStringLiteral("Feinkost Sonnenschein"));
+    g->setGutscheinNr(QStringLiteral("WGS1024"));
+    g->setBetrag(Currency::fromWhole(10));
+    g->setBezeichnung(QStringLiteral("Mustergutschein"));
+    g->setDatum(QStringLiteral("05.03.2027 - 14:05:09"));
+    g->setPersonalName(QStringLiteral("kasse7"));
+    g->setLangText(QStringLiteral("Einzulösen in allen Filialen."));
+    ASSERT_TRUE(printer->PrintGutscheinWinPrinter());
+    const QString text = lastText();
+    for (const char *expected : {"Feinkost Sonnenschein", "GUTSCHEIN", "Mustergutschein", "Wert 10,00 €", "Nr. WGS1024",
+                                 "Einzulösen in allen Filialen.", "Ausgestellt am 05.03.2027 von kasse7"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(vyxtest::DecodeBarcodes(sink.jobs().last().file), QStringList{QStringLiteral("CODE-128:WGS1024")});
+}
+
+TEST_F(ReceiptTemplatesTest, SpecialReceiptsPrintTheirDataButNeverTheAesKey)
+{
+    fillSignatur(*printer->StartBeleg());
+    fillSignatur(*printer->EndBeleg());
+    printer->EndBeleg()->setUmsatz(QStringLiteral("€ 1234,50"));
+    fillHead(*printer->MonatsBeleg());
+    printer->MonatsBeleg()->setUmsatzZaehler(QStringLiteral("€ 99,10"));
+    fillHead(*printer->JahresBeleg());
+    printer->JahresBeleg()->setUmsatzZaehler(QStringLiteral("€ 7,00"));
     struct Case
     {
-        const char *templateName;
         const char *title;
-        std::vector<std::pair<const char *, const char *>> variables;
+        std::function<bool()> print;
+        std::vector<const char *> expected;
     };
     const Case cases[] = {
-        {"StartBeleg_AT.crd", "Startbeleg",
-         {{"AESKey", "qwertz=="}, {"Betrag", "€ 0,00"}, {"UTCDatum", "2027-03-05T14:05:09"}, {"AnbieterInfo", "AT1"},
-          {"SerialNumber", "1a2b"}, {"CheckSumme", "c0a1b2"}}},
-        {"EndBeleg_AT.crd", "Schlussbeleg", {{"Umsatz", "€ 1234,50"}, {"AESKey", "qwertz=="}, {"Betrag", "€ 0,00"}}},
-        {"MonatsBeleg_AT.crd", "Monatsbeleg", {{"UmsatzZaehler", "€ 99,10"}, {"Betrag", "€ 0,00"}}},
-        {"JahresBeleg_AT.crd", "Jahresbeleg", {{"UmsatzZaehler", "€ 7,00"}, {"UTCDatum", "2027-12-31T23:59:00"}}},
+        {"STARTBELEG", [&] { return printer->PrintStartBeleg(); },
+         {"A-Trust: AT1", "Zertifikat 1a2b3c", "Prüfwert AES-Schlüssel c0a1b2"}},
+        {"SCHLUSSBELEG", [&] { return printer->PrintEndBeleg(); }, {"Umsatzzähler € 1234,50", "Zertifikat 1a2b3c"}},
+        {"MONATSBELEG", [&] { return printer->PrintMonatsBeleg(); }, {"Umsatzzähler € 99,10"}},
+        {"JAHRESBELEG", [&] { return printer->PrintJahresBeleg(); }, {"Umsatzzähler € 7,00"}},
     };
     for (const Case &c : cases) {
-        Engine engine;
-        const QString pdf = exportPdf(engine, ProjectCard, shipped(QString::fromLatin1(c.templateName)),
-                                      [&](Engine &e) {
-                                          declareHead(e);
-                                          e.declareVariable(QStringLiteral("BelegNr"), QStringLiteral("1"), TypeText);
-                                          e.declareVariable(QStringLiteral("KassenID"), QStringLiteral("KASSE1"), TypeText);
-                                          for (const auto &[name, value] : c.variables)
-                                              e.declareVariable(QString::fromLatin1(name), QString::fromUtf8(value), TypeText);
-                                          e.declarePicture(QStringLiteral("QRCodePicture"),
-                                                           QImage(shipped(QStringLiteral("qrcode_default.bmp"))));
-                                          e.printPage();
-                                      },
-                                      nullptr, QString::fromLatin1(c.templateName) + QStringLiteral(".pdf"));
-        const QString text = vyxtest::PdfPages(pdf).join(QString());
-        EXPECT_TRUE(text.contains(QString::fromLatin1(c.title))) << c.templateName;
-        EXPECT_TRUE(text.contains(QStringLiteral("Kassen-ID: KASSE1"))) << c.templateName;
-        for (const auto &[name, value] : c.variables)
-            EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << c.templateName << ": " << name;
-        EXPECT_EQ(vyxtest::DecodeBarcodes(pdf).size(), 1) << c.templateName;
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(c.print());
+        const QString text = lastText();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.title)));
+        for (const char *common : {"Feinkost Sonnenschein", "Beleg-Nr. 1", "Kassen-ID KASSE1",
+                                   "Datum 2027-03-05T14:05:09", "Betrag € 0,00"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(common))) << common;
+        for (const char *expected : c.expected)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_FALSE(text.contains(QStringLiteral("GEHEIM")));
+        EXPECT_EQ(vyxtest::DecodeBarcodes(sink.jobs().last().file),
+                  QStringList{QStringLiteral("QR-Code:_R1-AT1_KASSE1_1")});
     }
 }

@@ -2,6 +2,7 @@
 #include <TickSource.h>
 
 #include <Error.h>
+#include <ErrorNumber.h>
 
 #include "ZvtBytes.h"
 
@@ -18,16 +19,6 @@ namespace {
 qint64 raw(const char *amount)
 {
     return Currency::fromDouble(QByteArray(amount).toDouble(), RoundingMode::Exact).raw();
-}
-
-long errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const platform::Error &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace
@@ -93,7 +84,7 @@ TEST(ByteHelpers, BcdTextsAndAmounts)
         EXPECT_EQ(BCDToAmount(bytes(c.bytes)).raw(), raw(c.amount)) << c.bytes;
     }
     // Nibbles above 9 may spell more cents than an amount holds.
-    EXPECT_EQ(errorOf([] { BCDToAmount(bytes("FFFFFFFFFFFF")); }), 6);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([] { BCDToAmount(bytes("FFFFFFFFFFFF")); }), 6);
 }
 
 TEST(ByteHelpers, DigitTextsBecomePackedBcd)
@@ -153,7 +144,7 @@ TEST(ByteHelpers, BytesToNumberReadsBigEndian)
     EXPECT_EQ(BytesToNumber(bytes("0100")).raw(), 256 * Currency::Scale);
     EXPECT_EQ(BytesToNumber(bytes("")).raw(), 0);
     EXPECT_EQ(BytesToNumber(bytes("0346")).raw(), 838 * Currency::Scale);
-    EXPECT_EQ(errorOf([] { BytesToNumber(bytes("FFFFFFFFFFFFFFFF")); }), 6);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([] { BytesToNumber(bytes("FFFFFFFFFFFFFFFF")); }), 6);
 }
 
 TEST(ByteHelpers, CutBytesAndVariableFields)
@@ -165,15 +156,15 @@ TEST(ByteHelpers, CutBytesAndVariableFields)
     EXPECT_EQ(CutBytes(bytes("410042"), 0, -1, true), bytes("41"));
     EXPECT_EQ(CutBytes(bytes("0041"), 0, -1, true), QByteArray());
     EXPECT_EQ(CutBytes(bytes("4142"), 0, -1, true), bytes("4142"));
-    EXPECT_EQ(errorOf([&] { CutBytes(ten, 10, 1, false); }), 9);
-    EXPECT_EQ(errorOf([&] { CutBytes(ten, -1, 1, false); }), 9);
-    EXPECT_EQ(errorOf([&] { CutBytes(ten, 8, 3, false); }), 9);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([&] { CutBytes(ten, 10, 1, false); }), 9);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([&] { CutBytes(ten, -1, 1, false); }), 9);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([&] { CutBytes(ten, 8, 3, false); }), 9);
 
     EXPECT_EQ(ReadLLVar(0, 2, bytes("F0F3414243")), bytes("414243"));
     EXPECT_EQ(ReadLLVar(1, 3, bytes("22F0F1F2") + QByteArray(12, 'x')), QByteArray(12, 'x'));
     EXPECT_EQ(ReadLLVar(0, 2, bytes("F0F0")), QByteArray());
-    EXPECT_EQ(errorOf([] { ReadLLVar(0, 2, bytes("F0F541")); }), 9);
-    EXPECT_EQ(errorOf([] { ReadLLVar(0, 3, bytes("F0F0")); }), 9);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([] { ReadLLVar(0, 2, bytes("F0F541")); }), 9);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([] { ReadLLVar(0, 3, bytes("F0F0")); }), 9);
 }
 
 TEST(ByteHelpers, KeyboardDigits)
@@ -187,8 +178,8 @@ TEST(ByteHelpers, KeyboardDigits)
 TEST(ByteHelpers, ValueListsBecomeBytesOrOverflow)
 {
     EXPECT_EQ(VariantsToBytes({0, 16, 255}), bytes("0010FF"));
-    EXPECT_EQ(errorOf([] { VariantsToBytes({1, 256}); }), 6);
-    EXPECT_EQ(errorOf([] { VariantsToBytes({-1}); }), 6);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([] { VariantsToBytes({1, 256}); }), 6);
+    EXPECT_EQ(vyxtest::ErrorNumberOf([] { VariantsToBytes({-1}); }), 6);
 }
 
 TEST(ByteHelpers, DataBeginAfterTheExtendedLength)

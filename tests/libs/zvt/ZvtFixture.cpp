@@ -18,7 +18,11 @@ ZvtFixture::ZvtFixture()
 {
     line.registerAs(Port);
     QObject::connect(&watchdog, &QTimer::timeout, [this] { clock.advance(600000); });
-    watchdog.start(5000);
+    // Only a conversation that has stood still for the whole interval counts as hung, however
+    // long a busy machine makes a test take.
+    QObject::connect(&terminal, &vyxtest::ZvtTerminalSimulator::registerWrote, &watchdog,
+                     qOverload<>(&QTimer::start));
+    watchdog.start(WatchdogMs);
 }
 
 ZvtFixture::~ZvtFixture() = default;

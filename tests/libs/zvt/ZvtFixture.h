@@ -55,8 +55,9 @@ protected:
     void expectScriptDone();
 
     TestClock clock;
-    // Turns a script that leaves a command waiting for ever into a failed test: the time
-    // runs on by ten minutes for every five seconds a test takes.
+    // Turns a script that leaves a command waiting for ever into a failed test: the time runs
+    // on by ten minutes once the register has written nothing for WatchdogMs.
+    static constexpr int WatchdogMs = 20000;
     QTimer watchdog;
     vyxtest::PseudoTerminal line;
     vyxtest::ZvtTerminalSimulator terminal;

@@ -158,3 +158,23 @@ TEST(OdbcConnection, FailuresLeaveAClearEntry)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OdbcTest, ADayAloneIsBoundAsADayAndMeetsTheStoredDays)
+{
+    conn->Execute(QStringLiteral("INSERT INTO tbError (Datum, Meldung) VALUES ('2027-03-06', 'Tag')"));
+    const auto count = [&](const Variant &from, const Variant &to) {
+        return conn
+            ->Execute(QStringLiteral("SELECT COUNT(*) FROM tbError WHERE Datum >= ? AND Datum < ?"), {from, to})
+            ->Fields(0)
+            .Value()
+            .toLongLong();
+    };
+    // The stored day "2027-03-06" lies in [06.03., 07.03.), the stored time of 05.03. in
+    // [05.03., 06.03.), as on the embedded database.
+    EXPECT_EQ(count(Variant(QDate(2027, 3, 6)), Variant(QDate(2027, 3, 7))), 1);
+    EXPECT_EQ(count(Variant(QDate(2027, 3, 5)), Variant(QDate(2027, 3, 6))), 1);
+}
+
+} // namespace

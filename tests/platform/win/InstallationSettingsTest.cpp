@@ -41,3 +41,17 @@ TEST(InstallationSettings, TheCardTerminalPasswordIsASettingWithTheOldDefault)
     writeSetting("ZVTDefaultPassword", InstallationSecret::Protect("654321"));
     EXPECT_EQ(InstallationSettings::ZVTDefaultPassword(), "654321");
 }
+
+// The fixed text of the booking fingerprint: empty (the library's default) until the
+// installation sets one, in clear or in the protected form.
+TEST(InstallationSettings, TheRecordHashTextIsASetting)
+{
+    vyxtest::TestEnvironment env;
+    EXPECT_EQ(InstallationSettings::MD5HashText(), QString());
+
+    writeSetting("MD5HashText", "Kasse#2024!x");
+    EXPECT_EQ(InstallationSettings::MD5HashText(), "Kasse#2024!x");
+
+    writeSetting("MD5HashText", InstallationSecret::Protect("Geheim-Text1"));
+    EXPECT_EQ(InstallationSettings::MD5HashText(), "Geheim-Text1");
+}

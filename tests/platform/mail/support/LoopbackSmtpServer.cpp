@@ -1,235 +1,87 @@
 #include "LoopbackSmtpServer.h"
 
-#include <QFile>
+#include "LoopbackBase.h"
+
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace vyxtest {
-
-namespace {
-
-// One client connection, plain or TLS, with a line reader.
-class Connection
-{
-public:
-    explicit Connection(int fd) : m_fd(fd) {}
-    ~Connection()
-    {
-        if (m_ssl) {
-            SSL_shutdown(m_ssl);
-            SSL_free(m_ssl);
-        }
-        ::close(m_fd);
-    }
-
-    bool startTls(SSL_CTX *ctx)
-    {
-        m_ssl = SSL_new(ctx);
-        SSL_set_fd(m_ssl, m_fd);
-        m_buffer.clear();
-        return SSL_accept(m_ssl) == 1;
-    }
-    bool encrypted() const { return m_ssl != nullptr; }
-
-    void send(const QByteArray &line)
-    {
-        const QByteArray data = line + "\r\n";
-        if (m_ssl)
-            SSL_write(m_ssl, data.constData(), int(data.size()));
-        else
-            (void)::send(m_fd, data.constData(), size_t(data.size()), MSG_NOSIGNAL);
-    }
-
-    // A line without its CR LF; nothing when the peer is gone or silent for 10 s.
-    std::optional<QByteArray> readLine()
-    {
-        for (;;) {
-            const qsizetype end = m_buffer.indexOf("\r\n");
-            if (end >= 0) {
-                const QByteArray line = m_buffer.left(end);
-                m_buffer.remove(0, end + 2);
-                return line;
-            }
-            char chunk[4096];
-            int n = 0;
-            if (m_ssl) {
-                n = SSL_read(m_ssl, chunk, sizeof chunk);
-            } else {
-                pollfd p{m_fd, POLLIN, 0};
-                if (::poll(&p, 1, 10000) <= 0)
-                    return std::nullopt;
-                n = int(::recv(m_fd, chunk, sizeof chunk, 0));
-            }
-            if (n <= 0)
-                return std::nullopt;
-            m_buffer.append(chunk, n);
-        }
-    }
-
-private:
-    int m_fd;
-    SSL *m_ssl = nullptr;
-    QByteArray m_buffer;
-};
-
-QByteArray pemOf(X509 *cert)
-{
-    BIO *bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, cert);
-    char *data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    QByteArray out(data, int(size));
-    BIO_free(bio);
-    return out;
-}
-
-} // namespace
 
 struct LoopbackSmtpServer::Private
 {
     Options options;
-    int listenFd = -1;
-    int port = 0;
-    std::atomic<bool> stop{false};
-    std::thread thread;
     mutable std::mutex mutex;
     std::vector<Delivery> deliveries;
-    QTemporaryDir dir;
-    QString certificateFile;
-    SSL_CTX *ctx = nullptr;
+    std::unique_ptr<LoopbackCertificate> certificate;
+    // Last, so that it stops before the state its connections use goes away.
+    std::unique_ptr<LoopbackListener> listener;
 
-    void makeCertificate()
+    void session(LoopbackConnection &c)
     {
-        EVP_PKEY *key = EVP_EC_gen("P-256");
-        X509 *cert = X509_new();
-        X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
-        X509_set_pubkey(cert, key);
-        X509_NAME *name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char *>("localhost"), -1, -1, 0);
-        X509_set_issuer_name(cert, name);
-        X509V3_CTX v3;
-        X509V3_set_ctx_nodb(&v3);
-        X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
-        for (const auto &[nid, value] :
-             {std::pair{NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1"},
-              std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-            X509_EXTENSION *ext = X509V3_EXT_conf_nid(nullptr, &v3, nid, value);
-            X509_add_ext(cert, ext, -1);
-            X509_EXTENSION_free(ext);
-        }
-        X509_sign(cert, key, EVP_sha256());
-
-        ctx = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(ctx, cert);
-        SSL_CTX_use_PrivateKey(ctx, key);
-
-        certificateFile = dir.filePath(QStringLiteral("server.pem"));
-        QFile file(certificateFile);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(pemOf(cert));
-        X509_free(cert);
-        EVP_PKEY_free(key);
-    }
-
-    void run()
-    {
-        while (!stop) {
-            pollfd p{listenFd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            const int fd = ::accept(listenFd, nullptr, nullptr);
-            if (fd < 0)
-                continue;
-            Connection connection(fd);
-            session(connection);
-        }
-    }
-
-    void session(Connection &c)
-    {
-        if (options.tls == Tls::Implicit && !c.startTls(ctx))
+        if (options.tls == Tls::Implicit && !c.startTls(certificate->context()))
             return;
-        c.send("220 localhost ESMTP test server");
+        c.sendLine("220 localhost ESMTP test server");
         Delivery current;
         bool authenticated = false;
         while (auto line = c.readLine()) {
             const QByteArray upper = line->toUpper();
             if (upper.startsWith("EHLO") || upper.startsWith("HELO")) {
-                c.send("250-localhost");
+                c.sendLine("250-localhost");
                 if (options.tls == Tls::StartTls && !c.encrypted())
-                    c.send("250-STARTTLS");
+                    c.sendLine("250-STARTTLS");
                 if (options.requireLogin && (c.encrypted() || options.tls == Tls::None))
-                    c.send("250-AUTH PLAIN LOGIN");
-                c.send("250 SIZE 50000000");
+                    c.sendLine("250-AUTH PLAIN LOGIN");
+                c.sendLine("250 SIZE 50000000");
             } else if (upper == "STARTTLS") {
                 if (options.tls != Tls::StartTls || c.encrypted()) {
-                    c.send("502 not offered");
+                    c.sendLine("502 not offered");
                     continue;
                 }
-                c.send("220 go ahead");
-                if (!c.startTls(ctx))
+                c.sendLine("220 go ahead");
+                if (!c.startTls(certificate->context()))
                     return;
             } else if (upper.startsWith("AUTH PLAIN")) {
                 QByteArray encoded = line->mid(10).trimmed();
                 if (encoded.isEmpty()) {
-                    c.send("334 ");
+                    c.sendLine("334 ");
                     encoded = c.readLine().value_or(QByteArray());
                 }
                 const QList<QByteArray> parts = QByteArray::fromBase64(encoded).split('\0');
                 current.authUser = QString::fromUtf8(parts.value(1));
                 current.authPassword = QString::fromUtf8(parts.value(2));
                 authenticated = checkLogin(current);
-                c.send(authenticated ? "235 ok" : "535 invalid credentials");
+                c.sendLine(authenticated ? "235 ok" : "535 invalid credentials");
             } else if (upper.startsWith("AUTH LOGIN")) {
-                c.send("334 VXNlcm5hbWU6");
+                c.sendLine("334 VXNlcm5hbWU6");
                 current.authUser =
                     QString::fromUtf8(QByteArray::fromBase64(c.readLine().value_or(QByteArray())));
-                c.send("334 UGFzc3dvcmQ6");
+                c.sendLine("334 UGFzc3dvcmQ6");
                 current.authPassword =
                     QString::fromUtf8(QByteArray::fromBase64(c.readLine().value_or(QByteArray())));
                 authenticated = checkLogin(current);
-                c.send(authenticated ? "235 ok" : "535 invalid credentials");
+                c.sendLine(authenticated ? "235 ok" : "535 invalid credentials");
             } else if (upper.startsWith("MAIL FROM:")) {
                 if (options.tls == Tls::StartTls && !c.encrypted()) {
-                    c.send("530 issue STARTTLS first");
+                    c.sendLine("530 issue STARTTLS first");
                 } else if (options.requireLogin && !authenticated) {
-                    c.send("530 authentication required");
+                    c.sendLine("530 authentication required");
                 } else {
                     current.mailFrom = address(*line);
                     current.recipients.clear();
-                    c.send("250 ok");
+                    c.sendLine("250 ok");
                 }
             } else if (upper.startsWith("RCPT TO:")) {
                 const QString to = address(*line);
                 if (!options.rejectRecipient.isEmpty() && to == options.rejectRecipient) {
-                    c.send("550 no such user");
+                    c.sendLine("550 no such user");
                 } else {
                     current.recipients.append(to);
-                    c.send("250 ok");
+                    c.sendLine("250 ok");
                 }
             } else if (upper == "DATA") {
-                c.send("354 end with .");
+                c.sendLine("354 end with .");
                 QByteArray data;
                 while (auto dataLine = c.readLine()) {
                     if (*dataLine == ".")
@@ -242,14 +94,14 @@ struct LoopbackSmtpServer::Private
                     std::lock_guard lock(mutex);
                     deliveries.push_back(current);
                 }
-                c.send("250 queued");
+                c.sendLine("250 queued");
             } else if (upper == "RSET" || upper == "NOOP") {
-                c.send("250 ok");
+                c.sendLine("250 ok");
             } else if (upper == "QUIT") {
-                c.send("221 bye");
+                c.sendLine("221 bye");
                 return;
             } else {
-                c.send("502 unknown command");
+                c.sendLine("502 unknown command");
             }
         }
     }
@@ -273,37 +125,23 @@ LoopbackSmtpServer::LoopbackSmtpServer(Options options)
 {
     d->options = std::move(options);
     if (d->options.tls != Tls::None)
-        d->makeCertificate();
-    d->listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(d->listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-    ::listen(d->listenFd, 4);
-    socklen_t len = sizeof addr;
-    ::getsockname(d->listenFd, reinterpret_cast<sockaddr *>(&addr), &len);
-    d->port = ntohs(addr.sin_port);
-    d->thread = std::thread([this] { d->run(); });
+        d->certificate = std::make_unique<LoopbackCertificate>();
+    d->listener = std::make_unique<LoopbackListener>([this](LoopbackConnection &c) { d->session(c); });
 }
 
 LoopbackSmtpServer::~LoopbackSmtpServer()
 {
-    d->stop = true;
-    d->thread.join();
-    ::close(d->listenFd);
-    if (d->ctx)
-        SSL_CTX_free(d->ctx);
+    d->listener.reset();
 }
 
 int LoopbackSmtpServer::port() const
 {
-    return d->port;
+    return d->listener->port();
 }
 
 QString LoopbackSmtpServer::certificateFile() const
 {
-    return d->certificateFile;
+    return d->certificate ? d->certificate->file() : QString();
 }
 
 std::vector<LoopbackSmtpServer::Delivery> LoopbackSmtpServer::deliveries() const

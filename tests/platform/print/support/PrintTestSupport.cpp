@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <Barcode.h>
+
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -41,6 +44,22 @@ print::Template SmallListTemplate()
     tb.footer.cells = {TableCell{QStringLiteral("Summe")}, TableCell{QStringLiteral("{#Summe(Betrag)|#,##0.00 €}")}};
     tb.footer.minHeight = 10;
     return t;
+}
+
+QImage QrCodeImage(const QString &text)
+{
+    const std::optional<print::BarcodeShape> shape = print::MakeBarcode(print::Symbology::Qr, text);
+    if (!shape) {
+        ADD_FAILURE() << "no QR code for " << text.toStdString();
+        return {};
+    }
+    constexpr int Module = 4;
+    QImage image(int(shape->size.width()) * Module, int(shape->size.height()) * Module, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (const QRectF &bar : shape->bars)
+        painter.fillRect(QRectF(bar.topLeft() * Module, bar.size() * Module), Qt::black);
+    return image;
 }
 
 QStringList PdfPages(const QString &pdfPath)

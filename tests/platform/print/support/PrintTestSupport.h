@@ -3,6 +3,7 @@
 #include <PrinterBackend.h>
 #include <Template.h>
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ QStringList PdfPages(const QString &pdfPath);
 // Every barcode zbarimg finds on the first page of a PDF, rendered at 200 dpi, as
 // "TYPE:content" ("CODE-128:KD7").
 QStringList DecodeBarcodes(const QString &pdfPath);
+
+// A QR code of text as a picture held in memory (4 pixels a module), as a signature unit
+// hands it over.
+QImage QrCodeImage(const QString &text);
 
 // The file sink installed as the printer backend while the object lives; printers "Büro"
 // (default) and "Etiketten".

@@ -20,6 +20,8 @@ public:
     // when used up, the operation answers 0.
     QHash<QString, QList<int>> results;
     int destination = 1;
+    // What lastError() tells.
+    QString error;
 
     void script(const QString &operation, QList<int> answers) { results[operation] = std::move(answers); }
     // The calls without declarations, for checking the job's frame.
@@ -51,7 +53,7 @@ public:
     int deletePreview(const QString &path, const QString &folder) override;
     void setEngineSwitch(bool on) override;
     bool engineSwitch() const override { return m_switch; }
-    QString lastError() const override { return QString(); }
+    QString lastError() const override { return error; }
 
 private:
     int answer(const QString &operation, const QString &call);

@@ -1,0 +1,112 @@
+#include "KassenAbschlussContent.h"
+
+#include "FirmenKopf.h"
+#include "ReceiptValues_p.h"
+#include "common/Globals.h"
+
+#include <CApplication.h>
+#include <CPrinter.h>
+#include <Connection.h>
+#include <Error.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+#include <content/CKassenabschluss.h>
+#include <content/CSteuer.h>
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcAbschlussContent, "vyx.output.kassenabschluss")
+
+namespace {
+
+using namespace ReceiptValues;
+
+QString dateTimeText(QDate day, QTime time)
+{
+    return GermanFormat::formatDate(day) + QStringLiteral(" - ") + GermanFormat::formatTime(time);
+}
+
+} // namespace
+
+namespace Internal {
+
+// The VAT groups of the period: payment kind, a blank, the rate as Jet writes it ("19", "7,5")
+// and "%"; the same label in the select list, the grouping and the order on both dialects.
+QString KassenAbschlussVatGroups()
+{
+    const QString label =
+        gSQLServerActive
+            ? QStringLiteral("tbBuchung.ZahlArt + ' ' + REPLACE(CONVERT(VARCHAR(30), CONVERT(FLOAT, "
+                             "tbBuchungDetail.SteuerSatz)), '.', ',') + '%'")
+            : QStringLiteral("[tbBuchung].[ZahlArt] & ' ' & [tbBuchungDetail].[SteuerSatz] & '%'");
+    return QStringLiteral("SELECT %1 AS Vorgang, Sum(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto, "
+                          "Sum(tbBuchungDetail.GesamtPreisBrutto / (tbBuchungDetail.SteuerSatz / 100 + 1)) AS GesamtNetto, "
+                          "Sum(tbBuchungDetail.GesamtPreisBrutto - tbBuchungDetail.GesamtPreisBrutto / "
+                          "(tbBuchungDetail.SteuerSatz / 100 + 1)) AS GesamtSteuer "
+                          "FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
+                          "WHERE (tbBuchung.ZahlArt = 'KARTE' Or tbBuchung.ZahlArt = 'BAR') And "
+                          "(tbBuchung.AbschlussID = ?) AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') "
+                          "GROUP BY %1 ORDER BY %1 DESC;")
+        .arg(label);
+}
+
+} // namespace Internal
+
+bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie)
+{
+    try {
+        if (!gOpos)
+            throw platform::Error(91, QStringLiteral("frmMDIMain"), QStringLiteral("Objektvariable nicht festgelegt"));
+        const std::shared_ptr<VyxOposDllExt::CPrinter> printer = gOpos->Printer();
+        printer->ClearKassenabschluss();
+        const std::shared_ptr<VyxOposDllExt::CKassenabschluss> a = printer->KassenAbschluss();
+        FirmenKopf::LoadLogo(*printer, gDatabasePath);
+        FirmenKopf::Fill(*a, gOverLoadCDataKassenAbschluss, FirmenKopf::Labels::All);
+
+        const KassenAbschlussRecord &k = gKassenAbschluss;
+        a->setTitle(QString(Abschluss ? QStringLiteral("Z-BON") : QStringLiteral("X-BON"))
+                    + (Kopie ? QStringLiteral(" - Kopie") : QString()));
+        a->setAbschlussNr(GermanFormat::CStr(qint64(k.AbschlussID)));
+        a->setStartDatum(dateTimeText(k.StartDatum, k.StartZeit));
+        a->setEndDatum(dateTimeText(k.EndDatum, k.EndZeit));
+        a->setPersonalName(k.PersonalName);
+        a->setMaschine(k.Maschine);
+        a->setWechselGeld(k.WechselGeld);
+        a->setKarteAnzahl(k.KarteAnzahl);
+        a->setKarteBrutto(k.KarteBrutto);
+        a->setKarteNetto(k.KarteNetto);
+        a->setBARAnzahl(k.BARAnzahl);
+        a->setBARBrutto(k.BARBrutto);
+        a->setBARNetto(k.BARNetto);
+        a->setEntnahmeAnzahl(k.EntnahmenAnzahl);
+        a->setEntnahmen(k.Entnahmen);
+        a->setEinlageAnzahl(k.EinlagenAnzahl);
+        a->setEinlagen(k.Einlagen);
+        a->setStornoAnzahl(k.StornosAnzahl);
+        a->setStornos(k.Stornos);
+        a->setKundenAnzahl(k.KundenAnzahl);
+        a->setKunden(k.Kunden);
+        a->setKassenOeffnungen(k.KassenOeffnungen);
+        a->setSollBestand(k.SollBestand);
+        a->setIstBestand(k.IstBestand);
+        a->setDifferenz(k.IstBestand - k.SollBestand);
+
+        ado::Recordset rs;
+        rs.Open(Internal::KassenAbschlussVatGroups(), gConnection, ado::adOpenStatic, ado::adLockReadOnly, {k.AbschlussID});
+        while (!rs.Eof()) {
+            const QString label = text(rs, "Vorgang");
+            const std::shared_ptr<VyxOposDllExt::CSteuer> s = a->SteuerSatzAdd(label);
+            s->setSteuerText(label);
+            s->setGesamtSteuer(money(rs, "GesamtSteuer"));
+            s->setGesamtBrutto(money(rs, "GesamtBrutto"));
+            s->setGesamtNetto(money(rs, "GesamtNetto"));
+            rs.MoveNext();
+        }
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcAbschlussContent) << "closing content not filled:" << e.what();
+        return false;
+    }
+}

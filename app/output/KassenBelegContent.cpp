@@ -1,0 +1,177 @@
+#include "KassenBelegContent.h"
+
+#include "FirmenKopf.h"
+#include "ReceiptValues_p.h"
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "startup/DEPAT.h"
+
+#include <CApplication.h>
+#include <CPrinter.h>
+#include <Connection.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+#include <content/CArtikel.h>
+#include <content/CSteuer.h>
+#include <content/Kassenbon.h>
+
+namespace {
+
+using namespace ReceiptValues;
+
+void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=? ORDER BY ID;"), gConnection,
+            ado::adOpenStatic, ado::adLockReadOnly, {buchungID});
+    while (!rs.Eof()) {
+        const std::shared_ptr<VyxOposDllExt::CArtikel> a = bon.ArtikelAdd(text(rs, "ID"));
+        a->setEAN(text(rs, "EAN"));
+        a->setArtikelname(text(rs, "Bezeichnung"));
+        a->setWarenGruppe(text(rs, "WarenGruppe"));
+        a->setLangText(text(rs, "LangText"));
+        a->setZusatz1(text(rs, "Zusatz1"));
+        a->setZusatz2(text(rs, "Zusatz2"));
+        a->setZusatz3(text(rs, "Zusatz3"));
+        a->setSerienNummer(text(rs, "SerienNummer"));
+        a->setAnzahl(value(rs, "Menge").toDouble());
+        a->setEinheit(text(rs, "Einheit"));
+        a->setSteuerSatz(value(rs, "SteuerSatz").toDouble());
+        a->setEinzelPreis(money(rs, "EinzelPreis"));
+        a->setEinzelPreisBrutto(money(rs, "EinzelPreisBrutto"));
+        a->setGesamtPreis(money(rs, "GesamtPreis"));
+        a->setGesamtPreisBrutto(money(rs, "GesamtPreisBrutto"));
+        a->setRabatt(money(rs, "Rabatt"));
+        a->setOriginalPreis(money(rs, "OriginalPreis"));
+        rs.MoveNext();
+    }
+}
+
+void fillSteuer(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT SteuerSatz, SUM(GesamtPreisBrutto) AS GesamtBrutto, SUM(GesamtPreis) AS GesamtNetto, "
+                           "SUM(GesamtPreisBrutto-GesamtPreis) AS GesamtSteuer FROM tbBuchungDetail "
+                           "WHERE (BuchungID=?) AND (SteuerSatz>0) GROUP BY SteuerSatz ORDER BY SteuerSatz ASC;"),
+            gConnection, ado::adOpenStatic, ado::adLockReadOnly, {buchungID});
+    while (!rs.Eof()) {
+        const double rate = value(rs, "SteuerSatz").toDouble();
+        const std::shared_ptr<VyxOposDllExt::CSteuer> s = bon.SteuerSatzAdd(GermanFormat::CStr(rate));
+        s->setSteuerSatz(value(rs, "SteuerSatz").toCurrency());
+        s->setSteuerText(GermanFormat::Format(rate, u"0.0") + QStringLiteral("% auf"));
+        s->setGesamtSteuer(money(rs, "GesamtSteuer"));
+        s->setGesamtBrutto(money(rs, "GesamtBrutto"));
+        s->setGesamtNetto(money(rs, "GesamtNetto"));
+        rs.MoveNext();
+    }
+}
+
+void fillRechnung(VyxOposDllExt::Kassenbon &bon, const QString &belegNr, Currency brutto)
+{
+    const std::shared_ptr<VyxOposDllExt::CArtikel> a = bon.ArtikelAdd(QStringLiteral("Rechnungssumme"));
+    a->setArtikelname(QStringLiteral("Rechnung Nr. ") + belegNr);
+    a->setAnzahl(1);
+    a->setSteuerSatz(0);
+    a->setEinzelPreis(brutto);
+    a->setEinzelPreisBrutto(brutto);
+    a->setGesamtPreis(brutto);
+    a->setGesamtPreisBrutto(brutto);
+    a->setOriginalPreis(brutto);
+}
+
+// The RKSV receipt number and QR code of the receipt from the DEP; false (after the message)
+// when the DEP holds nothing for it, or there is no unit to ask.
+bool loadRksvData(VyxOposDllExt::Kassenbon &bon, const ado::Recordset &row)
+{
+    if (!gDEPAT || !gDEPAT->LoadRSVKInfoFromBuchungID(value(row, "BelegNr").toInt(), text(row, "Maschine"),
+                                                      QStringLiteral("BB"))) {
+        platform::ui::MsgBox(QStringLiteral("Die Informationen aus dem Datenerfassungsprotokoll konnten nicht geladen "
+                                            "werden."),
+                             platform::ui::vbOKOnly | platform::ui::vbCritical,
+                             QStringLiteral("Datenerfassungsprotokoll"));
+        return false;
+    }
+    bon.setRSVK_BelegNr(gDEPAT->RSVK_Info_BelegNr());
+    bon.setRSVK_QRCodePicture(gDEPAT->RSVK_Info_QRCode());
+    return true;
+}
+
+} // namespace
+
+bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
+{
+    try {
+        if (!gOpos)
+            throw platform::Error(91, QStringLiteral("frmMDIMain"), QStringLiteral("Objektvariable nicht festgelegt"));
+        const std::shared_ptr<VyxOposDllExt::CPrinter> printer = gOpos->Printer();
+        FirmenKopf::LoadLogo(*printer, gDatabasePath);
+        printer->ClearBon();
+        const std::shared_ptr<VyxOposDllExt::Kassenbon> bon = printer->Kassenbon();
+        const ado::Recordset &row = xRS_Buchung;
+
+        FirmenKopf::Fill(*bon, gOverLoadCDataKassenbon, FirmenKopf::Labels::All);
+        if (gRKSVActive && gDEPAT)
+            bon->setRSVK_KassenID(gDEPAT->KassenID());
+
+        const bool rechnung = text(row, "BelegTyp") == QLatin1String("RG");
+        const bool storniert = value(row, "IsStorniert").toBool();
+        bon->setTitle(storniert ? QStringLiteral("Stornobeleg") : QStringLiteral("Kassenbeleg"));
+        bon->setInfoText(storniert ? text(row, "StornoGrund") : QString());
+        if (value(row, "IsGedruckt").toBool() && !rechnung)
+            bon->setTitle(bon->Title() + QStringLiteral(" - Kopie"));
+
+        if (!rechnung) {
+            // The customer's address as copied into the receipt, not the customer master.
+            bon->setKD_Nummer(value(row, "KundenNr").toInt());
+            bon->setKD_Anrede(text(row, "Anrede"));
+            const QString vorname = text(row, "Vorname");
+            bon->setKD_Name(vorname.trimmed().isEmpty() ? text(row, "Name")
+                                                        : vorname + QLatin1Char(' ') + text(row, "Name"));
+            bon->setKD_Firma(text(row, "Firma"));
+            bon->setKD_PLZ(text(row, "PLZ"));
+            bon->setKD_Ort(text(row, "Ort"));
+            bon->setKD_Strasse(text(row, "Strasse"));
+        }
+
+        const QString belegNr = text(row, "BelegNr");
+        bon->setBelegNr(rechnung ? QStringLiteral("RG ") + belegNr : belegNr);
+        bon->setDatum(DateText(value(row, "Datum")) + QStringLiteral(" - ") + TimeText(value(row, "Zeit")));
+        bon->setPersonalName(text(row, "PersonalName"));
+        bon->setStation(text(row, "Maschine"));
+        const Currency brutto = money(row, "Brutto");
+        bon->setGesamtBrutto(brutto);
+        bon->setGesamtNetto(rechnung ? brutto : money(row, "Netto"));
+        bon->setGesamtSteuer(rechnung ? Currency() : money(row, "Ust"));
+        bon->setGegeben(money(row, "Gegeben"));
+        bon->setRueckGeld(money(row, "RueckGeld"));
+        bon->setZahlArt(text(row, "ZahlArt"));
+        bon->setTSE_SerialNumber(text(row, "TSE_SerienNummer"));
+        bon->setTSE_Signatur(text(row, "TSE_Signatur"));
+        bon->setTSE_ClientID(text(row, "Maschine"));
+        bon->setTSE_TimeFormat(text(row, "TSE_ZeitFormat"));
+        bon->setTSE_HashAlgorithmus(text(row, "TSE_HashAlgorithmus"));
+        bon->setTSE_PublicKey(text(row, "TSE_PublicKey"));
+        bon->setTSE_StartDateTime(text(row, "TSE_Start"));
+        bon->setTSE_StopDateTime(text(row, "TSE_Stop"));
+        bon->setTSE_TransactionNumber(value(row, "TSE_TransaktionNummer").toInt());
+        bon->setTSE_SignaturCount(value(row, "TSE_SignaturCount").toInt());
+
+        if (gRKSVActive && !loadRksvData(*bon, row))
+            return false;
+
+        const qint64 buchungID = value(row, "BuchungID").toLongLong();
+        if (rechnung) {
+            fillRechnung(*bon, belegNr, brutto);
+        } else {
+            fillLines(*bon, buchungID);
+            fillSteuer(*bon, buchungID);
+        }
+        return true;
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmMDIMain.FillOposObject_KassenBeleg"));
+        return false;
+    }
+}

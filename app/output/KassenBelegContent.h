@@ -1,0 +1,16 @@
+#pragma once
+
+namespace ado { class Recordset; }
+
+// The receipt content of a posted receipt (frmMDIMain.FillOposObject_KassenBeleg): the device
+// library's Kassenbon, emptied and filled from the current tbBuchung row of xRS_Buchung and its
+// tbBuchungDetail lines, for every output of a receipt: receipt printer, A4 form and digital
+// receipt, for a new sale and for a copy.
+//
+// A register receipt ("BN") gets its lines in the order of posting and one VAT total per rate
+// above 0, ascending; an invoice paid at the register ("RG") one line "Rechnung Nr. ..." and
+// no VAT total. Every column is read null-safe. In the Austrian mode the receipt's RKSV data
+// come from the DEP; without them ("Die Informationen aus dem Datenerfassungsprotokoll konnten
+// nicht geladen werden.") the result is false. Any other failure is reported under
+// "frmMDIMain.FillOposObject_KassenBeleg" and gives false. The row is neither moved nor changed.
+bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung);

@@ -1,0 +1,243 @@
+// The tax-audit export on a company made from the shipped templates with one year of 200,000
+// register receipts and 1,000,000 receipt lines, 20,000 articles and 100,000 protocol rows:
+// the receipt-line file beside the sqlite3 shell's CSV dump of the same join and columns (the
+// program's extension loaded), in the same run with their ratio; and the whole run (every file,
+// index.xml, the DTD, the move into place) with its peak memory.
+#include <Connection.h>
+#include <Export.h>
+#include <InstallationSettings.h>
+#include <JetDialect.h>
+#include <SpecialFolders.h>
+#include <ZipArchive.h>
+#include <frmGoBDExport52.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "support/PairedBenchmark.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+void exec(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    ado::jet::InstallSqliteExtensions(db);
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "?";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        throw std::runtime_error(text);
+    }
+    sqlite3_close(db);
+}
+
+QString programFolder()
+{
+    return platform::win::ProgramFolder() + QLatin1Char('/');
+}
+
+// The process's peak resident memory since the last reset, in bytes.
+qint64 peakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return 0;
+}
+
+qint64 currentMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoll(line.substr(6)) * 1024;
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The company, filled once per run outside every measurement.
+struct Company
+{
+    Company()
+    {
+        platform::zip::ZipOptions options;
+        options.password = InstallationSettings::ArchivePassword();
+        const QString folder = dir.path() + QStringLiteral("/Firma/");
+        const auto unpacked = platform::zip::Extract(programFolder() + QStringLiteral("DefDB.zip"), folder,
+                                                     QStringLiteral("*"), options);
+        if (!unpacked)
+            throw std::runtime_error(unpacked.message.toStdString());
+        main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        exec(main,
+             "PRAGMA journal_mode=WAL;"
+             "BEGIN;"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+             "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, Zusatz1, Einheit, SteuerSatz, EKPreis, "
+             "VKPreis1, VKPreis2, VKPreis3, IstBestand) "
+             "SELECT printf('4%012d', i), i, printf('Gruppe %03d', i % 300), 'Artikel Nummer ' || i, 'Zusatz ' || i, "
+             "'Stück', CASE WHEN i % 3 = 0 THEN 7 ELSE 19 END, (i % 613) / 10.0, (i % 997) / 10.0, (i % 991) / 10.0, "
+             "(i % 983) / 10.0, i % 50 FROM n;"
+             // 200,000 receipts spread over 2024, each with five lines.
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+             "INSERT INTO tbBuchung (BuchungID, BelegNr, BelegTyp, Datum, Zeit, PersonalNr, PersonalName, Maschine, "
+             "AbschlussID, Netto, Brutto, Ust, ZahlArt, ZahlungEingang, IsVerbucht, IsStorniert) "
+             "SELECT i, i, 'BN', date('2024-01-01', '+' || (i * 366 / 200001) || ' days'), "
+             "printf('%02d:%02d:%02d', 8 + i % 12, i % 60, (i * 7) % 60), 7, 'Anna Schmidt', 'KASSE1', 1 + i / 600, "
+             "(i % 5000) / 100.0, (i % 5000) * 1.19 / 100.0, (i % 5000) * 0.19 / 100.0, "
+             "CASE WHEN i % 4 = 0 THEN 'Karte' ELSE 'Bar' END, "
+             "date('2024-01-01', '+' || (i * 366 / 200001) || ' days'), -1, CASE WHEN i % 97 = 0 THEN -1 ELSE 0 END "
+             "FROM n;"
+             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
+             "INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, Menge, Einheit, "
+             "SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, Rabatt, OriginalPreis) "
+             "SELECT 1 + i / 5, b.Datum, b.Zeit, 1 + i % 5, printf('4%012d', 1 + i % 20000), "
+             "printf('Gruppe %03d', i % 300), 'Artikel Nummer ' || (1 + i % 20000), 1 + i % 3, 'Stück', 19, "
+             "(i % 997) / 10.0, (i % 997) * 1.19 / 10.0, (1 + i % 3) * (i % 997) / 10.0, "
+             "(1 + i % 3) * (i % 997) * 1.19 / 10.0, 0, (i % 997) / 10.0 "
+             "FROM n JOIN tbBuchung b ON b.BuchungID = 1 + i / 5;"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+             "INSERT INTO tbArtikelLagerProtokoll (Datum, Maschine, Modul, PersonalNr, PersonalName, EAN, Aktion, Menge, "
+             "Einheit, OldBestand, NewBestand) "
+             "SELECT datetime('2024-01-01', '+' || (i * 366 / 50001) || ' days', '+' || (i % 600) || ' minutes'), "
+             "'KASSE1', 'Kasse', 7, 'Anna Schmidt', printf('4%012d', 1 + i % 20000), 'Lagerabgang', -1, 'Stück', 10, 9 "
+             "FROM n;"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+             "INSERT INTO tbArtikelPreisProtokoll (Datum, Maschine, Modul, PersonalNr, PersonalName, EAN, EKPreis_Old, "
+             "EKPreis, VKPreis1_Old, VKPreis1, VKPreis2_Old, VKPreis2, VKPreis3_Old, VKPreis3, SteuerSatz) "
+             "SELECT datetime('2024-01-01', '+' || (i * 366 / 50001) || ' days', '+' || (i % 600) || ' minutes'), "
+             "'KASSE1', 'Artikelverwaltung', 7, 'Anna Schmidt', printf('4%012d', 1 + i % 20000), 1, 1.1, 2, 2.2, 3, "
+             "3.3, 4, 4.4, 19 FROM n;"
+             "COMMIT;");
+        connection = std::make_shared<ado::Connection>();
+        connection->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + main);
+        output = dir.path() + QStringLiteral("/Export/");
+        QDir().mkpath(output);
+    }
+
+    std::shared_ptr<VyxGoBDExport::Export> exportObject() const
+    {
+        auto object = std::make_shared<VyxGoBDExport::Export>();
+        object->setDBConn(connection);
+        object->setFirma(QStringLiteral("Bäckerei Müller"));
+        object->setOrt(QStringLiteral("Köln"));
+        object->setLand(QStringLiteral("Deutschland"));
+        object->setAnsprechPartner(QStringLiteral("Anna Schmidt"));
+        object->setTelefon(QStringLiteral("0221 12345"));
+        object->setOutputFolder(output);
+        object->setDateFrom(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        object->setDateTo(QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+        return object;
+    }
+
+    QTemporaryDir dir;
+    QString main;
+    QString output;
+    std::shared_ptr<ado::Connection> connection;
+};
+
+Company &company()
+{
+    static Company *instance = new Company;
+    return *instance;
+}
+
+// The sqlite3 shell's CSV dump of the receipt lines of 2024: the join, columns and order of
+// KassenBuchungDetail.csv.
+double shellDump(const QString &file)
+{
+    QProcess shell;
+    shell.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
+    shell.setArguments({QStringLiteral("-batch"), QStringLiteral("-csv"), QStringLiteral("-separator"),
+                        QStringLiteral(";"), company().main});
+    const QByteArray script =
+        ".load '" + QFile::encodeName(programFolder() + QStringLiteral("VyxJetSqlite")) + "'\n.output '"
+        + QFile::encodeName(file)
+        + "'\nSELECT tbBuchung.BelegNr AS BelegNr, tbBuchungDetail.Datum AS Datum, tbBuchungDetail.Zeit AS Zeit, "
+          "tbBuchungDetail.EAN AS EAN, tbBuchungDetail.Bezeichnung AS Artikelname, tbBuchungDetail.Menge AS Menge, "
+          "tbBuchungDetail.Einheit AS Einheit, tbBuchungDetail.SteuerSatz AS Steuersatz, "
+          "tbBuchungDetail.EinzelPreis AS EPNetto, tbBuchungDetail.EinzelPreisBrutto AS EPBrutto, "
+          "tbBuchungDetail.GesamtPreis AS GPNetto, tbBuchungDetail.GesamtPreisBrutto AS GPBrutto, "
+          "tbBuchungDetail.Rabatt AS Rabatt, tbBuchungDetail.OriginalPreis AS Originalpreis FROM tbBuchung "
+          "INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID WHERE "
+          "((tbBuchung.Datum >= '2024-01-01' AND tbBuchung.Datum < '2025-01-01') AND (tbBuchung.BelegTyp='BN')) "
+          "ORDER BY tbBuchung.BelegNr ASC, tbBuchungDetail.ID ASC;\n";
+    return benchsupport::Seconds([&] {
+        shell.start();
+        shell.waitForStarted();
+        shell.write(script);
+        shell.closeWriteChannel();
+        shell.waitForFinished(-1);
+    });
+}
+
+void BM_KassenBuchungDetail(benchmark::State &state)
+{
+    Company &c = company();
+    const auto object = c.exportObject();
+    qint64 peak = 0;
+    qint64 bytes = 0;
+    const auto ours = [&] {
+        VyxGoBDExport::frmGoBDExport52 wizard;
+        wizard.setExportObject(object.get());
+        wizard.setExportFolder(QStringLiteral("GDPdU_20240101_20241231"));
+        const qint64 before = currentMemory();
+        resetPeakMemory();
+        bool ok = false;
+        const double seconds = benchsupport::Seconds([&] { ok = wizard.WriteKassenBuchungDetail(); });
+        if (!ok)
+            state.SkipWithError("the writer failed");
+        peak = std::max(peak, peakMemory() - before);
+        bytes = QFileInfo(c.output + QStringLiteral(".GDPdU_20240101_20241231.tmp/KassenBuchungDetail.csv")).size();
+        return seconds;
+    };
+    const auto raw = [&] { return shellDump(c.dir.path() + QStringLiteral("/shell.csv")); };
+    benchsupport::Paired(state, ours, raw);
+    state.counters["file_MB"] = double(bytes) / 1e6;
+    state.counters["peak_MB"] = double(peak) / 1e6;
+}
+BENCHMARK(BM_KassenBuchungDetail)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+void BM_WholeRun(benchmark::State &state)
+{
+    Company &c = company();
+    const auto object = c.exportObject();
+    qint64 peak = 0;
+    for (auto _ : state) {
+        VyxGoBDExport::frmGoBDExport52 wizard;
+        wizard.setExportObject(object.get());
+        wizard.findChild<QAbstractButton *>(QStringLiteral("cmdNext"))->click();
+        const qint64 before = currentMemory();
+        resetPeakMemory();
+        state.SetIterationTime(
+            benchsupport::Seconds([&] { wizard.findChild<QAbstractButton *>(QStringLiteral("cmdFinish"))->click(); }));
+        peak = std::max(peak, peakMemory() - before);
+        if (!QFileInfo::exists(c.output + QStringLiteral("GDPdU_20240101_20241231/gdpdu-01-09-2004.dtd")))
+            state.SkipWithError("the run failed");
+    }
+    state.counters["peak_MB"] = double(peak) / 1e6;
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+
+} // namespace

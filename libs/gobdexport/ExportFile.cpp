@@ -1,0 +1,107 @@
+#include "ExportFile.h"
+
+#include <Error.h>
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace VyxGoBDExport {
+
+namespace {
+
+constexpr qsizetype BufferSize = 1 << 20;
+
+} // namespace
+
+ExportFile::ExportFile(const QString &path) : m_path(path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        fail(errno);
+    m_buffer.resize(BufferSize);
+}
+
+ExportFile::~ExportFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void ExportFile::write(const char *data, qsizetype size)
+{
+    if (m_used + size > m_buffer.size()) {
+        flushBuffer();
+        if (size > m_buffer.size())
+            m_buffer.resize(size);
+    }
+    std::memcpy(m_buffer.data() + m_used, data, size_t(size));
+    m_used += size;
+}
+
+void ExportFile::flushBuffer()
+{
+    const char *p = m_buffer.constData();
+    qsizetype left = m_used;
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, p, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        // No progress without an error: the device takes nothing more.
+        if (written == 0)
+            fail(ENOSPC);
+        p += written;
+        left -= written;
+    }
+    m_used = 0;
+}
+
+void ExportFile::finish()
+{
+    flushBuffer();
+    if (::fsync(m_fd) != 0)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        fail(errno);
+}
+
+void ExportFile::fail(int systemError)
+{
+    long number = 57;
+    QString text = QStringLiteral("Fehler beim Geräte-E/A");
+    switch (systemError) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        number = 61;
+        text = QStringLiteral("Datenträger voll");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        number = 76;
+        text = QStringLiteral("Pfad nicht gefunden");
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        number = 75;
+        text = QStringLiteral("Fehler beim Zugriff auf Pfad/Datei");
+        break;
+    default:
+        break;
+    }
+    throw platform::Error(number, QStringLiteral("VyxGoBDExport"),
+                          text + QStringLiteral(": ") + m_path + QStringLiteral(" (")
+                              + QString::fromLocal8Bit(std::strerror(systemError)) + u')');
+}
+
+} // namespace VyxGoBDExport

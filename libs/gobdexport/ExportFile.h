@@ -1,0 +1,39 @@
+#pragma once
+
+#include "vyxgobdexport_export.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace VyxGoBDExport {
+
+// One file of the export set, written through a buffer. Every write, the flush to disk and the
+// close are checked: a failure (a full disk, a file size limit, a missing folder) throws
+// platform::Error with the old runtime's file error numbers (61 disk full, 75 access, 76 path
+// not found, 57 device error) and a description that names the file.
+class VYXGOBDEXPORT_EXPORT ExportFile
+{
+public:
+    // Creates the file or empties an existing one.
+    explicit ExportFile(const QString &path);
+    // Closes a file finish() did not reach, without checks (the caller is leaving on an error).
+    ~ExportFile();
+    ExportFile(const ExportFile &) = delete;
+    ExportFile &operator=(const ExportFile &) = delete;
+
+    void write(const char *data, qsizetype size);
+    void write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
+    // Writes what the buffer holds, flushes the file to disk and closes it.
+    void finish();
+
+private:
+    void flushBuffer();
+    [[noreturn]] void fail(int systemError);
+
+    QString m_path;
+    int m_fd = -1;
+    QByteArray m_buffer;
+    qsizetype m_used = 0;
+};
+
+} // namespace VyxGoBDExport

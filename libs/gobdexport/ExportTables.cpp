@@ -1,0 +1,388 @@
+#include "ExportTables.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace VyxGoBDExport {
+
+namespace {
+
+using K = FieldKind;
+using T = IndexType;
+
+// The columns of a document head (invoices, credit notes, register receipts). The register
+// receipts have no customer columns and some descriptions of their own.
+std::vector<ExportColumn> headColumns(bool receipts)
+{
+    std::vector<ExportColumn> columns = {
+        {"BelegNr", "BelegNr", K::Plain, "Eindeutige Belegnummer der Buchung", T::AlphaNumeric},
+        {"AbschlussNr", "AbschlussID AS AbschlussNr", K::Plain, "Nummer des Kassenabschluss", T::AlphaNumeric},
+        {"Datum", "Datum", K::Date, "Datum der Buchung", T::Date},
+        {"Zeit", "Zeit", K::Time, "Zeit der Buchung", T::Time},
+        {"Mitarbeiter", "PersonalName AS Mitarbeiter", K::Plain,
+         receipts ? "Angemeldeter Mitarbeiter" : "Name des angemeldeten Mitarbeiter", T::AlphaNumeric},
+        {"Station", "Maschine AS Station", K::Plain, "Name des PC", T::AlphaNumeric},
+    };
+    if (!receipts) {
+        columns.push_back({"KundenNr", "KundenNr", K::Plain, "Kundennummer", T::AlphaNumeric});
+        columns.push_back({"UstAktiv", "IsSteuerBar as UstAktiv", K::Boolean,
+                           "Kennzeichen, ob Umsatzsteuer berechnet wird (z.B. Lieferung ins Ausland mit Angabe der "
+                           "UstID)",
+                           T::AlphaNumeric});
+    }
+    const std::vector<ExportColumn> rest = {
+        {"Netto", "Netto", K::Amount4, "Nettobetrag der Buchung", T::Accuracy4},
+        {"Brutto", "Brutto", K::Amount4, "Bruttobetrag der Buchung", T::Accuracy4},
+        {"Ust", "Ust", K::Amount4, "Umsatzsteuerbetrag der Buchung", T::Accuracy4},
+        {"Zahlart", "Zahlart", K::Plain,
+         receipts ? "z.B. Bar, Karte, Einlage, Entnahme" : "z.B. Bar, Überweisung, Paypal, etc.", T::AlphaNumeric},
+        {"ZahlDatum", "ZahlungEingang AS ZahlDatum", K::Date, "Datum des Zahlungseingang", T::Date},
+        {"IstVerbucht", "IsVerbucht as IstVerbucht", K::Boolean, "Kennzeichen, ob die Buchung bezahlt wurde",
+         T::AlphaNumeric},
+        {"IstStorniert", "IsStorniert as IstStorniert", K::Boolean, "Kennzeichen, ob die Buchung storniert wurde",
+         T::AlphaNumeric},
+        {"Stornogrund", "Stornogrund", K::Plain,
+         receipts ? "Beschreiung, warum storniert wurde" : "Beschreibung, warum storniert wurde", T::AlphaNumeric,
+         LineBreaks::Dash},
+    };
+    columns.insert(columns.end(), rest.begin(), rest.end());
+    return columns;
+}
+
+TableDefinition headTable(const char *name, const char *statusText, const char *condition, const char *description,
+                          const char *detail, const char *failureFirst)
+{
+    const bool receipts = name == std::string_view("KassenBuchung");
+    TableDefinition table{name, statusText, " FROM tbBuchung ", "Datum", condition, "ORDER BY BelegNr ASC;", false,
+                          description, true, true, true, headColumns(receipts), {{"BelegNr", detail}},
+                          failureFirst, "Es ist ein Fehler in der Tabelle tbBuchung aufgetreten."};
+    if (!receipts)
+        table.foreignKeys.push_back({"KundenNr", "Kunden"});
+    table.foreignKeys.push_back({"AbschlussNr", "KassenAbschluss"});
+    return table;
+}
+
+// The lines of one kind of document.
+TableDefinition detailTable(const char *name, const char *statusText, const char *condition, const char *description,
+                            const char *eanDescription, const char *unitDescription, const char *failureFirst)
+{
+    return {name,
+            statusText,
+            " FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID ",
+            "tbBuchung.Datum",
+            condition,
+            "ORDER BY tbBuchung.BelegNr ASC, tbBuchungDetail.ID ASC;",
+            false,
+            description,
+            true,
+            true,
+            false,
+            {
+                {"BelegNr", "tbBuchung.BelegNr AS BelegNr", K::Plain, "Belegnummer zur Buchung", T::AlphaNumeric},
+                {"Datum", "tbBuchungDetail.Datum AS Datum", K::Date, "Datum der Buchung", T::Date},
+                {"Zeit", "tbBuchungDetail.Zeit AS Zeit", K::Time, "Zeit der Buchung", T::Time},
+                {"EAN", "tbBuchungDetail.EAN AS EAN", K::Plain, eanDescription, T::AlphaNumeric},
+                {"Artikelname", "tbBuchungDetail.Bezeichnung AS Artikelname", K::Plain, "Bezeichnung des Artikels",
+                 T::AlphaNumeric, LineBreaks::Removed},
+                {"Menge", "tbBuchungDetail.Menge AS Menge", K::Plain, "gebuchte Menge des Artikels", T::Numeric},
+                {"Einheit", "tbBuchungDetail.Einheit AS Einheit", K::Plain, unitDescription, T::AlphaNumeric},
+                {"Steuersatz", "tbBuchungDetail.SteuerSatz AS Steuersatz", K::Plain, "Steuersatz des Artikels",
+                 T::Numeric},
+                {"EPNetto", "tbBuchungDetail.EinzelPreis AS EPNetto", K::Amount4, "Einzelpreis Netto", T::Accuracy4},
+                {"EPBrutto", "tbBuchungDetail.EinzelPreisBrutto AS EPBrutto", K::Amount4, "Einzelpreis Brutto",
+                 T::Accuracy4},
+                {"GPNetto", "tbBuchungDetail.GesamtPreis AS GPNetto", K::Amount4, "Gesamtpreis Netto", T::Accuracy4},
+                {"GPBrutto", "tbBuchungDetail.GesamtPreisBrutto AS GPBrutto", K::Amount4, "Gesamtpreis Brutto",
+                 T::Accuracy4},
+                {"Rabatt", "tbBuchungDetail.Rabatt AS Rabatt", K::Plain, "Höhe des vergebenen Rabatt", T::Numeric},
+                {"Originalpreis", "tbBuchungDetail.OriginalPreis AS Originalpreis", K::Amount4,
+                 "Der Originalpreis Netto des Artikels (Rabattvergabe, Preisänderung beim Buchen)", T::Accuracy4,
+                 LineBreaks::Dropped, "OriginalPreis"},
+            },
+            {},
+            failureFirst,
+            "Es ist ein Fehler in der Tabelle tbBuchungDetail aufgetreten."};
+}
+
+// The first columns of both article protocols.
+std::vector<ExportColumn> protocolColumns()
+{
+    return {
+        {"ProtokollID", "ID AS ProtokollID", K::Plain, "Fortlaufende ID des Datensatz", T::AlphaNumeric},
+        {"Datum", "Datum", K::Date, "Datum der Erstellung", T::Date},
+        {"Station", "Maschine AS Station", K::Plain, "Name des PC", T::AlphaNumeric},
+        {"Modul", "Modul", K::Plain, "Name der Programmfunktion", T::AlphaNumeric},
+        {"Mitarbeiter", "PersonalName AS Mitarbeiter", K::Plain, "Name des angemeldeten Mitarbeiter", T::AlphaNumeric},
+        {"EAN", "EAN", K::Plain, "Artikelnummer", T::AlphaNumeric},
+    };
+}
+
+TableDefinition protocolTable(const char *name, const char *statusText, const char *from, const char *description,
+                              std::vector<ExportColumn> own, const char *failureSecond)
+{
+    std::vector<ExportColumn> columns = protocolColumns();
+    columns.insert(columns.end(), own.begin(), own.end());
+    return {name, statusText, from, "Datum", nullptr, "ORDER BY ID DESC;", false, description, true, true, true,
+            std::move(columns), {}, "Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.",
+            failureSecond};
+}
+
+std::array<TableDefinition, TableCount> makeDefinitions()
+{
+    return {{
+        // Artikel
+        {"Artikel",
+         "Steuerrelevante Artikeldaten werden erzeugt und geschrieben...",
+         " FROM tbArtikel;",
+         nullptr,
+         nullptr,
+         "",
+         false,
+         "Stammdaten-Artikel",
+         false,
+         true,
+         true,
+         {
+             {"EAN", "EAN", K::Plain, "Artikelnummer", T::AlphaNumeric},
+             {"PLU", "PLU", K::Plain, "Optionale Artikelnummer", T::AlphaNumeric},
+             {"Warengruppe", "WarenGruppe AS Warengruppe", K::Plain, "Bezeichnung der Warengruppe", T::AlphaNumeric},
+             {"Artikelname", "Bezeichnung AS Artikelname", K::Plain, "Bezeichnung des Artikels", T::AlphaNumeric},
+             {"Zusatz1", "Zusatz1", K::Plain, "Zusatzinformationen zum Artikel", T::AlphaNumeric},
+             {"Zusatz2", "Zusatz2", K::Plain, "Zusatzinformationen zum Artikel", T::AlphaNumeric},
+             {"Zusatz3", "Zusatz3", K::Plain, "Zusatzinformationen zum Artikel", T::AlphaNumeric},
+             {"Steuersatz", "SteuerSatz AS Steuersatz", K::Plain, "Steuersatz des Artikels", T::Numeric},
+             {"EKPreis", "EKPreis", K::Amount4, "Einkaufspreis Netto", T::Accuracy4},
+             {"VKPreis1", "VKPreis1", K::Amount4, "Verkaufspreis 1 Netto", T::Accuracy4},
+             {"VKPreis2", "VKPreis2", K::Amount4, "Verkaufspreis 2 Netto", T::Accuracy4},
+             {"VKPreis3", "VKPreis3", K::Amount4, "Verkaufspreis 3 Netto", T::Accuracy4},
+             {"Einheit", "Einheit", K::Plain, "z.B. Stück, Gramm, Paket", T::AlphaNumeric},
+             {"IstBestand", "IstBestand", K::Plain, "Tatsächlicher Lagerbestand", T::Numeric},
+         },
+         {{"EAN", "ArtikelLagerProtokoll"}, {"EAN", "ArtikelPreisProtokoll"}, {"EAN", "Wareneingang"}},
+         "Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.",
+         "Es ist ein Fehler in der Tabelle tbArtikel aufgetreten."},
+        // ArtikelLagerProtokoll
+        protocolTable("ArtikelLagerProtokoll", "Das Artikellager Protokoll wird erzeugt und geschrieben...",
+                      " FROM tbArtikelLagerProtokoll ", "Lagerbuchungen aller Artikel",
+                      {
+                          {"Vorgang", "Aktion AS Vorgang", K::Plain,
+                           "Beschreibung des Vorgangs z.B. Lagerzugang, Lagerabgang", T::AlphaNumeric},
+                          {"Menge", "Menge", K::Plain, "Gebuchte Menge", T::Numeric},
+                          {"Einheit", "Einheit", K::Plain, "z.B. Stück, Gramm, Paket", T::AlphaNumeric},
+                          {"OldBestand", "OldBestand", K::Plain, "Alter Lagerbestand", T::Numeric},
+                          {"NewBestand", "NewBestand", K::Plain, "Neuer Lagerbestand", T::Numeric},
+                      },
+                      "Es ist ein Fehler in der Tabelle tbArtikelLagerProtokoll aufgetreten."),
+        // ArtikelPreisProtokoll
+        protocolTable("ArtikelPreisProtokoll", "Das Artikelpreis Protokoll wird erzeugt und geschrieben...",
+                      " FROM tbArtikelPreisProtokoll ", "Preisveränderungen aller Artikel",
+                      {
+                          {"EKPreis_Old", "EKPreis_Old", K::Amount4, "Alter Einkaufspreis Netto", T::Accuracy4},
+                          {"EKPreis", "EKPreis", K::Amount4, "Neuer Einkaufspreis Netto", T::Accuracy4},
+                          {"VKPreis1_Old", "VKPreis1_Old", K::Amount4, "Alter Verkaufspreis 1 Netto", T::Accuracy4},
+                          {"VKPreis1", "VKPreis1", K::Amount4, "Neuer Verkaufspreis 1 Netto", T::Accuracy4},
+                          {"VKPreis2_Old", "VKPreis2_Old", K::Amount4, "Altere Verkaufspreis 2 Netto", T::Accuracy4},
+                          {"VKPreis2", "VKPreis2", K::Amount4, "Neuer Verkaufspreis 2 Netto", T::Accuracy4},
+                          {"VKPreis3_Old", "VKPreis3_Old", K::Amount4, "Alter Verkaufspreis 3 Netto", T::Accuracy4},
+                          {"VKPreis3", "VKPreis3", K::Amount4, "Neuer Verkaufspreis 3 Netto", T::Accuracy4},
+                      },
+                      "Es ist ein Fehler in der Tabelle tbArtikelPreisProtokoll aufgetreten."),
+        // Wareneingang
+        {"Wareneingang",
+         "Das Wareneingänge werden erzeugt und geschrieben...",
+         " FROM tbArtikelWarenEingang ",
+         "EingangDatum",
+         nullptr,
+         "ORDER BY EingangID ASC;",
+         false,
+         "Wareneingänge",
+         true,
+         true,
+         true,
+         {
+             {"EingangNr", "EingangID AS EingangNr", K::Plain, "Eindeutige Nummer des Wareneingang", T::AlphaNumeric},
+             {"Station", "Maschine AS Station", K::Plain, "Name des PC", T::AlphaNumeric},
+             {"EAN", "EAN", K::Plain, "Artikelnummer", T::AlphaNumeric},
+             {"Artikelname", "Bezeichnung AS Artikelname", K::Plain, "Bezeichnung des Artikel", T::AlphaNumeric},
+             {"Menge", "Menge", K::Plain, "Gebuchte Menge des Artikel", T::Numeric},
+             {"Einheit", "Einheit", K::Plain, "z.B. Stück, Gramm, Paket, etc.", T::AlphaNumeric},
+             {"IstVerbucht", "IsVerbucht AS IstVerbucht", K::Boolean, "Kennzeichen, ob der Wareneingang verbucht wurde",
+              T::AlphaNumeric},
+             {"EingangDatum", "EingangDatum", K::Date, "Datum an dem der Artikel erfasst wurde", T::Date},
+             {"BuchungDatum", "BuchungsDatum", K::Date,
+              "Datum an dem der Wareneingang verbucht wurde und die Artikellagerwerte geschrieben wurden", T::Date,
+              LineBreaks::Dropped, "BuchungsDatum"},
+         },
+         {},
+         "Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.",
+         "Es ist ein Fehler in der Tabelle tbArtikelWarenEingang aufgetreten."},
+        // KassenAbschluss
+        {"KassenAbschluss",
+         "Kassenabschlüsse werden erzeugt und geschrieben...",
+         " FROM tbKassenAbschluss ",
+         "StartDatum",
+         nullptr,
+         "ORDER BY AbschlussID ASC;",
+         false,
+         "Bewegungsdaten Kassenabschluesse",
+         true,
+         true,
+         true,
+         {
+             {"AbschlussNr", "AbschlussID AS AbschlussNr", K::Plain, "Fortlaufende Nummer des Kassenabschluss",
+              T::AlphaNumeric},
+             {"Station", "Maschine AS Station", K::Plain, "Name des PC", T::AlphaNumeric},
+             {"Mitarbeiter", "PersonalName AS Mitarbeiter", K::Plain, "Angemeldeter Mitarbeiter", T::AlphaNumeric},
+             {"StartDatum", "StartDatum", K::Date, "Startdatum des Kassenabschluss", T::Date},
+             {"StartZeit", "StartZeit", K::Time, "StartZeit des Kassenabschluss", T::Time},
+             {"EndDatum", "EndDatum", K::Date, "Datum, wann der Kassenabschluss gebucht wurde", T::Date},
+             {"EndZeit", "EndZeit", K::Time, "EndZeit des Kassenabschluss", T::Time},
+             {"WechselGeld", "WechselGeld", K::Amount2, "Betrag des Wechselgeld bei Kassenstart", T::Accuracy2},
+             {"SummeKarteBrutto", "KarteBrutto AS SummeKarteBrutto", K::Amount2, "Summe der Kartenzahlungen Brutto",
+              T::Accuracy2},
+             {"SummeKarteNetto", "KarteNetto AS SummeKarteNetto", K::Amount2, "Summe der Kartenzahlungen Netto",
+              T::Accuracy2},
+             {"SummeBarBrutto", "BarBrutto AS SummeBarBrutto", K::Amount2, "Summe der Barzahlungen Brutto",
+              T::Accuracy2},
+             {"SummeBarNetto", "BarNetto AS SummeBarNetto", K::Amount2, "Summe der Barzahlungen Netto", T::Accuracy2},
+             {"SummeEntnahmen", "Entnahmen AS SummeEntnahmen", K::Amount2, "Summe der Entnahmen aus der Kasse",
+              T::Accuracy2},
+             {"SummeEinlagen", "Einlagen AS SummeEinlagen", K::Amount2, "Summe der Einlagen in die Kasse",
+              T::Accuracy2},
+             {"AnzahlStorno", "StornosAnzahl AS AnzahlStorno", K::Plain, "Anzahl der Stornierungen", T::Numeric},
+             {"SummeStorno", "Stornos AS SummeStorno", K::Amount2, "Summe, Betrag der Stornierungen", T::Accuracy2},
+             {"SummeSollBestand", "SollBestand AS SummeSollBestand", K::Amount2,
+              "Summe des Betrages der in der Kasse sein muss", T::Accuracy2},
+             {"SummeIstBestand", "IstBestand AS SummeIstBestand", K::Amount2, "Summe des gezählten Betrages der Kasse",
+              T::Accuracy2},
+             {"SummeDifferenz", "Differenz AS SummeDifferenz", K::Amount2,
+              "Summe der Kassendifferenz (SummeSollBestand - SummeIstBestand)", T::Accuracy2},
+             {"IstVerbucht", "IsAbschluss AS IstVerbucht", K::Boolean, "Kennzeichen, ob die Kasse abgerechnet ist",
+              T::AlphaNumeric},
+         },
+         {},
+         "Die Kassenabschlüsse konnten nicht exportiert werden.",
+         "Es ist ein Fehler in der Tabelle tbKassenAbschluss aufgetreten."},
+        // KassenBuchung
+        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", "(BelegTyp='BN')",
+                  "Bewegungsdaten Kassenbuchungen", "KassenBuchungDetail",
+                  "Die Kassenbuchungen konnten nicht exportiert werden."),
+        // KassenBuchungDetail
+        detailTable("KassenBuchungDetail", "Detailinformationen zu den Kassenbuchungen werden erzeugt und geschrieben...",
+                    "(tbBuchung.BelegTyp='BN')", "Buchungsdaten zur Tabelle KassenBuchung", "Artikelnummer",
+                    "z.B. Stück, Gramm, Paket",
+                    "Die Detailinformationen der Kassenbuchungen konnten nicht exportiert werden."),
+        // Rechnung
+        headTable("Rechnung", "Rechnungen werden erzeugt, verifiziert und geschrieben...", "(BelegTyp='RG')",
+                  "Bewegungsdaten Rechnungen", "RechnungDetail", "Die Rechungsdaten konnten nicht exportiert werden."),
+        // RechnungDetail
+        detailTable("RechnungDetail", "Detailinformationen zu den Rechnungen werden erzeugt und geschrieben...",
+                    "(tbBuchung.BelegTyp='RG')", "Buchungsdaten zur Tabelle Rechnungen", "Artikelnummer",
+                    "z.B. Stück, Gramm, Paket, etc",
+                    "Die Detailinformationen der Rechnungsdaten konnten nicht exportiert werden."),
+        // Gutschrift
+        headTable("Gutschrift", "Gutschriften werden erzeugt, verifiziert und geschrieben...", "(BelegTyp='GS')",
+                  "Bewegungsdaten Gutschriften", "GutschriftDetail",
+                  "Die Daten der Gutschriften konnten nicht exportiert werden."),
+        // GutschriftDetail
+        detailTable("GutschriftDetail", "Detailinformationen zu den Gutschriften werden erzeugt und geschrieben...",
+                    "(tbBuchung.BelegTyp='GS')", "Buchungsdaten zur Tabelle Gutschriften", "Aritkelnummer",
+                    "z.B. Stück, Gramm, Paket, etc",
+                    "Die Detailinformationen der Gutschriften konnten nicht exportiert werden."),
+        // Kunden: one line per customer number, the address of its newest document
+        {"Kunden",
+         "Steuerrelevante Kundendaten werden erzeugt und geschrieben...",
+         " FROM tbBuchung ",
+         "Datum",
+         "(BelegTyp='RG' OR BelegTyp='GS')",
+         "ORDER BY KundenNr ASC, Datum DESC, Zeit DESC, BuchungID DESC;",
+         true,
+         "Stammdaten-Kunden",
+         false,
+         false,
+         true,
+         {
+             {"KundenNr", "KundenNr", K::Plain, "Kundennummer zur Buchung", T::AlphaNumeric},
+             {"Anrede", "Anrede", K::Plain, "Anrede des Kunden", T::AlphaNumeric},
+             {"Name", "Name", K::Plain, "Nachname des Kunden", T::AlphaNumeric},
+             {"Vorname", "Vorname", K::Plain, "Vorname des Kunden", T::AlphaNumeric},
+             {"Firma", "Firma", K::Plain, "Firmenbezeichnung", T::AlphaNumeric},
+             {"Zusatz", "Zusatz", K::Plain, "Firmenbezeichnung 2", T::AlphaNumeric},
+             {"Strasse", "Strasse", K::Plain, "Strasse des Kunden", T::AlphaNumeric},
+             {"PLZ", "PLZ", K::Plain, "Postleitzahl des Kunden", T::AlphaNumeric},
+             {"Ort", "Ort", K::Plain, "Ort des Kunden", T::AlphaNumeric},
+             {"Land", "Land", K::Plain, "Land des Kunden", T::AlphaNumeric},
+             {"Rabatt", "KundenRabatt AS Rabatt", K::Plain, "Hähe des Rabatt", T::Numeric},
+             {"UstID", "UstID", K::Plain, "Umsatzsteuer ID Nummer", T::AlphaNumeric},
+         },
+         {},
+         "Die steuerrelevanten Kundendaten konnten nicht exportiert werden.",
+         "Es ist ein Fehler in der Tabelle tbBuchung aufgetreten."},
+        // SofortStornos
+        {"SofortStornos",
+         "Detailinformationen zu den Kassenbuchungen werden erzeugt und geschrieben...",
+         " FROM tbStornos ",
+         "Datum",
+         nullptr,
+         "ORDER BY ID DESC;",
+         false,
+         "Sofortstornos der Kassenbuchungen",
+         true,
+         true,
+         true,
+         {
+             {"StornoID", "ID AS StornoID", K::Plain, "Fortlaufende ID des Sofortstornos", T::AlphaNumeric},
+             {"Datum", "Datum", K::Date, "Datum der Erstellung", T::Date},
+             {"Station", "Maschine AS Station", K::Plain, "Name des PC", T::AlphaNumeric},
+             {"Mitarbeiter", "PersonalName AS Mitarbeiter", K::Plain, "Name des angemeldeten Mitarbeiter",
+              T::AlphaNumeric},
+             {"EAN", "EAN", K::Plain, "Artikelnummer", T::AlphaNumeric},
+             {"WarenGruppe", "WarenGruppe", K::Plain, "Name der Warengruppe", T::AlphaNumeric, LineBreaks::Removed},
+             {"ArtikelName", "ArtikelName", K::Plain, "Name / Bezeichnung des Artikels", T::AlphaNumeric,
+              LineBreaks::Removed},
+             {"Menge", "Menge", K::Plain, "Gebuchte Menge", T::Numeric},
+             {"Einheit", "Einheit", K::Plain, "z.B. Stück, Gramm, Paket", T::AlphaNumeric},
+             {"SteuerSatz", "SteuerSatz", K::Plain, "Steuersatz des Artikels", T::Numeric, LineBreaks::Dropped,
+              "Steuersatz"},
+             {"EPNetto", "EinzelPreis AS EPNetto", K::Amount4, "Einzelpreis Netto", T::Accuracy4},
+             {"EPBrutto", "EinzelPreisBrutto AS EPBrutto", K::Amount4, "Einzelpreis Brutto", T::Accuracy4},
+             {"GPNetto", "GesamtPreis AS GPNetto", K::Amount4, "Gesamtpreis Netto", T::Accuracy4},
+             {"GPBrutto", "GesamtPreisBrutto AS GPBrutto", K::Amount4, "Gesamtpreis Brutto", T::Accuracy4},
+         },
+         {},
+         "Die Sofortstornos konnten nicht exportiert werden.",
+         "Es ist ein Fehler in der Tabelle tbStornos aufgetreten."},
+    }};
+}
+
+} // namespace
+
+const TableDefinition &Definition(TableId id)
+{
+    static const std::array<TableDefinition, TableCount> definitions = makeDefinitions();
+    return definitions[size_t(id)];
+}
+
+std::vector<TableId> WritingOrder(bool withArticles)
+{
+    std::vector<TableId> order;
+    if (withArticles)
+        order = {TableId::Artikel, TableId::ArtikelLagerProtokoll, TableId::ArtikelPreisProtokoll};
+    const TableId rest[] = {TableId::Wareneingang,     TableId::Kunden,        TableId::Rechnung,
+                            TableId::RechnungDetail,   TableId::Gutschrift,    TableId::GutschriftDetail,
+                            TableId::KassenBuchung,    TableId::KassenBuchungDetail, TableId::KassenAbschluss,
+                            TableId::SofortStornos};
+    order.insert(order.end(), std::begin(rest), std::end(rest));
+    return order;
+}
+
+std::vector<TableId> IndexOrder(bool withArticles)
+{
+    std::vector<TableId> order;
+    for (int i = withArticles ? 0 : int(TableId::Wareneingang); i < TableCount; ++i)
+        order.push_back(TableId(i));
+    return order;
+}
+
+} // namespace VyxGoBDExport
