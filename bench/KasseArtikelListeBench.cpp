@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include "support/PairedBenchmark.h"
+#include "support/RegisterBench.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -31,14 +32,6 @@ namespace {
 
 constexpr int Articles = 200000;
 const QString BigGroup = QStringLiteral("Backwaren");
-
-QString schema(const char *name)
-{
-    QFile file(QStringLiteral(VYX_SCHEMA_DIR "/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("missing schema ") + name);
-    return QString::fromUtf8(file.readAll());
-}
 
 void exec(const QString &path, const char *sql)
 {
@@ -55,13 +48,6 @@ void exec(const QString &path, const char *sql)
     sqlite3_close(db);
 }
 
-std::shared_ptr<ado::Connection> open(const QString &path)
-{
-    auto connection = std::make_shared<ado::Connection>();
-    connection->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
-    return connection;
-}
-
 // A company of the program's own schema, written once per run outside every measurement, and
 // the register opened on it with the article list as its view.
 struct Company
@@ -70,9 +56,7 @@ struct Company
     {
         const QString folder = dir.path() + QLatin1Char('/');
         main = folder + QStringLiteral("dbVyxKasse50.mdb");
-        ado::createDatabase(main, schema("main.sql"));
-        ado::createDatabase(folder + QStringLiteral("Settings.mdb"), schema("settings.sql"));
-        ado::createDatabase(folder + QStringLiteral("Order.mdb"), schema("order.sql"));
+        benchsupport::CreateCompanyDatabases(folder);
         // Half the articles in one group, the other half in 500 groups of 200.
         exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
                    "INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Zusatz1, Menge, Einheit, VEMenge, "
@@ -92,19 +76,15 @@ struct Company
         gFirmenPath = folder;
         gSystem = std::make_shared<VyxUtils::CSystem>();
         gColor = std::make_shared<VyxUtils::CColor>();
-        gConnection = open(main);
-        gSettingsConnection = open(folder + QStringLiteral("Settings.mdb"));
-        gOrderConnection = open(folder + QStringLiteral("Order.mdb"));
+        gConnection = benchsupport::OpenDatabase(main);
+        gSettingsConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Settings.mdb"));
+        gOrderConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Order.mdb"));
         gFirmenDaten = std::make_shared<ado::Recordset>();
         gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
                            ado::adLockOptimistic);
 
         window = std::make_unique<frmMDIMain>();
-        kasse = new frmKasse(*window);
-        kasse->resize(1600, 1000);
-        kasse->show();
-        kasse->Form_Load();
-        QCoreApplication::processEvents();
+        kasse = benchsupport::OpenRegister(*window);
         grid = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevArtikelListeArtikel"));
         tabs = kasse->findChild<platform::ui::TabStrip *>(QStringLiteral("sevRegister"));
 

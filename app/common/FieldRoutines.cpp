@@ -1,6 +1,7 @@
 #include "FieldRoutines.h"
 
 #include <AdoConstants.h>
+#include <Betraege.h>
 #include <Currency.h>
 #include <Error.h>
 #include <Field.h>
@@ -93,11 +94,7 @@ ado::Variant GetFieldValue(const ado::Field *field)
 
 double RoundValue(double value, qint16 decimals)
 {
-    const double factor = std::pow(10.0, double(decimals));
-    const double result = std::floor(value * factor + 0.5) / factor;
-    if (!std::isfinite(result) && std::isfinite(value))
-        throw platform::Error(6, QStringLiteral("VyxGroupTessaro"), QStringLiteral("Überlauf"));
-    return result;
+    return VyxRegeln::RoundValue(value, decimals);
 }
 
 qint16 GetKommaCount(const QString &text)

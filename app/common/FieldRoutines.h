@@ -27,7 +27,8 @@ QString TextOf(const ado::Variant &value);
 // floor(value * 10^decimals + 0.5) / 10^decimals in double precision, on purpose without
 // any correction: halves go towards plus infinity (-2.5 -> -2), 1.005 to two decimals gives
 // 1, and negative decimals round to tens, hundreds. Throws platform::Error 6 when the value
-// leaves the double range.
+// leaves the double range. The rule itself lives in the business-rule library
+// (VyxRegeln::RoundValue), beside the line-total rounding built on it.
 double RoundValue(double value, qint16 decimals);
 
 // How many "," the text holds.

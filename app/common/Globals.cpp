@@ -116,6 +116,14 @@ KennwortRecord gKennwort;
 SucheRecord gSuche;
 KasseAddSWPLURecord gKasseAddSWPLU;
 KasseAddSWBerichtRecord gKasseAddSWBericht;
+KasseArtikelRecord gKasseArtikel;
+KasseKundeRecord gKasseKunde;
+KassePreisAngabeRecord gKassePreisAngabe;
+KasseDiverserArtikelRecord gKasseDiverserArtikel;
+KasseSerienNummerRecord gKasseSerienNummer;
+KasseRabattRecord gKasseRabatt;
+KasseBuchungEditRecord gKasseBuchungEdit;
+WiegeWareRecord gWiegeWare;
 
 bool gRKSVActive = false;
 bool gTSEActive = false;

@@ -253,8 +253,9 @@ struct KennwortRecord
 extern KennwortRecord gKennwort;
 
 // The search dialogs' record: the caller clears both fields before it shows a search or
-// choice dialog; a taken result sets bOK and hands its key back in szValue (the article
-// search: "WarenGruppe|EAN").
+// choice dialog (the article choice dialog takes the searched code in szValue); a taken
+// result sets bOK and hands its key back in szValue (the article search: "WarenGruppe|EAN",
+// the article choice: the EAN, the customer search: "KUNDEN|" and the number).
 struct SucheRecord
 {
     bool bOK = false;
@@ -299,6 +300,130 @@ struct KasseAddSWBerichtRecord
     qint32 BerichtID = 0;
 };
 extern KasseAddSWBerichtRecord gKasseAddSWBericht;
+
+// The current-article record: the values of the next sale line. Every kind of new line
+// travels through it (article lookup, press and in-store codes, miscellaneous article,
+// subtotal, vouchers); frmKasse.AddBestellung writes it into tbBestellung. Never cleared as a
+// whole: whoever prepares a line sets its fields. Prices, quantities and totals are Doubles.
+struct KasseArtikelRecord
+{
+    QString EAN;
+    QString WarenGruppe;
+    QString Bezeichnung;
+    QString LangText;
+    QString Zusatz1;
+    QString Zusatz2;
+    QString Zusatz3;
+    QString FileName;
+    QString SerienNummer;
+    QString Konto;
+    double BasisMenge = 0;
+    double Menge = 0;
+    QString Einheit;
+    double SteuerSatz = 0;
+    double EKPreis = 0;
+    double VKPreis = 0;
+    double OriginalPreis = 0;
+    double Rabatt = 0;
+    double EinzelPreis = 0;
+    double EinzelPreisBrutto = 0;
+    double GesamtPreis = 0;
+    double GesamtPreisBrutto = 0;
+    bool IsLager = false;
+    bool IsNegativBuchung = false;
+    bool IsRabatt = false;
+    bool IsSNAngabe = false;
+    bool IsPreisAngabe = false;
+    bool IsPreisAktion = false;
+    qint32 AktionID = 0;
+};
+extern KasseArtikelRecord gKasseArtikel;
+
+// The customer of the sale open at the register, rebuilt by frmKasse.FindKunde (never
+// stored): the standard customer is number 0, "Standardkunde", liable to VAT, price group 1,
+// no discount.
+struct KasseKundeRecord
+{
+    qint32 KundenNr = 0;
+    QString Anrede;
+    QString Name = QStringLiteral("Standardkunde");
+    QString Vorname;
+    QString Firma;
+    QString Zusatz;
+    QString AnsprechPartner;
+    QString Strasse;
+    QString PLZ;
+    QString Ort;
+    QString Land;
+    QString EMail;
+    QString BankName;
+    QString BLZ;
+    QString KontoNr;
+    QString IBAN;
+    QString BIC;
+    QString UstID;
+    qint32 ZahlZiel = 0;
+    QString ZahlArt;
+    bool IsSteuerBar = true;
+    qint16 PreisGruppe = 1;
+    double Rabatt = 0;
+};
+extern KasseKundeRecord gKasseKunde;
+
+// frmKassePreisAngabe's record: the gross price offered in, the entered one out.
+struct KassePreisAngabeRecord
+{
+    bool bOK = false;
+    Currency Preis;
+};
+extern KassePreisAngabeRecord gKassePreisAngabe;
+
+// frmKasseDiverserArtikel's record: preset by the caller, written back only by a valid
+// "B&uchen". Betrag is the gross amount of one piece.
+struct KasseDiverserArtikelRecord
+{
+    bool bOK = false;
+    QString Bezeichnung;
+    QString LangText;
+    Currency Betrag;
+    double SteuerSatz = 0;
+};
+extern KasseDiverserArtikelRecord gKasseDiverserArtikel;
+
+// frmKasseSerienNummer's record: the article's EAN in, the chosen serial number out.
+struct KasseSerienNummerRecord
+{
+    bool bOK = false;
+    QString EAN;
+    QString SerienNummer;
+};
+extern KasseSerienNummerRecord gKasseSerienNummer;
+
+// frmKasseRabatt's record: the discount in percent (0 to 100).
+struct KasseRabattRecord
+{
+    bool bOK = false;
+    double Rabatt = 0;
+};
+extern KasseRabattRecord gKasseRabatt;
+
+// frmKasseBuchungEdit's record: the sale's recordset, standing on the line to edit; bOK after
+// the line was saved.
+struct KasseBuchungEditRecord
+{
+    bool bOK = false;
+    std::shared_ptr<ado::Recordset> RS_Bestellung;
+};
+extern KasseBuchungEditRecord gKasseBuchungEdit;
+
+// frmKasseWiegeWare's record: the article's unit in, the weighed quantity out.
+struct WiegeWareRecord
+{
+    bool bOK = false;
+    double Menge = 0;
+    QString Einheit;
+};
+extern WiegeWareRecord gWiegeWare;
 
 // ---- Fiscal mode, sign-in and the main window ----------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "output/KasseAccess.h"
 #include "shell/ModuleDispatch.h"
 
+#include <Currency.h>
 #include <Variant.h>
 #include <Windows.h>
 
@@ -10,8 +11,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
-class Currency;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -43,9 +44,14 @@ class TabStripTab;
 // frmKasse.cpp (load, activation, keys, the "*" rule, the message line), frmKasseLayout.cpp
 // (controls, colours, placement, views, toolbar commands), frmKasseSWTasten.cpp (shortcut
 // keys), frmKasseDirectFunction.cpp (direct functions), frmKasseArtikelListe.cpp (article
-// list tab) and frmKasseWaits.cpp (the routines of the sale entry, payment, receipt output and
-// closing, which refuse until those are built). The routines of those other parts are
-// virtual, so that tests put recording doubles in their place.
+// list tab), frmKasseEingabe.cpp (input line and keypad), frmKasseArtikel.cpp (article lookup,
+// new lines, press, in-store and miscellaneous codes, promotions, deposit lines),
+// frmKasseBestellung.cpp (the sale's lines and total, quantity, void, subtotal, profit, line
+// edit, discounts, the sale grid's events and the display lines), frmKasseKunde.cpp (customer),
+// frmKasseParken.cpp (parked sales), frmKasseSuche.cpp (search key and price query) and
+// frmKasseWaits.cpp (the routines of payment, receipt output and closing, which refuse until
+// those are built). The routines of those other parts are virtual, so that tests put
+// recording doubles in their place.
 //
 // Controls: mainToolBar, sevRegisterBestellung (tabs ORDER, JORNAL) with sspBuchungToolBar
 // (cmdBestellungEdit, cmdBestellungListe, lblLagerBestand), sevBestellung, sspJornalToolBar
@@ -144,39 +150,117 @@ public:
     void cmdArtikelListeRefresh_Click();
     void cmdArtikelListeEditListe_Click();
 
-    // ---- Routines of the sale entry, payment, receipt output and closing --------------------
-    // Until those parts are built, each refuses through the message line with
-    // "Die Funktion "<caption>" steht noch nicht zur Verfügung." (the button's or key's
-    // caption, or the direct function's menu entry), or, where its Part only fills a list or a
-    // display, leaves it empty.
+    // ---- Sale entry: input line and keypad -------------------------------------------------
 
+    // Enter: carries out the text of the input line, trying in this order a quantity change
+    // ("+" or "-" and a number), a miscellaneous amount, the article lookup, press, voucher and
+    // in-store codes and the commands GR, SW, FN, BR and KD.
     virtual void cmdEnter_Click();
-    virtual void cmdStorno_Click();
-    virtual void cmdZwischenSumme_Click();
-    virtual void cmdKunde_Click();
-    virtual void cmdParken_Click();
-    virtual void cmdLaden_Click();
-    virtual void cmdSearch_Click();
-    virtual void cmdBestellungEdit_Click();
-    virtual void cmdBestellungListe_Click();
     virtual void cmdNumber_Click(int Index);
     virtual void cmdDecimal_Click();
     virtual void cmdMal_Click();
     virtual void cmdPlus_Click();
     virtual void cmdMinus_Click();
     virtual void cmdClear_Click();
+
+    // ---- Sale entry: article lookup and new lines ------------------------------------------
+
+    // Looks the code up by EAN, PLU and (from 8 characters) scan code, on SQL Server also
+    // through the reference table, asks the choice, price and weight as the article needs and
+    // fills gKasseArtikel with the complete line; the input line then shows the article's EAN.
+    // False when nothing was found, a dialog was cancelled or a step failed.
+    bool LoadArtikel(const QString &code);
+    // The DestEAN of the code's first row of tbArtikelReference; empty when none or on failure.
+    QString GetArtikelReference(const QString &code);
+    // Writes gKasseArtikel as a new line of the sale for gKasseKunde, refreshes grid, total and
+    // displays. True when the line was saved; a failure is reported and gives False.
+    bool AddBestellung();
+    // Press codes and in-store price codes: True when the code is one and gKasseArtikel holds
+    // its line. No message.
+    bool LoadPresseArtikel(const QString &code);
+    bool LoadPreisCodeArtikel(const QString &code);
+    // A miscellaneous amount (a number with a comma above 0): asks text, amount and rate in
+    // frmKasseDiverserArtikel and fills gKasseArtikel; False when the text is none or the
+    // dialog was cancelled.
+    bool LoadDiverserArtikel(const QString &text);
+    // Puts a running promotion's price into gKasseArtikel (VyxRegeln::FindPreisAktion).
+    void GetPreisAktion(const QString &EAN);
+    // The deposit line after the line of a looked-up article that carries a deposit; then
+    // refreshes grid and total in any case.
+    void AddPfand(const QString &code);
+
+    // ---- Sale entry: the sale's lines -------------------------------------------------------
+
+    virtual void LoadSQLFieldListBestellung();
+    // Reloads the lines (subtotals first), shows the total, and for an empty sale the idle
+    // display and the standard customer.
+    void LoadBestellungen() override;
+    // The sale total into sevGesamt as Currency: the sum of the lines' gross totals without
+    // the subtotal lines. Moves the grid to its last line.
+    virtual void ShowGesamtSumme();
+    virtual void cmdBestellungListe_Click();
+    // Raises or lowers the quantity of the selected line by Anzahl (above 0).
+    bool AddMenge(double Anzahl);
+    bool RemoveMenge(double Anzahl);
+    // Voids the selected line ("Fehlbuch. (Entf)", Delete), logging article lines in tbStornos.
+    virtual void cmdStorno_Click();
+    // Adds a subtotal line ("Zwischensumme (F5)").
+    virtual void cmdZwischenSumme_Click();
+    // The running sums of the subtotal lines, written into them.
+    void UpdateZwischenSummen();
+    // Direct function 11: the profit of the selected line.
+    virtual void ShowGewinnDialog();
+    // "Position bearb." and direct function 3: frmKasseBuchungEdit on the selected line.
+    virtual void cmdBestellungEdit_Click();
+    // Direct functions 5 and 6: a discount on the selected line or on every eligible line.
     virtual void SetEinzelRabatt();
     virtual void SetGesamtRabatt();
-    virtual void ShowGewinnDialog();
+
+    // The sale grid's events.
+    void sevBestellung_RowChange(int row);
+    void sevBestellung_CellFormat(int row, platform::ui::LoadedRow &rowObject);
+    void sevBestellung_GotFocus();
+
+    // The register's three display lines (alignment 0 left, 1 right, 2 centred) and, with
+    // bRefreshDisplay, the customer display (CustomerDisplayOut); failures are passed over.
+    virtual void DisplayTextOut(const QString &szLine1, int Align1, const QString &szLine2, int Align2,
+                                const QString &szLine3, int Align3, bool bRefreshDisplay);
+
+    // ---- Sale entry: customer, parked sales, search ------------------------------------------
+
+    // Sets gKasseKunde and the sale grid's caption for the number (0 or below: the standard
+    // customer).
+    virtual void FindKunde(qint32 KundenNr);
+    virtual void cmdKunde_Click();
+    virtual void cmdParken_Click();
+    virtual void cmdLaden_Click();
+    bool IsGeparkteBuchung();
+    // "Suche (F3)": the article search; the chosen article is sold as if its EAN was typed.
+    virtual void cmdSearch_Click();
+    // Direct function 34: the three gross prices of an EAN in a message.
     virtual void PreisAbfrage();
     // The article search frmArtikelSearch, modal over the main window, its result in gSuche.
     virtual void ShowArtikelSearch();
-    virtual void LoadSQLFieldListBestellung();
-    void LoadBestellungen() override;
-    virtual void ShowGesamtSumme();
-    virtual void FindKunde(qint32 KundenNr);
-    virtual void DisplayTextOut(const QString &text1, int align1, const QString &text2, int align2,
-                                const QString &text3, int align3, bool bToDevice);
+
+    // ---- Routines of later parts --------------------------------------------------------------
+    // Until those parts are built, each refuses through the message line with
+    // "Die Funktion "<caption>" steht noch nicht zur Verfügung." (the button's or key's
+    // caption, or the direct function's menu entry), or, where its Part only fills a list or a
+    // display, leaves it empty (frmKasseWaits.cpp).
+
+    // The customer search frmKundenSearch, modal over the main window, its result in gSuche.
+    virtual void ShowKundenSearch();
+    // A voucher code ("WGS" and the voucher number, any letter case): fills gKasseArtikel with
+    // the redeemed voucher's line. False for any other text.
+    virtual bool LoadGutschein(const QString &code);
+    // Runs and prints the stored report.
+    virtual void RunBericht(qint32 BerichtID);
+    // Whether tickets of the ticket product group can be printed (PrintTicket exists); the
+    // line's question is asked only then.
+    virtual bool CanPrintTicket() const;
+    virtual void PrintTicket();
+    // Clears the customer display and writes the two lines to it, when it is active.
+    virtual void CustomerDisplayOut(const QString &szLine1, int Align1, const QString &szLine2, int Align2);
     virtual void cmdBar_Click();
     virtual void cmdKarte_Click();
     // Posts the current sale as a register receipt; its BuchungID, 0 when nothing was posted.
@@ -219,6 +303,32 @@ protected:
     bool isLoading() const { return m_loading; }
 
 private:
+    // Holds the sale grid's row changes off for a block (m_holdRowChange).
+    struct HoldRowChange
+    {
+        explicit HoldRowChange(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+        ~HoldRowChange() { m_flag = m_before; }
+        HoldRowChange(const HoldRowChange &) = delete;
+        HoldRowChange &operator=(const HoldRowChange &) = delete;
+        bool &m_flag;
+        bool m_before;
+    };
+
+    // The sale-lines tab in front and the pointer to the middle of the screen, as the sale's
+    // commands begin.
+    void showSaleTab();
+    // The quantity change of the selected line; raise False for RemoveMenge.
+    bool changeMenge(double Anzahl, bool raise);
+    // The price recomputation of a discount on the current line of RS_Bestellung.
+    void applyRabatt(double rabatt);
+    // Whether a line of this EAN is a voucher or subtotal line.
+    static bool isGutscheinEAN(const QString &ean);
+    // The text of the multiplier as a number, when it is one.
+    std::optional<double> multiplier() const;
+    // The sale total as sevGesamt shows it.
+    Currency gesamtSumme() const;
+    // The grid's row change for its current line, written anew to the displays.
+    void showCurrentLine();
     void buildControls();
     void buildToolBar();
     void placeInput();
@@ -234,6 +344,7 @@ private:
 
     frmMDIMain &m_main;
     std::unique_ptr<ListenGrid> m_artikelListe;
+    std::unique_ptr<ListenGrid> m_bestellung;
     std::shared_ptr<ado::Recordset> RS_ArtikelListe;
 
     // Controls
@@ -276,6 +387,9 @@ private:
     qint16 m_nAktSWGroup = 0;
     qint16 m_nAktSWTaste = 0;
     qint32 m_nLastDisplayRow = 0;
+    // While lines are written or reloaded the sale grid's row changes wait; the routine shows
+    // the line it ends on once the total is up to date (showCurrentLine).
+    bool m_holdRowChange = false;
     bool m_loading = false;
     bool m_activateConnected = false;
     // Set by a direct function while its routine runs: the menu entry a refusal names, and

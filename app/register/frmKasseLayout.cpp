@@ -134,6 +134,11 @@ void frmKasse::buildControls()
     m_lblLagerBestand->setObjectName(QStringLiteral("lblLagerBestand"));
     m_lblLagerBestand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sevBestellung = grid(m_sevRegisterBestellung, "sevBestellung");
+    m_sevBestellung->setShowCaption(true);
+    m_sevBestellung->setAllowEdit(false);
+    m_sevBestellung->setAllowDelete(false);
+    m_sevBestellung->setAllowColumnSort(false);
+    m_sevBestellung->setAllowColumnResize(true);
     m_sspJornalToolBar = panel(m_sevRegisterBestellung, "sspJornalToolBar");
     const std::pair<const char *, const char *> jornalButtons[] = {
         {"cmdJornalDelete", "Löschen"},
@@ -210,6 +215,7 @@ void frmKasse::buildControls()
     m_sevGesamt->setCaption(QStringLiteral(" Gesamt"));
     m_sevGesamt->setAlignment(1);
     m_sevGesamt->setLocked(true);
+    m_sevGesamt->setFormat(CaptionEdit::FormatCurrency);
     m_sevGesamt->setText(QStringLiteral("0,00 "));
     m_sevGesamt->setFocusPolicy(Qt::NoFocus);
     m_txtMal = new QLineEdit(input);
@@ -296,6 +302,20 @@ void frmKasse::buildControls()
     connect(m_cmdArtikelListeOK, &Button::clicked, this, &frmKasse::cmdArtikelListeOK_Click);
     connect(m_cmdArtikelListeRefresh, &Button::clicked, this, &frmKasse::cmdArtikelListeRefresh_Click);
     connect(m_cmdArtikelListeEditListe, &Button::clicked, this, &frmKasse::cmdArtikelListeEditListe_Click);
+
+    connect(m_sevBestellung, &DataGrid::RowChange, this, &frmKasse::sevBestellung_RowChange);
+    connect(m_sevBestellung, &DataGrid::RowLoaded, this, &frmKasse::sevBestellung_CellFormat);
+    connect(m_sevBestellung, &DataGrid::GotFocus, this, &frmKasse::sevBestellung_GotFocus);
+
+    ListenGrid::Setup bestellung;
+    bestellung.catalogue = QStringLiteral("tbFieldsBestellung");
+    bestellung.connection = gOrderConnection;
+    bestellung.table = QStringLiteral("tbBestellung");
+    bestellung.columnsProcedure = QStringLiteral("frmKasse.LoadSQLFieldListBestellung");
+    bestellung.listSettingsProcedure = QStringLiteral("frmKasse.cmdBestellungListe_Click");
+    bestellung.afterWriteBack = [this] { FocusInput(); };
+    bestellung.reload = [this] { LoadBestellungen(); };
+    m_bestellung = std::make_unique<ListenGrid>(m_sevBestellung, std::move(bestellung));
 
     ListenGrid::Setup setup;
     setup.catalogue = QStringLiteral("tbFieldsArtikelKasse");

@@ -6,6 +6,7 @@
 #include "frmKasseAddSWBericht.h"
 #include "frmKasseAddSWPLU.h"
 
+#include "articles/frmArtikelSearch.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -275,12 +276,12 @@ void frmKasse::AddSWArtikel()
             FocusInput();
             return;
         }
-        const QStringList parts = gSuche.szValue.split(QLatin1Char('|'));
-        if (parts.size() != 2) {
+        const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::SplitKey(gSuche.szValue);
+        if (!auswahl) {
             FocusInput();
             return;
         }
-        const QString ean = parts[1];
+        const QString ean = auswahl->EAN;
         const auto article = gConnection->Execute(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN=?;"), {ean});
         if (!article || article->Eof()) {
             ArtikelNotFound(QStringLiteral("Artikelinformationen konnten nicht geladen werden."));

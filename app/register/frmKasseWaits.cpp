@@ -1,42 +1,36 @@
-// The routines of the register's other parts (sale entry, payment and journal, receipt output,
-// cash management and closing) in the form their callers here need. Until those parts are
-// built, a command refuses through the message line, naming its caption (or the direct
-// function's menu entry), and a routine that only fills a list or a display leaves it empty.
-// Each part replaces its routines here with the real ones.
+// The routines of the register's other parts (customer search, vouchers, reports, tickets,
+// customer display, payment and journal, receipt output, cash management and closing) in the
+// form their callers here need. Until those parts are built, a command refuses through the
+// message line, naming its caption (or the direct function's menu entry), and a routine that
+// only fills a list or a display leaves it empty. Each part replaces its routines here with the
+// real ones.
 #include "frmKasse.h"
 
 #include "output/KassenLade.h"
 
 #include <Currency.h>
 
-// ---- Sale entry: input line, keypad, lines, customer, parked sales, search -------------------
+// ---- Customer search, vouchers, reports, tickets, customer display -----------------------------
 
-void frmKasse::cmdEnter_Click() { Refuse(QStringLiteral("Enter")); }
-void frmKasse::cmdStorno_Click() { Refuse(QStringLiteral("Fehlbuch. (Entf)")); }
-void frmKasse::cmdZwischenSumme_Click() { Refuse(QStringLiteral("Zwischensumme (F5)")); }
-void frmKasse::cmdKunde_Click() { Refuse(QStringLiteral("Kunde (F4)")); }
-void frmKasse::cmdParken_Click() { Refuse(QStringLiteral("Parken (F6)")); }
-void frmKasse::cmdLaden_Click() { Refuse(QStringLiteral("Laden (F7)")); }
-void frmKasse::cmdSearch_Click() { Refuse(QStringLiteral("Suche (F3)")); }
-void frmKasse::cmdBestellungEdit_Click() { Refuse(QStringLiteral("Position bearb.")); }
-void frmKasse::cmdBestellungListe_Click() { Refuse(QStringLiteral("Listeneinst.")); }
-void frmKasse::cmdNumber_Click(int Index) { Refuse(QString::number(Index)); }
-void frmKasse::cmdDecimal_Click() { Refuse(QStringLiteral(",")); }
-void frmKasse::cmdMal_Click() { Refuse(QStringLiteral("*")); }
-void frmKasse::cmdPlus_Click() { Refuse(QStringLiteral("+")); }
-void frmKasse::cmdMinus_Click() { Refuse(QStringLiteral("-")); }
-void frmKasse::cmdClear_Click() { Refuse(QStringLiteral("C")); }
-void frmKasse::SetEinzelRabatt() { Refuse(QStringLiteral("Einzelrabatt")); }
-void frmKasse::SetGesamtRabatt() { Refuse(QStringLiteral("Gesamtrabatt")); }
-void frmKasse::ShowGewinnDialog() { Refuse(QStringLiteral("Gewinnanzeige der Position")); }
-void frmKasse::PreisAbfrage() { Refuse(QStringLiteral("Preisabfrage ausführen")); }
-void frmKasse::ShowArtikelSearch() { Refuse(QStringLiteral("Artikel hinterlegen")); }
+// After the register's own check for lines, the customer key refuses until the customer search
+// exists; "KD" and a number set the customer meanwhile.
+void frmKasse::ShowKundenSearch() { Refuse(QStringLiteral("Kunde (F4)")); }
 
-// The sale grid and its total stay empty: nothing writes sale lines yet.
-void frmKasse::LoadSQLFieldListBestellung() {}
-void frmKasse::LoadBestellungen() {}
-void frmKasse::ShowGesamtSumme() {}
-void frmKasse::FindKunde(qint32) {}
+// A voucher code is refused until voucher redemption exists; any other text goes on to the
+// in-store codes.
+bool frmKasse::LoadGutschein(const QString &code)
+{
+    if (code.left(3).toUpper() == QLatin1String("WGS"))
+        Refuse(QStringLiteral("Gutschein einlösen"));
+    return false;
+}
+
+void frmKasse::RunBericht(qint32) { Refuse(QStringLiteral("Bericht ausführen")); }
+
+// Until tickets can be printed, a line of the ticket product group asks nothing and stays, as
+// after "No".
+bool frmKasse::CanPrintTicket() const { return false; }
+void frmKasse::PrintTicket() {}
 
 // ---- Payment, vouchers, journal ---------------------------------------------------------------
 

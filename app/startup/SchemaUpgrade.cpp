@@ -5,6 +5,7 @@
 #include "ProfileAccess.h"
 #include "StartupSupport.h"
 #include "TableRepairs.h"
+#include "articles/ArtikelSuchIndex.h"
 #include "common/Globals.h"
 
 #include <AdoConstants.h>
@@ -16,6 +17,7 @@
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
+#include <QLoggingCategory>
 #include <QUuid>
 
 #include <functional>
@@ -23,6 +25,8 @@
 namespace mdlDezuzorurodu50 {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSchema, "vyx.startup.schema")
 
 enum class Report { ErrorReport, MessageBox, None };
 
@@ -430,7 +434,7 @@ bool RunSchemaUpgrade()
     for (;;) {
         const Step *step = stepStartingAt(GetSPVersion());
         if (!step)
-            return true;
+            break;
         if (!runStep(*step)) {
             platform::ui::MsgBox(QStringLiteral("Das System konnte Ihre Datenbankstruktur nicht anpassen.\n\n"
                                                 "Bitte stellen Sie sicher, dass kein weiterer Benutzer auf das "
@@ -439,7 +443,25 @@ bool RunSchemaUpgrade()
             return false;
         }
         if (step->target == SchemaVersion::Current)
-            return true;
+            break;
+    }
+    EnsureArtikelSuche();
+    return true;
+}
+
+void EnsureArtikelSuche()
+{
+    // The search texts include the scan codes, which the step to 11 brings.
+    if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite || GetSPVersion() < 11
+        || ArtikelSuchIndex::Vorhanden(*gConnection))
+        return;
+    ShowStatus(QStringLiteral("Suchindex der Artikel wird erstellt..."));
+    try {
+        ArtikelSuchIndex::Einrichten(*gConnection);
+    } catch (const platform::Error &e) {
+        // The searches then run their plain statements: slower, with the same rows. The next
+        // start tries again.
+        qCWarning(lcSchema) << "the article search structures could not be added:" << e.what();
     }
 }
 

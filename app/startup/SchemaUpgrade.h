@@ -32,9 +32,16 @@ bool ModifiedDBStrukturSP11(); // 10 -> 11
 bool ModifiedDBStrukturSP12(); // 11 -> 12
 bool ModifiedDBStrukturSP13(); // 12 -> 13
 
-// Runs the step for the version read, again and again, until 13 or a version without a step.
-// False after a failed step, once the failure message was shown: the start-up then ends.
+// Runs the step for the version read, again and again, until 13 or a version without a step,
+// then EnsureArtikelSuche. False after a failed step, once the failure message was shown: the
+// start-up then ends.
 bool RunSchemaUpgrade();
+
+// On the embedded database from version 11 on: adds the article search structures
+// (ArtikelSuchIndex) when they are missing, also to a company already at version 13, in one
+// transaction; SPVersion is not touched. A failure is logged and the start goes on: the
+// searches then run their plain statements, and the next start tries again.
+void EnsureArtikelSuche();
 
 // True when tbGutscheine of the main database has a column SteuerSatz.
 bool ExistsGutscheinSteuerSatz();

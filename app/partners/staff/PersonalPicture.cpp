@@ -1,6 +1,7 @@
 #include "PersonalPicture.h"
 
 #include "common/Globals.h"
+#include "common/PictureFile.h"
 #include "startup/StartupSupport.h"
 
 #include <Error.h>
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace PersonalPicture {
 
@@ -16,27 +16,11 @@ namespace {
 
 const QString Source = QStringLiteral("PersonalPicture");
 
-bool isBareName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 } // namespace
 
 std::optional<QString> PicturePath(const QString &fileName)
 {
-    const QString name = fileName.trimmed();
-    const QString base = mdlDezuzorurodu50::AppendSlash(gPicturePersonalPath);
-    if (base.isEmpty() || !isBareName(name))
-        return std::nullopt;
-    const QFileInfo info(base + name);
-    if (!info.isFile())
-        return std::nullopt;
-    QImageReader reader(info.filePath());
-    if (!reader.canRead())
-        return std::nullopt;
-    return info.filePath();
+    return mdlDezuzorurodu50::PictureInFolder(gPicturePersonalPath, fileName);
 }
 
 QString TakeIntoFolder(const QString &chosenFile)

@@ -553,7 +553,20 @@ QString JetTranslator::tableConstraint()
 void JetTranslator::translateCreate()
 {
     m_cacheable = false;
+    const qsizetype begin = peek().begin;
     expectWord(u"CREATE");
+    // Triggers and virtual tables are SQLite's own (derived structures such as a search index
+    // kept by triggers). They pass unchanged, the rest of the text with them: a trigger's body
+    // holds statements of its own, each ending with ';'.
+    if (peek().isWord(u"TRIGGER") || peek().isWord(u"VIRTUAL")) {
+        QString statement = m_sql.mid(begin).trimmed();
+        while (statement.endsWith(QLatin1Char(';')))
+            statement.chop(1);
+        m_out.append(statement);
+        while (peek().kind != TokenKind::End)
+            next();
+        return;
+    }
     if (acceptWord(u"TABLE") || ((acceptWord(u"TEMP") || acceptWord(u"TEMPORARY")) && acceptWord(u"TABLE")))
         return translateCreateTable();
     if (acceptWord(u"UNIQUE")) {
@@ -564,8 +577,6 @@ void JetTranslator::translateCreate()
         return translateCreateIndex(false);
     if (acceptWord(u"VIEW"))
         return translateCreateView();
-    if (peek().isWord(u"TRIGGER"))
-        return passThrough();
     unsupported(QStringLiteral("Die Anweisung CREATE %1").arg(peek().text.toUpper()));
 }
 

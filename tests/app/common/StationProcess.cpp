@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 
 namespace firmatest {
 
@@ -28,10 +29,10 @@ constexpr char CountVariable[] = "VYX_STATION_COUNT";
 constexpr char FirmaVariable[] = "VYX_STATION_FIRMA";
 constexpr char DatabaseVariable[] = "VYX_STATION_DATABASE";
 
-void say(const QByteArray &line)
+std::map<QString, StationMode> &modes()
 {
-    std::fputs((line + '\n').constData(), stdout);
-    std::fflush(stdout);
+    static std::map<QString, StationMode> registered;
+    return registered;
 }
 
 // Takes count receipt numbers and count invoice numbers, each booking in its own transaction.
@@ -52,14 +53,26 @@ void takeNumbers(int count)
                 transaction.commit();
                 ++booked;
             } catch (const std::exception &e) {
-                say(QByteArray("FAILED ") + e.what());
+                StationSay(QByteArray("FAILED ") + e.what());
             }
         }
     }
-    say("BOOKED " + QByteArray::number(booked));
+    StationSay("BOOKED " + QByteArray::number(booked));
 }
 
 } // namespace
+
+bool AddStationMode(const QString &mode, StationMode work)
+{
+    modes()[mode] = std::move(work);
+    return true;
+}
+
+void StationSay(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
 
 // The other station's part; skipped when the test program runs as itself.
 TEST(StationProcess, Run)
@@ -72,8 +85,10 @@ TEST(StationProcess, Run)
     const int count = qEnvironmentVariableIntValue(CountVariable);
     const QString ean = QStringLiteral("4000000000017");
 
-    if (mode == u"numbers") {
-        say("READY");
+    if (const auto added = modes().find(mode); added != modes().end()) {
+        added->second(count);
+    } else if (mode == u"numbers") {
+        StationSay("READY");
         takeNumbers(count);
     } else if (mode == u"stock-halfway") {
         // Goods out, one unit after the other; the count-th movement stops between its stock
@@ -81,7 +96,7 @@ TEST(StationProcess, Run)
         int movement = 0;
         mdlDezuzorurodu50::Internal::SetLagerBewegungProbe([&] {
             if (++movement == count) {
-                say("HALFWAY");
+                StationSay("HALFWAY");
                 QThread::sleep(60);
             }
         });
@@ -91,7 +106,7 @@ TEST(StationProcess, Run)
         ado::TransactionGuard booking(*gConnection);
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp) VALUES (1, 'BN');"));
         mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), ean, 2, false, false, QString());
-        say("MOVED");
+        StationSay("MOVED");
         QThread::sleep(60);
     }
 }

@@ -4,7 +4,18 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
+
 namespace firmatest {
+
+// A mode that a test program adds to the second station: its work runs once the station's main
+// database is open (gConnection, gFirmenDaten, gUser), with the count given to start. It tells
+// its progress through StationSay.
+using StationMode = std::function<void(int count)>;
+// Registers a mode, for instance from a static initialiser of the test's file.
+bool AddStationMode(const QString &mode, StationMode work);
+// A line on the station's standard output, written at once.
+void StationSay(const QByteArray &line);
 
 // A second station on the company of gFirmenPath and gDatabasePath: this test program started
 // again as another process, which runs StationProcess.Run in the given mode (see

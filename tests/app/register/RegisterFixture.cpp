@@ -114,6 +114,18 @@ void KasseDouble::AuftragHandling(int nKind)
         frmKasse::AuftragHandling(nKind);
 }
 
+void KasseDouble::CustomerDisplayOut(const QString &szLine1, int Align1, const QString &szLine2, int Align2)
+{
+    customerDisplay << szLine1 + QLatin1Char('|') + szLine2;
+    if (passThrough)
+        frmKasse::CustomerDisplayOut(szLine1, Align1, szLine2, Align2);
+}
+
+void KasseDouble::PrintTicket()
+{
+    record(QStringLiteral("PrintTicket"));
+}
+
 // ---- Fixture ----------------------------------------------------------------------------------
 
 void RegisterTest::SetUp()

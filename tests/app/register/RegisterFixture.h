@@ -60,6 +60,14 @@ public:
     void AuftragHandling(int nKind) override;
     void PrintEtikettDirect() override;
     void LoadMDEBestellung() override;
+    // The later parts the sale entry reaches: the customer display's lines are written down
+    // ("Text1|Text2"); tickets can be offered when ticketsPossible is set.
+    void CustomerDisplayOut(const QString &szLine1, int Align1, const QString &szLine2, int Align2) override;
+    bool CanPrintTicket() const override { return ticketsPossible; }
+    void PrintTicket() override;
+
+    QStringList customerDisplay;
+    bool ticketsPossible = false;
 
 private:
     void record(const QString &call);

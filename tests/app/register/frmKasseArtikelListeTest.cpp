@@ -187,13 +187,15 @@ TEST_F(ArtikelListeTest, TakingAnArticleOverEntersItsEan)
     kasse->sevArtikelListeArtikel_DblClick();
     EXPECT_EQ(kasse->calls, QStringList{"cmdEnter_Click(77)"});
 
-    // Until the sale entry is built, Enter refuses.
+    // With the sale entry as built, the article taken over is sold.
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Menge=1, VEMenge=1, VKPreis1=2 WHERE EAN='6001';"));
     kasse->passThrough = true;
     kasse->messages.clear();
     kasse->cmdArtikelListeOK_Click();
     choose(kasse, QStringLiteral("Getränke"));
     kasse->cmdArtikelListeOK_Click();
-    EXPECT_EQ(kasse->messages, QStringList{"Die Funktion \"Enter\" steht noch nicht zur Verfügung."});
+    EXPECT_TRUE(kasse->messages.isEmpty());
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT EAN FROM tbBestellung;")).toString(), QStringLiteral("6001"));
 }
 
 TEST_F(ArtikelListeTest, ListSettingsAskTheRightAndRebuildTheList)

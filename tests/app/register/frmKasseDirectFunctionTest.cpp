@@ -190,14 +190,14 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
         {"FN12", [this] { kasse->DirectFunction(12); }, "Angebot"},
         {"FN21", [this] { kasse->DirectFunction(21); }, "Rechnung bezahlen"},
         {"FN9", [this] { kasse->DirectFunction(9); }, "Z-BON Kassenabschluss"},
-        {"Enter", [input] { QTest::keyClick(input, Qt::Key_Return); }, "Enter"},
-        {"F3", [input] { QTest::keyClick(input, Qt::Key_F3); }, "Suche (F3)"},
         {"F10", [input] { QTest::keyClick(input, Qt::Key_F10); }, "BAR (F10)"},
         {"F11", [input] { QTest::keyClick(input, Qt::Key_F11); }, "Karte (F11)"},
-        {"Delete", [input] { QTest::keyClick(input, Qt::Key_Delete); }, "Fehlbuch. (Entf)"},
-        {"Artikel hinterlegen", [this] { kasse->AddSWArtikel(); }, "Artikel hinterlegen"},
-        {"keypad", [this] { vyxtest::click(kasse, QStringLiteral("cmdStorno")); }, "Fehlbuch. (Entf)"},
-        {"Position bearb.", [this] { vyxtest::click(kasse, QStringLiteral("cmdBestellungEdit")); }, "Position bearb."},
+        // The customer key refuses after its own check for lines (the sale here is empty).
+        {"F4", [input] { QTest::keyClick(input, Qt::Key_F4); }, "Kunde (F4)"},
+        {"BR40000", [input] {
+             input->setText(QStringLiteral("BR40000"));
+             QTest::keyClick(input, Qt::Key_Return);
+         }, "Bericht ausführen"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -37,6 +37,7 @@ protected:
         gOpos->setConfigFileName(config);
         gOpos->LoadConfig();
         kasse = loadKasse();
+        kasse->passThrough = true;
     }
     void TearDown() override
     {

@@ -233,3 +233,18 @@ TEST(JetDdl, RebuildRefusesATableThatForeignKeysPointAt)
     db.exec(QStringLiteral("ALTER TABLE tbFields ADD CONSTRAINT pkFields PRIMARY KEY (FieldName)"));
     EXPECT_FALSE(errorOf([&] { db.exec(QStringLiteral("INSERT INTO tbFields VALUES ('ean', 2)")); }).isEmpty());
 }
+
+// SQLite's own triggers and virtual tables pass unchanged, a trigger's body with its statements.
+TEST(JetDdl, TriggersAndVirtualTablesPassUnchanged)
+{
+    JetTestDb db;
+    db.exec(QStringLiteral("CREATE TABLE tbA (Name VARCHAR(50))"));
+    db.exec(QStringLiteral("CREATE VIRTUAL TABLE vyx_Suche USING fts5(Name, tokenize = 'trigram');"));
+    db.exec(QStringLiteral("CREATE TRIGGER vyx_A AFTER INSERT ON tbA BEGIN\n"
+                           "    INSERT INTO vyx_Suche (rowid, Name) VALUES (new.rowid, jet_case(new.Name, 0));\n"
+                           "    INSERT INTO vyx_Suche (rowid, Name) VALUES (new.rowid + 1000, 'zweite');\n"
+                           "END;"));
+    db.exec(QStringLiteral("INSERT INTO tbA (Name) VALUES ('Äpfel')"));
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM vyx_Suche"))), "2");
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT Name FROM vyx_Suche WHERE vyx_Suche MATCH 'äpf'"))), "äpfel");
+}

@@ -1,0 +1,633 @@
+// The sale's lines: the grid and its catalogue, the total, quantity changes, voids, subtotals,
+// the profit of a line, the line edit, discounts, the grid's events and the display lines.
+#include "frmKasse.h"
+
+#include "frmKasseBuchungEdit.h"
+#include "frmKasseRabatt.h"
+
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/ListenGrid.h"
+#include "common/PassOver_p.h"
+#include "common/PictureFile.h"
+#include "partners/rights/frmRechteTemp.h"
+#include "shell/frmMDIMain.h"
+
+#include <AdoConstants.h>
+#include <Betraege.h>
+#include <CApplication.h>
+#include <CLineDisplay.h>
+#include <CSystem.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Panel.h>
+#include <Recordset.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using mdlDezuzorurodu50::GetFieldValue;
+using mdlDezuzorurodu50::Internal::PassOver;
+using VyxRegeln::Divide;
+using VyxRegeln::LineTotal;
+
+const QString Zws = QStringLiteral("ZWS");
+const QString CurrencyFormat = QStringLiteral("Currency");
+
+QString textOf(const ado::Recordset &rs, const char *column)
+{
+    return mdlDezuzorurodu50::TextOf(GetFieldValue(rs.Fields(QString::fromLatin1(column))));
+}
+
+double numberOf(const ado::Recordset &rs, const char *column)
+{
+    return GetFieldValue(rs.Fields(QString::fromLatin1(column))).toDouble();
+}
+
+bool flagOf(const ado::Recordset &rs, const char *column)
+{
+    return GetFieldValue(rs.Fields(QString::fromLatin1(column))).toBool();
+}
+
+Currency asCurrency(double value)
+{
+    return Currency::fromDouble(value, RoundingMode::HalfEven);
+}
+
+void cancelPending(const std::shared_ptr<ado::Recordset> &rs)
+{
+    PassOver([&] {
+        if (rs && rs->EditMode() != ado::adEditNone)
+            rs->CancelUpdate();
+    });
+}
+
+Qt::Alignment alignmentOf(int align)
+{
+    switch (align) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+} // namespace
+
+bool frmKasse::isGutscheinEAN(const QString &ean)
+{
+    return ean.left(3).toUpper() == QLatin1String("WGS");
+}
+
+Currency frmKasse::gesamtSumme() const
+{
+    const ado::Variant value = m_sevGesamt->value();
+    return value.isNull() || value.isEmpty() ? Currency() : value.toCurrency();
+}
+
+// ---- The lines and the total -------------------------------------------------------------------
+
+void frmKasse::LoadSQLFieldListBestellung()
+{
+    m_bestellung->LoadSQLFieldList();
+}
+
+void frmKasse::LoadBestellungen()
+{
+    try {
+        m_sspArtikelBild->clearPicture();
+        m_sspArtikelBild->setCaption(QString());
+        if (RS_Bestellung->State() != ado::adStateClosed)
+            RS_Bestellung->Close();
+        m_nLastDisplayRow = 0;
+        UpdateZwischenSummen();
+        {
+            const HoldRowChange hold(m_holdRowChange);
+            m_bestellung->Load(RS_Bestellung, QStringLiteral(" ORDER BY BestellID ASC;"), {}, ado::adOpenDynamic,
+                               ado::adLockOptimistic);
+            ShowGesamtSumme();
+            m_sevBestellung->MoveLast();
+        }
+        if (m_sevBestellung->rowCount() > 0)
+            showCurrentLine();
+        if (m_sevBestellung->rowCount() == 0) {
+            m_lblLagerBestand->setText(QString());
+            QString idle1;
+            QString idle2;
+            if (gOpos && gOpos->Display()) {
+                idle1 = gOpos->Display()->DisplayText1();
+                idle2 = gOpos->Display()->DisplayText2();
+            }
+            DisplayTextOut(idle1, 2, idle2, 2, QString(), 2, true);
+            FindKunde(0);
+        }
+        LoadKasseBuchungen();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.LoadBestellungen"));
+    }
+}
+
+void frmKasse::ShowGesamtSumme()
+{
+    PassOver([this] {
+        const auto rows = gOrderConnection->Execute(
+            QStringLiteral("SELECT SUM(GesamtPreisBrutto) AS Summe FROM tbBestellung WHERE EAN<>'ZWS'"));
+        const ado::Variant summe = rows->Fields(0).Value();
+        // The lines hold their totals to the cent: their sum as Currency is what posting stores.
+        m_sevGesamt->setValue(summe.isNull() ? Currency() : asCurrency(summe.toDouble()));
+        m_sevBestellung->MoveLast();
+    });
+}
+
+void frmKasse::cmdBestellungListe_Click()
+{
+    m_bestellung->EditListe(&m_main);
+}
+
+void frmKasse::UpdateZwischenSummen()
+{
+    PassOver([this] {
+        ado::Recordset lines;
+        lines.setCursorLocation(ado::adUseClient);
+        lines.Open(QStringLiteral("SELECT ") + m_bestellung->fieldList()
+                       + QStringLiteral(" FROM tbBestellung ORDER BY BestellID ASC;"),
+                   gOrderConnection, ado::adOpenDynamic, ado::adLockOptimistic);
+        // Counted from the first line of the sale: every subtotal holds all lines above it.
+        Currency summe;
+        for (; !lines.Eof(); lines.MoveNext()) {
+            if (textOf(lines, "EAN") == Zws) {
+                ado::Field &brutto = lines.Fields(QStringLiteral("GesamtPreisBrutto"));
+                if (!(brutto.Value() == ado::Variant(summe.toDouble()))) {
+                    brutto.setValue(summe.toDouble());
+                    lines.Update();
+                }
+            } else {
+                summe += asCurrency(numberOf(lines, "GesamtPreisBrutto"));
+            }
+        }
+        lines.Close();
+    });
+}
+
+// ---- Quantity change, void, subtotal ------------------------------------------------------------
+
+bool frmKasse::AddMenge(double Anzahl)
+{
+    return changeMenge(Anzahl, true);
+}
+
+bool frmKasse::RemoveMenge(double Anzahl)
+{
+    return changeMenge(Anzahl, false);
+}
+
+bool frmKasse::changeMenge(double Anzahl, bool raise)
+{
+    try {
+        if (m_sevBestellung->rowCount() == 0 || RS_Bestellung->Eof() || RS_Bestellung->Bof())
+            return false;
+        ado::Recordset &rs = *RS_Bestellung;
+        const QString ean = textOf(rs, "EAN").toUpper();
+        // Subtotals have no quantity; a voucher and a serial number stand for one item each.
+        if (ean == Zws || isGutscheinEAN(ean) || flagOf(rs, "IsSNAngabe"))
+            return false;
+        if (!(Anzahl > 0))
+            return false;
+        const double menge = numberOf(rs, "Menge");
+        const double neu = raise ? menge + Anzahl : menge - Anzahl;
+        // A line is voided instead of lowered to zero, and a return never turns into a sale.
+        if (raise ? (menge < 0 && neu >= 0) : neu <= 0)
+            return false;
+        const double faktor = numberOf(rs, "SteuerSatz") / 100 + 1;
+        const double brutto = numberOf(rs, "EinzelPreisBrutto") * Divide(neu, numberOf(rs, "BasisMenge"));
+        rs.Fields(QStringLiteral("Menge")).setValue(neu);
+        rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(LineTotal(brutto));
+        rs.Fields(QStringLiteral("GesamtPreis")).setValue(LineTotal(Divide(brutto, faktor)));
+        const HoldRowChange hold(m_holdRowChange);
+        rs.Update();
+        UpdateZwischenSummen();
+        // The subtotals written meanwhile show once the caller refreshes the grid.
+        const long position = rs.AbsolutePosition();
+        rs.Requery();
+        if (position > 0 && position <= rs.RecordCount())
+            rs.setAbsolutePosition(position);
+        return true;
+    } catch (const platform::Error &e) {
+        cancelPending(RS_Bestellung);
+        mdlDezuzorurodu50::ShowError(e, raise ? QStringLiteral("frmKasse.AddMenge") : QStringLiteral("frmKasse.RemoveMenge"));
+        return false;
+    }
+}
+
+void frmKasse::cmdStorno_Click()
+{
+    showSaleTab();
+    try {
+        if (m_sevBestellung->rowCount() == 0) {
+            ArtikelNotFound(QStringLiteral("Es sind keine Buchungen vorhanden."));
+            return;
+        }
+        if (!CheckRecht(Rechte::FehlBuchung, QStringLiteral("Fehlbuchung..."), &m_main)) {
+            FocusInput();
+            return;
+        }
+        const ado::Recordset &line = *RS_Bestellung;
+        const ado::Variant bestellID = line.Fields(QStringLiteral("BestellID")).Value();
+        const QString ean = textOf(line, "EAN");
+        // Subtotal and voucher lines are only deleted; an article line is logged first, under
+        // the signed-in user also when another member granted the void. A serial number's row
+        // in tbArtikelSerienNummern stays as it is.
+        if (ean.toUpper() != Zws && !isGutscheinEAN(ean)) {
+            ado::Recordset log;
+            log.setCursorLocation(ado::adUseClient);
+            log.Open(QStringLiteral("SELECT * FROM tbStornos WHERE (ID=0);"), gConnection, ado::adOpenDynamic,
+                     ado::adLockOptimistic);
+            log.AddNew();
+            const auto set = [&log](const char *column, const ado::Variant &value) {
+                log.Fields(QString::fromLatin1(column)).setValue(value);
+            };
+            set("Maschine", gSystem->ComputerName());
+            set("PersonalNr", gUser ? GetFieldValue(gUser->Fields(QStringLiteral("PersonalNr"))) : ado::Variant(0));
+            set("PersonalName", gUser ? GetFieldValue(gUser->Fields(QStringLiteral("LoginName"))) : ado::Variant(QString()));
+            set("EAN", ean);
+            set("WarenGruppe", textOf(line, "WarenGruppe"));
+            set("ArtikelName", textOf(line, "Bezeichnung").left(50));
+            for (const char *column : {"BasisMenge", "Menge"})
+                set(column, numberOf(line, column));
+            set("Einheit", textOf(line, "Einheit"));
+            for (const char *column : {"SteuerSatz", "EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis",
+                                       "GesamtPreisBrutto"})
+                set(column, numberOf(line, column));
+            log.Update();
+            log.Close();
+        }
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE BestellID=?;"), {bestellID});
+        LoadBestellungen();
+        FocusInput();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdStorno_Click"));
+        FocusInput();
+    }
+}
+
+void frmKasse::cmdZwischenSumme_Click()
+{
+    showSaleTab();
+    if (m_sevBestellung->rowCount() == 0) {
+        ArtikelNotFound(QStringLiteral("Es sind keine Buchungen vorhanden."));
+        FocusInput();
+        return;
+    }
+    bool adjacent = false;
+    PassOver([&] {
+        const ado::Recordset &rs = *RS_Bestellung;
+        const long last = rs.RecordCount() - 1;
+        const auto value = [&](const char *column) {
+            return mdlDezuzorurodu50::TextOf(rs.valueAt(last, rs.Fields().indexOf(QString::fromLatin1(column))));
+        };
+        adjacent = value("EAN") == Zws && value("WarenGruppe") == Zws;
+    });
+    if (adjacent) {
+        ArtikelNotFound(QStringLiteral("Zwischensumme bereits erstellt."));
+        FocusInput();
+        return;
+    }
+    KasseArtikelRecord &a = gKasseArtikel;
+    a = KasseArtikelRecord{};
+    a.EAN = Zws;
+    a.WarenGruppe = Zws;
+    a.Bezeichnung = QStringLiteral("Zwischensumme");
+    a.GesamtPreisBrutto = gesamtSumme().toDouble();
+    AddBestellung();
+    PassOver([this] {
+        m_txtInput->setText(QString());
+        m_txtMal->setText(QString());
+    });
+    FocusInput();
+}
+
+// ---- Profit, line edit, discounts ---------------------------------------------------------------
+
+void frmKasse::ShowGewinnDialog()
+{
+    try {
+        if (m_sevBestellung->rowCount() == 0) {
+            ArtikelNotFound(QStringLiteral("Keine aktuellen Bestelldaten vorhanden."));
+            FocusInput();
+            return;
+        }
+        const ado::Recordset &line = *RS_Bestellung;
+        if (textOf(line, "EAN").toUpper() == Zws) {
+            ArtikelNotFound(QStringLiteral("Keine Gewinnanzeige möglich"));
+            FocusInput();
+            return;
+        }
+        if (!CheckRecht(Rechte::Artikel, QStringLiteral("Artikelverwaltung..."), &m_main)) {
+            FocusInput();
+            return;
+        }
+        const double gesamt = numberOf(line, "GesamtPreis");
+        const double menge = numberOf(line, "Menge");
+        const double basis = numberOf(line, "BasisMenge");
+        const double ekPreis = numberOf(line, "EKPreis");
+        const Currency vk = asCurrency(gesamt);
+        const Currency ek = asCurrency(Divide(menge * ekPreis, basis));
+        const Currency gewinn = asCurrency(gesamt - Divide(menge, basis) * ekPreis);
+        const double prozent = mdlDezuzorurodu50::GetRabattProzent(vk, ek);
+        const QString text = QStringLiteral("Die Gewinnermittlung für den Artikel ") + textOf(line, "Bezeichnung")
+                             + QStringLiteral(" ergab folgende Daten:\r\n\r\n")
+                             + QStringLiteral("VK Preis Netto\t") + GermanFormat::Format(vk, CurrencyFormat)
+                             + QStringLiteral("\r\nEK Preis Netto\t") + GermanFormat::Format(ek, CurrencyFormat)
+                             + QStringLiteral("\r\nRoh Gewinn:\t") + GermanFormat::Format(gewinn, CurrencyFormat)
+                             + QStringLiteral("\r\nin Prozent:\t") + GermanFormat::Format(prozent, u"0.0")
+                             + QStringLiteral(" %");
+        platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Gewinnermittlung"));
+        FocusInput();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.ShowGewinnDialog"));
+    }
+}
+
+void frmKasse::cmdBestellungEdit_Click()
+{
+    try {
+        if (m_sevBestellung->rowCount() == 0) {
+            ArtikelNotFound(QStringLiteral("Keine aktuellen Bestelldaten vorhanden."));
+            FocusInput();
+            return;
+        }
+        const QString ean = textOf(*RS_Bestellung, "EAN");
+        if (ean.toUpper() == Zws) {
+            ArtikelNotFound(QStringLiteral("Zwischensumme kann nicht bearbeitet werden."));
+            FocusInput();
+            return;
+        }
+        if (isGutscheinEAN(ean)) {
+            ArtikelNotFound(QStringLiteral("Gutschein kann nicht bearbeitet werden."));
+            FocusInput();
+            return;
+        }
+        if (!CheckRecht(Rechte::PosEdit, QStringLiteral("Position bearbeiten..."), &m_main)) {
+            FocusInput();
+            return;
+        }
+        gKasseBuchungEdit.bOK = false;
+        gKasseBuchungEdit.RS_Bestellung = RS_Bestellung;
+        frmKasseBuchungEdit(&m_main).exec();
+        gKasseBuchungEdit.RS_Bestellung.reset();
+        if (gKasseBuchungEdit.bOK) {
+            UpdateZwischenSummen();
+            RS_Bestellung->Requery();
+            m_sevBestellung->Refresh();
+            ShowGesamtSumme();
+            showCurrentLine();
+        }
+        FocusInput();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdBestellungEdit_Click"));
+        FocusInput();
+    }
+}
+
+// The discount of the current line: the new percentage from the line's undiscounted net price,
+// each step reading back what the one before wrote. The gross unit price is rounded to the
+// cent, the gross total follows from it, the net total is derived back from the gross total,
+// both totals stored to the cent; the net unit price is the net total per price unit.
+void frmKasse::applyRabatt(double rabatt)
+{
+    ado::Recordset &rs = *RS_Bestellung;
+    const auto field = [&rs](const char *column) -> ado::Field & { return rs.Fields(QString::fromLatin1(column)); };
+    const double original = numberOf(rs, "OriginalPreis");
+    const double faktor = numberOf(rs, "SteuerSatz") / 100 + 1;
+    const double einheiten = Divide(numberOf(rs, "Menge"), numberOf(rs, "BasisMenge"));
+    const double netto = original - rabatt * (original / 100);
+    field("Rabatt").setValue(rabatt);
+    field("EinzelPreisBrutto").setValue(mdlDezuzorurodu50::RoundValue(netto * faktor, 2));
+    field("GesamtPreisBrutto").setValue(LineTotal(einheiten * field("EinzelPreisBrutto").Value().toDouble()));
+    field("GesamtPreis").setValue(LineTotal(Divide(field("GesamtPreisBrutto").Value().toDouble(), faktor)));
+    field("EinzelPreis").setValue(Divide(field("GesamtPreis").Value().toDouble(), einheiten));
+}
+
+namespace {
+
+// The right Rabatt and the percentage: false when either was refused or cancelled.
+bool askRabatt(frmKasse &kasse, QWidget *owner)
+{
+    if (!CheckRecht(Rechte::Rabatt, QStringLiteral("Rabatt vergeben..."), owner))
+        return false;
+    gKasseRabatt.bOK = false;
+    gKasseRabatt.Rabatt = 0;
+    frmKasseRabatt(kasse, owner).exec();
+    return gKasseRabatt.bOK;
+}
+
+} // namespace
+
+void frmKasse::SetEinzelRabatt()
+{
+    try {
+        if (m_sevBestellung->rowCount() == 0) {
+            ArtikelNotFound(QStringLiteral("Keine Buchungen vorhanden."));
+            FocusInput();
+            return;
+        }
+        const ado::Recordset &line = *RS_Bestellung;
+        const char *refusal = nullptr;
+        if (flagOf(line, "IsPreisAktion"))
+            refusal = "Rabatt nicht möglich - Aktionspreis.";
+        else if (!flagOf(line, "IsRabatt"))
+            refusal = "Artikel kann nicht rabattiert werden.";
+        else if (numberOf(line, "Menge") <= 0)
+            refusal = "Negative Mengen können nicht rabattiert werden.";
+        if (refusal) {
+            ArtikelNotFound(QString::fromUtf8(refusal));
+            FocusInput();
+            return;
+        }
+        if (!askRabatt(*this, &m_main)) {
+            FocusInput();
+            return;
+        }
+        applyRabatt(gKasseRabatt.Rabatt);
+        RS_Bestellung->Update();
+        ShowGesamtSumme();
+        UpdateZwischenSummen();
+        RS_Bestellung->Requery();
+        m_sevBestellung->Refresh();
+        showCurrentLine();
+    } catch (const platform::Error &e) {
+        cancelPending(RS_Bestellung);
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.SetEinzelRabatt"));
+    }
+}
+
+void frmKasse::SetGesamtRabatt()
+{
+    try {
+        if (m_sevBestellung->rowCount() == 0) {
+            ArtikelNotFound(QStringLiteral("Keine Buchungen vorhanden."));
+            FocusInput();
+            return;
+        }
+        if (!askRabatt(*this, &m_main)) {
+            FocusInput();
+            return;
+        }
+        ado::Recordset &rs = *RS_Bestellung;
+        const HoldRowChange hold(m_holdRowChange);
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            if (numberOf(rs, "Menge") > 0 && !flagOf(rs, "IsPreisAktion") && flagOf(rs, "IsRabatt")) {
+                applyRabatt(gKasseRabatt.Rabatt);
+                rs.Update();
+            }
+        }
+        LoadBestellungen();
+        FocusInput();
+    } catch (const platform::Error &e) {
+        cancelPending(RS_Bestellung);
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.SetGesamtRabatt"));
+        FocusInput();
+    }
+}
+
+// ---- The sale grid's events and the display lines ------------------------------------------------
+
+void frmKasse::showCurrentLine()
+{
+    m_nLastDisplayRow = 0;
+    sevBestellung_RowChange(m_sevBestellung->row());
+}
+
+void frmKasse::sevBestellung_RowChange(int row)
+{
+    try {
+        if (m_holdRowChange || row < 1 || row > m_sevBestellung->rowCount())
+            return;
+        const auto cell = [this, row](const char *key) {
+            return m_sevBestellung->CellValue(row, QString::fromLatin1(key));
+        };
+        const auto number = [&cell](const char *key) {
+            const ado::Variant value = cell(key);
+            return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
+        };
+        if (!m_bKassiervorgang && row != m_nLastDisplayRow) {
+            const double brutto = number("GesamtPreisBrutto");
+            DisplayTextOut(mdlDezuzorurodu50::TextOf(cell("Bezeichnung")), 0,
+                           GermanFormat::Format(brutto, CurrencyFormat), 1,
+                           QStringLiteral("Gesamt: ") + GermanFormat::Format(gesamtSumme(), CurrencyFormat), 1,
+                           !gDisabledRefreshDisplay);
+            m_nLastDisplayRow = row;
+        }
+
+        // Stock of the line's article.
+        if (number("IsLager") == 0) {
+            m_lblLagerBestand->setText(QStringLiteral("Keine Lagerhaltung"));
+        } else {
+            if (tmpArtikel->State() != ado::adStateClosed)
+                tmpArtikel->Close();
+            tmpArtikel->Open(QStringLiteral("SELECT IstBestand, VEEinheit FROM tbArtikel WHERE EAN=?;"),
+                             {mdlDezuzorurodu50::TextOf(cell("EAN"))});
+            if (tmpArtikel->Eof())
+                m_lblLagerBestand->setText(QStringLiteral("Lagerbestand: unbekannt"));
+            else
+                m_lblLagerBestand->setText(QStringLiteral("Lagerbestand: ")
+                                           + mdlDezuzorurodu50::TextOf(tmpArtikel->Fields(0).Value()) + QLatin1Char(' ')
+                                           + mdlDezuzorurodu50::TextOf(tmpArtikel->Fields(1).Value()));
+        }
+
+        // The article's picture.
+        const QString fileName = mdlDezuzorurodu50::TextOf(cell("FileName")).trimmed();
+        m_sspArtikelBild->clearPicture();
+        if (fileName.isEmpty()) {
+            m_sspArtikelBild->setCaption(QStringLiteral("Kein Artikelbild vorhanden."));
+            return;
+        }
+        const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPictureArtikelPath, fileName);
+        if (!path) {
+            m_sspArtikelBild->setCaption(QStringLiteral("Artikelbild kann nicht angezeigt werden."));
+            return;
+        }
+        m_sspArtikelBild->setCaption(QString());
+        m_sspArtikelBild->setPicture(*path);
+    } catch (const std::exception &) {
+        PassOver([this] {
+            m_sspArtikelBild->clearPicture();
+            m_sspArtikelBild->setCaption(QStringLiteral("Artikelbild kann nicht angezeigt werden."));
+        });
+    }
+}
+
+void frmKasse::sevBestellung_CellFormat(int, platform::ui::LoadedRow &rowObject)
+{
+    const auto value = [&rowObject](const char *key) { return rowObject.Value(QString::fromLatin1(key)); };
+    static const char *const amounts[] = {"EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis",
+                                          "GesamtPreisBrutto"};
+    for (const char *key : amounts)
+        PassOver([&] { rowObject.SetText(QString::fromLatin1(key), GermanFormat::Format(value(key).toDouble(), CurrencyFormat)); });
+    PassOver([&] {
+        rowObject.SetText(QStringLiteral("SteuerSatz"),
+                          GermanFormat::Format(value("SteuerSatz").toDouble(), u"0.0") + QStringLiteral(" %"));
+    });
+    PassOver([&] {
+        rowObject.SetText(QStringLiteral("OriginalPreis"),
+                          GermanFormat::Format(value("OriginalPreis").toDouble() * (1 + value("SteuerSatz").toDouble() / 100),
+                                               CurrencyFormat));
+    });
+    for (const char *key : {"EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis", "GesamtPreisBrutto",
+                            "OriginalPreis"}) {
+        PassOver([&] {
+            if (value(key).toDouble() < 0)
+                rowObject.SetForeColor(QString::fromLatin1(key), platform::ui::OleColor(255));
+        });
+    }
+    PassOver([&] {
+        if (!gRechte[Rechte::Artikel])
+            rowObject.SetText(QStringLiteral("EKPreis"), QString());
+    });
+    bool zws = false;
+    PassOver([&] { zws = mdlDezuzorurodu50::TextOf(value("EAN")) == Zws; });
+    if (!zws)
+        return;
+    for (const char *key : {"Menge", "SteuerSatz", "EinzelPreis", "EinzelPreisBrutto", "Datum", "Zeit", "EKPreis",
+                            "GesamtPreis", "WarenGruppe", "EAN", "LangText", "Station", "PersonalNr"})
+        PassOver([&] { rowObject.SetText(QString::fromLatin1(key), QString()); });
+    PassOver([&] {
+        if (mdlDezuzorurodu50::TextOf(value("WarenGruppe")) == Zws) {
+            rowObject.SetBold(QStringLiteral("GesamtPreisBrutto"), true);
+            rowObject.SetBold(QStringLiteral("Bezeichnung"), true);
+        } else {
+            rowObject.SetText(QStringLiteral("GesamtPreisBrutto"), QString());
+        }
+    });
+    for (const char *key : {"Rabatt", "OriginalPreis"})
+        PassOver([&] { rowObject.SetText(QString::fromLatin1(key), QString()); });
+}
+
+void frmKasse::sevBestellung_GotFocus()
+{
+    PassOver([this] { FocusInput(); });
+}
+
+void frmKasse::DisplayTextOut(const QString &szLine1, int Align1, const QString &szLine2, int Align2,
+                              const QString &szLine3, int Align3, bool bRefreshDisplay)
+{
+    PassOver([&] {
+        const std::pair<const QString &, int> lines[] = {{szLine1, Align1}, {szLine2, Align2}, {szLine3, Align3}};
+        for (std::size_t i = 0; i < m_lblDisplayText.size(); ++i) {
+            m_lblDisplayText[i]->setText(lines[i].first);
+            m_lblDisplayText[i]->setAlignment(alignmentOf(lines[i].second));
+        }
+        if (bRefreshDisplay)
+            CustomerDisplayOut(szLine1, Align1, szLine2, Align2);
+    });
+}

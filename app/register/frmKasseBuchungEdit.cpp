@@ -1,0 +1,278 @@
+#include "frmKasseBuchungEdit.h"
+
+#include "KasseSteuerSaetze.h"
+
+#include "common/DialogLook.h"
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/PassOver_p.h"
+#include "common/TouchInput.h"
+
+#include <AdoConstants.h>
+#include <Betraege.h>
+#include <Button.h>
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <Controls.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+#include <TabStrip.h>
+#include <WizardPane.h>
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+using mdlDezuzorurodu50::GetFieldValue;
+using mdlDezuzorurodu50::KelvaneDialog;
+using mdlDezuzorurodu50::Internal::PassOver;
+using platform::ui::CaptionEdit;
+
+ado::Recordset &line()
+{
+    if (!gKasseBuchungEdit.RS_Bestellung)
+        throw platform::Error(91, QStringLiteral("frmKasseBuchungEdit"),
+                              QStringLiteral("Objektvariable nicht festgelegt"));
+    return *gKasseBuchungEdit.RS_Bestellung;
+}
+
+// The number in a field; text that is none is a failure of the save.
+double numberOf(const CaptionEdit *field)
+{
+    const std::optional<double> value = GermanFormat::CDbl(field->text().trimmed());
+    if (!value)
+        throw platform::Error(13, QStringLiteral("frmKasseBuchungEdit"), QStringLiteral("Typen unverträglich"));
+    return *value;
+}
+
+CaptionEdit *numberField(QWidget *parent, const char *name, const QString &caption, int maxLength, int decimals,
+                         const QString &unit)
+{
+    auto *field = new CaptionEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setCaption(caption);
+    field->setFormat(CaptionEdit::FormatNumber);
+    field->setAlignment(1);
+    field->setMaxLength(maxLength);
+    field->setDecimals(decimals);
+    field->setUnitText(unit);
+    return field;
+}
+
+} // namespace
+
+frmKasseBuchungEdit::frmKasseBuchungEdit(QWidget *owner)
+    : QDialog(owner)
+{
+    using platform::ui::Button;
+    setObjectName(QStringLiteral("frmKasseBuchungEdit"));
+    setWindowTitle(QStringLiteral("Bearbeiten"));
+    const DialogLook::Frame frame = DialogLook::BuildFrame(
+        this, QStringLiteral("Aktuelle Position bearbeiten..."),
+        QStringLiteral("Geben Sie die gewünschten Daten für den Artikel ein. Sie können den VK Preis nur ändern, wenn "
+                       "dieser Artikel in keiner aktiven Preisaktion vorhanden ist."));
+    m_wizPane = frame.pane;
+    m_sevBezeichnung = DialogLook::AddField(frame, QStringLiteral("sevBezeichnung"), QStringLiteral("Bezeichnung"));
+    m_sevLangText = DialogLook::AddField(frame, QStringLiteral("sevLangText"), QStringLiteral("Langtext"));
+    m_sevLangText->setMultiLine(true);
+    m_sevLangText->setMaxLength(5000);
+    for (int i = 0; i < 3; ++i)
+        m_sevZusatz[i] = DialogLook::AddField(frame, QStringLiteral("sevZusatz%1").arg(i + 1),
+                                              QStringLiteral("Zusatz %1").arg(i + 1));
+    DialogLook::AlignCaptions({m_sevBezeichnung, m_sevLangText, m_sevZusatz[0], m_sevZusatz[1], m_sevZusatz[2]});
+
+    m_sevRegister = new platform::ui::TabStrip(m_wizPane);
+    m_sevRegister->setObjectName(QStringLiteral("sevRegister"));
+    QWidget *page = m_sevRegister->AddTab(QStringLiteral("Optionen"), QStringLiteral("Buchungsoptionen..."))->page();
+    auto *pageLayout = new QVBoxLayout(page);
+    m_sevMenge = numberField(page, "sevMenge", QStringLiteral("Menge"), 10, 2, QString());
+    m_sevVKPreis = numberField(page, "sevVKPreis", QStringLiteral("VK Preis"), 12, 3, QStringLiteral("€"));
+    m_sevSteuerSatz = numberField(page, "sevSteuerSatz", QStringLiteral("Steuersatz"), 5, 1, QStringLiteral("%"));
+    m_lblInfo = new QLabel(page);
+    m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    m_lblInfo->setWordWrap(true);
+    for (QWidget *widget : {static_cast<QWidget *>(m_sevMenge), static_cast<QWidget *>(m_sevVKPreis),
+                            static_cast<QWidget *>(m_sevSteuerSatz), static_cast<QWidget *>(m_lblInfo)})
+        pageLayout->addWidget(widget);
+    DialogLook::AlignCaptions({m_sevMenge, m_sevVKPreis, m_sevSteuerSatz});
+    frame.fields->addWidget(m_sevRegister);
+
+    const DialogLook::Buttons buttons = DialogLook::AddButtons(frame, QStringLiteral("Über&nehmen"), false);
+    m_cmdOK = buttons.ok;
+    m_cmdCancel = buttons.cancel;
+    m_cmdKelvane = DialogLook::AddKelvaneButton(this);
+
+    connect(m_cmdOK, &Button::clicked, this, &frmKasseBuchungEdit::cmdOK_Click);
+    connect(m_cmdCancel, &Button::clicked, this, &frmKasseBuchungEdit::cmdCancel_Click);
+    connect(m_cmdKelvane, &Button::clicked, this, &frmKasseBuchungEdit::cmdKelvane_Click);
+    for (CaptionEdit *field : fields()) {
+        connect(field, &CaptionEdit::GotFocus, this, [this, field] { mdlDezuzorurodu50::ShowKelvaneButton(m_cmdKelvane, field); });
+        connect(field, &CaptionEdit::InputRequest, this, [this, field] {
+            m_cmdKelvane->setTag(field->objectName());
+            cmdKelvane_Click();
+        });
+    }
+    const auto hide = [this] { mdlDezuzorurodu50::HideKelvaneButton(m_cmdKelvane, this); };
+    for (Button *button : {m_cmdOK, m_cmdCancel})
+        connect(button, &Button::GotFocus, this, hide);
+    connect(m_sevRegister, &platform::ui::TabStrip::GotFocus, this, hide);
+
+    InitGUI();
+    LoadBestellDaten();
+    DialogLook::FinishFrame(this, owner, QSize(7000, 6200), false);
+    m_sevMenge->SetFocus();
+}
+
+frmKasseBuchungEdit::~frmKasseBuchungEdit() = default;
+
+QList<CaptionEdit *> frmKasseBuchungEdit::fields() const
+{
+    return {m_sevBezeichnung, m_sevLangText, m_sevZusatz[0], m_sevZusatz[1], m_sevZusatz[2],
+            m_sevMenge, m_sevVKPreis, m_sevSteuerSatz};
+}
+
+void frmKasseBuchungEdit::InitGUI()
+{
+    PassOver([this] { KasseSteuerSaetze::Einrichten(m_sevSteuerSatz); });
+    PassOver([this] {
+        const ado::Variant aktion = line().Fields(QStringLiteral("IsPreisAktion")).Value();
+        const ado::Variant rabatt = line().Fields(QStringLiteral("IsRabatt")).Value();
+        // A Null counts as "not False" for the promotion and "not True" for the discount.
+        if (aktion.isNull() || aktion.toBool()) {
+            m_lblInfo->setText(QStringLiteral("Der VK Preis kann nicht verändert werden, da dieser Artikel in einer "
+                                              "Preisaktion ist."));
+            m_sevVKPreis->setLocked(true);
+        } else if (rabatt.isNull() || !rabatt.toBool()) {
+            m_lblInfo->setText(QStringLiteral("Der VK Preis kann nicht verändert werden, da Rabatt nicht zugelassen ist."));
+            m_sevVKPreis->setLocked(true);
+        } else {
+            m_lblInfo->setText(QStringLiteral("Geben Sie die gewünschte Menge und ggf. einen neuen VK Preis für diesen "
+                                              "Artikel ein."));
+            m_sevVKPreis->setLocked(false);
+        }
+        // A serial number stands for one item: its quantity stays.
+        m_sevMenge->setLocked(GetFieldValue(line().Fields(QStringLiteral("IsSNAngabe"))).toBool());
+    });
+    const std::shared_ptr<VyxUtils::CColor> color = gColor;
+    QList<CaptionEdit *> all = fields();
+    DialogLook::ApplyColors(m_wizPane, {}, {m_cmdOK, m_cmdCancel, m_cmdKelvane});
+    for (CaptionEdit *field : std::as_const(all))
+        DialogLook::ApplyColors(nullptr, {field}, {});
+    if (color) {
+        PassOver([&] {
+            m_sevRegister->setBackColor(color->PanelBackColor());
+            m_sevRegister->setBackColor2(color->BackColor());
+            m_sevRegister->setForeColor(color->ButtonForeColor());
+        });
+        PassOver([&] { platform::ui::SetForeColor(m_lblInfo, color->ButtonForeColor()); });
+    }
+    m_cmdKelvane->hide();
+}
+
+void frmKasseBuchungEdit::LoadBestellDaten()
+{
+    try {
+        ado::Recordset &rs = line();
+        const auto value = [&rs](const char *column) { return GetFieldValue(rs.Fields(QString::fromLatin1(column))); };
+        m_sevBezeichnung->setText(value("Bezeichnung").toString());
+        m_sevLangText->setText(value("LangText").toString());
+        for (int i = 0; i < 3; ++i)
+            m_sevZusatz[i]->setText(value(i == 0 ? "Zusatz1" : i == 1 ? "Zusatz2" : "Zusatz3").toString());
+        const double satz = value("SteuerSatz").toDouble();
+        if (m_sevSteuerSatz->listStyle() == CaptionEdit::ListPickOnly)
+            m_sevSteuerSatz->setListIndex(m_sevSteuerSatz->FindItem(GermanFormat::CStr(satz)));
+        else
+            m_sevSteuerSatz->setValue(satz);
+        const double menge = value("Menge").toDouble();
+        const double brutto = value("EinzelPreisBrutto").toDouble();
+        m_sevVKPreis->setValue(menge < 0 && brutto < 0 ? -brutto : brutto);
+        m_sevMenge->setValue(menge);
+        m_sevMenge->setUnitText(value("Einheit").toString());
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasseBuchungEdit.LoadBestellDaten"));
+    }
+}
+
+bool frmKasseBuchungEdit::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void frmKasseBuchungEdit::Form_Activate()
+{
+    DialogLook::PointerToButton(m_cmdOK);
+}
+
+void frmKasseBuchungEdit::cmdOK_Click()
+{
+    try {
+        ado::Recordset &rs = line();
+        const double satz = numberOf(m_sevSteuerSatz);
+        const double preis = numberOf(m_sevVKPreis);
+        const double menge = numberOf(m_sevMenge);
+        const double faktor = satz / 100 + 1;
+        const double einheiten = VyxRegeln::Divide(menge, GetFieldValue(rs.Fields(QStringLiteral("BasisMenge"))).toDouble());
+        const auto set = [&rs](const char *column, const ado::Variant &value) {
+            rs.Fields(QString::fromLatin1(column)).setValue(value);
+        };
+        set("Bezeichnung", m_sevBezeichnung->text().trimmed());
+        set("LangText", m_sevLangText->text().trimmed());
+        set("Zusatz1", m_sevZusatz[0]->text().trimmed());
+        set("Zusatz2", m_sevZusatz[1]->text().trimmed());
+        set("Zusatz3", m_sevZusatz[2]->text().trimmed());
+        set("SteuerSatz", satz);
+        set("Menge", menge);
+        // A return keeps its negative prices while the dialog shows the price as an amount.
+        const double einzel = menge < 0 ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
+        const double gesamt = menge < 0 ? -(einheiten * einzel) : einheiten * einzel;
+        set("EinzelPreis", einzel);
+        set("GesamtPreis", VyxRegeln::LineTotal(gesamt));
+        set("EinzelPreisBrutto", faktor * einzel);
+        set("GesamtPreisBrutto", VyxRegeln::LineTotal(faktor * gesamt));
+        rs.Update();
+        gKasseBuchungEdit.bOK = true;
+        done(QDialog::Accepted);
+    } catch (const platform::Error &e) {
+        PassOver([] {
+            if (line().EditMode() != ado::adEditNone)
+                line().CancelUpdate();
+        });
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasseBuchungEdit.cmdOK_Click"));
+    }
+}
+
+void frmKasseBuchungEdit::cmdCancel_Click()
+{
+    gKasseBuchungEdit.bOK = false;
+    done(QDialog::Rejected);
+}
+
+void frmKasseBuchungEdit::cmdKelvane_Click()
+{
+    PassOver([this] {
+        const QString tag = m_cmdKelvane->tag();
+        for (CaptionEdit *field : fields()) {
+            if (tag != field->objectName())
+                continue;
+            if (field == m_sevLangText)
+                mdlDezuzorurodu50::ShowKelvaneDialog(field, KelvaneDialog::TextEx);
+            else if (field == m_sevMenge || field == m_sevVKPreis || field == m_sevSteuerSatz)
+                mdlDezuzorurodu50::ShowKelvaneDialog(field, KelvaneDialog::Numeric, true);
+            else
+                mdlDezuzorurodu50::ShowKelvaneDialog(field, KelvaneDialog::Text);
+        }
+    });
+}
+
+void frmKasseBuchungEdit::reject()
+{
+    // The dialog ends through its two buttons.
+}

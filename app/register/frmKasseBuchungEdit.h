@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+namespace platform::ui {
+class Button;
+class CaptionEdit;
+class TabStrip;
+} // namespace platform::ui
+namespace VyxWizardControls { class WizardPane; }
+
+// "Bearbeiten": texts, quantity, VAT rate and gross unit price of the sale line on which
+// gKasseBuchungEdit.RS_Bestellung stands. "Über&nehmen" writes the fields back and recomputes
+// the line's four prices from the gross unit price (a return keeps negative prices while the
+// dialog shows its price as a positive amount) and sets bOK; "A&bbrechen" leaves the line. The
+// price is locked on promotion lines and lines without discount. Controls: wizPane,
+// sevBezeichnung, sevLangText, sevZusatz1..3, sevRegister with sevMenge, sevVKPreis,
+// sevSteuerSatz, lblInfo; cmdOK, cmdCancel, cmdKelvane.
+class frmKasseBuchungEdit : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmKasseBuchungEdit(QWidget *owner = nullptr);
+    ~frmKasseBuchungEdit() override;
+
+    void InitGUI();
+    void LoadBestellDaten();
+    void Form_Activate();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdKelvane_Click();
+
+protected:
+    bool event(QEvent *event) override;
+    void reject() override;
+
+private:
+    QList<platform::ui::CaptionEdit *> fields() const;
+
+    VyxWizardControls::WizardPane *m_wizPane;
+    platform::ui::CaptionEdit *m_sevBezeichnung;
+    platform::ui::CaptionEdit *m_sevLangText;
+    platform::ui::CaptionEdit *m_sevZusatz[3];
+    platform::ui::TabStrip *m_sevRegister;
+    platform::ui::CaptionEdit *m_sevMenge;
+    platform::ui::CaptionEdit *m_sevVKPreis;
+    platform::ui::CaptionEdit *m_sevSteuerSatz;
+    QLabel *m_lblInfo;
+    platform::ui::Button *m_cmdOK;
+    platform::ui::Button *m_cmdCancel;
+    platform::ui::Button *m_cmdKelvane;
+};

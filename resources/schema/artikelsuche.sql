@@ -1,0 +1,38 @@
+-- The search structures of the article table on the embedded database, added by the start-up
+-- to every company that lacks them (in one transaction, after the schema upgrade; SPVersion
+-- keeps its meaning). Statements are separated by blank lines.
+--
+-- vyx_ArtikelSuche holds the texts the article searches look into, each lower-cased as the
+-- database's LIKE compares, under the article row's rowid; its trigram index finds the rows
+-- that contain a piece of a search term, which the searches then check with their own LIKE
+-- conditions. The triggers keep it in step with tbArtikel for every writer of the database.
+-- The name begins with vyx_ so that no table list of the program (company transfer, tax-audit
+-- export) takes it for a table of its data.
+
+CREATE VIRTUAL TABLE vyx_ArtikelSuche USING fts5(WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3,
+    ScanCodes, tokenize = 'trigram case_sensitive 1', detail = none);
+
+INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes)
+    SELECT rowid, LCASE(WarenGruppe), LCASE(Bezeichnung), LCASE(LangText), LCASE(Zusatz1), LCASE(Zusatz2),
+        LCASE(Zusatz3), LCASE(ScanCodes) FROM tbArtikel;
+
+CREATE TRIGGER vyx_ArtikelSuche_Insert AFTER INSERT ON tbArtikel BEGIN
+    INSERT OR REPLACE INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3,
+        ScanCodes) VALUES (new.rowid, jet_case(new.WarenGruppe, 0), jet_case(new.Bezeichnung, 0),
+        jet_case(new.LangText, 0), jet_case(new.Zusatz1, 0), jet_case(new.Zusatz2, 0), jet_case(new.Zusatz3, 0),
+        jet_case(new.ScanCodes, 0));
+END;
+
+CREATE TRIGGER vyx_ArtikelSuche_Delete AFTER DELETE ON tbArtikel BEGIN
+    DELETE FROM vyx_ArtikelSuche WHERE rowid = old.rowid;
+END;
+
+CREATE TRIGGER vyx_ArtikelSuche_Update AFTER UPDATE OF WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3,
+    ScanCodes ON tbArtikel BEGIN
+    UPDATE vyx_ArtikelSuche SET WarenGruppe = jet_case(new.WarenGruppe, 0), Bezeichnung = jet_case(new.Bezeichnung, 0),
+        LangText = jet_case(new.LangText, 0), Zusatz1 = jet_case(new.Zusatz1, 0), Zusatz2 = jet_case(new.Zusatz2, 0),
+        Zusatz3 = jet_case(new.Zusatz3, 0), ScanCodes = jet_case(new.ScanCodes, 0) WHERE rowid = new.rowid;
+END;
+
+-- The booking account is compared for equality by the article search.
+CREATE INDEX ixArtikelKonto ON tbArtikel (Konto);

@@ -1,0 +1,179 @@
+// The article statements: on the embedded database their indexed forms give exactly the rows
+// of the plain statements, also right after any change of tbArtikel by any connection.
+#include "FirmaFixture.h"
+
+#include "articles/ArtikelAbfragen.h"
+#include "articles/ArtikelSuchIndex.h"
+#include "common/Globals.h"
+#include "startup/SchemaUpgrade.h"
+
+#include <AdoConstants.h>
+#include <Connection.h>
+#include <DatabaseFile.h>
+#include <Field.h>
+#include <Recordset.h>
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ArtikelAbfragen::Abfrage;
+
+QStringList eans(ado::Connection &connection, const Abfrage &abfrage)
+{
+    QStringList rows;
+    const auto rs = connection.Execute(abfrage.sql, abfrage.params);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        rows << rs->Fields(QStringLiteral("EAN")).Value().toString();
+    return rows;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+class ArtikelAbfragenTest : public firmatest::FirmaTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmaTest::SetUp();
+        const struct
+        {
+            const char *ean, *plu, *gruppe, *name, *lang, *z1, *z3, *konto, *scan;
+        } rows[] = {
+            {"4000000000017", "17", "Obst", "Äpfel", "Frische Äpfel aus dem Alten Land", "rot", "", "8400",
+             "#12345678#ABCDEFGHIJ"},
+            {"4000000000024", "24", "Obst", "Apfel", "", "grün", "1 kg", "8400", ""},
+            {"4000000000031", "31", "Bäckerei", "Straße-Brot", "", "", "", "8300", "#MÜSLI-123"},
+            {"4000000000048", "48", "Getränke", "O'Neill Saft", "50% Fruchtgehalt", "", "", "8300", ""},
+            {"4000000000055", "55", "Getränke", "Wasser_still", "a_b", "", "", "", ""},
+            {"O'NEILL", "ONEILL", "Sonstiges", "Test", "", "", "", "", ""},
+            {"4000000000062", "4000000000017", "Obst", "Birne", "", "", "", "", ""},
+            {"STRASSE", "", "Straße", "Kiosk", "", "", "", "", ""},
+            {"@@21", "", "Theke", "Wurst", "", "", "", "", ""},
+            {"@@2", "", "Theke", "Käse", "", "", "", "", ""},
+            {"@@", "", "Theke", "Hausware", "", "", "", "", ""},
+            {"A@@5", "", "Theke", "Kein Thekenartikel", "", "", "", "", ""},
+        };
+        for (const auto &r : rows) {
+            gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, "
+                                                "Zusatz1, Zusatz3, Konto, ScanCodes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+                                 {QString::fromUtf8(r.ean), QString::fromUtf8(r.plu), QString::fromUtf8(r.gruppe),
+                                  QString::fromUtf8(r.name), QString::fromUtf8(r.lang), QString::fromUtf8(r.z1),
+                                  QString::fromUtf8(r.z3), QString::fromUtf8(r.konto), QString::fromUtf8(r.scan)});
+        }
+        // A row of Nulls.
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN) VALUES ('4000000000079');"));
+    }
+
+    // Both forms of every statement for the terms, compared; the indexed form must really use
+    // the search structures where a term holds a piece of three characters.
+    static void expectSameRows(const QStringList &terms)
+    {
+        for (const QString &term : terms) {
+            SCOPED_TRACE(term.toStdString());
+            const Abfrage suche = ArtikelAbfragen::NachSuchbegriff(*gConnection, term, QStringLiteral("%"));
+            EXPECT_EQ(eans(*gConnection, suche),
+                      eans(*gConnection, ArtikelAbfragen::NachSuchbegriffSchlicht(term, QStringLiteral("%"))));
+            const Abfrage code = ArtikelAbfragen::NachCode(*gConnection, term, true);
+            EXPECT_EQ(eans(*gConnection, code), eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, true)));
+            EXPECT_EQ(sorted(eans(*gConnection, ArtikelAbfragen::NachCode(*gConnection, term, false))),
+                      sorted(eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, false))));
+            QString pieces = term;
+            pieces.replace(QLatin1Char('_'), QLatin1Char('%'));
+            const QStringList split = pieces.split(QLatin1Char('%'));
+            const bool narrowed =
+                std::any_of(split.cbegin(), split.cend(), [](const QString &piece) { return piece.size() >= 3; });
+            EXPECT_EQ(suche.sql.contains(QLatin1String("MATCH")), narrowed);
+        }
+    }
+};
+
+TEST_F(ArtikelAbfragenTest, IndexedAndPlainStatementsGiveTheSameRows)
+{
+    ASSERT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    expectSameRows({
+        QStringLiteral("äpfel"), QStringLiteral("ÄPFEL"), QStringLiteral("apfel"), QStringLiteral("pfe"),
+        QStringLiteral("Äp"), QStringLiteral("straße"), QStringLiteral("STRASSE"), QStringLiteral("strasse"),
+        QStringLiteral("ß"), QStringLiteral("O'Neill"), QStringLiteral("o'neill"), QStringLiteral("'"),
+        QStringLiteral("%"), QStringLiteral("50%"), QStringLiteral("_"), QStringLiteral("a_b"),
+        QStringLiteral("Wasser_"), QStringLiteral("_still"), QStringLiteral(" Apfel"), QStringLiteral("Apfel "),
+        QStringLiteral("Obs"), QStringLiteral("bst"), QStringLiteral("8400"), QStringLiteral("müsli-12"),
+        QStringLiteral("MÜSLI-123"), QStringLiteral("1234567"), QStringLiteral("12345678"), QStringLiteral("abcdefgh"),
+        QStringLiteral("4000000000017"), QStringLiteral("17"), QStringLiteral("%%%%%%%%"), QStringLiteral("_2345678"),
+        QStringLiteral("%BCDEF%"), QStringLiteral("Frisch%Land"), QStringLiteral("\"Saft\""), QStringLiteral("1 kg"),
+    });
+    // The in-store articles: exactly the EANs beginning with "@@".
+    const Abfrage theke = ArtikelAbfragen::PreisCodeArtikel(*gConnection);
+    EXPECT_EQ(eans(*gConnection, theke), eans(*gConnection, ArtikelAbfragen::PreisCodeArtikelSchlicht()));
+    EXPECT_EQ(eans(*gConnection, theke), (QStringList{"@@", "@@2", "@@21"}));
+}
+
+TEST_F(ArtikelAbfragenTest, TheSearchStructuresFollowEveryChangeOfAnyConnection)
+{
+    // A second connection to the same database, as another program part or tool would open it.
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    const auto finds = [](const QString &term) {
+        const QStringList rows = eans(*gConnection, ArtikelAbfragen::NachSuchbegriff(*gConnection, term, QStringLiteral("%")));
+        EXPECT_EQ(rows, eans(*gConnection, ArtikelAbfragen::NachSuchbegriffSchlicht(term, QStringLiteral("%"))));
+        return rows;
+    };
+    other->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, ScanCodes) VALUES ('9', 'Zwetschge', "
+                                  "'#99887766');"));
+    EXPECT_EQ(finds(QStringLiteral("zwetsch")), QStringList{"9"});
+    EXPECT_EQ(finds(QStringLiteral("99887766")), QStringList{"9"});
+    other->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Pflaume', ScanCodes='' WHERE EAN='9';"));
+    EXPECT_TRUE(finds(QStringLiteral("zwetsch")).isEmpty());
+    EXPECT_TRUE(finds(QStringLiteral("99887766")).isEmpty());
+    EXPECT_EQ(finds(QStringLiteral("PFLAUM")), QStringList{"9"});
+    // An edit through a recordset, and a change of the key.
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN='9';"), other, ado::adOpenDynamic, ado::adLockOptimistic);
+    rs.Fields(QStringLiteral("Zusatz2")).setValue(QStringLiteral("aus Bühl"));
+    rs.Fields(QStringLiteral("EAN")).setValue(QStringLiteral("10"));
+    rs.Update();
+    rs.Close();
+    EXPECT_EQ(finds(QStringLiteral("bühl")), QStringList{"10"});
+    other->Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN='10';"));
+    EXPECT_TRUE(finds(QStringLiteral("pflaum")).isEmpty());
+    other->Close();
+
+    // A compacted copy keeps the structures in step with its rows.
+    const QString copy = env.path(QStringLiteral("Kopie.mdb"));
+    ado::compactDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath(),
+                         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + copy);
+    ado::Connection compacted;
+    compacted.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + copy);
+    for (const QString &term : {QStringLiteral("äpfel"), QStringLiteral("12345678"), QStringLiteral("Saft")}) {
+        EXPECT_EQ(eans(compacted, ArtikelAbfragen::NachSuchbegriff(compacted, term, QStringLiteral("%"))),
+                  eans(compacted, ArtikelAbfragen::NachSuchbegriffSchlicht(term, QStringLiteral("%"))));
+    }
+    compacted.Close();
+}
+
+TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
+{
+    // A company already at version 13 gets them at its next start; a part missing is replaced
+    // with the whole, filled from the rows.
+    gConnection->Execute(QStringLiteral("DROP TRIGGER vyx_ArtikelSuche_Update;"));
+    EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
+    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    EXPECT_EQ(mdlDezuzorurodu50::GetSPVersion(), 13);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM vyx_ArtikelSuche;")).toInt(),
+              value(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")).toInt());
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Quitte' WHERE EAN='STRASSE';"));
+    EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachSuchbegriff(*gConnection, QStringLiteral("quitt"), QStringLiteral("%"))),
+              QStringList{"STRASSE"});
+    // No table name of the program's data begins like the structure's.
+    EXPECT_FALSE(QString::fromLatin1(ArtikelSuchIndex::Tabelle).startsWith(QLatin1String("tb")));
+}
+
+} // namespace

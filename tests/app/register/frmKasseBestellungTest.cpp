@@ -1,0 +1,498 @@
+// The sale's lines: quantity changes, voids with their log, subtotals, the total, the profit,
+// the line edit and discounts, the sale grid's events and the display lines.
+#include "SaleFixture.h"
+
+#include "ModalDriver.h"
+#include "ScriptedDialogs.h"
+
+#include "common/Globals.h"
+#include "partners/rights/Rechte.h"
+#include "shell/frmMDIMain.h"
+
+#include <CSystem.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Field.h>
+#include <Panel.h>
+#include <Recordset.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using registertest::ArtikelDaten;
+using registertest::SaleTest;
+
+class BestellungTest : public SaleTest
+{
+protected:
+    void SetUp() override
+    {
+        SaleTest::SetUp();
+        ArtikelDaten brot;
+        brot.ean = QStringLiteral("1000");
+        brot.bezeichnung = QStringLiteral("Brot");
+        brot.vk1 = 2.5 / 1.19;
+        artikel(brot);
+        ArtikelDaten wurst;
+        wurst.ean = QStringLiteral("2000");
+        wurst.bezeichnung = QStringLiteral("Wurst");
+        wurst.vk1 = 8.4;
+        wurst.ekPreis = 6;
+        artikel(wurst);
+    }
+
+    platform::ui::DataGrid *grid() const
+    {
+        return vyxtest::control<platform::ui::DataGrid>(kasse, QStringLiteral("sevBestellung"));
+    }
+    void select(int row) const { grid()->setRow(row); }
+    double value(int index, const char *column) { return line(index, column).toDouble(); }
+    QString label(int which) const
+    {
+        return vyxtest::control<QLabel>(kasse, QStringLiteral("lblDisplayText%1").arg(which))->text();
+    }
+    // A line as another part writes it (vouchers, serial numbers).
+    static void addLine(const QString &ean, double menge, double brutto, bool sn = false)
+    {
+        gOrderConnection->Execute(QStringLiteral("INSERT INTO tbBestellung (EAN, WarenGruppe, Bezeichnung, BasisMenge, "
+                                                 "Menge, SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, "
+                                                 "GesamtPreisBrutto, IsSNAngabe) VALUES (?, 'X', ?, 1, ?, 0, ?, ?, ?, ?, ?);"),
+                                  {ean, ean, menge, brutto, brutto, brutto * menge, brutto * menge, sn ? -1 : 0});
+    }
+};
+
+// ---- Quantity changes ----------------------------------------------------------------------------
+
+TEST_F(BestellungTest, QuantityChangesOfTheSelectedLine)
+{
+    enter(QStringLiteral("1000"));
+    kasse->cmdZwischenSumme_Click();
+    select(1);
+    enter(QStringLiteral("+2"));
+    // 2,50 a piece, three pieces: 7,50 gross, 7,50 / 1,19 net stored as 6,30.
+    EXPECT_DOUBLE_EQ(value(0, "Menge"), 3);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 7.5);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreis"), 6.3);
+    // The subtotal line after it includes the change.
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreisBrutto"), 7.5);
+    EXPECT_EQ(total(), QStringLiteral("7,50"));
+    // The grid ends on its last line, which the displays show.
+    EXPECT_EQ(label(1), QStringLiteral("Zwischensumme"));
+    EXPECT_EQ(label(2), QStringLiteral("7,50 €"));
+    EXPECT_EQ(label(3), QStringLiteral("Gesamt: 7,50 €"));
+    select(1);
+    enter(QStringLiteral("-2,5"));
+    EXPECT_DOUBLE_EQ(value(0, "Menge"), 0.5);
+
+    struct Case
+    {
+        const char *name;
+        const char *ean; // a line added for the case; nullptr: the first line
+        double menge;
+        bool sn;
+        const char *text;
+        const char *message; // nullptr: accepted
+        double after;
+    };
+    const Case cases[] = {
+        {"lowering to 0", nullptr, 0, false, "-0,5", "Anzahl konnte nicht verringert werden.", 0.5},
+        {"raising by 0", nullptr, 0, false, "+0", "Anzahl konnte nicht erhöht werden.", 0.5},
+        {"a subtotal", "ZWS", 0, false, "+1", "Anzahl konnte nicht erhöht werden.", 0},
+        {"a return raised through zero", "3000", -2, false, "+3", "Anzahl konnte nicht erhöht werden.", -2},
+        {"a return raised to zero", "3000", -2, false, "+2", "Anzahl konnte nicht erhöht werden.", -2},
+        {"a return raised by one", "3000", -2, false, "+1", nullptr, -1},
+        {"a return lowered", "3000", -2, false, "-1", "Anzahl konnte nicht verringert werden.", -2},
+        {"a redeemed voucher", "wgs17", -1, false, "+1", "Anzahl konnte nicht erhöht werden.", -1},
+        {"a sold voucher", "WGS18", 1, false, "-1", "Anzahl konnte nicht verringert werden.", 1},
+        {"a serial number", "4000", 1, true, "+1", "Anzahl konnte nicht erhöht werden.", 1},
+        {"a serial number lowered", "4000", 1, true, "-0,5", "Anzahl konnte nicht verringert werden.", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE BestellID > 2;"));
+        if (c.ean)
+            addLine(QString::fromLatin1(c.ean), c.menge, 2, c.sn);
+        kasse->LoadBestellungen();
+        select(c.ean ? 3 : 1);
+        kasse->messages.clear();
+        enter(QString::fromLatin1(c.text));
+        EXPECT_EQ(kasse->messages, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_DOUBLE_EQ(value(c.ean ? 2 : 0, "Menge"), c.after);
+    }
+}
+
+TEST_F(BestellungTest, AQuantityChangeThatCannotBeComputedIsReported)
+{
+    addLine(QStringLiteral("5000"), 1, 2);
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET BasisMenge=0;"));
+    kasse->LoadBestellungen();
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Modul:\t\tfrmKasse.AddMenge"));
+    kasse->messages.clear();
+    enter(QStringLiteral("+1"));
+    EXPECT_EQ(kasse->messages, QStringList{"Anzahl konnte nicht erhöht werden."});
+    EXPECT_DOUBLE_EQ(value(0, "Menge"), 1);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 2);
+}
+
+// ---- Voids and subtotals -------------------------------------------------------------------------
+
+TEST_F(BestellungTest, VoidsLogArticleLinesUnderTheSignedInUser)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung=? WHERE EAN='2000';"),
+                         {QStringLiteral("Wurst ").repeated(12)});
+    enter(QStringLiteral("1000"));
+    enter(QStringLiteral("2000"), QStringLiteral("2"));
+    kasse->cmdZwischenSumme_Click();
+    addLine(QStringLiteral("WGS9"), -1, 5);
+    kasse->LoadBestellungen();
+
+    // Without the right and the grant refused, nothing happens.
+    gRechte[Rechte::FehlBuchung] = false;
+    gConnection->Execute(QStringLiteral("INSERT INTO tbRechte (Bezeichnung, FehlBuchung) VALUES ('Chef', -1);"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, LoginName, UserGruppe, PIN, IsGesperrt) "
+                                        "VALUES (8, 'Chef', 'chef', 'Chef', '2222', 0);"));
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    select(2);
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(gRechteTemp.RechtName, QStringLiteral("FehlBuchung"));
+    EXPECT_EQ(gRechteTemp.Caption, QStringLiteral("Fehlbuchung..."));
+    EXPECT_EQ(lineCount(), 4);
+
+    // Granted by another member, the void logs the signed-in user.
+    vyxtest::whenModalOpens([](QWidget *grant) {
+        auto *users = vyxtest::control<platform::ui::DataGrid>(grant, QStringLiteral("sevUsers"));
+        users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("chef")));
+        vyxtest::control<platform::ui::CaptionEdit>(grant, QStringLiteral("sevPIN"))->setText(QStringLiteral("2222"));
+        vyxtest::click(grant, QStringLiteral("cmdOK"));
+    });
+    select(2);
+    kasse->cmdStorno_Click();
+    gRechte[Rechte::FehlBuchung] = true;
+    // The subtotal and the voucher go without a log row.
+    select(2);
+    kasse->cmdStorno_Click();
+    select(2);
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(lineCount(), 1);
+    const auto log = gConnection->Execute(QStringLiteral("SELECT * FROM tbStornos;"));
+    ASSERT_FALSE(log->Eof());
+    EXPECT_EQ(log->Fields(QStringLiteral("Maschine")).Value().toString(), gSystem->ComputerName());
+    EXPECT_EQ(log->Fields(QStringLiteral("PersonalNr")).Value().toInt(), 7);
+    EXPECT_EQ(log->Fields(QStringLiteral("PersonalName")).Value().toString(), QStringLiteral("kasse7"));
+    EXPECT_EQ(log->Fields(QStringLiteral("EAN")).Value().toString(), QStringLiteral("2000"));
+    EXPECT_EQ(log->Fields(QStringLiteral("ArtikelName")).Value().toString(), QStringLiteral("Wurst ").repeated(12).left(50));
+    EXPECT_DOUBLE_EQ(log->Fields(QStringLiteral("Menge")).Value().toDouble(), 2);
+    EXPECT_DOUBLE_EQ(log->Fields(QStringLiteral("GesamtPreisBrutto")).Value().toDouble(), 19.99);
+    EXPECT_FALSE(log->Fields(QStringLiteral("Datum")).Value().isNull());
+    log->MoveNext();
+    EXPECT_TRUE(log->Eof());
+
+    // Voiding the last line returns the register to its idle state.
+    enter(QStringLiteral("KD0"));
+    select(1);
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(total(), QStringLiteral("0,00"));
+    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblLagerBestand"))->text(), QString());
+    kasse->messages.clear();
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(kasse->messages, QStringList{"Es sind keine Buchungen vorhanden."});
+}
+
+TEST_F(BestellungTest, SubtotalsCarryTheRunningSumFromTheFirstLine)
+{
+    kasse->messages.clear();
+    kasse->cmdZwischenSumme_Click();
+    EXPECT_EQ(kasse->messages, QStringList{"Es sind keine Buchungen vorhanden."});
+    for (int i = 0; i < 3; ++i)
+        addLine(QStringLiteral("5000"), 1, 1);
+    kasse->LoadBestellungen();
+    kasse->cmdZwischenSumme_Click();
+    kasse->messages.clear();
+    kasse->cmdZwischenSumme_Click();
+    EXPECT_EQ(kasse->messages, QStringList{"Zwischensumme bereits erstellt."});
+    addLine(QStringLiteral("5000"), 1, 2);
+    kasse->LoadBestellungen();
+    kasse->cmdZwischenSumme_Click();
+    const auto brutto = column("GesamtPreisBrutto");
+    ASSERT_EQ(brutto.size(), 6u);
+    EXPECT_DOUBLE_EQ(brutto[3].toDouble(), 3);
+    EXPECT_DOUBLE_EQ(brutto[5].toDouble(), 5);
+    EXPECT_EQ(line(5, "Bezeichnung").toString(), QStringLiteral("Zwischensumme"));
+    EXPECT_EQ(total(), QStringLiteral("5,00"));
+    // A subtotal line shows its text and amount only, both emphasised.
+    EXPECT_EQ(grid()->CellText(4, QStringLiteral("Menge")), QString());
+    EXPECT_EQ(grid()->CellText(4, QStringLiteral("GesamtPreisBrutto")), QStringLiteral("3,00 €"));
+    // Voiding the articles leaves the subtotals, their sums brought up to date.
+    for (int row : {1, 1, 1})
+        select(row), kasse->cmdStorno_Click();
+    EXPECT_DOUBLE_EQ(column("GesamtPreisBrutto")[0].toDouble(), 0);
+}
+
+// ---- Grid and displays ---------------------------------------------------------------------------
+
+TEST_F(BestellungTest, TheGridFormatsTheLinesAndTheRowChangeWritesTheDisplays)
+{
+    gRechte[Rechte::Artikel] = false;
+    ArtikelDaten lager;
+    lager.ean = QStringLiteral("3000");
+    lager.lager = true;
+    lager.istBestand = 12;
+    lager.fileName = QStringLiteral("fehlt.jpg");
+    artikel(lager);
+    enter(QStringLiteral("2000"), QStringLiteral("-1"));
+    enter(QStringLiteral("3000"));
+    // The idle check and the stock of a managed article.
+    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblLagerBestand"))->text(),
+              QStringLiteral("Lagerbestand: 12 Stück"));
+    EXPECT_EQ(vyxtest::control<platform::ui::Panel>(kasse, QStringLiteral("sspArtikelBild"))->caption(),
+              QStringLiteral("Artikelbild kann nicht angezeigt werden."));
+    EXPECT_EQ(label(1), QStringLiteral("Artikel"));
+    EXPECT_EQ(label(3), QStringLiteral("Gesamt: 1,90 €"));
+    EXPECT_EQ(kasse->customerDisplay.last(), QStringLiteral("Artikel|11,90 €"));
+
+    select(1);
+    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblLagerBestand"))->text(),
+              QStringLiteral("Keine Lagerhaltung"));
+    EXPECT_EQ(vyxtest::control<platform::ui::Panel>(kasse, QStringLiteral("sspArtikelBild"))->caption(),
+              QStringLiteral("Kein Artikelbild vorhanden."));
+    EXPECT_EQ(grid()->CellText(1, QStringLiteral("SteuerSatz")), QStringLiteral("19,0 %"));
+    EXPECT_EQ(grid()->CellText(1, QStringLiteral("OriginalPreis")), QStringLiteral("-10,00 €"));
+    EXPECT_EQ(grid()->CellText(1, QStringLiteral("GesamtPreisBrutto")), QStringLiteral("-10,00 €"));
+    // The purchase price stays blank without the right Artikel.
+    EXPECT_EQ(grid()->CellText(1, QStringLiteral("EKPreis")), QString());
+
+    // Returning to the row shown last writes nothing; with the customer display left alone by
+    // the setting, the row change writes the screen lines only.
+    const int written = int(kasse->customerDisplay.size());
+    select(1);
+    EXPECT_EQ(int(kasse->customerDisplay.size()), written);
+    gDisabledRefreshDisplay = true;
+    select(2);
+    EXPECT_EQ(int(kasse->customerDisplay.size()), written);
+    EXPECT_EQ(label(2), QStringLiteral("11,90 €"));
+    // With the setting, a new line writes the displays itself.
+    enter(QStringLiteral("1000"));
+    EXPECT_EQ(kasse->customerDisplay.last(), QStringLiteral("Brot|2,50 €"));
+}
+
+TEST_F(BestellungTest, DisplayTextOutWritesTheScreenAndOnRequestTheCustomerDisplay)
+{
+    kasse->customerDisplay.clear();
+    kasse->DisplayTextOut(QStringLiteral("links"), 0, QStringLiteral("rechts"), 1, QStringLiteral("mitte"), 2, false);
+    EXPECT_EQ(label(1), QStringLiteral("links"));
+    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblDisplayText2"))->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblDisplayText3"))->alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_TRUE(kasse->customerDisplay.isEmpty());
+    kasse->DisplayTextOut(QStringLiteral("A"), 0, QStringLiteral("B"), 1, QStringLiteral("C"), 1, true);
+    EXPECT_EQ(kasse->customerDisplay, QStringList{"A|B"});
+}
+
+// ---- Profit, line edit, discounts ----------------------------------------------------------------
+
+TEST_F(BestellungTest, TheProfitOfTheSelectedLine)
+{
+    kasse->messages.clear();
+    kasse->ShowGewinnDialog();
+    EXPECT_EQ(kasse->messages, QStringList{"Keine aktuellen Bestelldaten vorhanden."});
+    enter(QStringLiteral("2000"), QStringLiteral("2"));
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Gewinnermittlung"),
+                              QStringLiteral("Die Gewinnermittlung für den Artikel Wurst ergab folgende Daten:\r\n\r\n"
+                                             "VK Preis Netto\t16,80 €\r\nEK Preis Netto\t12,00 €\r\n"
+                                             "Roh Gewinn:\t4,80 €\r\nin Prozent:\t28,6 %"),
+                              platform::ui::vbOK);
+        kasse->ShowGewinnDialog();
+    }
+    kasse->cmdZwischenSumme_Click();
+    select(2);
+    kasse->messages.clear();
+    kasse->ShowGewinnDialog();
+    EXPECT_EQ(kasse->messages, QStringList{"Keine Gewinnanzeige möglich"});
+    // Without the right Artikel and its grant refused, no figures.
+    gRechte[Rechte::Artikel] = false;
+    select(1);
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    kasse->ShowGewinnDialog();
+    EXPECT_EQ(gRechteTemp.Caption, QStringLiteral("Artikelverwaltung..."));
+}
+
+TEST_F(BestellungTest, EditingALineRecomputesItsPricesFromTheGrossPrice)
+{
+    const auto edit = [this](const char *menge, const char *preis, const char *satz, bool priceLocked = false) {
+        vyxtest::whenModalOpens([=](QWidget *dialog) {
+            auto *vk = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevVKPreis"));
+            EXPECT_EQ(vk->locked(), priceLocked);
+            if (menge)
+                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QString::fromLatin1(menge));
+            if (preis)
+                vk->setText(QString::fromLatin1(preis));
+            if (satz)
+                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevSteuerSatz"))->setText(QString::fromLatin1(satz));
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBezeichnung"))->setText(QStringLiteral("  Neu  "));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->cmdBestellungEdit_Click();
+    };
+    enter(QStringLiteral("2000"));
+    select(1);
+    edit("3", "11,90", nullptr);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreis"), 10);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreis"), 30);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 11.9);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 35.7);
+    EXPECT_EQ(line(0, "Bezeichnung").toString(), QStringLiteral("Neu"));
+    select(1);
+    edit("1", "10,00", nullptr);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreis"), 10 / 1.19);
+    select(1);
+    edit(nullptr, "11,90", "7,0");
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreis"), 11.9 / 1.07);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 11.9);
+    // A return shows its price as an amount and keeps its negative prices.
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Menge=-2, EinzelPreisBrutto=-5, SteuerSatz=19;"));
+    kasse->LoadBestellungen();
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        EXPECT_EQ(vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevVKPreis"))->text(),
+                  QStringLiteral("5,000"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    kasse->cmdBestellungEdit_Click();
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), -5);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), -10);
+    EXPECT_EQ(total(), QStringLiteral("-10,00"));
+
+    // Promotion lines keep their price locked; a serial number its quantity.
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET IsPreisAktion=-1, IsSNAngabe=-1;"));
+    kasse->LoadBestellungen();
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        EXPECT_TRUE(vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevVKPreis"))->locked());
+        EXPECT_TRUE(vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->locked());
+        EXPECT_EQ(vyxtest::control<QLabel>(dialog, QStringLiteral("lblInfo"))->text(),
+                  QStringLiteral("Der VK Preis kann nicht verändert werden, da dieser Artikel in einer Preisaktion ist."));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    kasse->cmdBestellungEdit_Click();
+
+    // A price that is no number is reported and the line stays.
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QStringLiteral("x"));
+        {
+            vyxtest::ScriptedDialogs dialogs;
+            dialogs.expectMessage(QStringLiteral("Modul:\t\tfrmKasseBuchungEdit.cmdOK_Click"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        }
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    kasse->cmdBestellungEdit_Click();
+    EXPECT_DOUBLE_EQ(value(0, "Menge"), -2);
+
+    // Subtotal and voucher lines are refused before the right is asked.
+    struct Refusal
+    {
+        const char *ean;
+        const char *message;
+    };
+    for (const Refusal &r : {Refusal{"ZWS", "Zwischensumme kann nicht bearbeitet werden."},
+                             Refusal{"wgs5", "Gutschein kann nicht bearbeitet werden."}}) {
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+        addLine(QString::fromLatin1(r.ean), 1, 1);
+        kasse->LoadBestellungen();
+        kasse->messages.clear();
+        kasse->cmdBestellungEdit_Click();
+        EXPECT_EQ(kasse->messages, QStringList{QString::fromUtf8(r.message)});
+    }
+}
+
+TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
+{
+    const auto rabatt = [](const char *percent) {
+        vyxtest::whenModalOpens([percent](QWidget *dialog) {
+            auto *field = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevRabatt"));
+            EXPECT_EQ(field->text(), QString());
+            field->setText(QString::fromLatin1(percent));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+    };
+    // 2 pieces at 8,40 net, 19 %, 10 % off: 9,00 gross a piece, 18,00, 15,13 net, 7,565.
+    enter(QStringLiteral("2000"), QStringLiteral("2"));
+    select(1);
+    rabatt("10");
+    kasse->SetEinzelRabatt();
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 9);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 18);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreis"), 15.13);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreis"), 7.565);
+    EXPECT_DOUBLE_EQ(value(0, "Rabatt"), 10);
+
+    // A weighed line: 250 of 1000 at 12,00 net, 7 %, 5 % off.
+    ArtikelDaten kaese;
+    kaese.ean = QStringLiteral("3000");
+    kaese.vk1 = 12;
+    kaese.steuerSatz = 7;
+    kaese.menge = 1000;
+    artikel(kaese);
+    enter(QStringLiteral("3000"), QStringLiteral("250"));
+    // A promotion line, a return and a deposit-like line without discount stay as they are.
+    preisAktion(QStringLiteral("1000"), 1);
+    enter(QStringLiteral("1000"));
+    enter(QStringLiteral("2000"), QStringLiteral("-1"));
+    addLine(QStringLiteral("401-Pfand"), 1, 0.3);
+    kasse->LoadBestellungen();
+    const std::vector<ado::Variant> before = column("GesamtPreisBrutto");
+    rabatt("5");
+    kasse->SetGesamtRabatt();
+    const std::vector<ado::Variant> after = column("GesamtPreisBrutto");
+    EXPECT_DOUBLE_EQ(after[0].toDouble(), 19); // 8,40 less 5 %: 9,4962 gross, 9,50 a piece
+    EXPECT_DOUBLE_EQ(value(1, "EinzelPreisBrutto"), 12.2);
+    EXPECT_DOUBLE_EQ(after[1].toDouble(), 3.05);
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreis"), 2.85);
+    EXPECT_DOUBLE_EQ(value(1, "EinzelPreis"), 11.4);
+    for (std::size_t i = 2; i < before.size(); ++i)
+        EXPECT_DOUBLE_EQ(after[i].toDouble(), before[i].toDouble());
+    // Twice: 20 % below the original price, not 28 %; 0 % restores it; 100 % zeroes it.
+    rabatt("20");
+    kasse->SetGesamtRabatt();
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 8.0);
+    rabatt("100");
+    kasse->SetGesamtRabatt();
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 0);
+    rabatt("");
+    kasse->SetGesamtRabatt();
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 10);
+    EXPECT_DOUBLE_EQ(value(0, "Rabatt"), 0);
+
+    // The line discount's refusals, in order.
+    struct Refusal
+    {
+        int row;
+        const char *message;
+    };
+    for (const Refusal &r : {Refusal{3, "Rabatt nicht möglich - Aktionspreis."},
+                             Refusal{5, "Artikel kann nicht rabattiert werden."},
+                             Refusal{4, "Negative Mengen können nicht rabattiert werden."}}) {
+        select(r.row);
+        kasse->messages.clear();
+        kasse->SetEinzelRabatt();
+        EXPECT_EQ(kasse->messages, QStringList{QString::fromUtf8(r.message)});
+    }
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    kasse->LoadBestellungen();
+    for (auto routine : {&frmKasse::SetEinzelRabatt, &frmKasse::SetGesamtRabatt}) {
+        kasse->messages.clear();
+        (kasse->*routine)();
+        EXPECT_EQ(kasse->messages, QStringList{"Keine Buchungen vorhanden."});
+    }
+}
+
+} // namespace

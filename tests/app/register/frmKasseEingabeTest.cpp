@@ -1,0 +1,203 @@
+// The input line: the order in which Enter tries the text, the commands, the multiplier and
+// the keypad.
+#include "SaleFixture.h"
+
+#include "ModalDriver.h"
+
+#include "common/Globals.h"
+#include "partners/rights/Rechte.h"
+#include "shell/frmMDIMain.h"
+
+#include <Button.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <DataGrid.h>
+
+#include <QLineEdit>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using registertest::ArtikelDaten;
+using registertest::SaleTest;
+
+const QString NotFound = QStringLiteral("Artikel konnte nicht gefunden werden...");
+
+class EingabeTest : public SaleTest
+{
+protected:
+    void SetUp() override
+    {
+        SaleTest::SetUp();
+        ArtikelDaten brot;
+        brot.ean = QStringLiteral("4000000000017");
+        brot.plu = QStringLiteral("17");
+        brot.bezeichnung = QStringLiteral("Brot");
+        artikel(brot);
+        ArtikelDaten gr2;
+        gr2.ean = QStringLiteral("GR2");
+        gr2.bezeichnung = QStringLiteral("Grillkohle");
+        artikel(gr2);
+        kunde(1001, QStringLiteral("Muster"));
+    }
+
+    // Answers the miscellaneous article's dialog with its presets.
+    static void bookDiverses()
+    {
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("frmKasseDiverserArtikel"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+    }
+};
+
+TEST_F(EingabeTest, EnterTriesTheTextInItsOrder)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        const char *mal;
+        std::function<void()> before;
+        QStringList messages;
+        std::function<void()> check;
+    };
+    const auto oneLine = [this] { enter(QStringLiteral("4000000000017")); };
+    const auto menge = [](double expected) {
+        return [expected] { EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), expected); };
+    };
+    const Case cases[] = {
+        {"+2 raises the selected line", "+2", "", oneLine, {}, menge(3)},
+        {"+1,5 by a half", "+1,5", "", oneLine, {}, menge(2.5)},
+        {"+-3 lowers nothing", "+-3", "", oneLine, {"Anzahl konnte nicht erhöht werden."}, menge(1)},
+        {"+ alone is no quantity", "+", "", oneLine, {NotFound}, menge(1)},
+        {"+ and 13 digits is a quantity", "+4000000000017", "", oneLine, {}, menge(4000000000018.0)},
+        {"-1 would void the line", "-1", "", oneLine, {"Anzahl konnte nicht verringert werden."}, menge(1)},
+        {"12 is no amount", "12", "", {}, {NotFound}, [] { EXPECT_EQ(lineCount(), 0); }},
+        {"an EAN", "4000000000017", "", {}, {}, menge(1)},
+        {"a PLU", " 17 ", "", {}, {},
+         [] { EXPECT_EQ(line(0, "EAN").toString(), QStringLiteral("4000000000017")); }},
+        {"an article coded GR2 before the command", "GR2", "3", {}, {},
+         [] {
+             EXPECT_EQ(line(0, "Bezeichnung").toString(), QStringLiteral("Grillkohle"));
+             EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), 3);
+         }},
+        {"GR0", "GR0", "", {}, {"Ungültige Gruppentaste"}, {}},
+        {"GR11", "GR11", "", {}, {"Ungültige Gruppentaste"}, {}},
+        {"GR10 keeps the multiplier", "GR10", "4", {}, {},
+         [this] {
+             EXPECT_EQ(kasse->input()->text(), QString());
+             EXPECT_EQ(kasse->mal()->text(), QStringLiteral("4"));
+         }},
+        {"GRx stays", "GRx", "4", {}, {},
+         [this] {
+             EXPECT_EQ(kasse->input()->text(), QStringLiteral("GRx"));
+             EXPECT_EQ(kasse->mal()->text(), QStringLiteral("4"));
+         }},
+        {"SW21", "SW21", "", {}, {"Ungültige Schnellwahltaste"}, {}},
+        {"FN70000 fails quietly", "FN70000", "2", {}, {},
+         [this] {
+             EXPECT_EQ(kasse->input()->text(), QString());
+             EXPECT_EQ(kasse->mal()->text(), QString());
+         }},
+        {"FNx", "FNx", "", {}, {"Funktion nicht gefunden"}, {}},
+        // A report number beyond 16 bits reaches the report (which waits for its part).
+        {"BR40000", "br40000", "", {}, {"Die Funktion \"Bericht ausführen\" steht noch nicht zur Verfügung."}, {}},
+        {"BRx", "BRx", "", {}, {"Ungültiger Bericht"}, {}},
+        {"KD with lines", "KD1001", "", oneLine, {"Bitte erst Buchung abrechnen."},
+         [] { EXPECT_EQ(gKasseKunde.KundenNr, 0); }},
+        {"KD on an empty sale", "kd1001", "", {}, {}, [] { EXPECT_EQ(gKasseKunde.KundenNr, 1001); }},
+        {"KDx", "KDx", "", {}, {"Ungültige Kundennummer"}, {}},
+        {"blanks do nothing", "   ", "5", {}, {},
+         [this] { EXPECT_EQ(kasse->mal()->text(), QStringLiteral("5")); }},
+        {"a voucher code waits for its part and ends as not found", "WGS17", "", {},
+         {"Die Funktion \"Gutschein einlösen\" steht noch nicht zur Verfügung.", NotFound}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+        kasse->LoadBestellungen();
+        if (c.before)
+            c.before();
+        kasse->messages.clear();
+        enter(QString::fromUtf8(c.text), QString::fromUtf8(c.mal));
+        EXPECT_EQ(kasse->messages, c.messages);
+        if (c.check)
+            c.check();
+    }
+}
+
+TEST_F(EingabeTest, AnAmountWithACommaIsAMiscellaneousArticle)
+{
+    bookDiverses();
+    enter(QStringLiteral("12,50"));
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_EQ(line(0, "EAN").toString(), QStringLiteral("401-Diverses"));
+    EXPECT_DOUBLE_EQ(line(0, "GesamtPreisBrutto").toDouble(), 12.5);
+
+    // Without the right DivBuchung and its grant refused, the dialog was answered but nothing
+    // is added, without a message.
+    gRechte[Rechte::DivBuchung] = false;
+    bookDiverses();
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmRechteTemp"));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    kasse->messages.clear();
+    enter(QStringLiteral("2,50"), QStringLiteral("3"));
+    EXPECT_EQ(gRechteTemp.RechtName, QStringLiteral("DivBuchung"));
+    EXPECT_EQ(gRechteTemp.Caption, QStringLiteral("Diversen Artikel buchen..."));
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_TRUE(kasse->messages.isEmpty());
+    EXPECT_EQ(kasse->mal()->text(), QString());
+}
+
+TEST_F(EingabeTest, ShortcutKeyCommandsPressTheKeyWithTheMultiplier)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbShortCut (GroupID, IndexID, Bezeichnung, [Value]) VALUES "
+                                        "(0, 2, 'Brot', '4000000000017');"));
+    kasse->cmdGruppe_Click(0);
+    enter(QStringLiteral("SW3"), QStringLiteral("2"));
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), 2);
+    // A key without a value empties the input line and adds nothing.
+    kasse->messages.clear();
+    enter(QStringLiteral("SW4"));
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_TRUE(kasse->messages.isEmpty());
+}
+
+TEST_F(EingabeTest, TheKeypadAppendsToTheInputLine)
+{
+    kasse->input()->setText(QString());
+    for (int digit : {1, 2})
+        kasse->cmdNumber_Click(digit);
+    kasse->cmdDecimal_Click();
+    kasse->cmdDecimal_Click();
+    kasse->cmdNumber_Click(5);
+    EXPECT_EQ(kasse->input()->text(), QStringLiteral("12,5"));
+    kasse->cmdMal_Click();
+    EXPECT_EQ(kasse->mal()->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(kasse->input()->text(), QString());
+    kasse->cmdPlus_Click();
+    kasse->cmdMinus_Click();
+    EXPECT_EQ(kasse->input()->text(), QStringLiteral("+-"));
+    EXPECT_EQ(kasse->input()->cursorPosition(), 2);
+    kasse->cmdClear_Click();
+    EXPECT_EQ(kasse->input()->text(), QString());
+    EXPECT_EQ(kasse->mal()->text(), QString());
+
+    // The keys as the cashier presses them: 3, "*", then the EAN and Enter.
+    vyxtest::click(kasse, QStringLiteral("cmdClear"));
+    kasse->findChildren<platform::ui::Button *>(QStringLiteral("cmdNumber"))[3]->click();
+    vyxtest::click(kasse, QStringLiteral("cmdMal"));
+    kasse->input()->setText(QStringLiteral("17"));
+    vyxtest::click(kasse, QStringLiteral("cmdEnter"));
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), 3);
+}
+
+} // namespace
