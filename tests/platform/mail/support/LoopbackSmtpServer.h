@@ -28,6 +28,7 @@ public:
         bool requireLogin = false;     // AUTH PLAIN/LOGIN offered and required
         QString user;                  // expected login when requireLogin
         QString password;
+        int dropAfter = 0;             // > 0: a connection is cut after that many mails
     };
 
     struct Delivery
@@ -38,6 +39,7 @@ public:
         bool encrypted = false;
         QString authUser;
         QString authPassword;
+        int connection = 0;            // which connection delivered it, from 1
     };
 
     explicit LoopbackSmtpServer(Options options);
@@ -50,6 +52,10 @@ public:
     // the client under test.
     QString certificateFile() const;
     std::vector<Delivery> deliveries() const;
+    // Connections accepted so far.
+    int connections() const;
+    // A loopback port nothing listens on (for an unreachable server).
+    static int UnusedPort();
 
 private:
     struct Private;
