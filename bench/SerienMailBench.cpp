@@ -166,7 +166,7 @@ void BM_Send1000(benchmark::State &state)
 {
     Company &c = company(1000);
     for (auto _ : state) {
-        vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::StartTls});
+        vyxtest::LoopbackSmtpServer server(vyxtest::LoopbackSmtpServer::StartTlsOptions());
         c.mail.setServer(QStringLiteral("localhost"));
         c.mail.setPort(server.port());
         c.mail.setCaFile(server.certificateFile());

@@ -25,12 +25,12 @@ struct SerienMailContent
 };
 
 // The mail priority of a list index: 0 → 1, 1 → 3, anything else → 5.
-int MailPriority(int priorityIndex);
+VYXSERIENMAIL_EXPORT int MailPriority(int priorityIndex);
 
 // One customer's mail: the text and the RTF with this customer's values, the RTF read into a
 // document and written as HTML for the formatted body, to the customer's one address. Nothing
 // when the EMail cell, trimmed, is not one valid address; error then holds the reason.
-std::optional<mail::Message> BuildKundenMail(const SerienMailContent &content, const KundenWerte &row,
+VYXSERIENMAIL_EXPORT std::optional<mail::Message> BuildKundenMail(const SerienMailContent &content, const KundenWerte &row,
                                              const QDate &today, QString *error);
 
 } // namespace VyxSerienMail

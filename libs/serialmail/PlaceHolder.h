@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+#include "vyxserienmail_export.h"
+
 namespace VyxSerienMail {
 
 // One customer's values by column key (KundenNr, Anrede, Name, ...), as a chosen row holds them.
@@ -14,6 +16,6 @@ using KundenWerte = QHash<QString, QString>;
 // result of the one before, so a value that holds a later token is replaced again. A missing
 // column gives "". For the RTF source (rtf true) each value is written as RTF text, so a
 // backslash, a brace or a line break in a customer's data stays text.
-QString ReplacePlaceHolder(const KundenWerte &row, const QString &text, const QDate &today, bool rtf);
+VYXSERIENMAIL_EXPORT QString ReplacePlaceHolder(const KundenWerte &row, const QString &text, const QDate &today, bool rtf);
 
 } // namespace VyxSerienMail

@@ -117,7 +117,8 @@ public:
             }
         }
         flush();
-        finishParagraph(false);
+        if (!m_paragraphPending)
+            finishParagraph(false);
     }
 
 private:
@@ -436,15 +437,26 @@ private:
     {
         if (m_text.isEmpty())
             return;
+        openParagraph();
         m_cursor.insertText(m_text, charFormat());
         m_text.clear();
-        m_blockHasText = true;
     }
 
     void paragraph()
     {
         flush();
+        openParagraph();
         finishParagraph(true);
+    }
+
+    // A \par opens the next paragraph only when something follows it, so the final \par of a
+    // document leaves no empty paragraph behind.
+    void openParagraph()
+    {
+        if (!m_paragraphPending)
+            return;
+        m_paragraphPending = false;
+        m_cursor.insertBlock(QTextBlockFormat(), charFormat());
     }
 
     void finishParagraph(bool another)
@@ -464,10 +476,8 @@ private:
         } else {
             m_list = nullptr;
         }
-        if (another) {
-            m_cursor.insertBlock(QTextBlockFormat(), charFormat());
-            m_blockHasText = false;
-        }
+        if (another)
+            m_paragraphPending = true;
     }
 
     const QByteArray &m_src;
@@ -477,7 +487,7 @@ private:
     std::vector<GroupState> m_stack;
     bool m_pendingIgnorable = false;
     QString m_text;
-    bool m_blockHasText = false;
+    bool m_paragraphPending = false;
     Paragraph m_paragraph;
     QTextList *m_list = nullptr;
     QHash<int, QString> m_fonts;

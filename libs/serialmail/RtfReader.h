@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "vyxserienmail_export.h"
+
 class QTextDocument;
 
 namespace VyxSerienMail {
@@ -15,7 +17,7 @@ constexpr double RtfTwipsPerPixel = 15.0;
 // \'xx in code page 1252 and \uN with its fallback characters. Everything else is skipped:
 // unknown control words, pictures, objects and other destinations. Never fails: a broken
 // source gives the text that could be read; values out of range are held to sane bounds.
-class RtfReader
+class VYXSERIENMAIL_EXPORT RtfReader
 {
 public:
     static void read(const QByteArray &rtf, QTextDocument *document);

@@ -77,7 +77,7 @@ QString paragraphCodes(const QTextBlock &block)
     if (block.textList()) {
         // The bullet as word processors write it: a text for readers without lists, and the
         // paragraph numbering that marks it as a bullet.
-        codes += QStringLiteral("\\fi-300\\li%1{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent300{\\pntxtb\\'b7}}")
+        codes += QStringLiteral("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent300{\\pntxtb\\'b7}}\\fi-300\\li%1")
                      .arg(qMax(indent, 300));
     } else if (indent > 0) {
         codes += QStringLiteral("\\li%1").arg(indent);

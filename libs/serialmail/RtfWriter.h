@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "vyxserienmail_export.h"
+
 class QTextDocument;
 
 namespace VyxSerienMail {
@@ -10,7 +12,7 @@ namespace VyxSerienMail {
 // underline, text colour, paragraph alignment, left indent and bullets. The header names
 // \ansi\ansicpg1252 with a font and a colour table. Each run of equal formatting is one group,
 // so a placeholder typed in one formatting stands together in the source.
-class RtfWriter
+class VYXSERIENMAIL_EXPORT RtfWriter
 {
 public:
     static QString write(const QTextDocument &document);

@@ -168,6 +168,8 @@ std::optional<T> uniform(const QTextCursor &cursor, const std::function<T(const 
 QList<QTextBlock> selectedBlocks(const QTextCursor &cursor)
 {
     QList<QTextBlock> blocks;
+    if (cursor.isNull())
+        return blocks;
     const QTextDocument *doc = cursor.document();
     QTextBlock block = doc->findBlock(cursor.selectionStart());
     const QTextBlock last = doc->findBlock(cursor.selectionEnd());
@@ -178,6 +180,18 @@ QList<QTextBlock> selectedBlocks(const QTextCursor &cursor)
         block = block.next();
     }
     return blocks;
+}
+
+// The box's formatting at start-up: Arial 10, no attributes.
+QTextCharFormat startFormat()
+{
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Arial")});
+    f.setFontPointSize(10);
+    f.setFontWeight(QFont::Normal);
+    f.setFontItalic(false);
+    f.setFontUnderline(false);
+    return f;
 }
 
 class PainterSurface : public GradientSurface
@@ -244,13 +258,7 @@ VyxRtfCtl32::VyxRtfCtl32(QWidget *parent)
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
     m_box->document()->setDefaultFont(font);
-    QTextCharFormat start;
-    start.setFontFamilies({QStringLiteral("Arial")});
-    start.setFontPointSize(10);
-    start.setFontWeight(QFont::Normal);
-    start.setFontItalic(false);
-    start.setFontUnderline(false);
-    m_box->setCurrentCharFormat(start);
+    m_box->setCurrentCharFormat(startFormat());
     m_box->setAlignment(Qt::AlignLeft);
     setBackColorWorkspace(m_backColorWorkspace);
 
@@ -390,6 +398,8 @@ QString VyxRtfCtl32::Text() const
 
 void VyxRtfCtl32::setText(const QString &text)
 {
+    // Plain text: nothing of the formatting at the caret carries over.
+    m_box->setCurrentCharFormat(startFormat());
     m_box->setPlainText(text);
 }
 
@@ -590,7 +600,11 @@ void VyxRtfCtl32::mainToolBar_ComboChange(CommandTool *tool)
 
 void VyxRtfCtl32::mainRTF_SelChange()
 {
+    if (!m_box)
+        return;
     const QTextCursor cursor = m_box->textCursor();
+    if (cursor.isNull())
+        return;
     const QString defaultFamily = m_box->document()->defaultFont().family();
     const auto family = uniform<QString>(cursor, [&defaultFamily](const QTextCharFormat &f) {
         const QStringList families = f.fontFamilies().toStringList();

@@ -397,7 +397,7 @@ void frmDialogMail::SetupForm()
     m_mainRtfControl->setCaptionForeColor(color.ForeColor());
     m_mainRtfControl->setBackColorWorkspace(color.ForeColor());
     passOver([&] {
-        if (!m_sevAnlagen->Column(QStringLiteral("FileName")))
+        if (m_sevAnlagen->IndexOf(QStringLiteral("FileName")) < 0)
             m_sevAnlagen->AddColumn(QStringLiteral("FileName"), QString())->FillWidth();
     });
     m_wizPane[2]->setBackColor(color.PanelBackColor());

@@ -28,6 +28,7 @@ struct SmtpSession::Private
     std::function<void(int)> progress;
     int lastPercent = -1;
     QString lastReply;
+    bool refused = false;
     QString lastError;
 
     static int debug(CURL *, curl_infotype type, char *data, size_t size, void *user)
@@ -37,8 +38,13 @@ struct SmtpSession::Private
             return 0;
         auto *self = static_cast<Private *>(user);
         const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
-        if (!line.isEmpty())
+        if (line.isEmpty())
+            return 0;
+        // A refusal stays the reply, not the goodbye to the QUIT that follows it.
+        const bool refusal = line.startsWith(QLatin1Char('4')) || line.startsWith(QLatin1Char('5'));
+        if (refusal || !self->refused)
             self->lastReply = line;
+        self->refused = self->refused || refusal;
         return 0;
     }
 
@@ -65,6 +71,7 @@ struct SmtpSession::Private
 
     bool perform()
     {
+        refused = false;
         QString reason;
         if (curl->perform(&reason, settings.password))
             return true;
@@ -131,6 +138,7 @@ SendResult SmtpSession::Send(const Message &message)
     }
     if (!Connected() && !Connect())
         return SendResult{false, d->lastError};
+    d->lastReply.clear();
     CURL *c = d->curl->handle();
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
     MailTransfer transfer(d->settings, message, *text);

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "output/PrintMailSettings.h"
 
+#include <CColor.h>
 #include <ComRegistry.h>
 #include <Connection.h>
 #include <InstallationSecret.h>
@@ -65,15 +66,17 @@ TEST_F(CMailSettingsTest, LoadsTheSectionWithItsFallbacks)
         {"password in clear", {{"PWD", "  geheim  "}}, false,
          {"Laden Müller", "info@laden.de", "Laden Müller", "info@laden.de", "", 25, "", "geheim"}},
     };
+    int number = 0;
     for (const SettingsCase &c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(configFile());
+        // A file of its own per case: the profile layer keeps the files it has read.
+        const QString file = gFirmenPath + QStringLiteral("config%1.ini").arg(++number);
         gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Firma1 = ?;"),
                              {c.firmaNull ? ado::Variant::null() : ado::Variant(QStringLiteral("Laden Müller"))});
-        writeConfig(c.keys);
+        writeConfig(c.keys, file);
         CMail m;
         m.setADOConnection(gConnection);
-        m.setConfigFileName(configFile());
+        m.setConfigFileName(file);
         m.LoadConfig();
         EXPECT_EQ(m.Name(), QString::fromUtf8(c.expected.name));
         EXPECT_EQ(m.EMail(), QString::fromUtf8(c.expected.email));

@@ -160,7 +160,7 @@ TEST_F(EMailSetupTest, TestMailAgainstTheLoopbackServer)
         EXPECT_FALSE(shown.text.contains(QStringLiteral("geheim")));
         if (c.tls == LoopbackSmtpServer::Tls::StartTls && !c.unreachable && QLatin1String(c.password) == QLatin1String("geheim")) {
             ASSERT_EQ(server.deliveries().size(), 1u);
-            const auto &d = server.deliveries().front();
+            const auto d = server.deliveries().front();
             EXPECT_TRUE(d.encrypted);
             EXPECT_EQ(d.recipients, QStringList{QStringLiteral("info@laden.de")});
             const QJsonObject m = readMail(d.data);
@@ -182,7 +182,7 @@ TEST_F(EMailSetupTest, TestMailAgainstTheLoopbackServer)
 
 TEST_F(EMailSetupTest, TestMailToAnAddressThatIsNoSingleAddressReachesNoServer)
 {
-    LoopbackSmtpServer server({LoopbackSmtpServer::Tls::StartTls});
+    LoopbackSmtpServer server(LoopbackSmtpServer::StartTlsOptions());
     useServer(server, *mail);
     frmEMailSetup dialog(mail.get());
     fill(dialog, {{QStringLiteral("sevEMail"), QStringLiteral("info@laden.de, chef@laden.de")}});

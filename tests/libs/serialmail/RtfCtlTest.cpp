@@ -45,7 +45,7 @@ public:
 
 class RtfCtlTest : public vyxtest::TempFolderTest
 {
-protected:
+public:
     RtfCtlTest()
     {
         control.resize(600, 400);

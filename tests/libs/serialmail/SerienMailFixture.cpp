@@ -60,10 +60,10 @@ QString SerienMailTest::configFile() const
     return gFirmenPath + QStringLiteral("config.ini");
 }
 
-void SerienMailTest::writeConfig(const std::map<QString, QString> &keys) const
+void SerienMailTest::writeConfig(const std::map<QString, QString> &keys, const QString &file) const
 {
     for (const auto &[key, value] : keys)
-        platform::ini::WriteProfileString(QStringLiteral("SerienMail"), key, value, configFile());
+        platform::ini::WriteProfileString(QStringLiteral("SerienMail"), key, value, file.isEmpty() ? configFile() : file);
 }
 
 QByteArray SerienMailTest::configBytes() const
@@ -93,7 +93,11 @@ QJsonObject readMail(const QByteArray &data)
     python.start(QStringLiteral("python3"), {QStringLiteral(VYX_MAIL_READER), file.fileName()});
     EXPECT_TRUE(python.waitForFinished(30000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QByteArray out = python.readAllStandardOutput();
+    const QJsonObject mail = QJsonDocument::fromJson(out).object();
+    EXPECT_TRUE(mail.value(QStringLiteral("headers")).toObject().contains(QStringLiteral("Subject")))
+        << out.left(400).toStdString() << "\n--- from ---\n" << data.left(400).toStdString();
+    return mail;
 }
 
 } // namespace serienmailtest

@@ -35,7 +35,7 @@ protected:
     static void addKunden(int count);
     QString configFile() const;
     // Writes keys of section SerienMail.
-    void writeConfig(const std::map<QString, QString> &keys) const;
+    void writeConfig(const std::map<QString, QString> &keys, const QString &file = QString()) const;
     QByteArray configBytes() const;
     // Points the mail account at the loopback server (STARTTLS, its certificate trusted).
     void useServer(const vyxtest::LoopbackSmtpServer &server, VyxSerienMail::CMail &mail) const;

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -15,6 +16,7 @@ struct LoopbackSmtpServer::Private
     mutable std::mutex mutex;
     std::vector<Delivery> deliveries;
     int connections = 0;
+    std::atomic<int> dropAfter{0};
     std::unique_ptr<LoopbackCertificate> certificate;
     // Last, so that it stops before the state its connections use goes away.
     std::unique_ptr<LoopbackListener> listener;
@@ -101,7 +103,7 @@ struct LoopbackSmtpServer::Private
                     deliveries.push_back(current);
                 }
                 c.sendLine("250 queued");
-                if (options.dropAfter > 0 && ++delivered == options.dropAfter)
+                if (const int cut = dropAfter.load(); cut > 0 && ++delivered == cut)
                     return;
             } else if (upper == "RSET" || upper == "NOOP") {
                 c.sendLine("250 ok");
@@ -156,6 +158,21 @@ std::vector<LoopbackSmtpServer::Delivery> LoopbackSmtpServer::deliveries() const
 {
     std::lock_guard lock(d->mutex);
     return d->deliveries;
+}
+
+LoopbackSmtpServer::Options LoopbackSmtpServer::StartTlsOptions(const QString &user, const QString &password)
+{
+    Options o;
+    o.tls = Tls::StartTls;
+    o.requireLogin = !user.isEmpty();
+    o.user = user;
+    o.password = password;
+    return o;
+}
+
+void LoopbackSmtpServer::dropConnectionsAfter(int mails)
+{
+    d->dropAfter.store(mails);
 }
 
 int LoopbackSmtpServer::connections() const

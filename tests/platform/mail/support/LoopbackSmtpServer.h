@@ -28,7 +28,6 @@ public:
         bool requireLogin = false;     // AUTH PLAIN/LOGIN offered and required
         QString user;                  // expected login when requireLogin
         QString password;
-        int dropAfter = 0;             // > 0: a connection is cut after that many mails
     };
 
     struct Delivery
@@ -43,6 +42,8 @@ public:
     };
 
     explicit LoopbackSmtpServer(Options options);
+    // STARTTLS, optionally with a login and a refused recipient.
+    static Options StartTlsOptions(const QString &user = QString(), const QString &password = QString());
     ~LoopbackSmtpServer();
     LoopbackSmtpServer(const LoopbackSmtpServer &) = delete;
     LoopbackSmtpServer &operator=(const LoopbackSmtpServer &) = delete;
@@ -52,6 +53,8 @@ public:
     // the client under test.
     QString certificateFile() const;
     std::vector<Delivery> deliveries() const;
+    // Cuts each later connection after that many mails (0: never).
+    void dropConnectionsAfter(int mails);
     // Connections accepted so far.
     int connections() const;
     // A loopback port nothing listens on (for an unreachable server).
