@@ -479,9 +479,13 @@ void frmDialogMail::addSelectedKunden()
             QString lastFound;
             bool lastWasFound = false;
             const int count = m_sevKunden->selectedCount();
+            // With every row selected the selection order is the rows' order; walking the rows
+            // keeps "Alle Kunden übernehmen" linear (each look-up of a selected row by its
+            // index goes through the whole selection).
+            const bool all = count == m_sevKunden->rowCount();
             m_sevResult->setRedraw(false);
             for (int i = 0; i < count; ++i) {
-                const int row = m_sevKunden->SelectedRow(i);
+                const int row = all ? i + 1 : m_sevKunden->SelectedRow(i);
                 const QString nr = m_sevKunden->CellText(row, QStringLiteral("KundenNr"));
                 // The chosen numbers are kept in a set: a customer stands once in the list,
                 // and a long choice is not searched row by row.
