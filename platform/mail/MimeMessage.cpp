@@ -106,12 +106,54 @@ QByteArray EncodeHeaderText(const QString &text)
     return out;
 }
 
+namespace {
+
+QByteArray newBoundary()
+{
+    return "=_vyx_" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "_=";
+}
+
+QByteArray textPart(const char *subtype, const QString &text)
+{
+    QByteArray out;
+    out += QByteArray("Content-Type: text/") + subtype + "; charset=UTF-8\r\n";
+    out += "Content-Transfer-Encoding: base64\r\n\r\n";
+    out += base64Lines(normalisedLineEnds(text));
+    return out;
+}
+
+// The text, or text and HTML as multipart/alternative: headers and content of one part.
+QByteArray bodyPart(const Message &message)
+{
+    if (message.html.isEmpty())
+        return textPart("plain", message.body);
+    const QByteArray boundary = newBoundary();
+    QByteArray out = "Content-Type: multipart/alternative; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n" + textPart("plain", message.body);
+    out += "--" + boundary + "\r\n" + textPart("html", message.html);
+    out += "--" + boundary + "--\r\n";
+    return out;
+}
+
+QByteArray priorityHeaders(int priority)
+{
+    switch (priority) {
+    case 1:
+        return "X-Priority: 1 (Highest)\r\nImportance: high\r\n";
+    case 3:
+        return "X-Priority: 3 (Normal)\r\nImportance: normal\r\n";
+    case 5:
+        return "X-Priority: 5 (Lowest)\r\nImportance: low\r\n";
+    default:
+        return QByteArray();
+    }
+}
+
+} // namespace
+
 std::optional<QByteArray> BuildMimeMessage(const SmtpSettings &settings, const Message &message,
                                            const QDateTime &date, QString *error)
 {
-    const QByteArray boundary =
-        "=_vyx_" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "_=";
-
     QByteArray out;
     out += "Date: " + rfc2822Date(date) + "\r\n";
     QByteArray from = "<" + addressOnly(settings.senderAddress) + ">";
@@ -124,18 +166,28 @@ std::optional<QByteArray> BuildMimeMessage(const SmtpSettings &settings, const M
     out += "To: " + to.join(", ") + "\r\n";
     if (!settings.replyTo.trimmed().isEmpty())
         out += "Reply-To: " + addressOnly(settings.replyTo) + "\r\n";
+    if (!settings.organization.trimmed().isEmpty())
+        out += "Organization: " + EncodeHeaderText(settings.organization.trimmed()) + "\r\n";
     out += "Subject: " + EncodeHeaderText(message.subject) + "\r\n";
+    out += priorityHeaders(message.priority);
+    if (message.readReceipt)
+        out += "Disposition-Notification-To: " + addressOnly(settings.senderAddress) + "\r\n";
     const QString domain = settings.senderAddress.section(QLatin1Char('@'), 1);
     out += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@"
            + (domain.isEmpty() ? QByteArray("localhost") : addressOnly(domain)) + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
+    // A text-only mail keeps its one-part multipart/mixed layout; a formatted one without
+    // attachments is the alternative itself.
+    if (!message.html.isEmpty() && message.attachments.isEmpty()) {
+        out += bodyPart(message);
+        return out;
+    }
+    const QByteArray boundary = newBoundary();
     out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n";
     out += "\r\n";
 
     out += "--" + boundary + "\r\n";
-    out += "Content-Type: text/plain; charset=UTF-8\r\n";
-    out += "Content-Transfer-Encoding: base64\r\n\r\n";
-    out += base64Lines(normalisedLineEnds(message.body));
+    out += bodyPart(message);
 
     for (const Attachment &attachment : message.attachments) {
         QFile file(attachment.path);

@@ -15,6 +15,7 @@ struct SmtpSettings
     QString senderAddress;
     QString senderName;
     QString replyTo;
+    QString organization;  // the Organization header; left out when empty
     // How the connection is secured. TLS is required unless the settings turn it off: a
     // server that cannot encrypt, or presents a certificate we cannot verify, then gets no
     // mail and no password.

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -14,6 +15,8 @@ struct LoopbackSmtpServer::Private
     Options options;
     mutable std::mutex mutex;
     std::vector<Delivery> deliveries;
+    int connections = 0;
+    std::atomic<int> dropAfter{0};
     std::unique_ptr<LoopbackCertificate> certificate;
     // Last, so that it stops before the state its connections use goes away.
     std::unique_ptr<LoopbackListener> listener;
@@ -24,6 +27,11 @@ struct LoopbackSmtpServer::Private
             return;
         c.sendLine("220 localhost ESMTP test server");
         Delivery current;
+        {
+            std::lock_guard lock(mutex);
+            current.connection = ++connections;
+        }
+        int delivered = 0;
         bool authenticated = false;
         while (auto line = c.readLine()) {
             const QByteArray upper = line->toUpper();
@@ -95,6 +103,8 @@ struct LoopbackSmtpServer::Private
                     deliveries.push_back(current);
                 }
                 c.sendLine("250 queued");
+                if (const int cut = dropAfter.load(); cut > 0 && ++delivered == cut)
+                    return;
             } else if (upper == "RSET" || upper == "NOOP") {
                 c.sendLine("250 ok");
             } else if (upper == "QUIT") {
@@ -148,6 +158,34 @@ std::vector<LoopbackSmtpServer::Delivery> LoopbackSmtpServer::deliveries() const
 {
     std::lock_guard lock(d->mutex);
     return d->deliveries;
+}
+
+LoopbackSmtpServer::Options LoopbackSmtpServer::StartTlsOptions(const QString &user, const QString &password)
+{
+    Options o;
+    o.tls = Tls::StartTls;
+    o.requireLogin = !user.isEmpty();
+    o.user = user;
+    o.password = password;
+    return o;
+}
+
+void LoopbackSmtpServer::dropConnectionsAfter(int mails)
+{
+    d->dropAfter.store(mails);
+}
+
+int LoopbackSmtpServer::connections() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->connections;
+}
+
+int LoopbackSmtpServer::UnusedPort()
+{
+    // A listener that is gone leaves its port closed.
+    LoopbackListener listener([](LoopbackConnection &) {});
+    return listener.port();
 }
 
 namespace {

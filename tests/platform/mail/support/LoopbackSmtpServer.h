@@ -38,9 +38,12 @@ public:
         bool encrypted = false;
         QString authUser;
         QString authPassword;
+        int connection = 0;            // which connection delivered it, from 1
     };
 
     explicit LoopbackSmtpServer(Options options);
+    // STARTTLS, optionally with a login and a refused recipient.
+    static Options StartTlsOptions(const QString &user = QString(), const QString &password = QString());
     ~LoopbackSmtpServer();
     LoopbackSmtpServer(const LoopbackSmtpServer &) = delete;
     LoopbackSmtpServer &operator=(const LoopbackSmtpServer &) = delete;
@@ -50,6 +53,12 @@ public:
     // the client under test.
     QString certificateFile() const;
     std::vector<Delivery> deliveries() const;
+    // Cuts each later connection after that many mails (0: never).
+    void dropConnectionsAfter(int mails);
+    // Connections accepted so far.
+    int connections() const;
+    // A loopback port nothing listens on (for an unreachable server).
+    static int UnusedPort();
 
 private:
     struct Private;

@@ -1,0 +1,195 @@
+#include "SerienMailFixture.h"
+
+#include <CaptionEdit.h>
+#include <LoopbackSmtpServer.h>
+#include <ModalDriver.h>
+#include <ScriptedDialogs.h>
+#include <frmEMailSetup.h>
+
+#include <QApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace serienmailtest;
+using platform::ui::CaptionEdit;
+using vyxtest::LoopbackSmtpServer;
+using vyxtest::ScriptedDialogs;
+using VyxSerienMail::frmEMailSetup;
+
+namespace {
+
+void fill(frmEMailSetup &dialog, const std::map<QString, QString> &fields)
+{
+    for (const auto &[name, value] : fields)
+        vyxtest::control<CaptionEdit>(&dialog, name)->setText(value);
+}
+
+} // namespace
+
+class EMailSetupTest : public SerienMailTest
+{
+protected:
+    void SetUp() override
+    {
+        SerienMailTest::SetUp();
+        mail->LoadConfig();
+    }
+};
+
+TEST_F(EMailSetupTest, BothButtonsCheckTheAddressBeforeTheServer)
+{
+    struct Case
+    {
+        const char *email;
+        const char *server;
+        const char *message;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"", "", "Sie müssen eine gültige e-Mail Adresse eingeben.", "sevEMail"},
+        {"   ", "mail.laden.de", "Sie müssen eine gültige e-Mail Adresse eingeben.", "sevEMail"},
+        {"info@laden.de", "   ", "Sie müssen einen Postausgangsserver eingeben.", "sevServer"},
+    };
+    for (const char *buttonName : {"cmdOK", "cmdTest"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(buttonName) + " / " + c.email + " / " + c.server);
+            frmEMailSetup dialog(mail.get());
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            fill(dialog, {{QStringLiteral("sevEMail"), QString::fromUtf8(c.email)},
+                          {QStringLiteral("sevServer"), QString::fromUtf8(c.server)}});
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.message), platform::ui::vbOK);
+            vyxtest::click(&dialog, QString::fromLatin1(buttonName));
+            EXPECT_EQ(dialogs.requests().size(), 1u);
+            EXPECT_EQ(dialogs.requests().front().style, platform::ui::vbInformation);
+            EXPECT_TRUE(dialog.isVisible());
+            QWidget *field = vyxtest::control<QWidget>(&dialog, QString::fromLatin1(c.focus));
+            QWidget *focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && (focus == field || field->isAncestorOf(focus)));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(configFile()));
+}
+
+TEST_F(EMailSetupTest, SavingTrimsTheValuesButThePasswordAndKeepsThePortOfAnEmptyField)
+{
+    mail->setPort(587);
+    frmEMailSetup dialog(mail.get());
+    EXPECT_EQ(vyxtest::control<CaptionEdit>(&dialog, QStringLiteral("sevPort"))->text(), QStringLiteral("587"));
+    fill(dialog, {{QStringLiteral("sevName"), QStringLiteral("  Anna  ")},
+                  {QStringLiteral("sevEMail"), QStringLiteral(" ohne-at-zeichen ")},
+                  {QStringLiteral("sevFirma"), QStringLiteral(" Laden ")},
+                  {QStringLiteral("sevAntwortAdresse"), QStringLiteral(" antwort@laden.de ")},
+                  {QStringLiteral("sevServer"), QStringLiteral("  mail.laden.de ")},
+                  {QStringLiteral("sevPort"), QString()},
+                  {QStringLiteral("sevUserName"), QStringLiteral(" laden ")},
+                  {QStringLiteral("sevKennwort"), QStringLiteral(" ge heim ")}});
+    const int result = vyxtest::execDriven(dialog, [](QDialog &d) { vyxtest::click(&d, QStringLiteral("cmdOK")); });
+    EXPECT_EQ(result, QDialog::Accepted);
+    VyxSerienMail::CMail again;
+    again.setConfigFileName(configFile());
+    again.LoadConfig();
+    for (const VyxSerienMail::CMail *m : {mail.get(), &again}) {
+        EXPECT_EQ(m->Name(), QStringLiteral("Anna"));
+        EXPECT_EQ(m->EMail(), QStringLiteral("ohne-at-zeichen"));
+        EXPECT_EQ(m->Firma(), QStringLiteral("Laden"));
+        EXPECT_EQ(m->AntwortAdresse(), QStringLiteral("antwort@laden.de"));
+        EXPECT_EQ(m->Server(), QStringLiteral("mail.laden.de"));
+        EXPECT_EQ(m->Port(), 587);
+        EXPECT_EQ(m->USR(), QStringLiteral("laden"));
+        EXPECT_EQ(m->PWD(), QStringLiteral(" ge heim "));
+    }
+    EXPECT_EQ(vyxtest::control<CaptionEdit>(&dialog, QStringLiteral("sevKennwort"))->passwordChar(), QStringLiteral("*"));
+}
+
+TEST_F(EMailSetupTest, CancelLeavesSettingsAndFileAsTheyWere)
+{
+    frmEMailSetup dialog(mail.get());
+    fill(dialog, {{QStringLiteral("sevServer"), QStringLiteral("anders.de")}, {QStringLiteral("sevName"), QStringLiteral("X")}});
+    vyxtest::execDriven(dialog, [](QDialog &d) { vyxtest::click(&d, QStringLiteral("cmdCancel")); });
+    EXPECT_EQ(mail->Server(), QString());
+    EXPECT_EQ(mail->Name(), QStringLiteral("Laden Müller"));
+    EXPECT_FALSE(QFile::exists(configFile()));
+}
+
+TEST_F(EMailSetupTest, TestMailAgainstTheLoopbackServer)
+{
+    struct Case
+    {
+        const char *what;
+        LoopbackSmtpServer::Tls tls;
+        const char *password;
+        bool unreachable;
+        const char *title;
+        const char *textPart;
+        const char *reasonPart;
+        int icon;
+    };
+    const Case cases[] = {
+        {"sent", LoopbackSmtpServer::Tls::StartTls, "geheim", false, "Systemmeldung...",
+         "Ihre Testnachricht wurde erfolgreich gesendet.", "", platform::ui::vbInformation},
+        {"login refused", LoopbackSmtpServer::Tls::StartTls, "falsch", false, "Systemmedlung...",
+         "Es konnte keine Verbindung mit dem Server hergestellt werden.\r\n\r\n",
+         "Der Mailserver hat die Anmeldung abgelehnt.", platform::ui::vbCritical},
+        {"no STARTTLS", LoopbackSmtpServer::Tls::None, "geheim", false, "Systemmedlung...",
+         "Es konnte keine Verbindung mit dem Server hergestellt werden.\r\n\r\n",
+         "keine verschlüsselte Verbindung", platform::ui::vbCritical},
+        {"unreachable", LoopbackSmtpServer::Tls::StartTls, "geheim", true, "Systemmedlung...",
+         "Es konnte keine Verbindung mit dem Server hergestellt werden.\r\n\r\n", "nicht erreichbar",
+         platform::ui::vbCritical},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackSmtpServer server({c.tls, QString(), true, QStringLiteral("laden"), QStringLiteral("geheim")});
+        useServer(server, *mail);
+        const int port = c.unreachable ? LoopbackSmtpServer::UnusedPort() : server.port();
+        frmEMailSetup dialog(mail.get());
+        fill(dialog, {{QStringLiteral("sevServer"), QStringLiteral(" localhost ")},
+                      {QStringLiteral("sevPort"), QString::number(port)},
+                      {QStringLiteral("sevUserName"), QStringLiteral("laden")},
+                      {QStringLiteral("sevKennwort"), QString::fromLatin1(c.password)}});
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QString::fromUtf8(c.title), QString::fromUtf8(c.textPart), platform::ui::vbOK);
+        vyxtest::click(&dialog, QStringLiteral("cmdTest"));
+        ASSERT_EQ(dialogs.requests().size(), 1u);
+        const platform::ui::DialogRequest &shown = dialogs.requests().front();
+        EXPECT_EQ(shown.style & platform::ui::Constants::IconMask, c.icon);
+        EXPECT_TRUE(shown.text.contains(QString::fromUtf8(c.reasonPart))) << shown.text.toStdString();
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("geheim")));
+        if (c.tls == LoopbackSmtpServer::Tls::StartTls && !c.unreachable && QLatin1String(c.password) == QLatin1String("geheim")) {
+            ASSERT_EQ(server.deliveries().size(), 1u);
+            const auto d = server.deliveries().front();
+            EXPECT_TRUE(d.encrypted);
+            EXPECT_EQ(d.recipients, QStringList{QStringLiteral("info@laden.de")});
+            const QJsonObject m = readMail(d.data);
+            EXPECT_EQ(m[QStringLiteral("headers")].toObject()[QStringLiteral("Subject")].toString(),
+                      QStringLiteral("Automatisch generierte Testmail"));
+            EXPECT_TRUE(m[QStringLiteral("plain")].toString().startsWith(
+                QStringLiteral("Wenn Sie diese Informationen empfangen haben")));
+        } else {
+            EXPECT_TRUE(server.deliveries().empty());
+        }
+        for (const char *name : {"cmdTest", "cmdOK", "cmdCancel"})
+            EXPECT_TRUE(vyxtest::control<QWidget>(&dialog, QString::fromLatin1(name))->isEnabled());
+        // A test saves nothing.
+        EXPECT_EQ(mail->Server(), QStringLiteral("localhost"));
+        EXPECT_EQ(mail->Port(), server.port());
+        EXPECT_FALSE(QFile::exists(configFile()));
+    }
+}
+
+TEST_F(EMailSetupTest, TestMailToAnAddressThatIsNoSingleAddressReachesNoServer)
+{
+    LoopbackSmtpServer server(LoopbackSmtpServer::StartTlsOptions());
+    useServer(server, *mail);
+    frmEMailSetup dialog(mail.get());
+    fill(dialog, {{QStringLiteral("sevEMail"), QStringLiteral("info@laden.de, chef@laden.de")}});
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Die e-Mail Adresse 'info@laden.de, chef@laden.de' ist ungültig."),
+                          platform::ui::vbOK);
+    vyxtest::click(&dialog, QStringLiteral("cmdTest"));
+    EXPECT_EQ(server.connections(), 0);
+}

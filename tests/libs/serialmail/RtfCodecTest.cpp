@@ -1,0 +1,210 @@
+#include <RtfReader.h>
+#include <RtfWriter.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace VyxSerienMail;
+
+namespace {
+
+QByteArray corpusFile(const QString &name)
+{
+    QFile file(QDir(QStringLiteral(VYX_RTF_FIXTURES)).filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+QList<QByteArray> corpus()
+{
+    QList<QByteArray> seeds;
+    const QDir folder(QStringLiteral(VYX_RTF_FIXTURES));
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
+        seeds << corpusFile(name);
+    return seeds;
+}
+
+struct TextRun
+{
+    QString text;
+    bool bold;
+    bool italic;
+    bool underline;
+    QString family;
+    double size;
+    QColor color;
+};
+
+// The runs of a document, block by block.
+QList<QList<TextRun>> runsOf(const QTextDocument &document)
+{
+    QList<QList<TextRun>> blocks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QList<TextRun> runs;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QStringList families = f.fontFamilies().toStringList();
+            runs.append({it.fragment().text(), f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline(),
+                         families.value(0), f.fontPointSize(),
+                         f.foreground().style() == Qt::NoBrush ? QColor() : f.foreground().color()});
+        }
+        blocks.append(runs);
+    }
+    return blocks;
+}
+
+} // namespace
+
+TEST(RtfCodecTest, WriterAndReaderKeepTextAndAttributes)
+{
+    QTextDocument source;
+    QTextCursor c(&source);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontFamilies({QStringLiteral("DejaVu Sans")});
+    bold.setFontPointSize(14);
+    QTextCharFormat colour;
+    colour.setFontItalic(true);
+    colour.setFontUnderline(true);
+    colour.setForeground(QColor(200, 10, 30));
+    colour.setFontPointSize(10);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.insertText(QStringLiteral("Hallo <#KD_NAME#>,"), bold);
+    c.insertText(QStringLiteral(" Grüße \\ {x} € \u4E2D"), colour);
+    QTextBlockFormat indented;
+    indented.setLeftMargin(600 / RtfTwipsPerPixel);
+    indented.setAlignment(Qt::AlignRight);
+    c.insertBlock(indented);
+    c.insertText(QStringLiteral("eingerückt"), QTextCharFormat());
+    c.insertBlock(QTextBlockFormat());
+    QTextListFormat list;
+    list.setStyle(QTextListFormat::ListDisc);
+    c.createList(list);
+    c.insertText(QStringLiteral("Punkt"));
+
+    const QString rtf = RtfWriter::write(source);
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("{\\fonttbl")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("{\\colortbl ;\\red200\\green10\\blue30;}")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("<#KD_NAME#>"))) << "a placeholder stands together";
+
+    QTextDocument back;
+    RtfReader::read(rtf, &back);
+    EXPECT_EQ(back.toPlainText(), source.toPlainText());
+    const auto runs = runsOf(back);
+    ASSERT_EQ(runs.size(), 3);
+    ASSERT_EQ(runs[0].size(), 2);
+    EXPECT_TRUE(runs[0][0].bold);
+    EXPECT_EQ(runs[0][0].family, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(runs[0][0].size, 14);
+    EXPECT_TRUE(runs[0][1].italic && runs[0][1].underline && !runs[0][1].bold);
+    EXPECT_EQ(runs[0][1].color, QColor(200, 10, 30));
+    EXPECT_EQ(back.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(back.begin().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_DOUBLE_EQ(back.begin().next().blockFormat().leftMargin() * RtfTwipsPerPixel, 600);
+    EXPECT_TRUE(back.lastBlock().textList());
+    EXPECT_FALSE(back.begin().textList());
+}
+
+TEST(RtfCodecTest, AWordProcessorsTemplateLoadsAsItsTextAndFormatting)
+{
+    QTextDocument document;
+    RtfReader::read(corpusFile(QStringLiteral("wordprocessor.rtf")), &document);
+    EXPECT_EQ(document.toPlainText(),
+              QStringLiteral("Grüße fett und rot\nPreis 5 €\nPunkt eins\nPunkt zwei\nkursiv"));
+    const auto runs = runsOf(document);
+    ASSERT_GE(runs.size(), 5);
+    const QTextBlock first = document.begin();
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    bool sawBold = false;
+    bool sawRed = false;
+    for (const TextRun &r : runs[0]) {
+        EXPECT_EQ(r.family, QStringLiteral("Calibri"));
+        EXPECT_EQ(r.size, 14);
+        sawBold = sawBold || (r.bold && r.text == QStringLiteral("fett"));
+        sawRed = sawRed || (r.color == QColor(255, 0, 0) && r.text == QStringLiteral("rot"));
+    }
+    EXPECT_TRUE(sawBold);
+    EXPECT_TRUE(sawRed);
+    EXPECT_DOUBLE_EQ(first.next().blockFormat().leftMargin() * RtfTwipsPerPixel, 600);
+    const QTextBlock bullet1 = first.next().next();
+    ASSERT_TRUE(bullet1.textList());
+    EXPECT_EQ(bullet1.next().textList(), bullet1.textList());
+    EXPECT_FALSE(bullet1.next().next().textList());
+    EXPECT_TRUE(runs[4].value(0).italic);
+    EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("0100090000")));
+}
+
+TEST(RtfCodecTest, OutOfRangeValuesAndBrokenGroupsAreHeld)
+{
+    QTextDocument document;
+    RtfReader::read(corpusFile(QStringLiteral("ranges.rtf")), &document);
+    const QString text = document.toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("A\uFFFDB\uFFFD Cgrossx"))) << text.toStdString();
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        EXPECT_LE(b.blockFormat().leftMargin() * RtfTwipsPerPixel, 31680);
+        EXPECT_GE(b.blockFormat().leftMargin(), 0);
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            EXPECT_LE(it.fragment().charFormat().fontPointSize(), 1638);
+    }
+    RtfReader::read(corpusFile(QStringLiteral("nesting.rtf")), &document);
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("tief offen nicht geschlossen"));
+}
+
+// The reader on the seeds and on random and mutated input with a fixed seed: nothing may
+// crash or hang. VYX_FUZZ_SECONDS makes the run longer (a minute for a release check).
+TEST(RtfCodecTest, FuzzSeedsAndMutations)
+{
+    const QList<QByteArray> seeds = corpus();
+    ASSERT_FALSE(seeds.isEmpty());
+    QTextDocument document;
+    for (const QByteArray &seed : seeds)
+        RtfReader::read(seed, &document);
+
+    const int seconds = qMax(1, qEnvironmentVariableIntValue("VYX_FUZZ_SECONDS"));
+    const QByteArray pieces[] = {"{", "}", "\\", "\\'", "\\'f", "\\u99999999", "\\u-40000?", "\\fs99999999",
+                                 "\\li-99999999", "\\uc9", "{\\*\\x ", "{\\pict ", "\\bin5 ", "\\par", "\\pntext",
+                                 "\\pnlvlblt", "\\cf999", "\\f77", "{\\fonttbl", "{\\colortbl;", "\xff\x00\x80"};
+    std::mt19937 random(20261217);
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    while (clock.elapsed() < seconds * 1000) {
+        QByteArray input = seeds[rounds % seeds.size()];
+        const int edits = 1 + int(random() % 12);
+        for (int e = 0; e < edits; ++e) {
+            const qsizetype at = input.isEmpty() ? 0 : qsizetype(random() % quint32(input.size()));
+            switch (random() % 4) {
+            case 0:
+                input.insert(at, pieces[random() % std::size(pieces)]);
+                break;
+            case 1:
+                if (!input.isEmpty())
+                    input[at] = char(random() % 256);
+                break;
+            case 2:
+                input.remove(at, qsizetype(random() % 8));
+                break;
+            default:
+                input.insert(at, QByteArray(int(random() % 2000), "{}"[random() % 2]));
+                break;
+            }
+        }
+        RtfReader::read(input, &document);
+        ++rounds;
+    }
+    EXPECT_GT(rounds, 10);
+    std::cout << "[ fuzz ] " << rounds << " inputs in " << clock.elapsed() << " ms\n";
+}
