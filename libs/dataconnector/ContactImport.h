@@ -45,7 +45,7 @@ struct ContactField
 };
 
 // A contact table and its wizard's texts.
-struct ContactKind
+struct VYXDATACONNECTOR_EXPORT ContactKind
 {
     const char *table;
     const char *keyField;

@@ -24,7 +24,8 @@ QByteArray toUtf8(const QByteArray &bytes, QString &encoding)
         return text.toUtf8();
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(bytes);
+    const QString probe = utf8.decode(bytes);
+    Q_UNUSED(probe);
     if (!utf8.hasError()) {
         encoding = QStringLiteral("UTF-8");
         return bytes;
@@ -95,6 +96,9 @@ void onRecordEnd(int terminator, void *user)
     }
 }
 
+// libcsv's state while it is inside a field (its FIELD_BEGUN).
+constexpr int FieldBegun = 2;
+
 int noSpace(unsigned char)
 {
     return 0;
@@ -131,10 +135,12 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
         if (progress)
             progress(at + n, total);
     }
-    if (!failed && csv_fini(&parser, onField, onRecordEnd, &collector) != 0)
+    // A quoted field still open at the end of the file: its quote is never closed.
+    const bool unclosed = !failed && parser.pstate == FieldBegun && parser.quoted;
+    if (!failed && !unclosed && csv_fini(&parser, onField, onRecordEnd, &collector) != 0)
         failed = true;
-    if (failed) {
-        if (csv_error(&parser) == CSV_EPARSE) {
+    if (failed || unclosed) {
+        if (unclosed || csv_error(&parser) == CSV_EPARSE) {
             doc.outcome = Document::Outcome::UnclosedQuote;
             doc.line = collector.inRecord ? collector.recordLine : collector.line;
         } else {
@@ -143,7 +149,7 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
         }
     }
     csv_free(&parser);
-    if (progress && !failed)
+    if (progress && !failed && !unclosed)
         progress(total, total);
     return doc;
 }

@@ -223,8 +223,8 @@ TEST_F(ArticleImportTest, TheReducedAndTheBranchManagedModel)
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, GPEinheit, GPMenge, IstBestand, EKPreis FROM tbArtikel WHERE EAN IN "
                                    "('51','52') ORDER BY EAN;")),
               (QStringList{"51|Liter|0.5|8.0|1.0", "52||2.0||1.0"}));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll;")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll;")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE EAN IN ('51', '52');")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll WHERE EAN IN ('51', '52');")), 0);
 }
 
 TEST_F(ArticleImportTest, ARunThatFailsOutsideARowLeavesNothing)

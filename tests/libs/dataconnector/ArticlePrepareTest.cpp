@@ -56,6 +56,9 @@ TEST_F(ArticlePrepareTest, CellsAsThePreviewShowsThem)
 
 TEST_F(ArticlePrepareTest, BaseUnitsWithBranchManagedData)
 {
+    for (const char *field : {"BestellNr", "GPEinheit", "GPMenge"})
+        gSettingsConnection->Execute(QStringLiteral("INSERT INTO tbFieldsArtikel (FieldName, Alias, Align) VALUES (?, ?, 0);"),
+                                     {QString::fromLatin1(field), QString::fromLatin1(field)});
     ArticleOptions o = articleOptions();
     o.isFilialManager = true;
     const PrepareOutcome out =

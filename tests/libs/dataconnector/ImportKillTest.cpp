@@ -145,7 +145,8 @@ TEST_F(ImportKillTest, AKilledRunLeavesAllOrNothing)
 
     const unsigned seed = std::random_device()();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    const int point = std::uniform_int_distribution<int>(0, Rows / Every)(std::mt19937(seed));
+    std::mt19937 random(seed);
+    const int point = std::uniform_int_distribution<int>(0, Rows / Every)(random);
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(FileVariable), file);

@@ -179,7 +179,7 @@ TEST_F(ReaderTableTest, TheSourceHoldsWhatTheSqliteShellImportStores)
     for (std::size_t i = 0; i < data.rows.size(); ++i) {
         QStringList hex;
         for (const QString &cell : data.rows[i].cells)
-            hex << QString::fromLatin1(cell.toUtf8().toHex().toUpper());
+            hex << (cell.isEmpty() ? QStringLiteral("\"\"") : QString::fromLatin1(cell.toUtf8().toHex().toUpper()));
         EXPECT_EQ(lines[qsizetype(i)].trimmed(), hex.join(u';')) << i;
     }
 }

@@ -151,6 +151,25 @@ TEST_F(WizardFlowTest, ARunThatFailsUnderwayIsRolledBackAndSaysWhy)
     EXPECT_EQ(shell(QStringLiteral("SELECT COUNT(*) FROM tbKunden;")), QStringList{"0"});
 }
 
+TEST_F(WizardFlowTest, AnEmptyPreviewRunsWithAnEmptyProgressRange)
+{
+    std::shared_ptr<CImport> object = importObject();
+    frmImportKundenCSV wizard;
+    wizard.setImportObject(object.get());
+    vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))
+        ->setText(csv(QStringLiteral("kunden.csv"), {"KundenNr;Name", ";a", ";b"}));
+    for (int i = 0; i < 4; ++i)
+        next(wizard);
+    ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
+    wizard.mainWizard_FinishClick();
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 2 Datensätzen "
+                                "konnten 2 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                                "Import Assistent!"));
+    EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
+              QStringLiteral("Zeile 2: Kunden-Nr fehlt\nZeile 3: Kunden-Nr fehlt"));
+}
+
 TEST_F(WizardFlowTest, ContactWizardRequiredAssignmentsAndTheHostCall)
 {
     std::shared_ptr<CImport> object = importObject();
