@@ -458,8 +458,17 @@ void ArticleWriter::importRow(const PreviewRow &row)
 
     // The supplier row.
     if (o.lieferantUpdate) {
-        std::shared_ptr<ado::Recordset> link = db.Execute(
-            QStringLiteral("SELECT ID FROM tbArtikelLieferanten WHERE (EAN=?) AND (LieferantNr=?);"), {ean, o.lieferantNr});
+        // Looked up by the EAN alone and the supplier picked here: with one supplier for a whole
+        // file, an index on LieferantNr would be read through for every row.
+        std::shared_ptr<ado::Recordset> links =
+            db.Execute(QStringLiteral("SELECT ID, LieferantNr FROM tbArtikelLieferanten WHERE EAN=?;"), {ean});
+        ado::Variant linkId;
+        while (links && !links->Eof() && linkId.isEmpty()) {
+            const ado::Variant nr = links->Fields(1).Value();
+            if (!nr.isNull() && !nr.isEmpty() && nr.toLongLong() == o.lieferantNr)
+                linkId = links->Fields(0).Value();
+            links->MoveNext();
+        }
         const QString bestellNr = Cut(Trimmed(cell("BestellNr")), 50);
         ado::ParameterList linkValues{bestellNr};
         QStringList linkColumns{QStringLiteral("BestellNr")};
@@ -474,7 +483,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
             linkColumns << QStringLiteral("LieferZeit");
             linkValues.push_back(qint32(std::nearbyint(days)));
         }
-        if (!link || link->Eof()) {
+        if (linkId.isEmpty()) {
             linkColumns << QStringLiteral("LieferantNr") << QStringLiteral("EAN");
             linkValues.push_back(o.lieferantNr);
             linkValues.push_back(ean);
@@ -485,7 +494,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
                            .arg(linkColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                        linkValues);
         } else {
-            linkValues.push_back(link->Fields(QStringLiteral("ID")).Value());
+            linkValues.push_back(linkId);
             db.Execute(QStringLiteral("UPDATE tbArtikelLieferanten SET %1=? WHERE ID=?;")
                            .arg(linkColumns.join(QStringLiteral("=?, "))),
                        linkValues);

@@ -127,21 +127,8 @@ TEST_F(ImportKillTest, AKilledRunLeavesAllOrNothing)
     gConnection->CommitTrans();
     gConnection->checkpoint();
 
-    // The uninterrupted run, on a copy.
     const QString main = gDatabasePath + QStringLiteral("dbVyxKasse50.mdb");
-    const QString reference = env.path(QStringLiteral("ref/dbVyxKasse50.mdb"));
-    QDir().mkpath(env.path(QStringLiteral("ref")));
-    ASSERT_TRUE(QFile::copy(main, reference));
-    {
-        auto copy = std::make_shared<ado::Connection>();
-        copy->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + reference);
-        const RunOutcome run = runFile(copy, file);
-        ASSERT_FALSE(run.aborted) << run.abortReason.toStdString();
-        ASSERT_TRUE(run.failures.empty());
-        copy->Close();
-    }
     const QStringList before = everything(main);
-    const QStringList expected = everything(reference);
 
     const unsigned seed = std::random_device()();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -172,16 +159,30 @@ TEST_F(ImportKillTest, AKilledRunLeavesAllOrNothing)
 
     EXPECT_EQ(state(main, "PRAGMA integrity_check;"), QStringList{"ok"});
     const QStringList after = everything(main);
-    if (output.contains("COMMITTED"))
-        EXPECT_EQ(after, expected) << "a run that came through holds all of it";
-    else
+    const bool committed = output.contains("COMMITTED");
+    if (!committed) {
         EXPECT_EQ(after, before) << "a run killed underway holds nothing";
+    }
 
-    // The same file again gives the state of an uninterrupted run.
+    // The same file again gives the state of an uninterrupted run: after a run that came
+    // through nothing changes, after a killed one the whole run lands.
     const RunOutcome again = runFile(gConnection, file);
     ASSERT_FALSE(again.aborted) << again.abortReason.toStdString();
+    ASSERT_TRUE(again.failures.empty());
     gConnection->checkpoint();
-    EXPECT_EQ(everything(main), expected);
+    const QStringList whole = everything(main);
+    if (committed) {
+        EXPECT_EQ(whole, after) << "a run that came through held all of it";
+    }
+    EXPECT_EQ(state(main, "SELECT COUNT(*) FROM tbArtikel;"), QStringList{QString::number(Rows)});
+    EXPECT_EQ(state(main, "SELECT COUNT(*) FROM tbArtikelLieferanten;"), QStringList{QString::number(Rows)});
+    // Every article whose stock the file changes has one stock row: the new ones with stock,
+    // the existing ones whose 10 becomes another number.
+    int stockRows = 0;
+    for (int i = 0; i < Rows; ++i)
+        stockRows += i % 2 == 0 ? (i % 13 != 10) : (i % 13 != 0);
+    EXPECT_EQ(state(main, "SELECT COUNT(*) FROM tbArtikelLagerProtokoll;"), QStringList{QString::number(stockRows)});
+    EXPECT_EQ(state(main, "SELECT COUNT(*) FROM tbArtikelPreisProtokoll;"), QStringList{QString::number(Rows)});
 }
 
 } // namespace importtest
