@@ -139,6 +139,11 @@ struct Company
             platform::zip::Extract(programFolder() + QStringLiteral("DefDB.zip"), folder, QStringLiteral("*"), options);
         if (!unpacked)
             throw std::runtime_error(unpacked.message.toStdString());
+        // The list layouts come with the company's configuration.
+        const auto config =
+            platform::zip::Extract(programFolder() + QStringLiteral("DefConfig.zip"), folder, QStringLiteral("*"), options);
+        if (!config)
+            throw std::runtime_error(config.message.toStdString());
         main = folder + QStringLiteral("dbVyxKasse50.mdb");
         settings = folder + QStringLiteral("Settings.mdb");
         exec(main, "PRAGMA journal_mode=WAL; ALTER TABLE tbArtikel ADD ScanCodes TEXT;");
