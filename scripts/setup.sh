@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
   libqt6svg6 qt6-qpa-plugins
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
-  libzip-dev libssl-dev libcurl4-openssl-dev libqrencode-dev libzint-dev
+  libzip-dev libcsv-dev libssl-dev libcurl4-openssl-dev libqrencode-dev libzint-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools sqlite3 libxml2-utils python3 unrtf

@@ -1,0 +1,557 @@
+#include "ArticleImport.h"
+
+#include "ImportValues.h"
+
+#include <Connection.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+
+#include <cmath>
+
+namespace VyxDataConnector {
+
+using namespace ImportValues;
+
+namespace {
+
+const QString Dash = QStringLiteral("-");
+
+QString rateText(double rate)
+{
+    return GermanFormat::CStr(rate);
+}
+
+} // namespace
+
+MappingRequest ArticleMappingRequest(bool lieferantUpdate, bool isEasy, bool isFilialManager)
+{
+    MappingRequest request;
+    request.catalogueSql = QStringLiteral("SELECT FieldName, Description, Alias, Align, Typ FROM tbFieldsArtikel;");
+    request.keyField = QStringLiteral("EAN");
+    request.leftOut = [isEasy, isFilialManager](const QString &name) {
+        if (isEasy && (name == u"VKPreis2" || name == u"VKPreis3" || name == u"IsSNAngabe"))
+            return true;
+        if (isFilialManager && (name == u"GesamtBestand" || name == u"GPVKPreis1" || name == u"GPVKPreis2" ||
+                                name == u"GPVKPreis3"))
+            return true;
+        return false;
+    };
+    if (lieferantUpdate) {
+        request.extra.push_back({{QStringLiteral("BestellNr"), QStringLiteral("Bestell-Nr"),
+                                  QStringLiteral("Artikel / Bestell-Nr. beim Lieferanten"), 0, QString()},
+                                 {QStringLiteral("BESTELLNR"), QStringLiteral("BESTELL-NR")}});
+        request.extra.push_back({{QStringLiteral("LieferZeit"), QStringLiteral("Lieferzeit"),
+                                  QStringLiteral("Lieferzeit des Artikels in Tagen"), 1, QString()},
+                                 {QStringLiteral("LIEFERZEIT")}});
+    }
+    return request;
+}
+
+PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping, const ArticleOptions &options,
+                               const std::function<void(int)> &progress)
+{
+    PrepareOutcome out;
+    // Per field: the source column's index, -1 when the field has no source, absent when the
+    // mapping has no row for it.
+    QHash<QString, int> columnOf;
+    QHash<QString, QString> aliasOf;
+    for (const MappingRow &row : mapping) {
+        columnOf.insert(row.fieldName, row.source.isEmpty() ? -1 : source.columnIndex(row.source));
+        aliasOf.insert(row.fieldName, row.alias);
+    }
+    const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
+    const QString fullRate = rateText(options.fullSteuerSatz);
+    out.rows.reserve(source.rows.size());
+
+    int done = 0;
+    for (const SourceData::Row &src : source.rows) {
+        ++done;
+        auto value = [&](const QString &field) -> QString {
+            const int index = columnOf.value(field, -1);
+            return index >= 0 && index < src.cells.size() ? src.cells[index] : QString();
+        };
+        auto mapped = [&](const QString &field) { return columnOf.value(field, -1) >= 0; };
+        auto offered = [&](const QString &field) { return columnOf.contains(field); };
+        auto missing = [&](const QString &field) {
+            out.skipped.push_back(RowFailure{src.line, aliasOf.value(field, field) + QStringLiteral(" fehlt")});
+        };
+
+        const QString ean = Trimmed(value(QStringLiteral("EAN")));
+        if (ean.isEmpty()) {
+            missing(QStringLiteral("EAN"));
+        } else if (ean.size() > 30) {
+            out.skipped.push_back(RowFailure{src.line, NotAllowed(ean, aliasOf.value(QStringLiteral("EAN")))});
+        } else if (Trimmed(value(QStringLiteral("Bezeichnung"))).isEmpty()) {
+            missing(QStringLiteral("Bezeichnung"));
+        } else if (bestellNrRequired && Trimmed(value(QStringLiteral("BestellNr"))).isEmpty()) {
+            missing(QStringLiteral("BestellNr"));
+        } else {
+            PreviewRow row;
+            row.line = src.line;
+            QHash<QString, QString> &cells = row.cells;
+            auto put = [&](const QString &field, const QString &text) {
+                if (offered(field))
+                    cells.insert(field, text);
+            };
+            // A copied text: "-" without a source, else the value.
+            auto text = [&](const char *name) {
+                const QString field = QString::fromLatin1(name);
+                put(field, mapped(field) ? value(field) : Dash);
+            };
+            auto textOr = [&](const char *name, const QString &whenEmpty) {
+                const QString field = QString::fromLatin1(name);
+                if (!mapped(field))
+                    put(field, Dash);
+                else
+                    put(field, value(field).isEmpty() ? whenEmpty : value(field));
+            };
+            // A number: "-" without a source; the number text; whenEmpty for an empty value; the
+            // text itself otherwise, which the import refuses.
+            auto number = [&](const char *name, const QString &whenEmpty, bool price) {
+                const QString field = QString::fromLatin1(name);
+                if (!mapped(field)) {
+                    put(field, Dash);
+                    return;
+                }
+                const QString v = value(field);
+                if (Trimmed(v).isEmpty()) {
+                    put(field, whenEmpty);
+                } else if (const std::optional<QString> n = NumberText(v)) {
+                    put(field, price ? GermanFormat::Format(*GermanFormat::parseDouble(*n), u"0.0000") : *n);
+                } else {
+                    put(field, v);
+                }
+            };
+            auto flag = [&](const char *name, const QString &whenEmpty) {
+                const QString field = QString::fromLatin1(name);
+                if (!mapped(field)) {
+                    put(field, Dash);
+                    return;
+                }
+                const QString v = value(field);
+                if (GermanFormat::IsNumeric(v))
+                    put(field, v);
+                else
+                    put(field, v.isEmpty() ? whenEmpty : Dash);
+            };
+
+            put(QStringLiteral("EAN"), ean);
+            text("PLU");
+            textOr("WarenGruppe", QStringLiteral("Standardgruppe"));
+            put(QStringLiteral("Bezeichnung"), value(QStringLiteral("Bezeichnung")));
+            text("LangText");
+            if (options.isFilialManager) {
+                const QString bestellNr = QStringLiteral("BestellNr");
+                put(bestellNr, mapped(bestellNr) ? value(bestellNr) : QString());
+                const QString gpEinheit = QStringLiteral("GPEinheit");
+                const QString unit = value(gpEinheit);
+                const QString upper = unit.toUpper();
+                put(gpEinheit, mapped(gpEinheit) && (upper == u"KILO" || upper == u"LITER" || upper == u"METER")
+                                   ? unit
+                                   : QString());
+                if (mapped(QStringLiteral("GPMenge")))
+                    number("GPMenge", QStringLiteral("0"), false);
+                else
+                    put(QStringLiteral("GPMenge"), QStringLiteral("0"));
+            }
+            text("Zusatz1");
+            text("Zusatz2");
+            text("Zusatz3");
+            number("Menge", QStringLiteral("1"), false);
+            textOr("Einheit", QStringLiteral("Stück"));
+            number("VEMenge", QStringLiteral("1"), false);
+            textOr("VEEinheit", QStringLiteral("Stück"));
+            text("FileName");
+
+            // The tax rate: "%" and blanks dropped, points read as commas.
+            const QString steuer = QStringLiteral("SteuerSatz");
+            if (!mapped(steuer)) {
+                put(steuer, Dash);
+            } else {
+                QString v = value(steuer);
+                v.remove(u'%');
+                v = v.trimmed();
+                if (v.isEmpty())
+                    put(steuer, fullRate);
+                else if (const std::optional<QString> n = NumberText(v))
+                    put(steuer, *n);
+                else
+                    put(steuer, value(steuer));
+            }
+            number("EKPreis", QStringLiteral("0,00"), true);
+            number("VKPreis1", QStringLiteral("0,00"), true);
+            number("VKPreis2", QStringLiteral("0,00"), true);
+            number("VKPreis3", Dash, true);
+            text("Konto");
+            number("SollBestand", QStringLiteral("0"), false);
+            number("IstBestand", QStringLiteral("0"), false);
+            flag("IsPfand", QStringLiteral("0"));
+            text("PfandBezeichnung");
+            number("PfandSteuerSatz", fullRate, false);
+            number("PfandVKPreis", QStringLiteral("0,00"), false);
+            text("PfandKonto");
+            flag("IsLager", Dash);
+            flag("IsRabatt", Dash);
+            flag("IsNegativBuchung", Dash);
+            flag("IsPreisAngabe", Dash);
+            flag("IsSNAngabe", Dash);
+            flag("IsWiegeWare", Dash);
+            text("ScanCodes");
+            if (options.lieferantUpdate) {
+                put(QStringLiteral("BestellNr"), value(QStringLiteral("BestellNr")));
+                number("LieferZeit", QStringLiteral("0"), false);
+            }
+            out.rows.push_back(std::move(row));
+        }
+        if (progress)
+            progress(done);
+    }
+    return out;
+}
+
+// ----------------------------------------------------------------------------------------
+
+class ArticleWriter::Private
+{
+public:
+    std::shared_ptr<ado::Connection> connection;
+    ArticleOptions options;
+    QHash<QString, QString> aliasOf;
+    QStringList articleColumns;
+
+    QString alias(const QString &field) const { return aliasOf.value(field, field); }
+    void protocolStock(const QString &ean, const ado::Variant &einheit, double oldStock, double newStock);
+    void protocolPrices(const QString &ean, const double old[4], const double now[4], double steuerSatz);
+};
+
+ArticleWriter::ArticleWriter(std::shared_ptr<ado::Connection> connection, ArticleOptions options, const Mapping &mapping)
+    : d(std::make_unique<Private>())
+{
+    d->connection = std::move(connection);
+    d->options = std::move(options);
+    for (const MappingRow &row : mapping)
+        d->aliasOf.insert(row.fieldName, row.alias);
+}
+
+ArticleWriter::~ArticleWriter() = default;
+
+namespace {
+
+double asDouble(const ado::Variant &v)
+{
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+} // namespace
+
+void ArticleWriter::importRow(const PreviewRow &row)
+{
+    const ArticleOptions &o = d->options;
+    ado::Connection &db = *d->connection;
+
+    auto cell = [&](const char *name) { return row.cells.value(QString::fromLatin1(name)); };
+    auto given = [&](const char *name) {
+        const QString field = QString::fromLatin1(name);
+        return row.cells.contains(field) && row.cells.value(field) != Dash;
+    };
+    auto textGiven = [&](const char *name) {
+        const QString field = QString::fromLatin1(name);
+        return row.cells.contains(field) && Trimmed(row.cells.value(field)) != Dash;
+    };
+    auto num = [&](const char *name) -> double {
+        const QString field = QString::fromLatin1(name);
+        const QString text = row.cells.value(field);
+        const std::optional<double> v = Number(text);
+        if (!v)
+            throw RowRefused(NotANumber(text, d->alias(field)));
+        return *v;
+    };
+    auto isNumber = [&](const char *name) { return given(name) && Number(cell(name)).has_value(); };
+    auto amount = [&](const char *name) { return std::round(num(name) * 10000.0) / 10000.0; };
+    auto text = [&](const char *name, int n) { return Cut(Trimmed(cell(name)), n); };
+
+    const QString ean = Trimmed(cell("EAN"));
+    if (ean.isEmpty())
+        throw RowRefused(d->alias(QStringLiteral("EAN")) + QStringLiteral(" fehlt"));
+    if (ean.size() > 30)
+        throw RowRefused(NotAllowed(ean, d->alias(QStringLiteral("EAN"))));
+
+    // The record as it stands, changed column by column as the rules go.
+    QHash<QString, ado::Variant> rec;
+    QStringList changed;
+    std::shared_ptr<ado::Recordset> rs = db.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN=?;"), {ean});
+    const bool isNew = !rs || rs->Eof();
+    if (!isNew) {
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            rec.insert(rs->Fields(i).Name(), rs->Fields(i).Value());
+    }
+    rs.reset();
+    const double oldPrices[4] = {asDouble(rec.value(QStringLiteral("EKPreis"))),
+                                 asDouble(rec.value(QStringLiteral("VKPreis1"))),
+                                 asDouble(rec.value(QStringLiteral("VKPreis2"))),
+                                 asDouble(rec.value(QStringLiteral("VKPreis3")))};
+    const double oldStock = asDouble(rec.value(QStringLiteral("IstBestand")));
+
+    auto set = [&](const char *name, const ado::Variant &value) {
+        const QString field = QString::fromLatin1(name);
+        rec.insert(field, value);
+        if (!changed.contains(field))
+            changed << field;
+    };
+    auto rate = [&](const char *name) { return asDouble(rec.value(QString::fromLatin1(name))); };
+    // The net rule: a gross amount divided by (1 + rate / 100), unrounded.
+    auto net = [&](const char *name, bool gross, const char *rateField) {
+        const double a = amount(name);
+        return gross ? a / (1.0 + rate(rateField) / 100.0) : a;
+    };
+    auto truth = [&](const char *name) { return num(name) != 0.0; };
+
+    if (isNew) {
+        set("EAN", ean);
+        set("PLU", given("PLU") ? text("PLU", 30) : QString());
+        set("WarenGruppe", given("WarenGruppe") ? text("WarenGruppe", 50) : QStringLiteral("Standardgruppe"));
+        set("Bezeichnung", text("Bezeichnung", 100));
+        set("LangText", given("LangText") ? text("LangText", 5000) : QString());
+        set("Zusatz1", given("Zusatz1") ? text("Zusatz1", 50) : QString());
+        set("Zusatz2", given("Zusatz2") ? text("Zusatz2", 50) : QString());
+        set("Zusatz3", given("Zusatz3") ? text("Zusatz3", 50) : QString());
+        set("Menge", given("Menge") ? num("Menge") : 1.0);
+        set("Einheit", given("Einheit") ? text("Einheit", 20) : QStringLiteral("Stück"));
+        set("VEMenge", given("VEMenge") ? num("VEMenge") : 1.0);
+        set("VEEinheit", given("VEEinheit") ? text("VEEinheit", 20) : QStringLiteral("Stück"));
+        set("FileName", given("FileName") ? Trimmed(cell("FileName")) : QString());
+        set("SteuerSatz", given("SteuerSatz") ? num("SteuerSatz") : o.fullSteuerSatz);
+        set("EKPreis", given("EKPreis") ? net("EKPreis", o.ekBrutto, "SteuerSatz") : 0.0);
+        set("VKPreis1", given("VKPreis1") ? net("VKPreis1", o.vkBrutto, "SteuerSatz") : 0.0);
+        if (o.isEasy) {
+            set("VKPreis2", rec.value(QStringLiteral("VKPreis1")));
+            set("VKPreis3", rec.value(QStringLiteral("VKPreis1")));
+        } else {
+            set("VKPreis2", given("VKPreis2") ? net("VKPreis2", o.vkBrutto, "SteuerSatz") : 0.0);
+            set("VKPreis3", given("VKPreis3") ? net("VKPreis3", o.vkBrutto, "SteuerSatz") : 0.0);
+        }
+        set("Konto", given("Konto") ? text("Konto", 30) : QString());
+        set("SollBestand", given("SollBestand") ? num("SollBestand") : 0.0);
+        if (!o.isFilialManager)
+            set("IstBestand", given("IstBestand") ? num("IstBestand") : 0.0);
+        set("IsPfand", given("IsPfand") ? truth("IsPfand") : false);
+        set("PfandBezeichnung", given("PfandBezeichnung") ? text("PfandBezeichnung", 20) : QString());
+        set("PfandSteuerSatz", given("PfandSteuerSatz") ? num("PfandSteuerSatz") : o.fullSteuerSatz);
+        set("PfandVKPreis", given("PfandVKPreis") ? net("PfandVKPreis", o.vkBrutto, "PfandSteuerSatz") : 0.0);
+        set("PfandKonto", given("PfandKonto") ? text("PfandKonto", 30) : QString());
+        set("IsLager", isNumber("IsLager") ? truth("IsLager") : true);
+        set("IsRabatt", isNumber("IsRabatt") ? truth("IsRabatt") : true);
+        set("IsNegativBuchung", isNumber("IsNegativBuchung") ? truth("IsNegativBuchung") : false);
+        set("IsPreisAngabe", isNumber("IsPreisAngabe") ? truth("IsPreisAngabe") : false);
+        if (!o.isFilialManager)
+            set("IsWiegeWare", o.isEasy ? false : (isNumber("IsWiegeWare") ? truth("IsWiegeWare") : false));
+        if (o.isEasy)
+            set("IsSNAngabe", false);
+        if (o.isFilialManager) {
+            set("BestellNr", text("BestellNr", 30));
+            set("GPEinheit", text("GPEinheit", 30));
+            set("GPMenge", num("GPMenge"));
+        } else {
+            set("ScanCodes", given("ScanCodes") ? Trimmed(cell("ScanCodes")) : QString());
+            set("IsSNAngabe", o.isEasy ? false : (isNumber("IsSNAngabe") ? truth("IsSNAngabe") : false));
+        }
+    } else {
+        if (textGiven("PLU"))
+            set("PLU", text("PLU", 30));
+        if (textGiven("WarenGruppe"))
+            set("WarenGruppe", text("WarenGruppe", 50));
+        if (textGiven("Bezeichnung"))
+            set("Bezeichnung", text("Bezeichnung", 100));
+        if (textGiven("LangText"))
+            set("LangText", text("LangText", 5000));
+        for (const char *z : {"Zusatz1", "Zusatz2", "Zusatz3"}) {
+            if (textGiven(z))
+                set(z, text(z, 50));
+        }
+        if (given("Menge"))
+            set("Menge", num("Menge"));
+        if (textGiven("Einheit"))
+            set("Einheit", text("Einheit", 20));
+        if (given("VEMenge"))
+            set("VEMenge", num("VEMenge"));
+        if (textGiven("VEEinheit"))
+            set("VEEinheit", text("VEEinheit", 20));
+        if (textGiven("FileName"))
+            set("FileName", Trimmed(cell("FileName")));
+        if (given("SteuerSatz"))
+            set("SteuerSatz", num("SteuerSatz"));
+        if ((o.isFilialManager || o.isEasy) && given("EKPreis"))
+            set("EKPreis", net("EKPreis", o.ekBrutto, "SteuerSatz"));
+        if (o.vk1Update && given("VKPreis1"))
+            set("VKPreis1", net("VKPreis1", o.vkBrutto, "SteuerSatz"));
+        if (o.isEasy) {
+            set("VKPreis2", rec.value(QStringLiteral("VKPreis1")));
+            set("VKPreis3", rec.value(QStringLiteral("VKPreis1")));
+        } else {
+            if (o.vk2Update && given("VKPreis2"))
+                set("VKPreis2", net("VKPreis2", o.vkBrutto, "SteuerSatz"));
+            if (o.vk3Update && given("VKPreis3"))
+                set("VKPreis3", net("VKPreis3", o.vkBrutto, "SteuerSatz"));
+        }
+        if (textGiven("Konto"))
+            set("Konto", text("Konto", 30));
+        if (o.sollBestandUpdate && given("SollBestand"))
+            set("SollBestand", num("SollBestand"));
+        if (o.isFilialManager) {
+            if (textGiven("BestellNr"))
+                set("BestellNr", text("BestellNr", 30));
+            if (textGiven("GPEinheit"))
+                set("GPEinheit", text("GPEinheit", 30));
+            set("GPMenge", num("GPMenge"));
+        } else if (o.istBestandUpdate && given("IstBestand")) {
+            set("IstBestand", num("IstBestand"));
+        }
+        if (given("IsPfand"))
+            set("IsPfand", truth("IsPfand"));
+        if (textGiven("PfandBezeichnung"))
+            set("PfandBezeichnung", text("PfandBezeichnung", 20));
+        if (given("PfandSteuerSatz"))
+            set("PfandSteuerSatz", num("PfandSteuerSatz"));
+        if (o.pfandVKUpdate && given("PfandVKPreis"))
+            set("PfandVKPreis", net("PfandVKPreis", o.vkBrutto, "PfandSteuerSatz"));
+        if (textGiven("PfandKonto"))
+            set("PfandKonto", text("PfandKonto", 30));
+        for (const char *f : {"IsLager", "IsRabatt", "IsNegativBuchung", "IsPreisAngabe"}) {
+            if (isNumber(f))
+                set(f, truth(f));
+        }
+        if (!o.isFilialManager) {
+            if (o.isEasy)
+                set("IsWiegeWare", false);
+            else if (isNumber("IsWiegeWare"))
+                set("IsWiegeWare", truth("IsWiegeWare"));
+            if (given("ScanCodes"))
+                set("ScanCodes", Trimmed(cell("ScanCodes")));
+            if (o.isEasy)
+                set("IsSNAngabe", false);
+            else if (isNumber("IsSNAngabe"))
+                set("IsSNAngabe", truth("IsSNAngabe"));
+        }
+    }
+
+    // The save.
+    ado::ParameterList values;
+    for (const QString &field : changed)
+        values.push_back(rec.value(field));
+    if (isNew) {
+        QStringList marks;
+        for (qsizetype i = 0; i < changed.size(); ++i)
+            marks << QStringLiteral("?");
+        db.Execute(QStringLiteral("INSERT INTO tbArtikel (%1) VALUES (%2);")
+                       .arg(changed.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   values);
+    } else if (!changed.isEmpty()) {
+        db.Execute(QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(changed.join(QStringLiteral("=?, "))),
+                   [&] {
+                       values.push_back(ean);
+                       return values;
+                   }());
+    }
+    if (o.isFilialManager)
+        return;
+
+    // The supplier row.
+    if (o.lieferantUpdate) {
+        // Looked up by the EAN alone and the supplier picked here: with one supplier for a whole
+        // file, an index on LieferantNr would be read through for every row.
+        std::shared_ptr<ado::Recordset> links =
+            db.Execute(QStringLiteral("SELECT ID, LieferantNr FROM tbArtikelLieferanten WHERE EAN=?;"), {ean});
+        ado::Variant linkId;
+        while (links && !links->Eof() && linkId.isEmpty()) {
+            const ado::Variant nr = links->Fields(1).Value();
+            if (!nr.isNull() && !nr.isEmpty() && nr.toLongLong() == o.lieferantNr)
+                linkId = links->Fields(0).Value();
+            links->MoveNext();
+        }
+        const QString bestellNr = Cut(Trimmed(cell("BestellNr")), 50);
+        ado::ParameterList linkValues{bestellNr};
+        QStringList linkColumns{QStringLiteral("BestellNr")};
+        if (given("EKPreis")) {
+            linkColumns << QStringLiteral("EKPreis");
+            linkValues.push_back(net("EKPreis", o.ekBrutto, "SteuerSatz"));
+        }
+        if (given("LieferZeit")) {
+            const double days = num("LieferZeit");
+            if (!(std::abs(days) < 2147483647.0))
+                throw RowRefused(NotAllowed(cell("LieferZeit"), d->alias(QStringLiteral("LieferZeit"))));
+            linkColumns << QStringLiteral("LieferZeit");
+            linkValues.push_back(qint32(std::nearbyint(days)));
+        }
+        if (linkId.isEmpty()) {
+            linkColumns << QStringLiteral("LieferantNr") << QStringLiteral("EAN");
+            linkValues.push_back(o.lieferantNr);
+            linkValues.push_back(ean);
+            QStringList marks;
+            for (qsizetype i = 0; i < linkColumns.size(); ++i)
+                marks << QStringLiteral("?");
+            db.Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (%1) VALUES (%2);")
+                           .arg(linkColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                       linkValues);
+        } else {
+            linkValues.push_back(linkId);
+            db.Execute(QStringLiteral("UPDATE tbArtikelLieferanten SET %1=? WHERE ID=?;")
+                           .arg(linkColumns.join(QStringLiteral("=?, "))),
+                       linkValues);
+        }
+    }
+
+    // The purchase price: the average over the supplier rows, else the file's.
+    std::optional<double> ek;
+    std::shared_ptr<ado::Recordset> avg = db.Execute(
+        QStringLiteral("SELECT Avg(tbArtikelLieferanten.EKPreis) AS AVGPreis FROM tbArtikelLieferanten WHERE EAN=?;"),
+        {ean});
+    const ado::Variant average = avg && !avg->Eof() ? avg->Fields(0).Value() : ado::Variant::null();
+    if (!average.isNull() && !average.isEmpty())
+        ek = average.toDouble();
+    else if (given("EKPreis"))
+        ek = net("EKPreis", o.ekBrutto, "SteuerSatz");
+    if (ek) {
+        rec.insert(QStringLiteral("EKPreis"), *ek);
+        db.Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=? WHERE EAN=?;"), {*ek, ean});
+    }
+
+    const double newStock = asDouble(rec.value(QStringLiteral("IstBestand")));
+    if (newStock != oldStock)
+        d->protocolStock(ean, rec.value(QStringLiteral("Einheit")), oldStock, newStock);
+    const double nowPrices[4] = {asDouble(rec.value(QStringLiteral("EKPreis"))),
+                                 asDouble(rec.value(QStringLiteral("VKPreis1"))),
+                                 asDouble(rec.value(QStringLiteral("VKPreis2"))),
+                                 asDouble(rec.value(QStringLiteral("VKPreis3")))};
+    if (nowPrices[0] != oldPrices[0] || nowPrices[1] != oldPrices[1] || nowPrices[2] != oldPrices[2] ||
+        nowPrices[3] != oldPrices[3])
+        d->protocolPrices(ean, oldPrices, nowPrices, asDouble(rec.value(QStringLiteral("SteuerSatz"))));
+}
+
+void ArticleWriter::Private::protocolStock(const QString &ean, const ado::Variant &einheit, double oldStock,
+                                           double newStock)
+{
+    const bool zugang = oldStock < newStock;
+    const QString unit = einheit.isNull() || einheit.isEmpty() ? QString() : einheit.toString();
+    connection->Execute(
+        QStringLiteral("INSERT INTO tbArtikelLagerProtokoll (Maschine, Modul, PersonalNr, PersonalName, EAN, Aktion, "
+                       "Menge, Einheit, OldBestand, NewBestand) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+        {Cut(options.maschine, 50), QStringLiteral("Artikelimportassistent"), options.personalNr,
+         Cut(options.personalName, 50), ean,
+         zugang ? QStringLiteral("Lagerkorrektur Zugang") : QStringLiteral("Lagerkorrektur Abgang"),
+         zugang ? newStock - oldStock : oldStock - newStock, unit, oldStock, newStock});
+}
+
+void ArticleWriter::Private::protocolPrices(const QString &ean, const double old[4], const double now[4],
+                                            double steuerSatz)
+{
+    connection->Execute(
+        QStringLiteral("INSERT INTO tbArtikelPreisProtokoll (Maschine, Modul, PersonalNr, PersonalName, EAN, "
+                       "EKPreis_Old, EKPreis, VKPreis1_Old, VKPreis1, VKPreis2_Old, VKPreis2, VKPreis3_Old, VKPreis3, "
+                       "SteuerSatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+        {Cut(options.maschine, 50), QStringLiteral("Artikelimportassistent"), options.personalNr,
+         Cut(options.personalName, 50), ean, old[0], now[0], old[1], now[1], old[2], now[2], old[3], now[3],
+         steuerSatz});
+}
+
+} // namespace VyxDataConnector

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FieldMapping.h"
+#include "ImportData.h"
+
+#include <functional>
+#include <memory>
+
+namespace ado {
+class Connection;
+}
+
+namespace VyxDataConnector {
+
+// What the article wizard's controls and its import object say for one run.
+struct ArticleOptions
+{
+    bool lieferantUpdate = false;   // "Lieferantenauswahl aktivieren...."
+    qint32 lieferantNr = 0;
+    bool ekBrutto = false;
+    bool vkBrutto = false;
+    bool vk1Update = true;
+    bool vk2Update = true;
+    bool vk3Update = true;
+    bool pfandVKUpdate = true;
+    bool sollBestandUpdate = false;
+    bool istBestandUpdate = false;
+    bool isEasy = false;
+    bool isFilialManager = false;
+    double fullSteuerSatz = 0;
+    // The protocol rows' station and user.
+    QString maschine;
+    qint32 personalNr = 0;
+    QString personalName;
+};
+
+struct PrepareOutcome
+{
+    std::vector<PreviewRow> rows;
+    std::vector<RowFailure> skipped;
+};
+
+// The fields the article mapping leaves out under the edition switches.
+VYXDATACONNECTOR_EXPORT MappingRequest ArticleMappingRequest(bool lieferantUpdate, bool isEasy, bool isFilialManager);
+
+// Turns every source row into a prepared article row (cells as the preview shows them, "-" for
+// a field the file does not give). Rows without EAN, name or (with the supplier choice)
+// order number, and EANs longer than 30 characters, are left out with their reason.
+// progress gets the source rows handled so far.
+VYXDATACONNECTOR_EXPORT PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
+                                                       const ArticleOptions &options,
+                                                       const std::function<void(int done)> &progress = {});
+
+// Writes prepared article rows: a new or changed article, the supplier row, the average
+// purchase price and the stock and price protocol rows. Runs inside the caller's transaction
+// and savepoint; importRow throws RowRefused (or a database error) when the row cannot land.
+class VYXDATACONNECTOR_EXPORT ArticleWriter
+{
+public:
+    ArticleWriter(std::shared_ptr<ado::Connection> connection, ArticleOptions options, const Mapping &mapping);
+    ~ArticleWriter();
+
+    void importRow(const PreviewRow &row);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace VyxDataConnector

@@ -1,0 +1,380 @@
+#include "ContactImport.h"
+
+#include "ImportValues.h"
+
+#include <Connection.h>
+#include <Currency.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+
+#include <cmath>
+
+namespace VyxDataConnector {
+
+using namespace ImportValues;
+using P = ContactField::Prep;
+using W = ContactField::Write;
+
+const ContactKind &ContactKind::Personal()
+{
+    static const ContactKind kind{
+        "tbPersonal", "PersonalNr", 2147483647,
+        "SELECT FieldName, Description, Alias, Align, Typ FROM tbFieldsPersonal WHERE (FieldName<>'PIN') AND "
+        "(FieldName<>'IsAdmin');",
+        {{"Anrede", P::Copy, "", W::Text, 30},
+         {"Name", P::Copy, "", W::Text, 50},
+         {"Vorname", P::Copy, "", W::Text, 50},
+         {"Strasse", P::Copy, "", W::Text, 100},
+         {"PLZ", P::Copy, "", W::Text, 10},
+         {"Ort", P::Copy, "", W::Text, 100},
+         {"Land", P::Copy, "", W::Text, 100},
+         {"Geburtstag", P::Date, "", W::Date},
+         {"Telefon", P::Copy, "", W::Text, 20},
+         {"Mobil", P::Copy, "", W::Text, 20},
+         {"EMail", P::Copy, "", W::Text, 255},
+         {"FileName", P::Copy, "", W::TextUncut},
+         {"LoginName", P::Copy, "", W::PreviewOnly},
+         {"UserGruppe", P::Copy, "", W::PreviewOnly},
+         {"IsGesperrt", P::Gesperrt, "0", W::Flag}},
+        true,
+        {{"PersonalNr", "Sie müssen eine Mitarbeier-Nr. zuweisen."}, {"Name", "Sie müssen einen Namen zuweisen."}},
+        "Mitarbeiterimport...",
+        "Dieser Assistent hilft Ihnen beim importieren vorhandener Mitarbeiterdaten im CSV Format. Bitte wählen Sie die "
+        "zu importierende Datei aus und legen Sie fest, wie die Felder von einander getrennt sind.",
+        "Weisen Sie die entsprechenden Felder zu. Dabei müssen Mitarbeiternummer und Name zwingend angegeben werden. "
+        "Alle anderen Felder müsen Sie nicht zuweisen."};
+    return kind;
+}
+
+const ContactKind &ContactKind::Kunden()
+{
+    static const ContactKind kind{
+        "tbKunden", "KundenNr", 999999999,
+        "SELECT FieldName, Description, Alias, Align, Typ FROM tbFieldsKunden;",
+        {{"Anrede", P::Copy, "", W::Text, 30},
+         {"Name", P::Copy, "", W::Text, 50},
+         {"Vorname", P::Copy, "", W::Text, 50},
+         {"Firma", P::Copy, "", W::Text, 100},
+         {"Zusatz", P::Copy, "", W::Text, 100},
+         {"AnsprechPartner", P::Copy, "", W::Text, 100},
+         {"Strasse", P::Copy, "", W::Text, 100},
+         {"PLZ", P::Copy, "", W::Text, 10},
+         {"Ort", P::Copy, "", W::Text, 100},
+         {"Land", P::Copy, "", W::Text, 100},
+         {"Geburtstag", P::Date, "", W::Date},
+         {"Telefon1", P::Copy, "", W::Text, 20},
+         {"Telefon2", P::Copy, "", W::Text, 20},
+         {"Telefon3", P::Copy, "", W::Text, 20},
+         {"Telefax", P::Copy, "", W::Text, 20},
+         {"EMail", P::Copy, "", W::Text, 255},
+         {"Internet", P::Copy, "", W::Text, 255},
+         {"FreiFeld1", P::Copy, "", W::Text, 50},
+         {"FreiFeld2", P::Copy, "", W::Text, 50},
+         {"FreiFeld3", P::Copy, "", W::Text, 50},
+         {"FileName", P::Copy, "", W::TextUncut},
+         {"BankName", P::Copy, "", W::Text, 100},
+         {"BLZ", P::Blz, "", W::Text, 8},
+         {"KontoNr", P::Copy, "", W::Text, 10},
+         {"IBAN", P::Copy, "", W::Text, 30},
+         {"BIC", P::Copy, "", W::Text, 30},
+         {"ZahlArt", P::ZahlArt, "Vorkasse", W::Text, 50},
+         {"ZahlZiel", P::NumberOr, "14", W::Whole16},
+         {"PreisGruppe", P::NumberOr, "1", W::PreisGruppe},
+         {"Rabatt", P::Rabatt, "0", W::Rabatt},
+         {"UstID", P::Copy, "", W::Text, 30},
+         {"IsSteuerBar", P::SteuerBar, "1", W::Flag},
+         {"IsGesperrt", P::Gesperrt, "0", W::Flag}},
+        false,
+        {{"KundenNr", "Sie müssen eine Kunden-Nr. zuweisen."}},
+        "Kundenimport...",
+        "Dieser Assistent hilft Ihnen beim importieren vorhandener Kundendaten im CSV Format. Bitte wählen Sie die zu "
+        "importierende Datei aus und legen Sie fest, wie die Felder von einander getrennt sind.",
+        "Weisen Sie die entsprechenden Felder zu. Dabei müssen Kundennummer und Firma oder Name zwingend angegeben "
+        "werden. Alle anderen Felder müsen Sie nicht zuweisen."};
+    return kind;
+}
+
+const ContactKind &ContactKind::Lieferanten()
+{
+    static const ContactKind kind{
+        "tbLieferanten", "LieferantNr", 2147483647,
+        "SELECT FieldName, Description, Alias, Align, Typ FROM tbFieldsLieferanten;",
+        {{"KundenNr", P::Copy, "", W::Text, 50},
+         {"Firma", P::Copy, "", W::Text, 100},
+         {"Zusatz", P::Copy, "", W::Text, 100},
+         {"AnsprechPartner", P::Copy, "", W::Text, 100},
+         {"Strasse", P::Copy, "", W::Text, 100},
+         {"PLZ", P::Copy, "", W::Text, 10},
+         {"Ort", P::Copy, "", W::Text, 100},
+         {"Land", P::Copy, "", W::Text, 100},
+         {"Telefon1", P::Copy, "", W::Text, 20},
+         {"Telefon2", P::Copy, "", W::Text, 20},
+         {"Telefon3", P::Copy, "", W::Text, 20},
+         {"Telefax", P::Copy, "", W::Text, 20},
+         {"EMail", P::Copy, "", W::Text, 255},
+         {"Internet", P::Copy, "", W::Text, 255},
+         {"FreiFeld1", P::Copy, "", W::Text, 50},
+         {"FreiFeld2", P::Copy, "", W::Text, 50},
+         {"FreiFeld3", P::Copy, "", W::Text, 50},
+         {"BankName", P::Copy, "", W::Text, 100},
+         {"BLZ", P::Blz, "", W::Text, 8},
+         {"KontoNr", P::Copy, "", W::Text, 10},
+         {"IBAN", P::Copy, "", W::Text, 30},
+         {"BIC", P::Copy, "", W::Text, 30}},
+        false,
+        {{"LieferantNr", "Sie müssen eine Lieferant-Nr. zuweisen."}, {"Firma", "Sie müssen eine Firma zuweisen."}},
+        "Lieferantenimport...",
+        "Dieser Assistent hilft Ihnen beim importieren vorhandener Lieferantendaten im CSV Format. Bitte wählen Sie die "
+        "zu importierende Datei aus und legen Sie fest, wie die Felder von einander getrennt sind.",
+        "Weisen Sie die entsprechenden Felder zu. Dabei müssen Lieferantnummer und Firma zwingend angegeben werden. "
+        "Alle anderen Felder müsen Sie nicht zuweisen."};
+    return kind;
+}
+
+MappingRequest ContactMappingRequest(const ContactKind &kind)
+{
+    MappingRequest request;
+    request.catalogueSql = QString::fromUtf8(kind.catalogueSql);
+    request.keyField = QString::fromLatin1(kind.keyField);
+    return request;
+}
+
+namespace {
+
+QString prepare(const ContactField &field, const QString &v)
+{
+    switch (field.prep) {
+    case P::Copy:
+        return v;
+    case P::Date:
+        return Date(v) ? v : QString();
+    case P::Gesperrt:
+        if (GermanFormat::IsNumeric(v))
+            return v;
+        return v.toUpper() == u"J" ? QStringLiteral("1") : QStringLiteral("0");
+    case P::SteuerBar:
+        if (GermanFormat::IsNumeric(v))
+            return v;
+        return v.toUpper() == u"N" ? QStringLiteral("0") : QStringLiteral("1");
+    case P::ZahlArt:
+        return GermanFormat::IsNumeric(v) ? QStringLiteral("Vorkasse") : v;
+    case P::NumberOr:
+        return GermanFormat::IsNumeric(v) ? v : QString::fromUtf8(field.unassigned);
+    case P::Rabatt:
+        // Points read as commas, as for every number of the article import.
+        return NumberText(v).value_or(QStringLiteral("0"));
+    case P::Blz:
+        return v == u"0" ? QString() : v;
+    }
+    return v;
+}
+
+} // namespace
+
+PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source, const Mapping &mapping,
+                               const std::function<void(int)> &progress)
+{
+    PrepareOutcome out;
+    QHash<QString, int> columnOf;
+    QHash<QString, QString> aliasOf;
+    for (const MappingRow &row : mapping) {
+        columnOf.insert(row.fieldName, row.source.isEmpty() ? -1 : source.columnIndex(row.source));
+        aliasOf.insert(row.fieldName, row.alias);
+    }
+    const QString keyField = QString::fromLatin1(kind.keyField);
+    const int keyColumn = columnOf.value(keyField, -1);
+    int done = 0;
+    out.rows.reserve(source.rows.size());
+    for (const SourceData::Row &src : source.rows) {
+        ++done;
+        const QString key = keyColumn >= 0 && keyColumn < src.cells.size() ? src.cells[keyColumn] : QString();
+        if (key.isEmpty()) {
+            out.skipped.push_back(RowFailure{src.line, aliasOf.value(keyField, keyField) + QStringLiteral(" fehlt")});
+        } else {
+            PreviewRow row;
+            row.line = src.line;
+            row.cells.insert(keyField, key);
+            for (const ContactField &field : kind.fields) {
+                const QString name = QString::fromLatin1(field.name);
+                if (!columnOf.contains(name))
+                    continue;   // the catalogue does not offer it
+                const int column = columnOf.value(name);
+                if (column < 0) {
+                    const QString text = QString::fromUtf8(field.unassigned);
+                    row.cells.insert(name, text);
+                    row.defaults.insert(name, text);
+                } else {
+                    row.cells.insert(name, prepare(field, column < src.cells.size() ? src.cells[column] : QString()));
+                }
+            }
+            out.rows.push_back(std::move(row));
+        }
+        if (progress)
+            progress(done);
+    }
+    return out;
+}
+
+// ----------------------------------------------------------------------------------------
+
+class ContactWriter::Private
+{
+public:
+    const ContactKind *kind = nullptr;
+    std::shared_ptr<ado::Connection> connection;
+    Duplicates mode = Duplicates::UpdateChanges;
+    QHash<QString, QString> aliasOf;
+
+    QString alias(const QString &field) const { return aliasOf.value(field, field); }
+    // The value the field takes from the trimmed text t.
+    ado::Variant value(const ContactField &field, const QString &t) const;
+};
+
+ContactWriter::ContactWriter(const ContactKind &kind, std::shared_ptr<ado::Connection> connection, Duplicates mode,
+                             const Mapping &mapping)
+    : d(std::make_unique<Private>())
+{
+    d->kind = &kind;
+    d->connection = std::move(connection);
+    d->mode = mode;
+    for (const MappingRow &row : mapping)
+        d->aliasOf.insert(row.fieldName, row.alias);
+}
+
+ContactWriter::~ContactWriter() = default;
+
+ado::Variant ContactWriter::Private::value(const ContactField &field, const QString &t) const
+{
+    const QString name = QString::fromLatin1(field.name);
+    auto whole16 = [&]() -> qint16 {
+        const std::optional<double> v = GermanFormat::parseDouble(t);
+        if (!v)
+            throw RowRefused(NotANumber(t, alias(name)));
+        const double r = std::nearbyint(*v);   // halves to the even neighbour
+        if (r < -32768.0 || r > 32767.0)
+            throw RowRefused(NotAllowed(t, alias(name)));
+        return qint16(r);
+    };
+    switch (field.write) {
+    case W::Text:
+        return Cut(t, field.length);
+    case W::TextUncut:
+        return t;
+    case W::Date: {
+        const std::optional<QDate> day = Date(t);
+        return day ? ado::Variant(*day) : ado::Variant::null();
+    }
+    case W::Whole16:
+        return qint32(whole16());
+    case W::PreisGruppe: {
+        qint16 group = whole16();
+        if (group == 0)
+            group = 1;
+        if (group < 1 || group > 3)
+            throw RowRefused(NotAllowed(t, alias(name)));
+        return qint32(group);
+    }
+    case W::Rabatt: {
+        const std::optional<Currency> v = GermanFormat::parseCurrency(t);
+        if (!v)
+            throw RowRefused(NotANumber(t, alias(name)));
+        if (*v < Currency::fromWhole(0) || *v > Currency::fromWhole(100))
+            throw RowRefused(NotAllowed(t, alias(name)));
+        return v->toDouble();
+    }
+    case W::Flag:
+        return whole16() != 0;
+    case W::PreviewOnly:
+        break;
+    }
+    return ado::Variant();
+}
+
+void ContactWriter::importRow(const PreviewRow &row)
+{
+    const ContactKind &kind = *d->kind;
+    ado::Connection &db = *d->connection;
+    const QString keyField = QString::fromLatin1(kind.keyField);
+    const QString table = QString::fromLatin1(kind.table);
+    const QString keyText = row.cell(keyField);
+    const std::optional<qint32> key = WholeKey(Trimmed(keyText));
+    if (!key || *key <= 0 || *key > kind.keyMax)
+        throw RowRefused(NotAllowed(keyText, d->alias(keyField)));
+
+    std::shared_ptr<ado::Recordset> rs =
+        db.Execute(QStringLiteral("SELECT * FROM %1 WHERE %2=?;").arg(table, keyField), {*key});
+    const bool exists = rs && !rs->Eof();
+
+    QStringList columns;
+    ado::ParameterList values;
+    auto set = [&](const QString &column, const ado::Variant &value) {
+        columns << column;
+        values.push_back(value);
+    };
+
+    if (!exists || d->mode == Duplicates::Overwrite) {
+        if (!exists)
+            set(keyField, *key);
+        for (const ContactField &field : kind.fields) {
+            if (field.write == W::PreviewOnly)
+                continue;
+            const QString name = QString::fromLatin1(field.name);
+            set(name, d->value(field, Trimmed(row.cell(name))));
+        }
+        if (!exists && kind.staff) {
+            set(QStringLiteral("IsAdmin"), false);
+            set(QStringLiteral("PIN"), QString());
+            set(QStringLiteral("LoginName"), Cut(Trimmed(row.cell(QStringLiteral("Name"))), 50));
+            set(QStringLiteral("UserGruppe"), QString());
+        }
+    } else if (d->mode == Duplicates::UpdateChanges) {
+        for (const ContactField &field : kind.fields) {
+            if (field.write == W::PreviewOnly)
+                continue;
+            const QString name = QString::fromLatin1(field.name);
+            const QString t = Trimmed(row.cell(name));
+            if (t.isEmpty())
+                continue;
+            // A field no file column feeds keeps its stored value while its cell holds the
+            // preparation's default.
+            if (row.defaults.contains(name) && row.cell(name) == row.defaults.value(name))
+                continue;
+            const ado::Variant stored = rs->Fields(name).Value();
+            const ado::Variant wanted = d->value(field, t);
+            bool differs = true;
+            if (stored.isNull() || stored.isEmpty()) {
+                differs = true;
+            } else if (field.write == W::Date) {
+                differs = true;
+            } else if (field.write == W::Text || field.write == W::TextUncut) {
+                differs = stored.toString() != t;
+            } else if (field.write == W::Flag) {
+                differs = stored.toBool() != wanted.toBool();
+            } else {
+                differs = stored.toDouble() != wanted.toDouble();
+            }
+            if (differs)
+                set(name, wanted);
+        }
+    } else {
+        return;   // "Doppelte Datensätze nicht importieren"
+    }
+    rs.reset();
+
+    if (!exists) {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+                       .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   values);
+    } else if (!columns.isEmpty()) {
+        values.push_back(*key);
+        db.Execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3=?;")
+                       .arg(table, columns.join(QStringLiteral("=?, ")), keyField),
+                   values);
+    }
+}
+
+} // namespace VyxDataConnector

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ArticleImport.h"
+#include "FieldMapping.h"
+#include "ImportData.h"
+
+#include <functional>
+#include <memory>
+
+namespace ado {
+class Connection;
+}
+
+namespace VyxDataConnector {
+
+// One field of a contact table: how the preparation fills its preview cell and how the import
+// writes it.
+struct ContactField
+{
+    enum class Prep {
+        Copy,          // the file text as read
+        Date,          // the text when it reads as a date, else empty
+        Gesperrt,      // a number as read; "J" (any case) gives "1"; anything else "0"
+        SteuerBar,     // a number as read; "J" gives "1", "N" "0", anything else "1"
+        ZahlArt,       // a number gives "Vorkasse"; any text as read
+        NumberOr,      // a number as read, else the default
+        Rabatt,        // a number with points read as commas, else "0"
+        Blz,           // exactly "0" gives the empty text
+    };
+    enum class Write {
+        Text,          // trimmed, cut to length
+        TextUncut,
+        Date,          // a date or Null
+        Whole16,       // a 16-bit whole number
+        PreisGruppe,   // a 16-bit whole number; 0 becomes 1; 1 to 3 only
+        Rabatt,        // currency, 0 to 100
+        Flag,          // a 16-bit whole number stored as a Yes/No value
+        PreviewOnly,   // shown, never written
+    };
+    const char *name;
+    Prep prep;
+    const char *unassigned;   // the preview text when no file column feeds the field
+    Write write;
+    int length = 0;
+};
+
+// A contact table and its wizard's texts.
+struct VYXDATACONNECTOR_EXPORT ContactKind
+{
+    const char *table;
+    const char *keyField;
+    qint64 keyMax;                         // keys above are refused
+    const char *catalogueSql;
+    std::vector<ContactField> fields;      // after the key, in order
+    bool staff = false;                    // new staff members get IsAdmin, PIN, LoginName, UserGruppe
+    // Required assignments on page 2, with their messages.
+    std::vector<std::pair<const char *, const char *>> required;
+    const char *caption;
+    const char *page0Description;
+    const char *page2Description;
+
+    static const ContactKind &Personal();
+    static const ContactKind &Kunden();
+    static const ContactKind &Lieferanten();
+};
+
+VYXDATACONNECTOR_EXPORT MappingRequest ContactMappingRequest(const ContactKind &kind);
+
+// One preview row per source row with a key (a row with an empty key is listed with its reason).
+VYXDATACONNECTOR_EXPORT PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source,
+                                                       const Mapping &mapping,
+                                                       const std::function<void(int done)> &progress = {});
+
+// What happens to a record that exists: optDuplikat's index.
+enum class Duplicates { Overwrite = 0, UpdateChanges = 1, Skip = 2 };
+
+// Writes prepared contact rows into the kind's table; throws RowRefused (or a database error)
+// when the row cannot land.
+class VYXDATACONNECTOR_EXPORT ContactWriter
+{
+public:
+    ContactWriter(const ContactKind &kind, std::shared_ptr<ado::Connection> connection, Duplicates mode,
+                  const Mapping &mapping);
+    ~ContactWriter();
+
+    void importRow(const PreviewRow &row);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace VyxDataConnector

@@ -1,0 +1,77 @@
+#include "ImportFile.h"
+
+#include <CsvReader.h>
+
+namespace VyxDataConnector {
+
+namespace {
+
+bool isBlank(const QString &text)
+{
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
+                                 const std::function<void(qint64, qint64)> &progress)
+{
+    ImportFileOutcome out;
+    const QChar separator = separatorIndex == 0 ? QChar(u'\t') : QChar(u';');
+    platform::csv::Document doc = platform::csv::readFile(fileName, separator, progress);
+    if (doc.outcome == platform::csv::Document::Outcome::Unreadable) {
+        out.message = QStringLiteral("Die Datei kann nicht gelesen werden.\r\n\r\n") + doc.reason;
+        return out;
+    }
+    if (doc.outcome == platform::csv::Document::Outcome::UnclosedQuote) {
+        out.message = QStringLiteral("Die Datei kann nicht gelesen werden: In Zeile %1 wird ein Anführungszeichen "
+                                     "nicht geschlossen.")
+                          .arg(doc.line);
+        return out;
+    }
+    // A record of blanks only is no record.
+    std::vector<platform::csv::Record> records;
+    records.reserve(doc.records.size());
+    for (platform::csv::Record &record : doc.records) {
+        if (record.fields.size() == 1 && isBlank(record.fields.first()))
+            continue;
+        records.push_back(std::move(record));
+    }
+    if (records.empty()) {
+        out.message = QString::fromUtf8(ImportFileText::NoData);
+        return out;
+    }
+    const QStringList &header = records.front().fields;
+    if (header.size() < 2) {
+        out.message = QString::fromUtf8(ImportFileText::NoColumns);
+        return out;
+    }
+    // Columns: the non-blank names in order; an equal name becomes "<Name> (2)", "(3)" ...
+    for (const QString &name : header) {
+        if (isBlank(name))
+            continue;
+        QString key = name;
+        for (int n = 2; out.data.columns.contains(key); ++n)
+            key = name + QStringLiteral(" (%1)").arg(n);
+        out.data.columns << key;
+    }
+    const int columnCount = int(out.data.columns.size());
+    out.data.rows.reserve(records.size() - 1);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        platform::csv::Record &record = records[i];
+        if (record.fields.size() != columnCount) {
+            out.data.skipped.push_back(
+                RowFailure{record.line, QStringLiteral("%1 statt %2 Felder").arg(record.fields.size()).arg(columnCount)});
+            continue;
+        }
+        out.data.rows.push_back(SourceData::Row{record.line, std::move(record.fields)});
+    }
+    out.ok = true;
+    return out;
+}
+
+} // namespace VyxDataConnector

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ImportData.h"
+
+#include <functional>
+
+namespace VyxDataConnector {
+
+// Reading the import file into the source grid's data, the same for the four wizards.
+struct ImportFileOutcome
+{
+    bool ok = false;
+    QString message;   // what the wizard shows when ok is false (empty: nothing)
+    SourceData data;
+};
+
+// separatorIndex is the separator box's list index: 0 "TAB", anything else ";".
+VYXDATACONNECTOR_EXPORT ImportFileOutcome ReadImportFile(
+    const QString &fileName, int separatorIndex,
+    const std::function<void(qint64 done, qint64 total)> &progress = {});
+
+// The first message of each refusal.
+namespace ImportFileText {
+inline const char *NoColumns = "Import ist nicht möglich, da keine Spalteninformationen in der ersten Zeile stehen. "
+                               "Bitte korrigieren Sie diese Datei.";
+inline const char *NoData = "In dieser Datei sind keine Daten zum Imporieren vorhanden.";
+} // namespace ImportFileText
+
+} // namespace VyxDataConnector

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ImportData.h"
+
+#include <functional>
+#include <memory>
+
+namespace ado {
+class Connection;
+}
+
+namespace VyxDataConnector {
+
+struct RunOutcome
+{
+    bool aborted = false;       // nothing of the run stayed
+    QString abortReason;
+    int imported = 0;
+    std::vector<RowFailure> failures;
+};
+
+// The Finish run: one transaction on the connection, each row a savepoint in it. A row that
+// fails rolls back to its savepoint, is listed with its reason, and the run goes on. A failure
+// outside a row (the savepoint itself, the commit, a lost connection) rolls the whole run back.
+// progress(done, total) after each row; beforeRow (tests) runs before each row's savepoint.
+VYXDATACONNECTOR_EXPORT RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> &rows,
+                                             const std::function<void(const PreviewRow &)> &importRow,
+                                             const std::function<void(int done, int total)> &progress = {},
+                                             const std::function<void(int index)> &beforeRow = {});
+
+// The summary of page 4: n records of the file, f of them not imported.
+VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f);
+// The text of page 4 after a run that was rolled back.
+VYXDATACONNECTOR_EXPORT QString AbortText(const QString &reason);
+// "Zeile <n>: <Grund>" per failure, by line number.
+VYXDATACONNECTOR_EXPORT QString FailureList(std::vector<RowFailure> failures);
+
+} // namespace VyxDataConnector

@@ -1,0 +1,609 @@
+#include "frmImportCSV.h"
+
+#include "CImport.h"
+#include "ImportFile.h"
+
+#include <AdoConstants.h>
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <Controls.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Twips.h>
+#include <WizardCtl.h>
+#include <WizardPane.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace VyxDataConnector {
+
+namespace ui = platform::ui;
+
+namespace {
+
+const QString Title = QStringLiteral("Systemmeldung...");
+const QString CrLf = QStringLiteral("\r\n");
+
+void message(const QString &text)
+{
+    ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, Title);
+}
+
+// Runs a step of a set-up; a failing one is passed over.
+template<class F>
+void passOver(F &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frmImportCSV::frmImportCSV(QWidget *parent) : QDialog(parent)
+{
+    // No close box: the wizard's cancel button is the way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFont(ui::FormFont());
+}
+
+frmImportCSV::~frmImportCSV() = default;
+
+void frmImportCSV::buildForm(const QString &caption, const QString &page0Description,
+                             const QString &page2Description)
+{
+    setWindowTitle(caption);
+    resize(ui::TwipsToPixelsX(9015), ui::TwipsToPixelsY(5910));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_mainWizard = new VyxWizardControls::WizardCtl(this);
+    m_mainWizard->setObjectName(QStringLiteral("mainWizard"));
+    m_mainWizard->setAppearance(2);
+    m_mainWizard->setOtherVisible(false);
+    outer->addWidget(m_mainWizard);
+    for (int i = 0; i < 5; ++i) {
+        m_wizPane[i] = new VyxWizardControls::WizardPane;
+        m_wizPane[i]->setObjectName(QStringLiteral("wizPane%1").arg(i));
+        m_mainWizard->addPane(m_wizPane[i], i);
+    }
+    m_mainWizard->setPanes(5);
+
+    // Page 0: file and separator.
+    m_wizPane[0]->setShowHeader(false);
+    m_wizPane[0]->setHeaderTitle(QStringLiteral("Willkommen beim Datenimport Assistent..."));
+    m_wizPane[0]->setHeaderDescription(page0Description);
+    m_page0Layout = new QVBoxLayout(m_wizPane[0]);
+    m_page0Layout->setContentsMargins(ui::TwipsToPixelsX(2700), ui::TwipsToPixelsY(1710), ui::TwipsToPixelsX(300), 0);
+    m_sevFileName = new ui::CaptionEdit(m_wizPane[0]);
+    m_sevFileName->setObjectName(QStringLiteral("sevFileName"));
+    m_sevFileName->setCaption(QStringLiteral("Dateiname"));
+    m_sevFileName->setFormat(ui::CaptionEdit::FormatFile);
+    m_sevFileName->setShowButton(true);
+    m_page0Layout->addWidget(m_sevFileName);
+    m_sevTrennZeichen = new ui::CaptionEdit(m_wizPane[0]);
+    m_sevTrennZeichen->setObjectName(QStringLiteral("sevTrennZeichen"));
+    m_sevTrennZeichen->setCaption(QStringLiteral("Felder sind getrennt durch"));
+    m_sevTrennZeichen->setListStyle(ui::CaptionEdit::ListPickOnly);
+    m_sevTrennZeichen->setShowButton(true);
+    m_sevTrennZeichen->setAlignment(2);
+    m_page0Layout->addWidget(m_sevTrennZeichen);
+
+    // Pages 1 to 3: the grids.
+    const struct
+    {
+        int page;
+        const char *title;
+        QString description;
+        const char *grid;
+        const char *caption;
+    } grids[] = {
+        {1, "Inhalt der Importdatei...",
+         QStringLiteral("Überprüfen Sie, ob der Inhalt der Importdatei korrekt ist. Klicken Sie auf Weiter, um die "
+                        "Feldzuweisung vorzunehmen."),
+         "sevSource", "  Importdaten"},
+        {2, "Zuweisen der Felder...", page2Description, "sevFields", "  Feldzuweisung"},
+        {3, "Vorschau des Imports...",
+         QStringLiteral("Überprüfen Sie die überarbeiteten Daten auf Richtigkeit und klicken Sie auf Weiter."),
+         "sevResult", "  Vorschau"},
+    };
+    for (const auto &g : grids) {
+        VyxWizardControls::WizardPane *pane = m_wizPane[g.page];
+        pane->setShowHeader(true);
+        pane->setHeaderTitle(QString::fromUtf8(g.title));
+        pane->setHeaderDescription(g.description);
+        auto *layout = new QVBoxLayout(pane);
+        layout->setContentsMargins(ui::TwipsToPixelsX(150), ui::TwipsToPixelsY(1050), ui::TwipsToPixelsX(150), 0);
+        auto *grid = new ui::DataGrid(pane);
+        grid->setObjectName(QString::fromLatin1(g.grid));
+        grid->setCaption(QString::fromUtf8(g.caption));
+        grid->setShowCaption(true);
+        grid->setAllowEdit(true);
+        layout->addWidget(grid);
+        if (g.page == 1) {
+            m_sevSource = grid;
+            m_lblUebergangen = new QLabel(pane);
+            m_lblUebergangen->setObjectName(QStringLiteral("lblUebergangen"));
+            m_lblUebergangen->setVisible(false);
+            layout->addWidget(m_lblUebergangen);
+        } else if (g.page == 2) {
+            m_sevFields = grid;
+        } else {
+            m_sevResult = grid;
+        }
+    }
+
+    // Page 4: the options, then the outcome.
+    m_wizPane[4]->setShowHeader(false);
+    m_wizPane[4]->setHeaderTitle(QStringLiteral("Fertigstellen..."));
+    m_page4Layout = new QVBoxLayout(m_wizPane[4]);
+    m_page4Layout->setContentsMargins(ui::TwipsToPixelsX(2700), ui::TwipsToPixelsY(2400), ui::TwipsToPixelsX(300), 0);
+    m_txtFehler = new QPlainTextEdit(m_wizPane[4]);
+    m_txtFehler->setObjectName(QStringLiteral("txtFehler"));
+    m_txtFehler->setReadOnly(true);
+    m_txtFehler->setVisible(false);
+    m_page4Layout->addWidget(m_txtFehler);
+
+    connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImportCSV::mainWizard_NextClick);
+    connect(m_mainWizard, &VyxWizardControls::WizardCtl::PreviousClick, this, &frmImportCSV::mainWizard_PreviousClick);
+    connect(m_mainWizard, &VyxWizardControls::WizardCtl::CloseClick, this, &frmImportCSV::mainWizard_CloseClick);
+    connect(m_mainWizard, &VyxWizardControls::WizardCtl::FinishClick, this, &frmImportCSV::mainWizard_FinishClick);
+    connect(m_sevFileName, &ui::CaptionEdit::ButtonClick, this, &frmImportCSV::sevFileName_ButtonClick);
+    connect(m_sevFields, &ui::DataGrid::RowChange, this, &frmImportCSV::sevFields_RowChange);
+    connect(m_sevFields, &ui::DataGrid::ChoiceListRequested, this, &frmImportCSV::sevFields_DropDown);
+    connect(m_sevFields, &ui::DataGrid::ListEntryPicked, this, &frmImportCSV::sevFields_ListClick);
+}
+
+void frmImportCSV::setImportObject(CImport *object)
+{
+    m_import = object;
+    InitDialog();
+}
+
+void frmImportCSV::applyCommonColors()
+{
+    std::shared_ptr<VyxUtils::CColor> c = m_import ? m_import->Color() : nullptr;
+    if (!c)
+        return;
+    passOver([&] {
+        m_mainWizard->setBackColor(c->PanelBackColor());
+        m_mainWizard->setForeColor(c->ButtonForeColor());
+        m_mainWizard->setBorderColor(c->TitleBackColor());
+    });
+    for (int i = 0; i < 5; ++i) {
+        passOver([&] {
+            m_wizPane[i]->setBackColor(c->PanelBackColor());
+            m_wizPane[i]->setHeaderBackColor(c->TitleBackColor());
+            m_wizPane[i]->setForeColor(i == 0 || i == 4 ? c->ButtonForeColor() : c->ForeColor());
+        });
+    }
+    passOver([&] { c->SetSevEingabeColor(m_sevFileName, 3, false); });
+    passOver([&] { c->SetSevEingabeColor(m_sevTrennZeichen, 3, false); });
+    for (ui::DataGrid *grid : {m_sevSource, m_sevFields, m_sevResult})
+        passOver([&] { c->SetSevDataGridColor(grid); });
+}
+
+void frmImportCSV::InitDialog()
+{
+    applyCommonColors();
+    passOver([&] {
+        m_sevTrennZeichen->ClearList();
+        m_sevTrennZeichen->AddItem(QStringLiteral("TAB"));
+        m_sevTrennZeichen->AddItem(QStringLiteral(";"));
+        m_sevTrennZeichen->setListIndex(1);
+    });
+    passOver([&] { m_mainWizard->Reset(); });
+}
+
+int frmImportCSV::exec()
+{
+    // Centred over the window that is active when the wizard opens.
+    QWidget *over = QApplication::activeWindow();
+    const QRect area = over ? over->frameGeometry()
+                            : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                             : QRect());
+    if (area.isValid())
+        move(area.center() - rect().center());
+    return QDialog::exec();
+}
+
+bool frmImportCSV::cancelEnabled() const
+{
+    const QWidget *cancel = m_mainWizard->findChild<QWidget *>(QStringLiteral("cmdCancel"));
+    return !m_busy && cancel && cancel->isEnabled();
+}
+
+void frmImportCSV::reject()
+{
+    if (cancelEnabled())
+        mainWizard_CloseClick();
+}
+
+void frmImportCSV::closeEvent(QCloseEvent *event)
+{
+    if (!cancelEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    done(QDialog::Rejected);
+}
+
+void frmImportCSV::mainWizard_CloseClick()
+{
+    done(QDialog::Rejected);
+}
+
+void frmImportCSV::mainWizard_PreviousClick(qint16)
+{
+    passOver([&] { m_mainWizard->PreviousPane(); });
+}
+
+void frmImportCSV::sevFileName_ButtonClick(bool &handled)
+{
+    handled = false;
+    m_sevFileName->setDefaultExt(QStringLiteral("csv"));
+    m_sevFileName->setFilter(QStringLiteral("CSV (Trennzeichen getrennt) (*.csv)|*.csv"));
+    m_sevFileName->setFlags(1);
+    m_sevFileName->setDialogTitle(QStringLiteral("Datei öffnen"));
+}
+
+void frmImportCSV::showProgress(int value, bool force)
+{
+    // The bar repaints at most every 50 ms; no other window event runs meanwhile.
+    if (!force && m_repaint.isValid() && m_repaint.elapsed() < 50)
+        return;
+    m_repaint.restart();
+    m_mainWizard->setProgressValue(value);
+    m_mainWizard->repaint();
+}
+
+void frmImportCSV::mainWizard_NextClick(qint16 nAktPane)
+{
+    switch (nAktPane) {
+    case 0: {
+        const QString fileName = m_sevFileName->text();
+        if (fileName.trimmed().isEmpty()) {
+            message(QStringLiteral("Sie müssen eine gültige CSV Datei auswählen."));
+            return;
+        }
+        const QFileInfo info(fileName);
+        if (!info.isFile() || info.isHidden()) {
+            message(QStringLiteral("Das System konnte die angegebene Datei nicht finden. Stellen Sie sicher, dass "
+                                   "diese existiert und wiederholen Sie den Vorgang."));
+            return;
+        }
+        const QString refusal = checkPage0();
+        if (!refusal.isEmpty()) {
+            message(refusal);
+            return;
+        }
+        m_mainWizard->InProgress(true);
+        m_busy = true;
+        m_sevFileName->setEnabled(false);
+        m_sevTrennZeichen->setEnabled(false);
+        bool read = false;
+        {
+            WaitCursor wait;
+            read = ReadImportFile(fileName);
+        }
+        if (read)
+            m_mainWizard->NextPane();
+        m_sevFileName->setEnabled(true);
+        m_sevTrennZeichen->setEnabled(true);
+        m_busy = false;
+        m_mainWizard->InProgress(false);
+        return;
+    }
+    case 1:
+        if (m_sevSource->rowCount() == 0) {
+            message(QStringLiteral("Es konnten keine gültigen Daten in dieser Datei gefunden werden."));
+            return;
+        }
+        if (LoadFieldAssignment())
+            m_mainWizard->NextPane();
+        return;
+    case 2: {
+        const QString missing = checkMapping();
+        if (!missing.isEmpty()) {
+            message(missing);
+            return;
+        }
+        m_mainWizard->InProgress(true);
+        m_busy = true;
+        bool prepared = false;
+        {
+            WaitCursor wait;
+            prepared = PrepareImportData();
+        }
+        if (prepared)
+            m_mainWizard->NextPane();
+        m_busy = false;
+        m_mainWizard->InProgress(false);
+        return;
+    }
+    case 3:
+        m_wizPane[4]->setHeaderDescription(
+            QStringLiteral("Der Assistent hat jetzt alle benötigten Informationen um Ihre Daten zu Importieren.") + CrLf +
+            CrLf +
+            QStringLiteral("Klicken Sie auf Fertigstellen, um den Vorgang jetzt zu starten. Je nach Menge der Daten kann "
+                           "dies einige Zeit in Anspruch nehmen."));
+        m_mainWizard->NextPane();
+        return;
+    default:
+        return;
+    }
+}
+
+bool frmImportCSV::ReadImportFile(const QString &fileName)
+{
+    m_sevSource->Clear(true);
+    m_lblUebergangen->setVisible(false);
+    m_mainWizard->setProgressInfo(QStringLiteral("Inhalt wird gelesen und analysiert."));
+    m_mainWizard->setProgressMin(0);
+    m_mainWizard->setProgressMax(1000);
+    m_mainWizard->setProgressValue(0);
+    m_mainWizard->setProgressVisible(true);
+    m_repaint.invalidate();
+    ImportFileOutcome outcome =
+        VyxDataConnector::ReadImportFile(fileName, m_sevTrennZeichen->listIndex(), [this](qint64 done, qint64 total) {
+            showProgress(total > 0 ? int(done * 1000 / total) : 1000);
+        });
+    m_mainWizard->setProgressVisible(false);
+    if (!outcome.ok) {
+        if (!outcome.message.isEmpty())
+            message(outcome.message);
+        return false;
+    }
+    m_source = std::move(outcome.data);
+    m_sevSource->setRedraw(false);
+    for (const QString &column : m_source.columns)
+        m_sevSource->AddColumn(column, column);
+    for (const SourceData::Row &row : m_source.rows) {
+        ui::GridRow *gridRow = m_sevSource->AddRow(QString(), 0, QString(), QString::number(row.line));
+        for (qsizetype c = 0; c < row.cells.size(); ++c)
+            gridRow->setCell(m_source.columns[c], row.cells[c]);
+    }
+    m_sevSource->setRedraw(true);
+    if (!m_source.skipped.empty()) {
+        m_lblUebergangen->setText(
+            QStringLiteral("%1 Zeilen wurden übergangen (falsche Anzahl Felder).").arg(m_source.skipped.size()));
+        m_lblUebergangen->setVisible(true);
+    }
+    return true;
+}
+
+SourceData frmImportCSV::sourceData() const
+{
+    SourceData data;
+    for (int c = 1; c <= m_sevSource->columnCount(); ++c)
+        data.columns << m_sevSource->Column(c)->key();
+    data.rows.reserve(std::size_t(m_sevSource->rowCount()));
+    for (int r = 1; r <= m_sevSource->rowCount(); ++r) {
+        const ui::GridRow *gridRow = m_sevSource->Row(r);
+        SourceData::Row row;
+        row.line = gridRow->key().toInt();
+        for (const QString &column : std::as_const(data.columns))
+            row.cells << gridRow->cell(column);
+        data.rows.push_back(std::move(row));
+    }
+    data.skipped = m_source.skipped;
+    return data;
+}
+
+bool frmImportCSV::LoadFieldAssignment()
+{
+    QStringList columns;
+    for (int c = 1; c <= m_sevSource->columnCount(); ++c)
+        columns << m_sevSource->Column(c)->key();
+    try {
+        const Mapping mapping =
+            BuildMapping(m_import ? m_import->ADOConnectionSettings() : nullptr, mappingRequest(), columns);
+        fillMapping(mapping);
+        return true;
+    } catch (const std::exception &e) {
+        message(QStringLiteral("Die Feldzuweisung konnte nicht erstellt werden.") + CrLf + CrLf +
+                QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void frmImportCSV::fillMapping(const Mapping &mapping)
+{
+    m_sevFields->Clear(true);
+    m_sevFields->AddColumn(QStringLiteral("Dest"), QStringLiteral("Zielfeld"), 1800);
+    m_sevFields->AddColumn(QStringLiteral("Source"), QStringLiteral("Importfeld"), 1860)->setType(ui::Grid::TypeChoiceList);
+    m_sevFields->AddColumn(QStringLiteral("Description"), QStringLiteral("Beschreibung"));
+    m_sevResult->Clear(true);
+    m_align.clear();
+    for (const MappingRow &row : mapping) {
+        ui::GridRow *gridRow = m_sevFields->AddRow(row.alias, 0, QString(), row.fieldName);
+        gridRow->setCell(QStringLiteral("Source"), row.source);
+        gridRow->setCell(QStringLiteral("Description"), row.description);
+        m_sevResult->AddColumn(row.fieldName, row.alias)->setAlignment(row.align);
+        m_align.insert(row.fieldName, row.align);
+    }
+    m_sevFields->Column(QStringLiteral("Description"))->FillWidth();
+    if (m_sevFields->rowCount() > 0)
+        m_sevFields->setRow(1);
+}
+
+Mapping frmImportCSV::currentMapping() const
+{
+    Mapping mapping;
+    for (int r = 1; r <= m_sevFields->rowCount(); ++r) {
+        const ui::GridRow *gridRow = m_sevFields->Row(r);
+        MappingRow row;
+        row.fieldName = gridRow->key();
+        row.alias = gridRow->cell(QStringLiteral("Dest"));
+        row.description = gridRow->cell(QStringLiteral("Description"));
+        row.align = m_align.value(row.fieldName);
+        row.source = gridRow->cell(QStringLiteral("Source"));
+        mapping.push_back(std::move(row));
+    }
+    return mapping;
+}
+
+void frmImportCSV::sevFields_RowChange(int newRow)
+{
+    passOver([&] {
+        if (newRow > 0)
+            m_sevFields->EditCell(newRow, QStringLiteral("Source"));
+    });
+}
+
+void frmImportCSV::sevFields_DropDown(int, int col, int)
+{
+    const ui::GridColumn *column = m_sevFields->Column(col);
+    if (!column || column->key() != u"Source")
+        return;
+    m_sevFields->AddListEntry(QString(), QString());
+    for (int c = 1; c <= m_sevSource->columnCount(); ++c)
+        m_sevFields->AddListEntry(m_sevSource->Column(c)->caption());
+}
+
+void frmImportCSV::sevFields_ListClick(int, const QString &text)
+{
+    passOver([&] {
+        const int row = m_sevFields->row();
+        if (row > 0)
+            m_sevFields->Row(row)->setCell(QStringLiteral("Source"), text);
+    });
+}
+
+bool frmImportCSV::PrepareImportData()
+{
+    const SourceData source = sourceData();
+    const Mapping mapping = currentMapping();
+    m_sevResult->Clear(false);
+    m_mainWizard->setProgressMin(0);
+    m_mainWizard->setProgressMax(int(source.rows.size()));
+    m_mainWizard->setProgressValue(0);
+    m_mainWizard->setProgressInfo(QStringLiteral("Daten werden überarbeitet..."));
+    m_mainWizard->setProgressVisible(true);
+    m_repaint.invalidate();
+    const PrepareOutcome outcome = prepare(source, mapping, [this](int done) { showProgress(done); });
+    fillPreview(outcome);
+    m_mainWizard->setProgressInfo(QString());
+    m_mainWizard->setProgressVisible(false);
+    return true;
+}
+
+void frmImportCSV::fillPreview(const PrepareOutcome &outcome)
+{
+    m_prepareSkipped = outcome.skipped;
+    m_defaults.clear();
+    QStringList keys;
+    for (int c = 1; c <= m_sevResult->columnCount(); ++c)
+        keys << m_sevResult->Column(c)->key();
+    m_sevResult->setRedraw(false);
+    for (const PreviewRow &row : outcome.rows) {
+        ui::GridRow *gridRow = m_sevResult->AddRow(QString(), 0, QString(), QString::number(row.line));
+        for (const QString &key : std::as_const(keys)) {
+            const auto it = row.cells.constFind(key);
+            if (it != row.cells.constEnd())
+                gridRow->setCell(key, *it);
+        }
+        if (!row.defaults.isEmpty())
+            m_defaults.insert(row.line, row.defaults);
+    }
+    m_sevResult->setRedraw(true);
+}
+
+std::vector<PreviewRow> frmImportCSV::previewRows() const
+{
+    QStringList keys;
+    for (int c = 1; c <= m_sevResult->columnCount(); ++c)
+        keys << m_sevResult->Column(c)->key();
+    std::vector<PreviewRow> rows;
+    rows.reserve(std::size_t(m_sevResult->rowCount()));
+    for (int r = 1; r <= m_sevResult->rowCount(); ++r) {
+        const ui::GridRow *gridRow = m_sevResult->Row(r);
+        PreviewRow row;
+        row.line = gridRow->key().toInt();
+        for (const QString &key : std::as_const(keys))
+            row.cells.insert(key, gridRow->cell(key));
+        row.defaults = m_defaults.value(row.line);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void frmImportCSV::mainWizard_FinishClick()
+{
+    m_mainWizard->FinishClickOK();
+    m_mainWizard->InProgress(true);
+    m_busy = true;
+    RunOutcome outcome;
+    {
+        WaitCursor wait;
+        const std::vector<PreviewRow> rows = previewRows();
+        m_mainWizard->setProgressMin(0);
+        m_mainWizard->setProgressMax(int(rows.size()));
+        m_mainWizard->setProgressValue(0);
+        m_mainWizard->setProgressInfo(QStringLiteral("Daten werden importiert..."));
+        m_mainWizard->setProgressVisible(true);
+        setOptionsEnabled(false);
+        m_repaint.invalidate();
+        std::shared_ptr<ado::Connection> connection = m_import ? m_import->ADOConnection() : nullptr;
+        if (!connection || connection->State() != ado::adStateOpen) {
+            outcome.aborted = true;
+            outcome.abortReason = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet.");
+        } else {
+            try {
+                const std::function<void(const PreviewRow &)> importRow = writer(currentMapping());
+                outcome = RunImport(
+                    *connection, rows, importRow,
+                    [this](int done, int total) {
+                        const bool last = done == total;
+                        if (last || !m_repaint.isValid() || m_repaint.elapsed() >= 50)
+                            m_mainWizard->setProgressInfo(
+                                QStringLiteral("Importiere Datensatz %1 von %2").arg(done).arg(total));
+                        showProgress(done, last);
+                    },
+                    m_runHook);
+            } catch (const std::exception &e) {
+                outcome.aborted = true;
+                outcome.abortReason = QString::fromUtf8(e.what());
+            }
+        }
+        hideOptions();
+        m_mainWizard->setProgressInfo(QString());
+        m_mainWizard->setProgressVisible(false);
+        if (outcome.aborted) {
+            m_wizPane[4]->setHeaderTitle(QStringLiteral("Vorgang abgebrochen..."));
+            m_wizPane[4]->setHeaderDescription(AbortText(outcome.abortReason));
+        } else {
+            std::vector<RowFailure> all = m_source.skipped;
+            all.insert(all.end(), m_prepareSkipped.begin(), m_prepareSkipped.end());
+            all.insert(all.end(), outcome.failures.begin(), outcome.failures.end());
+            const int n = int(m_source.rows.size() + m_source.skipped.size());
+            m_wizPane[4]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
+            m_wizPane[4]->setHeaderDescription(SummaryText(n, int(all.size())));
+            if (!all.empty()) {
+                m_txtFehler->setPlainText(FailureList(all));
+                m_txtFehler->setVisible(true);
+            }
+        }
+    }
+    m_busy = false;
+    m_mainWizard->InProgress(false);
+    m_mainWizard->Finished();
+}
+
+} // namespace VyxDataConnector

@@ -1,0 +1,10 @@
+#include "frmImportLieferantenCSV.h"
+
+namespace VyxDataConnector {
+
+frmImportLieferantenCSV::frmImportLieferantenCSV(QWidget *parent) : frmImportContactCSV(ContactKind::Lieferanten(), parent)
+{
+    setObjectName(QStringLiteral("frmImportLieferantenCSV"));
+}
+
+} // namespace VyxDataConnector

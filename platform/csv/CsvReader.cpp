@@ -1,0 +1,176 @@
+#include "CsvReader.h"
+
+#include <Windows1252.h>
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <csv.h>
+
+namespace platform::csv {
+
+namespace {
+
+QByteArray toUtf8(const QByteArray &bytes, QString &encoding)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = QStringLiteral("UTF-8");
+        return bytes.mid(3);
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        encoding = QStringLiteral("UTF-16");
+        QStringDecoder decoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        return text.toUtf8();
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString probe = utf8.decode(bytes);
+    Q_UNUSED(probe);
+    if (!utf8.hasError()) {
+        encoding = QStringLiteral("UTF-8");
+        return bytes;
+    }
+    encoding = QStringLiteral("Windows-1252");
+    return Windows1252::Decode(bytes).toUtf8();
+}
+
+int lineBreaks(const QByteArray &text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            ++count;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (text[i] == '\n') {
+            ++count;
+        }
+    }
+    return count;
+}
+
+struct Collector
+{
+    Document *doc = nullptr;
+    int line = 1;           // the line the next record starts on
+    int recordLine = 1;
+    int extraLines = 0;     // line breaks inside the quoted fields of the current record
+    bool inRecord = false;
+    bool lastWasCR = false; // the last end of a line was a CR (a following LF completes it)
+    QStringList fields;
+};
+
+void onField(void *data, size_t length, void *user)
+{
+    auto *c = static_cast<Collector *>(user);
+    const QByteArray raw(static_cast<const char *>(data), qsizetype(length));
+    if (!c->inRecord) {
+        c->inRecord = true;
+        c->recordLine = c->line;
+    }
+    c->extraLines += lineBreaks(raw);
+    c->fields << QString::fromUtf8(raw);
+    c->lastWasCR = false;
+}
+
+void onRecordEnd(int terminator, void *user)
+{
+    auto *c = static_cast<Collector *>(user);
+    if (c->inRecord) {
+        c->doc->records.push_back(Record{c->recordLine, c->fields});
+        c->fields.clear();
+        c->inRecord = false;
+        c->line += c->extraLines + 1;
+        c->extraLines = 0;
+        c->lastWasCR = terminator == '\r';
+        return;
+    }
+    // An end of a line outside a record: the LF of a CR LF, or an empty line.
+    if (terminator == '\n' && c->lastWasCR) {
+        c->lastWasCR = false;
+        return;
+    }
+    if (terminator == '\r' || terminator == '\n') {
+        ++c->line;
+        c->lastWasCR = terminator == '\r';
+    }
+}
+
+// libcsv's state while it is inside a field (its FIELD_BEGUN).
+constexpr int FieldBegun = 2;
+
+int noSpace(unsigned char)
+{
+    return 0;
+}
+
+} // namespace
+
+Document readBytes(const QByteArray &bytes, QChar separator, const std::function<void(qint64, qint64)> &progress)
+{
+    Document doc;
+    const QByteArray text = toUtf8(bytes, doc.encoding);
+
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
+        doc.outcome = Document::Outcome::Unreadable;
+        doc.reason = QStringLiteral("Der CSV-Leser konnte nicht angelegt werden.");
+        return doc;
+    }
+    csv_set_delim(&parser, static_cast<unsigned char>(separator.unicode()));
+    csv_set_quote(&parser, '"');
+    csv_set_space_func(&parser, noSpace);
+
+    Collector collector;
+    collector.doc = &doc;
+    constexpr qsizetype Chunk = 1 << 16;
+    const qsizetype total = text.size();
+    bool failed = false;
+    for (qsizetype at = 0; at < total; at += Chunk) {
+        const qsizetype n = std::min(Chunk, total - at);
+        if (csv_parse(&parser, text.constData() + at, size_t(n), onField, onRecordEnd, &collector) != size_t(n)) {
+            failed = true;
+            break;
+        }
+        if (progress)
+            progress(at + n, total);
+    }
+    // A quoted field still open at the end of the file: its quote is never closed.
+    const bool unclosed = !failed && parser.pstate == FieldBegun && parser.quoted;
+    if (!failed && !unclosed && csv_fini(&parser, onField, onRecordEnd, &collector) != 0)
+        failed = true;
+    if (failed || unclosed) {
+        if (unclosed || csv_error(&parser) == CSV_EPARSE) {
+            doc.outcome = Document::Outcome::UnclosedQuote;
+            doc.line = collector.inRecord ? collector.recordLine : collector.line;
+        } else {
+            doc.outcome = Document::Outcome::Unreadable;
+            doc.reason = QString::fromUtf8(csv_strerror(csv_error(&parser)));
+        }
+    }
+    csv_free(&parser);
+    if (progress && !failed && !unclosed)
+        progress(total, total);
+    return doc;
+}
+
+Document readFile(const QString &path, QChar separator, const std::function<void(qint64, qint64)> &progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Document doc;
+        doc.outcome = Document::Outcome::Unreadable;
+        doc.reason = file.errorString();
+        return doc;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Document doc;
+        doc.outcome = Document::Outcome::Unreadable;
+        doc.reason = file.errorString();
+        return doc;
+    }
+    return readBytes(bytes, separator, progress);
+}
+
+} // namespace platform::csv

@@ -1,0 +1,127 @@
+#include "ImportFixture.h"
+
+#include "common/Globals.h"
+
+#include <Connection.h>
+
+#include <gtest/gtest.h>
+
+namespace importtest {
+
+class ArticlePrepareTest : public ImportTest
+{
+};
+
+TEST_F(ArticlePrepareTest, CellsAsThePreviewShowsThem)
+{
+    const struct
+    {
+        const char *name;
+        QString header;
+        QString line;
+        std::vector<std::pair<const char *, QString>> cells;
+    } cases[] = {
+        {"prices with a point or a comma", "EAN;Bezeichnung;EKPreis;VKPreis1;VKPreis2", "1;a;12.5;12,5;3",
+         {{"EKPreis", "12,5000"}, {"VKPreis1", "12,5000"}, {"VKPreis2", "3,0000"}}},
+        {"point and comma: the last one is the decimal", "EAN;Bezeichnung;EKPreis;VKPreis1", "1;a;1.000,50;1,000.50",
+         {{"EKPreis", "1000,5000"}, {"VKPreis1", "1000,5000"}}},
+        {"a word stays for the user to correct", "EAN;Bezeichnung;VKPreis1;Menge;IstBestand", "1;a;zwölf;zwei;viel",
+         {{"VKPreis1", QString::fromUtf8("zwölf")}, {"Menge", "zwei"}, {"IstBestand", "viel"}}},
+        {"empty values", "EAN;Bezeichnung;EKPreis;VKPreis3;SollBestand;Menge;PfandVKPreis;IsPfand",
+         "1;a;;;;;;", {{"EKPreis", "0,00"}, {"VKPreis3", "-"}, {"SollBestand", "0"}, {"Menge", "1"},
+                        {"PfandVKPreis", "0,00"}, {"IsPfand", "0"}}},
+        {"tax rate 19 %", "EAN;Bezeichnung;SteuerSatz", "1;a;19 %", {{"SteuerSatz", "19"}}},
+        {"tax rate 7.5", "EAN;Bezeichnung;SteuerSatz", "1;a;7.5", {{"SteuerSatz", "7,5"}}},
+        {"tax rate empty", "EAN;Bezeichnung;SteuerSatz", "1;a;", {{"SteuerSatz", "19"}}},
+        {"tax rate unmapped", "EAN;Bezeichnung", "1;a", {{"SteuerSatz", "-"}, {"EKPreis", "-"}, {"IsLager", "-"}}},
+        {"empty deposit rate: the full rate", "EAN;Bezeichnung;PfandSteuerSatz", "1;a;", {{"PfandSteuerSatz", "19"}}},
+        {"deposit 0.25 unformatted", "EAN;Bezeichnung;PfandVKPreis;PfandSteuerSatz", "1;a;0.25;7.5",
+         {{"PfandVKPreis", "0,25"}, {"PfandSteuerSatz", "7,5"}}},
+        {"flags: numbers pass, words are not given", "EAN;Bezeichnung;IsLager;IsRabatt;IsPfand", "1;a;-1;ja;ja",
+         {{"IsLager", "-1"}, {"IsRabatt", "-"}, {"IsPfand", "-"}}},
+        {"units and groups", "EAN;Bezeichnung;Einheit;VEEinheit;WarenGruppe;PLU", "1;a;;kg;;",
+         {{"Einheit", QString::fromUtf8("Stück")}, {"VEEinheit", "kg"}, {"WarenGruppe", "Standardgruppe"}, {"PLU", ""}}},
+        {"the EAN is trimmed once", "EAN;Bezeichnung", " 4001 ;a", {{"EAN", "4001"}}},
+        {"an alias names the column", "EAN Code;Artikelname;VK Preis 1", "5;b;2", {{"EAN", "5"}, {"Bezeichnung", "b"},
+                                                                                   {"VKPreis1", "2,0000"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PrepareOutcome out = prepareArticles({c.header, c.line}, articleOptions());
+        ASSERT_EQ(out.rows.size(), 1u);
+        for (const auto &[field, text] : c.cells)
+            EXPECT_EQ(out.rows[0].cell(QString::fromLatin1(field)), text) << field;
+    }
+}
+
+TEST_F(ArticlePrepareTest, BaseUnitsWithBranchManagedData)
+{
+    for (const char *field : {"BestellNr", "GPEinheit", "GPMenge"})
+        gSettingsConnection->Execute(QStringLiteral("INSERT INTO tbFieldsArtikel (FieldName, Alias, Align) VALUES (?, ?, 0);"),
+                                     {QString::fromLatin1(field), QString::fromLatin1(field)});
+    ArticleOptions o = articleOptions();
+    o.isFilialManager = true;
+    const PrepareOutcome out =
+        prepareArticles({"EAN;Bezeichnung;GPEinheit;GPMenge", "1;a;Liter;0.75", "2;b;kg;x"}, o);
+    ASSERT_EQ(out.rows.size(), 2u);
+    EXPECT_EQ(out.rows[0].cell("GPEinheit"), "Liter");
+    EXPECT_EQ(out.rows[0].cell("GPMenge"), "0,75");
+    EXPECT_EQ(out.rows[1].cell("GPEinheit"), "");
+    EXPECT_EQ(out.rows[1].cell("GPMenge"), "x") << "kept for the import to refuse";
+}
+
+TEST_F(ArticlePrepareTest, RowsLeftOutAreListedWithTheirReason)
+{
+    ArticleOptions o = articleOptions();
+    o.lieferantUpdate = true;
+    const PrepareOutcome out = prepareArticles(
+        {"EAN;Bezeichnung;BestellNr", " ;a;B1", "2;  ;B2", "3;c; ", QString(31, u'9') + ";d;B4", "5;e;B5"}, o);
+    ASSERT_EQ(out.rows.size(), 1u);
+    EXPECT_EQ(out.rows[0].line, 6);
+    ASSERT_EQ(out.skipped.size(), 4u);
+    EXPECT_EQ(out.skipped[0].line, 2);
+    EXPECT_EQ(out.skipped[0].reason, "EAN Code fehlt");
+    EXPECT_EQ(out.skipped[1].reason, "Artikelname fehlt");
+    EXPECT_EQ(out.skipped[2].reason, "Bestell-Nr fehlt");
+    EXPECT_EQ(out.skipped[3].reason, QString::fromUtf8("'%1' ist als EAN Code nicht zulässig").arg(QString(31, u'9')));
+}
+
+TEST_F(ArticlePrepareTest, PreAssignmentByNameOrAlias)
+{
+    const struct
+    {
+        const char *name;
+        QString header;
+        const char *field;
+        QString source;
+    } cases[] = {
+        {"lower case", "ean;Bezeichnung", "EAN", "ean"},
+        {"an alias", "EAN;Artikelname", "Bezeichnung", "Artikelname"},
+        {"a leading blank is another name", " EAN;Bezeichnung;x", "EAN", ""},
+        {"the leftmost of two matches", "EAN Code;EAN;Bezeichnung", "EAN", "EAN Code"},
+        {"Bestell-Nr", "EAN;Bezeichnung;Bestell-Nr", "BestellNr", "Bestell-Nr"},
+        {"bestellnr", "EAN;Bezeichnung;bestellnr", "BestellNr", "bestellnr"},
+        {"Bestellnummer is not", "EAN;Bezeichnung;Bestellnummer", "BestellNr", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceData source = read(csv(QStringLiteral("k.csv"), {c.header, "1;2;3"}));
+        const Mapping mapping = articleMapping(source, true);
+        const std::optional<QString> assigned = AssignedSource(mapping, QString::fromLatin1(c.field));
+        EXPECT_EQ(assigned.value_or(QString()), c.source);
+    }
+    // The key first, whatever the catalogue's order.
+    gSettingsConnection->Execute(QStringLiteral("DELETE FROM tbFieldsArtikel WHERE FieldName='EAN';"));
+    gSettingsConnection->Execute(QStringLiteral("INSERT INTO tbFieldsArtikel (FieldName, Alias, Align) VALUES "
+                                                "('EAN', 'EAN Code', 0);"));
+    const SourceData source = read(csv(QStringLiteral("k.csv"), {"EAN;Bezeichnung", "1;2"}));
+    EXPECT_EQ(articleMapping(source).front().fieldName, "EAN");
+    // The staff catalogue never offers PIN and IsAdmin.
+    const SourceData staff = read(csv(QStringLiteral("p.csv"), {"PersonalNr;Name;PIN;IsAdmin", "1;a;1234;1"}));
+    const Mapping staffMapping = BuildMapping(gSettingsConnection, ContactMappingRequest(ContactKind::Personal()),
+                                              staff.columns);
+    for (const MappingRow &row : staffMapping)
+        EXPECT_TRUE(row.fieldName != "PIN" && row.fieldName != "IsAdmin") << row.fieldName.toStdString();
+}
+
+} // namespace importtest

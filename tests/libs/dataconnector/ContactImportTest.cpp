@@ -1,0 +1,127 @@
+#include "ImportFixture.h"
+
+#include "common/Globals.h"
+
+#include <Connection.h>
+
+#include <gtest/gtest.h>
+
+namespace importtest {
+
+class ContactImportTest : public ImportTest
+{
+};
+
+TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChecksThem)
+{
+    const QString ust25(25, u'U');
+    const std::vector<RowFailure> failures = importContacts(
+        ContactKind::Kunden(),
+        {"KundenNr;Name;ZahlZiel;Rabatt;PreisGruppe;UstID;IsGesperrt;IsSteuerBar",
+         " 17 ;Siebzehn;14,5;2.5;0;" + ust25 + ";J;n",   // 2
+         "17a;x;1;0;1;;;",                                // 3
+         "17,5;x;1;0;1;;;",                               // 4
+         "   ;x;1;0;1;;;",                                // 5
+         "0;x;1;0;1;;;",                                  // 6
+         "-3;x;1;0;1;;;",                                 // 7
+         "1000000000;x;1;0;1;;;",                         // 8
+         "18;Achtzehn;15,5;0;7;;;",                       // 9
+         "19;Neunzehn;1;150;1;;;",                        // 10
+         "20;Zwanzig;1;0;3;;-1;ja",                       // 11
+         "21;Einundzwanzig;1;0;1;;j;",                    // 12
+         ";leer;1;0;1;;;"},                               // 13
+        Duplicates::UpdateChanges);
+    std::vector<std::pair<int, QString>> got;
+    for (const RowFailure &f : failures)
+        got.emplace_back(f.line, f.reason);
+    std::sort(got.begin(), got.end());
+    const std::vector<std::pair<int, QString>> expected = {
+        {3, QString::fromUtf8("'17a' ist als Kunden-Nr nicht zulässig")},
+        {4, QString::fromUtf8("'17,5' ist als Kunden-Nr nicht zulässig")},
+        {5, QString::fromUtf8("'   ' ist als Kunden-Nr nicht zulässig")},
+        {6, QString::fromUtf8("'0' ist als Kunden-Nr nicht zulässig")},
+        {7, QString::fromUtf8("'-3' ist als Kunden-Nr nicht zulässig")},
+        {8, QString::fromUtf8("'1000000000' ist als Kunden-Nr nicht zulässig")},
+        {9, QString::fromUtf8("'7' ist als Preisgruppe nicht zulässig")},
+        {10, QString::fromUtf8("'150' ist als Rabatt nicht zulässig")},
+        {13, QString::fromUtf8("Kunden-Nr fehlt")},
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, ZahlZiel, Rabatt, PreisGruppe, length(UstID), IsGesperrt, "
+                                   "IsSteuerBar, ZahlArt FROM tbKunden ORDER BY KundenNr;")),
+              (QStringList{"17|Siebzehn|14|2.5|1|25|-1|0|Vorkasse", "20|Zwanzig|1|0.0|3|0|-1|-1|Vorkasse",
+                           "21|Einundzwanzig|1|0.0|1|0|-1|-1|Vorkasse"}));
+}
+
+TEST_F(ContactImportTest, UpdateChangesTouchesOnlyWhatTheFileBrings)
+{
+    gConnection->Execute(QStringLiteral(
+        "INSERT INTO tbKunden (KundenNr, Name, Ort, Rabatt, PreisGruppe, ZahlArt, ZahlZiel, IsSteuerBar, IsGesperrt, "
+        "UstID) VALUES (5, 'alt', 'Köln', 3, 2, 'Bar', 30, 0, -1, 'DE1');"));
+    ASSERT_TRUE(importContacts(ContactKind::Kunden(), {"KundenNr;Name;Geburtstag;Ort", "5;Neu;31.12.1980;"},
+                               Duplicates::UpdateChanges)
+                    .empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT Name, Ort, Rabatt, PreisGruppe, ZahlArt, ZahlZiel, IsSteuerBar, IsGesperrt, "
+                                   "UstID, date(Geburtstag) FROM tbKunden WHERE KundenNr=5;")),
+              QStringList{QString::fromUtf8("Neu|Köln|3.0|2|Bar|30|0|-1|DE1|1980-12-31")})
+        << "blocked, tax-exempt and discount kept without their columns; the Null birthday filled";
+
+    // Overwrite writes the defaults and empty values of unassigned fields.
+    ASSERT_TRUE(importContacts(ContactKind::Kunden(), {"KundenNr;Name", "5;Ganz neu"}, Duplicates::Overwrite).empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT Name, Ort, Rabatt, PreisGruppe, ZahlArt, ZahlZiel, IsSteuerBar, IsGesperrt, "
+                                   "UstID, Geburtstag IS NULL FROM tbKunden WHERE KundenNr=5;")),
+              QStringList{QString::fromUtf8("Ganz neu||0.0|1|Vorkasse|14|-1|0||1")});
+
+    // "nicht importieren" leaves the customer alone and is no failure.
+    ASSERT_TRUE(importContacts(ContactKind::Kunden(), {"KundenNr;Name", "5;Anders"}, Duplicates::Skip).empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT Name FROM tbKunden WHERE KundenNr=5;")), QStringList{"Ganz neu"});
+}
+
+TEST_F(ContactImportTest, NewStaffMembersGetTheFixedColumns)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, IsGesperrt, LoginName, PIN, UserGruppe) "
+                                        "VALUES (30, 'Gesperrt', -1, 'gs', '1234', 'Kasse');"));
+    const std::vector<RowFailure> failures = importContacts(
+        ContactKind::Personal(),
+        {"PersonalNr;Name;LoginName;UserGruppe;IsGesperrt", "31;  Berg  ;chef;Admin;J", "32;Tal;;;ja", "33;See;;;N",
+         "34;Wald;;;-1"},
+        Duplicates::UpdateChanges);
+    EXPECT_TRUE(failures.empty());
+    // A file without the blocking column leaves a blocked member blocked.
+    EXPECT_TRUE(importContacts(ContactKind::Personal(), {"PersonalNr;Name", "30;Gesperrt"}, Duplicates::UpdateChanges)
+                    .empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT PersonalNr, Name, LoginName, ifnull(PIN, 'NULL'), ifnull(UserGruppe, 'NULL'), "
+                                   "IsAdmin, IsGesperrt FROM tbPersonal WHERE PersonalNr >= 30 ORDER BY PersonalNr;")),
+              (QStringList{"30|Gesperrt|gs|1234|Kasse|0|-1", "31|Berg|Berg|||0|-1", "32|Tal|Tal|||0|0",
+                           "33|See|See|||0|0", "34|Wald|Wald|||0|-1"}));
+}
+
+TEST_F(ContactImportTest, SuppliersOverwriteAndUpdate)
+{
+    ASSERT_TRUE(importContacts(ContactKind::Lieferanten(), {"LieferantNr;Firma;BLZ;Ort", "17;  Holz AG  ;0;Bonn"},
+                               Duplicates::UpdateChanges)
+                    .empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT LieferantNr, Firma, BLZ, Ort, Telefon1 FROM tbLieferanten;")),
+              QStringList{"17|Holz AG||Bonn|"});
+    ASSERT_TRUE(importContacts(ContactKind::Lieferanten(), {"LieferantNr;Firma;Ort", " 17 ;holz ag;"},
+                               Duplicates::UpdateChanges)
+                    .empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT Firma, Ort FROM tbLieferanten;")), QStringList{"holz ag|Bonn"});
+    ASSERT_TRUE(importContacts(ContactKind::Lieferanten(), {"LieferantNr;Firma", "17;Holz"}, Duplicates::Overwrite)
+                    .empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT Firma, Ort FROM tbLieferanten;")), QStringList{"Holz|"});
+}
+
+TEST_F(ContactImportTest, ARowTheDatabaseRefusesIsListedAndTheNextLands)
+{
+    shell(QStringLiteral("CREATE TRIGGER refuse_kunde BEFORE INSERT ON tbKunden WHEN NEW.KundenNr=2 "
+                         "BEGIN SELECT RAISE(ABORT, 'Kunde gesperrt'); END;"));
+    const std::vector<RowFailure> failures =
+        importContacts(ContactKind::Kunden(), {"KundenNr;Name", "1;a", "2;b", "3;c"}, Duplicates::Overwrite);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].line, 3);
+    EXPECT_TRUE(failures[0].reason.contains(QStringLiteral("Kunde gesperrt")));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr FROM tbKunden ORDER BY KundenNr;")), (QStringList{"1", "3"}));
+}
+
+} // namespace importtest

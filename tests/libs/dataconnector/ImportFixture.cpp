@@ -1,0 +1,121 @@
+#include "ImportFixture.h"
+
+#include "common/Globals.h"
+
+#include <CColor.h>
+#include <CImport.h>
+#include <Connection.h>
+#include <ImportFile.h>
+#include <ImportRun.h>
+
+#include <QFile>
+#include <QProcess>
+
+namespace importtest {
+
+void ImportTest::SetUp()
+{
+    FirmaTest::SetUp();
+    gConnection->Execute(QStringLiteral("DELETE FROM tbArtikel;"));
+}
+
+std::shared_ptr<CImport> ImportTest::importObject() const
+{
+    auto object = std::make_shared<CImport>();
+    object->setADOConnection(gConnection);
+    object->setADOConnectionSettings(gSettingsConnection);
+    object->Color()->setFullSteuerSatz(19);
+    object->Color()->setHalfSteuerSatz(7);
+    object->Color()->setSevBorderStyle(3);
+    object->setPersonalNr(qint32(firmatest::PersonalNr));
+    object->setPersonalName(QString::fromLatin1(firmatest::LoginName));
+    return object;
+}
+
+QString ImportTest::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = env.path(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+QString ImportTest::csv(const QString &name, const QStringList &lines) const
+{
+    return writeFile(name, lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+}
+
+SourceData ImportTest::read(const QString &path, int separatorIndex) const
+{
+    ImportFileOutcome outcome = ReadImportFile(path, separatorIndex);
+    EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
+    return outcome.data;
+}
+
+Mapping ImportTest::articleMapping(const SourceData &source, bool lieferant, bool easy, bool filial) const
+{
+    return BuildMapping(gSettingsConnection, ArticleMappingRequest(lieferant, easy, filial), source.columns);
+}
+
+ArticleOptions ImportTest::articleOptions() const
+{
+    ArticleOptions o;
+    o.fullSteuerSatz = 19;
+    o.maschine = QStringLiteral("KASSE1");
+    o.personalNr = qint32(firmatest::PersonalNr);
+    o.personalName = QString::fromLatin1(firmatest::LoginName);
+    return o;
+}
+
+PrepareOutcome ImportTest::prepareArticles(const QStringList &lines, const ArticleOptions &options) const
+{
+    const SourceData source = read(csv(QStringLiteral("artikel.csv"), lines));
+    return PrepareArticles(source, articleMapping(source, options.lieferantUpdate, options.isEasy,
+                                                  options.isFilialManager),
+                           options);
+}
+
+std::vector<RowFailure> ImportTest::importArticles(const QStringList &lines, const ArticleOptions &options) const
+{
+    const SourceData source = read(csv(QStringLiteral("artikel.csv"), lines));
+    const Mapping mapping = articleMapping(source, options.lieferantUpdate, options.isEasy, options.isFilialManager);
+    PrepareOutcome prepared = PrepareArticles(source, mapping, options);
+    ArticleWriter writer(gConnection, options, mapping);
+    RunOutcome run = RunImport(*gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); });
+    EXPECT_FALSE(run.aborted) << run.abortReason.toStdString();
+    std::vector<RowFailure> all = prepared.skipped;
+    all.insert(all.end(), run.failures.begin(), run.failures.end());
+    return all;
+}
+
+std::vector<RowFailure> ImportTest::importContacts(const ContactKind &kind, const QStringList &lines,
+                                                   Duplicates mode) const
+{
+    const SourceData source = read(csv(QStringLiteral("kontakte.csv"), lines));
+    const Mapping mapping = BuildMapping(gSettingsConnection, ContactMappingRequest(kind), source.columns);
+    PrepareOutcome prepared = PrepareContacts(kind, source, mapping);
+    ContactWriter writer(kind, gConnection, mode, mapping);
+    RunOutcome run = RunImport(*gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); });
+    EXPECT_FALSE(run.aborted) << run.abortReason.toStdString();
+    std::vector<RowFailure> all = prepared.skipped;
+    all.insert(all.end(), run.failures.begin(), run.failures.end());
+    return all;
+}
+
+QStringList ImportTest::shell(const QString &sql) const
+{
+    gConnection->checkpoint();
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"),
+                  {QStringLiteral("-cmd"), QStringLiteral(".load ") + gAppPath + QStringLiteral("VyxJetSqlite"),
+                   gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"), sql});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        ADD_FAILURE() << "sqlite3: " << process.readAllStandardError().toStdString();
+    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace importtest

@@ -1,0 +1,187 @@
+#include "ImportFixture.h"
+
+#include <CsvReader.h>
+#include <ImportFile.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace importtest {
+
+namespace {
+
+struct ReadCase
+{
+    const char *name;
+    QByteArray bytes;
+    int separatorIndex;   // 0 TAB, 1 ";"
+    QStringList columns;
+    std::vector<std::pair<int, QStringList>> rows;   // line, cells
+    std::vector<std::pair<int, QString>> skipped;
+};
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray out("\xFF\xFE", 2);
+    for (QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+} // namespace
+
+class ReaderTableTest : public ImportTest
+{
+};
+
+TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
+{
+    const QString euro = QString::fromUtf8("Kaffee 5 €");
+    const std::vector<ReadCase> cases = {
+        {"Windows-1252 with the euro sign", QByteArray("EAN;Bezeichnung\r\n1;Kaffee 5 \x80\r\n"), 1,
+         {"EAN", "Bezeichnung"}, {{2, {"1", euro}}}, {}},
+        {"UTF-8 without mark", QString::fromUtf8("EAN;Bezeichnung\r\n1;Kaffee 5 €\r\n").toUtf8(), 1,
+         {"EAN", "Bezeichnung"}, {{2, {"1", euro}}}, {}},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + QString::fromUtf8("EAN;Bezeichnung\r\n1;Kaffee 5 €\r\n").toUtf8(), 1,
+         {"EAN", "Bezeichnung"}, {{2, {"1", euro}}}, {}},
+        {"UTF-16", utf16le(QString::fromUtf8("EAN;Bezeichnung\r\n1;Kaffee 5 €\r\n")), 1, {"EAN", "Bezeichnung"},
+         {{2, {"1", euro}}}, {}},
+        {"TAB", "EAN\tBezeichnung\r\n1\tTee; lose\r\n", 0, {"EAN", "Bezeichnung"}, {{2, {"1", "Tee; lose"}}}, {}},
+        {"quoted separator, line break and doubled quote",
+         "EAN;Bezeichnung\r\n1;\"Brot; hell\"\r\n2;\"Zeile1\r\nZeile2\"\r\n3;\"Saft \"\"Bio\"\"\"\r\n4;x\r\n", 1,
+         {"EAN", "Bezeichnung"},
+         {{2, {"1", "Brot; hell"}}, {3, {"2", "Zeile1\r\nZeile2"}}, {5, {"3", "Saft \"Bio\""}}, {6, {"4", "x"}}},
+         {}},
+        {"12\" and D'Orsay are characters", "EAN;Bezeichnung\r\n1;Rohr 12\"\r\n2;D'Orsay\r\n", 1,
+         {"EAN", "Bezeichnung"}, {{2, {"1", "Rohr 12\""}}, {3, {"2", "D'Orsay"}}}, {}},
+        {"a TAB inside a ; field stays in its column", "EAN;Bezeichnung;PLU\r\n1;a\tb;7\r\n", 1,
+         {"EAN", "Bezeichnung", "PLU"}, {{2, {"1", "a\tb", "7"}}}, {}},
+        {"LF, CR, mixed and no end on the last line", "EAN;Bezeichnung\n1;a\r2;b\r\n3;c\n4;d", 1,
+         {"EAN", "Bezeichnung"}, {{2, {"1", "a"}}, {3, {"2", "b"}}, {4, {"3", "c"}}, {5, {"4", "d"}}}, {}},
+        {"blank lines are no records", "EAN;Bezeichnung\r\n\r\n1;a\r\n   \r\n2;b\r\n", 1, {"EAN", "Bezeichnung"},
+         {{3, {"1", "a"}}, {5, {"2", "b"}}}, {}},
+        {"wrong field counts are listed with their lines", "EAN;Bezeichnung\r\n1;a;\r\n2\r\n3;c\r\n", 1,
+         {"EAN", "Bezeichnung"}, {{4, {"3", "c"}}}, {{2, "3 statt 2 Felder"}, {3, "1 statt 2 Felder"}}},
+        {"blank and equal header names", "EAN; ;Name;Name\r\n1;a;b\r\n", 1, {"EAN", "Name", "Name (2)"},
+         {{2, {"1", "a", "b"}}}, {}},
+        {"blanks stay part of names and values", " EAN ;Bezeichnung\r\n 1 ; a \r\n", 1, {" EAN ", "Bezeichnung"},
+         {{2, {" 1 ", " a "}}}, {}},
+    };
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(QStringLiteral("fall.csv"), c.bytes);
+        ImportFileOutcome outcome = ReadImportFile(path, c.separatorIndex);
+        ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.data.columns, c.columns);
+        ASSERT_EQ(outcome.data.rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(outcome.data.rows[i].line, c.rows[i].first) << i;
+            EXPECT_EQ(outcome.data.rows[i].cells, c.rows[i].second) << i;
+        }
+        ASSERT_EQ(outcome.data.skipped.size(), c.skipped.size());
+        for (std::size_t i = 0; i < c.skipped.size(); ++i) {
+            EXPECT_EQ(outcome.data.skipped[i].line, c.skipped[i].first);
+            EXPECT_EQ(outcome.data.skipped[i].reason, c.skipped[i].second);
+        }
+    }
+}
+
+TEST_F(ReaderTableTest, UnusableFilesAreRefusedWithTheirMessage)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int separatorIndex;
+        QString message;
+    } cases[] = {
+        {"empty file", "", 1, QString::fromUtf8(ImportFileText::NoData)},
+        {"one-field header", "EAN\r\n1\r\n", 1, QString::fromUtf8(ImportFileText::NoColumns)},
+        {"a ; file read as TAB", "EAN;Bezeichnung\r\n1;a\r\n", 0, QString::fromUtf8(ImportFileText::NoColumns)},
+        {"a comma file", "EAN,Bezeichnung\r\n1,a\r\n", 1, QString::fromUtf8(ImportFileText::NoColumns)},
+        {"unclosed quote", "EAN;Bezeichnung\r\n1;a\r\n2;\"offen\r\n3;c\r\n", 1,
+         QString::fromUtf8("Die Datei kann nicht gelesen werden: In Zeile 3 wird ein Anführungszeichen nicht "
+                           "geschlossen.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportFileOutcome outcome = ReadImportFile(writeFile(QStringLiteral("fall.csv"), c.bytes), c.separatorIndex);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.message, c.message);
+    }
+    const ImportFileOutcome unreadable = ReadImportFile(env.path(QStringLiteral("gibt-es-nicht.csv")), 1);
+    EXPECT_FALSE(unreadable.ok);
+    EXPECT_TRUE(unreadable.message.startsWith(QStringLiteral("Die Datei kann nicht gelesen werden.\r\n\r\n")))
+        << unreadable.message.toStdString();
+    EXPECT_GT(unreadable.message.size(), 45) << "the system's reason follows";
+}
+
+TEST_F(ReaderTableTest, FilesWrittenByPythonsCsvModuleArriveFieldForField)
+{
+    // Python writes the same rows in three dialects; each must read back as written.
+    const QString script = QStringLiteral(R"PY(
+import csv, sys
+rows = [["EAN", "Bezeichnung", "Preis"], ["1", "Brot; hell", "1,50"], ["2", 'Saft "Bio"', "2,00"],
+        ["3", "Zwei\nZeilen", "0,5"], ["4", "Müsli €", "3"], ["5", "D'Orsay 12\"", "4"]]
+folder = sys.argv[1]
+for name, encoding, kwargs in [("excel_utf8sig.csv", "utf-8-sig", {"dialect": "excel", "delimiter": ";"}),
+                               ("excel_cp1252.csv", "cp1252", {"dialect": "excel", "delimiter": ";"}),
+                               ("excel_tab.csv", "utf-8", {"dialect": "excel-tab"})]:
+    with open(folder + "/" + name, "w", encoding=encoding, newline="") as f:
+        csv.writer(f, **kwargs).writerows(rows)
+)PY");
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, env.path(QString())});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const std::vector<QStringList> expected = {{"1", "Brot; hell", "1,50"},
+                                               {"2", "Saft \"Bio\"", "2,00"},
+                                               {"3", "Zwei\nZeilen", "0,5"},
+                                               {"4", QString::fromUtf8("Müsli €"), "3"},
+                                               {"5", "D'Orsay 12\"", "4"}};
+    for (const auto &[file, separator] : {std::pair{"excel_utf8sig.csv", 1}, std::pair{"excel_cp1252.csv", 1},
+                                          std::pair{"excel_tab.csv", 0}}) {
+        SCOPED_TRACE(file);
+        const SourceData data = read(env.path(QString::fromLatin1(file)), separator);
+        EXPECT_EQ(data.columns, (QStringList{"EAN", "Bezeichnung", "Preis"}));
+        ASSERT_EQ(data.rows.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(data.rows[i].cells, expected[i]) << i;
+        EXPECT_TRUE(data.skipped.empty());
+    }
+}
+
+TEST_F(ReaderTableTest, TheSourceHoldsWhatTheSqliteShellImportStores)
+{
+    const QByteArray bytes = QString::fromUtf8("EAN;Bezeichnung;Text\r\n1;\"Brot; hell\";\"a\r\nb\"\r\n"
+                                               "2;\"Saft \"\"Bio\"\"\";Äpfel\r\n3;x;\"\"\r\n")
+                                 .toUtf8();
+    const QString path = writeFile(QStringLiteral("shell.csv"), bytes);
+    const SourceData data = read(path);
+
+    QProcess create;
+    create.start(QStringLiteral("sqlite3"),
+                 {env.path(QStringLiteral("shell2.db")), QStringLiteral("CREATE TABLE t (c1 TEXT, c2 TEXT, c3 TEXT);")});
+    ASSERT_TRUE(create.waitForFinished(60000));
+    QProcess import;
+    import.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-cmd"), QStringLiteral(".mode csv"), QStringLiteral("-cmd"), QStringLiteral(".separator ;"),
+                  QStringLiteral("-cmd"), QStringLiteral(".import --skip 1 '%1' t").arg(path),
+                  env.path(QStringLiteral("shell2.db")), QStringLiteral("SELECT hex(c1), hex(c2), hex(c3) FROM t;")});
+    ASSERT_TRUE(import.waitForFinished(60000));
+    ASSERT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(import.readAllStandardOutput()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), qsizetype(data.rows.size()));
+    for (std::size_t i = 0; i < data.rows.size(); ++i) {
+        QStringList hex;
+        for (const QString &cell : data.rows[i].cells)
+            hex << (cell.isEmpty() ? QStringLiteral("\"\"") : QString::fromLatin1(cell.toUtf8().toHex().toUpper()));
+        EXPECT_EQ(lines[qsizetype(i)].trimmed(), hex.join(u';')) << i;
+    }
+}
+
+} // namespace importtest

@@ -1,0 +1,221 @@
+#include "ImportFixture.h"
+
+#include "common/Globals.h"
+
+#include <CImport.h>
+#include <CaptionEdit.h>
+#include <CheckBox.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <ModalDriver.h>
+#include <ScriptedDialogs.h>
+#include <WizardCtl.h>
+#include <WizardPane.h>
+#include <frmImportArtikelCSV.h>
+#include <frmImportKundenCSV.h>
+#include <frmLieferantenDetail.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace importtest {
+
+namespace {
+
+VyxWizardControls::WizardCtl *wizardOf(const QWidget *form)
+{
+    return vyxtest::control<VyxWizardControls::WizardCtl>(form, QStringLiteral("mainWizard"));
+}
+
+VyxWizardControls::WizardPane *page(const QWidget *form, int number)
+{
+    return qobject_cast<VyxWizardControls::WizardPane *>(wizardOf(form)->pane(number));
+}
+
+bool enabled(const QWidget *form, const char *button)
+{
+    return vyxtest::control<QWidget>(wizardOf(form), QString::fromLatin1(button))->isEnabled();
+}
+
+void next(frmImportCSV &form)
+{
+    form.mainWizard_NextClick(wizardOf(&form)->PaneNumber());
+}
+
+} // namespace
+
+class WizardFlowTest : public ImportTest
+{
+};
+
+TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
+{
+    std::shared_ptr<CImport> object = importObject();
+    frmImportArtikelCSV wizard;
+    wizard.setImportObject(object.get());
+    VyxWizardControls::WizardCtl *control = wizardOf(&wizard);
+    EXPECT_EQ(control->PaneNumber(), 0);
+    EXPECT_FALSE(enabled(&wizard, "cmdBack"));
+    EXPECT_TRUE(enabled(&wizard, "cmdNext"));
+    EXPECT_FALSE(enabled(&wizard, "cmdFinish"));
+    auto *file = vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"));
+    auto *separator = vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevTrennZeichen"));
+    EXPECT_EQ(separator->text(), ";");
+
+    // Page 0: its checks in order.
+    file->setText(QStringLiteral("   "));
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen eine gültige CSV Datei auswählen."),
+                          platform::ui::vbOK);
+    next(wizard);
+    file->setText(env.path(QStringLiteral("fehlt.csv")));
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Das System konnte die angegebene Datei nicht finden."),
+                          platform::ui::vbOK);
+    next(wizard);
+    file->setText(csv(QStringLiteral("artikel.csv"),
+                      {"EAN;Bezeichnung;VKPreis1", "1;Brot;2,50", "2;Milch;x;zu viel", ";ohne EAN;1", "3;Saft;zwölf"}));
+    auto *supplier = vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkLieferantUpdate"));
+    supplier->click();
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen einen Lieferanten auswählen."),
+                          platform::ui::vbOK);
+    next(wizard);
+    supplier->click();
+    next(wizard);
+    ASSERT_EQ(control->PaneNumber(), 1);
+    EXPECT_EQ(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblUebergangen"))->text(),
+              QString::fromUtf8("1 Zeilen wurden übergangen (falsche Anzahl Felder)."));
+
+    // Page 2: the empty entry clears an assignment, and the check names it.
+    next(wizard);
+    ASSERT_EQ(control->PaneNumber(), 2);
+    auto *fields = vyxtest::control<platform::ui::DataGrid>(&wizard, QStringLiteral("sevFields"));
+    fields->setRow(fields->Row(QStringLiteral("EAN"))->index());
+    wizard.sevFields_ListClick(0, QString());
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen eine Artikel-Nr. / EAN zuweisen."),
+                          platform::ui::vbOK);
+    next(wizard);
+    wizard.sevFields_ListClick(0, QStringLiteral("EAN"));
+    next(wizard);
+    ASSERT_EQ(control->PaneNumber(), 3);
+    EXPECT_EQ(vyxtest::control<platform::ui::DataGrid>(&wizard, QStringLiteral("sevResult"))->rowCount(), 2);
+
+    // Back to page 2 and on again rebuilds nothing of the mapping; page 4 then Finish.
+    next(wizard);
+    ASSERT_EQ(control->PaneNumber(), 4);
+    EXPECT_TRUE(enabled(&wizard, "cmdFinish"));
+    EXPECT_FALSE(enabled(&wizard, "cmdNext"));
+    EXPECT_TRUE(page(&wizard, 4)->HeaderDescription().startsWith(
+        QStringLiteral("Der Assistent hat jetzt alle benötigten Informationen um Ihre Daten zu Importieren.\r\n\r\n")));
+    wizard.mainWizard_FinishClick();
+    EXPECT_EQ(page(&wizard, 4)->HeaderTitle(), "Vorgang abgeschlossen...");
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 4 Datensätzen "
+                                "konnten 3 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                                "Import Assistent!"));
+    EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
+              QString::fromUtf8("Zeile 3: 4 statt 3 Felder\nZeile 4: EAN Code fehlt\nZeile 5: 'zwölf' ist keine Zahl "
+                                "(VK Preis 1)"));
+    EXPECT_FALSE(enabled(&wizard, "cmdBack"));
+    EXPECT_FALSE(enabled(&wizard, "cmdNext"));
+    EXPECT_FALSE(enabled(&wizard, "cmdFinish"));
+    EXPECT_TRUE(enabled(&wizard, "cmdCancel"));
+    EXPECT_TRUE(vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkEKBrutto"))->isHidden());
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1 FROM tbArtikel;")), QStringList{"1|2.5"});
+}
+
+TEST_F(WizardFlowTest, ARunThatFailsUnderwayIsRolledBackAndSaysWhy)
+{
+    std::shared_ptr<CImport> object = importObject();
+    frmImportKundenCSV wizard;
+    wizard.setImportObject(object.get());
+    vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))
+        ->setText(csv(QStringLiteral("kunden.csv"), {"KundenNr;Name", "1;a", "2;b", "3;c"}));
+    next(wizard);
+    next(wizard);
+    next(wizard);
+    next(wizard);
+    ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
+    wizard.setRunHook([](int index) {
+        if (index == 2)
+            throw std::runtime_error("Die Verbindung zur Datenbank ist unterbrochen.");
+    });
+    wizard.mainWizard_FinishClick();
+    EXPECT_EQ(page(&wizard, 4)->HeaderTitle(), "Vorgang abgebrochen...");
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
+              QString::fromUtf8("Der Import wurde abgebrochen, es wurden keine Daten übernommen.\r\n\r\nDie Verbindung "
+                                "zur Datenbank ist unterbrochen."));
+    EXPECT_TRUE(enabled(&wizard, "cmdCancel"));
+    EXPECT_FALSE(enabled(&wizard, "cmdBack"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT COUNT(*) FROM tbKunden;")), QStringList{"0"});
+}
+
+TEST_F(WizardFlowTest, AnEmptyPreviewRunsWithAnEmptyProgressRange)
+{
+    std::shared_ptr<CImport> object = importObject();
+    frmImportKundenCSV wizard;
+    wizard.setImportObject(object.get());
+    vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))
+        ->setText(csv(QStringLiteral("kunden.csv"), {"KundenNr;Name", ";a", ";b"}));
+    for (int i = 0; i < 4; ++i)
+        next(wizard);
+    ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
+    wizard.mainWizard_FinishClick();
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 2 Datensätzen "
+                                "konnten 2 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                                "Import Assistent!"));
+    EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
+              QStringLiteral("Zeile 2: Kunden-Nr fehlt\nZeile 3: Kunden-Nr fehlt"));
+}
+
+TEST_F(WizardFlowTest, ContactWizardRequiredAssignmentsAndTheHostCall)
+{
+    std::shared_ptr<CImport> object = importObject();
+    bool opened = false;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        opened = true;
+        EXPECT_EQ(dialog->windowTitle(), "Kundenimport...");
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        auto *form = qobject_cast<frmImportCSV *>(dialog);
+        ASSERT_TRUE(form);
+        vyxtest::control<platform::ui::CaptionEdit>(form, QStringLiteral("sevFileName"))
+            ->setText(csv(QStringLiteral("k.csv"), {"Nr;Name", "1;a"}));
+        next(*form);
+        next(*form);
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen eine Kunden-Nr. zuweisen."),
+                              platform::ui::vbOK);
+        next(*form);
+        EXPECT_EQ(wizardOf(form)->PaneNumber(), 2);
+        vyxtest::control<QPushButton>(wizardOf(form), QStringLiteral("cmdCancel"))->click();
+    });
+    object->ImportKundenCSV();
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(WizardFlowTest, TheWizardSelectsANewSupplier)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (1, 'Zeta'), (2, 'Alpha');"));
+    std::shared_ptr<CImport> object = importObject();
+    frmImportArtikelCSV wizard;
+    wizard.setImportObject(object.get());
+    auto *box = vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevLieferant"));
+    ASSERT_EQ(box->ListCount(), 2);
+    EXPECT_EQ(box->List(0), "Alpha");
+    vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkLieferantUpdate"))->click();
+    EXPECT_EQ(box->value().toInt(), 2) << "the first supplier by name";
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        auto *detail = qobject_cast<frmLieferantenDetail *>(dialog);
+        ASSERT_TRUE(detail);
+        detail->sevLieferantNr_ButtonClick();
+        detail->box(QStringLiteral("Firma"))->setText(QStringLiteral("Mitte"));
+        detail->cmdOK_Click();
+    });
+    wizard.cmdNewLieferant_Click();
+    EXPECT_EQ(box->ListCount(), 3);
+    EXPECT_EQ(box->value().toInt(), 3);
+    EXPECT_EQ(wizard.options().lieferantNr, 3);
+}
+
+} // namespace importtest
