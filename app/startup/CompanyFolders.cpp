@@ -82,9 +82,7 @@ void fixCompanyPaths()
     // Without a database folder the company cannot open; its folders are not made anywhere else.
     if (!gDatabasePath.isEmpty()) {
         gFormularPath = gDatabasePath + QStringLiteral("Formulare/");
-        makeFolder(gFormularPath);
-        for (const char *kind : {"Bestellung/", "Rechnung/", "Angebot/", "Gutschrift/", "Lieferschein/"})
-            makeFolder(gFormularPath + QLatin1String(kind));
+        MakeFormularFolders(gFormularPath);
     }
 
     const QString backup = ReadProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), config);
@@ -108,6 +106,13 @@ void SetCompanyDialogs(CompanyDialogs dialogs)
 const CompanyDialogs &InstalledCompanyDialogs()
 {
     return companyDialogs();
+}
+
+void MakeFormularFolders(const QString &formularPath)
+{
+    makeFolder(formularPath);
+    for (const char *kind : {"Bestellung/", "Rechnung/", "Angebot/", "Gutschrift/", "Lieferschein/"})
+        makeFolder(formularPath + QLatin1String(kind));
 }
 
 bool DirExists(const QString &path)
