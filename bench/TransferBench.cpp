@@ -294,18 +294,18 @@ void BM_WholeRun(benchmark::State &state)
 {
     run(state, 0, int(DriverTable().size()) - 1);
 }
-BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void BM_ArticleStep(benchmark::State &state)
 {
     run(state, 4, 4);
 }
-BENCHMARK(BM_ArticleStep)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ArticleStep)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 void BM_LineStep(benchmark::State &state)
 {
     run(state, 20, 20);
 }
-BENCHMARK(BM_LineStep)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_LineStep)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <CheckBox.h>
 #include <Connection.h>
 #include <Error.h>
+#include <InstallationSecret.h>
 #include <ModalDriver.h>
 #include <Panel.h>
 #include <Recordset.h>
@@ -20,6 +21,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -392,6 +394,44 @@ TEST_F(ImportFromFirmaTest, ASourceWithoutTemplatesLeavesTheCurrentOnes)
     EXPECT_TRUE(finished(dialog));
     EXPECT_EQ(folderContent(gFormularPath), templates);
     EXPECT_EQ(folderContent(gPicturePersonalPath), folderContent(sourceFolder + "PicturePersonal"));
+}
+
+} // namespace
+
+namespace {
+
+// A source company kept on "SQL Server": its Config.ini names the server, the database and a
+// protected password; the SQLite ODBC driver stands in as the installation's SQL Server driver.
+TEST_F(ImportFromFirmaTest, ASqlServerSourceIsReadThroughOdbcReadOnly)
+{
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    if (!QFileInfo::exists(driver))
+        GTEST_SKIP() << "SQLite ODBC driver not installed";
+    makeSource();
+    makeTarget();
+    const QString ini = gBasePath + "QUELLE/Config.ini";
+    for (const auto &[key, value] :
+         {std::pair{"SQLServerActive", QStringLiteral("1")}, std::pair{"SQLServer", QStringLiteral("localhost")},
+          std::pair{"SQLDatabaseName", mainDatabase(sourceFolder)}, std::pair{"SQLUser", QStringLiteral("kasse")},
+          std::pair{"SQLPWD", InstallationSecret::Protect(QStringLiteral("ge;heim}"))},
+          std::pair{"SQLTrustedConnection", QStringLiteral("0")}})
+        gSystem->WriteProfileString(QStringLiteral("DATABASE"), QString::fromLatin1(key), value, ini);
+    const QString previous = ado::Connection::sqlServerDriver();
+    ado::Connection::setSqlServerDriver(driver);
+    const QByteArray sourceHash = fileHash(mainDatabase(sourceFolder));
+    {
+        frmImportFromFirma dialog;
+        choose(dialog, QStringLiteral("QUELLE"), true, true);
+        dialog.cmdOK_Click();
+        EXPECT_TRUE(finished(dialog));
+    }
+    ado::Connection::setSqlServerDriver(previous);
+    EXPECT_EQ(fileHash(mainDatabase(sourceFolder)), sourceHash);
+    expectSame("tbPersonal", "PersonalNr, Name, Vorname, LoginName, PIN, IsAdmin");
+    expectSame("tbArtikel", "EAN, Bezeichnung, VKPreis1, IstBestand, IsWiegeWare, ScanCodes");
+    EXPECT_EQ(target("SELECT BuchungID FROM tbBuchung ORDER BY 1;"), (QStringList{"50", "51", "53"}));
+    EXPECT_EQ(target("SELECT BuchungID, Pos FROM tbBuchungDetail ORDER BY 1, 2;"), (QStringList{"50|1", "50|2", "51|1"}));
+    EXPECT_EQ(target("SELECT TSE_TransaktionNummer FROM tbBuchung WHERE BuchungID=50;"), QStringList{"5000000000"});
 }
 
 } // namespace
