@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "support/PairedBenchmark.h"
+#include "support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -30,6 +31,10 @@
 #include <string>
 
 namespace {
+
+using benchsupport::currentMemory;
+using benchsupport::peakMemory;
+using benchsupport::resetPeakMemory;
 
 void exec(const QString &path, const char *sql)
 {
@@ -49,32 +54,6 @@ void exec(const QString &path, const char *sql)
 QString programFolder()
 {
     return platform::win::ProgramFolder() + QLatin1Char('/');
-}
-
-// The process's peak resident memory since the last reset, in bytes.
-qint64 peakMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    return 0;
-}
-
-qint64 currentMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The company, filled once per run outside every measurement.

@@ -72,6 +72,17 @@ platform::ui::CaptionEdit *AddField(const Frame &frame, const QString &name, con
     return field;
 }
 
+platform::ui::CaptionEdit *DateField(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *field = new platform::ui::CaptionEdit(parent);
+    field->setObjectName(name);
+    field->setCaption(caption);
+    field->setFormat(platform::ui::CaptionEdit::FormatDate);
+    field->setMaxLength(10);
+    field->setShowButton(true);
+    return field;
+}
+
 void AlignCaptions(std::initializer_list<platform::ui::CaptionEdit *> fields)
 {
     int width = 0;

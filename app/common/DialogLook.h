@@ -41,6 +41,9 @@ Buttons AddButtons(const Frame &frame, const QString &okCaption, bool escapeCanc
 
 // A captioned text field below the frame's other fields.
 platform::ui::CaptionEdit *AddField(const Frame &frame, const QString &name, const QString &caption);
+// A captioned date field (dd.mm.yyyy, at most 10 characters, with its calendar button), not
+// yet placed in a layout.
+platform::ui::CaptionEdit *DateField(const QString &name, const QString &caption, QWidget *parent);
 // Gives the fields one caption width, the widest their captions need, so that they line up.
 void AlignCaptions(std::initializer_list<platform::ui::CaptionEdit *> fields);
 

@@ -15,17 +15,6 @@
 
 namespace {
 
-platform::ui::CaptionEdit *dateField(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *field = new platform::ui::CaptionEdit(parent);
-    field->setObjectName(name);
-    field->setCaption(caption);
-    field->setFormat(platform::ui::CaptionEdit::FormatDate);
-    field->setMaxLength(10);
-    field->setShowButton(true);
-    return field;
-}
-
 // A preset the field does not take is not shown.
 void preset(platform::ui::CaptionEdit *field, QDate date)
 {
@@ -52,8 +41,8 @@ frmDatumBetween::frmDatumBetween(QWidget *owner)
         QStringLiteral("Wählen Sie den gewünschten Zeitraum aus und klicken Sie auf Übernehmen."));
     m_wizPane = frame.pane;
 
-    m_sevVon = dateField(QStringLiteral("sevVon"), QStringLiteral("Datum Von"), m_wizPane);
-    m_sevBis = dateField(QStringLiteral("sevBis"), QStringLiteral("Datum Bis"), m_wizPane);
+    m_sevVon = DialogLook::DateField(QStringLiteral("sevVon"), QStringLiteral("Datum Von"), m_wizPane);
+    m_sevBis = DialogLook::DateField(QStringLiteral("sevBis"), QStringLiteral("Datum Bis"), m_wizPane);
     frame.fields->addWidget(m_sevVon);
     frame.fields->addWidget(m_sevBis);
 

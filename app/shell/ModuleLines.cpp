@@ -15,6 +15,7 @@
 #include "register/frmKasse.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
+#include "transfer/frmImportFromFirma.h"
 
 #include <CSystem.h>
 #include <ComRegistry.h>
@@ -123,6 +124,7 @@ std::map<QString, Opener> ModuleLines()
         backup->setAttribute(Qt::WA_DeleteOnClose);
         backup->show();
     };
+    lines[QString::fromLatin1(Keys::ImportFromFirma)] = [](frmMDIMain &main) { frmImportFromFirma(&main).exec(); };
     lines[QString::fromLatin1(Keys::DisabledKasse)] = [](frmMDIMain &main) {
         auto *notice = qobject_cast<frmDisabledKasse *>(platform::ui::FormByName(QStringLiteral("frmDisabledKasse")));
         if (!notice) {

@@ -84,9 +84,7 @@ void fixCompanyPaths()
     // Without a database folder the company cannot open; its folders are not made anywhere else.
     if (!gDatabasePath.isEmpty()) {
         gFormularPath = gDatabasePath + QStringLiteral("Formulare/");
-        makeFolder(gFormularPath);
-        for (const char *kind : {"Bestellung/", "Rechnung/", "Angebot/", "Gutschrift/", "Lieferschein/"})
-            makeFolder(gFormularPath + QLatin1String(kind));
+        MakeFormularFolders(gFormularPath);
         // The program's default templates reach the company where it has none of the name; a
         // template of the user's is never replaced.
         print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
@@ -113,6 +111,13 @@ void SetCompanyDialogs(CompanyDialogs dialogs)
 const CompanyDialogs &InstalledCompanyDialogs()
 {
     return companyDialogs();
+}
+
+void MakeFormularFolders(const QString &formularPath)
+{
+    makeFolder(formularPath);
+    for (const char *kind : {"Bestellung/", "Rechnung/", "Angebot/", "Gutschrift/", "Lieferschein/"})
+        makeFolder(formularPath + QLatin1String(kind));
 }
 
 bool DirExists(const QString &path)

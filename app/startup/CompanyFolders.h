@@ -15,6 +15,10 @@ int GetFirmenCount();
 // True when path names an existing folder.
 bool DirExists(const QString &path);
 
+// The template folder's document-kind sub-folders (Bestellung, Rechnung, Angebot, Gutschrift,
+// Lieferschein), made where missing.
+void MakeFormularFolders(const QString &formularPath);
+
 // A complete company: the folder holds Order.mdb, Settings.mdb, Config.ini and OposConfig.ini.
 bool IsCompleteCompany(const QString &folder);
 

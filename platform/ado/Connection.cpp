@@ -90,7 +90,7 @@ void Connection::Open()
     switch (target.kind) {
     case detail::ConnectionTarget::SqliteFile: {
         auto backend = std::make_unique<detail::SqliteBackend>(d->errors);
-        backend->open(target.filePath, false, d->dates);
+        backend->open(target.filePath, false, d->dates, target.readOnly);
         d->backend = std::move(backend);
         break;
     }
@@ -107,6 +107,12 @@ void Connection::Open()
                                      "noch einen ODBC-Treiber (Driver)."));
     }
     d->level = 0;
+    d->readOnly = target.readOnly;
+}
+
+bool Connection::isReadOnly() const
+{
+    return d->backend && d->readOnly;
 }
 
 void Connection::Close()

@@ -31,7 +31,11 @@ class RecordsetData;
 // - "Driver={SQL Server};Server=<s>;Database=<d>;Uid=<u>;Pwd=<p>;" or "...;Trusted_Connection=Yes;"
 //   opens an ODBC connection; the driver name {SQL Server} becomes the configured driver
 //   (setSqlServerDriver, FreeTDS by default). Any other "Driver=" or "DSN=" string goes to ODBC as
-//   written. SQL goes to the server unchanged. Values containing ';' or '}' must be written as
+//   written. SQL goes to the server unchanged.
+// - "Mode=Read" in either string (ADO's read mode) opens for reading only: SQLite opens the file
+//   read-only (no lock file, no journal change, nothing written into the file) and BeginTrans
+//   starts a read transaction that sees one state; ODBC asks the driver for read-only access.
+//   Any writing statement, row change or table change then fails with 3027. Values containing ';' or '}' must be written as
 //   {value} with '}' doubled (escapeValue does this).
 //
 // Every failure fills Errors() and throws platform::Error carrying the first entry.
@@ -103,6 +107,8 @@ public:
     void checkpoint();
 
     Backend backend() const;
+    // Opened with "Mode=Read".
+    bool isReadOnly() const;
     // The server behind an ODBC connection is SQL Server (decides identity read-back and the
     // date literal form of SqlDate.h).
     bool isSqlServer() const;

@@ -71,7 +71,18 @@ QString normalizedPath(const QString &path)
 ConnectionTarget interpretConnectionString(const QString &text, const QString &sqlServerDriver)
 {
     ConnectionTarget target;
-    const auto pairs = parseConnectionString(text);
+    auto pairs = parseConnectionString(text);
+    // ADO's access mode: "Read" (adModeRead, 1) opens for reading only. The key is the layer's,
+    // never handed to a driver.
+    for (qsizetype i = 0; i < pairs.size();) {
+        if (pairs[i].first.compare(u"Mode", Qt::CaseInsensitive) != 0) {
+            ++i;
+            continue;
+        }
+        const QString mode = pairs[i].second.trimmed();
+        target.readOnly = mode.compare(u"Read", Qt::CaseInsensitive) == 0 || mode == u"1";
+        pairs.removeAt(i);
+    }
     auto has = [&](QLatin1StringView key) {
         for (const auto &p : pairs)
             if (p.first.compare(key, Qt::CaseInsensitive) == 0)

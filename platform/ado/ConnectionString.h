@@ -15,6 +15,7 @@ struct ConnectionTarget
     QString odbcString;    // Odbc: the string handed to the driver manager
     bool trusted = false;  // Odbc: Trusted_Connection=Yes
     bool sqlServerDriver = false;   // Odbc: "{SQL Server}" was mapped to the configured driver
+    bool readOnly = false;          // "Mode=Read": the connection only reads
 };
 
 // The key/value pairs of a connection string, values unescaped ({..} with '}}' and "..").

@@ -15,6 +15,7 @@ public:
     DateSettings dates;
     std::unique_ptr<Backend> backend;
     int level = 0;
+    bool readOnly = false;
 
     // The open backend; raises 3704 on a closed connection.
     Backend &requireOpen(const QString &source);

@@ -18,6 +18,7 @@ constexpr long NoCurrentRecord = 3021;        // BOF/EOF or empty set
 constexpr long DuplicateKey = 3022;           // unique index or primary key violated
 constexpr long FileNotFound = 3024;           // database file missing (opening never creates)
 constexpr long DatabaseCorrupt = 3049;        // the database file is damaged
+constexpr long ReadOnlyDatabase = 3027;      // a writing statement on a connection opened with Mode=Read
 constexpr long CannotOpenFile = 3051;         // no permission, folder not writable
 constexpr long FieldTooSmall = 3163;          // text longer than the declared VARCHAR(n)
 constexpr long ForeignKey = 3201;             // related record required / still referenced

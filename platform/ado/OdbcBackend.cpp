@@ -405,6 +405,9 @@ void OdbcBackend::open(const ConnectionTarget &target, const DateSettings &setti
     SQLSetEnvAttr(d->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, d->env, &d->dbc);
     SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    m_readOnly = target.readOnly;
+    if (m_readOnly)
+        SQLSetConnectAttr(d->dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     QString text = target.odbcString;
     if (target.sqlServerDriver && !text.contains(QLatin1String("ClientCharset"), Qt::CaseInsensitive))
         text += QStringLiteral("ClientCharset=UTF-8;");
@@ -614,10 +617,18 @@ void fetchResult(SQLHSTMT stmt, SQLSMALLINT columns, QueryResult &out)
 
 } // namespace
 
+void OdbcBackend::refuseWrite(const QString &sql)
+{
+    if (m_readOnly && (sql.isEmpty() || !SqlText::onlyReads(sql)))
+        raise(m_errors, ErrorNumber::ReadOnlyDatabase, source(),
+              QStringLiteral("Die Datenbank ist nur zum Lesen geöffnet; die Anweisung würde sie ändern."));
+}
+
 void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forUpdate, QueryResult &out)
 {
     if (!d->connected)
         raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
+    refuseWrite(sql);
     Binder binder;
     binder.daysAsDates = !m_sqlServer;
     for (const Variant &p : params)
@@ -942,6 +953,7 @@ qint64 runCells(SQLHDBC dbc, Errors &errors, const QString &sql, const std::vect
 qint64 OdbcBackend::updateRow(const BaseTable &table, const std::vector<Cell> &key,
                               const std::vector<ColumnWrite> &writes)
 {
+    refuseWrite(QString());
     QString sql = QStringLiteral("UPDATE ") + d->quote(table.name) + QStringLiteral(" SET ");
     std::vector<Cell> cells;
     for (size_t i = 0; i < writes.size(); ++i) {
@@ -972,6 +984,7 @@ qint64 OdbcBackend::updateRow(const BaseTable &table, const std::vector<Cell> &k
 
 qint64 OdbcBackend::deleteRow(const BaseTable &table, const std::vector<Cell> &key)
 {
+    refuseWrite(QString());
     QString sql = QStringLiteral("DELETE FROM ") + d->quote(table.name) + QStringLiteral(" WHERE ");
     for (int k = 0; k < table.keyNames.size(); ++k) {
         if (k)
@@ -985,6 +998,7 @@ void OdbcBackend::insertRow(const BaseTable &table, const std::vector<ColumnWrit
                             const QStringList &readColumns, RowEncoder &readBack, bool &readBackFound,
                             std::vector<Cell> &key)
 {
+    refuseWrite(QString());
     const QString sql = insertStatement(table.name, writes, d->quoteOpen, d->quoteClose);
     std::vector<Cell> cells;
     for (const ColumnWrite &w : writes)

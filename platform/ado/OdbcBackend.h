@@ -41,6 +41,9 @@ public:
 
 private:
     void mapSingleTable(const QString &sql, std::vector<ColumnInfo> &columns);
+    // Refuses a writing statement or row change on a read-only connection (the driver's access
+    // mode is only a hint to some drivers).
+    void refuseWrite(const QString &sql);
 
     // The first value of a query of the layer's own (Null as an empty cell).
     Cell scalar(const QString &sql);
@@ -50,6 +53,7 @@ private:
     class Private;
     std::unique_ptr<Private> d;
     bool m_sqlServer = false;
+    bool m_readOnly = false;
     // The session's isolation level before a snapshot ("READ COMMITTED", ...); empty when the
     // snapshot changed none.
     QString m_levelBeforeSnapshot;

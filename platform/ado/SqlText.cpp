@@ -164,6 +164,26 @@ QString firstKeyword(QStringView sql)
     return QString();
 }
 
+bool onlyReads(QStringView sql)
+{
+    static const QStringList writing = {
+        QStringLiteral("INSERT"), QStringLiteral("UPDATE"),   QStringLiteral("DELETE"),  QStringLiteral("MERGE"),
+        QStringLiteral("INTO"),   QStringLiteral("CREATE"),   QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+        QStringLiteral("TRUNCATE"), QStringLiteral("EXEC"),   QStringLiteral("EXECUTE"), QStringLiteral("GRANT"),
+        QStringLiteral("ATTACH"), QStringLiteral("REPLACE"),  QStringLiteral("PRAGMA")};
+    const QString first = firstKeyword(sql);
+    if (first == u"SET")
+        return splitScript(sql).size() == 1;
+    if (first != u"SELECT" && first != u"WITH")
+        return false;
+    if (splitScript(sql).size() != 1)
+        return false;
+    for (const Token &t : tokenize(sql))
+        if (t.kind == Token::Word && writing.contains(sql.mid(t.start, t.length).toString(), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 SelectShape analyzeSelect(QStringView sql)
 {
     SelectShape shape;

@@ -30,6 +30,11 @@ QStringList splitScript(QStringView script);
 // The first word of a statement, upper case ("SELECT", "CREATE", ...).
 QString firstKeyword(QStringView sql);
 
+// A statement that only reads: a SELECT (or WITH ... SELECT) without INTO and without a writing
+// clause, or a SET of a session option. What a read-only connection lets through to a database
+// that does not refuse writes itself.
+bool onlyReads(QStringView sql);
+
 // A SELECT whose rows map one to one onto the rows of its tables: one SELECT without DISTINCT,
 // GROUP BY, HAVING, aggregates or compound parts. For such a statement the position of its
 // top-level FROM and, per table of the FROM clause (lower-case name), the text that qualifies

@@ -163,10 +163,11 @@ SqliteBackend::~SqliteBackend()
     close();
 }
 
-void SqliteBackend::open(const QString &path, bool create, const DateSettings &settings)
+void SqliteBackend::open(const QString &path, bool create, const DateSettings &settings, bool readOnly)
 {
     m_dates = settings;
     m_path = path;
+    m_readOnly = readOnly && !create;
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (!create && (!file.exists() || file.isDir()))
@@ -177,16 +178,22 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
               QStringLiteral("Der Ordner '%1' wurde nicht gefunden.").arg(folder.filePath()));
     const QByteArray folderName = QFile::encodeName(folder.absoluteFilePath());
     const QByteArray fileName = QFile::encodeName(file.absoluteFilePath());
-    if (::access(folderName.constData(), W_OK) != 0 || (!create && ::access(fileName.constData(), R_OK | W_OK) != 0))
+    if (m_readOnly) {
+        if (::access(fileName.constData(), R_OK) != 0)
+            raise(m_errors, ErrorNumber::CannotOpenFile, source(),
+                  QStringLiteral("Die Datei '%1' kann nicht gelesen werden.").arg(path));
+    } else if (::access(folderName.constData(), W_OK) != 0
+               || (!create && ::access(fileName.constData(), R_OK | W_OK) != 0))
         raise(m_errors, ErrorNumber::CannotOpenFile, source(),
               QStringLiteral("Die Datei '%1' kann nicht geöffnet werden: der Ordner oder die Datei ist nicht "
                              "beschreibbar. Bitte einen Ordner mit Schreibrecht wählen.")
                   .arg(path));
-    if (!m_lock.acquire(path))
+    if (!m_readOnly && !m_lock.acquire(path))
         raise(m_errors, ErrorNumber::CannotOpenFile, source(),
               QStringLiteral("Die Sperrdatei '%1' kann nicht angelegt werden.").arg(lockFileFor(path)));
 
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0)
+        | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(fileName.constData(), &m_db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
@@ -208,10 +215,13 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
               QStringLiteral("Die Datei '%1' kann nicht geöffnet werden (%2).").arg(path, detail));
     }
     try {
-        execRaw(onNetworkFileSystem(path) ? QStringLiteral("PRAGMA journal_mode=DELETE")
-                                          : QStringLiteral("PRAGMA journal_mode=WAL"));
-        execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
-        execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // A reader takes the journal mode the file has; changing it would write into the file.
+        if (!m_readOnly) {
+            execRaw(onNetworkFileSystem(path) ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                                              : QStringLiteral("PRAGMA journal_mode=WAL"));
+            execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
+            execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+        }
         jet::InstallSqliteExtensions(m_db);
     } catch (const platform::Error &) {
         close();
@@ -307,6 +317,13 @@ void SqliteBackend::finalizeAll()
             text = QStringLiteral("Nicht erkennbares Datenbankformat '%1'.").arg(m_path);
             break;
         case SQLITE_READONLY:
+            if (m_readOnly) {
+                number = ErrorNumber::ReadOnlyDatabase;
+                text = QStringLiteral("Die Datenbank '%1' ist nur zum Lesen geöffnet; die Anweisung würde sie ändern.")
+                           .arg(m_path);
+                break;
+            }
+            [[fallthrough]];
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
         case SQLITE_AUTH:
@@ -583,6 +600,8 @@ void SqliteBackend::runStatement(const QString &sql, const std::vector<Cell> &ce
         return;
     Releaser releaser{this, sql, cached};
     sqlite3_stmt *stmt = cached.stmt;
+    if (writes(stmt))
+        refuseWrite();
     bindParams(stmt, cells, next);
     int rc = step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -733,6 +752,18 @@ void SqliteBackend::run(const QString &sql, const ParameterList &params, bool fo
     }
 }
 
+bool SqliteBackend::writes(sqlite3_stmt *stmt) const
+{
+    return m_readOnly && !sqlite3_stmt_readonly(stmt);
+}
+
+void SqliteBackend::refuseWrite()
+{
+    raise(m_errors, ErrorNumber::ReadOnlyDatabase, source(),
+              QStringLiteral("Die Datenbank '%1' ist nur zum Lesen geöffnet; die Anweisung würde sie ändern.")
+                  .arg(m_path));
+}
+
 void SqliteBackend::execRaw(const QString &sql, const std::vector<Cell> &params)
 {
     if (!m_db)
@@ -802,7 +833,10 @@ void SqliteBackend::tables(QueryResult &out)
 
 void SqliteBackend::begin(int level)
 {
-    if (level <= 1)
+    // A reader cannot take the write lock: its transaction is a read snapshot.
+    if (level <= 1 && m_readOnly)
+        beginSnapshot();
+    else if (level <= 1)
         execRaw(QStringLiteral("BEGIN IMMEDIATE"));
     else
         execRaw(QStringLiteral("SAVEPOINT vyx_tx_%1").arg(level));
@@ -833,6 +867,10 @@ std::unique_ptr<RowCursor> SqliteBackend::openCursor(const QString &sql, const P
         cells.push_back(parameterCell(p));
     const QString &statement = statements.first();
     Cached cached = acquire(statement);
+    if (cached.stmt && writes(cached.stmt)) {
+        release(statement, std::move(cached));
+        refuseWrite();
+    }
     if (!cached.stmt || sqlite3_column_count(cached.stmt) == 0) {
         release(statement, std::move(cached));
         raise(m_errors, ErrorNumber::InvalidArgument, source(),

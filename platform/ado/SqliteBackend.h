@@ -22,8 +22,11 @@ public:
     ~SqliteBackend() override;
 
     // Opens an existing database (create false) or a new file (create true; the caller has made
-    // sure none is there). Holds the lock file while open.
-    void open(const QString &path, bool create, const DateSettings &settings);
+    // sure none is there). Holds the lock file while open. readOnly opens an existing file for
+    // reading only: no lock file, no change of journal mode, no checkpoint; every writing
+    // statement fails with 3027 and BeginTrans starts a read transaction.
+    void open(const QString &path, bool create, const DateSettings &settings, bool readOnly = false);
+    bool readOnly() const { return m_readOnly; }
 
     Target target() const override { return Target::Sqlite; }
     void close() override;
@@ -93,7 +96,12 @@ private:
     void attachKeys(SelectPlan &plan, QueryResult &out);
     [[noreturn]] void fail(int rc, const QString &context = QString());
 
+    // A statement that would write on a read-only connection; such a one is refused.
+    bool writes(sqlite3_stmt *stmt) const;
+    [[noreturn]] void refuseWrite();
+
     sqlite3 *m_db = nullptr;
+    bool m_readOnly = false;
     QString m_path;
     LockFile m_lock;
     DateSettings m_dates;

@@ -25,6 +25,7 @@
 
 using namespace mdlDezuzorurodu50;
 using startuptest::firstValue;
+using startuptest::sqliteShell;
 using vyxtest::columnValues;
 
 namespace {
@@ -166,30 +167,6 @@ TEST_F(CompanyTemplatesTest, TheDemoShopHasArticlesWithPicturesCustomersAndSuppl
     EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbArtikelLieferanten;"), "50");
     EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal;"), "0");
     EXPECT_EQ(firstValue(*gConnection, "SELECT ScanCodes FROM tbArtikel WHERE EAN='4271849000018';"), "");
-}
-
-// What the sqlite3 shell prints for one statement on a database, each row a line, columns
-// joined by "|"; with the program's extension loaded first when withExtension. Errors come
-// after the rows, marked "error: ".
-QStringList sqliteShell(const QString &database, const QString &sql, bool withExtension)
-{
-    QProcess shell;
-    shell.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
-    shell.setArguments({"-batch", "-list", "-noheader", database});
-    shell.start();
-    if (!shell.waitForStarted())
-        return {"error: the sqlite3 shell does not start"};
-    if (withExtension)
-        shell.write(".load '" + QFile::encodeName(gAppPath + "VyxJetSqlite") + "'\n");
-    shell.write(sql.toUtf8() + "\n");
-    shell.closeWriteChannel();
-    if (!shell.waitForFinished(60000))
-        return {"error: the sqlite3 shell did not finish"};
-    QStringList lines = QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    const QString errors = QString::fromUtf8(shell.readAllStandardError()).trimmed();
-    if (!errors.isEmpty())
-        lines << "error: " + errors;
-    return lines;
 }
 
 TEST_F(CompanyTemplatesTest, TheSqliteShellReadsACompanyDatabaseWithTheShippedExtension)

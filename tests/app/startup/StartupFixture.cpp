@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace startuptest {
 
@@ -115,6 +117,27 @@ void StartupTest::openCompanyRow(bool createWhenEmpty)
         gFirmenDaten->Update();
         gFirmenDaten->Requery();
     }
+}
+
+QStringList sqliteShell(const QString &database, const QString &sql, bool withExtension)
+{
+    QProcess shell;
+    shell.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
+    shell.setArguments({"-batch", "-list", "-noheader", database});
+    shell.start();
+    if (!shell.waitForStarted())
+        return {"error: the sqlite3 shell does not start"};
+    if (withExtension)
+        shell.write(".load '" + QFile::encodeName(gAppPath + "VyxJetSqlite") + "'\n");
+    shell.write(sql.toUtf8() + "\n");
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(60000))
+        return {"error: the sqlite3 shell did not finish"};
+    QStringList lines = QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(shell.readAllStandardError()).trimmed();
+    if (!errors.isEmpty())
+        lines << "error: " + errors;
+    return lines;
 }
 
 } // namespace startuptest

@@ -46,4 +46,9 @@ protected:
 
 using vyxtest::firstValue;
 
+// What the sqlite3 shell prints for one statement on a database, each row a line, columns
+// joined by "|"; with the program's extension loaded first when withExtension. Errors come
+// after the rows, marked "error: ".
+QStringList sqliteShell(const QString &database, const QString &sql, bool withExtension);
+
 } // namespace startuptest

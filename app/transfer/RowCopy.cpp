@@ -1,0 +1,91 @@
+#include "RowCopy.h"
+
+#include <Error.h>
+#include <Errors.h>
+#include <ForwardReader.h>
+
+namespace Transfer {
+
+RowCopy::RowCopy(const RowCopySpec &spec, const ado::ForwardReader &source, const CopyOptions &options)
+{
+    QStringList names;
+    for (const CopyColumn &column : spec.columns) {
+        const QString name = QString::fromLatin1(column.name);
+        Bound bound{column.rule, -1, column.fixed};
+        switch (column.rule) {
+        case ColumnRule::Fixed:
+            break;
+        case ColumnRule::PanelColor:
+            bound.rule = ColumnRule::Fixed;
+            bound.fixed = ado::Variant(options.panelColor);
+            break;
+        case ColumnRule::TseText:
+        case ColumnRule::TseCounter:
+            // A source before the TSE columns has none to read: the fixed empty values go in.
+            if (!options.withTse) {
+                bound.rule = ColumnRule::Fixed;
+                bound.fixed = column.rule == ColumnRule::TseText ? ado::Variant(QString()) : ado::Variant(qint64(0));
+                break;
+            }
+            [[fallthrough]];
+        default:
+            bound.sourceIndex = source.indexOf(name);
+            if (bound.sourceIndex < 0 && column.rule == ColumnRule::IfPresent)
+                continue;
+            if (bound.sourceIndex < 0)
+                throw platform::Error(ado::ErrorNumber::ItemNotFound, QString::fromLatin1(spec.routine),
+                                      QStringLiteral("Die Spalte '%1' fehlt in der Tabelle %2 der ausgewählten Firma.")
+                                          .arg(name, QString::fromLatin1(spec.table)));
+            if (column.rule == ColumnRule::Stock && !options.withStock) {
+                bound.rule = ColumnRule::Fixed;
+                bound.fixed = ado::Variant(0.0);
+                bound.sourceIndex = -1;
+            }
+            break;
+        }
+        names.append(name);
+        m_bound.push_back(std::move(bound));
+    }
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), names.size());
+    m_statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+                      .arg(QString::fromLatin1(spec.table), names.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
+}
+
+ado::ParameterList RowCopy::values(const ado::ForwardReader &source) const
+{
+    ado::ParameterList params;
+    params.reserve(m_bound.size());
+    for (const Bound &bound : m_bound) {
+        if (bound.sourceIndex < 0) {
+            params.push_back(bound.fixed);
+            continue;
+        }
+        ado::Variant value = source.value(bound.sourceIndex);
+        switch (bound.rule) {
+        case ColumnRule::TextOrEmpty:
+        case ColumnRule::TseText:
+            if (value.isNull() || value.isEmpty())
+                value = ado::Variant(QString());
+            break;
+        case ColumnRule::Flag:
+            value = ado::Variant(!(value.isNull() || value.isEmpty()) && value.toBool());
+            break;
+        case ColumnRule::TseCounter:
+            value = value.isNull() || value.isEmpty() ? ado::Variant(qint64(0)) : ado::Variant(value.toLongLong());
+            break;
+        default:
+            break;
+        }
+        params.push_back(std::move(value));
+    }
+    return params;
+}
+
+void RowCopy::copy(const ado::ForwardReader &source, const Execute &execute) const
+{
+    execute(m_statement, values(source));
+}
+
+} // namespace Transfer

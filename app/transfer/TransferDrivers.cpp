@@ -1,0 +1,243 @@
+#include "TransferDrivers.h"
+
+#include "BookingRowCopies.h"
+#include "MasterDataRowCopies.h"
+#include "TransferRowCopies.h"
+
+#include <Connection.h>
+#include <Field.h>
+#include <ForwardReader.h>
+#include <Recordset.h>
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTransfer, "vyx.transfer")
+
+namespace Transfer {
+
+namespace {
+
+const QString &deleting()
+{
+    static const QString text = QStringLiteral("Lösche Zieltabelle...");
+    return text;
+}
+
+// The FROM part of the source query with its condition, and the period's bounds: both days
+// whole, also where a value carries a time.
+QString fromClause(const DriverLine &line)
+{
+    const QString table = QString::fromLatin1(line.sourceTable);
+    switch (line.period) {
+    case Period::None:
+        return table;
+    case Period::Closings:
+        return table + QStringLiteral(" WHERE StartDatum >= ? AND StartDatum < ?");
+    case Period::Heads:
+        return table + QStringLiteral(" WHERE Datum >= ? AND Datum < ?");
+    case Period::Lines:
+        return table + QStringLiteral(" WHERE BuchungID IN (SELECT BuchungID FROM tbBuchung "
+                                      "WHERE Datum >= ? AND Datum < ?)");
+    }
+    return table;
+}
+
+QString orderClause(const DriverLine &line)
+{
+    switch (line.period) {
+    case Period::Closings:
+        return QStringLiteral(" ORDER BY AbschlussID ASC");
+    case Period::Heads:
+        return QStringLiteral(" ORDER BY BuchungID ASC");
+    case Period::Lines:
+        return QStringLiteral(" ORDER BY BuchungID, Pos ASC");
+    case Period::None:
+        break;
+    }
+    return QString();
+}
+
+QString rowText(const DriverLine &line, long position, long count)
+{
+    return QString::fromUtf8(line.progressPrefix) + QString::number(position) + QStringLiteral(" von ")
+           + QString::number(count) + QStringLiteral("...");
+}
+
+// The identity insert of a SQL Server target, switched off however the driver ends.
+class IdentityInsert
+{
+public:
+    IdentityInsert(TransferTarget &target, const DriverLine &line)
+    {
+        if (!line.identityOn || !target.isSqlServer())
+            return;
+        target.execute(QString::fromLatin1(line.identityOn));
+        m_target = &target;
+        m_off = QString::fromLatin1(line.identityOff);
+    }
+    ~IdentityInsert()
+    {
+        if (!m_target)
+            return;
+        try {
+            m_target->execute(m_off);
+        } catch (const std::exception &e) {
+            qCWarning(lcTransfer) << "identity insert stays on:" << e.what();
+        }
+    }
+    IdentityInsert(const IdentityInsert &) = delete;
+    IdentityInsert &operator=(const IdentityInsert &) = delete;
+
+private:
+    TransferTarget *m_target = nullptr;
+    QString m_off;
+};
+
+} // namespace
+
+const std::vector<DriverLine> &DriverTable()
+{
+    static const std::vector<DriverLine> table = {
+        {"frmImportFromFirma.ImportTableRechte", "tbRechte", "tbRechte", "Importiere Benutzergruppen...",
+         "Importiere Benutzergruppen ", Period::None, nullptr, nullptr, "Bezeichnung", &CopyRechte},
+        {"frmImportFromFirma.ImportTablePersonal", "tbPersonal", "tbPersonal", "Importiere Mitarbeiter...",
+         "Importiere Mitarbeiter ", Period::None, nullptr, nullptr, "PersonalNr", &CopyRowPersonal},
+        {"frmImportFromFirma.ImportTableLieferanten", "tbLieferanten", "tbLieferanten", "Importiere Lieferanten...",
+         "Importiere Lieferanten ", Period::None, nullptr, nullptr, "LieferantNr", &CopyLieferant},
+        {"frmImportFromFirma.ImportTableGutscheine", "tbGutscheine", "tbGutscheine", "Importiere Gutscheine...",
+         "Importiere Gutscheine ", Period::None, nullptr, nullptr, "GutscheinID", &CopyRowGutscheine},
+        {"frmImportFromFirma.ImportTableArtikel", "tbArtikel", "tbArtikel", "Importiere Artikel...",
+         "Importiere Artikel ", Period::None, nullptr, nullptr, "EAN", &CopyArtikel},
+        {"frmImportFromFirma.ImportTableArtikelLieferanten", "tbArtikelLieferanten", "tbArtikelLieferanten",
+         "Importiere Lieferantenzuordnung...", "Importiere Lieferantenzuordnung ", Period::None, nullptr, nullptr,
+         "ID", &CopyRowArtikelLieferanten},
+        {"frmImportFromFirma.ImportTableArtikelSerienNummern", "tbArtikelSerienNummern", "tbArtikelSerienNummern",
+         "Importiere Seriennummern...", "Importiere Seriennummern ", Period::None, nullptr, nullptr, "ID",
+         &CopyRowArtikelSerienNummern},
+        {"frmImportFromFirma.ImportTableZahlArten", "tbZahlArten", "tbZahlArten", "Importiere Zahlarten...",
+         "Importiere Zahlarten ", Period::None, nullptr, nullptr, "ZahlArt", &CopyRowZahlArten},
+        {"frmImportFromFirma.ImportTableKunden", "tbKunden", "tbKunden", "Importiere Kunden...", "Importiere Kunden ",
+         Period::None, nullptr, nullptr, "KundenNr", &CopyKunde},
+        {"frmImportFromFirma.ImportTableKundenAnsprechPartner", "tbKundenAnsprechPartner", "tbKundenAnsprechPartner",
+         "Importiere Ansprechpartner...", "Importiere Ansprechpartner ", Period::None, nullptr, nullptr, "ID",
+         &CopyRowKundenAnsprechPartner},
+        {"frmImportFromFirma.ImportTableKundenLieferAdressen", "tbKundenLieferAdressen", "tbKundenLieferAdressen",
+         "Importiere Lieferadressen...", "Importiere Lieferadressen ", Period::None, nullptr, nullptr, "ID",
+         &CopyRowKundenLieferAdressen},
+        {"frmImportFromFirma.ImportTableKundenNotiz", "tbKundenNotiz", "tbKundenNotiz", "Importiere Notizen...",
+         "Importiere Notizen ", Period::None, nullptr, nullptr, "NotizID", &CopyRowKundenNotiz},
+        {"frmImportFromFirma.ImportTableBerichte", "tbBerichte", "tbBerichte", "Importiere Berichte...",
+         "Importiere Berichte ", Period::None, nullptr, nullptr, "BerichtID", &CopyRowBerichte},
+        {"frmImportFromFirma.ImportTableMahnTexte", "tbMahnTexte", "tbMahnTexte", "Importiere Mahntexte...",
+         "Importiere Mahntexte ", Period::None, nullptr, nullptr, "ID", &CopyMahnText},
+        {"frmImportFromFirma.ImportTableTextBausteine", "tbTextBauSteine", "tbTextBausteine",
+         "Importiere Textbausteine...", "Importiere Textbausteine ", Period::None, nullptr, nullptr, "ID",
+         &CopyTextBaustein},
+        {"frmImportFromFirma.ImportTableShortCutGroup", "tbShortCutGroup", "tbShortCutGroup",
+         "Importiere Gruppen der Schnellwahltasten...", "Importiere Gruppen der Schnellwahltasten ", Period::None,
+         nullptr, nullptr, "IndexID", &CopyRowShortCutGroup},
+        {"frmImportFromFirma.ImportTableShortCut", "tbShortCut", "tbShortCut", "Importiere Schnellwahltasten...",
+         "Importiere Schnellwahltasten ", Period::None, nullptr, nullptr, "ID", &CopyShortCut},
+        {"frmImportFromFirma.ImportTableDatevKonten", "tbDatevKonten", "tbDatevKonten", "Importiere Datevkonten...",
+         "Importiere Datevkonto ", Period::None, nullptr, nullptr, "KontoID", &CopyDatevKonto},
+        {"frmImportFromFirma.ImportTableKassenAbschluss", "tbKassenAbschluss", "tbKassenAbschluss",
+         "Importiere Kassenabschlüsse...", "Importiere Kassenabschluss ", Period::Closings,
+         "SET IDENTITY_INSERT tbKassenAbschluss ON", "SET IDENTITY_INSERT tbKassenAbschluss OFF ", "AbschlussID",
+         &CopyKassenAbschluss},
+        {"frmImportFromFirma.ImportTableBuchung", "tbBuchung", "tbBuchung", "Importiere Buchungen...",
+         "Importiere Buchungen ", Period::Heads, "SET IDENTITY_INSERT tbBuchung ON ",
+         "SET IDENTITY_INSERT tbBuchung OFF ", "BuchungID", &CopyRowBuchung},
+        {"frmImportFromFirma.ImportTableBuchungDetail", "tbBuchungDetail", "tbBuchungDetail",
+         "Importiere Buchungsdetails...", "Importiere Buchungsdetails ", Period::Lines, nullptr, nullptr, "ID",
+         &CopyRowBuchungDetail},
+    };
+    return table;
+}
+
+void ConnectionTarget::execute(const QString &sql, const ado::ParameterList &params)
+{
+    m_connection.Execute(sql, params);
+}
+
+bool ConnectionTarget::isSqlServer() const
+{
+    return m_connection.isSqlServer();
+}
+
+TransferFailure::TransferFailure(const platform::Error &error, QString progressText, QString rowKey)
+    : platform::Error(error), m_progressText(std::move(progressText)), m_rowKey(std::move(rowKey))
+{
+}
+
+int CheckSourceVersion(ado::Connection &source)
+{
+    try {
+        ado::ForwardReader company(source.shared_from_this(), QStringLiteral("SELECT * FROM tbFirmenDaten;"));
+        const int column = company.indexOf(u"SPVersion");
+        if (company.Eof() || column < 0)
+            return 0;
+        const ado::Variant value = company.value(column);
+        return value.isNull() || value.isEmpty() ? 0 : value.toInt();
+    } catch (const std::exception &e) {
+        qCInfo(lcTransfer) << "source version unreadable:" << e.what();
+        return 0;
+    }
+}
+
+void RunDriver(int lineIndex, DriverContext &context)
+{
+    const DriverLine &line = DriverTable().at(size_t(lineIndex));
+    QString progressText;
+    QString rowKey;
+    try {
+        ado::ParameterList params;
+        if (line.period != Period::None)
+            params = {ado::Variant(context.von), ado::Variant(context.bis.addDays(1))};
+        const QString from = fromClause(line);
+        // The count first, then the rows forward only: both inside the source's read
+        // transaction, so they see the same rows.
+        long count = 0;
+        {
+            const auto counted =
+                context.source->Execute(QStringLiteral("SELECT COUNT(*) AS Anzahl FROM ") + from, params);
+            count = long(counted->Fields(0).Value().toLongLong());
+        }
+        ado::ForwardReader rows(context.source, QStringLiteral("SELECT * FROM ") + from + orderClause(line), params);
+        const RowCopy copy(line.rowCopy(), rows, context.options);
+        const int keyIndex = rows.indexOf(QString::fromLatin1(line.keyColumn));
+
+        if (context.progress)
+            context.progress(deleting(), 0, 0);
+        context.target->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(line.targetTable) + u';');
+        IdentityInsert identity(*context.target, line);
+        if (context.progress)
+            context.progress(QString::fromUtf8(line.statusText), 0, 0);
+
+        const RowCopy::Execute write = [&context](const QString &sql, const ado::ParameterList &values) {
+            context.target->execute(sql, values);
+        };
+        while (!rows.Eof()) {
+            const long position = rows.AbsolutePosition();
+            progressText = rowText(line, position, count);
+            const ado::Variant key = keyIndex >= 0 ? rows.value(keyIndex) : ado::Variant::null();
+            rowKey = QString::fromLatin1(line.keyColumn) + QStringLiteral(": ")
+                     + (key.isNull() || key.isEmpty() ? QString() : key.toString());
+            if (context.progress)
+                context.progress(progressText, position, count);
+            if (context.beforeRow)
+                context.beforeRow(lineIndex, position);
+            copy.copy(rows, write);
+            rows.MoveNext();
+        }
+    } catch (const TransferFailure &) {
+        throw;
+    } catch (const platform::Error &e) {
+        throw TransferFailure(e, progressText.isEmpty() ? QString::fromUtf8(line.statusText) : progressText, rowKey);
+    } catch (const std::exception &e) {
+        throw TransferFailure(platform::Error(ado::ErrorNumber::ProviderError, QString::fromLatin1(line.driver),
+                                              QString::fromUtf8(e.what())),
+                              progressText.isEmpty() ? QString::fromUtf8(line.statusText) : progressText, rowKey);
+    }
+}
+
+} // namespace Transfer
