@@ -1,6 +1,7 @@
 #include "PrintFixture.h"
 
 #include "common/Globals.h"
+#include "output/KassenAbschlussContent.h"
 #include "output/KassenAbschlussFigures.h"
 #include "output/KassenAbschlussPrint.h"
 
@@ -117,6 +118,26 @@ TEST_F(KassenAbschlussPrintTest, EachOutputKindAndItsResult)
     engine.calls.clear();
     EXPECT_FALSE(PrintKassenAbschluss(2, true, false));
     EXPECT_TRUE(engine.jobCalls().isEmpty());
+}
+
+// Kind 1 on a printer model writes to a port that is a file exactly what the library's direct
+// closing writes for the same closing.
+TEST_F(KassenAbschlussPrintTest, TheRawRouteOnAPrinterModelWritesTheDirectClosingToAFilePort)
+{
+    period();
+    const QString port = receiptPrinterOnFile(QStringLiteral("Thermodrucker 80 mm (48 Zeichen)"), QStringLiteral("abschluss.prn"));
+    ASSERT_TRUE(FillOposObject_KassenAbschluss(false, false));
+    ASSERT_TRUE(gOpos->Printer()->PrintKassenAbschluss());
+    const QByteArray direct = takePortBytes(port);
+    ASSERT_TRUE(direct.startsWith("\x1b@")) << "the model's initialisation";
+    ASSERT_TRUE(direct.contains("X-BON")) << direct.constData();
+
+    vyxtest::RecordingEngine &engine = recording();
+    const qsizetype sinkJobs = sink->jobs().size();
+    ASSERT_TRUE(PrintKassenAbschluss(1, false, false));
+    EXPECT_EQ(takePortBytes(port), direct);
+    EXPECT_EQ(sink->jobs().size(), sinkJobs) << "no job for an installed printer";
+    EXPECT_TRUE(engine.jobCalls().isEmpty()) << "no form job";
 }
 
 TEST_F(KassenAbschlussPrintTest, TheLinesInTheirOrderWithTheirValues)

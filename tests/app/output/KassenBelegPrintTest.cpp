@@ -4,6 +4,7 @@
 #include "PrintFixture.h"
 
 #include "common/Globals.h"
+#include "output/KassenBelegContent.h"
 #include "output/KassenBelegPrint.h"
 #include "output/frmWaitForm.h"
 
@@ -162,6 +163,28 @@ TEST_F(KassenBelegPrintTest, EachOutputKindAndWhenTheReceiptCountsAsPrinted)
             << "the device route prints on the receipt printer";
     }
     EXPECT_EQ(service.requests().size(), 1u);
+}
+
+// Kind 1 on a printer model writes to a port that is a file exactly what the library's direct
+// receipt writes for the same posted receipt, and the receipt then counts as printed.
+TEST_F(KassenBelegPrintTest, TheRawRouteOnAPrinterModelWritesTheDirectReceiptToAFilePort)
+{
+    const QString port = receiptPrinterOnFile(QStringLiteral("Thermodrucker 58 mm (32 Zeichen)"), QStringLiteral("bon.prn"));
+    gTSEDefaultBelegFormular = false;
+    const auto rs = posted(Beleg{});
+    ASSERT_TRUE(FillOposObject_KassenBeleg(*rs));
+    ASSERT_TRUE(printer()->PrintKassenBon());
+    const QByteArray direct = takePortBytes(port);
+    ASSERT_TRUE(direct.startsWith("\x1b@\x1bt\x10")) << "the model's initialisation";
+    ASSERT_TRUE(direct.contains("Bergkaese")) << direct.constData();
+
+    vyxtest::RecordingEngine &engine = recording();
+    const qsizetype sinkJobs = sink->jobs().size();
+    ASSERT_TRUE(PrintKassenBeleg(*rs, 1));
+    EXPECT_EQ(takePortBytes(port), direct);
+    EXPECT_TRUE(gedruckt(rs));
+    EXPECT_EQ(sink->jobs().size(), sinkJobs) << "no job for an installed printer";
+    EXPECT_TRUE(engine.jobCalls().isEmpty()) << "no form job";
 }
 
 TEST_F(KassenBelegPrintTest, TheCustomerIsAskedOnlyForAnAnonymousCashOrCardSale)

@@ -3,12 +3,17 @@
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 
+#include <CApplication.h>
+#include <CSystem.h>
 #include <Connection.h>
 #include <Recordset.h>
 #include <TemplateFiles.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 namespace outputtest {
 
@@ -61,6 +66,25 @@ std::shared_ptr<ado::Recordset> PrintTest::voucher(qint32 id, double betrag)
     rs->Open(QStringLiteral("SELECT * FROM tbGutscheine WHERE GutscheinID=?;"), gConnection, ado::adOpenStatic,
              ado::adLockOptimistic, {id});
     return rs;
+}
+
+QString PrintTest::receiptPrinterOnFile(const QString &type, const QString &fileName)
+{
+    const QString port = env.path(fileName);
+    gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Type"), type, gOpos->ConfigFileName());
+    gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Port"), port, gOpos->ConfigFileName());
+    gOpos->LoadConfig();
+    return port;
+}
+
+QByteArray PrintTest::takePortBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing written to " << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    file.close();
+    file.remove();
+    return bytes;
 }
 
 qint64 PrintTest::document(const QString &belegTyp, qint32 belegNr, const std::vector<Line> &lines)

@@ -33,6 +33,12 @@ protected:
     // An order document of the kind ("RG", "AG", ...) with the given lines; its BuchungID.
     qint64 document(const QString &belegTyp, qint32 belegNr, const std::vector<Line> &lines);
 
+    // The receipt printer a model of the type on a port that is the file name in the test
+    // folder; the file's path.
+    QString receiptPrinterOnFile(const QString &type, const QString &fileName);
+    // What a file port holds; the file is removed, so the next print starts it afresh.
+    static QByteArray takePortBytes(const QString &path);
+
     std::unique_ptr<frmMDIMain> main;
     vyxtest::ScriptedEngineDialogs windows;
 };
