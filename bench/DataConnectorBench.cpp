@@ -26,7 +26,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "support/CompanyFiles.h"
 #include "support/PairedBenchmark.h"
+#include "support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -39,42 +41,12 @@
 
 namespace {
 
+using benchsupport::exec;
+using benchsupport::programFolder;
+using benchsupport::peakMemory;
+using benchsupport::resetPeakMemory;
+
 constexpr int Rows = 100000;
-
-void exec(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    ado::jet::InstallSqliteExtensions(db);
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        throw std::runtime_error(text);
-    }
-    sqlite3_close(db);
-}
-
-QString programFolder()
-{
-    return platform::win::ProgramFolder() + QLatin1Char('/');
-}
-
-qint64 peakMemory()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stoll(line.substr(6)) * 1024;
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 double childCpuSeconds()
 {

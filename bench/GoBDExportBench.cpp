@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "support/CompanyFiles.h"
 #include "support/PairedBenchmark.h"
 #include "support/ProcessMemory.h"
 
@@ -32,29 +33,12 @@
 
 namespace {
 
+using benchsupport::exec;
+using benchsupport::programFolder;
+
 using benchsupport::currentMemory;
 using benchsupport::peakMemory;
 using benchsupport::resetPeakMemory;
-
-void exec(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    ado::jet::InstallSqliteExtensions(db);
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        throw std::runtime_error(text);
-    }
-    sqlite3_close(db);
-}
-
-QString programFolder()
-{
-    return platform::win::ProgramFolder() + QLatin1Char('/');
-}
 
 // The company, filled once per run outside every measurement.
 struct Company

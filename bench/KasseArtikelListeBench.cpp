@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/CompanyFiles.h"
 #include "support/PairedBenchmark.h"
 #include "support/RegisterBench.h"
 
@@ -30,23 +31,10 @@
 
 namespace {
 
+using benchsupport::exec;
+
 constexpr int Articles = 200000;
 const QString BigGroup = QStringLiteral("Backwaren");
-
-void exec(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    ado::jet::InstallSqliteExtensions(db);
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        throw std::runtime_error(text);
-    }
-    sqlite3_close(db);
-}
 
 // A company of the program's own schema, written once per run outside every measurement, and
 // the register opened on it with the article list as its view.

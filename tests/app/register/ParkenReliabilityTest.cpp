@@ -119,6 +119,9 @@ protected:
             prepare(parked);
             firmatest::StationProcess station;
             station.start(mode);
+            // The station reports when its command starts; the pause after that is the random
+            // moment of the kill within the command, not a wait for the station. A kill that a
+            // slow machine lets fall after the command's end still has to leave the sale whole.
             ASSERT_TRUE(station.waitFor(marker)) << station.output().constData();
             QThread::msleep(random.bounded(span + 1));
             station.kill();
