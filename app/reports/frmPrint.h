@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+namespace VyxWizardControls { class WizardPane; }
+namespace platform::ui { class DataGrid; }
+
+// The print-template chooser: lists the templates of gFormularPath + gPrint.Folder (".lbl"
+// LABEL, ".lst" REPORT, ".crd" CARD), lets the user create, copy, import, edit and delete them
+// (each with the right VorlagenEdit or its one-time grant) and hands the chosen template and
+// output back through gPrint. It prints nothing itself. The print data of new and edited
+// templates are declared by the routines of the folder's line (PrintCatalogues.h). Controls:
+// wizPane, sevVorlage, cmdNew, cmdCopy, cmdImport, cmdEdit, cmdDelete, cmdPrint, cmdMail,
+// cmdPreview, cmdCancel.
+class frmPrint : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmPrint(QWidget *owner = nullptr);
+    ~frmPrint() override;
+
+    void InitGUI();
+    void LoadVorlagen();
+
+    void cmdNew_Click();
+    void cmdCopy_Click();
+    void cmdImport_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdMail_Click();
+    void cmdCancel_Click();
+
+    platform::ui::DataGrid *sevVorlage() const { return m_sevVorlage; }
+
+private:
+    bool declare(int mode);
+    void choose(int ausgabe, const QString &procedure);
+
+    VyxWizardControls::WizardPane *m_wizPane = nullptr;
+    platform::ui::DataGrid *m_sevVorlage = nullptr;
+    QPushButton *m_cmdNew = nullptr;
+    QPushButton *m_cmdCopy = nullptr;
+    QPushButton *m_cmdImport = nullptr;
+    QPushButton *m_cmdEdit = nullptr;
+    QPushButton *m_cmdDelete = nullptr;
+    QPushButton *m_cmdPrint = nullptr;
+    QPushButton *m_cmdMail = nullptr;
+    QPushButton *m_cmdPreview = nullptr;
+    QPushButton *m_cmdCancel = nullptr;
+};
+
+// Shows frmPrint modally over owner with gPrint as the caller filled it; gPrint.bOK afterwards.
+bool ShowPrintDialog(QWidget *owner);
