@@ -82,18 +82,23 @@ public:
         QString noPictureText;                         // "Kein Artikelbild vorhanden."
         QString badPictureText;                        // "Artikelbild kann nicht angezeigt werden."
         platform::ui::DataGrid *detailGrid = nullptr;
+        platform::ui::CommandBar *detailToolBar = nullptr;  // holds the panes' popup bands
         std::vector<DetailView> detailViews;
+        // The column that takes the width the others leave, per grid, after a splitter move
+        // (empty: none).
+        QString fillColumn;
+        QString detailFillColumn;
 
         // (f) Delete.
         QString deleteQuestion;                        // the whole question text
+        QString deleteTitle = QStringLiteral("Löschen...");
         QString plural;                                // "Artikel", "Kunden": the failure text
         QString cascadeKey;                            // the column handed to the cascade ("EAN")
         std::vector<CascadeStep> cascade;              // in order, per selected row
         // Further rows a window removes per selected row, after the steps (may be empty).
         std::function<void(ado::Connection &connection, const ado::Variant &key)> cascadeMore;
-        // Runs after the question was answered Yes, before the transaction: may change the
-        // selection and call DeleteSelected again (the inner call runs a full cycle); false
-        // cancels the outer call.
+        // Runs first, before the question: may change the selection and call DeleteSelected
+        // again (the inner call runs a full cycle); false cancels this call.
         std::function<bool()> deleteGuard;
         // The window's steps after the requery and refresh of a delete that went through
         // (rebuild a tree that lost a group, reload the detail pane). Not after a failure.

@@ -8,7 +8,7 @@
 
 class ListenGrid;
 class QWidget;
-namespace ado { class Connection; class Recordset; }
+namespace ado { class Connection; class Recordset; class Variant; }
 namespace platform::ui {
 class CommandBar;
 class DataGrid;
@@ -81,7 +81,7 @@ public:
 
     // Deletes the current queue row and sets the tool state (no question).
     void DeleteCurrentRow();
-    // Sets Anzahl of the current row (what the in-place edit stores).
+    // Sets Anzahl of the current row as the in-place edit stores it. Throws platform::Error.
     void SetAnzahl(int anzahl);
 
 private:
@@ -89,6 +89,7 @@ private:
     void grid_BeforeUpdate(int row, int col, QString &newText, bool &cancel);
     void grid_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
     void ensureOpen();
+    bool writeKeyless(const QString &key, const ado::Variant &value);
     void reportError(const QString &routine, const std::exception_ptr &error);
 
     Setup m_setup;

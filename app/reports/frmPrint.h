@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
-class QPushButton;
 namespace VyxWizardControls { class WizardPane; }
-namespace platform::ui { class DataGrid; }
+namespace platform::ui {
+class Button;
+class DataGrid;
+} // namespace platform::ui
 
 // The print-template chooser: lists the templates of gFormularPath + gPrint.Folder (".lbl"
 // LABEL, ".lst" REPORT, ".crd" CARD), lets the user create, copy, import, edit and delete them
@@ -41,15 +43,15 @@ private:
 
     VyxWizardControls::WizardPane *m_wizPane = nullptr;
     platform::ui::DataGrid *m_sevVorlage = nullptr;
-    QPushButton *m_cmdNew = nullptr;
-    QPushButton *m_cmdCopy = nullptr;
-    QPushButton *m_cmdImport = nullptr;
-    QPushButton *m_cmdEdit = nullptr;
-    QPushButton *m_cmdDelete = nullptr;
-    QPushButton *m_cmdPrint = nullptr;
-    QPushButton *m_cmdMail = nullptr;
-    QPushButton *m_cmdPreview = nullptr;
-    QPushButton *m_cmdCancel = nullptr;
+    platform::ui::Button *m_cmdNew = nullptr;
+    platform::ui::Button *m_cmdCopy = nullptr;
+    platform::ui::Button *m_cmdImport = nullptr;
+    platform::ui::Button *m_cmdEdit = nullptr;
+    platform::ui::Button *m_cmdDelete = nullptr;
+    platform::ui::Button *m_cmdPrint = nullptr;
+    platform::ui::Button *m_cmdMail = nullptr;
+    platform::ui::Button *m_cmdPreview = nullptr;
+    platform::ui::Button *m_cmdCancel = nullptr;
 };
 
 // Shows frmPrint modally over owner with gPrint as the caller filled it; gPrint.bOK afterwards.

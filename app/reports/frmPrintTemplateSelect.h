@@ -2,10 +2,12 @@
 
 #include <QDialog>
 
-class QPushButton;
 class QRadioButton;
 namespace VyxWizardControls { class WizardPane; }
-namespace platform::ui { class CaptionEdit; }
+namespace platform::ui {
+class Button;
+class CaptionEdit;
+} // namespace platform::ui
 
 // The new-template dialog of the chooser: a name and one of the three template types; hands
 // the file name (name + the type's extension) and the type back through gPrintTemplateSelect.
@@ -32,8 +34,8 @@ private:
     VyxWizardControls::WizardPane *m_wizPane = nullptr;
     platform::ui::CaptionEdit *m_sevFileName = nullptr;
     QRadioButton *m_optWahl[3] = {nullptr, nullptr, nullptr};
-    QPushButton *m_cmdOK = nullptr;
-    QPushButton *m_cmdCancel = nullptr;
-    QPushButton *m_cmdKelvane = nullptr;
+    platform::ui::Button *m_cmdOK = nullptr;
+    platform::ui::Button *m_cmdCancel = nullptr;
+    platform::ui::Button *m_cmdKelvane = nullptr;
     bool m_closing = false;
 };
