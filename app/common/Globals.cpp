@@ -139,7 +139,3 @@ std::shared_ptr<VyxOposDllExt::CApplication> gOpos;
 std::shared_ptr<DEPAT> gDEPAT;
 bool gRestoreOK = false;
 QString gMehrzweckGutscheinHinweis;
-
-// Print-template chooser
-PrintRecord gPrint;
-PrintTemplateSelectRecord gPrintTemplateSelect;

@@ -505,30 +505,3 @@ extern std::shared_ptr<DEPAT> gDEPAT;
 extern bool gRestoreOK;
 // The notice the voucher sale shows when single-purpose vouchers are set up.
 extern QString gMehrzweckGutscheinHinweis;
-
-// ---- Print-template chooser ------------------------------------------------------------------
-
-// The print-template chooser's record (frmPrint). The caller sets bOK False, Folder (its
-// sub-folder of gFormularPath, ending with "/": "Artikel/"), Template (the row to select, usually
-// empty) and Ausgabe 0, shows the dialog and prints only when bOK is True afterwards: Template
-// (file name with extension), Mode (1 label, 2 list, 3 card) and Ausgabe (0 printer, 1 preview,
-// 2 e-mail). The order print dialog also hands back its Ausgabe and bOK through it.
-struct PrintRecord
-{
-    QString Folder;
-    QString Template;
-    qint32 Mode = 0;
-    qint32 Ausgabe = 0;
-    bool bOK = false;
-};
-extern PrintRecord gPrint;
-
-// The new-template dialog's record (frmPrintTemplateSelect): bOK cleared by the caller; when
-// True afterwards, FileName (typed name + the type's extension) and Typ (1, 2 or 3).
-struct PrintTemplateSelectRecord
-{
-    bool bOK = false;
-    QString FileName;
-    qint32 Typ = 0;
-};
-extern PrintTemplateSelectRecord gPrintTemplateSelect;

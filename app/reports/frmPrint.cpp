@@ -31,6 +31,8 @@
 
 namespace ui = platform::ui;
 
+PrintRecord gPrint;
+
 namespace {
 
 const QString MessageTitle = QStringLiteral("Systemmeldung...");

@@ -1,12 +1,29 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 namespace VyxWizardControls { class WizardPane; }
 namespace platform::ui {
 class Button;
 class DataGrid;
 } // namespace platform::ui
+
+// The print-template chooser's record (frmPrint), global for the run. The caller sets bOK
+// False, Folder (its sub-folder of gFormularPath, ending with "/": "Artikel/"), Template (the
+// row to select, usually empty) and Ausgabe 0, shows the dialog and prints only when bOK is
+// True afterwards: Template (file name with extension), Mode (1 label, 2 list, 3 card) and
+// Ausgabe (0 printer, 1 preview, 2 e-mail). The order print dialog also hands back its
+// Ausgabe and bOK through it.
+struct PrintRecord
+{
+    QString Folder;
+    QString Template;
+    qint32 Mode = 0;
+    qint32 Ausgabe = 0;
+    bool bOK = false;
+};
+extern PrintRecord gPrint;
 
 // The print-template chooser: lists the templates of gFormularPath + gPrint.Folder (".lbl"
 // LABEL, ".lst" REPORT, ".crd" CARD), lets the user create, copy, import, edit and delete them

@@ -21,6 +21,8 @@
 
 namespace ui = platform::ui;
 
+PrintTemplateSelectRecord gPrintTemplateSelect;
+
 namespace {
 
 struct Choice

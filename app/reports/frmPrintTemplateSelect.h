@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QRadioButton;
 namespace VyxWizardControls { class WizardPane; }
@@ -8,6 +9,16 @@ namespace platform::ui {
 class Button;
 class CaptionEdit;
 } // namespace platform::ui
+
+// The new-template dialog's record: bOK cleared by the caller; when True afterwards, FileName
+// (typed name + the type's extension) and Typ (1 label, 2 list, 3 card).
+struct PrintTemplateSelectRecord
+{
+    bool bOK = false;
+    QString FileName;
+    qint32 Typ = 0;
+};
+extern PrintTemplateSelectRecord gPrintTemplateSelect;
 
 // The new-template dialog of the chooser: a name and one of the three template types; hands
 // the file name (name + the type's extension) and the type back through gPrintTemplateSelect.
