@@ -47,11 +47,13 @@ struct TemplateType
 };
 constexpr TemplateType Types[] = {{".lbl", "LABEL", 1}, {".lst", "REPORT", 2}, {".crd", "CARD", 3}};
 
+// The listing takes the names ending in ".lst", ".lbl" or ".crd" in any letter case (a
+// companion such as "Liste.~lst" is none).
 const TemplateType *typeOfFile(const QString &fileName)
 {
-    const QString ext = fileName.right(3).toUpper();
+    const QString ext = fileName.right(4).toUpper();
     for (const TemplateType &t : Types) {
-        if (ext == QString::fromLatin1(t.extension + 1).toUpper())
+        if (ext == QString::fromLatin1(t.extension).toUpper())
             return &t;
     }
     return nullptr;
