@@ -64,6 +64,8 @@ void frmArtikel::bindPane(const std::shared_ptr<ado::Recordset> &rs, const QStri
             DataGrid *grid;
             ~Redraw() { grid->setRedraw(true); }
         } redraw{m_sevDetail};
+        // No pane's rules while the columns are made; the refresh below draws by the new ones.
+        m_sevDetail->setTag(QString());
         m_sevDetail->Clear(true);
         m_sevDetail->setDataSource(rs);
         setUp();

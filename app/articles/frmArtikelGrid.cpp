@@ -182,12 +182,13 @@ void frmArtikel::sevArtikel_BeforeEdit(int row, int col, QString &editText, bool
             cancel = true;
             return;
         }
-        const double value = doubleOf(m_sevArtikel->CellValue(row, key));
         if (key == QLatin1String("EKPreis"))
-            editText = GermanFormat::Format(value, CurrencyFormat);
-        else if (isVKPreis(key))
+            editText = GermanFormat::Format(doubleOf(m_sevArtikel->CellValue(row, key)), CurrencyFormat);
+        else if (isVKPreis(key)) {
+            const double value = doubleOf(m_sevArtikel->CellValue(row, key));
             editText = firmenWert("VKBrutto") == 1 ? GermanFormat::CStr(value * (1 + satz / 100))
                                                    : GermanFormat::Format(value, CurrencyFormat);
+        }
     } catch (const platform::Error &) {
         cancel = true;
     }

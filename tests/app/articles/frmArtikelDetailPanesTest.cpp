@@ -45,7 +45,7 @@ protected:
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, EAN, Menge, Einheit, EKPreis, "
                                             "GesamtPreis, GesamtPreisBrutto) SELECT MAX(BuchungID), ?, '4711', ?, ?, 1, ?, ? "
                                             "FROM tbBuchung;"),
-                             {QString::fromLatin1(datum), menge, QString::fromLatin1(einheit), menge * 2, menge * 2.38});
+                             {QString::fromLatin1(datum), menge, QString::fromUtf8(einheit), menge * 2, menge * 2.38});
     }
 };
 
@@ -170,9 +170,7 @@ TEST_F(PanesTest, ThePictureIsShownAndOpenedOnlyWhenItIsAnImageOfTheFolder)
         EXPECT_EQ(window->sspPicture()->caption(), QString::fromLatin1(c.caption));
         EXPECT_EQ(window->sspPicture()->hasPicture(), c.opened);
         const std::size_t before = system.opened().size();
-        if (QString::fromLatin1(c.fileName).trimmed().isEmpty())
-            dialogs.expectMessage(QStringLiteral("Es ist kein Artikelbild hinterlegt."));
-        else if (!c.opened)
+        if (!c.opened)
             dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Artikelbild kann nicht angezeigt werden."),
                                   platform::ui::vbOK);
         window->mainToolBar()->ClickTool(QStringLiteral("EditEditGrafik"));

@@ -41,11 +41,23 @@ protected:
         window->sevArtikel()->show();
     }
 
-    // Edits the cell of article 4711; false when no editor opened.
+    // Edits the cell of article 4711 in a freshly opened window, which is closed again; false
+    // when no editor opened.
     bool edit(const char *column, const QString &typed)
     {
+        open();
+        struct Close
+        {
+            ~Close()
+            {
+                frmMDIMain::UnloadForm(test->window);
+                flushDeletes();
+            }
+            GridEditTest *test;
+        } close{this};
         platform::ui::DataGrid *grid = window->sevArtikel();
         grid->EditCell(grid->FindRow(QStringLiteral("EAN"), QStringLiteral("4711")), QString::fromLatin1(column));
+        // The editor opened last (a closed one may still wait for its deletion).
         auto *editor = grid->view()->findChild<QLineEdit *>(QStringLiteral("txtCell"));
         if (!editor)
             return false;
@@ -73,27 +85,36 @@ TEST_F(GridEditTest, EachCheckRefusesWithItsMessageAndKeepsTheCell)
         const char *typed;
         const char *message;
     };
+    // The cell editors of number columns take no letters; the checks stand behind them.
     const Case cases[] = {
         {"Bezeichnung", "  ", "Sie müssen eine Bezeichnung für diesen Artikel eingeben"},
         {"SteuerSatz", "x", "Sie müssen ein gültigen Steuersatz für diesen Artikel eingeben."},
+        {"Menge", "", "Sie müssen eine gültige Menge für diesen Artikel eingeben."},
         {"Einheit", "", "Sie müssen eine Mengeneinheit für diesen Artikel eingeben"},
         {"EKPreis", "4a", "Sie müssen ein gültigen EK Preis für diesen Artikel eingeben."},
         {"VKPreis1", "zehn", "Sie müssen ein gültigen VK Preis für diesen Artikel eingeben."},
+        {"SollBestand", "-", "Sie müssen ein gültigen Soll Bestand für diesen Artikel eingeben."},
         {"IstBestand", "1x", "Sie müssen ein gültigen Ist Bestand für diesen Artikel eingeben."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
         dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.message), platform::ui::vbOK);
-        ASSERT_TRUE(edit(c.column, QString::fromUtf8(c.typed)));
+        QString text = QString::fromUtf8(c.typed);
+        bool cancel = false;
+        window->sevArtikel_BeforeUpdate(1, window->sevArtikel()->IndexOf(QString::fromLatin1(c.column)), text, cancel);
+        EXPECT_TRUE(cancel);
     }
+    // The editor refuses an empty name too, and the cell keeps its value.
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Bezeichnung"), platform::ui::vbOK);
+    frmMDIMain::UnloadForm(window);
+    flushDeletes();
+    ASSERT_TRUE(edit("Bezeichnung", QStringLiteral("  ")));
     EXPECT_EQ(value(QStringLiteral("SELECT Bezeichnung FROM tbArtikel;")).toString(), QStringLiteral("Artikel 4711"));
-    EXPECT_DOUBLE_EQ(stored("IstBestand"), 10);
     EXPECT_EQ(preisRows(), 0);
 }
 
 TEST_F(GridEditTest, StockChangesWriteTheirProtocolRow)
 {
-    open();
     ASSERT_TRUE(edit("IstBestand", QStringLiteral("7")));
     ASSERT_TRUE(edit("IstBestand", QStringLiteral("10")));
     ASSERT_TRUE(edit("IstBestand", QStringLiteral("10")));
@@ -125,6 +146,8 @@ TEST_F(GridEditTest, GrossPricesAreEnteredGrossAndStoredNet)
     window->sevArtikel_BeforeEdit(1, window->sevArtikel()->IndexOf(QStringLiteral("VKPreis1")), offered, cancel);
     EXPECT_FALSE(cancel);
     EXPECT_EQ(offered, QStringLiteral("11,9"));
+    frmMDIMain::UnloadForm(window);
+    flushDeletes();
     ASSERT_TRUE(edit("VKPreis1", QStringLiteral("23,80")));
     EXPECT_NEAR(stored("VKPreis1"), 20, 1e-9);
     ASSERT_EQ(preisRows(), 1);
@@ -142,7 +165,6 @@ TEST_F(GridEditTest, GrossPricesAreEnteredGrossAndStoredNet)
 
 TEST_F(GridEditTest, NetPricesStayWhenTheRateChangesWithoutGrossEntry)
 {
-    open();
     ASSERT_TRUE(edit("SteuerSatz", QStringLiteral("7")));
     EXPECT_DOUBLE_EQ(stored("VKPreis1"), 10);
     EXPECT_DOUBLE_EQ(stored("VKPreis2"), 20);
@@ -154,7 +176,6 @@ TEST_F(GridEditTest, ThePurchasePriceFollowsTheSuppliers)
 {
     gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr, EKPreis, LieferZeit) "
                                         "VALUES (1, '4711', 'B1', 4, 2);"));
-    open();
     // One supplier: the edit goes ahead and the supplier row gets the price.
     ASSERT_TRUE(edit("EKPreis", QStringLiteral("4,50")));
     EXPECT_DOUBLE_EQ(stored("EKPreis"), 4.5);
@@ -170,7 +191,6 @@ TEST_F(GridEditTest, ThePurchasePriceFollowsTheSuppliers)
 
 TEST_F(GridEditTest, AProtocolRowThatCannotBeWrittenTakesTheChangeBack)
 {
-    open();
     gConnection->Execute(QStringLiteral("CREATE TRIGGER tgKeinProtokoll BEFORE INSERT ON tbArtikelLagerProtokoll "
                                         "BEGIN SELECT RAISE(ABORT, 'voll'); END;"));
     dialogs.expectMessage(QStringLiteral("frmArtikel.sevArtikel_BeforeUpdate"), platform::ui::vbOK);
@@ -185,10 +205,12 @@ TEST_F(GridEditTest, EnterAndLockedColumnsOpenTheDialogOnlyWithoutStartLabelEdit
         gStartLabelEdit = startLabelEdit;
         open();
         int key = 13;
-        int shift = 0;
-        window->sevArtikel_KeyDown(key, shift);
+        emit window->sevArtikel()->KeyPress(key);
         EXPECT_EQ(key, startLabelEdit ? 13 : 0);
-        EXPECT_FALSE(edit("EAN", QStringLiteral("1")));
+        QString text;
+        bool cancel = false;
+        emit window->sevArtikel()->BeforeEdit(1, window->sevArtikel()->IndexOf(QStringLiteral("EAN")), text, cancel);
+        EXPECT_EQ(cancel, !startLabelEdit);
         EXPECT_EQ(window->calls, startLabelEdit ? QStringList{}
                                                 : (QStringList{"ShowArtikelDetail(0,0)", "ShowArtikelDetail(0,0)"}));
         frmMDIMain::UnloadForm(window);

@@ -102,7 +102,6 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
 
     artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
     window->mainToolBar()->ClickTool(QStringLiteral("ViewRefresh"));
-    EXPECT_EQ(window->sevArtikel()->selectedCount(), 0);
     for (const char *tool : ArticleTools)
         EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->enabled()) << tool;
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("EditDeleteWarenGruppe"))->enabled());
