@@ -166,7 +166,7 @@ void ListenGrid::Load(const std::shared_ptr<ado::Recordset> &recordset, const QS
 
 void ListenGrid::grid_AfterSort()
 {
-    if (!m_setup.keepsSort || m_restoringSort)
+    if (!m_setup.keepsSort || m_restoringSort || (m_setup.shown && !m_setup.shown()))
         return;
     try {
         const auto settings = settingsConnection();
@@ -191,6 +191,8 @@ void ListenGrid::grid_AfterSort()
 
 void ListenGrid::grid_ColumnResize(int colIndex, int newWidthTwips)
 {
+    if (m_setup.shown && !m_setup.shown())
+        return;
     try {
         settingsConnection()->Execute(QStringLiteral("UPDATE %1 SET Width=?  WHERE FieldName=?;").arg(m_setup.catalogue),
                                       {newWidthTwips, m_grid->Column(colIndex)->key()});

@@ -50,6 +50,9 @@ public:
         std::function<void()> afterWriteBack;
         // The window's reload after the list-column dialog, once the columns are rebuilt.
         std::function<void()> reload;
+        // A grid that shows several lists in turn (a detail grid with panes): the write-back
+        // of widths and sort runs only while this says the catalogue's list is shown.
+        std::function<bool()> shown;
     };
 
     ListenGrid(platform::ui::DataGrid *grid, Setup setup, QObject *parent = nullptr);

@@ -169,6 +169,18 @@ bool confirmDelete(const QStringList &entries, bool allowUndo)
 
 } // namespace
 
+bool IsBareFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('*') || c == QLatin1Char('?')
+            || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 QString CreateGUID()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

@@ -20,6 +20,11 @@ constexpr qint32 AccessDenied = 5;
 constexpr qint32 Cancelled = 1223;
 } // namespace ShellResult
 
+// Whether name is a bare file name a user may give: not empty, not "." or "..", and without
+// a folder separator ("/" or "\"), a wildcard ("*", "?") or a control character. A name
+// typed by a user is joined to a folder only when it passes.
+bool IsBareFileName(const QString &name);
+
 // A new random GUID in upper-case hexadecimal, 8-4-4-4-12 with hyphens, without braces.
 QString CreateGUID();
 

@@ -138,7 +138,15 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
 
     if (request.declarePage)
         request.declarePage();
-    engine.printPage();
+    if (type != ProjectList && request.nextLabel) {
+        // A job the user cancelled stops the labels.
+        while (request.nextLabel()) {
+            if (engine.printPage() == Cancelled)
+                break;
+        }
+    } else {
+        engine.printPage();
+    }
 
     if (type == ProjectList && request.nextLine && !PrintTableLines(engine, guard, request.nextLine))
         return result;

@@ -35,6 +35,9 @@ struct PrintJobRequest
     std::function<void()> declarePage;
     // Lists: declares the next line's fields; false when no line is left.
     std::function<bool()> nextLine;
+    // Labels and cards of several records: declares the next label's (or card's) variables;
+    // false when none is left. Each one declared prints once, in place of the single print.
+    std::function<bool()> nextLabel;
     QString pdfFile;                    // PDF variants: file name with extension
     QString pdfFolder;
     QString mailTo;                     // mail variant

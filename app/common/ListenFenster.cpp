@@ -1,0 +1,496 @@
+#include "ListenFenster.h"
+
+#include "common/ErrorReport.h"
+#include "common/Globals.h"
+#include "common/PictureFile.h"
+#include "shell/frmMDIMain.h"
+
+#include <CommandBar.h>
+#include <CommonDialog.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <Panel.h>
+#include <ProgressBar.h>
+#include <Recordset.h>
+#include <Windows.h>
+
+#include <QPointer>
+
+namespace ui = platform::ui;
+
+namespace {
+
+const QString Source = QStringLiteral("ListenFenster");
+constexpr int KeyEnter = 13;
+constexpr int RightButton = 2;
+
+// The save dialog's filters and what each index hands to the grid's Export.
+const QString ExportFilter = QStringLiteral(
+    "Microsoft Excel Arbeitsmappe (*.xls)|*.xls|XML Daten (*.xml)|*.xml|Text  (Tabstopp-getrennt) (*.txt)|*.txt|"
+    "CSV  (Trennzeichen-getrennt) (*.csv)|*.csv");
+// OverwritePrompt, HideReadOnly, PathMustExist, share-aware, explorer, no dereference, long names.
+constexpr int ExportDialogFlags = 3688454;
+
+} // namespace
+
+ListenFenster::ListenFenster(ListenGrid *listenGrid, Line line, QObject *parent)
+    : QObject(parent), m_listenGrid(listenGrid), m_line(std::move(line))
+{
+    ui::DataGrid *g = grid();
+    connect(g, &ui::DataGrid::KeyPress, this, &ListenFenster::grid_KeyPress);
+    connect(g, &ui::DataGrid::BeforeEdit, this, &ListenFenster::grid_BeforeEdit);
+    connect(g, &ui::DataGrid::MouseDown, this, &ListenFenster::grid_MouseDown);
+    connect(g, &ui::DataGrid::RowChange, this, [this](int) { RowChange(); });
+    connect(g, &ui::DataGrid::BeforeDelete, this, &ListenFenster::grid_BeforeDelete);
+    connect(g, &ui::DataGrid::DeleteProgress, this, &ListenFenster::grid_DeleteProgress);
+    connect(g, &ui::DataGrid::DeleteError, this, &ListenFenster::grid_DeleteError);
+    connect(g, &ui::DataGrid::AfterDelete, this, &ListenFenster::grid_AfterDelete);
+    connect(g, &ui::DataGrid::ExportRow, this, &ListenFenster::grid_ExportRow);
+    connect(g, &ui::DataGrid::ExportError, this, &ListenFenster::grid_ExportError);
+    if (m_line.detailGrid)
+        connect(m_line.detailGrid, &ui::DataGrid::MouseDown, this, &ListenFenster::detail_MouseDown);
+}
+
+ListenFenster::~ListenFenster()
+{
+    // A window closed in the middle of a delete leaves nothing half done.
+    if (m_inTransaction)
+        endTransaction(false);
+}
+
+ui::DataGrid *ListenFenster::grid() const
+{
+    return m_listenGrid->grid();
+}
+
+ui::ProgressBar *ListenFenster::ProgressBar()
+{
+    if (frmMDIMain *main = frmMDIMain::instance(); main && main->mainProgressBar())
+        return main->mainProgressBar();
+    static QPointer<ui::ProgressBar> standIn;
+    if (!standIn) {
+        standIn = new ui::ProgressBar;
+        standIn->hide();
+    }
+    return standIn;
+}
+
+// --- (e) Grid glue -----------------------------------------------------------------------------
+
+void ListenFenster::ApplyEditStartMode()
+{
+    grid()->setEditStartMode(gStartLabelEdit ? ui::Grid::EditOnTyping : ui::Grid::EditOnRequest);
+}
+
+void ListenFenster::grid_KeyPress(int &keyAscii)
+{
+    if (keyAscii != KeyEnter || gStartLabelEdit)
+        return;
+    if (grid()->rowCount() > 0 && m_line.openRecord)
+        m_line.openRecord();
+    keyAscii = 0;
+}
+
+void ListenFenster::grid_BeforeEdit(int row, int col, QString &editText, bool &cancel)
+{
+    try {
+        const ui::GridColumn *column = grid()->Column(col);
+        if (column->locked() && !m_line.ownLockedColumns.contains(column->key())) {
+            if (!gStartLabelEdit) {
+                cancel = true;
+                if (m_line.openRecord)
+                    m_line.openRecord();
+            }
+            return;
+        }
+    } catch (const platform::Error &) {
+        cancel = true;
+        return;
+    }
+    if (m_line.beforeEdit)
+        m_line.beforeEdit(row, col, editText, cancel);
+}
+
+void ListenFenster::grid_MouseDown(int button, int, int, int)
+{
+    if (button != RightButton || !m_line.toolBar || m_line.contextBand.isEmpty())
+        return;
+    try {
+        m_line.toolBar->PopupMenu(m_line.contextBand);
+    } catch (const platform::Error &) {
+        // A menu that cannot show is passed over.
+    }
+}
+
+void ListenFenster::detail_MouseDown(int button, int, int, int)
+{
+    if (button != RightButton || !m_line.detailGrid)
+        return;
+    const QString tag = m_line.detailGrid->tag();
+    for (const DetailView &view : m_line.detailViews) {
+        if (view.tag != tag || view.contextBand.isEmpty())
+            continue;
+        ui::CommandBar *bar = m_line.detailToolBar;
+        try {
+            if (bar && bar->HasBand(view.contextBand))
+                bar->PopupMenu(view.contextBand);
+        } catch (const platform::Error &) {
+        }
+        return;
+    }
+}
+
+void ListenFenster::UpdateToolBar()
+{
+    const bool hasRows = grid()->rowCount() > 0;
+    if (m_line.toolBar) {
+        for (const QString &tool : m_line.recordTools) {
+            if (m_line.toolBar->HasTool(tool))
+                m_line.toolBar->Tools(tool)->setEnabled(hasRows);
+        }
+    }
+    if (m_line.updateTools)
+        m_line.updateTools(hasRows);
+}
+
+void ListenFenster::RowChange()
+{
+    try {
+        ShowPicture();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, m_line.formName + QLatin1Char('.') + m_line.gridName + QStringLiteral("_RowChange"));
+        return;
+    }
+    ReloadDetailView();
+}
+
+void ListenFenster::ShowPicture()
+{
+    if (!m_line.picture)
+        return;
+    ui::DataGrid *g = grid();
+    QString fileName;
+    if (g->row() > 0 && g->IndexOf(m_line.pictureColumn) > 0)
+        fileName = g->CellValue(g->row(), m_line.pictureColumn).toString().trimmed();
+    m_line.picture->clearPicture();
+    if (fileName.isEmpty()) {
+        m_line.picture->setCaption(m_line.noPictureText);
+        return;
+    }
+    // The stored name is shown only as a bare file name of a readable image in the folder.
+    const std::optional<QString> path =
+        mdlDezuzorurodu50::PictureInFolder(m_line.pictureFolder ? m_line.pictureFolder() : QString(), fileName);
+    if (!path) {
+        m_line.picture->setCaption(m_line.badPictureText);
+        return;
+    }
+    m_line.picture->setCaption(QString());
+    m_line.picture->setPicture(*path);
+}
+
+void ListenFenster::ReloadDetailView()
+{
+    if (!m_line.detailGrid)
+        return;
+    const QString tag = m_line.detailGrid->tag();
+    for (const DetailView &view : m_line.detailViews) {
+        if (view.tag == tag && view.followsRecord && view.load) {
+            view.load();
+            return;
+        }
+    }
+}
+
+bool ListenFenster::LoadDetailView(const QString &tag)
+{
+    for (const DetailView &view : m_line.detailViews) {
+        if (view.tag == tag) {
+            if (view.load)
+                view.load();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ListenFenster::Form_KeyDown(int &keyCode, int &shift)
+{
+    if (m_line.toolBar && m_line.toolBar->OnKeyDown(keyCode, shift))
+        keyCode = 0;
+}
+
+void ListenFenster::Form_KeyUp(int &keyCode, int &shift)
+{
+    if (m_line.toolBar && m_line.toolBar->OnKeyUp(keyCode, shift))
+        keyCode = 0;
+}
+
+void ListenFenster::SplitterResize()
+{
+    const auto refresh = [](ui::DataGrid *g, const QString &fill) {
+        if (!g)
+            return;
+        try {
+            g->Refresh();
+            if (!fill.isEmpty() && g->IndexOf(fill) > 0)
+                g->Column(fill)->FillWidth();
+        } catch (const platform::Error &) {
+            // A grid that cannot follow the splitter keeps its layout.
+        }
+    };
+    refresh(grid(), m_line.fillColumn);
+    refresh(m_line.detailGrid, m_line.detailFillColumn);
+}
+
+// --- (f) Delete ---------------------------------------------------------------------------------
+
+void ListenFenster::DeleteSelected()
+{
+    grid()->DeleteSelected();
+}
+
+void ListenFenster::RunCascade(ado::Connection &connection, const ado::Variant &key) const
+{
+    for (const CascadeStep &step : m_line.cascade) {
+        if (step.when && !step.when())
+            continue;
+        QStringList conditions;
+        ado::ParameterList params;
+        for (const QString &column : step.columns) {
+            conditions << column + QStringLiteral("=?");
+            params.push_back(key);
+        }
+        connection.Execute(QStringLiteral("DELETE FROM ") + step.table + QStringLiteral(" WHERE ")
+                               + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(';'),
+                           params);
+    }
+    if (m_line.cascadeMore)
+        m_line.cascadeMore(connection, key);
+}
+
+void ListenFenster::endTransaction(bool commit)
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    const auto connection = m_listenGrid->setup().connection;
+    if (!connection)
+        return;
+    if (commit)
+        connection->CommitTrans();
+    else
+        connection->RollbackTrans();
+}
+
+void ListenFenster::grid_BeforeDelete(bool &cancel)
+{
+    ++m_deleteDepth;
+    struct Depth
+    {
+        int &depth;
+        ~Depth() { --depth; }
+    } depth{m_deleteDepth};
+
+    if (m_line.deleteGuard && !m_line.deleteGuard()) {
+        cancel = true;
+        return;
+    }
+    const int answer = ui::MsgBox(m_line.deleteQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                                  m_line.deleteTitle);
+    if (answer != ui::vbYes) {
+        cancel = true;
+        return;
+    }
+
+    // The cascade and the grid's own deletion land together or not at all: the transaction
+    // opens here and ends in AfterDelete (commit) or DeleteError (roll back). No window events
+    // run meanwhile, so no other window's work joins it.
+    m_deleteFailed = false;
+    ui::DataGrid *g = grid();
+    try {
+        const auto connection = m_listenGrid->setup().connection;
+        if (!connection)
+            throw platform::Error(91, Source, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        connection->BeginTrans();
+        m_inTransaction = true;
+        if (!m_line.cascade.empty() || m_line.cascadeMore) {
+            for (int i = 0; i < g->selectedCount(); ++i)
+                RunCascade(*connection, g->CellValue(g->SelectedRow(i), m_line.cascadeKey));
+        }
+    } catch (const platform::Error &e) {
+        endTransaction(false);
+        cancel = true;
+        grid_DeleteError(e.description());
+        return;
+    }
+
+    ui::ProgressBar *bar = ProgressBar();
+    bar->setMin(0);
+    bar->setMax(g->selectedCount());
+    bar->setValue(0);
+    bar->setVisible(true);
+    ui::SetMousePointer(ui::Pointer::Hourglass);
+}
+
+void ListenFenster::grid_DeleteProgress(int done, int total)
+{
+    ui::ProgressBar *bar = ProgressBar();
+    bar->setValue(done);
+    bar->repaint();
+    if (done == total) {
+        bar->setVisible(false);
+        ui::SetMousePointer(ui::Pointer::Default);
+    }
+}
+
+void ListenFenster::grid_DeleteError(const QString &reason)
+{
+    m_deleteFailed = true;
+    endTransaction(false);
+    ProgressBar()->setVisible(false);
+    ui::SetMousePointer(ui::Pointer::Default);
+    ui::MsgBox(QStringLiteral("Die ausgewählten %1 konnten nicht gelöscht werden.\r\n\r\nFehlergrund: %2")
+                   .arg(m_line.plural, reason),
+               ui::vbOKOnly | ui::vbCritical, QStringLiteral("Fehler beim Löschen..."));
+}
+
+void ListenFenster::grid_AfterDelete()
+{
+    const bool failed = m_deleteFailed;
+    if (!failed) {
+        try {
+            endTransaction(true);
+        } catch (const platform::Error &e) {
+            endTransaction(false);
+            grid_DeleteError(e.description());
+        }
+    }
+    ui::DataGrid *g = grid();
+    try {
+        if (const auto rs = g->dataSource())
+            rs->Requery();
+    } catch (const platform::Error &) {
+    }
+    try {
+        g->Refresh();
+    } catch (const platform::Error &) {
+    }
+    if (!m_deleteFailed && m_line.afterDelete)
+        m_line.afterDelete();
+    ui::SetMousePointer(ui::Pointer::Default);
+    UpdateToolBar();
+}
+
+// --- (g) Export ---------------------------------------------------------------------------------
+
+QString ListenFenster::ExportColumnList() const
+{
+    if (m_line.exportColumns == ExportColumns::Visible)
+        return QString();
+    if (m_line.exportColumns == ExportColumns::Fixed)
+        return m_line.exportList.join(QLatin1Char(','));
+    if (!gSettingsConnection)
+        throw platform::Error(91, Source, QStringLiteral("Die Datenbank der Listeneinstellungen ist nicht geöffnet."));
+    const bool internOnly = m_line.exportColumns == ExportColumns::NotIntern;
+    const auto rows = gSettingsConnection->Execute(
+        internOnly ? QStringLiteral("SELECT FieldName FROM %1 WHERE Intern=0;").arg(m_listenGrid->setup().catalogue)
+                   : QStringLiteral("SELECT FieldName FROM %1;").arg(m_listenGrid->setup().catalogue));
+    QStringList keys;
+    for (; rows && !rows->Eof(); rows->MoveNext()) {
+        const QString key = rows->Fields(0).Value().toString();
+        if (m_line.exportColumns == ExportColumns::AllBut && m_line.exportList.contains(key))
+            continue;
+        keys << key;
+    }
+    return keys.join(QLatin1Char(','));
+}
+
+void ListenFenster::Export(QWidget *)
+{
+    const QString procedure = m_line.formName + QLatin1Char('.') + m_line.exportProcedure;
+    ui::DataGrid *g = grid();
+    try {
+        m_onlySelected = false;
+        QString columns = ExportColumnList();
+
+        frmMDIMain *main = frmMDIMain::instance();
+        if (!main)
+            throw platform::Error(91, Source, QStringLiteral("Das Hauptfenster ist nicht geladen."));
+        ui::CommonDialog &dlg = main->mainDlg();
+        dlg.setCancelError(true);
+        dlg.setDialogTitle(m_line.exportTitle);
+        dlg.setFlags(ExportDialogFlags);
+        dlg.setFilter(ExportFilter);
+        dlg.setFilterIndex(m_line.exportFilterIndex);
+        dlg.setFileName(QStringLiteral("unbenannt"));
+        dlg.ShowSave();
+
+        if (m_line.exportAsk && g->selectedCount() > 1) {
+            m_onlySelected = ui::MsgBox(QStringLiteral("Möchten Sie nur die selektierten Datensätze speichern?"),
+                                        ui::vbYesNo | ui::vbQuestion, QStringLiteral("Speichern..."))
+                             == ui::vbYes;
+        }
+
+        ui::SetMousePointer(ui::Pointer::Hourglass);
+        ui::ProgressBar *bar = ProgressBar();
+        bar->setMin(0);
+        bar->setMax(g->rowCount());
+        bar->setValue(0);
+        bar->setVisible(true);
+
+        const QString path = dlg.fileName();
+        switch (dlg.filterIndex()) {
+        case 1:
+            g->Export(path, ui::Grid::ExportExcel, columns, m_line.exportOption, 0);
+            break;
+        case 2:
+            g->Export(path, ui::Grid::ExportXml, columns, m_line.exportOption, 0);
+            break;
+        case 3:
+            g->Export(path, ui::Grid::ExportText, columns, m_line.exportOption, 0, 0, QString(), QStringLiteral("\t"));
+            break;
+        case 4:
+            g->Export(path, ui::Grid::ExportCsv, columns, m_line.exportOption, 0, 0, QStringLiteral("\""),
+                      QStringLiteral(";"));
+            break;
+        default:
+            break;
+        }
+        // An export without rows raises no row event to end the progress.
+        bar->setVisible(false);
+        ui::SetMousePointer(ui::Pointer::Default);
+    } catch (const platform::Error &e) {
+        ProgressBar()->setVisible(false);
+        ui::SetMousePointer(ui::Pointer::Default);
+        if (e.number() == ui::CommonDialog::CancelErrorNumber)
+            return;
+        mdlDezuzorurodu50::ShowError(e, procedure);
+    }
+}
+
+void ListenFenster::grid_ExportRow(int row, int total, bool &skip)
+{
+    if (m_onlySelected)
+        skip = !grid()->RowSelected(row);
+    ui::ProgressBar *bar = ProgressBar();
+    bar->setValue(row);
+    if (row == total) {
+        bar->setVisible(false);
+        ui::SetMousePointer(ui::Pointer::Default);
+    }
+}
+
+void ListenFenster::grid_ExportError(int, int number, const QString &text)
+{
+    ProgressBar()->setVisible(false);
+    ui::SetMousePointer(ui::Pointer::Default);
+    const QString reason = number == 75
+                               ? QStringLiteral("Entweder haben Sie ein ungültigen Dateiname angegeben, oder die Datei "
+                                                "ist bereits geöffnet.")
+                               : text;
+    ui::MsgBox(QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: ") + reason,
+               ui::vbOKOnly | ui::vbInformation, QStringLiteral("Systemmeldung..."));
+}
