@@ -139,3 +139,10 @@ std::shared_ptr<VyxOposDllExt::CApplication> gOpos;
 std::shared_ptr<DEPAT> gDEPAT;
 bool gRestoreOK = false;
 QString gMehrzweckGutscheinHinweis;
+
+// Article window and its dialogs
+ArtikelDetailRecord gArtikelDetail;
+ArtikelLieferantRecord gArtikelLieferant;
+LieferantDetailRecord gLieferantDetail;
+ArtikelMoveToWarenGruppeRecord gArtikelMoveToWarenGruppe;
+ArtikelSteuerSaetzeRecord gArtikelSteuerSaetze;

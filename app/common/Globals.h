@@ -505,3 +505,73 @@ extern std::shared_ptr<DEPAT> gDEPAT;
 extern bool gRestoreOK;
 // The notice the voucher sale shows when single-purpose vouchers are set up.
 extern QString gMehrzweckGutscheinHinweis;
+
+// ---- Article window and its dialogs -------------------------------------------------------
+
+// frmArtikelDetail's record. The caller clears bOK, sets Mode (-1 new, also for a copy; 0 edit
+// the current row of RS), bCopy (with Mode -1: pre-fill from the current row of RS), RS (its
+// updatable recordset on tbArtikel, which the dialog never opens nor closes), EAN (the number
+// preset for a new article) and bArtikelWindow (the article window is open: the product-group
+// list and preset come from its tree, and a save brings the window up to date). The dialog
+// sets bLoaded when its load went through and bOK when "&Speichern" saved; after a save the
+// current row of RS is the saved article.
+struct ArtikelDetailRecord
+{
+    qint16 Mode = 0;
+    bool bOK = false;
+    bool bLoaded = false;
+    bool bCopy = false;
+    std::shared_ptr<ado::Recordset> RS;
+    QString EAN;
+    bool bArtikelWindow = false;
+};
+extern ArtikelDetailRecord gArtikelDetail;
+
+// frmArtikelLieferant's record: Mode -1 adds a supplier row for the article window's current
+// article, 0 edits the current row of its supplier pane; EKPreis is the price preset into a
+// new row (the article's purchase price). bLoaded and bOK as in the other dialog records.
+struct ArtikelLieferantRecord
+{
+    qint16 Mode = 0;
+    double EKPreis = 0;
+    bool bOK = false;
+    bool bLoaded = false;
+};
+extern ArtikelLieferantRecord gArtikelLieferant;
+
+// The supplier record dialog's record (frmLieferantenDetail): bNew adds a supplier to
+// RS_Lieferant, bCopy starts one from its current row; bFromList: the supplier list window
+// called it (it requeries RS_Lieferant after a save and offers "Speichern && Neu").
+// nLieferantNr is the number of the supplier saved last.
+struct LieferantDetailRecord
+{
+    bool bNew = false;
+    bool bOK = false;
+    bool bLoaded = false;
+    bool bCopy = false;
+    std::shared_ptr<ado::Recordset> RS_Lieferant;
+    bool bFromList = false;
+    qint32 nLieferantNr = 0;
+};
+extern LieferantDetailRecord gLieferantDetail;
+
+// frmArtikelMoveToWarenGruppe's record: the caller clears both; a confirmed choice hands back
+// the group with every apostrophe removed, otherwise as entered.
+struct ArtikelMoveToWarenGruppeRecord
+{
+    bool bOK = false;
+    QString WarenGruppe;
+};
+extern ArtikelMoveToWarenGruppeRecord gArtikelMoveToWarenGruppe;
+
+// frmArtikelSteuerSaetze's record: the rate in use to replace, the new rate (both percent),
+// and ChangeVKPreis (true: keep the gross sale prices, the net prices are recomputed), which
+// the caller presets true.
+struct ArtikelSteuerSaetzeRecord
+{
+    bool bOK = false;
+    double SteuerSatz = 0;
+    double SteuerSatzNeu = 0;
+    bool ChangeVKPreis = true;
+};
+extern ArtikelSteuerSaetzeRecord gArtikelSteuerSaetze;

@@ -2,6 +2,11 @@
 
 #include "startup/StartupSupport.h"
 
+#include <CommonDialog.h>
+#include <Error.h>
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -30,6 +35,36 @@ std::optional<QString> PictureInFolder(const QString &folder, const QString &fil
     if (!reader.canRead())
         return std::nullopt;
     return info.filePath();
+}
+
+QString TakePictureIntoFolder(const QString &folder, const QString &chosenFile)
+{
+    static const QString Source = QStringLiteral("PictureFile");
+    const QString base = AppendSlash(folder);
+    if (base.isEmpty() || !QDir().mkpath(base))
+        throw platform::Error(76, Source, QStringLiteral("Pfad nicht gefunden: ") + folder);
+    const QFileInfo chosen(chosenFile);
+    if (!chosen.isFile())
+        throw platform::Error(53, Source, QStringLiteral("Datei nicht gefunden: ") + chosenFile);
+    const QString name = chosen.fileName();
+    const QString target = base + name;
+    if (!QFileInfo::exists(target) && !QFile::copy(chosen.absoluteFilePath(), target))
+        throw platform::Error(75, Source, QStringLiteral("Pfad-/Dateizugriffsfehler: ") + target);
+    return name;
+}
+
+QString ChoosePictureIntoFolder(platform::ui::CommonDialog *dialog, const QString &folder)
+{
+    using platform::ui::CommonDialog;
+    static CommonDialog own;
+    CommonDialog &dlg = dialog ? *dialog : own;
+    dlg.setCancelError(true);
+    dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
+    dlg.setFlags(CommonDialog::HideReadOnly | CommonDialog::PathMustExist | CommonDialog::FileMustExist | 0x4000
+                 | 0x80000 | 0x100000 | 0x200000);
+    dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
+    dlg.ShowOpen();
+    return TakePictureIntoFolder(folder, dlg.fileName());
 }
 
 } // namespace mdlDezuzorurodu50

@@ -1,10 +1,9 @@
 #include "frmPersonalDetail.h"
 
-#include "PersonalPicture.h"
-
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/PictureFile.h"
 #include "common/Protokolle.h"
 #include "common/RightsCatalogue.h"
 #include "common/TouchInput.h"
@@ -64,16 +63,6 @@ bool isZeroOrEmpty(const QString &text)
 void information(const QString &text)
 {
     platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
-}
-
-// The main window's common file dialog, whose folder and filter stay between uses; without
-// a main window (a dialog shown on its own) one of this dialog's own.
-platform::ui::CommonDialog &mainDlg()
-{
-    if (frmMDIMain *main = frmMDIMain::instance())
-        return main->mainDlg();
-    static platform::ui::CommonDialog own;
-    return own;
 }
 
 platform::ui::CaptionEdit *field(QWidget *parent, const QString &name, const QString &caption, int maxLength)
@@ -468,14 +457,9 @@ void frmPersonalDetail::sevFileName_ButtonClick(bool &handled)
 {
     handled = true;
     try {
-        platform::ui::CommonDialog &dlg = mainDlg();
-        dlg.setCancelError(true);
-        dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
-        dlg.setFlags(platform::ui::CommonDialog::HideReadOnly | platform::ui::CommonDialog::PathMustExist
-                     | platform::ui::CommonDialog::FileMustExist | 0x4000 | 0x80000 | 0x100000 | 0x200000);
-        dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
-        dlg.ShowOpen();
-        m_fileName->setText(PersonalPicture::TakeIntoFolder(dlg.fileName()));
+        frmMDIMain *main = frmMDIMain::instance();
+        m_fileName->setText(
+            mdlDezuzorurodu50::ChoosePictureIntoFolder(main ? &main->mainDlg() : nullptr, gPicturePersonalPath));
     } catch (const platform::Error &e) {
         if (e.number() == platform::ui::CommonDialog::CancelErrorNumber)
             return;

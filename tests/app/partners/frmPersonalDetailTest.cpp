@@ -2,7 +2,7 @@
 
 #include "common/CKelvane.h"
 #include "common/Globals.h"
-#include "partners/staff/PersonalPicture.h"
+#include "common/PictureFile.h"
 #include "partners/staff/frmPersonalDetail.h"
 #include "shell/frmMDIMain.h"
 
@@ -557,14 +557,14 @@ TEST_F(PersonalDetailTest, PictureNameFromTheDatabaseOpensOnlyAnImageInThePictur
         {"..\\aussen.jpg", false},
     };
     for (const Case &c : cases) {
-        const std::optional<QString> path = PersonalPicture::PicturePath(QString::fromLatin1(c.name));
+        const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPicturePersonalPath, QString::fromLatin1(c.name));
         EXPECT_EQ(path.has_value(), c.opens) << c.name;
         if (path) {
             EXPECT_EQ(*path, gPicturePersonalPath + QStringLiteral("anna.jpg"));
         }
     }
     gPicturePersonalPath.clear();
-    EXPECT_FALSE(PersonalPicture::PicturePath(QStringLiteral("anna.jpg")));
+    EXPECT_FALSE(mdlDezuzorurodu50::PictureInFolder(gPicturePersonalPath, QStringLiteral("anna.jpg")));
 }
 
 TEST_F(PersonalDetailTest, TouchButtonServesTheFocusedTextField)
