@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
 #include "common/ShellRoutines.h"
@@ -144,18 +145,12 @@ void frmArtikel::buildControls()
     connect(m_tvwGruppe, &platform::ui::TreeView::NodeClick, this, &frmArtikel::tvwGruppe_NodeClick);
     connect(m_tvwGruppe, &platform::ui::TreeView::Collapse, this, &frmArtikel::tvwGruppe_Collapse);
     connect(m_tvwGruppe, &platform::ui::TreeView::AfterLabelEdit, this, &frmArtikel::tvwGruppe_AfterLabelEdit);
-    connect(m_sevArtikel, &platform::ui::DataGrid::RowChange, this, &frmArtikel::sevArtikel_RowChange);
     connect(m_sevArtikel, &platform::ui::DataGrid::RowLoaded, this, &frmArtikel::sevArtikel_RowLoaded);
-    connect(m_sevArtikel, &platform::ui::DataGrid::MouseDown, this, &frmArtikel::sevArtikel_MouseDown);
-    connect(m_sevArtikel, &platform::ui::DataGrid::KeyDown, this, &frmArtikel::sevArtikel_KeyDown);
-    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeEdit, this, &frmArtikel::sevArtikel_BeforeEdit);
     connect(m_sevArtikel, &platform::ui::DataGrid::BeforeUpdate, this, &frmArtikel::sevArtikel_BeforeUpdate);
     connect(m_sevArtikel, &platform::ui::DataGrid::AfterUpdate, this, &frmArtikel::sevArtikel_AfterUpdate);
     connect(m_sevArtikel, &platform::ui::DataGrid::EditError, this, &frmArtikel::sevArtikel_EditError);
-    connect(m_sevArtikel, &platform::ui::DataGrid::ExportError, this, &frmArtikel::sevArtikel_ExportError);
     connect(m_sevDetail, &platform::ui::DataGrid::RowLoaded, this, &frmArtikel::sevDetail_RowLoaded);
     connect(m_sevDetail, &platform::ui::DataGrid::AfterUpdate, this, &frmArtikel::sevDetail_AfterUpdate);
-    connect(m_sevDetail, &platform::ui::DataGrid::MouseDown, this, &frmArtikel::sevDetail_MouseDown);
     connect(m_sevDetail, &platform::ui::DataGrid::BeforeEdit, this, &frmArtikel::sevDetail_BeforeEdit);
 }
 
@@ -171,18 +166,18 @@ void frmArtikel::Form_Load()
         }
     };
     step([this] {
-        RS_Artikel = std::make_shared<ado::Recordset>();
-        RS_ArtikelLieferant = std::make_shared<ado::Recordset>();
-        RS_ArtikelSN = std::make_shared<ado::Recordset>();
-        RS_Historie = std::make_shared<ado::Recordset>();
-        RS_PrintContainer = std::make_shared<ado::Recordset>();
+        m_rsArtikel = std::make_shared<ado::Recordset>();
+        m_rsArtikelLieferant = std::make_shared<ado::Recordset>();
+        m_rsArtikelSN = std::make_shared<ado::Recordset>();
+        m_rsHistorie = std::make_shared<ado::Recordset>();
+        m_rsPrintContainer = std::make_shared<ado::Recordset>();
     });
     step([this] { m_mainSplitter->setAutoSize(1); });
     step([this] {
-        RS_PrintContainer->setCursorLocation(ado::adUseClient);
-        RS_PrintContainer->setLockType(ado::adLockOptimistic);
-        RS_PrintContainer->setCursorType(ado::adOpenDynamic);
-        RS_PrintContainer->setActiveConnection(gConnection);
+        m_rsPrintContainer->setCursorLocation(ado::adUseClient);
+        m_rsPrintContainer->setLockType(ado::adLockOptimistic);
+        m_rsPrintContainer->setCursorType(ado::adOpenDynamic);
+        m_rsPrintContainer->setActiveConnection(gConnection);
     });
     step([this] { InitGUI(); });
     step([this] {
@@ -195,6 +190,7 @@ void frmArtikel::Form_Load()
         setup.keepsSort = true;
         setup.reload = [this] { LoadArtikelDaten(); };
         m_artikelListe = std::make_unique<ListenGrid>(m_sevArtikel, setup);
+        setUpListenFenster();
         LoadSQLFieldList();
     });
     step([this] { LoadWarenGruppen(true, QString()); });
@@ -263,15 +259,8 @@ void frmArtikel::ResetDetailViews()
 void frmArtikel::UpdateToolBar()
 {
     try {
-        const bool rows = m_sevArtikel->rowCount() > 0;
-        for (const char *tool : {"FileOpen", "FileSaveAs", "FilePrintToContainer", "EditCopy", "EditDeleteArtikel",
-                                 "EditMoveToWarenGruppe", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik",
-                                 "AE_IstBestand", "AE_LagerAktiv", "AE_LagerInaktiv", "AE_RabattAktiv",
-                                 "AE_RabattInaktiv"})
-            m_mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(rows);
-        const bool groups = m_tvwGruppe->count() > 1;
-        m_mainToolBar->Tools(QStringLiteral("EditDeleteWarenGruppe"))->setEnabled(groups);
-        m_mainToolBar->Tools(QStringLiteral("EditRenameWarenGruppe"))->setEnabled(groups);
+        if (m_fenster)
+            m_fenster->UpdateToolBar();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.UpdateToolBar"));
     }
@@ -292,21 +281,21 @@ void frmArtikel::Form_Activate()
     // A requery that fails (the articles could not be opened at load) is reported once and
     // leaves the window as it is.
     try {
-        if (RS_Artikel && RS_Artikel->State() == ado::adStateOpen) {
-            RS_Artikel->Requery();
+        if (m_rsArtikel && m_rsArtikel->State() == ado::adStateOpen) {
+            m_rsArtikel->Requery();
             m_sevArtikel->Refresh();
         }
         const QString tag = m_sevDetail->tag();
-        if (tag == QLatin1String("Lieferant") && RS_ArtikelLieferant->State() == ado::adStateOpen) {
-            RS_ArtikelLieferant->Requery();
+        if (tag == QLatin1String("Lieferant") && m_rsArtikelLieferant->State() == ado::adStateOpen) {
+            m_rsArtikelLieferant->Requery();
             m_sevDetail->Refresh();
             UpdateLieferantToolBar();
-        } else if (tag == QLatin1String("SerienNummer") && RS_ArtikelSN->State() == ado::adStateOpen) {
-            RS_ArtikelSN->Requery();
+        } else if (tag == QLatin1String("SerienNummer") && m_rsArtikelSN->State() == ado::adStateOpen) {
+            m_rsArtikelSN->Requery();
             m_sevDetail->Refresh();
             UpdateSerienNummerToolBar();
-        } else if (tag == QLatin1String("Historie") && RS_Historie->State() == ado::adStateOpen) {
-            RS_Historie->Requery();
+        } else if (tag == QLatin1String("Historie") && m_rsHistorie->State() == ado::adStateOpen) {
+            m_rsHistorie->Requery();
             m_sevDetail->Refresh();
         }
     } catch (const platform::Error &e) {
@@ -316,36 +305,25 @@ void frmArtikel::Form_Activate()
 
 void frmArtikel::Form_KeyDown(int &keyCode, int &shift)
 {
-    if (m_mainToolBar->OnKeyDown(keyCode, shift)) {
-        keyCode = 0;
-        shift = 0;
-    }
+    if (m_fenster)
+        m_fenster->Form_KeyDown(keyCode, shift);
 }
 
 void frmArtikel::Form_KeyUp(int &keyCode, int &shift)
 {
-    if (m_mainToolBar->OnKeyUp(keyCode, shift)) {
-        keyCode = 0;
-        shift = 0;
-    }
+    if (m_fenster)
+        m_fenster->Form_KeyUp(keyCode, shift);
 }
 
 void frmArtikel::mainSplitter_Resize()
 {
-    PassOver([this] { m_sevArtikel->Refresh(); });
-    PassOver([this] {
-        const QString tag = m_sevDetail->tag();
-        if (tag == QLatin1String("Lieferant"))
-            m_sevDetail->Column(QStringLiteral("LieferantName"))->FillWidth();
-        else if (tag == QLatin1String("SerienNummer"))
-            m_sevDetail->Column(QStringLiteral("ArtikelSN"))->FillWidth();
-    });
-    PassOver([this] { m_sevDetail->Refresh(); });
+    if (m_fenster)
+        m_fenster->SplitterResize();
 }
 
 void frmArtikel::Form_QueryUnload()
 {
-    for (const auto *rs : {&RS_Artikel, &RS_PrintContainer, &RS_ArtikelSN, &RS_ArtikelLieferant, &RS_Historie})
+    for (const auto *rs : {&m_rsArtikel, &m_rsPrintContainer, &m_rsArtikelSN, &m_rsArtikelLieferant, &m_rsHistorie})
         PassOver([&] {
             if (*rs)
                 (*rs)->Close();
@@ -379,9 +357,9 @@ void frmArtikel::showEvent(QShowEvent *event)
 
 QString frmArtikel::currentArtikelText(const QString &column) const
 {
-    if (!RS_Artikel || RS_Artikel->State() != ado::adStateOpen || RS_Artikel->Eof() || RS_Artikel->Bof())
+    if (!m_rsArtikel || m_rsArtikel->State() != ado::adStateOpen || m_rsArtikel->Eof() || m_rsArtikel->Bof())
         return QString();
-    return mdlDezuzorurodu50::TextOf(RS_Artikel->Fields(column).Value());
+    return mdlDezuzorurodu50::TextOf(m_rsArtikel->Fields(column).Value());
 }
 
 QStringList frmArtikel::selectedEANs() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ArtikelFenster.h"
+
 #include <Windows.h>
 
 #include <QString>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ListenFenster;
 class ListenGrid;
 class frmMDIMain;
 
@@ -56,7 +59,7 @@ class TreeView;
 // Controls: mainToolBar, mainSplitter (panes WarenGruppe, ArtikelBild, Artikel, Detail),
 // tvwGruppe, sspPicture_BG with sspPicture, sevArtikel, sspDetailPanel with sevDetail and
 // mainToolBarDetail.
-class frmArtikel : public QWidget, public platform::ui::InitGuiForm
+class frmArtikel : public QWidget, public ArtikelFenster, public platform::ui::InitGuiForm
 {
     Q_OBJECT
 public:
@@ -69,11 +72,18 @@ public:
 
     // The five recordsets of the window; the article, supplier and serial-number dialogs reach
     // them through the window.
-    std::shared_ptr<ado::Recordset> RS_Artikel;
-    std::shared_ptr<ado::Recordset> RS_ArtikelLieferant;
-    std::shared_ptr<ado::Recordset> RS_ArtikelSN;
-    std::shared_ptr<ado::Recordset> RS_Historie;
-    std::shared_ptr<ado::Recordset> RS_PrintContainer;
+    std::shared_ptr<ado::Recordset> RS_Artikel() const override { return m_rsArtikel; }
+    std::shared_ptr<ado::Recordset> RS_ArtikelLieferant() const override { return m_rsArtikelLieferant; }
+    std::shared_ptr<ado::Recordset> RS_ArtikelSN() const override { return m_rsArtikelSN; }
+    std::shared_ptr<ado::Recordset> RS_Historie() const { return m_rsHistorie; }
+    std::shared_ptr<ado::Recordset> RS_PrintContainer() const { return m_rsPrintContainer; }
+
+    // What the article dialogs use of the window.
+    QStringList WarenGruppenNodes() const override;
+    QString SelectedWarenGruppe() const override;
+    bool FindWarenGruppe(const QString &text, bool select) override;
+    void LocateArtikel(const QString &ean) override;
+    void RefreshArtikelGrid() override;
 
     // ---- Frame ------------------------------------------------------------------------------
     void Form_Load();
@@ -93,7 +103,7 @@ public:
     void FindArtikel();
 
     // ---- Product groups ---------------------------------------------------------------------
-    void LoadWarenGruppen(bool bRefresh, const QString &szWarenGruppe);
+    void LoadWarenGruppen(bool bRefresh, const QString &szWarenGruppe) override;
     void MoveToWarenGruppe();
     void DeleteWarenGruppe();
 
@@ -130,16 +140,12 @@ public:
     void mainToolBarDetail_Click(platform::ui::CommandTool *tool);
     void sevArtikel_RowChange(int row);
     void sevArtikel_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
-    void sevArtikel_MouseDown(int button, int shift, int x, int y);
-    void sevArtikel_KeyDown(int &keyCode, int &shift);
     void sevArtikel_BeforeEdit(int row, int col, QString &editText, bool &cancel);
     void sevArtikel_BeforeUpdate(int row, int col, QString &newText, bool &cancel);
     void sevArtikel_AfterUpdate(int row, int col, const QString &newText);
     void sevArtikel_EditError(int number, const QString &text);
-    void sevArtikel_ExportError(int unused, int number, const QString &text);
     void sevDetail_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
     void sevDetail_AfterUpdate(int row, int col, const QString &newText);
-    void sevDetail_MouseDown(int button, int shift, int x, int y);
     void sevDetail_BeforeEdit(int row, int col, QString &editText, bool &cancel);
     void sspDetailPanel_Resize();
     void tvwGruppe_NodeClick(platform::ui::TreeNode *node);
@@ -174,7 +180,6 @@ private:
     void buildMainToolBar();
     void buildDetailToolBar();
     void showWaitingTools();
-    void reloadDetailPane(bool withPrintContainer);
     // The text of the current article's column in RS_Artikel ("" without a current row).
     QString currentArtikelText(const QString &column) const;
     // The EANs of the grid's selected rows, in the order of the selection.
@@ -185,6 +190,8 @@ private:
     // the grid is set up anew by setUp.
     void bindPane(const std::shared_ptr<ado::Recordset> &rs, const QString &sql, const QString &tag,
                   const std::function<void()> &setUp);
+    // The line of the list-window framework for the article grid.
+    void setUpListenFenster();
     void showProgress(int max);
     void hideProgress();
     void setDetailView(const QString &viewTool);
@@ -204,6 +211,12 @@ private:
     platform::ui::KeyPreview *m_keyPreview = nullptr;
     platform::ui::FormEvents *m_formEvents = nullptr;
     std::unique_ptr<ListenGrid> m_artikelListe;
+    std::unique_ptr<ListenFenster> m_fenster;
+    std::shared_ptr<ado::Recordset> m_rsArtikel;
+    std::shared_ptr<ado::Recordset> m_rsArtikelLieferant;
+    std::shared_ptr<ado::Recordset> m_rsArtikelSN;
+    std::shared_ptr<ado::Recordset> m_rsHistorie;
+    std::shared_ptr<ado::Recordset> m_rsPrintContainer;
 
     // The in-grid edit of one article with its protocol rows: begun in BeforeUpdate,
     // committed after AfterUpdate, rolled back on the grid's edit error.

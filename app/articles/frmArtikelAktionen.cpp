@@ -128,7 +128,7 @@ void frmArtikel::UpdateArtikel_AVG_EKPreis()
 {
     try {
         const QString ean = currentArtikelText(QStringLiteral("EAN"));
-        if (RS_Artikel->State() != ado::adStateOpen || RS_Artikel->Eof() || RS_Artikel->Bof())
+        if (m_rsArtikel->State() != ado::adStateOpen || m_rsArtikel->Eof() || m_rsArtikel->Bof())
             return;
         const auto avg = gConnection->Execute(
             QStringLiteral("SELECT AVG(EKPreis) AS AVGPreis FROM tbArtikelLieferanten WHERE EAN=?;"), {ean});
@@ -136,17 +136,17 @@ void frmArtikel::UpdateArtikel_AVG_EKPreis()
         if (!avg || avg->Eof() || avg->Fields(0).Value().isNull())
             return;
         const Currency neu = amountOf(avg->Fields(0).Value());
-        const Currency alt = amountOf(RS_Artikel->Fields(QStringLiteral("EKPreis")).Value());
+        const Currency alt = amountOf(m_rsArtikel->Fields(QStringLiteral("EKPreis")).Value());
         if (neu == alt)
             return;
         {
             ado::TransactionGuard transaction(*gConnection);
-            RS_Artikel->Fields(QStringLiteral("EKPreis")).setValue(neu.toDouble());
-            RS_Artikel->Update();
-            const Currency vk1 = amountOf(RS_Artikel->Fields(QStringLiteral("VKPreis1")).Value());
-            const Currency vk2 = amountOf(RS_Artikel->Fields(QStringLiteral("VKPreis2")).Value());
-            const Currency vk3 = amountOf(RS_Artikel->Fields(QStringLiteral("VKPreis3")).Value());
-            const ado::Variant satz = RS_Artikel->Fields(QStringLiteral("SteuerSatz")).Value();
+            m_rsArtikel->Fields(QStringLiteral("EKPreis")).setValue(neu.toDouble());
+            m_rsArtikel->Update();
+            const Currency vk1 = amountOf(m_rsArtikel->Fields(QStringLiteral("VKPreis1")).Value());
+            const Currency vk2 = amountOf(m_rsArtikel->Fields(QStringLiteral("VKPreis2")).Value());
+            const Currency vk3 = amountOf(m_rsArtikel->Fields(QStringLiteral("VKPreis3")).Value());
+            const ado::Variant satz = m_rsArtikel->Fields(QStringLiteral("SteuerSatz")).Value();
             if (!mdlDezuzorurodu50::AddPreisProtokoll(Modul, ean, alt, neu, vk1, vk1, vk2, vk2, vk3, vk3,
                                                        satz.isNull() ? 0.0 : satz.toDouble()))
                 throw protocolError(QStringLiteral("Preisprotokoll"));
@@ -156,9 +156,9 @@ void frmArtikel::UpdateArtikel_AVG_EKPreis()
     } catch (const platform::Error &e) {
         try {
             // The price in memory goes back to what the database holds.
-            if (RS_Artikel->EditMode() != ado::adEditNone)
-                RS_Artikel->CancelUpdate();
-            RS_Artikel->Requery();
+            if (m_rsArtikel->EditMode() != ado::adEditNone)
+                m_rsArtikel->CancelUpdate();
+            m_rsArtikel->Requery();
             m_sevArtikel->Refresh();
         } catch (const platform::Error &) {
         }

@@ -25,17 +25,17 @@ void frmArtikel::OrderArtikel()
         gInputBox.Description = QStringLiteral("Bitte geben Sie die gewünschte Bestellmenge für diesen Artikel ein.");
         gInputBox.FieldCaption = QStringLiteral("Menge");
         gInputBox.InputType = 1;
-        gInputBox.Value = RS_Artikel->Fields(QStringLiteral("VEMenge")).Value();
+        gInputBox.Value = m_rsArtikel->Fields(QStringLiteral("VEMenge")).Value();
         const bool ok = ShowInputBox();
         platform::ui::DoEvents();
         if (!ok)
             return;
         const double menge = gInputBox.Value.isNull() || gInputBox.Value.isEmpty() ? 0.0 : gInputBox.Value.toDouble();
 
-        const ado::Variant lieferantNr = RS_ArtikelLieferant->Fields(QStringLiteral("LieferantNr")).Value();
-        const ado::Variant ean = RS_ArtikelLieferant->Fields(QStringLiteral("EAN")).Value();
-        const ado::Variant bestellNr = RS_ArtikelLieferant->Fields(QStringLiteral("BestellNr")).Value();
-        const ado::Variant ekPreis = RS_ArtikelLieferant->Fields(QStringLiteral("EKPreis")).Value();
+        const ado::Variant lieferantNr = m_rsArtikelLieferant->Fields(QStringLiteral("LieferantNr")).Value();
+        const ado::Variant ean = m_rsArtikelLieferant->Fields(QStringLiteral("EAN")).Value();
+        const ado::Variant bestellNr = m_rsArtikelLieferant->Fields(QStringLiteral("BestellNr")).Value();
+        const ado::Variant ekPreis = m_rsArtikelLieferant->Fields(QStringLiteral("EKPreis")).Value();
         const QString maschine = gSystem->ComputerName();
         const QString headSql = QStringLiteral("SELECT BestellID FROM tbArtikelBestellung WHERE LieferantNr=? AND IsOrdered=0;");
 
@@ -56,7 +56,7 @@ void frmArtikel::OrderArtikel()
                            "AND BestellNr=? AND EAN=?;"),
             {bestellID, lieferantNr, bestellNr, ean});
         if (!line || line->Eof()) {
-            auto artikel = [this](const char *column) { return RS_Artikel->Fields(QString::fromLatin1(column)).Value(); };
+            auto artikel = [this](const char *column) { return m_rsArtikel->Fields(QString::fromLatin1(column)).Value(); };
             gConnection->Execute(
                 QStringLiteral("INSERT INTO tbArtikelBestellungDetail (BestellID, LieferantNr, Maschine, EAN, BestellNr, "
                                "Bezeichnung, Zusatz1, Zusatz2, Zusatz3, Menge, Einheit, EKPreis) "

@@ -1,6 +1,5 @@
 // The detail grid's events: the cell texts of a drawn row by pane, the average purchase price
-// after a supplier row was edited, the context menus, the edit guard of locked columns and the
-// panel's resize.
+// after a supplier row was edited, the edit guard of locked columns and the panel's resize.
 #include "frmArtikel.h"
 
 #include "common/ErrorReport.h"
@@ -77,21 +76,6 @@ void frmArtikel::sevDetail_AfterUpdate(int, int, const QString &)
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.sevDetail_AfterUpdate"));
     }
-}
-
-void frmArtikel::sevDetail_MouseDown(int button, int, int, int)
-{
-    if (button != 2)
-        return;
-    PassOver([this] {
-        const QString tag = m_sevDetail->tag();
-        if (tag == QLatin1String("SerienNummer"))
-            m_mainToolBarDetail->PopupMenu(QStringLiteral("popSN"));
-        else if (tag == QLatin1String("DruckContainer"))
-            m_mainToolBarDetail->PopupMenu(QStringLiteral("popPrint"));
-        else if (tag == QLatin1String("Lieferant"))
-            m_mainToolBarDetail->PopupMenu(QStringLiteral("popLieferant"));
-    });
 }
 
 void frmArtikel::sevDetail_BeforeEdit(int, int col, QString &, bool &cancel)

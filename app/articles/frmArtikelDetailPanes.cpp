@@ -80,7 +80,7 @@ void frmArtikel::LoadArtikelHistorie()
     try {
         // Sales are receipts and invoices; offers, customer orders and delivery notes sell
         // nothing, and an invoice made from a delivery note would count its goods twice.
-        bindPane(RS_Historie,
+        bindPane(m_rsHistorie,
                  QStringLiteral(
                      "SELECT YEAR(tbBuchungDetail.Datum) AS Jahr, SUM(tbBuchungDetail.Menge) AS Anzahl, "
                      "tbBuchungDetail.Einheit AS Einheit, SUM(tbBuchungDetail.EKPreis*tbBuchungDetail.Menge) AS EKNetto, "
@@ -108,7 +108,7 @@ void frmArtikel::LoadArtikelHistorie()
 void frmArtikel::LoadArtikelSN()
 {
     try {
-        bindPane(RS_ArtikelSN,
+        bindPane(m_rsArtikelSN,
                  QStringLiteral("SELECT ID, EAN, ArtikelSN, ErfDatum, VKDatum, BelegTyp, BelegNr FROM tbArtikelSerienNummern "
                                 "WHERE EAN=?;"),
                  QStringLiteral("SerienNummer"), [this] {
@@ -134,7 +134,7 @@ void frmArtikel::LoadArtikelSN()
 void frmArtikel::LoadLieferanten()
 {
     try {
-        bindPane(RS_ArtikelLieferant, QStringLiteral("SELECT * FROM tbArtikelLieferanten WHERE EAN=?;"),
+        bindPane(m_rsArtikelLieferant, QStringLiteral("SELECT * FROM tbArtikelLieferanten WHERE EAN=?;"),
                  QStringLiteral("Lieferant"), [this] {
                      m_sevDetail->setAllowEdit(true);
                      hideColumn(m_sevDetail, "ID");
@@ -165,7 +165,7 @@ void frmArtikel::GetSNInfo()
 {
     try {
         const QString keine = QStringLiteral("Für diese Seriennummer stehen keine Informationen zur Verfügung.");
-        const ado::Variant belegNr = RS_ArtikelSN->Fields(QStringLiteral("BelegNr")).Value();
+        const ado::Variant belegNr = m_rsArtikelSN->Fields(QStringLiteral("BelegNr")).Value();
         if (belegNr.isNull() || belegNr.isEmpty() || belegNr.toDouble() == 0) {
             platform::ui::MsgBox(keine, platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
             return;
@@ -177,7 +177,7 @@ void frmArtikel::GetSNInfo()
             QStringLiteral("SELECT KundenNr, Anrede, %1 AS Kundenname, Firma, Strasse, PLZ, Ort, Land, Datum FROM tbBuchung "
                            "WHERE BelegTyp=? AND BelegNr=?;")
                 .arg(name),
-            {RS_ArtikelSN->Fields(QStringLiteral("BelegTyp")).Value(), belegNr});
+            {m_rsArtikelSN->Fields(QStringLiteral("BelegTyp")).Value(), belegNr});
         QString text = keine;
         if (head && !head->Eof()) {
             auto field = [&](const char *column) {
@@ -216,8 +216,8 @@ void frmArtikel::AddArtikelBild()
         if (!QFileInfo::exists(target) && !QFile::copy(*chosen, target))
             throw platform::Error(75, QStringLiteral("frmArtikel"),
                                   QStringLiteral("Die Datei konnte nicht in den Bilderordner kopiert werden."));
-        RS_Artikel->Fields(QStringLiteral("FileName")).setValue(name);
-        RS_Artikel->Update();
+        m_rsArtikel->Fields(QStringLiteral("FileName")).setValue(name);
+        m_rsArtikel->Update();
         m_sevArtikel->Refresh();
         sevArtikel_RowChange(m_sevArtikel->row());
     } catch (const platform::Error &e) {

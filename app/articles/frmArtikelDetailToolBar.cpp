@@ -146,7 +146,7 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
                                      platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Systemmeldung..."))
                 != platform::ui::vbYes)
                 return;
-            RS_ArtikelLieferant->Delete();
+            m_rsArtikelLieferant->Delete();
             m_sevDetail->Refresh();
             UpdateArtikel_AVG_EKPreis();
             UpdateLieferantToolBar();
@@ -156,7 +156,7 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
             OrderArtikel();
         } else if (key == QLatin1String("SNNew")) {
             if (ShowArtikelSerienNummer()) {
-                RS_ArtikelSN->Requery();
+                m_rsArtikelSN->Requery();
                 m_sevDetail->Refresh();
                 m_sevDetail->MoveLast();
             }
@@ -168,7 +168,7 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
                                      QStringLiteral("Systemmeldung..."))
                 != platform::ui::vbYes)
                 return;
-            RS_ArtikelSN->Delete();
+            m_rsArtikelSN->Delete();
             LoadArtikelSN();
         } else if (key == QLatin1String("SNRefresh")) {
             LoadArtikelSN();

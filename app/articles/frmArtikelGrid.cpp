@@ -7,8 +7,8 @@
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/LagerBewegung.h"
+#include "common/ListenFenster.h"
 #include "common/PassOver_p.h"
-#include "common/PictureFile.h"
 #include "common/Protokolle.h"
 
 #include <AdoConstants.h>
@@ -23,6 +23,7 @@
 #include <Panel.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
+#include <TreeView.h>
 
 #include <array>
 
@@ -71,41 +72,73 @@ platform::Error protocolError(const QString &which)
 
 } // namespace
 
-void frmArtikel::sevArtikel_RowChange(int row)
+// The article grid's line: the record dialog on Enter and on locked columns, the context menu,
+// the record tools, the picture, the three article panes, and the delete of the selected
+// articles with the rows that hang on them (stock and price protocols stay: they are the
+// audit trail), all in one transaction.
+void frmArtikel::setUpListenFenster()
 {
-    try {
-        const QString name =
-            row > 0 ? mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("FileName"))).trimmed() : QString();
-        m_sspPicture->clearPicture();
-        if (name.isEmpty()) {
-            m_sspPicture->setCaption(QStringLiteral("Kein Artikelbild vorhanden."));
-        } else if (const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPictureArtikelPath, name)) {
-            try {
-                m_sspPicture->setPicture(*path);
-                m_sspPicture->setCaption(QString());
-            } catch (const platform::Error &) {
-                m_sspPicture->clearPicture();
-                m_sspPicture->setCaption(QStringLiteral("Artikelbild kann nicht angezeigt werden."));
-            }
-        } else {
-            m_sspPicture->setCaption(QStringLiteral("Artikelbild kann nicht angezeigt werden."));
-        }
-        reloadDetailPane(false);
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.sevArtikel_RowChange"));
-    }
+    ListenFenster::Line line;
+    line.formName = QStringLiteral("frmArtikel");
+    line.gridName = QStringLiteral("sevArtikel");
+    line.openRecord = [this] { OpenArtikel(false, false); };
+    line.ownLockedColumns = {QStringLiteral("EKPreis")};
+    line.beforeEdit = [this](int row, int col, QString &editText, bool &cancel) {
+        sevArtikel_BeforeEdit(row, col, editText, cancel);
+    };
+    line.toolBar = m_mainToolBar;
+    line.contextBand = QStringLiteral("popArtikel");
+    line.recordTools = {QStringLiteral("FileOpen"),         QStringLiteral("FileSaveAs"),
+                        QStringLiteral("FilePrintToContainer"), QStringLiteral("EditCopy"),
+                        QStringLiteral("EditDeleteArtikel"), QStringLiteral("EditMoveToWarenGruppe"),
+                        QStringLiteral("EditAddGrafik"),     QStringLiteral("EditDeleteGrafik"),
+                        QStringLiteral("EditEditGrafik"),    QStringLiteral("AE_IstBestand"),
+                        QStringLiteral("AE_LagerAktiv"),     QStringLiteral("AE_LagerInaktiv"),
+                        QStringLiteral("AE_RabattAktiv"),    QStringLiteral("AE_RabattInaktiv")};
+    line.updateTools = [this](bool) {
+        const bool groups = m_tvwGruppe->count() > 1;
+        m_mainToolBar->Tools(QStringLiteral("EditDeleteWarenGruppe"))->setEnabled(groups);
+        m_mainToolBar->Tools(QStringLiteral("EditRenameWarenGruppe"))->setEnabled(groups);
+    };
+    line.picture = m_sspPicture;
+    line.pictureFolder = [] { return gPictureArtikelPath; };
+    line.noPictureText = QStringLiteral("Kein Artikelbild vorhanden.");
+    line.badPictureText = QStringLiteral("Artikelbild kann nicht angezeigt werden.");
+    line.detailGrid = m_sevDetail;
+    line.detailToolBar = m_mainToolBarDetail;
+    line.detailViews = {
+        {QStringLiteral("Lieferant"), [this] { LoadLieferanten(); }, true, QStringLiteral("popLieferant")},
+        {QStringLiteral("SerienNummer"), [this] { LoadArtikelSN(); }, true, QStringLiteral("popSN")},
+        {QStringLiteral("Historie"), [this] { LoadArtikelHistorie(); }, true, QString()},
+    };
+    line.detailFillColumn = QString();
+    line.deleteQuestion = QStringLiteral("Möchten Sie die ausgewählten Artikel wirklich löschen?\r\n\r\n"
+                                         "ACHTUNG: Diese Daten gehen unwiederbringlich verloren!");
+    line.plural = QStringLiteral("Artikel");
+    line.cascadeKey = QStringLiteral("EAN");
+    const QStringList ean{QStringLiteral("EAN")};
+    line.cascade = {
+        {QStringLiteral("tbArtikelLieferanten"), ean, {}},
+        {QStringLiteral("tbArtikelPrintContainer"), ean, {}},
+        {QStringLiteral("tbArtikelSerienNummern"), ean, {}},
+        {QStringLiteral("tbArtikelWarenEingang"), ean, {}},
+        {QStringLiteral("tbArtikelWarenEingangSerienNummern"), ean, {}},
+        {QStringLiteral("tbPreisAktionDetail"), ean, {}},
+        {QStringLiteral("tbArtikelReference"), {QStringLiteral("EAN"), QStringLiteral("DestEAN")}, [] { return gSQLServerActive; }},
+    };
+    line.afterDelete = [this] {
+        if (m_rsArtikel->RecordCount() == 0)
+            LoadWarenGruppen(true, QString());
+        else
+            m_fenster->ReloadDetailView();
+    };
+    m_fenster = std::make_unique<ListenFenster>(m_artikelListe.get(), std::move(line));
 }
 
-void frmArtikel::reloadDetailPane(bool withPrintContainer)
+void frmArtikel::sevArtikel_RowChange(int)
 {
-    Q_UNUSED(withPrintContainer)
-    const QString tag = m_sevDetail->tag();
-    if (tag == QLatin1String("Lieferant"))
-        LoadLieferanten();
-    else if (tag == QLatin1String("SerienNummer"))
-        LoadArtikelSN();
-    else if (tag == QLatin1String("Historie"))
-        LoadArtikelHistorie();
+    // Picture and detail pane of the current row, by the list-window framework.
+    m_fenster->RowChange();
 }
 
 void frmArtikel::sevArtikel_RowLoaded(int row, platform::ui::LoadedRow &rowObject)
@@ -133,43 +166,21 @@ void frmArtikel::sevArtikel_RowLoaded(int row, platform::ui::LoadedRow &rowObjec
     }
 }
 
-void frmArtikel::sevArtikel_MouseDown(int button, int, int, int)
-{
-    if (button == 2)
-        PassOver([this] { m_mainToolBar->PopupMenu(QStringLiteral("popArtikel")); });
-}
-
-void frmArtikel::sevArtikel_KeyDown(int &keyCode, int &)
-{
-    if (keyCode != 13 || gStartLabelEdit)
-        return;
-    keyCode = 0;
-    if (m_sevArtikel->rowCount() > 0)
-        PassOver([this] { OpenArtikel(false, false); });
-}
-
 void frmArtikel::sevArtikel_BeforeEdit(int row, int col, QString &editText, bool &cancel)
 {
     try {
+        // Locked columns other than EKPreis are the framework's (record dialog or nothing).
         platform::ui::GridColumn *column = m_sevArtikel->Column(col);
         const QString key = column->key();
-        if (column->locked()) {
-            if (key == QLatin1String("EKPreis")) {
-                const QString ean = mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("EAN")));
-                if (mdlDezuzorurodu50::GetLieferantenCount(ean) <= 1) {
-                    column->setLocked(false);
-                } else {
-                    cancel = true;
-                    platform::ui::MsgBox(QStringLiteral("Für diesen Artikel ist mehr als ein Lieferant hinterlegt.\r\n\r\n"
-                                                        "Ändern Sie den EK Preis für den jeweiligen Lieferant."),
-                                         platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
-                    return;
-                }
+        if (column->locked() && key == QLatin1String("EKPreis")) {
+            const QString ean = mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("EAN")));
+            if (mdlDezuzorurodu50::GetLieferantenCount(ean) <= 1) {
+                column->setLocked(false);
             } else {
-                if (!gStartLabelEdit) {
-                    cancel = true;
-                    OpenArtikel(false, false);
-                }
+                cancel = true;
+                platform::ui::MsgBox(QStringLiteral("Für diesen Artikel ist mehr als ein Lieferant hinterlegt.\r\n\r\n"
+                                                    "Ändern Sie den EK Preis für den jeweiligen Lieferant."),
+                                     platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
                 return;
             }
         }
@@ -233,12 +244,12 @@ void frmArtikel::sevArtikel_BeforeUpdate(int row, int col, QString &newText, boo
         }
 
         // The article's row and its protocol rows land together.
-        RS_Artikel->moveTo(row - 1, false);
+        m_rsArtikel->moveTo(row - 1, false);
         m_gridEdit = std::make_unique<ado::TransactionGuard>(*gConnection);
         const bool brutto = firmenWert("VKBrutto") == 1;
-        const QString ean = mdlDezuzorurodu50::TextOf(RS_Artikel->Fields(QStringLiteral("EAN")).Value());
-        const double satz = doubleOf(RS_Artikel->Fields(QStringLiteral("SteuerSatz")).Value());
-        auto stored = [this](const QString &column) { return doubleOf(RS_Artikel->Fields(column).Value()); };
+        const QString ean = mdlDezuzorurodu50::TextOf(m_rsArtikel->Fields(QStringLiteral("EAN")).Value());
+        const double satz = doubleOf(m_rsArtikel->Fields(QStringLiteral("SteuerSatz")).Value());
+        auto stored = [this](const QString &column) { return doubleOf(m_rsArtikel->Fields(column).Value()); };
 
         if (key == QLatin1String("IstBestand")) {
             const double alt = stored(key);
@@ -247,7 +258,7 @@ void frmArtikel::sevArtikel_BeforeUpdate(int row, int col, QString &newText, boo
                 const bool abgang = neu < alt;
                 if (!mdlDezuzorurodu50::AddLagerProtokoll(
                         Modul, abgang ? QStringLiteral("Lagerkorrektur Abgang") : QStringLiteral("Lagerkorrektur Zugang"), ean,
-                        abgang ? alt - neu : neu - alt, mdlDezuzorurodu50::TextOf(RS_Artikel->Fields(QStringLiteral("Einheit")).Value()),
+                        abgang ? alt - neu : neu - alt, mdlDezuzorurodu50::TextOf(m_rsArtikel->Fields(QStringLiteral("Einheit")).Value()),
                         alt, neu))
                     throw protocolError(QStringLiteral("Lagerprotokoll"));
             }
@@ -274,8 +285,8 @@ void frmArtikel::sevArtikel_BeforeUpdate(int row, int col, QString &newText, boo
             for (int i = 0; i < 3; ++i) {
                 alt[i] = stored(VKPreise[i]);
                 neue[i] = alt[i] * (1 + satz / 100) / (1 + neuSatz / 100);
-                if (!RS_Artikel->Fields(VKPreise[i]).Value().isNull())
-                    RS_Artikel->Fields(VKPreise[i]).setValue(neue[i]);
+                if (!m_rsArtikel->Fields(VKPreise[i]).Value().isNull())
+                    m_rsArtikel->Fields(VKPreise[i]).setValue(neue[i]);
             }
             const Currency ek = amountOf(stored(QStringLiteral("EKPreis")));
             if (!mdlDezuzorurodu50::AddPreisProtokoll(Modul, ean, ek, ek, amountOf(alt[0]), amountOf(neue[0]),
@@ -287,8 +298,8 @@ void frmArtikel::sevArtikel_BeforeUpdate(int row, int col, QString &newText, boo
         cancel = true;
         m_gridEdit.reset();
         PassOver([this] {
-            if (RS_Artikel->EditMode() != ado::adEditNone)
-                RS_Artikel->CancelUpdate();
+            if (m_rsArtikel->EditMode() != ado::adEditNone)
+                m_rsArtikel->CancelUpdate();
         });
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.sevArtikel_BeforeUpdate"));
     }
@@ -298,10 +309,10 @@ void frmArtikel::sevArtikel_AfterUpdate(int row, int, const QString &)
 {
     try {
         PassOver([this] { m_sevArtikel->Column(QStringLiteral("EKPreis"))->setLocked(true); });
-        const QString ean = mdlDezuzorurodu50::TextOf(RS_Artikel->Fields(QStringLiteral("EAN")).Value());
+        const QString ean = mdlDezuzorurodu50::TextOf(m_rsArtikel->Fields(QStringLiteral("EAN")).Value());
         if (mdlDezuzorurodu50::GetLieferantenCount(ean) <= 1
             && !mdlDezuzorurodu50::SetLieferantEKPreis(
-                ean, amountOf(doubleOf(RS_Artikel->Fields(QStringLiteral("EKPreis")).Value()))))
+                ean, amountOf(doubleOf(m_rsArtikel->Fields(QStringLiteral("EKPreis")).Value()))))
             throw platform::Error(3146, QStringLiteral("frmArtikel"),
                                   QStringLiteral("Der Einkaufspreis des Lieferanten konnte nicht gesetzt werden."));
         if (m_gridEdit) {
@@ -311,7 +322,7 @@ void frmArtikel::sevArtikel_AfterUpdate(int row, int, const QString &)
     } catch (const platform::Error &e) {
         m_gridEdit.reset();
         PassOver([this] {
-            RS_Artikel->Requery();
+            m_rsArtikel->Requery();
             m_sevArtikel->Refresh();
         });
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.sevArtikel_AfterUpdate"));
@@ -325,18 +336,9 @@ void frmArtikel::sevArtikel_EditError(int number, const QString &text)
     // The grid could not store the cell: the protocol rows go with it.
     m_gridEdit.reset();
     PassOver([this] {
-        RS_Artikel->Requery();
+        m_rsArtikel->Requery();
         m_sevArtikel->Refresh();
     });
     platform::ui::MsgBox(text.isEmpty() ? QStringLiteral("Fehler %1").arg(number) : text, platform::ui::vbInformation,
                          QStringLiteral("Systemmeldung..."));
-}
-
-void frmArtikel::sevArtikel_ExportError(int, int number, const QString &text)
-{
-    platform::ui::MsgBox(QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: ")
-                             + (number == 75 ? QStringLiteral("Entweder haben Sie ein ungültigen Dateiname angegeben, oder "
-                                                              "die Datei ist bereits geöffnet.")
-                                             : text),
-                         platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
 }

@@ -121,14 +121,14 @@ void frmArtikel::ChangeSteuerSatz()
         if (gFullSteuerSatz == alt)
             gSystem->WriteProfileString(QStringLiteral("FINANCE"), QStringLiteral("FullSteuerSatz"), GermanFormat::CStr(neu), ini);
         mdlDezuzorurodu50::LoadFinanceConfig();
-        RS_Artikel->Requery();
+        m_rsArtikel->Requery();
         m_sevArtikel->Refresh();
     } catch (const platform::Error &e) {
         try {
-            if (RS_Artikel->State() == ado::adStateOpen) {
-                if (RS_Artikel->EditMode() != ado::adEditNone)
-                    RS_Artikel->CancelUpdate();
-                RS_Artikel->Requery();
+            if (m_rsArtikel->State() == ado::adStateOpen) {
+                if (m_rsArtikel->EditMode() != ado::adEditNone)
+                    m_rsArtikel->CancelUpdate();
+                m_rsArtikel->Requery();
                 m_sevArtikel->Refresh();
             }
         } catch (const platform::Error &) {

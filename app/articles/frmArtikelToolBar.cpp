@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PictureFile.h"
 #include "partners/rights/frmRechteTemp.h"
@@ -180,15 +181,15 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
                 return;
             if (!ModuleDispatch::Open(QStringLiteral("frmArtikelWarenEingang"), m_main))
                 return;
-            RS_Artikel->Requery();
+            m_rsArtikel->Requery();
             m_sevArtikel->Refresh();
         } else if (key == QLatin1String("FileBestellVorschlag")) {
             if (!ModuleDispatch::Open(QStringLiteral("frmArtikelBestellung"), m_main))
                 return;
-            RS_Artikel->Requery();
+            m_rsArtikel->Requery();
             m_sevArtikel->Refresh();
-            if (RS_ArtikelLieferant && RS_ArtikelLieferant->State() == ado::adStateOpen)
-                RS_ArtikelLieferant->Requery();
+            if (m_rsArtikelLieferant && m_rsArtikelLieferant->State() == ado::adStateOpen)
+                m_rsArtikelLieferant->Requery();
             m_sevDetail->Refresh();
         } else if (key == QLatin1String("FileExit")) {
             frmMDIMain::UnloadForm(this);
@@ -225,7 +226,7 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("EditMoveToWarenGruppe")) {
             MoveToWarenGruppe();
         } else if (key == QLatin1String("EditDeleteArtikel")) {
-            m_sevArtikel->DeleteSelected();
+            m_fenster->DeleteSelected();
         } else if (key == QLatin1String("EditSearch")) {
             FindArtikel();
         } else if (key == QLatin1String("EditAddGrafik")) {
@@ -235,8 +236,8 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
                                      platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Löschen..."))
                 != platform::ui::vbYes)
                 return;
-            RS_Artikel->Fields(QStringLiteral("FileName")).setValue(QString());
-            RS_Artikel->Update();
+            m_rsArtikel->Fields(QStringLiteral("FileName")).setValue(QString());
+            m_rsArtikel->Update();
             m_sevArtikel->Refresh();
             sevArtikel_RowChange(m_sevArtikel->row());
         } else if (key == QLatin1String("EditEditGrafik")) {
@@ -292,8 +293,8 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
         }
     } catch (const platform::Error &e) {
         try {
-            if (RS_Artikel && RS_Artikel->State() == ado::adStateOpen && RS_Artikel->EditMode() != ado::adEditNone)
-                RS_Artikel->CancelUpdate();
+            if (m_rsArtikel && m_rsArtikel->State() == ado::adStateOpen && m_rsArtikel->EditMode() != ado::adEditNone)
+                m_rsArtikel->CancelUpdate();
         } catch (const platform::Error &) {
         }
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.mainToolBar_Click - ") + key);
@@ -319,7 +320,7 @@ void frmArtikel::OpenArtikel(bool bNew, bool bCopy)
 void frmArtikel::OpenLieferant(bool bNew)
 {
     try {
-        const ado::Variant ek = RS_Artikel->Fields(QStringLiteral("EKPreis")).Value();
+        const ado::Variant ek = m_rsArtikel->Fields(QStringLiteral("EKPreis")).Value();
         const int result = ShowArtikelLieferant(bNew, ek.isNull() || ek.isEmpty() ? 0.0 : ek.toDouble());
         if (result == 0)
             return;

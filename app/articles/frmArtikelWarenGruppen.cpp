@@ -6,6 +6,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ShellRoutines.h"
 #include "shell/frmMDIMain.h"
 
@@ -159,4 +160,80 @@ void frmArtikel::tvwGruppe_AfterLabelEdit(bool &cancel, QString &newText)
         cancel = true;
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.tvwGruppe_AfterLabelEdit"));
     }
+}
+
+void frmArtikel::DeleteWarenGruppe()
+{
+    try {
+        platform::ui::TreeNode *node = m_tvwGruppe->selectedItem();
+        if (!node || node->key() == Root) {
+            platform::ui::MsgBox(QStringLiteral("Wählen Sie die zu löschende Warengruppe aus."), platform::ui::vbInformation,
+                                 QStringLiteral("Systemmeldung..."));
+            return;
+        }
+        if (platform::ui::MsgBox(QStringLiteral("Möchten Sie diese Warengruppe und alle zugehörigen Artikel wirklich löschen?"
+                                                "\r\n\r\nACHTUNG: Diese Daten gehen unwiederbringlich verloren!"),
+                                 platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2,
+                                 QStringLiteral("Löschen..."))
+            != platform::ui::vbYes)
+            return;
+        {
+            const platform::ui::Hourglass hourglass;
+            const QString gruppe = node->text();
+            const QString where = gruppe.isEmpty() ? QStringLiteral(" WHERE WarenGruppe IS NULL OR WarenGruppe=?;")
+                                                   : QStringLiteral(" WHERE WarenGruppe=?;");
+            // The articles go with the rows that hang on them, as a delete in the grid does,
+            // all or nothing.
+            ado::TransactionGuard transaction(*gConnection);
+            const auto eans = gConnection->Execute(QStringLiteral("SELECT EAN FROM tbArtikel") + where, {gruppe});
+            for (; eans && !eans->Eof(); eans->MoveNext())
+                m_fenster->RunCascade(*gConnection, eans->Fields(0).Value());
+            gConnection->Execute(QStringLiteral("DELETE FROM tbArtikel") + where, {gruppe});
+            transaction.commit();
+        }
+        LoadWarenGruppen(true, QString());
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.DeleteWarenGruppe"));
+    }
+}
+
+// ---- What the article dialogs use of the window ------------------------------------------------
+
+QStringList frmArtikel::WarenGruppenNodes() const
+{
+    QStringList texts;
+    for (platform::ui::TreeNode *node : m_tvwGruppe->nodes())
+        if (node->key() != Root)
+            texts << node->text();
+    return texts;
+}
+
+QString frmArtikel::SelectedWarenGruppe() const
+{
+    platform::ui::TreeNode *node = m_tvwGruppe->selectedItem();
+    return node && node->key() != Root ? node->text() : QString();
+}
+
+bool frmArtikel::FindWarenGruppe(const QString &text, bool select)
+{
+    for (platform::ui::TreeNode *node : m_tvwGruppe->nodes()) {
+        if (node->key() != Root && node->text().compare(text, Qt::CaseInsensitive) == 0) {
+            if (select)
+                m_tvwGruppe->setSelectedItem(node);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmArtikel::LocateArtikel(const QString &ean)
+{
+    const int row = m_sevArtikel->FindRow(QStringLiteral("EAN"), ean);
+    if (row > 0)
+        m_sevArtikel->setRow(row);
+}
+
+void frmArtikel::RefreshArtikelGrid()
+{
+    m_sevArtikel->Refresh();
 }

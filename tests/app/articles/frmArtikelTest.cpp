@@ -1,6 +1,7 @@
 // The article window as a whole: its opening through the navigation's line, view settings,
 // tool states, keys, activation and closing.
 #include "ArtikelWindowFixture.h"
+#include "ModalDriver.h"
 
 #include "common/Globals.h"
 #include "shell/ModuleDispatch.h"
@@ -10,6 +11,7 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <KeyCodes.h>
+#include <CaptionEdit.h>
 #include <Panel.h>
 #include <Recordset.h>
 #include <TreeView.h>
@@ -146,10 +148,49 @@ TEST_F(FrameTest, ClosingClosesTheRecordsetsThatAreOpen)
 {
     artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
     openWindow();
-    EXPECT_EQ(window->RS_Historie->State(), 0);
+    EXPECT_EQ(window->RS_Historie()->State(), 0);
     window->Form_QueryUnload();
-    EXPECT_EQ(window->RS_Artikel->State(), 0);
-    EXPECT_EQ(window->RS_ArtikelLieferant->State(), 0);
+    EXPECT_EQ(window->RS_Artikel()->State(), 0);
+    EXPECT_EQ(window->RS_ArtikelLieferant()->State(), 0);
+}
+
+} // namespace
+} // namespace artikeltest
+
+namespace artikeltest {
+namespace {
+
+// The window as the navigation opens it, with its own dialogs driven through their controls.
+TEST_F(FrameTest, MoveAndVatChangeRunThroughTheirDialogs)
+{
+    artikel(QStringLiteral("1"), QStringLiteral("Obst"), 10, 19);
+    artikel(QStringLiteral("2"), QStringLiteral("Obst"), 10, 19);
+    gFullSteuerSatz = 19;
+    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("ARTIKEL"), *main));
+    frmArtikel *loaded = nullptr;
+    for (QWidget *form : main->LoadedForms())
+        if (auto *artikel = qobject_cast<frmArtikel *>(form))
+            loaded = artikel;
+    ASSERT_NE(loaded, nullptr);
+    platform::ui::DataGrid *grid = loaded->sevArtikel();
+    grid->setRowSelected(grid->FindRow(QStringLiteral("EAN"), QStringLiteral("2")), true);
+    grid->setRowSelected(grid->FindRow(QStringLiteral("EAN"), QStringLiteral("1")), false);
+
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevWarenGruppe"))->setText(QStringLiteral("Süd'frucht"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    loaded->mainToolBar()->ClickTool(QStringLiteral("EditMoveToWarenGruppe"));
+    EXPECT_EQ(value(QStringLiteral("SELECT WarenGruppe FROM tbArtikel WHERE EAN='2';")).toString(), QStringLiteral("Südfrucht"));
+    EXPECT_EQ(value(QStringLiteral("SELECT WarenGruppe FROM tbArtikel WHERE EAN='1';")).toString(), QStringLiteral("Obst"));
+
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevSteuerSatzNeu"))->setText(QStringLiteral("20"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    loaded->mainToolBar()->ClickTool(QStringLiteral("ExtrasSteuerSatz"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE SteuerSatz=20;")), 2);
+    EXPECT_EQ(config(QStringLiteral("FINANCE"), QStringLiteral("FullSteuerSatz")), QStringLiteral("20"));
 }
 
 } // namespace
