@@ -700,12 +700,15 @@ void frmArtikelDetail::remember(const std::shared_ptr<ado::Recordset> &rs)
         {m_vkPreis3, "VKPreis3"},     {m_pfandVKPreis, "PfandVKPreis"},
     };
     const bool copy = gArtikelDetail.bCopy;
+    const QList<const CaptionEdit *> prices{m_vkPreis1, m_vkPreis2, m_vkPreis3, m_pfandVKPreis, m_ekPreis};
     for (const auto &[field, column] : fields) {
         // A copy starts at stock 0: nothing stored stands behind its stock field.
         if (copy && field == m_istBestand)
             continue;
+        // A price column may hold Null (no price), written back as such while untouched; other
+        // Null columns open with their defaults, which a save stores.
         const ado::Variant value = stored(*rs, column);
-        if (!value.isNull() && !value.isEmpty())
+        if (prices.contains(field) || (!value.isNull() && !value.isEmpty()))
             m_loaded.insert(field, Loaded{field->text(), value});
     }
 }
@@ -718,13 +721,16 @@ bool frmArtikelDetail::untouched(const CaptionEdit *field) const
 
 double frmArtikelDetail::numberOf(const CaptionEdit *field) const
 {
-    return untouched(field) ? m_loaded.value(field).stored.toDouble() : numberIn(field);
+    if (!untouched(field))
+        return numberIn(field);
+    const ado::Variant value = m_loaded.value(field).stored;
+    return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
 }
 
-double frmArtikelDetail::netPrice(const CaptionEdit *price, const CaptionEdit *rateField, double rate) const
+ado::Variant frmArtikelDetail::netPrice(const CaptionEdit *price, const CaptionEdit *rateField, double rate) const
 {
     if (untouched(price) && (!m_brutto || untouched(rateField)))
-        return m_loaded.value(price).stored.toDouble();
+        return m_loaded.value(price).stored;
     const double value = numberIn(price);
     return m_brutto ? value / (1.0 + rate / 100.0) : value;
 }
@@ -850,18 +856,20 @@ void frmArtikelDetail::sevEAN_ButtonClick(bool &handled)
 {
     handled = true;
     try {
-        // Only EANs made of digits take part, compared as whole numbers of any length; the
+        // Only EANs made of digits take part, compared as whole numbers of any length: a
         // database's own numeric test would let "1,5" or "1e3" in and lose digits past 15.
-        const QString sql = gSQLServerActive
-                                ? QStringLiteral("SELECT EAN FROM tbArtikel WHERE EAN <> '' AND EAN NOT LIKE '%[^0-9]%';")
-                                : QStringLiteral("SELECT EAN FROM tbArtikel WHERE EAN <> '' AND EAN NOT GLOB '*[^0-9]*';");
-        const auto rs = gConnection->Execute(sql);
+        const auto rs = gConnection->Execute(QStringLiteral("SELECT EAN FROM tbArtikel;"));
         QString greatest;
-        while (rs && !rs->Eof()) {
-            const QString ean = withoutLeadingZeros(rs->Fields(0).Value().toString());
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            const QString text = mdlDezuzorurodu50::TextOf(rs->Fields(0).Value());
+            const bool digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            });
+            if (!digits)
+                continue;
+            const QString ean = withoutLeadingZeros(text);
             if (greatest.isEmpty() || greaterNumber(ean, greatest))
                 greatest = ean;
-            rs->MoveNext();
         }
         m_ean->setText(greatest.isEmpty() ? QStringLiteral("1") : plusOne(greatest));
         m_plu->SetFocus();
@@ -1026,10 +1034,11 @@ bool frmArtikelDetail::SaveArtikel()
         write("VKPreis2", netPrice(m_vkPreis2, m_steuerSatz, steuerSatz));
         write("VKPreis3", netPrice(m_vkPreis3, m_steuerSatz, steuerSatz));
         if (m_ekPreis->isEnabled()) {
-            const double ekPreis = numberOf(m_ekPreis);
-            write("EKPreis", ekPreis);
-            // A price left as loaded is no new price for the supplier row either.
-            if (!untouched(m_ekPreis) && !mdlDezuzorurodu50::SetLieferantEKPreis(ean, money(ekPreis)))
+            // A price left as loaded is written back as stored, and is no new price for the
+            // supplier row either.
+            const bool ekTyped = !untouched(m_ekPreis);
+            write("EKPreis", ekTyped ? ado::Variant(numberIn(m_ekPreis)) : m_loaded.value(m_ekPreis).stored);
+            if (ekTyped && !mdlDezuzorurodu50::SetLieferantEKPreis(ean, money(numberIn(m_ekPreis))))
                 throw platform::Error(3146, Source, QStringLiteral("Der Lieferantenpreis konnte nicht gespeichert werden."));
         }
         write("Konto", m_konto->text());

@@ -94,9 +94,9 @@ private:
     bool untouched(const platform::ui::CaptionEdit *field) const;
     // The stored value behind an untouched field, else the field's number (empty as 0).
     double numberOf(const platform::ui::CaptionEdit *field) const;
-    // A sales or deposit price to store: the stored value while neither the field nor its rate
-    // was touched, else the field's value, by the gross rule with rate.
-    double netPrice(const platform::ui::CaptionEdit *price, const platform::ui::CaptionEdit *rateField,
+    // A sales or deposit price to store: the stored value (Null too) while neither the field nor
+    // its rate was touched, else the field's value, by the gross rule with rate.
+    ado::Variant netPrice(const platform::ui::CaptionEdit *price, const platform::ui::CaptionEdit *rateField,
                     double rate) const;
     // The fields as save and new leaves them.
     void clearForNew();

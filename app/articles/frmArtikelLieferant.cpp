@@ -100,6 +100,9 @@ frmArtikelLieferant::frmArtikelLieferant(QWidget *owner)
     const DialogLook::Buttons buttons = DialogLook::AddButtons(frame, QStringLiteral("&Speichern"), true);
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
+    // Enter in a field does not save: "&Speichern" is no default button here.
+    m_ok->setDefault(false);
+    m_ok->setAutoDefault(false);
     m_kelvane = DialogLook::AddKelvaneButton(this);
 
     connect(m_ok, &Button::clicked, this, &frmArtikelLieferant::cmdOK_Click);

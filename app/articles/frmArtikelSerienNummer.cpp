@@ -48,6 +48,9 @@ frmArtikelSerienNummer::frmArtikelSerienNummer(QWidget *owner)
     const DialogLook::Buttons buttons = DialogLook::AddButtons(frame, QStringLiteral("&OK"), true);
     m_ok = buttons.ok;
     m_cancel = buttons.cancel;
+    // Enter in the field does not save: "&OK" is no default button here.
+    m_ok->setDefault(false);
+    m_ok->setAutoDefault(false);
     m_kelvane = DialogLook::AddKelvaneButton(this);
 
     connect(m_ok, &Button::clicked, this, &frmArtikelSerienNummer::cmdOK_Click);
