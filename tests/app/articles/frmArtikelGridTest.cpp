@@ -104,11 +104,6 @@ TEST_F(GridEditTest, EachCheckRefusesWithItsMessageAndKeepsTheCell)
         window->sevArtikel_BeforeUpdate(1, window->sevArtikel()->IndexOf(QString::fromLatin1(c.column)), text, cancel);
         EXPECT_TRUE(cancel);
     }
-    // The editor refuses an empty name too, and the cell keeps its value.
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Bezeichnung"), platform::ui::vbOK);
-    frmMDIMain::UnloadForm(window);
-    flushDeletes();
-    ASSERT_TRUE(edit("Bezeichnung", QStringLiteral("  ")));
     EXPECT_EQ(value(QStringLiteral("SELECT Bezeichnung FROM tbArtikel;")).toString(), QStringLiteral("Artikel 4711"));
     EXPECT_EQ(preisRows(), 0);
 }

@@ -4,6 +4,7 @@
 #include "ArtikelWindowFixture.h"
 
 #include "common/Globals.h"
+#include "common/Protokolle.h"
 #include "shell/frmMDIMain.h"
 
 #include <CommandBar.h>
@@ -30,7 +31,8 @@ protected:
             gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, BelegNr) VALUES (?, 'S', 0);"), {e});
             gConnection->Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (EAN) VALUES (?);"), {e});
             gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelPrintContainer (Maschine, Anzahl, EAN) VALUES ('A', 1, ?);"), {e});
-            gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelLagerProtokoll (EAN, Aktion) VALUES (?, 'x');"), {e});
+            ASSERT_TRUE(mdlDezuzorurodu50::AddLagerProtokoll(QStringLiteral("Test"), QStringLiteral("x"), e, 1,
+                                                             QStringLiteral("Stück"), 0, 1));
         }
         artikel(QStringLiteral("9"), QStringLiteral("Gemüse"));
     }
