@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/ShellRoutines.h"
 #include "common/TouchInput.h"
+#include "reports/frmPrint.h"
 
 #include <Button.h>
 #include <CColor.h>

@@ -277,7 +277,7 @@ TEST_F(ListenFensterTest, NoDeletesNothingAndYesDeletesTheRowsWithTheirCascade)
     EXPECT_FALSE(fenster->ProgressBar()->isVisible());
 
     int maxShown = 0;
-    connect(&grid, &DataGrid::DeleteProgress, &grid, [&maxShown](int, int) {
+    QObject::connect(&grid, &DataGrid::DeleteProgress, &grid, [&maxShown](int, int) {
         maxShown = std::max(maxShown, ListenFenster::ProgressBar()->max());
     });
     {
@@ -474,6 +474,7 @@ TEST_F(ListenFensterExportTest, SelectedRowsOnlyOnRequestCancelAndAnUnwritablePa
     }
 
     QFile::remove(path);
+    select({2});
     {
         vyxtest::ScriptedDialogs dialogs;
         dialogs.expectSaveFile(std::nullopt);
