@@ -173,8 +173,12 @@ void ListenFenster::ShowPicture()
         return;
     ui::DataGrid *g = grid();
     QString fileName;
-    if (g->row() > 0 && g->IndexOf(m_line.pictureColumn) > 0)
-        fileName = g->CellValue(g->row(), m_line.pictureColumn).toString().trimmed();
+    if (g->row() > 0 && g->IndexOf(m_line.pictureColumn) > 0) {
+        // A row without a picture may hold Null.
+        const ado::Variant stored = g->CellValue(g->row(), m_line.pictureColumn);
+        if (!stored.isNull() && !stored.isEmpty())
+            fileName = stored.toString().trimmed();
+    }
     m_line.picture->clearPicture();
     if (fileName.isEmpty()) {
         m_line.picture->setCaption(m_line.noPictureText);

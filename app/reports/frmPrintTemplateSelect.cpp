@@ -1,4 +1,5 @@
 #include "frmPrintTemplateSelect.h"
+#include "frmPrint.h"
 
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"

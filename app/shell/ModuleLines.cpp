@@ -13,6 +13,8 @@
 #include "output/OposSetup.h"
 #include "partners/rights/frmRechte.h"
 #include "register/frmKasse.h"
+// The article window
+#include "articles/frmArtikel.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -38,9 +40,9 @@
 //   EINLAGE, ENTNAHME     frmKasse.KassenEinlage / KassenEntnahme (own rights checks)
 //   EIGENBEDARF           frmKasse to the front, then frmKasse.GetEigenBedarf
 //   ZBON, XBON            frmKasse.KassenAbschluss with True / False
-//   ARTIKEL, KUNDEN, LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
+//   KUNDEN, LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
 //   PREISAKTION, BERICHTE, GoBD_Buchung, GoBD_Protokoll
-//                         frmArtikel, frmKunden, frmLieferanten, frmPersonal, frmAuftrag,
+//                         frmKunden, frmLieferanten, frmPersonal, frmAuftrag,
 //                         frmKassenAbschluesse, frmKassenJornal, frmPreisAktion, frmBerichte,
 //                         frmGoBDBuchung, frmGoBDArtikelProtokoll as window
 //   GUTSCHEIN             frmGutscheine as dialog (the navigation opens and closes the voucher
@@ -133,6 +135,8 @@ std::map<QString, Opener> ModuleLines()
         }
         main.ShowModule(notice);
     };
+    // The article window
+    lines[QStringLiteral("ARTIKEL")] = [](frmMDIMain &main) { frmArtikel::Open(main); };
     return lines;
 }
 

@@ -1,0 +1,183 @@
+// The detail toolbar under the article grid: the switch between the panes and the tools of
+// the supplier, serial-number and history panes.
+#include "frmArtikel.h"
+
+#include "common/ErrorReport.h"
+#include "common/Globals.h"
+#include "partners/rights/frmRechteTemp.h"
+#include "shell/frmMDIMain.h"
+
+#include <AdoConstants.h>
+#include <CSystem.h>
+#include <CommandBar.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Recordset.h>
+
+namespace {
+
+struct Pane
+{
+    const char *tool;
+    const char *caption;
+    const char *band;
+    const char *tag;
+    const char *mainTool;
+    const char *configValue;
+};
+
+const Pane Panes[] = {
+    {"FileLieferanten", "Lieferanten für diesen Artikel", "tbLieferanten", "Lieferant", "ViewLieferant", "Lieferant"},
+    {"FileSerienNummer", "Serien / Vertragsnummern für diesen Artikel", "tbSerienNummer", "SerienNummer",
+     "ViewSerienNummer", "SerienNummer"},
+    {"FileDruckContainer", "Ihr Druckauftrag", "tbDruckContainer", "DruckContainer", "ViewPrintContainer",
+     "PrintContainer"},
+    {"FileHistorie", "Verkaufshistorie für diesen Artikel", "tbHistorie", "Historie", "ViewHistorie", "Historie"},
+};
+
+} // namespace
+
+void frmArtikel::buildDetailToolBar()
+{
+    platform::ui::CommandBar *bar = m_mainToolBarDetail;
+    const struct
+    {
+        const char *key;
+        const char *caption;
+        const char *tip;
+    } tools[] = {
+        {"FileDruckContainer", "Druckauftrag", "Druckauftrag"},
+        {"FileLieferanten", "Lieferanten", "Blendet LIeferanten zum Artikel ein"},
+        {"FileSerienNummer", "Seriennummern", "Liste der Serien / Vertragsnummern"},
+        {"FileHistorie", "Historie", "Artikelhistorie"},
+        {"PrintMenge", "Anzahl ändern", "Druckanzahl ändern"},
+        {"PrintPrint", "Drucken", "Drucken"},
+        {"PrintDeleteItem", "Position löschen", "Aktuelle Position löschen"},
+        {"PrintDelete", "Alle löschen", "Alle Einträge löschen"},
+        {"PrintRefresh", "Aktualisieren", "Ansicht aktualisieren"},
+        {"PrintListe", "Listeneinstellung", "Listeneinstellung"},
+        {"SNNew", "Neue Serien-Nr", "Neue Seriennummer erfassen"},
+        {"SNDelete", "Löschen", "Seriennummer löschen"},
+        {"SNInfo", "Verkaufsinfo's", "Informationen zum Verkauf"},
+        {"SNRefresh", "Aktualisieren", "Aktualisieren"},
+        {"LieferantNew", "Lieferant hinzufügen", "Lieferant für diesen Artikel hinzufügen"},
+        {"LieferantOpen", "Öffnen", "Bestelldaten bearbeiten"},
+        {"LieferantDelete", "Löschen", "Bestelldaten löschen"},
+        {"LieferantOrder", "Artikel bestellen", "Artikel bestellen"},
+        {"LieferantRefresh", "Aktualisieren", "Aktualisieren"},
+        {"HistorieRefresh", "Aktualisieren", "Ansicht aktualisieren"},
+    };
+    for (const auto &tool : tools) {
+        platform::ui::CommandTool *added = bar->AddTool(QString::fromLatin1(tool.key), QString::fromUtf8(tool.caption));
+        added->setToolTip(QString::fromUtf8(tool.tip));
+    }
+    for (const Pane &pane : Panes)
+        bar->Tools(QString::fromLatin1(pane.tool))->setCheckable(true);
+    auto band = [bar](const char *key, const char *caption, int kind, std::initializer_list<const char *> keys) {
+        platform::ui::CommandBand *added = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+        for (const char *tool : keys)
+            added->AddTool(QString::fromLatin1(tool));
+        return added;
+    };
+    using Band = platform::ui::CommandBand;
+    band("tbDefault", "Standard", Band::Toolbar, {"FileDruckContainer", "FileLieferanten", "FileSerienNummer", "FileHistorie"});
+    band("tbDruckContainer", "Druckcontainer", Band::Toolbar,
+         {"PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete", "PrintRefresh", "PrintListe"});
+    band("tbSerienNummer", "Seriennummern", Band::Toolbar, {"SNNew", "SNDelete", "SNInfo", "SNRefresh"});
+    band("tbLieferanten", "Lieferanten", Band::Toolbar,
+         {"LieferantNew", "LieferantOpen", "LieferantDelete", "LieferantOrder", "LieferantRefresh"});
+    band("tbHistorie", "Historie", Band::Toolbar, {"HistorieRefresh"});
+    band("popPrint", "Drucken", Band::Popup, {"PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete", "PrintRefresh"});
+    platform::ui::CommandBand *popSN = bar->AddBand(QStringLiteral("popSN"), QStringLiteral("Seriennummern"), Band::Popup);
+    popSN->AddTool(QStringLiteral("SNNew"));
+    popSN->AddTool(QStringLiteral("SNInfo"), false, QStringLiteral("Info"));
+    popSN->AddTool(QStringLiteral("SNDelete"));
+    popSN->AddTool(QStringLiteral("SNRefresh"));
+    band("popLieferant", "Lieferanten", Band::Popup, {"LieferantNew", "LieferantOpen", "LieferantDelete", "LieferantRefresh"});
+    ResetDetailViews();
+}
+
+void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
+{
+    if (!tool)
+        return;
+    const QString key = tool->name();
+    try {
+        SetRechteTempUser();
+        const Pane *pane = nullptr;
+        for (const Pane &candidate : Panes)
+            if (key == QLatin1String(candidate.tool))
+                pane = &candidate;
+        if (pane) {
+            // The print container comes with the article list printing; until then its
+            // switch is not offered and shows nothing.
+            if (key == QLatin1String("FileDruckContainer"))
+                return;
+            // A click on the tool that is checked already changes nothing (a click through
+            // the bar has toggled it off: it is checked again).
+            if (m_sevDetail->tag() == QLatin1String(pane->tag)) {
+                tool->setChecked(true);
+                return;
+            }
+            m_sevDetail->setCaption(QString::fromUtf8(pane->caption));
+            ResetDetailViews();
+            tool->setChecked(true);
+            m_mainToolBarDetail->Bands(QString::fromLatin1(pane->band))->setVisible(true);
+            if (key == QLatin1String("FileLieferanten"))
+                LoadLieferanten();
+            else if (key == QLatin1String("FileSerienNummer"))
+                LoadArtikelSN();
+            else
+                LoadArtikelHistorie();
+            m_sevDetail->setTag(QString::fromLatin1(pane->tag));
+            for (const Pane &other : Panes)
+                m_mainToolBar->Tools(QString::fromLatin1(other.mainTool))->setChecked(&other == pane);
+            gSystem->WriteProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"),
+                                        QString::fromLatin1(pane->configValue), gFirmenPath + QStringLiteral("Config.ini"));
+        } else if (key == QLatin1String("HistorieRefresh")) {
+            LoadArtikelHistorie();
+        } else if (key == QLatin1String("LieferantNew")) {
+            OpenLieferant(true);
+        } else if (key == QLatin1String("LieferantOpen")) {
+            OpenLieferant(false);
+        } else if (key == QLatin1String("LieferantDelete")) {
+            if (platform::ui::MsgBox(QStringLiteral("Möchten Sie die Bestelldaten für diesen Lieferanten wirklich löschen?"),
+                                     platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Systemmeldung..."))
+                != platform::ui::vbYes)
+                return;
+            m_rsArtikelLieferant->Delete();
+            m_sevDetail->Refresh();
+            UpdateArtikel_AVG_EKPreis();
+            UpdateLieferantToolBar();
+        } else if (key == QLatin1String("LieferantRefresh")) {
+            LoadLieferanten();
+        } else if (key == QLatin1String("LieferantOrder")) {
+            OrderArtikel();
+        } else if (key == QLatin1String("SNNew")) {
+            if (ShowArtikelSerienNummer()) {
+                m_rsArtikelSN->Requery();
+                m_sevDetail->Refresh();
+                m_sevDetail->MoveLast();
+            }
+            UpdateSerienNummerToolBar();
+        } else if (key == QLatin1String("SNDelete")) {
+            if (platform::ui::MsgBox(QStringLiteral("Möchten Sie diese Seriennummer wirklich löschen?\r\n\r\n"
+                                                    "ACHTUNG: Diese Daten gehen unwiederbringlich verloren!"),
+                                     platform::ui::vbYesNo | platform::ui::vbExclamation | platform::ui::vbDefaultButton2,
+                                     QStringLiteral("Systemmeldung..."))
+                != platform::ui::vbYes)
+                return;
+            m_rsArtikelSN->Delete();
+            LoadArtikelSN();
+        } else if (key == QLatin1String("SNRefresh")) {
+            LoadArtikelSN();
+        } else if (key == QLatin1String("SNInfo")) {
+            GetSNInfo();
+        }
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.mainToolBarDetail - ") + key);
+    }
+    m_mainToolBarDetail->RecalcLayout();
+    m_mainToolBarDetail->Refresh();
+}

@@ -1,0 +1,108 @@
+// The imports the window launches: the article CSV import and the two supplier article-file
+// imports, each through its library's entry object created by ProgID for one launch.
+#include "frmArtikel.h"
+
+#include "CBNNImport.h"
+#include "CBuschDataImport.h"
+
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+
+#include <CColor.h>
+#include <CImport.h>
+#include <ComRegistry.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+
+namespace {
+
+template<class Entry>
+std::shared_ptr<Entry> createEntry(const char *progId, const QString &procedure)
+{
+    const QString name = QString::fromLatin1(progId);
+    std::shared_ptr<Entry> entry = platform::com::CreateObject<Entry>(name);
+    if (!entry)
+        throw platform::Error(429, procedure, QStringLiteral("Die Komponente %1 konnte nicht erstellt werden.").arg(name));
+    return entry;
+}
+
+qint32 userNr()
+{
+    return gUser ? mdlDezuzorurodu50::GetFieldValue(gUser->Fields(QStringLiteral("PersonalNr"))).toInt() : 0;
+}
+
+QString userName()
+{
+    return gUser ? mdlDezuzorurodu50::TextOf(gUser->Fields(QStringLiteral("LoginName")).Value()) : QString();
+}
+
+} // namespace
+
+void frmArtikel::ImportCSV()
+{
+    {
+        const auto import = createEntry<VyxDataConnector::CImport>("VyxDataConnector.CImport", QStringLiteral("frmArtikel"));
+        const std::shared_ptr<VyxUtils::CColor> color = import->Color();
+        color->setBackColor(gColor->BackColor());
+        color->setForeColor(gColor->ForeColor());
+        color->setButtonForeColor(gColor->ButtonForeColor());
+        color->setTitleBackColor(gColor->TitleBackColor());
+        color->setPanelBackColor(gColor->PanelBackColor());
+        color->setSevBorderStyle(3);
+        color->setFullSteuerSatz(gFullSteuerSatz);
+        color->setHalfSteuerSatz(gHalfSteuerSatz);
+        import->setADOConnection(gConnection);
+        import->setADOConnectionSettings(gSettingsConnection);
+        import->setPersonalNr(userNr());
+        import->setPersonalName(userName());
+        import->setShowErrorDialog(gShowGoBDExportError);
+        import->ImportArtikelCSV();
+    }
+    LoadWarenGruppen(true, QString());
+    // The supplier list window takes part once it exists (its own refresh comes with it).
+}
+
+bool frmArtikel::BNNImport()
+{
+    const QString procedure = QStringLiteral("frmArtikel.BNNImport");
+    try {
+        const auto import = createEntry<VyxBNN::CBNNImport>("VyxBNN.CBNNImport", procedure);
+        import->setADOConnection(gConnection);
+        import->setADOConnectionSettings(gSettingsConnection);
+        import->setColor(gColor);
+        import->setEnabledLieferant(true);
+        import->setSteuerSatz(10.7);
+        import->setPersonalNr(userNr());
+        import->setPersonalName(userName());
+        import->setShowErrorDialog(gShowGoBDExportError);
+        import->ShowDialog();
+        return true;
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, procedure);
+        return false;
+    }
+}
+
+bool frmArtikel::BuschDataImport()
+{
+    const QString procedure = QStringLiteral("frmArtikel.BuschDataImport");
+    try {
+        const auto import = createEntry<VyxBuschData::CBuschDataImport>("VyxBuschData.CBuschDataImport", procedure);
+        import->setADOConnection(gConnection);
+        import->setADOConnectionSettings(gSettingsConnection);
+        import->setColor(gColor);
+        import->setEnabledLieferant(true);
+        import->setFullSteuerSatz(gFullSteuerSatz);
+        import->setHalfSteuerSatz(gHalfSteuerSatz);
+        import->setPersonalNr(userNr());
+        import->setPersonalName(userName());
+        import->setShowErrorDialog(gShowGoBDExportError);
+        import->ShowDialog();
+        return true;
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, procedure);
+        return false;
+    }
+}

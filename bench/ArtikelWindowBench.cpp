@@ -1,0 +1,255 @@
+// The article window on 200,000 articles in 500 product groups, one of them holding 100,000,
+// with the shipped column catalogue tbFieldsArtikel and a stored sort on Bezeichnung: opening
+// the big group (columns kept, query, bind, stored sort, first page painted) beside a raw SQLite
+// read of the same rows and columns, opening the window (columns, tree, a first group of 200),
+// "Alle Warengruppen", a page of scrolling with the row formatting, and the VAT change over all
+// articles with its protocol rows.
+#include "articles/frmArtikel.h"
+#include "common/Globals.h"
+#include "shell/frmMDIMain.h"
+
+#include <CColor.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <DatabaseFile.h>
+#include <Field.h>
+#include <JetDialect.h>
+#include <Recordset.h>
+#include <TreeView.h>
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "support/CompanyFiles.h"
+#include "support/PairedBenchmark.h"
+#include "support/RegisterBench.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+using benchsupport::exec;
+
+const QString BigGroup = QStringLiteral("Obst");
+
+// The window with the VAT dialog answered: 19 → 20 and back, gross prices kept.
+class BenchArtikel : public frmArtikel
+{
+public:
+    using frmArtikel::frmArtikel;
+    double from = 19;
+    double to = 20;
+
+protected:
+    bool ShowSteuerSaetze(double &SteuerSatz, double &SteuerSatzNeu, bool &ChangeVKPreis) override
+    {
+        SteuerSatz = from;
+        SteuerSatzNeu = to;
+        ChangeVKPreis = true;
+        return true;
+    }
+};
+
+struct Company
+{
+    Company()
+    {
+        const QString folder = dir.path() + QLatin1Char('/');
+        main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        benchsupport::CreateCompanyDatabases(folder);
+        // Half the articles in one group, the other half in 499 groups of about 200; the
+        // first group in the tree's order is a small one.
+        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                   "INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Zusatz1, Menge, Einheit, VEMenge, "
+                   "VEEinheit, SteuerSatz, VKPreis1, VKPreis2, VKPreis3, EKPreis, SollBestand, IstBestand) "
+                   "SELECT printf('4%012d', i), CASE WHEN i % 2 = 0 THEN 'Obst' "
+                   "ELSE printf('Gruppe %03d', i % 499) END, 'Artikel ' || ((i * 7919) % 200000), 'Zusatz ' || i, "
+                   "1, 'Stück', 1, 'Stk', CASE WHEN i % 3 = 0 THEN 7 ELSE 19 END, (i % 997) / 10.0, "
+                   "(i % 991) / 10.0, (i % 983) / 10.0, (i % 613) / 10.0, i % 40, i % 50 FROM n;"
+                   "INSERT INTO tbFirmenDaten (Firma1, VKBrutto, EnabledBestand) VALUES ('Bench', 1, -1);"
+                   "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench');");
+        exec(folder + QStringLiteral("Settings.mdb"), "UPDATE tbFieldsArtikel SET Sort=1 WHERE FieldName='Bezeichnung';");
+        QFile config(folder + QStringLiteral("Config.ini"));
+        config.open(QIODevice::WriteOnly);
+        config.write("[ARTIKEL]\nAutosizePicture=1\nAktDetailView=Lieferant\n");
+        config.close();
+
+        gFirmenPath = folder;
+        gSystem = std::make_shared<VyxUtils::CSystem>();
+        gColor = std::make_shared<VyxUtils::CColor>();
+        gConnection = benchsupport::OpenDatabase(main);
+        gSettingsConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Settings.mdb"));
+        gOrderConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Order.mdb"));
+        gFirmenDaten = std::make_shared<ado::Recordset>();
+        gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
+                           ado::adLockOptimistic);
+        gUser = std::make_shared<ado::Recordset>();
+        gUser->Open(QStringLiteral("SELECT * FROM tbPersonal;"), gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+
+        window = std::make_unique<frmMDIMain>();
+        artikel = open();
+        grid = artikel->sevArtikel();
+
+        const auto rows = gSettingsConnection->Execute(QStringLiteral("SELECT FieldName FROM tbFieldsArtikel ORDER BY Pos ASC;"));
+        QStringList names;
+        for (; !rows->Eof(); rows->MoveNext())
+            names << rows->Fields(0).Value().toString();
+        columns = names.join(QStringLiteral(", "));
+    }
+
+    BenchArtikel *open()
+    {
+        auto *made = new BenchArtikel(*window);
+        made->resize(1600, 1000);
+        made->show();
+        made->Form_Load();
+        QCoreApplication::processEvents();
+        made->sevArtikel()->view()->repaint();
+        return made;
+    }
+
+    void select(const QString &text)
+    {
+        for (platform::ui::TreeNode *node : artikel->tvwGruppe()->nodes()) {
+            if (node->text() == text) {
+                artikel->tvwGruppe()->setSelectedItem(node);
+                artikel->tvwGruppe_NodeClick(node);
+                break;
+            }
+        }
+        QCoreApplication::processEvents();
+        grid->view()->repaint();
+    }
+
+    QTemporaryDir dir;
+    QString main;
+    QString columns;
+    std::unique_ptr<frmMDIMain> window;
+    BenchArtikel *artikel = nullptr;
+    platform::ui::DataGrid *grid = nullptr;
+};
+
+Company &company()
+{
+    static Company *instance = [] {
+        auto *made = new Company;
+        qAddPostRoutine([] { delete instance; });
+        return made;
+    }();
+    return *instance;
+}
+
+// The same columns and rows read with the SQLite C API: prepared, bound, every value read.
+class RawGroupRead
+{
+public:
+    explicit RawGroupRead(const Company &c)
+        : m_sql((QStringLiteral("SELECT ") + c.columns + QStringLiteral(" FROM tbArtikel WHERE WarenGruppe=?")).toUtf8()),
+          m_group(BigGroup.toUtf8())
+    {
+        sqlite3_open_v2(c.main.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        ado::jet::InstallSqliteExtensions(m_db);
+    }
+    ~RawGroupRead() { sqlite3_close(m_db); }
+
+    double operator()() const
+    {
+        return benchsupport::Seconds([this] {
+            sqlite3_stmt *statement = nullptr;
+            sqlite3_prepare_v2(m_db, m_sql.constData(), -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, m_group.constData(), int(m_group.size()), SQLITE_STATIC);
+            const int count = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int i = 0; i < count; ++i) {
+                    if (sqlite3_column_type(statement, i) == SQLITE_TEXT)
+                        benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+                    else
+                        benchmark::DoNotOptimize(sqlite3_column_double(statement, i));
+                }
+            }
+            sqlite3_finalize(statement);
+        });
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QByteArray m_sql;
+    QByteArray m_group;
+};
+
+void BM_OpenBigGroup(benchmark::State &state)
+{
+    Company &c = company();
+    const RawGroupRead raw(c);
+    benchsupport::Paired(
+        state, [&c] { return benchsupport::Seconds([&c] { c.select(BigGroup); }); }, [&raw] { return raw(); });
+    state.counters["rows"] = double(c.grid->rowCount());
+}
+BENCHMARK(BM_OpenBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+void BM_AllGroups(benchmark::State &state)
+{
+    Company &c = company();
+    for (auto _ : state)
+        c.select(QStringLiteral("Alle Warengruppen"));
+    state.counters["rows"] = double(c.grid->rowCount());
+}
+BENCHMARK(BM_AllGroups)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening the window: columns, the tree of 500 groups and its first (small) group, painted.
+void BM_OpenWindow(benchmark::State &state)
+{
+    Company &c = company();
+    for (auto _ : state) {
+        BenchArtikel *opened = c.open();
+        state.PauseTiming();
+        state.counters["rows"] = double(opened->sevArtikel()->rowCount());
+        delete opened;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One page down in the big group, the new rows formatted and painted.
+void BM_ScrollPage(benchmark::State &state)
+{
+    Company &c = company();
+    c.select(BigGroup);
+    auto *view = qobject_cast<QAbstractScrollArea *>(c.grid->view());
+    QScrollBar *bar = view ? view->verticalScrollBar() : nullptr;
+    for (auto _ : state) {
+        if (!bar)
+            break;
+        if (bar->value() >= bar->maximum() - bar->pageStep())
+            bar->setValue(0);
+        bar->setValue(bar->value() + bar->pageStep());
+        c.grid->view()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The VAT change over every article at the rate (about 133,000) with one price row each.
+void BM_VatChange(benchmark::State &state)
+{
+    Company &c = company();
+    for (auto _ : state) {
+        c.artikel->ChangeSteuerSatz();
+        state.PauseTiming();
+        std::swap(c.artikel->from, c.artikel->to);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(gConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll;"))
+                                        ->Fields(0)
+                                        .Value()
+                                        .toDouble());
+}
+BENCHMARK(BM_VatChange)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

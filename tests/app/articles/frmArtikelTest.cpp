@@ -1,0 +1,197 @@
+// The article window as a whole: its opening through the navigation's line, view settings,
+// tool states, keys, activation and closing.
+#include "ArtikelWindowFixture.h"
+#include "ModalDriver.h"
+
+#include "common/Globals.h"
+#include "shell/ModuleDispatch.h"
+#include "shell/frmMDIMain.h"
+
+#include <CommandBar.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <KeyCodes.h>
+#include <CaptionEdit.h>
+#include <Panel.h>
+#include <Recordset.h>
+#include <TreeView.h>
+
+#include <gtest/gtest.h>
+
+namespace artikeltest {
+namespace {
+
+using FrameTest = ArtikelWindowTest;
+
+const char *const ArticleTools[] = {"FileOpen", "FileSaveAs", "FilePrintToContainer", "EditCopy", "EditDeleteArtikel",
+                                    "EditMoveToWarenGruppe", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik",
+                                    "AE_IstBestand", "AE_LagerAktiv", "AE_LagerInaktiv", "AE_RabattAktiv",
+                                    "AE_RabattInaktiv"};
+
+TEST_F(FrameTest, TheNavigationLineLoadsOneWindowAndBringsItToTheFront)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("ARTIKEL"), *main));
+    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("ARTIKEL"), *main));
+    int windows = 0;
+    frmArtikel *loaded = nullptr;
+    for (QWidget *form : main->LoadedForms()) {
+        if (auto *artikel = qobject_cast<frmArtikel *>(form)) {
+            ++windows;
+            loaded = artikel;
+        }
+    }
+    EXPECT_EQ(windows, 1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->windowTitle(), QStringLiteral("Artikelverwaltung"));
+    EXPECT_EQ(loaded->sevArtikel()->caption(), QStringLiteral("Obst"));
+    EXPECT_EQ(loaded->sevArtikel()->rowCount(), 1);
+}
+
+TEST_F(FrameTest, ViewSettingsChooseThePaneAndThePictureFit)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    struct Case
+    {
+        std::optional<QString> autosize;
+        std::optional<QString> view;
+        bool fit;
+        const char *tag;
+        const char *stored;
+    };
+    // The print container comes with the article list printing: until then the values that
+    // would show it show the suppliers.
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, true, "Lieferant", "Lieferant"},
+        {QStringLiteral("1"), QStringLiteral("Historie"), true, "Lieferant", "Lieferant"},
+        {QStringLiteral("0"), QStringLiteral("SerienNummer"), false, "SerienNummer", "SerienNummer"},
+        {QStringLiteral("ja"), QStringLiteral("PrintContainer"), false, "Lieferant", "Lieferant"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tag);
+        setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AutosizePicture"), c.autosize);
+        setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"), c.view);
+        openWindow();
+        EXPECT_EQ(window->mainToolBar()->Tools(QStringLiteral("ViewPictureResize"))->checked(), c.fit);
+        EXPECT_EQ(window->sspPicture()->pictureFit(), c.fit ? 1 : 0);
+        EXPECT_EQ(config(QStringLiteral("ARTIKEL"), QStringLiteral("AutosizePicture")),
+                  c.autosize ? *c.autosize : QStringLiteral("1"));
+        EXPECT_EQ(window->sevDetail()->tag(), QString::fromLatin1(c.tag));
+        EXPECT_EQ(config(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView")), QString::fromLatin1(c.stored));
+        // Exactly one view tool and one band.
+        int checked = 0;
+        for (const char *tool : {"FileLieferanten", "FileSerienNummer", "FileHistorie", "FileDruckContainer"})
+            checked += window->mainToolBarDetail()->Tools(QString::fromLatin1(tool))->checked();
+        EXPECT_EQ(checked, 1);
+        EXPECT_TRUE(window->mainToolBar()->Tools(c.tag == QLatin1String("Lieferant") ? QStringLiteral("ViewLieferant")
+                                                                                      : QStringLiteral("ViewSerienNummer"))
+                        ->checked());
+        frmMDIMain::UnloadForm(window);
+        flushDeletes();
+    }
+}
+
+TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
+{
+    openWindow();
+    EXPECT_EQ(nodes(), QStringList{"Alle Warengruppen"});
+    EXPECT_EQ(window->sevArtikel()->rowCount(), 0);
+    for (const char *tool : ArticleTools)
+        EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->enabled()) << tool;
+    EXPECT_FALSE(window->mainToolBar()->Tools(QStringLiteral("EditDeleteWarenGruppe"))->enabled());
+    EXPECT_FALSE(window->mainToolBar()->Tools(QStringLiteral("EditRenameWarenGruppe"))->enabled());
+    EXPECT_FALSE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
+
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    window->mainToolBar()->ClickTool(QStringLiteral("ViewRefresh"));
+    for (const char *tool : ArticleTools)
+        EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->enabled()) << tool;
+    EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("EditDeleteWarenGruppe"))->enabled());
+    EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("EditRenameWarenGruppe"))->enabled());
+    EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
+    // Tools of later parts stay hidden.
+    for (const char *tool : {"FileSaveAs", "FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE",
+                             "FileWarenEingang", "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
+        EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+}
+
+TEST_F(FrameTest, AShortcutRunsItsToolAndNoControlGetsTheKey)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    openWindow();
+    artikel(QStringLiteral("4712"), QStringLiteral("Gemüse"));
+    int key = platform::ui::Vk::F1 + 4; // F5
+    int shift = 0;
+    window->Form_KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(nodes(), (QStringList{"Alle Warengruppen", "Gemüse", "Obst"}));
+    key = 'A';
+    window->Form_KeyDown(key, shift);
+    EXPECT_EQ(key, int('A'));
+}
+
+TEST_F(FrameTest, ActivationRequeriesTheArticlesAndTheShownPane)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    openWindow();
+    ASSERT_EQ(window->sevDetail()->tag(), QStringLiteral("Lieferant"));
+    artikel(QStringLiteral("4712"), QStringLiteral("Obst"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr, EKPreis, LieferZeit) "
+                                        "VALUES (1, '4711', 'B1', 2, 1);"));
+    window->Form_Activate();
+    EXPECT_EQ(window->sevArtikel()->rowCount(), 2);
+    EXPECT_EQ(window->sevDetail()->rowCount(), 1);
+    EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantDelete"))->enabled());
+}
+
+TEST_F(FrameTest, ClosingClosesTheRecordsetsThatAreOpen)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    openWindow();
+    EXPECT_EQ(window->RS_Historie()->State(), 0);
+    window->Form_QueryUnload();
+    EXPECT_EQ(window->RS_Artikel()->State(), 0);
+    EXPECT_EQ(window->RS_ArtikelLieferant()->State(), 0);
+}
+
+} // namespace
+} // namespace artikeltest
+
+namespace artikeltest {
+namespace {
+
+// The window as the navigation opens it, with its own dialogs driven through their controls.
+TEST_F(FrameTest, MoveAndVatChangeRunThroughTheirDialogs)
+{
+    artikel(QStringLiteral("1"), QStringLiteral("Obst"), 10, 19);
+    artikel(QStringLiteral("2"), QStringLiteral("Obst"), 10, 19);
+    gFullSteuerSatz = 19;
+    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("ARTIKEL"), *main));
+    frmArtikel *loaded = nullptr;
+    for (QWidget *form : main->LoadedForms())
+        if (auto *artikel = qobject_cast<frmArtikel *>(form))
+            loaded = artikel;
+    ASSERT_NE(loaded, nullptr);
+    platform::ui::DataGrid *grid = loaded->sevArtikel();
+    grid->setRowSelected(grid->FindRow(QStringLiteral("EAN"), QStringLiteral("2")), true);
+    grid->setRowSelected(grid->FindRow(QStringLiteral("EAN"), QStringLiteral("1")), false);
+
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevWarenGruppe"))->setText(QStringLiteral("Süd'frucht"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    loaded->mainToolBar()->ClickTool(QStringLiteral("EditMoveToWarenGruppe"));
+    EXPECT_EQ(value(QStringLiteral("SELECT WarenGruppe FROM tbArtikel WHERE EAN='2';")).toString(), QStringLiteral("Südfrucht"));
+    EXPECT_EQ(value(QStringLiteral("SELECT WarenGruppe FROM tbArtikel WHERE EAN='1';")).toString(), QStringLiteral("Obst"));
+
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevSteuerSatzNeu"))->setText(QStringLiteral("20"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    loaded->mainToolBar()->ClickTool(QStringLiteral("ExtrasSteuerSatz"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE SteuerSatz=20;")), 2);
+    EXPECT_EQ(config(QStringLiteral("FINANCE"), QStringLiteral("FullSteuerSatz")), QStringLiteral("20"));
+}
+
+} // namespace
+} // namespace artikeltest
