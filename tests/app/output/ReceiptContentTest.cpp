@@ -121,8 +121,10 @@ TEST_F(ReceiptContentTest, ARegisterReceiptCarriesItsRowItsLinesInOrderAndItsVat
     EXPECT_EQ(seven->SteuerText(), QStringLiteral("7,0% auf"));
     EXPECT_EQ(seven->Key(), QStringLiteral("7"));
     EXPECT_EQ(seven->GesamtBrutto(), cents(1000));
-    EXPECT_EQ(seven->GesamtNetto(), cents(654 + 280));
-    EXPECT_EQ(seven->GesamtSteuer(), cents(1000 - 934));
+    // The rate's gross split once, to the cent (10,00 / 1,07 = 9,3458), not the sum of the
+    // lines' own nets (6,54 + 2,80).
+    EXPECT_EQ(seven->GesamtNetto(), cents(935));
+    EXPECT_EQ(seven->GesamtSteuer(), cents(65));
     EXPECT_EQ(bon->SteuerSatzItem(2)->SteuerText(), QStringLiteral("19,0% auf"));
 
     // Every output starts from a new, empty receipt.

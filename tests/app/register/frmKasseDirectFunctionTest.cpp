@@ -190,8 +190,6 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
         {"FN12", [this] { kasse->DirectFunction(12); }, "Angebot"},
         {"FN21", [this] { kasse->DirectFunction(21); }, "Rechnung bezahlen"},
         {"FN9", [this] { kasse->DirectFunction(9); }, "Z-BON Kassenabschluss"},
-        {"F10", [input] { QTest::keyClick(input, Qt::Key_F10); }, "BAR (F10)"},
-        {"F11", [input] { QTest::keyClick(input, Qt::Key_F11); }, "Karte (F11)"},
         // The customer key refuses after its own check for lines (the sale here is empty).
         {"F4", [input] { QTest::keyClick(input, Qt::Key_F4); }, "Kunde (F4)"},
         {"BR40000", [input] {
@@ -206,6 +204,13 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
         EXPECT_EQ(kasse->messages, QStringList{refusal(c.caption)});
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbShortCut;")).toInt(), 0);
+
+    // F10 and F11 reach the cash and card payment, which refuse the empty sale.
+    for (const Qt::Key key : {Qt::Key_F10, Qt::Key_F11}) {
+        kasse->messages.clear();
+        QTest::keyClick(input, key);
+        EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Keine Buchungen vorhanden.")});
+    }
 
     // Function 2 is built: the main window's drawer routine, silent without a drawer.
     kasse->messages.clear();
