@@ -307,6 +307,18 @@ public:
     void sevJornal_GotFocus();
 
 protected:
+    // What the journal calls of the devices and of receipt printing; tests put doubles in
+    // their place. The output kind of CApplication.PrinterDialog (0 none, 1 receipt printer,
+    // 2 form); the print of the journal row (PrintKassenBeleg), true when it went out.
+    virtual qint32 JornalPrinterDialog();
+    virtual bool JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
+    // The card reversal on the terminal (CTerminal.Storno) when the terminal is active:
+    // KeinTerminal without an active terminal, else whether the terminal reversed it.
+    enum class KartenStorno { KeinTerminal, Abgelehnt, Storniert };
+    virtual KartenStorno TerminalStorno();
+
+public:
+protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -202,16 +202,26 @@ void frmKasse::cmdJornalPrint_Click()
             FocusInput();
             return;
         }
-        if (!gOpos)
-            throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Objektvariable nicht festgelegt"));
-        const qint32 nType = gOpos->PrinterDialog();
+        const qint32 nType = JornalPrinterDialog();
         if (nType != 0)
-            PrintKassenBeleg(*RS_KasseBuchung, nType);
+            JornalPrintKassenBeleg(*RS_KasseBuchung, nType);
         m_sevJornal->Refresh();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdJornalPrint_Click"));
     }
     FocusInput();
+}
+
+qint32 frmKasse::JornalPrinterDialog()
+{
+    if (!gOpos)
+        throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Objektvariable nicht festgelegt"));
+    return gOpos->PrinterDialog();
+}
+
+bool frmKasse::JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType)
+{
+    return PrintKassenBeleg(xRS_Buchung, nType);
 }
 
 void frmKasse::SetJornalMessage(const QString &szText)
