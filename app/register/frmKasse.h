@@ -305,6 +305,7 @@ public:
     virtual void cmdJornalStorno_Click();
     void sevJornal_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
     void sevJornal_GotFocus();
+    enum class KartenStorno { KeinTerminal, Abgelehnt, Storniert };
 
 protected:
     // What the journal calls of the devices and of receipt printing; tests put doubles in
@@ -314,7 +315,6 @@ protected:
     virtual bool JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
     // The card reversal on the terminal (CTerminal.Storno) when the terminal is active:
     // KeinTerminal without an active terminal, else whether the terminal reversed it.
-    enum class KartenStorno { KeinTerminal, Abgelehnt, Storniert };
     virtual KartenStorno TerminalStorno();
 
 public:

@@ -12,6 +12,7 @@
 #include "output/KassenAbschlussPrint.h"
 #include "output/KassenBelegPrint.h"
 #include "partners/rights/frmRechteTemp.h"
+#include "shell/frmMDIMain.h"
 #include "startup/DEPAT.h"
 
 #include <AdoConstants.h>

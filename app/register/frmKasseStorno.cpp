@@ -19,6 +19,7 @@
 #include "common/LagerBewegung.h"
 #include "common/PassOver_p.h"
 #include "partners/rights/frmRechteTemp.h"
+#include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
 
 #include <AdoConstants.h>

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+// The tests describe receipts and lines by designated initializers and leave the other
+// members at their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace registertest {
 
 // The register with the journal's calls of devices and printing recorded: the output dialog

@@ -4,6 +4,7 @@
 #include "ModalDriver.h"
 
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
 #include "register/frmKundenKassenBeleg.h"
 
 #include <AdoConstants.h>

@@ -5,6 +5,7 @@
 
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
 #include "partners/rights/Rechte.h"
 #include "register/frmSetBelegStorno.h"
 
