@@ -34,15 +34,6 @@ void frmKasse::PrintTicket() {}
 
 // ---- Payment, vouchers, journal ---------------------------------------------------------------
 
-void frmKasse::cmdBar_Click() { Refuse(QStringLiteral("BAR (F10)")); }
-void frmKasse::cmdKarte_Click() { Refuse(QStringLiteral("Karte (F11)")); }
-
-// Nothing posts a sale before payment exists: nothing was posted.
-qint32 frmKasse::AddBuchung(const QString &, const QString &, const QString &, Currency, Currency, Currency)
-{
-    return 0;
-}
-
 qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency, bool bAnzahlung, bool, bool)
 {
     Refuse(bAnzahlung ? QStringLiteral("Anzahlung")
