@@ -16,6 +16,7 @@
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/GutscheinServer.h"
+#include "common/InventurSpiegel.h"
 #include "common/LagerBewegung.h"
 #include "common/PassOver_p.h"
 #include "partners/rights/frmRechteTemp.h"
@@ -270,6 +271,8 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
 {
     const QDateTime jetzt = QDateTime::currentDateTime();
     StornoGutscheine gutscheine;
+    // The stock-taking mirrors of the stock movements wait for the commit.
+    mdlDezuzorurodu50::InventurSpiegel spiegel;
     // After a rollback the client copies may still show what it removed.
     const auto nachRollback = [this] {
         PassOver([] {
@@ -363,6 +366,7 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         return false;
     }
 
+    spiegel.Commit();
     if (!gutscheine.nachCommit())
         platform::ui::MsgBox(QStringLiteral("Der Beleg wurde storniert, die darauf eingelösten Gutscheine konnten aber "
                                             "nicht wieder freigegeben werden. Sie bleiben gesperrt."),
