@@ -124,6 +124,8 @@ KasseSerienNummerRecord gKasseSerienNummer;
 KasseRabattRecord gKasseRabatt;
 KasseBuchungEditRecord gKasseBuchungEdit;
 WiegeWareRecord gWiegeWare;
+// Receipt cancellation
+BelegStornoRecord gBelegStorno;
 
 bool gRKSVActive = false;
 bool gTSEActive = false;

@@ -425,6 +425,16 @@ struct WiegeWareRecord
 };
 extern WiegeWareRecord gWiegeWare;
 
+// Receipt cancellation
+// frmSetBelegStorno's record: the caller clears it before the dialog; bOK when the dialog was
+// confirmed, StornoGrund the reason typed, trimmed (empty when none was required).
+struct BelegStornoRecord
+{
+    bool bOK = false;
+    QString StornoGrund;
+};
+extern BelegStornoRecord gBelegStorno;
+
 // ---- Fiscal mode, sign-in and the main window ----------------------------------------------
 
 // Set by the start-up: the Austrian RKSV mode is in force; the German TSE rules are in force

@@ -340,8 +340,13 @@ void frmKasse::ArtikelNotFound(const QString &szText)
 {
     if (szText.trimmed().isEmpty())
         return;
-    PassOver([this, &szText] {
-        m_sspBuchungToolBar->setCaption(QStringLiteral(" ") + szText);
+    showKassenMeldung(m_sspBuchungToolBar, szText);
+}
+
+void frmKasse::showKassenMeldung(platform::ui::Panel *panel, const QString &szText)
+{
+    PassOver([panel, &szText] {
+        panel->setCaption(QStringLiteral(" ") + szText);
         platform::ui::DoEvents();
     });
     PassOver([&szText] {
@@ -359,7 +364,7 @@ void frmKasse::ArtikelNotFound(const QString &szText)
         }
     });
     platform::ui::DoEvents();
-    PassOver([this] { m_sspBuchungToolBar->setCaption(QString()); });
+    PassOver([panel] { panel->setCaption(QString()); });
     PassOver([this] { m_txtInput->setText(QString()); });
     PassOver([this] { m_txtMal->setText(QString()); });
     FocusInput();

@@ -312,6 +312,36 @@ public:
     std::shared_ptr<ado::Recordset> RS_KasseBuchung;
     std::shared_ptr<ado::Recordset> RS_KassenAbschluss;
 
+    // ---- Register journal and receipt cancellation ----------------------------------------
+    // The journal page lists this station's receipts ("BN") and invoices paid here ("RG") of
+    // the open till period, newest first (RS_KasseBuchung); its toolbar acts on the selected
+    // row. LoadSQLFieldListKasseBuchung, LoadKasseBuchungen and cmdJornalPrint_Click are
+    // declared with the routines above (frmKasseJornal.cpp, frmKasseStorno.cpp).
+
+    // The journal's message line: shows szText in the journal toolbar panel and signals it
+    // (box, sound or tones, by the settings), then empties the input line and the multiplier.
+    // An empty text signals too.
+    void SetJornalMessage(const QString &szText);
+    virtual void cmdJornalListe_Click();
+    virtual void cmdJornalPageSetupQuittung_Click();
+    virtual void cmdJornalPageSetupAbschluss_Click();
+    // "Stornieren": cancels the selected receipt as one booking.
+    virtual void cmdJornalStorno_Click();
+    void sevJornal_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
+    void sevJornal_GotFocus();
+    enum class KartenStorno { KeinTerminal, Abgelehnt, Storniert };
+
+protected:
+    // What the journal calls of the devices and of receipt printing; tests put doubles in
+    // their place. The output kind of CApplication.PrinterDialog (0 none, 1 receipt printer,
+    // 2 form); the print of the journal row (PrintKassenBeleg), true when it went out.
+    virtual qint32 JornalPrinterDialog();
+    virtual bool JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
+    // The card reversal on the terminal (CTerminal.Storno) when the terminal is active:
+    // KeinTerminal without an active terminal, else whether the terminal reversed it.
+    virtual KartenStorno TerminalStorno();
+
+public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -417,6 +447,23 @@ private:
     QList<platform::ui::Button *> m_inputButtons;
     std::array<QFrame *, 2> m_separators{};
     platform::ui::DataGrid *m_sevResultBericht = nullptr;
+
+    // Register journal and receipt cancellation
+    void buildJornal();
+    // The pointer to the middle of the screen (only while the pointer setting is on).
+    void pointerToCentre();
+    // The register's message in a toolbar panel, signalled by the settings (ArtikelNotFound,
+    // SetJornalMessage).
+    void showKassenMeldung(platform::ui::Panel *panel, const QString &szText);
+    // In the Austrian mode with the signature unit inactive: its message ("RKSV Meldung") and
+    // true, the action ends. Outside that mode the unit is not asked.
+    bool rksvGate();
+    // The cancellation's booking (steps after the terminal); its outcome.
+    bool bucheStorno(qint32 BuchungID);
+    std::unique_ptr<ListenGrid> m_jornal;
+    // Card receipts whose payment was reversed on the terminal in this run while their
+    // cancellation failed: cancelling them again skips the reversal.
+    QList<qint32> m_kartenStorniert;
 
     // State shared by the register's parts
     bool m_bKassiervorgang = false;

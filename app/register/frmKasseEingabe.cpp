@@ -56,10 +56,7 @@ void frmKasse::showSaleTab()
         if (!tab || tab->index() != 1)
             m_sevRegisterBestellung->setSelectedItem(1);
     });
-    PassOver([] {
-        const QSize screen = platform::ui::ScreenSizeTwips();
-        mdlDezuzorurodu50::SetMousePos(0, screen.width() / 2, screen.height() / 2);
-    });
+    pointerToCentre();
 }
 
 std::optional<double> frmKasse::multiplier() const

@@ -24,7 +24,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 
 namespace {
 
@@ -123,9 +122,6 @@ void frmKasse::buildControls()
     m_sevRegisterBestellung->setObjectName(QStringLiteral("sevRegisterBestellung"));
     m_sevRegisterBestellung->AddTab(QStringLiteral("ORDER"), QStringLiteral("Gebuchte Artikel...."));
     m_sevRegisterBestellung->AddTab(QStringLiteral("JORNAL"), QStringLiteral("BON Journal..."));
-    // The journal comes with the posting of sales; until then its tab is not offered.
-    if (auto *bar = qobject_cast<QTabBar *>(m_sevRegisterBestellung->tabBar()))
-        bar->setTabVisible(1, false);
     m_sspBuchungToolBar = panel(m_sevRegisterBestellung, "sspBuchungToolBar");
     m_sspBuchungToolBar->setCaption(QStringLiteral(" Aktuelle Kassenmeldungen..."));
     m_cmdBestellungEdit = button(m_sspBuchungToolBar, "cmdBestellungEdit", QStringLiteral("Position bearb."));
@@ -327,6 +323,9 @@ void frmKasse::buildControls()
     setup.afterWriteBack = [this] { FocusInput(); };
     setup.reload = [this] { LoadArtikelListe_WarenGruppen(); };
     m_artikelListe = std::make_unique<ListenGrid>(m_sevArtikelListeArtikel, std::move(setup));
+
+    // Register journal and receipt cancellation
+    buildJornal();
 }
 
 void frmKasse::buildToolBar()

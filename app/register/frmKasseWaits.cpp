@@ -44,11 +44,6 @@ qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency, bool bAnzahlung
 void frmKasse::GutscheinRetour() { Refuse(QStringLiteral("Gutschein einlösen")); }
 void frmKasse::WarenRueckgabe() { Refuse(QStringLiteral("Warenrückgabe")); }
 void frmKasse::RechnungToKasse() { Refuse(QStringLiteral("Rechnung bezahlen")); }
-void frmKasse::cmdJornalPrint_Click() { Refuse(QStringLiteral("Drucken")); }
-
-// The journal's tab is not offered until receipts are posted.
-void frmKasse::LoadSQLFieldListKasseBuchung() {}
-void frmKasse::LoadKasseBuchungen() {}
 
 // ---- Receipt output ---------------------------------------------------------------------------
 

@@ -1,0 +1,231 @@
+// The register journal: this station's receipts of the open till period in the grid
+// sevJornal, its columns from tbFieldsKasseBuchung, red cancelled rows, the journal toolbar
+// (list settings, the two template designers, copy print) and its message line.
+#include "frmKasse.h"
+
+#include "common/ErrorReport.h"
+#include "common/Globals.h"
+#include "common/ListenGrid.h"
+#include "common/PassOver_p.h"
+#include "common/ShellRoutines.h"
+#include "common/TseHandOff.h"
+#include "output/KassenAbschlussPrint.h"
+#include "output/KassenBelegPrint.h"
+#include "partners/rights/frmRechteTemp.h"
+#include "shell/frmMDIMain.h"
+#include "startup/DEPAT.h"
+
+#include <AdoConstants.h>
+#include <Button.h>
+#include <CApplication.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <Controls.h>
+#include <DataGrid.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Panel.h>
+#include <Recordset.h>
+#include <TabStrip.h>
+#include <Twips.h>
+
+
+namespace {
+
+using mdlDezuzorurodu50::Internal::PassOver;
+
+// The journal toolbar's buttons in m_jornalButtons.
+enum JornalButton { Delete = 0, Storno, Print, PageSetupAbschluss, PageSetupQuittung, Liste };
+
+const QString JornalCaption = QStringLiteral("Kassenbeleg Journal - Station ");
+
+} // namespace
+
+void frmKasse::buildJornal()
+{
+    using platform::ui::Button;
+    m_sevJornal->setShowCaption(true);
+    m_sevJornal->setAllowEdit(false);
+    m_sevJornal->setAllowDelete(false);
+    m_sevJornal->setAllowColumnSort(false);
+    m_sevJornal->setAllowColumnResize(true);
+
+    ListenGrid::Setup setup;
+    setup.catalogue = QStringLiteral("tbFieldsKasseBuchung");
+    setup.connection = gConnection;
+    setup.table = QStringLiteral("tbBuchung");
+    setup.columnsProcedure = QStringLiteral("frmKasse.LoadSQLFieldListKasseBuchung");
+    setup.listSettingsProcedure = QStringLiteral("frmKasse.cmdJornalListe_Click");
+    // The receipt kind can always be shown: its row is made a normal one at every build.
+    setup.prepareColumns = [] {
+        gSettingsConnection->Execute(QStringLiteral("UPDATE tbFieldsKasseBuchung SET Intern=0 WHERE FieldName='BelegTyp';"));
+    };
+    setup.afterWriteBack = [this] { FocusInput(); };
+    setup.reload = [this] { LoadKasseBuchungen(); };
+    m_jornal = std::make_unique<ListenGrid>(m_sevJornal, std::move(setup));
+
+    connect(m_sevJornal, &platform::ui::DataGrid::RowLoaded, this, &frmKasse::sevJornal_RowLoaded);
+    connect(m_sevJornal, &platform::ui::DataGrid::GotFocus, this, &frmKasse::sevJornal_GotFocus);
+    const std::pair<JornalButton, void (frmKasse::*)()> handlers[] = {
+        {Storno, &frmKasse::cmdJornalStorno_Click},
+        {Print, &frmKasse::cmdJornalPrint_Click},
+        {PageSetupAbschluss, &frmKasse::cmdJornalPageSetupAbschluss_Click},
+        {PageSetupQuittung, &frmKasse::cmdJornalPageSetupQuittung_Click},
+        {Liste, &frmKasse::cmdJornalListe_Click},
+    };
+    for (const auto &[index, handler] : handlers)
+        connect(m_jornalButtons[std::size_t(index)], &Button::clicked, this, handler);
+}
+
+void frmKasse::pointerToCentre()
+{
+    PassOver([] {
+        const QSize screen = platform::ui::ScreenSizeTwips();
+        mdlDezuzorurodu50::SetMousePos(0, screen.width() / 2, screen.height() / 2);
+    });
+}
+
+bool frmKasse::rksvGate()
+{
+    if (!gRKSVActive)
+        return false;
+    if (gDEPAT && gDEPAT->Active())
+        return false;
+    mdlDezuzorurodu50::ShowRKSVMeldung(gDEPAT ? gDEPAT->AusserBetrieb() : false);
+    return true;
+}
+
+// ---- Columns and rows ---------------------------------------------------------------------------
+
+void frmKasse::LoadSQLFieldListKasseBuchung()
+{
+    m_jornal->LoadSQLFieldList();
+}
+
+void frmKasse::LoadKasseBuchungen()
+{
+    try {
+        const QString station = gSystem->ComputerName();
+        m_sevJornal->setCaption(JornalCaption + station);
+        if (!RS_KassenAbschluss || RS_KassenAbschluss->State() != ado::adStateOpen || RS_KassenAbschluss->Eof())
+            throw platform::Error(3021, QStringLiteral("frmKasse"),
+                                  QStringLiteral("Es ist kein Kassenabschluss dieser Station geöffnet."));
+        const ado::Variant abschluss = RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value();
+        m_jornal->Load(RS_KasseBuchung,
+                       QStringLiteral(" WHERE (BelegTyp='BN' OR BelegTyp='RG') AND (AbschlussID=?) AND (Maschine=?) "
+                                      "ORDER BY BuchungID DESC;"),
+                       {abschluss, station}, ado::adOpenDynamic, ado::adLockOptimistic);
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.LoadKasseBuchungen"));
+    }
+}
+
+// Display texts and colours of a drawn row; each step on its own, a failing one is left out.
+void frmKasse::sevJornal_RowLoaded(int, platform::ui::LoadedRow &rowObject)
+{
+    const auto value = [&rowObject](const QString &key) { return rowObject.Value(key); };
+    PassOver([&] {
+        const ado::Variant datum = value(QStringLiteral("Datum"));
+        if (!datum.isNull())
+            rowObject.SetText(QStringLiteral("Datum"), GermanFormat::Format(datum.toDate(), u"dd.mm.yyyy"));
+    });
+    PassOver([&] {
+        const ado::Variant zeit = value(QStringLiteral("Zeit"));
+        if (!zeit.isNull())
+            rowObject.SetText(QStringLiteral("Zeit"), GermanFormat::Format(zeit.toTime(), u"hh:mm:ss"));
+    });
+    for (const char *key : {"Brutto", "Netto", "Ust", "Gegeben", "RueckGeld"}) {
+        PassOver([&] {
+            const QString column = QString::fromLatin1(key);
+            rowObject.SetText(column, GermanFormat::Format(value(column).toCurrency(), u"Currency"));
+        });
+    }
+    PassOver([&] {
+        if (!value(QStringLiteral("IsStorniert")).toBool())
+            return;
+        for (int i = 1; i <= m_sevJornal->columnCount(); ++i)
+            rowObject.SetForeColor(i, platform::ui::OleColor(255));
+    });
+}
+
+void frmKasse::sevJornal_GotFocus()
+{
+    PassOver([this] { FocusInput(); });
+}
+
+// ---- Toolbar ----------------------------------------------------------------------------------
+
+void frmKasse::cmdJornalListe_Click()
+{
+    m_jornal->EditListe(&m_main);
+}
+
+void frmKasse::cmdJornalPageSetupQuittung_Click()
+{
+    try {
+        pointerToCentre();
+        if (CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlage bearbeiten..."), &m_main) && !rksvGate())
+            PageSetup_KassenBeleg();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdJornalPageSetupQuittung_Click"));
+    }
+    FocusInput();
+}
+
+void frmKasse::cmdJornalPageSetupAbschluss_Click()
+{
+    try {
+        pointerToCentre();
+        if (CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlage bearbeiten..."), &m_main))
+            PageSetup_KassenAbschluss();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdJornalPageSetupAbschluss_Click"));
+    }
+    FocusInput();
+}
+
+void frmKasse::cmdJornalPrint_Click()
+{
+    try {
+        pointerToCentre();
+        if (m_sevJornal->rowCount() == 0) {
+            const QString text = QStringLiteral("Es stehen keine Buchungen zur Verfügung.");
+            const platform::ui::TabStripTab *tab = m_sevRegisterBestellung->selectedItem();
+            if (tab && tab->index() == 1)
+                ArtikelNotFound(text);
+            else
+                SetJornalMessage(text);
+            FocusInput();
+            return;
+        }
+        if (rksvGate()) {
+            FocusInput();
+            return;
+        }
+        const qint32 nType = JornalPrinterDialog();
+        if (nType != 0)
+            JornalPrintKassenBeleg(*RS_KasseBuchung, nType);
+        m_sevJornal->Refresh();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdJornalPrint_Click"));
+    }
+    FocusInput();
+}
+
+qint32 frmKasse::JornalPrinterDialog()
+{
+    if (!gOpos)
+        throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Objektvariable nicht festgelegt"));
+    return gOpos->PrinterDialog();
+}
+
+bool frmKasse::JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType)
+{
+    return PrintKassenBeleg(xRS_Buchung, nType);
+}
+
+void frmKasse::SetJornalMessage(const QString &szText)
+{
+    showKassenMeldung(m_sspJornalToolBar, szText);
+}

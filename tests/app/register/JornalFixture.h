@@ -1,0 +1,83 @@
+#pragma once
+
+#include "RegisterFixture.h"
+
+#include <Currency.h>
+#include <Variant.h>
+
+#include <QString>
+#include <QStringList>
+
+// The tests describe receipts and lines by designated initializers and leave the other
+// members at their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace registertest {
+
+// The register with the journal's calls of devices and printing recorded: the output dialog
+// answers druckArt, a print marks the row printed (as the receipt print does) and is written
+// down as "Druck(<BelegNr>, <IsStorniert>)", the terminal answers karte.
+class JornalKasse : public KasseDouble
+{
+public:
+    explicit JornalKasse(frmMDIMain &main);
+
+    qint32 druckArt = 0;
+    KartenStorno karte = KartenStorno::KeinTerminal;
+    QStringList drucke;
+    int terminalStornos = 0;
+
+protected:
+    qint32 JornalPrinterDialog() override;
+    bool JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType) override;
+    KartenStorno TerminalStorno() override;
+};
+
+// A company with its register loaded (every right, messages as message boxes), and receipts
+// written straight into tbBuchung and tbBuchungDetail as a posting leaves them.
+class JornalTest : public RegisterTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    struct Beleg
+    {
+        QString typ = QStringLiteral("BN");
+        qint32 nr = 1;
+        double brutto = 10;
+        QString zahlArt = QStringLiteral("BAR");
+        bool storniert = false;
+        // 0: the open period of this station; a Maschine other than the station's.
+        qint32 abschluss = 0;
+        QString maschine;
+    };
+    // The new receipt's BuchungID.
+    qint32 beleg(const Beleg &b);
+
+    struct Zeile
+    {
+        QString ean;
+        double menge = 1;
+        double brutto = 10; // GesamtPreisBrutto; GesamtPreis is the net at 19 %
+        bool lager = false;
+        QString serienNummer;
+        qint32 aktionID = 0;
+        bool negativ = false;
+        QString bezeichnung = QStringLiteral("Artikel");
+    };
+    void zeile(qint32 buchungID, const Zeile &z);
+
+    // The register's open period.
+    qint32 abschlussID() const;
+    // Reloads the journal as after a posting.
+    void reload();
+    // The journal grid.
+    platform::ui::DataGrid *jornal() const;
+    // Selects the journal row of the receipt.
+    void waehle(qint32 buchungID);
+
+    JornalKasse *kasse = nullptr;
+};
+
+} // namespace registertest

@@ -1,0 +1,228 @@
+// The register journal: its rows, columns and formatting, the copy print and the message line.
+#include "JornalFixture.h"
+#include "DepatStub.h"
+#include "ModalDriver.h"
+
+#include "common/Globals.h"
+#include "shell/frmMDIMain.h"
+#include "register/frmKundenKassenBeleg.h"
+
+#include <AdoConstants.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <Field.h>
+#include <Panel.h>
+#include <Recordset.h>
+#include <TabStrip.h>
+
+#include <QAbstractItemView>
+#include <QColor>
+#include <QTest>
+
+namespace registertest {
+namespace {
+
+using platform::ui::vbOK;
+
+TEST_F(JornalTest, ListsThisStationsReceiptsAndInvoicesOfTheOpenPeriodNewestFirst)
+{
+    const qint32 bn = beleg({.nr = 11});
+    beleg({.nr = 12, .maschine = QStringLiteral("ANDERE-KASSE")});
+    beleg({.nr = 13, .abschluss = abschlussID() + 100});
+    beleg({.typ = QStringLiteral("AG"), .nr = 14});
+    const qint32 rg = beleg({.typ = QStringLiteral("RG"), .nr = 15});
+    reload();
+
+    platform::ui::DataGrid *grid = jornal();
+    EXPECT_EQ(grid->caption(), QStringLiteral("Kassenbeleg Journal - Station ") + station());
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->CellValue(1, QStringLiteral("BuchungID")).toInt(), rg);
+    EXPECT_EQ(grid->CellValue(2, QStringLiteral("BuchungID")).toInt(), bn);
+    EXPECT_EQ(grid->CellText(1, QStringLiteral("BelegTyp")), QStringLiteral("RG"));
+    EXPECT_EQ(grid->row(), 1);
+}
+
+TEST_F(JornalTest, ColumnsFollowTheCatalogueAndTheReceiptKindIsNeverInternal)
+{
+    // Hidden and internal rows stay in the query; "BelegTyp" is shown by its Visible alone.
+    gSettingsConnection->Execute(QStringLiteral("UPDATE tbFieldsKasseBuchung SET Intern=-1 WHERE FieldName='BelegTyp';"));
+    gSettingsConnection->Execute(QStringLiteral("UPDATE tbFieldsKasseBuchung SET Intern=-1, Visible=-1 "
+                                                "WHERE FieldName='Brutto';"));
+    gSettingsConnection->Execute(QStringLiteral("UPDATE tbFieldsKasseBuchung SET Visible=0 WHERE FieldName='ZahlArt';"));
+    beleg({.nr = 1, .brutto = 12.5});
+    kasse->LoadSQLFieldListKasseBuchung();
+    reload();
+
+    EXPECT_EQ(value(*gSettingsConnection,
+                    QStringLiteral("SELECT Intern FROM tbFieldsKasseBuchung WHERE FieldName='BelegTyp';"))
+                  .toInt(),
+              0);
+    platform::ui::DataGrid *grid = jornal();
+    EXPECT_TRUE(grid->Column(QStringLiteral("BelegTyp"))->visible());
+    EXPECT_FALSE(grid->Column(QStringLiteral("Brutto"))->visible());
+    EXPECT_FALSE(grid->Column(QStringLiteral("ZahlArt"))->visible());
+    EXPECT_DOUBLE_EQ(grid->CellValue(1, QStringLiteral("Brutto")).toDouble(), 12.5);
+    EXPECT_EQ(kasse->RS_KasseBuchung->Fields(QStringLiteral("ZahlArt")).Value().toString(), QStringLiteral("BAR"));
+
+    // Every column the register reads or writes through the journal is named by the catalogue.
+    for (const char *column : {"BuchungID", "BelegTyp", "BelegNr", "Datum", "Zeit", "Brutto", "Netto", "Ust", "Gegeben",
+                               "RueckGeld", "ZahlArt", "IsStorniert", "IsGedruckt", "StornoGrund", "PersonalNr",
+                               "PersonalName", "KartenTyp", "AbschlussID", "Maschine", "KundenNr"})
+        EXPECT_GE(grid->IndexOf(QString::fromLatin1(column)), 1) << column;
+}
+
+TEST_F(JornalTest, AnEmptyCatalogueIsReportedAndTheJournalSelectsEveryColumn)
+{
+    gSettingsConnection->Execute(QStringLiteral("DELETE FROM tbFieldsKasseBuchung;"));
+    beleg({.nr = 3});
+    dialogs.expectMessage(QStringLiteral("frmKasse.LoadSQLFieldListKasseBuchung"));
+    kasse->LoadSQLFieldListKasseBuchung();
+    reload();
+    EXPECT_EQ(jornal()->rowCount(), 1);
+    EXPECT_EQ(kasse->RS_KasseBuchung->Fields(QStringLiteral("MD5Hash")).Name(), QStringLiteral("MD5Hash"));
+}
+
+TEST_F(JornalTest, RowsShowDatesTimesAndAmountsAndCancelledRowsAreRedInEveryColumn)
+{
+    beleg({.nr = 1, .brutto = -1234.5, .storniert = true});
+    beleg({.nr = 2, .brutto = 7});
+    reload();
+    platform::ui::DataGrid *grid = jornal();
+    grid->resize(900, 300);
+    grid->show();
+    QAbstractItemView *view = qobject_cast<QAbstractItemView *>(grid->view());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->CellText(2, QStringLiteral("Datum")) == QStringLiteral("07.03.2026"); }));
+    EXPECT_EQ(grid->CellText(2, QStringLiteral("Zeit")), QStringLiteral("09:05:03"));
+    EXPECT_EQ(grid->CellText(2, QStringLiteral("Brutto")), QStringLiteral("-1.234,50 €"));
+    EXPECT_EQ(grid->CellText(1, QStringLiteral("Brutto")), QStringLiteral("7,00 €"));
+
+    QAbstractItemModel *model = view->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        EXPECT_EQ(model->index(1, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << column;
+        EXPECT_NE(model->index(0, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << column;
+    }
+}
+
+TEST_F(JornalTest, ACopyPrintsTheSelectedRowInTheChosenKind)
+{
+    const qint32 erster = beleg({.nr = 1});
+    beleg({.nr = 2});
+    reload();
+    waehle(erster);
+
+    kasse->druckArt = 0;
+    kasse->cmdJornalPrint_Click();
+    EXPECT_TRUE(kasse->drucke.isEmpty());
+
+    kasse->druckArt = 1;
+    kasse->cmdJornalPrint_Click();
+    EXPECT_EQ(kasse->drucke, QStringList{QStringLiteral("Druck(1, False)")});
+}
+
+TEST_F(JornalTest, ACopyWithoutReceiptsIsRefusedOnThePageShown)
+{
+    auto *tabs = vyxtest::control<platform::ui::TabStrip>(kasse, QStringLiteral("sevRegisterBestellung"));
+    // From the sale page (direct function 4) the sale's message line reports it.
+    tabs->setSelectedItem(QStringLiteral("ORDER"));
+    dialogs.expectMessage(QStringLiteral("Kassenmeldung..."),
+                          QStringLiteral("Kassenmeldung:\r\n\r\nEs stehen keine Buchungen zur Verfügung."), vbOK);
+    kasse->cmdJornalPrint_Click();
+    EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Es stehen keine Buchungen zur Verfügung.")});
+
+    tabs->setSelectedItem(QStringLiteral("JORNAL"));
+    dialogs.expectMessage(QStringLiteral("Kassenmeldung..."),
+                          QStringLiteral("Kassenmeldung:\r\n\r\nEs stehen keine Buchungen zur Verfügung."), vbOK);
+    kasse->cmdJornalPrint_Click();
+    EXPECT_EQ(kasse->messages.size(), 1);
+    EXPECT_TRUE(kasse->drucke.isEmpty());
+}
+
+TEST_F(JornalTest, TheMessageLineBeepsWithoutBoxOrSoundAndEmptiesItsPanelAndInput)
+{
+    gShowKassenMeldungToMsgBox = false;
+    gBeepAtSoundKarte = false;
+    auto *panel = vyxtest::control<platform::ui::Panel>(kasse, QStringLiteral("sspJornalToolBar"));
+    kasse->input()->setText(QStringLiteral("123"));
+    kasse->mal()->setText(QStringLiteral("2"));
+    // An empty text signals too.
+    kasse->SetJornalMessage(QString());
+    ASSERT_EQ(system.tones().size(), 3u);
+    EXPECT_EQ(system.tones()[0].frequencyHz, 200);
+    EXPECT_EQ(system.tones()[1].frequencyHz, 500);
+    EXPECT_EQ(system.tones()[1].milliseconds, 500);
+    EXPECT_EQ(panel->caption(), QString());
+    EXPECT_EQ(kasse->input()->text(), QString());
+    EXPECT_EQ(kasse->mal()->text(), QString());
+
+    gBeepAtSoundKarte = true;
+    kasse->SetJornalMessage(QStringLiteral("Beleg ist bereits storniert."));
+    ASSERT_EQ(system.waves().size(), 1);
+    EXPECT_TRUE(system.waves()[0].endsWith(QStringLiteral("error.wav")));
+}
+
+TEST_F(JornalTest, WithTheSigningUnitInactiveTheCopyIsNotPrinted)
+{
+    struct Unit : startuptest::DepatStub
+    {
+        bool Active() const override { return false; }
+        bool AusserBetrieb() const override { return true; }
+    };
+    gRKSVActive = true;
+    gDEPAT = std::make_shared<Unit>();
+    beleg({.nr = 1});
+    reload();
+    kasse->druckArt = 1;
+    dialogs.expectMessage(QStringLiteral("RKSV Meldung"), QStringLiteral("Ausser Betrieb genommen"), vbOK);
+    kasse->cmdJornalPrint_Click();
+    EXPECT_TRUE(kasse->drucke.isEmpty());
+    gDEPAT.reset();
+}
+
+TEST_F(JornalTest, TheReceiptViewListsTheLinesInPostingOrderReadOnly)
+{
+    const qint32 id = beleg({.nr = 77});
+    zeile(id, {.ean = QStringLiteral("4001"), .menge = 2, .brutto = 20, .bezeichnung = QStringLiteral("Tasse")});
+    zeile(id, {.ean = QStringLiteral("ZWS"), .menge = 1, .brutto = 20, .bezeichnung = QStringLiteral("Zwischensumme")});
+    zeile(id, {.ean = QStringLiteral("WGS3"), .menge = 1, .brutto = -1234.5, .bezeichnung = QStringLiteral("Gutschein")});
+    auto belege = std::make_shared<ado::Recordset>();
+    belege->setCursorLocation(ado::adUseClient);
+    belege->Open(QStringLiteral("SELECT * FROM tbBuchung WHERE KundenNr=0 ORDER BY BuchungID;"), gConnection);
+
+    frmKundenKassenBeleg view(belege, main.get());
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Kundenkassenbeleg..."));
+    auto *grid = vyxtest::control<platform::ui::DataGrid>(&view, QStringLiteral("sevBeleg"));
+    EXPECT_EQ(grid->caption(), QStringLiteral("Kassenbeleg Nr.: 77"));
+    EXPECT_FALSE(grid->allowEdit());
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->CellText(1, QStringLiteral("Bezeichnung")), QStringLiteral("Tasse"));
+    EXPECT_EQ(grid->CellText(2, QStringLiteral("Bezeichnung")), QStringLiteral("Zwischensumme"));
+    EXPECT_EQ(grid->Column(QStringLiteral("Menge"))->caption(), QStringLiteral("Anz"));
+    EXPECT_EQ(grid->Column(QStringLiteral("Menge"))->width(), 600);
+    EXPECT_EQ(grid->Column(QStringLiteral("EinzelPreisBrutto"))->caption(), QStringLiteral("E-Preis"));
+    EXPECT_EQ(grid->Column(QStringLiteral("GesamtPreisBrutto"))->caption(), QStringLiteral("G-Preis"));
+    EXPECT_EQ(grid->Column(QStringLiteral("Zusatz1"))->caption(), QStringLiteral("Zusatz 1"));
+    EXPECT_EQ(grid->Column(QStringLiteral("Einheit"))->caption(), QStringLiteral("Einheit"));
+    grid->resize(900, 300);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return grid->CellText(3, QStringLiteral("GesamtPreisBrutto")) == QStringLiteral("-1.234,50 €"); }));
+    EXPECT_EQ(grid->CellText(1, QStringLiteral("EinzelPreisBrutto")), QStringLiteral("10,00 €"));
+
+    // Esc closes it.
+    const int result = vyxtest::execDriven(view, [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_EQ(result, QDialog::Rejected);
+}
+
+TEST_F(JornalTest, TheReceiptViewWithoutAReceiptReportsAndStaysEmpty)
+{
+    auto belege = std::make_shared<ado::Recordset>();
+    belege->setCursorLocation(ado::adUseClient);
+    belege->Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=-1;"), gConnection);
+    dialogs.expectMessage(QStringLiteral("frmKundenKassenBeleg.LoadArtikelFromBuchung"));
+    frmKundenKassenBeleg view(belege, main.get());
+    EXPECT_EQ(vyxtest::control<platform::ui::DataGrid>(&view, QStringLiteral("sevBeleg"))->rowCount(), 0);
+}
+
+} // namespace
+} // namespace registertest
