@@ -139,3 +139,7 @@ std::shared_ptr<VyxOposDllExt::CApplication> gOpos;
 std::shared_ptr<DEPAT> gDEPAT;
 bool gRestoreOK = false;
 QString gMehrzweckGutscheinHinweis;
+
+// Vouchers and invoice payment at the register
+GutscheinDetailRecord gGutscheinDetail;
+RechnungsZahlungRecord gRechnungsZahlung;

@@ -281,6 +281,11 @@ public:
     virtual void PrintEtikettDirect();
     virtual void LoadMDEBestellung();
 
+    // ---- Vouchers, invoice payment, goods return ---------------------------------------------
+    // The sale grid after a line was written into RS_Bestellung from outside (goods return):
+    // grid refreshed, total shown, the last line selected and on the displays.
+    void RefreshBestellung();
+
     // ---- Public recordsets -----------------------------------------------------------------
 
     std::shared_ptr<ado::Recordset> tmpArtikel;
