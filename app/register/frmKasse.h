@@ -285,6 +285,9 @@ public:
     // The sale grid after a line was written into RS_Bestellung from outside (goods return):
     // grid refreshed, total shown, the last line selected and on the displays.
     void RefreshBestellung();
+    // frmMDIMain.PrintGutschein: prints the voucher (the current row of voucher); true when it
+    // went out.
+    virtual bool PrintGutschein(ado::Recordset &voucher);
 
     // ---- Public recordsets -----------------------------------------------------------------
 

@@ -98,6 +98,44 @@ double doubleOf(const ado::Recordset &rs, const char *column)
     return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
 }
 
+// The sale line of a voucher (the row rs, number nummer) in gKasseArtikel: sold at its net
+// and gross amount, or redeemed with both negative.
+void gutscheinZeile(const ado::Recordset &rs, qint32 nummer, const QString &warenGruppe, double netto, double brutto,
+                    bool eingeloest)
+{
+    KasseArtikelRecord &a = gKasseArtikel;
+    a.EAN = GutscheinPrefix + QString::number(nummer);
+    a.WarenGruppe = warenGruppe;
+    a.Bezeichnung = textOf(rs, "Bezeichnung");
+    a.LangText = textOf(rs, "LangText");
+    a.Zusatz1.clear();
+    a.Zusatz2.clear();
+    a.Zusatz3.clear();
+    a.FileName.clear();
+    a.SerienNummer = QString::number(nummer);
+    a.Konto = gKontoGutschein;
+    a.Einheit = QStringLiteral("Stück");
+    a.BasisMenge = 1;
+    a.Menge = 1;
+    a.SteuerSatz = doubleOf(rs, "SteuerSatz");
+    a.EKPreis = 0;
+    a.Rabatt = 0;
+    a.VKPreis = netto;
+    a.OriginalPreis = netto;
+    a.EinzelPreis = netto;
+    a.GesamtPreis = netto;
+    a.EinzelPreisBrutto = brutto;
+    a.GesamtPreisBrutto = brutto;
+    a.IsLager = false;
+    a.IsRabatt = false;
+    a.IsPreisAngabe = false;
+    a.IsPreisAktion = false;
+    a.AktionID = 0;
+    // A redemption is booked negatively; a sold voucher has no serial number of its own.
+    a.IsNegativBuchung = eingeloest;
+    a.IsSNAngabe = false;
+}
+
 } // namespace
 
 // ---- Redemption ---------------------------------------------------------------------------------
@@ -136,37 +174,10 @@ bool frmKasse::LoadGutschein(const QString &code)
 
         const double betrag = doubleOf(*rs, "Betrag");
         const double satz = doubleOf(*rs, "SteuerSatz");
-        KasseArtikelRecord &a = gKasseArtikel;
-        a.IsPreisAktion = false;
-        a.AktionID = 0;
-        a.EAN = ean;
-        a.WarenGruppe = QStringLiteral("401-GutscheinErloes");
-        a.Bezeichnung = textOf(*rs, "Bezeichnung");
-        a.LangText = textOf(*rs, "LangText");
-        a.Zusatz1.clear();
-        a.Zusatz2.clear();
-        a.Zusatz3.clear();
-        a.FileName.clear();
-        a.SerienNummer = QString::number(*nummer);
-        a.Konto = gKontoGutschein;
-        a.Einheit = QStringLiteral("Stück");
-        a.BasisMenge = 1;
-        a.Menge = 1;
-        a.SteuerSatz = satz;
-        a.EKPreis = 0;
-        a.IsLager = false;
-        a.IsNegativBuchung = true;
-        a.IsRabatt = false;
-        a.IsSNAngabe = false;
-        a.Rabatt = 0;
         // The net amount as a currency value first (four decimals), then to the cent.
         const double netto =
             VyxRegeln::RoundValue(-Currency::fromDouble(betrag / (satz / 100 + 1), RoundingMode::HalfEven).toDouble(), 2);
-        a.OriginalPreis = netto;
-        a.EinzelPreis = netto;
-        a.GesamtPreis = netto;
-        a.EinzelPreisBrutto = -betrag;
-        a.GesamtPreisBrutto = -betrag;
+        gutscheinZeile(*rs, *nummer, QStringLiteral("401-GutscheinErloes"), netto, -betrag, true);
         return true;
     } catch (const std::exception &) {
         return false;
@@ -265,39 +276,8 @@ qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency curBetrag, bool 
             return nummer;
 
         const double betrag = doubleOf(*rs, "Betrag");
-        const double voucherSatz = doubleOf(*rs, "SteuerSatz");
-        const double netto = VyxRegeln::RoundValue(betrag / (1 + voucherSatz / 100), 2);
-        KasseArtikelRecord &a = gKasseArtikel;
-        a.EAN = GutscheinPrefix + QString::number(nummer);
-        a.WarenGruppe = QStringLiteral("401-Gutschein");
-        a.Bezeichnung = textOf(*rs, "Bezeichnung");
-        a.LangText = textOf(*rs, "LangText");
-        a.Zusatz1.clear();
-        a.Zusatz2.clear();
-        a.Zusatz3.clear();
-        a.FileName.clear();
-        a.SerienNummer = QString::number(nummer);
-        a.Konto = gKontoGutschein;
-        a.BasisMenge = 1;
-        a.Menge = 1;
-        a.Einheit = QStringLiteral("Stück");
-        a.SteuerSatz = voucherSatz;
-        a.EKPreis = 0;
-        a.Rabatt = 0;
-        a.VKPreis = netto;
-        a.OriginalPreis = netto;
-        a.EinzelPreis = netto;
-        a.GesamtPreis = netto;
-        a.EinzelPreisBrutto = betrag;
-        a.GesamtPreisBrutto = betrag;
-        a.IsLager = false;
-        a.IsRabatt = false;
-        a.IsPreisAngabe = false;
-        a.IsPreisAktion = false;
-        a.AktionID = 0;
-        // A sold voucher is a sale, not a return, and has no serial number of its own.
-        a.IsNegativBuchung = false;
-        a.IsSNAngabe = false;
+        const double netto = VyxRegeln::RoundValue(betrag / (1 + doubleOf(*rs, "SteuerSatz") / 100), 2);
+        gutscheinZeile(*rs, nummer, QStringLiteral("401-Gutschein"), netto, betrag, false);
         rs->Close();
         // The voucher stays blocked when its line could not be added (AddBestellung has said
         // why): it was printed, but never paid.
@@ -309,4 +289,9 @@ qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency curBetrag, bool 
         FocusInput();
         return 0;
     }
+}
+
+bool frmKasse::PrintGutschein(ado::Recordset &voucher)
+{
+    return ::PrintGutschein(voucher);
 }

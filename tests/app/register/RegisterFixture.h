@@ -69,6 +69,11 @@ public:
     QStringList customerDisplay;
     bool ticketsPossible = false;
 
+    // Vouchers: the voucher print is written down ("PrintGutschein(17)") and answers
+    // gutscheinGedruckt; without an answer it prints as built.
+    bool PrintGutschein(ado::Recordset &voucher) override;
+    std::optional<bool> gutscheinGedruckt = true;
+
 private:
     void record(const QString &call);
 };

@@ -184,8 +184,6 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
     QLineEdit *input = kasse->input();
     const Case cases[] = {
         {"FN4", [this] { kasse->DirectFunction(4); }, "Belegdruck wiederholen"},
-        {"FN7", [this] { kasse->DirectFunction(7); }, "Verkaufsgutschein"},
-        {"FN22", [this] { kasse->DirectFunction(22); }, "Anzahlung"},
         // A refused hand-over runs no after-steps: no sign-off is tried.
         {"FN12", [this] { kasse->DirectFunction(12); }, "Angebot"},
         {"FN21", [this] { kasse->DirectFunction(21); }, "Rechnung bezahlen"},
