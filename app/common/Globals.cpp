@@ -133,6 +133,8 @@ bool gKasseLoaded = false;
 bool gSettingsSaved = false;
 
 KasseZahlungRecord gKasseZahlung;
+// Cash and card payment
+PLZDatenRecord gPLZDaten;
 KassenAbschlussRecord gKassenAbschluss;
 
 std::shared_ptr<VyxOposDllExt::CApplication> gOpos;

@@ -456,6 +456,15 @@ struct KasseZahlungRecord
 };
 extern KasseZahlungRecord gKasseZahlung;
 
+// Cash and card payment: the postcode prompt frmPLZDaten. The opener sets bOK False and PLZ
+// empty; "OK" hands the field's text back unchanged.
+struct PLZDatenRecord
+{
+    bool bOK = false;
+    QString PLZ;
+};
+extern PLZDatenRecord gPLZDaten;
+
 // The figures of one till period (FillStruktur_KassenAbschluss): what the X report, the Z
 // closing, the withdrawals and the closing print read. bOK and IstBestand come from the count
 // dialog, bAbschluss from the register closing; a fill resets bOK, the figures and the staff.

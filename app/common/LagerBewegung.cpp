@@ -1,5 +1,7 @@
 #include "LagerBewegung.h"
 
+#include "InventurSpiegel.h"
+
 #include "Protokolle_p.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -116,7 +118,9 @@ bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, 
         Internal::InsertLagerProtokoll(Modul, aktion, ean, Menge, einheit, oldBestand, newBestand);
         transaction.commit();
     }
-    UpdateInventurBestand(ean, newBestand, moved, bZugang);
+    // Inside a booking the mirror waits for the booking's commit.
+    if (!InventurSpiegel::Defer(ean, newBestand, moved, bZugang))
+        UpdateInventurBestand(ean, newBestand, moved, bZugang);
     return true;
 }
 

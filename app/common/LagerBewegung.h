@@ -30,7 +30,8 @@ namespace mdlDezuzorurodu50 {
 // movement stays, and a caller inside a booking rolls the booking back and reports once.
 //
 // After the movement has landed it is mirrored into an open stock-taking
-// (UpdateInventurBestand); a failure of the mirror leaves the movement in place.
+// (UpdateInventurBestand); a failure of the mirror leaves the movement in place. Inside a
+// booking that holds an InventurSpiegel the mirror waits for the booking's commit.
 bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, bool bZugang,
                         bool bEinzelMenge, const QString &Aktion);
 

@@ -3,6 +3,7 @@
 #include "FirmenKopf.h"
 #include "ReceiptValues_p.h"
 #include "common/Globals.h"
+#include "common/UstAufteilung.h"
 
 #include <CApplication.h>
 #include <CPrinter.h>
@@ -41,14 +42,13 @@ QString KassenAbschlussVatGroups()
             ? QStringLiteral("tbBuchung.ZahlArt + ' ' + REPLACE(CONVERT(VARCHAR(30), CONVERT(FLOAT, "
                              "tbBuchungDetail.SteuerSatz)), '.', ',') + '%'")
             : QStringLiteral("[tbBuchung].[ZahlArt] & ' ' & [tbBuchungDetail].[SteuerSatz] & '%'");
-    return QStringLiteral("SELECT %1 AS Vorgang, Sum(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto, "
-                          "Sum(tbBuchungDetail.GesamtPreisBrutto / (tbBuchungDetail.SteuerSatz / 100 + 1)) AS GesamtNetto, "
-                          "Sum(tbBuchungDetail.GesamtPreisBrutto - tbBuchungDetail.GesamtPreisBrutto / "
-                          "(tbBuchungDetail.SteuerSatz / 100 + 1)) AS GesamtSteuer "
+    // Each receipt's gross per rate, split below as its posting split it.
+    return QStringLiteral("SELECT %1 AS Vorgang, tbBuchung.BuchungID, tbBuchungDetail.SteuerSatz, "
+                          "Sum(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto "
                           "FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
                           "WHERE (tbBuchung.ZahlArt = 'KARTE' Or tbBuchung.ZahlArt = 'BAR') And "
                           "(tbBuchung.AbschlussID = ?) AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') "
-                          "GROUP BY %1 ORDER BY %1 DESC;")
+                          "GROUP BY %1, tbBuchung.BuchungID, tbBuchungDetail.SteuerSatz ORDER BY %1 DESC;")
         .arg(label);
 }
 
@@ -95,15 +95,31 @@ bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie)
 
         ado::Recordset rs;
         rs.Open(Internal::KassenAbschlussVatGroups(), gConnection, ado::adOpenStatic, ado::adLockReadOnly, {k.AbschlussID});
-        while (!rs.Eof()) {
-            const QString label = text(rs, "Vorgang");
+        // One group per label: the sums of its receipts' per-rate figures.
+        QString label;
+        mdlDezuzorurodu50::UstAufteilung gruppe;
+        const auto addGroup = [&] {
+            if (label.isNull())
+                return;
             const std::shared_ptr<VyxOposDllExt::CSteuer> s = a->SteuerSatzAdd(label);
             s->setSteuerText(label);
-            s->setGesamtSteuer(money(rs, "GesamtSteuer"));
-            s->setGesamtBrutto(money(rs, "GesamtBrutto"));
-            s->setGesamtNetto(money(rs, "GesamtNetto"));
-            rs.MoveNext();
+            s->setGesamtSteuer(gruppe.Ust());
+            s->setGesamtBrutto(gruppe.Brutto());
+            s->setGesamtNetto(gruppe.Netto());
+        };
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString vorgang = text(rs, "Vorgang");
+            if (vorgang != label) {
+                addGroup();
+                label = vorgang;
+                gruppe = mdlDezuzorurodu50::UstAufteilung();
+            }
+            mdlDezuzorurodu50::UstAufteilung beleg;
+            const ado::Variant satz = value(rs, "SteuerSatz");
+            beleg.Add(satz.isNull() ? 0.0 : satz.toDouble(), money(rs, "GesamtBrutto"));
+            gruppe.AddBeleg(beleg);
         }
+        addGroup();
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcAbschlussContent) << "closing content not filled:" << e.what();

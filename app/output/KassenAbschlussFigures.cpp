@@ -4,6 +4,7 @@
 #include "ReceiptValues_p.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/UstAufteilung.h"
 
 #include <Connection.h>
 #include <Error.h>
@@ -20,23 +21,18 @@ namespace {
 
 using namespace ReceiptValues;
 
-// The sales of the period paid in one way, from the lines (subtotal lines left out); the net
-// of a line is its gross divided by (1 + rate / 100), on the embedded database brought to
-// currency line by line as Jet did.
+// The sales of the period paid in one way, from the lines (subtotal lines left out): each
+// receipt's gross per rate, split as its posting split it; the period holds the sums of these
+// per-rate figures.
 QString salesStatement(const char *zahlArt)
 {
-    const QString head = gSQLServerActive
-                             ? QStringLiteral("SELECT SUM(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto, "
-                                              "Sum(tbBuchungDetail.GesamtPreisBrutto / (tbBuchungDetail.SteuerSatz / 100 + 1)) "
-                                              "AS GesamtNetto ")
-                             : QStringLiteral("SELECT SUM(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto, "
-                                              "Sum(CCur(tbBuchungDetail.GesamtPreisBrutto / (tbBuchungDetail.SteuerSatz / "
-                                              "100 + 1))) AS GesamtNetto ");
-    return head
-           + QStringLiteral("FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
-                            "WHERE (tbBuchung.BelegTyp='BN' OR tbBuchung.BelegTyp='RG') AND (tbBuchung.ZahlArt='%1') "
-                            "AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') AND (tbBuchung.AbschlussID=?);")
-                 .arg(QLatin1String(zahlArt));
+    return QStringLiteral("SELECT tbBuchung.BuchungID, tbBuchungDetail.SteuerSatz, "
+                          "SUM(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto "
+                          "FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
+                          "WHERE (tbBuchung.BelegTyp='BN' OR tbBuchung.BelegTyp='RG') AND (tbBuchung.ZahlArt='%1') "
+                          "AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') AND (tbBuchung.AbschlussID=?) "
+                          "GROUP BY tbBuchung.BuchungID, tbBuchungDetail.SteuerSatz;")
+        .arg(QLatin1String(zahlArt));
 }
 
 QString countStatement(const QString &where)
@@ -61,6 +57,22 @@ void query(const QString &sql, qint32 abschlussID, const std::function<void(cons
     rs.Close();
 }
 
+// The per-rate figures of the receipts a sales statement delivers, summed over the period.
+mdlDezuzorurodu50::UstAufteilung sales(const QString &sql, qint32 abschlussID)
+{
+    mdlDezuzorurodu50::UstAufteilung periode;
+    ado::Recordset rs;
+    rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly, {abschlussID});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const ado::Variant brutto = value(rs, "GesamtBrutto");
+        const ado::Variant satz = value(rs, "SteuerSatz");
+        mdlDezuzorurodu50::UstAufteilung beleg;
+        beleg.Add(satz.isNull() ? 0.0 : satz.toDouble(), brutto.isNull() ? Currency() : cents(brutto));
+        periode.AddBeleg(beleg);
+    }
+    return periode;
+}
+
 const QString BarAnzahl = QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (ZahlArt='BAR') AND (IsStorniert=0)");
 const QString KarteAnzahl = QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (ZahlArt='KARTE') AND (IsStorniert=0)");
 const QString Einlagen = QStringLiteral("(BelegTyp='BN') AND (ZahlArt='EINLAGE') AND (IsStorniert=0)");
@@ -72,15 +84,13 @@ const QString Kunden =
 void computeOpenPeriod(KassenAbschlussRecord &k)
 {
     const qint32 id = k.AbschlussID;
-    query(salesStatement("BAR"), id, [&k](const ado::Recordset &rs) {
-        k.BARBrutto = cents(value(rs, "GesamtBrutto"));
-        k.BARNetto = cents(value(rs, "GesamtNetto"));
-    });
+    const mdlDezuzorurodu50::UstAufteilung bar = sales(salesStatement("BAR"), id);
+    k.BARBrutto = bar.Brutto();
+    k.BARNetto = bar.Netto();
     query(countStatement(BarAnzahl), id, [&k](const ado::Recordset &rs) { k.BARAnzahl = value(rs, "Anzahl").toInt(); });
-    query(salesStatement("KARTE"), id, [&k](const ado::Recordset &rs) {
-        k.KarteBrutto = cents(value(rs, "GesamtBrutto"));
-        k.KarteNetto = cents(value(rs, "GesamtNetto"));
-    });
+    const mdlDezuzorurodu50::UstAufteilung karte = sales(salesStatement("KARTE"), id);
+    k.KarteBrutto = karte.Brutto();
+    k.KarteNetto = karte.Netto();
     query(countStatement(KarteAnzahl), id, [&k](const ado::Recordset &rs) { k.KarteAnzahl = value(rs, "Anzahl").toInt(); });
     query(countStatement(Einlagen), id,
           [&k](const ado::Recordset &rs) {

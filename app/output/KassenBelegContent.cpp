@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/UstAufteilung.h"
 #include "startup/DEPAT.h"
 
 #include <CApplication.h>
@@ -52,19 +53,21 @@ void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
 
 void fillSteuer(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
 {
+    // The receipt's gross per rate, split as the posting split it.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT SteuerSatz, SUM(GesamtPreisBrutto) AS GesamtBrutto, SUM(GesamtPreis) AS GesamtNetto, "
-                           "SUM(GesamtPreisBrutto-GesamtPreis) AS GesamtSteuer FROM tbBuchungDetail "
-                           "WHERE (BuchungID=?) AND (SteuerSatz>0) GROUP BY SteuerSatz ORDER BY SteuerSatz ASC;"),
+    rs.Open(QStringLiteral("SELECT SteuerSatz, SUM(GesamtPreisBrutto) AS GesamtBrutto FROM tbBuchungDetail "
+                           "WHERE (BuchungID=?) AND (SteuerSatz>0) AND (EAN<>'ZWS') GROUP BY SteuerSatz ORDER BY SteuerSatz ASC;"),
             gConnection, ado::adOpenStatic, ado::adLockReadOnly, {buchungID});
     while (!rs.Eof()) {
         const double rate = value(rs, "SteuerSatz").toDouble();
+        mdlDezuzorurodu50::UstAufteilung split;
+        split.Add(rate, money(rs, "GesamtBrutto"));
         const std::shared_ptr<VyxOposDllExt::CSteuer> s = bon.SteuerSatzAdd(GermanFormat::CStr(rate));
         s->setSteuerSatz(value(rs, "SteuerSatz").toCurrency());
         s->setSteuerText(GermanFormat::Format(rate, u"0.0") + QStringLiteral("% auf"));
-        s->setGesamtSteuer(money(rs, "GesamtSteuer"));
-        s->setGesamtBrutto(money(rs, "GesamtBrutto"));
-        s->setGesamtNetto(money(rs, "GesamtNetto"));
+        s->setGesamtSteuer(split.Ust());
+        s->setGesamtBrutto(split.Brutto());
+        s->setGesamtNetto(split.Netto());
         rs.MoveNext();
     }
 }

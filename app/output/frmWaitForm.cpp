@@ -2,6 +2,7 @@
 
 #include "KasseAccess.h"
 #include "KassenBelegPrint.h"
+#include "Kassiervorgang.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -113,6 +114,13 @@ void frmWaitForm::mainTimer_Timer()
             // Nothing posted: the sale stays for another payment.
             m_kasse.ArtikelNotFound(QStringLiteral("Buchung konnte nicht erstellt werden."));
         } else {
+            // The sale is posted: its lines and the marker leave Order.mdb together, before the
+            // output, so that no failure there can post it a second time.
+            try {
+                Kassiervorgang::Finish();
+            } catch (const platform::Error &e) {
+                mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmWaitForm.mainTimer_Timer"));
+            }
             try {
                 KassenBelegAusgabe(m_kasse.Journal());
             } catch (const platform::Error &e) {
@@ -133,6 +141,8 @@ void frmWaitForm::finishSale()
     m_kasse.RefreshJornal();
     if (!gOrderConnection)
         notSet("gOrderConnection");
+    // Left when the deletion right after the posting failed; the marker is settled at the next
+    // payment or register load.
     gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
     m_kasse.LoadBestellungen();
 }

@@ -35,8 +35,8 @@ public:
     // Switches the timer on (500 ms).
     void Form_Load();
     // The work, once: post (gross, tendered and change from gKasseZahlung); on a failed
-    // posting only the register message "Buchung konnte nicht erstellt werden."; else the
-    // receipt's output, then - also after an error in the output, which is reported - the
+    // posting only the register message "Buchung konnte nicht erstellt werden."; else the sale
+    // lines and the posting's marker deleted in one Order.mdb transaction, the receipt's output, then - also after an error in the output, which is reported - the
     // journal refreshed, the current sale emptied and reloaded. The window closes in every case.
     void mainTimer_Timer();
 

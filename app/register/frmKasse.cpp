@@ -158,6 +158,8 @@ void frmKasse::Form_Load()
     RS_KasseBuchung = clientRecordset(gConnection, ado::adOpenDynamic, ado::adLockOptimistic);
     LoadSQLFieldListKasseBuchung();
     LoadKasseBuchungen();
+    // A payment that a crash interrupted is settled before the sale is shown.
+    SettleKassiervorgang();
     RS_Bestellung = clientRecordset(gOrderConnection, ado::adOpenDynamic, ado::adLockOptimistic);
     LoadSQLFieldListBestellung();
     LoadBestellungen();

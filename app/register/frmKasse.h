@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -20,6 +21,7 @@ class ListenGrid;
 class frmMDIMain;
 
 namespace ado { class Recordset; }
+namespace VyxOposDllExt { class CTerminal; }
 namespace platform::ui {
 class Button;
 class CaptionEdit;
@@ -288,6 +290,31 @@ public:
     // frmMDIMain.PrintGutschein: prints the voucher (the current row of voucher); true when it
     // went out.
     virtual bool PrintGutschein(ado::Recordset &voucher);
+    // The receipt of an invoice paid at the register (the current row of rs), through the wait
+    // form's output routine; true when a receipt was given out.
+    virtual bool RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs);
+
+    // ---- Payment and posting ----------------------------------------------------------------
+
+    // The gross total of the open sale as the payments see it: the sum of the lines' gross
+    // totals without subtotal lines, read from Order.mdb; 0 for none or on an error (reported).
+    Currency GetGesamtSumme();
+    // Blocks (stamping today's return date) or releases one voucher by its number as text, in
+    // the main database or on the voucher server. A number that is no whole number or names no
+    // voucher changes nothing. False when blocking meets a voucher already blocked, or when the
+    // voucher server cannot be opened. Throws platform::Error on a database failure.
+    bool SetGutscheinGesperrt(const QString &sGutscheinID, bool bGesperrt);
+    // Settles a payment that a crash interrupted (tbKassiervorgang of Order.mdb): a posted sale
+    // leaves the register with the register message that names its receipt. True then.
+    bool SettleKassiervorgang();
+
+    // Cash and card payment: the dialogs and the wait form they show, modal over the main
+    // window (tests put doubles in their place). ShowKasseTotal answers gKasseZahlung.bOK;
+    // ShowWaitForm the posted receipt's BuchungID, 0 when nothing was posted.
+    virtual void ShowPLZDaten();
+    virtual bool ShowKasseTotal();
+    virtual qint32 ShowWaitForm(const QString &szZahlArt, bool bFromGutschein, qint32 nGutscheinID,
+                                Currency curGutscheinBetrag, Currency curValueFromGutschein);
 
     // ---- Public recordsets -----------------------------------------------------------------
 
@@ -301,6 +328,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+    // The payments' common first steps (refusals, settling, postcode); for the card also the
+    // total. The end of a payment that reached the wait form.
+    bool zahlungPruefen(bool karte, Currency &gesamt);
+    void zahlungBeendet();
+    // The payout voucher's line on the sale and its account on every line.
+    bool addAuszahlungsGutschein(qint32 gutscheinID, Currency betrag);
+    // A card payment the terminal accepted whose booking failed.
+    void kartenzahlungNichtGebucht(VyxOposDllExt::CTerminal &terminal);
+    // The posting's steps after a failed booking, and the journal on the new receipt.
+    void buchungFehlgeschlagen(bool markerWritten, const std::vector<qint32> &serverGesperrt);
+    void openJournalOn(qint32 buchungID);
+
     // The refusal of a routine that is not built yet: the message line names the caption,
     // or the menu entry of the direct function that called it. The direct function then
     // leaves out its after-steps.
@@ -311,6 +350,10 @@ protected:
     bool isLoading() const { return m_loading; }
 
 private:
+    // Invoice payment: the paid invoice row (rs) written, tied to the till period and signed in
+    // one transaction; false (reported) when nothing was written.
+    bool bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const QString &kartenTyp);
+
     // Holds the sale grid's row changes off for a block (m_holdRowChange).
     struct HoldRowChange
     {

@@ -3,7 +3,6 @@
 #include "frmKasse.h"
 
 #include "frmKasseRechnungsZahlung.h"
-#include "frmKasseTotal.h"
 
 #include "common/BuchungSignatur.h"
 #include "common/ErrorReport.h"
@@ -87,7 +86,7 @@ qint32 rechnungsNummer(const ado::Variant &value)
 void frmKasse::RechnungToKasse()
 {
     std::shared_ptr<ado::Recordset> rs;
-    bool kartenZahlung = false;
+    std::shared_ptr<VyxOposDllExt::CTerminal> kartenTerminal;
     try {
         if (gRKSVActive && gDEPAT && !gDEPAT->Active()) {
             mdlDezuzorurodu50::ShowRKSVMeldung(gDEPAT->AusserBetrieb());
@@ -158,14 +157,13 @@ void frmKasse::RechnungToKasse()
                 m_bKassiervorgang = false;
                 return;
             }
-            kartenZahlung = true;
+            kartenTerminal = terminal;
             zahlArt = QStringLiteral("KARTE");
             kartenTyp = terminal->KartenName();
         } else {
             if (gShowTotalDialog) {
                 gKasseZahlung = {false, gRechnungsZahlung.Betrag, Currency(), Currency()};
-                frmKasseTotal(*this, &m_main).exec();
-                if (!gKasseZahlung.bOK) {
+                if (!ShowKasseTotal()) {
                     m_bKassiervorgang = false;
                     return;
                 }
@@ -179,8 +177,8 @@ void frmKasse::RechnungToKasse()
         }
 
         if (!bucheRechnung(*rs, zahlArt, kartenTyp)) {
-            if (kartenZahlung)
-                KartenzahlungNichtGebucht();
+            if (kartenTerminal)
+                kartenzahlungNichtGebucht(*kartenTerminal);
             m_bKassiervorgang = false;
             LoadBestellungen();
             return;
@@ -243,20 +241,6 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const Q
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.RechnungToKasse"));
         return false;
     }
-}
-
-void frmKasse::KartenzahlungNichtGebucht()
-{
-    const QString head = QStringLiteral("Die Kartenzahlung wurde angenommen, der Beleg konnte aber nicht gebucht werden.");
-    const std::shared_ptr<VyxOposDllExt::CTerminal> terminal = gOpos ? gOpos->Terminal() : nullptr;
-    if (terminal && terminal->IsTerminalOpen()) {
-        const int answer = platform::ui::MsgBox(head + QStringLiteral("\r\n\r\nMöchten Sie die Kartenzahlung jetzt stornieren?"),
-                                                platform::ui::vbYesNo | platform::ui::vbQuestion, MessageTitle);
-        if (answer == platform::ui::vbYes)
-            terminal->Storno();
-        return;
-    }
-    message(head + QStringLiteral("\r\n\r\nBitte stornieren Sie die Kartenzahlung am Terminal."));
 }
 
 bool frmKasse::RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs)

@@ -25,16 +25,6 @@ void frmKasse::PrintTicket() {}
 
 // ---- Payment, vouchers, journal ---------------------------------------------------------------
 
-void frmKasse::cmdBar_Click() { Refuse(QStringLiteral("BAR (F10)")); }
-void frmKasse::cmdKarte_Click() { Refuse(QStringLiteral("Karte (F11)")); }
-
-// Nothing posts a sale before payment exists: nothing was posted.
-qint32 frmKasse::AddBuchung(const QString &, const QString &, const QString &, Currency, Currency, Currency)
-{
-    return 0;
-}
-
-void frmKasse::RechnungToKasse() { Refuse(QStringLiteral("Rechnung bezahlen")); }
 void frmKasse::cmdJornalPrint_Click() { Refuse(QStringLiteral("Drucken")); }
 
 // The journal's tab is not offered until receipts are posted.

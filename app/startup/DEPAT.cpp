@@ -14,6 +14,11 @@ namespace {
 
 } // namespace
 
+bool DEPAT::CheckKarte()
+{
+    notOffered("CheckKarte");
+}
+
 bool DEPAT::LoadRSVKInfoFromBuchungID(qint32, const QString &, const QString &)
 {
     notOffered("LoadRSVKInfoFromBuchungID");

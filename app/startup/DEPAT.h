@@ -46,6 +46,10 @@ public:
     // The last DEP row of the register is an end receipt.
     virtual bool AusserBetrieb() const = 0;
 
+    // An activated signature card is in the reader: the gate of every register booking. The
+    // RKSV module implements it; here it throws platform::Error 438.
+    virtual bool CheckKarte();
+
     // What the receipt output and the device set-up read of the unit. The RKSV module
     // implements them; here each throws platform::Error 438 (the object does not offer it).
     //

@@ -105,3 +105,8 @@ CREATE TABLE tbBuchungDetail (
     AktionID LONG DEFAULT 0,
     IsNew BIT DEFAULT 0
 );
+
+-- The receipt a payment is committing for the current sale: written before the main
+-- database's commit, deleted with the sale lines right after it; a row found at register load
+-- or at the next payment is settled against tbBuchung.
+CREATE TABLE tbKassiervorgang (BuchungID LONG NOT NULL, BelegNr LONG NOT NULL, Maschine VARCHAR(50) NOT NULL);

@@ -136,6 +136,12 @@ bool KasseDouble::PrintGutschein(ado::Recordset &voucher)
     return frmKasse::PrintGutschein(voucher);
 }
 
+bool KasseDouble::RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs)
+{
+    record(QStringLiteral("RechnungBelegAusgabe(%1)").arg(rs->Fields(QStringLiteral("BelegNr")).Value().toInt()));
+    return true;
+}
+
 // ---- Fixture ----------------------------------------------------------------------------------
 
 void RegisterTest::SetUp()

@@ -73,6 +73,9 @@ public:
     // gutscheinGedruckt; without an answer it prints as built.
     bool PrintGutschein(ado::Recordset &voucher) override;
     std::optional<bool> gutscheinGedruckt = true;
+    // The invoice payment's receipt is written down ("RechnungBelegAusgabe(12)", the invoice
+    // number) and answers true.
+    bool RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs) override;
 
 private:
     void record(const QString &call);

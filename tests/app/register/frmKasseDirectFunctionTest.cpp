@@ -186,7 +186,6 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
         {"FN4", [this] { kasse->DirectFunction(4); }, "Belegdruck wiederholen"},
         // A refused hand-over runs no after-steps: no sign-off is tried.
         {"FN12", [this] { kasse->DirectFunction(12); }, "Angebot"},
-        {"FN21", [this] { kasse->DirectFunction(21); }, "Rechnung bezahlen"},
         {"FN9", [this] { kasse->DirectFunction(9); }, "Z-BON Kassenabschluss"},
         {"F10", [input] { QTest::keyClick(input, Qt::Key_F10); }, "BAR (F10)"},
         {"F11", [input] { QTest::keyClick(input, Qt::Key_F11); }, "Karte (F11)"},

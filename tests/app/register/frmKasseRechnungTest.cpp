@@ -6,7 +6,9 @@
 #include "ScriptedDialogs.h"
 
 #include "common/BuchungSignatur.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
 
 #include <CApplication.h>
 #include <CaptionEdit.h>
@@ -16,6 +18,7 @@
 #include <Recordset.h>
 
 #include <QDate>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +147,7 @@ TEST_F(RechnungTest, CashPaysTheAmountAsItIsAndCardToTheCent)
     const int saleLines = lineCount();
     const qint64 bar = rechnung(10, 119.995);
     const qint64 karte = rechnung(11, 119.995);
-    const qint64 abschluss = GetFieldValue(kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))).toLongLong();
+    const qint64 abschluss = mdlDezuzorurodu50::GetFieldValue(kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))).toLongLong();
 
     // Cancelling the payment kind writes nothing.
     nacheinander({nummer("10"), button("cmdCancel", "frmKasseRechnungsZahlung")});

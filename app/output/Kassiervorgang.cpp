@@ -1,0 +1,92 @@
+#include "Kassiervorgang.h"
+
+#include "common/Globals.h"
+#include "startup/TableRepairs.h"
+
+#include <Connection.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKassiervorgang, "vyx.register.kassiervorgang")
+
+namespace {
+
+ado::Connection &order()
+{
+    if (!gOrderConnection || gOrderConnection->State() != ado::adStateOpen)
+        throw platform::Error(3704, QStringLiteral("Kassiervorgang"),
+                              QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
+    return *gOrderConnection;
+}
+
+} // namespace
+
+QString Kassiervorgang::CreateTableSql()
+{
+    return QStringLiteral("CREATE TABLE tbKassiervorgang (BuchungID LONG NOT NULL, BelegNr LONG NOT NULL, "
+                          "Maschine VARCHAR(50) NOT NULL);");
+}
+
+void Kassiervorgang::Ensure()
+{
+    ado::Connection &connection = order();
+    if (!mdlDezuzorurodu50::TableExists(connection, QStringLiteral("tbKassiervorgang")))
+        connection.Execute(CreateTableSql());
+}
+
+void Kassiervorgang::Write(qint32 BuchungID, qint32 BelegNr, const QString &Maschine)
+{
+    ado::Connection &connection = order();
+    ado::TransactionGuard transaction(connection);
+    connection.Execute(QStringLiteral("DELETE FROM tbKassiervorgang;"));
+    connection.Execute(QStringLiteral("INSERT INTO tbKassiervorgang (BuchungID, BelegNr, Maschine) VALUES (?, ?, ?);"),
+                       {BuchungID, BelegNr, Maschine});
+    transaction.commit();
+}
+
+void Kassiervorgang::Remove()
+{
+    try {
+        order().Execute(QStringLiteral("DELETE FROM tbKassiervorgang;"));
+    } catch (const platform::Error &e) {
+        qCWarning(lcKassiervorgang) << "marker not removed:" << e.what();
+    }
+}
+
+void Kassiervorgang::Finish()
+{
+    ado::Connection &connection = order();
+    ado::TransactionGuard transaction(connection);
+    connection.Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    connection.Execute(QStringLiteral("DELETE FROM tbKassiervorgang;"));
+    transaction.commit();
+}
+
+std::optional<qint32> Kassiervorgang::Settle()
+{
+    ado::Connection &connection = order();
+    const auto marker = connection.Execute(QStringLiteral("SELECT BuchungID, BelegNr, Maschine FROM tbKassiervorgang;"));
+    if (!marker || marker->Eof())
+        return std::nullopt;
+    const qint32 buchungID = marker->Fields(QStringLiteral("BuchungID")).Value().toInt();
+    const qint32 belegNr = marker->Fields(QStringLiteral("BelegNr")).Value().toInt();
+    const QString maschine = marker->Fields(QStringLiteral("Maschine")).Value().toString();
+    marker->Close();
+
+    if (!gConnection)
+        throw platform::Error(3704, QStringLiteral("Kassiervorgang"), QStringLiteral("Keine Firmendatenbank geöffnet."));
+    const auto beleg = gConnection->Execute(
+        QStringLiteral("SELECT BuchungID FROM tbBuchung WHERE BuchungID=? AND BelegNr=? AND Maschine=? AND BelegTyp='BN';"),
+        {buchungID, belegNr, maschine});
+    const bool posted = beleg && !beleg->Eof();
+    if (posted) {
+        Finish();
+        return belegNr;
+    }
+    connection.Execute(QStringLiteral("DELETE FROM tbKassiervorgang;"));
+    return std::nullopt;
+}

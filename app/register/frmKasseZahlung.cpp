@@ -1,0 +1,288 @@
+// Cash payment ("BAR (F10)") and card payment ("Karte (F11)") of the open sale: the refusals,
+// the postcode prompt, the payout voucher, the tendered dialog or the terminal, and the hand-off
+// to the wait form that posts and gives the receipt out.
+#include "frmKasse.h"
+
+#include "frmKasseTotal.h"
+
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/GutscheinServer.h"
+#include "common/PassOver_p.h"
+#include "output/frmWaitForm.h"
+#include "partners/customerdialogs/frmPLZDaten.h"
+#include "startup/CompanyDatabases.h"
+#include "shell/frmMDIMain.h"
+
+#include <CApplication.h>
+#include <CaptionEdit.h>
+#include <CPrinter.h>
+#include <CTerminal.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+#include <Windows.h>
+
+using namespace mdlDezuzorurodu50;
+using mdlDezuzorurodu50::Internal::PassOver;
+
+namespace {
+
+const QString KartenFehler =
+    QStringLiteral("Die Kartenzahlung wurde angenommen, der Beleg konnte aber nicht gebucht werden.");
+
+} // namespace
+
+bool frmKasse::zahlungPruefen(bool karte, Currency &gesamt)
+{
+    showSaleTab();
+    if (m_sevBestellung->rowCount() == 0) {
+        ArtikelNotFound(QStringLiteral("Keine Buchungen vorhanden."));
+        return false;
+    }
+    // A payment that a crash interrupted is settled first; when it was posted the sale is gone.
+    if (SettleKassiervorgang())
+        return false;
+    if (karte) {
+        gesamt = GetGesamtSumme();
+        m_sevGesamt->setValue(gesamt);
+        platform::ui::DoEvents();
+        if (gesamt <= Currency()) {
+            ArtikelNotFound(QStringLiteral("Auszahlung - Kartenzahlung nicht möglich."));
+            return false;
+        }
+    }
+    if (gTSEActive && !(gOpos && gOpos->Printer() && gOpos->Printer()->IsActive())) {
+        platform::ui::MsgBox(QStringLiteral("Der Vorgang kann nicht ausgeführt werden, da kein Bon Drucker vorhanden ist."),
+                             platform::ui::vbCritical, QStringLiteral("KassenSichV - Belegausgabeplicht"));
+        return false;
+    }
+    if (gAskPLZ && gKasseKunde.PLZ.trimmed().isEmpty()) {
+        gPLZDaten.bOK = false;
+        gPLZDaten.PLZ = QString();
+        ShowPLZDaten();
+        if (!gPLZDaten.bOK)
+            return false;
+        gKasseKunde.PLZ = gPLZDaten.PLZ;
+    }
+    return true;
+}
+
+void frmKasse::ShowPLZDaten()
+{
+    frmPLZDaten dialog(&m_main);
+    dialog.exec();
+}
+
+bool frmKasse::ShowKasseTotal()
+{
+    frmKasseTotal dialog(*this, &m_main);
+    dialog.exec();
+    return gKasseZahlung.bOK;
+}
+
+qint32 frmKasse::ShowWaitForm(const QString &szZahlArt, bool bFromGutschein, qint32 nGutscheinID,
+                              Currency curGutscheinBetrag, Currency curValueFromGutschein)
+{
+    frmWaitForm form(*this);
+    form.szZahlArt = szZahlArt;
+    form.bFromGutschein = bFromGutschein;
+    form.nGutscheinID = nGutscheinID;
+    form.curGutscheinBetrag = curGutscheinBetrag;
+    form.curValueFromGutschein = curValueFromGutschein;
+    form.exec();
+    return form.nBuchungID;
+}
+
+void frmKasse::zahlungBeendet()
+{
+    m_bKassiervorgang = false;
+    FocusInput();
+    if (gLogoutAfterBuchung)
+        m_main.Logout_User();
+}
+
+void frmKasse::cmdBar_Click()
+{
+    try {
+        Currency gesamt;
+        if (!zahlungPruefen(false, gesamt)) {
+            FocusInput();
+            return;
+        }
+        gesamt = GetGesamtSumme();
+        m_sevGesamt->setValue(gesamt);
+        platform::ui::DoEvents();
+
+        bool fromGutschein = false;
+        qint32 gutscheinID = 0;
+        Currency gutscheinBetrag;
+        Currency valueFromGutschein;
+        if (gesamt < Currency() && gAskForGutschein &&
+            platform::ui::MsgBox(QStringLiteral("Möchten Sie für den auszuzahlenden Betrag einen Gutschein erstellen?"),
+                                 platform::ui::vbYesNo | platform::ui::vbQuestion,
+                                 QStringLiteral("Differenzbetrag")) == platform::ui::vbYes) {
+            const Currency betrag = -gesamt;
+            gutscheinID = AddGutschein(true, betrag, false, false, true);
+            if (gutscheinID == 0) {
+                FocusInput();
+                return;
+            }
+            if (!addAuszahlungsGutschein(gutscheinID, betrag)) {
+                FocusInput();
+                return;
+            }
+            fromGutschein = true;
+            gutscheinBetrag = betrag;
+            valueFromGutschein = gesamt;
+            m_sevGesamt->setValue(Currency());
+            gesamt = Currency();
+            platform::ui::DoEvents();
+        }
+
+        m_bKassiervorgang = true;
+        if (gShowTotalDialog) {
+            gKasseZahlung = {false, gesamt, Currency(), Currency()};
+            if (gesamt <= Currency())
+                OpenKassenLade();
+            ShowKasseTotal();
+            platform::ui::DoEvents();
+        } else {
+            gKasseZahlung.bOK = true;
+            gKasseZahlung.curBrutto = gesamt;
+            gKasseZahlung.curGegeben = gesamt < Currency() ? Currency() : gesamt;
+            gKasseZahlung.curZurueck = gesamt < Currency() ? gesamt : Currency();
+            OpenKassenLade();
+            DisplayTextOut(QStringLiteral("BAR Zahlung"), 0, GermanFormat::Format(gKasseZahlung.curBrutto, u"0.00"), 1,
+                           QString(), 1, true);
+        }
+        if (!gKasseZahlung.bOK) {
+            m_bKassiervorgang = false;
+            showCurrentLine();
+            FocusInput();
+            return;
+        }
+        ShowWaitForm(QStringLiteral("BAR"), fromGutschein, gutscheinID, gutscheinBetrag, valueFromGutschein);
+        zahlungBeendet();
+    } catch (const platform::Error &e) {
+        ShowError(e, QStringLiteral("frmKasse.cmdBar_Click"));
+        FocusInput();
+    }
+}
+
+bool frmKasse::addAuszahlungsGutschein(qint32 gutscheinID, Currency betrag)
+{
+    // The voucher as the dialog stored it: designation, text and VAT rate.
+    const std::shared_ptr<ado::Connection> connection = gUseGutscheinServer ? gGutscheinConnection : gConnection;
+    QString bezeichnung;
+    QString langText;
+    double steuerSatz = 0;
+    PassOver([&] {
+        const bool eigeneSitzung = gUseGutscheinServer && !(connection && connection->State() == ado::adStateOpen);
+        if (eigeneSitzung && !OpenGutscheinServer(true))
+            return;
+        const auto row = (gUseGutscheinServer ? gGutscheinConnection : gConnection)
+                             ->Execute(QStringLiteral("SELECT * FROM tbGutscheine WHERE GutscheinID=?;"), {gutscheinID});
+        if (row && !row->Eof()) {
+            bezeichnung = TextOf(GetFieldValue(row->Fields(QStringLiteral("Bezeichnung"))));
+            langText = TextOf(GetFieldValue(row->Fields(QStringLiteral("LangText"))));
+            PassOver([&] { steuerSatz = row->Fields(QStringLiteral("SteuerSatz")).Value().toDouble(); });
+        }
+        if (eigeneSitzung)
+            CloseGutscheinServer();
+    });
+
+    KasseArtikelRecord &a = gKasseArtikel;
+    a = KasseArtikelRecord{};
+    a.IsPreisAktion = false;
+    a.AktionID = 0;
+    a.EAN = QStringLiteral("WGS") + QString::number(gutscheinID);
+    a.WarenGruppe = QStringLiteral("401-Gutschein");
+    a.Bezeichnung = bezeichnung;
+    a.LangText = langText;
+    a.SerienNummer = QString::number(gutscheinID);
+    a.Konto = gKontoGutschein;
+    a.Einheit = QStringLiteral("Stück");
+    a.BasisMenge = 1;
+    a.Menge = 1;
+    a.SteuerSatz = steuerSatz;
+    a.EKPreis = 0;
+    a.IsLager = false;
+    a.IsNegativBuchung = true;
+    a.IsRabatt = false;
+    a.Rabatt = 0;
+    const double b = betrag.toDouble();
+    const double netto = RoundValue(b / (steuerSatz / 100 + 1), 2);
+    a.OriginalPreis = netto;
+    a.EinzelPreis = netto;
+    a.GesamtPreis = netto;
+    a.EinzelPreisBrutto = b;
+    a.GesamtPreisBrutto = b;
+    if (!AddBestellung())
+        return false;
+    platform::ui::DoEvents();
+    // Every line of the sale books on the voucher's account; one Order.mdb transaction.
+    ado::TransactionGuard transaction(*gOrderConnection);
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Konto=?;"),
+                              {QStringLiteral("401-Gutschein Nr.") + QString::number(gutscheinID)});
+    transaction.commit();
+    LoadBestellungen();
+    return true;
+}
+
+void frmKasse::cmdKarte_Click()
+{
+    try {
+        Currency gesamt;
+        if (!zahlungPruefen(true, gesamt)) {
+            FocusInput();
+            return;
+        }
+        m_bKassiervorgang = true;
+        gKasseZahlung = {false, gesamt, gesamt, Currency()};
+        DisplayTextOut(QStringLiteral("Kartenzahlung"), 0, GermanFormat::Format(gesamt, u"0.00"), 1, QString(), 1, true);
+
+        const std::shared_ptr<VyxOposDllExt::CTerminal> terminal = gOpos ? gOpos->Terminal() : nullptr;
+        if (!terminal)
+            throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Kein Kartenterminal eingerichtet."));
+        terminal->setBetrag(m_sevGesamt->value().toCurrency());
+        terminal->Bezahlen();
+        if (!terminal->TerminalResult()) {
+            m_bKassiervorgang = false;
+            showCurrentLine();
+            FocusInput();
+            return;
+        }
+        platform::ui::DoEvents();
+        const qint32 buchungID = ShowWaitForm(QStringLiteral("KARTE"), false, 0, Currency(), Currency());
+        if (buchungID == 0)
+            kartenzahlungNichtGebucht(*terminal);
+        zahlungBeendet();
+    } catch (const platform::Error &e) {
+        m_bKassiervorgang = false;
+        ShowError(e, QStringLiteral("frmKasse.cmdKarte_Click"));
+        FocusInput();
+    }
+}
+
+void frmKasse::kartenzahlungNichtGebucht(VyxOposDllExt::CTerminal &terminal)
+{
+    // The terminal took the money but no receipt exists: offer the reversal while the terminal
+    // can do it, else ask for it at the terminal.
+    if (terminal.IsTerminalOpen()) {
+        const int answer = platform::ui::MsgBox(KartenFehler + QStringLiteral("\r\n\r\nMöchten Sie die Kartenzahlung jetzt stornieren?"),
+                                                platform::ui::vbYesNo | platform::ui::vbQuestion,
+                                                QStringLiteral("Systemmeldung..."));
+        if (answer == platform::ui::vbYes)
+            terminal.Storno();
+    } else {
+        platform::ui::MsgBox(KartenFehler + QStringLiteral("\r\n\r\nBitte stornieren Sie die Kartenzahlung am Terminal."),
+                             platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
+    }
+}
