@@ -6,6 +6,7 @@
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "output/Kassiervorgang.h"
+#include "shell/frmMDIMain.h"
 
 #include <Connection.h>
 #include <Field.h>
@@ -28,11 +29,6 @@ struct Zeile
     double steuer = 19;
     bool lager = false;
     const char *sn = "";
-    QString promotionMenge() const
-    {
-        const ado::Variant v = value(*gConnection, QStringLiteral("SELECT Menge FROM tbPreisAktionDetail WHERE AktionID=?;"), {aktion});
-        return v.isNull() ? QString() : QString::number(v.toDouble());
-    }
     qint32 aktion = 0;
 };
 

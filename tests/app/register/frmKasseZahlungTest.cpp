@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "partners/customerdialogs/frmPLZDaten.h"
 #include "register/frmKasseTotal.h"
+#include "shell/frmMDIMain.h"
 
 #include <Button.h>
 #include <CApplication.h>
@@ -42,10 +43,14 @@ protected:
         brot.ean = QStringLiteral("4001");
         brot.vk1 = 12.5;
         artikel(brot);
-        ArtikelDaten rueck;
-        rueck.ean = QStringLiteral("4002");
-        rueck.vk1 = -5;
-        artikel(rueck);
+    }
+    // A return line of -5,00 as the goods return writes it.
+    void rueckgabe()
+    {
+        gOrderConnection->Execute(QStringLiteral("INSERT INTO tbBestellung (EAN, Bezeichnung, BasisMenge, Menge, SteuerSatz, "
+                                                 "EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, KundenNr) "
+                                                 "VALUES ('4002', 'Retoure', 1, -1, 19, 4.2, 5, -4.2, -5, 0);"));
+        kasse->LoadBestellungen();
     }
     void TearDown() override
     {
@@ -70,7 +75,7 @@ TEST_F(ZahlungTest, RefusalsComeInTheirOrder)
     EXPECT_EQ(letzteMeldung(), QStringLiteral("Keine Buchungen vorhanden."));
 
     // A payout cannot be paid by card; that comes before the printer test.
-    enter(QStringLiteral("4002"));
+    rueckgabe();
     kasse->messages.clear();
     kasse->cmdKarte_Click();
     EXPECT_EQ(letzteMeldung(), QStringLiteral("Auszahlung - Kartenzahlung nicht möglich."));
@@ -118,18 +123,19 @@ TEST_F(ZahlungTest, ACashPaymentIsPostedWithThePostcodeAndTheSaleEmptied)
 
     ASSERT_EQ(buchungen(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT PLZ FROM tbBuchung;")).toString(), QStringLiteral("01067"));
-    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toDouble(), 12.5);
-    EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 12.5);
+    // 12,50 net at 19 %.
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toDouble(), 14.88);
+    EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 14.88);
     EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung;")).toString(), QStringLiteral("BAR"));
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKassiervorgang;")).toInt(), 0);
     EXPECT_EQ(kasse->calls.count(QStringLiteral("OpenKassenLade")), 1);
-    EXPECT_TRUE(kasse->customerDisplay.contains(QStringLiteral("BAR Zahlung|12,50")));
+    EXPECT_TRUE(kasse->customerDisplay.contains(QStringLiteral("BAR Zahlung|14,88")));
 }
 
 TEST_F(ZahlungTest, APayoutAnsweredNoIsPostedWithANegativeChange)
 {
-    enter(QStringLiteral("4002"));
+    rueckgabe();
     dialogs.expectMessage(QStringLiteral("Differenzbetrag"), QStringLiteral("einen Gutschein erstellen?"),
                           platform::ui::vbNo);
     dialogs.expectMessage(QStringLiteral("gOpos"));
@@ -150,9 +156,9 @@ protected:
     void oeffnen(double brutto)
     {
         gKasseZahlung = {false, Currency::fromDouble(brutto, RoundingMode::Exact), Currency(), Currency()};
-        dialog = std::make_unique<frmKasseTotal>(*kasse);
         kasse->customerDisplay.clear();
         kasse->calls.clear();
+        dialog = std::make_unique<frmKasseTotal>(*kasse);
     }
     QString feld(const char *name) const { return vyxtest::control<CaptionEdit>(dialog.get(), QString::fromLatin1(name))->text(); }
     void gegeben(const QString &text) { vyxtest::control<CaptionEdit>(dialog.get(), QStringLiteral("sevGegeben"))->setText(text); }
