@@ -150,3 +150,6 @@ ArtikelLieferantRecord gArtikelLieferant;
 LieferantDetailRecord gLieferantDetail;
 ArtikelMoveToWarenGruppeRecord gArtikelMoveToWarenGruppe;
 ArtikelSteuerSaetzeRecord gArtikelSteuerSaetze;
+// Vouchers and invoice payment at the register
+GutscheinDetailRecord gGutscheinDetail;
+RechnungsZahlungRecord gRechnungsZahlung;

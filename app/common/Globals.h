@@ -594,3 +594,37 @@ struct ArtikelSteuerSaetzeRecord
     bool ChangeVKPreis = true;
 };
 extern ArtikelSteuerSaetzeRecord gArtikelSteuerSaetze;
+// ---- Vouchers and invoice payment at the register -------------------------------------------
+
+// The new-voucher dialog's record (frmGutscheinDetail): the caller sets bOK False,
+// GutscheinID 0, the staff member, the presets and the VAT rate; after a save bOK is True and
+// GutscheinID, Bezeichnung and LangText hold what was stored. Betrag stays the preset. The
+// register sets bGesperrt for the vouchers it sells or pays out (stored blocked until their
+// sale is posted) and bBetragFest for the payout voucher (its amount is the amount booked);
+// other callers leave both False.
+struct GutscheinDetailRecord
+{
+    bool bOK = false;
+    qint32 PersonalNr = 0;
+    QString PersonalName;
+    QString Bezeichnung;
+    QString LangText;
+    qint32 GutscheinID = 0;
+    Currency Betrag;
+    double SteuerSatz = 0;
+    bool bGesperrt = false;
+    bool bBetragFest = false;
+};
+extern GutscheinDetailRecord gGutscheinDetail;
+
+// The invoice payment's choice (frmKasseRechnungsZahlung): the caller sets the customer text
+// and the amount, bOK and bKarte False; the dialog sets bOK when a payment kind was chosen and
+// bKarte for the card.
+struct RechnungsZahlungRecord
+{
+    bool bOK = false;
+    bool bKarte = false;
+    QString KundenDaten;
+    Currency Betrag;
+};
+extern RechnungsZahlungRecord gRechnungsZahlung;

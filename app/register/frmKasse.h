@@ -283,6 +283,17 @@ public:
     virtual void PrintEtikettDirect();
     virtual void LoadMDEBestellung();
 
+    // ---- Vouchers, invoice payment, goods return ---------------------------------------------
+    // The sale grid after a line was written into RS_Bestellung from outside (goods return):
+    // grid refreshed, total shown, the last line selected and on the displays.
+    void RefreshBestellung();
+    // frmMDIMain.PrintGutschein: prints the voucher (the current row of voucher); true when it
+    // went out.
+    virtual bool PrintGutschein(ado::Recordset &voucher);
+    // The receipt of an invoice paid at the register (the current row of rs), through the wait
+    // form's output routine; true when a receipt was given out.
+    virtual bool RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs);
+
     // ---- Payment and posting ----------------------------------------------------------------
 
     // The gross total of the open sale as the payments see it: the sum of the lines' gross
@@ -369,6 +380,10 @@ protected:
     bool isLoading() const { return m_loading; }
 
 private:
+    // Invoice payment: the paid invoice row (rs) written, tied to the till period and signed in
+    // one transaction; false (reported) when nothing was written.
+    bool bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const QString &kartenTyp);
+
     // Holds the sale grid's row changes off for a block (m_holdRowChange).
     struct HoldRowChange
     {

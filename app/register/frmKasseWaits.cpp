@@ -16,34 +16,12 @@
 // exists; "KD" and a number set the customer meanwhile.
 void frmKasse::ShowKundenSearch() { Refuse(QStringLiteral("Kunde (F4)")); }
 
-// A voucher code is refused until voucher redemption exists; any other text goes on to the
-// in-store codes.
-bool frmKasse::LoadGutschein(const QString &code)
-{
-    if (code.left(3).toUpper() == QLatin1String("WGS"))
-        Refuse(QStringLiteral("Gutschein einlösen"));
-    return false;
-}
-
 void frmKasse::RunBericht(qint32) { Refuse(QStringLiteral("Bericht ausführen")); }
 
 // Until tickets can be printed, a line of the ticket product group asks nothing and stays, as
 // after "No".
 bool frmKasse::CanPrintTicket() const { return false; }
 void frmKasse::PrintTicket() {}
-
-// ---- Payment, vouchers, journal ---------------------------------------------------------------
-
-qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency, bool bAnzahlung, bool, bool)
-{
-    Refuse(bAnzahlung ? QStringLiteral("Anzahlung")
-                      : (bGeschenkGutschein ? QStringLiteral("Geschenk Gutschein") : QStringLiteral("Verkaufsgutschein")));
-    return 0;
-}
-
-void frmKasse::GutscheinRetour() { Refuse(QStringLiteral("Gutschein einlösen")); }
-void frmKasse::WarenRueckgabe() { Refuse(QStringLiteral("Warenrückgabe")); }
-void frmKasse::RechnungToKasse() { Refuse(QStringLiteral("Rechnung bezahlen")); }
 
 // ---- Receipt output ---------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 
 #include <CSystem.h>
 #include <Currency.h>
+#include <Field.h>
+#include <Recordset.h>
 
 #include <QApplication>
 #include <QFile>
@@ -124,6 +126,20 @@ void KasseDouble::CustomerDisplayOut(const QString &szLine1, int Align1, const Q
 void KasseDouble::PrintTicket()
 {
     record(QStringLiteral("PrintTicket"));
+}
+
+bool KasseDouble::PrintGutschein(ado::Recordset &voucher)
+{
+    record(QStringLiteral("PrintGutschein(%1)").arg(voucher.Fields(QStringLiteral("GutscheinID")).Value().toInt()));
+    if (gutscheinGedruckt)
+        return *gutscheinGedruckt;
+    return frmKasse::PrintGutschein(voucher);
+}
+
+bool KasseDouble::RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs)
+{
+    record(QStringLiteral("RechnungBelegAusgabe(%1)").arg(rs->Fields(QStringLiteral("BelegNr")).Value().toInt()));
+    return true;
 }
 
 // ---- Fixture ----------------------------------------------------------------------------------

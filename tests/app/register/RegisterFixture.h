@@ -69,6 +69,14 @@ public:
     QStringList customerDisplay;
     bool ticketsPossible = false;
 
+    // Vouchers: the voucher print is written down ("PrintGutschein(17)") and answers
+    // gutscheinGedruckt; without an answer it prints as built.
+    bool PrintGutschein(ado::Recordset &voucher) override;
+    std::optional<bool> gutscheinGedruckt = true;
+    // The invoice payment's receipt is written down ("RechnungBelegAusgabe(12)", the invoice
+    // number) and answers true.
+    bool RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs) override;
+
 private:
     void record(const QString &call);
 };

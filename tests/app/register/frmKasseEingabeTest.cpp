@@ -113,8 +113,8 @@ TEST_F(EingabeTest, EnterTriesTheTextInItsOrder)
         {"KDx", "KDx", "", {}, {"Ungültige Kundennummer"}, {}},
         {"blanks do nothing", "   ", "5", {}, {},
          [this] { EXPECT_EQ(kasse->mal()->text(), QStringLiteral("5")); }},
-        {"a voucher code waits for its part and ends as not found", "WGS17", "", {},
-         {"Die Funktion \"Gutschein einlösen\" steht noch nicht zur Verfügung.", NotFound}, {}},
+        {"an unknown voucher code is reported and ends as not found", "WGS17", "", {},
+         {"Gutschein konnte nicht gefunden werden.", NotFound}, [] { EXPECT_EQ(lineCount(), 0); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

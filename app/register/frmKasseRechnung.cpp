@@ -1,0 +1,250 @@
+// Paying an invoice of order management at the register: the invoice row itself is marked
+// paid, tied to this station's till period and signed, in one booking.
+#include "frmKasse.h"
+
+#include "frmKasseRechnungsZahlung.h"
+
+#include "common/BuchungSignatur.h"
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/PassOver_p.h"
+#include "common/TseHandOff.h"
+#include "common/frmInputBox.h"
+#include "output/frmWaitForm.h"
+#include "shell/frmMDIMain.h"
+#include "startup/DEPAT.h"
+
+#include <AdoConstants.h>
+#include <CApplication.h>
+#include <CSystem.h>
+#include <CTerminal.h>
+#include <Connection.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+
+#include <QDateTime>
+
+namespace {
+
+using mdlDezuzorurodu50::GetFieldValue;
+using mdlDezuzorurodu50::Internal::PassOver;
+
+const QString MessageTitle = QStringLiteral("Systemmeldung...");
+
+void message(const QString &text)
+{
+    platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
+}
+
+bool flagOf(const ado::Recordset &rs, const char *column)
+{
+    const ado::Variant value = GetFieldValue(rs.Fields(QString::fromLatin1(column)));
+    return !value.isNull() && !value.isEmpty() && value.toBool();
+}
+
+QString textOf(const ado::Recordset &rs, const char *column)
+{
+    return mdlDezuzorurodu50::TextOf(GetFieldValue(rs.Fields(QString::fromLatin1(column))));
+}
+
+// The customer text of the payment dialog: salutation, name, company, street, postcode and town.
+QString kundenDaten(const ado::Recordset &rs)
+{
+    QString text;
+    const auto has = [&rs](const char *column) { return !textOf(rs, column).trimmed().isEmpty(); };
+    const QString nl = QStringLiteral("\r\n");
+    if (has("Anrede"))
+        text += textOf(rs, "Anrede") + nl;
+    if (has("Name"))
+        text += textOf(rs, "Vorname") + QLatin1Char(' ') + textOf(rs, "Name") + nl;
+    if (has("Firma"))
+        text += textOf(rs, "Firma") + nl;
+    if (has("Strasse"))
+        text += textOf(rs, "Strasse") + nl + nl;
+    if (has("PLZ"))
+        text += textOf(rs, "PLZ") + QLatin1Char(' ') + textOf(rs, "Ort");
+    return text;
+}
+
+// The invoice number of the input box as a 32-bit whole number; anything else is an error.
+qint32 rechnungsNummer(const ado::Variant &value)
+{
+    bool ok = false;
+    const qint32 nummer = mdlDezuzorurodu50::TextOf(value).trimmed().toInt(&ok);
+    if (!ok)
+        throw platform::Error(6, QStringLiteral("VyxGroupTessaro"), QStringLiteral("Überlauf"));
+    return nummer;
+}
+
+} // namespace
+
+void frmKasse::RechnungToKasse()
+{
+    std::shared_ptr<ado::Recordset> rs;
+    std::shared_ptr<VyxOposDllExt::CTerminal> kartenTerminal;
+    try {
+        if (gRKSVActive && gDEPAT && !gDEPAT->Active()) {
+            mdlDezuzorurodu50::ShowRKSVMeldung(gDEPAT->AusserBetrieb());
+            return;
+        }
+
+        gInputBox.bOK = false;
+        gInputBox.InputType = 4;
+        gInputBox.Value = QString();
+        gInputBox.Caption = QStringLiteral("Eingabe");
+        gInputBox.Title = QStringLiteral("Rechnung bezahlen...");
+        gInputBox.Description = QStringLiteral("Bitte geben Sie die gewünschte Rechnungsnummer ein und klicken Sie auf OK.");
+        gInputBox.FieldCaption = QStringLiteral("Rechnungs-Nr.");
+        frmInputBox(&m_main).exec();
+        if (!gInputBox.bOK)
+            return;
+        const qint32 nummer = rechnungsNummer(gInputBox.Value);
+
+        rs = std::make_shared<ado::Recordset>();
+        rs->setCursorLocation(ado::adUseClient);
+        rs->Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BelegTyp='RG' AND BelegNr=?;"), gConnection,
+                 ado::adOpenDynamic, ado::adLockOptimistic, {nummer});
+        if (rs->Eof()) {
+            message(QStringLiteral("Die gewünschte Rechnung konnte nicht gefunden werden."));
+            return;
+        }
+        if (flagOf(*rs, "IsStorniert")) {
+            message(QStringLiteral("Die gewünschte Rechnung wurde Storniert."));
+            return;
+        }
+        if (flagOf(*rs, "IsVerbucht")) {
+            const ado::Variant eingang = GetFieldValue(rs->Fields(QStringLiteral("ZahlungEingang")));
+            if (eingang.isNull() || eingang.isEmpty())
+                message(QStringLiteral("Die gewünschte Rechnung wurde bereits verbucht."));
+            else
+                message(QStringLiteral("Die gewünschte Rechnung wurde bereits am ")
+                        + GermanFormat::Format(eingang.toDate(), u"dd.mm.yyyy") + QStringLiteral(" verbucht."));
+            return;
+        }
+        if (!flagOf(*rs, "IsGedruckt")) {
+            message(QStringLiteral("Die gewünschte Rechnung wurde noch nicht ausgedruckt.\r\n\r\n"
+                                   "Drucken Sie die Rechnung aus und wiederholen Sie den Vorgang."));
+            return;
+        }
+
+        const ado::Variant brutto = GetFieldValue(rs->Fields(QStringLiteral("Brutto")));
+        gRechnungsZahlung.bOK = false;
+        gRechnungsZahlung.bKarte = false;
+        gRechnungsZahlung.Betrag = brutto.isNull() || brutto.isEmpty() ? Currency() : brutto.toCurrency();
+        gRechnungsZahlung.KundenDaten = kundenDaten(*rs);
+        frmKasseRechnungsZahlung(&m_main).exec();
+        if (!gRechnungsZahlung.bOK)
+            return;
+
+        QString zahlArt;
+        QString kartenTyp;
+        m_bKassiervorgang = true;
+        if (gRechnungsZahlung.bKarte) {
+            const Currency betrag = gRechnungsZahlung.Betrag.roundedTo(2, RoundingMode::HalfAwayFromZero);
+            gKasseZahlung = {false, betrag, betrag, Currency()};
+            DisplayTextOut(QStringLiteral("Kartenzahlung"), 0, GermanFormat::Format(betrag, u"0.00"), 1, QString(), 0, true);
+            const std::shared_ptr<VyxOposDllExt::CTerminal> terminal = gOpos ? gOpos->Terminal() : nullptr;
+            if (!terminal)
+                throw platform::Error(91, QStringLiteral("VyxGroupTessaro"), QStringLiteral("Das Kartenterminal ist nicht eingerichtet."));
+            terminal->setBetrag(betrag);
+            terminal->Bezahlen();
+            if (!terminal->TerminalResult()) {
+                m_bKassiervorgang = false;
+                return;
+            }
+            kartenTerminal = terminal;
+            zahlArt = QStringLiteral("KARTE");
+            kartenTyp = terminal->KartenName();
+        } else {
+            if (gShowTotalDialog) {
+                gKasseZahlung = {false, gRechnungsZahlung.Betrag, Currency(), Currency()};
+                if (!ShowKasseTotal()) {
+                    m_bKassiervorgang = false;
+                    return;
+                }
+            } else {
+                gKasseZahlung = {false, gRechnungsZahlung.Betrag, gRechnungsZahlung.Betrag, Currency()};
+                OpenKassenLade();
+                DisplayTextOut(QStringLiteral("BAR Zahlung"), 0, GermanFormat::Format(gKasseZahlung.curBrutto, u"0.00"), 1,
+                               QString(), 0, true);
+            }
+            zahlArt = QStringLiteral("BAR");
+        }
+
+        if (!bucheRechnung(*rs, zahlArt, kartenTyp)) {
+            if (kartenTerminal)
+                kartenzahlungNichtGebucht(*kartenTerminal);
+            m_bKassiervorgang = false;
+            LoadBestellungen();
+            return;
+        }
+
+        try {
+            RechnungBelegAusgabe(rs);
+        } catch (const platform::Error &e) {
+            // The invoice is paid; what failed is its receipt, which the journal can print.
+            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.RechnungToKasse"));
+        }
+        rs->Close();
+        LoadBestellungen();
+        m_bKassiervorgang = false;
+    } catch (const platform::Error &e) {
+        PassOver([&rs] {
+            if (rs && rs->State() != ado::adStateClosed && rs->EditMode() != ado::adEditNone)
+                rs->CancelUpdate();
+        });
+        m_bKassiervorgang = false;
+        LoadBestellungen();
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.RechnungToKasse"));
+    }
+}
+
+bool frmKasse::bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const QString &kartenTyp)
+{
+    try {
+        // One moment for the row and its signature.
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        ado::TransactionGuard booking(*gConnection);
+        try {
+            rs.Fields(QStringLiteral("ZahlArt")).setValue(zahlArt);
+            rs.Fields(QStringLiteral("KartenTyp")).setValue(kartenTyp);
+            rs.Fields(QStringLiteral("AbschlussID")).setValue(GetFieldValue(RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))));
+            rs.Fields(QStringLiteral("IsVerbucht")).setValue(true);
+            rs.Fields(QStringLiteral("ZahlungEingang")).setValue(jetzt.date());
+            rs.Fields(QStringLiteral("Gegeben")).setValue(gKasseZahlung.curGegeben);
+            rs.Fields(QStringLiteral("RueckGeld")).setValue(gKasseZahlung.curZurueck);
+            rs.Fields(QStringLiteral("Maschine")).setValue(gSystem ? gSystem->ComputerName() : QString());
+            // Another station that paid or changed the invoice meanwhile makes this Update fail.
+            rs.Update();
+            const QString fehler = mdlDezuzorurodu50::CurrentBuchungSignatur()->CreateBelegFromBuchung(
+                GetFieldValue(rs.Fields(QStringLiteral("BuchungID"))).toInt(), false,
+                GermanFormat::Format(jetzt.date(), u"dd.mm.yyyy"), GermanFormat::Format(jetzt.time(), u"hh:mm:ss"));
+            if (!fehler.isEmpty())
+                throw platform::Error(5, QStringLiteral("VyxGroupTessaro"), fehler);
+            booking.commit();
+        } catch (...) {
+            PassOver([&rs] {
+                if (rs.EditMode() != ado::adEditNone)
+                    rs.CancelUpdate();
+            });
+            throw;
+        }
+        return true;
+    } catch (const platform::Error &e) {
+        // Nothing of the payment stays; the recordset shows the row as it is stored again.
+        PassOver([&rs] { rs.Requery(); });
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.RechnungToKasse"));
+        return false;
+    }
+}
+
+bool frmKasse::RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs)
+{
+    frmWaitForm ausgabe(*this, &m_main);
+    return ausgabe.KassenBelegAusgabe(rs);
+}
