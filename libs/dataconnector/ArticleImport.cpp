@@ -62,6 +62,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
     }
     const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
     const QString fullRate = rateText(options.fullSteuerSatz);
+    const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     out.rows.reserve(source.rows.size());
 
     int done = 0;
@@ -72,7 +73,6 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             return index >= 0 && index < src.cells.size() ? src.cells[index] : QString();
         };
         auto mapped = [&](const QString &field) { return columnOf.value(field, -1) >= 0; };
-        auto offered = [&](const QString &field) { return columnOf.contains(field); };
         auto missing = [&](const QString &field) {
             out.skipped.push_back(RowFailure{src.line, aliasOf.value(field, field) + QStringLiteral(" fehlt")});
         };
@@ -89,11 +89,9 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
         } else {
             PreviewRow row;
             row.line = src.line;
-            QHash<QString, QString> &cells = row.cells;
-            auto put = [&](const QString &field, const QString &text) {
-                if (offered(field))
-                    cells.insert(field, text);
-            };
+            row.fields = fields;
+            row.cells.resize(fields->names.size());
+            auto put = [&](const QString &field, const QString &text) { row.put(field, text); };
             // A copied text: "-" without a source, else the value.
             auto text = [&](const char *name) {
                 const QString field = QString::fromLatin1(name);
@@ -250,18 +248,18 @@ void ArticleWriter::importRow(const PreviewRow &row)
     const ArticleOptions &o = d->options;
     ado::Connection &db = *d->connection;
 
-    auto cell = [&](const char *name) { return row.cells.value(QString::fromLatin1(name)); };
+    auto cell = [&](const char *name) { return row.cell(QString::fromLatin1(name)); };
     auto given = [&](const char *name) {
         const QString field = QString::fromLatin1(name);
-        return row.cells.contains(field) && row.cells.value(field) != Dash;
+        return row.offers(field) && row.cell(field) != Dash;
     };
     auto textGiven = [&](const char *name) {
         const QString field = QString::fromLatin1(name);
-        return row.cells.contains(field) && Trimmed(row.cells.value(field)) != Dash;
+        return row.offers(field) && Trimmed(row.cell(field)) != Dash;
     };
     auto num = [&](const char *name) -> double {
         const QString field = QString::fromLatin1(name);
-        const QString text = row.cells.value(field);
+        const QString text = row.cell(field);
         const std::optional<double> v = Number(text);
         if (!v)
             throw RowRefused(NotANumber(text, d->alias(field)));

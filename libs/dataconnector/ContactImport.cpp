@@ -184,6 +184,10 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
     }
     const QString keyField = QString::fromLatin1(kind.keyField);
     const int keyColumn = columnOf.value(keyField, -1);
+    QStringList names = FieldNames(mapping);
+    if (!names.contains(keyField))
+        names << keyField;
+    const auto fields = std::make_shared<const PreviewFields>(names);
     int done = 0;
     out.rows.reserve(source.rows.size());
     for (const SourceData::Row &src : source.rows) {
@@ -194,7 +198,9 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
         } else {
             PreviewRow row;
             row.line = src.line;
-            row.cells.insert(keyField, key);
+            row.fields = fields;
+            row.cells.resize(names.size());
+            row.put(keyField, key);
             for (const ContactField &field : kind.fields) {
                 const QString name = QString::fromLatin1(field.name);
                 if (!columnOf.contains(name))
@@ -202,10 +208,10 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
                 const int column = columnOf.value(name);
                 if (column < 0) {
                     const QString text = QString::fromUtf8(field.unassigned);
-                    row.cells.insert(name, text);
+                    row.put(name, text);
                     row.defaults.insert(name, text);
                 } else {
-                    row.cells.insert(name, prepare(field, column < src.cells.size() ? src.cells[column] : QString()));
+                    row.put(name, prepare(field, column < src.cells.size() ? src.cells[column] : QString()));
                 }
             }
             out.rows.push_back(std::move(row));
