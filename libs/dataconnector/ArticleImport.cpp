@@ -8,6 +8,7 @@
 #include <Recordset.h>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace VyxDataConnector {
 
@@ -20,6 +21,16 @@ const QString Dash = QStringLiteral("-");
 QString rateText(double rate)
 {
     return GermanFormat::CStr(rate);
+}
+
+// The rules name fields by literals; each name becomes a QString once, not for every row.
+const QString &fieldName(const char *literal)
+{
+    static thread_local std::unordered_map<const char *, QString> names;
+    auto it = names.find(literal);
+    if (it == names.end())
+        it = names.emplace(literal, QString::fromLatin1(literal)).first;
+    return it->second;
 }
 
 } // namespace
@@ -62,6 +73,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
     }
     const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
     const QString fullRate = rateText(options.fullSteuerSatz);
+    const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     out.rows.reserve(source.rows.size());
 
     int done = 0;
@@ -72,7 +84,6 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             return index >= 0 && index < src.cells.size() ? src.cells[index] : QString();
         };
         auto mapped = [&](const QString &field) { return columnOf.value(field, -1) >= 0; };
-        auto offered = [&](const QString &field) { return columnOf.contains(field); };
         auto missing = [&](const QString &field) {
             out.skipped.push_back(RowFailure{src.line, aliasOf.value(field, field) + QStringLiteral(" fehlt")});
         };
@@ -89,18 +100,16 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
         } else {
             PreviewRow row;
             row.line = src.line;
-            QHash<QString, QString> &cells = row.cells;
-            auto put = [&](const QString &field, const QString &text) {
-                if (offered(field))
-                    cells.insert(field, text);
-            };
+            row.fields = fields;
+            row.cells.resize(fields->names.size());
+            auto put = [&](const QString &field, const QString &text) { row.put(field, text); };
             // A copied text: "-" without a source, else the value.
             auto text = [&](const char *name) {
-                const QString field = QString::fromLatin1(name);
+                const QString field = fieldName(name);
                 put(field, mapped(field) ? value(field) : Dash);
             };
             auto textOr = [&](const char *name, const QString &whenEmpty) {
-                const QString field = QString::fromLatin1(name);
+                const QString field = fieldName(name);
                 if (!mapped(field))
                     put(field, Dash);
                 else
@@ -109,7 +118,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             // A number: "-" without a source; the number text; whenEmpty for an empty value; the
             // text itself otherwise, which the import refuses.
             auto number = [&](const char *name, const QString &whenEmpty, bool price) {
-                const QString field = QString::fromLatin1(name);
+                const QString field = fieldName(name);
                 if (!mapped(field)) {
                     put(field, Dash);
                     return;
@@ -124,7 +133,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 }
             };
             auto flag = [&](const char *name, const QString &whenEmpty) {
-                const QString field = QString::fromLatin1(name);
+                const QString field = fieldName(name);
                 if (!mapped(field)) {
                     put(field, Dash);
                     return;
@@ -250,18 +259,18 @@ void ArticleWriter::importRow(const PreviewRow &row)
     const ArticleOptions &o = d->options;
     ado::Connection &db = *d->connection;
 
-    auto cell = [&](const char *name) { return row.cells.value(QString::fromLatin1(name)); };
+    auto cell = [&](const char *name) { return row.cell(fieldName(name)); };
     auto given = [&](const char *name) {
-        const QString field = QString::fromLatin1(name);
-        return row.cells.contains(field) && row.cells.value(field) != Dash;
+        const QString field = fieldName(name);
+        return row.offers(field) && row.cell(field) != Dash;
     };
     auto textGiven = [&](const char *name) {
-        const QString field = QString::fromLatin1(name);
-        return row.cells.contains(field) && Trimmed(row.cells.value(field)) != Dash;
+        const QString field = fieldName(name);
+        return row.offers(field) && Trimmed(row.cell(field)) != Dash;
     };
     auto num = [&](const char *name) -> double {
-        const QString field = QString::fromLatin1(name);
-        const QString text = row.cells.value(field);
+        const QString field = fieldName(name);
+        const QString text = row.cell(field);
         const std::optional<double> v = Number(text);
         if (!v)
             throw RowRefused(NotANumber(text, d->alias(field)));
@@ -294,12 +303,12 @@ void ArticleWriter::importRow(const PreviewRow &row)
     const double oldStock = asDouble(rec.value(QStringLiteral("IstBestand")));
 
     auto set = [&](const char *name, const ado::Variant &value) {
-        const QString field = QString::fromLatin1(name);
+        const QString field = fieldName(name);
         rec.insert(field, value);
         if (!changed.contains(field))
             changed << field;
     };
-    auto rate = [&](const char *name) { return asDouble(rec.value(QString::fromLatin1(name))); };
+    auto rate = [&](const char *name) { return asDouble(rec.value(fieldName(name))); };
     // The net rule: a gross amount divided by (1 + rate / 100), unrounded.
     auto net = [&](const char *name, bool gross, const char *rateField) {
         const double a = amount(name);
@@ -512,8 +521,12 @@ void ArticleWriter::importRow(const PreviewRow &row)
     else if (given("EKPreis"))
         ek = net("EKPreis", o.ekBrutto, "SteuerSatz");
     if (ek) {
-        rec.insert(QStringLiteral("EKPreis"), *ek);
-        db.Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=? WHERE EAN=?;"), {*ek, ean});
+        // Not written twice when the row's own save above has just stored this very price.
+        const QString ekField = QStringLiteral("EKPreis");
+        const bool stored = changed.contains(ekField) && asDouble(rec.value(ekField)) == *ek;
+        rec.insert(ekField, *ek);
+        if (!stored)
+            db.Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=? WHERE EAN=?;"), {*ek, ean});
     }
 
     const double newStock = asDouble(rec.value(QStringLiteral("IstBestand")));

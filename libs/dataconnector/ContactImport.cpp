@@ -184,6 +184,29 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
     }
     const QString keyField = QString::fromLatin1(kind.keyField);
     const int keyColumn = columnOf.value(keyField, -1);
+    QStringList names = FieldNames(mapping);
+    if (!names.contains(keyField))
+        names << keyField;
+    const auto fields = std::make_shared<const PreviewFields>(names);
+    // What every row takes from the catalogue's fields, worked out once: the offered fields
+    // with their source column, and the texts of those no column feeds, the same for all rows.
+    struct Offered
+    {
+        const ContactField *field;
+        QString name;
+        int column;
+    };
+    std::vector<Offered> offered;
+    QHash<QString, QString> defaults;
+    for (const ContactField &field : kind.fields) {
+        const QString name = QString::fromLatin1(field.name);
+        if (!columnOf.contains(name))
+            continue;   // the catalogue does not offer it
+        const int column = columnOf.value(name);
+        offered.push_back(Offered{&field, name, column});
+        if (column < 0)
+            defaults.insert(name, QString::fromUtf8(field.unassigned));
+    }
     int done = 0;
     out.rows.reserve(source.rows.size());
     for (const SourceData::Row &src : source.rows) {
@@ -194,20 +217,16 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
         } else {
             PreviewRow row;
             row.line = src.line;
-            row.cells.insert(keyField, key);
-            for (const ContactField &field : kind.fields) {
-                const QString name = QString::fromLatin1(field.name);
-                if (!columnOf.contains(name))
-                    continue;   // the catalogue does not offer it
-                const int column = columnOf.value(name);
-                if (column < 0) {
-                    const QString text = QString::fromUtf8(field.unassigned);
-                    row.cells.insert(name, text);
-                    row.defaults.insert(name, text);
-                } else {
-                    row.cells.insert(name, prepare(field, column < src.cells.size() ? src.cells[column] : QString()));
-                }
+            row.fields = fields;
+            row.cells.resize(names.size());
+            row.put(keyField, key);
+            for (const Offered &o : offered) {
+                if (o.column < 0)
+                    row.put(o.name, defaults.value(o.name));
+                else
+                    row.put(o.name, prepare(*o.field, o.column < src.cells.size() ? src.cells[o.column] : QString()));
             }
+            row.defaults = defaults;
             out.rows.push_back(std::move(row));
         }
         if (progress)

@@ -71,4 +71,13 @@ std::optional<QString> AssignedSource(const Mapping &mapping, const QString &fie
     return std::nullopt;
 }
 
+QStringList FieldNames(const Mapping &mapping)
+{
+    QStringList names;
+    names.reserve(qsizetype(mapping.size()));
+    for (const MappingRow &row : mapping)
+        names << row.fieldName;
+    return names;
+}
+
 } // namespace VyxDataConnector

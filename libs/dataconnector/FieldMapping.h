@@ -49,6 +49,9 @@ using Mapping = std::vector<MappingRow>;
 VYXDATACONNECTOR_EXPORT Mapping BuildMapping(const std::shared_ptr<ado::Connection> &settings,
                                              const MappingRequest &request, const QStringList &sourceColumns);
 
+// The mapping's field names in its order.
+VYXDATACONNECTOR_EXPORT QStringList FieldNames(const Mapping &mapping);
+
 // The source assigned to a field, or nothing when the field has no row or no source.
 VYXDATACONNECTOR_EXPORT std::optional<QString> AssignedSource(const Mapping &mapping, const QString &field);
 

@@ -4,6 +4,31 @@ namespace VyxDataConnector {
 
 RowRefused::RowRefused(const QString &reason) : std::runtime_error(reason.toStdString()) {}
 
+PreviewFields::PreviewFields(QStringList fieldNames) : names(std::move(fieldNames))
+{
+    places.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!places.contains(names[i]))
+            places.insert(names[i], int(i));
+    }
+}
+
+QString PreviewRow::cell(const QString &field) const
+{
+    const int place = fields ? fields->placeOf(field) : -1;
+    return place >= 0 && place < cells.size() ? cells[place] : QString();
+}
+
+void PreviewRow::put(const QString &field, const QString &text)
+{
+    const int place = fields ? fields->placeOf(field) : -1;
+    if (place < 0)
+        return;
+    if (cells.size() <= place)
+        cells.resize(fields->names.size());
+    cells[place] = text;
+}
+
 QString RowRefused::reason() const
 {
     return QString::fromStdString(what());

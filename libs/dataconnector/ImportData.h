@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -36,15 +37,34 @@ struct SourceData
     int columnIndex(const QString &name) const { return int(columns.indexOf(name)); }
 };
 
-// One prepared record: its cells by target field and the file line it comes from. defaults
-// holds the fields no file column feeds, with the text the preparation wrote for them.
-struct PreviewRow
+// The target fields of the preview rows of one preparation, in the preview's column order;
+// the rows share one.
+struct VYXDATACONNECTOR_EXPORT PreviewFields
+{
+    explicit PreviewFields(QStringList fieldNames);
+
+    // The field's place in the rows' cells, or -1 when the preview does not offer it.
+    int placeOf(const QString &field) const { return places.value(field, -1); }
+
+    QStringList names;
+    QHash<QString, int> places;
+};
+
+// One prepared record: a cell for every field of its preview (empty where the preparation
+// wrote none) and the file line it comes from. defaults holds the fields no file column
+// feeds, with the text the preparation wrote for them.
+struct VYXDATACONNECTOR_EXPORT PreviewRow
 {
     int line = 0;
-    QHash<QString, QString> cells;
+    std::shared_ptr<const PreviewFields> fields;
+    QStringList cells;   // by place in fields
     QHash<QString, QString> defaults;
 
-    QString cell(const QString &field) const { return cells.value(field); }
+    // Empty for a field the preview does not offer.
+    QString cell(const QString &field) const;
+    bool offers(const QString &field) const { return fields && fields->placeOf(field) >= 0; }
+    // Sets the cell of an offered field; others are passed over.
+    void put(const QString &field, const QString &text);
 };
 
 // A preview row the import refuses; what() is the reason for the list.

@@ -374,11 +374,11 @@ bool frmImportCSV::ReadImportFile(const QString &fileName)
     m_sevSource->setRedraw(false);
     for (const QString &column : m_source.columns)
         m_sevSource->AddColumn(column, column);
-    for (const SourceData::Row &row : m_source.rows) {
-        ui::GridRow *gridRow = m_sevSource->AddRow(QString(), 0, QString(), QString::number(row.line));
-        for (qsizetype c = 0; c < row.cells.size(); ++c)
-            gridRow->setCell(m_source.columns[c], row.cells[c]);
-    }
+    std::vector<ui::GridRowData> rows;
+    rows.reserve(m_source.rows.size());
+    for (const SourceData::Row &row : m_source.rows)
+        rows.push_back({QString::number(row.line), row.cells});
+    m_sevSource->AddRows(std::move(rows));
     m_sevSource->setRedraw(true);
     if (!m_source.skipped.empty()) {
         m_lblUebergangen->setText(
@@ -393,13 +393,16 @@ SourceData frmImportCSV::sourceData() const
     SourceData data;
     for (int c = 1; c <= m_sevSource->columnCount(); ++c)
         data.columns << m_sevSource->Column(c)->key();
-    data.rows.reserve(std::size_t(m_sevSource->rowCount()));
-    for (int r = 1; r <= m_sevSource->rowCount(); ++r) {
+    const qsizetype columns = data.columns.size();
+    const int count = m_sevSource->rowCount();
+    data.rows.reserve(std::size_t(count));
+    for (int r = 1; r <= count; ++r) {
         const ui::GridRow *gridRow = m_sevSource->Row(r);
         SourceData::Row row;
         row.line = gridRow->key().toInt();
-        for (const QString &column : std::as_const(data.columns))
-            row.cells << gridRow->cell(column);
+        row.cells = gridRow->cells();
+        if (row.cells.size() != columns)
+            row.cells.resize(columns);
         data.rows.push_back(std::move(row));
     }
     data.skipped = m_source.skipped;
@@ -504,40 +507,55 @@ bool frmImportCSV::PrepareImportData()
     return true;
 }
 
+QStringList frmImportCSV::previewKeys() const
+{
+    QStringList keys;
+    for (int c = 1; c <= m_sevResult->columnCount(); ++c)
+        keys << m_sevResult->Column(c)->key();
+    return keys;
+}
+
 void frmImportCSV::fillPreview(const PrepareOutcome &outcome)
 {
     m_prepareSkipped = outcome.skipped;
     m_defaults.clear();
-    QStringList keys;
-    for (int c = 1; c <= m_sevResult->columnCount(); ++c)
-        keys << m_sevResult->Column(c)->key();
-    m_sevResult->setRedraw(false);
+    const QStringList keys = previewKeys();
+    std::vector<ui::GridRowData> rows;
+    rows.reserve(outcome.rows.size());
     for (const PreviewRow &row : outcome.rows) {
-        ui::GridRow *gridRow = m_sevResult->AddRow(QString(), 0, QString(), QString::number(row.line));
-        for (const QString &key : std::as_const(keys)) {
-            const auto it = row.cells.constFind(key);
-            if (it != row.cells.constEnd())
-                gridRow->setCell(key, *it);
+        // The rows' cells go to the grid as they are when their fields are the grid's columns.
+        QStringList cells;
+        if (row.fields && row.fields->names == keys) {
+            cells = row.cells;
+        } else {
+            cells.reserve(keys.size());
+            for (const QString &key : keys)
+                cells << row.cell(key);
         }
+        rows.push_back({QString::number(row.line), std::move(cells)});
         if (!row.defaults.isEmpty())
             m_defaults.insert(row.line, row.defaults);
     }
+    m_sevResult->setRedraw(false);
+    m_sevResult->AddRows(std::move(rows));
     m_sevResult->setRedraw(true);
 }
 
 std::vector<PreviewRow> frmImportCSV::previewRows() const
 {
-    QStringList keys;
-    for (int c = 1; c <= m_sevResult->columnCount(); ++c)
-        keys << m_sevResult->Column(c)->key();
+    const auto fields = std::make_shared<const PreviewFields>(previewKeys());
+    const qsizetype columns = fields->names.size();
+    const int count = m_sevResult->rowCount();
     std::vector<PreviewRow> rows;
-    rows.reserve(std::size_t(m_sevResult->rowCount()));
-    for (int r = 1; r <= m_sevResult->rowCount(); ++r) {
+    rows.reserve(std::size_t(count));
+    for (int r = 1; r <= count; ++r) {
         const ui::GridRow *gridRow = m_sevResult->Row(r);
         PreviewRow row;
         row.line = gridRow->key().toInt();
-        for (const QString &key : std::as_const(keys))
-            row.cells.insert(key, gridRow->cell(key));
+        row.fields = fields;
+        row.cells = gridRow->cells();
+        if (row.cells.size() != columns)
+            row.cells.resize(columns);
         row.defaults = m_defaults.value(row.line);
         rows.push_back(std::move(row));
     }

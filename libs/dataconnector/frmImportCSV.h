@@ -106,6 +106,7 @@ private:
     bool PrepareImportData();
     void fillMapping(const Mapping &mapping);
     void fillPreview(const PrepareOutcome &outcome);
+    QStringList previewKeys() const;
 
     SourceData m_source;   // as read; the grid holds the user's edits
     std::vector<RowFailure> m_prepareSkipped;

@@ -221,6 +221,9 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
                                               : QStringLiteral("PRAGMA journal_mode=WAL"));
             execRaw(QStringLiteral("PRAGMA synchronous=FULL"));
             execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+            // Savepoints keep their undo pages in memory; in a temporary file every page a
+            // savepoint touches costs two writes (a batch of rows, each in its savepoint).
+            execRaw(QStringLiteral("PRAGMA temp_store=MEMORY"));
         }
         jet::InstallSqliteExtensions(m_db);
     } catch (const platform::Error &) {

@@ -34,13 +34,13 @@ QByteArray toUtf8(const QByteArray &bytes, QString &encoding)
     return Windows1252::Decode(bytes).toUtf8();
 }
 
-int lineBreaks(const QByteArray &text)
+int lineBreaks(const char *text, qsizetype size)
 {
     int count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < size; ++i) {
         if (text[i] == '\r') {
             ++count;
-            if (i + 1 < text.size() && text[i + 1] == '\n')
+            if (i + 1 < size && text[i + 1] == '\n')
                 ++i;
         } else if (text[i] == '\n') {
             ++count;
@@ -63,13 +63,13 @@ struct Collector
 void onField(void *data, size_t length, void *user)
 {
     auto *c = static_cast<Collector *>(user);
-    const QByteArray raw(static_cast<const char *>(data), qsizetype(length));
+    const char *raw = static_cast<const char *>(data);
     if (!c->inRecord) {
         c->inRecord = true;
         c->recordLine = c->line;
     }
-    c->extraLines += lineBreaks(raw);
-    c->fields << QString::fromUtf8(raw);
+    c->extraLines += lineBreaks(raw, qsizetype(length));
+    c->fields << QString::fromUtf8(raw, qsizetype(length));
     c->lastWasCR = false;
 }
 
@@ -77,8 +77,11 @@ void onRecordEnd(int terminator, void *user)
 {
     auto *c = static_cast<Collector *>(user);
     if (c->inRecord) {
-        c->doc->records.push_back(Record{c->recordLine, c->fields});
-        c->fields.clear();
+        // The next record most likely has as many fields.
+        const qsizetype count = c->fields.size();
+        c->doc->records.push_back(Record{c->recordLine, std::move(c->fields)});
+        c->fields = QStringList();
+        c->fields.reserve(count);
         c->inRecord = false;
         c->line += c->extraLines + 1;
         c->extraLines = 0;

@@ -1431,6 +1431,23 @@ GridRow *DataGrid::AddRow(const QString &text, int, const QString &, const QStri
     return d->rows.back().get();
 }
 
+void DataGrid::AddRows(std::vector<GridRowData> rows)
+{
+    if (d->recordset)
+        throw Error(5, Source, QStringLiteral("Eine gebundene Liste nimmt keine Zeilen auf."));
+    if (rows.empty())
+        return;
+    const int first = int(d->rows.size());
+    d->model->beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    d->rows.reserve(d->rows.size() + rows.size());
+    for (GridRowData &data : rows) {
+        auto gridRow = std::unique_ptr<GridRow>(new GridRow(this, data.key));
+        gridRow->m_cells = std::move(data.cells);
+        d->rows.push_back(std::move(gridRow));
+    }
+    d->model->endInsertRows();
+}
+
 GridRow *DataGrid::Row(int index) const
 {
     if (index < 1 || index > int(d->rows.size()))

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace ado {
 class Recordset;
@@ -168,6 +169,9 @@ public:
     // Throws platform::Error 5 for an unknown column key.
     QString cell(const QString &columnKey) const;
     void setCell(const QString &columnKey, const QString &text);
+    // All cells by column index from column 1 on, shared, not copied; may hold fewer than the
+    // grid's columns (the rest are empty).
+    QStringList cells() const { return m_cells; }
     bool checked() const { return m_checked; }
     // Raises OnCheckBoxChange; a handler that cancels keeps the old value.
     void setChecked(bool checked);
@@ -183,6 +187,13 @@ private:
     QStringList m_cells; // by column index
     QString m_headers[2];
     bool m_checked = false;
+};
+
+// One unbound row for DataGrid::AddRows: its key and its cells from column 1 on.
+struct GridRowData
+{
+    QString key;
+    QStringList cells;
 };
 
 // What a RowLoaded handler sees of the row being prepared for display. The recordset stands
@@ -303,6 +314,8 @@ public:
     // the row findable.
     GridRow *AddRow(const QString &text, int number = 0, const QString &text2 = QString(),
                     const QString &rowKey = QString());
+    // Many unbound rows at the end in one insertion; the cell lists are shared, not copied.
+    void AddRows(std::vector<GridRowData> rows);
     // Throw platform::Error 9 for an index outside 1..rowCount, 5 for an unknown key.
     GridRow *Row(int index) const;
     GridRow *Row(const QString &key) const;

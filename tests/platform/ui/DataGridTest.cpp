@@ -200,6 +200,24 @@ TEST(DataGrid, UnboundRowsSplitAtTabsAndAreFoundByKey)
     EXPECT_EQ(grid.FindRow(QStringLiteral("EAN"), QStringLiteral("9999")), 0);
 }
 
+TEST(DataGrid, RowsAddedInOneStepFollowTheOthersAndKeepTheCallersListsApart)
+{
+    DataGrid grid;
+    fillArticles(grid);
+    const QStringList pears = {QStringLiteral("4005"), QStringLiteral("Birnen")};
+    grid.AddRows({{QStringLiteral("E"), pears}, {QStringLiteral("F"), {QStringLiteral("4006")}}});
+    ASSERT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(grid.Row(QStringLiteral("E"))->index(), 5);
+    EXPECT_EQ(grid.CellText(5, QStringLiteral("Bezeichnung")), QStringLiteral("Birnen"));
+    EXPECT_EQ(grid.Row(6)->cell(QStringLiteral("Preis")), QString()) << "a short list leaves the rest empty";
+    EXPECT_EQ(viewOf(grid)->model()->rowCount(), 6) << "the view sees every row";
+    grid.Row(5)->setCell(QStringLiteral("Bezeichnung"), QStringLiteral("Quitten"));
+    EXPECT_EQ(pears.at(1), QStringLiteral("Birnen")) << "an edit changes the grid's row only";
+    EXPECT_EQ(grid.Row(5)->cells(), (QStringList{QStringLiteral("4005"), QStringLiteral("Quitten")}));
+    grid.AddRows({});
+    EXPECT_EQ(grid.rowCount(), 6);
+}
+
 TEST(DataGrid, CheckBoxChangesCanBeRefused)
 {
     DataGrid grid;
