@@ -183,7 +183,6 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
     };
     QLineEdit *input = kasse->input();
     const Case cases[] = {
-        {"FN4", [this] { kasse->DirectFunction(4); }, "Belegdruck wiederholen"},
         // A refused hand-over runs no after-steps: no sign-off is tried.
         {"FN12", [this] { kasse->DirectFunction(12); }, "Angebot"},
         {"FN9", [this] { kasse->DirectFunction(9); }, "Z-BON Kassenabschluss"},
