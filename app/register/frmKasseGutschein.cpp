@@ -226,7 +226,8 @@ qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency curBetrag, bool 
         // The VAT of the voucher: single-purpose vouchers carry the company's voucher rate when
         // sold or paid out; a gift voucher can only be a multi-purpose one (no VAT).
         double satz = 0;
-        const ado::Variant mz = GetFieldValue(gFirmenDaten->Fields(QStringLiteral("GS_MZ")));
+        // A company without a value counts as multi-purpose (read raw: no Null turned into False).
+        const ado::Variant mz = gFirmenDaten->Fields(QStringLiteral("GS_MZ")).Value();
         if (!mz.isNull() && !mz.isEmpty() && !mz.toBool()) {
             if (verkauft || bUseGutscheinSteuer) {
                 const ado::Variant rate = GetFieldValue(gFirmenDaten->Fields(QStringLiteral("GS_SteuerSatz")));

@@ -118,7 +118,7 @@ void frmKasse::RechnungToKasse()
             return;
         }
         if (flagOf(*rs, "IsVerbucht")) {
-            const ado::Variant eingang = GetFieldValue(rs->Fields(QStringLiteral("ZahlungEingang")));
+            const ado::Variant eingang = rs->Fields(QStringLiteral("ZahlungEingang")).Value();
             if (eingang.isNull() || eingang.isEmpty())
                 message(QStringLiteral("Die gewünschte Rechnung wurde bereits verbucht."));
             else

@@ -256,7 +256,7 @@ TEST_F(GutscheinTest, TheFourKindsOfVouchers)
     EXPECT_EQ(lineCount(), 2);
 
     // Multi-purpose vouchers, or no setting: rate 0, net equal to gross.
-    gutscheinArt(std::nullopt, 0);
+    gutscheinArt(std::nullopt, 19);
     speichern(QStringLiteral("50"));
     EXPECT_EQ(kasse->AddGutschein(false, Currency(), false, true, false), 5);
     EXPECT_DOUBLE_EQ(line(2, "GesamtPreis").toDouble(), 50);

@@ -143,8 +143,12 @@ TEST_F(RechnungTest, InvoicesThatCannotBePaidAreRefusedInOrder)
 
 TEST_F(RechnungTest, CashPaysTheAmountAsItIsAndCardToTheCent)
 {
-    enter(QStringLiteral("12,50"));
+    registertest::ArtikelDaten brot;
+    brot.ean = QStringLiteral("4000000000017");
+    artikel(brot);
+    enter(brot.ean);
     const int saleLines = lineCount();
+    ASSERT_EQ(saleLines, 1);
     const qint64 bar = rechnung(10, 119.995);
     const qint64 karte = rechnung(11, 119.995);
     const qint64 abschluss = mdlDezuzorurodu50::GetFieldValue(kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))).toLongLong();
