@@ -28,6 +28,7 @@
 
 #include "support/PairedBenchmark.h"
 #include "support/ProcessMemory.h"
+#include "support/UpgradedCompany.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -82,15 +83,7 @@ QString templateCompany(const QString &folder)
     if (!unpacked)
         throw std::runtime_error(unpacked.message.toStdString());
     const QString main = folder + QStringLiteral("dbVyxKasse50.mdb");
-    exec(main, QStringLiteral("INSERT INTO tbFirmenDaten (Firma1, SPVersion) VALUES ('Bench', 8);"));
-    gConnection = open(main);
-    gFirmenDaten = std::make_shared<ado::Recordset>();
-    gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
-                       ado::adLockOptimistic);
-    if (!mdlDezuzorurodu50::RunSchemaUpgrade())
-        throw std::runtime_error("schema upgrade failed");
-    gFirmenDaten.reset();
-    gConnection.reset();
+    benchsupport::UpgradeMainDatabase(main);
     return main;
 }
 

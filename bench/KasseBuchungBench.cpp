@@ -1,0 +1,545 @@
+// Posting a register sale on a company of 200,000 articles and 100,000 receipts, 500 of them in
+// the station's open till period, DATEV on: a sale of 20 lines (14 stock articles, two of them
+// with serial numbers, two promotions, a subtotal, a return, a sold and a redeemed voucher)
+// posted by AddBuchung with its Order.mdb marker and the journal's reload, and the sale lines
+// and marker deleted afterwards as the wait form does. Beside it, in the same run, the same
+// rows written raw with prepared SQLite statements, one transaction per database as the
+// posting uses them; both on WAL with synchronous=FULL. The median of 200 postings is reported.
+//
+// Before measuring, every statement one posting runs is captured through SQLite's trace hook
+// and its query plan printed; the counter "scans" counts the statements whose plan scans
+// tbArtikel, tbBuchung or tbBuchungDetail (expected 0).
+#include "common/Globals.h"
+#include "output/Kassiervorgang.h"
+#include "register/frmKasse.h"
+#include "shell/frmMDIMain.h"
+#include "startup/TableRepairs.h"
+
+#include <CColor.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <DialogSeam.h>
+#include <JetDialect.h>
+#include <Recordset.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "support/PairedBenchmark.h"
+#include "support/RegisterBench.h"
+#include "support/UpgradedCompany.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Articles = 200000;
+constexpr int Receipts = 100000;
+constexpr int OpenReceipts = 500;
+constexpr int SnArticle1 = 1001;  // stock articles with serial numbers
+constexpr int SnArticle2 = 1002;
+constexpr int PromoArticle1 = 3001;
+constexpr int PromoArticle2 = 3002;
+constexpr int ReturnArticle = 5001;
+constexpr int SoldVoucherBase = 100000;     // sold vouchers: stored blocked, released by the posting
+constexpr int RedeemedVoucherBase = 200000; // redeemed vouchers: unblocked, blocked by the posting
+constexpr int Vouchers = 1000;              // of each kind, more than the runs need
+
+void exec(sqlite3 *db, const std::string &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(text + " in " + sql.substr(0, 200));
+    }
+}
+
+sqlite3 *openRaw(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + path.toStdString());
+    ado::jet::InstallSqliteExtensions(db);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+std::string ean(int article)
+{
+    char text[20];
+    std::snprintf(text, sizeof text, "4%012d", article);
+    return text;
+}
+
+// ---- Statement capture --------------------------------------------------------------------------
+
+// Every connection opened after Install gets a trace hook; while capturing, the SQL text of each
+// statement stepped is recorded with the database file it ran on.
+struct StatementCapture
+{
+    static inline bool capturing = false;
+    static inline std::vector<std::pair<std::string, std::string>> statements; // file, SQL
+
+    static int trace(unsigned, void *, void *p, void *)
+    {
+        if (!capturing)
+            return 0;
+        auto *statement = static_cast<sqlite3_stmt *>(p);
+        const char *sql = sqlite3_sql(statement);
+        const char *file = sqlite3_db_filename(sqlite3_db_handle(statement), "main");
+        if (sql)
+            statements.emplace_back(file ? file : "", sql);
+        return 0;
+    }
+    static int hook(sqlite3 *db, const char **, const void *)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trace, nullptr);
+        return SQLITE_OK;
+    }
+    static void Install() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&hook)); }
+};
+
+// A message the program would show ends the run with its text: nothing may wait for a click.
+class FailOnMessage final : public platform::ui::DialogProvider
+{
+public:
+    platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
+    {
+        throw std::runtime_error("message \"" + request.title.toStdString() + "\": " + request.text.toStdString());
+    }
+};
+
+// ---- The company ---------------------------------------------------------------------------------
+
+struct Company
+{
+    Company()
+    {
+        folder = dir.path() + QLatin1Char('/');
+        main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        order = folder + QStringLiteral("Order.mdb");
+        gSystem = std::make_shared<VyxUtils::CSystem>();
+        gColor = std::make_shared<VyxUtils::CColor>();
+        station = gSystem->ComputerName().toStdString();
+        benchsupport::CreateCompanyDatabases(folder);
+        benchsupport::UpgradeMainDatabase(main);
+        fill();
+        StatementCapture::Install();
+        static FailOnMessage noMessages;
+        platform::ui::SetDialogProvider(&noMessages);
+
+        gFirmenPath = folder;
+        gShowKassenMeldungToMsgBox = false;
+        gShowWechselGeldDialog = false;
+        gBeepAtSoundKarte = false;
+        gLogoutAfterBuchung = false;
+        gUseGutscheinServer = false;
+        connections = {benchsupport::OpenDatabase(main), benchsupport::OpenDatabase(folder + QStringLiteral("Settings.mdb")),
+                       benchsupport::OpenDatabase(order)};
+        gConnection = connections[0];
+        gSettingsConnection = connections[1];
+        gOrderConnection = connections[2];
+        gFirmenDaten = std::make_shared<ado::Recordset>();
+        gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
+                           ado::adLockOptimistic);
+        mdlDezuzorurodu50::AddDatevKonten();
+        window = std::make_unique<frmMDIMain>();
+        kasse = benchsupport::OpenRegister(*window);
+        if (!kasse->RS_KassenAbschluss || kasse->RS_KassenAbschluss->Eof())
+            throw std::runtime_error("the register found no open till period");
+
+        rawMain = openRaw(main);
+        rawOrder = openRaw(order);
+        for (sqlite3 *db : {rawMain, rawOrder})
+            exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA temp_store=MEMORY;");
+    }
+
+    ~Company()
+    {
+        sqlite3_close(rawMain);
+        sqlite3_close(rawOrder);
+    }
+
+    // The articles, receipts, till periods, serial numbers, promotions and vouchers, in one
+    // transaction of bulk statements.
+    void fill()
+    {
+        sqlite3 *db = openRaw(main);
+        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+        const std::string s = "'" + station + "'";
+        exec(db, "BEGIN");
+        exec(db, n + std::to_string(Articles) +
+                     ") INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, Menge, Einheit, VEMenge, SteuerSatz, "
+                     "VKPreis1, EKPreis, SollBestand, IstBestand, IsLager, IsRabatt, IsSNAngabe, Konto) SELECT "
+                     "printf('4%012d', i), i, printf('Gruppe %03d', i % 500), 'Artikel ' || i, 1, 'Stück', "
+                     "CASE WHEN i % 10 = 0 THEN 6 ELSE 1 END, CASE WHEN i % 3 = 0 THEN 7 ELSE 19 END, "
+                     "1 + (i % 997) / 10.0, (i % 613) / 10.0, 0, 1000000, -1, -1, 0, '' FROM n");
+        exec(db, "UPDATE tbArtikel SET IsSNAngabe=-1 WHERE EAN IN ('" + ean(SnArticle1) + "', '" + ean(SnArticle2) + "')");
+        // Closed periods of this and another station, and the open one of this station.
+        exec(db, "INSERT INTO tbKassenAbschluss (AbschlussID, IsAbschluss, Maschine, PersonalNr, PersonalName, StartDatum, "
+                 "StartZeit, WechselGeld) VALUES (1, -1, " + s + ", 1, 'Bench', date('now', '-400 days'), '08:00:00', 0), "
+                 "(2, -1, 'KASSE2', 1, 'Bench', date('now', '-400 days'), '08:00:00', 0), "
+                 "(3, 0, " + s + ", 1, 'Bench', date('now'), '08:00:00', 100)");
+        exec(db, n + std::to_string(Receipts) +
+                     ") INSERT INTO tbBuchung (BuchungID, BelegNr, BelegTyp, Datum, Zeit, PersonalNr, PersonalName, "
+                     "Maschine, KundenNr, Name, Brutto, Netto, Ust, Gegeben, RueckGeld, ZahlArt, IsVerbucht, AbschlussID, "
+                     "IsStorniert) SELECT i, i, 'BN', date('now', '-' || ((" + std::to_string(Receipts) +
+                     " - i) / 250) || ' days'), '12:00:00', 1, 'Bench', CASE WHEN i % 2 = 0 THEN 'KASSE2' ELSE " + s +
+                     " END, 0, 'Standardkunde', 11.9, 10, 1.9, 20, 8.1, 'BAR', -1, CASE WHEN i > " +
+                     std::to_string(Receipts - OpenReceipts) + " THEN 3 WHEN i % 2 = 0 THEN 2 ELSE 1 END, 0 FROM n");
+        exec(db, "UPDATE tbBuchung SET Maschine=" + s + " WHERE AbschlussID=3");
+        // Five lines a receipt.
+        exec(db, n + std::to_string(Receipts * 5) +
+                     ") INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, BasisMenge, "
+                     "Menge, Einheit, SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsLager) "
+                     "SELECT (i + 4) / 5, date('now'), '12:00:00', 0, printf('4%012d', i % 200000 + 1), 'Gruppe', 'Zeile', "
+                     "1, 1, 'Stück', 19, 2, 2.38, 2, 2.38, -1 FROM n");
+        // Serial numbers: 50,000 sold ones of other articles, and free ones for every posting.
+        exec(db, n + "50000) INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, VKDatum, BelegTyp, BelegNr) SELECT "
+                     "printf('4%012d', i % 5000 + 10000), 'SN' || i, date('now', '-30 days'), 'BN', i FROM n");
+        exec(db, n + "1000) INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, BelegTyp, BelegNr) SELECT "
+                     "CASE WHEN i % 2 = 0 THEN '" + ean(SnArticle1) + "' ELSE '" + ean(SnArticle2) + "' END, 'F' || i, '', 0 FROM n");
+        // 500 promotions running today, two of them on the sale's articles.
+        exec(db, n + "500) INSERT INTO tbPreisAktion (AktionID, Name, Beginn, Ende) SELECT i, 'Aktion ' || i, "
+                     "date('now', '-1 day'), date('now', '+1 day') FROM n");
+        exec(db, n + "500) INSERT INTO tbPreisAktionDetail (AktionID, EAN, AktionsPreis) SELECT i, printf('4%012d', "
+                     "i * 397 + 7), 1.5 FROM n");
+        exec(db, "UPDATE tbPreisAktionDetail SET EAN='" + ean(PromoArticle1) + "' WHERE AktionID=1");
+        exec(db, "UPDATE tbPreisAktionDetail SET EAN='" + ean(PromoArticle2) + "' WHERE AktionID=2");
+        // 50,000 old vouchers, the sold ones stored blocked, the redeemable ones free.
+        exec(db, n + "50000) INSERT INTO tbGutscheine (GutscheinID, Bezeichnung, Datum, Betrag, IsGesperrt) SELECT i, "
+                     "'Gutschein', date('now', '-100 days'), 20, CASE WHEN i % 3 = 0 THEN -1 ELSE 0 END FROM n");
+        for (const int base : {SoldVoucherBase, RedeemedVoucherBase})
+            exec(db, n + std::to_string(Vouchers) + ") INSERT INTO tbGutscheine (GutscheinID, Bezeichnung, Datum, Betrag, "
+                                                     "IsGesperrt) SELECT " + std::to_string(base) +
+                         " + i, 'Gutschein', date('now'), 10, " + (base == SoldVoucherBase ? "-1" : "0") + " FROM n");
+        exec(db, "UPDATE tbFirmenDaten SET NK_BN=" + std::to_string(Receipts + 1) + ", DatevActive=-1, DatevKonto='1000'");
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+    }
+
+    // The 20 lines of sale number k (its vouchers and serial numbers its own) into tbBestellung.
+    void writeSale(int k)
+    {
+        std::string sql = "INSERT INTO tbBestellung (Datum, Zeit, KundenNr, EAN, WarenGruppe, Bezeichnung, SerienNummer, "
+                          "BasisMenge, Menge, Einheit, SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, "
+                          "GesamtPreisBrutto, IsLager, IsPreisAktion, IsRabatt, OriginalPreis, AktionID) VALUES ";
+        const auto line = [&](const std::string &code, const std::string &sn, double menge, double steuer, double brutto,
+                              bool lager, int aktion) {
+            const double netto = brutto / (1 + steuer / 100);
+            char text[600];
+            std::snprintf(text, sizeof text,
+                          "(date('now'), time('now'), 0, '%s', 'Gruppe', 'Zeile', '%s', 1, %g, 'Stück', %g, %.4f, %.2f, "
+                          "%.4f, %.2f, %d, %d, -1, %.2f, %d),",
+                          code.c_str(), sn.c_str(), menge, steuer, netto / (menge == 0 ? 1 : menge), brutto / (menge == 0 ? 1 : menge),
+                          netto, brutto, lager ? -1 : 0, aktion != 0 ? -1 : 0, brutto, aktion);
+            sql += text;
+        };
+        for (int i = 0; i < 12; ++i)
+            line(ean(20000 + (k * 12 + i) % 150000), "", 1 + i % 3, i % 3 == 0 ? 7 : 19, 1.19 * (1 + i % 3), true, 0);
+        line(ean(SnArticle1), "F" + std::to_string(2 * (k % 500) + 2), 1, 19, 99.00, true, 0);
+        line(ean(SnArticle2), "F" + std::to_string(2 * (k % 500) + 1), 1, 19, 149.00, true, 0);
+        line(ean(PromoArticle1), "", 2, 19, 3.57, false, 1);
+        line(ean(PromoArticle2), "", 1, 19, 1.79, false, 2);
+        line("ZWS", "", 1, 0, 258.44, false, 0);
+        line(ean(ReturnArticle), "", -1, 19, -9.99, true, 0);
+        line("WGS" + std::to_string(SoldVoucherBase + 1 + k % Vouchers), "", 1, 0, 10.00, false, 0);
+        line("WGS" + std::to_string(RedeemedVoucherBase + 1 + k % Vouchers), "", 1, 0, -10.00, false, 0);
+        sql.back() = ';';
+        exec(rawOrder, sql);
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    QString main;
+    QString order;
+    std::string station;
+    std::vector<std::shared_ptr<ado::Connection>> connections;
+    std::unique_ptr<frmMDIMain> window;
+    frmKasse *kasse = nullptr;
+    sqlite3 *rawMain = nullptr;
+    sqlite3 *rawOrder = nullptr;
+};
+
+Company &company()
+{
+    static Company *instance = nullptr;
+    if (!instance) {
+        instance = new Company();
+        qAddPostRoutine([] { delete instance; });
+    }
+    return *instance;
+}
+
+// ---- Our posting ---------------------------------------------------------------------------------
+
+int gSale = 0;
+
+double ours(Company &c)
+{
+    c.writeSale(gSale++);
+    return benchsupport::Seconds([&] {
+        const qint32 id = c.kasse->AddBuchung(QStringLiteral("bar"), QString(), QString(), Currency(), Currency(),
+                                               Currency());
+        if (id == 0)
+            throw std::runtime_error("the posting failed");
+        Kassiervorgang::Finish();
+    });
+}
+
+// ---- The raw baseline ----------------------------------------------------------------------------
+
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const char *sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in " + sql);
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement &text(int i, const std::string &v)
+    {
+        sqlite3_bind_text(m_statement, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &number(int i, double v)
+    {
+        sqlite3_bind_double(m_statement, i, v);
+        return *this;
+    }
+    Statement &integer(int i, sqlite3_int64 v)
+    {
+        sqlite3_bind_int64(m_statement, i, v);
+        return *this;
+    }
+    // Steps through every row, calling row for each; then resets.
+    template<typename Row>
+    void run(Row &&row)
+    {
+        int rc;
+        while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW)
+            row(m_statement);
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+    }
+    void run()
+    {
+        run([](sqlite3_stmt *) {});
+    }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+// The rows the posting writes, written with prepared statements: the sale read, the number
+// drawn, head and lines, stock with its protocol, serial numbers, promotion counters and
+// vouchers in one main transaction with the marker in Order.mdb; then lines and marker deleted
+// in one Order.mdb transaction.
+struct Raw
+{
+    explicit Raw(Company &c)
+        : company(c)
+        , lines(c.rawOrder, "SELECT EAN, SerienNummer, Menge, SteuerSatz, GesamtPreis, GesamtPreisBrutto, IsLager, "
+                            "IsPreisAktion, AktionID, BasisMenge, WarenGruppe, Bezeichnung, Einheit, EinzelPreis, "
+                            "EinzelPreisBrutto FROM tbBestellung ORDER BY BestellID")
+        , number(c.rawMain, "SELECT NK_BN FROM tbFirmenDaten")
+        , nextNumber(c.rawMain, "UPDATE tbFirmenDaten SET NK_BN=?")
+        , head(c.rawMain, "INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, LieferDatum, PersonalNr, PersonalName, "
+                          "Maschine, KundenNr, Name, Brutto, Netto, Ust, Gegeben, RueckGeld, ZahlArt, IsVerbucht, "
+                          "AbschlussID, IsStorniert, ZahlungBis, ZahlungEingang, TSE_Signatur) VALUES (?, 'BN', ?, ?, ?, 0, "
+                          "'', ?, 0, 'Standardkunde', 0, 0, 0, 0, 0, 'BAR', -1, 3, 0, ?, ?, '-')")
+        , detail(c.rawMain, "INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, BasisMenge, EAN, WarenGruppe, "
+                            "Bezeichnung, SerienNummer, Menge, Einheit, SteuerSatz, EinzelPreis, EinzelPreisBrutto, "
+                            "GesamtPreis, GesamtPreisBrutto, IsLager, IsPreisAktion, AktionID, Datev_IsActiv, Datev_Umsatz, "
+                            "Datev_BelegNr, Datev_KontoNr, Datev_ErloesKonto) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?, ?, ?, ?, ?, ?, -1, ?, ?, '1000', '8400')")
+        , article(c.rawMain, "SELECT VEMenge, Einheit, IstBestand FROM tbArtikel WHERE EAN=?")
+        , stock(c.rawMain, "UPDATE tbArtikel SET IstBestand=? WHERE EAN=?")
+        , protocol(c.rawMain, "INSERT INTO tbArtikelLagerProtokoll (Datum, Maschine, Modul, PersonalNr, PersonalName, EAN, "
+                              "Aktion, Menge, Einheit, OldBestand, NewBestand) VALUES (?, ?, 'Kasse', 0, '', ?, 'Abgang', ?, "
+                              "?, ?, ?)")
+        , serial(c.rawMain, "UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp='BN', BelegNr=? WHERE EAN=? AND "
+                            "ArtikelSN=?")
+        , promotion(c.rawMain, "UPDATE tbPreisAktionDetail SET Menge=COALESCE(Menge, 0) + ?, Erloes=COALESCE(Erloes, 0) + ? "
+                               "WHERE AktionID=? AND EAN=?")
+        , voucher(c.rawMain, "UPDATE tbGutscheine SET IsGesperrt=?, RetoureDatum=? WHERE GutscheinID=?")
+        , totals(c.rawMain, "UPDATE tbBuchung SET Brutto=?, Netto=?, Ust=? WHERE BuchungID=?")
+        , marker(c.rawOrder, "INSERT INTO tbKassiervorgang (BuchungID, BelegNr, Maschine) VALUES (?, ?, ?)")
+        , clearLines(c.rawOrder, "DELETE FROM tbBestellung")
+        , clearMarker(c.rawOrder, "DELETE FROM tbKassiervorgang")
+    {
+    }
+
+    double operator()()
+    {
+        company.writeSale(gSale++);
+        return benchsupport::Seconds([&] { post(); });
+    }
+
+    void post()
+    {
+        sqlite3 *db = company.rawMain;
+        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        const std::string now = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString();
+        exec(db, "BEGIN IMMEDIATE");
+        sqlite3_int64 belegNr = 0;
+        number.run([&](sqlite3_stmt *s) { belegNr = sqlite3_column_int64(s, 0); });
+        nextNumber.integer(1, belegNr + 1).run();
+        head.integer(1, belegNr).text(2, today).text(3, now).text(4, today).text(5, company.station).text(6, today).text(7, today).run();
+        const sqlite3_int64 buchungID = sqlite3_last_insert_rowid(db);
+        double brutto = 0;
+        lines.run([&](sqlite3_stmt *s) {
+            const auto col = [s](int i) {
+                const unsigned char *t = sqlite3_column_text(s, i);
+                return std::string(t ? reinterpret_cast<const char *>(t) : "");
+            };
+            const std::string code = col(0);
+            const std::string sn = col(1);
+            const double menge = sqlite3_column_double(s, 2);
+            const double lineBrutto = sqlite3_column_double(s, 5);
+            if (code != "ZWS")
+                brutto += lineBrutto;
+            detail.integer(1, buchungID).text(2, today).text(3, now).number(4, sqlite3_column_double(s, 9)).text(5, code)
+                .text(6, col(10)).text(7, col(11)).text(8, sn).number(9, menge).text(10, col(12))
+                .number(11, sqlite3_column_double(s, 3)).number(12, sqlite3_column_double(s, 13))
+                .number(13, sqlite3_column_double(s, 14)).number(14, sqlite3_column_double(s, 4)).number(15, lineBrutto)
+                .integer(16, sqlite3_column_int(s, 6)).integer(17, sqlite3_column_int(s, 7)).integer(18, sqlite3_column_int(s, 8))
+                .number(19, lineBrutto).text(20, std::to_string(belegNr)).run();
+            if (sqlite3_column_int(s, 7) != 0)
+                promotion.number(1, menge).number(2, sqlite3_column_double(s, 4)).integer(3, sqlite3_column_int(s, 8))
+                    .text(4, code).run();
+            if (code.rfind("WGS", 0) == 0)
+                voucher.integer(1, lineBrutto < 0 ? -1 : 0).text(2, today).integer(3, std::stoi(code.substr(3))).run();
+            if (!sn.empty())
+                serial.text(1, today).integer(2, belegNr).text(3, code).text(4, sn).run();
+            if (sqlite3_column_int(s, 6) != 0 && menge != 0) {
+                double ve = 1;
+                double bestand = 0;
+                std::string einheit;
+                article.text(1, code).run([&](sqlite3_stmt *a) {
+                    ve = sqlite3_column_double(a, 0);
+                    einheit = reinterpret_cast<const char *>(sqlite3_column_text(a, 1));
+                    bestand = sqlite3_column_double(a, 2);
+                });
+                const double neu = bestand - menge * (ve > 0 ? ve : 1);
+                stock.number(1, neu).text(2, code).run();
+                protocol.text(1, today).text(2, company.station).text(3, code).number(4, menge).text(5, einheit)
+                    .number(6, bestand).number(7, neu).run();
+            }
+        });
+        totals.number(1, brutto).number(2, brutto / 1.19).number(3, brutto - brutto / 1.19).integer(4, buchungID).run();
+        marker.integer(1, buchungID).integer(2, belegNr).text(3, company.station).run();
+        exec(db, "COMMIT");
+        exec(company.rawOrder, "BEGIN IMMEDIATE");
+        clearLines.run();
+        clearMarker.run();
+        exec(company.rawOrder, "COMMIT");
+    }
+
+    Company &company;
+    Statement lines, number, nextNumber, head, detail, article, stock, protocol, serial, promotion, voucher, totals, marker,
+        clearLines, clearMarker;
+};
+
+// ---- Query plans ---------------------------------------------------------------------------------
+
+// The plans of the statements one posting runs, printed; the number of statements whose plan
+// scans one of the big tables.
+int printPlans(Company &c)
+{
+    StatementCapture::statements.clear();
+    StatementCapture::capturing = true;
+    ours(c);
+    StatementCapture::capturing = false;
+
+    std::map<std::string, sqlite3 *> explainers;
+    std::set<std::pair<std::string, std::string>> seen;
+    const QRegularExpression bigScan(QStringLiteral("^SCAN (tbArtikel|tbBuchung|tbBuchungDetail)\\b"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    int scans = 0;
+    std::printf("---- query plans of one posting (%zu statements run) ----\n", StatementCapture::statements.size());
+    for (const auto &[file, sql] : StatementCapture::statements) {
+        if (!seen.insert({file, sql}).second)
+            continue;
+        const QString upper = QString::fromStdString(sql).trimmed().toUpper();
+        if (!(upper.startsWith(QLatin1String("SELECT")) || upper.startsWith(QLatin1String("INSERT")) ||
+              upper.startsWith(QLatin1String("UPDATE")) || upper.startsWith(QLatin1String("DELETE")) ||
+              upper.startsWith(QLatin1String("WITH"))))
+            continue;
+        sqlite3 *&db = explainers[file];
+        if (!db)
+            db = openRaw(QString::fromStdString(file));
+        std::printf("[%s] %s\n", QFileInfo(QString::fromStdString(file)).fileName().toUtf8().constData(), sql.c_str());
+        sqlite3_stmt *explain = nullptr;
+        if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &explain, nullptr) != SQLITE_OK) {
+            std::printf("    (no plan: %s)\n", sqlite3_errmsg(db));
+            continue;
+        }
+        bool scanned = false;
+        while (sqlite3_step(explain) == SQLITE_ROW) {
+            const QString detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(explain, 3)));
+            std::printf("    %s\n", detail.toUtf8().constData());
+            scanned = scanned || bigScan.match(detail).hasMatch();
+        }
+        sqlite3_finalize(explain);
+        if (scanned) {
+            ++scans;
+            std::printf("    ^^^ scans a large table\n");
+        }
+    }
+    std::printf("---- %d statement(s) scan tbArtikel, tbBuchung or tbBuchungDetail ----\n", scans);
+    std::fflush(stdout);
+    for (auto &[file, db] : explainers)
+        sqlite3_close(db);
+    return scans;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_Posting(benchmark::State &state)
+{
+    Company &c = company();
+    const int scans = printPlans(c);
+    Raw raw(c);
+    std::vector<double> oursTimes;
+    std::vector<double> rawTimes;
+    benchsupport::Paired(
+        state,
+        [&] {
+            const double seconds = ours(c);
+            oursTimes.push_back(seconds);
+            return seconds;
+        },
+        [&] {
+            const double seconds = raw();
+            rawTimes.push_back(seconds);
+            return seconds;
+        });
+    state.counters["median_ms"] = median(oursTimes) * 1000.0;
+    state.counters["raw_median_ms"] = median(rawTimes) * 1000.0;
+    state.counters["median_ratio"] = median(rawTimes) > 0 ? median(oursTimes) / median(rawTimes) : 0.0;
+    state.counters["scans"] = scans;
+}
+BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
+
+} // namespace

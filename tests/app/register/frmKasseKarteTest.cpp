@@ -1,0 +1,239 @@
+// Card payment at the register with the card terminal on COM3, a pseudo-terminal with a
+// simulated ZVT terminal at its far end: a payment the terminal declines, the manual card
+// dialog of a terminal that is not logged on, and a payment the terminal accepted whose posting
+// then failed (reversal offered while the terminal is open, asked for at the terminal else).
+#include "ModalAnswers.h"
+#include "SaleFixture.h"
+
+#include "ModalDriver.h"
+#include "ZvtTerminalSimulator.h"
+
+#include "common/BuchungSignatur.h"
+#include "common/Globals.h"
+
+#include <CApplication.h>
+#include <CTerminal.h>
+#include <CaptionEdit.h>
+#include <PseudoTerminal.h>
+#include <TickSource.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using registertest::ArtikelDaten;
+using registertest::SaleTest;
+
+QByteArray bytes(const char *hex)
+{
+    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
+class FailingSignatur final : public BuchungSignatur
+{
+public:
+    QString CreateBelegFromBuchung(qint32, bool, const QString &, const QString &) override
+    {
+        return QStringLiteral("Die Signatureinheit antwortet nicht.");
+    }
+};
+
+class KarteTest : public SaleTest
+{
+protected:
+    void SetUp() override
+    {
+        SaleTest::SetUp();
+        gTSEActive = false;
+        gAskPLZ = false;
+        gShowTotalDialog = false;
+        VyxZVTBase::SetTickSource([this] { return now; });
+        line.registerAs(3);
+        const QString config = env.path(QStringLiteral("OposConfig.ini"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[EC-Terminal]\r\nType=ZVT-Terminal (RS-232)\r\nPort=Com3:\r\n");
+        file.close();
+        savedOpos = gOpos;
+        gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+        gOpos->setConfigFileName(config);
+        gOpos->LoadConfig();
+        terminal = gOpos->Terminal();
+        // A script left waiting turns into a failed test: the clock runs on by ten minutes
+        // once nothing was written for 20 s.
+        QObject::connect(&watchdog, &QTimer::timeout, [this] { now += 600000; });
+        QObject::connect(&simulator, &vyxtest::ZvtTerminalSimulator::registerWrote, &watchdog,
+                         qOverload<>(&QTimer::start));
+        watchdog.start(20000);
+        // The modal windows of a payment: no receipt print; the EC card in the manual dialog;
+        // the terminal's receipt number 42 for a reversal.
+        modals.set(QStringLiteral("frmPrintDialog"),
+                   [](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+        modals.set(QStringLiteral("frmKartenZahlung"), [](QWidget *dialog) {
+            QTest::keyPress(dialog, Qt::Key_F2);
+            QTest::keyRelease(dialog, Qt::Key_F2);
+        });
+        modals.set(QStringLiteral("frmStornoZVT"), [](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(QStringLiteral("42"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+
+        ArtikelDaten brot;
+        brot.ean = QStringLiteral("4001");
+        brot.vk1 = 12.5; // 14,88 gross
+        brot.lager = true;
+        brot.istBestand = 10;
+        artikel(brot);
+        enter(QStringLiteral("4001"));
+    }
+    void TearDown() override
+    {
+        SetBuchungSignatur(nullptr);
+        terminal.reset();
+        gOpos = savedOpos;
+        VyxZVTBase::SetTickSource({});
+        SaleTest::TearDown();
+    }
+
+    void open()
+    {
+        accept("06 00 04 73 09 15 08");
+        simulator.send(bytes("06 0F 00"));
+        terminal->TerminalOpen();
+        ASSERT_TRUE(terminal->IsTerminalOpen());
+        expectScriptDone();
+    }
+    // The payment of 14,88 approved by the terminal, its receipt number 42, a Mastercard.
+    void approve()
+    {
+        accept("06 01 07 04 00 00 00 00 14 88");
+        simulator.send(bytes("04 0F 0B 04 00 00 00 00 14 88 87 00 42 8A 06")).send(bytes("06 0F 00"));
+    }
+    void accept(const char *command) { simulator.expect(bytes(command)).send(bytes("80 00 00")); }
+    void expectScriptDone()
+    {
+        EXPECT_TRUE(simulator.waitFinished()) << "the terminal's script did not run to its end";
+        EXPECT_TRUE(simulator.problems().isEmpty()) << simulator.problems().join(QStringLiteral("; ")).toStdString();
+    }
+
+    static qint64 count(ado::Connection &c, const char *sql) { return value(c, QString::fromLatin1(sql)).toLongLong(); }
+    void expectSaleOpen(const char *row)
+    {
+        EXPECT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchung;"), 0) << row;
+        EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung;"), 1) << row;
+        EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKassiervorgang;"), 0) << row;
+        EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 10)
+            << row;
+    }
+
+    quint32 now = 5000;
+    QTimer watchdog;
+    registertest::ModalAnswers modals;
+    QStringList &shown = modals.shown;
+    vyxtest::PseudoTerminal line;
+    vyxtest::ZvtTerminalSimulator simulator{line, [this](quint32 ms) { now += ms; }};
+    std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
+    std::shared_ptr<VyxOposDllExt::CTerminal> terminal;
+};
+
+const QString Angenommen = QStringLiteral("Die Kartenzahlung wurde angenommen, der Beleg konnte aber nicht gebucht werden.");
+
+} // namespace
+
+// Declined at the terminal and not booked anyway: nothing posted, the sale stays; the display
+// showed the card payment.
+TEST_F(KarteTest, ADeclinedPaymentLeavesTheSaleOpen)
+{
+    open();
+    accept("06 01 07 04 00 00 00 00 14 88");
+    simulator.send(bytes("06 1E 01 6C"));
+    dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                          QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                          platform::ui::vbNo);
+    kasse->cmdKarte_Click();
+    expectScriptDone();
+    expectSaleOpen("declined");
+    EXPECT_TRUE(kasse->customerDisplay.contains(QStringLiteral("Kartenzahlung|14,88")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("frmPrintDialog")));
+}
+
+// A terminal that is configured but not logged on: the manual card dialog takes the card
+// kind and the sale is posted as a card payment, its stock taken and the sale emptied.
+TEST_F(KarteTest, TheManualDialogPostsTheSaleAsCardPayment)
+{
+    ASSERT_FALSE(terminal->IsTerminalOpen());
+    kasse->cmdKarte_Click();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmKartenZahlung"), QStringLiteral("frmPrintDialog")}));
+    ASSERT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchung;"), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung;")).toString(), QStringLiteral("KARTE"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toDouble(), 14.88);
+    EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 14.88);
+    EXPECT_EQ(value(QStringLiteral("SELECT RueckGeld FROM tbBuchung;")).toDouble(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 9);
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung;"), 0);
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKassiervorgang;"), 0);
+    EXPECT_EQ(terminal->KartenName(), QStringLiteral("EC-Karte"));
+}
+
+// Accepted by the terminal, then the booking fails (the signing refuses): nothing is posted,
+// and the money is dealt with. With the terminal open the reversal is offered: Yes reverses
+// the payment at the terminal, No leaves it; without an open terminal (manual dialog) the
+// cashier is told to reverse it there.
+TEST_F(KarteTest, AnAcceptedPaymentWhosePostingFailsIsReversedOrReported)
+{
+    FailingSignatur signatur;
+    SetBuchungSignatur(&signatur);
+
+    const struct
+    {
+        bool terminalOpen;
+        int answer;
+        const char *row;
+    } cases[] = {
+        {true, platform::ui::vbYes, "reversed at once"},
+        {true, platform::ui::vbNo, "left to the cashier"},
+        {false, platform::ui::vbOK, "manual dialog"},
+    };
+    for (const auto &c : cases) {
+        if (c.terminalOpen && !terminal->IsTerminalOpen())
+            open();
+        if (!c.terminalOpen && terminal->IsTerminalOpen()) {
+            accept("06 02 00");
+            terminal->TerminalClose();
+            expectScriptDone();
+        }
+        shown.clear();
+        if (c.terminalOpen)
+            approve();
+        dialogs.expectMessage(QStringLiteral("Die Signatureinheit antwortet nicht."));
+        if (c.terminalOpen) {
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                  Angenommen + QStringLiteral("\r\n\r\nMöchten Sie die Kartenzahlung jetzt stornieren?"),
+                                  c.answer);
+            if (c.answer == platform::ui::vbYes) {
+                accept("06 30 06 73 09 15 87 00 42");
+                simulator.send(bytes("04 0F 06 87 00 43 8A 06")).send(bytes("06 0F 00"));
+            }
+        } else {
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                  Angenommen + QStringLiteral("\r\n\r\nBitte stornieren Sie die Kartenzahlung am Terminal."),
+                                  platform::ui::vbOK);
+        }
+        kasse->cmdKarte_Click();
+        expectScriptDone();
+        expectSaleOpen(c.row);
+        EXPECT_EQ(shown.contains(QStringLiteral("frmStornoZVT")), c.answer == platform::ui::vbYes) << c.row;
+        EXPECT_FALSE(shown.contains(QStringLiteral("frmPrintDialog"))) << c.row;
+        EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Buchung konnte nicht erstellt werden."))) << c.row;
+    }
+    // The reversal reached the terminal once, with the receipt number of the payment.
+    int reversals = 0;
+    for (const QByteArray &m : simulator.registerMessages())
+        reversals += m.startsWith(bytes("06 30")) ? 1 : 0;
+    EXPECT_EQ(reversals, 1);
+}
