@@ -112,13 +112,16 @@ struct StatementCapture
     static void Install() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&hook)); }
 };
 
-// A message the program would show ends the run with its text: nothing may wait for a click.
-class FailOnMessage final : public platform::ui::DialogProvider
+// Messages the program would show are answered at once and kept: a failed posting ends the
+// run with them, nothing waits for a click.
+class NoteMessages final : public platform::ui::DialogProvider
 {
 public:
+    static inline std::string shown;
     platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
     {
-        throw std::runtime_error("message \"" + request.title.toStdString() + "\": " + request.text.toStdString());
+        shown += "[" + request.title.toStdString() + "] " + request.text.toStdString() + "\n";
+        return {platform::ui::vbOK, {}, 0, 0};
     }
 };
 
@@ -138,11 +141,11 @@ struct Company
         benchsupport::UpgradeMainDatabase(main);
         fill();
         StatementCapture::Install();
-        static FailOnMessage noMessages;
-        platform::ui::SetDialogProvider(&noMessages);
+        static NoteMessages messages;
+        platform::ui::SetDialogProvider(&messages);
 
         gFirmenPath = folder;
-        gShowKassenMeldungToMsgBox = false;
+        gShowKassenMeldungToMsgBox = true;
         gShowWechselGeldDialog = false;
         gBeepAtSoundKarte = false;
         gLogoutAfterBuchung = false;
@@ -156,6 +159,9 @@ struct Company
         gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
                            ado::adLockOptimistic);
         mdlDezuzorurodu50::AddDatevKonten();
+        gUser = std::make_shared<ado::Recordset>();
+        gUser->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE PersonalNr=1;"), gConnection, ado::adOpenStatic,
+                    ado::adLockReadOnly);
         window = std::make_unique<frmMDIMain>();
         kasse = benchsupport::OpenRegister(*window);
         if (!kasse->RS_KassenAbschluss || kasse->RS_KassenAbschluss->Eof())
@@ -226,6 +232,7 @@ struct Company
             exec(db, n + std::to_string(Vouchers) + ") INSERT INTO tbGutscheine (GutscheinID, Bezeichnung, Datum, Betrag, "
                                                      "IsGesperrt) SELECT " + std::to_string(base) +
                          " + i, 'Gutschein', date('now'), 10, " + (base == SoldVoucherBase ? "-1" : "0") + " FROM n");
+        exec(db, "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench')");
         exec(db, "UPDATE tbFirmenDaten SET NK_BN=" + std::to_string(Receipts + 1) + ", DatevActive=-1, DatevKonto='1000'");
         exec(db, "COMMIT");
         sqlite3_close(db);
@@ -288,16 +295,19 @@ Company &company()
 
 int gSale = 0;
 
+// AddBuchung and the wait form's deletion of the sale lines with the marker.
+void post(Company &c)
+{
+    const qint32 id = c.kasse->AddBuchung(QStringLiteral("bar"), QString(), QString(), Currency(), Currency(), Currency());
+    if (id == 0)
+        throw std::runtime_error("the posting failed: " + NoteMessages::shown);
+    Kassiervorgang::Finish();
+}
+
 double ours(Company &c)
 {
     c.writeSale(gSale++);
-    return benchsupport::Seconds([&] {
-        const qint32 id = c.kasse->AddBuchung(QStringLiteral("bar"), QString(), QString(), Currency(), Currency(),
-                                               Currency());
-        if (id == 0)
-            throw std::runtime_error("the posting failed");
-        Kassiervorgang::Finish();
-    });
+    return benchsupport::Seconds([&] { post(c); });
 }
 
 // ---- The raw baseline ----------------------------------------------------------------------------
@@ -463,9 +473,10 @@ struct Raw
 // scans one of the big tables.
 int printPlans(Company &c)
 {
+    c.writeSale(gSale++);
     StatementCapture::statements.clear();
     StatementCapture::capturing = true;
-    ours(c);
+    post(c);
     StatementCapture::capturing = false;
 
     std::map<std::string, sqlite3 *> explainers;

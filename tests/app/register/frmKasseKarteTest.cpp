@@ -10,6 +10,7 @@
 
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
 
 #include <CApplication.h>
 #include <CTerminal.h>
@@ -34,7 +35,7 @@ QByteArray bytes(const char *hex)
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
 }
 
-class FailingSignatur final : public BuchungSignatur
+class FailingSignatur final : public mdlDezuzorurodu50::BuchungSignatur
 {
 public:
     QString CreateBelegFromBuchung(qint32, bool, const QString &, const QString &) override
@@ -93,7 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        SetBuchungSignatur(nullptr);
+        mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
         terminal.reset();
         gOpos = savedOpos;
         VyxZVTBase::SetTickSource({});
@@ -186,8 +187,7 @@ TEST_F(KarteTest, TheManualDialogPostsTheSaleAsCardPayment)
 // cashier is told to reverse it there.
 TEST_F(KarteTest, AnAcceptedPaymentWhosePostingFailsIsReversedOrReported)
 {
-    FailingSignatur signatur;
-    SetBuchungSignatur(&signatur);
+    mdlDezuzorurodu50::SetBuchungSignatur(std::make_shared<FailingSignatur>());
 
     const struct
     {
