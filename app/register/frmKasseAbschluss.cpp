@@ -22,6 +22,7 @@
 #include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <TabStrip.h>
 #include <Windows.h>
 
 namespace {
@@ -38,7 +39,10 @@ qint32 abschlussIdOf(const std::shared_ptr<ado::Recordset> &rs)
 void frmKasse::KassenAbschluss(bool bAbschluss)
 {
     try {
-        showSaleTab();
+        // The sale lines in view; the pointer moves only when the tab changes.
+        const platform::ui::TabStripTab *tab = m_sevRegisterBestellung->selectedItem();
+        if (!tab || tab->index() != 1)
+            showSaleTab();
         if (BestellungCount() > 0) {
             ArtikelNotFound(QStringLiteral("Bitte erst Buchung abrechnen."));
             FocusInput();
