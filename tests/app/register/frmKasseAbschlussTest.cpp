@@ -16,6 +16,7 @@
 #include <DialogSeam.h>
 #include <GermanFormat.h>
 #include <Panel.h>
+#include <TabStrip.h>
 
 #include <QDir>
 #include <QLabel>
@@ -86,6 +87,21 @@ TEST_F(AbschlussTest, AnOpenSaleIsRefusedBeforeTheRightsAreAsked)
     }
     EXPECT_EQ(lade->opened, 0);
     EXPECT_EQ(periode("IsAbschluss").toInt(), 0);
+
+    // The sale lines come into view first; the pointer moves only when the tab changes.
+    gSetMousePos = true;
+    auto *tabs = vyxtest::control<platform::ui::TabStrip>(kasse, QStringLiteral("sevRegisterBestellung"));
+    for (const int vorher : {2, 1}) {
+        SCOPED_TRACE(vorher);
+        tabs->setSelectedItem(vorher);
+        const std::size_t moves = system.mouseCalls().size();
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Bitte erst Buchung abrechnen."));
+        kk()->KassenAbschluss(false);
+        EXPECT_EQ(tabs->selectedItem()->index(), 1);
+        EXPECT_EQ(system.mouseCalls().size() - moves, vorher == 1 ? 0u : 1u);
+    }
+    gSetMousePos = false;
 }
 
 TEST_F(AbschlussTest, TheZClosingStoresTheCountItsDifferenceAndTheFiguresAndSignsOff)
