@@ -7,6 +7,8 @@
 #include <Variant.h>
 #include <Windows.h>
 
+#include <QDate>
+#include <QTime>
 #include <QWidget>
 
 #include <array>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+struct KasseKundeRecord;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -351,6 +354,55 @@ protected:
     // The card reversal on the terminal (CTerminal.Storno) when the terminal is active:
     // KeinTerminal without an active terminal, else whether the terminal reversed it.
     virtual KartenStorno TerminalStorno();
+
+public:
+    // ---- Cash management and closing --------------------------------------------------------
+    // KassenAbschluss (declared above) runs the X report (False) or the Z closing (True) of
+    // this station's till period (frmKasseAbschluss.cpp). Cash deposit, withdrawal and
+    // withdrawal to the bank each book a register receipt "BN" with its one line, in one
+    // transaction with its number and signature (frmKasseKassenBewegung.cpp).
+    // KassenEntnahmeBank books under the member the Z closing left in gRechteTemp and answers
+    // whether the receipt was written.
+    void KassenEinlage();
+    void KassenEntnahme();
+    bool KassenEntnahmeBank();
+
+protected:
+    // Cash management and closing: what the Z closing calls of the card terminal, the closing
+    // print and the sign-off; tests put doubles in their place. KassenSchnitt runs the
+    // terminal's end of day when the terminal is active.
+    enum class KassenSchnittErgebnis { KeinTerminal, Fehlgeschlagen, Durchgefuehrt };
+    virtual KassenSchnittErgebnis TerminalKassenSchnitt();
+    virtual bool AbschlussDrucken(qint32 nType, bool bAbschluss, bool bKopie);
+    virtual void AbschlussAbmelden();
+
+private:
+    // The head row of a new register receipt "BN" (posting and cash movements), written on
+    // gConnection inside the caller's booking transaction; its BuchungID. The customer's
+    // columns come from kunde (none: empty texts and neutral values), the TSE columns carry "-".
+    struct BelegKopf
+    {
+        qint32 belegNr = 0;
+        QDate heute;
+        QTime zeit;
+        ado::Variant personalNr;
+        ado::Variant personalName;
+        const KasseKundeRecord *kunde = nullptr;
+        Currency brutto;
+        Currency netto;
+        Currency gegeben;
+        Currency rueckGeld;
+        QString zahlArt;
+        QString schlussText;
+        QString kartenTyp;
+        ado::Variant abschlussID;
+    };
+    static qint32 addBelegKopf(const BelegKopf &kopf);
+    enum class KassenBewegungArt { Einlage, Entnahme, EntnahmeBank };
+    bool kassenBewegung(KassenBewegungArt art);
+    // Writes the closing into the period's row while it is open; false when the row was
+    // closed meanwhile (reported).
+    bool abschlussSpeichern();
 
 public:
 protected:

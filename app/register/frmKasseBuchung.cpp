@@ -224,6 +224,87 @@ bool frmKasse::SettleKassiervorgang()
     }
 }
 
+// ---- Receipt head -----------------------------------------------------------------------------
+
+qint32 frmKasse::addBelegKopf(const BelegKopf &kopf)
+{
+    static const KasseKundeRecord keiner = [] {
+        KasseKundeRecord leer;
+        leer.Name.clear();
+        return leer;
+    }();
+    const KasseKundeRecord &k = kopf.kunde ? *kopf.kunde : keiner;
+    ado::Recordset head;
+    head.setCursorLocation(ado::adUseClient);
+    head.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=0;"), gConnection, ado::adOpenDynamic,
+              ado::adLockOptimistic);
+    head.AddNew();
+    const auto set = [&head](const char *column, const ado::Variant &value) {
+        head.Fields(QString::fromLatin1(column)).setValue(value);
+    };
+    set("BelegNr", kopf.belegNr);
+    set("BelegTyp", QStringLiteral("BN"));
+    set("Datum", kopf.heute);
+    set("Zeit", kopf.zeit.toString(QStringLiteral("hh:mm:ss")));
+    set("LieferDatum", kopf.heute);
+    set("PersonalNr", kopf.personalNr);
+    set("PersonalName", kopf.personalName);
+    set("Maschine", gSystem->ComputerName());
+    set("KundenNr", k.KundenNr);
+    set("Anrede", k.Anrede);
+    set("Name", k.Name);
+    set("Vorname", k.Vorname);
+    set("Firma", k.Firma);
+    set("Zusatz", k.Zusatz);
+    set("AnsprechPartner", k.AnsprechPartner);
+    set("Strasse", k.Strasse);
+    set("PLZ", k.PLZ);
+    set("Ort", k.Ort);
+    set("Land", k.Land);
+    set("EMail", k.EMail);
+    set("KundenRabatt", k.Rabatt);
+    set("BankName", k.BankName);
+    set("BLZ", k.BLZ);
+    set("KontoNr", k.KontoNr);
+    set("IBAN", k.IBAN);
+    set("BIC", k.BIC);
+    set("UstID", k.UstID);
+    set("ZahlungsZiel", k.ZahlZiel);
+    set("IsSteuerBar", k.IsSteuerBar);
+    set("PreisGruppe", k.PreisGruppe);
+    set("Beschreibung", QString());
+    set("ProjektNr", QString());
+    set("Brutto", kopf.brutto);
+    set("Netto", kopf.netto);
+    set("Ust", Currency());
+    set("Gegeben", kopf.gegeben);
+    set("RueckGeld", kopf.rueckGeld);
+    set("ZahlArt", kopf.zahlArt);
+    set("ZahlungsBedingung", QString());
+    set("SchlussText", kopf.schlussText);
+    set("LieferArt", QString());
+    set("KartenTyp", kopf.kartenTyp);
+    set("ZahlungBis", kopf.heute);
+    set("ZahlungEingang", kopf.heute);
+    set("IsVerbucht", true);
+    set("MahnStufe", 0);
+    set("MahnDatum", ado::Variant::null());
+    set("AbschlussID", kopf.abschlussID);
+    set("IsStorniert", false);
+    set("StornoGrund", QString());
+    set("IsGedruckt", false);
+    set("IsInBeleg", QString());
+    set("SourceBelegTyp", QString());
+    set("SourceBelegNr", 0);
+    for (const char *column : {"TSE_SerienNummer", "TSE_Signatur", "TSE_ZeitFormat", "TSE_HashAlgorithmus",
+                               "TSE_PublicKey", "TSE_Start", "TSE_Stop"})
+        set(column, QStringLiteral("-"));
+    set("TSE_TransaktionNummer", 0);
+    set("TSE_SignaturCount", 0);
+    head.Update();
+    return head.Fields(QStringLiteral("BuchungID")).Value().toInt();
+}
+
 // ---- Posting ------------------------------------------------------------------------------------
 
 qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp, const QString &szSchlussText,
@@ -289,75 +370,21 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         const KasseKundeRecord &k = gKasseKunde;
 
         // The head row.
-        ado::Recordset head;
-        head.setCursorLocation(ado::adUseClient);
-        head.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=0;"), gConnection, ado::adOpenDynamic,
-                  ado::adLockOptimistic);
-        head.AddNew();
-        const auto set = [&head](const char *column, const ado::Variant &value) {
-            head.Fields(QString::fromLatin1(column)).setValue(value);
-        };
-        set("BelegNr", belegNr);
-        set("BelegTyp", QStringLiteral("BN"));
-        set("Datum", heute);
-        set("Zeit", zeit.toString(QStringLiteral("hh:mm:ss")));
-        set("LieferDatum", heute);
-        set("PersonalNr", gUser ? GetFieldValue(gUser->Fields(QStringLiteral("PersonalNr"))) : ado::Variant(0));
-        set("PersonalName", gUser ? GetFieldValue(gUser->Fields(QStringLiteral("LoginName"))) : ado::Variant(QString()));
-        set("Maschine", gSystem->ComputerName());
-        set("KundenNr", k.KundenNr);
-        set("Anrede", k.Anrede);
-        set("Name", k.Name);
-        set("Vorname", k.Vorname);
-        set("Firma", k.Firma);
-        set("Zusatz", k.Zusatz);
-        set("AnsprechPartner", k.AnsprechPartner);
-        set("Strasse", k.Strasse);
-        set("PLZ", k.PLZ);
-        set("Ort", k.Ort);
-        set("Land", k.Land);
-        set("EMail", k.EMail);
-        set("KundenRabatt", k.Rabatt);
-        set("BankName", k.BankName);
-        set("BLZ", k.BLZ);
-        set("KontoNr", k.KontoNr);
-        set("IBAN", k.IBAN);
-        set("BIC", k.BIC);
-        set("UstID", k.UstID);
-        set("ZahlungsZiel", k.ZahlZiel);
-        set("IsSteuerBar", k.IsSteuerBar);
-        set("PreisGruppe", k.PreisGruppe);
-        set("Beschreibung", QString());
-        set("ProjektNr", QString());
-        set("Brutto", curBrutto);
-        set("Netto", Currency());
-        set("Ust", Currency());
-        set("Gegeben", curGegeben);
-        set("RueckGeld", curZurueck);
-        set("ZahlArt", zahlArt);
-        set("ZahlungsBedingung", QString());
-        set("SchlussText", szSchlussText);
-        set("LieferArt", QString());
-        set("KartenTyp", szKartenTyp);
-        set("ZahlungBis", heute);
-        set("ZahlungEingang", heute);
-        set("IsVerbucht", true);
-        set("MahnStufe", 0);
-        set("MahnDatum", ado::Variant::null());
-        set("AbschlussID", abschlussID);
-        set("IsStorniert", false);
-        set("StornoGrund", QString());
-        set("IsGedruckt", false);
-        set("IsInBeleg", QString());
-        set("SourceBelegTyp", QString());
-        set("SourceBelegNr", 0);
-        for (const char *column : {"TSE_SerienNummer", "TSE_Signatur", "TSE_ZeitFormat", "TSE_HashAlgorithmus",
-                                   "TSE_PublicKey", "TSE_Start", "TSE_Stop"})
-            set(column, QStringLiteral("-"));
-        set("TSE_TransaktionNummer", 0);
-        set("TSE_SignaturCount", 0);
-        head.Update();
-        buchungID = head.Fields(QStringLiteral("BuchungID")).Value().toInt();
+        BelegKopf kopf;
+        kopf.belegNr = belegNr;
+        kopf.heute = heute;
+        kopf.zeit = zeit;
+        kopf.personalNr = gUser ? GetFieldValue(gUser->Fields(QStringLiteral("PersonalNr"))) : ado::Variant(0);
+        kopf.personalName = gUser ? GetFieldValue(gUser->Fields(QStringLiteral("LoginName"))) : ado::Variant(QString());
+        kopf.kunde = &k;
+        kopf.brutto = curBrutto;
+        kopf.gegeben = curGegeben;
+        kopf.rueckGeld = curZurueck;
+        kopf.zahlArt = zahlArt;
+        kopf.schlussText = szSchlussText;
+        kopf.kartenTyp = szKartenTyp;
+        kopf.abschlussID = abschlussID;
+        buchungID = addBelegKopf(kopf);
 
         // The lines and their side effects.
         static const char *const copied[] = {

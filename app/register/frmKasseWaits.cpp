@@ -32,11 +32,6 @@ void frmKasse::OpenKassenLade()
 
 // ---- Cash management and closing --------------------------------------------------------------
 
-void frmKasse::KassenAbschluss(bool bAbschluss)
-{
-    Refuse(bAbschluss ? QStringLiteral("Z-BON Kassenabschluss") : QStringLiteral("X-BON Zwischenbericht"));
-}
-
 void frmKasse::AuftragHandling(int nKind)
 {
     const char *captions[] = {"", "Rechnung", "Angebot", "Lieferschein", "Kunden Bestellung", "Gutschrift"};

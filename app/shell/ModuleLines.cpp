@@ -37,9 +37,7 @@
 //
 // Lines still to come, with what each does after the navigation's own part (gate and checks
 // as the navigation does them are already done when the line runs):
-//   EINLAGE, ENTNAHME     frmKasse.KassenEinlage / KassenEntnahme (own rights checks)
 //   EIGENBEDARF           frmKasse to the front, then frmKasse.GetEigenBedarf
-//   ZBON, XBON            frmKasse.KassenAbschluss with True / False
 //   KUNDEN, LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
 //   PREISAKTION, BERICHTE, GoBD_Buchung, GoBD_Protokoll
 //                         frmKunden, frmLieferanten, frmPersonal, frmAuftrag,
@@ -137,6 +135,22 @@ std::map<QString, Opener> ModuleLines()
     };
     // The article window
     lines[QStringLiteral("ARTIKEL")] = [](frmMDIMain &main) { frmArtikel::Open(main); };
+    // Cash management and closing: the register is loaded first when it is not open.
+    const auto amKasse = [](void (*routine)(frmKasse &)) {
+        return [routine](frmMDIMain &main) {
+            frmKasse::Open(main);
+            for (QWidget *form : main.LoadedForms()) {
+                if (auto *kasse = qobject_cast<frmKasse *>(form)) {
+                    routine(*kasse);
+                    return;
+                }
+            }
+        };
+    };
+    lines[QStringLiteral("EINLAGE")] = amKasse([](frmKasse &kasse) { kasse.KassenEinlage(); });
+    lines[QStringLiteral("ENTNAHME")] = amKasse([](frmKasse &kasse) { kasse.KassenEntnahme(); });
+    lines[QStringLiteral("ZBON")] = amKasse([](frmKasse &kasse) { kasse.KassenAbschluss(true); });
+    lines[QStringLiteral("XBON")] = amKasse([](frmKasse &kasse) { kasse.KassenAbschluss(false); });
     return lines;
 }
 

@@ -49,7 +49,7 @@ void JornalTest::SetUp()
     gRKSVActive = false;
     gUseGutscheinServer = false;
     gBelegStorno = BelegStornoRecord{};
-    kasse = new JornalKasse(*main);
+    kasse = makeKasse();
     kasse->setParent(main.get());
     kasse->hide();
     kasse->Form_Load();
@@ -57,6 +57,11 @@ void JornalTest::SetUp()
     main->ShowModule(kasse);
     kasse->passThrough = true;
     gShowKassenMeldungToMsgBox = true;
+}
+
+JornalKasse *JornalTest::makeKasse()
+{
+    return new JornalKasse(*main);
 }
 
 void JornalTest::TearDown()

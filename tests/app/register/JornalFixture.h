@@ -40,6 +40,8 @@ class JornalTest : public RegisterTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The register the fixture loads; fixtures that record more put their own in its place.
+    virtual JornalKasse *makeKasse();
 
     struct Beleg
     {

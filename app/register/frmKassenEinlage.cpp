@@ -1,0 +1,6 @@
+#include "frmKassenEinlage.h"
+
+frmKassenEinlage::frmKassenEinlage(QWidget *owner)
+    : KassenBewegungDialog(owner, QStringLiteral("frmKassenEinlage"), QStringLiteral("Kasseneinlage"), false)
+{
+}

@@ -1,0 +1,7 @@
+#include "frmKassenEntnahme.h"
+
+frmKassenEntnahme::frmKassenEntnahme(QWidget *owner)
+    : KassenBewegungDialog(owner, QStringLiteral("frmKassenEntnahme"), QStringLiteral("Kassenentnahme"),
+                           gKassenBewegung.bEntnahmeBank)
+{
+}
