@@ -24,8 +24,12 @@ public:
     ~frmKontaktAuswahl() override;
 
     void Form_Load();
+    void LoadKontakte();
     void cmdOK_Click();
     void cmdCancel_Click();
+
+protected:
+    void reject() override;
 
 private:
     struct Fields;

@@ -74,6 +74,9 @@ signals:
     void KundenListChanged(bool afterNew);
 
 private:
+    // The new mode's starting values (also after "Speichern && &Neu").
+    void setNewDefaults();
+
     struct Fields;
     std::unique_ptr<Fields> m_f;
 };

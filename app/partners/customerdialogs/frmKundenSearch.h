@@ -5,9 +5,19 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <Variant.h>
 
 namespace ado { class Recordset; }
 namespace platform::ui { class TabStripTab; }
+
+// The statement of one customer search and its bound values.
+struct KundenSuche
+{
+    QString sql;
+    std::vector<ado::Variant> params;
+};
 
 // "Suchen": the one dialog through which the program picks a customer (the register's
 // customer key, the customer list's find command, later the order editor). The caller sets
@@ -31,6 +41,12 @@ public:
     // at "|" into exactly two parts of which the second is numeric.
     static std::optional<qint32> SplitKey(const QString &result);
 
+    // The search over tbKunden for term, exactly as typed: a numeric term (German form) also
+    // as a bound KundenNr, then the ten text columns by LIKE, each pattern bound with the
+    // wildcard around the term (PLZ: after it only). Wildcards the user types keep their
+    // meaning. Ordered by KundenNr.
+    static KundenSuche Statement(const QString &term, const QString &wildCard);
+
     // The result recordset (closed before the first search).
     const std::shared_ptr<ado::Recordset> &RS_Result() const;
 
@@ -48,6 +64,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void clearPreview();
+    void showPicture();
+
     struct Fields;
     std::unique_ptr<Fields> m_f;
 };
