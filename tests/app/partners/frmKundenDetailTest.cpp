@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -425,6 +426,17 @@ TEST_F(KundenDetailTest, TouchKeyboardOnlyWithTheStationSetting)
             }
         }
         vyxtest::click(keypad, QStringLiteral("cmdOK"));
+    });
+    button->click();
+    EXPECT_EQ(nummer->text(), QStringLiteral("42"));
+
+    // Cancelled: the field keeps its text.
+    vyxtest::whenModalOpens([](QWidget *keypad) {
+        for (auto *key : keypad->findChildren<QAbstractButton *>(QStringLiteral("cmdKey"))) {
+            if (key->text() == QLatin1String("7"))
+                key->click();
+        }
+        vyxtest::click(keypad, QStringLiteral("cmdCancel"));
     });
     button->click();
     EXPECT_EQ(nummer->text(), QStringLiteral("42"));
