@@ -1,5 +1,7 @@
 #include "frmKundenAnsprechPartner.h"
 
+#include "RecordTexts.h"
+
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"
 #include "common/PassOver_p.h"
@@ -23,16 +25,8 @@ struct frmKundenAnsprechPartner::Fields
     DialogLook::Frame frame{};
     DialogLook::Buttons buttons{};
     platform::ui::Button *kelvane = nullptr;
-    // Each field with its record text, in tab order.
-    std::vector<std::pair<CaptionEdit *, QString *>> texts;
-
-    QList<CaptionEdit *> fields() const
-    {
-        QList<CaptionEdit *> all;
-        for (const auto &[field, text] : texts)
-            all << field;
-        return all;
-    }
+    CaptionEdit *name = nullptr;
+    RecordTexts texts; // in tab order
 };
 
 frmKundenAnsprechPartner::frmKundenAnsprechPartner(QWidget *owner)
@@ -55,18 +49,19 @@ frmKundenAnsprechPartner::frmKundenAnsprechPartner(QWidget *owner)
           {"sevTelefax", "Telefax", 20, &r.Telefax}}) {
         CaptionEdit *field = DialogLook::AddField(f.frame, QString::fromLatin1(name), QString::fromLatin1(caption));
         field->setMaxLength(length);
-        f.texts.emplace_back(field, text);
+        f.texts.add(field, text);
     }
     f.kelvane = DialogLook::AddKelvaneButton(this);
     f.buttons = DialogLook::AddButtons(f.frame, QStringLiteral("&Speichern"), false);
     connect(f.buttons.ok, &platform::ui::Button::clicked, this, &frmKundenAnsprechPartner::cmdOK_Click);
     connect(f.buttons.cancel, &platform::ui::Button::clicked, this, &frmKundenAnsprechPartner::cmdCancel_Click);
     connect(f.kelvane, &platform::ui::Button::clicked, this, &frmKundenAnsprechPartner::cmdKelvane_Click);
-    mdlDezuzorurodu50::FollowFocusWithKelvane(this, f.kelvane, f.fields(), [this] { cmdKelvane_Click(); });
+    mdlDezuzorurodu50::FollowFocusWithKelvane(this, f.kelvane, f.texts.fields(), [this] { cmdKelvane_Click(); });
 
     InitForm();
     DialogLook::FinishFrame(this, owner, QSize(6000, 4200), false);
-    f.texts.front().first->SetFocus();
+    f.name = f.texts.fields().front();
+    f.name->SetFocus();
 }
 
 frmKundenAnsprechPartner::~frmKundenAnsprechPartner() = default;
@@ -79,28 +74,25 @@ void frmKundenAnsprechPartner::InitForm()
                                          ? QStringLiteral("Neuen Ansprechpartner erstellen...")
                                          : QStringLiteral("Ansprechpartner bearbeiten..."));
     });
-    const QList<CaptionEdit *> fields = f.fields();
     DialogLook::ApplyColors(f.frame.pane, {}, {f.buttons.cancel, f.buttons.ok, f.kelvane});
-    for (CaptionEdit *field : fields)
+    for (CaptionEdit *field : f.texts.fields())
         DialogLook::ApplyColors(nullptr, {field}, {});
     f.kelvane->hide();
-    for (const auto &[field, text] : f.texts)
-        PassOver([&] { field->setText(*text); });
+    f.texts.show();
 }
 
 void frmKundenAnsprechPartner::cmdOK_Click()
 {
     Fields &f = *m_f;
     try {
-        CaptionEdit *name = f.texts.front().first;
+        CaptionEdit *name = f.name;
         if (name->text().trimmed().isEmpty()) {
             platform::ui::MsgBox(QStringLiteral("Sie müssen einen Ansprechpartner eingeben."),
                                  platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
             name->SetFocus();
             return;
         }
-        for (const auto &[field, text] : f.texts)
-            *text = field->text().trimmed();
+        f.texts.take();
         gKundenAnsprechPartner.bOK = true;
         done(QDialog::Accepted);
     } catch (const platform::Error &e) {
@@ -116,10 +108,7 @@ void frmKundenAnsprechPartner::cmdCancel_Click()
 
 void frmKundenAnsprechPartner::cmdKelvane_Click()
 {
-    PassOver([this] {
-        if (CaptionEdit *field = mdlDezuzorurodu50::KelvaneField(m_f->kelvane, m_f->fields()))
-            mdlDezuzorurodu50::ShowKelvaneDialog(field, mdlDezuzorurodu50::KelvaneDialog::Text);
-    });
+    m_f->texts.textKeyboard(m_f->kelvane);
 }
 
 // Without a close box only the two buttons end the dialog; Esc does nothing.

@@ -1,5 +1,6 @@
 #include "frmKundenDetail.h"
 
+#include "common/DialogRoutines.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -659,17 +660,9 @@ void frmKundenDetail::cmdKelvane_Click()
 void frmKundenDetail::sevKundenNr_ButtonClick()
 {
     try {
-        const auto rs = gConnection->Execute(QStringLiteral("SELECT MAX(KundenNr) + 1 AS NewNumber FROM tbKunden;"));
-        qint64 number = 1;
-        if (rs && !rs->Eof()) {
-            const ado::Variant next = rs->Fields(QStringLiteral("NewNumber")).Value();
-            if (!next.isNull() && !next.isEmpty())
-                number = next.toLongLong();
-        }
-        m_f->kundenNr->setText(QString::number(number));
+        m_f->kundenNr->setText(
+            QString::number(mdlDezuzorurodu50::NextFreeNumber(QStringLiteral("tbKunden"), QStringLiteral("KundenNr"))));
         m_f->kundenNr->SetFocus();
-        if (rs)
-            rs->Close();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKundenDetail.sevKundenNr_ButtonClick"));
     }

@@ -1,5 +1,7 @@
 #include "frmKundenLieferAdresse.h"
 
+#include "RecordTexts.h"
+
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -59,16 +61,7 @@ struct frmKundenLieferAdresse::Fields
     CaptionEdit *plz = nullptr;
     CaptionEdit *ort = nullptr;
     CaptionEdit *land = nullptr;
-    // Each field with its record text, in tab order.
-    std::vector<std::pair<CaptionEdit *, QString *>> texts;
-
-    QList<CaptionEdit *> fields() const
-    {
-        QList<CaptionEdit *> all;
-        for (const auto &[field, text] : texts)
-            all << field;
-        return all;
-    }
+    RecordTexts texts; // in tab order
 };
 
 frmKundenLieferAdresse::frmKundenLieferAdresse(QWidget *owner)
@@ -94,7 +87,7 @@ frmKundenLieferAdresse::frmKundenLieferAdresse(QWidget *owner)
             f.frame.fields->addLayout(line);
         }
         line->addWidget(field, 1);
-        f.texts.emplace_back(field, text);
+        f.texts.add(field, text);
         return field;
     };
     f.anrede = add("sevAnrede", "Anrede", 30, &r.Anrede, true);
@@ -117,7 +110,7 @@ frmKundenLieferAdresse::frmKundenLieferAdresse(QWidget *owner)
     connect(f.buttons.ok, &platform::ui::Button::clicked, this, &frmKundenLieferAdresse::cmdOK_Click);
     connect(f.buttons.cancel, &platform::ui::Button::clicked, this, &frmKundenLieferAdresse::cmdCancel_Click);
     connect(f.kelvane, &platform::ui::Button::clicked, this, &frmKundenLieferAdresse::cmdKelvane_Click);
-    mdlDezuzorurodu50::FollowFocusWithKelvane(this, f.kelvane, f.fields(), [this] { cmdKelvane_Click(); });
+    mdlDezuzorurodu50::FollowFocusWithKelvane(this, f.kelvane, f.texts.fields(), [this] { cmdKelvane_Click(); });
 
     InitForm();
     DialogLook::FinishFrame(this, owner, QSize(7000, 5400), false);
@@ -134,13 +127,12 @@ void frmKundenLieferAdresse::InitForm()
                                                                : QStringLiteral("Lieferadresse bearbeiten..."));
     });
     DialogLook::ApplyColors(f.frame.pane, {}, {f.buttons.cancel, f.buttons.ok, f.kelvane});
-    for (CaptionEdit *field : f.fields())
+    for (CaptionEdit *field : f.texts.fields())
         DialogLook::ApplyColors(nullptr, {field}, {});
     f.kelvane->hide();
     LoadAnreden();
     LoadLaender();
-    for (const auto &[field, text] : f.texts)
-        PassOver([&] { field->setText(*text); });
+    f.texts.show();
 }
 
 void frmKundenLieferAdresse::LoadAnreden()
@@ -172,8 +164,7 @@ void frmKundenLieferAdresse::cmdOK_Click()
             return refuse(f.plz, "Sie müssen eine PLZ eingeben.");
         if (empty(f.ort))
             return refuse(f.ort, "Sie müssen einen Ort eingeben.");
-        for (const auto &[field, text] : f.texts)
-            *text = field->text().trimmed();
+        f.texts.take();
         gLieferAdresse.bOK = true;
         done(QDialog::Accepted);
     } catch (const platform::Error &e) {
@@ -189,10 +180,7 @@ void frmKundenLieferAdresse::cmdCancel_Click()
 
 void frmKundenLieferAdresse::cmdKelvane_Click()
 {
-    PassOver([this] {
-        if (CaptionEdit *field = mdlDezuzorurodu50::KelvaneField(m_f->kelvane, m_f->fields()))
-            mdlDezuzorurodu50::ShowKelvaneDialog(field, mdlDezuzorurodu50::KelvaneDialog::Text);
-    });
+    m_f->texts.textKeyboard(m_f->kelvane);
 }
 
 // Without a close box only the two buttons end the dialog; Esc does nothing.

@@ -1,6 +1,7 @@
 #include "frmKundenNotiz.h"
 
 #include "common/DialogLook.h"
+#include "common/DialogRoutines.h"
 #include "common/ErrorReport.h"
 #include "common/PassOver_p.h"
 #include "common/TouchInput.h"
@@ -75,26 +76,11 @@ void frmKundenNotiz::InitForm()
     PassOver([&] { f.notiz->setText(gKundenNotiz.Notiz); });
 }
 
-namespace {
-
-// Blanks only, as the old runtime's Trim: line breaks stay.
-QString trimBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
-
 void frmKundenNotiz::cmdOK_Click()
 {
     try {
-        const QString notiz = trimBlanks(m_f->notiz->text());
+        // Blanks only: line breaks at the ends stay.
+        const QString notiz = mdlDezuzorurodu50::TrimBlanks(m_f->notiz->text());
         if (notiz.isEmpty()) {
             platform::ui::MsgBox(QStringLiteral("Bitte geben Sie einen Text für diese Kundenotiz ein."),
                                  platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
