@@ -581,7 +581,7 @@ bool frmKundenDetail::SaveKunde()
             write("Geburtstag", geburtstag);
         write("IsGesperrt", f.gesperrt->isChecked() ? 1 : 0);
         write("IsSteuerBar", f.steuerBar->isChecked() ? 1 : 0);
-        write("ZahlArt", f.zahlArt->listIndex() >= 0 ? f.zahlArt->List(f.zahlArt->listIndex()).trimmed() : QString());
+        write("ZahlArt", f.zahlArt->listIndex() >= 0 ? f.zahlArt->List(f.zahlArt->listIndex()).trimmed() : QStringLiteral(""));
         write("ZahlZiel", numberOf(f.zahlZiel));
         write("Rabatt", numberOf(f.rabatt));
         write("PreisGruppe", f.preisGruppe->listIndex() + 1);

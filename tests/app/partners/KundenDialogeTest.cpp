@@ -87,7 +87,7 @@ TEST_F(KundenDialogeTest, ContactPersonNeedsANameAndHandsBackTrimmedTexts)
     EXPECT_FALSE(gKundenAnsprechPartner.bOK);
     EXPECT_TRUE(field(dialog.get(), "sevAnsprechPartner")->editorWidget()->hasFocus());
     // Esc closes nothing.
-    dialog->reject();
+    static_cast<QDialog *>(dialog.get())->reject();
     EXPECT_TRUE(dialog->isVisible());
 
     field(dialog.get(), "sevAnsprechPartner")->setText(QStringLiteral("  Eva  Klein "));

@@ -442,6 +442,7 @@ TEST_F(KundenDetailTest, TouchKeyboardOnlyWithTheStationSetting)
     EXPECT_EQ(nummer->text(), QStringLiteral("42"));
 
     // A field without touch input hides the button.
+    QApplication::setActiveWindow(dialog.get());
     field(dialog.get(), "sevGeburtstag")->SetFocus();
     QApplication::processEvents();
     EXPECT_FALSE(button->isVisible());
