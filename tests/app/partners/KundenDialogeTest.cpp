@@ -45,31 +45,7 @@ std::unique_ptr<Dialog> shown()
     return dialog;
 }
 
-// The touch keyboard: each dialog answers "Tippen" and names itself.
-class KeyboardDouble final : public VyxKelvane::CKelvane
-{
-public:
-    void setColor(const std::shared_ptr<VyxUtils::CColor> &) override {}
-    void setMaxLength(qint16) override {}
-    void setFieldName(const QString &) override {}
-    ado::Variant ReturnValue() const override { return m_value; }
-    void setReturnValue(const ado::Variant &value) override { m_value = value; }
-    void setDecimalVisible(bool) override {}
-    void ShowTextDialog() override { shown(QStringLiteral("Text")); }
-    void ShowTextDialogEx() override { shown(QStringLiteral("TextEx")); }
-    void ShowNumericDialog() override { shown(QStringLiteral("Numeric")); }
-    bool Result() const override { return true; }
-
-    QString lastDialog;
-
-private:
-    void shown(const QString &which)
-    {
-        lastDialog = which;
-        m_value = QStringLiteral("Tippen");
-    }
-    ado::Variant m_value;
-};
+using partnerstest::KeyboardDouble;
 
 TEST_F(KundenDialogeTest, ContactPersonNeedsANameAndHandsBackTrimmedTexts)
 {
@@ -192,7 +168,7 @@ TEST_F(KundenDialogeTest, NoteIsTrimmedOfBlanksOnlyAndNeverEmpty)
 
 TEST_F(KundenDialogeTest, TouchButtonOpensTheKeyboardOfEachDialog)
 {
-    auto keyboard = std::make_shared<KeyboardDouble>();
+    auto keyboard = std::make_shared<KeyboardDouble>(QStringLiteral("Tippen"));
     gKelvane = keyboard;
     gKundenNotiz = KundenNotizRecord{};
     auto notiz = shown<frmKundenNotiz>();
