@@ -8,6 +8,10 @@
 #include <CaptionEdit.h>
 #include <Windows.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
 namespace VyxKelvane {
 CKelvane::~CKelvane() = default;
 } // namespace VyxKelvane
@@ -82,6 +86,42 @@ void ShowKelvaneDialog(platform::ui::CaptionEdit *field, KelvaneDialog dialog, b
     } catch (...) {
         // Touch input is an offer: a failure leaves the field as it was, without a message.
     }
+}
+
+void FollowFocusWithKelvane(QDialog *dialog, platform::ui::Button *button,
+                            const QList<platform::ui::CaptionEdit *> &fields, const std::function<void()> &onRequest)
+{
+    for (platform::ui::CaptionEdit *field : fields) {
+        QObject::connect(field, &platform::ui::CaptionEdit::InputRequest, dialog, [button, field, onRequest] {
+            PassOver([&] { button->setTag(field->objectName()); });
+            if (onRequest)
+                onRequest();
+        });
+    }
+    QObject::connect(qApp, &QApplication::focusChanged, dialog, [dialog, button, fields](QWidget *, QWidget *now) {
+        if (!now || now->window() != dialog)
+            return;
+        for (platform::ui::CaptionEdit *field : fields) {
+            if (field == now || field->isAncestorOf(now)) {
+                ShowKelvaneButton(button, field);
+                return;
+            }
+        }
+        HideKelvaneButton(button, dialog);
+    });
+}
+
+platform::ui::CaptionEdit *KelvaneField(const platform::ui::Button *button,
+                                        const QList<platform::ui::CaptionEdit *> &fields)
+{
+    if (!button)
+        return nullptr;
+    const QString name = button->tag();
+    for (platform::ui::CaptionEdit *field : fields) {
+        if (field->objectName() == name)
+            return field;
+    }
+    return nullptr;
 }
 
 } // namespace mdlDezuzorurodu50

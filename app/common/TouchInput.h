@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QList>
+
+#include <functional>
+
+class QDialog;
 class QWidget;
 namespace platform::ui {
 class Button;
@@ -33,5 +38,16 @@ enum class KelvaneDialog { Text, TextEx, Numeric };
 // and copies the result back through GetKelvaneResult. Does nothing without gKelvane; an
 // error is cleared silently.
 void ShowKelvaneDialog(platform::ui::CaptionEdit *field, KelvaneDialog dialog, bool decimalVisible = false);
+
+// The focus handlers of a dialog's touch input in one place: focus entering one of fields
+// lays button over it (ShowKelvaneButton), focus entering any other control of dialog hides
+// it (HideKelvaneButton). A field's own touch request (InputRequest) points the button at
+// that field and runs onRequest, the dialog's cmdKelvane_Click.
+void FollowFocusWithKelvane(QDialog *dialog, platform::ui::Button *button,
+                            const QList<platform::ui::CaptionEdit *> &fields, const std::function<void()> &onRequest);
+
+// The field of fields the touch button was last laid over (its Tag), or nullptr.
+platform::ui::CaptionEdit *KelvaneField(const platform::ui::Button *button,
+                                        const QList<platform::ui::CaptionEdit *> &fields);
 
 } // namespace mdlDezuzorurodu50

@@ -5,6 +5,8 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "partners/customerdialogs/frmKundenSearch.h"
+#include "shell/frmMDIMain.h"
 
 #include <Connection.h>
 #include <DataGrid.h>
@@ -88,10 +90,10 @@ void frmKasse::cmdKunde_Click()
         ShowKundenSearch();
         if (!gSuche.bOK)
             return;
-        const QStringList parts = gSuche.szValue.split(QLatin1Char('|'));
-        if (parts.size() != 2 || !GermanFormat::IsNumeric(parts[1]))
+        const std::optional<qint32> kundenNr = frmKundenSearch::SplitKey(gSuche.szValue);
+        if (!kundenNr)
             return;
-        FindKunde(GermanFormat::CLng(parts[1]).value_or(0));
+        FindKunde(*kundenNr);
         m_txtInput->setText(QString());
         m_txtMal->setText(QString());
         FocusInput();
@@ -99,4 +101,9 @@ void frmKasse::cmdKunde_Click()
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdKunde_Click"));
         FocusInput();
     }
+}
+
+void frmKasse::ShowKundenSearch()
+{
+    frmKundenSearch(&m_main).exec();
 }

@@ -12,10 +12,6 @@
 
 // ---- Customer search, vouchers, reports, tickets, customer display -----------------------------
 
-// After the register's own check for lines, the customer key refuses until the customer search
-// exists; "KD" and a number set the customer meanwhile.
-void frmKasse::ShowKundenSearch() { Refuse(QStringLiteral("Kunde (F4)")); }
-
 void frmKasse::RunBericht(qint32) { Refuse(QStringLiteral("Bericht ausführen")); }
 
 // Until tickets can be printed, a line of the ticket product group asks nothing and stays, as

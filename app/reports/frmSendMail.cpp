@@ -1,5 +1,6 @@
 #include "frmSendMail.h"
 
+#include "common/DialogRoutines.h"
 #include "common/Globals.h"
 #include "common/ErrorReport.h"
 
@@ -22,17 +23,7 @@ namespace {
 
 const QString MessageTitle = QStringLiteral("Systemmeldung...");
 
-// Blanks at both ends go; line breaks stay (the old runtime's Trim).
-QString trimBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
+using mdlDezuzorurodu50::TrimBlanks;
 
 // A column of an open one-row recordset: nothing when there is no row or the value is Null.
 std::optional<QString> columnText(const std::shared_ptr<ado::Recordset> &rs, const QString &column)
@@ -168,21 +159,21 @@ void frmSendMail::Form_Activate()
 void frmSendMail::cmdSend_Click()
 {
     try {
-        if (trimBlanks(m_to->text()).isEmpty()) {
+        if (TrimBlanks(m_to->text()).isEmpty()) {
             platform::ui::MsgBox(QStringLiteral("Sie müssen eine gültige e-Mail Adresse eingeben."),
                                  platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
             m_to->SetFocus();
             return;
         }
-        if (trimBlanks(m_subject->text()).isEmpty()) {
+        if (TrimBlanks(m_subject->text()).isEmpty()) {
             platform::ui::MsgBox(QStringLiteral("Sie müssen ein Betreff für diese e-Mail eingeben."),
                                  platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
             m_subject->SetFocus();
             return;
         }
-        gSendMail.Body = trimBlanks(m_body->text());
-        gSendMail.Subject = trimBlanks(m_subject->text());
-        gSendMail.MailTo = trimBlanks(m_to->text());
+        gSendMail.Body = TrimBlanks(m_body->text());
+        gSendMail.Subject = TrimBlanks(m_subject->text());
+        gSendMail.MailTo = TrimBlanks(m_to->text());
         gSendMail.bOK = true;
         accept();
     } catch (const platform::Error &e) {

@@ -16,6 +16,7 @@
 #include "StartupSupport.h"
 #include "TableRepairs.h"
 #include "common/CKelvane.h"
+#include "common/KelvaneKeyboard.h"
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "frmFirmenAssistent.h"
@@ -304,6 +305,7 @@ void CreateKelvane()
 {
     ShowStatus(QStringLiteral("Vyx Group® Kelvane wird gesucht..."));
     Pause(500);
+    KelvaneKeyboard::Register();
     gKelvane = platform::com::CreateObject<VyxKelvane::CKelvane>(QStringLiteral("VyxKelvane.CKelvane"));
     if (gKelvane) {
         ShowStatus(QStringLiteral("Vyx Group® Kelvane wird initialisiert"));

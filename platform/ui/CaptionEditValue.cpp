@@ -94,11 +94,16 @@ void CaptionEdit::SetRowSource(const std::shared_ptr<ado::Recordset> &recordset,
     }
     const long rows = recordset->RecordCount();
     d->entries.reserve(std::size_t(rows));
+    // A Null (a customer without a company) lists as an empty text.
+    const auto text = [&recordset](long row, int column) {
+        const ado::Variant value = recordset->valueAt(row, column);
+        return value.isNull() ? QString() : value.toString();
+    };
     for (long row = 0; row < rows; ++row) {
         QStringList columns;
         for (int c = 0; c < fields.Count(); ++c)
-            columns << recordset->valueAt(row, c).toString();
-        d->entries.push_back({recordset->valueAt(row, shown).toString(), columns,
+            columns << text(row, c);
+        d->entries.push_back({text(row, shown), columns,
                               recordset->valueAt(row, bound).toQVariant()});
     }
     d->sortEntries();

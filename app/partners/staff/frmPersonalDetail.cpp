@@ -1,5 +1,6 @@
 #include "frmPersonalDetail.h"
 
+#include "common/DialogRoutines.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -437,17 +438,9 @@ void frmPersonalDetail::sevPersonalNr_ButtonClick(bool &handled)
 {
     handled = true;
     try {
-        const auto rs = gConnection->Execute(QStringLiteral("SELECT MAX(PersonalNr) + 1 AS NewNumber FROM tbPersonal;"));
-        qint64 number = 1;
-        if (rs && !rs->Eof()) {
-            const ado::Variant next = rs->Fields(QStringLiteral("NewNumber")).Value();
-            if (!next.isNull() && !next.isEmpty())
-                number = next.toLongLong();
-        }
-        m_personalNr->setText(QString::number(number));
+        m_personalNr->setText(
+            QString::number(mdlDezuzorurodu50::NextFreeNumber(QStringLiteral("tbPersonal"), QStringLiteral("PersonalNr"))));
         m_personalNr->SetFocus();
-        if (rs)
-            rs->Close();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.sevPersonalNr_ButtonClick"));
     }

@@ -4,6 +4,8 @@
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 
+#include "common/CKelvane.h"
+
 #include <Variant.h>
 
 #include <QString>
@@ -12,6 +14,36 @@
 
 
 namespace partnerstest {
+
+// The touch keyboard: each dialog it is asked to show names itself in lastDialog and answers
+// with answer, confirmed.
+class KeyboardDouble final : public VyxKelvane::CKelvane
+{
+public:
+    explicit KeyboardDouble(const QString &answer) : m_answer(answer) {}
+
+    void setColor(const std::shared_ptr<VyxUtils::CColor> &) override {}
+    void setMaxLength(qint16) override {}
+    void setFieldName(const QString &) override {}
+    ado::Variant ReturnValue() const override { return m_value; }
+    void setReturnValue(const ado::Variant &value) override { m_value = value; }
+    void setDecimalVisible(bool) override {}
+    void ShowTextDialog() override { shown(QStringLiteral("Text")); }
+    void ShowTextDialogEx() override { shown(QStringLiteral("TextEx")); }
+    void ShowNumericDialog() override { shown(QStringLiteral("Numeric")); }
+    bool Result() const override { return true; }
+
+    QString lastDialog;
+
+private:
+    void shown(const QString &which)
+    {
+        lastDialog = which;
+        m_value = m_answer;
+    }
+    QString m_answer;
+    ado::Variant m_value;
+};
 
 // A company's main database made from the schema, open as gConnection, with the system and
 // colour objects and a staff picture folder. Every message box must be scripted. The

@@ -32,31 +32,7 @@ namespace {
 
 enum class Mode { New, Copy, Edit, AdminEdit, FirstAdmin };
 
-// The touch keyboard: each dialog it is asked to show answers with "42".
-class KeyboardDouble final : public VyxKelvane::CKelvane
-{
-public:
-    void setColor(const std::shared_ptr<VyxUtils::CColor> &) override {}
-    void setMaxLength(qint16) override {}
-    void setFieldName(const QString &) override {}
-    ado::Variant ReturnValue() const override { return m_value; }
-    void setReturnValue(const ado::Variant &value) override { m_value = value; }
-    void setDecimalVisible(bool) override {}
-    void ShowTextDialog() override { shown(QStringLiteral("Text")); }
-    void ShowTextDialogEx() override { shown(QStringLiteral("TextEx")); }
-    void ShowNumericDialog() override { shown(QStringLiteral("Numeric")); }
-    bool Result() const override { return true; }
-
-    QString lastDialog;
-
-private:
-    void shown(const QString &which)
-    {
-        lastDialog = which;
-        m_value = QStringLiteral("42");
-    }
-    ado::Variant m_value;
-};
+using partnerstest::KeyboardDouble;
 
 const QString NummerHinweis = QStringLiteral(
     "\r\n\r\nKlicken Sie auf die Schaltfläche neben der Mitarbeiter-Nr. um die nächste freie Nummer zu ermitteln.");
@@ -569,7 +545,7 @@ TEST_F(PersonalDetailTest, PictureNameFromTheDatabaseOpensOnlyAnImageInThePictur
 
 TEST_F(PersonalDetailTest, TouchButtonServesTheFocusedTextField)
 {
-    auto keyboard = std::make_shared<KeyboardDouble>();
+    auto keyboard = std::make_shared<KeyboardDouble>(QStringLiteral("42"));
     gKelvane = keyboard;
     auto dialog = open(Mode::New);
     auto *button = vyxtest::control<platform::ui::Button>(dialog.get(), QStringLiteral("cmdKelvane"));

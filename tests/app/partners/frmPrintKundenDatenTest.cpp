@@ -25,22 +25,7 @@ CaptionEdit *field(const QWidget *dialog, const char *name)
     return vyxtest::control<CaptionEdit>(dialog, QString::fromLatin1(name));
 }
 
-// The touch keyboard: records which of its dialogs opened and answers "42".
-class KeyboardDouble final : public VyxKelvane::CKelvane
-{
-public:
-    void setColor(const std::shared_ptr<VyxUtils::CColor> &) override {}
-    void setMaxLength(qint16) override {}
-    void setFieldName(const QString &) override {}
-    ado::Variant ReturnValue() const override { return QStringLiteral("42"); }
-    void setReturnValue(const ado::Variant &) override {}
-    void setDecimalVisible(bool) override {}
-    void ShowTextDialog() override { lastDialog = QStringLiteral("Text"); }
-    void ShowTextDialogEx() override { lastDialog = QStringLiteral("TextEx"); }
-    void ShowNumericDialog() override { lastDialog = QStringLiteral("Numeric"); }
-    bool Result() const override { return true; }
-    QString lastDialog;
-};
+using partnerstest::KeyboardDouble;
 
 class PrintKundenDatenTest : public partnerstest::PartnersTest
 {
@@ -156,7 +141,7 @@ TEST_F(PrintKundenDatenTest, NeitherEnterNorEscNorTheCloseBoxEndIt)
 
 TEST_F(PrintKundenDatenTest, TouchInputOpensTheKeypadForThePostcodeOnly)
 {
-    auto keyboard = std::make_shared<KeyboardDouble>();
+    auto keyboard = std::make_shared<KeyboardDouble>(QStringLiteral("42"));
     gKelvane = keyboard;
     frmPrintKundenDaten dialog;
     dialog.show();

@@ -185,8 +185,6 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
     const Case cases[] = {
         // A refused hand-over runs no after-steps: no sign-off is tried.
         {"FN12", [this] { kasse->DirectFunction(12); }, "Angebot"},
-        // The customer key refuses after its own check for lines (the sale here is empty).
-        {"F4", [input] { QTest::keyClick(input, Qt::Key_F4); }, "Kunde (F4)"},
         {"BR40000", [input] {
              input->setText(QStringLiteral("BR40000"));
              QTest::keyClick(input, Qt::Key_Return);

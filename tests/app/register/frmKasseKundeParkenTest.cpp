@@ -5,7 +5,11 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
+#include "partners/customerdialogs/frmKundenSearch.h"
 #include "shell/frmMDIMain.h"
+
+#include <Button.h>
+#include <CaptionEdit.h>
 
 #include <Connection.h>
 #include <DataGrid.h>
@@ -13,6 +17,7 @@
 #include <Recordset.h>
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,14 +105,52 @@ TEST_F(KundeParkenTest, TheCustomerIsSetByNumber)
         }
     }
 
-    // The customer key: refused while the sale has lines, then the customer search (which
-    // waits for its part).
+    // The customer key: refused while the sale has lines.
     enter(QStringLiteral("1000"));
     kasse->messages.clear();
     kasse->cmdKunde_Click();
     EXPECT_EQ(kasse->messages, QStringList{"Bitte erst Buchung abrechnen."});
     // Choosing a customer changes no line already in the sale.
     EXPECT_EQ(line(0, "KundenNr").toInt(), 0);
+}
+
+TEST_F(KundeParkenTest, CustomerKeyTakesTheCustomerChosenInTheSearch)
+{
+    kunde(1001, QStringLiteral("Muster"), 2, 12.5);
+    kunde(1004, QStringLiteral("Gesperrt"), 1, 0, true, true);
+    gSearchWildCard = QStringLiteral("%");
+    // Searches text in the customer search and takes the first hit.
+    const auto choose = [](const char *text) {
+        vyxtest::whenModalOpens([text](QWidget *search) {
+            EXPECT_EQ(search->objectName(), QStringLiteral("frmKundenSearch"));
+            vyxtest::control<platform::ui::CaptionEdit>(search, QStringLiteral("sevSuchBegriff"))
+                ->setText(QString::fromLatin1(text));
+            vyxtest::click(search, QStringLiteral("cmdSearch"));
+            vyxtest::click(search, QStringLiteral("cmdOK"));
+        });
+    };
+    kasse->messages.clear();
+    choose("Muster");
+    kasse->input()->setText(QStringLiteral("x"));
+    QTest::keyClick(kasse->input(), Qt::Key_F4);
+    EXPECT_TRUE(kasse->messages.isEmpty());
+    EXPECT_EQ(gKasseKunde.KundenNr, 1001);
+    EXPECT_EQ(gKasseKunde.PreisGruppe, 2);
+    EXPECT_TRUE(kasse->input()->text().isEmpty());
+
+    // A blocked customer is refused and the sale goes on with the standard customer.
+    choose("Gesperrt");
+    QTest::keyClick(kasse->input(), Qt::Key_F4);
+    EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Aktion nicht möglich - Kunde gesperrt")});
+    EXPECT_EQ(gKasseKunde.KundenNr, 0);
+    EXPECT_EQ(caption(), StandardKunde);
+
+    // Cancelled: the customer stays as it was.
+    kasse->FindKunde(1001);
+    vyxtest::whenModalOpens([](QWidget *search) { vyxtest::click(search, QStringLiteral("cmdCancel")); });
+    QTest::keyClick(kasse->input(), Qt::Key_F4);
+    EXPECT_EQ(gKasseKunde.KundenNr, 1001);
+    gSearchWildCard.clear();
 }
 
 TEST_F(KundeParkenTest, ParkedSalesTakeTheirNumbersAndComeBackWhole)
