@@ -15,6 +15,8 @@
 #include "register/frmKasse.h"
 // The article window
 #include "articles/frmArtikel.h"
+// The customer window
+#include "partners/customers/frmKunden.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -137,6 +139,8 @@ std::map<QString, Opener> ModuleLines()
     };
     // The article window
     lines[QStringLiteral("ARTIKEL")] = [](frmMDIMain &main) { frmArtikel::Open(main); };
+    // The customer window
+    lines[QStringLiteral("KUNDEN")] = [](frmMDIMain &main) { frmKunden::Open(main); };
     return lines;
 }
 

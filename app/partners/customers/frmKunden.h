@@ -6,10 +6,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ListenFenster;
 class ListenGrid;
+class PrintCatalogue;
 class PrintContainer;
 class frmMDIMain;
 
@@ -127,7 +129,24 @@ public:
     platform::ui::Panel *sspPicture() const { return m_sspPicture; }
     ListenFenster *fenster() const { return m_fenster.get(); }
 
+    // ---- Contacts, delivery addresses, notes -----------------------------------------------
+    void OpenAnsprechPartner(qint16 nMode);
+    void OpenLieferAdresse(qint16 nMode);
+    void OpenNotiz(qint16 nMode);
+    void PrintResult();
+
 protected:
+    // The dialogs, each with its record filled by the calling routine, shown modally over
+    // the main window; tests stand in for a dialog where the dialog is not what they test.
+    virtual bool ShowKundenSearch();                 // gSuche
+    virtual bool ShowKundenDetail();                 // gKundenDetail; its bOK
+    virtual bool ShowAnsprechPartner();              // gKundenAnsprechPartner
+    virtual bool ShowLieferAdresse();                // gLieferAdresse
+    virtual bool ShowNotiz();                        // gKundenNotiz
+    virtual void ShowKundenKassenBeleg();            // reads RS_KassenBelege
+    // The order-document print (0 print, 1 preview, 2 mail) of the current row of rs.
+    virtual void PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs);
+
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -136,7 +155,21 @@ private:
     void buildDetailToolBar();
     void setUpListenFenster();
     void setDetailView(const QString &viewTool);
+    // The view switch of the detail toolbar's view tools; false for any other tool.
+    bool switchView(platform::ui::CommandTool *tool);
+    // Opens a view's recordset on query with the current customer bound (none: no rows) and
+    // binds it to sevDetail; setUp builds the view's columns when another view was shown.
+    void bindFixedView(const std::shared_ptr<ado::Recordset> &rs, const QString &query, const QString &tag,
+                       const std::function<void()> &setUp, const QString &fillColumn, bool fillAgain);
+    // A list-column view ("OP", "Auftrag"): columns from its catalogue, rows of tbBuchung of
+    // the current customer under condition.
+    void loadListView(ListenGrid &liste, const std::shared_ptr<ado::Recordset> &rs, const QString &tag,
+                      const QString &condition);
+    // The list-column dialog of a view's catalogue after the rights check, then its reload.
+    void editViewListe(ListenGrid &liste);
     QString currentKundenText(const QString &column) const;
+    // The catalogue and run of the print queue, made on first use.
+    PrintCatalogue &printCatalogue();
 
     frmMDIMain &m_main;
     platform::ui::CommandBar *m_mainToolBar = nullptr;
@@ -151,4 +184,7 @@ private:
     std::unique_ptr<ListenGrid> m_kundenListe;
     std::unique_ptr<ListenFenster> m_fenster;
     std::unique_ptr<PrintContainer> m_printContainer;
+    std::unique_ptr<ListenGrid> m_opListe;
+    std::unique_ptr<ListenGrid> m_auftragListe;
+    std::unique_ptr<PrintCatalogue> m_printCatalogue;
 };
