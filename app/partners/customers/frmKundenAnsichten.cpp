@@ -2,13 +2,15 @@
 // remembering the view and the picture size, and the tool rules of each view.
 #include "frmKunden.h"
 
+#include "common/AuftragEditor.h"
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/PassOver_p.h"
+#include "common/ListenFenster.h"
 #include "common/PrintContainer.h"
+#include "shell/frmMDIMain.h"
 #include "partners/rights/Rechte.h"
 #include "partners/rights/frmRechteTemp.h"
-#include "common/AuftragEditor.h"
 
 #include <CSystem.h>
 #include <CommandBar.h>

@@ -9,6 +9,8 @@
 #include "common/ListenGrid.h"
 #include "common/PictureFile.h"
 #include "common/WebAdressen.h"
+// The serial-mail add-in is reached through its interface; it registers itself.
+#include "../libs/serialmail/ISerienMail.h"
 #include "partners/customerdialogs/frmKundenDetail.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
@@ -24,7 +26,6 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
-#include <ISerienMail.h>
 #include <Panel.h>
 #include <Recordset.h>
 #include <SystemSeam.h>
@@ -332,7 +333,7 @@ void frmKunden::AddKundenBild()
         if (!dlg.ShowOpen())
             return;
         // A file of that name already in the folder is used as it is, never replaced.
-        const QString name = mdlDezuzorurodu50::TakePictureIntoFolder(gPictureKundenPath, *dlg.fileName());
+        const QString name = mdlDezuzorurodu50::TakePictureIntoFolder(gPictureKundenPath, dlg.fileName());
         RS_Kunden->Fields(QStringLiteral("FileName")).setValue(name);
         RS_Kunden->Update();
         m_sevKunden->Refresh();
