@@ -233,8 +233,10 @@ bool frmKunden::switchView(platform::ui::CommandTool *tool)
     const View *view = viewOfTool(tool->name());
     if (!view)
         return false;
-    // A tool marked already is the view shown: nothing is loaded again.
-    if (!(tool->checked() && m_sevDetail->tag() == QLatin1String(view->tag))) {
+    // The view shown already is not loaded again.
+    if (m_sevDetail->tag() == QLatin1String(view->tag)) {
+        tool->setChecked(true);
+    } else {
         if (view->needsAuftrag
             && !CheckRecht(Rechte::Auftrag, QStringLiteral("Aufträge bearbeiten..."), &m_main)) {
             // The toolbar marked the tool on the click; the view stays as it was.
@@ -245,6 +247,8 @@ bool frmKunden::switchView(platform::ui::CommandTool *tool)
         ResetDetailToolBar();
         tool->setChecked(true);
         m_mainToolBarDetail->Bands(QString::fromLatin1(view->band))->setVisible(true);
+        // No view's row texts while the next view's rows load; each loader sets its Tag.
+        m_sevDetail->setTag(QString());
         m_fenster->LoadDetailView(QString::fromLatin1(view->tag));
         for (const char *mainTool : {"ViewNotiz", "ViewPrintContainer", "ViewOP", "ViewAuftrag", "ViewAP", "ViewLA",
                                      "ViewKassenBelege"})

@@ -4,10 +4,13 @@
 #include "KundenWindowFixture.h"
 
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
 
 #include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
+#include <Field.h>
+#include <Recordset.h>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +28,29 @@ protected:
         kunde(2, QStringLiteral("B"));
     }
 
+    // The row-header texts the window gives each row of the order view.
     QStringList rowHeaders(int which) const
     {
+        struct Row : platform::ui::LoadedRow
+        {
+            ado::Recordset *rs = nullptr;
+            QString headers[2];
+            ado::Variant Value(const QString &key) const override { return rs->Fields(key).Value(); }
+            void SetText(const QString &, const QString &) override {}
+            void SetForeColor(const QString &, platform::ui::OleColor) override {}
+            void SetForeColor(int, platform::ui::OleColor) override {}
+            void SetBold(const QString &, bool) override {}
+            void SetRowHeaderText(int w, const QString &text) override { headers[w - 1] = text; }
+        };
         QStringList texts;
-        for (int row = 1; row <= window->sevDetail()->rowCount(); ++row)
-            texts << window->sevDetail()->Row(row)->rowHeaderText(which);
+        ado::Recordset &rs = *window->RS_KundenAuftrag;
+        rs.MoveFirst();
+        for (int row = 1; !rs.Eof(); ++row, rs.MoveNext()) {
+            Row loaded;
+            loaded.rs = &rs;
+            window->sevDetail_RowLoaded(row, loaded);
+            texts << loaded.headers[which - 1];
+        }
         return texts;
     }
 };
@@ -103,7 +124,7 @@ TEST_F(AnsichtenTest, ReceiptsNewestFirstAndNotesInTheirOrder)
         gConnection->Execute(QStringLiteral("INSERT INTO tbKundenNotiz (KundenNr, Datum, Zeit, Notiz) VALUES (1, ?, ?, ?);"),
                              {ado::Variant(QDate::fromString(QString::fromLatin1(datum), QStringLiteral("yyyy-MM-dd"))),
                               ado::Variant(QTime::fromString(QString::fromLatin1(zeit), QStringLiteral("HH:mm"))),
-                              QString::fromLatin1(text)});
+                              QString::fromUtf8(text)});
     };
     notiz("2026-01-02", "08:00", "früh");
     notiz("2026-01-02", "17:00", "spät");
@@ -117,7 +138,7 @@ TEST_F(AnsichtenTest, ReceiptsNewestFirstAndNotesInTheirOrder)
     EXPECT_EQ(window->calls, QStringList{"ShowKundenKassenBeleg:2"});
 
     clickMain("ViewNotiz");
-    EXPECT_EQ(detailColumn(QStringLiteral("Notiz")), (QStringList{"einszweidrei", "spät", "früh"}));
+    EXPECT_EQ(detailColumn(QStringLiteral("Notiz")), (QStringList{"einszweidrei", QStringLiteral("spät"), QStringLiteral("früh")}));
 }
 
 TEST_F(AnsichtenTest, WithoutCustomersTheViewsAreEmpty)

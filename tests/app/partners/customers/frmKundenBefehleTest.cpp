@@ -3,6 +3,7 @@
 #include "KundenWindowFixture.h"
 
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
 #include "common/frmInputBox.h"
 
 #include <CommandBar.h>
@@ -156,10 +157,11 @@ TEST_F(BefehleTest, QueuingTakesTheSelectionForThisStationOnly)
     gConnection->Execute(QStringLiteral("INSERT INTO tbKundenPrintContainer (Maschine, Anzahl, KundenNr) VALUES ('ANDERE', 1, 4);"));
     openWindow();
     clickMain("ViewNotiz");
-    selectRows({3, 1, 2});
+    selectRows({1, 3, 2});
     clickMain("FilePrintToContainer");
     EXPECT_EQ(window->sevDetail()->tag(), QStringLiteral("DruckContainer"));
-    EXPECT_EQ(detailColumn(QStringLiteral("KundenNr")), (QStringList{"3", "1", "2"}));
+    // The grid hands over its selected rows top down.
+    EXPECT_EQ(detailColumn(QStringLiteral("KundenNr")), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbKundenPrintContainer WHERE Anzahl=1 AND Maschine<>'ANDERE';")), 3);
     dialogs.expectMessage(QStringLiteral("Löschen..."), QStringLiteral("aktuellen Druckauftrag wirklich löschen"), platform::ui::vbYes);
     clickDetail("PrintDelete");

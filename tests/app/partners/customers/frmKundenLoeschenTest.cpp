@@ -3,6 +3,7 @@
 #include "KundenWindowFixture.h"
 
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
 
 #include <CommandBar.h>
 #include <Connection.h>
@@ -46,28 +47,28 @@ protected:
 TEST_F(LoeschenTest, SelectedCustomersGoWithTheirSideRowsButNotTheirDocuments)
 {
     openWindow();
-    selectRows({1, 2, 3});
+    selectRows({2, 3, 4});
     dialogs.expectMessage(QStringLiteral("Löschen..."), QStringLiteral("ausgewählten Kunden wirklich löschen"), platform::ui::vbNo);
     clickMain("EditDeleteKunde");
-    EXPECT_EQ(counts(QStringLiteral("1,2,3")), QStringLiteral("3 3 3 3 6 3"));
+    EXPECT_EQ(counts(QStringLiteral("2,3,4")), QStringLiteral("3 3 3 3 6 3"));
 
     dialogs.expectMessage(QStringLiteral("Löschen..."), QStringLiteral("ausgewählten Kunden wirklich löschen"), platform::ui::vbYes);
     clickMain("EditDeleteKunde");
-    EXPECT_EQ(counts(QStringLiteral("1,2,3")), QStringLiteral("0 0 0 0 0 3"));
-    EXPECT_EQ(counts(QStringLiteral("4")), QStringLiteral("1 1 1 1 2 1"));
+    EXPECT_EQ(counts(QStringLiteral("2,3,4")), QStringLiteral("0 0 0 0 0 3"));
+    EXPECT_EQ(counts(QStringLiteral("1")), QStringLiteral("1 1 1 1 2 1"));
     EXPECT_EQ(window->sevKunden()->rowCount(), 1);
 }
 
 TEST_F(LoeschenTest, ARefusedDeleteLeavesAllCustomersWithTheirRows)
 {
-    gConnection->Execute(QStringLiteral("CREATE TRIGGER tgKeinKunde BEFORE DELETE ON tbKunden WHEN OLD.KundenNr=2 "
+    gConnection->Execute(QStringLiteral("CREATE TRIGGER tgKeinKunde BEFORE DELETE ON tbKunden WHEN OLD.KundenNr=3 "
                                         "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;"));
     openWindow();
-    selectRows({1, 2, 3});
+    selectRows({2, 3, 4});
     dialogs.expectMessage(QStringLiteral("Löschen..."), QStringLiteral("ausgewählten Kunden wirklich löschen"), platform::ui::vbYes);
     dialogs.expectMessage(QStringLiteral("Fehler beim Löschen..."), QStringLiteral("gesperrt"), platform::ui::vbOK);
     clickMain("EditDeleteKunde");
-    EXPECT_EQ(counts(QStringLiteral("1,2,3")), QStringLiteral("3 3 3 3 6 3"));
+    EXPECT_EQ(counts(QStringLiteral("2,3,4")), QStringLiteral("3 3 3 3 6 3"));
     EXPECT_EQ(window->sevKunden()->rowCount(), 4);
     EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
 }

@@ -3,6 +3,7 @@
 #include "KundenWindowFixture.h"
 
 #include "common/Globals.h"
+#include "partners/customerdialogs/frmKundenDetail.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
