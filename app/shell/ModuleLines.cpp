@@ -15,6 +15,8 @@
 #include "register/frmKasse.h"
 // The article window
 #include "articles/frmArtikel.h"
+// The customer window
+#include "partners/customers/frmKunden.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -151,6 +153,8 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("ENTNAHME")] = amKasse([](frmKasse &kasse) { kasse.KassenEntnahme(); });
     lines[QStringLiteral("ZBON")] = amKasse([](frmKasse &kasse) { kasse.KassenAbschluss(true); });
     lines[QStringLiteral("XBON")] = amKasse([](frmKasse &kasse) { kasse.KassenAbschluss(false); });
+    // The customer window
+    lines[QStringLiteral("KUNDEN")] = [](frmMDIMain &main) { frmKunden::Open(main); };
     return lines;
 }
 
