@@ -16,13 +16,6 @@
 // exists; "KD" and a number set the customer meanwhile.
 void frmKasse::ShowKundenSearch() { Refuse(QStringLiteral("Kunde (F4)")); }
 
-void frmKasse::RunBericht(qint32) { Refuse(QStringLiteral("Bericht ausführen")); }
-
-// Until tickets can be printed, a line of the ticket product group asks nothing and stays, as
-// after "No".
-bool frmKasse::CanPrintTicket() const { return false; }
-void frmKasse::PrintTicket() {}
-
 // ---- Receipt output ---------------------------------------------------------------------------
 
 void frmKasse::OpenKassenLade()
@@ -37,11 +30,4 @@ void frmKasse::KassenAbschluss(bool bAbschluss)
     Refuse(bAbschluss ? QStringLiteral("Z-BON Kassenabschluss") : QStringLiteral("X-BON Zwischenbericht"));
 }
 
-void frmKasse::AuftragHandling(int nKind)
-{
-    const char *captions[] = {"", "Rechnung", "Angebot", "Lieferschein", "Kunden Bestellung", "Gutschrift"};
-    Refuse(QString::fromUtf8(nKind >= 1 && nKind <= 5 ? captions[nKind] : "Buchungen als Auftrag übergeben"));
-}
 
-void frmKasse::PrintEtikettDirect() { Refuse(QStringLiteral("Artikeletikett drucken")); }
-void frmKasse::LoadMDEBestellung() { Refuse(QStringLiteral("Daten aus MDE Gerät übernehmen")); }

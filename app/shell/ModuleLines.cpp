@@ -38,7 +38,6 @@
 // Lines still to come, with what each does after the navigation's own part (gate and checks
 // as the navigation does them are already done when the line runs):
 //   EINLAGE, ENTNAHME     frmKasse.KassenEinlage / KassenEntnahme (own rights checks)
-//   EIGENBEDARF           frmKasse to the front, then frmKasse.GetEigenBedarf
 //   ZBON, XBON            frmKasse.KassenAbschluss with True / False
 //   KUNDEN, LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
 //   PREISAKTION, BERICHTE, GoBD_Buchung, GoBD_Protokoll
@@ -137,6 +136,12 @@ std::map<QString, Opener> ModuleLines()
     };
     // The article window
     lines[QStringLiteral("ARTIKEL")] = [](frmMDIMain &main) { frmArtikel::Open(main); };
+    // Own consumption at the register: the register to the front, then its booking.
+    lines[QStringLiteral("EIGENBEDARF")] = [](frmMDIMain &main) {
+        frmKasse::Open(main);
+        if (auto *kasse = dynamic_cast<frmKasse *>(LoadedKasse()))
+            kasse->GetEigenBedarf();
+    };
     return lines;
 }
 

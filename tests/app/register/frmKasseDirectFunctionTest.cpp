@@ -188,10 +188,6 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
         {"FN9", [this] { kasse->DirectFunction(9); }, "Z-BON Kassenabschluss"},
         // The customer key refuses after its own check for lines (the sale here is empty).
         {"F4", [input] { QTest::keyClick(input, Qt::Key_F4); }, "Kunde (F4)"},
-        {"BR40000", [input] {
-             input->setText(QStringLiteral("BR40000"));
-             QTest::keyClick(input, Qt::Key_Return);
-         }, "Bericht ausführen"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
