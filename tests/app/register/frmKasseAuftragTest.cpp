@@ -60,6 +60,7 @@ protected:
     void SetUp() override
     {
         SaleTest::SetUp();
+        gSearchWildCard = QStringLiteral("%");
         dienste = std::make_shared<AuftragDouble>();
         kasse->setAuftragDienste(dienste);
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));

@@ -15,6 +15,7 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <PrintConstants.h>
+#include <TransactionGuard.h>
 
 #include <QDir>
 #include <QFile>
@@ -154,9 +155,15 @@ TEST_F(BerichtTest, PrintsEveryRowThroughTheListTemplate)
 
 TEST_F(BerichtTest, ProgressOfALongResultAndTheTitleOfItsPeriod)
 {
-    const qint32 id = bericht(QStringLiteral("Zahlen"),
-                              QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 250) "
-                                             "SELECT x AS Nr FROM n WHERE '2024-03-01' BETWEEN #DLG_Between#"));
+    {
+        ado::TransactionGuard transaction(*gConnection);
+        for (int i = 1; i <= 250; ++i)
+            gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung) VALUES (?, 'Nr');"),
+                                 {QString::number(100000 + i)});
+        transaction.commit();
+    }
+    const qint32 id = bericht(QStringLiteral("Zahlen"), QStringLiteral("SELECT EAN FROM tbArtikel WHERE '2024-03-15' "
+                                                                       "BETWEEN #DLG_Between# ORDER BY EAN"));
     vyxtest::whenModalOpens([](QWidget *dialog) {
         vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevVon"))->setText(QStringLiteral("01.03.2024"));
         vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBis"))->setText(QStringLiteral("31.03.2024"));

@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
 #include "register/CKasseBestellung.h"
 
 #include <CColor.h>

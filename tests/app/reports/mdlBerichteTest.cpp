@@ -12,6 +12,7 @@
 #include <Button.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
+#include <Field.h>
 #include <Recordset.h>
 
 #include <QFileInfo>
@@ -158,7 +159,8 @@ TEST_F(BerichteTest, DateAndPeriodGiveLiteralsAndTitles)
     EXPECT_TRUE(titel.isEmpty());
 }
 
-// On the ODBC path the date literals take SQL Server's unambiguous form.
+// On the ODBC path the literal is the data layer's for the database behind the driver (here
+// SQLite), never the date format of the settings, and the resolved statement runs there.
 TEST_F(BerichteTest, DateLiteralOnTheOdbcPath)
 {
     const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
@@ -168,10 +170,15 @@ TEST_F(BerichteTest, DateLiteralOnTheOdbcPath)
     ado::Connection::setSqlServerDriver(driver);
     const auto main = gConnection;
     gConnection = std::make_shared<ado::Connection>();
-    gConnection->Open(mdlDezuzorurodu50::SqlServerConnectionString(QStringLiteral("localhost"), main->databasePath(), QString(), QString(), true));
-    ASSERT_TRUE(gConnection->isSqlServer());
+    gConnection->Open(mdlDezuzorurodu50::SqlServerConnectionString(QStringLiteral("localhost"), main->databasePath(),
+                                                                   QString(), QString(), true));
+    gDatumFormat = QStringLiteral("dd.mm.yyyy");
+    gDatumTrennZeichen = QStringLiteral("/");
+    gDatumWildCard = QStringLiteral("#");
     answer({QStringLiteral("05.03.2024")});
-    EXPECT_EQ(resolve(QStringLiteral("Datum=#DLG_Datum#")), QStringLiteral("Datum='20240305'"));
+    const QString sql = resolve(QStringLiteral("SELECT COUNT(*) AS n FROM tbFirmenDaten WHERE #DLG_Datum# = '2024-03-05'"));
+    EXPECT_EQ(sql, QStringLiteral("SELECT COUNT(*) AS n FROM tbFirmenDaten WHERE '2024-03-05' = '2024-03-05'"));
+    EXPECT_EQ(gConnection->Execute(sql)->Fields(0).Value().toInt(), 1);
     gConnection->Close();
     gConnection = main;
     ado::Connection::setSqlServerDriver(before);
@@ -208,7 +215,7 @@ TEST_F(BerichteTest, StaffListOnBothDialects)
                          {ado::Variant(qint32(firmatest::PersonalNr))});
     answer({QString()});
     EXPECT_EQ(resolve(QStringLiteral("PersonalNr=#DLG_Mitarbeiter#")),
-              QStringLiteral("PersonalNr=%1").arg(shown.value(0)));
+              QStringLiteral("PersonalNr=%1").arg(value(QStringLiteral("SELECT MIN(PersonalNr) FROM tbPersonal;")).toInt()));
     EXPECT_TRUE(lists.value(0).contains(QString::number(firmatest::PersonalNr)));
 
     gConnection->Execute(QStringLiteral("DELETE FROM tbPersonal;"));
