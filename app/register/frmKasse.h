@@ -22,8 +22,10 @@ class QLabel;
 class QLineEdit;
 class ListenGrid;
 class frmMDIMain;
+class KasseAuftragDienste;
 
 namespace ado { class Recordset; }
+namespace print { class ReportEngine; }
 namespace VyxOposDllExt { class CTerminal; }
 namespace platform::ui {
 class Button;
@@ -286,6 +288,34 @@ public:
     virtual void PrintEtikettDirect();
     virtual void LoadMDEBestellung();
 
+    // Reports from the register (frmKasseBericht.cpp): prints the result of RunBericht with the
+    // report's list template; declares the company block, "Titel" and one field per column.
+    virtual void PrintBerichtResult(const QString &name, std::shared_ptr<ado::Recordset> &result);
+    virtual bool DefineFieldListBericht();
+    static QString BerichtTemplatePath(const QString &name);
+
+    // Own consumption (frmKasseEigenBedarf.cpp): the sale's stock-kept lines leave (or, when
+    // negative, enter) the stock with the typed booking text, all in one transaction; then the
+    // sale is emptied. AskEigenBedarfText asks that text in frmInputBox; false on cancel.
+    void GetEigenBedarf();
+    virtual bool AskEigenBedarfText(QString &text);
+
+    // Article labels and tickets (frmKasseEtikett.cpp): the label catalogue of 47 variables
+    // (company block, then the article's columns) for the article's current row; false after
+    // any failure, the declarations made so far staying.
+    bool DefineVarList_Etikett(ado::Recordset &artikel);
+    // frmInputBox with gInputBox filled; its bOK.
+    virtual bool AskInputBox(const QString &caption, const QString &title, const QString &description,
+                             const QString &fieldCaption, int inputType, const ado::Variant &value);
+
+    // Handing a sale over to order management (frmKasseAuftrag.cpp). AuftragHandling refuses
+    // until the order editor and the customer search are handed in (setAuftragDienste).
+    // AddBuchungToAuftrag writes number, head and lines in one transaction and opens the
+    // editor: the new BuchungID when the user finished it, else 0 (the document removed).
+    void setAuftragDienste(std::shared_ptr<KasseAuftragDienste> dienste);
+    qint32 AddBuchungToAuftrag(int nKind);
+    bool IsGutscheinInBestellung();
+
     // ---- Vouchers, invoice payment, goods return ---------------------------------------------
     // The sale grid after a line was written into RS_Bestellung from outside (goods return):
     // grid refreshed, total shown, the last line selected and on the displays.
@@ -436,6 +466,13 @@ private:
     // one transaction; false (reported) when nothing was written.
     bool bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const QString &kartenTyp);
 
+    // Reports from the register: the sixteen company variables and "Titel".
+    void declareBerichtVariables(print::ReportEngine &engine) const;
+    // Article labels and tickets: the article by EAN (a bound parameter); the catalogue and
+    // one label job of copies labels, after which the article is closed.
+    std::shared_ptr<ado::Recordset> openEtikettArtikel(const QString &ean);
+    void printEtiketten(const QString &path, ado::Recordset &artikel, qint16 copies);
+
     // Holds the sale grid's row changes off for a block (m_holdRowChange).
     struct HoldRowChange
     {
@@ -514,6 +551,9 @@ private:
     QList<platform::ui::Button *> m_inputButtons;
     std::array<QFrame *, 2> m_separators{};
     platform::ui::DataGrid *m_sevResultBericht = nullptr;
+
+    // Handing a sale over to order management: its neighbours, none until they exist.
+    std::shared_ptr<KasseAuftragDienste> m_auftragDienste;
 
     // Register journal and receipt cancellation
     void buildJornal();

@@ -39,10 +39,9 @@
 //
 // Lines still to come, with what each does after the navigation's own part (gate and checks
 // as the navigation does them are already done when the line runs):
-//   EIGENBEDARF           frmKasse to the front, then frmKasse.GetEigenBedarf
-//   KUNDEN, LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
+//   LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
 //   PREISAKTION, BERICHTE, GoBD_Buchung, GoBD_Protokoll
-//                         frmKunden, frmLieferanten, frmPersonal, frmAuftrag,
+//                         frmLieferanten, frmPersonal, frmAuftrag,
 //                         frmKassenAbschluesse, frmKassenJornal, frmPreisAktion, frmBerichte,
 //                         frmGoBDBuchung, frmGoBDArtikelProtokoll as window
 //   GUTSCHEIN             frmGutscheine as dialog (the navigation opens and closes the voucher
@@ -155,6 +154,12 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("XBON")] = amKasse([](frmKasse &kasse) { kasse.KassenAbschluss(false); });
     // The customer window
     lines[QStringLiteral("KUNDEN")] = [](frmMDIMain &main) { frmKunden::Open(main); };
+    // Own consumption at the register: the register to the front, then its booking.
+    lines[QStringLiteral("EIGENBEDARF")] = [](frmMDIMain &main) {
+        frmKasse::Open(main);
+        if (auto *kasse = dynamic_cast<frmKasse *>(LoadedKasse()))
+            kasse->GetEigenBedarf();
+    };
     return lines;
 }
 

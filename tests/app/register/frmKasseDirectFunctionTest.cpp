@@ -185,10 +185,6 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
     const Case cases[] = {
         // A refused hand-over runs no after-steps: no sign-off is tried.
         {"FN12", [this] { kasse->DirectFunction(12); }, "Angebot"},
-        {"BR40000", [input] {
-             input->setText(QStringLiteral("BR40000"));
-             QTest::keyClick(input, Qt::Key_Return);
-         }, "Bericht ausführen"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

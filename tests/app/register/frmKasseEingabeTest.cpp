@@ -104,8 +104,8 @@ TEST_F(EingabeTest, EnterTriesTheTextInItsOrder)
              EXPECT_EQ(kasse->mal()->text(), QString());
          }},
         {"FNx", "FNx", "", {}, {"Funktion nicht gefunden"}, {}},
-        // A report number beyond 16 bits reaches the report (which waits for its part).
-        {"BR40000", "br40000", "", {}, {"Die Funktion \"Bericht ausführen\" steht noch nicht zur Verfügung."}, {}},
+        // A report number beyond 16 bits reaches the report, which knows no such number.
+        {"BR40000", "br40000", "", {}, {"Der Bericht konnte nicht gefunden werden."}, {}},
         {"BRx", "BRx", "", {}, {"Ungültiger Bericht"}, {}},
         {"KD with lines", "KD1001", "", oneLine, {"Bitte erst Buchung abrechnen."},
          [] { EXPECT_EQ(gKasseKunde.KundenNr, 0); }},
