@@ -3,7 +3,6 @@
 
 #include "output/KassenLade.h"
 
-
 // ---- Receipt output ---------------------------------------------------------------------------
 
 void frmKasse::OpenKassenLade()
