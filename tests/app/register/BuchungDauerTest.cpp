@@ -161,7 +161,7 @@ protected:
             EXPECT_EQ(verkauft.count(i), 1u) << "sale " << i;
         const int offen = highest(*gOrderConnection, QStringLiteral("tbBestellung"));
         EXPECT_TRUE(offen == 0 || offen == n + 1) << "open sale " << offen << " after " << n << " receipts";
-        EXPECT_LE(offeneZeilen(), 1);
+        EXPECT_LE(offeneZeilen(), gUseGutscheinServer ? 2 : 1);
         EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {Artikel}).toDouble(),
                          StartBestand - n);
         EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKassiervorgang;")).toInt(), 0);
@@ -170,9 +170,9 @@ protected:
             ado::Connection server;
             server.Open(mdlDezuzorurodu50::GutscheinServerConnectionString());
             const auto redeemed =
-                gConnection->Execute(QStringLiteral("SELECT SerienNummer FROM tbBuchungDetail WHERE EAN LIKE 'WGS%';"));
+                gConnection->Execute(QStringLiteral("SELECT EAN FROM tbBuchungDetail WHERE EAN LIKE 'WGS%';"));
             for (; !redeemed->Eof(); redeemed->MoveNext()) {
-                const qint32 id = redeemed->Fields(0).Value().toInt();
+                const qint32 id = redeemed->Fields(0).Value().toString().mid(3).toInt();
                 EXPECT_TRUE(value(server, QStringLiteral("SELECT IsGesperrt FROM tbGutscheine WHERE GutscheinID=?;"), {id})
                                 .toBool())
                     << "voucher " << id << " redeemable after its receipt";

@@ -298,6 +298,11 @@ int KillTest::killAfterEveryStatement(const QString &mode, const std::function<v
             ++seen[size_t(state)];
         closeCompany();
     }
+    std::cout << mode.toStdString() << ": " << statements << " statements, kills leaving it untouched " << seen[0]
+              << ", done once " << seen[1];
+    for (size_t i = 2; i < seen.size(); ++i)
+        std::cout << ", in between (" << i - 1 << ") " << seen[i];
+    std::cout << "\n";
     // Early kills leave nothing, late ones the booking done.
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
