@@ -8,4 +8,4 @@ restarts=${1:-1000}
 ./scripts/build.sh --target tst_app_register_kill
 VYX_KILL_RESTARTS=$restarts QT_QPA_PLATFORM=offscreen \
   "${VYX_BUILD_DIR:-build}"/bin/tst_app_register_kill \
-  --gtest_filter=BuchungDauerTest.NumberedSalesKilledAndRestartedAHundredTimes
+  --gtest_filter=BuchungDauerTest.NumberedSalesKilledAndRestarted

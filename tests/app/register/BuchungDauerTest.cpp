@@ -1,7 +1,8 @@
 // Numbered sales posted one after another in a second station that is killed and started again
-// a hundred times (VYX_KILL_RESTARTS sets another count, see scripts/kill-register-loop.sh),
-// once without vouchers and once redeeming vouchers of a voucher database on the ODBC path;
-// and two stations, each with its own company folder on one database folder, posting at once.
+// a hundred times (two tests of 50; VYX_KILL_RESTARTS sets the count of one test, see
+// scripts/kill-register-loop.sh), once without vouchers and once redeeming vouchers of a voucher
+// database on the ODBC path; and two stations, each with its own company folder on one database
+// folder, posting at once.
 #include "KillFixture.h"
 
 #include "StationProcess.h"
@@ -9,6 +10,8 @@
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 #include "common/GutscheinServer.h"
+#include "output/Kassiervorgang.h"
+#include "startup/CompanyDatabases.h"
 
 #include <Connection.h>
 #include <Field.h>
@@ -78,6 +81,7 @@ void zeile(const QString &ean, const QString &bezeichnung, double netto, double 
 
 // Posts numbered sales of one unit of the stock article each, paid in cash: a sale left open
 // by an earlier run first, then "Verkauf n+1", "Verkauf n+2", ...; stops after `sales` (0: never).
+// Says "POSTED <ms>" after each sale, with the time it took.
 // With the voucher server each sale also redeems voucher n of 1,00, issued on the server when
 // the sale is entered; a voucher the posting finds blocked (left by a kill between its block on
 // the server and the main commit) is taken off the sale, as the cashier would.
@@ -87,6 +91,8 @@ void verkaufen(KasseDouble &kasse, int sales)
     int next = std::max(highest(*gConnection, QStringLiteral("tbBuchungDetail")),
                         highest(*gOrderConnection, QStringLiteral("tbBestellung"))) + 1;
     for (int posted = 0; sales == 0 || posted < sales; ++posted) {
+        QElapsedTimer clock;
+        clock.start();
         if (offeneZeilen() == 0) {
             const int n = next++;
             zeile(Artikel, QStringLiteral("Verkauf %1").arg(n), 1, 1.19, 19, true);
@@ -111,7 +117,7 @@ void verkaufen(KasseDouble &kasse, int sales)
             firmatest::StationSay("NOT POSTED");
             return;
         }
-        firmatest::StationSay("POSTED");
+        firmatest::StationSay("POSTED " + QByteArray::number(clock.elapsed()));
     }
 }
 
@@ -182,6 +188,8 @@ protected:
     }
 
     // Starts the station, kills it at a random moment and checks the company, `restarts` times.
+    // Half the kills come after the station's first posting, so that sales get posted on a
+    // slow machine too; the moment itself lies within the length of one posting.
     void killAndRestart(int restarts)
     {
         closeCompany();
@@ -190,54 +198,86 @@ protected:
         QRandomGenerator random(seed);
         int receipts = 0;
         int dropped = 0;
+        int posting = 200; // ms, the length of the last posting seen
         for (int run = 0; run < restarts && !HasFailure(); ++run) {
             {
                 firmatest::StationProcess station;
                 station.start(QStringLiteral("numbered"));
                 ASSERT_TRUE(station.waitFor("START")) << station.output().constData();
-                // The random moment of the kill among the postings, not a wait for the station.
-                QThread::usleep(random.bounded(300000u));
+                if (random.bounded(2) == 1) {
+                    ASSERT_TRUE(station.waitFor("POSTED ")) << station.output().constData();
+                    for (const QByteArray &line : station.output().split('\n')) {
+                        if (line.startsWith("POSTED "))
+                            posting = std::max(1, line.mid(7).toInt());
+                    }
+                }
+                // The random moment of the kill, not a wait for the station.
+                QThread::usleep(random.bounded(quint32(posting) * 1000 + 1));
                 station.kill();
                 EXPECT_FALSE(station.output().contains("NOT POSTED")) << station.output().constData();
                 dropped += int(station.output().count("VOUCHER DROPPED"));
             }
-            reopen();
+            // The databases opened and an interrupted payment settled as the register's load
+            // settles it (the station's next start loads the register itself).
+            openCompanyDatabases();
+            Kassiervorgang::Ensure();
+            Kassiervorgang::Settle();
+            for (ado::Connection *connection : {gConnection.get(), gOrderConnection.get()})
+                EXPECT_EQ(value(*connection, QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
             SCOPED_TRACE("restart " + std::to_string(run + 1));
             receipts = expectNumberedSalesWhole();
-            closeCompany();
+            mdlDezuzorurodu50::CloseDatabases();
         }
         std::cout << restarts << " kills, " << receipts << " receipts, " << dropped
                   << " vouchers left blocked by a kill and taken off their sale\n";
-        EXPECT_GT(receipts, 0);
+        EXPECT_GT(receipts, restarts / 4);
     }
 
-    int restarts() const
+    // 50 restarts, two tests of each kind making the hundred side by side; VYX_KILL_RESTARTS
+    // sets another count.
+    static int restarts()
     {
-        return qEnvironmentVariableIsSet("VYX_KILL_RESTARTS") ? qEnvironmentVariableIntValue("VYX_KILL_RESTARTS") : 100;
+        return qEnvironmentVariableIsSet("VYX_KILL_RESTARTS") ? qEnvironmentVariableIntValue("VYX_KILL_RESTARTS") : 50;
+    }
+
+    // Numbered sales redeeming vouchers of a voucher database on the ODBC path.
+    void withGutscheinServer(const std::function<void()> &run)
+    {
+        if (!QFileInfo::exists(SqliteOdbcDriver))
+            GTEST_SKIP() << "no SQLite ODBC driver";
+        const QString path = env.path(QStringLiteral("server/dbGutscheine.db"));
+        createDatabase(path, QStringLiteral("CREATE TABLE tbGutscheine (GutscheinID LONG NOT NULL PRIMARY KEY, PersonalNr LONG, "
+                                            "PersonalName VARCHAR(50), Bezeichnung VARCHAR(100), LangText MEMO, "
+                                            "Datum DATETIME, RetoureDatum DATETIME NULL, Betrag DOUBLE NULL, "
+                                            "IsGesperrt BIT DEFAULT 0, SteuerSatz DOUBLE DEFAULT 0 NOT NULL);"));
+        const QString previousDriver = ado::Connection::sqlServerDriver();
+        useGutscheinServer(path);
+        qputenv(GutscheinDbVariable, path.toUtf8());
+        run();
+        qunsetenv(GutscheinDbVariable);
+        gUseGutscheinServer = false;
+        ado::Connection::setSqlServerDriver(previousDriver);
     }
 };
 
-TEST_F(BuchungDauerTest, NumberedSalesKilledAndRestartedAHundredTimes)
+TEST_F(BuchungDauerTest, NumberedSalesKilledAndRestarted)
 {
     killAndRestart(restarts());
 }
 
-TEST_F(BuchungDauerTest, NumberedSalesWithVouchersOnTheServerKilledAndRestarted)
+TEST_F(BuchungDauerTest, NumberedSalesKilledAndRestartedAgain)
 {
-    if (!QFileInfo::exists(SqliteOdbcDriver))
-        GTEST_SKIP() << "no SQLite ODBC driver";
-    const QString path = env.path(QStringLiteral("server/dbGutscheine.db"));
-    createDatabase(path, QStringLiteral("CREATE TABLE tbGutscheine (GutscheinID LONG NOT NULL PRIMARY KEY, PersonalNr LONG, "
-                                        "PersonalName VARCHAR(50), Bezeichnung VARCHAR(100), LangText MEMO, "
-                                        "Datum DATETIME, RetoureDatum DATETIME NULL, Betrag DOUBLE NULL, "
-                                        "IsGesperrt BIT DEFAULT 0, SteuerSatz DOUBLE DEFAULT 0 NOT NULL);"));
-    const QString previousDriver = ado::Connection::sqlServerDriver();
-    useGutscheinServer(path);
-    qputenv(GutscheinDbVariable, path.toUtf8());
     killAndRestart(restarts());
-    qunsetenv(GutscheinDbVariable);
-    gUseGutscheinServer = false;
-    ado::Connection::setSqlServerDriver(previousDriver);
+}
+
+TEST_F(BuchungDauerTest, NumberedSalesWithServerVouchersKilledAndRestarted)
+{
+    withGutscheinServer([this] { killAndRestart(restarts()); });
+}
+
+TEST_F(BuchungDauerTest, NumberedSalesWithServerVouchersKilledAndRestartedAgain)
+{
+    withGutscheinServer([this] { killAndRestart(restarts()); });
 }
 
 TEST_F(BuchungDauerTest, TwoStationsOnOneDatabaseDrawConsecutiveNumbers)
@@ -254,8 +294,10 @@ TEST_F(BuchungDauerTest, TwoStationsOnOneDatabaseDrawConsecutiveNumbers)
     gFirmenPath = erste;
     EXPECT_TRUE(a.finish(240000)) << a.output().constData();
     EXPECT_TRUE(b.finish(240000)) << b.output().constData();
-    EXPECT_EQ(a.output().count("POSTED\n") - a.output().count("NOT POSTED\n"), 200);
-    EXPECT_EQ(b.output().count("POSTED\n") - b.output().count("NOT POSTED\n"), 200);
+    for (firmatest::StationProcess *station : {&a, &b}) {
+        EXPECT_EQ(station->output().count("POSTED "), 200);
+        EXPECT_FALSE(station->output().contains("NOT POSTED")) << station->output().constData();
+    }
     reopen();
     std::vector<int> belege;
     const auto heads = gConnection->Execute(QStringLiteral("SELECT BelegNr FROM tbBuchung ORDER BY BelegNr;"));
