@@ -34,19 +34,8 @@ using registertest::KasseDouble;
 
 const QString Artikel = QStringLiteral("4001");
 constexpr double StartBestand = 100000;
-const QString SqliteOdbcDriver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
 // The voucher database the station reaches as the voucher server, when set.
 constexpr char GutscheinDbVariable[] = "VYX_KILL_GUTSCHEIN_DB";
-
-// The voucher server: a database of its own on the ODBC path.
-void useGutscheinServer(const QString &path)
-{
-    ado::Connection::setSqlServerDriver(SqliteOdbcDriver);
-    gUseGutscheinServer = true;
-    gGutscheinSQLServer = QStringLiteral("localhost");
-    gGutscheinSQLDatabaseName = path;
-    gGutscheinSQLTrustedConnection = true;
-}
 
 // The number n of a sale named "Verkauf n", else 0.
 int verkaufNr(const QString &bezeichnung)
@@ -124,7 +113,7 @@ void verkaufen(KasseDouble &kasse, int sales)
 const bool modesAdded = firmatest::AddStationMode(QStringLiteral("numbered"), [](int sales) {
     registertest::RunKilledCommand(0, [sales](KasseDouble &kasse) {
         if (qEnvironmentVariableIsSet(GutscheinDbVariable))
-            useGutscheinServer(qEnvironmentVariable(GutscheinDbVariable));
+            registertest::SaleTest::useGutscheinServer(qEnvironmentVariable(GutscheinDbVariable));
         verkaufen(kasse, sales);
     });
 });
@@ -246,10 +235,7 @@ protected:
         if (!QFileInfo::exists(SqliteOdbcDriver))
             GTEST_SKIP() << "no SQLite ODBC driver";
         const QString path = env.path(QStringLiteral("server/dbGutscheine.db"));
-        createDatabase(path, QStringLiteral("CREATE TABLE tbGutscheine (GutscheinID LONG NOT NULL PRIMARY KEY, PersonalNr LONG, "
-                                            "PersonalName VARCHAR(50), Bezeichnung VARCHAR(100), LangText MEMO, "
-                                            "Datum DATETIME, RetoureDatum DATETIME NULL, Betrag DOUBLE NULL, "
-                                            "IsGesperrt BIT DEFAULT 0, SteuerSatz DOUBLE DEFAULT 0 NOT NULL);"));
+        createGutscheinDatabase(path);
         const QString previousDriver = ado::Connection::sqlServerDriver();
         useGutscheinServer(path);
         qputenv(GutscheinDbVariable, path.toUtf8());
