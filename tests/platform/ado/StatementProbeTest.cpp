@@ -13,6 +13,7 @@
 
 #include <TestEnvironment.h>
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <utility>
@@ -100,6 +101,31 @@ TEST_F(StatementProbeTest, HearsTheRollbackButNoFailedStatementAndNothingOnceRem
     heard.clear();
     conn->Execute(QStringLiteral("DELETE FROM tbArtikel;"));
     EXPECT_TRUE(heard.isEmpty());
+}
+
+TEST_F(StatementProbeTest, HearsTheStatementsOfAnOdbcConnection)
+{
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    if (!QFileInfo::exists(driver))
+        GTEST_SKIP() << "SQLite ODBC driver not installed";
+    const QString previous = ado::Connection::sqlServerDriver();
+    ado::Connection::setSqlServerDriver(driver);
+    auto server = std::make_shared<ado::Connection>();
+    server->Open(QStringLiteral("Driver={SQL Server};Server=localhost;Database=%1;Uid=kasse;Pwd=geheim;").arg(path));
+    ado::Connection::setSqlServerDriver(previous);
+    heard.clear();
+    {
+        ado::TransactionGuard booking(*server);
+        server->Execute(QStringLiteral("UPDATE tbArtikel SET Bestand=Bestand-1 WHERE EAN=?;"), {QStringLiteral("4001")});
+        booking.commit();
+    }
+    {
+        ado::TransactionGuard booking(*server);
+        server->Execute(QStringLiteral("DELETE FROM tbArtikel;"));
+    }
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("UPDATE tbArtikel SET Bestand=Bestand-1 WHERE EAN=?;"),
+                                  QStringLiteral("COMMIT"), QStringLiteral("BEGIN TRANSACTION"),
+                                  QStringLiteral("DELETE FROM tbArtikel;"), QStringLiteral("ROLLBACK")}));
 }
 
 } // namespace
