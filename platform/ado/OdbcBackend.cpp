@@ -3,6 +3,7 @@
 #include "AdoConstants.h"
 #include "Error.h"
 #include "SqlText.h"
+#include "StatementProbe.h"
 #include "VariantText.h"
 
 
@@ -672,6 +673,7 @@ void OdbcBackend::run(const QString &sql, const ParameterList &params, bool forU
                 raise(m_errors, diagnostics(SQL_HANDLE_STMT, stmt.handle()));
         }
     }
+    statementRan(sql);
     if (!out.hasRows || !forUpdate)
         return;
     // Each table of the result is keyed by its primary key, when all its columns are in the result.
@@ -808,6 +810,7 @@ void OdbcBackend::begin(int level)
             SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         if (!SQL_SUCCEEDED(rc))
             raise(m_errors, diagnostics(SQL_HANDLE_DBC, d->dbc));
+        statementRan(QStringLiteral("BEGIN TRANSACTION"));
         return;
     }
     QueryResult ignored;
@@ -822,6 +825,7 @@ void OdbcBackend::commit(int level)
         if (!SQL_SUCCEEDED(rc))
             raise(m_errors, diagnostics(SQL_HANDLE_DBC, d->dbc));
         SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        statementRan(QStringLiteral("COMMIT"));
         return;
     }
     if (!m_sqlServer) {
@@ -894,6 +898,7 @@ void OdbcBackend::rollback(int level)
         SQLSetConnectAttr(d->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         if (!SQL_SUCCEEDED(rc))
             raise(m_errors, diagnostics(SQL_HANDLE_DBC, d->dbc));
+        statementRan(QStringLiteral("ROLLBACK"));
         return;
     }
     QueryResult ignored;
@@ -945,6 +950,7 @@ qint64 runCells(SQLHDBC dbc, Errors &errors, const QString &sql, const std::vect
         if (!SQL_SUCCEEDED(more))
             raise(errors, diagnostics(SQL_HANDLE_STMT, stmt.handle()));
     }
+    statementRan(sql);
     return changed;
 }
 

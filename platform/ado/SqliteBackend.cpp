@@ -3,6 +3,7 @@
 #include "AdoConstants.h"
 #include "Error.h"
 #include "SqlText.h"
+#include "StatementProbe.h"
 #include "VariantText.h"
 
 #include "JetDialect.h"
@@ -611,6 +612,7 @@ void SqliteBackend::runStatement(const QString &sql, const std::vector<Cell> &ce
         fail(rc, sql);
     if (collect && sqlite3_column_count(stmt) > 0) {
         fetch(stmt, rc, *cached.columns, out);
+        statementRan(sql);
         return;
     }
     while (rc == SQLITE_ROW)
@@ -619,6 +621,7 @@ void SqliteBackend::runStatement(const QString &sql, const std::vector<Cell> &ce
         fail(rc, sql);
     if (!sqlite3_stmt_readonly(stmt))
         out.changes = sqlite3_changes64(m_db);
+    statementRan(sql);
 }
 
 void SqliteBackend::attachKeys(SelectPlan &plan, QueryResult &out)
@@ -1013,6 +1016,7 @@ void SqliteBackend::insertRow(const BaseTable &table, const std::vector<ColumnWr
             fail(rc, plan->insert);
         prepared = sqlite3_stmt_status(plan->insertStatement, SQLITE_STMTSTATUS_REPREPARE, 0);
     }
+    statementRan(plan->insert);
     const qint64 rowid = sqlite3_last_insert_rowid(m_db);
     key.assign(1, Cell::integer(rowid));
     readBack.clear();

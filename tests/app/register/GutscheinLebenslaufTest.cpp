@@ -27,8 +27,6 @@ namespace {
 using platform::ui::CaptionEdit;
 using registertest::SaleTest;
 
-const QString SqliteOdbcDriver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
-
 class GutscheinLebenslaufTest : public SaleTest, public ::testing::WithParamInterface<bool>
 {
 protected:
@@ -57,16 +55,9 @@ protected:
         if (!QFileInfo::exists(SqliteOdbcDriver))
             GTEST_SKIP() << "no SQLite ODBC driver";
         const QString path = env.path(QStringLiteral("server/dbGutscheine.db"));
-        createDatabase(path, QStringLiteral("CREATE TABLE tbGutscheine (GutscheinID LONG NOT NULL PRIMARY KEY, PersonalNr LONG, "
-                                            "PersonalName VARCHAR(50), Bezeichnung VARCHAR(100), LangText MEMO, "
-                                            "Datum DATETIME, RetoureDatum DATETIME NULL, Betrag DOUBLE NULL, "
-                                            "IsGesperrt BIT DEFAULT 0, SteuerSatz DOUBLE DEFAULT 0 NOT NULL);"));
+        createGutscheinDatabase(path);
         previousDriver = ado::Connection::sqlServerDriver();
-        ado::Connection::setSqlServerDriver(SqliteOdbcDriver);
-        gUseGutscheinServer = true;
-        gGutscheinSQLServer = QStringLiteral("localhost");
-        gGutscheinSQLDatabaseName = path;
-        gGutscheinSQLTrustedConnection = true;
+        useGutscheinServer(path);
     }
     // The voucher table in use, read afresh.
     ado::Variant spalte(qint32 id, const char *column)

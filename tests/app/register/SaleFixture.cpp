@@ -74,6 +74,25 @@ void SaleTest::kunde(qint32 nr, const QString &name, int preisGruppe, double rab
                          {nr, name, preisGruppe, rabatt, steuerBar ? -1 : 0, gesperrt ? -1 : 0});
 }
 
+const QString SaleTest::SqliteOdbcDriver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+
+void SaleTest::createGutscheinDatabase(const QString &path)
+{
+    createDatabase(path, QStringLiteral("CREATE TABLE tbGutscheine (GutscheinID LONG NOT NULL PRIMARY KEY, PersonalNr LONG, "
+                                        "PersonalName VARCHAR(50), Bezeichnung VARCHAR(100), LangText MEMO, "
+                                        "Datum DATETIME, RetoureDatum DATETIME NULL, Betrag DOUBLE NULL, "
+                                        "IsGesperrt BIT DEFAULT 0, SteuerSatz DOUBLE DEFAULT 0 NOT NULL);"));
+}
+
+void SaleTest::useGutscheinServer(const QString &path)
+{
+    ado::Connection::setSqlServerDriver(SqliteOdbcDriver);
+    gUseGutscheinServer = true;
+    gGutscheinSQLServer = QStringLiteral("localhost");
+    gGutscheinSQLDatabaseName = path;
+    gGutscheinSQLTrustedConnection = true;
+}
+
 void SaleTest::enter(const QString &text, const QString &mal)
 {
     kasse->mal()->setText(mal);

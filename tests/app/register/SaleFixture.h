@@ -59,6 +59,17 @@ protected:
     static void kunde(qint32 nr, const QString &name, int preisGruppe = 1, double rabatt = 0, bool steuerBar = true,
                       bool gesperrt = false);
 
+public:
+    // The voucher server on the ODBC path: a voucher database of its own, reached through the
+    // SQLite ODBC driver (SqliteOdbcDriver, present or not). createGutscheinDatabase makes its
+    // file; useGutscheinServer points the program's voucher server settings and the driver of
+    // "{SQL Server}" at it.
+    static const QString SqliteOdbcDriver;
+    static void createGutscheinDatabase(const QString &path);
+    static void useGutscheinServer(const QString &path);
+
+protected:
+
     // Types text (and the multiplier) and runs Enter.
     void enter(const QString &text, const QString &mal = QString());
     // The sale's lines in tbBestellung, by BestellID: one value of a line, and one column

@@ -1,0 +1,354 @@
+#include "KillFixture.h"
+
+#include "StationProcess.h"
+
+#include "ModalDriver.h"
+
+#include "common/Globals.h"
+#include "output/frmWaitForm.h"
+#include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/ProgramSettings.h"
+
+#include <Connection.h>
+#include <DialogSeam.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <StatementProbe.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+
+namespace registertest {
+
+namespace {
+
+// Every message answered with its default button, every chooser cancelled; each one reported.
+class DefaultAnswers final : public platform::ui::DialogProvider
+{
+public:
+    DefaultAnswers() { platform::ui::SetDialogProvider(this); }
+    ~DefaultAnswers() override { platform::ui::SetDialogProvider(nullptr); }
+    DefaultAnswers(const DefaultAnswers &) = delete;
+    DefaultAnswers &operator=(const DefaultAnswers &) = delete;
+
+    platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
+    {
+        firmatest::StationSay(("MSG " + request.title + ": " + request.text).simplified().toUtf8());
+        if (request.kind == platform::ui::DialogRequest::Kind::Message)
+            return {platform::ui::DefaultAnswerOf(request.style), QString()};
+        return {platform::ui::vbCancel, QString()};
+    }
+};
+
+QString text(const ado::Variant &value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : value.toString();
+}
+
+// One line per row: the table's tag and its values joined by '|'.
+void rowsOf(ado::Connection &connection, const QString &tag, const QString &sql, QStringList &out)
+{
+    const auto rows = connection.Execute(sql);
+    for (; rows && !rows->Eof(); rows->MoveNext()) {
+        QString line = tag;
+        for (int i = 0; i < rows->Fields().Count(); ++i)
+            line += QLatin1Char('|') + text(rows->Fields(i).Value());
+        out << line;
+    }
+}
+
+// The folder without its trailing separator.
+QString folder(const QString &path)
+{
+    return QDir::cleanPath(path);
+}
+
+} // namespace
+
+void RunKilledCommand(int killAfter, const std::function<void(KasseDouble &kasse)> &command)
+{
+    using namespace mdlDezuzorurodu50;
+    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
+    gOrderConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Order));
+    LoadFinanceConfig();
+    gRechte.fill(true);
+    gShowWechselGeldDialog = false;
+    gShowKassenMeldungToMsgBox = false;
+    gBeepAtSoundKarte = false;
+    gLogoutAfterBuchung = false;
+    gSetMousePos = false;
+    gTSEActive = false;
+    gAskPLZ = false;
+    gShowTotalDialog = false;
+    gAskForGutschein = false;
+    gMaxBetragValue = 9999;
+    gUseGutscheinServer = false;
+    gKasseLoaded = false;
+    DefaultAnswers answers;
+    frmMDIMain main;
+    auto *kasse = new KasseDouble(main);
+    kasse->setParent(&main);
+    kasse->hide();
+    kasse->passThrough = true;
+    kasse->Form_Load();
+
+    int statements = 0;
+    ado::Internal::SetStatementProbe([&statements, killAfter](const QString &) {
+        if (++statements == killAfter) {
+            firmatest::StationSay("KILL");
+            std::raise(SIGKILL);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    firmatest::StationSay("START");
+    command(*kasse);
+    ado::Internal::SetStatementProbe({});
+    firmatest::StationSay("STATEMENTS " + QByteArray::number(statements));
+    firmatest::StationSay("ELAPSED " + QByteArray::number(clock.elapsed()));
+}
+
+void BarZahlen(KasseDouble &kasse)
+{
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        if (auto *wait = qobject_cast<frmWaitForm *>(dialog))
+            wait->mainTimer_Timer();
+    });
+    kasse.cmdBar_Click();
+}
+
+void KillTest::copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else if (!QFile::copy(path, target))
+            throw std::runtime_error("cannot copy " + path.toStdString());
+    }
+}
+
+QStringList KillTest::zustand()
+{
+    QStringList out;
+    ado::Connection &main = *gConnection;
+    rowsOf(main, QStringLiteral("NK_BN"), QStringLiteral("SELECT NK_BN FROM tbFirmenDaten;"), out);
+    rowsOf(main, QStringLiteral("Buchung"),
+           QStringLiteral("SELECT BuchungID, BelegNr, BelegTyp, Brutto, Netto, Ust, Gegeben, RueckGeld, ZahlArt, "
+                          "IsStorniert, StornoGrund, IsVerbucht, ZahlungEingang FROM tbBuchung ORDER BY BuchungID;"),
+           out);
+    rowsOf(main, QStringLiteral("Detail"),
+           QStringLiteral("SELECT BuchungID, EAN, SerienNummer, Menge, BasisMenge, GesamtPreisBrutto, Datev_Umsatz "
+                          "FROM tbBuchungDetail ORDER BY ID;"),
+           out);
+    rowsOf(main, QStringLiteral("Bestand"), QStringLiteral("SELECT EAN, IstBestand FROM tbArtikel ORDER BY EAN;"), out);
+    rowsOf(main, QStringLiteral("LagerProtokoll"),
+           QStringLiteral("SELECT EAN, Aktion, Menge, OldBestand, NewBestand FROM tbArtikelLagerProtokoll ORDER BY ID;"),
+           out);
+    rowsOf(main, QStringLiteral("Aktion"), QStringLiteral("SELECT ID, Menge, Erloes FROM tbPreisAktionDetail ORDER BY ID;"),
+           out);
+    rowsOf(main, QStringLiteral("SN"),
+           QStringLiteral("SELECT EAN, ArtikelSN, VKDatum, BelegTyp, BelegNr FROM tbArtikelSerienNummern ORDER BY ID;"),
+           out);
+    rowsOf(main, QStringLiteral("Gutschein"),
+           QStringLiteral("SELECT GutscheinID, Betrag, IsGesperrt, RetoureDatum FROM tbGutscheine ORDER BY GutscheinID;"),
+           out);
+    rowsOf(*gOrderConnection, QStringLiteral("Verkauf"),
+           QStringLiteral("SELECT EAN, Menge, GesamtPreisBrutto FROM tbBestellung ORDER BY BestellID;"), out);
+    rowsOf(*gOrderConnection, QStringLiteral("Kassiervorgang"),
+           QStringLiteral("SELECT BuchungID, BelegNr FROM tbKassiervorgang;"), out);
+    return out;
+}
+
+void KillTest::keepPrepared()
+{
+    closeCompany();
+    m_kept = env.path(QStringLiteral("kept"));
+    QDir(m_kept).removeRecursively();
+    copyFolder(folder(gFirmenPath), m_kept + QStringLiteral("/firma"));
+    copyFolder(folder(gDatabasePath), m_kept + QStringLiteral("/db"));
+}
+
+void KillTest::restorePrepared()
+{
+    for (const QString &path : {folder(gFirmenPath), folder(gDatabasePath)})
+        QDir(path).removeRecursively();
+    copyFolder(m_kept + QStringLiteral("/firma"), folder(gFirmenPath));
+    copyFolder(m_kept + QStringLiteral("/db"), folder(gDatabasePath));
+}
+
+void KillTest::reopen()
+{
+    openCompanyDatabases();
+    openCompanyRow();
+    gUser = std::make_shared<ado::Recordset>();
+    gUser->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE PersonalNr=?;"), gConnection, ado::adOpenStatic,
+                ado::adLockReadOnly, {firmatest::PersonalNr});
+    main = std::make_unique<frmMDIMain>();
+    gKasseLoaded = false;
+    kasse = loadKasse();
+    kasse->passThrough = true;
+    for (ado::Connection *connection : {gConnection.get(), gOrderConnection.get()})
+        EXPECT_EQ(value(*connection, QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
+}
+
+void KillTest::closeCompany()
+{
+    kasse = nullptr;
+    main.reset();
+    flushDeletes();
+    gUser.reset();
+    if (gFirmenDaten) {
+        gFirmenDaten->Close();
+        gFirmenDaten.reset();
+    }
+    mdlDezuzorurodu50::CloseDatabases();
+}
+
+int KillTest::runStation(const QString &mode, int killAfter)
+{
+    restorePrepared();
+    int statements = 0;
+    {
+        firmatest::StationProcess station;
+        station.start(mode, killAfter);
+        const bool ended = station.finish(120000);
+        const QByteArray output = station.output();
+        const auto said = [&output](const QByteArray &marker) {
+            for (const QByteArray &line : output.split('\n')) {
+                if (line.startsWith(marker))
+                    return line.mid(marker.size());
+            }
+            return QByteArray();
+        };
+        if (killAfter == 0) {
+            EXPECT_TRUE(ended) << output.constData();
+            statements = said("STATEMENTS ").toInt();
+            EXPECT_GT(statements, 0) << output.constData();
+        } else {
+            EXPECT_FALSE(ended) << "statement " << killAfter << ": " << output.constData();
+            EXPECT_TRUE(output.startsWith("KILL") || output.contains("\nKILL"))
+                << "statement " << killAfter << ": " << output.constData();
+        }
+    }
+    reopen();
+    return statements;
+}
+
+QStringList KillTest::stateBefore()
+{
+    restorePrepared();
+    reopen();
+    const QStringList state = zustand();
+    closeCompany();
+    return state;
+}
+
+int KillTest::which(const QStringList &state, const QStringList &before, const QStringList &after,
+                    const QList<QStringList> &between, const std::string &what)
+{
+    if (state == before)
+        return 0;
+    if (state == after)
+        return 1;
+    if (const qsizetype i = between.indexOf(state); i >= 0)
+        return 2 + int(i);
+    const auto without = [](const QStringList &lines, const QStringList &others) {
+        QStringList rest;
+        for (const QString &line : lines) {
+            if (!others.contains(line))
+                rest << line;
+        }
+        return rest.join(QLatin1Char('\n')).toStdString();
+    };
+    ADD_FAILURE() << what << ": neither untouched nor done once.\nrows not there before:\n" << without(state, before)
+                  << "\nrows not in the state done once:\n" << without(state, after)
+                  << "\nrows of the state done once missing:\n" << without(after, state);
+    return -1;
+}
+
+int KillTest::killAfterEveryStatement(const QString &mode, const std::function<void(const QStringList &before)> &done,
+                                      const QList<QStringList> &between)
+{
+    const QStringList before = stateBefore();
+    const int statements = runStation(mode, 0);
+    const QStringList after = zustand();
+    EXPECT_NE(before, after);
+    done(before);
+    closeCompany();
+    std::vector<int> seen(2 + size_t(between.size()), 0);
+    for (int k = 1; k <= statements && !HasFailure(); ++k) {
+        runStation(mode, k);
+        const int state = which(zustand(), before, after, between, "killed after statement " + std::to_string(k));
+        if (state >= 0)
+            ++seen[size_t(state)];
+        closeCompany();
+    }
+    std::cout << mode.toStdString() << ": " << statements << " statements, kills leaving it untouched " << seen[0]
+              << ", done once " << seen[1];
+    for (size_t i = 2; i < seen.size(); ++i)
+        std::cout << ", in between (" << i - 1 << ") " << seen[i];
+    std::cout << "\n";
+    // Early kills leave nothing, late ones the booking done.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    return statements;
+}
+
+void KillTest::killAtRandomMoments(const QString &mode, int kills)
+{
+    const QStringList before = stateBefore();
+    restorePrepared();
+    int span = 0;
+    {
+        firmatest::StationProcess station;
+        station.start(mode);
+        ASSERT_TRUE(station.finish(120000)) << station.output().constData();
+        for (const QByteArray &line : station.output().split('\n')) {
+            if (line.startsWith("ELAPSED "))
+                span = line.mid(8).toInt();
+        }
+    }
+    reopen();
+    const QStringList after = zustand();
+    closeCompany();
+    ASSERT_NE(before, after);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " ms");
+    QRandomGenerator random(seed);
+    int seen[2] = {0, 0};
+    for (int run = 0; run < kills && !HasFailure(); ++run) {
+        restorePrepared();
+        {
+            firmatest::StationProcess station;
+            station.start(mode);
+            ASSERT_TRUE(station.waitFor("START")) << station.output().constData();
+            // The random moment of the kill within the posting, not a wait for the station; a
+            // kill a slow machine lets fall after the end must leave the booking done once.
+            QThread::usleep(random.bounded(quint32(span) * 1000 + 1));
+            station.kill();
+        }
+        reopen();
+        const int state = which(zustand(), before, after, {}, "killed at random, run " + std::to_string(run));
+        if (state >= 0)
+            ++seen[state];
+        closeCompany();
+    }
+    std::cout << "random kills: " << seen[0] << " untouched, " << seen[1] << " done once\n";
+}
+
+} // namespace registertest
