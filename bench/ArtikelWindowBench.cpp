@@ -2,8 +2,9 @@
 // with the shipped column catalogue tbFieldsArtikel and a stored sort on Bezeichnung: opening
 // the big group (columns kept, query, bind, stored sort, first page painted) beside a raw SQLite
 // read of the same rows and columns, opening the window (columns, tree, a first group of 200),
-// "Alle Warengruppen", a page of scrolling with the row formatting, and the VAT change over all
-// articles with its protocol rows.
+// "Alle Warengruppen", a page of scrolling with the row formatting, the VAT change over all
+// articles with its protocol rows, and deleting 1,000 selected articles with their supplier,
+// serial-number and promotion rows.
 #include "articles/frmArtikel.h"
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
@@ -11,7 +12,9 @@
 #include <CColor.h>
 #include <CSystem.h>
 #include <Connection.h>
+#include <CommandBar.h>
 #include <DataGrid.h>
+#include <DialogSeam.h>
 #include <DatabaseFile.h>
 #include <Field.h>
 #include <JetDialect.h>
@@ -251,5 +254,59 @@ void BM_VatChange(benchmark::State &state)
                                         .toDouble());
 }
 BENCHMARK(BM_VatChange)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The delete question answered Yes, every other message OK.
+class AnswerYes : public platform::ui::DialogProvider
+{
+public:
+    platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
+    {
+        platform::ui::DialogAnswer answer;
+        answer.button = platform::ui::ButtonsOf(request.style).contains(platform::ui::vbYes) ? platform::ui::vbYes
+                                                                                              : platform::ui::vbOK;
+        if (request.kind == platform::ui::DialogRequest::Kind::Message
+            && request.text.startsWith(QStringLiteral("Die ausgewählten")))
+            failures << request.text;
+        return answer;
+    }
+    QStringList failures;
+};
+
+// 1,000 articles of their own group, each with a supplier, a serial-number and a promotion
+// row, selected in the grid and deleted through the toolbar in one transaction.
+void BM_Delete1000(benchmark::State &state)
+{
+    Company &c = company();
+    AnswerYes answers;
+    platform::ui::SetDialogProvider(&answers);
+    for (auto _ : state) {
+        state.PauseTiming();
+        exec(c.main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                     "INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Einheit, SteuerSatz, VKPreis1) "
+                     "SELECT printf('9%012d', i), 'Weg', 'Weg ' || i, 'Stück', 19, 1 FROM n;"
+                     "INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr) "
+                     "SELECT 1, EAN, 'B' FROM tbArtikel WHERE WarenGruppe='Weg';"
+                     "INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, BelegNr) "
+                     "SELECT EAN, 'S', 0 FROM tbArtikel WHERE WarenGruppe='Weg';"
+                     "INSERT INTO tbPreisAktionDetail (EAN) SELECT EAN FROM tbArtikel WHERE WarenGruppe='Weg';");
+        c.artikel->LoadWarenGruppen(true, QStringLiteral("Weg"));
+        c.select(QStringLiteral("Weg"));
+        c.grid->SelectAll();
+        const int selected = c.grid->selectedCount();
+        state.ResumeTiming();
+        c.artikel->mainToolBar()->ClickTool(QStringLiteral("EditDeleteArtikel"));
+        state.PauseTiming();
+        state.counters["rows"] = selected;
+        const double left = gConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE WarenGruppe='Weg';"))
+                                ->Fields(0)
+                                .Value()
+                                .toDouble();
+        if (left != 0 || !answers.failures.isEmpty())
+            state.SkipWithError("the delete left articles");
+        state.ResumeTiming();
+    }
+    platform::ui::SetDialogProvider(nullptr);
+}
+BENCHMARK(BM_Delete1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

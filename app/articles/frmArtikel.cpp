@@ -365,9 +365,8 @@ QString frmArtikel::currentArtikelText(const QString &column) const
 QStringList frmArtikel::selectedEANs() const
 {
     QStringList eans;
-    const int count = m_sevArtikel->selectedCount();
-    for (int i = 0; i < count; ++i)
-        eans << mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(m_sevArtikel->SelectedRow(i), QStringLiteral("EAN")));
+    for (const int row : m_sevArtikel->SelectedRows())
+        eans << mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("EAN")));
     return eans;
 }
 

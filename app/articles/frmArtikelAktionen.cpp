@@ -90,7 +90,8 @@ void frmArtikel::SetArtikelIstBestandNull()
         if (!ShowInputBox())
             return;
         const QString aktion = (QStringLiteral("Korrektur: ") + mdlDezuzorurodu50::TextOf(gInputBox.Value)).left(50);
-        const int count = m_sevArtikel->selectedCount();
+        const QList<int> selected = m_sevArtikel->SelectedRows();
+        const int count = int(selected.size());
         {
             const platform::ui::Hourglass hourglass;
             showProgress(count == 1 ? 1 : count - 1);
@@ -102,7 +103,7 @@ void frmArtikel::SetArtikelIstBestandNull()
             // The stock and its protocol rows land together; no window events run meanwhile.
             ado::TransactionGuard transaction(*gConnection);
             for (int i = 0; i < count; ++i) {
-                const int row = m_sevArtikel->SelectedRow(i);
+                const int row = selected.at(i);
                 const QString ean = mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("EAN")));
                 const QString einheit = mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("Einheit")));
                 const ado::Variant bestand = m_sevArtikel->CellValue(row, QStringLiteral("IstBestand"));

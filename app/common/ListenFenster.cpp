@@ -321,8 +321,8 @@ void ListenFenster::grid_BeforeDelete(bool &cancel)
         connection->BeginTrans();
         m_inTransaction = true;
         if (!m_line.cascade.empty() || m_line.cascadeMore) {
-            for (int i = 0; i < g->selectedCount(); ++i)
-                RunCascade(*connection, g->CellValue(g->SelectedRow(i), m_line.cascadeKey));
+            for (const int row : g->SelectedRows())
+                RunCascade(*connection, g->CellValue(row, m_line.cascadeKey));
         }
     } catch (const platform::Error &e) {
         endTransaction(false);

@@ -234,8 +234,7 @@ int PrintContainer::AddSelected(ui::DataGrid *list)
     try {
         ensureOpen();
         const QString maschine = Maschine();
-        for (int i = 0; i < list->selectedCount(); ++i) {
-            const int row = list->SelectedRow(i);
+        for (const int row : list->SelectedRows()) {
             m_recordset->AddNew();
             try {
                 m_recordset->Fields(QStringLiteral("Maschine")).setValue(maschine);

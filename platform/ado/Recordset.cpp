@@ -587,9 +587,13 @@ void RecordsetData::remove()
         fail(ErrorNumber::RowChanged,
              QStringLiteral("Der Datensatz kann nicht gelöscht werden: er wurde bereits von einem anderen Benutzer "
                             "gelöscht."));
-    emit q->aboutToRemoveRow(pos);
-    result.rows.remove(pos);
-    emit q->rowRemoved(pos);
+    // A listener may move the recordset while the row goes (a view moving its current row
+    // away from the removed one): the row deleted is the one whose key was used.
+    const long removed = pos;
+    emit q->aboutToRemoveRow(removed);
+    result.rows.remove(removed);
+    pos = removed;
+    emit q->rowRemoved(removed);
     deletedRow = row;
     emit q->currentChanged(pos);
 }

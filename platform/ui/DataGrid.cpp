@@ -1364,11 +1364,13 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
         d->schedulePrepare();
     }));
     connections.push_back(connect(rs, &ado::Recordset::aboutToRemoveRow, this, [this](long row) {
+        d->removingRows = true;
         d->model->beginRemoveRows(QModelIndex(), int(row), int(row));
     }));
     connections.push_back(connect(rs, &ado::Recordset::rowRemoved, this, [this](long) {
         d->looks.clear();
         d->model->endRemoveRows();
+        d->removingRows = false;
         d->schedulePrepare();
     }));
     connections.push_back(connect(rs, &ado::Recordset::rowChanged, this, [this](long row) {
@@ -1503,6 +1505,14 @@ int DataGrid::SelectedRow(int i) const
     if (i < 0 || i >= rows.size())
         throw outOfRange();
     return rows.at(i) + 1;
+}
+
+QList<int> DataGrid::SelectedRows() const
+{
+    QList<int> rows = d->selectedRows();
+    for (int &row : rows)
+        ++row;
+    return rows;
 }
 
 bool DataGrid::RowSelected(int row) const
@@ -1728,10 +1738,12 @@ void DataGrid::DeleteSelected()
                 d->moving = false;
                 d->recordset->Delete();
             } else {
+                d->removingRows = true;
                 d->model->beginRemoveRows(QModelIndex(), row, row);
                 d->rows.erase(d->rows.begin() + row);
                 d->looks.clear();
                 d->model->endRemoveRows();
+                d->removingRows = false;
             }
         } catch (const Error &e) {
             d->moving = false;

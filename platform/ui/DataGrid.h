@@ -331,6 +331,7 @@ public:
     void setRow(int row);
     int selectedCount() const;
     int SelectedRow(int i) const; // i from 0; the row number
+    QList<int> SelectedRows() const; // every selected row number, ascending, read once
     bool RowSelected(int row) const;
     void setRowSelected(int row, bool selected);
     void SelectAll();

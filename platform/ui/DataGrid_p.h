@@ -187,6 +187,8 @@ public:
 
     bool settingWidths = false;
     int deleteDepth = 0;
+    // True while the model removes a row (the view then moves its current index by itself).
+    bool removingRows = false;
 };
 
 namespace Internal {

@@ -308,7 +308,9 @@ void GridView::resizeEvent(QResizeEvent *event)
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (d->moving || !current.isValid() || (previous.isValid() && current.row() == previous.row()))
+    // A removed row moves the current index on its own: that is no move of the user's, and
+    // whoever removes the row places the grid afterwards.
+    if (d->moving || d->removingRows || !current.isValid() || (previous.isValid() && current.row() == previous.row()))
         return;
     if (current.row() == d->lastRow && (!d->bound() || d->recordset->currentIndex() == current.row()))
         return;

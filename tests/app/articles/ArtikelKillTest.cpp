@@ -1,13 +1,18 @@
-// The article window's VAT rate change in a second station that is killed at random moments:
+// The article window's bulk changes in a second station that is killed at random moments:
 // afterwards the change is there whole or not at all, and the database is sound.
 #include "ArtikelWindowFixture.h"
+#include "ScriptedDialogs.h"
 #include "StationProcess.h"
 
 #include "common/Globals.h"
+#include "common/Protokolle.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
 
+#include <CommandBar.h>
 #include <Connection.h>
+#include <DataGrid.h>
+#include <TreeView.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
@@ -38,6 +43,31 @@ const bool vatModeAdded = firmatest::AddStationMode(QStringLiteral("vat"), [](in
     timer.start();
     firmatest::StationSay("CHANGING");
     window->ChangeSteuerSatz();
+    firmatest::StationSay("DONE " + QByteArray::number(timer.elapsed()));
+});
+
+// The station's part of the delete: the 100 articles of the group "Weg" selected in the grid
+// and deleted with the question answered Yes.
+const bool deleteModeAdded = firmatest::AddStationMode(QStringLiteral("delete"), [](int) {
+    gSettingsConnection = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath,
+                                                                 QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Settings));
+    frmMDIMain main;
+    auto *window = new ArtikelDouble(main);
+    window->setParent(&main);
+    window->Form_Load();
+    for (platform::ui::TreeNode *node : window->tvwGruppe()->nodes()) {
+        if (node->text() == QLatin1String("Weg")) {
+            window->tvwGruppe()->setSelectedItem(node);
+            window->tvwGruppe_NodeClick(node);
+        }
+    }
+    window->sevArtikel()->SelectAll();
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("ausgewählten Artikel wirklich löschen"), platform::ui::vbYes);
+    QElapsedTimer timer;
+    timer.start();
+    firmatest::StationSay("DELETING");
+    window->mainToolBar()->ClickTool(QStringLiteral("EditDeleteArtikel"));
     firmatest::StationSay("DONE " + QByteArray::number(timer.elapsed()));
 });
 
@@ -86,6 +116,67 @@ protected:
         return 0;
     }
 };
+
+// 100 articles with supplier, serial-number and promotion rows, and one article elsewhere.
+class ArtikelDeleteKillTest : public ArtikelWindowTest
+{
+protected:
+    void prepare()
+    {
+        for (const char *table : {"tbArtikel", "tbArtikelLieferanten", "tbArtikelSerienNummern", "tbPreisAktionDetail"})
+            gConnection->Execute(QStringLiteral("DELETE FROM %1;").arg(QString::fromLatin1(table)));
+        ado::TransactionGuard transaction(*gConnection);
+        for (int i = 1; i <= 100; ++i) {
+            const QString ean = QStringLiteral("W%1").arg(i, 3, 10, QLatin1Char('0'));
+            artikel(ean, QStringLiteral("Weg"));
+            gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr) VALUES (1, ?, 'B');"), {ean});
+            gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, BelegNr) VALUES (?, 'S', 0);"), {ean});
+            gConnection->Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (EAN) VALUES (?);"), {ean});
+        }
+        artikel(QStringLiteral("Bleibt"), QStringLiteral("Andere"));
+        transaction.commit();
+    }
+
+    void expectWhole()
+    {
+        QList<int> counts;
+        for (const char *table : {"tbArtikel", "tbArtikelLieferanten", "tbArtikelSerienNummern", "tbPreisAktionDetail"})
+            counts << count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EAN LIKE 'W%';").arg(QString::fromLatin1(table)));
+        EXPECT_TRUE(counts == (QList<int>{100, 100, 100, 100}) || counts == (QList<int>{0, 0, 0, 0}))
+            << counts[0] << " " << counts[1] << " " << counts[2] << " " << counts[3];
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE EAN='Bleibt';")), 1);
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
+    }
+};
+
+TEST_F(ArtikelDeleteKillTest, ADeleteKilledAtARandomMomentIsWholeOrNotThere)
+{
+    ASSERT_TRUE(deleteModeAdded);
+    prepare();
+    int span = 1;
+    {
+        firmatest::StationProcess station;
+        station.start(QStringLiteral("delete"));
+        ASSERT_TRUE(station.finish(120000)) << station.output().constData();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE EAN LIKE 'W%';")), 0);
+        expectWhole();
+        for (const QByteArray &line : station.output().split('\n'))
+            if (line.startsWith("DONE "))
+                span = std::max(1, line.mid(5).toInt());
+    }
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " ms");
+    QRandomGenerator random(seed);
+    for (int run = 0; run < 5; ++run) {
+        prepare();
+        firmatest::StationProcess station;
+        station.start(QStringLiteral("delete"));
+        ASSERT_TRUE(station.waitFor("DELETING")) << station.output().constData();
+        QThread::msleep(random.bounded(span + 1));
+        station.kill();
+        expectWhole();
+    }
+}
 
 TEST_F(ArtikelKillTest, AVatChangeKilledAtARandomMomentIsWholeOrNotThere)
 {

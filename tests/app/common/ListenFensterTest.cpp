@@ -330,8 +330,8 @@ TEST_F(ListenFensterTest, AFailingRowLeavesEverythingAsItWas)
         open(l);
         select({1, 2, 3});
         if (!c.failInCascade) {
-            // Row 3 changes behind the grid's back: its delete is refused after 1 and 2 went.
-            gConnection->Execute(QStringLiteral("UPDATE tbTestListe SET Name='geändert' WHERE Nr=3;"));
+            // Row 3 is deleted behind the grid's back: its delete is refused after 1 and 2 went.
+            gConnection->Execute(QStringLiteral("DELETE FROM tbTestListe WHERE Nr=3;"));
         }
         {
             vyxtest::ScriptedDialogs dialogs;
@@ -344,10 +344,11 @@ TEST_F(ListenFensterTest, AFailingRowLeavesEverythingAsItWas)
             ASSERT_EQ(dialogs.requests().size(), 2u) << c.name;
             EXPECT_EQ(dialogs.requests()[1].style & 0xF0, ui::vbCritical);
         }
-        EXPECT_EQ(count(QStringLiteral("tbTestListe")), 4) << c.name;
+        const int left = c.failInCascade ? 4 : 3;
+        EXPECT_EQ(count(QStringLiteral("tbTestListe")), left) << c.name;
         EXPECT_EQ(count(QStringLiteral("tbTestDetail")), 8) << c.name;
         EXPECT_EQ(count(QStringLiteral("tbTestVerweis")), 8) << c.name;
-        EXPECT_EQ(grid.rowCount(), 4) << c.name;
+        EXPECT_EQ(grid.rowCount(), left) << c.name;
         EXPECT_EQ(afterDeletes, 0) << c.name;
         EXPECT_EQ(gConnection->transactionLevel(), 0) << c.name;
         EXPECT_FALSE(fenster->ProgressBar()->isVisible());

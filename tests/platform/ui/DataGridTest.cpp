@@ -80,6 +80,14 @@ protected:
         return rs;
     }
 
+    QList<int> storedNrs()
+    {
+        QList<int> nrs;
+        for (auto rows = connection->Execute(QStringLiteral("SELECT Nr FROM tbExport ORDER BY Nr")); !rows->Eof(); rows->MoveNext())
+            nrs << rows->Fields(0).Value().toInt();
+        return nrs;
+    }
+
     QString path;
     std::shared_ptr<ado::Connection> connection;
     std::shared_ptr<ado::Recordset> recordset;
@@ -568,14 +576,38 @@ TEST_F(BoundGridTest, FailingDeleteStopsAtThatRowAndTheDeleteKeyRunsTheFlow)
         grid.Refresh();
     });
     grid.SelectAll();
-    // Another station changes row 2 meanwhile: its delete is refused.
-    connection->Execute(QStringLiteral("UPDATE tbExport SET Name = 'geändert' WHERE Nr = 2"));
+    // Another station deletes row 2 meanwhile: the delete stops there and row 3 stays.
+    connection->Execute(QStringLiteral("DELETE FROM tbExport WHERE Nr = 2"));
     QTest::keyClick(grid.view(), Qt::Key_Delete);
     EXPECT_EQ(events, (QStringList{"Progress 1/3", "Error", "After"}));
-    auto check = connection->Execute(QStringLiteral("SELECT COUNT(*) AS n FROM tbExport"));
-    EXPECT_EQ(check->Fields(0).Value().toInt(), 2);
-    EXPECT_EQ(grid.rowCount(), 2);
-    EXPECT_EQ(grid.CellValue(1, QStringLiteral("Name")).toString(), QStringLiteral("geändert"));
+    EXPECT_EQ(storedNrs(), QList<int>{3});
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.CellValue(1, QStringLiteral("Nr")).toInt(), 3);
+}
+
+// A shown grid moves its current row away from a row the recordset removes; the delete of
+// a whole selection must still remove exactly the selected rows, and the window hears of
+// the new current row once, after the delete.
+TEST_F(BoundGridTest, DeletingAShownSelectionFromTheCurrentRowRemovesEveryRow)
+{
+    DataGrid grid;
+    grid.setMultiSelect(true);
+    grid.setDataSource(recordset);
+    grid.resize(800, 300);
+    grid.show();
+    QStringList events;
+    QObject::connect(&grid, &DataGrid::RowChange, [&](int row) { events << QStringLiteral("RowChange %1").arg(row); });
+    QObject::connect(&grid, &DataGrid::DeleteError, [&](const QString &reason) { events << QStringLiteral("Error ") + reason; });
+    QObject::connect(&grid, &DataGrid::AfterDelete, [&] { events << QStringLiteral("After"); });
+    grid.setRowSelected(1, true);
+    grid.setRowSelected(2, true);
+    events.clear();
+    grid.DeleteSelected();
+    EXPECT_EQ(events.filter(QStringLiteral("Error")), QStringList());
+    EXPECT_EQ(storedNrs(), QList<int>{3});
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.CellValue(1, QStringLiteral("Nr")).toInt(), 3);
+    EXPECT_EQ(events.indexOf(QStringLiteral("After")), events.size() - 1) << events.join(u", ").toStdString();
 }
 
 // --- Editing ---------------------------------------------------------------------------
