@@ -426,6 +426,9 @@ TEST_F(AbschlussTest, TheNavigationItemsReachTheLoadedRegister)
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
     line("ZBON")(*main);
     EXPECT_EQ(periode("IsAbschluss").toInt(), 0);
+    // Own consumption on an empty sale says so and books nothing.
+    dialogs.expectMessage(QStringLiteral("Kassenmeldung..."), QStringLiteral("Keine Buchungen vorhanden."), platform::ui::vbOK);
+    line("EIGENBEDARF")(*main);
 }
 
 TEST_F(AbschlussTest, TheZReportOnPaperShowsTheFiguresStoredInTheRow)

@@ -11,6 +11,7 @@
 #include <Connection.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <StatementProbe.h>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,30 @@ TEST_F(AuftragTest, LinesBecomeTheDocumentWithoutSubtotals)
     kasse->FindKunde(20);
     kasse->AuftragHandling(1);
     EXPECT_EQ(value(QStringLiteral("SELECT MAX(BelegNr) FROM tbBuchung WHERE BelegTyp='RG';")).toInt(), 2);
+}
+
+// Another station files an invoice between the hand-over's first number check and its
+// transaction: the hand-over takes the number after that one, never the same.
+TEST_F(AuftragTest, AnotherStationsNumberIsNeverShared)
+{
+    addLine(QStringLiteral("A1"), 1, 10);
+    loaded();
+    kasse->FindKunde(20);
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(gConnection->ConnectionString());
+    bool filed = false;
+    ado::Internal::SetStatementProbe([&](const QString &sql) {
+        if (filed || !sql.contains(QStringLiteral("MAX(BelegNr)")))
+            return;
+        filed = true;
+        other->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, KundenNr) VALUES (1, 'RG', 21);"));
+    });
+    kasse->AuftragHandling(1);
+    ado::Internal::SetStatementProbe({});
+    other->Close();
+    ASSERT_TRUE(filed);
+    EXPECT_EQ(value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE KundenNr=20;")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT BelegNr) FROM tbBuchung WHERE BelegTyp='RG';")).toInt(), 2);
 }
 
 TEST_F(AuftragTest, CreditNoteAndCustomerWithoutVat)
