@@ -52,8 +52,9 @@ std::vector<PrintCatalogue::Entry> KundenPrintEntries()
         text("Land", "Land"),
         {QStringLiteral("Geburtstag"), PrintCatalogue::Text,
          [](const ado::Recordset &row) {
+             // No birthday reads as "" (a text), which is no date.
              const ado::Variant value = queueValue(row, "Geburtstag");
-             if (value.isNull() || value.isEmpty())
+             if (value.isNull() || value.isEmpty() || value.toString().isEmpty())
                  return QString();
              const QDate day = value.toDate();
              return day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
