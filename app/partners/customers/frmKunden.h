@@ -36,11 +36,11 @@ class Splitter;
 //
 // The routines of each area live in a source file of their own: frmKunden.cpp (controls,
 // load, colours, activation, keys, resize, close), frmKundenGrid.cpp (columns, load, find,
-// the grid's events and the delete), frmKundenToolBar.cpp (main toolbar commands),
+// the grid's events, the delete and the list export), frmKundenToolBar.cpp (main toolbar commands),
 // frmKundenAnsichten.cpp (view switching and tool rules), frmKundenDetailListen.cpp (the
 // views' loaders), frmKundenRecords.cpp (contacts, addresses and notes), frmKundenDruck.cpp
 // (the print queue, catalogue and printing), frmKundenDetailToolBar.cpp (detail commands),
-// frmKundenExport.cpp (the list export).
+// frmKundenDialoge.cpp (the dialogs' hand-overs).
 //
 // The recordsets and the column list are public: the customer dialog writes through
 // RS_Kunden, the register-receipt dialog reads RS_KassenBelege.
