@@ -13,6 +13,7 @@
 #include <Panel.h>
 #include <Recordset.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 
@@ -173,6 +174,37 @@ TEST_F(FrmKundenTest, TheFindMovesOnlyOnAWellFormedResult)
         clickMain("EditSearch");
         EXPECT_EQ(window->CurrentKundenNr(), c.expected) << (c.result ? c.result->toStdString() : "none");
     }
+}
+
+TEST_F(FrmKundenTest, SortAndWidthsStayAcrossAReopening)
+{
+    for (const auto &[nr, name] : {std::pair{1, "Berger"}, {2, "Conrad"}, {3, "Albers"}})
+        kunde(nr, QString::fromLatin1(name));
+    openWindow();
+    platform::ui::DataGrid *grid = window->sevKunden();
+    grid->Sort(QStringLiteral("Name"), platform::ui::Grid::SortDescending);
+    emit grid->ColumnResize(grid->IndexOf(QStringLiteral("Ort")), 2345);
+    EXPECT_EQ(value(*gSettingsConnection, QStringLiteral("SELECT Sort FROM tbFieldsKunden WHERE FieldName='Name';")).toInt(), 2);
+    // The queue keeps its widths in its own catalogue.
+    clickMain("ViewPrintContainer");
+    platform::ui::DataGrid *queue = window->sevDetail();
+    emit queue->ColumnResize(queue->IndexOf(QStringLiteral("Name")), 3456);
+
+    frmMDIMain::UnloadForm(window);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openWindow();
+    QStringList names;
+    for (int row = 1; row <= window->sevKunden()->rowCount(); ++row)
+        names << window->sevKunden()->CellText(row, QStringLiteral("Name"));
+    EXPECT_EQ(names, (QStringList{"Conrad", "Berger", "Albers"}));
+    EXPECT_EQ(window->sevKunden()->Column(QStringLiteral("Ort"))->width(), 2345);
+    clickMain("ViewPrintContainer");
+    EXPECT_EQ(window->sevDetail()->Column(QStringLiteral("Name"))->width(), 3456);
+    EXPECT_EQ(value(*gSettingsConnection,
+                    QStringLiteral("SELECT Width FROM tbFieldsKundenPrintContainer WHERE FieldName='Name';"))
+                  .toInt(),
+              3456);
 }
 
 } // namespace
