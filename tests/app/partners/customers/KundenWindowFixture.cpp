@@ -1,6 +1,7 @@
 #include "KundenWindowFixture.h"
 
 #include "common/Globals.h"
+#include "output/MainLabel.h"
 #include "partners/customerdialogs/frmKundenAnsprechPartner.h"
 #include "partners/customerdialogs/frmKundenDetail.h"
 #include "partners/customerdialogs/frmKundenLieferAdresse.h"
@@ -13,6 +14,7 @@
 #include <DataGrid.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <ReportEngine.h>
 
 #include <QApplication>
 #include <QDir>
@@ -79,6 +81,7 @@ void KundenDouble::ShowKundenKassenBeleg()
 void KundenDouble::PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs)
 {
     calls << QStringLiteral("PrintAuftrag(%1):%2").arg(nPrintType).arg(rs->Fields(QStringLiteral("BuchungID")).Value().toInt());
+    engineSwitchAtPrint << MainLabel().engineSwitch();
 }
 
 void KundenWindowTest::SetUp()

@@ -23,6 +23,8 @@ public:
     explicit KundenDouble(frmMDIMain &main);
 
     QStringList calls;
+    // Whether the engine switch was set at each PrintAuftrag call.
+    QList<bool> engineSwitchAtPrint;
     std::optional<QString> sucheResult;   // the search's key, or closed
     bool detailResult = false;            // bOK of the record dialog
     // What the contact, address and note dialogs save (nothing: cancelled).
