@@ -141,12 +141,7 @@ struct Company
 
 Company &company()
 {
-    static Company *instance = [] {
-        auto *made = new Company;
-        qAddPostRoutine([] { delete instance; });
-        return made;
-    }();
-    return *instance;
+    return benchsupport::SharedCompany<Company>();
 }
 
 // The same columns and rows read with the SQLite C API: prepared, bound, every value read.

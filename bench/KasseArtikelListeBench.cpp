@@ -104,12 +104,7 @@ struct Company
 // Made on first use and released while the application still runs.
 Company &company()
 {
-    static Company *instance = [] {
-        auto *made = new Company;
-        qAddPostRoutine([] { delete instance; });
-        return made;
-    }();
-    return *instance;
+    return benchsupport::SharedCompany<Company>();
 }
 
 // The same columns and rows read with the SQLite C API: prepared, bound, every value read.

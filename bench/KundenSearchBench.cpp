@@ -65,12 +65,7 @@ struct Company
 
 Company &company()
 {
-    static Company *instance = [] {
-        auto *made = new Company;
-        qAddPostRoutine([] { delete instance; });
-        return made;
-    }();
-    return *instance;
+    return benchsupport::SharedCompany<Company>();
 }
 
 // The dialog's statement, prepared, bound and read to the end through the C API.

@@ -6,6 +6,7 @@
 #include <JetDialect.h>
 #include <SpecialFolders.h>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <sqlite3.h>
@@ -30,6 +31,19 @@ inline void exec(const QString &path, const char *sql)
         throw std::runtime_error(text);
     }
     sqlite3_close(db);
+}
+
+// The one company of a benchmark program, made at its first use and removed with the
+// application's other state at exit.
+template <class T>
+T &SharedCompany()
+{
+    static T *instance = [] {
+        auto *made = new T;
+        qAddPostRoutine([] { delete instance; });
+        return made;
+    }();
+    return *instance;
 }
 
 inline QString programFolder()
