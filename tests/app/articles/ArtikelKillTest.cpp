@@ -16,9 +16,7 @@
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +27,7 @@ constexpr int Artikel = 2000;
 
 // The station's part: the article window loaded on the company, then the VAT change 19 → 20
 // with the gross prices kept, timed.
-const bool vatModeAdded = firmatest::AddStationMode(QStringLiteral("vat"), [](int) {
+const bool vatModeAdded = firmatest::AddStationMode(QStringLiteral("vat"), [](int killAfter) {
     gSettingsConnection = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath,
                                                                  QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Settings));
     gFullSteuerSatz = 19;
@@ -39,16 +37,15 @@ const bool vatModeAdded = firmatest::AddStationMode(QStringLiteral("vat"), [](in
     window->setParent(&main);
     window->Form_Load();
     window->steuerResult = std::make_tuple(19.0, 20.0, true);
-    QElapsedTimer timer;
-    timer.start();
     firmatest::StationSay("CHANGING");
+    firmatest::KillAfterStatements(killAfter);
     window->ChangeSteuerSatz();
-    firmatest::StationSay("DONE " + QByteArray::number(timer.elapsed()));
+    firmatest::StationSay("DONE " + QByteArray::number(firmatest::StatementsCounted()));
 });
 
 // The station's part of the delete: the 100 articles of the group "Weg" selected in the grid
 // and deleted with the question answered Yes.
-const bool deleteModeAdded = firmatest::AddStationMode(QStringLiteral("delete"), [](int) {
+const bool deleteModeAdded = firmatest::AddStationMode(QStringLiteral("delete"), [](int killAfter) {
     gSettingsConnection = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath,
                                                                  QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Settings));
     frmMDIMain main;
@@ -64,11 +61,10 @@ const bool deleteModeAdded = firmatest::AddStationMode(QStringLiteral("delete"),
     window->sevArtikel()->SelectAll();
     vyxtest::ScriptedDialogs dialogs;
     dialogs.expectMessage(QStringLiteral("ausgewählten Artikel wirklich löschen"), platform::ui::vbYes);
-    QElapsedTimer timer;
-    timer.start();
     firmatest::StationSay("DELETING");
+    firmatest::KillAfterStatements(killAfter);
     window->mainToolBar()->ClickTool(QStringLiteral("EditDeleteArtikel"));
-    firmatest::StationSay("DONE " + QByteArray::number(timer.elapsed()));
+    firmatest::StationSay("DONE " + QByteArray::number(firmatest::StatementsCounted()));
 });
 
 class ArtikelKillTest : public ArtikelWindowTest
@@ -100,7 +96,7 @@ protected:
         EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
     }
 
-    int duration()
+    int statementCount()
     {
         prepare();
         firmatest::StationProcess station;
@@ -165,15 +161,14 @@ TEST_F(ArtikelDeleteKillTest, ADeleteKilledAtARandomMomentIsWholeOrNotThere)
                 span = std::max(1, line.mid(5).toInt());
     }
     const quint32 seed = QRandomGenerator::global()->generate();
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " ms");
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " statements");
     QRandomGenerator random(seed);
     for (int run = 0; run < 5; ++run) {
         prepare();
         firmatest::StationProcess station;
-        station.start(QStringLiteral("delete"));
-        ASSERT_TRUE(station.waitFor("DELETING")) << station.output().constData();
-        QThread::msleep(random.bounded(span + 1));
-        station.kill();
+        // The station kills itself right after a statement chosen at random within the work.
+        station.start(QStringLiteral("delete"), 1 + int(random.bounded(quint32(span))));
+        ASSERT_TRUE(station.ended()) << station.output().constData();
         expectWhole();
     }
 }
@@ -181,19 +176,16 @@ TEST_F(ArtikelDeleteKillTest, ADeleteKilledAtARandomMomentIsWholeOrNotThere)
 TEST_F(ArtikelKillTest, AVatChangeKilledAtARandomMomentIsWholeOrNotThere)
 {
     ASSERT_TRUE(vatModeAdded);
-    const int span = std::max(1, duration());
+    const int span = std::max(1, statementCount());
     const quint32 seed = QRandomGenerator::global()->generate();
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " ms");
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " statements");
     QRandomGenerator random(seed);
     for (int run = 0; run < 5; ++run) {
         prepare();
         firmatest::StationProcess station;
-        station.start(QStringLiteral("vat"));
-        // The station reports when the change starts; the pause after that is the random
-        // moment of the kill within the change, not a wait for the station.
-        ASSERT_TRUE(station.waitFor("CHANGING")) << station.output().constData();
-        QThread::msleep(random.bounded(span + 1));
-        station.kill();
+        // The station kills itself right after a statement chosen at random within the work.
+        station.start(QStringLiteral("vat"), 1 + int(random.bounded(quint32(span))));
+        ASSERT_TRUE(station.ended()) << station.output().constData();
         expectWhole();
     }
 }

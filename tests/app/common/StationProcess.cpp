@@ -8,6 +8,7 @@
 
 #include <CSystem.h>
 #include <Connection.h>
+#include <StatementProbe.h>
 #include <TransactionGuard.h>
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <map>
 
@@ -72,6 +74,26 @@ void StationSay(const QByteArray &line)
 {
     std::fputs((line + '\n').constData(), stdout);
     std::fflush(stdout);
+}
+
+namespace {
+int statementsCounted = 0;
+} // namespace
+
+void KillAfterStatements(int killAfter)
+{
+    statementsCounted = 0;
+    ado::Internal::SetStatementProbe([killAfter](const QString &) {
+        if (++statementsCounted == killAfter) {
+            StationSay("KILL");
+            std::raise(SIGKILL);
+        }
+    });
+}
+
+int StatementsCounted()
+{
+    return statementsCounted;
 }
 
 // The other station's part; skipped when the test program runs as itself.
@@ -151,6 +173,13 @@ bool StationProcess::finish(int timeoutMs)
         return false;
     output();
     return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+bool StationProcess::ended(int timeoutMs)
+{
+    const bool done = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+    output();
+    return done;
 }
 
 void StationProcess::kill()

@@ -16,6 +16,11 @@ using StationMode = std::function<void(int count)>;
 bool AddStationMode(const QString &mode, StationMode work);
 // A line on the station's standard output, written at once.
 void StationSay(const QByteArray &line);
+// The station's side of a kill at a chosen moment: counts the statements the data layer runs
+// from now on and kills the process (SIGKILL, after saying "KILL") right after the
+// killAfter-th; 0 only counts. StatementsCounted tells how many have run since.
+void KillAfterStatements(int killAfter);
+int StatementsCounted();
 
 // A second station on the company of gFirmenPath and gDatabasePath: this test program started
 // again as another process, which runs StationProcess.Run in the given mode (see
@@ -33,6 +38,8 @@ public:
     bool waitFor(const QByteArray &marker, int timeoutMs = 30000);
     // Waits for the end; true when the station ended with exit code 0.
     bool finish(int timeoutMs = 60000);
+    // Waits for the end, however it came (the station's own kill included); true once ended.
+    bool ended(int timeoutMs = 120000);
     // Ends the station at once, as a power cut or a killed process would.
     void kill();
     // Everything the station has written so far.

@@ -17,11 +17,9 @@
 #include <Field.h>
 #include <Recordset.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +68,7 @@ void zeile(const QString &ean, const QString &bezeichnung, double netto, double 
 
 // Posts numbered sales of one unit of the stock article each, paid in cash: a sale left open
 // by an earlier run first, then "Verkauf n+1", "Verkauf n+2", ...; stops after `sales` (0: never).
-// Says "POSTED <ms>" after each sale, with the time it took.
+// Says "POSTED <n>" after each sale, with the number of statements it ran.
 // With the voucher server each sale also redeems voucher n of 1,00, issued on the server when
 // the sale is entered; a voucher the posting finds blocked (left by a kill between its block on
 // the server and the main commit) is taken off the sale, as the cashier would.
@@ -80,8 +78,7 @@ void verkaufen(KasseDouble &kasse, int sales)
     int next = std::max(highest(*gConnection, QStringLiteral("tbBuchungDetail")),
                         highest(*gOrderConnection, QStringLiteral("tbBestellung"))) + 1;
     for (int posted = 0; sales == 0 || posted < sales; ++posted) {
-        QElapsedTimer clock;
-        clock.start();
+        const int before = firmatest::StatementsCounted();
         if (offeneZeilen() == 0) {
             const int n = next++;
             zeile(Artikel, QStringLiteral("Verkauf %1").arg(n), 1, 1.19, 19, true);
@@ -106,17 +103,23 @@ void verkaufen(KasseDouble &kasse, int sales)
             firmatest::StationSay("NOT POSTED");
             return;
         }
-        firmatest::StationSay("POSTED " + QByteArray::number(clock.elapsed()));
+        firmatest::StationSay("POSTED " + QByteArray::number(firmatest::StatementsCounted() - before));
     }
 }
 
-const bool modesAdded = firmatest::AddStationMode(QStringLiteral("numbered"), [](int sales) {
-    registertest::RunKilledCommand(0, [sales](KasseDouble &kasse) {
+void numbered(int killAfter, int sales)
+{
+    registertest::RunKilledCommand(killAfter, [sales](KasseDouble &kasse) {
         if (qEnvironmentVariableIsSet(GutscheinDbVariable))
             registertest::SaleTest::useGutscheinServer(qEnvironmentVariable(GutscheinDbVariable));
         verkaufen(kasse, sales);
     });
-});
+}
+
+// "numbered" posts the given number of sales; "numbered-kill" posts without end and kills
+// itself right after the given statement.
+const bool modesAdded = firmatest::AddStationMode(QStringLiteral("numbered"), [](int sales) { numbered(0, sales); })
+    && firmatest::AddStationMode(QStringLiteral("numbered-kill"), [](int killAfter) { numbered(killAfter, 0); });
 
 class BuchungDauerTest : public registertest::KillTest
 {
@@ -177,8 +180,8 @@ protected:
     }
 
     // Starts the station, kills it at a random moment and checks the company, `restarts` times.
-    // Half the kills come after the station's first posting, so that sales get posted on a
-    // slow machine too; the moment itself lies within the length of one posting.
+    // The station kills itself right after a statement chosen at random: half the kills fall
+    // into its first posting, half into its second, so that sales get posted.
     void killAndRestart(int restarts)
     {
         closeCompany();
@@ -187,22 +190,18 @@ protected:
         QRandomGenerator random(seed);
         int receipts = 0;
         int dropped = 0;
-        int posting = 200; // ms, the length of the last posting seen
+        int posting = 150; // statements of the last posting seen
         for (int run = 0; run < restarts && !HasFailure(); ++run) {
             {
                 firmatest::StationProcess station;
-                station.start(QStringLiteral("numbered"));
-                ASSERT_TRUE(station.waitFor("START")) << station.output().constData();
-                if (random.bounded(2) == 1) {
-                    ASSERT_TRUE(station.waitFor("POSTED ")) << station.output().constData();
-                    for (const QByteArray &line : station.output().split('\n')) {
-                        if (line.startsWith("POSTED "))
-                            posting = std::max(1, line.mid(7).toInt());
-                    }
+                const quint32 killAfter =
+                    1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
+                station.start(QStringLiteral("numbered-kill"), int(killAfter));
+                ASSERT_TRUE(station.ended()) << station.output().constData();
+                for (const QByteArray &line : station.output().split('\n')) {
+                    if (line.startsWith("POSTED "))
+                        posting = std::max(1, line.mid(7).toInt());
                 }
-                // The random moment of the kill, not a wait for the station.
-                QThread::usleep(random.bounded(quint32(posting) * 1000 + 1));
-                station.kill();
                 EXPECT_FALSE(station.output().contains("NOT POSTED")) << station.output().constData();
                 dropped += int(station.output().count("VOUCHER DROPPED"));
             }

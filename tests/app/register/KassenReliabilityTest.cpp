@@ -19,9 +19,7 @@
 #include <Panel.h>
 #include <Recordset.h>
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +75,7 @@ void zaehlen(QWidget *dialog)
         vyxtest::click(dialog, QStringLiteral("cmdErrorOK"));
 }
 
-const bool modeAdded = firmatest::AddStationMode(QStringLiteral("kassen"), [](int) {
+const bool modeAdded = firmatest::AddStationMode(QStringLiteral("kassen"), [](int killAfter) {
     using namespace mdlDezuzorurodu50;
     gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
     gOrderConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Order));
@@ -89,14 +87,14 @@ const bool modeAdded = firmatest::AddStationMode(QStringLiteral("kassen"), [](in
     JaSager ja;
     platform::ui::SetDialogProvider(&ja);
     frmMDIMain main;
-    QElapsedTimer timer;
     for (int cycle = 0;; ++cycle) {
-        timer.start();
         auto *kasse = new StationKasse(main);
         kasse->setParent(&main);
         kasse->Form_Load();
-        if (cycle == 0)
+        if (cycle == 0) {
             firmatest::StationSay("BOOKING");
+            firmatest::KillAfterStatements(killAfter);
+        }
         vyxtest::whenModalOpens(buchen(QStringLiteral("10,00")));
         kasse->KassenEinlage();
         vyxtest::whenModalOpens(buchen(QStringLiteral("3,00")));
@@ -104,7 +102,7 @@ const bool modeAdded = firmatest::AddStationMode(QStringLiteral("kassen"), [](in
         vyxtest::whenModalOpens(buchen(QStringLiteral("2,00"), [] { vyxtest::whenModalOpens(zaehlen); }));
         kasse->KassenAbschluss(true);
         delete kasse;
-        firmatest::StationSay("CYCLE " + QByteArray::number(timer.elapsed()));
+        firmatest::StationSay("CYCLE " + QByteArray::number(firmatest::StatementsCounted()));
     }
 });
 
@@ -161,7 +159,7 @@ protected:
 TEST_F(KassenReliabilityTest, MovementsAndClosingsKilledAtRandomMomentsLeaveWholePeriods)
 {
     ASSERT_TRUE(modeAdded);
-    // One cycle to its end tells how long a cycle takes.
+    // One cycle to its end tells how many statements a cycle runs.
     int span = 0;
     {
         firmatest::StationProcess station;
@@ -176,16 +174,14 @@ TEST_F(KassenReliabilityTest, MovementsAndClosingsKilledAtRandomMomentsLeaveWhol
         EXPECT_GE(value(QStringLiteral("SELECT COUNT(*) FROM tbKassenAbschluss WHERE IsAbschluss<>0;")).toInt(), 1);
     }
     const quint32 seed = QRandomGenerator::global()->generate();
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " ms");
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " statements");
     QRandomGenerator random(seed);
     for (int run = 0; run < Kills; ++run) {
         firmatest::StationProcess station;
-        station.start(QStringLiteral("kassen"));
-        // The station reports when its bookings start; the pause after that is the random
-        // moment of the kill within a cycle, not a wait for the station.
-        ASSERT_TRUE(station.waitFor("BOOKING")) << station.output().constData();
-        QThread::msleep(random.bounded(std::max(1, span) + 1));
-        station.kill();
+        // The station kills itself right after a statement chosen at random within its first
+        // cycle of bookings.
+        station.start(QStringLiteral("kassen"), 1 + int(random.bounded(quint32(std::max(1, span)))));
+        ASSERT_TRUE(station.ended()) << station.output().constData();
         expectSound();
         if (HasFailure())
             break;

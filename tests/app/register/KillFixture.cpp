@@ -18,15 +18,12 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <iostream>
 
 namespace registertest {
@@ -103,20 +100,12 @@ void RunKilledCommand(int killAfter, const std::function<void(KasseDouble &kasse
     kasse->passThrough = true;
     kasse->Form_Load();
 
-    int statements = 0;
-    ado::Internal::SetStatementProbe([&statements, killAfter](const QString &) {
-        if (++statements == killAfter) {
-            firmatest::StationSay("KILL");
-            std::raise(SIGKILL);
-        }
-    });
-    QElapsedTimer clock;
-    clock.start();
     firmatest::StationSay("START");
+    firmatest::KillAfterStatements(killAfter);
     command(*kasse);
+    const int statements = firmatest::StatementsCounted();
     ado::Internal::SetStatementProbe({});
     firmatest::StationSay("STATEMENTS " + QByteArray::number(statements));
-    firmatest::StationSay("ELAPSED " + QByteArray::number(clock.elapsed()));
 }
 
 void BarZahlen(KasseDouble &kasse)
@@ -319,8 +308,8 @@ void KillTest::killAtRandomMoments(const QString &mode, int kills)
         station.start(mode);
         ASSERT_TRUE(station.finish(120000)) << station.output().constData();
         for (const QByteArray &line : station.output().split('\n')) {
-            if (line.startsWith("ELAPSED "))
-                span = line.mid(8).toInt();
+            if (line.startsWith("STATEMENTS "))
+                span = line.mid(11).toInt();
         }
     }
     reopen();
@@ -328,19 +317,17 @@ void KillTest::killAtRandomMoments(const QString &mode, int kills)
     closeCompany();
     ASSERT_NE(before, after);
     const quint32 seed = QRandomGenerator::global()->generate();
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " ms");
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " statements");
     QRandomGenerator random(seed);
     int seen[2] = {0, 0};
     for (int run = 0; run < kills && !HasFailure(); ++run) {
         restorePrepared();
         {
             firmatest::StationProcess station;
-            station.start(mode);
-            ASSERT_TRUE(station.waitFor("START")) << station.output().constData();
-            // The random moment of the kill within the posting, not a wait for the station; a
-            // kill a slow machine lets fall after the end must leave the booking done once.
-            QThread::usleep(random.bounded(quint32(span) * 1000 + 1));
-            station.kill();
+            // The station kills itself right after a statement chosen at random within the
+            // booking.
+            station.start(mode, 1 + int(random.bounded(quint32(std::max(1, span)))));
+            ASSERT_TRUE(station.ended()) << station.output().constData();
         }
         reopen();
         const int state = which(zustand(), before, after, {}, "killed at random, run " + std::to_string(run));

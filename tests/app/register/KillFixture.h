@@ -14,8 +14,7 @@ namespace registertest {
 // program loads it (devices off, every message answered with its default button and reported as
 // "MSG <title>: <text>"), then `command`. The data layer's statement probe counts the statements
 // from the command's start and kills the process (SIGKILL) after the killAfter-th, saying "KILL"
-// first; 0 runs to the end. It says "START" before the command and "STATEMENTS <n>" and
-// "ELAPSED <ms>" after it.
+// first; 0 runs to the end. It says "START" before the command and "STATEMENTS <n>" after it.
 void RunKilledCommand(int killAfter, const std::function<void(KasseDouble &kasse)> &command);
 
 // Cash payment of the open sale through the wait form, whose work starts at once instead of
