@@ -7,6 +7,12 @@
 # folders but none of the QT_*_LIB macros (which only QtTest reads), so that a target linking
 # only Qt Core can use them as well as one linking Qt Widgets; -Werror=invalid-pch turns a
 # mismatch into a build error instead of a silently slow build.
+#
+# A precompiled header holds the absolute paths of the tree it was made in, so ccache cannot
+# share it between two checkouts of the project. Several checkouts that build side by side
+# (one per branch) therefore turn it off with -DVYX_PRECOMPILED=OFF: each file then parses its
+# headers again, but ccache serves the files that one checkout compiled to every other one.
+option(VYX_PRECOMPILED "Compile the common headers once per kind of target" ON)
 
 set(VYX_PRECOMPILED_HEADERS
     <algorithm> <functional> <memory> <optional> <string> <vector>
@@ -34,12 +40,17 @@ endfunction()
 
 # Shared libraries (hidden visibility), the program's code and tools, and the tests (with
 # GoogleTest besides).
+if(VYX_PRECOMPILED)
 vyx_precompiled_host(vyx_pch_library HIDDEN)
 vyx_precompiled_host(vyx_pch_program)
 vyx_precompiled_host(vyx_pch_test HEADERS <gtest/gtest.h> <gmock/gmock.h> LIBS GTest::gtest GTest::gmock)
+endif()
 
 # vyx_precompiled(<target> library|program|test)
 function(vyx_precompiled target kind)
+    if(NOT VYX_PRECOMPILED)
+        return()
+    endif()
     target_precompile_headers(${target} REUSE_FROM vyx_pch_${kind})
     target_compile_options(${target} PRIVATE -Werror=invalid-pch)
 endfunction()
