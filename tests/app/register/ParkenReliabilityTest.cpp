@@ -1,6 +1,6 @@
-// Parking and loading a 100-line sale in a second station that is killed at a random moment:
-// afterwards every line is either in the open sale or parked, exactly once, and both databases
-// are sound.
+// Parking and loading a 100-line sale in a second station that is killed right after a statement
+// drawn at random within the command: afterwards every line is either in the open sale or parked,
+// exactly once, and both databases are sound.
 #include "RegisterFixture.h"
 #include "StationProcess.h"
 
@@ -13,9 +13,7 @@
 #include <Field.h>
 #include <Recordset.h>
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +21,9 @@ namespace {
 
 constexpr int Lines = 100;
 
-// The station's part: the register loaded on the company, then the one command, timed.
-void runRegister(void (frmKasse::*command)(), const QByteArray &marker)
+// The station's part: the register loaded on the company, then the one command, which kills the
+// station right after its killAfter-th statement (0: runs to its end and tells how many it ran).
+void runRegister(void (frmKasse::*command)(), int killAfter)
 {
     using namespace mdlDezuzorurodu50;
     gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
@@ -36,16 +35,16 @@ void runRegister(void (frmKasse::*command)(), const QByteArray &marker)
     auto *kasse = new frmKasse(main);
     kasse->setParent(&main);
     kasse->Form_Load();
-    QElapsedTimer timer;
-    timer.start();
-    firmatest::StationSay(marker);
+    firmatest::KillAfterStatements(killAfter);
     (kasse->*command)();
-    firmatest::StationSay("DONE " + QByteArray::number(timer.elapsed()));
+    firmatest::StationSay("DONE " + QByteArray::number(firmatest::StatementsCounted()));
 }
 
-const bool modesAdded = firmatest::AddStationMode(QStringLiteral("park"), [](int) {
-    runRegister(&frmKasse::cmdParken_Click, "PARKING");
-}) && firmatest::AddStationMode(QStringLiteral("load"), [](int) { runRegister(&frmKasse::cmdLaden_Click, "LOADING"); });
+const bool modesAdded = firmatest::AddStationMode(QStringLiteral("park"), [](int killAfter) {
+    runRegister(&frmKasse::cmdParken_Click, killAfter);
+}) && firmatest::AddStationMode(QStringLiteral("load"), [](int killAfter) {
+    runRegister(&frmKasse::cmdLaden_Click, killAfter);
+});
 
 class ParkenReliabilityTest : public registertest::RegisterTest
 {
@@ -92,8 +91,8 @@ protected:
             EXPECT_EQ(value(*connection, QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
     }
 
-    // Runs the mode once to its end: how long its command takes.
-    static int duration(const QString &mode, bool parked)
+    // Runs the mode once to its end: how many statements its command runs.
+    static int statements(const QString &mode, bool parked)
     {
         prepare(parked);
         firmatest::StationProcess station;
@@ -108,37 +107,36 @@ protected:
         return 0;
     }
 
-    // Kills the station at random moments of the command.
-    static void killAtRandom(const QString &mode, const QByteArray &marker, bool parked)
+    // Kills the station right after statements drawn at random within the command.
+    static void killAtRandom(const QString &mode, bool parked)
     {
-        const int span = std::max(1, duration(mode, parked));
+        const int span = statements(mode, parked);
+        ASSERT_GT(span, 0);
         const quint32 seed = QRandomGenerator::global()->generate();
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", span " + std::to_string(span) + " ms");
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(span) + " statements");
         QRandomGenerator random(seed);
         for (int run = 0; run < 6; ++run) {
             prepare(parked);
+            const int killAfter = 1 + int(random.bounded(quint32(span)));
+            SCOPED_TRACE("killed after statement " + std::to_string(killAfter));
             firmatest::StationProcess station;
-            station.start(mode);
-            // The station reports when its command starts; the pause after that is the random
-            // moment of the kill within the command, not a wait for the station. A kill that a
-            // slow machine lets fall after the command's end still has to leave the sale whole.
-            ASSERT_TRUE(station.waitFor(marker)) << station.output().constData();
-            QThread::msleep(random.bounded(span + 1));
-            station.kill();
+            station.start(mode, killAfter);
+            ASSERT_TRUE(station.ended()) << station.output().constData();
+            ASSERT_TRUE(station.output().contains("KILL")) << station.output().constData();
             expectWhole();
         }
     }
 };
 
-TEST_F(ParkenReliabilityTest, ParkingKilledAtARandomMomentLosesAndDoublesNoLine)
+TEST_F(ParkenReliabilityTest, ParkingKilledAtARandomStatementLosesAndDoublesNoLine)
 {
     ASSERT_TRUE(modesAdded);
-    killAtRandom(QStringLiteral("park"), "PARKING", false);
+    killAtRandom(QStringLiteral("park"), false);
 }
 
-TEST_F(ParkenReliabilityTest, LoadingKilledAtARandomMomentLosesAndDoublesNoLine)
+TEST_F(ParkenReliabilityTest, LoadingKilledAtARandomStatementLosesAndDoublesNoLine)
 {
-    killAtRandom(QStringLiteral("load"), "LOADING", true);
+    killAtRandom(QStringLiteral("load"), true);
 }
 
 } // namespace
