@@ -10,6 +10,7 @@
 #include "reports/frmPrint.h"
 #include "reports/frmSendMail.h"
 
+#include <AdoConstants.h>
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
@@ -117,6 +118,13 @@ void PrintCatalogue::declareEntries(print::ReportEngine &e, bool fields) const
     }
 }
 
+void PrintCatalogue::declareHead(print::ReportEngine &e) const
+{
+    DeclareCompanyBlock(e, FirmenKopf::Values(false), false);
+    for (const Setup::HeadEntry &entry : m_setup.head)
+        e.declareVariable(entry.name, entry.value(), Text);
+}
+
 bool PrintCatalogue::define(bool fields)
 {
     try {
@@ -125,10 +133,17 @@ bool PrintCatalogue::define(bool fields)
         e.clearFields();
         if (m_setup.moveFirst)
             m_setup.moveFirst();
-        DeclareCompanyBlock(e, FirmenKopf::Values(false), false);
+        declareHead(e);
+        if (m_setup.needsRow) {
+            const std::shared_ptr<ado::Recordset> rs = m_setup.rows ? m_setup.rows() : nullptr;
+            if (!rs || rs->State() != ado::adStateOpen || rs->RecordCount() <= 0 || rs->Eof())
+                throw platform::Error(3021, Source, QStringLiteral("Es ist kein Datensatz zum Drucken vorhanden."));
+        }
         declareEntries(e, fields);
         return true;
-    } catch (const platform::Error &) {
+    } catch (const platform::Error &error) {
+        if (!fields && !m_setup.varListProcedure.isEmpty())
+            mdlDezuzorurodu50::ShowError(error, m_setup.varListProcedure);
         // The caller says that the print data could not be declared.
         return false;
     }
@@ -190,12 +205,13 @@ void PrintCatalogue::PrintResult()
         }
 
         const std::shared_ptr<ado::Recordset> rs = m_setup.rows ? m_setup.rows() : nullptr;
-        request.declarePage = [&e] { DeclareCompanyBlock(e, FirmenKopf::Values(false), false); };
+        request.declarePage = [this, &e] { declareHead(e); };
         // Every queue row as often as its count says, each copy with the row's progress text.
         int copy = 0;
         const auto next = [&]() -> bool {
             while (!rs->Eof()) {
-                const qint32 anzahl = rs->Fields(m_setup.countColumn).Value().toInt();
+                const qint32 anzahl =
+                    m_setup.countColumn.isEmpty() ? 1 : rs->Fields(m_setup.countColumn).Value().toInt();
                 if (copy < anzahl) {
                     ++copy;
                     declareEntries(e, list);

@@ -51,7 +51,19 @@ public:
         std::function<std::shared_ptr<ado::Recordset>()> rows;
         std::function<void()> moveFirst;
         std::vector<Entry> entries;             // in declaring order, after the company block
-        QString countColumn = QStringLiteral("Anzahl");
+        QString countColumn = QStringLiteral("Anzahl"); // empty: every row once
+        // Names of the window's head (a promotion's name and period), declared as variables
+        // after the company block, for list templates too; read without a row.
+        struct HeadEntry
+        {
+            QString name;
+            std::function<QString()> value;
+        };
+        std::vector<HeadEntry> head;
+        // Without a row there is nothing to declare: the catalogue fails (no design, no print).
+        bool needsRow = false;
+        // DefineVarList reports its failure under this name first (empty: silently).
+        QString varListProcedure;
         std::function<QWidget *()> window;      // the engine's owner window
         // The engine; none: the main window's.
         std::function<print::ReportEngine &()> engine;
@@ -77,6 +89,7 @@ public:
 
 private:
     bool define(bool fields);
+    void declareHead(print::ReportEngine &engine) const;
     void declareEntries(print::ReportEngine &engine, bool fields) const;
     print::ReportEngine &engine() const;
 

@@ -17,6 +17,10 @@
 #include "articles/frmArtikel.h"
 // The customer window
 #include "partners/customers/frmKunden.h"
+// The promotions window
+#include "articles/promotions/frmPreisAktion.h"
+// The voucher window
+#include "articles/vouchers/frmGutscheine.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -154,6 +158,10 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("XBON")] = amKasse([](frmKasse &kasse) { kasse.KassenAbschluss(false); });
     // The customer window
     lines[QStringLiteral("KUNDEN")] = [](frmMDIMain &main) { frmKunden::Open(main); };
+    // The promotions window
+    lines[QStringLiteral("PREISAKTION")] = [](frmMDIMain &main) { frmPreisAktion::Open(main); };
+    // The voucher window (the navigation opens the voucher server around it)
+    lines[QStringLiteral("GUTSCHEIN")] = [](frmMDIMain &main) { frmGutscheine(&main).exec(); };
     // Own consumption at the register: the register to the front, then its booking.
     lines[QStringLiteral("EIGENBEDARF")] = [](frmMDIMain &main) {
         frmKasse::Open(main);

@@ -6,16 +6,22 @@
 
 namespace VyxRegeln {
 
+PreisAktionBedingung PreisAktionInKraft(QDate heute)
+{
+    return {QStringLiteral("(tbPreisAktion.Beginn < ? AND tbPreisAktion.Ende >= ?)"), {heute.addDays(1), heute}};
+}
+
 std::optional<PreisAktionTreffer> FindPreisAktion(ado::Connection &connection, const QString &ean, QDate heute)
 {
-    // A promotion has begun when Beginn lies before the next midnight and has not ended while
-    // Ende lies at or after this midnight: both compare whole days, whatever time they hold.
+    const PreisAktionBedingung inKraft = PreisAktionInKraft(heute);
+    ado::ParameterList params{ean};
+    params.insert(params.end(), inKraft.params.begin(), inKraft.params.end());
     const auto rows = connection.Execute(
         QStringLiteral("SELECT tbPreisAktionDetail.ID, tbPreisAktionDetail.AktionsPreis FROM tbPreisAktionDetail "
                        "INNER JOIN tbPreisAktion ON tbPreisAktionDetail.AktionID = tbPreisAktion.AktionID "
-                       "WHERE tbPreisAktionDetail.EAN = ? AND tbPreisAktion.Beginn < ? AND tbPreisAktion.Ende >= ? "
-                       "ORDER BY tbPreisAktionDetail.ID ASC;"),
-        {ean, heute.addDays(1), heute});
+                       "WHERE tbPreisAktionDetail.EAN = ? AND %1 ORDER BY tbPreisAktionDetail.ID ASC;")
+            .arg(inKraft.sql),
+        params);
     if (!rows || rows->Eof())
         return std::nullopt;
     PreisAktionTreffer treffer;

@@ -2,6 +2,8 @@
 
 #include "vyxregeln_export.h"
 
+#include <Variant.h>
+
 #include <QDate>
 #include <QString>
 
@@ -20,6 +22,19 @@ struct PreisAktionTreffer
     // The net promotion price as stored (Null reads 0).
     double AktionsPreis = 0;
 };
+
+// A condition on tbPreisAktion with its values, to be bound in this order.
+struct PreisAktionBedingung
+{
+    QString sql;
+    ado::ParameterList params;
+};
+
+// Promotions whose price is in effect on the day heute: Beginn lies before the next midnight
+// and Ende at or after this midnight, so both compare whole days whatever time they hold, on
+// Jet and SQL Server alike. The day enters as values, never as a date function of the
+// backend. Every place that asks whether a promotion gives its price uses this condition.
+VYXREGELN_EXPORT PreisAktionBedingung PreisAktionInKraft(QDate heute);
 
 // The running promotion of the article with this EAN on the given day: a row of
 // tbPreisAktionDetail for the EAN whose promotion in tbPreisAktion runs from the first day of
