@@ -1,6 +1,7 @@
 // The imports the window launches: the article CSV import and the two supplier article-file
 // imports, each through its library's entry object created by ProgID for one launch.
 #include "frmArtikel.h"
+#include "LieferantenListe.h"
 
 #include "CBNNImport.h"
 #include "CBuschDataImport.h"
@@ -61,7 +62,9 @@ void frmArtikel::ImportCSV()
         import->ImportArtikelCSV();
     }
     LoadWarenGruppen(true, QString());
-    // The supplier list window takes part once it exists (its own refresh comes with it).
+    // The import may have added suppliers: an open supplier window shows them.
+    if (LieferantenListe *liste = LieferantenListe::Find())
+        liste->RefreshLieferanten();
 }
 
 bool frmArtikel::BNNImport()

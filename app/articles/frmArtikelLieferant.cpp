@@ -1,7 +1,6 @@
 #include "frmArtikelLieferant.h"
 
 #include "ArtikelFenster.h"
-#include "LieferantenListe.h"
 
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"
@@ -264,8 +263,6 @@ void frmArtikelLieferant::cmdLieferantNew_Click()
         rs->Close();
         if (!gLieferantDetail.bOK)
             return;
-        if (LieferantenListe *liste = LieferantenListe::Find())
-            liste->RefreshLieferanten();
         LoadLieferanten();
         m_lieferant->setValue(gLieferantDetail.nLieferantNr);
     } catch (const platform::Error &e) {

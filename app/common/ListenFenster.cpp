@@ -5,6 +5,7 @@
 #include "common/PictureFile.h"
 #include "shell/frmMDIMain.h"
 
+#include <CSystem.h>
 #include <CommandBar.h>
 #include <CommonDialog.h>
 #include <Connection.h>
@@ -18,6 +19,8 @@
 #include <Windows.h>
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace ui = platform::ui;
 
@@ -193,6 +196,27 @@ void ListenFenster::ShowPicture()
     }
     m_line.picture->setCaption(QString());
     m_line.picture->setPicture(*path);
+}
+
+void ListenFenster::LoadPictureFit(const QString &section, const QString &tool)
+{
+    const QString ini = gFirmenPath + QStringLiteral("Config.ini");
+    const QString autosize = gSystem->ReadProfileString(section, QStringLiteral("AutosizePicture"), ini);
+    if (autosize.isEmpty())
+        gSystem->WriteProfileString(section, QStringLiteral("AutosizePicture"), QStringLiteral("1"), ini);
+    const bool fit = autosize.isEmpty() || autosize == QLatin1String("1");
+    m_line.toolBar->Tools(tool)->setChecked(fit);
+    if (m_line.picture)
+        m_line.picture->setPictureFit(fit ? 1 : 0);
+}
+
+void ListenFenster::TogglePictureFit(const QString &section, const QString &tool)
+{
+    const bool fit = m_line.toolBar->Tools(tool)->checked();
+    if (m_line.picture)
+        m_line.picture->setPictureFit(fit ? 1 : 0);
+    gSystem->WriteProfileString(section, QStringLiteral("AutosizePicture"), fit ? QStringLiteral("1") : QStringLiteral("0"),
+                                gFirmenPath + QStringLiteral("Config.ini"));
 }
 
 void ListenFenster::ReloadDetailView()
@@ -405,7 +429,10 @@ QString ListenFenster::ExportColumnList() const
     QStringList keys;
     for (; rows && !rows->Eof(); rows->MoveNext()) {
         const QString key = rows->Fields(0).Value().toString();
-        if (m_line.exportColumns == ExportColumns::AllBut && m_line.exportList.contains(key))
+        // Left out also when the catalogue writes it with a table prefix or in another case.
+        if (m_line.exportColumns == ExportColumns::AllBut
+            && std::any_of(m_line.exportList.cbegin(), m_line.exportList.cend(),
+                           [&key](const QString &left) { return ListenGrid::NamesColumn(key, left); }))
             continue;
         keys << key;
     }

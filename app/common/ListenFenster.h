@@ -133,6 +133,12 @@ public:
     // after a save and after a picture was added or removed.
     void RowChange();
     void ShowPicture();
+    // The picture pane's fit from Config.ini [section] AutosizePicture of the company: a
+    // missing or empty key is written "1"; "1" fits the picture and checks the main toolbar's
+    // tool. TogglePictureFit follows the tool's new check mark: the pane and the setting ("1"
+    // or "0") change with it.
+    void LoadPictureFit(const QString &section, const QString &tool);
+    void TogglePictureFit(const QString &section, const QString &tool);
     void ReloadDetailView();
     // Runs the loader of the pane tag names (any pane, also one that does not follow the
     // record); false for an unknown tag.

@@ -67,6 +67,12 @@ bool ListenGrid::IsPlainFieldName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
+bool ListenGrid::NamesColumn(const QString &fieldName, const QString &column)
+{
+    const QString bare = fieldName.section(QLatin1Char('.'), -1).trimmed();
+    return bare.compare(column, Qt::CaseInsensitive) == 0;
+}
+
 // --- (a) Column build ------------------------------------------------------------------------
 
 void ListenGrid::LoadSQLFieldList()
@@ -106,6 +112,10 @@ void ListenGrid::LoadSQLFieldList()
                     withValue(row, "Visible", [column](const ado::Variant &v) { column->setVisible(v.toBool()); });
                 withValue(row, "Width", [column](const ado::Variant &v) { column->setWidth(v.toInt()); });
                 withValue(row, "LockEdit", [column](const ado::Variant &v) { column->setLocked(v.toBool()); });
+                for (const QString &locked : m_setup.lockedColumns) {
+                    if (NamesColumn(fieldName, locked))
+                        column->setLocked(true);
+                }
                 withValue(row, "Description", [column](const ado::Variant &v) { column->setDescription(v.toString()); });
             }
         }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,9 @@ public:
         // A grid that shows several lists in turn (a detail grid with panes): the write-back
         // of widths and sort runs only while this says the catalogue's list is shown.
         std::function<bool()> shown;
+        // Columns locked against in-place edits whatever the catalogue's LockEdit says (keys
+        // and columns whose changes go through a dialog's checks).
+        QStringList lockedColumns;
     };
 
     ListenGrid(platform::ui::DataGrid *grid, Setup setup, QObject *parent = nullptr);
@@ -93,6 +97,9 @@ public:
     // Whether a catalogue FieldName may enter SQL text as a column: letters, digits and "_",
     // not starting with a digit, with at most one table prefix ("tbArtikel.EAN").
     static bool IsPlainFieldName(const QString &name);
+    // Whether a catalogue FieldName names column, with or without a table prefix and in any
+    // letter case ("PIN", "pin", "tbPersonal.Pin").
+    static bool NamesColumn(const QString &fieldName, const QString &column);
 
 private:
     // (c)

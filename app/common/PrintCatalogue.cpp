@@ -19,6 +19,8 @@
 #include <ReportEngine.h>
 #include <Windows.h>
 
+#include <QDate>
+
 #include <cmath>
 
 namespace {
@@ -62,6 +64,17 @@ PrintCatalogue::Entry PrintCatalogue::Gross(const QString &name, const QString &
                 const double price = fieldValue(row, priceColumn).toDouble();
                 const double rate = fieldValue(row, rateColumn).toDouble();
                 return NumberText(price * (1 + rate / 100));
+            }};
+}
+
+PrintCatalogue::Entry PrintCatalogue::DateText(const QString &name, const QString &column)
+{
+    return {name, Text, [column](const ado::Recordset &row) {
+                const ado::Variant value = fieldValue(row, column);
+                if (value.isNull() || value.isEmpty() || value.toString().isEmpty())
+                    return QString();
+                const QDate day = value.toDate();
+                return day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
             }};
 }
 

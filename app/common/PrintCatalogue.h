@@ -37,6 +37,8 @@ public:
     static Entry Column(const QString &name, const QString &column, int type);
     // price × (1 + rate / 100), unrounded, both read as above.
     static Entry Gross(const QString &name, const QString &priceColumn, const QString &rateColumn);
+    // A date column as "dd.mm.yyyy" text; "" for Null or an empty value (which is no date).
+    static Entry DateText(const QString &name, const QString &column);
     // "" when the column is empty, else folder() followed by it.
     static Entry Picture(const QString &name, const QString &column, std::function<QString()> folder);
     // The number form of the catalogue's values.

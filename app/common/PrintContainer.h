@@ -41,6 +41,11 @@ public:
     };
 
     explicit PrintContainer(Setup setup, QObject *parent = nullptr);
+
+    // The six queue tools (category "Druckcontainer") with their captions and descriptions,
+    // the band tbDruckContainer "Drucken" (all but PrintListe) and the popup band popPrint
+    // (all six), for a window whose detail toolbar holds the queue alone.
+    static void BuildToolBar(platform::ui::CommandBar *bar);
     ~PrintContainer() override;
 
     const Setup &setup() const { return m_setup; }

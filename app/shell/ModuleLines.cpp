@@ -21,6 +21,11 @@
 #include "articles/promotions/frmPreisAktion.h"
 // The voucher window
 #include "articles/vouchers/frmGutscheine.h"
+// The supplier window and record dialog
+#include "partners/suppliers/frmLieferanten.h"
+#include "partners/suppliers/frmLieferantenDetail.h"
+// The staff window
+#include "partners/staff/frmPersonal.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -43,9 +48,9 @@
 //
 // Lines still to come, with what each does after the navigation's own part (gate and checks
 // as the navigation does them are already done when the line runs):
-//   LIEFERANTEN, PERSONAL, AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
+//   AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
 //   PREISAKTION, BERICHTE, GoBD_Buchung, GoBD_Protokoll
-//                         frmLieferanten, frmPersonal, frmAuftrag,
+//                         frmAuftrag,
 //                         frmKassenAbschluesse, frmKassenJornal, frmPreisAktion, frmBerichte,
 //                         frmGoBDBuchung, frmGoBDArtikelProtokoll as window
 //   GUTSCHEIN             frmGutscheine as dialog (the navigation opens and closes the voucher
@@ -168,6 +173,15 @@ std::map<QString, Opener> ModuleLines()
         if (auto *kasse = dynamic_cast<frmKasse *>(LoadedKasse()))
             kasse->GetEigenBedarf();
     };
+    // The supplier window, and the record dialog for the article supplier dialog's "Neuer
+    // Lieferant" (gLieferantDetail as that caller filled it)
+    lines[QStringLiteral("LIEFERANTEN")] = [](frmMDIMain &main) { frmLieferanten::Open(main); };
+    lines[QStringLiteral("frmLieferantenDetail")] = [](frmMDIMain &main) {
+        if (ShowLieferantDetail(&main))
+            RefreshLieferantenListe();
+    };
+    // The staff window
+    lines[QStringLiteral("PERSONAL")] = [](frmMDIMain &main) { frmPersonal::Open(main); };
     return lines;
 }
 

@@ -2,6 +2,8 @@
 
 #include "frmKundenDetail.h"
 
+#include "partners/KontaktSuche.h"
+
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -310,10 +312,7 @@ frmKundenSearch::~frmKundenSearch()
 
 std::optional<qint32> frmKundenSearch::SplitKey(const QString &result)
 {
-    const QStringList parts = result.split(QLatin1Char('|'));
-    if (parts.size() != 2 || !GermanFormat::IsNumeric(parts[1]))
-        return std::nullopt;
-    return GermanFormat::CLng(parts[1]);
+    return KontaktSuche::ResultNumber(result);
 }
 
 const std::shared_ptr<ado::Recordset> &frmKundenSearch::RS_Result() const

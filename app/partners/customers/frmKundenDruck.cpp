@@ -50,15 +50,7 @@ std::vector<PrintCatalogue::Entry> KundenPrintEntries()
         text("PLZ", "PLZ"),
         text("Ort", "Ort"),
         text("Land", "Land"),
-        {QStringLiteral("Geburtstag"), PrintCatalogue::Text,
-         [](const ado::Recordset &row) {
-             // No birthday reads as "" (a text), which is no date.
-             const ado::Variant value = queueValue(row, "Geburtstag");
-             if (value.isNull() || value.isEmpty() || value.toString().isEmpty())
-                 return QString();
-             const QDate day = value.toDate();
-             return day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
-         }},
+        PrintCatalogue::DateText(QStringLiteral("Geburtstag"), QStringLiteral("Geburtstag")),
         text("Telefon1", "Telefon1"),
         text("Telefon2", "Telefon2"),
         text("Telefon3", "Telefon3"),

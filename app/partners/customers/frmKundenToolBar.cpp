@@ -9,6 +9,7 @@
 #include "common/ListenGrid.h"
 #include "common/PictureFile.h"
 #include "common/WebAdressen.h"
+#include "partners/ContactImport.h"
 // The serial-mail add-in is reached through its interface; it registers itself.
 #include "../libs/serialmail/ISerienMail.h"
 #include "partners/customerdialogs/frmKundenDetail.h"
@@ -35,7 +36,6 @@
 namespace {
 
 const QString Systemmeldung = QStringLiteral("Systemmeldung...");
-const char *const ImportProgId = "VyxDataConnector.CImport";
 
 struct ToolText
 {
@@ -161,7 +161,7 @@ void frmKunden::buildMainToolBar()
     bar->Tools(QStringLiteral("ViewRefresh"))->setShortcut(QKeySequence(Qt::Key_F5));
 
     // The import and serial-mail libraries are offered while their factory is there.
-    bar->Tools(QStringLiteral("FileImportCSV"))->setVisible(platform::com::IsRegistered(QString::fromLatin1(ImportProgId)));
+    bar->Tools(QStringLiteral("FileImportCSV"))->setVisible(ContactImport::Available());
     bar->Tools(QStringLiteral("ExtraSerienMail"))
         ->setVisible(platform::com::IsRegistered(QString::fromLatin1(VyxSerienMail::ISerienMail::ProgId)));
 }
@@ -182,14 +182,7 @@ void frmKunden::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("FileSaveAs")) {
             SaveKunden();
         } else if (key == QLatin1String("FileImportCSV")) {
-            const auto import = platform::com::CreateObject<VyxDataConnector::CImport>(QString::fromLatin1(ImportProgId));
-            if (!import)
-                throw platform::Error(429, QStringLiteral("frmKunden"),
-                                      QStringLiteral("Die Komponente %1 konnte nicht erstellt werden.").arg(QString::fromLatin1(ImportProgId)));
-            copyColours(*import->Color(), gFullSteuerSatz, gHalfSteuerSatz);
-            import->setADOConnection(gConnection);
-            import->setADOConnectionSettings(gSettingsConnection);
-            import->ImportKundenCSV();
+            ContactImport::Run(QStringLiteral("frmKunden"), [](VyxDataConnector::CImport &import) { import.ImportKundenCSV(); });
             LoadKundenDaten();
         } else if (key == QLatin1String("FilePrintToContainer")) {
             AddKundenToPrintContainer();

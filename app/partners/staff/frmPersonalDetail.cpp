@@ -54,13 +54,6 @@ QString fieldText(const ado::Recordset &rs, const QString &column)
     return mdlDezuzorurodu50::GetFieldValue(rs.Fields(column)).toString();
 }
 
-// What the old runtime's Val made of a digits-only field: empty and "0", "00", ... are 0.
-bool isZeroOrEmpty(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c == QLatin1Char('0'); });
-}
-
 void information(const QString &text)
 {
     platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
@@ -301,16 +294,6 @@ void addRows(platform::ui::CaptionEdit *box, const QString &sql)
     rs.Close();
 }
 
-// The distinct non-empty values of a column; what cannot be read is left out.
-void loadDistinct(platform::ui::CaptionEdit *box, const QString &sql)
-{
-    box->ClearList();
-    try {
-        addRows(box, sql);
-    } catch (const platform::Error &) {
-    }
-}
-
 } // namespace
 
 void frmPersonalDetail::LoadUserGruppen()
@@ -324,13 +307,13 @@ void frmPersonalDetail::LoadUserGruppen()
 
 void frmPersonalDetail::LoadAnreden()
 {
-    loadDistinct(m_anrede, QStringLiteral("SELECT Anrede FROM tbPersonal WHERE (Anrede<>'') GROUP BY Anrede "
+    mdlDezuzorurodu50::LoadDistinctList(m_anrede, QStringLiteral("SELECT Anrede FROM tbPersonal WHERE (Anrede<>'') GROUP BY Anrede "
                                           "ORDER BY Anrede ASC;"));
 }
 
 void frmPersonalDetail::LoadLaender()
 {
-    loadDistinct(m_land, QStringLiteral("SELECT Land FROM tbPersonal WHERE (Land<>'') GROUP BY Land "
+    mdlDezuzorurodu50::LoadDistinctList(m_land, QStringLiteral("SELECT Land FROM tbPersonal WHERE (Land<>'') GROUP BY Land "
                                         "ORDER BY Land ASC;"));
 }
 
@@ -473,16 +456,11 @@ bool frmPersonalDetail::SavePersonal()
             return false;
         };
         const QString nummer = m_personalNr->text().trimmed();
-        if (isZeroOrEmpty(nummer))
+        if (mdlDezuzorurodu50::IsZeroNumber(nummer))
             return refuse(m_personalNr, QStringLiteral("Sie müssen eine Mitarbeiter-Nr. vergeben.\r\n\r\n") + NummerHinweis);
         if (gPersonalDetail.bNew) {
-            bool fits = false;
-            const qint32 number = nummer.toInt(&fits);
-            if (!fits)
-                throw platform::Error(6, Source, QStringLiteral("Überlauf"));
-            const auto count = gConnection->Execute(
-                QStringLiteral("SELECT COUNT(*) AS Anzahl FROM tbPersonal WHERE PersonalNr=?;"), {number});
-            if (count && !count->Eof() && count->Fields(0).Value().toLongLong() > 0) {
+            const qint32 number = mdlDezuzorurodu50::RecordNumber(nummer, Source);
+            if (mdlDezuzorurodu50::NumberTaken(QStringLiteral("tbPersonal"), QStringLiteral("PersonalNr"), number)) {
                 return refuse(m_personalNr,
                               QStringLiteral("Diese Mitarbeiter-Nr. ist bereits einem anderen Mitarbeiter zugeordnet."
                                              "\r\n\r\n")

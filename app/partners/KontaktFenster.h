@@ -1,0 +1,150 @@
+#pragma once
+
+#include "common/ListenFenster.h"
+#include "common/PrintCatalogue.h"
+
+#include <Windows.h>
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class ListenGrid;
+class PrintContainer;
+class frmMDIMain;
+
+namespace ado { class Recordset; }
+namespace platform::ui {
+class CommandBar;
+class CommandTool;
+class DataGrid;
+class KeyPreview;
+class Panel;
+class Splitter;
+} // namespace platform::ui
+
+// The frame the supplier and staff windows share: one instance per run inside the main
+// window; a toolbar; the list grid whose columns come from the list's catalogue; optionally a
+// picture pane; and the station's print queue (sevDetail with mainToolBarDetail) with its
+// catalogue and printing. The list-window framework does the work (ListenGrid, ListenFenster,
+// PrintContainer, PrintCatalogue); a window gives its setup and line, builds its own tools and
+// handles its own commands, and leaves the shared ones to HandleCommonTool.
+class KontaktFenster : public QWidget, public platform::ui::InitGuiForm
+{
+    Q_OBJECT
+public:
+    struct Setup
+    {
+        QString formName;          // "frmLieferanten": also the object name
+        QString caption;           // "Lieferantenverwaltung"
+        QString gridName;          // "sevLieferanten"
+        QString gridCaption;       // "Lieferantenliste"
+        QString table;             // "tbLieferanten"
+        QString catalogue;         // "tbFieldsLieferanten"
+        QString keyColumn;         // "LieferantNr"
+        QString loadProcedure;     // "Load": failures of the load are reported as form.Load
+        bool loadStopsAtFailure = false;  // the first failing load step ends the load
+        QString listProcedure;     // "LoadLieferantenDaten"
+        QString queueName;         // "Lieferanten": tbLieferantenPrintContainer
+        QString printFolder;       // "Lieferanten/"
+        bool picture = false;      // a picture pane beside the queue
+        QStringList lockedColumns; // locked whatever the catalogue says
+        std::vector<PrintCatalogue::Entry> printEntries;
+    };
+
+    ~KontaktFenster() override;
+
+    std::shared_ptr<ado::Recordset> RS_PrintContainer;
+    QString m_szSQLFieldList = QStringLiteral("*");
+    bool bSaveSelected = false;
+
+    void Form_Load();
+    void InitGUI() override;
+    void Form_KeyDown(int &keyCode, int &shift);
+    void Form_KeyUp(int &keyCode, int &shift);
+    void mainSplitter_Resize();
+    void Form_QueryUnload();
+    void LoadSQLFieldList();
+    // Reopens the list with the catalogue's columns, restores the stored sort and sets the tools.
+    void LoadList();
+    void UpdateToolBar();
+    // The export of the list through the framework; bSaveSelected as the user chose.
+    void SaveList();
+
+    void LoadPrintContainer();
+    void AddToPrintContainer();
+    void UpdatePrintContainerToolBar();
+    void mainToolBarDetail_Click(platform::ui::CommandTool *tool);
+    bool DefineVarList();
+    bool DefineFieldList();
+    void PrintResult();
+
+    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
+    platform::ui::CommandBar *mainToolBarDetail() const { return m_mainToolBarDetail; }
+    platform::ui::DataGrid *listGrid() const { return m_grid; }
+    platform::ui::DataGrid *sevDetail() const { return m_sevDetail; }
+    platform::ui::Panel *sspPicture() const { return m_sspPicture; }
+    ListenFenster *fenster() const { return m_fenster.get(); }
+
+protected:
+    KontaktFenster(frmMDIMain &main, Setup setup, QWidget *parent);
+
+    // The window's part of its framework line (record tools, delete, export, picture); the
+    // names, toolbars, grids and the queue pane are filled already.
+    virtual void completeLine(ListenFenster::Line &line) = 0;
+    // Steps of the window's own after the list is loaded and before the queue (may be empty).
+    virtual void afterListLoaded() {}
+
+    // A tool table row: key, category, caption in the menus, tooltip (nullptr: none).
+    struct Tool
+    {
+        const char *key;
+        const char *category;
+        const char *caption;
+        const char *tip;
+    };
+    struct RowTool
+    {
+        const char *key;
+        const char *caption;
+    };
+    void addTools(std::initializer_list<Tool> tools);
+    void addBand(const char *key, const char *caption, int kind, std::initializer_list<const char *> tools);
+    void addToolRow(std::initializer_list<RowTool> tools);
+
+    // The commands both windows have alike; false for any other key. deleteTool is the
+    // window's delete command.
+    bool HandleCommonTool(const QString &key, const QString &deleteTool);
+    // The search over the main window, then the list to the number it gave.
+    void FindInList(const std::function<bool()> &showSearch, const QString &procedure);
+    // The current row's address of column through the mail helper; blanks only give missing.
+    void MailTo(const QString &column, const QString &missing);
+    QString currentText(const QString &column) const;
+    // The rows recordset the list is bound to (RS_Lieferant, RS_Personal).
+    std::shared_ptr<ado::Recordset> &rows() { return m_rows; }
+    PrintCatalogue &printCatalogue();
+
+    frmMDIMain &m_main;
+    Setup m_setup;
+    std::shared_ptr<ado::Recordset> m_rows;
+    platform::ui::CommandBar *m_mainToolBar = nullptr;
+    platform::ui::Splitter *m_mainSplitter = nullptr;
+    platform::ui::DataGrid *m_grid = nullptr;
+    platform::ui::Panel *m_sspPicture = nullptr;
+    platform::ui::Panel *m_sspDetailPanel = nullptr;
+    platform::ui::DataGrid *m_sevDetail = nullptr;
+    platform::ui::CommandBar *m_mainToolBarDetail = nullptr;
+    platform::ui::KeyPreview *m_keyPreview = nullptr;
+    std::unique_ptr<ListenGrid> m_liste;
+    std::unique_ptr<ListenFenster> m_fenster;
+    std::unique_ptr<PrintContainer> m_printContainer;
+    std::unique_ptr<PrintCatalogue> m_printCatalogue;
+
+private:
+    void closeEvent(QCloseEvent *event) override;
+};

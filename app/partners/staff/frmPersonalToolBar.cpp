@@ -1,0 +1,223 @@
+// The main toolbar: its menus, bands and context menu, the one dispatcher of its tools, the
+// record dialog, the search, the picture commands, mail and the CSV import.
+#include "frmPersonal.h"
+
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/PictureFile.h"
+#include "partners/ContactImport.h"
+#include "partners/rights/frmRechteTemp.h"
+#include "partners/staff/frmPersonalDetail.h"
+#include "partners/staff/frmPersonalSearch.h"
+#include "shell/frmMDIMain.h"
+
+#include <AdoConstants.h>
+#include <CImport.h>
+#include <CommandBar.h>
+#include <CommonDialog.h>
+#include <Controls.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <SystemSeam.h>
+
+namespace {
+
+const QString Systemmeldung = QStringLiteral("Systemmeldung...");
+
+} // namespace
+
+void frmPersonal::buildMainToolBar()
+{
+    addTools({
+        {"mnuFile", "Menüs", "&Datei", nullptr},
+        {"mnuEdit", "Menüs", "&Bearbeiten", nullptr},
+        {"mnuView", "Menüs", "&Ansicht", nullptr},
+        {"mnuExtra", "Menüs", "&Extras", nullptr},
+        {"FileNew", "Datei", "Neuer Mitarbeiter", "Neuer Mitarbeiter"},
+        {"FileOpen", "Datei", "Mitarbeiter öffnen", "Mitarbeiter öffnen"},
+        {"FileSaveAs", "Datei", "Speichern unter", "Auswahl speichern unter"},
+        {"FilePrintToContainer", "Datei", "Drucken (in den Druckauftrag)", "In den Druckauftrag"},
+        {"FileImportCSV", "Datei", "Importieren (CSV Format)", "Importieren"},
+        {"FileExit", "Datei", "Mitarbeiterverwaltung schließen", nullptr},
+        {"EditSelectAll", "Bearbeiten", "Alles markieren", "Alles markieren"},
+        {"EditCopy", "Bearbeiten", "Mitarbeiter kopieren", "Mitarbeiter kopieren"},
+        {"EditDeletePersonal", "Bearbeiten", "Mitarbeiter löschen", "Mitarbeiter löschen"},
+        {"EditAddGrafik", "Bearbeiten", "Mitarbeiterbild hinzufügen", "Mitarbeiterbild hinzufügen"},
+        {"EditDeleteGrafik", "Bearbeiten", "Verweis auf Mitarbeiterbild löschen", "Verweis auf Mitarbeiterbild löschen"},
+        {"EditEditGrafik", "Bearbeiten", "Mitarbeiterbild bearbeiten", "Mitarbeiterbild bearbeiten"},
+        {"EditSearch", "Bearbeiten", "Suchen", "Mitarbeiter suchen"},
+        {"ViewPictureResize", "Ansicht", "Mitarbeiterbildgröße anpassen", "Mitarbeiterbildgröße anpassen"},
+        {"ViewListe", "Ansicht", "Listeneinstellung", "Listeneinstellung"},
+        {"ViewRefresh", "Ansicht", "Aktualisieren", "Aktualisieren"},
+        {"DataFirst", "Datensatz", "Erster Datensatz", "Erster Datensatz"},
+        {"DataPrevious", "Datensatz", "Vorheriger Datensatz", "Vorheriger Datensatz"},
+        {"DataNext", "Datensatz", "Nächster Datensatz", "Nächster Datensatz"},
+        {"DataLast", "Datensatz", "Letzter Datensatz", "Letzter Datensatz"},
+        {"ExtraEMail", "Extras", "e-Mail an Mitarbeiter senden", "e-Mail an Mitarbeiter senden"},
+    });
+    m_mainToolBar->Tools(QStringLiteral("ViewPictureResize"))->setCheckable(true);
+    using Band = platform::ui::CommandBand;
+    addBand("mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"});
+    addToolRow({
+        {"FileNew", "Neu"},
+        {"FileOpen", "Öffnen"},
+        {"EditDeletePersonal", "Löschen"},
+        {"EditCopy", "Kopieren"},
+        {"EditSearch", "Suchen"},
+        {"FilePrintToContainer", "In den Druckauftrag"},
+        {"ExtraEMail", "e-Mail"},
+        {"EditAddGrafik", "Mitarbeiterbild"},
+        {"DataFirst", "Erster Datensatz"},
+        {"DataPrevious", "Vorheriger Datensatz"},
+        {"DataNext", "Nächster Datensatz"},
+        {"DataLast", "Letzter Datensatz"},
+        {"ViewRefresh", "Aktualisieren"},
+    });
+    addBand("popFile", "Datei", Band::Popup,
+            {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileImportCSV", "FileExit"});
+    addBand("popEdit", "Bearbeiten", Band::Popup,
+            {"EditSelectAll", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik",
+             "EditSearch"});
+    addBand("popView", "Ansicht", Band::Popup, {"ViewPictureResize", "ViewListe", "ViewRefresh"});
+    addBand("popExtra", "Extras", Band::Popup, {"ExtraEMail"});
+    addBand("popPersonal", "Mitarbeiter", Band::Popup,
+            {"FileNew", "FileOpen", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "FilePrintToContainer",
+             "ExtraEMail", "EditSearch"});
+
+    // The import library is offered while its factory is there.
+    m_mainToolBar->Tools(QStringLiteral("FileImportCSV"))->setVisible(ContactImport::Available());
+}
+
+void frmPersonal::mainToolBar_Click(platform::ui::CommandTool *tool)
+{
+    if (!tool)
+        return;
+    const QString key = tool->name();
+    try {
+        SetRechteTempUser();
+        if (HandleCommonTool(key, QStringLiteral("EditDeletePersonal"))) {
+            return;
+        } else if (key == QLatin1String("FileNew")) {
+            OpenPersonal(true, false);
+        } else if (key == QLatin1String("FileOpen")) {
+            OpenPersonal(false, false);
+        } else if (key == QLatin1String("EditCopy")) {
+            OpenPersonal(true, true);
+        } else if (key == QLatin1String("FileImportCSV")) {
+            ContactImport::Run(QStringLiteral("frmPersonal"),
+                               [](VyxDataConnector::CImport &import) { import.ImportPersonalCSV(); });
+            LoadPersonalDaten();
+        } else if (key == QLatin1String("EditSearch")) {
+            FindPersonal();
+        } else if (key == QLatin1String("EditAddGrafik")) {
+            AddPersonalBild();
+        } else if (key == QLatin1String("EditDeleteGrafik")) {
+            if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den Verweis auf das Mitarbeiterbild wirklich löschen?"),
+                                     platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Löschen..."))
+                != platform::ui::vbYes)
+                return;
+            RS_Personal->Fields(QStringLiteral("FileName")).setValue(QString());
+            RS_Personal->Update();
+            m_grid->Refresh();
+            sevPersonal_RowChange(m_grid->row());
+        } else if (key == QLatin1String("EditEditGrafik")) {
+            const QString name =
+                mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("FileName"))));
+            if (name.isEmpty()) {
+                platform::ui::MsgBox(QStringLiteral("Es ist kein Mitarbeiterbild hinterlegt."), platform::ui::vbInformation,
+                                     Systemmeldung);
+                return;
+            }
+            // Only an image inside the picture folder goes to the desktop's program.
+            const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPicturePersonalPath, name);
+            if (!path) {
+                platform::ui::MsgBox(QStringLiteral("Mitarbeiterbild kann nicht angezeigt werden."),
+                                     platform::ui::vbInformation, Systemmeldung);
+                return;
+            }
+            platform::ui::ShellOpen(*path);
+        } else if (key == QLatin1String("ViewPictureResize")) {
+            m_fenster->TogglePictureFit(QStringLiteral("PERSONAL"), key);
+        } else if (key == QLatin1String("ExtraEMail")) {
+            MailTo(QStringLiteral("EMail"), QStringLiteral("Es ist keine e-Mail Adresse für diesen Mitarbeiter hinterlegt."));
+        }
+    } catch (const platform::Error &e) {
+        try {
+            if (RS_Personal && RS_Personal->State() == ado::adStateOpen && RS_Personal->EditMode() != ado::adEditNone)
+                RS_Personal->CancelUpdate();
+        } catch (const platform::Error &) {
+        }
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonal.mainToolBar_Click - ") + key);
+    }
+}
+
+void frmPersonal::OpenPersonal(bool bNew, bool bCopy)
+{
+    try {
+        gPersonalDetail = PersonalDetailRecord{};
+        gPersonalDetail.bNew = bNew;
+        gPersonalDetail.bOK = false;
+        gPersonalDetail.bCopy = bCopy;
+        gPersonalDetail.RS_Personal = RS_Personal;
+        gPersonalDetail.bRequery = true;
+        gPersonalDetail.bAdmin = !bNew && !bCopy
+            && mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("IsAdmin"))).toBool();
+        const bool saved = ShowPersonalDetail(&m_main, [this] {
+            m_grid->Refresh();
+            if (m_grid->rowCount() == 1)
+                m_grid->MoveFirst();
+            UpdateToolBar();
+        });
+        gPersonalDetail.RS_Personal.reset();
+        if (!saved)
+            return;
+        m_grid->Refresh();
+        sevPersonal_RowChange(m_grid->row());
+        UpdateToolBar();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonal.OpenPersonal"));
+    }
+}
+
+bool frmPersonal::ShowPersonalSearch()
+{
+    frmPersonalSearch(&m_main).exec();
+    return gSuche.bOK;
+}
+
+void frmPersonal::FindPersonal()
+{
+    FindInList([this] { return ShowPersonalSearch(); }, QStringLiteral("FindPersonal"));
+}
+
+void frmPersonal::AddPersonalBild()
+{
+    try {
+        platform::ui::CommonDialog &dlg = m_main.mainDlg();
+        dlg.setCancelError(false);
+        dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
+        dlg.setFlags(3692548);
+        dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
+        dlg.setFileName(mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("FileName")))));
+        if (!dlg.ShowOpen())
+            return;
+        // A file of that name already in the folder is used as it is, never replaced.
+        const QString name = mdlDezuzorurodu50::TakePictureIntoFolder(gPicturePersonalPath, dlg.fileName());
+        platform::ui::DoEvents();
+        RS_Personal->Fields(QStringLiteral("FileName")).setValue(name);
+        RS_Personal->Update();
+        m_grid->Refresh();
+        sevPersonal_RowChange(m_grid->row());
+    } catch (const platform::Error &e) {
+        try {
+            if (RS_Personal && RS_Personal->State() == ado::adStateOpen && RS_Personal->EditMode() != ado::adEditNone)
+                RS_Personal->CancelUpdate();
+        } catch (const platform::Error &) {
+        }
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonal.AddPersonalBild"));
+    }
+}

@@ -1,0 +1,320 @@
+// The staff window: its module line and picture setting, the picture texts and commands, the
+// login-name protocol of an in-place edit, the administrator guard of the delete, the export
+// without the PIN, the queue and the catalogue with the login barcode.
+#include "FirmaFixture.h"
+#include "RecordingSystem.h"
+#include "ScriptedDialogs.h"
+
+#include "common/Globals.h"
+#include "partners/staff/frmPersonal.h"
+#include "shell/ModuleDispatch.h"
+#include "shell/frmMDIMain.h"
+
+#include <CSystem.h>
+#include <CommandBar.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <Field.h>
+#include <Panel.h>
+#include <RecordingEngine.h>
+#include <Recordset.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PersonalWindowTest : public firmatest::FirmaTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmaTest::SetUp();
+        gRechte.fill(false);
+        gRechte[1] = true;
+        gSuche = SucheRecord{};
+        gStartLabelEdit = false;
+        gPicturePersonalPath = env.path(QStringLiteral("Bilder/Personal/"));
+        QDir().mkpath(gPicturePersonalPath);
+        for (const char *table : {"tbPersonal", "tbPersonalPrintContainer", "tbProtokoll"})
+            gConnection->Execute(QStringLiteral("DELETE FROM %1;").arg(QString::fromLatin1(table)));
+        main = std::make_unique<frmMDIMain>();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRechte.fill(false);
+        FirmaTest::TearDown();
+    }
+
+    void personal(qint32 nr, const QString &name, bool admin = false, const ado::Variant &pin = QStringLiteral("0815"),
+                  const QString &fileName = QString())
+    {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Anrede, Name, Vorname, Ort, Geburtstag, "
+                                            "EMail, FileName, IsGesperrt, UserGruppe, LoginName, PIN, IsAdmin) "
+                                            "VALUES (?, 'Frau', ?, 'Vor', 'Kassel', NULL, ?, ?, 0, 'Kasse', ?, ?, ?);"),
+                             {nr, name, name.toLower() + QStringLiteral("@laden.de"), fileName,
+                              QStringLiteral("login%1").arg(nr), pin, admin ? -1 : 0});
+    }
+
+    frmPersonal *openWindow()
+    {
+        EXPECT_TRUE(ModuleDispatch::Open(QStringLiteral("PERSONAL"), *main));
+        window = frmPersonal::Loaded(*main);
+        return window;
+    }
+
+    void selectRows(const QList<qint32> &numbers)
+    {
+        platform::ui::DataGrid *grid = window->sevPersonal();
+        for (int row = 1; row <= grid->rowCount(); ++row)
+            grid->setRowSelected(row, false);
+        for (qint32 nr : numbers) {
+            const int row = grid->FindRow(QStringLiteral("PersonalNr"), QString::number(nr));
+            ASSERT_GT(row, 0) << nr;
+            grid->setRowSelected(row, true);
+        }
+    }
+    void gotoPersonal(qint32 nr)
+    {
+        const int row = window->sevPersonal()->FindRow(QStringLiteral("PersonalNr"), QString::number(nr));
+        ASSERT_GT(row, 0) << nr;
+        window->sevPersonal()->setRow(row);
+    }
+    void clickMain(const char *tool) { window->mainToolBar()->ClickTool(QString::fromLatin1(tool)); }
+    int count(const QString &sql) { return value(sql).toInt(); }
+    QStringList numbers() const
+    {
+        QStringList texts;
+        for (int row = 1; row <= window->sevPersonal()->rowCount(); ++row)
+            texts << window->sevPersonal()->CellText(row, QStringLiteral("PersonalNr"));
+        return texts;
+    }
+    static QString config(const QString &key)
+    {
+        return gSystem->ReadProfileString(QStringLiteral("PERSONAL"), key, gFirmenPath + QStringLiteral("Config.ini"));
+    }
+
+    std::unique_ptr<frmMDIMain> main;
+    vyxtest::RecordingSystem system;
+    vyxtest::ScriptedDialogs dialogs;
+    frmPersonal *window = nullptr;
+};
+
+TEST_F(PersonalWindowTest, AMissingPictureSettingIsWrittenAndTheToggleGoesTwice)
+{
+    gSystem->WriteProfileString(QStringLiteral("PERSONAL"), QStringLiteral("AutosizePicture"), std::nullopt,
+                                gFirmenPath + QStringLiteral("Config.ini"));
+    personal(1, QStringLiteral("Adler"));
+    openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mitarbeiterverwaltung"));
+    EXPECT_EQ(config(QStringLiteral("AutosizePicture")), QStringLiteral("1"));
+    platform::ui::CommandTool *tool = window->mainToolBar()->Tools(QStringLiteral("ViewPictureResize"));
+    EXPECT_TRUE(tool->checked());
+    clickMain("ViewPictureResize");
+    EXPECT_FALSE(tool->checked());
+    EXPECT_EQ(config(QStringLiteral("AutosizePicture")), QStringLiteral("0"));
+    EXPECT_EQ(window->sspPicture()->pictureFit(), 0);
+    clickMain("ViewPictureResize");
+    EXPECT_TRUE(tool->checked());
+    EXPECT_EQ(config(QStringLiteral("AutosizePicture")), QStringLiteral("1"));
+    EXPECT_EQ(window->sspPicture()->pictureFit(), 1);
+    // The line only brings the open window to the front.
+    EXPECT_TRUE(ModuleDispatch::Open(QStringLiteral("PERSONAL"), *main));
+    EXPECT_EQ(frmPersonal::Loaded(*main), window);
+}
+
+TEST_F(PersonalWindowTest, PictureTextsAndTheOpenCommandUseOnlyPicturesInTheFolder)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(gPicturePersonalPath + QStringLiteral("anna.png")));
+    ASSERT_TRUE(image.save(env.path(QStringLiteral("Bilder/aussen.png"))));
+    const struct
+    {
+        const char *fileName;
+        const char *caption;  // "" : the picture shows
+        const char *message;  // the open command's refusal, "" : opened
+    } cases[] = {
+        {"anna.png", "", ""},
+        {"", "Kein Mitarbeiterbild vorhanden.", "Es ist kein Mitarbeiterbild hinterlegt."},
+        {"fehlt.png", "Mitarbeiterbild kann nicht angezeigt werden.", "Mitarbeiterbild kann nicht angezeigt werden."},
+        {"../aussen.png", "Mitarbeiterbild kann nicht angezeigt werden.", "Mitarbeiterbild kann nicht angezeigt werden."},
+    };
+    qint32 nr = 1;
+    for (const auto &c : cases)
+        personal(nr++, QStringLiteral("P"), false, QStringLiteral("1"), QString::fromLatin1(c.fileName));
+    openWindow();
+    nr = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fileName);
+        gotoPersonal(nr++);
+        EXPECT_EQ(window->sspPicture()->caption(), QString::fromUtf8(c.caption));
+        const std::size_t before = system.opened().size();
+        if (*c.message)
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.message), platform::ui::vbOK);
+        clickMain("EditEditGrafik");
+        EXPECT_EQ(system.opened().size(), before + (*c.message ? 0 : 1));
+    }
+}
+
+TEST_F(PersonalWindowTest, OnlyALoginNameEditWritesAProtocolRow)
+{
+    personal(12, QStringLiteral("Adler"));
+    openWindow();
+    // An in-place edit as the grid ends it: the value written through the list's recordset,
+    // then the grid's notification with the column edited.
+    const auto edit = [this](const char *column, const QString &typed) {
+        platform::ui::DataGrid *grid = window->sevPersonal();
+        window->RS_Personal->Fields(QString::fromLatin1(column)).setValue(typed);
+        window->RS_Personal->Update();
+        emit grid->AfterUpdate(grid->row(), grid->IndexOf(QString::fromLatin1(column)), typed);
+    };
+    edit("Ort", QStringLiteral("Fulda"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbProtokoll;")), 0);
+    edit("LoginName", QStringLiteral("anna"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbProtokoll WHERE Modul='Mitarbeiterverwaltung' AND "
+                                   "Aktion='Benutzerdatensatz wurde geändert' AND "
+                                   "Description='Personal-Nr.: 12, Loginname: anna';")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbProtokoll;")), 1);
+}
+
+TEST_F(PersonalWindowTest, TheKeysAndRightsColumnsAreLockedWhateverTheCatalogueSays)
+{
+    personal(1, QStringLiteral("Adler"));
+    gSettingsConnection->Execute(QStringLiteral("UPDATE tbFieldsPersonal SET LockEdit=0;"));
+    openWindow();
+    for (const char *column : {"PersonalNr", "UserGruppe", "IsAdmin", "IsGesperrt", "PIN"})
+        EXPECT_TRUE(window->sevPersonal()->Column(QString::fromLatin1(column))->locked()) << column;
+    EXPECT_FALSE(window->sevPersonal()->Column(QStringLiteral("LoginName"))->locked());
+}
+
+TEST_F(PersonalWindowTest, AdministratorsAreNeverDeleted)
+{
+    const QString question = QStringLiteral("Möchten Sie diese Mitarbeiter wirklich löschen?");
+    const QString adminMessage = QStringLiteral("Dieser Mitarbeiter ist Administrator und kann daher nicht gelöscht werden.");
+    struct Case
+    {
+        const char *name;
+        QList<qint32> selected;
+        bool questionAsked;
+        int answer;
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"lone administrator", {2}, false, 0, {"1", "2", "3", "4"}},
+        {"second of three an administrator", {1, 2, 3}, true, platform::ui::vbYes, {"2", "4"}},
+        {"two administrators", {2, 4}, false, 0, {"1", "2", "3", "4"}},
+        {"No", {1, 3}, true, platform::ui::vbNo, {"1", "2", "3", "4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbPersonal;"));
+        personal(1, QStringLiteral("Eins"));
+        personal(2, QStringLiteral("Admin"), true);
+        personal(3, QStringLiteral("Drei"));
+        personal(4, QStringLiteral("Admin2"), true);
+        gConnection->Execute(QStringLiteral("INSERT INTO tbPersonalPrintContainer (Maschine, Anzahl, PersonalNr) "
+                                            "VALUES ('ANDERE', 1, 1);"));
+        if (window) {
+            frmMDIMain::UnloadForm(window);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        openWindow();
+        selectRows(c.selected);
+        if (c.questionAsked)
+            dialogs.expectMessage(QStringLiteral("Mitarbeiter löschen..."), question, c.answer);
+        else
+            dialogs.expectMessage(QStringLiteral("Systemmeldung.."), adminMessage, platform::ui::vbOK);
+        clickMain("EditDeletePersonal");
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(numbers(), c.left);
+        // Queue rows are copies and stay.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPersonalPrintContainer;")), 1);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbPersonalPrintContainer;"));
+    }
+}
+
+TEST_F(PersonalWindowTest, TheExportNeverCarriesThePin)
+{
+    personal(1, QStringLiteral("Adler"), false, QStringLiteral("97531"));
+    personal(2, QStringLiteral("Berg"), false, QStringLiteral("86420"));
+    // Even shown, prefixed and in another case, the PIN stays out.
+    gSettingsConnection->Execute(
+        QStringLiteral("UPDATE tbFieldsPersonal SET FieldName='tbPersonal.pin', Visible=-1, Intern=0 WHERE FieldName='PIN';"));
+    openWindow();
+    ASSERT_EQ(window->sevPersonal()->rowCount(), 2);
+    const QString path = gFirmenPath + QStringLiteral("personal.csv");
+    dialogs.expectSaveFile(path, 4);
+    clickMain("FileSaveAs");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("Adler")));
+    EXPECT_TRUE(written.contains(QStringLiteral("adler@laden.de")));
+    EXPECT_FALSE(written.contains(QStringLiteral("97531"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("Kennwort"))) << written.toStdString();
+}
+
+TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLoginBarcode)
+{
+    personal(12, QStringLiteral("Adler"), false, QStringLiteral("0815"), QStringLiteral("anna.png"));
+    personal(13, QStringLiteral("Berg"), false, ado::Variant::null(), QStringLiteral("../x.png"));
+    gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET Geburtstag=?, IsGesperrt=-1 WHERE PersonalNr=12;"),
+                         {QDate(1980, 3, 5)});
+    openWindow();
+    for (int round = 0; round < 2; ++round) {
+        selectRows({12, 13});
+        clickMain("FilePrintToContainer");
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPersonalPrintContainer WHERE Anzahl=1;")), 4);
+    QStringList same;
+    for (const char *c : {"PersonalNr", "Anrede", "Name", "Vorname", "Strasse", "PLZ", "Ort", "Land", "Geburtstag",
+                          "Telefon", "Mobil", "EMail", "FileName", "IsGesperrt", "LoginName", "PIN"})
+        same << QStringLiteral("q.%1 IS p.%1").arg(QString::fromLatin1(c));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPersonalPrintContainer q JOIN tbPersonal p "
+                                   "ON q.PersonalNr=p.PersonalNr WHERE ")
+                    + same.join(QStringLiteral(" AND "))),
+              4);
+
+    auto engine = std::make_unique<vyxtest::RecordingEngine>();
+    vyxtest::RecordingEngine &recording = *engine;
+    main->replaceMainLabel(std::move(engine));
+    window->sevDetail()->MoveLast();
+    ASSERT_TRUE(window->DefineVarList());
+    QStringList declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
+    ASSERT_EQ(declared.size(), 32) << declared.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window->sevDetail()->row(), 1);
+    const QStringList member = declared.mid(16);
+    EXPECT_EQ(member.at(0), QStringLiteral("declareVariable(MitarbeiterNr, 12, 0x08000000)"));
+    EXPECT_EQ(member.at(8), QStringLiteral("declareVariable(Geburtstag, 05.03.1980, 0x10000000)"));
+    EXPECT_EQ(member.at(12), QStringLiteral("declareVariable(Mitarbeiterbild, %1anna.png, 0x20000000)").arg(gPicturePersonalPath));
+    EXPECT_EQ(member.at(13), QStringLiteral("declareVariable(Gesperrt, -1, 0x08000000)"));
+    EXPECT_EQ(member.at(14), QStringLiteral("declareVariable(Anmeldename, login12, 0x10000000)"));
+    EXPECT_EQ(member.at(15), QStringLiteral("declareVariable(AnmeldeBarcode, USR12-0815, 0x4000000c)"));
+
+    // The second member: no birthday, a PIN of Null, a picture name outside the folder.
+    dialogs.expectMessage(QStringLiteral("Löschen..."), QStringLiteral("aktuelle Position"), platform::ui::vbYes);
+    window->sevDetail()->setRow(1);
+    window->mainToolBarDetail()->ClickTool(QStringLiteral("PrintDeleteItem"));
+    recording.calls.clear();
+    ASSERT_TRUE(window->DefineFieldList());
+    declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
+    ASSERT_EQ(declared.size(), 32);
+    EXPECT_EQ(declared.at(16 + 8), QStringLiteral("declareField(Geburtstag, , 0x10000000)"));
+    EXPECT_EQ(declared.at(16 + 12), QStringLiteral("declareField(Mitarbeiterbild, , 0x20000000)"));
+    EXPECT_EQ(declared.at(16 + 15), QStringLiteral("declareField(AnmeldeBarcode, USR13-, 0x4000000c)"));
+}
+
+} // namespace
