@@ -1,4 +1,5 @@
 #include "ListenFenster.h"
+#include "ListenExport.h"
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
@@ -29,13 +30,6 @@ namespace {
 const QString Source = QStringLiteral("ListenFenster");
 constexpr int KeyEnter = 13;
 constexpr int RightButton = 2;
-
-// The save dialog's filters and what each index hands to the grid's Export.
-const QString ExportFilter = QStringLiteral(
-    "Microsoft Excel Arbeitsmappe (*.xls)|*.xls|XML Daten (*.xml)|*.xml|Text  (Tabstopp-getrennt) (*.txt)|*.txt|"
-    "CSV  (Trennzeichen-getrennt) (*.csv)|*.csv");
-// OverwritePrompt, HideReadOnly, PathMustExist, share-aware, explorer, no dereference, long names.
-constexpr int ExportDialogFlags = 3688454;
 
 } // namespace
 
@@ -443,85 +437,27 @@ void ListenFenster::Export(QWidget *)
 {
     const QString procedure = m_line.formName + QLatin1Char('.') + m_line.exportProcedure;
     ui::DataGrid *g = grid();
-    try {
-        m_onlySelected = false;
-        QString columns = ExportColumnList();
-
-        frmMDIMain *main = frmMDIMain::instance();
-        if (!main)
-            throw platform::Error(91, Source, QStringLiteral("Das Hauptfenster ist nicht geladen."));
-        ui::CommonDialog &dlg = main->mainDlg();
-        dlg.setCancelError(true);
-        dlg.setDialogTitle(m_line.exportTitle);
-        dlg.setFlags(ExportDialogFlags);
-        dlg.setFilter(ExportFilter);
-        dlg.setFilterIndex(m_line.exportFilterIndex);
-        dlg.setFileName(QStringLiteral("unbenannt"));
-        dlg.ShowSave();
-
-        if (m_line.exportAsk && g->selectedCount() > 1) {
-            m_onlySelected = ui::MsgBox(QStringLiteral("Möchten Sie nur die selektierten Datensätze speichern?"),
-                                        ui::vbYesNo | ui::vbQuestion, QStringLiteral("Speichern..."))
-                             == ui::vbYes;
-        }
-
-        ui::SetMousePointer(ui::Pointer::Hourglass);
-        ui::ProgressBar *bar = ProgressBar();
-        bar->setMin(0);
-        bar->setMax(g->rowCount());
-        bar->setValue(0);
-        bar->setVisible(true);
-
-        const QString path = dlg.fileName();
-        switch (dlg.filterIndex()) {
-        case 1:
-            g->Export(path, ui::Grid::ExportExcel, columns, m_line.exportOption, 0);
-            break;
-        case 2:
-            g->Export(path, ui::Grid::ExportXml, columns, m_line.exportOption, 0);
-            break;
-        case 3:
-            g->Export(path, ui::Grid::ExportText, columns, m_line.exportOption, 0, 0, QString(), QStringLiteral("\t"));
-            break;
-        case 4:
-            g->Export(path, ui::Grid::ExportCsv, columns, m_line.exportOption, 0, 0, QStringLiteral("\""),
-                      QStringLiteral(";"));
-            break;
-        default:
-            break;
-        }
-        // An export without rows raises no row event to end the progress.
-        bar->setVisible(false);
-        ui::SetMousePointer(ui::Pointer::Default);
-    } catch (const platform::Error &e) {
-        ProgressBar()->setVisible(false);
-        ui::SetMousePointer(ui::Pointer::Default);
-        if (e.number() == ui::CommonDialog::CancelErrorNumber)
-            return;
-        mdlDezuzorurodu50::ShowError(e, procedure);
-    }
+    m_onlySelected = false;
+    ListenExport::ExportGrid(
+        g, m_line.exportTitle, m_line.exportFilterIndex, [this] { return ExportColumnList(); }, m_line.exportOption,
+        procedure, [this, g] {
+            if (m_line.exportAsk && g->selectedCount() > 1) {
+                m_onlySelected = ui::MsgBox(QStringLiteral("Möchten Sie nur die selektierten Datensätze speichern?"),
+                                            ui::vbYesNo | ui::vbQuestion, QStringLiteral("Speichern..."))
+                                 == ui::vbYes;
+            }
+        });
 }
 
 void ListenFenster::grid_ExportRow(int row, int total, bool &skip)
 {
     if (m_onlySelected)
         skip = !grid()->RowSelected(row);
-    ui::ProgressBar *bar = ProgressBar();
-    bar->setValue(row);
-    if (row == total) {
-        bar->setVisible(false);
-        ui::SetMousePointer(ui::Pointer::Default);
-    }
+    ListenExport::ExportProgress(row, total);
 }
 
 void ListenFenster::grid_ExportError(int, int number, const QString &text)
 {
-    ProgressBar()->setVisible(false);
-    ui::SetMousePointer(ui::Pointer::Default);
-    const QString reason = number == 75
-                               ? QStringLiteral("Entweder haben Sie ein ungültigen Dateiname angegeben, oder die Datei "
-                                                "ist bereits geöffnet.")
-                               : text;
-    ui::MsgBox(QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: ") + reason,
-               ui::vbOKOnly | ui::vbInformation, QStringLiteral("Systemmeldung..."));
+    ListenExport::ShowExportError(number, text);
 }
+

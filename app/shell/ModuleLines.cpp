@@ -26,6 +26,10 @@
 #include "partners/suppliers/frmLieferantenDetail.h"
 // The staff window
 #include "partners/staff/frmPersonal.h"
+// Goods receipt
+#include "stock/goodsreceipt/frmArtikelWarenEingang.h"
+// The press sales report
+#include "stock/press/frmVMPMeldung.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -55,9 +59,8 @@
 //                         frmGoBDBuchung, frmGoBDArtikelProtokoll as window
 //   GUTSCHEIN             frmGutscheine as dialog (the navigation opens and closes the voucher
 //                         server around it when gUseGutscheinServer is on)
-//   WARENEINGANG, VMPMELDUNG, DATEVKONTEN, RSVK_SteuerSatz
-//                         frmArtikelWarenEingang, frmVMPMeldung, frmDatevKonten,
-//                         frmRSVKSteuerSaetze as dialog
+//   DATEVKONTEN, RSVK_SteuerSatz
+//                         frmDatevKonten, frmRSVKSteuerSaetze as dialog
 //   INVENTUR              with gInventur.InventurID not 0 frmInventur to the front; otherwise
 //                         gInventur reset, frmInventurAssistent as dialog, events processed,
 //                         and frmInventur as window when gInventur.bOK
@@ -182,6 +185,11 @@ std::map<QString, Opener> ModuleLines()
     };
     // The staff window
     lines[QStringLiteral("PERSONAL")] = [](frmMDIMain &main) { frmPersonal::Open(main); };
+    // Goods receipt: the navigation and the article window each check the right first.
+    lines[QStringLiteral("WARENEINGANG")] = [](frmMDIMain &main) { frmArtikelWarenEingang::Show(&main); };
+    lines[QStringLiteral("frmArtikelWarenEingang")] = [](frmMDIMain &main) { frmArtikelWarenEingang::Show(&main); };
+    // The press sales report; its item shows only with gVMPInstalled.
+    lines[QStringLiteral("VMPMELDUNG")] = [](frmMDIMain &main) { frmVMPMeldung(&main).exec(); };
     return lines;
 }
 

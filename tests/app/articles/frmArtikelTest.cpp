@@ -4,10 +4,13 @@
 #include "ModalDriver.h"
 
 #include "common/Globals.h"
+#include "partners/rights/Rechte.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
 #include <CommandBar.h>
+#include <DialogSeam.h>
+#include <Field.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <KeyCodes.h>
@@ -111,8 +114,10 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
     EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
     // Tools of later parts stay hidden.
     for (const char *tool : {"FileSaveAs", "FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE",
-                             "FileWarenEingang", "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
+                             "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
         EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+    // Goods receipt is there.
+    EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileWarenEingang"))->visible());
 }
 
 TEST_F(FrameTest, AShortcutRunsItsToolAndNoControlGetsTheKey)
@@ -191,6 +196,37 @@ TEST_F(FrameTest, MoveAndVatChangeRunThroughTheirDialogs)
     loaded->mainToolBar()->ClickTool(QStringLiteral("ExtrasSteuerSatz"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE SteuerSatz=20;")), 2);
     EXPECT_EQ(config(QStringLiteral("FINANCE"), QStringLiteral("FullSteuerSatz")), QStringLiteral("20"));
+}
+
+} // namespace
+} // namespace artikeltest
+
+namespace artikeltest {
+namespace {
+
+// "Wareneingang erfassen" with the right opens the goods receipt over the article window; a
+// booking there shows in the article list at once.
+TEST_F(ArtikelWindowTest, TheGoodsReceiptToolOpensItAndTheListFollowsItsBooking)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=1;"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelWarenEingang (Maschine, EAN, Bezeichnung, Menge, IsVerbucht) "
+                                        "VALUES ('KASSE9', '4711', 'x', 4, 0);"));
+    openWindow();
+    gRechte[Rechte::WarenEingang] = true;
+    bool windowSeen = false;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmArtikelWarenEingang"));
+        windowSeen = gArtikelDetail.bArtikelWindow;
+        dialogs.expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes);
+        dialogs.expectMessage(QStringLiteral("als Druckauftrag"), platform::ui::vbNo);
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        EXPECT_EQ(window->RS_Artikel()->Fields(QStringLiteral("IstBestand")).Value().toDouble(), 5.0)
+            << "the booking refreshes the open article window";
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    window->mainToolBar()->ClickTool(QStringLiteral("FileWarenEingang"));
+    EXPECT_TRUE(windowSeen);
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace platform::ui { class DataGrid; }
+
+// The export of the list-window framework (piece (g)) for any grid: the list windows use it
+// through ListenFenster::Export, other windows with a grid of their own call it directly and
+// connect the grid's ExportRow and ExportError to ExportProgress and ShowExportError.
+namespace ListenExport {
+
+// Save dialog of the main window (title, the four formats, preselected filter, "unbenannt"),
+// then afterDialog, progress on the main window's bar and the grid's Export of the columns
+// columnList gives (keys joined by ","; "" the visible ones) with option (2: captions in the
+// header row). Failures are reported under procedure; a cancelled dialog ends silently.
+void ExportGrid(platform::ui::DataGrid *grid, const QString &title, int filterIndex,
+                const std::function<QString()> &columnList, int option, const QString &procedure,
+                const std::function<void()> &afterDialog = {});
+// The grid's ExportRow: the progress; the last row hides it.
+void ExportProgress(int row, int total);
+// The grid's ExportError: "Nicht alle Datensätze konnte gespeichert werden." with the reason.
+void ShowExportError(int number, const QString &text);
+
+} // namespace ListenExport

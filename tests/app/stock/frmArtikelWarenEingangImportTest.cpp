@@ -1,0 +1,222 @@
+// The goods receipt's CSV import, the mobile device's import and the export of the list.
+#include "WarenEingangFixture.h"
+
+#include "common/Globals.h"
+#include "shell/frmMDIMain.h"
+#include "stock/goodsreceipt/CWarenEingang.h"
+
+#include <CColor.h>
+#include <CSystem.h>
+#include <ComRegistry.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Field.h>
+#include <Recordset.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using stocktest::WarenEingangTest;
+
+const QString MdeProgId = QStringLiteral("VyxMDEDaten.CWarenEingang");
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The one Windows-1252 import file: its accepted lines and, byte for byte, its rejected ones.
+const QByteArray Accepted[] = {
+    "\"4000000000017\";\"2.5\";\"01.02.2026\";\"10:00\"",
+    "4000000000017;2,5;01.02.2026;10:01",
+    "4000000000024;0;01.02.2026;10:02",
+    "4000000000031;-1;M\xfcller;10:03",
+};
+const QByteArray Rejected[] = {
+    "EAN;Anzahl;Datum;Zeit",
+    "4000000000024;3;01.02.2026",
+    "4000000000024;3;01.02.2026;10:04;x",
+    "",
+    "\"4999999999999\";\"1\";\"\xe4\";\"\"",
+    "4000000000024;viel;01.02.2026;10:05",
+};
+
+class ImportTest : public WarenEingangTest
+{
+protected:
+    QString writeImport()
+    {
+        const QByteArray lines[] = {Rejected[0], Accepted[0], Accepted[1], Rejected[1], Rejected[2],
+                                    Rejected[3], Rejected[4], Rejected[5], Accepted[2], Accepted[3]};
+        QByteArray content;
+        for (const QByteArray &line : lines)
+            content += line + "\r\n";
+        env.writeFile(QStringLiteral("import/we.csv"), content);
+        return env.path(QStringLiteral("import/we.csv"));
+    }
+    QStringList errorFiles()
+    {
+        return QDir(gSystem->GetSpecialFolder(5)).entryList({QStringLiteral("ImportError_*.csv")}, QDir::Files);
+    }
+};
+
+TEST_F(ImportTest, TheAcceptedLinesLandAndTheRejectedOnesGoToTheErrorFile)
+{
+    const QString file = writeImport();
+    openWindow();
+    dialogs->expectOpenFile(file);
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Es konnten nicht alle Daten importiert werden."),
+                           platform::ui::vbOK);
+    window->ImportFromCSV();
+    ASSERT_GE(dialogs->requests().size(), 2u);
+    EXPECT_EQ(dialogs->requests()[0].title, QStringLiteral("Datei importieren"));
+    EXPECT_EQ(dialogs->requests()[0].filter, QStringLiteral("CSV (Trennzeichen-getrennt) (*.csv)|*.csv"));
+
+    const auto lines = gConnection->Execute(
+        QStringLiteral("SELECT EAN, Menge, Einheit, Bezeichnung FROM tbArtikelWarenEingang ORDER BY EingangID;"));
+    QStringList got;
+    for (; !lines->Eof(); lines->MoveNext())
+        got << QStringLiteral("%1 %2 %3 %4")
+                    .arg(lines->Fields(0).Value().toString(), lines->Fields(1).Value().toString(),
+                         lines->Fields(2).Value().toString(), lines->Fields(3).Value().toString());
+    EXPECT_EQ(got, (QStringList{Saft + " 2,5 Karton Saft", Saft + " 2,5 Karton Saft", Brot + " 0 Stück Brot",
+                                 Milch + " -1 Kiste Milch"}));
+    EXPECT_EQ(grid("sevArtikel")->rowCount(), 4);
+    EXPECT_EQ(grid("sevArtikel")->row(), 4);
+
+    const QStringList files = errorFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ImportError_\\d{6}_\\d{8}\\.csv$")).match(files.first()).hasMatch())
+        << files.first().toStdString();
+    QByteArray expected;
+    for (const QByteArray &line : Rejected)
+        expected += line + "\r\n";
+    EXPECT_EQ(read(QDir(gSystem->GetSpecialFolder(5)).filePath(files.first())), expected);
+    EXPECT_TRUE(dialogs->requests()[1].text.contains(files.first())) << dialogs->requests()[1].text.toStdString();
+}
+
+TEST_F(ImportTest, AFailureImportsNothingAndACancelDoesNothing)
+{
+    const QString file = writeImport();
+    openWindow();
+    dialogs->expectOpenFile(std::nullopt);
+    window->ImportFromCSV();
+
+    gConnection->Execute(QStringLiteral("CREATE TRIGGER trMilch BEFORE INSERT ON tbArtikelWarenEingang WHEN NEW.EAN=? "
+                                        "BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END;")
+                             .replace(QStringLiteral("?"), QStringLiteral("'4000000000031'")));
+    dialogs->expectOpenFile(file);
+    dialogs->expectMessage(QStringLiteral("frmArtikelWarenEingang.ImportFromCSV"), platform::ui::vbOK);
+    window->ImportFromCSV();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang;")), 0);
+    EXPECT_EQ(grid("sevArtikel")->rowCount(), 0);
+    EXPECT_TRUE(errorFiles().isEmpty());
+}
+
+// The add-in as a test stands it in: notes what it receives and appends one line through the
+// working list's recordset.
+class MdeDouble final : public VyxMDEDaten::CWarenEingang
+{
+public:
+    explicit MdeDouble(QStringList &log) : m_log(log) {}
+    std::shared_ptr<VyxUtils::CColor> Color() const override { return m_color; }
+    void setConfigFileName(const QString &f) override { m_log << QStringLiteral("ConfigFileName ") + f; }
+    void setADOConnection(const std::shared_ptr<ado::Connection> &c) override
+    {
+        m_log << QStringLiteral("ADOConnection %1").arg(c == gConnection ? "main" : "other");
+    }
+    void setRS_WE(const std::shared_ptr<ado::Recordset> &rs) override
+    {
+        m_rs = rs;
+        m_log << QStringLiteral("RS_WE");
+    }
+    void ShowDialog() override
+    {
+        m_log << QStringLiteral("ShowDialog %1").arg(m_color->SevBorderStyle());
+        m_rs->AddNew();
+        m_rs->Fields(QStringLiteral("Maschine")) = QStringLiteral("MDE");
+        m_rs->Fields(QStringLiteral("EAN")) = QStringLiteral("4000000000024");
+        m_rs->Fields(QStringLiteral("Bezeichnung")) = QStringLiteral("Brot");
+        m_rs->Fields(QStringLiteral("Menge")) = 4;
+        m_rs->Fields(QStringLiteral("IsVerbucht")) = false;
+        m_rs->Update();
+    }
+
+private:
+    QStringList &m_log;
+    std::shared_ptr<VyxUtils::CColor> m_color = std::make_shared<VyxUtils::CColor>();
+    std::shared_ptr<ado::Recordset> m_rs;
+};
+
+TEST_F(ImportTest, TheMobileDeviceAppendsThroughTheAddIn)
+{
+    addLine(Saft, 1);
+    openWindow();
+    platform::com::UnregisterClass(MdeProgId);
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."),
+                           QStringLiteral("Die Schnittstelle für das MDE Gerät konnte nicht initialisiert werden.\n\n"
+                                          "Stellen Sie sicher, dass diese Schnittstelle korrekt installiert wurde."),
+                           platform::ui::vbOK);
+    window->ImportFromMDE();
+    EXPECT_EQ(grid("sevArtikel")->rowCount(), 1);
+
+    QStringList log;
+    platform::com::RegisterClass(MdeProgId, [&log] { return std::make_shared<MdeDouble>(log); });
+    window->ImportFromMDE();
+    platform::com::UnregisterClass(MdeProgId);
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("ConfigFileName "))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral("onfig.ini"), Qt::CaseInsensitive));
+    EXPECT_EQ(log.mid(1), (QStringList{"ADOConnection main", "RS_WE", "ShowDialog 3"}));
+    EXPECT_EQ(grid("sevArtikel")->rowCount(), 2) << "the list is read again";
+}
+
+// The export writes the six columns of the list; both text forms read back with Python's csv.
+TEST_F(ImportTest, TheExportWritesTheSixColumnsOfTheList)
+{
+    addLine(Saft, 2.5);
+    addLine(Brot, 1);
+    frmMDIMain main;
+    openWindow();
+    const struct
+    {
+        int filterIndex;
+        const char *file;
+        const char *delimiter;
+    } cases[] = {{4, "we.csv", ";"}, {3, "we.txt", "\t"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = env.path(QString::fromLatin1(c.file));
+        dialogs->expectSaveFile(path, c.filterIndex);
+        window->SaveWarenEingang();
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import csv, json, sys\n"
+                                     "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
+                                     "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))\n"),
+                      path, QString::fromLatin1(c.delimiter)});
+        ASSERT_TRUE(python.waitForFinished(30000));
+        const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        ASSERT_EQ(rows.size(), 3) << python.readAllStandardError().toStdString();
+        QStringList header;
+        for (const QJsonValue &cell : rows[0].toArray())
+            header << cell.toString();
+        EXPECT_EQ(header, (QStringList{"EAN", "Bezeichnung", "Anz.", "Einheit", "Best.", "Eingang"}));
+        EXPECT_EQ(rows[1].toArray()[0].toString(), Saft);
+        EXPECT_EQ(rows[1].toArray()[2].toString(), QStringLiteral("2,5"));
+        EXPECT_EQ(rows[2].toArray()[0].toString(), Brot);
+    }
+}
+
+} // namespace
