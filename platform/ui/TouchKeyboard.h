@@ -8,6 +8,8 @@
 class QLineEdit;
 class QPlainTextEdit;
 
+class QGridLayout;
+
 namespace platform::ui {
 
 class Button;
@@ -53,7 +55,7 @@ private:
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_lines = nullptr;
     QList<Button *> m_letters;
-    class QGridLayout *m_keys = nullptr;
+    QGridLayout *m_keys = nullptr;
 };
 
 } // namespace platform::ui
