@@ -17,6 +17,10 @@
 #include "articles/frmArtikel.h"
 // The customer window
 #include "partners/customers/frmKunden.h"
+// The report window
+#include "reports/frmBerichte.h"
+// The list of finished closings
+#include "reports/frmKassenAbschluesse.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -160,6 +164,10 @@ std::map<QString, Opener> ModuleLines()
         if (auto *kasse = dynamic_cast<frmKasse *>(LoadedKasse()))
             kasse->GetEigenBedarf();
     };
+    // The report window
+    lines[QStringLiteral("BERICHTE")] = [](frmMDIMain &main) { frmBerichte::Open(main); };
+    // The list of finished closings
+    lines[QStringLiteral("KASSEN_ABSCHLUESSE")] = [](frmMDIMain &main) { frmKassenAbschluesse::Open(main); };
     return lines;
 }
 
