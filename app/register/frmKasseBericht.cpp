@@ -8,6 +8,7 @@
 #include "output/FirmenKopf.h"
 #include "output/PrintJobProcedure.h"
 #include "partners/rights/frmRechteTemp.h"
+#include "reports/ErgebnisFelder.h"
 #include "reports/PrintoutOutput.h"
 #include "reports/mdlBerichte.h"
 #include "shell/frmMDIMain.h"
@@ -29,25 +30,6 @@
 using namespace print::Constants;
 
 namespace {
-
-// The print type of a result column by the grid's kind of its values; 0: no field.
-int fieldType(int valueKind)
-{
-    switch (valueKind) {
-    case platform::ui::Grid::KindText:
-    case platform::ui::Grid::KindDate:
-    case platform::ui::Grid::KindTime:
-    case platform::ui::Grid::KindDateTime:
-        return TypeText;
-    case platform::ui::Grid::KindNumber:
-    case platform::ui::Grid::KindCurrency:
-        return TypeNumber;
-    case platform::ui::Grid::KindBoolean:
-        return TypeBoolean;
-    default:
-        return 0;
-    }
-}
 
 void systemMessage(const QString &text)
 {
@@ -82,9 +64,9 @@ void frmKasse::RunBericht(qint32 BerichtID)
         if (gBerichtInputCancel)
             return;
 
-        // The report's SQL is the user's own text: it runs as written.
+        // The report's SQL is the user's own text: it may only read.
         auto result = std::make_shared<ado::Recordset>();
-        result->Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+        result->OpenUserQuery(sql, gConnection);
         if (result->State() == ado::adStateClosed || result->Eof()) {
             systemMessage(QStringLiteral("Es stehen keine Daten für diesen Bericht zur Verfügung."));
             FocusInput();
@@ -115,15 +97,7 @@ bool frmKasse::DefineFieldListBericht()
         engine.clearVariables();
         engine.clearFields();
         declareBerichtVariables(engine);
-        for (int i = 1; i <= m_sevResultBericht->columnCount(); ++i) {
-            const platform::ui::GridColumn *column = m_sevResultBericht->Column(i);
-            const int type = fieldType(column->valueKind());
-            if (type != 0) {
-                const QString text = m_sevResultBericht->rowCount() > 0 ? m_sevResultBericht->CellText(1, column->key())
-                                                                        : QString();
-                engine.declareField(column->key(), text, type);
-            }
-        }
+        ErgebnisFelder::DeclareSamples(engine, *m_sevResultBericht);
         return true;
     } catch (const platform::Error &) {
         return false;
@@ -154,17 +128,11 @@ void frmKasse::PrintBerichtResult(const QString &name, std::shared_ptr<ado::Reco
         engine.printPage();
 
         const long count = result->RecordCount();
-        std::vector<std::pair<QString, int>> columns;
-        for (int i = 1; i <= m_sevResultBericht->columnCount(); ++i) {
-            const platform::ui::GridColumn *column = m_sevResultBericht->Column(i);
-            if (const int type = fieldType(column->valueKind()))
-                columns.emplace_back(column->key(), type);
-        }
+        const std::vector<std::pair<QString, int>> columns = ErgebnisFelder::Columns(*m_sevResultBericht);
         long position = 0;
         for (result->MoveFirst(); !result->Eof(); result->MoveNext()) {
             ++position;
-            for (const auto &[key, type] : columns)
-                engine.declareField(key, mdlDezuzorurodu50::GetFieldValue(result->Fields(key)).toString(), type);
+            ErgebnisFelder::DeclareRecord(engine, *result, columns);
             const int percent = int(std::nearbyint(double(position) * 100.0 / double(count)));
             engine.setProgressText(QStringLiteral("Datensatz %1 von %2 wird gedruckt. Bitte haben Sie einen Moment Geduld.")
                                        .arg(position)

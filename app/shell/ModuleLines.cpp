@@ -30,6 +30,10 @@
 #include "stock/goodsreceipt/frmArtikelWarenEingang.h"
 // The press sales report
 #include "stock/press/frmVMPMeldung.h"
+// The report window
+#include "reports/frmBerichte.h"
+// The list of finished closings
+#include "reports/frmKassenAbschluesse.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -190,6 +194,10 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("frmArtikelWarenEingang")] = [](frmMDIMain &main) { frmArtikelWarenEingang::Show(&main); };
     // The press sales report; its item shows only with gVMPInstalled.
     lines[QStringLiteral("VMPMELDUNG")] = [](frmMDIMain &main) { frmVMPMeldung(&main).exec(); };
+    // The report window
+    lines[QStringLiteral("BERICHTE")] = [](frmMDIMain &main) { frmBerichte::Open(main); };
+    // The list of finished closings
+    lines[QStringLiteral("KASSEN_ABSCHLUESSE")] = [](frmMDIMain &main) { frmKassenAbschluesse::Open(main); };
     return lines;
 }
 

@@ -18,6 +18,9 @@ namespace ado::detail {
 [[noreturn]] void raise(Errors &errors, const QList<ErrorEntry> &entries);
 [[noreturn]] void raise(Errors &errors, long number, const QString &source, const QString &description);
 
+// The refusal of a user statement that would change the database.
+inline constexpr char UserQueryWritesText[] = "Ein Bericht darf die Datenbank nicht verändern.";
+
 // `name` between open and close, a close inside doubled (SQLite "..", SQL Server [..]).
 QString quoteName(const QString &name, QChar open, QChar close);
 
@@ -57,6 +60,10 @@ public:
     // also carries what identifies each row in its tables (hidden key columns).
     virtual void run(const QString &sql, const ParameterList &params, bool forUpdate, QueryResult &out) = 0;
     virtual void tables(QueryResult &out) = 0;
+    // Runs a statement the user wrote (a stored report) so that it cannot change anything; the
+    // caller has checked that it is one SELECT. `level` is the connection's open transaction
+    // level. Refusals raise ErrorNumber::ReadOnlyDatabase before anything ran.
+    virtual void runUserQuery(const QString &sql, QueryResult &out, int level) = 0;
 
     virtual void begin(int level) = 0;      // level 1 starts the transaction, higher ones nest
     virtual void commit(int level) = 0;

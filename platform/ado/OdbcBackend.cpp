@@ -776,6 +776,30 @@ void OdbcBackend::mapSingleTable(const QString &sql, std::vector<ColumnInfo> &co
     }
 }
 
+void OdbcBackend::runUserQuery(const QString &sql, QueryResult &out, int level)
+{
+    // The text reaches the server unchanged: a word that could write refuses it before it is
+    // sent, and what runs is rolled back after the fetch.
+    const QString word = SqlText::serverWriteWord(sql);
+    if (!word.isEmpty())
+        raise(m_errors, ErrorNumber::ReadOnlyDatabase, source(),
+              QString::fromUtf8(UserQueryWritesText) + u'\n'
+                  + QStringLiteral("Das Wort '%1' ist in einem Bericht nicht erlaubt.").arg(word));
+    begin(level + 1);
+    try {
+        run(sql, {}, false, out);
+    } catch (const platform::Error &) {
+        Errors kept = m_errors;
+        try {
+            rollback(level + 1);
+        } catch (const platform::Error &) {
+        }
+        m_errors = kept;
+        throw;
+    }
+    rollback(level + 1);
+}
+
 void OdbcBackend::tables(QueryResult &out)
 {
     if (!d->connected)

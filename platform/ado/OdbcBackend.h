@@ -23,6 +23,7 @@ public:
     void setDateSettings(const DateSettings &settings) override;
     void run(const QString &sql, const ParameterList &params, bool forUpdate, QueryResult &out) override;
     void tables(QueryResult &out) override;
+    void runUserQuery(const QString &sql, QueryResult &out, int level) override;
     void begin(int level) override;
     void commit(int level) override;
     void rollback(int level) override;

@@ -6,6 +6,7 @@
 #include "FieldTypes.h"
 #include "GermanFormat.h"
 #include "Recordset_p.h"
+#include "SqlText.h"
 #include "TextCompare.h"
 #include "TransactionGuard.h"
 #include "VariantText.h"
@@ -115,6 +116,7 @@ void RecordsetData::adopt(const std::shared_ptr<Connection> &conn, const QString
                           const ParameterList &parameters, QueryResult &&rows, int cursor, int lock)
 {
     connection = conn;
+    userQuery = false;
     if (conn && ConnectionData::backendOf(*conn))
         target = ConnectionData::backendOf(*conn)->target();
     source = sql;
@@ -163,8 +165,17 @@ void RecordsetData::load(QueryResult &&rows)
     emit q->currentChanged(pos);
 }
 
+void RecordsetData::runUserQuery(QueryResult &rows)
+{
+    Backend &b = backend();
+    if (!SqlText::userStatementIsSelect(source))
+        fail(ErrorNumber::ReadOnlyDatabase, QString::fromUtf8(UserQueryWritesText));
+    b.runUserQuery(source, rows, ConnectionData::of(*connection).level);
+}
+
 void RecordsetData::openWith(const QString &sql, const ParameterList &parameters)
 {
+    userQuery = false;
     Backend &b = backend();
     target = b.target();
     QueryResult rows;
@@ -914,6 +925,26 @@ void Recordset::Open(const QString &source, const std::shared_ptr<Connection> &c
     Open(source, params);
 }
 
+void Recordset::OpenUserQuery(const QString &sql, const std::shared_ptr<Connection> &connection)
+{
+    if (d->open)
+        d->fail(ErrorNumber::ObjectOpen, QStringLiteral("Der Vorgang ist für ein geöffnetes Objekt nicht zulässig."));
+    if (connection)
+        d->connection = connection;
+    d->sort.clear();
+    d->userQuery = true;
+    d->cursorType = adOpenStatic;
+    d->lockType = adLockReadOnly;
+    d->readOnly = true;
+    d->source = sql;
+    d->params.clear();
+    d->target = d->backend().target();
+    detail::QueryResult rows;
+    d->runUserQuery(rows);
+    if (rows.hasRows)
+        d->load(std::move(rows));
+}
+
 void Recordset::Close()
 {
     if (!d->open)
@@ -946,7 +977,9 @@ void Recordset::Requery()
                 QStringLiteral("Requery ist nicht möglich, solange ein Datensatz bearbeitet wird."));
     detail::Backend &b = d->backend();
     detail::QueryResult rows;
-    if (d->source.isEmpty())
+    if (d->userQuery)
+        d->runUserQuery(rows);
+    else if (d->source.isEmpty())
         b.tables(rows);
     else
         b.run(d->source, d->params, !d->readOnly, rows);

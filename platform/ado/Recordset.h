@@ -64,6 +64,15 @@ public:
     void Open(const QString &source, const std::shared_ptr<Connection> &connection,
               int cursorType = adOpenUnspecified, int lockType = adLockUnspecified,
               const ParameterList &params = {});
+    // Runs SQL the user wrote himself (a stored report) so that it cannot change the database:
+    // the set opens static and read-only. The text must be one statement beginning with SELECT;
+    // on SQLite it must also be one SQLite finds read-only and runs with the connection set to
+    // query only; on ODBC no word that could write (see SqlText::serverWriteWord) may stand
+    // outside literals, comments and quoted names, and it runs in a transaction rolled back after
+    // the fetch. A refusal throws ErrorNumber::ReadOnlyDatabase ("Ein Bericht darf die Datenbank
+    // nicht verändern.", on ODBC with a second line naming the word) before anything ran.
+    // Requery runs the text the same way.
+    void OpenUserQuery(const QString &sql, const std::shared_ptr<Connection> &connection);
     // Drops the rows; a pending edit is discarded. Closing a closed recordset does nothing.
     void Close();
     int State() const;

@@ -24,6 +24,7 @@ public:
     ParameterList params;
     bool open = false;
     bool readOnly = false;
+    bool userQuery = false;   // opened by OpenUserQuery
     QueryResult result;
     ado::Fields fields;
     long pos = 0;
@@ -63,6 +64,7 @@ public:
     void load(QueryResult &&rows);
     void beginEdit(int mode);
     void openWith(const QString &sql, const ParameterList &parameters);
+    void runUserQuery(QueryResult &rows);
 
     Errors *errors() const;
     [[noreturn]] void fail(long number, const QString &description) const;

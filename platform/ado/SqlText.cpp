@@ -297,6 +297,30 @@ SelectShape analyzeSelect(QStringView sql)
     return shape;
 }
 
+bool userStatementIsSelect(QStringView sql)
+{
+    const std::vector<Token> tokens = tokenize(sql);
+    if (tokens.empty() || !wordIs(sql, tokens.front(), QLatin1StringView("SELECT")))
+        return false;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (isPunct(sql, tokens[i], u';') && i + 1 != tokens.size())
+            return false;
+    return true;
+}
+
+QString serverWriteWord(QStringView sql)
+{
+    static const std::initializer_list<const char *> words = {
+        "INSERT", "UPDATE", "DELETE", "MERGE", "INTO", "CREATE", "ALTER", "DROP", "TRUNCATE", "EXEC",
+        "EXECUTE", "GRANT", "REVOKE", "DENY", "BEGIN", "COMMIT", "ROLLBACK", "SAVE", "SET", "DECLARE",
+        "USE", "BACKUP", "RESTORE", "DBCC", "BULK", "OPENROWSET", "OPENDATASOURCE", "OPENQUERY", "OPENXML",
+        "WAITFOR", "KILL", "SHUTDOWN", "RECONFIGURE"};
+    for (const Token &t : tokenize(sql))
+        if (isAnyWord(sql, t, words))
+            return sql.mid(t.start, t.length).toString().toUpper();
+    return QString();
+}
+
 bool isPlainName(QStringView name)
 {
     if (name.isEmpty() || name[0].isDigit())

@@ -47,6 +47,14 @@ struct SelectShape
 };
 SelectShape analyzeSelect(QStringView sql);
 
+// Statements the user wrote himself (stored reports) may only read. userStatementIsSelect: the
+// text is one statement whose first word, after blanks and comments, is SELECT (a ';' may end
+// it, followed by blanks or comments only). serverWriteWord: the first word outside literals,
+// comments and quoted names that could change data, schema, rights or the session on SQL Server
+// (upper case), empty when there is none.
+bool userStatementIsSelect(QStringView sql);
+QString serverWriteWord(QStringView sql);
+
 // A plain identifier (letters, digits, '_', not starting with a digit).
 bool isPlainName(QStringView name);
 

@@ -198,6 +198,8 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
     int rc = sqlite3_open_v2(fileName.constData(), &m_db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
+        // No SQL text may load code into the program.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         sqlite3_busy_timeout(m_db, BusyTimeoutMs);
         // Reading the schema tells a database from any other file now rather than at the first query.
         rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -820,6 +822,35 @@ void SqliteBackend::planReadBack(InsertPlan &plan, const std::vector<ColumnWrite
         sources.push_back(source);
     }
     plan.readSource = std::move(sources);
+}
+
+void SqliteBackend::runUserQuery(const QString &sql, QueryResult &out, int)
+{
+    if (!m_db)
+        raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
+    // Only a statement SQLite itself finds read-only runs: this refuses a SELECT ... INTO (which
+    // the translation turns into CREATE and INSERT) and anything else that would write.
+    const QStringList statements = translate(sql);
+    bool reads = statements.size() == 1;
+    if (reads) {
+        Cached cached = acquire(statements.front());
+        reads = cached.stmt && sqlite3_stmt_readonly(cached.stmt);
+        release(statements.front(), std::move(cached));
+    }
+    if (!reads)
+        raise(m_errors, ErrorNumber::ReadOnlyDatabase, source(), QString::fromUtf8(UserQueryWritesText));
+    // And while it runs, the connection refuses every write, whatever a function inside it does.
+    if (sqlite3_exec(m_db, "PRAGMA query_only=ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sqlite3_extended_errcode(m_db), QStringLiteral("PRAGMA query_only=ON"));
+    struct QueryOnlyOff
+    {
+        sqlite3 *db;
+        ~QueryOnlyOff() { sqlite3_exec(db, "PRAGMA query_only=OFF", nullptr, nullptr, nullptr); }
+    } off{m_db};
+    size_t next = 0;
+    out.hasRows = false;
+    out.changes = 0;
+    runStatement(statements.front(), {}, next, true, out);
 }
 
 void SqliteBackend::tables(QueryResult &out)

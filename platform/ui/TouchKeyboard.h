@@ -9,6 +9,8 @@ class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
+class QGridLayout;
+
 namespace platform::ui {
 
 class Button;

@@ -101,6 +101,21 @@ TEST_F(BerichtTest, TheRegisterInputLineRunsTheReportByNumber)
     EXPECT_TRUE(kasse->messages.isEmpty());
 }
 
+// The report's SQL may only read: a stored statement that writes fails like a wrong one and
+// changes nothing.
+TEST_F(BerichtTest, AReportThatWouldWriteIsRefused)
+{
+    registertest::ArtikelDaten a;
+    a.ean = QStringLiteral("4001");
+    artikel(a);
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Ein Bericht darf die Datenbank nicht verändern."));
+    kasse->RunBericht(bericht(QStringLiteral("Weg"), QStringLiteral("DELETE FROM tbArtikel")));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbArtikel")).toInt(), 1);
+    EXPECT_TRUE(engine->calls.isEmpty());
+}
+
 // Column kinds by the grid's ValueKind, the company block with its labels, one line per row
 // with its progress, the page part again when a row does not fit, the preview after the job.
 TEST_F(BerichtTest, PrintsEveryRowThroughTheListTemplate)
