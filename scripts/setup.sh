@@ -11,7 +11,7 @@ packages=(
   libzip-dev libcsv-dev libssl-dev libcurl4-openssl-dev libqrencode-dev libzint-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils zbar-tools sqlite3 libxml2-utils python3 unrtf
+  poppler-utils zbar-tools sqlite3 libxml2-utils python3 python3-cryptography openssl unrtf
   xdg-utils
 )
 

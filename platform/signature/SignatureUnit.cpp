@@ -1,0 +1,7 @@
+#include "SignatureUnit.h"
+
+namespace platform::signature {
+
+SignatureUnit::~SignatureUnit() = default;
+
+} // namespace platform::signature
