@@ -8,6 +8,7 @@
 #include <Recordset.h>
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace VyxDataConnector {
@@ -59,110 +60,174 @@ MappingRequest ArticleMappingRequest(bool lieferantUpdate, bool isEasy, bool isF
     return request;
 }
 
+namespace {
+
+// A price as the preview shows it, with four decimals. A plain number text of up to nine
+// digits before its comma and four after it is padded as it stands; other texts go through the
+// number format.
+QString priceText(const QString &number)
+{
+    const qsizetype size = number.size();
+    qsizetype comma = number.indexOf(u',');
+    const qsizetype whole = comma < 0 ? size : comma;
+    const qsizetype decimals = comma < 0 ? 0 : size - comma - 1;
+    bool plain = whole >= 1 && whole <= 9 && decimals <= 4 && (comma < 0 || decimals >= 1) &&
+                 (whole == 1 || number[0] != u'0');
+    for (qsizetype i = 0; plain && i < size; ++i)
+        plain = i == comma || (number[i] >= u'0' && number[i] <= u'9');
+    if (!plain)
+        return GermanFormat::Format(*GermanFormat::parseDouble(number), u"0.0000");
+    QString text;
+    text.reserve(whole + 5);
+    text.append(number);
+    if (comma < 0)
+        text.append(u',');
+    for (qsizetype i = decimals; i < 4; ++i)
+        text.append(u'0');
+    return text;
+}
+
+// Where the preparation finds and puts each field: its source column (-1 without a source, -2
+// when the mapping has no row for it) and its place in the preview row (-1 when the preview
+// does not offer it). Worked out once per field name, not for every row.
+class FieldSlots
+{
+public:
+    struct Slot
+    {
+        QString field;
+        int column = -2;
+        int place = -1;
+        bool mapped() const { return column >= 0; }
+    };
+
+    FieldSlots(const SourceData &source, const Mapping &mapping, const PreviewFields &fields)
+        : m_source(source), m_mapping(mapping), m_fields(fields)
+    {
+    }
+
+    const Slot &operator()(const char *name)
+    {
+        auto it = m_slots.find(name);
+        if (it != m_slots.end())
+            return it->second;
+        Slot slot;
+        slot.field = QString::fromLatin1(name);
+        for (const MappingRow &row : m_mapping) {
+            if (row.fieldName == slot.field)
+                slot.column = row.source.isEmpty() ? -1 : m_source.columnIndex(row.source);
+        }
+        slot.place = m_fields.placeOf(slot.field);
+        return m_slots.emplace(name, std::move(slot)).first->second;
+    }
+
+private:
+    const SourceData &m_source;
+    const Mapping &m_mapping;
+    const PreviewFields &m_fields;
+    std::unordered_map<const char *, Slot> m_slots;
+};
+
+} // namespace
+
 PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping, const ArticleOptions &options,
                                const std::function<void(int)> &progress)
 {
     PrepareOutcome out;
-    // Per field: the source column's index, -1 when the field has no source, absent when the
-    // mapping has no row for it.
-    QHash<QString, int> columnOf;
     QHash<QString, QString> aliasOf;
-    for (const MappingRow &row : mapping) {
-        columnOf.insert(row.fieldName, row.source.isEmpty() ? -1 : source.columnIndex(row.source));
+    for (const MappingRow &row : mapping)
         aliasOf.insert(row.fieldName, row.alias);
-    }
     const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
     const QString fullRate = rateText(options.fullSteuerSatz);
     const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
+    FieldSlots slot(source, mapping, *fields);
+    const QString empty;
     out.rows.reserve(source.rows.size());
 
     int done = 0;
     for (const SourceData::Row &src : source.rows) {
         ++done;
-        auto value = [&](const QString &field) -> QString {
-            const int index = columnOf.value(field, -1);
-            return index >= 0 && index < src.cells.size() ? src.cells[index] : QString();
+        auto value = [&](const char *name) -> const QString & {
+            const int index = slot(name).column;
+            return index >= 0 && index < src.cells.size() ? src.cells[index] : empty;
         };
-        auto mapped = [&](const QString &field) { return columnOf.value(field, -1) >= 0; };
-        auto missing = [&](const QString &field) {
+        auto mapped = [&](const char *name) { return slot(name).mapped(); };
+        auto missing = [&](const char *name) {
+            const QString &field = slot(name).field;
             out.skipped.push_back(RowFailure{src.line, aliasOf.value(field, field) + QStringLiteral(" fehlt")});
         };
 
-        const QString ean = Trimmed(value(QStringLiteral("EAN")));
+        const QString ean = Trimmed(value("EAN"));
         if (ean.isEmpty()) {
-            missing(QStringLiteral("EAN"));
+            missing("EAN");
         } else if (ean.size() > 30) {
             out.skipped.push_back(RowFailure{src.line, NotAllowed(ean, aliasOf.value(QStringLiteral("EAN")))});
-        } else if (Trimmed(value(QStringLiteral("Bezeichnung"))).isEmpty()) {
-            missing(QStringLiteral("Bezeichnung"));
-        } else if (bestellNrRequired && Trimmed(value(QStringLiteral("BestellNr"))).isEmpty()) {
-            missing(QStringLiteral("BestellNr"));
+        } else if (Trimmed(value("Bezeichnung")).isEmpty()) {
+            missing("Bezeichnung");
+        } else if (bestellNrRequired && Trimmed(value("BestellNr")).isEmpty()) {
+            missing("BestellNr");
         } else {
             PreviewRow row;
             row.line = src.line;
             row.fields = fields;
             row.cells.resize(fields->names.size());
-            auto put = [&](const QString &field, const QString &text) { row.put(field, text); };
-            // A copied text: "-" without a source, else the value.
-            auto text = [&](const char *name) {
-                const QString field = fieldName(name);
-                put(field, mapped(field) ? value(field) : Dash);
+            auto put = [&](const char *name, const QString &text) {
+                const int place = slot(name).place;
+                if (place >= 0)
+                    row.cells[place] = text;
             };
+            // A copied text: "-" without a source, else the value.
+            auto text = [&](const char *name) { put(name, mapped(name) ? value(name) : Dash); };
             auto textOr = [&](const char *name, const QString &whenEmpty) {
-                const QString field = fieldName(name);
-                if (!mapped(field))
-                    put(field, Dash);
+                if (!mapped(name))
+                    put(name, Dash);
                 else
-                    put(field, value(field).isEmpty() ? whenEmpty : value(field));
+                    put(name, value(name).isEmpty() ? whenEmpty : value(name));
             };
             // A number: "-" without a source; the number text; whenEmpty for an empty value; the
             // text itself otherwise, which the import refuses.
             auto number = [&](const char *name, const QString &whenEmpty, bool price) {
-                const QString field = fieldName(name);
-                if (!mapped(field)) {
-                    put(field, Dash);
+                if (!mapped(name)) {
+                    put(name, Dash);
                     return;
                 }
-                const QString v = value(field);
+                const QString &v = value(name);
                 if (Trimmed(v).isEmpty()) {
-                    put(field, whenEmpty);
+                    put(name, whenEmpty);
                 } else if (const std::optional<QString> n = NumberText(v)) {
-                    put(field, price ? GermanFormat::Format(*GermanFormat::parseDouble(*n), u"0.0000") : *n);
+                    put(name, price ? priceText(*n) : *n);
                 } else {
-                    put(field, v);
+                    put(name, v);
                 }
             };
             auto flag = [&](const char *name, const QString &whenEmpty) {
-                const QString field = fieldName(name);
-                if (!mapped(field)) {
-                    put(field, Dash);
+                if (!mapped(name)) {
+                    put(name, Dash);
                     return;
                 }
-                const QString v = value(field);
+                const QString &v = value(name);
                 if (GermanFormat::IsNumeric(v))
-                    put(field, v);
+                    put(name, v);
                 else
-                    put(field, v.isEmpty() ? whenEmpty : Dash);
+                    put(name, v.isEmpty() ? whenEmpty : Dash);
             };
 
-            put(QStringLiteral("EAN"), ean);
+            put("EAN", ean);
             text("PLU");
             textOr("WarenGruppe", QStringLiteral("Standardgruppe"));
-            put(QStringLiteral("Bezeichnung"), value(QStringLiteral("Bezeichnung")));
+            put("Bezeichnung", value("Bezeichnung"));
             text("LangText");
             if (options.isFilialManager) {
-                const QString bestellNr = QStringLiteral("BestellNr");
-                put(bestellNr, mapped(bestellNr) ? value(bestellNr) : QString());
-                const QString gpEinheit = QStringLiteral("GPEinheit");
-                const QString unit = value(gpEinheit);
+                put("BestellNr", mapped("BestellNr") ? value("BestellNr") : QString());
+                const QString &unit = value("GPEinheit");
                 const QString upper = unit.toUpper();
-                put(gpEinheit, mapped(gpEinheit) && (upper == u"KILO" || upper == u"LITER" || upper == u"METER")
-                                   ? unit
-                                   : QString());
-                if (mapped(QStringLiteral("GPMenge")))
+                put("GPEinheit", mapped("GPEinheit") && (upper == u"KILO" || upper == u"LITER" || upper == u"METER")
+                                     ? unit
+                                     : QString());
+                if (mapped("GPMenge"))
                     number("GPMenge", QStringLiteral("0"), false);
                 else
-                    put(QStringLiteral("GPMenge"), QStringLiteral("0"));
+                    put("GPMenge", QStringLiteral("0"));
             }
             text("Zusatz1");
             text("Zusatz2");
@@ -174,19 +239,18 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             text("FileName");
 
             // The tax rate: "%" and blanks dropped, points read as commas.
-            const QString steuer = QStringLiteral("SteuerSatz");
-            if (!mapped(steuer)) {
-                put(steuer, Dash);
+            if (!mapped("SteuerSatz")) {
+                put("SteuerSatz", Dash);
             } else {
-                QString v = value(steuer);
+                QString v = value("SteuerSatz");
                 v.remove(u'%');
                 v = v.trimmed();
                 if (v.isEmpty())
-                    put(steuer, fullRate);
+                    put("SteuerSatz", fullRate);
                 else if (const std::optional<QString> n = NumberText(v))
-                    put(steuer, *n);
+                    put("SteuerSatz", *n);
                 else
-                    put(steuer, value(steuer));
+                    put("SteuerSatz", value("SteuerSatz"));
             }
             number("EKPreis", QStringLiteral("0,00"), true);
             number("VKPreis1", QStringLiteral("0,00"), true);
@@ -208,7 +272,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             flag("IsWiegeWare", Dash);
             text("ScanCodes");
             if (options.lieferantUpdate) {
-                put(QStringLiteral("BestellNr"), value(QStringLiteral("BestellNr")));
+                put("BestellNr", value("BestellNr"));
                 number("LieferZeit", QStringLiteral("0"), false);
             }
             out.rows.push_back(std::move(row));
@@ -230,6 +294,22 @@ public:
     QStringList articleColumns;
 
     QString alias(const QString &field) const { return aliasOf.value(field, field); }
+    // The place of a field in the rows' cells (-1: not offered), worked out once per field name
+    // for the field table the rows share.
+    int placeOf(const PreviewRow &row, const char *name);
+    // The INSERT for the columns of a new article, built again only when they differ from the
+    // last row's.
+    const QString &insertSql(const QStringList &columns);
+
+    // Whether the company has supplier rows at all, read at the first row of the run's
+    // transaction. Without the supplier choice the run adds none, so with none there no
+    // article has an average purchase price to take.
+    std::optional<bool> supplierRows;
+
+    std::shared_ptr<const PreviewFields> placesFor;
+    std::unordered_map<const char *, int> places;
+    QStringList insertColumns;
+    QString insertText;
     void protocolStock(const QString &ean, const ado::Variant &einheit, double oldStock, double newStock);
     void protocolPrices(const QString &ean, const double old[4], const double now[4], double steuerSatz);
 };
@@ -245,6 +325,31 @@ ArticleWriter::ArticleWriter(std::shared_ptr<ado::Connection> connection, Articl
 
 ArticleWriter::~ArticleWriter() = default;
 
+int ArticleWriter::Private::placeOf(const PreviewRow &row, const char *name)
+{
+    if (placesFor != row.fields) {
+        places.clear();
+        placesFor = row.fields;
+    }
+    auto it = places.find(name);
+    if (it == places.end())
+        it = places.emplace(name, row.fields ? row.fields->placeOf(fieldName(name)) : -1).first;
+    return it->second;
+}
+
+const QString &ArticleWriter::Private::insertSql(const QStringList &columns)
+{
+    if (insertText.isEmpty() || columns != insertColumns) {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        insertColumns = columns;
+        insertText = QStringLiteral("INSERT INTO tbArtikel (%1) VALUES (%2);")
+                         .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    return insertText;
+}
+
 namespace {
 
 double asDouble(const ado::Variant &v)
@@ -259,21 +364,18 @@ void ArticleWriter::importRow(const PreviewRow &row)
     const ArticleOptions &o = d->options;
     ado::Connection &db = *d->connection;
 
-    auto cell = [&](const char *name) { return row.cell(fieldName(name)); };
-    auto given = [&](const char *name) {
-        const QString field = fieldName(name);
-        return row.offers(field) && row.cell(field) != Dash;
+    const QString none;
+    auto cell = [&](const char *name) -> const QString & {
+        const int place = d->placeOf(row, name);
+        return place >= 0 && place < row.cells.size() ? row.cells[place] : none;
     };
-    auto textGiven = [&](const char *name) {
-        const QString field = fieldName(name);
-        return row.offers(field) && Trimmed(row.cell(field)) != Dash;
-    };
+    auto given = [&](const char *name) { return d->placeOf(row, name) >= 0 && cell(name) != Dash; };
+    auto textGiven = [&](const char *name) { return d->placeOf(row, name) >= 0 && Trimmed(cell(name)) != Dash; };
     auto num = [&](const char *name) -> double {
-        const QString field = fieldName(name);
-        const QString text = row.cell(field);
+        const QString &text = cell(name);
         const std::optional<double> v = Number(text);
         if (!v)
-            throw RowRefused(NotANumber(text, d->alias(field)));
+            throw RowRefused(NotANumber(text, d->alias(fieldName(name))));
         return *v;
     };
     auto isNumber = [&](const char *name) { return given(name) && Number(cell(name)).has_value(); };
@@ -288,7 +390,9 @@ void ArticleWriter::importRow(const PreviewRow &row)
 
     // The record as it stands, changed column by column as the rules go.
     QHash<QString, ado::Variant> rec;
+    rec.reserve(64);
     QStringList changed;
+    changed.reserve(48);
     std::shared_ptr<ado::Recordset> rs = db.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN=?;"), {ean});
     const bool isNew = !rs || rs->Eof();
     if (!isNew) {
@@ -446,15 +550,11 @@ void ArticleWriter::importRow(const PreviewRow &row)
 
     // The save.
     ado::ParameterList values;
+    values.reserve(std::size_t(changed.size()) + 1);
     for (const QString &field : changed)
         values.push_back(rec.value(field));
     if (isNew) {
-        QStringList marks;
-        for (qsizetype i = 0; i < changed.size(); ++i)
-            marks << QStringLiteral("?");
-        db.Execute(QStringLiteral("INSERT INTO tbArtikel (%1) VALUES (%2);")
-                       .arg(changed.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   values);
+        db.Execute(d->insertSql(changed), values);
     } else if (!changed.isEmpty()) {
         db.Execute(QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(changed.join(QStringLiteral("=?, "))),
                    [&] {
@@ -512,10 +612,23 @@ void ArticleWriter::importRow(const PreviewRow &row)
 
     // The purchase price: the average over the supplier rows, else the file's.
     std::optional<double> ek;
-    std::shared_ptr<ado::Recordset> avg = db.Execute(
-        QStringLiteral("SELECT Avg(tbArtikelLieferanten.EKPreis) AS AVGPreis FROM tbArtikelLieferanten WHERE EAN=?;"),
-        {ean});
-    const ado::Variant average = avg && !avg->Eof() ? avg->Fields(0).Value() : ado::Variant::null();
+    if (db.transactionLevel() == 0)
+        d->supplierRows.reset();
+    if (!o.lieferantUpdate && !d->supplierRows && db.transactionLevel() > 0) {
+        // The least key, read from the key's index: Null when the table is empty.
+        std::shared_ptr<ado::Recordset> first = db.Execute(QStringLiteral("SELECT Min(ID) FROM tbArtikelLieferanten;"));
+        d->supplierRows = first && !first->Eof() && !first->Fields(0).Value().isNull() &&
+                          !first->Fields(0).Value().isEmpty();
+    }
+    ado::Variant average = ado::Variant::null();
+    if (o.lieferantUpdate || d->supplierRows.value_or(true)) {
+        std::shared_ptr<ado::Recordset> avg = db.Execute(
+            QStringLiteral(
+                "SELECT Avg(tbArtikelLieferanten.EKPreis) AS AVGPreis FROM tbArtikelLieferanten WHERE EAN=?;"),
+            {ean});
+        if (avg && !avg->Eof())
+            average = avg->Fields(0).Value();
+    }
     if (!average.isNull() && !average.isEmpty())
         ek = average.toDouble();
     else if (given("EKPreis"))

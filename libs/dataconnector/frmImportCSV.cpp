@@ -522,10 +522,14 @@ void frmImportCSV::fillPreview(const PrepareOutcome &outcome)
     const QStringList keys = previewKeys();
     std::vector<ui::GridRowData> rows;
     rows.reserve(outcome.rows.size());
+    // The rows' cells go to the grid as they are when their fields are the grid's columns
+    // (compared once per field table the rows share).
+    const PreviewFields *matching = nullptr;
     for (const PreviewRow &row : outcome.rows) {
-        // The rows' cells go to the grid as they are when their fields are the grid's columns.
         QStringList cells;
-        if (row.fields && row.fields->names == keys) {
+        if (row.fields && row.fields.get() != matching && row.fields->names == keys)
+            matching = row.fields.get();
+        if (row.fields && row.fields.get() == matching) {
             cells = row.cells;
         } else {
             cells.reserve(keys.size());

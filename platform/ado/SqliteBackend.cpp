@@ -29,6 +29,7 @@ Q_LOGGING_CATEGORY(lcSqlite, "vyx.ado.sqlite")
 
 constexpr int BusyTimeoutMs = 15000;
 constexpr int StatementCacheSize = 200;
+constexpr qsizetype TranslationCacheSize = 500;
 
 const QString &source()
 {
@@ -167,6 +168,7 @@ SqliteBackend::~SqliteBackend()
 void SqliteBackend::open(const QString &path, bool create, const DateSettings &settings, bool readOnly)
 {
     m_dates = settings;
+    m_translations.clear();
     m_path = path;
     m_readOnly = readOnly && !create;
     const QFileInfo file(path);
@@ -254,6 +256,7 @@ void SqliteBackend::close()
 void SqliteBackend::setDateSettings(const DateSettings &settings)
 {
     m_dates = settings;
+    m_translations.clear();
 }
 
 SqliteBackend::Resetter::~Resetter()
@@ -362,12 +365,23 @@ void SqliteBackend::finalizeAll()
 
 QStringList SqliteBackend::translate(const QString &jetSql)
 {
+    const auto kept = m_translations.constFind(jetSql);
+    if (kept != m_translations.cend())
+        return *kept;
     jet::DateSettings settings;
     settings.datumFormat = m_dates.datumFormat;
     settings.trennZeichen = m_dates.trennZeichen;
     settings.wildCard = m_dates.wildCard;
     try {
-        return jet::TranslateToSqlite(m_db, jetSql, settings);
+        bool cacheable = false;
+        QStringList statements = jet::TranslateToSqlite(m_db, jetSql, settings, &cacheable);
+        if (cacheable) {
+            // Texts built with literals differ each time: keep a bounded number.
+            if (m_translations.size() >= TranslationCacheSize)
+                m_translations.clear();
+            m_translations.insert(jetSql, statements);
+        }
+        return statements;
     } catch (const platform::Error &e) {
         raise(m_errors, e.number(), e.source(), e.description());
     }

@@ -107,6 +107,10 @@ private:
     LockFile m_lock;
     DateSettings m_dates;
     QHash<QString, Cached> m_statements;
+    // Translations of this connection by their Jet text, under its date settings: a statement
+    // sent again and again (a row-by-row import) is not translated or looked up in the shared
+    // cache every time.
+    QHash<QString, QStringList> m_translations;
     quint64 m_tick = 0;
     QHash<QString, SelectPlan> m_plans;
     struct InsertPlan

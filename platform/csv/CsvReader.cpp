@@ -2,17 +2,28 @@
 
 #include <Windows1252.h>
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QStringDecoder>
 
 #include <csv.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace platform::csv {
 
 namespace {
 
-QByteArray toUtf8(const QByteArray &bytes, QString &encoding)
+enum class Source { Utf8, Windows1252 };
+
+// The bytes the parser reads: UTF-8 text, or the file's own Windows-1252 bytes, which are
+// decoded field by field (the separator, the quote and the line ends are the same bytes in both).
+QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source)
 {
+    source = Source::Utf8;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = QStringLiteral("UTF-8");
         return bytes.mid(3);
@@ -23,15 +34,13 @@ QByteArray toUtf8(const QByteArray &bytes, QString &encoding)
         const QString text = decoder.decode(bytes);
         return text.toUtf8();
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString probe = utf8.decode(bytes);
-    Q_UNUSED(probe);
-    if (!utf8.hasError()) {
+    if (QByteArrayView(bytes).isValidUtf8()) {
         encoding = QStringLiteral("UTF-8");
         return bytes;
     }
     encoding = QStringLiteral("Windows-1252");
-    return Windows1252::Decode(bytes).toUtf8();
+    source = Source::Windows1252;
+    return bytes;
 }
 
 int lineBreaks(const char *text, qsizetype size)
@@ -49,15 +58,67 @@ int lineBreaks(const char *text, qsizetype size)
     return count;
 }
 
+// The texts of short fields seen lately, per column: a file repeats its units, rates, flags
+// and groups on every line, and each repetition shares the one text instead of holding its own.
+class FieldTexts
+{
+public:
+    QString text(const char *raw, qsizetype length, Source source, qsizetype column)
+    {
+        if (length > MaxLength || column >= MaxColumns)
+            return decode(raw, length, source);
+        if (std::size_t(column) >= m_columns.size())
+            m_columns.resize(std::size_t(column) + 1);
+        std::uint32_t hash = 2166136261u;
+        for (qsizetype i = 0; i < length; ++i)
+            hash = (hash ^ static_cast<unsigned char>(raw[i])) * 16777619u;
+        Slot &slot = m_columns[std::size_t(column)][hash % Slots];
+        if (slot.used && slot.length == length && std::memcmp(slot.raw, raw, std::size_t(length)) == 0)
+            return slot.text;
+        slot.used = true;
+        slot.length = length;
+        std::memcpy(slot.raw, raw, std::size_t(length));
+        slot.text = decode(raw, length, source);
+        return slot.text;
+    }
+
+private:
+    static constexpr qsizetype MaxLength = 16;
+    static constexpr qsizetype MaxColumns = 256;
+    static constexpr std::size_t Slots = 64;
+    struct Slot
+    {
+        bool used = false;
+        qsizetype length = 0;
+        char raw[MaxLength];
+        QString text;
+    };
+
+    static QString decode(const char *raw, qsizetype length, Source source)
+    {
+        if (source == Source::Utf8 || length == 0)
+            return QString::fromUtf8(raw, length);
+        for (qsizetype i = 0; i < length; ++i) {
+            if (static_cast<unsigned char>(raw[i]) >= 0x80)
+                return Windows1252::Decode(QByteArray::fromRawData(raw, length));
+        }
+        return QString::fromLatin1(raw, length);
+    }
+
+    std::vector<std::array<Slot, Slots>> m_columns;
+};
+
 struct Collector
 {
     Document *doc = nullptr;
+    Source source = Source::Utf8;
     int line = 1;           // the line the next record starts on
     int recordLine = 1;
     int extraLines = 0;     // line breaks inside the quoted fields of the current record
     bool inRecord = false;
     bool lastWasCR = false; // the last end of a line was a CR (a following LF completes it)
     QStringList fields;
+    FieldTexts texts;
 };
 
 void onField(void *data, size_t length, void *user)
@@ -69,7 +130,7 @@ void onField(void *data, size_t length, void *user)
         c->recordLine = c->line;
     }
     c->extraLines += lineBreaks(raw, qsizetype(length));
-    c->fields << QString::fromUtf8(raw, qsizetype(length));
+    c->fields << c->texts.text(raw, qsizetype(length), c->source, c->fields.size());
     c->lastWasCR = false;
 }
 
@@ -112,7 +173,8 @@ int noSpace(unsigned char)
 Document readBytes(const QByteArray &bytes, QChar separator, const std::function<void(qint64, qint64)> &progress)
 {
     Document doc;
-    const QByteArray text = toUtf8(bytes, doc.encoding);
+    Source source = Source::Utf8;
+    const QByteArray text = parserText(bytes, doc.encoding, source);
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
@@ -126,6 +188,7 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
 
     Collector collector;
     collector.doc = &doc;
+    collector.source = source;
     constexpr qsizetype Chunk = 1 << 16;
     const qsizetype total = text.size();
     bool failed = false;

@@ -46,15 +46,20 @@ TranslationCache &cache()
 
 } // namespace
 
-QStringList TranslateToSqlite(sqlite3 *db, const QString &jetSql, const DateSettings &settings)
+QStringList TranslateToSqlite(sqlite3 *db, const QString &jetSql, const DateSettings &settings, bool *cacheable)
 {
     const QChar separator(0x1F);
     const QString key = settings.datumFormat + separator + settings.trennZeichen + separator + settings.wildCard
                         + separator + jetSql;
-    if (std::optional<QStringList> hit = cache().find(key))
+    if (std::optional<QStringList> hit = cache().find(key)) {
+        if (cacheable)
+            *cacheable = true;
         return *hit;
+    }
     Internal::JetTranslator translator(db, settings);
     QStringList statements = translator.translate(jetSql);
+    if (cacheable)
+        *cacheable = translator.cacheable();
     if (translator.cacheable())
         cache().insert(key, statements);
     return statements;

@@ -27,7 +27,10 @@ int RegisterJetFunctions(sqlite3 *db);
 // The SQLite statements that carry out one Jet statement, in order. DDL SQLite lacks (ALTER COLUMN,
 // SELECT … INTO keeping declared types, ADD … NOT NULL without default) comes back as several
 // statements, built from the schema read through db. Throws platform::Error on SQL it cannot translate.
-QStringList TranslateToSqlite(sqlite3 *db, const QString &jetSql, const DateSettings &settings);
+// cacheable (may be null) tells whether the same text always gives these statements under these
+// settings, so that a caller may keep them.
+QStringList TranslateToSqlite(sqlite3 *db, const QString &jetSql, const DateSettings &settings,
+                              bool *cacheable = nullptr);
 
 // Text compared as the registered collation compares it (<0, 0, >0): case folded including
 // umlauts and ß (= ss), umlauts sorted with their base letters, accents deciding only a tie.

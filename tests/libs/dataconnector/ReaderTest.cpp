@@ -90,6 +90,31 @@ TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
     }
 }
 
+// Files repeat their short values (units, rates, flags, groups) on every line: each field keeps
+// its own text however often the same or another value came before it, in its column or in
+// another one, in either encoding.
+TEST_F(ReaderTableTest, RepeatedValuesKeepTheirOwnText)
+{
+    const QString umlaut = QString::fromUtf8("Stück ");
+    QStringList lines{QStringLiteral("Nr;Wert;Einheit;Anderer;Lang")};
+    std::vector<QStringList> expected;
+    for (int i = 0; i < 400; ++i) {
+        const QStringList cells{QString::number(i), QString::number(i % 97), umlaut + QString::number(i % 3),
+                                QString::number((i * 7) % 97), QStringLiteral("ein langer Text Nummer %1").arg(i % 5)};
+        lines << cells.join(u';');
+        expected.push_back(cells);
+    }
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    for (const auto &[name, bytes] : {std::pair{"UTF-8", text.toUtf8()}, std::pair{"Windows-1252", text.toLatin1()}}) {
+        SCOPED_TRACE(name);
+        const ImportFileOutcome outcome = ReadImportFile(writeFile(QStringLiteral("wiederholt.csv"), bytes), 1);
+        ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+        ASSERT_EQ(outcome.data.rows.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(outcome.data.rows[i].cells, expected[i]) << "line " << i + 2;
+    }
+}
+
 TEST_F(ReaderTableTest, UnusableFilesAreRefusedWithTheirMessage)
 {
     const struct
