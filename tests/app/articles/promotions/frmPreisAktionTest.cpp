@@ -10,6 +10,7 @@
 #include "articles/promotions/frmPreisAktionSelect.h"
 #include "common/Globals.h"
 #include "common/LagerBewegung.h"
+#include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
 #include <CommandBar.h>
@@ -296,6 +297,23 @@ TEST_F(frmPreisAktionTest, TheCountersOfPostingAndCancellationShowInTheGrid)
     click("EditRefresh");
     EXPECT_EQ(gridTexts(QStringLiteral("tbPreisAktionDetail.Menge")), QStringList{QStringLiteral("2")});
     EXPECT_EQ(gridTexts(QStringLiteral("tbPreisAktionDetail.Erloes")), QStringList{QStringLiteral("3,00 €")});
+}
+
+TEST_F(frmPreisAktionTest, TheNavigationLineOpensOneWindowAndAGroupNodeTakesNoArticles)
+{
+    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("PREISAKTION"), *main));
+    frmPreisAktion *first = frmPreisAktion::Loaded(*main);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("PREISAKTION"), *main));
+    EXPECT_EQ(frmPreisAktion::Loaded(*main), first);
+
+    // With a group node selected the article commands ask nothing.
+    openWindow();
+    window->sucheResult = QStringLiteral("Obst|4711");
+    window->onGruppe = [] { return true; };
+    window->AddArtikelFromWarengruppe();
+    window->OpenArtikel(true);
+    EXPECT_TRUE(window->calls.isEmpty());
 }
 
 TEST_F(frmPreisAktionTest, SortAndWidthComeBackAfterReopening)
