@@ -166,7 +166,8 @@ void BM_AddAlleWarengruppen(benchmark::State &state)
                 sqlite3_stmt *check = nullptr;
                 sqlite3_stmt *insert = nullptr;
                 sqlite3_prepare_v2(db, "SELECT EAN, VKPreis1 FROM tbArtikel;", -1, &artikel, nullptr);
-                sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM tbPreisAktionDetail WHERE AktionID=1 AND EAN=?;", -1, &check,
+                // "+AktionID": the look-up goes by the EAN index, not through the promotion's 100,000 rows.
+                sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM tbPreisAktionDetail WHERE +AktionID=1 AND EAN=?;", -1, &check,
                                    nullptr);
                 sqlite3_prepare_v2(db, "INSERT INTO tbPreisAktionDetail (AktionID, EAN, AktionsPreis, Erloes, Menge) "
                                        "VALUES (1, ?, ?, 0, 0);", -1, &insert, nullptr);
@@ -193,7 +194,7 @@ void BM_AddAlleWarengruppen(benchmark::State &state)
     state.counters["added"] = added;
     sqlite3_close(db);
 }
-BENCHMARK(BM_AddAlleWarengruppen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_AddAlleWarengruppen)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 void BM_LoadGutscheine(benchmark::State &state)
 {

@@ -101,6 +101,10 @@ public:
     void LoadSQLFieldList();
     void LoadArtikelDaten();
     void FindArtikel();
+    // The grid's export: every FieldName of tbFieldsArtikel (hidden ones too), the selected rows
+    // only when the user says so; bOnlySelected tells which.
+    void SaveArtikel();
+    bool bOnlySelected = false;
 
     // ---- Product groups ---------------------------------------------------------------------
     void LoadWarenGruppen(bool bRefresh, const QString &szWarenGruppe) override;

@@ -10,6 +10,7 @@
 #include "common/ListenFenster.h"
 #include "common/PassOver_p.h"
 #include "common/Protokolle.h"
+#include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
 #include <CommandBar.h>
@@ -132,7 +133,16 @@ void frmArtikel::setUpListenFenster()
         else
             m_fenster->ReloadDetailView();
     };
+    // The export: every catalogue column in table order, captions in the header row.
+    line.exportColumns = ListenFenster::ExportColumns::AllFieldNames;
+    line.exportProcedure = QStringLiteral("SaveArtikel");
     m_fenster = std::make_unique<ListenFenster>(m_artikelListe.get(), std::move(line));
+}
+
+void frmArtikel::SaveArtikel()
+{
+    m_fenster->Export(&m_main);
+    bOnlySelected = m_fenster->onlySelected();
 }
 
 void frmArtikel::sevArtikel_RowChange(int)

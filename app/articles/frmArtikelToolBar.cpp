@@ -146,7 +146,7 @@ void frmArtikel::showWaitingTools()
         bar->Tools(QString::fromLatin1(tool))->setVisible(visible);
     };
     // Article list printing and its print queue.
-    for (const char *tool : {"FileSaveAs", "FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE"})
+    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE"})
         show(m_mainToolBar, tool, false);
     for (const char *tool : {"FileDruckContainer", "PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete",
                              "PrintRefresh", "PrintListe"})
@@ -229,6 +229,8 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
             m_fenster->DeleteSelected();
         } else if (key == QLatin1String("EditSearch")) {
             FindArtikel();
+        } else if (key == QLatin1String("FileSaveAs")) {
+            SaveArtikel();
         } else if (key == QLatin1String("EditAddGrafik")) {
             AddArtikelBild();
         } else if (key == QLatin1String("EditDeleteGrafik")) {

@@ -9,6 +9,8 @@
 #include "articles/promotions/frmPreisAktionDetail.h"
 #include "articles/promotions/frmPreisAktionSelect.h"
 #include "common/Globals.h"
+#include "common/LagerBewegung.h"
+#include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
 #include <CommandBar.h>
@@ -275,6 +277,43 @@ TEST_F(frmPreisAktionTest, GroupAddCopyAndDeletesWorkOnTheSelection)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPreisAktion;")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPreisAktionDetail WHERE AktionID=3;")), 0);
     EXPECT_TRUE(children(QStringLiteral("ABGELAUFEN")).isEmpty());
+}
+
+TEST_F(frmPreisAktionTest, TheCountersOfPostingAndCancellationShowInTheGrid)
+{
+    aktion(1, QStringLiteral("Sommer"), today(), today().addDays(5));
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    const qint32 id = aktionsArtikel(1, QStringLiteral("4711"), 1.0);
+    gConnection->Execute(QStringLiteral("UPDATE tbPreisAktionDetail SET Menge=NULL, Erloes=NULL;"));
+    openWindow();
+    selectNode(QStringLiteral("ID_1"));
+    EXPECT_EQ(gridTexts(QStringLiteral("tbPreisAktionDetail.Erloes")), QStringList{QStringLiteral("0,00 €")});
+    // A posting adds a line's quantity and net total, a cancellation takes them off again.
+    mdlDezuzorurodu50::SetPreisAktionUmsatz(id, QStringLiteral("4711"), 3, Currency::fromDouble(4.5, RoundingMode::HalfEven), true);
+    click("EditRefresh");
+    EXPECT_EQ(gridTexts(QStringLiteral("tbPreisAktionDetail.Menge")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(gridTexts(QStringLiteral("tbPreisAktionDetail.Erloes")), QStringList{QStringLiteral("4,50 €")});
+    mdlDezuzorurodu50::SetPreisAktionUmsatz(id, QStringLiteral("4711"), 1, Currency::fromDouble(1.5, RoundingMode::HalfEven), false);
+    click("EditRefresh");
+    EXPECT_EQ(gridTexts(QStringLiteral("tbPreisAktionDetail.Menge")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(gridTexts(QStringLiteral("tbPreisAktionDetail.Erloes")), QStringList{QStringLiteral("3,00 €")});
+}
+
+TEST_F(frmPreisAktionTest, TheNavigationLineOpensOneWindowAndAGroupNodeTakesNoArticles)
+{
+    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("PREISAKTION"), *main));
+    frmPreisAktion *first = frmPreisAktion::Loaded(*main);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("PREISAKTION"), *main));
+    EXPECT_EQ(frmPreisAktion::Loaded(*main), first);
+
+    // With a group node selected the article commands ask nothing.
+    openWindow();
+    window->sucheResult = QStringLiteral("Obst|4711");
+    window->onGruppe = [] { return true; };
+    window->AddArtikelFromWarengruppe();
+    window->OpenArtikel(true);
+    EXPECT_TRUE(window->calls.isEmpty());
 }
 
 TEST_F(frmPreisAktionTest, SortAndWidthComeBackAfterReopening)

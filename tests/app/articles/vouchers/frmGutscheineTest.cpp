@@ -43,11 +43,14 @@ public:
     using frmGutscheine::frmGutscheine;
     QStringList calls;
     std::optional<double> betrag; // the dialog saves this amount, or is cancelled
+    bool realDialog = false;      // the new-voucher dialog itself, driven by the test
 
 protected:
     bool ShowGutscheinDetail() override
     {
         calls << QStringLiteral("ShowGutscheinDetail:%1:%2").arg(gGutscheinDetail.Bezeichnung).arg(gGutscheinDetail.SteuerSatz);
+        if (realDialog)
+            return frmGutscheine::ShowGutscheinDetail();
         if (!betrag)
             return false;
         const auto connection = gUseGutscheinServer ? gGutscheinConnection : gConnection;
@@ -267,6 +270,23 @@ TEST_P(GutscheineTest, TheDesignerOpensOnlyWithTheTemplateRight)
     click("FilePageSetup");
     EXPECT_TRUE(recording.calls.join(QLatin1Char('\n')).contains(QStringLiteral("Gutschein.crd")))
         << recording.calls.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(GutscheineTest, TheNewVoucherDialogStoresARedeemableTaxFreeVoucher)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET GS_MZ=-1;"));
+    gFirmenDaten->Requery();
+    open();
+    window->realDialog = true;
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevBetrag"))->setText(QStringLiteral("15,00"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    dialogs.expectMessage(QStringLiteral("Möchten Sie Ihren Gutschein jetzt drucken?"), platform::ui::vbNo);
+    click("FileNew");
+    EXPECT_EQ(numbers(), QList<int>{1});
+    EXPECT_EQ(count(QStringLiteral("GutscheinID=1 AND IsGesperrt=0 AND SteuerSatz=0 AND Betrag=15")), 1);
+    EXPECT_EQ(window->sevGutscheine()->CellText(1, QStringLiteral("Bezeichnung")), QStringLiteral("Gutschein"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Datenbank, GutscheineTest, ::testing::Values(false, true),
