@@ -114,6 +114,9 @@ protected:
         const char *caption;
     };
     void addTools(std::initializer_list<Tool> tools);
+    // The tools both windows have with the same texts: the four menu titles, export, queue,
+    // select all, list settings, refresh and the four row moves.
+    void addCommonTools();
     void addBand(const char *key, const char *caption, int kind, std::initializer_list<const char *> tools);
     void addToolRow(std::initializer_list<RowTool> tools);
 
