@@ -318,6 +318,16 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
     gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET Geburtstag=?, IsGesperrt=-1 WHERE PersonalNr=12;"),
                          {QDate(1980, 3, 5)});
     openWindow();
+    auto engine = std::make_unique<vyxtest::RecordingEngine>();
+    vyxtest::RecordingEngine &recording = *engine;
+    main->replaceMainLabel(std::move(engine));
+    // The empty queue still declares every name, so the designer opens with samples.
+    ASSERT_TRUE(window->DefineVarList());
+    QStringList declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
+    ASSERT_EQ(declared.size(), 32);
+    EXPECT_EQ(declared.at(16), QStringLiteral("declareVariable(MitarbeiterNr, 0, 0x08000000)"));
+    EXPECT_EQ(declared.last(), QStringLiteral("declareVariable(AnmeldeBarcode, USR0-, 0x4000000c)"));
+
     for (int round = 0; round < 2; ++round) {
         selectRows({12, 13});
         clickMain("FilePrintToContainer");
@@ -332,12 +342,10 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
                     + same.join(QStringLiteral(" AND "))),
               4);
 
-    auto engine = std::make_unique<vyxtest::RecordingEngine>();
-    vyxtest::RecordingEngine &recording = *engine;
-    main->replaceMainLabel(std::move(engine));
     window->sevDetail()->MoveLast();
+    recording.calls.clear();
     ASSERT_TRUE(window->DefineVarList());
-    QStringList declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
+    declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
     ASSERT_EQ(declared.size(), 32) << declared.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window->sevDetail()->row(), 1);
     const QStringList member = declared.mid(16);
