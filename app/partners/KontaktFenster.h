@@ -128,12 +128,11 @@ protected:
     // The current row's address of column through the mail helper; blanks only give missing.
     void MailTo(const QString &column, const QString &missing);
     QString currentText(const QString &column) const;
-    // The rows recordset the list is bound to (RS_Lieferant, RS_Personal).
-    std::shared_ptr<ado::Recordset> &rows() { return m_rows; }
     PrintCatalogue &printCatalogue();
 
     frmMDIMain &m_main;
     Setup m_setup;
+    // The rows the list is bound to (the windows' RS_Lieferant, RS_Personal).
     std::shared_ptr<ado::Recordset> m_rows;
     platform::ui::CommandBar *m_mainToolBar = nullptr;
     platform::ui::Splitter *m_mainSplitter = nullptr;
