@@ -1,6 +1,7 @@
 #include "frmArtikelLieferant.h"
 
 #include "ArtikelFenster.h"
+#include "LieferantenListe.h"
 
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"
@@ -263,6 +264,8 @@ void frmArtikelLieferant::cmdLieferantNew_Click()
         rs->Close();
         if (!gLieferantDetail.bOK)
             return;
+        if (LieferantenListe *liste = LieferantenListe::Find())
+            liste->RefreshLieferanten();
         LoadLieferanten();
         m_lieferant->setValue(gLieferantDetail.nLieferantNr);
     } catch (const platform::Error &e) {

@@ -266,6 +266,26 @@ void KontaktFenster::addTools(std::initializer_list<Tool> tools)
     }
 }
 
+void KontaktFenster::addCommonTools()
+{
+    addTools({
+        {"mnuFile", "Menüs", "&Datei", nullptr},
+        {"mnuEdit", "Menüs", "&Bearbeiten", nullptr},
+        {"mnuView", "Menüs", "&Ansicht", nullptr},
+        {"mnuExtra", "Menüs", "&Extras", nullptr},
+        {"FileSaveAs", "Datei", "Speichern unter", "Auswahl speichern unter"},
+        {"FilePrintToContainer", "Datei", "Drucken (in den Druckauftrag)", "In den Druckauftrag"},
+        {"FileImportCSV", "Datei", "Importieren (CSV Format)", "Importieren"},
+        {"EditSelectAll", "Bearbeiten", "Alles markieren", "Alles markieren"},
+        {"ViewListe", "Ansicht", "Listeneinstellung", "Listeneinstellung"},
+        {"ViewRefresh", "Ansicht", "Aktualisieren", "Aktualisieren"},
+        {"DataFirst", "Datensatz", "Erster Datensatz", "Erster Datensatz"},
+        {"DataPrevious", "Datensatz", "Vorheriger Datensatz", "Vorheriger Datensatz"},
+        {"DataNext", "Datensatz", "Nächster Datensatz", "Nächster Datensatz"},
+        {"DataLast", "Datensatz", "Letzter Datensatz", "Letzter Datensatz"},
+    });
+}
+
 void KontaktFenster::addBand(const char *key, const char *caption, int kind, std::initializer_list<const char *> tools)
 {
     platform::ui::CommandBand *band = m_mainToolBar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);

@@ -114,6 +114,9 @@ protected:
         const char *caption;
     };
     void addTools(std::initializer_list<Tool> tools);
+    // The tools both windows have with the same texts: the four menu titles, export, queue,
+    // select all, list settings, refresh and the four row moves.
+    void addCommonTools();
     void addBand(const char *key, const char *caption, int kind, std::initializer_list<const char *> tools);
     void addToolRow(std::initializer_list<RowTool> tools);
 
@@ -125,12 +128,11 @@ protected:
     // The current row's address of column through the mail helper; blanks only give missing.
     void MailTo(const QString &column, const QString &missing);
     QString currentText(const QString &column) const;
-    // The rows recordset the list is bound to (RS_Lieferant, RS_Personal).
-    std::shared_ptr<ado::Recordset> &rows() { return m_rows; }
     PrintCatalogue &printCatalogue();
 
     frmMDIMain &m_main;
     Setup m_setup;
+    // The rows the list is bound to (the windows' RS_Lieferant, RS_Personal).
     std::shared_ptr<ado::Recordset> m_rows;
     platform::ui::CommandBar *m_mainToolBar = nullptr;
     platform::ui::Splitter *m_mainSplitter = nullptr;

@@ -23,6 +23,7 @@
 #include <Windows.h>
 #include <WizardPane.h>
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -137,6 +138,7 @@ KontaktSuche::KontaktSuche(Line line, QWidget *owner)
     rule->setFrameShadow(QFrame::Sunken);
     page->addWidget(rule);
     auto *buttons = new QHBoxLayout;
+    m_buttons = buttons;
     m_kelvane = DialogLook::AddKelvaneButton(this);
     buttons->addStretch(1);
     m_ok = new Button(QStringLiteral("Über&nehmen"), m_pane);
@@ -177,6 +179,12 @@ KontaktSuche::KontaktSuche(Line line, QWidget *owner)
     connect(m_result, &platform::ui::DataGrid::GotFocus, this, hideKelvane);
     connect(m_register, &platform::ui::TabStrip::GotFocus, this, hideKelvane);
     connect(m_result, &platform::ui::DataGrid::RowChange, this, [this](int) { sevResult_RowChange(); });
+    if (m_line.takeOnDoubleClick) {
+        connect(m_result, &platform::ui::DataGrid::DblClick, this, [this] {
+            if (m_result->rowCount() > 0)
+                cmdOK_Click();
+        });
+    }
     connect(m_result, &platform::ui::DataGrid::KeyPress, this, [this](int &keyAscii) {
         if (keyAscii != Enter)
             return;
@@ -207,7 +215,8 @@ QWidget *KontaktSuche::addTab(const QString &key, const QString &caption)
     return page;
 }
 
-CaptionEdit *KontaktSuche::addPreview(QWidget *tab, const char *name, const QString &caption, const char *column)
+CaptionEdit *KontaktSuche::addPreview(QWidget *tab, const char *name, const QString &caption, const char *column,
+                                      int row, int col, int colSpan)
 {
     auto *field = new CaptionEdit(tab);
     field->setObjectName(QString::fromLatin1(name));
@@ -216,10 +225,40 @@ CaptionEdit *KontaktSuche::addPreview(QWidget *tab, const char *name, const QStr
     field->setLocked(true);
     field->setEnabled(false);
     auto *grid = static_cast<QGridLayout *>(tab->layout());
-    grid->addWidget(field, grid->rowCount(), 0);
+    grid->addWidget(field, row < 0 ? grid->rowCount() : row, col, 1, colSpan);
     m_preview.emplace_back(field, QString::fromLatin1(column));
-    connect(field, &CaptionEdit::GotFocus, this, [this] { mdlDezuzorurodu50::HideKelvaneButton(m_kelvane, this); });
+    hideKelvaneOnFocus(field);
     return field;
+}
+
+void KontaktSuche::addLeftButton(Button *button)
+{
+    m_buttons->insertWidget(0, button);
+    hideKelvaneOnFocus(button);
+}
+
+void KontaktSuche::hideKelvaneOnFocus(CaptionEdit *field)
+{
+    connect(field, &CaptionEdit::GotFocus, this, [this] { mdlDezuzorurodu50::HideKelvaneButton(m_kelvane, this); });
+}
+
+void KontaktSuche::hideKelvaneOnFocus(Button *button)
+{
+    connect(button, &Button::GotFocus, this, [this] { mdlDezuzorurodu50::HideKelvaneButton(m_kelvane, this); });
+}
+
+bool KontaktSuche::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void KontaktSuche::Form_Activate()
+{
+    if (m_line.pointerOnActivate)
+        DialogLook::PointerToButton(m_search);
 }
 
 void KontaktSuche::finish(QWidget *owner)
@@ -260,6 +299,7 @@ void KontaktSuche::clearPreview()
 {
     for (const auto &[field, column] : m_preview)
         PassOver([field = field] { field->setText(QString()); });
+    clearMore();
 }
 
 void KontaktSuche::cmdSearch_Click()
@@ -340,6 +380,7 @@ void KontaktSuche::sevResult_RowChange()
         return;
     for (const auto &[field, column] : m_preview)
         PassOver([&] { field->setText(mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(m_rs->Fields(column)))); });
+    showMore(*m_rs);
 }
 
 void KontaktSuche::cmdOK_Click()

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QEvent;
+class QHBoxLayout;
 class QWidget;
 namespace ado { class Recordset; }
 namespace platform::ui {
@@ -58,6 +60,8 @@ public:
         std::function<void(platform::ui::LoadedRow &row)> rowLoaded;
         QString title;                    // the header's title
         QString searchCaption = QStringLiteral("&Suchen");
+        bool takeOnDoubleClick = false;   // a double click on a row takes it like OK
+        bool pointerOnActivate = false;   // the pointer goes to the search button on activation
     };
 
     // The statement and its bound values.
@@ -86,13 +90,29 @@ public:
     void sevResult_RowChange();
     void sevRegister_SelectChanged(platform::ui::TabStripTab *tab);
     void cmdKelvane_Click();
+    // With the pointer setting, the pointer onto the search button (when the line asks for it).
+    void Form_Activate();
 
 protected:
     KontaktSuche(Line line, QWidget *owner);
     // A tab of the preview, and a read-only preview field on it showing column. Its maximum
     // length limits typing only: a longer stored value shows whole.
     QWidget *addTab(const QString &key, const QString &caption);
-    platform::ui::CaptionEdit *addPreview(QWidget *tab, const char *name, const QString &caption, const char *column);
+    // At row and col of the tab's grid (row -1: below the last), spanning colSpan columns.
+    platform::ui::CaptionEdit *addPreview(QWidget *tab, const char *name, const QString &caption, const char *column,
+                                          int row = -1, int col = 0, int colSpan = 1);
+    // A button before the take-over and cancel buttons.
+    void addLeftButton(platform::ui::Button *button);
+    // Focus on widget hides the touch button (every control but the search text).
+    void hideKelvaneOnFocus(platform::ui::CaptionEdit *field);
+    void hideKelvaneOnFocus(platform::ui::Button *button);
+    // The search's own preview parts beside the text fields: emptied before each search and
+    // filled from the current row after the fields.
+    virtual void clearMore() {}
+    virtual void showMore(const ado::Recordset &row) { (void)row; }
+    platform::ui::Button *searchButton() const { return m_search; }
+    platform::ui::CaptionEdit *suchBegriff() const { return m_suchBegriff; }
+    bool event(QEvent *event) override;
     // Colours and the result recordset's settings, once the preview fields are in place; then
     // the frame.
     void finish(QWidget *owner);
@@ -111,4 +131,5 @@ private:
     platform::ui::Button *m_cancel = nullptr;
     platform::ui::Button *m_kelvane = nullptr;
     std::vector<std::pair<platform::ui::CaptionEdit *, QString>> m_preview;
+    QHBoxLayout *m_buttons = nullptr;
 };

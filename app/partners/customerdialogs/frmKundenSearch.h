@@ -1,36 +1,29 @@
 #pragma once
 
-#include <QDialog>
+#include "partners/KontaktSuche.h"
+
 #include <QString>
 
-#include <memory>
 #include <optional>
-#include <vector>
 
-#include <Variant.h>
-
-namespace ado { class Recordset; }
-namespace platform::ui { class TabStripTab; }
+class QCheckBox;
+class QLabel;
+namespace platform::ui { class Panel; }
 
 // The statement of one customer search and its bound values.
-struct KundenSuche
-{
-    QString sql;
-    std::vector<ado::Variant> params;
-};
+using KundenSuche = KontaktSuche::Statement;
 
 // "Suchen": the one dialog through which the program picks a customer (the register's
-// customer key, the customer list's find command, later the order editor). The caller sets
-// gSuche.bOK False and gSuche.szValue empty and shows a fresh dialog modally; one search
-// text is matched against the number and ten text columns of tbKunden, the hits are listed
-// with a read-only preview on three tabs, and "Über&nehmen" hands back "KUNDEN|<KundenNr>"
-// in gSuche.szValue with bOK True. "Neuer &Kunde" (right Kunden) creates a customer through
-// frmKundenDetail and hands its number back the same way. "A&bbrechen" sets bOK False; the
-// close box leaves gSuche as the caller set it.
+// customer key, the customer list's find command, later the order editor), on the contact
+// searches' shared flow. One search text is matched against the number and ten text columns of
+// tbKunden, the hits are listed with a read-only preview on three tabs, and "Über&nehmen" (or a
+// double click) hands back "KUNDEN|<KundenNr>" in gSuche.szValue with bOK True. "Neuer &Kunde"
+// (right Kunden) creates a customer through frmKundenDetail and hands its number back the same
+// way. "A&bbrechen" sets bOK False; the close box leaves gSuche as the caller set it.
 // Controls: wizPane, sevSuchBegriff, cmdSearch, sevResult, sevRegister, cmdOK, cmdCancel,
 // cmdNewKunde, cmdKelvane, the preview fields (sevKundenNr ... sevBIC), chkIsSteuerBar,
 // lblIsSteuerFrei, sspPicture.
-class frmKundenSearch : public QDialog
+class frmKundenSearch : public KontaktSuche
 {
     Q_OBJECT
 public:
@@ -46,27 +39,22 @@ public:
     // wildcard around the term (PLZ: after it only). Wildcards the user types keep their
     // meaning. Ordered by KundenNr.
     static KundenSuche Statement(const QString &term, const QString &wildCard);
+    static Line SearchLine();
 
-    // The result recordset (closed before the first search).
-    const std::shared_ptr<ado::Recordset> &RS_Result() const;
-
-    void Form_Load();
-    void Form_Activate();
-    void cmdSearch_Click();
-    void cmdOK_Click();
-    void cmdCancel_Click();
     void cmdNewKunde_Click();
-    void cmdKelvane_Click();
-    void sevResult_RowChange();
-    void sevRegister_SelectChanged(platform::ui::TabStripTab *tab);
 
 protected:
-    bool event(QEvent *event) override;
+    void clearMore() override;
+    void showMore(const ado::Recordset &row) override;
 
 private:
-    void clearPreview();
-    void showPicture();
+    void showPicture(const ado::Recordset &row);
 
-    struct Fields;
-    std::unique_ptr<Fields> m_f;
+    platform::ui::CaptionEdit *m_preisGruppe = nullptr;
+    platform::ui::CaptionEdit *m_rabatt = nullptr;
+    platform::ui::CaptionEdit *m_zahlZiel = nullptr;
+    QCheckBox *m_steuerBar = nullptr;
+    QLabel *m_steuerFrei = nullptr;
+    platform::ui::Panel *m_picture = nullptr;
+    platform::ui::Button *m_newKunde = nullptr;
 };

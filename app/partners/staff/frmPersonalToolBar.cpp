@@ -32,18 +32,11 @@ const QString Systemmeldung = QStringLiteral("Systemmeldung...");
 
 void frmPersonal::buildMainToolBar()
 {
+    addCommonTools();
     addTools({
-        {"mnuFile", "Menüs", "&Datei", nullptr},
-        {"mnuEdit", "Menüs", "&Bearbeiten", nullptr},
-        {"mnuView", "Menüs", "&Ansicht", nullptr},
-        {"mnuExtra", "Menüs", "&Extras", nullptr},
         {"FileNew", "Datei", "Neuer Mitarbeiter", "Neuer Mitarbeiter"},
         {"FileOpen", "Datei", "Mitarbeiter öffnen", "Mitarbeiter öffnen"},
-        {"FileSaveAs", "Datei", "Speichern unter", "Auswahl speichern unter"},
-        {"FilePrintToContainer", "Datei", "Drucken (in den Druckauftrag)", "In den Druckauftrag"},
-        {"FileImportCSV", "Datei", "Importieren (CSV Format)", "Importieren"},
         {"FileExit", "Datei", "Mitarbeiterverwaltung schließen", nullptr},
-        {"EditSelectAll", "Bearbeiten", "Alles markieren", "Alles markieren"},
         {"EditCopy", "Bearbeiten", "Mitarbeiter kopieren", "Mitarbeiter kopieren"},
         {"EditDeletePersonal", "Bearbeiten", "Mitarbeiter löschen", "Mitarbeiter löschen"},
         {"EditAddGrafik", "Bearbeiten", "Mitarbeiterbild hinzufügen", "Mitarbeiterbild hinzufügen"},
@@ -51,12 +44,6 @@ void frmPersonal::buildMainToolBar()
         {"EditEditGrafik", "Bearbeiten", "Mitarbeiterbild bearbeiten", "Mitarbeiterbild bearbeiten"},
         {"EditSearch", "Bearbeiten", "Suchen", "Mitarbeiter suchen"},
         {"ViewPictureResize", "Ansicht", "Mitarbeiterbildgröße anpassen", "Mitarbeiterbildgröße anpassen"},
-        {"ViewListe", "Ansicht", "Listeneinstellung", "Listeneinstellung"},
-        {"ViewRefresh", "Ansicht", "Aktualisieren", "Aktualisieren"},
-        {"DataFirst", "Datensatz", "Erster Datensatz", "Erster Datensatz"},
-        {"DataPrevious", "Datensatz", "Vorheriger Datensatz", "Vorheriger Datensatz"},
-        {"DataNext", "Datensatz", "Nächster Datensatz", "Nächster Datensatz"},
-        {"DataLast", "Datensatz", "Letzter Datensatz", "Letzter Datensatz"},
         {"ExtraEMail", "Extras", "e-Mail an Mitarbeiter senden", "e-Mail an Mitarbeiter senden"},
     });
     m_mainToolBar->Tools(QStringLiteral("ViewPictureResize"))->setCheckable(true);

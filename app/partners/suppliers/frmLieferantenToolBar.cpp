@@ -30,28 +30,15 @@ const QString BestellungLine = QStringLiteral("frmArtikelBestellung");
 
 void frmLieferanten::buildMainToolBar()
 {
+    addCommonTools();
     addTools({
-        {"mnuFile", "Menüs", "&Datei", nullptr},
-        {"mnuEdit", "Menüs", "&Bearbeiten", nullptr},
-        {"mnuView", "Menüs", "&Ansicht", nullptr},
-        {"mnuExtra", "Menüs", "&Extras", nullptr},
         {"FileNew", "Datei", "Neuer Lieferant", "Neuer Lieferant"},
         {"FileOpen", "Datei", "Lieferant öffnen", "Lieferant öffnen"},
-        {"FileSaveAs", "Datei", "Speichern unter", "Auswahl speichern unter"},
-        {"FilePrintToContainer", "Datei", "Drucken (in den Druckauftrag)", "In den Druckauftrag"},
         {"FileBestellung", "Datei", "Bestelllungen", "Bestellungen für diesen Lieferanten"},
-        {"FileImportCSV", "Datei", "Importieren (CSV Format)", "Importieren"},
         {"FileExit", "Datei", "Lieferantenverwaltung schließen", nullptr},
-        {"EditSelectAll", "Bearbeiten", "Alles markieren", "Alles markieren"},
         {"EditCopy", "Bearbeiten", "Lieferant kopieren", "Lieferant kopieren"},
         {"EditDeleteLieferant", "Bearbeiten", "Lieferant löschen", "Lieferant löschen"},
         {"EditSearch", "Bearbeiten", "Suchen", "Lieferant suchen"},
-        {"ViewListe", "Ansicht", "Listeneinstellung", "Listeneinstellung"},
-        {"ViewRefresh", "Ansicht", "Aktualisieren", "Aktualisieren"},
-        {"DataFirst", "Datensatz", "Erster Datensatz", "Erster Datensatz"},
-        {"DataPrevious", "Datensatz", "Vorheriger Datensatz", "Vorheriger Datensatz"},
-        {"DataNext", "Datensatz", "Nächster Datensatz", "Nächster Datensatz"},
-        {"DataLast", "Datensatz", "Letzter Datensatz", "Letzter Datensatz"},
         {"ExtraEMail", "Extras", "e-Mail an Lieferant senden", "e-Mail an Lieferant senden"},
         {"ExtraInternet", "Extras", "Internetseite des Lieferanten öffnen", "Internetseite des Lieferanten öffnen"},
     });

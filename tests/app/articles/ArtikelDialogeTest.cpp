@@ -335,8 +335,8 @@ TEST_F(ArtikelLieferantTest, NewSupplierRowIsCheckedAndStored)
     EXPECT_EQ(field(dialog.get(), "sevEKPreis")->text(), QStringLiteral("1,50"));
     EXPECT_EQ(field(dialog.get(), "sevBestellNr")->text(), QString());
     EXPECT_TRUE(field(dialog.get(), "sevLieferant")->isEnabled());
-    // Without the supplier record dialog there is no "Neuer Lieferant".
-    EXPECT_TRUE(vyxtest::control<platform::ui::Button>(dialog.get(), QStringLiteral("cmdLieferantNew"))->isHidden());
+    // The supplier record dialog's line is there: "Neuer Lieferant" is offered.
+    EXPECT_FALSE(vyxtest::control<platform::ui::Button>(dialog.get(), QStringLiteral("cmdLieferantNew"))->isHidden());
 
     struct Step
     {

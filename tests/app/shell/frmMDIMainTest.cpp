@@ -131,10 +131,11 @@ TEST_F(MainWindowTest, NavigationShowsWhatCountryAndInstallationAllow)
         for (const char *group : {"GRP_STAMMDATEN", "GRP_VERWALTUNG", "GRP_AUSWERTUNG", "GRP_GOBD", "GRP_SETTINGS"})
             EXPECT_TRUE(bar->Groups(QString::fromLatin1(group))->visible()) << group;
         EXPECT_EQ(item(*main, "VMPMELDUNG")->visible(), c.vmp);
-        for (const char *shown : {"KASSE", "ARTIKEL", "KUNDEN", "GoBD_SysProtokoll", "RECHTE", "RSVK_SteuerSatz", "EINLAGE", "ZBON"})
+        for (const char *shown : {"KASSE", "ARTIKEL", "KUNDEN", "LIEFERANTEN", "PERSONAL", "GoBD_SysProtokoll", "RECHTE",
+                                  "RSVK_SteuerSatz", "EINLAGE", "ZBON"})
             EXPECT_TRUE(item(*main, shown)->visible()) << shown;
         // Never shown, and hidden while their window has no line yet.
-        for (const char *hidden : {"GoBD_DSFinVK_Export", "GoBD_TSE", "LIEFERANTEN"})
+        for (const char *hidden : {"GoBD_DSFinVK_Export", "GoBD_TSE"})
             EXPECT_FALSE(item(*main, hidden)->visible()) << hidden;
         main.reset();
         flushDeletes();

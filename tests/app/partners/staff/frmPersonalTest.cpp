@@ -5,15 +5,23 @@
 #include "RecordingSystem.h"
 #include "ScriptedDialogs.h"
 
+#include "common/Anmeldung.h"
 #include "common/Globals.h"
+#include "reports/frmPrint.h"
 #include "partners/staff/frmPersonal.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
 #include <CSystem.h>
+#include <CaptionEdit.h>
 #include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
+#include <ModalDriver.h>
+#include <PrintConstants.h>
+#include <PrintTestSupport.h>
+#include <ScriptedEngineDialogs.h>
+#include <TemplateFiles.h>
 #include <Field.h>
 #include <Panel.h>
 #include <RecordingEngine.h>
@@ -132,6 +140,42 @@ TEST_F(PersonalWindowTest, AMissingPictureSettingIsWrittenAndTheToggleGoesTwice)
     // The line only brings the open window to the front.
     EXPECT_TRUE(ModuleDispatch::Open(QStringLiteral("PERSONAL"), *main));
     EXPECT_EQ(frmPersonal::Loaded(*main), window);
+}
+
+TEST_F(PersonalWindowTest, TheRecordDialogFromTheListRefreshesIt)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbRechte (Bezeichnung) VALUES ('Kasse');"));
+    openWindow();
+    EXPECT_FALSE(window->mainToolBar()->Tools(QStringLiteral("FileOpen"))->enabled());
+    // "Speichern && Neu" into the empty list, then cancelled.
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        const auto set = [dialog](const char *name, const QString &text) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QString::fromLatin1(name))->setText(text);
+        };
+        set("sevPersonalNr", QStringLiteral("5"));
+        set("sevAnrede", QStringLiteral("Herr"));
+        set("sevName", QStringLiteral("Brandt"));
+        auto *gruppe = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevUserGruppe"));
+        gruppe->setListIndex(gruppe->FindItem(QStringLiteral("Kasse")));
+        set("sevLoginName", QStringLiteral("bert"));
+        vyxtest::click(dialog, QStringLiteral("cmdNew"));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    clickMain("FileNew");
+    EXPECT_EQ(numbers(), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(window->sevPersonal()->row(), 1);
+    EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileOpen"))->enabled());
+
+    // The administrator's row opens in the administrator's mode: no group choice.
+    gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET IsAdmin=-1 WHERE PersonalNr=5;"));
+    clickMain("ViewRefresh");
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        EXPECT_FALSE(vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevUserGruppe"))->isEnabled());
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevName"))->setText(QStringLiteral("Brand"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    clickMain("FileOpen");
+    EXPECT_EQ(window->sevPersonal()->CellText(1, QStringLiteral("Name")), QStringLiteral("Brand"));
 }
 
 TEST_F(PersonalWindowTest, PictureTextsAndTheOpenCommandUseOnlyPicturesInTheFolder)
@@ -274,6 +318,16 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
     gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET Geburtstag=?, IsGesperrt=-1 WHERE PersonalNr=12;"),
                          {QDate(1980, 3, 5)});
     openWindow();
+    auto engine = std::make_unique<vyxtest::RecordingEngine>();
+    vyxtest::RecordingEngine &recording = *engine;
+    main->replaceMainLabel(std::move(engine));
+    // The empty queue still declares every name, so the designer opens with samples.
+    ASSERT_TRUE(window->DefineVarList());
+    QStringList declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
+    ASSERT_EQ(declared.size(), 32);
+    EXPECT_EQ(declared.at(16), QStringLiteral("declareVariable(MitarbeiterNr, 0, 0x08000000)"));
+    EXPECT_EQ(declared.last(), QStringLiteral("declareVariable(AnmeldeBarcode, USR0-, 0x4000000c)"));
+
     for (int round = 0; round < 2; ++round) {
         selectRows({12, 13});
         clickMain("FilePrintToContainer");
@@ -288,12 +342,10 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
                     + same.join(QStringLiteral(" AND "))),
               4);
 
-    auto engine = std::make_unique<vyxtest::RecordingEngine>();
-    vyxtest::RecordingEngine &recording = *engine;
-    main->replaceMainLabel(std::move(engine));
     window->sevDetail()->MoveLast();
+    recording.calls.clear();
     ASSERT_TRUE(window->DefineVarList());
-    QStringList declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
+    declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
     ASSERT_EQ(declared.size(), 32) << declared.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(window->sevDetail()->row(), 1);
     const QStringList member = declared.mid(16);
@@ -315,6 +367,94 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
     EXPECT_EQ(declared.at(16 + 8), QStringLiteral("declareField(Geburtstag, , 0x10000000)"));
     EXPECT_EQ(declared.at(16 + 12), QStringLiteral("declareField(Mitarbeiterbild, , 0x20000000)"));
     EXPECT_EQ(declared.at(16 + 15), QStringLiteral("declareField(AnmeldeBarcode, USR13-, 0x4000000c)"));
+}
+
+class PersonalDruckTest : public PersonalWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PersonalWindowTest::SetUp();
+        sink = std::make_unique<vyxtest::PrinterSink>(env.path(QStringLiteral("Drucker")));
+        gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
+        print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
+    }
+    void TearDown() override
+    {
+        gPrint = PrintRecord{};
+        PersonalWindowTest::TearDown();
+        sink.reset();
+    }
+
+    // The template chosen in the chooser and printed to the printer; the PDF the job wrote.
+    QString print(const QString &templateName)
+    {
+        vyxtest::whenModalOpens([templateName](QWidget *dialog) {
+            EXPECT_EQ(gPrint.Folder, QStringLiteral("Personal/"));
+            auto *grid = vyxtest::control<platform::ui::DataGrid>(dialog, QStringLiteral("sevVorlage"));
+            const int row = grid->FindRow(QStringLiteral("Name"), templateName);
+            EXPECT_GT(row, 0) << templateName.toStdString();
+            grid->setRow(row);
+            vyxtest::click(dialog, QStringLiteral("cmdPrint"));
+        });
+        windows.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
+        const int jobs = int(sink->jobs().size());
+        window->mainToolBarDetail()->ClickTool(QStringLiteral("PrintPrint"));
+        if (int(sink->jobs().size()) != jobs + 1) {
+            ADD_FAILURE() << "nothing printed";
+            return {};
+        }
+        return sink->jobs().last().file;
+    }
+
+    std::unique_ptr<vyxtest::PrinterSink> sink;
+    vyxtest::ScriptedEngineDialogs windows;
+};
+
+TEST_F(PersonalDruckTest, TheStaffCardsBarcodeSignsItsHolderIn)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbRechte (Bezeichnung) VALUES ('Kasse');"));
+    personal(12, QStringLiteral("Adler"));
+    personal(13, QStringLiteral("Berg"), false, QStringLiteral("4711"));
+    openWindow();
+    selectRows({12});
+    clickMain("FilePrintToContainer");
+    const QString pdf = print(QStringLiteral("Mitarbeiterausweis.crd"));
+    EXPECT_TRUE(vyxtest::PdfPages(pdf).join(QString()).contains(QStringLiteral("Adler")));
+    const QStringList codes = vyxtest::DecodeBarcodes(pdf);
+    ASSERT_EQ(codes, QStringList{QStringLiteral("CODE-128:USR12-0815")});
+
+    // The sign-in and the grant dialog check an entry by the same rules.
+    ado::Recordset users;
+    users.setCursorLocation(ado::adUseClient);
+    users.Open(QStringLiteral("SELECT * FROM tbPersonal ORDER BY PersonalNr;"), gConnection, ado::adOpenStatic,
+               ado::adLockReadOnly);
+    const Anmeldung::Outcome outcome = Anmeldung::Check(users, codes.first().mid(QStringLiteral("CODE-128:").size()),
+                                                        [&users](long row) { users.setAbsolutePosition(row + 1); });
+    EXPECT_EQ(outcome.refusal, Anmeldung::Refusal::None);
+    EXPECT_EQ(users.Fields(QStringLiteral("PersonalNr")).Value().toInt(), 12);
+}
+
+TEST_F(PersonalDruckTest, TheListPrintsEachQueuedMemberAsOftenAsItsCount)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Firma1='Bioladen Sonne';"));
+    personal(1, QStringLiteral("Albers"));
+    personal(2, QStringLiteral("Berger"));
+    personal(3, QStringLiteral("Conrad"));
+    openWindow();
+    selectRows({1, 2, 3});
+    clickMain("FilePrintToContainer");
+    gConnection->Execute(QStringLiteral("UPDATE tbPersonalPrintContainer SET Anzahl=3 WHERE PersonalNr=2;"));
+    gConnection->Execute(QStringLiteral("UPDATE tbPersonalPrintContainer SET Anzahl=0 WHERE PersonalNr=3;"));
+    window->mainToolBarDetail()->ClickTool(QStringLiteral("PrintRefresh"));
+    const QString text =
+        vyxtest::PdfPages(print(QStringLiteral("Personalliste.lst"))).join(QString()).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(text.contains(QStringLiteral("Bioladen Sonne"))) << text.toStdString();
+    QStringList order;
+    const QRegularExpression name(QStringLiteral("(Albers|Berger|Conrad), Vor"));
+    for (auto it = name.globalMatch(text); it.hasNext();)
+        order << it.next().captured(1);
+    EXPECT_EQ(order, (QStringList{"Albers", "Berger", "Berger", "Berger"})) << text.toStdString();
 }
 
 } // namespace

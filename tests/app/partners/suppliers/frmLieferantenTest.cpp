@@ -310,13 +310,20 @@ TEST_F(FrmLieferantenTest, TheExportHoldsHiddenAndInternalColumns)
     for (const char *part : {"BIC1", "BIC2", "DE00121", "Zusatz 2", "12345678901234567890"})
         EXPECT_TRUE(written.contains(QString::fromLatin1(part))) << part;
 
-    // Two selected rows: only them on Yes.
-    selectRows({2});
-    window->sevLieferanten()->setRowSelected(1, true);
-    selectRows({1, 2});
-    dialogs.expectSaveFile(path, 4).expectMessage(QStringLiteral("nur die selektierten"), platform::ui::vbYes);
-    clickMain("FileSaveAs");
-    EXPECT_TRUE(window->bSaveSelected);
+    // Two of three rows selected: only them on Yes, all on No.
+    lieferant(3, QStringLiteral("Drei"));
+    clickMain("ViewRefresh");
+    for (const int answer : {platform::ui::vbYes, platform::ui::vbNo}) {
+        selectRows({1, 3});
+        dialogs.expectSaveFile(path, 4).expectMessage(QStringLiteral("nur die selektierten"), answer);
+        clickMain("FileSaveAs");
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        const QString rows = QString::fromUtf8(again.readAll());
+        EXPECT_EQ(window->bSaveSelected, answer == platform::ui::vbYes);
+        EXPECT_TRUE(rows.contains(QStringLiteral("Drei")));
+        EXPECT_EQ(rows.contains(QStringLiteral("Zwei")), answer == platform::ui::vbNo) << rows.toStdString();
+    }
 }
 
 } // namespace
