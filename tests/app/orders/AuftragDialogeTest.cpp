@@ -33,7 +33,7 @@ using vyxtest::control;
 using vyxtest::execDriven;
 using vyxtest::whenModalOpens;
 
-class DialogeTest : public AuftragTest
+class DialogeTest : public AuftragDokumentTest
 {
 protected:
     static void baustein(const char *name, const char *text)

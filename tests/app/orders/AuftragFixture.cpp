@@ -12,7 +12,7 @@
 
 namespace auftragtest {
 
-void AuftragTest::SetUp()
+void AuftragDokumentTest::SetUp()
 {
     FirmaTest::SetUp();
     gConnection->Execute(QStringLiteral(
@@ -36,13 +36,13 @@ void AuftragTest::SetUp()
     gAuftragDetail = AuftragDetailRecord{};
 }
 
-void AuftragTest::TearDown()
+void AuftragDokumentTest::TearDown()
 {
     gAuftragDetail = AuftragDetailRecord{};
     FirmaTest::TearDown();
 }
 
-qint32 AuftragTest::beleg(const QString &code, qint32 belegNr, const std::vector<Zeile> &zeilen,
+qint32 AuftragDokumentTest::beleg(const QString &code, qint32 belegNr, const std::vector<Zeile> &zeilen,
                           const QString &sourceBelegTyp)
 {
     gConnection->Execute(
@@ -67,7 +67,7 @@ qint32 AuftragTest::beleg(const QString &code, qint32 belegNr, const std::vector
     return id;
 }
 
-std::shared_ptr<ado::Recordset> AuftragTest::kopf(qint32 buchungID)
+std::shared_ptr<ado::Recordset> AuftragDokumentTest::kopf(qint32 buchungID)
 {
     auto rs = std::make_shared<ado::Recordset>();
     rs->Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
@@ -75,7 +75,7 @@ std::shared_ptr<ado::Recordset> AuftragTest::kopf(qint32 buchungID)
     return rs;
 }
 
-void AuftragTest::uebergeben(qint32 buchungID, bool positionenNeu)
+void AuftragDokumentTest::uebergeben(qint32 buchungID, bool positionenNeu)
 {
     gAuftragDetail = AuftragDetailRecord{};
     gAuftragDetail.rsAuftrag = kopf(buchungID);
@@ -86,20 +86,20 @@ void AuftragTest::uebergeben(qint32 buchungID, bool positionenNeu)
     gAuftragDetail.nKundenNr = 17;
 }
 
-std::unique_ptr<frmAuftragDetail> AuftragTest::laden()
+std::unique_ptr<frmAuftragDetail> AuftragDokumentTest::laden()
 {
     auto editor = std::make_unique<frmAuftragDetail>();
     editor->Form_Load();
     return editor;
 }
 
-void AuftragTest::zurLetztenSeite(frmAuftragDetail &editor)
+void AuftragDokumentTest::zurLetztenSeite(frmAuftragDetail &editor)
 {
     editor.mainWizard_NextClick(0);
     editor.mainWizard_NextClick(1);
 }
 
-void AuftragTest::neueZeile(frmAuftragDetail &editor, const QString &ean, double menge, double preis, double satz)
+void AuftragDokumentTest::neueZeile(frmAuftragDetail &editor, const QString &ean, double menge, double preis, double satz)
 {
     ado::Recordset &rs = *editor.WorkingLines();
     const qint32 pos = rs.RecordCount() + 1;
@@ -115,17 +115,17 @@ void AuftragTest::neueZeile(frmAuftragDetail &editor, const QString &ean, double
     rs.Update();
 }
 
-double AuftragTest::bestand(const QString &ean)
+double AuftragDokumentTest::bestand(const QString &ean)
 {
     return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {ean}).toDouble();
 }
 
-qint64 AuftragTest::protokolle(const QString &ean)
+qint64 AuftragDokumentTest::protokolle(const QString &ean)
 {
     return anzahl(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE EAN=?;"), {ean});
 }
 
-qint64 AuftragTest::anzahl(const QString &sql, const ado::ParameterList &params)
+qint64 AuftragDokumentTest::anzahl(const QString &sql, const ado::ParameterList &params)
 {
     return value(sql, params).toLongLong();
 }

@@ -25,7 +25,7 @@ struct Zeile
 
 // A company with customers, payment kinds with placeholders, articles with stock and a stored
 // document maker; the editor is opened as its routines open it.
-class AuftragTest : public firmatest::FirmaTest
+class AuftragDokumentTest : public firmatest::FirmaTest
 {
 protected:
     void SetUp() override;

@@ -27,7 +27,7 @@ frmAuftragDetail *editorOf(QWidget *dialog)
     return editor;
 }
 
-TEST_F(AuftragTest, ANewDocumentCarriesTheCustomerAndTheDatesOfItsKind)
+TEST_F(AuftragDokumentTest, ANewDocumentCarriesTheCustomerAndTheDatesOfItsKind)
 {
     const QDate heute = QDate::currentDate();
     struct Fall
@@ -69,7 +69,7 @@ TEST_F(AuftragTest, ANewDocumentCarriesTheCustomerAndTheDatesOfItsKind)
     }
 }
 
-TEST_F(AuftragTest, ACustomerWithoutPaymentTargetPaysToday)
+TEST_F(AuftragDokumentTest, ACustomerWithoutPaymentTargetPaysToday)
 {
     whenModalOpens([&](QWidget *dialog) {
         const auto rs = kopf(editorOf(dialog)->BuchungID());
@@ -80,7 +80,7 @@ TEST_F(AuftragTest, ACustomerWithoutPaymentTargetPaysToday)
     EXPECT_EQ(mdlDezuzorurodu50::AddNewAuftrag(2, 19), 0);
 }
 
-TEST_F(AuftragTest, RefusedCreationsWriteNothing)
+TEST_F(AuftragDokumentTest, RefusedCreationsWriteNothing)
 {
     struct Fall
     {
@@ -103,7 +103,7 @@ TEST_F(AuftragTest, RefusedCreationsWriteNothing)
     }
 }
 
-TEST_F(AuftragTest, AFinishedNewInvoiceStaysWithItsLinesAndStock)
+TEST_F(AuftragDokumentTest, AFinishedNewInvoiceStaysWithItsLinesAndStock)
 {
     qint32 id = 0;
     whenModalOpens([&](QWidget *dialog) {
@@ -122,7 +122,7 @@ TEST_F(AuftragTest, AFinishedNewInvoiceStaysWithItsLinesAndStock)
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail;")).toInt(), 0);
 }
 
-TEST_F(AuftragTest, OpeningAPrintedDocumentAsksFirst)
+TEST_F(AuftragDokumentTest, OpeningAPrintedDocumentAsksFirst)
 {
     const qint32 id = beleg(QStringLiteral("RG"), 5, {{QStringLiteral("A1"), 2}});
     gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsGedruckt=-1 WHERE BuchungID=?;"), {id});
@@ -152,7 +152,7 @@ TEST_F(AuftragTest, OpeningAPrintedDocumentAsksFirst)
 }
 
 
-TEST_F(AuftragTest, CarryingForwardRefusesInOrder)
+TEST_F(AuftragDokumentTest, CarryingForwardRefusesInOrder)
 {
     struct Fall
     {
@@ -192,7 +192,7 @@ TEST_F(AuftragTest, CarryingForwardRefusesInOrder)
     }
 }
 
-TEST_F(AuftragTest, ADeliveryNoteCarriedIntoAnInvoiceIsMarkedOnlyWhenFinished)
+TEST_F(AuftragDokumentTest, ADeliveryNoteCarriedIntoAnInvoiceIsMarkedOnlyWhenFinished)
 {
     const qint32 ls = beleg(QStringLiteral("LS"), 4, {{QStringLiteral("A1"), 2}, {QStringLiteral("A2"), 5}});
     gConnection->Execute(QStringLiteral("UPDATE tbKunden SET Strasse='Neuer Weg 9' WHERE KundenNr=17;"));
@@ -227,7 +227,7 @@ TEST_F(AuftragTest, ADeliveryNoteCarriedIntoAnInvoiceIsMarkedOnlyWhenFinished)
     EXPECT_EQ(bestand(QStringLiteral("A2")), 50);
 }
 
-TEST_F(AuftragTest, ASourceCarriedMeanwhileFailsTheSave)
+TEST_F(AuftragDokumentTest, ASourceCarriedMeanwhileFailsTheSave)
 {
     const qint32 ag = beleg(QStringLiteral("AG"), 4, {{QStringLiteral("A1"), 2}});
     whenModalOpens([&](QWidget *dialog) {
@@ -251,7 +251,7 @@ TEST_F(AuftragTest, ASourceCarriedMeanwhileFailsTheSave)
     EXPECT_EQ(bestand(QStringLiteral("A1")), 100);
 }
 
-TEST_F(AuftragTest, APaidInvoiceBecomesACreditNoteWithNegatedPricesBookedIn)
+TEST_F(AuftragDokumentTest, APaidInvoiceBecomesACreditNoteWithNegatedPricesBookedIn)
 {
     const qint32 rg = beleg(QStringLiteral("RG"), 9, {{QStringLiteral("A1"), 2}});
     gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=-1, LieferDatum=? WHERE BuchungID=?;"),
@@ -273,7 +273,7 @@ TEST_F(AuftragTest, APaidInvoiceBecomesACreditNoteWithNegatedPricesBookedIn)
     EXPECT_EQ(bestand(QStringLiteral("A1")), 102);
 }
 
-TEST_F(AuftragTest, ACopyIsAFreshDocumentAndACancelledCopyLeavesNothing)
+TEST_F(AuftragDokumentTest, ACopyIsAFreshDocumentAndACancelledCopyLeavesNothing)
 {
     const qint32 rg = beleg(QStringLiteral("RG"), 9,
                             {{QStringLiteral("A1"), 2, true, QStringLiteral("SN-9"), 1}, {QStringLiteral("A2"), 1, false, {}, 2}});

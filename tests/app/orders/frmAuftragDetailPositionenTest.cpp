@@ -40,7 +40,7 @@ struct Artikel
     double preis2 = 0;
 };
 
-class PositionenTest : public AuftragTest
+class PositionenTest : public AuftragDokumentTest
 {
 protected:
     void artikel(const Artikel &a)

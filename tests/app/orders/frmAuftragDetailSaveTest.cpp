@@ -57,7 +57,7 @@ void loeschen(ado::Recordset &rs, const QString &ean)
     ADD_FAILURE() << "no line " << ean.toStdString();
 }
 
-TEST_F(AuftragTest, StockFollowsTheDocumentThroughItsKinds)
+TEST_F(AuftragDokumentTest, StockFollowsTheDocumentThroughItsKinds)
 {
     // A1 100 and A2 50 in stock; each document holds A1 × 2 and A2 × 5 as stored.
     struct Fall
@@ -105,7 +105,7 @@ TEST_F(AuftragTest, StockFollowsTheDocumentThroughItsKinds)
     }
 }
 
-TEST_F(AuftragTest, ACreditNoteSavedThreeTimesMovesStockOnce)
+TEST_F(AuftragDokumentTest, ACreditNoteSavedThreeTimesMovesStockOnce)
 {
     const qint32 id = beleg(QStringLiteral("GS"), 1, {{QStringLiteral("A1"), 2}}, QStringLiteral("RG"));
     // Its first save (carried forward: lines not booked yet), then two re-saves.
@@ -120,7 +120,7 @@ TEST_F(AuftragTest, ACreditNoteSavedThreeTimesMovesStockOnce)
     EXPECT_EQ(protokolle(QStringLiteral("A1")), 5);
 }
 
-TEST_F(AuftragTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
+TEST_F(AuftragDokumentTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
 {
     gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, ErfDatum, BelegTyp, BelegNr) "
                                         "VALUES ('A2', 'SN-ALT', ?, '', 0);"),
@@ -177,7 +177,7 @@ TEST_F(AuftragTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail;")).toInt(), 0);
 }
 
-TEST_F(AuftragTest, AFailedSaveLeavesEverythingAsBefore)
+TEST_F(AuftragDokumentTest, AFailedSaveLeavesEverythingAsBefore)
 {
     const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}, {QStringLiteral("A2"), 5}});
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand-2 WHERE EAN='A1';"));
@@ -219,7 +219,7 @@ TEST_F(AuftragTest, AFailedSaveLeavesEverythingAsBefore)
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail;")).toInt(), 0);
 }
 
-TEST_F(AuftragTest, LinesReplacedByAnotherStationRefuseTheSave)
+TEST_F(AuftragDokumentTest, LinesReplacedByAnotherStationRefuseTheSave)
 {
     const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}});
     uebergeben(id, false);
@@ -240,7 +240,7 @@ TEST_F(AuftragTest, LinesReplacedByAnotherStationRefuseTheSave)
     editor->mainWizard_CloseClick();
 }
 
-TEST_F(AuftragTest, NoCloseWhileTheSaveRuns)
+TEST_F(AuftragDokumentTest, NoCloseWhileTheSaveRuns)
 {
     const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}});
     uebergeben(id, false);

@@ -24,7 +24,7 @@ namespace {
 using platform::ui::CaptionEdit;
 using vyxtest::control;
 
-TEST_F(AuftragTest, EachKindSetsUpItsPages)
+TEST_F(AuftragDokumentTest, EachKindSetsUpItsPages)
 {
     struct Fall
     {
@@ -61,7 +61,7 @@ TEST_F(AuftragTest, EachKindSetsUpItsPages)
     }
 }
 
-TEST_F(AuftragTest, TheHeadFillsThePageFields)
+TEST_F(AuftragDokumentTest, TheHeadFillsThePageFields)
 {
     const qint32 id = beleg(QStringLiteral("RG"), 3, {});
     gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsSteuerBar=0, LieferDatum=? WHERE BuchungID=?;"),
@@ -84,7 +84,7 @@ TEST_F(AuftragTest, TheHeadFillsThePageFields)
     editor->mainWizard_CloseClick();
 }
 
-TEST_F(AuftragTest, StoredLinesAreCopiedInPositionOrderAndTheBookedOnesCollected)
+TEST_F(AuftragDokumentTest, StoredLinesAreCopiedInPositionOrderAndTheBookedOnesCollected)
 {
     // Which stored stock lines the save must take back first.
     struct Fall
@@ -130,7 +130,7 @@ TEST_F(AuftragTest, StoredLinesAreCopiedInPositionOrderAndTheBookedOnesCollected
     }
 }
 
-TEST_F(AuftragTest, PageZeroChecksInOrder)
+TEST_F(AuftragDokumentTest, PageZeroChecksInOrder)
 {
     uebergeben(beleg(QStringLiteral("RG"), 4, {}), true);
     beleg(QStringLiteral("RG"), 9, {});
@@ -187,7 +187,7 @@ TEST_F(AuftragTest, PageZeroChecksInOrder)
     EXPECT_FALSE(gAuftragDetail.bOK);
 }
 
-TEST_F(AuftragTest, PageOneNeedsAPositionAndPageTwoBuildsThePaymentCondition)
+TEST_F(AuftragDokumentTest, PageOneNeedsAPositionAndPageTwoBuildsThePaymentCondition)
 {
     gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET IBAN='DE99100100100000000001';"));
     const qint32 id = beleg(QStringLiteral("RG"), 4, {});
