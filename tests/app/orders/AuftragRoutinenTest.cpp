@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
+#include "common/BelegNummern.h"
 #include "common/Globals.h"
 #include "orders/AuftragRoutinen.h"
 
@@ -310,6 +311,18 @@ TEST_F(AuftragDokumentTest, ACopyIsAFreshDocumentAndACancelledCopyLeavesNothing)
     EXPECT_EQ(mdlDezuzorurodu50::CopyAuftrag(kopf(rg)), neu);
     // A copy's lines have moved no stock: its save books them out.
     EXPECT_EQ(bestand(QStringLiteral("A1")), 98);
+}
+
+TEST_F(AuftragDokumentTest, AFailedEditorLoadLeavesNothingAndTheNumberFree)
+{
+    // Without its working table the editor cannot load; it says nothing and never shows.
+    gOrderConnection->Execute(QStringLiteral("DROP TABLE tbBuchungDetail;"));
+    EXPECT_EQ(mdlDezuzorurodu50::AddNewAuftrag(1, 17), 0);
+    const qint32 quelle = beleg(QStringLiteral("RG"), 5, {{QStringLiteral("A1"), 1}});
+    EXPECT_EQ(mdlDezuzorurodu50::CopyAuftrag(kopf(quelle)), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchung;")), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail;")), 1);
+    EXPECT_EQ(mdlDezuzorurodu50::GetNewBelegNr(1, false), 6);
 }
 
 } // namespace
