@@ -19,6 +19,9 @@ public:
     virtual qint32 AddNewAuftrag(qint32 belegArt, qint32 KundenNr) = 0;
     // Carries the document under rsAuftrag's cursor forward into a new one of the kind.
     virtual bool AddToNewAuftrag(qint32 belegArt, const std::shared_ptr<ado::Recordset> &rsAuftrag) = 0;
+    // A copy of the document under rsAuftrag's cursor, opened in the editor; its BuchungID once
+    // finished, 0 when cancelled.
+    virtual qint32 CopyAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag) = 0;
     // Opens the document under rsAuftrag's cursor in the editor.
     virtual void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bFlag1, bool bFlag2) = 0;
 

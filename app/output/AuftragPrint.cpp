@@ -6,15 +6,22 @@
 #include "PrintJobProcedure.h"
 #include "PrintValues_p.h"
 #include "ReceiptValues_p.h"
+#include "common/AuftragSummen.h"
 #include "common/BelegNummern.h"
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
 #include "reports/frmSendMail.h"
 
 #include <AdoConstants.h>
 #include <Connection.h>
+#include <Currency.h>
 #include <DialogSeam.h>
+#include <Field.h>
+#include <Recordset.h>
 
 #include <QCoreApplication>
+#include <QList>
 
 using namespace PrintValues;
 using print::ReportEngine;
@@ -240,13 +247,12 @@ public:
             openVat();
             return true;
         case Stage::Vat:
-            if (!m_source.Eof()) {
-                vatLine(e, Rate(value(m_source, "SteuerSatz").toDouble()), column(m_source, "GesamtBrutto"),
-                        column(m_source, "GesamtNetto"), column(m_source, "GesamtSteuer"), column(m_doc, "Ust"));
-                m_source.MoveNext();
+            if (m_vatIndex < m_vat.size()) {
+                const mdlDezuzorurodu50::UstSatzBetrag &b = m_vat[m_vatIndex++];
+                const auto betrag = [](Currency c) { return mdlDezuzorurodu50::TextOf(ado::Variant(c)); };
+                vatLine(e, Rate(b.Satz), betrag(b.Brutto), betrag(b.Netto), betrag(b.Ust), column(m_doc, "Ust"));
                 return true;
             }
-            m_source.Close();
             grossLine(e, column(m_doc, "Brutto"));
             m_stage = Stage::Closing;
             return true;
@@ -274,20 +280,37 @@ private:
                 column(l, "EKPreis"),      Rate(value(l, "Rabatt").toDouble())};
     }
 
+    // The VAT lines: the document's totals per rate to the cent, as the order editor stores
+    // them in the head (net + VAT = gross on every line and in the sums).
     void openVat()
     {
-        m_source.Open(QStringLiteral("SELECT SteuerSatz, SUM(GesamtPreisBrutto) AS GesamtBrutto, SUM(GesamtPreis) AS "
-                                     "GesamtNetto, SUM(GesamtPreisBrutto)-SUM(GesamtPreis) AS GesamtSteuer FROM "
-                                     "tbBuchungDetail WHERE (BuchungID=?) ")
-                          + (gPrintNullTaxAtAuftrag ? QString() : QStringLiteral("AND (SteuerSatz>0) "))
-                          + QStringLiteral("GROUP BY SteuerSatz ORDER BY SteuerSatz ASC;"),
-                      gConnection, ado::adOpenStatic, ado::adLockBatchOptimistic, {m_buchungID});
+        m_vat.clear();
+        m_vatIndex = 0;
+        const bool brutto =
+            gFirmenDaten && mdlDezuzorurodu50::GetFieldValue(gFirmenDaten->Fields(QStringLiteral("VKBrutto"))).toDouble() == 1;
+        mdlDezuzorurodu50::AuftragSummen summen(brutto);
+        const auto rows = gConnection->Execute(
+            QStringLiteral("SELECT SteuerSatz, GesamtPreis, GesamtPreisBrutto FROM tbBuchungDetail WHERE BuchungID=?;"),
+            {m_buchungID});
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const auto zahl = [&rows](int i) {
+                const ado::Variant v = rows->Fields(i).Value();
+                return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+            };
+            summen.Add(zahl(0), zahl(1), zahl(2));
+        }
+        for (const mdlDezuzorurodu50::UstSatzBetrag &b : summen.Saetze()) {
+            if (gPrintNullTaxAtAuftrag || b.Satz > 0)
+                m_vat.append(b);
+        }
     }
 
     ReportEngine &m_engine;
     const ado::Recordset &m_doc;
     ado::Variant m_buchungID;
     ado::Recordset m_source;
+    QList<mdlDezuzorurodu50::UstSatzBetrag> m_vat;
+    qsizetype m_vatIndex = 0;
     Stage m_stage = Stage::Articles;
 };
 

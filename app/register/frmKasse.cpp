@@ -1,5 +1,7 @@
 #include "frmKasse.h"
 
+#include "KasseAuftragVerwaltung.h"
+
 #include "common/Globals.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
@@ -91,6 +93,8 @@ void frmKasse::Open(frmMDIMain &main)
     }
     gKasseLoaded = false;
     auto *kasse = new frmKasse(main);
+    // Order management: the hand-over of a sale to the order editor.
+    kasse->setAuftragDienste(std::make_shared<KasseAuftragVerwaltung>());
     try {
         kasse->Form_Load();
     } catch (...) {

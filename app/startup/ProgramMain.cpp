@@ -23,6 +23,7 @@
 #include "frmRestore.h"
 #include "frmSelectFirma.h"
 #include "frmSplash.h"
+#include "orders/AuftragEditorRoutinen.h"
 #include "partners/staff/frmPersonalDetail.h"
 #include "shell/frmFirmenDaten.h"
 #include "shell/frmMDIMain.h"
@@ -407,6 +408,10 @@ int RunProgram(QApplication &app)
     QApplication::setApplicationName(QString::fromUtf8(AppVersion::ProductName));
     QApplication::setApplicationVersion(mdlDezuzorurodu50::versionText());
     QApplication::setQuitOnLastWindowClosed(true);
+
+    // The order editor's entry points for the windows that open documents.
+    static AuftragEditorRoutinen auftragEditor;
+    AuftragEditor::Install(&auftragEditor);
 
     int code = 0;
     if (mdlDezuzorurodu50::Main())

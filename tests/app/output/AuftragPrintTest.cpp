@@ -271,6 +271,28 @@ TEST_F(AuftragPrintTest, PageAndLinesOfAnInvoice)
     EXPECT_EQ(kinds.mid(5), (QStringList{"2", "4", "5"})) << "no lines, no VAT line";
 }
 
+TEST_F(AuftragPrintTest, VatLinesAreTheTotalsPerRateToTheCent)
+{
+    vyxtest::RecordingEngine &engine = recording();
+    gPrintNullTaxAtAuftrag = false;
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET VKBrutto=0;"));
+    gFirmenDaten->Requery();
+    // Three lines of 0,335 net at 19 %: 1,005 net unrounded, 1,01 to the cent.
+    const Line line = makeLine(QStringLiteral("1"), QStringLiteral("Schraube"), 1, QStringLiteral("Stück"), 19, 40);
+    const qint64 id = document(QStringLiteral("RG"), 4713, {line, line, line});
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET GesamtPreis=0.335, GesamtPreisBrutto=0.39865 WHERE "
+                                        "BuchungID=?;"),
+                         {id});
+    PrintAuftrag(AuftragPrintType::Preview, *open(id));
+    const auto zuletzt = [&engine](const char *field) {
+        const QStringList calls = engine.calls.filter(QStringLiteral("declareField(%1, ").arg(QString::fromLatin1(field)));
+        return calls.isEmpty() ? QString() : calls.last().section(QStringLiteral(", "), 1, 1);
+    };
+    EXPECT_EQ(zuletzt("Steuerdaten.GesamtNetto"), QStringLiteral("1,01"));
+    EXPECT_EQ(zuletzt("Steuerdaten.GesamtUst"), QStringLiteral("0,19"));
+    EXPECT_EQ(zuletzt("Steuerdaten.GesamtBrutto"), QStringLiteral("1,2"));
+}
+
 TEST_F(AuftragPrintTest, TheTemplateChoiceAndTheDialogsThatEndQuietly)
 {
     vyxtest::RecordingEngine &engine = recording();

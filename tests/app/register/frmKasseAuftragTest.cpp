@@ -2,12 +2,17 @@
 // the customer search and the print choice.
 #include "SaleFixture.h"
 
+#include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
+#include "orders/editor/frmAuftragDetail.h"
+#include "orders/frmAuftragPrintDialog.h"
 #include "register/KasseAuftragDienste.h"
+#include "register/KasseAuftragVerwaltung.h"
 #include "shell/frmMDIMain.h"
 
+#include <CaptionEdit.h>
 #include <Connection.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -236,6 +241,41 @@ TEST_F(AuftragTest, RefusedWhileTheOrderEditorIsMissing)
     loaded();
     kasse->DirectFunction(16);
     EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Die Funktion \"Rechnung\" steht noch nicht zur Verfügung.")});
+}
+
+} // namespace
+
+namespace {
+
+// The hand-over on the order editor itself: the editor finishes the invoice, the print choice
+// is answered "Kein Druck (ESC)" and the sale is gone.
+TEST_F(AuftragTest, DirectFunction16TurnsTheSaleIntoAnInvoiceThroughTheEditor)
+{
+    kasse->setAuftragDienste(std::make_shared<KasseAuftragVerwaltung>());
+    addLine(QStringLiteral("A1"), 2, 10);
+    loaded();
+    kasse->FindKunde(20);
+    bool gefragt = false;
+    vyxtest::whenModalOpens([&gefragt](QWidget *dialog) {
+        auto *editor = qobject_cast<frmAuftragDetail *>(dialog);
+        ASSERT_NE(editor, nullptr);
+        for (const char *feld : {"sevName", "sevStrasse", "sevPLZ", "sevOrt"})
+            vyxtest::control<platform::ui::CaptionEdit>(editor, QString::fromLatin1(feld))->setText(QStringLiteral("X"));
+        editor->mainWizard_NextClick(0);
+        editor->mainWizard_NextClick(1);
+        vyxtest::whenModalOpens([&gefragt](QWidget *choice) {
+            auto *druck = qobject_cast<frmAuftragPrintDialog *>(choice);
+            ASSERT_NE(druck, nullptr);
+            gefragt = true;
+            druck->cmdCancel_Click();
+        });
+        editor->mainWizard_FinishClick();
+    });
+    kasse->DirectFunction(16);
+    EXPECT_TRUE(gefragt);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BelegTyp='RG';")).toInt(), 1);
+    EXPECT_EQ(count("tbBuchungDetail"), 1);
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
 }
 
 } // namespace

@@ -45,6 +45,11 @@ public:
             newDocument(nextId);
         return nextId != 0;
     }
+    qint32 CopyAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag) override
+    {
+        calls << QStringLiteral("CopyAuftrag:%1").arg(rsAuftrag->Fields(QStringLiteral("BuchungID")).Value().toInt());
+        return 0;
+    }
     void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool, bool) override
     {
         const qint32 id = rsAuftrag->Fields(QStringLiteral("BuchungID")).Value().toInt();

@@ -1,0 +1,311 @@
+// Finishing the order editor: head, lines with their DATEV columns, serial numbers and stock
+// movements are written in one transaction, so a failure leaves the document as it was.
+#include "frmAuftragDetail.h"
+
+#include "common/BelegNummern.h"
+#include "common/DatevKonten.h"
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/InventurSpiegel.h"
+#include "common/LagerBewegung.h"
+#include "common/TouchInput.h"
+#include "orders/AuftragRoutinen.h"
+
+#include <AdoConstants.h>
+#include <CSystem.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+#include <WizardCtl.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QSet>
+#include <QTime>
+
+#include <algorithm>
+
+namespace {
+
+const char *const DatevColumns[] = {"Datev_IsActiv",    "Datev_IsExported", "Datev_Umsatz",      "Datev_SH",
+                                    "Datev_BelegNr",    "Datev_BelegTyp",   "Datev_KontoNr",     "Datev_DebitorNr",
+                                    "Datev_ErloesKonto", "Datev_GegenKonto", "Datev_SachKonto", "Datev_KostenStelle"};
+
+// The save is refused with a message: the lines were replaced by another station since this
+// editor loaded them, or a source to mark was carried forward or cancelled meanwhile.
+struct Abgelehnt
+{
+    QString meldung;
+};
+
+QString lineSql()
+{
+    QString insert = QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit");
+    QString values = QStringLiteral(") VALUES (?, ?, ?");
+    for (const char *column : mdlDezuzorurodu50::ZeilenSpalten) {
+        insert += QStringLiteral(", ") + QString::fromLatin1(column);
+        values += QStringLiteral(", ?");
+    }
+    for (const char *column : DatevColumns) {
+        insert += QStringLiteral(", ") + QString::fromLatin1(column);
+        values += QStringLiteral(", ?");
+    }
+    return insert + values + QStringLiteral(");");
+}
+
+QString textOf(const ado::Recordset &rs, const char *column)
+{
+    return mdlDezuzorurodu50::TextOf(rs.Fields(QString::fromLatin1(column)).Value());
+}
+
+double numberOf(const ado::Recordset &rs, const char *column)
+{
+    const ado::Variant v = rs.Fields(QString::fromLatin1(column)).Value();
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+// Re-reads the head recordset after a rollback and puts it back on the document's row.
+void reReadHead(ado::Recordset &head, qint32 buchungID)
+{
+    if (head.EditMode() != ado::adEditNone)
+        head.CancelUpdate();
+    mdlDezuzorurodu50::ZurueckAufBuchung(head, buchungID);
+}
+
+} // namespace
+
+void frmAuftragDetail::mainWizard_FinishClick()
+{
+    if (m_saving)
+        return;
+    mdlDezuzorurodu50::HideKelvaneButton(cmdKelvane, this);
+    if (sevZahlungBis->isVisibleTo(this) && !sevZahlungBis->text().trimmed().isEmpty()
+        && sevZahlungBis->value().isNull()) {
+        platform::ui::MsgBox(QStringLiteral("Sie müssen ein gültiges Datum eingeben."),
+                             platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+        sevZahlungBis->SetFocus();
+        return;
+    }
+    m_saving = true;
+    mainWizard->FinishClickOK();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool saved = false;
+    try {
+        SaveDocument();
+        saved = true;
+    } catch (const Abgelehnt &a) {
+        reReadHead(*gAuftragDetail.rsAuftrag, nBuchungID);
+        QApplication::restoreOverrideCursor();
+        mainWizard->Error();
+        platform::ui::MsgBox(a.meldung, platform::ui::vbOKOnly | platform::ui::vbInformation,
+                             QStringLiteral("Systemmeldung..."));
+        m_saving = false;
+        return;
+    } catch (const platform::Error &e) {
+        try {
+            reReadHead(*gAuftragDetail.rsAuftrag, nBuchungID);
+        } catch (const platform::Error &) {
+            // The report below names the first failure.
+        }
+        QApplication::restoreOverrideCursor();
+        mainWizard->Error();
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftragDetail.mainWizard_FinishClick"));
+        m_saving = false;
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    m_saving = false;
+    if (saved) {
+        try {
+            EmptyWorkingLines();
+        } catch (const platform::Error &e) {
+            // The document is saved; the next load empties the working lines before its copy.
+            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftragDetail.mainWizard_FinishClick"));
+        }
+        gAuftragDetail.bOK = true;
+        Unload(QDialog::Accepted);
+    }
+}
+
+void frmAuftragDetail::SaveDocument()
+{
+    using namespace mdlDezuzorurodu50;
+    ado::Recordset &head = *gAuftragDetail.rsAuftrag;
+    const int kind = gAuftragDetail.nBelegTyp;
+    const QString code = GetBelegTypCode(kind);
+    const bool verkauf = kind == BelegTyp::RG || kind == BelegTyp::LS;
+    const bool gutschrift = kind == BelegTyp::GS;
+    const bool lager = verkauf || gutschrift;
+    // One clock reading for every date and time of the save.
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const QDate heute = jetzt.date();
+    const QTime zeit = jetzt.time();
+
+    ado::TransactionGuard transaction(*gConnection);
+    InventurSpiegel spiegel;
+
+    // The stored lines must still be those this editor copied.
+    {
+        QList<qint64> ids;
+        const auto rows = gConnection->Execute(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=?;"),
+                                               {ado::Variant(nBuchungID)});
+        for (; !rows->Eof(); rows->MoveNext())
+            ids.append(rows->Fields(0).Value().toLongLong());
+        QList<qint64> geladen = m_storedLineIDs;
+        std::sort(ids.begin(), ids.end());
+        std::sort(geladen.begin(), geladen.end());
+        if (ids != geladen)
+            throw Abgelehnt{QStringLiteral("Dieser Auftrag wurde inzwischen an einem anderen Arbeitsplatz gespeichert. "
+                                           "Ihre Änderungen wurden nicht übernommen.")};
+    }
+
+    const qint32 belegNr = GetFieldValue(head.Fields(QStringLiteral("BelegNr"))).toInt();
+    const qint32 kundenNr = GetFieldValue(head.Fields(QStringLiteral("KundenNr"))).toInt();
+    const int kopfTyp = GetBelegTypIndex(GetFieldValue(head.Fields(QStringLiteral("BelegTyp"))).toString());
+
+    const auto set = [&head](const char *column, const ado::Variant &value) {
+        head.Fields(QString::fromLatin1(column)).setValue(value);
+    };
+    set("Datum", sevDatum->value());
+    set("Zeit", ado::Variant(zeit));
+    set("LieferDatum", sevLieferDatum->text().trimmed().isEmpty() ? ado::Variant::null() : sevLieferDatum->value());
+    set("PersonalNr", gUser->Fields(QStringLiteral("PersonalNr")).Value());
+    set("PersonalName", gUser->Fields(QStringLiteral("LoginName")).Value());
+    set("Maschine", ado::Variant(gSystem ? gSystem->ComputerName() : QString()));
+    const std::pair<const char *, platform::ui::CaptionEdit *> texte[] = {
+        {"Anrede", sevAnrede}, {"Name", sevName},     {"Vorname", sevVorname}, {"Firma", sevFirma},
+        {"Zusatz", sevZusatz}, {"AnsprechPartner", sevAnsprechPartner},       {"Strasse", sevStrasse},
+        {"Ort", sevOrt},       {"PLZ", sevPLZ},       {"Land", sevLand},       {"EMail", sevEMail}};
+    for (const auto &[column, edit] : texte)
+        set(column, ado::Variant(edit->text().trimmed()));
+    set("PreisGruppe", ado::Variant(qint32(std::max(0, sevPreisGruppe->listIndex()) + 1)));
+    set("Beschreibung", ado::Variant(sevAuftragBeschreibung->text().trimmed()));
+    set("ProjektNr", ado::Variant(sevProjektNr->text().trimmed()));
+    const ado::Variant brutto = sevGesamtBrutto->value();
+    const ado::Variant netto = sevGesamtNetto->value();
+    const ado::Variant ust = sevGesamtUst->value();
+    set("Brutto", ado::Variant(brutto.isNull() ? 0.0 : brutto.toDouble()));
+    set("Netto", ado::Variant(netto.isNull() ? 0.0 : netto.toDouble()));
+    set("Ust", ado::Variant(ust.isNull() ? 0.0 : ust.toDouble()));
+    set("Gegeben", ado::Variant(0));
+    set("RueckGeld", ado::Variant(0));
+    set("ZahlArt", ado::Variant(sevZahlungsBedingung->text()));
+    set("ZahlungsBedingung", ado::Variant(lblZahlungsBedingung->text()));
+    set("SchlussText", ado::Variant(sevSchlussText->text().trimmed()));
+    set("LieferArt", ado::Variant(sevLieferArt->text().trimmed()));
+    set("KartenTyp", ado::Variant(QString()));
+    set("ZahlungBis", sevZahlungBis->isVisibleTo(this) ? sevZahlungBis->value() : ado::Variant::null());
+    set("ZahlungEingang", ado::Variant::null());
+    for (const char *column : {"TSE_SerienNummer", "TSE_Signatur", "TSE_ZeitFormat", "TSE_HashAlgorithmus",
+                               "TSE_PublicKey", "TSE_Start", "TSE_Stop"})
+        set(column, ado::Variant(QString()));
+    set("TSE_TransaktionNummer", ado::Variant(0));
+    set("TSE_SignaturCount", ado::Variant(0));
+    head.Update();
+
+    // Take back the movements of the stored lines.
+    if (lager) {
+        for (const BuchungDetail &entry : colBuchung)
+            UpdateLagerBestand(QStringLiteral("Auftrag"), entry.EAN(), entry.Menge(), !gutschrift, false, QString());
+    }
+
+    // Serial numbers the document no longer holds are unsold again.
+    QSet<QPair<QString, QString>> neueSerien;
+    for (rsAuftragDetail->Requery(); !rsAuftragDetail->Eof(); rsAuftragDetail->MoveNext()) {
+        const QString sn = textOf(*rsAuftragDetail, "SerienNummer");
+        if (!sn.isEmpty())
+            neueSerien.insert({textOf(*rsAuftragDetail, "EAN"), sn});
+    }
+    if (verkauf) {
+        const ado::Variant geladenNr = ado::Variant::fromQVariant(m_loadedBelegNr);
+        for (const auto &serie : m_storedSerials) {
+            if (neueSerien.contains(serie))
+                continue;
+            gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=NULL, BelegTyp=?, BelegNr=0 "
+                                                "WHERE EAN=? AND ArtikelSN=? AND BelegTyp=? AND BelegNr=?;"),
+                                 {ado::Variant(QString()), ado::Variant(serie.first), ado::Variant(serie.second),
+                                  ado::Variant(code), geladenNr});
+        }
+    }
+
+    gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail WHERE BuchungID=?;"), {ado::Variant(nBuchungID)});
+
+    const QString insert = lineSql();
+    const QString zahlArt = sevZahlungsBedingung->text();
+    for (rsAuftragDetail->MoveFirst(); !rsAuftragDetail->Eof(); rsAuftragDetail->MoveNext()) {
+        const ado::Recordset &line = *rsAuftragDetail;
+        const QString ean = textOf(line, "EAN");
+        const double menge = numberOf(line, "Menge");
+        const DatevKontenResult datev = GetDatevKonten(
+            kopfTyp, QString::number(belegNr), QString::number(kundenNr), ean, numberOf(line, "SteuerSatz"),
+            Currency::fromDouble(numberOf(line, "GesamtPreisBrutto"), RoundingMode::HalfAwayFromZero), zahlArt);
+        ado::ParameterList params;
+        params.reserve(3 + std::size(mdlDezuzorurodu50::ZeilenSpalten) + std::size(DatevColumns));
+        params.push_back(ado::Variant(nBuchungID));
+        params.push_back(ado::Variant(heute));
+        params.push_back(ado::Variant(zeit));
+        for (const char *column : mdlDezuzorurodu50::ZeilenSpalten)
+            params.push_back(line.Fields(QString::fromLatin1(column)).Value());
+        params.push_back(ado::Variant(datev.IsActiv));
+        params.push_back(ado::Variant(false));
+        params.push_back(ado::Variant(datev.Umsatz.toDouble()));
+        for (const QString &text : {datev.SH, datev.BelegNr, datev.BelegTyp, datev.KontoNr, datev.DebitorNr,
+                                    datev.ErloesKonto, datev.GegenKonto, datev.SachKonto, datev.KostenStelle})
+            params.push_back(ado::Variant(text));
+        gConnection->Execute(insert, params);
+
+        const QString sn = textOf(line, "SerienNummer");
+        if (!sn.isEmpty() && (verkauf || gutschrift)) {
+            ado::Recordset serien;
+            serien.Open(QStringLiteral("SELECT * FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=? ORDER BY ID;"),
+                        gConnection, ado::adOpenStatic, ado::adLockOptimistic, {ado::Variant(ean), ado::Variant(sn)});
+            if (verkauf) {
+                if (serien.Eof()) {
+                    serien.AddNew();
+                    serien.Fields(QStringLiteral("EAN")).setValue(ado::Variant(ean));
+                    serien.Fields(QStringLiteral("ArtikelSN")).setValue(ado::Variant(sn));
+                    serien.Fields(QStringLiteral("ErfDatum")).setValue(ado::Variant(heute));
+                }
+                serien.Fields(QStringLiteral("VKDatum")).setValue(ado::Variant(heute));
+                serien.Fields(QStringLiteral("BelegTyp")).setValue(ado::Variant(code));
+                serien.Fields(QStringLiteral("BelegNr")).setValue(ado::Variant(belegNr));
+                serien.Update();
+            } else if (!serien.Eof()) {
+                serien.Fields(QStringLiteral("VKDatum")).setValue(ado::Variant::null());
+                serien.Fields(QStringLiteral("BelegTyp")).setValue(ado::Variant(QString()));
+                serien.Fields(QStringLiteral("BelegNr")).setValue(ado::Variant(0));
+                serien.Update();
+            }
+        }
+
+        const ado::Variant istLager = line.Fields(QStringLiteral("IsLager")).Value();
+        if (lager && !istLager.isNull() && istLager.toBool())
+            UpdateLagerBestand(QStringLiteral("Auftrag"), ean, menge, gutschrift, false, QString());
+    }
+
+    // The documents this one was carried forward from are marked with it, unless another
+    // station carried or cancelled them meanwhile.
+    for (const qint32 quelle : gAuftragDetail.SourceBuchungIDs) {
+        const auto rows = gConnection->Execute(
+            QStringLiteral("SELECT BelegTyp, IsInBeleg, IsStorniert FROM tbBuchung WHERE BuchungID=?;"),
+            {ado::Variant(quelle)});
+        if (rows->Eof())
+            continue;
+        const QString isInBeleg = TextOf(rows->Fields(1).Value());
+        if (!isInBeleg.isEmpty())
+            throw Abgelehnt{WeitergefuehrtMeldung(TextOf(rows->Fields(0).Value()), isInBeleg)};
+        if (GetFieldValue(rows->Fields(2)).toBool())
+            throw Abgelehnt{StorniertMeldung()};
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg=? WHERE BuchungID=?;"),
+                             {ado::Variant(code + QString::number(belegNr)), ado::Variant(quelle)});
+    }
+
+    transaction.commit();
+    spiegel.Commit();
+}

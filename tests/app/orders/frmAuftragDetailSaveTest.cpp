@@ -1,0 +1,268 @@
+// Finishing the order editor: stock, serial numbers and DATEV columns through the kinds, and
+// saves that fail leaving everything as it was.
+#include "AuftragFixture.h"
+
+#include "ModalDriver.h"
+#include "ScriptedDialogs.h"
+
+#include "common/Globals.h"
+#include "common/LagerBewegung.h"
+
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <DialogSeam.h>
+#include <Field.h>
+#include <Recordset.h>
+
+#include <QDate>
+
+#include <functional>
+
+namespace auftragtest {
+namespace {
+
+using platform::ui::CaptionEdit;
+using vyxtest::control;
+
+// Drives an editor to Finish, with an optional change of its working lines on page 1.
+void finish(frmAuftragDetail &editor, const std::function<void(ado::Recordset &)> &aendern = {})
+{
+    editor.mainWizard_NextClick(0);
+    if (aendern)
+        aendern(*editor.WorkingLines());
+    editor.mainWizard_NextClick(1);
+    editor.mainWizard_FinishClick();
+}
+
+void setMenge(ado::Recordset &rs, const QString &ean, double menge)
+{
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs.Fields(QStringLiteral("EAN")).Value().toString() == ean) {
+            rs.Fields(QStringLiteral("Menge")).setValue(menge);
+            rs.Update();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no line " << ean.toStdString();
+}
+
+void loeschen(ado::Recordset &rs, const QString &ean)
+{
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs.Fields(QStringLiteral("EAN")).Value().toString() == ean) {
+            rs.Delete();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no line " << ean.toStdString();
+}
+
+TEST_F(AuftragDokumentTest, StockFollowsTheDocumentThroughItsKinds)
+{
+    // A1 100 and A2 50 in stock; each document holds A1 × 2 and A2 × 5 as stored.
+    struct Fall
+    {
+        const char *name;
+        const char *code;
+        bool positionenNeu;
+        std::function<void(ado::Recordset &)> aendern;
+        double a1, a2, a3;
+    };
+    const Fall faelle[] = {
+        {"invoice reopened unchanged", "RG", false, {}, 100, 50, 10},
+        {"delivery note 5 -> 3", "LS", false, [](ado::Recordset &rs) { setMenge(rs, QStringLiteral("A2"), 3); }, 100, 52,
+         10},
+        {"invoice, a line deleted and one added", "RG", false,
+         [](ado::Recordset &rs) {
+             loeschen(rs, QStringLiteral("A1"));
+             rs.AddNew();
+             rs.Fields(QStringLiteral("Pos")).setValue(3);
+             rs.Fields(QStringLiteral("EAN")).setValue(QStringLiteral("A3"));
+             rs.Fields(QStringLiteral("Menge")).setValue(4.0);
+             rs.Fields(QStringLiteral("IsLager")).setValue(true);
+             rs.Update();
+         },
+         102, 50, 6},
+        {"invoice carried from an offer books out", "RG", true, {}, 98, 45, 10},
+        {"credit note made from an invoice books in", "GS", true, {}, 102, 55, 10},
+        {"credit note reopened unchanged", "GS", false, {}, 100, 50, 10},
+        {"offer moves nothing", "AG", true, {}, 100, 50, 10},
+        {"customer order moves nothing", "BS", false, {}, 100, 50, 10},
+    };
+    qint32 nr = 0;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=CASE EAN WHEN 'A1' THEN 100 WHEN 'A2' "
+                                            "THEN 50 ELSE 10 END;"));
+        uebergeben(beleg(QString::fromLatin1(f.code), ++nr, {{QStringLiteral("A1"), 2}, {QStringLiteral("A2"), 5}}),
+                   f.positionenNeu);
+        const auto editor = laden();
+        finish(*editor, f.aendern);
+        ASSERT_TRUE(gAuftragDetail.bOK);
+        EXPECT_EQ(bestand(QStringLiteral("A1")), f.a1);
+        EXPECT_EQ(bestand(QStringLiteral("A2")), f.a2);
+        EXPECT_EQ(bestand(QStringLiteral("A3")), f.a3);
+    }
+}
+
+TEST_F(AuftragDokumentTest, ACreditNoteSavedThreeTimesMovesStockOnce)
+{
+    const qint32 id = beleg(QStringLiteral("GS"), 1, {{QStringLiteral("A1"), 2}}, QStringLiteral("RG"));
+    // Its first save (carried forward: lines not booked yet), then two re-saves.
+    for (bool neu : {true, false, false}) {
+        uebergeben(id, neu);
+        const auto editor = laden();
+        finish(*editor);
+        ASSERT_TRUE(gAuftragDetail.bOK);
+    }
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 102);
+    // Each re-save takes back and books again: two protocol rows per line and save.
+    EXPECT_EQ(protokolle(QStringLiteral("A1")), 5);
+}
+
+TEST_F(AuftragDokumentTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, ErfDatum, BelegTyp, BelegNr) "
+                                        "VALUES ('A2', 'SN-ALT', ?, '', 0);"),
+                         {QDate(2026, 1, 1)});
+    const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2, true, QStringLiteral("SN-1")}});
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp='RG', BelegNr=7;"),
+                         {QDate(2026, 11, 2)});
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, ErfDatum, VKDatum, BelegTyp, "
+                                        "BelegNr) VALUES ('A1', 'SN-1', ?, ?, 'RG', 7);"),
+                         {QDate(2026, 1, 1), QDate(2026, 11, 2)});
+    uebergeben(id, false);
+    const auto editor = laden();
+    control<CaptionEdit>(editor.get(), QStringLiteral("sevName"))->setText(QStringLiteral("  Kern-Neu "));
+    // The line's serial number changes to a new one, a second line sells a known one.
+    finish(*editor, [](ado::Recordset &rs) {
+        rs.MoveFirst();
+        rs.Fields(QStringLiteral("SerienNummer")).setValue(QStringLiteral("SN-2"));
+        rs.Update();
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Pos")).setValue(2);
+        rs.Fields(QStringLiteral("EAN")).setValue(QStringLiteral("A2"));
+        rs.Fields(QStringLiteral("Menge")).setValue(1.0);
+        rs.Fields(QStringLiteral("SteuerSatz")).setValue(19.0);
+        rs.Fields(QStringLiteral("GesamtPreis")).setValue(10.0);
+        rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(11.9);
+        rs.Fields(QStringLiteral("SerienNummer")).setValue(QStringLiteral("SN-ALT"));
+        rs.Fields(QStringLiteral("IsLager")).setValue(true);
+        rs.Update();
+    });
+    ASSERT_TRUE(gAuftragDetail.bOK);
+    const QDate heute = QDate::currentDate();
+    EXPECT_EQ(value(QStringLiteral("SELECT Name FROM tbBuchung WHERE BuchungID=?;"), {id}).toString(),
+              QStringLiteral("Kern-Neu"));
+    EXPECT_EQ(value(QStringLiteral("SELECT PersonalName FROM tbBuchung WHERE BuchungID=?;"), {id}).toString(),
+              QString::fromLatin1(firmatest::LoginName));
+    // Totals to the cent: 2 × 10 + 10 net at 19 %.
+    EXPECT_EQ(value(QStringLiteral("SELECT Netto FROM tbBuchung WHERE BuchungID=?;"), {id}).toDouble(), 30);
+    EXPECT_EQ(value(QStringLiteral("SELECT Ust FROM tbBuchung WHERE BuchungID=?;"), {id}).toDouble(), 5.7);
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {id}).toDouble(), 35.7);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE BuchungID=? AND Datum=? AND Datev_IsActiv<>0 "
+                                    "AND Datev_BelegTyp='RG' AND Datev_BelegNr='7';"),
+                     {id, heute}),
+              2);
+    // SN-1 left the document and is unsold again; SN-2 is new and sold; SN-ALT is sold.
+    const auto serie = [this](const char *sn) {
+        return value(QStringLiteral("SELECT COALESCE(BelegTyp,'') || '/' || BelegNr || '/' || (VKDatum IS NULL) FROM "
+                                    "tbArtikelSerienNummern WHERE ArtikelSN=?;"),
+                     {QString::fromLatin1(sn)})
+            .toString();
+    };
+    EXPECT_EQ(serie("SN-1"), QStringLiteral("/0/1"));
+    EXPECT_EQ(serie("SN-2"), QStringLiteral("RG/7/0"));
+    EXPECT_EQ(serie("SN-ALT"), QStringLiteral("RG/7/0"));
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail;")).toInt(), 0);
+}
+
+TEST_F(AuftragDokumentTest, AFailedSaveLeavesEverythingAsBefore)
+{
+    const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}, {QStringLiteral("A2"), 5}});
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand-2 WHERE EAN='A1';"));
+    const auto vorher = [this, id] {
+        return value(QStringLiteral("SELECT GROUP_CONCAT(ID || ':' || EAN || ':' || Menge) FROM tbBuchungDetail WHERE "
+                                    "BuchungID=?;"),
+                     {id})
+            .toString();
+    };
+    const QString zeilen = vorher();
+    gConnection->Execute(QStringLiteral("CREATE TRIGGER trDritteZeile BEFORE INSERT ON tbBuchungDetail WHEN "
+                                        "NEW.Pos = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    uebergeben(id, false);
+    const auto editor = laden();
+    control<CaptionEdit>(editor.get(), QStringLiteral("sevName"))->setText(QStringLiteral("Anders"));
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("frmAuftragDetail.mainWizard_FinishClick"));
+    finish(*editor, [](ado::Recordset &rs) {
+        setMenge(rs, QStringLiteral("A1"), 7);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Pos")).setValue(3);
+        rs.Fields(QStringLiteral("EAN")).setValue(QStringLiteral("A3"));
+        rs.Fields(QStringLiteral("Menge")).setValue(1.0);
+        rs.Fields(QStringLiteral("IsLager")).setValue(true);
+        rs.Update();
+    });
+    EXPECT_FALSE(gAuftragDetail.bOK);
+    EXPECT_EQ(vorher(), zeilen);
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 98);
+    EXPECT_EQ(bestand(QStringLiteral("A2")), 50);
+    EXPECT_EQ(bestand(QStringLiteral("A3")), 10);
+    EXPECT_EQ(protokolle(QStringLiteral("A1")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Name FROM tbBuchung WHERE BuchungID=?;"), {id}).toString(), QStringLiteral("Kern"));
+    // The head recordset holds the stored row again; the working lines stay for another try.
+    EXPECT_EQ(gAuftragDetail.rsAuftrag->Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Kern"));
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail;")).toInt(), 3);
+    // Only Cancel is left; it empties the working lines.
+    editor->mainWizard_CloseClick();
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail;")).toInt(), 0);
+}
+
+TEST_F(AuftragDokumentTest, LinesReplacedByAnotherStationRefuseTheSave)
+{
+    const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}});
+    uebergeben(id, false);
+    const auto editor = laden();
+    editor->mainWizard_NextClick(0);
+    editor->mainWizard_NextClick(1);
+    // Another station saved the document meanwhile: its lines have new IDs.
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET ID=ID+100 WHERE BuchungID=?;"), {id});
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Dieser Auftrag wurde inzwischen an einem anderen Arbeitsplatz gespeichert. "
+                                         "Ihre Änderungen wurden nicht übernommen."),
+                          platform::ui::vbOK);
+    editor->mainWizard_FinishClick();
+    EXPECT_FALSE(gAuftragDetail.bOK);
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 100);
+    EXPECT_EQ(protokolle(QStringLiteral("A1")), 0);
+    editor->mainWizard_CloseClick();
+}
+
+TEST_F(AuftragDokumentTest, NoCloseWhileTheSaveRuns)
+{
+    const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}});
+    uebergeben(id, false);
+    const auto editor = laden();
+    editor->mainWizard_NextClick(0);
+    editor->mainWizard_NextClick(1);
+    // The close box and Esc arrive while the save is writing.
+    bool versucht = false;
+    mdlDezuzorurodu50::Internal::SetLagerBewegungProbe([&] {
+        if (versucht)
+            return;
+        versucht = true;
+        EXPECT_TRUE(editor->IsSaving());
+        EXPECT_FALSE(editor->close());
+        editor->reject();
+        EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail;")).toInt(), 1);
+    });
+    editor->mainWizard_FinishClick();
+    mdlDezuzorurodu50::Internal::SetLagerBewegungProbe({});
+    EXPECT_TRUE(versucht);
+    EXPECT_TRUE(gAuftragDetail.bOK);
+}
+
+} // namespace
+} // namespace auftragtest
