@@ -1,0 +1,210 @@
+// Goods receipt: booking 5,000 lines of 5,000 articles among 200,000, 500 of them with two
+// serial numbers, with labels, up to the re-read list, beside the same reads and writes as
+// prepared SQLite statements in one transaction; and opening the window on 100,000 unbooked
+// lines beside 400,000 booked ones, beside a raw read of the unbooked rows.
+#include "common/Globals.h"
+#include "shell/frmMDIMain.h"
+#include "stock/goodsreceipt/frmArtikelWarenEingang.h"
+
+#include <CColor.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <JetDialect.h>
+#include <Recordset.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "support/CompanyFiles.h"
+#include "support/PairedBenchmark.h"
+#include "support/RegisterBench.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+using benchsupport::exec;
+
+// Article i has the EAN printf('%013d', i); the list holds one line for each article i*40.
+constexpr const char *Reset =
+    "UPDATE tbArtikelWarenEingang SET IsVerbucht=0, BuchungsDatum=NULL WHERE EingangID<=5000;"
+    "DELETE FROM tbArtikelSerienNummern; DELETE FROM tbArtikelLagerProtokoll; DELETE FROM tbArtikelPrintContainer;"
+    "UPDATE tbArtikel SET IstBestand=10 WHERE IstBestand<>10;";
+
+struct Company
+{
+    Company()
+    {
+        const QString folder = dir.path() + QLatin1Char('/');
+        main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        benchsupport::CreateCompanyDatabases(folder);
+        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                   "INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Einheit, VEEinheit, VEMenge, IstBestand, "
+                   "SollBestand, VKPreis1, SteuerSatz) SELECT printf('%013d', i), 'Gruppe ' || (i % 50), "
+                   "'Artikel ' || i, 'Stück', 'Karton', 6, 10, 0, 1.99, 19 FROM n;"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                   "INSERT INTO tbArtikelWarenEingang (Maschine, EAN, Bezeichnung, Menge, Einheit, IstBestand, "
+                   "IsVerbucht, EingangDatum) SELECT 'KASSE1', printf('%013d', i * 40), 'Artikel ' || (i * 40), "
+                   "2, 'Karton', 10, 0, '2026-03-02 00:00:00' FROM n;"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                   "INSERT INTO tbArtikelWarenEingangSerienNummern (EingangID, EAN, SerienNummer) "
+                   "SELECT i * 10, printf('%013d', i * 400), 'SN' || i || s.x FROM n, (SELECT 'a' AS x UNION ALL "
+                   "SELECT 'b') AS s;"
+                   "INSERT INTO tbFirmenDaten (Firma1, VKBrutto) VALUES ('Bench', 1);"
+                   "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench');");
+
+        gFirmenPath = folder;
+        gSystem = std::make_shared<VyxUtils::CSystem>();
+        gColor = std::make_shared<VyxUtils::CColor>();
+        gConnection = benchsupport::OpenDatabase(main);
+        gSettingsConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Settings.mdb"));
+        gOrderConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Order.mdb"));
+        gFirmenDaten = std::make_shared<ado::Recordset>();
+        gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
+                           ado::adLockOptimistic);
+        gUser = std::make_shared<ado::Recordset>();
+        gUser->Open(QStringLiteral("SELECT * FROM tbPersonal;"), gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+        window = std::make_unique<frmMDIMain>();
+    }
+
+    QTemporaryDir dir;
+    QString main;
+    std::unique_ptr<frmMDIMain> window;
+};
+
+Company &company()
+{
+    return benchsupport::SharedCompany<Company>();
+}
+
+// The booking's reads and writes as prepared statements in one transaction.
+class RawBooking
+{
+public:
+    explicit RawBooking(const Company &c)
+    {
+        sqlite3_open(c.main.toUtf8().constData(), &m_db);
+        ado::jet::InstallSqliteExtensions(m_db);
+        sqlite3_busy_timeout(m_db, 15000);
+    }
+    ~RawBooking() { sqlite3_close(m_db); }
+
+    double operator()() const
+    {
+        return benchsupport::Seconds([this] {
+            sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+            sqlite3_stmt *lines = prepare("SELECT EingangID, EAN, Menge, EingangDatum FROM tbArtikelWarenEingang "
+                                          "WHERE IsVerbucht=0 ORDER BY EingangID;");
+            sqlite3_stmt *claim = prepare("UPDATE tbArtikelWarenEingang SET IsVerbucht=-1, BuchungsDatum=date('now') "
+                                          "WHERE EingangID=? AND IsVerbucht=0;");
+            sqlite3_stmt *article = prepare("SELECT IstBestand, Einheit FROM tbArtikel WHERE EAN=?;");
+            sqlite3_stmt *stock = prepare("UPDATE tbArtikel SET IstBestand=? WHERE EAN=?;");
+            sqlite3_stmt *protocol = prepare("INSERT INTO tbArtikelLagerProtokoll (Maschine, Modul, PersonalNr, "
+                                             "PersonalName, EAN, Aktion, Menge, Einheit, OldBestand, NewBestand) "
+                                             "VALUES ('KASSE1', 'Wareneingang', 1, 'Bench', ?, 'Lagerzugang', ?, ?, ?, ?);");
+            sqlite3_stmt *label = prepare("INSERT INTO tbArtikelPrintContainer (Maschine, Anzahl, EAN, PLU, WarenGruppe, "
+                                          "Bezeichnung, Menge, Einheit, VEMenge, IstBestand) SELECT 'KASSE1', ? * VEMenge, "
+                                          "EAN, PLU, WarenGruppe, Bezeichnung, Menge, Einheit, VEMenge, IstBestand "
+                                          "FROM tbArtikel WHERE EAN=?;");
+            sqlite3_stmt *serials = prepare("SELECT SerienNummer FROM tbArtikelWarenEingangSerienNummern WHERE "
+                                            "EingangID=? ORDER BY ID;");
+            sqlite3_stmt *known = prepare("SELECT COUNT(*) FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=?;");
+            sqlite3_stmt *serial = prepare("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, ErfDatum, VKDatum, "
+                                           "BelegTyp, BelegNr) VALUES (?, ?, ?, NULL, '', 0);");
+            while (sqlite3_step(lines) == SQLITE_ROW) {
+                const sqlite3_int64 id = sqlite3_column_int64(lines, 0);
+                const QByteArray ean(reinterpret_cast<const char *>(sqlite3_column_text(lines, 1)));
+                const double menge = sqlite3_column_double(lines, 2);
+                const QByteArray datum(reinterpret_cast<const char *>(sqlite3_column_text(lines, 3)));
+                sqlite3_bind_int64(claim, 1, id);
+                run(claim);
+                bindText(article, 1, ean);
+                sqlite3_step(article);
+                const double old = sqlite3_column_double(article, 0);
+                const QByteArray einheit(reinterpret_cast<const char *>(sqlite3_column_text(article, 1)));
+                sqlite3_reset(article);
+                sqlite3_bind_double(stock, 1, old + menge);
+                bindText(stock, 2, ean);
+                run(stock);
+                bindText(protocol, 1, ean);
+                sqlite3_bind_double(protocol, 2, menge);
+                bindText(protocol, 3, einheit);
+                sqlite3_bind_double(protocol, 4, old);
+                sqlite3_bind_double(protocol, 5, old + menge);
+                run(protocol);
+                sqlite3_bind_int64(label, 1, sqlite3_int64(menge));
+                bindText(label, 2, ean);
+                run(label);
+                sqlite3_bind_int64(serials, 1, id);
+                while (sqlite3_step(serials) == SQLITE_ROW) {
+                    const QByteArray nummer(reinterpret_cast<const char *>(sqlite3_column_text(serials, 0)));
+                    bindText(known, 1, ean);
+                    bindText(known, 2, nummer);
+                    sqlite3_step(known);
+                    sqlite3_reset(known);
+                    bindText(serial, 1, ean);
+                    bindText(serial, 2, nummer);
+                    bindText(serial, 3, datum);
+                    run(serial);
+                }
+                sqlite3_reset(serials);
+            }
+            for (sqlite3_stmt *s : {lines, claim, article, stock, protocol, label, serials, known, serial})
+                sqlite3_finalize(s);
+            sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr);
+            // The re-read list.
+            sqlite3_stmt *list = prepare("SELECT * FROM tbArtikelWarenEingang WHERE (IsVerbucht=0) ORDER BY EingangID;");
+            while (sqlite3_step(list) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int64(list, 0));
+            sqlite3_finalize(list);
+        });
+    }
+
+private:
+    sqlite3_stmt *prepare(const char *sql) const
+    {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        return statement;
+    }
+    static void bindText(sqlite3_stmt *s, int i, const QByteArray &text)
+    {
+        sqlite3_bind_text(s, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    static void run(sqlite3_stmt *s)
+    {
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3 *m_db = nullptr;
+};
+
+void BM_Booking(benchmark::State &state)
+{
+    Company &c = company();
+    exec(c.main, Reset);
+    frmArtikelWarenEingang window(c.window.get());
+    const RawBooking raw(c);
+    int booked = 0;
+    benchsupport::Paired(
+        state,
+        [&] {
+            exec(c.main, Reset);
+            return benchsupport::Seconds([&] {
+                booked = frmArtikelWarenEingang::Verbuchen(true).Zeilen;
+                window.LoadWarenEingang();
+            });
+        },
+        [&] {
+            exec(c.main, Reset);
+            return raw();
+        });
+    state.counters["lines"] = booked;
+}
+BENCHMARK(BM_Booking)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+} // namespace
