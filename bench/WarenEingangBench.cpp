@@ -1,7 +1,8 @@
 // Goods receipt: booking 5,000 lines of 5,000 articles among 200,000, 500 of them with two
 // serial numbers, with labels, up to the re-read list, beside the same reads and writes as
 // prepared SQLite statements in one transaction; and opening the window on 100,000 unbooked
-// lines beside 400,000 booked ones, beside a raw read of the unbooked rows.
+// lines beside 400,000 booked ones up to the first painted page, beside a raw read of the
+// unbooked rows.
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 #include "stock/goodsreceipt/frmArtikelWarenEingang.h"
@@ -206,5 +207,67 @@ void BM_Booking(benchmark::State &state)
     state.counters["lines"] = booked;
 }
 BENCHMARK(BM_Booking)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// 100,000 unbooked lines beside 400,000 booked ones.
+struct ListCompany
+{
+    ListCompany()
+    {
+        const QString folder = dir.path() + QLatin1Char('/');
+        main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        benchsupport::CreateCompanyDatabases(folder);
+        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500000) "
+                   "INSERT INTO tbArtikelWarenEingang (Maschine, EAN, Bezeichnung, Menge, Einheit, IstBestand, "
+                   "IsVerbucht, EingangDatum, BuchungsDatum) SELECT 'KASSE' || (i % 3), printf('%013d', i % 200000), "
+                   "'Artikel ' || i, 1 + (i % 5), 'Karton', 10, CASE WHEN i % 5 = 0 THEN 0 ELSE -1 END, "
+                   "'2026-03-02 00:00:00', CASE WHEN i % 5 = 0 THEN NULL ELSE '2026-03-03 00:00:00' END FROM n;"
+                   "INSERT INTO tbFirmenDaten (Firma1, VKBrutto) VALUES ('Bench', 1);");
+    }
+    QTemporaryDir dir;
+    QString main;
+};
+
+void BM_WorkingList(benchmark::State &state)
+{
+    static ListCompany list;
+    Company &c = company();
+    const std::shared_ptr<ado::Connection> previous = gConnection;
+    gConnection = benchsupport::OpenDatabase(list.main);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(list.main.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    ado::jet::InstallSqliteExtensions(db);
+    int rows = 0;
+    benchsupport::Paired(
+        state,
+        [&] {
+            std::unique_ptr<frmArtikelWarenEingang> window;
+            const double seconds = benchsupport::Seconds([&] {
+                window = std::make_unique<frmArtikelWarenEingang>(c.window.get());
+                window->show();
+                QCoreApplication::processEvents();
+                window->findChild<platform::ui::DataGrid *>(QStringLiteral("sevArtikel"))->view()->repaint();
+            });
+            rows = window->findChild<platform::ui::DataGrid *>(QStringLiteral("sevArtikel"))->rowCount();
+            window->hide();
+            return seconds;
+        },
+        [&] {
+            return benchsupport::Seconds([&] {
+                sqlite3_stmt *statement = nullptr;
+                sqlite3_prepare_v2(db, "SELECT * FROM tbArtikelWarenEingang WHERE (IsVerbucht=0) ORDER BY EingangID;",
+                                   -1, &statement, nullptr);
+                const int columns = sqlite3_column_count(statement);
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    for (int i = 0; i < columns; ++i)
+                        benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+                }
+                sqlite3_finalize(statement);
+            });
+        });
+    sqlite3_close(db);
+    gConnection = previous;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_WorkingList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 } // namespace
