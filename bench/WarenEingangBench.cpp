@@ -2,15 +2,20 @@
 // serial numbers, with labels, up to the re-read list, beside the same reads and writes as
 // prepared SQLite statements in one transaction; and opening the window on 100,000 unbooked
 // lines beside 400,000 booked ones up to the first painted page, beside a raw read of the
-// unbooked rows.
+// unbooked rows; the press sales report's load of a year of 1,000,000 receipt lines beside the
+// raw statement, and the time to write its file.
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 #include "stock/goodsreceipt/frmArtikelWarenEingang.h"
+#include "stock/press/frmVMPMeldung.h"
 
 #include <CColor.h>
 #include <CSystem.h>
 #include <Connection.h>
+#include <Button.h>
+#include <CaptionEdit.h>
 #include <DataGrid.h>
+#include <DialogSeam.h>
 #include <JetDialect.h>
 #include <Recordset.h>
 
@@ -269,5 +274,95 @@ void BM_WorkingList(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_WorkingList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// A year of 200,000 receipts with 1,000,000 lines, 2 % of them press articles.
+struct PressCompany
+{
+    PressCompany()
+    {
+        const QString folder = dir.path() + QLatin1Char('/');
+        main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        benchsupport::CreateCompanyDatabases(folder);
+        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                   "INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, IsStorniert, Maschine) "
+                   "SELECT i, 'BN', datetime('2025-01-01', '+' || (i % 365) || ' days'), '12:00:00', 0, 'Kasse1' FROM n;"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                   "INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge) SELECT 1 + (i % 200000), "
+                   "CASE WHEN i % 50 = 0 THEN printf('414%05d', i % 100000) ELSE printf('%013d', i % 200000) END, "
+                   "'Artikel', 1 FROM n;");
+    }
+    QTemporaryDir dir;
+    QString main;
+};
+
+// The save dialog answered with a file of the benchmark's folder.
+class SaveTo final : public platform::ui::DialogProvider
+{
+public:
+    explicit SaveTo(QString path) : m_path(std::move(path)) {}
+    platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &) override
+    {
+        platform::ui::DialogAnswer answer;
+        answer.button = platform::ui::vbOK;
+        answer.text = m_path;
+        return answer;
+    }
+
+private:
+    QString m_path;
+};
+
+void BM_PressReport(benchmark::State &state)
+{
+    static PressCompany press;
+    company();
+    const std::shared_ptr<ado::Connection> previous = gConnection;
+    gConnection = benchsupport::OpenDatabase(press.main);
+    gPresseCode = QStringLiteral("41");
+    gPresseFullSteuer = 4;
+    gPresseHalfSteuer = 9;
+    gSearchWildCard = QStringLiteral("%");
+    gEHASTRA = QStringLiteral("4711");
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(press.main.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    ado::jet::InstallSqliteExtensions(db);
+    frmVMPMeldung window;
+    window.findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevVon"))->setText(QStringLiteral("01.01.2025"));
+    window.findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevBis"))->setText(QStringLiteral("31.12.2025"));
+    int rows = 0;
+    benchsupport::Paired(
+        state,
+        [&] {
+            const double seconds = benchsupport::Seconds([&] { window.cmdLoad_Click(); });
+            rows = window.findChild<platform::ui::DataGrid *>(QStringLiteral("sevVMP"))->rowCount();
+            return seconds;
+        },
+        [&] {
+            return benchsupport::Seconds([&] {
+                sqlite3_stmt *statement = nullptr;
+                sqlite3_prepare_v2(db, "SELECT d.Bezeichnung, d.EAN, b.BelegNr, b.Datum, b.Zeit, d.Menge FROM tbBuchung "
+                                       "AS b INNER JOIN tbBuchungDetail AS d ON b.BuchungID=d.BuchungID WHERE "
+                                       "b.BelegTyp='BN' AND (b.IsStorniert=0 OR b.IsStorniert IS NULL) AND "
+                                       "b.Datum>='2025-01-01 00:00:00' AND b.Datum<'2026-01-01 00:00:00' AND "
+                                       "(d.EAN LIKE '414%' OR d.EAN LIKE '419%') ORDER BY b.BelegNr, d.ID;",
+                                   -1, &statement, nullptr);
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    for (int i = 0; i < 6; ++i)
+                        benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+                }
+                sqlite3_finalize(statement);
+            });
+        });
+    // Writing the file of the loaded rows.
+    SaveTo provider(press.dir.path() + QStringLiteral("/VMPMeldung"));
+    platform::ui::SetDialogProvider(&provider);
+    const double write = benchsupport::Seconds([&] { window.cmdOK_Click(); });
+    platform::ui::SetDialogProvider(nullptr);
+    sqlite3_close(db);
+    gConnection = previous;
+    state.counters["rows"] = rows;
+    state.counters["write_ms"] = write * 1000;
+}
+BENCHMARK(BM_PressReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
