@@ -122,7 +122,6 @@ constexpr Werkzeug Werkzeuge[] = {
     {"FileMDE", "Aus MDE Geät", "Aus MDE Gerät erfassen"},
     {"FilePrint", "Drucken", "Wareneingang drucken"},
 };
-constexpr const char *WartendeWerkzeuge[] = {"FileAddFromBestellung"};
 // Enabled only while the list holds lines.
 constexpr const char *ListenWerkzeuge[] = {"FileMenge", "FilePrint", "FilePageSetup", "FileDelete", "FileSave"};
 
@@ -327,9 +326,6 @@ void frmArtikelWarenEingang::buildToolBar()
     Band *standard = m_mainToolBar->AddBand(QStringLiteral("tbStandard"), QStringLiteral("Standard"), Band::Toolbar);
     for (const Werkzeug &werkzeug : Werkzeuge)
         standard->AddTool(QString::fromLatin1(werkzeug.key));
-    // Lines from an order come with purchasing.
-    for (const char *key : WartendeWerkzeuge)
-        m_mainToolBar->Tools(QString::fromLatin1(key))->setVisible(false);
 }
 
 void frmArtikelWarenEingang::Form_Load()
@@ -652,6 +648,8 @@ void frmArtikelWarenEingang::mainToolBar_Click(platform::ui::CommandTool *tool)
     try {
         if (key == QLatin1String("FileSearch")) {
             FindArtikel();
+        } else if (key == QLatin1String("FileAddFromBestellung")) {
+            AddFromOrder();
         } else if (key == QLatin1String("FileImport")) {
             ImportFromCSV();
         } else if (key == QLatin1String("FileMDE")) {

@@ -74,6 +74,12 @@ public:
     void cmdAdd_Click();
     bool AddArtikelFromCSV(const QString &line);
 
+    // Lines from a sent purchase order. AddArtikelFromOrder adds one order line's article
+    // with the ordered quantity (a line whose article is gone is skipped); false only when the
+    // line could not be written, which it reports.
+    void AddFromOrder();
+    bool AddArtikelFromOrder(const QString &EAN, double Menge);
+
     // Imports and export.
     void ImportFromCSV();
     void ImportFromMDE();

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
 #include "shell/MainNavigation.h"
+#include "shell/ModuleDispatch.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDIMain.h"
 
@@ -161,6 +162,32 @@ TEST_F(MainWindowTest, AMissingRightIsGrantedForOneActionOnBehalfOfTheGrantingUs
     click(*main, "ARTIKEL");
     EXPECT_EQ(runs, (QStringList{"bernd", "anna"}));
     EXPECT_EQ(gRechteTemp.PersonalNr, 1);
+}
+
+// Goods receipt: its item shows now that its line exists, and the navigation asks for the
+// right WarenEingang before the line runs.
+TEST_F(MainWindowTest, GoodsReceiptOpensWithItsRightOrAGrant)
+{
+    ASSERT_TRUE(ModuleDispatch::IsRegistered(QStringLiteral("WARENEINGANG")));
+    addGruppe(QStringLiteral("Lager"), {QStringLiteral("WarenEingang")});
+    addPersonal(4, QStringLiteral("lena"), QStringLiteral("Lager"), QStringLiteral("4444"));
+    QStringList runs;
+    setLine(QStringLiteral("WARENEINGANG"), [&runs](frmMDIMain &) { runs << gRechteTemp.LoginName; });
+    auto main = signedInMain();
+    EXPECT_TRUE(item(*main, "WARENEINGANG")->visible());
+
+    cancelGrant();
+    click(*main, "WARENEINGANG");
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(gRechteTemp.Caption, QStringLiteral("Wareneingang erfassen..."));
+
+    grantBy(QStringLiteral("lena"), QStringLiteral("4444"));
+    click(*main, "WARENEINGANG");
+    EXPECT_EQ(runs, QStringList{"lena"});
+
+    gRechte[Rechte::WarenEingang] = true;
+    click(*main, "WARENEINGANG");
+    EXPECT_EQ(runs, (QStringList{"lena", "anna"}));
 }
 
 TEST_F(MainWindowTest, TheSystemProtocolTestsAndGrantsTheSameRight)

@@ -9,7 +9,10 @@
 #include "partners/rights/Rechte.h"
 #include "stock/goodsreceipt/frmArtikelWarenEingang.h"
 
+#include <CSystem.h>
+#include <CaptionEdit.h>
 #include <Connection.h>
+#include <LoopbackSmtpServer.h>
 #include <DialogSeam.h>
 #include <PrintConstants.h>
 #include <PrintTestSupport.h>
@@ -118,6 +121,54 @@ TEST_F(WarenEingangDruckTest, TheDesignerAsksForTheRightFirst)
     gRechte[Rechte::VorlagenEdit] = true;
     window->PageSetup();
     EXPECT_EQ(designed, 1);
+}
+
+// Mode 2: the mail dialog with the subject of the day, then the PDF "Wareneingang_yyyymmdd.PDF"
+// to the loopback server; a cancelled mail dialog prints nothing.
+TEST_F(WarenEingangDruckTest, TheListGoesByMailAsPdf)
+{
+    lines(3);
+    vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
+    const QString config = gFirmenPath + QStringLiteral("config.ini");
+    for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
+                                     {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
+                                     {"EMail", QStringLiteral("laden@sonnenschein.de")}})
+        gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value, config);
+    const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    window->PrintResult(2);
+    EXPECT_TRUE(server.deliveries().empty());
+
+    SendMailRecord given;
+    vyxtest::whenModalOpens([&given](QWidget *dialog) {
+        given = gSendMail;
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevTo"))
+            ->setText(QStringLiteral("grosshandel@example.de"));
+        vyxtest::click(dialog, QStringLiteral("cmdSend"));
+    });
+    window->PrintResult(2);
+    EXPECT_EQ(given.Title, QStringLiteral("Bericht senden..."));
+    EXPECT_EQ(given.Subject, QStringLiteral("Wareneingang ") + heute);
+    ASSERT_EQ(server.deliveries().size(), 1u);
+    const vyxtest::ReceivedMail mail = vyxtest::ParseReceivedMail(server.deliveries().front().data);
+    EXPECT_EQ(mail.header(QStringLiteral("Subject")), QStringLiteral("Wareneingang ") + heute);
+    ASSERT_EQ(mail.attachments.size(), 1);
+    EXPECT_EQ(mail.attachments.front().first,
+              QStringLiteral("Wareneingang_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                  QStringLiteral(".PDF"));
+    EXPECT_TRUE(mail.attachments.front().second.startsWith("%PDF"));
+}
+
+// The preview chosen in the output dialog ends in the preview, like mode 1.
+TEST_F(WarenEingangDruckTest, ThePreviewChosenInTheOutputDialogShowsThePreview)
+{
+    lines(2);
+    vyxtest::RecordingEngine &engine = recording();
+    engine.destination = DestinationPreview;
+    window->PrintResult(0);
+    EXPECT_TRUE(engine.calls.join(QLatin1Char('\n')).contains(QStringLiteral("showPreview")))
+        << engine.calls.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,0 +1,214 @@
+#include "frmArtikelWarenEingangFromBestellung.h"
+
+#include "common/DialogLook.h"
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/PassOver_p.h"
+#include "partners/customerdialogs/frmKontaktAuswahl.h"
+#include "stock/goodsreceipt/frmArtikelWarenEingang.h"
+
+#include <AdoConstants.h>
+#include <Button.h>
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+#include <Windows.h>
+#include <WizardPane.h>
+
+#include <QDate>
+#include <QVBoxLayout>
+
+namespace {
+
+using mdlDezuzorurodu50::GetFieldValue;
+using mdlDezuzorurodu50::TextOf;
+using mdlDezuzorurodu50::Internal::PassOver;
+
+std::shared_ptr<ado::Recordset> readOnly()
+{
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->setCursorType(ado::adOpenStatic);
+    rs->setLockType(ado::adLockReadOnly);
+    return rs;
+}
+
+void closeIfOpen(const std::shared_ptr<ado::Recordset> &rs)
+{
+    if (rs && rs->State() != ado::adStateClosed)
+        rs->Close();
+}
+
+} // namespace
+
+frmArtikelWarenEingangFromBestellung::frmArtikelWarenEingangFromBestellung(frmArtikelWarenEingang &wareneingang,
+                                                                           QWidget *owner)
+    : QDialog(owner)
+    , m_wareneingang(wareneingang)
+{
+    using platform::ui::DataGrid;
+    setObjectName(QStringLiteral("frmArtikelWarenEingangFromBestellung"));
+    setWindowTitle(QStringLiteral("Bestellungen"));
+    const DialogLook::Frame frame = DialogLook::BuildFrame(
+        this, QStringLiteral("Wareneingang aus Bestellung erfassen..."),
+        QStringLiteral("Wählen Sie die gewünschte Bestellung aus. Kontrollieren Sie die Artikel in der Bestellung und "
+                       "klicken Sie auf 'Übernehmen'. Es werden alle Artikel in den Wareneingang übernommen."));
+    m_wizPane = frame.pane;
+    const auto grid = [this](const char *name, const char *caption) {
+        auto *g = new DataGrid(m_wizPane);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setCaption(QString::fromUtf8(caption));
+        g->setShowCaption(true);
+        g->setAllowEdit(false);
+        g->setAllowDelete(false);
+        return g;
+    };
+    m_sevBestellungen = grid("sevBestellungen", "Bestellungen der letzten 6 Monate");
+    frame.fields->addWidget(m_sevBestellungen, 1);
+    m_sevBeschreibung = DialogLook::AddField(frame, QStringLiteral("sevBeschreibung"),
+                                             QStringLiteral("Beschreibung der Bestellung"));
+    m_sevBeschreibung->setMaxLength(200);
+    m_sevBeschreibung->setLocked(true);
+    m_sevArtikel = grid("sevArtikel", "Erfasste Bestelldaten");
+    frame.fields->addWidget(m_sevArtikel, 2);
+    const DialogLook::Buttons buttons = DialogLook::AddButtons(frame, QStringLiteral("Über&nehmen"), true);
+    m_cmdOK = buttons.ok;
+    m_cmdCancel = buttons.cancel;
+
+    connect(m_cmdOK, &platform::ui::Button::clicked, this, &frmArtikelWarenEingangFromBestellung::cmdOK_Click);
+    connect(m_cmdCancel, &platform::ui::Button::clicked, this, &frmArtikelWarenEingangFromBestellung::cmdCancel_Click);
+    connect(m_sevBestellungen, &DataGrid::RowChange, this,
+            &frmArtikelWarenEingangFromBestellung::sevBestellungen_RowChange);
+
+    m_rsBestellungen = readOnly();
+    m_rsDetail = readOnly();
+    InitGUI();
+    LoadBestellungen();
+    DialogLook::FinishFrame(this, owner, QSize(9600, 8400), false);
+}
+
+frmArtikelWarenEingangFromBestellung::~frmArtikelWarenEingangFromBestellung()
+{
+    for (const auto &rs : {m_rsBestellungen, m_rsDetail})
+        PassOver([&] { closeIfOpen(rs); });
+}
+
+void frmArtikelWarenEingangFromBestellung::InitGUI()
+{
+    DialogLook::ApplyColors(m_wizPane, {m_sevBeschreibung}, {m_cmdOK, m_cmdCancel});
+    if (gColor) {
+        for (platform::ui::DataGrid *grid : {m_sevBestellungen, m_sevArtikel})
+            PassOver([&] { gColor->SetSevDataGridColor(grid); });
+    }
+}
+
+// Both bounds as days: a head sent on either bound day is listed whatever its time.
+void frmArtikelWarenEingangFromBestellung::LoadBestellungen()
+{
+    try {
+        closeIfOpen(m_rsBestellungen);
+        const QDate heute = QDate::currentDate();
+        m_rsBestellungen->setActiveConnection(gConnection);
+        m_rsBestellungen->Open(QStringLiteral("SELECT BestellID, Datum, Beschreibung FROM tbArtikelBestellung WHERE "
+                                              "(LieferantNr=?) AND (IsOrdered<>0) AND (Datum>=? AND Datum<?) "
+                                              "ORDER BY Datum DESC;"),
+                               {qint64(gKontaktAuswahl.Nr), heute.addMonths(-6), heute.addDays(2)});
+        m_sevBestellungen->setRedraw(false);
+        m_sevBestellungen->Clear(true);
+        m_sevBestellungen->setDataSource(m_rsBestellungen);
+        m_sevBestellungen->Column(QStringLiteral("BestellID"))->setCaption(QStringLiteral("Bestell-Nr."));
+        m_sevBestellungen->Column(QStringLiteral("Beschreibung"))->setVisible(false);
+        m_sevBestellungen->setRedraw(true);
+        if (m_sevBestellungen->rowCount() == 0) {
+            LoadBestellDetail(0);
+            m_sevBeschreibung->setText(QString());
+        } else {
+            m_sevBestellungen->setRow(1);
+            sevBestellungen_RowChange(1);
+        }
+    } catch (const platform::Error &e) {
+        m_sevBestellungen->setRedraw(true);
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelWarenEingangFromBestellung.LoadBestellungen"));
+    }
+}
+
+void frmArtikelWarenEingangFromBestellung::sevBestellungen_RowChange(int)
+{
+    try {
+        if (m_rsBestellungen->State() != ado::adStateOpen || m_rsBestellungen->Eof() || m_rsBestellungen->Bof())
+            return;
+        m_sevBeschreibung->setText(TextOf(GetFieldValue(m_rsBestellungen->Fields(QStringLiteral("Beschreibung")))));
+        LoadBestellDetail(m_rsBestellungen->Fields(QStringLiteral("BestellID")).Value().toLongLong());
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelWarenEingangFromBestellung.sevBestellungen_RowChange"));
+    }
+}
+
+void frmArtikelWarenEingangFromBestellung::LoadBestellDetail(qint64 bestellID)
+{
+    try {
+        closeIfOpen(m_rsDetail);
+        m_rsDetail->setActiveConnection(gConnection);
+        m_rsDetail->Open(QStringLiteral("SELECT * FROM tbArtikelBestellungDetail WHERE (BestellID=?) ORDER BY ID;"),
+                         {bestellID});
+        m_sevArtikel->setRedraw(false);
+        m_sevArtikel->Clear(true);
+        m_sevArtikel->setDataSource(m_rsDetail);
+        for (const char *hidden : {"BestellID", "ID", "LieferantNr", "Maschine"}) {
+            if (m_sevArtikel->IndexOf(QString::fromLatin1(hidden)) > 0)
+                m_sevArtikel->Column(QString::fromLatin1(hidden))->setVisible(false);
+        }
+        m_sevArtikel->Column(QStringLiteral("Menge"))->setCaption(QStringLiteral("Anz."));
+        m_sevArtikel->Column(QStringLiteral("EKPreis"))->setCaption(QStringLiteral("EK-Preis"));
+        m_sevArtikel->setRedraw(true);
+        m_cmdOK->setEnabled(m_sevArtikel->rowCount() > 0);
+    } catch (const platform::Error &e) {
+        m_sevArtikel->setRedraw(true);
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelWarenEingangFromBestellung.LoadBestellDetail"));
+    }
+}
+
+void frmArtikelWarenEingangFromBestellung::setBusy(bool busy)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{m_cmdOK, m_cmdCancel, m_sevBestellungen, m_sevArtikel})
+        control->setEnabled(!busy);
+    platform::ui::SetMousePointer(busy ? platform::ui::Pointer::Hourglass : platform::ui::Pointer::Default);
+}
+
+// Every line of the order in one transaction; the first line that fails rolls it back.
+void frmArtikelWarenEingangFromBestellung::cmdOK_Click()
+{
+    setBusy(true);
+    try {
+        bool complete = true;
+        {
+            ado::TransactionGuard transaction(*gConnection);
+            for (m_rsDetail->MoveFirst(); !m_rsDetail->Eof(); m_rsDetail->MoveNext()) {
+                if (!m_wareneingang.AddArtikelFromOrder(TextOf(GetFieldValue(m_rsDetail->Fields(QStringLiteral("EAN")))),
+                                                        GetFieldValue(m_rsDetail->Fields(QStringLiteral("Menge"))).toDouble())) {
+                    complete = false;
+                    break;
+                }
+            }
+            if (complete)
+                transaction.commit();
+        }
+        setBusy(false);
+        if (complete)
+            done(QDialog::Accepted);
+    } catch (const platform::Error &e) {
+        setBusy(false);
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelWarenEingangFromBestellung.cmdOK_Click"));
+    }
+}
+
+void frmArtikelWarenEingangFromBestellung::cmdCancel_Click()
+{
+    done(QDialog::Rejected);
+}

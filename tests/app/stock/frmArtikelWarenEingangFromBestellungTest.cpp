@@ -1,0 +1,138 @@
+// The goods receipt from a sent purchase order: which orders the dialog lists, and the take-over
+// of all lines in one transaction.
+#include "WarenEingangFixture.h"
+
+#include "ModalDriver.h"
+
+#include "common/Globals.h"
+#include "partners/customerdialogs/frmKontaktAuswahl.h"
+#include "stock/purchasing/frmArtikelWarenEingangFromBestellung.h"
+
+#include <Button.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Field.h>
+#include <Recordset.h>
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using stocktest::WarenEingangTest;
+
+class FromBestellungTest : public WarenEingangTest
+{
+protected:
+    qint64 order(qint32 lieferant, const QDate &datum, bool sent, const QString &beschreibung)
+    {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelBestellung (LieferantNr, Maschine, Datum, Beschreibung, "
+                                            "IsOrdered) VALUES (?, 'KASSE1', ?, ?, ?);"),
+                             {lieferant, QDateTime(datum, QTime(17, 45)), beschreibung, sent});
+        return value(QStringLiteral("SELECT MAX(BestellID) FROM tbArtikelBestellung;")).toLongLong();
+    }
+    void line(qint64 bestellID, const QString &ean, double menge)
+    {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelBestellungDetail (BestellID, LieferantNr, EAN, BestellNr, "
+                                            "Bezeichnung, Menge, Einheit) VALUES (?, 5, ?, 'B1', 'Bestellt', ?, 'Karton');"),
+                             {bestellID, ean, menge});
+    }
+    QStringList lines()
+    {
+        const auto rs = gConnection->Execute(
+            QStringLiteral("SELECT EAN, Menge FROM tbArtikelWarenEingang ORDER BY EingangID;"));
+        QStringList out;
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toString() + QLatin1Char(' ') + rs->Fields(1).Value().toString();
+        return out;
+    }
+};
+
+// Sent orders of the supplier from six calendar months back (that day included) up to tomorrow,
+// newest first; unsent ones and those of other suppliers never.
+TEST_F(FromBestellungTest, TheDialogListsTheSuppliersSentOrdersOfTheLastSixMonths)
+{
+    const QDate heute = QDate::currentDate();
+    order(5, heute.addMonths(-6), true, QStringLiteral("Grenze"));
+    order(5, heute.addMonths(-6).addDays(-1), true, QStringLiteral("Zu alt"));
+    order(5, heute, false, QStringLiteral("Nicht gesendet"));
+    order(6, heute, true, QStringLiteral("Anderer Lieferant"));
+    const qint64 morgen = order(5, heute.addDays(1), true, QStringLiteral("Morgen"));
+    line(morgen, Saft, 3);
+    openWindow();
+    gKontaktAuswahl.Nr = 5;
+    frmArtikelWarenEingangFromBestellung dialog(*window);
+    auto *orders = dialog.findChild<platform::ui::DataGrid *>(QStringLiteral("sevBestellungen"));
+    ASSERT_EQ(orders->rowCount(), 2);
+    EXPECT_EQ(orders->CellValue(1, QStringLiteral("BestellID")).toLongLong(), morgen);
+    EXPECT_EQ(dialog.findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevBeschreibung"))->text(),
+              QStringLiteral("Morgen"));
+    EXPECT_EQ(dialog.findChild<platform::ui::DataGrid *>(QStringLiteral("sevArtikel"))->rowCount(), 1);
+    EXPECT_TRUE(dialog.findChild<platform::ui::Button *>(QStringLiteral("cmdOK"))->isEnabled());
+
+    // The older order has no lines: nothing to take over.
+    orders->setRow(2);
+    EXPECT_EQ(dialog.findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevBeschreibung"))->text(),
+              QStringLiteral("Grenze"));
+    EXPECT_FALSE(dialog.findChild<platform::ui::Button *>(QStringLiteral("cmdOK"))->isEnabled());
+}
+
+// Every line with its ordered quantity, the EAN from the article; a deleted article's line is
+// skipped. Taking the order twice gives its lines twice. "Hinzufügen" waits for the next lookup.
+TEST_F(FromBestellungTest, TheTakeOverAddsEveryLineOfTheOrder)
+{
+    const qint64 id = order(5, QDate::currentDate(), true, QStringLiteral("Lieferung"));
+    line(id, Saft, 3);
+    line(id, QStringLiteral("4000000000099"), 1);
+    line(id, Brot, 0);
+    openWindow();
+    field("sevEAN")->setText(Saft);
+    window->SearchArtikel();
+    ASSERT_TRUE(button("cmdAdd")->isEnabled());
+    gKontaktAuswahl.Nr = 5;
+    for (int take = 0; take < 2; ++take) {
+        frmArtikelWarenEingangFromBestellung dialog(*window);
+        dialog.cmdOK_Click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(lines(), (QStringList{Saft + " 3", Brot + " 0", Saft + " 3", Brot + " 0"}));
+    EXPECT_FALSE(button("cmdAdd")->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail;")), 3) << "the order stays";
+}
+
+// A line that cannot be written rolls the whole take-over back; the dialog stays open.
+TEST_F(FromBestellungTest, AFailingLineTakesNothingOver)
+{
+    const qint64 id = order(5, QDate::currentDate(), true, QStringLiteral("Lieferung"));
+    line(id, Saft, 3);
+    line(id, Brot, 2);
+    gConnection->Execute(QStringLiteral("CREATE TRIGGER trBrot BEFORE INSERT ON tbArtikelWarenEingang WHEN NEW.EAN='%1' "
+                                        "BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END;")
+                             .arg(Brot));
+    openWindow();
+    gKontaktAuswahl.Nr = 5;
+    frmArtikelWarenEingangFromBestellung dialog(*window);
+    dialogs->expectMessage(QStringLiteral("frmArtikelWarenEingang.AddArtikelFromOrder"), platform::ui::vbOK);
+    dialog.cmdOK_Click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.findChild<platform::ui::Button *>(QStringLiteral("cmdOK"))->isEnabled());
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+TEST_F(FromBestellungTest, CancellingTheSupplierChoiceOpensNoOrder)
+{
+    openWindow();
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmKontaktAuswahl"));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    window->AddFromOrder();
+    EXPECT_FALSE(gKontaktAuswahl.bOK);
+    EXPECT_EQ(gKontaktAuswahl.Typ, 2);
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+} // namespace
