@@ -17,6 +17,8 @@
 #include "articles/frmArtikel.h"
 // The customer window
 #include "partners/customers/frmKunden.h"
+// Stock-taking
+#include "stock/inventur/frmInventur.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -49,9 +51,6 @@
 //   WARENEINGANG, VMPMELDUNG, DATEVKONTEN, RSVK_SteuerSatz
 //                         frmArtikelWarenEingang, frmVMPMeldung, frmDatevKonten,
 //                         frmRSVKSteuerSaetze as dialog
-//   INVENTUR              with gInventur.InventurID not 0 frmInventur to the front; otherwise
-//                         gInventur reset, frmInventurAssistent as dialog, events processed,
-//                         and frmInventur as window when gInventur.bOK
 //   DATEVEXPORT           frmDatevExport as window
 //   RSVK_DEP              "Das Datenerfassungsprotokoll ist nicht geöffnet. ..." while the DEP
 //                         database is not open, else rights gate SystemRechte
@@ -160,6 +159,8 @@ std::map<QString, Opener> ModuleLines()
         if (auto *kasse = dynamic_cast<frmKasse *>(LoadedKasse()))
             kasse->GetEigenBedarf();
     };
+    // Stock-taking: the open window to the front, else the wizard and the window it chose.
+    lines[QStringLiteral("INVENTUR")] = [](frmMDIMain &main) { frmInventur::Open(main); };
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -53,7 +54,7 @@ private:
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_lines = nullptr;
     QList<Button *> m_letters;
-    class QGridLayout *m_keys = nullptr;
+    QGridLayout *m_keys = nullptr;
 };
 
 } // namespace platform::ui
