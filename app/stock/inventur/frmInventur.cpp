@@ -79,9 +79,8 @@ const ToolText Tools[] = {
     {"EditRefresh", "Aktualisieren"},
 };
 
-// Tools whose routines come with the article dialog, the price check, the report and the
-// device data; they stay hidden until those exist.
-const char *const WaitingTools[] = {"FilePageSetup", "FilePrint", "EditEKCheck"};
+// The report's tools stay hidden until the report exists.
+const char *const WaitingTools[] = {"FilePageSetup", "FilePrint"};
 
 bool guarded(QWidget *owner)
 {
@@ -506,6 +505,9 @@ void frmInventur::mainToolBar_Click(ui::CommandTool *tool)
                 MDEDownload();
                 ui::DoEvents();
             }
+        } else if (name == QLatin1String("EditEKCheck")) {
+            if (!refuseWhileBeingFinished())
+                CheckEKPreise();
         } else if (name == QLatin1String("EditSetGezaehlt")) {
             if (!refuseWhileBeingFinished() && guarded(&m_main))
                 SetGezaehlt();
@@ -667,7 +669,7 @@ void frmInventur::Form_QueryUnload()
         return;
     m_unloaded = true;
     gInventur.InventurID = 0;
-    for (const auto *rs : {&m_rsInventur, &m_rsInventurArtikel, &m_rsReadData}) {
+    for (const auto *rs : {&m_rsInventur, &m_rsInventurArtikel, &m_rsReadData, &m_rsCheck}) {
         PassOver([&] {
             if (*rs && (*rs)->State() == ado::adStateOpen)
                 (*rs)->Close();

@@ -98,6 +98,9 @@ public:
     void cmdDelete_Click();
     void SetGezaehlt();
     void RefreshSollBestandFromArtikel();
+    // "EK Preisprüfung": the counted rows without a purchase price in their own list.
+    void CheckEKPreise();
+    std::shared_ptr<ado::Recordset> RS_Check() const { return m_rsCheck; }
     void mainToolBar_Click(platform::ui::CommandTool *tool);
     void Form_QueryUnload();
     void mainSplitter_Resize();
@@ -153,6 +156,7 @@ private:
     std::shared_ptr<ado::Recordset> m_rsInventur;
     std::shared_ptr<ado::Recordset> m_rsInventurArtikel;
     std::shared_ptr<ado::Recordset> m_rsReadData;
+    std::shared_ptr<ado::Recordset> m_rsCheck;
     std::unique_ptr<ListenGrid> m_artikelListe;
 
     platform::ui::CommandBar *m_mainToolBar = nullptr;

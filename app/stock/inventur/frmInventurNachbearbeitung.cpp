@@ -4,6 +4,7 @@
 #include "CInventur.h"
 #include "frmInventur.h"
 #include "frmInventurAssistent.h"
+#include "frmInventurCheckEKPreis.h"
 
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -261,5 +262,46 @@ void frmInventur::RefreshSollBestandFromArtikel()
         ui::DoEvents();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmInventur.RefreshSollBestandFromArtikel"));
+    }
+}
+
+void frmInventur::CheckEKPreise()
+{
+    try {
+        if (IsFinished()) {
+            ui::MsgBox(QStringLiteral("Diese Inventur wurde bereits fertig gestellt."), ui::vbInformation,
+                       QStringLiteral("Aktion nicht möglich..."));
+            return;
+        }
+        if (m_rsCheck && m_rsCheck->State() == ado::adStateOpen)
+            m_rsCheck->Close();
+        m_rsCheck = std::make_shared<ado::Recordset>();
+        m_rsCheck->setCursorLocation(ado::adUseClient);
+        // A price never set is missing as well as one of 0 or below.
+        m_rsCheck->Open(QStringLiteral("SELECT ID, WarenGruppe, EAN, Bezeichnung, Menge, Einheit, EKPreis, IstBestand "
+                                       "FROM tbArtikel WHERE InventurID=? AND (EKPreis IS NULL OR EKPreis<=0) "
+                                       "AND IsGezaehlt<>0;"),
+                        gInventurConnection, ado::adOpenDynamic, ado::adLockOptimistic, {qint64(gInventur.InventurID)});
+        if (m_rsCheck->Eof() && m_rsCheck->Bof()) {
+            ui::MsgBox(QStringLiteral("Es wurden keine fehlenden EK Preise für die gezählten Artikel gefunden.") + CrLf + CrLf
+                           + QStringLiteral("Alle Werte entsprechen den Vorgaben."),
+                       ui::vbInformation, Systemmeldung);
+            m_rsCheck->Close();
+            m_rsCheck.reset();
+            return;
+        }
+        {
+            frmInventurCheckEKPreis dialog(m_rsCheck, &m_main);
+            dialog.exec();
+        }
+        ui::DoEvents();
+        m_rsCheck->Close();
+        m_rsCheck.reset();
+        if (m_rsInventurArtikel && m_rsInventurArtikel->State() == ado::adStateOpen) {
+            m_rsInventurArtikel->Requery();
+            m_sevArtikel->Refresh();
+        }
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmInventur.CheckEKPreise"));
     }
 }

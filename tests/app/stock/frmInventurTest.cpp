@@ -27,6 +27,8 @@
 #include <TreeView.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -632,6 +634,49 @@ TEST_F(InventurFensterTest, DeviceReadingsAndThePostProcessingList)
     window->mainToolBar()->ClickTool(QStringLiteral("EditReloadBestand"));
     EXPECT_EQ(count("NURSTAMM", "SollBestand"), 20);
     EXPECT_EQ(count("A", "SollBestand"), 1) << "A is no article of the master";
+}
+
+TEST_F(InventurFensterTest, ThePriceCheckListsCountedRowsWithoutPriceAndEditsOnlyThePrice)
+{
+    const int id = inventur(QStringLiteral("Preise"), {{"A", "Bücher", 1}, {"B", "Bücher", 1}, {"C", "Bücher", 1}});
+    const int andere = inventur(QStringLiteral("Andere"), {{"D", "Bücher", 1}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=0, IsGezaehlt=-1 WHERE EAN IN ('A', 'D');"));
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IsGezaehlt=-1 WHERE EAN='B';"));
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=0 WHERE EAN='C';"));
+    open(id);
+    const auto price = [&](const QString &typed) {
+        vyxtest::whenModalOpens([typed](QWidget *dialog) {
+            auto *grid = vyxtest::control<platform::ui::DataGrid>(dialog, QStringLiteral("sevArtikel"));
+            EXPECT_EQ(grid->rowCount(), 1) << "only this stock-taking's counted row without a price";
+            EXPECT_EQ(grid->CellText(1, QStringLiteral("EAN")), QStringLiteral("A"));
+            // A double click on the name opens the price.
+            grid->EditCell(1, QStringLiteral("Bezeichnung"));
+            auto *editor = grid->view()->findChild<QLineEdit *>(QStringLiteral("txtCell"));
+            ASSERT_NE(editor, nullptr);
+            editor->setText(typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        });
+        window->mainToolBar()->ClickTool(QStringLiteral("EditEKCheck"));
+    };
+    const auto row = [id](const char *columns) {
+        return inventurText(
+            QStringLiteral("SELECT %1 FROM tbArtikel WHERE EAN='A' AND InventurID=?;").arg(QLatin1String(columns)), {id});
+    };
+    price(QStringLiteral("-1"));
+    EXPECT_EQ(row("EKPreis & '|' & Bezeichnung & '|' & Geaendert"), QStringLiteral("-1|Artikel A|1"));
+    price(QStringLiteral("2,5")); // listed again, now with a price
+    EXPECT_EQ(row("EKPreis"), QStringLiteral("2,5"));
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Es wurden keine fehlenden EK Preise"), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditEKCheck"));
+    EXPECT_EQ(inventurText(QStringLiteral("SELECT EKPreis FROM tbArtikel WHERE InventurID=?;"), {andere}), QStringLiteral("0"));
+    window->close();
+
+    open(inventur(QStringLiteral("Fertig"), {}, true));
+    dialogs.expectMessage(QStringLiteral("Aktion nicht möglich..."), QStringLiteral("Diese Inventur wurde bereits fertig gestellt."),
+                          vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditEKCheck"));
 }
 
 TEST_F(InventurFensterTest, TheNavigationOpensTheWizardThenTheWindowAndBringsItToTheFront)
