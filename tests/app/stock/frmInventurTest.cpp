@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QLabel>
 
@@ -54,6 +55,7 @@ public:
     bool finishOK = true;
     std::optional<QString> articleGroup;
     bool realArticleDialog = false;
+    bool realFinishDialog = false;
 
 protected:
     bool ShowInventurArtikel() override
@@ -72,6 +74,8 @@ protected:
     }
     bool ShowInventurFinish() override
     {
+        if (realFinishDialog)
+            return frmInventur::ShowInventurFinish();
         calls << QStringLiteral("Finish");
         gInventur.bFinishOK = finishOK;
         if (finishOK)
@@ -677,6 +681,86 @@ TEST_F(InventurFensterTest, ThePriceCheckListsCountedRowsWithoutPriceAndEditsOnl
     dialogs.expectMessage(QStringLiteral("Aktion nicht möglich..."), QStringLiteral("Diese Inventur wurde bereits fertig gestellt."),
                           vbOK);
     window->mainToolBar()->ClickTool(QStringLiteral("EditEKCheck"));
+}
+
+TEST_F(InventurFensterTest, TheFinishDialogAppliesTheCountsAndAnInterruptedFinishGoesOnWithItsOption)
+{
+    gRechte[Rechte::InventurSecurity] = true;
+    addArtikel(QStringLiteral("F1"), 1, 5);
+    addArtikel(QStringLiteral("F2"), 1, 4);
+    const int id = inventur(QStringLiteral("Fertig machen"), {{"F1", "Bücher", 5}, {"F2", "Bücher", 4}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=3, IsGezaehlt=-1 WHERE EAN='F1';"));
+    const auto master = [this](const char *ean) {
+        return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {QString::fromLatin1(ean)}).toDouble();
+    };
+    const auto finish = [](int option, bool ok, std::optional<int> fixed) {
+        vyxtest::whenModalOpens([=](QWidget *dialog) {
+            const auto opt = [dialog](int i) {
+                return qobject_cast<QRadioButton *>(platform::ui::FindControl(dialog, QStringLiteral("optUpdate"), i));
+            };
+            auto *status = vyxtest::control<QLabel>(dialog, QStringLiteral("lblStatus"));
+            if (fixed) {
+                EXPECT_TRUE(opt(*fixed)->isChecked());
+                EXPECT_FALSE(opt(0)->isEnabled()) << "a finish begun keeps its option";
+            } else {
+                EXPECT_TRUE(status->text().startsWith(QStringLiteral("Beim Abgleichen"))) << "option 0 explained";
+                opt(option)->click();
+                EXPECT_TRUE(status->text().startsWith(QStringLiteral("Für nicht gezählte Artikel wird der Ist Bestand")));
+            }
+            vyxtest::click(dialog, ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"));
+        });
+    };
+    open(id);
+    window->realFinishDialog = true;
+    const QString nichtAlle = QStringLiteral("Es wurden noch nicht alle Artikel gezählt.");
+
+    // Cancelled: nothing changes.
+    dialogs.expectMessage(SystemTitle, nichtAlle, vbYes);
+    finish(2, false, std::nullopt);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_FALSE(window->IsFinished());
+    EXPECT_EQ(master("F1"), 5);
+
+    // Option 2: counts into the master, uncounted stock to 0, protocol rows for the changes.
+    dialogs.expectMessage(SystemTitle, nichtAlle, vbYes)
+        .expectMessage(SystemTitle, QStringLiteral("ordnungsgemäß mit den Inventurdaten abgeglichen"), vbOK);
+    finish(2, true, std::nullopt);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_TRUE(window->IsFinished());
+    EXPECT_EQ(master("F1"), 3);
+    EXPECT_EQ(master("F2"), 0);
+    EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE Modul='Inventur' AND "
+                                       "Aktion='Lagerkorrektur Abgang' AND EAN IN ('F1', 'F2');")),
+              2);
+    window->close();
+
+    // A finish begun and cut off: opening says so, the finish skips the checks and keeps option 1.
+    const int unterbrochen = inventur(QStringLiteral("Unterbrochen"), {{"F2", "Bücher", 0}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbInventur SET AbgleichOption=1 WHERE InventurID=?;"), {unterbrochen});
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=6 WHERE EAN='F2';"));
+    dialogs.expectMessage(QStringLiteral("Inventur"), QStringLiteral("Die Fertigstellung dieser Inventur wurde unterbrochen."), vbOK);
+    open(unterbrochen);
+    window->realFinishDialog = true;
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Die Fertigstellung dieser Inventur wurde begonnen."), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditSetGezaehlt"));
+    dialogs.expectMessage(SystemTitle, QStringLiteral("ordnungsgemäß"), vbOK);
+    finish(0, true, 1);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_TRUE(window->IsFinished());
+    EXPECT_EQ(value(QStringLiteral("SELECT IsLager FROM tbArtikel WHERE EAN='F2';")).toBool(), false);
+    EXPECT_EQ(master("F2"), 0);
+    window->close();
+
+    // Counted rows without a packing quantity refuse the finish before it opens.
+    const int ohneVE = inventur(QStringLiteral("Ohne VE"), {{"NEUOHNEVE", "Bücher", 0}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET VEMenge=NULL, IsGezaehlt=-1 WHERE InventurID=?;"), {ohneVE});
+    open(ohneVE);
+    window->realFinishDialog = true;
+    dialogs.expectMessage(SystemTitle, QStringLiteral("NEUOHNEVE – Artikel NEUOHNEVE"), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_TRUE(value(*gInventurConnection, QStringLiteral("SELECT AbgleichOption FROM tbInventur WHERE InventurID=?;"), {ohneVE})
+                    .isNull())
+        << "nothing written";
 }
 
 TEST_F(InventurFensterTest, TheNavigationOpensTheWizardThenTheWindowAndBringsItToTheFront)
