@@ -6,6 +6,7 @@
 #include "frmInventurAssistent.h"
 #include "frmInventurCheckEKPreis.h"
 
+#include "common/AddInFarben.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -46,19 +47,7 @@ void frmInventur::MDEDownload()
         const auto mde = platform::com::CreateObject<VyxMDEDaten::CInventur>(QStringLiteral("VyxMDEDaten.CInventur"));
         if (!mde)
             throw platform::Error(429, QStringLiteral("frmInventur"), QStringLiteral("VyxMDEDaten.CInventur"));
-        const std::shared_ptr<VyxUtils::CColor> color = mde->Color();
-        if (color && gColor) {
-            color->setBackColor(gColor->BackColor());
-            color->setForeColor(gColor->ForeColor());
-            color->setButtonForeColor(gColor->ButtonForeColor());
-            color->setTitleBackColor(gColor->TitleBackColor());
-            color->setPanelBackColor(gColor->PanelBackColor());
-        }
-        if (color) {
-            color->setSevBorderStyle(3);
-            color->setFullSteuerSatz(gFullSteuerSatz);
-            color->setHalfSteuerSatz(gHalfSteuerSatz);
-        }
+        mdlDezuzorurodu50::SetAddInFarben(mde->Color());
         mde->setADOConnection(gInventurConnection);
         mde->setConfigFileName(platform::ini::ResolveFileName(gFirmenPath + QStringLiteral("Config.ini")));
         mde->setInventurID(gInventur.InventurID);

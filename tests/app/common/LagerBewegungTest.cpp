@@ -2,6 +2,7 @@
 #include "StationProcess.h"
 
 #include "common/Globals.h"
+#include "common/InventurSpiegel.h"
 #include "common/LagerBewegung.h"
 #include "common/Protokolle.h"
 
@@ -237,6 +238,35 @@ TEST_F(LagerBewegungTest, MovementsAreMirroredIntoTheOpenStockTakingInTheCounted
     gInventurConnection.reset();
     EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 6, false, false, QString()));
     EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
+TEST_F(LagerBewegungTest, ABookingsMirrorsWaitForItsCommitAndLandTogether)
+{
+    openInventur();
+    addArtikel(Ean, 1, 10);
+    ado::Connection &inventur = *gInventurConnection;
+    inventur.Execute(QStringLiteral("INSERT INTO tbInventur (InventurID, Bezeichnung, IsFinish) VALUES (1, 'laufend', 0);"));
+    inventur.Execute(QStringLiteral("INSERT INTO tbArtikel (ID, InventurID, EAN, VEMenge, SollBestand, IstBestand, IsGezaehlt) "
+                                    "VALUES (1, 1, ?, 1, 10, 3, -1);"),
+                     {Ean});
+    const auto counted = [&] { return value(inventur, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE ID=1;")).toDouble(); };
+    {
+        InventurSpiegel hold;
+        ado::TransactionGuard booking(*gConnection);
+        EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 1, false, false, QString()));
+        EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 1, false, false, QString()));
+        EXPECT_EQ(counted(), 3) << "not before the booking's commit";
+        booking.commit();
+        hold.Commit();
+    }
+    EXPECT_EQ(counted(), 1);
+    EXPECT_EQ(inventur.transactionLevel(), 0);
+    {
+        InventurSpiegel hold;
+        ado::TransactionGuard booking(*gConnection);
+        EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 1, false, false, QString()));
+    }
+    EXPECT_EQ(counted(), 1) << "a booking rolled back mirrors nothing";
 }
 
 TEST_F(LagerBewegungTest, ProtocolRowsCarryStationAndUserAndTextsAreCutToTheirColumns)
