@@ -2,6 +2,7 @@
 // drawn row, the context menu, Enter, and the in-place edit with its checks, its stock and
 // price protocol rows and the gross/net handling of sales prices.
 #include "frmArtikel.h"
+#include "ArtikelLoeschung.h"
 
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -117,16 +118,7 @@ void frmArtikel::setUpListenFenster()
                                          "ACHTUNG: Diese Daten gehen unwiederbringlich verloren!");
     line.plural = QStringLiteral("Artikel");
     line.cascadeKey = QStringLiteral("EAN");
-    const QStringList ean{QStringLiteral("EAN")};
-    line.cascade = {
-        {QStringLiteral("tbArtikelLieferanten"), ean, {}},
-        {QStringLiteral("tbArtikelPrintContainer"), ean, {}},
-        {QStringLiteral("tbArtikelSerienNummern"), ean, {}},
-        {QStringLiteral("tbArtikelWarenEingang"), ean, {}},
-        {QStringLiteral("tbArtikelWarenEingangSerienNummern"), ean, {}},
-        {QStringLiteral("tbPreisAktionDetail"), ean, {}},
-        {QStringLiteral("tbArtikelReference"), {QStringLiteral("EAN"), QStringLiteral("DestEAN")}, [] { return gSQLServerActive; }},
-    };
+    line.cascade = ArtikelLoeschung::Cascade();
     line.afterDelete = [this] {
         if (m_rsArtikel->RecordCount() == 0)
             LoadWarenGruppen(true, QString());

@@ -6,6 +6,7 @@
 #include "CBNNImport.h"
 #include "CBuschDataImport.h"
 
+#include "common/AddInFarben.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -45,15 +46,7 @@ void frmArtikel::ImportCSV()
 {
     {
         const auto import = createEntry<VyxDataConnector::CImport>("VyxDataConnector.CImport", QStringLiteral("frmArtikel"));
-        const std::shared_ptr<VyxUtils::CColor> color = import->Color();
-        color->setBackColor(gColor->BackColor());
-        color->setForeColor(gColor->ForeColor());
-        color->setButtonForeColor(gColor->ButtonForeColor());
-        color->setTitleBackColor(gColor->TitleBackColor());
-        color->setPanelBackColor(gColor->PanelBackColor());
-        color->setSevBorderStyle(3);
-        color->setFullSteuerSatz(gFullSteuerSatz);
-        color->setHalfSteuerSatz(gHalfSteuerSatz);
+        mdlDezuzorurodu50::SetAddInFarben(import->Color());
         import->setADOConnection(gConnection);
         import->setADOConnectionSettings(gSettingsConnection);
         import->setPersonalNr(userNr());

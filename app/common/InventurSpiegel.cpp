@@ -1,14 +1,24 @@
 #include "InventurSpiegel.h"
 
+#include "Globals.h"
 #include "LagerBewegung.h"
 
+#include <AdoConstants.h>
+#include <Connection.h>
+#include <TransactionGuard.h>
+
 #include <QList>
+#include <QLoggingCategory>
+
+#include <optional>
 
 #include <utility>
 
 namespace mdlDezuzorurodu50 {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSpiegel, "vyx.common.stocktaking")
 
 struct Spiegel
 {
@@ -56,8 +66,26 @@ void InventurSpiegel::Commit()
     const QList<Spiegel> waiting = std::exchange(hold().waiting, {});
     hold().active = false;
     m_outer = false;
+    if (waiting.isEmpty())
+        return;
+    // A booking's mirrors land in one transaction of the stock-taking database; each mirror
+    // is a savepoint of its own, so a failing one leaves the others.
+    std::optional<ado::TransactionGuard> together;
+    try {
+        if (gInventurConnection && gInventurConnection->State() == ado::adStateOpen)
+            together.emplace(*gInventurConnection);
+    } catch (const std::exception &e) {
+        qCWarning(lcSpiegel) << "mirrors without a common transaction:" << e.what();
+    }
     for (const Spiegel &s : waiting)
         UpdateInventurBestand(s.ean, s.sollBestand, s.menge, s.zugang);
+    if (together) {
+        try {
+            together->commit();
+        } catch (const std::exception &e) {
+            qCWarning(lcSpiegel) << "the booking's mirrors were not written:" << e.what();
+        }
+    }
 }
 
 bool InventurSpiegel::Defer(const QString &EAN, double SollBestand, double Menge, bool bZugang)

@@ -129,14 +129,36 @@ bool UpdateInventurBestand(const QString &EAN, double SollBestand, double Menge,
     if (!gInventurConnection || gInventurConnection->State() != ado::adStateOpen)
         return true;
     return attempt("stock-taking mirror", [&] {
+        // A count is in the counted unit: the moved stock quantity times the packing quantity
+        // the finish divides by (the row's own once edited in the stock-taking, else the
+        // article's); without a usable one the stock quantity itself.
+        double veMenge = 1;
+        if (gConnection && gConnection->State() == ado::adStateOpen) {
+            const auto article =
+                gConnection->Execute(QStringLiteral("SELECT VEMenge FROM tbArtikel WHERE EAN=?;"), {EAN});
+            if (article && !article->Eof()) {
+                const ado::Variant value = article->Fields(0).Value();
+                if (!value.isNull() && value.toDouble() != 0)
+                    veMenge = value.toDouble();
+            }
+        }
         ado::Connection &connection = *gInventurConnection;
-        const QString open = QStringLiteral("InventurID IN (SELECT InventurID FROM tbInventur WHERE IsFinish=0)");
+        // Rows a finish has applied keep the count written to the master.
+        const QString open = QStringLiteral("IsAbgeglichen=0 AND "
+                                            "InventurID IN (SELECT InventurID FROM tbInventur WHERE IsFinish=0)");
         ado::TransactionGuard transaction(connection);
         connection.Execute(QStringLiteral("UPDATE tbArtikel SET SollBestand=? WHERE EAN=? AND %1;").arg(open),
                            {SollBestand, EAN});
-        connection.Execute(
-            QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+? WHERE EAN=? AND IsGezaehlt<>0 AND %1;").arg(open),
-            {bZugang ? Menge : -Menge, EAN});
+        const double moved = bZugang ? Menge : -Menge;
+        connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+? "
+                                          "WHERE EAN=? AND IsGezaehlt<>0 AND (Geaendert<>2 OR VEMenge IS NULL "
+                                          "OR VEMenge=0) AND %1;")
+                               .arg(open),
+                           {moved * veMenge, EAN});
+        connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+?*VEMenge "
+                                          "WHERE EAN=? AND IsGezaehlt<>0 AND Geaendert=2 AND VEMenge<>0 AND %1;")
+                               .arg(open),
+                           {moved, EAN});
         transaction.commit();
     });
 }

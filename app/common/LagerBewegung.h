@@ -35,10 +35,11 @@ namespace mdlDezuzorurodu50 {
 bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, bool bZugang,
                         bool bEinzelMenge, const QString &Aktion);
 
-// On gInventurConnection, for the article's rows of every open stock-taking (IsFinish 0): sets
-// the expected stock SollBestand, and carries the moved quantity (unrounded) into the counted
-// IstBestand of rows already counted. Does nothing without a stock-taking database; a failure
-// is logged and returns false.
+// On gInventurConnection, for the article's rows of every open stock-taking (IsFinish 0) that a
+// finish has not applied yet: sets the expected stock SollBestand, and carries the moved
+// quantity (unrounded, in the counted unit: Menge times the packing quantity, see the source)
+// into the counted IstBestand of rows already counted. Does nothing without a stock-taking
+// database; a failure is logged and returns false.
 bool UpdateInventurBestand(const QString &EAN, double SollBestand, double Menge, bool bZugang);
 
 // Writes the purchase price into the first supplier row of the article (no order imposed);

@@ -276,7 +276,14 @@ void ListenFenster::DeleteSelected()
 
 void ListenFenster::RunCascade(ado::Connection &connection, const ado::Variant &key) const
 {
-    for (const CascadeStep &step : m_line.cascade) {
+    RunCascade(connection, m_line.cascade, key);
+    if (m_line.cascadeMore)
+        m_line.cascadeMore(connection, key);
+}
+
+void ListenFenster::RunCascade(ado::Connection &connection, const std::vector<CascadeStep> &steps, const ado::Variant &key)
+{
+    for (const CascadeStep &step : steps) {
         if (step.when && !step.when())
             continue;
         QStringList conditions;
@@ -289,8 +296,6 @@ void ListenFenster::RunCascade(ado::Connection &connection, const ado::Variant &
                                + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(';'),
                            params);
     }
-    if (m_line.cascadeMore)
-        m_line.cascadeMore(connection, key);
 }
 
 void ListenFenster::endTransaction(bool commit)

@@ -156,6 +156,8 @@ public:
     // The cascade for one key, on connection, inside the caller's transaction: the steps
     // in order, then cascadeMore. Throws platform::Error on the first failure.
     void RunCascade(ado::Connection &connection, const ado::Variant &key) const;
+    // The steps alone, for a delete outside a window (the same rows go).
+    static void RunCascade(ado::Connection &connection, const std::vector<CascadeStep> &steps, const ado::Variant &key);
 
     // --- (g) -------------------------------------------------------------------------------
     // The export command: save dialog, question, progress and the grid's Export.

@@ -215,10 +215,10 @@ void ListenGrid::grid_ColumnResize(int colIndex, int newWidthTwips)
 
 // --- (d) List settings ------------------------------------------------------------------------
 
-void ListenGrid::EditListe(QWidget *owner)
+void ListenGrid::EditListe(QWidget *owner, Rechte::Index recht, const QString &caption)
 {
     try {
-        if (CheckRecht(Rechte::ListenEinstellung, QStringLiteral("Listeneinstellung bearbeiten..."), owner)) {
+        if (CheckRecht(recht, caption, owner)) {
             {
                 const auto dialog = platform::com::CreateObject<vyxDBListViewEdit::CDialog>(
                     QStringLiteral("vyxDBListViewEdit.CDialog"));

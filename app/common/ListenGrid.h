@@ -1,5 +1,7 @@
 #pragma once
 
+#include "partners/rights/Rechte.h"
+
 #include <Variant.h>
 
 #include <QObject>
@@ -91,8 +93,10 @@ public:
     // "vyxDBListViewEdit.CDialog" on the catalogue in the colours of gColor, and, whatever the
     // user did there, the column build and the window's reload. Refused: nothing changes.
     // Failures are reported under listSettingsProcedure. afterWriteBack runs at the end in
-    // every case.
-    void EditListe(QWidget *owner);
+    // every case. A window whose list settings another right guards names it and the title
+    // of its grant.
+    void EditListe(QWidget *owner, Rechte::Index recht = Rechte::ListenEinstellung,
+                   const QString &caption = QStringLiteral("Listeneinstellung bearbeiten..."));
 
     // Whether a catalogue FieldName may enter SQL text as a column: letters, digits and "_",
     // not starting with a digit, with at most one table prefix ("tbArtikel.EAN").

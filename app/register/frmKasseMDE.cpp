@@ -3,6 +3,7 @@
 #include "frmKasse.h"
 
 #include "CKasseBestellung.h"
+#include "common/AddInFarben.h"
 
 #include "common/Globals.h"
 
@@ -36,19 +37,7 @@ void frmKasse::LoadMDEBestellung()
                 QStringLiteral("VyxMDEDaten.CKasseBestellung"));
             if (!mde)
                 throw platform::Error(429, QStringLiteral("frmKasse"), QStringLiteral("VyxMDEDaten.CKasseBestellung"));
-            const std::shared_ptr<VyxUtils::CColor> color = mde->Color();
-            if (color && gColor) {
-                color->setBackColor(gColor->BackColor());
-                color->setForeColor(gColor->ForeColor());
-                color->setButtonForeColor(gColor->ButtonForeColor());
-                color->setTitleBackColor(gColor->TitleBackColor());
-                color->setPanelBackColor(gColor->PanelBackColor());
-            }
-            if (color) {
-                color->setSevBorderStyle(3);
-                color->setFullSteuerSatz(gFullSteuerSatz);
-                color->setHalfSteuerSatz(gHalfSteuerSatz);
-            }
+            mdlDezuzorurodu50::SetAddInFarben(mde->Color());
             mde->setADOConnection(gConnection);
             mde->setRS_KasseBestellung(RS_Bestellung);
             mde->setConfigFileName(gFirmenPath + QStringLiteral("config.ini"));

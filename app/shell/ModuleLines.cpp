@@ -34,6 +34,8 @@
 #include "reports/frmBerichte.h"
 // The list of finished closings
 #include "reports/frmKassenAbschluesse.h"
+// Stock-taking
+#include "stock/inventur/frmInventur.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -68,6 +70,9 @@
 //   INVENTUR              with gInventur.InventurID not 0 frmInventur to the front; otherwise
 //                         gInventur reset, frmInventurAssistent as dialog, events processed,
 //                         and frmInventur as window when gInventur.bOK
+//   WARENEINGANG, VMPMELDUNG, DATEVKONTEN, RSVK_SteuerSatz
+//                         frmArtikelWarenEingang, frmVMPMeldung, frmDatevKonten,
+//                         frmRSVKSteuerSaetze as dialog
 //   DATEVEXPORT           frmDatevExport as window
 //   RSVK_DEP              "Das Datenerfassungsprotokoll ist nicht geöffnet. ..." while the DEP
 //                         database is not open, else rights gate SystemRechte
@@ -198,6 +203,8 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("BERICHTE")] = [](frmMDIMain &main) { frmBerichte::Open(main); };
     // The list of finished closings
     lines[QStringLiteral("KASSEN_ABSCHLUESSE")] = [](frmMDIMain &main) { frmKassenAbschluesse::Open(main); };
+    // Stock-taking: the open window to the front, else the wizard and the window it chose.
+    lines[QStringLiteral("INVENTUR")] = [](frmMDIMain &main) { frmInventur::Open(main); };
     return lines;
 }
 

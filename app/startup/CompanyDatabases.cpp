@@ -5,9 +5,13 @@
 #include "common/Globals.h"
 #include "common/GutscheinServer.h"
 
+#include <AdoConstants.h>
 #include <Connection.h>
 #include <DatabaseFile.h>
 #include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,6 +56,47 @@ void compactFile(const QString &database, int waitMs)
     Pause(waitMs);
 }
 
+bool hasColumn(ado::Connection &connection, const QString &table, const QString &column)
+{
+    const auto columns = connection.Execute(QStringLiteral("PRAGMA table_info(%1);").arg(table));
+    for (; columns && !columns->Eof(); columns->MoveNext()) {
+        if (columns->Fields(QStringLiteral("name")).Value().toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A stock-taking database of an earlier build gains what a finish records (the option once
+// begun, the applied and edited marks of the article rows) and the group index, in one
+// transaction: it stays as it was when any step fails.
+void upgradeInventurDB(ado::Connection &connection)
+{
+    const struct
+    {
+        const char *table;
+        const char *column;
+        const char *type;
+    } columns[] = {
+        {"tbInventur", "AbgleichOption", "LONG NULL"},
+        {"tbArtikel", "IsAbgeglichen", "BIT DEFAULT 0"},
+        {"tbArtikel", "Geaendert", "SHORT DEFAULT 0"},
+    };
+    ado::TransactionGuard transaction(connection);
+    for (const auto &c : columns) {
+        const QString table = QLatin1String(c.table);
+        const QString column = QLatin1String(c.column);
+        if (!hasColumn(connection, table, column))
+            connection.Execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3;").arg(table, column, QLatin1String(c.type)));
+    }
+    connection.Execute(QStringLiteral("UPDATE tbArtikel SET IsAbgeglichen=0 WHERE IsAbgeglichen IS NULL;"));
+    connection.Execute(QStringLiteral("UPDATE tbArtikel SET Geaendert=0 WHERE Geaendert IS NULL;"));
+    const auto index = connection.Execute(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name='ixArtikelInventurGruppe';"));
+    if (index->Fields(0).Value().toLongLong() == 0)
+        connection.Execute(QStringLiteral("CREATE INDEX ixArtikelInventurGruppe ON tbArtikel (InventurID, WarenGruppe);"));
+    transaction.commit();
+}
+
 } // namespace
 
 QString JetConnectionString(const QString &folder, const QString &fileName)
@@ -90,9 +135,16 @@ bool OpenInventurDB()
     gInventurConnection->setDateSettings(companyDateSettings());
     try {
         gInventurConnection->Open();
-        return true;
     } catch (const platform::Error &) {
         gInventurConnection->Errors().Clear();
+        return false;
+    }
+    try {
+        upgradeInventurDB(*gInventurConnection);
+        return true;
+    } catch (const platform::Error &e) {
+        qCWarning(lcDatabases) << "the stock-taking database could not be brought to its layout:" << e.what();
+        CloseConnection(gInventurConnection);
         return false;
     }
 }

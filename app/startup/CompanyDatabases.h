@@ -29,7 +29,8 @@ std::shared_ptr<ado::Connection> OpenCompanyDatabase(const QString &folder, cons
 // Opens gConnection: the Jet file in gDatabasePath, or SQL Server when gSQLServerActive.
 // False on failure; gConnection then holds the unopened connection whose Errors() tell why.
 bool OpenMainDatabase();
-// Opens gInventurConnection on gInventurPath + dbVyxInventur.mdb; false on failure.
+// Opens gInventurConnection on gInventurPath + dbVyxInventur.mdb and brings a database of an
+// earlier build to the current layout; false on failure (nothing of the layout changed then).
 bool OpenInventurDB();
 // Copies the empty stock-taking template of the program folder to gInventurPath.
 bool CreateInventurDB();

@@ -4,7 +4,9 @@ CREATE TABLE tbInventur (
     InventurID AUTOINCREMENT(1, 1) PRIMARY KEY,
     Bezeichnung VARCHAR(100),
     Datum DATETIME,
-    IsFinish BIT DEFAULT 0
+    IsFinish BIT DEFAULT 0,
+    -- The option of a finish once begun; Null while no finish has begun.
+    AbgleichOption LONG NULL
 );
 
 -- Copies of article rows per stock-taking; the columns taken from the main article table
@@ -32,9 +34,15 @@ CREATE TABLE tbArtikel (
     IstBestand DOUBLE,
     IsGezaehlt BIT DEFAULT 0,
     Datum DATETIME NULL,
-    Zeit DATETIME NULL
+    Zeit DATETIME NULL,
+    -- Applied to the article master by a finish.
+    IsAbgeglichen BIT DEFAULT 0,
+    -- 2: text, unit, quantity, rate or price edited in the stock-taking; 1: only the purchase
+    -- price set by the price check; 0: nothing.
+    Geaendert SHORT DEFAULT 0
 );
 CREATE INDEX ixArtikelInventur ON tbArtikel (InventurID, EAN);
+CREATE INDEX ixArtikelInventurGruppe ON tbArtikel (InventurID, WarenGruppe);
 
 CREATE TABLE tbReadData (
     ID AUTOINCREMENT(1, 1) PRIMARY KEY,

@@ -39,7 +39,7 @@ void openStation(const QString &firmenPath, const QString &databasePath)
 
 void FirmaTest::SetUp()
 {
-    makeCompanyFromTemplates(QStringLiteral("Laden"));
+    makeCompanyFromTemplates(QStringLiteral("Laden"), m_demoData);
     openCompanyDatabases();
     openCompanyRow(true);
     ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());

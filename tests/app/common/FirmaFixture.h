@@ -31,6 +31,9 @@ protected:
     // An article row; a missing value is stored as Null.
     void addArtikel(const QString &ean, std::optional<double> veMenge, std::optional<double> istBestand,
                     const QString &einheit = QStringLiteral("Stück"));
+    // Set before SetUp: the company from the template with demo data.
+    bool m_demoData = false;
+
     // The stock-taking database from its template, open as gInventurConnection.
     void openInventur();
 

@@ -2,6 +2,7 @@
 #include "StationProcess.h"
 
 #include "common/Globals.h"
+#include "common/InventurSpiegel.h"
 #include "common/LagerBewegung.h"
 #include "common/Protokolle.h"
 
@@ -12,6 +13,8 @@
 #include <Field.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
+
+#include <array>
 
 using namespace mdlDezuzorurodu50;
 using ado::Variant;
@@ -173,11 +176,12 @@ TEST_F(LagerBewegungTest, AKilledStationLeavesStockAndProtocolConsistent)
     EXPECT_EQ(stock(), 97);
 }
 
-TEST_F(LagerBewegungTest, MovementsAreMirroredIntoTheOpenStockTaking)
+TEST_F(LagerBewegungTest, MovementsAreMirroredIntoTheOpenStockTakingInTheCountedUnit)
 {
     openInventur();
-    addArtikel(Ean, 3, 1);
+    addArtikel(Ean, 6, 10);
     addArtikel(QStringLiteral("ANDERER"), 1, 1);
+    addArtikel(QStringLiteral("OHNEVE"), std::nullopt, 4);
     ado::Connection &inventur = *gInventurConnection;
     inventur.Execute(QStringLiteral("INSERT INTO tbInventur (InventurID, Bezeichnung, IsFinish) VALUES "
                                     "(1, 'laufend', 0), (2, 'abgeschlossen', -1);"));
@@ -187,46 +191,82 @@ TEST_F(LagerBewegungTest, MovementsAreMirroredIntoTheOpenStockTaking)
         int inventurID;
         const char *ean;
         bool gezaehlt;
+        int geaendert;
+        double veMenge;
+        bool abgeglichen;
     } rows[] = {
-        {1, 1, "4000000000017", true},
-        {2, 1, "4000000000017", false},
-        {3, 2, "4000000000017", true},
-        {4, 1, "ANDERER", true},
+        {1, 1, "4000000000017", true, 0, 6, false},
+        {2, 1, "4000000000017", false, 0, 6, false},
+        {3, 2, "4000000000017", true, 0, 6, false},
+        {4, 1, "ANDERER", true, 0, 1, false},
+        {5, 1, "4000000000017", true, 2, 12, false}, // packing quantity edited in the stock-taking
+        {6, 1, "4000000000017", true, 0, 6, true},   // applied by a finish already
+        {7, 1, "4000000000017", true, 1, 3, false},  // only a checked price: the article's VEMenge
+        {8, 1, "OHNEVE", true, 0, 0, false},
     };
     for (const auto &r : rows)
         inventur.Execute(QStringLiteral("INSERT INTO tbArtikel (ID, InventurID, EAN, SollBestand, IstBestand, "
-                                        "IsGezaehlt) VALUES (?, ?, ?, 5, 3, ?);"),
-                         {r.id, r.inventurID, QString::fromLatin1(r.ean), r.gezaehlt});
+                                        "IsGezaehlt, Geaendert, VEMenge, IsAbgeglichen) "
+                                        "VALUES (?, ?, ?, 5, 3, ?, ?, ?, ?);"),
+                         {r.id, r.inventurID, QString::fromLatin1(r.ean), r.gezaehlt, r.geaendert, r.veMenge,
+                          r.abgeglichen});
 
-    EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 1, false, false, QString()));
-    const struct
-    {
-        int id;
-        double soll;
-        double ist;
-    } expected[] = {
-        {1, 0.6667, 3 - 1.0 / 3},   // the unrounded moved quantity
-        {2, 0.6667, 3},             // not counted yet: only the expected stock follows
-        {3, 5, 3},                  // finished stock-taking
-        {4, 5, 3},                  // another article
+    const auto expect = [&](const char *step, std::initializer_list<std::array<double, 3>> expected) {
+        SCOPED_TRACE(step);
+        for (const auto &e : expected) {
+            SCOPED_TRACE(e[0]);
+            EXPECT_DOUBLE_EQ(
+                value(inventur, QStringLiteral("SELECT SollBestand FROM tbArtikel WHERE ID=?;"), {e[0]}).toDouble(), e[1]);
+            EXPECT_DOUBLE_EQ(
+                value(inventur, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE ID=?;"), {e[0]}).toDouble(), e[2]);
+        }
     };
-    for (const auto &e : expected) {
-        SCOPED_TRACE(e.id);
-        EXPECT_DOUBLE_EQ(value(inventur, QStringLiteral("SELECT SollBestand FROM tbArtikel WHERE ID=?;"), {e.id}).toDouble(),
-                         e.soll);
-        EXPECT_DOUBLE_EQ(value(inventur, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE ID=?;"), {e.id}).toDouble(),
-                         e.ist);
-    }
+    // A sale of 6 pieces moves one packing unit of stock and lowers the count by 6.
+    EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 6, false, false, QString()));
+    expect("sale", {{1, 9, -3}, {2, 9, 3}, {3, 5, 3}, {4, 5, 3}, {5, 9, -9}, {6, 5, 3}, {7, 9, -3}});
 
+    // A goods receipt of 2 packing units raises it by 12.
     EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Wareneingang"), Ean, 2, true, true, QString()));
-    EXPECT_DOUBLE_EQ(value(inventur, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE ID=1;")).toDouble(),
-                     5 - 1.0 / 3);
+    expect("receipt", {{1, 11, 9}, {2, 11, 3}, {3, 5, 3}, {5, 11, 15}, {6, 5, 3}, {7, 11, 9}});
+
+    // Without a packing quantity the count moves by the stock quantity.
+    EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Wareneingang"), QStringLiteral("OHNEVE"), 2, true, true, QString()));
+    expect("no packing quantity", {{8, 6, 5}});
 
     // Without the stock-taking database the movement stands alone.
     gInventurConnection->Close();
     gInventurConnection.reset();
-    EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 3, false, false, QString()));
-    EXPECT_DOUBLE_EQ(stock(), 1.6667);
+    EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 6, false, false, QString()));
+    EXPECT_DOUBLE_EQ(stock(), 10);
+}
+
+TEST_F(LagerBewegungTest, ABookingsMirrorsWaitForItsCommitAndLandTogether)
+{
+    openInventur();
+    addArtikel(Ean, 1, 10);
+    ado::Connection &inventur = *gInventurConnection;
+    inventur.Execute(QStringLiteral("INSERT INTO tbInventur (InventurID, Bezeichnung, IsFinish) VALUES (1, 'laufend', 0);"));
+    inventur.Execute(QStringLiteral("INSERT INTO tbArtikel (ID, InventurID, EAN, VEMenge, SollBestand, IstBestand, IsGezaehlt) "
+                                    "VALUES (1, 1, ?, 1, 10, 3, -1);"),
+                     {Ean});
+    const auto counted = [&] { return value(inventur, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE ID=1;")).toDouble(); };
+    {
+        InventurSpiegel hold;
+        ado::TransactionGuard booking(*gConnection);
+        EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 1, false, false, QString()));
+        EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 1, false, false, QString()));
+        EXPECT_EQ(counted(), 3) << "not before the booking's commit";
+        booking.commit();
+        hold.Commit();
+    }
+    EXPECT_EQ(counted(), 1);
+    EXPECT_EQ(inventur.transactionLevel(), 0);
+    {
+        InventurSpiegel hold;
+        ado::TransactionGuard booking(*gConnection);
+        EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 1, false, false, QString()));
+    }
+    EXPECT_EQ(counted(), 1) << "a booking rolled back mirrors nothing";
 }
 
 TEST_F(LagerBewegungTest, ProtocolRowsCarryStationAndUserAndTextsAreCutToTheirColumns)

@@ -6,6 +6,7 @@
 
 #include <Connection.h>
 #include <DatabaseFile.h>
+#include <Error.h>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,41 @@ TEST_F(CompanyDatabasesTest, TheStockTakingDatabaseComesFromItsTemplate)
     ASSERT_TRUE(OpenInventurDB());
     EXPECT_EQ(firstValue(*gInventurConnection, "SELECT COUNT(*) FROM tbInventur;"), "0");
     EXPECT_FALSE(CreateInventurDB()) << "an existing stock-taking database is never replaced";
+}
+
+TEST_F(CompanyDatabasesTest, AStockTakingDatabaseOfAnEarlierBuildIsBroughtToTheLayoutOnOpening)
+{
+    gInventurPath = gDatabasePath + "Inventur/";
+    QDir().mkpath(gInventurPath);
+    const QString file = gInventurPath + "dbVyxInventur.mdb";
+    const QString earlier = "CREATE TABLE tbInventur (InventurID AUTOINCREMENT(1, 1) PRIMARY KEY, "
+                            "Bezeichnung VARCHAR(100), Datum DATETIME, IsFinish BIT DEFAULT 0);"
+                            "CREATE TABLE tbArtikel (ID AUTOINCREMENT(1, 1) PRIMARY KEY, InventurID LONG, "
+                            "EAN VARCHAR(30), WarenGruppe VARCHAR(50), IstBestand DOUBLE, IsGezaehlt BIT DEFAULT 0);"
+                            "CREATE TABLE tbReadData (ID AUTOINCREMENT(1, 1) PRIMARY KEY, InventurID LONG, "
+                            "EAN VARCHAR(30), Anzahl DOUBLE, Datum DATETIME, Zeit DATETIME);"
+                            "INSERT INTO tbInventur (Bezeichnung, IsFinish) VALUES ('Alt', 0);"
+                            "INSERT INTO tbArtikel (InventurID, EAN, IstBestand, IsGezaehlt) VALUES (1, 'A', 4, -1);";
+    ado::createDatabase(file, earlier);
+
+    ASSERT_TRUE(OpenInventurDB());
+    ado::Connection &c = *gInventurConnection;
+    EXPECT_EQ(firstValue(c, "SELECT IIF(AbgleichOption IS NULL, 'leer', 'gesetzt') FROM tbInventur;"), "leer");
+    EXPECT_EQ(firstValue(c, "SELECT IsAbgeglichen & '|' & Geaendert & '|' & IstBestand FROM tbArtikel;"), "0|0|4");
+    EXPECT_EQ(firstValue(c, "SELECT COUNT(*) FROM sqlite_master WHERE name='ixArtikelInventurGruppe';"), "1");
+    CloseDatabases();
+    ASSERT_TRUE(OpenInventurDB()) << "a second opening finds nothing left to do";
+    CloseDatabases();
+
+    // A layout that cannot be completed leaves the file as it was and the database closed.
+    QFile::remove(file);
+    ado::createDatabase(file, "CREATE TABLE tbInventur (InventurID AUTOINCREMENT(1, 1) PRIMARY KEY, "
+                              "Bezeichnung VARCHAR(100), Datum DATETIME, IsFinish BIT DEFAULT 0);");
+    EXPECT_FALSE(OpenInventurDB());
+    EXPECT_FALSE(gInventurConnection);
+    auto check = OpenCompanyDatabase(gInventurPath, "dbVyxInventur.mdb");
+    EXPECT_THROW(check->Execute("SELECT AbgleichOption FROM tbInventur;"), platform::Error);
+    check->Close();
 }
 
 TEST_F(CompanyDatabasesTest, CompactionWithAndWithoutALiveLock)

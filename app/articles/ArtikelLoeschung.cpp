@@ -1,0 +1,30 @@
+#include "ArtikelLoeschung.h"
+
+#include "common/Globals.h"
+
+#include <Connection.h>
+#include <Variant.h>
+
+namespace ArtikelLoeschung {
+
+std::vector<ListenFenster::CascadeStep> Cascade()
+{
+    const QStringList ean{QStringLiteral("EAN")};
+    return {
+        {QStringLiteral("tbArtikelLieferanten"), ean, {}},
+        {QStringLiteral("tbArtikelPrintContainer"), ean, {}},
+        {QStringLiteral("tbArtikelSerienNummern"), ean, {}},
+        {QStringLiteral("tbArtikelWarenEingang"), ean, {}},
+        {QStringLiteral("tbArtikelWarenEingangSerienNummern"), ean, {}},
+        {QStringLiteral("tbPreisAktionDetail"), ean, {}},
+        {QStringLiteral("tbArtikelReference"), {QStringLiteral("EAN"), QStringLiteral("DestEAN")}, [] { return gSQLServerActive; }},
+    };
+}
+
+void DeleteArtikel(ado::Connection &connection, const QString &EAN)
+{
+    ListenFenster::RunCascade(connection, Cascade(), EAN);
+    connection.Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN=?;"), {EAN});
+}
+
+} // namespace ArtikelLoeschung

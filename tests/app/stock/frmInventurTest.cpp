@@ -1,0 +1,799 @@
+#include "InventurFixture.h"
+#include "ModalDriver.h"
+#include "ScriptedDialogs.h"
+
+#include "common/Globals.h"
+#include "partners/rights/Rechte.h"
+#include "partners/rights/frmRechteTemp.h"
+#include "shell/ModuleDispatch.h"
+#include "shell/frmMDIMain.h"
+#include "startup/ListCatalogues.h"
+#include "stock/inventur/frmInventur.h"
+#include "stock/inventur/CInventur.h"
+#include "stock/inventur/frmInventurArtikel.h"
+#include "stock/inventur/frmInventurAssistent.h"
+
+#include <CColor.h>
+#include <CaptionEdit.h>
+#include <ComRegistry.h>
+#include <Controls.h>
+#include <CommandBar.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <Splitter.h>
+#include <TreeView.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace inventurtest {
+namespace {
+
+using platform::ui::vbNo;
+using platform::ui::vbOK;
+using platform::ui::vbYes;
+
+const QString SystemTitle = QStringLiteral("Systemmeldung...");
+
+// The window with its two dialogs stood in for: the article dialog adds the row it was given
+// (with articleGroup as its group), the finish dialog reports what finishOK says.
+class InventurDouble : public frmInventur
+{
+public:
+    using frmInventur::frmInventur;
+    QStringList calls;
+    bool finishOK = true;
+    std::optional<QString> articleGroup;
+    bool realArticleDialog = false;
+    bool realFinishDialog = false;
+
+protected:
+    bool ShowInventurArtikel() override
+    {
+        if (realArticleDialog)
+            return frmInventur::ShowInventurArtikel();
+        calls << QStringLiteral("Artikel(%1,%2)").arg(gInventurArtikel.EAN, gInventurArtikel.WarenGruppe);
+        if (!articleGroup)
+            return true;
+        gInventurConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (InventurID, EAN, WarenGruppe, Bezeichnung, "
+                                                    "SollBestand, IstBestand, IsGezaehlt) VALUES (?, ?, ?, 'Neu', 0, 0, 0);"),
+                                     {qint64(gInventur.InventurID), gInventurArtikel.EAN, *articleGroup});
+        gInventurArtikel.WarenGruppe = *articleGroup;
+        gInventurArtikel.bOK = true;
+        return true;
+    }
+    bool ShowInventurFinish() override
+    {
+        if (realFinishDialog)
+            return frmInventur::ShowInventurFinish();
+        calls << QStringLiteral("Finish");
+        gInventur.bFinishOK = finishOK;
+        if (finishOK)
+            gInventurConnection->Execute(QStringLiteral("UPDATE tbInventur SET IsFinish=-1 WHERE InventurID=?;"),
+                                         {qint64(gInventur.InventurID)});
+        return true;
+    }
+};
+
+class InventurFensterTest : public InventurTest
+{
+protected:
+    void SetUp() override
+    {
+        InventurTest::SetUp();
+        if (!mdlDezuzorurodu50::ExistsInventurFields()) {
+            ASSERT_TRUE(mdlDezuzorurodu50::CreateInventurFieldTables());
+        }
+        gRechte.fill(false);
+        gRechteTemp = RechteTempRecord{};
+        gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, LoginName, UserGruppe, PIN, "
+                                            "IsGesperrt) VALUES (8, 'Chef', 'chef', 'Administratoren', '2222', 0);"));
+        main = std::make_unique<frmMDIMain>();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRechte.fill(false);
+        InventurTest::TearDown();
+    }
+
+    // A stock-taking of the articles given as EAN, group and book stock.
+    int inventur(const QString &name, std::initializer_list<std::tuple<const char *, const char *, double>> rows,
+                 bool finished = false)
+    {
+        const int id = addInventur(name, finished);
+        for (const auto &[ean, gruppe, soll] : rows)
+            gInventurConnection->Execute(
+                QStringLiteral("INSERT INTO tbArtikel (InventurID, EAN, WarenGruppe, Bezeichnung, Menge, Einheit, VEMenge, "
+                               "VEEinheit, SteuerSatz, EKPreis, VKPreis1, SollBestand, IstBestand, IsGezaehlt) "
+                               "VALUES (?, ?, ?, ?, 1, 'Stück', 1, 'Stück', 19, 4, 10, ?, 0, 0);"),
+                {id, QString::fromUtf8(ean), QString::fromUtf8(gruppe), QStringLiteral("Artikel ") + QString::fromUtf8(ean),
+                 soll});
+        return id;
+    }
+
+    InventurDouble *open(int id)
+    {
+        gInventur.InventurID = id;
+        gInventur.Bezeichnung = QStringLiteral("Test");
+        window = new InventurDouble(*main);
+        window->setParent(main.get());
+        window->hide();
+        window->Form_Load();
+        return window;
+    }
+
+    platform::ui::CaptionEdit *edit(const char *name) const
+    {
+        return vyxtest::control<platform::ui::CaptionEdit>(window, QLatin1String(name));
+    }
+    QString info(int index) const
+    {
+        return qobject_cast<QLabel *>(platform::ui::FindControl(window, QStringLiteral("lblInfo"), index))->text();
+    }
+    void enterCode(const QString &code)
+    {
+        edit("sevEAN")->setText(code);
+        int key = 13;
+        window->sevEAN_KeyPress(key);
+    }
+    void book(const QString &quantity)
+    {
+        edit("sevAnzahl")->setText(quantity);
+        int key = 13;
+        window->sevAnzahl_KeyPress(key);
+    }
+
+    static void cancelGrant()
+    {
+        vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    }
+    static void grant()
+    {
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            auto *users = vyxtest::control<platform::ui::DataGrid>(dialog, QStringLiteral("sevUsers"));
+            users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("chef")));
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevPIN"))->setText(QStringLiteral("2222"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+    }
+
+    vyxtest::ScriptedDialogs dialogs;
+    std::unique_ptr<frmMDIMain> main;
+    InventurDouble *window = nullptr;
+};
+
+TEST_F(InventurFensterTest, CountingByCodeAsTheEntryRowIsUsed)
+{
+    const int id = inventur(QStringLiteral("Zählen"), {{"A", "Bücher", 5}, {"B", "Bücher", 0}, {"C", "Getränke", 0}});
+    inventur(QStringLiteral("Andere"), {{"A", "Bücher", 1}}, true);
+    addArtikel(QStringLiteral("NURSTAMM"), 1, 12);
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET WarenGruppe='Getränke' WHERE EAN='NURSTAMM';"));
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=5, IsGezaehlt=-1 WHERE EAN='A' AND InventurID=?;"),
+                                 {id});
+    open(id);
+
+    const QString aufNull = QStringLiteral("wirklich auf 0 setzen?");
+    const QString reduzieren = QStringLiteral("wirklich reduzieren?");
+    const QString zuGross = QStringLiteral("Diese Menge erscheint zu groß!");
+    const QString negativ = QStringLiteral("Sie können kein negativen Bestand");
+    const QString ungueltig = QStringLiteral("Ungültige Eingabe.");
+    const struct
+    {
+        const char *step;
+        const char *code;        // entered with Enter; nullptr: the code field is only typed into
+        const char *typed;       // typed after the find, without Enter
+        const char *quantity;
+        std::vector<std::pair<QString, int>> answers;
+        const char *ean;
+        double ist;
+        bool gezaehlt;
+    } steps[] = {
+        {"-2 on 5", "A", nullptr, "-2", {{reduzieren, vbYes}}, "A", 3, true},
+        {"-6 on 3 refused", "A", nullptr, "-6", {{reduzieren, vbYes}, {negativ, vbOK}}, "A", 3, true},
+        {"-3 on 3 gives 0", "A", nullptr, "-3", {{reduzieren, vbYes}}, "A", 0, true},
+        {"reduction declined", "A", nullptr, "-1", {{reduzieren, vbNo}}, "A", 0, true},
+        {"3", "B", nullptr, "3", {}, "B", 3, true},
+        {"then 4", "B", nullptr, "4", {}, "B", 7, true},
+        {"9999 without a question", "C", nullptr, "9999", {}, "C", 9999, true},
+        {"9999,0001 declined", "C", nullptr, "9999,0001", {{zuGross, vbNo}}, "C", 9999, true},
+        {"9999,0001 confirmed", "C", nullptr, "9999,0001", {{zuGross, vbYes}}, "C", 19998.0001, true},
+        {"0 declined", "B", nullptr, "0", {{aufNull, vbNo}}, "B", 7, true},
+        {"0 confirmed", "B", nullptr, "0", {{aufNull, vbYes}}, "B", 0, true},
+        {"another code without Enter", "A", "B", "2", {{ungueltig, vbOK}}, "B", 0, true},
+        {"a trailing blank", "C ", nullptr, "1", {}, "C", 19999.0001, true},
+        {"only in the master", "NURSTAMM", nullptr, "2", {}, "NURSTAMM", 2, true},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        for (const auto &[text, answer] : s.answers)
+            dialogs.expectMessage(SystemTitle, text, answer);
+        enterCode(QString::fromUtf8(s.code));
+        EXPECT_EQ(edit("sevEAN")->text(), QString::fromUtf8(s.code).trimmed()) << "the code shows trimmed";
+        if (s.typed)
+            edit("sevEAN")->setText(QString::fromUtf8(s.typed));
+        book(QString::fromUtf8(s.quantity));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_DOUBLE_EQ(value(*gInventurConnection,
+                               QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=? AND InventurID=?;"),
+                               {QString::fromUtf8(s.ean), id})
+                             .toDouble(),
+                         s.ist);
+    }
+    // A confirmed 0 leaves the counted flag; a booking sets it, with its date as a date value.
+    EXPECT_EQ(value(*gInventurConnection, QStringLiteral("SELECT IsGezaehlt FROM tbArtikel WHERE EAN='B' AND InventurID=?;"), {id})
+                  .toBool(),
+              true);
+    EXPECT_EQ(value(*gInventurConnection, QStringLiteral("SELECT Datum FROM tbArtikel WHERE EAN='C' AND InventurID=?;"), {id})
+                  .toDate(),
+              QDate::currentDate());
+    // Taken over from the master with its book stock; the grid shows its group.
+    EXPECT_DOUBLE_EQ(value(*gInventurConnection,
+                           QStringLiteral("SELECT SollBestand FROM tbArtikel WHERE EAN='NURSTAMM' AND InventurID=?;"), {id})
+                         .toDouble(),
+                     12);
+    EXPECT_EQ(window->tvwGruppe()->selectedItem()->text(), QStringLiteral("Getränke"));
+    EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE InventurID<>? AND IstBestand<>0;"), {id}), 0)
+        << "another stock-taking's rows are never booked";
+}
+
+TEST_F(InventurFensterTest, FindingEmptyAndUnknownCodes)
+{
+    const int leer = inventur(QStringLiteral("Leer"), {});
+    open(leer);
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Sie müssen eine EAN / Artikelnummer eingeben."), vbOK);
+    enterCode(QStringLiteral("  "));
+
+    const QString unbekannt = QStringLiteral("Dieser Artikel konnte nicht gefunden werden.");
+    dialogs.expectMessage(SystemTitle, unbekannt, vbNo);
+    enterCode(QStringLiteral("UNBEKANNT"));
+    EXPECT_TRUE(edit("sevEAN")->text().isEmpty());
+    EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), 0);
+
+    // Yes: the article dialog adds it under a group the tree does not have yet.
+    window->articleGroup = QStringLiteral("Neu's");
+    dialogs.expectMessage(SystemTitle, unbekannt, vbYes);
+    enterCode(QStringLiteral("UNBEKANNT"));
+    EXPECT_EQ(window->calls, QStringList{QStringLiteral("Artikel(UNBEKANNT,)")});
+    EXPECT_EQ(window->tvwGruppe()->selectedItem()->text(), QStringLiteral("Neu's"));
+    EXPECT_EQ(window->sevArtikel()->rowCount(), 1) << "a group with an apostrophe loads its rows";
+    EXPECT_EQ(edit("sevBezeichnung")->text(), QStringLiteral("Neu"));
+
+    // An empty code with rows in the grid takes the current row.
+    enterCode(QString());
+    EXPECT_EQ(edit("sevEAN")->text(), QStringLiteral("UNBEKANNT"));
+}
+
+TEST_F(InventurFensterTest, TheThreeStatesAndReset)
+{
+    const int offen = inventur(QStringLiteral("Offen"), {{"A", "Bücher", 1}});
+    const int fertig = inventur(QStringLiteral("Fertig"), {{"A", "Bücher", 1}}, true);
+    const int unterbrochen = addInventur(QStringLiteral("Unterbrochen"), false, 2);
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IsAbgeglichen=-1 WHERE InventurID=?;"), {fertig});
+
+    const struct
+    {
+        int id;
+        bool entryShown;
+        const char *info0;
+    } states[] = {
+        {offen, true, "Scannen Sie den Artikel"},
+        {fertig, false, "Diese Inventur wurde bereits fertiggestellt."},
+        {unterbrochen, false, "Die Fertigstellung dieser Inventur wurde unterbrochen."},
+    };
+    for (const auto &s : states) {
+        SCOPED_TRACE(s.info0);
+        if (s.id == unterbrochen)
+            dialogs.expectMessage(QStringLiteral("Inventur"), QStringLiteral("Die Fertigstellung dieser Inventur wurde unterbrochen."),
+                                  vbOK);
+        open(s.id);
+        EXPECT_TRUE(info(0).startsWith(QString::fromUtf8(s.info0)));
+        EXPECT_EQ(edit("sevEAN")->isEnabled(), s.entryShown);
+        EXPECT_EQ(vyxtest::control<QWidget>(window, QStringLiteral("sevRegisterEingabe"))->isHidden(), !s.entryShown);
+        window->close();
+        EXPECT_EQ(gInventur.InventurID, 0);
+    }
+
+    // Reset: refused while open, asks the right after the state test, then the question.
+    gRechte[Rechte::InventurSecurity] = false;
+    open(offen);
+    dialogs.expectMessage(SystemTitle, QStringLiteral("kann daher nicht Zurück gesetzt werden."), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditResetInventur"));
+    window->close();
+
+    open(fertig);
+    cancelGrant();
+    window->mainToolBar()->ClickTool(QStringLiteral("EditResetInventur"));
+    EXPECT_TRUE(window->IsFinished());
+    grant();
+    dialogs.expectMessage(QStringLiteral("Inventur zurücksetzen"), QStringLiteral("wirklich zurücksetzen?"), vbNo);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditResetInventur"));
+    EXPECT_TRUE(window->IsFinished());
+    EXPECT_EQ(platform::ui::DefaultAnswerOf(dialogs.requests().back().style), vbNo);
+    gRechte[Rechte::InventurSecurity] = true;
+    dialogs.expectMessage(QStringLiteral("Inventur zurücksetzen"), QStringLiteral("wirklich zurücksetzen?"), vbYes);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditResetInventur"));
+    EXPECT_FALSE(window->IsFinished());
+    EXPECT_TRUE(info(0).startsWith(QStringLiteral("Scannen Sie den Artikel")));
+    EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE InventurID=? AND IsAbgeglichen<>0;"), {fertig}),
+              0);
+    EXPECT_TRUE(value(*gInventurConnection, QStringLiteral("SELECT AbgleichOption FROM tbInventur WHERE InventurID=?;"), {fertig})
+                    .isNull());
+}
+
+TEST_F(InventurFensterTest, TheChecksBeforeFinishing)
+{
+    gRechte[Rechte::InventurSecurity] = true;
+    const int id = inventur(QStringLiteral("Prüfen"), {{"A", "Bücher", 1}, {"B", "Bücher", 2}, {"C", "Bücher", 3}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IsGezaehlt=-1 WHERE EAN='A';"));
+    gInventurConnection->Execute(QStringLiteral("INSERT INTO tbReadData (InventurID, EAN, Anzahl) VALUES (?, 'X', 2);"), {id});
+    open(id);
+    EXPECT_TRUE(window->mainSplitter()->HasPane(QStringLiteral("EditArtikel")));
+    EXPECT_EQ(window->sevArtikelEdit()->rowCount(), 1);
+
+    // Readings waiting: refused before anything is counted.
+    dialogs.expectMessage(SystemTitle, QStringLiteral("noch nicht erfasste Artikel in der Nachbearbeitung"), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_EQ(dialogs.requests().size(), 1u);
+
+    // The last reading gone, the panes go with it.
+    gInventurConnection->Execute(QStringLiteral("DELETE FROM tbReadData;"));
+    window->CheckForArtikelEdit();
+    EXPECT_FALSE(window->mainSplitter()->HasPane(QStringLiteral("EditArtikel")));
+    EXPECT_FALSE(window->mainSplitter()->HasPane(QStringLiteral("EditDescription")));
+
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Gesamte Artikel \t3\r\nGezälte Artikel \t1"), vbNo);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_TRUE(window->calls.isEmpty());
+    EXPECT_EQ(platform::ui::DefaultAnswerOf(dialogs.requests().back().style), vbNo);
+
+    window->finishOK = false;
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Es wurden noch nicht alle Artikel gezählt."), vbYes);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_EQ(window->calls, QStringList{QStringLiteral("Finish")});
+    EXPECT_FALSE(window->IsFinished()) << "a cancelled finish changes nothing";
+
+    window->finishOK = true;
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Es wurden noch nicht alle Artikel gezählt."), vbYes)
+        .expectMessage(SystemTitle, QStringLiteral("ordnungsgemäß mit den Inventurdaten abgeglichen"), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_TRUE(window->IsFinished());
+    EXPECT_TRUE(info(0).startsWith(QStringLiteral("Diese Inventur wurde bereits fertiggestellt.")));
+
+    dialogs.expectMessage(QStringLiteral("Aktion nicht möglich..."), QStringLiteral("Diese Inventur wurde bereits fertig gestellt."),
+                          vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    window->close();
+
+    // An empty stock-taking goes to the finish without a question.
+    open(inventur(QStringLiteral("Leer"), {}));
+    dialogs.expectMessage(SystemTitle, QStringLiteral("ordnungsgemäß"), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_EQ(window->calls, QStringList{QStringLiteral("Finish")});
+}
+
+TEST_F(InventurFensterTest, GuardedToolsAskTheRightAndTheOthersNever)
+{
+    const int id = inventur(QStringLiteral("Rechte"), {{"A", "Bücher", 1}});
+    open(id);
+    // Refused: the guarded tools do nothing.
+    for (const char *tool : {"FileFinish", "EditListe"}) {
+        SCOPED_TRACE(tool);
+        cancelGrant();
+        window->mainToolBar()->ClickTool(QString::fromLatin1(tool));
+        EXPECT_TRUE(window->calls.isEmpty());
+    }
+    // Tools that never ask: a refresh, and the close.
+    window->mainToolBar()->ClickTool(QStringLiteral("EditRefresh"));
+    EXPECT_EQ(window->sevArtikel()->rowCount(), 1);
+    // Granted: the finish goes on to its checks (everything uncounted: the question).
+    grant();
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Es wurden noch nicht alle Artikel gezählt."), vbNo);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    window->mainToolBar()->ClickTool(QStringLiteral("FileExit"));
+    EXPECT_EQ(gInventur.InventurID, 0);
+}
+
+TEST_F(InventurFensterTest, SortAndWidthComeBackAfterAReopening)
+{
+    const int id = inventur(QStringLiteral("Sortiert"), {{"B", "Bücher", 1}, {"A", "Bücher", 2}, {"C", "Bücher", 3}});
+    open(id);
+    window->sevArtikel()->Sort(QStringLiteral("EAN"), platform::ui::Grid::SortDescending);
+    emit window->sevArtikel()->ColumnResize(window->sevArtikel()->Column(QStringLiteral("Bezeichnung"))->index(), 3210);
+    window->close();
+    open(id);
+    EXPECT_EQ(window->sevArtikel()->CellText(1, QStringLiteral("EAN")), QStringLiteral("C"));
+    EXPECT_EQ(window->sevArtikel()->Column(QStringLiteral("Bezeichnung"))->width(), 3210);
+}
+
+TEST_F(InventurFensterTest, TheArticleDialogKeepsWhatWasNotChangedAndMarksRealChanges)
+{
+    const int id = inventur(QStringLiteral("Dialog"), {{"A", "Bücher", 1}, {"B", "Bücher", 0}});
+    open(id);
+    window->sevArtikel()->setRow(window->sevArtikel()->FindRow(QStringLiteral("EAN"), QStringLiteral("A")));
+    const auto row = [id](const char *columns) {
+        return value(*gInventurConnection,
+                     QStringLiteral("SELECT %1 FROM tbArtikel WHERE EAN='A' AND InventurID=?;").arg(QLatin1String(columns)),
+                     {id});
+    };
+    const auto edit = [this](const std::function<void(frmInventurArtikel &)> &change, bool save) {
+        gInventurArtikel = {};
+        gInventurArtikel.Anzahl = 0;
+        frmInventurArtikel dialog(*window, main.get());
+        change(dialog);
+        vyxtest::click(&dialog, save ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"));
+        return gInventurArtikel.bOK;
+    };
+    const auto field = [](frmInventurArtikel &dialog, const char *name) {
+        return vyxtest::control<platform::ui::CaptionEdit>(&dialog, QLatin1String(name));
+    };
+
+    // 10 net at 19 % shows 11,90; saved unchanged it stays 10 and the row is no edited one.
+    EXPECT_TRUE(edit([&](frmInventurArtikel &d) {
+        EXPECT_NEAR(field(d, "sevVKPreis1")->value().toDouble(), 11.9, 1e-9);
+        EXPECT_EQ(field(d, "sevBezeichnung")->text(), QStringLiteral("Artikel A"));
+    }, true));
+    EXPECT_EQ(row("VKPreis1").toDouble(), 10);
+    EXPECT_EQ(row("Geaendert").toInt(), 0);
+    EXPECT_FALSE(row("IsGezaehlt").toBool()) << "no count and no date: not counted";
+
+    // Cancelled, nothing changes.
+    EXPECT_FALSE(edit([&](frmInventurArtikel &d) { field(d, "sevBezeichnung")->setText(QStringLiteral("Weg")); }, false));
+    EXPECT_EQ(row("Bezeichnung").toString(), QStringLiteral("Artikel A"));
+
+    // The rate 7 keeps the gross 11,90: the net price becomes 11,90 / 1,07; an edited row.
+    EXPECT_TRUE(edit([&](frmInventurArtikel &d) { field(d, "sevSteuerSatz")->setValue(7.0); }, true));
+    EXPECT_NEAR(row("VKPreis1").toDouble(), 11.9 / 1.07, 1e-4);
+    EXPECT_EQ(row("Geaendert").toInt(), 2);
+
+    // A dated row with no count stays counted.
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Datum=?, IsGezaehlt=0 WHERE EAN='A';"),
+                                 {QDate(2026, 12, 1)});
+    window->RS_InventurArtikel()->Requery();
+    window->sevArtikel()->setRow(window->sevArtikel()->FindRow(QStringLiteral("EAN"), QStringLiteral("A")));
+    EXPECT_TRUE(edit([](frmInventurArtikel &) {}, true));
+    EXPECT_TRUE(row("IsGezaehlt").toBool());
+
+    // The checks in their order, on a new row; nothing is written while one refuses.
+    const struct
+    {
+        const char *fieldName;
+        const char *value;
+        const char *message;
+    } checks[] = {
+        {"sevWarenGruppe", "Neu", "Sie müssen eine Warengruppe für diesen Artikel eingeben / auswählen."},
+        {"sevBezeichnung", "Neuer Artikel", "Sie müssen eine Bezeichnung für diesen Artikel eingeben."},
+        {"sevMenge", "1", "Sie müssen eine gültige Menge für diesen Artikel eingeben."},
+        {"sevEinheit", "Flasche", "Sie müssen eine Einheit für diesen Artikel eingeben."},
+        {"sevVEMenge", "6", "Sie müssen eine gültige Menge für die Verpackungseinheit eingeben."},
+        {"sevVEEinheit", "Kiste", "Sie müssen eine Verpackungseinheit für diesen Artikel eingeben."},
+    };
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung) VALUES ('OHNEEINHEIT', 'x');"));
+    gInventurArtikel = {};
+    gInventurArtikel.bNew = true;
+    gInventurArtikel.EAN = QStringLiteral("NEU ");
+    gInventurArtikel.Datum = QDate::currentDate();
+    {
+        frmInventurArtikel dialog(*window, main.get());
+        EXPECT_GT(field(dialog, "sevEinheit")->ListCount(), 0);
+        for (int i = 0; i < field(dialog, "sevEinheit")->ListCount(); ++i)
+            EXPECT_FALSE(field(dialog, "sevEinheit")->List(i).isEmpty()) << "no empty entry for a Null unit";
+        field(dialog, "sevEinheit")->setText(QString());
+        field(dialog, "sevVEEinheit")->setText(QString());
+        for (const auto &c : checks) {
+            dialogs.expectMessage(SystemTitle, QString::fromUtf8(c.message), vbOK);
+            vyxtest::click(&dialog, QStringLiteral("cmdOK"));
+            field(dialog, c.fieldName)->setText(QString::fromUtf8(c.value));
+        }
+        EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE InventurID=?;"), {id}), 2);
+        vyxtest::click(&dialog, QStringLiteral("cmdOK"));
+    }
+    EXPECT_TRUE(gInventurArtikel.bOK);
+    EXPECT_EQ(gInventurArtikel.WarenGruppe, QStringLiteral("Neu"));
+    EXPECT_EQ(inventurText(QStringLiteral("SELECT Bezeichnung & '|' & IsGezaehlt & '|' & Geaendert & '|' & VEMenge "
+                                          "FROM tbArtikel WHERE EAN='NEU' AND InventurID=?;"),
+                           {id}),
+              QStringLiteral("Neuer Artikel|-1|2|6"))
+        << "a new row is stored with its code trimmed and counted";
+}
+
+// The device add-in as the tests stand it in: books its readings as the add-in does.
+class CInventurDouble final : public VyxMDEDaten::CInventur
+{
+public:
+    explicit CInventurDouble(std::vector<std::pair<QString, double>> readings) : m_readings(std::move(readings)) {}
+    std::shared_ptr<VyxUtils::CColor> Color() const override { return m_color; }
+    void setADOConnection(const std::shared_ptr<ado::Connection> &connection) override { m_connection = connection; }
+    void setConfigFileName(const QString &) override {}
+    void setInventurID(qint32 id) override { m_id = id; }
+    void ShowDialog() override
+    {
+        for (const auto &[ean, anzahl] : m_readings) {
+            qint64 booked = 0;
+            m_connection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+?, Datum=?, IsGezaehlt=-1 "
+                                                 "WHERE EAN=? AND InventurID=?;"),
+                                  {anzahl, QDate::currentDate(), ean, m_id}, &booked);
+            if (booked == 0)
+                m_connection->Execute(QStringLiteral("INSERT INTO tbReadData (InventurID, EAN, Anzahl, Datum) VALUES (?, ?, ?, ?);"),
+                                      {m_id, ean, anzahl, QDate::currentDate()});
+        }
+    }
+
+private:
+    std::vector<std::pair<QString, double>> m_readings;
+    std::shared_ptr<VyxUtils::CColor> m_color = std::make_shared<VyxUtils::CColor>();
+    std::shared_ptr<ado::Connection> m_connection;
+    qint32 m_id = 0;
+};
+
+TEST_F(InventurFensterTest, DeviceReadingsAndThePostProcessingList)
+{
+    const QString progId = QStringLiteral("VyxMDEDaten.CInventur");
+    gRechte[Rechte::InventurSecurity] = true;
+    const int id = inventur(QStringLiteral("MDE"), {{"A", "Bücher", 1}, {"ZWEI", "Bücher", 0}});
+    const int andere = inventur(QStringLiteral("Andere"), {{"A", "Bücher", 1}});
+    addArtikel(QStringLiteral("NURSTAMM"), 1, 12);
+    open(id);
+    const auto count = [id](const char *ean, const char *column) {
+        return value(*gInventurConnection,
+                     QStringLiteral("SELECT %1 FROM tbArtikel WHERE EAN=? AND InventurID=?;").arg(QLatin1String(column)),
+                     {QString::fromLatin1(ean), id})
+            .toDouble();
+    };
+    const auto readings = [] { return inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbReadData;")); };
+    const auto select = [this](const char *ean) {
+        window->sevArtikelEdit()->setRow(window->sevArtikelEdit()->FindRow(QStringLiteral("EAN"), QString::fromLatin1(ean)));
+    };
+
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Die Schnittstelle für das MDE Gerät konnte nicht initialisiert werden."),
+                          vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("MDEDownload"));
+    EXPECT_EQ(readings(), 0);
+
+    platform::com::RegisterClass(progId, [] {
+        return std::make_shared<CInventurDouble>(std::vector<std::pair<QString, double>>{
+            {QStringLiteral("A"), 2}, {QStringLiteral("NURSTAMM"), 3}, {QStringLiteral("UNBEK"), 1}, {QStringLiteral("ZWEI"), 4}});
+    });
+    window->mainToolBar()->ClickTool(QStringLiteral("MDEDownload"));
+    platform::com::UnregisterClass(progId);
+    EXPECT_EQ(count("A", "IstBestand"), 2);
+    EXPECT_EQ(count("ZWEI", "IstBestand"), 4);
+    gInventurConnection->Execute(QStringLiteral("INSERT INTO tbReadData (InventurID, EAN, Anzahl) VALUES (?, 'SPAET', 5);"), {id});
+    gInventurConnection->Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN='ZWEI';"));
+    gInventurConnection->Execute(QStringLiteral("INSERT INTO tbReadData (InventurID, EAN, Anzahl) VALUES (?, 'ZWEI', 4);"), {id});
+    window->CheckForArtikelEdit();
+    EXPECT_TRUE(window->mainSplitter()->HasPane(QStringLiteral("EditArtikel")));
+
+    // A reading whose code was counted by hand meanwhile lands on that row.
+    gInventurConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (InventurID, EAN, WarenGruppe, VEMenge, SollBestand, "
+                                                "IstBestand, IsGezaehlt) VALUES (?, 'ZWEI', 'Bücher', 1, 0, 1, -1);"),
+                                 {id});
+    select("ZWEI");
+    vyxtest::click(window, QStringLiteral("cmdAddNew"));
+    EXPECT_EQ(count("ZWEI", "IstBestand"), 5);
+    EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE EAN='ZWEI';")), 1);
+
+    // The master's article comes over with the reading as its count; the unknown code stays.
+    dialogs.expectMessage(QStringLiteral("Inventur"), QStringLiteral("im Artikelstamm nach diesen Artikeln suchen?"), vbYes);
+    vyxtest::click(window, QStringLiteral("cmdCheckArtikelStamm"));
+    EXPECT_EQ(count("NURSTAMM", "IstBestand"), 3);
+    EXPECT_EQ(count("NURSTAMM", "SollBestand"), 12);
+    EXPECT_NE(count("NURSTAMM", "IsGezaehlt"), 0);
+    EXPECT_EQ(readings(), 2) << "UNBEK and SPAET stay";
+
+    // Adding: cancelled keeps the reading, saved settles it.
+    select("UNBEK");
+    window->realArticleDialog = true;
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    vyxtest::click(window, QStringLiteral("cmdAddNew"));
+    EXPECT_EQ(readings(), 2);
+    select("UNBEK");
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        const auto set = [dialog](const char *name, const QString &text) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QLatin1String(name))->setText(text);
+        };
+        set("sevWarenGruppe", QStringLiteral("Neu"));
+        set("sevBezeichnung", QStringLiteral("Unbekannt"));
+        set("sevMenge", QStringLiteral("1"));
+        set("sevVEMenge", QStringLiteral("1"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    vyxtest::click(window, QStringLiteral("cmdAddNew"));
+    EXPECT_EQ(count("UNBEK", "IstBestand"), 1);
+    EXPECT_EQ(readings(), 1);
+
+    // Deleting: No keeps it, Yes removes it and the panes go.
+    const QString loeschen = QStringLiteral("Möchten Sie diesen gezählten Artikel wirklich löschen?");
+    dialogs.expectMessage(SystemTitle, loeschen, vbNo);
+    vyxtest::click(window, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(readings(), 1);
+    dialogs.expectMessage(SystemTitle, loeschen, vbYes);
+    vyxtest::click(window, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(readings(), 0);
+    EXPECT_FALSE(window->mainSplitter()->HasPane(QStringLiteral("EditArtikel")));
+
+    // Every uncounted row of this stock-taking counts; another's rows keep their flag.
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IsGezaehlt=0 WHERE EAN='A';"));
+    dialogs.expectMessage(QStringLiteral("Inventur"), QStringLiteral("alle ungezählten Artikel wirklich auf gezählt setzen?"),
+                          vbYes);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditSetGezaehlt"));
+    EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE InventurID=? AND IsGezaehlt=0;"), {id}), 0);
+    EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE InventurID=? AND IsGezaehlt=0;"), {andere}), 1);
+
+    // The book stock again from the master; an article gone from it keeps its value.
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=20 WHERE EAN='NURSTAMM';"));
+    dialogs.expectMessage(QStringLiteral("Inventur"), QStringLiteral("aktuellen Lagerbestände wirklich in die Inventur übernehmen?"),
+                          vbYes);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditReloadBestand"));
+    EXPECT_EQ(count("NURSTAMM", "SollBestand"), 20);
+    EXPECT_EQ(count("A", "SollBestand"), 1) << "A is no article of the master";
+}
+
+TEST_F(InventurFensterTest, ThePriceCheckListsCountedRowsWithoutPriceAndEditsOnlyThePrice)
+{
+    const int id = inventur(QStringLiteral("Preise"), {{"A", "Bücher", 1}, {"B", "Bücher", 1}, {"C", "Bücher", 1}});
+    const int andere = inventur(QStringLiteral("Andere"), {{"D", "Bücher", 1}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=0, IsGezaehlt=-1 WHERE EAN IN ('A', 'D');"));
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IsGezaehlt=-1 WHERE EAN='B';"));
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=0 WHERE EAN='C';"));
+    open(id);
+    const auto price = [&](const QString &typed) {
+        vyxtest::whenModalOpens([typed](QWidget *dialog) {
+            auto *grid = vyxtest::control<platform::ui::DataGrid>(dialog, QStringLiteral("sevArtikel"));
+            EXPECT_EQ(grid->rowCount(), 1) << "only this stock-taking's counted row without a price";
+            EXPECT_EQ(grid->CellText(1, QStringLiteral("EAN")), QStringLiteral("A"));
+            // A double click on the name opens the price.
+            grid->EditCell(1, QStringLiteral("Bezeichnung"));
+            auto *editor = grid->view()->findChild<QLineEdit *>(QStringLiteral("txtCell"));
+            ASSERT_NE(editor, nullptr);
+            editor->setText(typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        });
+        window->mainToolBar()->ClickTool(QStringLiteral("EditEKCheck"));
+    };
+    const auto row = [id](const char *columns) {
+        return inventurText(
+            QStringLiteral("SELECT %1 FROM tbArtikel WHERE EAN='A' AND InventurID=?;").arg(QLatin1String(columns)), {id});
+    };
+    price(QStringLiteral("-1"));
+    EXPECT_EQ(row("EKPreis & '|' & Bezeichnung & '|' & Geaendert"), QStringLiteral("-1|Artikel A|1"));
+    price(QStringLiteral("2,5")); // listed again, now with a price
+    EXPECT_EQ(row("EKPreis"), QStringLiteral("2,5"));
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Es wurden keine fehlenden EK Preise"), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditEKCheck"));
+    EXPECT_EQ(inventurText(QStringLiteral("SELECT EKPreis FROM tbArtikel WHERE InventurID=?;"), {andere}), QStringLiteral("0"));
+    window->close();
+
+    open(inventur(QStringLiteral("Fertig"), {}, true));
+    dialogs.expectMessage(QStringLiteral("Aktion nicht möglich..."), QStringLiteral("Diese Inventur wurde bereits fertig gestellt."),
+                          vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditEKCheck"));
+}
+
+TEST_F(InventurFensterTest, TheFinishDialogAppliesTheCountsAndAnInterruptedFinishGoesOnWithItsOption)
+{
+    gRechte[Rechte::InventurSecurity] = true;
+    addArtikel(QStringLiteral("F1"), 1, 5);
+    addArtikel(QStringLiteral("F2"), 1, 4);
+    const int id = inventur(QStringLiteral("Fertig machen"), {{"F1", "Bücher", 5}, {"F2", "Bücher", 4}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=3, IsGezaehlt=-1 WHERE EAN='F1';"));
+    const auto master = [this](const char *ean) {
+        return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {QString::fromLatin1(ean)}).toDouble();
+    };
+    const auto finish = [](int option, bool ok, std::optional<int> fixed) {
+        vyxtest::whenModalOpens([=](QWidget *dialog) {
+            const auto opt = [dialog](int i) {
+                return qobject_cast<QRadioButton *>(platform::ui::FindControl(dialog, QStringLiteral("optUpdate"), i));
+            };
+            auto *status = vyxtest::control<QLabel>(dialog, QStringLiteral("lblStatus"));
+            if (fixed) {
+                EXPECT_TRUE(opt(*fixed)->isChecked());
+                EXPECT_FALSE(opt(0)->isEnabled()) << "a finish begun keeps its option";
+            } else {
+                EXPECT_TRUE(status->text().startsWith(QStringLiteral("Beim Abgleichen"))) << "option 0 explained";
+                opt(option)->click();
+                EXPECT_TRUE(status->text().startsWith(QStringLiteral("Für nicht gezählte Artikel wird der Ist Bestand")));
+            }
+            vyxtest::click(dialog, ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"));
+        });
+    };
+    open(id);
+    window->realFinishDialog = true;
+    const QString nichtAlle = QStringLiteral("Es wurden noch nicht alle Artikel gezählt.");
+
+    // Cancelled: nothing changes.
+    dialogs.expectMessage(SystemTitle, nichtAlle, vbYes);
+    finish(2, false, std::nullopt);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_FALSE(window->IsFinished());
+    EXPECT_EQ(master("F1"), 5);
+
+    // Option 2: counts into the master, uncounted stock to 0, protocol rows for the changes.
+    dialogs.expectMessage(SystemTitle, nichtAlle, vbYes)
+        .expectMessage(SystemTitle, QStringLiteral("ordnungsgemäß mit den Inventurdaten abgeglichen"), vbOK);
+    finish(2, true, std::nullopt);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_TRUE(window->IsFinished());
+    EXPECT_EQ(master("F1"), 3);
+    EXPECT_EQ(master("F2"), 0);
+    EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE Modul='Inventur' AND "
+                                       "Aktion='Lagerkorrektur Abgang' AND EAN IN ('F1', 'F2');")),
+              2);
+    window->close();
+
+    // A finish begun and cut off: opening says so, the finish skips the checks and keeps option 1.
+    const int unterbrochen = inventur(QStringLiteral("Unterbrochen"), {{"F2", "Bücher", 0}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbInventur SET AbgleichOption=1 WHERE InventurID=?;"), {unterbrochen});
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=6 WHERE EAN='F2';"));
+    dialogs.expectMessage(QStringLiteral("Inventur"), QStringLiteral("Die Fertigstellung dieser Inventur wurde unterbrochen."), vbOK);
+    open(unterbrochen);
+    window->realFinishDialog = true;
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Die Fertigstellung dieser Inventur wurde begonnen."), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditSetGezaehlt"));
+    dialogs.expectMessage(SystemTitle, QStringLiteral("ordnungsgemäß"), vbOK);
+    finish(0, true, 1);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_TRUE(window->IsFinished());
+    EXPECT_EQ(value(QStringLiteral("SELECT IsLager FROM tbArtikel WHERE EAN='F2';")).toBool(), false);
+    EXPECT_EQ(master("F2"), 0);
+    window->close();
+
+    // Counted rows without a packing quantity refuse the finish before it opens.
+    const int ohneVE = inventur(QStringLiteral("Ohne VE"), {{"NEUOHNEVE", "Bücher", 0}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET VEMenge=NULL, IsGezaehlt=-1 WHERE InventurID=?;"), {ohneVE});
+    open(ohneVE);
+    window->realFinishDialog = true;
+    dialogs.expectMessage(SystemTitle, QStringLiteral("NEUOHNEVE – Artikel NEUOHNEVE"), vbOK);
+    window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
+    EXPECT_TRUE(value(*gInventurConnection, QStringLiteral("SELECT AbgleichOption FROM tbInventur WHERE InventurID=?;"), {ohneVE})
+                    .isNull())
+        << "nothing written";
+}
+
+TEST_F(InventurFensterTest, TheNavigationOpensTheWizardThenTheWindowAndBringsItToTheFront)
+{
+    const ModuleDispatch::Opener line = ModuleDispatch::Line(QStringLiteral("INVENTUR"));
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        auto *wizard = qobject_cast<frmInventurAssistent *>(dialog);
+        ASSERT_NE(wizard, nullptr);
+        choose(*wizard, "optInventur", 0);
+        next(*wizard);
+        vyxtest::control<platform::ui::CaptionEdit>(wizard, QStringLiteral("sevInventurName"))->setText(QStringLiteral("Jahr"));
+        next(*wizard);
+        vyxtest::click(wizard, QStringLiteral("cmdFinish"));
+    });
+    line(*main);
+    auto *loaded = qobject_cast<frmInventur *>(platform::ui::FormByName(QStringLiteral("frmInventur")));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(gInventur.InventurID, 0);
+    EXPECT_GT(loaded->sevArtikel()->rowCount(), 0);
+
+    line(*main); // to the front, no wizard
+    EXPECT_EQ(platform::ui::FormByName(QStringLiteral("frmInventur")), loaded);
+
+    loaded->mainToolBar()->ClickTool(QStringLiteral("FileExit"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(gInventur.InventurID, 0);
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        EXPECT_NE(qobject_cast<frmInventurAssistent *>(dialog), nullptr) << "after closing, the wizard starts again";
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    line(*main);
+    EXPECT_EQ(platform::ui::FormByName(QStringLiteral("frmInventur")), nullptr);
+}
+
+} // namespace
+} // namespace inventurtest
