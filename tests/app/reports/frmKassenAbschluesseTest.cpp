@@ -12,6 +12,7 @@
 #include "partners/rights/Rechte.h"
 #include "reports/frmSendMail.h"
 #include "reports/frmKassenAbschluesse.h"
+#include "shell/MainNavigation.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
@@ -20,6 +21,7 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <Field.h>
+#include <NavBar.h>
 #include <Recordset.h>
 #include <PrintConstants.h>
 #include <TemplateFiles.h>
@@ -118,9 +120,20 @@ protected:
     AbschluesseDouble *window = nullptr;
 };
 
-TEST_F(AbschluesseTest, TheModuleLineOpensOneWindowOnTheCurrentMonth)
+TEST_F(AbschluesseTest, TheNavigationOpensOneWindowOnTheCurrentMonthOnlyWithTheRight)
 {
-    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("KASSEN_ABSCHLUESSE"), *main));
+    const MainNavigation::ItemRow *row = MainNavigation::FindItem(QStringLiteral("KASSEN_ABSCHLUESSE"));
+    ASSERT_NE(row, nullptr);
+    platform::ui::NavBarItem *item =
+        main->mainNavBar()->Groups(QString::fromLatin1(row->group))->Items(QStringLiteral("KASSEN_ABSCHLUESSE"));
+    ASSERT_TRUE(item->visible());
+    gRechte[Rechte::KassenAbschluesse] = false;
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    main->mainNavBar_ItemClick(item->group()->index(), item->index(), 0);
+    EXPECT_EQ(frmKassenAbschluesse::Loaded(*main), nullptr);
+
+    gRechte[Rechte::KassenAbschluesse] = true;
+    main->mainNavBar_ItemClick(item->group()->index(), item->index(), 0);
     frmKassenAbschluesse *first = frmKassenAbschluesse::Loaded(*main);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Kassenabschlüsse"));
