@@ -9,6 +9,7 @@
 #include "output/PrintJobProcedure.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "reports/ErgebnisFelder.h"
+#include "reports/GridRecords.h"
 #include "reports/PrintoutOutput.h"
 #include "shell/frmMDIMain.h"
 
@@ -22,34 +23,6 @@
 #include <TemplateFiles.h>
 
 #include <QDir>
-
-namespace {
-
-// The result's records behind the grid, walked from the grid's first row.
-class ResultRecords final : public PrintoutRecords
-{
-public:
-    ResultRecords(platform::ui::DataGrid &grid, ado::Recordset &result)
-        : m_grid(grid)
-        , m_result(result)
-        , m_columns(ErgebnisFelder::Columns(grid))
-    {
-    }
-
-    void moveFirst() override { m_grid.MoveFirst(); }
-    bool atEnd() const override { return m_result.Eof(); }
-    long long position() const override { return m_result.AbsolutePosition(); }
-    long long count() const override { return m_result.RecordCount(); }
-    void moveNext() override { m_result.MoveNext(); }
-    void defineFields(print::ReportEngine &engine) override { ErgebnisFelder::DeclareRecord(engine, m_result, m_columns); }
-
-private:
-    platform::ui::DataGrid &m_grid;
-    ado::Recordset &m_result;
-    std::vector<std::pair<QString, int>> m_columns;
-};
-
-} // namespace
 
 QString frmBerichte::currentName() const
 {
@@ -111,7 +84,10 @@ void frmBerichte::PrintResult(int outputKind)
             if (!path)
                 return;
         }
-        ResultRecords records(*m_sevResult, *RS_Result);
+        const std::vector<std::pair<QString, int>> columns = ErgebnisFelder::Columns(*m_sevResult);
+        GridRecords records(*m_sevResult, *RS_Result, [&columns](print::ReportEngine &engine, const ado::Recordset &record) {
+            ErgebnisFelder::DeclareRecord(engine, record, columns);
+        });
         PrintoutRequest request;
         request.outputKind = outputKind;
         request.templatePath = *path;

@@ -11,6 +11,7 @@
 #include "common/frmDatumBetween.h"
 #include "output/KassenAbschlussFigures.h"
 #include "output/KassenAbschlussPrint.h"
+#include "partners/rights/Rechte.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 
@@ -152,10 +153,6 @@ void frmKassenAbschluesse::buildToolBar()
     addBand(bar, "popFile", "Datei", 2,
             {"FileSaveAs", "FilePageSetup", "FilePrint", "FileEMail", "FilePreview", "FilePrintBeleg", "FileExit"});
     addBand(bar, "popView", "Ansicht", 2, {"ViewZeitraum", "ViewListe", "ViewRefresh"});
-    // The list's printing through "Kassenabschlussliste.lst" is not built yet: its tools stay
-    // hidden until then.
-    for (const char *tool : {"FilePageSetup", "FilePrint", "FileEMail", "FilePreview"})
-        bar->Tools(QString::fromLatin1(tool))->setVisible(false);
 }
 
 void frmKassenAbschluesse::Form_Load()
@@ -315,26 +312,34 @@ void frmKassenAbschluesse::mainToolbar_Click(platform::ui::CommandTool *tool)
         return;
     const QString name = tool->name();
     try {
-        if (name == QLatin1String("FileSaveAs"))
+        if (name == QLatin1String("FileSaveAs")) {
             SaveAbschlussListe();
-        else if (name == QLatin1String("FilePrintBeleg"))
-            PrintBeleg();
-        else if (name == QLatin1String("FileExit"))
-            m_main.UnloadForm(this);
-        else if (name == QLatin1String("ViewZeitraum"))
-            ViewZeitraum();
-        else if (name == QLatin1String("ViewListe"))
-            m_liste->EditListe(this);
-        else if (name == QLatin1String("ViewRefresh"))
-            LoadAbschluesse();
-        else if (name == QLatin1String("DatabaseFirst"))
+        } else if (name == QLatin1String("FilePageSetup")) {
+            if (CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), this))
+                PageSetup();
+        } else if (name == QLatin1String("FilePrint") || name == QLatin1String("FilePreview")
+                   || name == QLatin1String("FileEMail")) {
+            PrintResult(name == QLatin1String("FilePrint") ? 0 : name == QLatin1String("FilePreview") ? 1 : 2);
             m_sevAbschluss->MoveFirst();
-        else if (name == QLatin1String("DatabasePrevious"))
+        } else if (name == QLatin1String("FilePrintBeleg")) {
+            PrintBeleg();
+        } else if (name == QLatin1String("FileExit")) {
+            m_main.UnloadForm(this);
+        } else if (name == QLatin1String("ViewZeitraum")) {
+            ViewZeitraum();
+        } else if (name == QLatin1String("ViewListe")) {
+            m_liste->EditListe(this);
+        } else if (name == QLatin1String("ViewRefresh")) {
+            LoadAbschluesse();
+        } else if (name == QLatin1String("DatabaseFirst")) {
+            m_sevAbschluss->MoveFirst();
+        } else if (name == QLatin1String("DatabasePrevious")) {
             m_sevAbschluss->MovePrevious();
-        else if (name == QLatin1String("DatabaseNext"))
+        } else if (name == QLatin1String("DatabaseNext")) {
             m_sevAbschluss->MoveNext();
-        else if (name == QLatin1String("DatabaseLast"))
+        } else if (name == QLatin1String("DatabaseLast")) {
             m_sevAbschluss->MoveLast();
+        }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenAbschluesse.mainToolbar_Click - ") + name);
     }

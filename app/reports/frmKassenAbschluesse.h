@@ -53,6 +53,12 @@ public:
     void mainToolbar_Click(platform::ui::CommandTool *tool);
     void sevAbschluss_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
 
+    // Printing through "Kassenabschlussliste.lst": the catalogue on the selected closing, the
+    // designer, and every listed closing printed (0), previewed (1) or mailed (2).
+    bool DefineFieldList();
+    void PageSetup();
+    void PrintResult(int outputKind);
+
     platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::DataGrid *sevAbschluss() const { return m_sevAbschluss; }
 

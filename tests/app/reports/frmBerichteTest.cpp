@@ -243,6 +243,27 @@ TEST_F(FrmBerichteTest, TheEditorChecksInOrderAndStoresTrimmedTexts)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbBerichte")), 2);
 }
 
+// A name test that cannot be made stops the save with its error report.
+TEST_F(FrmBerichteTest, AFailingNameTestStopsTheSave)
+{
+    openWindow();
+    gConnection->Execute(QStringLiteral("DROP TABLE tbBerichte;"));
+    dialogs.expectMessage(QStringLiteral("frmBerichtDetail.BerichtExists"));
+    bool stayedOpen = false;
+    vyxtest::whenModalOpens([&stayedOpen](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevName"))->setText(QStringLiteral("NEU"));
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBeschreibung"))->setText(QStringLiteral("Text"));
+        vyxtest::control<QPlainTextEdit>(dialog, QStringLiteral("sevSQLCode"))->setPlainText(QStringLiteral("SELECT 1 AS x"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        stayedOpen = dialog->isVisible();
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    click("FileNew");
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(gBerichtDetail.bOK);
+}
+
 TEST_F(FrmBerichteTest, TheEditorInsertsPlaceholdersAndCancelChangesNothing)
 {
     bericht(QStringLiteral("ARTIKEL"), QStringLiteral("SELECT EAN FROM tbArtikel WHERE ErfDatum = XX"));

@@ -3,11 +3,16 @@
 // width kept across a reopening, the export read back, and the reprint of one closing.
 #include "FirmaFixture.h"
 #include "ModalDriver.h"
+#include "PrintTestSupport.h"
+#include "RecordingEngine.h"
+#include "ScriptedEngineDialogs.h"
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
+#include "reports/frmSendMail.h"
 #include "reports/frmKassenAbschluesse.h"
+#include "shell/MainNavigation.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
@@ -16,9 +21,14 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <Field.h>
+#include <NavBar.h>
 #include <Recordset.h>
+#include <PrintConstants.h>
+#include <TemplateFiles.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDate>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -110,9 +120,20 @@ protected:
     AbschluesseDouble *window = nullptr;
 };
 
-TEST_F(AbschluesseTest, TheModuleLineOpensOneWindowOnTheCurrentMonth)
+TEST_F(AbschluesseTest, TheNavigationOpensOneWindowOnTheCurrentMonthOnlyWithTheRight)
 {
-    ASSERT_TRUE(ModuleDispatch::Open(QStringLiteral("KASSEN_ABSCHLUESSE"), *main));
+    const MainNavigation::ItemRow *row = MainNavigation::FindItem(QStringLiteral("KASSEN_ABSCHLUESSE"));
+    ASSERT_NE(row, nullptr);
+    platform::ui::NavBarItem *item =
+        main->mainNavBar()->Groups(QString::fromLatin1(row->group))->Items(QStringLiteral("KASSEN_ABSCHLUESSE"));
+    ASSERT_TRUE(item->visible());
+    gRechte[Rechte::KassenAbschluesse] = false;
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    main->mainNavBar_ItemClick(item->group()->index(), item->index(), 0);
+    EXPECT_EQ(frmKassenAbschluesse::Loaded(*main), nullptr);
+
+    gRechte[Rechte::KassenAbschluesse] = true;
+    main->mainNavBar_ItemClick(item->group()->index(), item->index(), 0);
     frmKassenAbschluesse *first = frmKassenAbschluesse::Loaded(*main);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Kassenabschlüsse"));
@@ -243,6 +264,99 @@ TEST_F(AbschluesseTest, TheReprintPrintsTheStoredClosingAsACopy)
     EXPECT_EQ(window->asked, 2);
     gOpos = oposVorher;
     gKassenAbschluss = KassenAbschlussRecord();
+}
+
+// The catalogue: the company block bare, the title, and the twenty-four fields of the selected
+// closing in order with their types; a Null counts as an empty text or 0.
+TEST_F(AbschluesseTest, TheCatalogueDeclaresTheSelectedClosing)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Telefon='0561 1', Telefax=NULL;"));
+    abschluss(QDateTime(QDate(2024, 3, 10), QTime(18, 5, 9)));
+    const qint32 zweiter = abschluss(QDateTime(QDate(2024, 3, 11), QTime(18, 0)), true, 238);
+    gConnection->Execute(QStringLiteral("UPDATE tbKassenAbschluss SET PersonalName=NULL, Kunden=NULL, EndZeit=NULL "
+                                        "WHERE AbschlussID=?;"),
+                         {zweiter});
+    openWindow(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    auto recording = std::make_unique<vyxtest::RecordingEngine>();
+    vyxtest::RecordingEngine *engine = recording.get();
+    main->replaceMainLabel(std::move(recording));
+    window->sevAbschluss()->setRow(window->sevAbschluss()->FindRow(QStringLiteral("AbschlussID"), QString::number(zweiter)));
+    ASSERT_TRUE(window->DefineFieldList());
+    const QStringList decl = engine->declarations();
+    const QStringList variables = decl.filter(QStringLiteral("declareVariable("));
+    ASSERT_EQ(variables.size(), 17);
+    EXPECT_TRUE(variables.contains(QStringLiteral("declareVariable(Firmendaten.Telefon, 0561 1, 0x10000000)")));
+    EXPECT_TRUE(variables.contains(QStringLiteral("declareVariable(Firmendaten.Telefax, , 0x10000000)")));
+    EXPECT_EQ(variables.last(), QStringLiteral("declareVariable(Titel, Kassenabschlüsse - Zeitraum 01.03.2024 bis "
+                                               "31.03.2024, 0x10000000)"));
+    QStringList fields;
+    for (const QString &f : decl.filter(QStringLiteral("declareField(")))
+        fields << f.section(u',', 0, 0).mid(13) + u'=' + f.section(u',', 1, -2).mid(1) + u' ' + f.right(11).left(10);
+    const QString num = QStringLiteral("0x08000000");
+    const QString txt = QStringLiteral("0x10000000");
+    EXPECT_EQ(fields, (QStringList{
+                          QStringLiteral("Abschluss.AbschlussNr=%1 %2").arg(zweiter).arg(txt),
+                          QStringLiteral("Abschluss.Station=KASSE1 ") + txt,
+                          QStringLiteral("Abschluss.Startzeit=11.03.2024 - 08:00:00 ") + txt,
+                          QStringLiteral("Abschluss.Endzeit=11.03.2024 -  ") + txt,
+                          QStringLiteral("Abschluss.Mitarbeiter= ") + txt,
+                          QStringLiteral("Abschluss.Wechselgeld=50 ") + num,
+                          QStringLiteral("Abschluss.KarteAnzahl=0 ") + num,
+                          QStringLiteral("Abschluss.KarteBrutto=0 ") + num,
+                          QStringLiteral("Abschluss.KarteNetto=0 ") + num,
+                          QStringLiteral("Abschluss.BARAnzahl=0 ") + num,
+                          QStringLiteral("Abschluss.BARBrutto=238 ") + num,
+                          QStringLiteral("Abschluss.BARNetto=200 ") + num,
+                          QStringLiteral("Abschluss.EntnahmenAnzahl=0 ") + num,
+                          QStringLiteral("Abschluss.Entnahmen=0 ") + num,
+                          QStringLiteral("Abschluss.EinlagenAnzahl=0 ") + num,
+                          QStringLiteral("Abschluss.Einlagen=0 ") + num,
+                          QStringLiteral("Abschluss.StornosAnzahl=0 ") + num,
+                          QStringLiteral("Abschluss.Stornos=0 ") + num,
+                          QStringLiteral("Abschluss.SollBestand=150 ") + num,
+                          QStringLiteral("Abschluss.Gezaehlt=148,5 ") + num,
+                          QStringLiteral("Abschluss.Differenz=-1,5 ") + num,
+                          QStringLiteral("Abschluss.KassenOeffnungen=0 ") + num,
+                          QStringLiteral("Abschluss.KundenAnzahl=0 ") + num,
+                          QStringLiteral("Abschluss.Kunden=0 ") + num,
+                      }));
+
+    // An empty list has no closing to declare: neither designer nor printout starts.
+    window->szDatumVon = window->szDatumBis = QStringLiteral("01.01.2020");
+    window->LoadAbschluesse();
+    engine->calls.clear();
+    EXPECT_FALSE(window->DefineFieldList());
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Das System konnte die für den Druck nötigen Variablen nicht erstellen."),
+                          platform::ui::vbOK);
+    window->PrintResult(1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty());
+}
+
+// The shipped template prints every listed closing, whichever row is selected, with the title.
+TEST_F(AbschluesseTest, TheShippedListPrintsEveryClosing)
+{
+    print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
+    ASSERT_TRUE(QFileInfo::exists(gFormularPath + QStringLiteral("Kassenabschlussliste.lst")));
+    gPDFPath = gFirmenPath + QStringLiteral("PDF/");
+    QDir().mkpath(gPDFPath);
+    abschluss(QDateTime(QDate(2024, 3, 10), QTime(18, 0)), true, 111.11);
+    const qint32 zweiter = abschluss(QDateTime(QDate(2024, 3, 11), QTime(18, 0)), true, 222.22);
+    abschluss(QDateTime(QDate(2024, 3, 12), QTime(18, 0)), true, 333.33);
+    gConnection->Execute(QStringLiteral("UPDATE tbKassenAbschluss SET PersonalName=NULL WHERE AbschlussID=?;"), {zweiter});
+    openWindow(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    window->sevAbschluss()->setRow(3);
+    vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
+    vyxtest::ScriptedEngineDialogs windows;
+    windows.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
+    click("FilePrint");
+    ASSERT_EQ(sink.jobs().size(), 1);
+    const QString text = vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
+    for (const char *part : {"Kassenabschlüsse - Zeitraum 01.03.2024 bis 31.03.2024", "111,11", "222,22", "333,33",
+                             "666,66", "10.03.2024 - 08:00:00", "3 Abschlüsse"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(window->sevAbschluss()->row(), 1);
 }
 
 } // namespace
