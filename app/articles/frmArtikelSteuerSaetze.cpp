@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QVBoxLayout>
 
 namespace {
 
