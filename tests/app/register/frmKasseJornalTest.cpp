@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QColor>
+#include <QLineEdit>
 #include <QTest>
 
 namespace registertest {
