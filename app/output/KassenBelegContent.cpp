@@ -89,7 +89,9 @@ void fillRechnung(VyxOposDllExt::Kassenbon &bon, const QString &belegNr, Currenc
 // when the DEP holds nothing for it, or there is no unit to ask.
 bool loadRksvData(VyxOposDllExt::Kassenbon &bon, const ado::Recordset &row)
 {
-    if (!gDEPAT || !gDEPAT->LoadRSVKInfoFromBuchungID(value(row, "BelegNr").toInt(), text(row, "Maschine"),
+    // Each receipt by its own booking: a receipt and an invoice paid at the register share
+    // receipt numbers.
+    if (!gDEPAT || !gDEPAT->LoadRSVKInfoFromBuchungID(value(row, "BuchungID").toInt(), text(row, "Maschine"),
                                                       QStringLiteral("BB"))) {
         platform::ui::MsgBox(QStringLiteral("Die Informationen aus dem Datenerfassungsprotokoll konnten nicht geladen "
                                             "werden."),
@@ -99,6 +101,12 @@ bool loadRksvData(VyxOposDllExt::Kassenbon &bon, const ado::Recordset &row)
     }
     bon.setRSVK_BelegNr(gDEPAT->RSVK_Info_BelegNr());
     bon.setRSVK_QRCodePicture(gDEPAT->RSVK_Info_QRCode());
+    // RKSV: a record signed while the signature unit had failed carries the note.
+    if (gDEPAT->RSVK_Info_Ausgefallen()) {
+        const QString info = bon.InfoText();
+        bon.setInfoText(info.isEmpty() ? QStringLiteral("Sicherheitseinrichtung ausgefallen")
+                                       : info + QStringLiteral("\r\nSicherheitseinrichtung ausgefallen"));
+    }
     return true;
 }
 

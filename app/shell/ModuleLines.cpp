@@ -13,6 +13,9 @@
 #include "output/OposSetup.h"
 #include "partners/rights/frmRechte.h"
 #include "register/frmKasse.h"
+// The RKSV out-of-service sequence and tax-rate dialog
+#include "rksv/RksvModule.h"
+#include "rksv/frmRSVKSteuerSaetze.h"
 // The article window
 #include "articles/frmArtikel.h"
 // The customer window
@@ -67,6 +70,8 @@
 //                         server around it when gUseGutscheinServer is on)
 //   DATEVKONTEN, RSVK_SteuerSatz
 //                         frmDatevKonten, frmRSVKSteuerSaetze as dialog
+//   WARENEINGANG, VMPMELDUNG, DATEVKONTEN
+//                         frmArtikelWarenEingang, frmVMPMeldung, frmDatevKonten as dialog
 //   INVENTUR              with gInventur.InventurID not 0 frmInventur to the front; otherwise
 //                         gInventur reset, frmInventurAssistent as dialog, events processed,
 //                         and frmInventur as window when gInventur.bOK
@@ -77,8 +82,6 @@
 //   RSVK_DEP              "Das Datenerfassungsprotokoll ist nicht geöffnet. ..." while the DEP
 //                         database is not open, else rights gate SystemRechte
 //                         "DEP Datenprotokoll..." and frmRSVKDEP as dialog
-//   RSVK_AusserBetrieb    the out-of-service sequence of the RKSV unit; it reports success
-//                         only when the end receipt was really created, then disables the item
 // and the windows of ModuleDispatch::Keys.
 namespace ModuleDispatch {
 
@@ -136,6 +139,9 @@ std::map<QString, Opener> ModuleLines()
             "VyxGoBDExport.ExportDSFinVK", [](VyxGoBDExport::ExportDSFinVK &entry) { entry.setTSEReady(false); });
     };
     lines[QStringLiteral("GoBD_TSE")] = [](frmMDIMain &) { mdlDezuzorurodu50::ExportTSEDaten(); };
+    // RKSV: taking the register out of service with its end receipt
+    lines[QStringLiteral("RSVK_AusserBetrieb")] = [](frmMDIMain &) { rksv::AusserBetriebNehmen(); };
+    lines[QStringLiteral("RSVK_SteuerSatz")] = [](frmMDIMain &main) { frmRSVKSteuerSaetze(&main).exec(); };
     lines[QStringLiteral("OPOS")] = [](frmMDIMain &) { ShowOposConfigDialog(); };
     lines[QStringLiteral("KASSE_OPEN")] = [](frmMDIMain &) {
         OpenKassenLade();

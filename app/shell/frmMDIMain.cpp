@@ -13,6 +13,7 @@
 #include "output/PrintMailSettings.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "startup/CompanyDatabases.h"
+#include "startup/DEPAT.h"
 
 #include <Button.h>
 #include <CApplication.h>
@@ -596,6 +597,9 @@ void frmMDIMain::Form_QueryUnload(bool &cancel)
         hide();
         platform::ui::DoEvents();
     });
+    // RKSV: the records of committed bookings reach the DEP before the databases close.
+    if (gRKSVActive && gDEPAT)
+        PassOver([] { gDEPAT->MoveOutbox(); });
     PassOver([] { mdlDezuzorurodu50::CloseDatabases(); });
     if (gRKSVActive)
         gDEPAT.reset();

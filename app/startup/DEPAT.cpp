@@ -19,6 +19,20 @@ bool DEPAT::CheckKarte()
     notOffered("CheckKarte");
 }
 
+QString DEPAT::DEPFailure() const
+{
+    return {};
+}
+
+void DEPAT::MoveOutbox()
+{
+}
+
+QString DEPAT::CreateEndBeleg(const QString &, const QString &)
+{
+    notOffered("CreateEndBeleg");
+}
+
 bool DEPAT::LoadRSVKInfoFromBuchungID(qint32, const QString &, const QString &)
 {
     notOffered("LoadRSVKInfoFromBuchungID");
@@ -27,6 +41,11 @@ bool DEPAT::LoadRSVKInfoFromBuchungID(qint32, const QString &, const QString &)
 QString DEPAT::RSVK_Info_BelegNr() const
 {
     notOffered("RSVK_Info_BelegNr");
+}
+
+bool DEPAT::RSVK_Info_Ausgefallen() const
+{
+    return false;
 }
 
 QImage DEPAT::RSVK_Info_QRCode() const

@@ -39,8 +39,9 @@ public:
     virtual bool DEPIsOpen() const = 0;
     // The DEP holds rows of this register.
     virtual bool StartBelegExist() const = 0;
-    // date "dd.mm.yyyy", time "HH:MM:SS": creates and signs the start receipt.
-    virtual void CreateStartBeleg(const QString &date, const QString &time) = 0;
+    // date "dd.mm.yyyy", time "HH:MM:SS": creates and signs the start receipt. The empty text
+    // when the receipt was written, else why not (a register with a record gets none).
+    virtual QString CreateStartBeleg(const QString &date, const QString &time) = 0;
     virtual bool Active() const = 0;
     virtual void setActive(bool active) = 0;
     // The last DEP row of the register is an end receipt.
@@ -49,6 +50,15 @@ public:
     // An activated signature card is in the reader: the gate of every register booking. The
     // RKSV module implements it; here it throws platform::Error 438.
     virtual bool CheckKarte();
+
+    // Why OpenDEP left the DEP closed (or found it damaged since); empty when it is usable.
+    virtual QString DEPFailure() const;
+    // Moves the records of committed bookings into the DEP; start-up's exit runs it before the
+    // databases close. Nothing here.
+    virtual void MoveOutbox();
+    // Creates and signs the end receipt: the empty text when it was written, else why not.
+    // Here it throws platform::Error 438.
+    virtual QString CreateEndBeleg(const QString &date, const QString &time);
 
     // What the receipt output and the device set-up read of the unit. The RKSV module
     // implements them; here each throws platform::Error 438 (the object does not offer it).
@@ -59,6 +69,8 @@ public:
     virtual bool LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDEPKassenID,
                                            const QString &szDEPType);
     virtual QString RSVK_Info_BelegNr() const;
+    // The receipt last looked up was signed while the signature unit had failed; false here.
+    virtual bool RSVK_Info_Ausgefallen() const;
     virtual QImage RSVK_Info_QRCode() const;
     // The check sum of the register's AES key.
     virtual QString GetAESKeyCheckSum();

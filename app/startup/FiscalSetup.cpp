@@ -13,7 +13,9 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <GermanFormat.h>
+#include <InstallationSecret.h>
 #include <Recordset.h>
+#include <RksvCrypto.h>
 #include <TemplateFiles.h>
 
 #include <QCoreApplication>
@@ -125,17 +127,56 @@ void showUnitError(const QString &reason)
            ui::vbCritical, RksvTitle);
 }
 
-void createStartBeleg(const QString &commandLine)
+// The company's AES key as Config.ini holds it: a protected value is revealed, a plain key
+// (typed in from the registration text) is taken and stored protected at once. Empty with
+// failure set when the stored value is no key this installation can use; empty without
+// failure when none is stored.
+QString storedAesKey(QString *failure)
+{
+    const QString stored = ReadProfile(QStringLiteral("RKSV"), QStringLiteral("AES-256"), configIni()).trimmed();
+    if (stored.isEmpty())
+        return {};
+    const QString key = InstallationSecret::Reveal(stored);
+    if (!platform::signature::RksvCrypto::IsAesKey(key)) {
+        *failure = QStringLiteral("Der AES-Schlüssel in '%1' [RKSV] AES-256 ist kein gültiger Schlüssel oder lässt "
+                                  "sich mit dem Schlüssel dieser Installation ('%2') nicht entschlüsseln. Bitte "
+                                  "stellen Sie die Datei '%2' aus Ihrer Datensicherung wieder her oder tragen Sie den "
+                                  "AES-Schlüssel aus den Registrierungsdaten ein.")
+                       .arg(configIni(), QString::fromLatin1(InstallationSecret::Constants::KeyFileName));
+        return {};
+    }
+    if (!InstallationSecret::IsProtected(stored))
+        WriteProfile(QStringLiteral("RKSV"), QStringLiteral("AES-256"), InstallationSecret::Protect(key), configIni());
+    return key;
+}
+
+// A new key for a register without a record, stored protected before anything is signed with
+// it. Empty with failure set when it could not be stored.
+QString newAesKey(QString *failure)
+{
+    const QString key = platform::signature::RksvCrypto::GenerateAesKey();
+    WriteProfile(QStringLiteral("RKSV"), QStringLiteral("AES-256"), InstallationSecret::Protect(key), configIni());
+    if (InstallationSecret::Reveal(ReadProfile(QStringLiteral("RKSV"), QStringLiteral("AES-256"), configIni())) != key) {
+        *failure = QStringLiteral("Der AES-Schlüssel kann nicht in '%1' gespeichert werden.").arg(configIni());
+        return {};
+    }
+    return key;
+}
+
+// The start receipt, or the import of the register's earlier bookings; true when the register
+// has its chain afterwards.
+bool createStartBeleg(const QString &commandLine)
 {
     const QString p1 = QStringLiteral("Bitte beachten Sie, dass erst nach Bestätigung des Startbeleges durch "
                                       "FinanzOnline Buchungen am Kassensystem vorgenommen werden dürfen.");
     const QString p2 = QStringLiteral("Setzen Sie sich mit Ihrem Finanzamt in Verbindung und klären Sie, ob der "
                                       "Startbeleg nachgereicht werden kann.")
                        + QString(12, QLatin1Char(' '));
-    const auto createNow = [] {
+    QString failure;
+    const auto createNow = [&failure] {
         const QDateTime now = QDateTime::currentDateTime();
-        gDEPAT->CreateStartBeleg(GermanFormat::Format(now.date(), QStringLiteral("dd.mm.yyyy")),
-                                 GermanFormat::Format(now.time(), QStringLiteral("hh:nn:ss")));
+        failure = gDEPAT->CreateStartBeleg(GermanFormat::Format(now.date(), QStringLiteral("dd.mm.yyyy")),
+                                           GermanFormat::Format(now.time(), QStringLiteral("hh:nn:ss")));
     };
 
     QString closing = p1;
@@ -168,6 +209,12 @@ void createStartBeleg(const QString &commandLine)
     } else {
         createNow();
     }
+    if (!failure.isEmpty()) {
+        MsgBox(QStringLiteral("Der Startbeleg für diese Kasse konnte nicht erstellt werden.") + CrLf + CrLf + failure
+                   + CrLf + CrLf + QStringLiteral("Die Kassenfunktionen bleiben gesperrt."),
+               ui::vbCritical, RksvTitle);
+        return false;
+    }
 
     MsgBox(QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt.") + CrLf + CrLf
                + QStringLiteral("Öffen Sie in der Navigationsleiste den Punkt 'RKSV TSE' und wählen Sie den Eintrag "
@@ -180,10 +227,11 @@ void createStartBeleg(const QString &commandLine)
                                 "und als Datei speichern.")
                + CrLf + CrLf + closing,
            ui::vbInformation, RksvTitle);
+    return true;
 }
 
 // Austrian mode: the signature unit and its DEP. gKasseActive becomes true only when the
-// unit is active with an open DEP.
+// unit is active with an open DEP and the register has its start receipt.
 void setupRksvUnit(const QString &commandLine)
 {
     ShowStatus(QStringLiteral("Vyx Group® TSE - Technische Sicherheitseinrichtung wird initialisiert"));
@@ -202,38 +250,59 @@ void setupRksvUnit(const QString &commandLine)
     }
 
     gDEPAT->setSQLServerActive(gSQLServerActive);
-    const bool initialized = gDEPAT->Initialize();
-    if (!initialized)
-        showUnitError(gDEPAT->ErrorMessage());
-
-    const QString key = ReadProfile(QStringLiteral("RKSV"), QStringLiteral("AES-256"), configIni());
-    if (!key.isEmpty())
-        gDEPAT->SetAesKey(key);
-    else
-        WriteProfile(QStringLiteral("RKSV"), QStringLiteral("AES-256"), gDEPAT->GetAesKey(), configIni());
-
+    // The register ID before Initialize: the unit belongs to the register.
+    gDEPAT->setKassenID(ComputerName());
     const RKSVSteuerSaetze rates = LoadRKSVSteuerSaetze();
     gDEPAT->setSteuerSatz_Null(rates.Null);
     gDEPAT->setSteuerSatz_Normal(rates.Normal);
     gDEPAT->setSteuerSatz_Ermaessigt1(rates.Ermaessigt1);
     gDEPAT->setSteuerSatz_Ermaessigt2(rates.Ermaessigt2);
     gDEPAT->setSteuerSatz_Besonders(rates.Besonders);
-    gDEPAT->setKassenID(ComputerName());
+    gDEPAT->setActive(false);
 
-    if (!initialized) {
-        gDEPAT->setActive(false);
+    if (!gDEPAT->Initialize()) {
+        showUnitError(gDEPAT->ErrorMessage());
         return;
     }
+    QString keyFailure;
+    QString key = storedAesKey(&keyFailure);
+    if (!keyFailure.isEmpty()) {
+        showUnitError(keyFailure);
+        return;
+    }
+    if (!key.isEmpty())
+        gDEPAT->SetAesKey(key);
+
     gDEPAT->OpenDEP();
     if (!gDEPAT->DEPIsOpen()) {
+        const QString reason = gDEPAT->DEPFailure();
         MsgBox(QStringLiteral("Das System konnte das DEP - Datenerfassungsprotokoll nicht öffenen.") + CrLf + CrLf
+                   + (reason.isEmpty() ? QString() : reason + CrLf + CrLf)
                    + QStringLiteral("Die RKSV Sicherheitseinrichtung kann nicht aktiviert werden."),
                ui::vbCritical, RksvTitle);
-        gDEPAT->setActive(false);
         return;
     }
-    if (!gDEPAT->StartBelegExist())
-        createStartBeleg(commandLine);
+    if (gDEPAT->StartBelegExist()) {
+        if (key.isEmpty()) {
+            // A chain goes on only with the key it was started with.
+            showUnitError(QStringLiteral("Für diese Kasse bestehen bereits signierte Belege, aber in '%1' [RKSV] AES-256 "
+                                         "ist kein AES-Schlüssel hinterlegt. Bitte tragen Sie den AES-Schlüssel aus den "
+                                         "Registrierungsdaten ein.")
+                              .arg(configIni()));
+            return;
+        }
+    } else {
+        if (key.isEmpty()) {
+            key = newAesKey(&keyFailure);
+            if (key.isEmpty()) {
+                showUnitError(keyFailure);
+                return;
+            }
+            gDEPAT->SetAesKey(key);
+        }
+        if (!createStartBeleg(commandLine))
+            return;
+    }
     gDEPAT->setActive(true);
     gKasseActive = gDEPAT->Active();
 }

@@ -5,6 +5,7 @@
 #include "CompanyDialogs.h"
 #include "CompanyFolders.h"
 #include "FiscalSetup.h"
+#include "rksv/RksvModule.h"
 #include <InstallationSettings.h>
 #include <MD5HashText.h>
 #include "ListCatalogues.h"
@@ -370,6 +371,8 @@ bool Main()
         VyxGoBDExport::SetMD5HashText(InstallationSettings::MD5HashText());
 
         installCompanyDialogs();
+        // RKSV: the signature unit of an Austrian register
+        rksv::InstallRksvModule();
         if (!LoadFirmen())
             return false;
         applyColourScheme();

@@ -6,6 +6,7 @@ CREATE TABLE tbDEP (
     Datum DATETIME,
     Zeit DATETIME,
     BelegNr LONG DEFAULT 0,
+    BuchungID LONG DEFAULT 0,
     RSVK_BelegTyp VARCHAR(2),
     RSVK_BelegMonat LONG,
     RSVK_BelegJahr LONG,
@@ -21,3 +22,11 @@ CREATE TABLE tbDEP (
 );
 CREATE INDEX ixDEPKasse ON tbDEP (RSVK_KassenID, RSVK_BelegNr);
 CREATE INDEX ixDEPBelegNr ON tbDEP (BelegNr);
+CREATE UNIQUE INDEX ixDEPKassenBelegNr ON tbDEP (RSVK_KassenID, RSVK_BelegNr);
+
+-- The signing certificates the register's records were signed with, by hexadecimal serial.
+CREATE TABLE tbDEPZertifikat (
+    Seriennummer VARCHAR(64) PRIMARY KEY,
+    Zertifikat MEMO,
+    Ausstellerzertifikat MEMO
+);

@@ -752,3 +752,26 @@ INSERT INTO tbRechte (Bezeichnung, Artikel, Kunden, Mitarbeiter, Lieferanten, Fi
     GoBDExport, Inventur, InventurSecurity, EigenBedarf)
 VALUES ('Administratoren', -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1,
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+
+-- RKSV: the signed records of an Austrian register's bookings, written inside each booking's
+-- transaction and moved into the register's DEP once committed.
+CREATE TABLE tbDEPAusgang (
+    ID AUTOINCREMENT(1, 1) PRIMARY KEY,
+    Datum DATETIME,
+    Zeit DATETIME,
+    BelegNr LONG DEFAULT 0,
+    BuchungID LONG DEFAULT 0,
+    RSVK_BelegTyp VARCHAR(2),
+    RSVK_BelegMonat LONG,
+    RSVK_BelegJahr LONG,
+    RSVK_KassenID VARCHAR(50),
+    RSVK_BelegNr LONG,
+    RSVK_DEPCode MEMO,
+    RSVK_Betrag_Normal DOUBLE,
+    RSVK_Betrag_Ermaessigt1 DOUBLE,
+    RSVK_Betrag_Ermaessigt2 DOUBLE,
+    RSVK_Betrag_Null DOUBLE,
+    RSVK_Betrag_Besonders DOUBLE,
+    RSVK_Umsatz DOUBLE
+);
+CREATE UNIQUE INDEX ixDEPAusgangKasse ON tbDEPAusgang (RSVK_KassenID, RSVK_BelegNr);

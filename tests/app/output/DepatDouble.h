@@ -25,6 +25,8 @@ public:
         return found;
     }
     QString RSVK_Info_BelegNr() const override { return QStringLiteral("17"); }
+    bool ausgefallen = false;
+    bool RSVK_Info_Ausgefallen() const override { return ausgefallen; }
     QImage RSVK_Info_QRCode() const override { return qrText.isEmpty() ? QImage() : vyxtest::QrCodeImage(qrText); }
     QString GetAESKeyCheckSum() override { return QStringLiteral("c0a1b2"); }
     QString GetAnbieter() override { return QStringLiteral("A-Trust: AT1"); }

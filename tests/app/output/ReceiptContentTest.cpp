@@ -171,10 +171,18 @@ TEST_F(ReceiptContentTest, TheAustrianReceiptNeedsItsDepData)
     gDEPAT = depat;
     Beleg b;
     auto bon = fill(b);
-    EXPECT_EQ(depat->loads, QStringList{"10427 KASSE1 BB"});
+    // Looked up by its booking (BuchungID 1), not by its receipt number 10427, which an
+    // invoice paid at the register may share.
+    EXPECT_EQ(depat->loads, QStringList{"1 KASSE1 BB"});
     EXPECT_EQ(bon->RSVK_KassenID(), QStringLiteral("KASSE1"));
     EXPECT_EQ(bon->RSVK_BelegNr(), QStringLiteral("17"));
     EXPECT_FALSE(bon->RSVK_QRCodePicture().isNull());
+    EXPECT_EQ(bon->InfoText(), QString());
+
+    // A record signed while the signature unit had failed: the receipt carries the note.
+    depat->ausgefallen = true;
+    EXPECT_EQ(fill(b)->InfoText(), QStringLiteral("Sicherheitseinrichtung ausgefallen"));
+    depat->ausgefallen = false;
 
     depat->found = false;
     dialogs.expectMessage(QStringLiteral("Datenerfassungsprotokoll"),

@@ -25,7 +25,7 @@ public:
     void OpenDEP() override {}
     bool DEPIsOpen() const override { return true; }
     bool StartBelegExist() const override { return true; }
-    void CreateStartBeleg(const QString &, const QString &) override {}
+    QString CreateStartBeleg(const QString &, const QString &) override { return {}; }
     bool Active() const override { return true; }
     void setActive(bool) override {}
     bool AusserBetrieb() const override { return false; }

@@ -1,7 +1,9 @@
 #include "StartupFixture.h"
 
+#include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "startup/DEPAT.h"
+#include "rksv/RksvModule.h"
 #include "startup/FiscalSetup.h"
 
 #include <CApplication.h>
@@ -9,6 +11,7 @@
 #include <CSystem.h>
 #include <Connection.h>
 #include <GermanFormat.h>
+#include <InstallationSecret.h>
 #include <Recordset.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace startuptest;
 using namespace mdlDezuzorurodu50;
@@ -33,12 +37,7 @@ public:
     bool Initialize() override { return initializes; }
     QString ErrorMessage() const override { return QStringLiteral("Keine Signaturkarte im Kartenleser."); }
     void SetAesKey(const QString &key) override { aesKey = key; }
-    QString GetAesKey() override
-    {
-        if (aesKey.isEmpty())
-            aesKey = QStringLiteral("NEU-ERZEUGT==");
-        return aesKey;
-    }
+    QString GetAesKey() override { return aesKey; }
     QString KassenID() const override { return kassenID; }
     void setKassenID(const QString &id) override { kassenID = id; }
     void setSteuerSatz_Null(double rate) override { rates[0] = rate; }
@@ -49,7 +48,12 @@ public:
     void OpenDEP() override { ++opened; }
     bool DEPIsOpen() const override { return opens && opened > 0; }
     bool StartBelegExist() const override { return startBelegExists; }
-    void CreateStartBeleg(const QString &date, const QString &time) override { startBeleg = date + QLatin1Char(' ') + time; }
+    QString CreateStartBeleg(const QString &date, const QString &time) override
+    {
+        if (startBelegFailure.isEmpty())
+            startBeleg = date + QLatin1Char(' ') + time;
+        return startBelegFailure;
+    }
     bool Active() const override { return active; }
     void setActive(bool on) override { active = on; }
     bool AusserBetrieb() const override { return outOfService; }
@@ -63,6 +67,7 @@ public:
     QString aesKey;
     QString kassenID;
     QString startBeleg;
+    QString startBelegFailure;
     double rates[5] = {-1, -1, -1, -1, -1};
 };
 
@@ -85,6 +90,7 @@ protected:
         gOpos.reset();
         gDEPAT.reset();
         SetRksvServices({});
+        SetBuchungSignatur(nullptr);
     }
 
     void setRsvkActive(int value)
@@ -118,6 +124,12 @@ protected:
     std::shared_ptr<FakeDepat> unit = std::make_shared<FakeDepat>();
     int imported = 0;
 };
+
+// A key as the registration data carry it: 32 bytes in Base64.
+bool isAesKey(const QString &text)
+{
+    return QByteArray::fromBase64(text.toLatin1()).size() == 32 && text.size() == 44;
+}
 
 const QString CountryQuestion = QStringLiteral("Wird die ausgewählte Firma in Österreich verwendet?");
 const QString RksvTitle = QStringLiteral("RKSV Sicherheitseinrichtung");
@@ -226,7 +238,7 @@ TEST_F(FiscalSetupTest, AnAustrianRegisterFollowsItsSignatureUnit)
 {
     austrianUnit();
 
-    // No card: A2 with the unit's reason; key, rates and register ID are still set.
+    // No card: A2 with the unit's reason; rates and register ID are set, no key is made.
     unit->initializes = false;
     dialogs.expectMessage(RksvTitle, QStringLiteral("Keine Signaturkarte im Kartenleser."), vbOK);
     SetupFiscalMode(QString());
@@ -234,20 +246,23 @@ TEST_F(FiscalSetupTest, AnAustrianRegisterFollowsItsSignatureUnit)
     EXPECT_FALSE(gKasseActive);
     EXPECT_FALSE(unit->active);
     EXPECT_EQ(unit->opened, 0);
-    EXPECT_EQ(config("RKSV", "AES-256"), QStringLiteral("NEU-ERZEUGT=="));
+    EXPECT_EQ(config("RKSV", "AES-256"), QString());
+    EXPECT_EQ(unit->aesKey, QString());
     EXPECT_EQ(unit->kassenID, gSystem->ComputerName());
     EXPECT_EQ(unit->rates[1], 20);
     EXPECT_EQ(unit->rates[2], 10);
 
-    // Card present, a DEP that does not open: A3.
+    // Card present, a plain key typed into Config.ini, a DEP that does not open: A3. The key
+    // is taken and stored protected at once.
+    const QString key = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
     unit->initializes = true;
     unit->opens = false;
-    unit->aesKey.clear();
-    setConfig("RKSV", "AES-256", QStringLiteral("  GESPEICHERT==  "));
+    setConfig("RKSV", "AES-256", QStringLiteral("  ") + key + QStringLiteral("  "));
     dialogs.expectMessage(RksvTitle, QStringLiteral("Das System konnte das DEP - Datenerfassungsprotokoll nicht öffenen."), vbOK);
     SetupFiscalMode(QString());
-    EXPECT_EQ(unit->aesKey, QStringLiteral("GESPEICHERT==")) << "a stored key is handed over, never replaced";
-    EXPECT_EQ(config("RKSV", "AES-256").trimmed(), QStringLiteral("GESPEICHERT=="));
+    EXPECT_EQ(unit->aesKey, key) << "a stored key is handed over, never replaced";
+    EXPECT_TRUE(InstallationSecret::IsProtected(config("RKSV", "AES-256")));
+    EXPECT_EQ(InstallationSecret::Reveal(config("RKSV", "AES-256")), key);
     EXPECT_FALSE(unit->active);
     EXPECT_FALSE(gKasseActive);
 
@@ -258,6 +273,38 @@ TEST_F(FiscalSetupTest, AnAustrianRegisterFollowsItsSignatureUnit)
     EXPECT_TRUE(gKasseActive);
     EXPECT_FALSE(unit->active);
     EXPECT_TRUE(unit->startBeleg.isEmpty());
+    EXPECT_EQ(InstallationSecret::Reveal(config("RKSV", "AES-256")), key);
+}
+
+TEST_F(FiscalSetupTest, AKeyTheRegisterCannotUseKeepsItClosed)
+{
+    austrianUnit();
+    struct Case
+    {
+        const char *name;
+        QString stored;
+        bool startBelegExists;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"not a key", QStringLiteral("GESPEICHERT=="), true, "ist kein gültiger Schlüssel"},
+        {"another installation's", QStringLiteral("{AES256}AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), true,
+         "Installation.key"},
+        {"none while records exist", QString(), true, "bereits signierte Belege"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setConfig("RKSV", "AES-256", c.stored);
+        unit->startBelegExists = c.startBelegExists;
+        unit->aesKey.clear();
+        dialogs.expectMessage(RksvTitle, QString::fromUtf8(c.message), vbOK);
+        SetupFiscalMode(QString());
+        EXPECT_FALSE(gKasseActive);
+        EXPECT_FALSE(unit->active);
+        EXPECT_EQ(unit->aesKey, QString());
+        EXPECT_EQ(config("RKSV", "AES-256"), c.stored) << "no key is made";
+        EXPECT_TRUE(unit->startBeleg.isEmpty());
+    }
 }
 
 TEST_F(FiscalSetupTest, ANewAustrianRegisterGetsItsStartReceiptOrImportsEarlierBookings)
@@ -267,11 +314,22 @@ TEST_F(FiscalSetupTest, ANewAustrianRegisterGetsItsStartReceiptOrImportsEarlierB
     const QString p1 = QStringLiteral("erst nach Bestätigung des Startbeleges durch FinanzOnline");
     const QString p2 = QStringLiteral("ob der Startbeleg nachgereicht werden kann.");
 
-    // No bookings: at once, with today's date.
+    // No bookings: at once, with today's date, after the new key is stored protected.
     dialogs.expectMessage(RksvTitle, p1, vbOK);
     SetupFiscalMode(QStringLiteral("/IMPORT_RKSV"));
     EXPECT_TRUE(unit->startBeleg.startsWith(GermanFormat::Format(QDate::currentDate(), QStringLiteral("dd.mm.yyyy"))));
     EXPECT_TRUE(gKasseActive);
+    EXPECT_TRUE(isAesKey(unit->aesKey));
+    EXPECT_TRUE(InstallationSecret::IsProtected(config("RKSV", "AES-256")));
+    EXPECT_EQ(InstallationSecret::Reveal(config("RKSV", "AES-256")), unit->aesKey);
+
+    // A start receipt that was not written: the reason, the register stays closed.
+    unit->startBelegFailure = QStringLiteral("Die Signatureinheit hat den Beleg nicht signiert.");
+    dialogs.expectMessage(RksvTitle, QStringLiteral("Die Signatureinheit hat den Beleg nicht signiert."), vbOK);
+    SetupFiscalMode(QString());
+    EXPECT_FALSE(gKasseActive);
+    EXPECT_FALSE(unit->active);
+    unit->startBelegFailure.clear();
 
     addBooking();
     const struct
@@ -292,4 +350,43 @@ TEST_F(FiscalSetupTest, ANewAustrianRegisterGetsItsStartReceiptOrImportsEarlierB
         EXPECT_EQ(unit->startBeleg.isEmpty(), c.imports) << c.commandLine;
         EXPECT_TRUE(gKasseActive) << c.commandLine;
     }
+}
+
+// RKSV: the register's own signature unit through the whole start-up.
+TEST_F(FiscalSetupTest, TheRksvModuleOpensANewRegisterWithItsStartReceipt)
+{
+    setRsvkActive(1);
+    rksv::InstallRksvModule();
+    const QString first = QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt.");
+
+    dialogs.expectMessage(RksvTitle, first, vbOK);
+    SetupFiscalMode(QString());
+    ASSERT_TRUE(gDEPAT);
+    EXPECT_TRUE(gKasseActive);
+    EXPECT_TRUE(gDEPAT->Active());
+    const QString key = InstallationSecret::Reveal(config("RKSV", "AES-256"));
+    EXPECT_TRUE(isAesKey(key));
+    EXPECT_TRUE(QFileInfo::exists(gFirmenPath + "Signatur_" + gSystem->ComputerName() + ".p12"));
+    EXPECT_TRUE(InstallationSecret::IsProtected(config("RKSV", "Signatur_" + gSystem->ComputerName())));
+    const QStringList rows = sqliteShell(depFile(), QStringLiteral("SELECT RSVK_BelegNr, RSVK_BelegTyp FROM tbDEP"), false);
+    EXPECT_EQ(rows, QStringList{QStringLiteral("1|SB")});
+
+    // The second start: same key, no second start receipt, no message.
+    gDEPAT.reset();
+    SetupFiscalMode(QString());
+    EXPECT_TRUE(gKasseActive);
+    EXPECT_EQ(InstallationSecret::Reveal(config("RKSV", "AES-256")), key);
+    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT COUNT(*) FROM tbDEP"), false), QStringList{QStringLiteral("1")});
+
+    // The end receipt through the out-of-service item: the unit goes out of service for good.
+    dialogs.expectMessage(RksvTitle, QStringLiteral("Möchten Sie diese Kasse jetzt Außer-Betrieb nehmen?"), vbYes);
+    dialogs.expectMessage(RksvTitle, QStringLiteral("erfolgreich Außer-Betrieb genommen"), vbOK);
+    rksv::AusserBetriebNehmen();
+    EXPECT_FALSE(gDEPAT->Active());
+    EXPECT_TRUE(gDEPAT->AusserBetrieb());
+    gDEPAT.reset();
+    SetupFiscalMode(QString());
+    EXPECT_FALSE(gDEPAT->Active());
+    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT RSVK_BelegNr, RSVK_BelegTyp FROM tbDEP ORDER BY ID"), false),
+              (QStringList{QStringLiteral("1|SB"), QStringLiteral("2|EB")}));
 }

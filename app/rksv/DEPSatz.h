@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <array>
+
+// One signed record of a register's data capture protocol: a row of tbDEP (and of the outbox
+// tbDEPAusgang, where a booking's records wait for their move into the DEP). Amounts in cents.
+struct DEPSatz
+{
+    enum Slot { Normal, Ermaessigt1, Ermaessigt2, Null, Besonders, SlotCount };
+
+    QDate Datum;
+    QTime Zeit;
+    qint32 BelegNr = 0;   // the booking's receipt number; 0 for the special receipts
+    qint32 BuchungID = 0; // the booking's row; 0 for the special receipts
+    QString BelegTyp;     // "SB", "BB", "MB", "JB", "EB"
+    QString KassenID;
+    qint64 RsvkBelegNr = 0;
+    QString DEPCode;      // the compact JWS
+    std::array<qint64, SlotCount> Betrag{};
+    qint64 Umsatz = 0;    // the turnover counter after this record
+
+    bool exists() const { return RsvkBelegNr > 0; }
+};

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "DEPSatz.h"
+#include "common/BuchungSignatur.h"
+#include "startup/DEPAT.h"
+
+#include <SignatureUnit.h>
+
+#include <functional>
+#include <memory>
+
+class DEPAblage;
+struct RksvStep;
+namespace ado {
+class Connection;
+}
+
+// The register's RKSV signature unit: readiness of the signature creation unit, the AES key
+// of the turnover counter, the five tax-rate slots and the switches the register reads. The
+// unit behind it is the register's software unit (Signatur_<KassenID>.p12 in the company
+// folder) unless a factory hands in another one. It signs every register booking inside the
+// booking's transaction (the register's signing interface) and keeps the register's DEP.
+class RksvDEPAT : public DEPAT, public mdlDezuzorurodu50::BuchungSignatur
+{
+public:
+    using UnitFactory = std::function<std::unique_ptr<platform::signature::SignatureUnit>(const QString &kassenId)>;
+
+    explicit RksvDEPAT(UnitFactory factory = {});
+    ~RksvDEPAT() override;
+
+    // The register's software unit: made (key, certificate and a random password stored
+    // protected in Config.ini [RKSV] Signatur_<KassenID>) only when mayCreate and no unit
+    // file exists; otherwise the existing file with the stored password, which the unit's
+    // CheckCard then judges. Empty with failure set when the unit could not be made.
+    static std::unique_ptr<platform::signature::SignatureUnit> RegisterSoftwareUnit(const QString &kassenId,
+                                                                                   bool mayCreate, QString *failure);
+    static QString SoftwareUnitFile(const QString &kassenId);
+
+    void setSQLServerActive(bool active) override;
+    bool SQLServerActive() const;
+    bool Initialize() override;
+    QString ErrorMessage() const override;
+    void SetAesKey(const QString &key) override;
+    // The key handed in; the empty text when none was. Never makes a key.
+    QString GetAesKey() override;
+    QString KassenID() const override;
+    void setKassenID(const QString &kassenID) override;
+    void setSteuerSatz_Null(double rate) override;
+    void setSteuerSatz_Normal(double rate) override;
+    void setSteuerSatz_Ermaessigt1(double rate) override;
+    void setSteuerSatz_Ermaessigt2(double rate) override;
+    void setSteuerSatz_Besonders(double rate) override;
+    double SteuerSatz_Null() const { return m_rates[Null]; }
+    double SteuerSatz_Normal() const { return m_rates[Normal]; }
+    double SteuerSatz_Ermaessigt1() const { return m_rates[Ermaessigt1]; }
+    double SteuerSatz_Ermaessigt2() const { return m_rates[Ermaessigt2]; }
+    double SteuerSatz_Besonders() const { return m_rates[Besonders]; }
+    void OpenDEP() override;
+    bool DEPIsOpen() const override;
+    bool StartBelegExist() const override;
+    QString CreateStartBeleg(const QString &date, const QString &time) override;
+    bool Active() const override;
+    void setActive(bool active) override;
+    bool AusserBetrieb() const override;
+
+    bool CheckKarte() override;
+    // The check value of the key held; the empty text when none is held.
+    QString GetAESKeyCheckSum() override;
+    QString GetAnbieter() override;
+    QString GetSerialNumber() override;
+    QString GetDateTime(QDate day, QTime time) override;
+
+    // Signs the booking BuchungID inside the caller's transaction on the main connection: the
+    // month and year receipts it brings, its record and, after a failed unit, the collective
+    // receipt go into the outbox. The empty text, or why the booking must not be made.
+    QString CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const QString &szDatum,
+                                   const QString &szZeit) override;
+    // The end receipt, straight into the DEP like the start receipt.
+    QString CreateEndBeleg(const QString &date, const QString &time) override;
+    QString DEPFailure() const override;
+    // Moves committed outbox records into the DEP (see DEPAblage::Move); reports a failure
+    // once per run.
+    void MoveOutbox() override;
+
+    bool LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDEPKassenID,
+                                   const QString &szDEPType) override;
+    QString RSVK_Info_BelegNr() const override;
+    QImage RSVK_Info_QRCode() const override;
+    // The receipt last looked up carries the failed unit's marker instead of a signature.
+    bool RSVK_Info_Ausgefallen() const override { return m_infoAusgefallen; }
+    // The data string of a record: the twelve fields joined by "_".
+    QString GetSignaturDaten(const DEPSatz &satz, const QString &umsatzFeld, const QString &chain);
+    // The turnover counter after the register's last record, in cents.
+    qint64 UmsatzZaehler() const;
+    // All records of the register in number order (DEP and outbox together).
+    QList<DEPSatz> Records() const;
+
+    // The unit Initialize readied; null before and after a failed Initialize.
+    platform::signature::SignatureUnit *Unit() const { return m_unit.get(); }
+
+protected:
+    // The register already has a signed record (in its DEP or waiting to reach it): no new
+    // unit may be made for it.
+    virtual bool RegisterHasRecord() const;
+
+private:
+    enum Slot { Null, Normal, Ermaessigt1, Ermaessigt2, Besonders, SlotCount };
+
+    // Signs satz (number, chain and counter set by the caller): the JWS, or the failure
+    // marker when the unit gives no signature that verifies; reason tells why.
+    QString sign(const DEPSatz &satz, const QString &umsatzFeld, const QString &chain, QString *reason);
+    // Why nothing can be signed now (no unit, no usable DEP, no key); empty when all is ready.
+    QString notReadyToSign() const;
+    QString specialReceipt(const QString &typ, const QString &date, const QString &time);
+    void tellUnitFailure(const QString &reason);
+    ado::Connection &mainConnection() const;
+
+    bool runStep(const RksvStep &step);
+    platform::signature::SignatureUnit &readyUnit(const char *member) const;
+
+    UnitFactory m_factory;
+    std::unique_ptr<platform::signature::SignatureUnit> m_unit;
+    QString m_errorMessage;
+    QString m_aesKey;
+    QString m_kassenId;
+    double m_rates[SlotCount] = {};
+    bool m_sqlServerActive = false;
+    bool m_active = false;
+    std::unique_ptr<DEPAblage> m_ablage;
+    QString m_depFailure;
+    bool m_startBelegExist = false;
+    bool m_moveFailureShown = false;
+    QString m_infoBelegNr;
+    QImage m_infoQRCode;
+    bool m_infoAusgefallen = false;
+    // Lets a move posted to the event loop find out whether the unit still exists.
+    std::shared_ptr<RksvDEPAT *> m_self = std::make_shared<RksvDEPAT *>(this);
+};

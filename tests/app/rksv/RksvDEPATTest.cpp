@@ -1,0 +1,267 @@
+#include "ScriptedSignatureUnit.h"
+#include "TestEnvironment.h"
+#include "common/Globals.h"
+#include "rksv/RksvDEPAT.h"
+#include "startup/ProfileAccess.h"
+
+#include <CSystem.h>
+#include <ComRegistry.h>
+#include <Connection.h>
+#include <DatabaseFile.h>
+#include <Error.h>
+#include <InstallationSecret.h>
+#include <RksvCrypto.h>
+#include <SoftwareSignatureUnit.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using mdlDezuzorurodu50::ReadProfile;
+using rksvtest::ScriptedSignatureUnit;
+using platform::signature::SoftwareSignatureUnit;
+namespace RksvCrypto = platform::signature::RksvCrypto;
+
+namespace {
+
+const QString KassenId = QStringLiteral("KASSE-01");
+
+QString schema(const char *name)
+{
+    QFile file(QStringLiteral(VYX_SCHEMA_DIR "/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class RksvDEPATTest : public vyxtest::TempFolderTest
+{
+protected:
+    RksvDEPATTest()
+    {
+        gFirmenPath = env.path(QStringLiteral("Firma/"));
+        QDir().mkpath(gFirmenPath);
+        gSystem = platform::com::CreateObject<VyxUtils::CSystem>(QStringLiteral("VyxUtils.CSystem"));
+    }
+    ~RksvDEPATTest() override
+    {
+        gFirmenPath.clear();
+        gSystem.reset();
+    }
+
+    QString configIni() const { return gFirmenPath + QStringLiteral("Config.ini"); }
+    QString unitFile() const { return RksvDEPAT::SoftwareUnitFile(KassenId); }
+
+    // A DEP of the register holding one record: the register has a chain.
+    void depWithRecord() const
+    {
+        const QString path = gFirmenPath + QStringLiteral("dbDEP_") + KassenId + QStringLiteral(".mdb");
+        ado::createDatabase(path, schema("dep.sql"));
+        auto connection = std::make_shared<ado::Connection>(
+            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+        connection->Open();
+        connection->Execute(QStringLiteral("INSERT INTO tbDEP (RSVK_KassenID, RSVK_BelegNr, RSVK_BelegTyp) "
+                                           "VALUES (?, 1, 'SB')"),
+                            {KassenId});
+        connection->Close();
+    }
+
+    // A unit whose steps the test scripts, around the register's software unit.
+    std::unique_ptr<RksvDEPAT> scriptedUnit(ScriptedSignatureUnit **scripted)
+    {
+        auto unit = std::make_unique<RksvDEPAT>([scripted](const QString &kassenId) {
+            QString failure;
+            auto inner = RksvDEPAT::RegisterSoftwareUnit(kassenId, true, &failure);
+            auto made = std::make_unique<ScriptedSignatureUnit>(std::move(inner));
+            *scripted = made.get();
+            return made;
+        });
+        unit->setKassenID(KassenId);
+        return unit;
+    }
+};
+
+} // namespace
+
+TEST_F(RksvDEPATTest, InitializeRunsTheFourStepsAndNamesTheFirstFailure)
+{
+    struct Case
+    {
+        const char *step;
+        int code;
+        const char *message; // empty: no text
+        QStringList asked;
+    };
+    const QStringList all = {"CheckSoftware", "Initialize", "CheckCard", "LoadInfo"};
+    const QStringList toInit = all.mid(0, 2);
+    const QStringList toCard = all.mid(0, 3);
+    const Case cases[] = {
+        {"", 0, "", all},
+        {"CheckSoftware", 1, "", {"CheckSoftware"}},
+        {"CheckSoftware", 2, "DEPAT.CheckSoftware() - Registry Einträge des a.sign Client fehlen.", {"CheckSoftware"}},
+        {"CheckSoftware", 3,
+         "DEPAT.CheckSoftware() - a.sign Client Version ist nicht ausreichend. Bitte aktualisieren Sie die benötigte "
+         "a.sign Client Software.",
+         {"CheckSoftware"}},
+        {"CheckSoftware", 4, "DEPAT.CheckSoftware() - a.sign Client konnte nicht geladen werden.", {"CheckSoftware"}},
+        {"CheckSoftware", 5, "DEPAT.CheckSoftware() - a.sign Client - Allgemeiner Fehler.", {"CheckSoftware"}},
+        {"CheckSoftware", ScriptedSignatureUnit::Throws, "DEPAT.CheckSoftware() - Der Kartenleser antwortet nicht.",
+         {"CheckSoftware"}},
+        {"Initialize", 1, "DEPAT.InitObject() - a.sign Client konnte nicht geladen werden.", toInit},
+        {"Initialize", 2, "DEPAT.InitObject() - a.sign Client DLL ist falsch oder Funktione fehlen.", toInit},
+        {"Initialize", 3,
+         "DEPAT.InitObject() - a.sign Client kann nicht initialisiert werden oder wurde schon initialisiert.", toInit},
+        {"Initialize", 7, "", toInit},
+        {"Initialize", ScriptedSignatureUnit::Throws, "DEPAT.InitObject() - Der Kartenleser antwortet nicht.", toInit},
+        {"CheckCard", 1, "DEPAT.CheckKarte() - Es wurde keine aktivierte RKSV Chip Karte gefunden.", toCard},
+        {"CheckCard", 2, "DEPAT.CheckKarte() - Es wurde keine RKSV Chip Karte in den Kartenleser eingelegt.", toCard},
+        {"CheckCard", ScriptedSignatureUnit::Throws, "DEPAT.CheckKarte() - Der Kartenleser antwortet nicht.", toCard},
+        {"LoadInfo", 1, "DEPAT.LoadInfo() - a.sign Client nicht initialisiert.", all},
+        {"LoadInfo", 2, "DEPAT.LoadInfo() - Fehler im a.sign Client.", all},
+        {"LoadInfo", 9, "", all},
+        {"LoadInfo", ScriptedSignatureUnit::Throws, "DEPAT.LoadInfo() - Der Kartenleser antwortet nicht.", all},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " " + std::to_string(c.code));
+        ScriptedSignatureUnit *scripted = nullptr;
+        RksvDEPAT unit([&scripted, &c](const QString &kassenId) {
+            QString failure;
+            auto made = std::make_unique<ScriptedSignatureUnit>(RksvDEPAT::RegisterSoftwareUnit(kassenId, true, &failure));
+            if (*c.step)
+                made->script(QString::fromLatin1(c.step), c.code);
+            scripted = made.get();
+            return made;
+        });
+        unit.setKassenID(KassenId);
+        EXPECT_EQ(unit.Initialize(), c.code == 0);
+        EXPECT_EQ(unit.ErrorMessage(), QString::fromUtf8(c.message));
+        ASSERT_NE(scripted, nullptr);
+        EXPECT_EQ(scripted->log(), c.asked);
+    }
+}
+
+TEST_F(RksvDEPATTest, CheckKarteLaterKeepsAnEarlierTextForAnUnknownCode)
+{
+    ScriptedSignatureUnit *scripted = nullptr;
+    auto unit = scriptedUnit(&scripted);
+    ASSERT_TRUE(unit->Initialize());
+    EXPECT_TRUE(unit->CheckKarte());
+
+    scripted->script(QStringLiteral("CheckCard"), 2);
+    EXPECT_FALSE(unit->CheckKarte());
+    const QString pulled = QStringLiteral("DEPAT.CheckKarte() - Es wurde keine RKSV Chip Karte in den Kartenleser eingelegt.");
+    EXPECT_EQ(unit->ErrorMessage(), pulled);
+    scripted->script(QStringLiteral("CheckCard"), 4);
+    EXPECT_FALSE(unit->CheckKarte());
+    EXPECT_EQ(unit->ErrorMessage(), pulled);
+}
+
+TEST_F(RksvDEPATTest, FirstStartMakesTheRegistersSoftwareUnitAndLaterStartsUseIt)
+{
+    QString serial;
+    {
+        RksvDEPAT unit;
+        unit.setKassenID(KassenId);
+        ASSERT_TRUE(unit.Initialize()) << unit.ErrorMessage().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(unitFile()));
+        serial = unit.GetSerialNumber();
+        EXPECT_FALSE(serial.isEmpty());
+        EXPECT_TRUE(unit.GetAnbieter().contains(QStringLiteral("AT0")));
+        EXPECT_EQ(unit.Unit()->ZdaId(), QStringLiteral("AT0"));
+    }
+    const QString stored = ReadProfile(QStringLiteral("RKSV"), QStringLiteral("Signatur_KASSE-01"), configIni());
+    EXPECT_TRUE(InstallationSecret::IsProtected(stored));
+    SoftwareSignatureUnit direct(unitFile(), InstallationSecret::Reveal(stored));
+    EXPECT_EQ(direct.CheckCard(), 0);
+
+    RksvDEPAT again;
+    again.setKassenID(KassenId);
+    ASSERT_TRUE(again.Initialize()) << again.ErrorMessage().toStdString();
+    EXPECT_EQ(again.GetSerialNumber(), serial);
+    EXPECT_EQ(ReadProfile(QStringLiteral("RKSV"), QStringLiteral("Signatur_KASSE-01"), configIni()), stored);
+}
+
+TEST_F(RksvDEPATTest, NoNewUnitInsideAChain)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &unitFile)> arrange;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"unit file lost", [](const QString &) {},
+         "DEPAT.CheckKarte() - Es wurde keine RKSV Chip Karte in den Kartenleser eingelegt."},
+        {"unit file damaged",
+         [](const QString &unitFile) {
+             QFile file(unitFile);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("damaged");
+         },
+         "DEPAT.CheckKarte() - Es wurde keine aktivierte RKSV Chip Karte gefunden."},
+        {"password lost",
+         [](const QString &unitFile) {
+             ASSERT_EQ(SoftwareSignatureUnit::Create(unitFile, QStringLiteral("anders"), KassenId), QString());
+         },
+         "DEPAT.CheckKarte() - Es wurde keine aktivierte RKSV Chip Karte gefunden."},
+    };
+    depWithRecord();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(unitFile());
+        c.arrange(unitFile());
+        const bool existed = QFileInfo::exists(unitFile());
+        RksvDEPAT unit;
+        unit.setKassenID(KassenId);
+        EXPECT_FALSE(unit.Initialize());
+        EXPECT_EQ(unit.ErrorMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(QFileInfo::exists(unitFile()), existed);
+    }
+}
+
+TEST_F(RksvDEPATTest, ARegisterIdWithTheFieldSeparatorIsRefused)
+{
+    for (const QString &id : {QStringLiteral("KASSE_01"), QString()}) {
+        SCOPED_TRACE(id.toStdString());
+        RksvDEPAT unit;
+        unit.setKassenID(id);
+        EXPECT_FALSE(unit.Initialize());
+        EXPECT_TRUE(unit.ErrorMessage().startsWith(QStringLiteral("DEPAT.Initialize() - Die RKSV-KassenID")));
+        EXPECT_TRUE(QDir(gFirmenPath).entryList({QStringLiteral("*.p12")}).isEmpty());
+        EXPECT_THROW(unit.GetSerialNumber(), platform::Error);
+    }
+}
+
+TEST_F(RksvDEPATTest, TheKeyIsOnlyWhatWasHandedIn)
+{
+    RksvDEPAT unit;
+    EXPECT_EQ(unit.GetAesKey(), QString());
+    EXPECT_EQ(unit.GetAESKeyCheckSum(), QString());
+    EXPECT_EQ(unit.GetAesKey(), QString());
+    EXPECT_FALSE(QFileInfo::exists(configIni()));
+
+    const QString key = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+    unit.SetAesKey(key);
+    EXPECT_EQ(unit.GetAesKey(), key);
+    EXPECT_EQ(unit.GetAESKeyCheckSum(), QStringLiteral("kF8o"));
+}
+
+TEST_F(RksvDEPATTest, TimeStampIsLocalWithoutZone)
+{
+    RksvDEPAT unit;
+    EXPECT_EQ(unit.GetDateTime(QDate(2026, 1, 5), QTime(7, 8, 9)), QStringLiteral("2026-01-05T07:08:09"));
+    EXPECT_EQ(unit.GetDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)), QStringLiteral("2025-12-31T23:59:59"));
+}
+
+TEST_F(RksvDEPATTest, TheUnitIsFinalizedOnceAtTheEnd)
+{
+    ScriptedSignatureUnit *scripted = nullptr;
+    std::shared_ptr<const QStringList> log;
+    {
+        auto unit = scriptedUnit(&scripted);
+        ASSERT_TRUE(unit->Initialize());
+        log = scripted->sharedLog();
+        EXPECT_FALSE(log->contains(QStringLiteral("Finalize")));
+    }
+    EXPECT_EQ(log->count(QStringLiteral("Finalize")), 1);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "ScriptedSignatureUnit.h"
+#include "TestEnvironment.h"
+#include "rksv/RksvDEPAT.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <memory>
+#include <vector>
+
+namespace rksvtest {
+
+// An Austrian register on a fresh main database: the DEP template in the program folder, the
+// register's software unit inside a scripted unit, the key and the slot rates Null 0, Normal
+// 20, Ermaessigt1 10, Ermaessigt2 13, Besonders 19, the DEP opened and its start receipt made.
+class RksvFixture : public vyxtest::TempFolderTest
+{
+protected:
+    RksvFixture();
+    ~RksvFixture() override;
+
+    struct Zeile
+    {
+        const char *brutto; // German amount text
+        double satz;
+        const char *ean;    // nullptr: no EAN
+    };
+    // A new unit of the register, initialised with key and rates, its DEP opened (no start
+    // receipt made): the register as the next start finds it.
+    std::unique_ptr<RksvDEPAT> makeUnit();
+    QString depPath() const;
+
+    // A booking's head and lines as the register writes them; its BuchungID.
+    qint32 buchung(QDate datum, QTime zeit, const QString &zahlArt, const std::vector<Zeile> &zeilen,
+                   qint32 belegNr = 0);
+    // Signs inside a transaction on the main connection, commits when the signing answered
+    // success, then moves the outbox. The signing's answer.
+    QString sign(qint32 buchungId, bool storno = false, const QString &datum = QString(),
+                 const QString &zeit = QString());
+
+    static const QString KassenId;
+    static const QString Key;
+
+    vyxtest::ScriptedDialogs dialogs;
+    std::unique_ptr<RksvDEPAT> unit;
+    ScriptedSignatureUnit *scripted = nullptr;
+};
+
+// The twelve fields of a record's data string.
+QStringList fields(const DEPSatz &satz);
+
+} // namespace rksvtest

@@ -1,0 +1,119 @@
+#include "RksvFixture.h"
+
+#include <RksvCrypto.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace rksvtest;
+namespace RksvCrypto = platform::signature::RksvCrypto;
+
+namespace {
+
+class RksvVerifierTest : public RksvFixture
+{
+protected:
+    struct Input
+    {
+        QStringList records;
+        QString key;
+    };
+    // The verifier's line for each input, in one run (its start-up is the slow part).
+    QStringList verify(const std::vector<Input> &inputs)
+    {
+        QStringList files;
+        for (const Input &in : inputs) {
+            QJsonObject input;
+            input[QStringLiteral("kassenId")] = KassenId;
+            input[QStringLiteral("key")] = in.key;
+            input[QStringLiteral("certificate")] = unit->Unit()->Certificate();
+            input[QStringLiteral("records")] = QJsonArray::fromStringList(in.records);
+            files << env.path(QStringLiteral("verify%1.json").arg(files.size()));
+            QFile out(files.last());
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QJsonDocument(input).toJson());
+        }
+        QProcess python;
+        python.start(QStringLiteral("python3"), QStringList{QStringLiteral(VYX_RKSV_VERIFIER)} + files);
+        EXPECT_TRUE(python.waitForFinished(120000));
+        return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    }
+};
+
+} // namespace
+
+TEST_F(RksvVerifierTest, AnIndependentVerifierAcceptsTheChainAndBitesOnEveryFault)
+{
+    // Bookings across a month and a year change, cancellations, withdrawals and deposits, a
+    // failed signature with its collective receipt, then the end receipt.
+    QDate day(2026, 12, 4);
+    for (int i = 0; i < 30; ++i) {
+        const QString art = i % 10 == 3 ? QStringLiteral("ENTNAHME") : i % 10 == 7 ? QStringLiteral("EINLAGE")
+                                                                                     : QStringLiteral("BAR");
+        const QByteArray brutto = QByteArray::number(1 + i % 9) + "," + QByteArray::number(10 + i % 89);
+        const qint32 id = buchung(day, QTime(8 + i % 10, i % 60, 0), art,
+                                  {{brutto.constData(), i % 2 ? 20.0 : 10.0, "4711"}, {"0,125", 13, "4712"}});
+        if (i == 20) {
+            scripted->setSigning(ScriptedSignatureUnit::Signing::Refuse);
+            dialogs.expectMessage(QStringLiteral("RKSV Sicherheitseinrichtung"), QStringLiteral("ausgefallen"),
+                                  platform::ui::vbOK);
+        }
+        ASSERT_EQ(sign(id), QString());
+        QCoreApplication::processEvents();
+        scripted->setSigning(ScriptedSignatureUnit::Signing::Real);
+        if (i % 7 == 5) {
+            ASSERT_EQ(sign(id, true, day.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("19:00:00")), QString());
+        }
+        day = day.addDays(2);
+    }
+    ASSERT_EQ(unit->CreateEndBeleg(day.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("20:00:00")), QString());
+
+    QStringList records;
+    QStringList kinds;
+    for (const DEPSatz &r : unit->Records()) {
+        records << r.DEPCode;
+        kinds << r.BelegTyp;
+    }
+    ASSERT_TRUE(kinds.contains(QStringLiteral("MB")));
+    ASSERT_TRUE(kinds.contains(QStringLiteral("JB")));
+    ASSERT_EQ(kinds.last(), QStringLiteral("EB"));
+    ASSERT_EQ(std::count_if(records.begin(), records.end(), [](const QString &r) { return RksvCrypto::IsFailedSignature(r); }),
+              1);
+    // Negative fixtures: each fault is found.
+    QStringList altered = records;
+    QString &victim = altered[10];
+    const int at = victim.indexOf(QLatin1Char('.')) + 20;
+    victim[at] = victim[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    QStringList swapped = records;
+    swapped.swapItemsAt(20, 21);
+    QStringList unmarked = records;
+    const int storno = int(std::find_if(records.begin(), records.end(),
+                                        [](const QString &r) { return RksvCrypto::JwsPayload(r).contains(QStringLiteral("_U1RP_")); })
+                           - records.begin());
+    ASSERT_LT(storno, records.size());
+    // A cancellation signed again without its marker: the counter it then carries is not the
+    // running sum of the amounts.
+    const QString payload = RksvCrypto::JwsPayload(records.at(storno));
+    QStringList f = payload.split(QLatin1Char('_'));
+    f[10] = RksvCrypto::EncryptTurnover(Key, KassenId, f.at(3), 0);
+    const QByteArray input = RksvCrypto::JwsSigningInput(f.join(QLatin1Char('_')));
+    unmarked[storno] = RksvCrypto::JwsCompact(f.join(QLatin1Char('_')), unit->Unit()->Sign(input).signature);
+
+    // One run: the chain as made, then each fault, which must be found.
+    const QStringList said = verify({{records, Key},
+                                     {altered, Key},
+                                     {swapped, Key},
+                                     {records, RksvCrypto::GenerateAesKey()},
+                                     {unmarked, Key}});
+    ASSERT_EQ(said.size(), 5) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said.at(0), QStringLiteral("ok %1").arg(records.size()));
+    const char *faults[] = {"one altered byte", "two records swapped", "a wrong key", "a cancellation without its marker"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(said.at(i + 1).startsWith(QStringLiteral("ok"))) << faults[i];
+}
