@@ -38,6 +38,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -149,9 +150,33 @@ struct Waits
     double read = 0;
     double prepare = 0;
     double finish = 0;
+    // The processor time of each wait, which a loaded machine swells less than the wall time.
+    double readCpu = 0;
+    double prepareCpu = 0;
+    double finishCpu = 0;
     qint64 previewPeak = 0;
     double total() const { return read + prepare + finish; }
 };
+
+// The wall seconds of work; cpu receives its processor seconds.
+template<typename Work>
+double timed(double &cpu, Work &&work)
+{
+    const double before = benchsupport::Internal::measuredCpu;
+    const double wall = benchsupport::Seconds(std::forward<Work>(work));
+    cpu = benchsupport::Internal::measuredCpu - before;
+    return wall;
+}
+
+void setCounters(benchmark::State &state, const Waits &waits)
+{
+    state.counters["next_page0_ms"] = waits.read * 1000;
+    state.counters["next_page2_ms"] = waits.prepare * 1000;
+    state.counters["finish_ms"] = waits.finish * 1000;
+    state.counters["next_page0_cpu_ms"] = waits.readCpu * 1000;
+    state.counters["next_page2_cpu_ms"] = waits.prepareCpu * 1000;
+    state.counters["finish_cpu_ms"] = waits.finishCpu * 1000;
+}
 
 // One run of the article wizard over the file, offscreen; the three waits.
 Waits runWizard(Company &company, const QString &file, bool istBestandUpdate = false)
@@ -164,15 +189,15 @@ Waits runWizard(Company &company, const QString &file, bool istBestandUpdate = f
     wizard.findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevFileName"))->setText(file);
     if (istBestandUpdate)
         wizard.findChild<QAbstractButton *>(QStringLiteral("chkIstBestandUpdate"))->setChecked(true);
-    waits.read = benchsupport::Seconds([&] { wizard.mainWizard_NextClick(0); });
+    waits.read = timed(waits.readCpu, [&] { wizard.mainWizard_NextClick(0); });
     wizard.mainWizard_NextClick(1);
     resetPeakMemory();
-    waits.prepare = benchsupport::Seconds([&] { wizard.mainWizard_NextClick(2); });
+    waits.prepare = timed(waits.prepareCpu, [&] { wizard.mainWizard_NextClick(2); });
     waits.previewPeak = peakMemory();
     wizard.mainWizard_NextClick(3);
     if (control->PaneNumber() != 4)
         throw std::runtime_error("the wizard did not reach its last page");
-    waits.finish = benchsupport::Seconds([&] { wizard.mainWizard_FinishClick(); });
+    waits.finish = timed(waits.finishCpu, [&] { wizard.mainWizard_FinishClick(); });
     return waits;
 }
 
@@ -218,9 +243,7 @@ void BM_ArticleImportNew(benchmark::State &state)
     };
     const benchsupport::TimedRun raw = [&] { return shellImport(folder, file, ++run); };
     benchsupport::Paired(state, ours, raw);
-    state.counters["next_page0_ms"] = last.read * 1000;
-    state.counters["next_page2_ms"] = last.prepare * 1000;
-    state.counters["finish_ms"] = last.finish * 1000;
+    setCounters(state, last);
     state.counters["preview_peak_MB"] = double(last.previewPeak) / 1048576.0;
 }
 BENCHMARK(BM_ArticleImportNew)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
@@ -241,9 +264,7 @@ void BM_ArticleImportExisting(benchmark::State &state)
         waits = runWizard(company, second, true);
         state.SetIterationTime(waits.total());
     }
-    state.counters["next_page0_ms"] = waits.read * 1000;
-    state.counters["next_page2_ms"] = waits.prepare * 1000;
-    state.counters["finish_ms"] = waits.finish * 1000;
+    setCounters(state, waits);
 }
 BENCHMARK(BM_ArticleImportExisting)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 

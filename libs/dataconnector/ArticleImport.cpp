@@ -7,6 +7,8 @@
 #include <GermanFormat.h>
 #include <Recordset.h>
 
+#include <QSet>
+
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -306,6 +308,16 @@ public:
     // article has an average purchase price to take.
     std::optional<bool> supplierRows;
 
+    // The articles a run meets, on an SQLite company (no other writer while the run holds its
+    // transaction): the digits of every EAN stored when the run had passed its first rows, and of
+    // those it has added since. An EAN whose digits are in neither is no article yet and needs
+    // no look-up; the collation folds letters, never digits, so no stored article is missed.
+    // A row rolled back leaves its digits behind, which only costs that EAN its look-up again.
+    bool mayBeStored(ado::Connection &db, const QString &ean);
+    static QString digitsOf(const QString &ean);
+    int rowsSeen = 0;
+    std::optional<QSet<QString>> storedDigits;
+
     std::shared_ptr<const PreviewFields> placesFor;
     std::unordered_map<const char *, int> places;
     QStringList insertColumns;
@@ -324,6 +336,38 @@ ArticleWriter::ArticleWriter(std::shared_ptr<ado::Connection> connection, Articl
 }
 
 ArticleWriter::~ArticleWriter() = default;
+
+QString ArticleWriter::Private::digitsOf(const QString &ean)
+{
+    QString digits;
+    digits.reserve(ean.size());
+    for (const QChar c : ean) {
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    }
+    return digits;
+}
+
+bool ArticleWriter::Private::mayBeStored(ado::Connection &db, const QString &ean)
+{
+    // Small runs look every row up; the list of stored EANs pays off on large ones.
+    constexpr int RowsBeforeList = 256;
+    if (db.transactionLevel() == 0 || db.backend() != ado::Connection::Backend::Sqlite) {
+        storedDigits.reset();
+        rowsSeen = 0;
+        return true;
+    }
+    if (!storedDigits && ++rowsSeen > RowsBeforeList) {
+        QSet<QString> digits;
+        std::shared_ptr<ado::Recordset> eans = db.Execute(QStringLiteral("SELECT EAN FROM tbArtikel;"));
+        while (eans && !eans->Eof()) {
+            digits.insert(digitsOf(eans->Fields(0).Value().toString()));
+            eans->MoveNext();
+        }
+        storedDigits = std::move(digits);
+    }
+    return !storedDigits || storedDigits->contains(digitsOf(ean));
+}
 
 int ArticleWriter::Private::placeOf(const PreviewRow &row, const char *name)
 {
@@ -393,13 +437,16 @@ void ArticleWriter::importRow(const PreviewRow &row)
     rec.reserve(64);
     QStringList changed;
     changed.reserve(48);
-    std::shared_ptr<ado::Recordset> rs = db.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN=?;"), {ean});
-    const bool isNew = !rs || rs->Eof();
-    if (!isNew) {
-        for (int i = 0; i < rs->Fields().Count(); ++i)
-            rec.insert(rs->Fields(i).Name(), rs->Fields(i).Value());
+    bool isNew = true;
+    if (d->mayBeStored(db, ean)) {
+        std::shared_ptr<ado::Recordset> rs =
+            db.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN=?;"), {ean});
+        isNew = !rs || rs->Eof();
+        if (!isNew) {
+            for (int i = 0; i < rs->Fields().Count(); ++i)
+                rec.insert(rs->Fields(i).Name(), rs->Fields(i).Value());
+        }
     }
-    rs.reset();
     const double oldPrices[4] = {asDouble(rec.value(QStringLiteral("EKPreis"))),
                                  asDouble(rec.value(QStringLiteral("VKPreis1"))),
                                  asDouble(rec.value(QStringLiteral("VKPreis2"))),
@@ -555,6 +602,8 @@ void ArticleWriter::importRow(const PreviewRow &row)
         values.push_back(rec.value(field));
     if (isNew) {
         db.Execute(d->insertSql(changed), values);
+        if (d->storedDigits)
+            d->storedDigits->insert(Private::digitsOf(ean));
     } else if (!changed.isEmpty()) {
         db.Execute(QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(changed.join(QStringLiteral("=?, "))),
                    [&] {

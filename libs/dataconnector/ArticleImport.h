@@ -54,6 +54,8 @@ VYXDATACONNECTOR_EXPORT PrepareOutcome PrepareArticles(const SourceData &source,
 // Writes prepared article rows: a new or changed article, the supplier row, the average
 // purchase price and the stock and price protocol rows. Runs inside the caller's transaction
 // and savepoint; importRow throws RowRefused (or a database error) when the row cannot land.
+// One writer serves one run: what it learns of the company at the run's start holds only while
+// the run's transaction keeps other writers out.
 class VYXDATACONNECTOR_EXPORT ArticleWriter
 {
 public:

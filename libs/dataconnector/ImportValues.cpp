@@ -4,7 +4,10 @@
 
 namespace VyxDataConnector::ImportValues {
 
-std::optional<QString> NumberText(const QString &value)
+namespace {
+
+// The text with its decimal separator as a comma and its grouping removed.
+QString commaDecimal(const QString &value)
 {
     QString text = value;
     const qsizetype point = text.lastIndexOf(u'.');
@@ -19,6 +22,14 @@ std::optional<QString> NumberText(const QString &value)
     } else {
         text.replace(u'.', u',');
     }
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> NumberText(const QString &value)
+{
+    QString text = commaDecimal(value);
     if (!GermanFormat::parseDouble(text))
         return std::nullopt;
     return text;
@@ -26,10 +37,7 @@ std::optional<QString> NumberText(const QString &value)
 
 std::optional<double> Number(const QString &value)
 {
-    const std::optional<QString> text = NumberText(value);
-    if (!text)
-        return std::nullopt;
-    return GermanFormat::parseDouble(*text);
+    return GermanFormat::parseDouble(commaDecimal(value));
 }
 
 QString Trimmed(const QString &text)

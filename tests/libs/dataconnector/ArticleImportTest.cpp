@@ -227,6 +227,23 @@ TEST_F(ArticleImportTest, TheReducedAndTheBranchManagedModel)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll WHERE EAN IN ('51', '52');")), 0);
 }
 
+// A large run looks up only the rows whose article may exist: stored articles met late in the
+// file, one stored with other letter case, and an EAN given twice still meet their article.
+TEST_F(ArticleImportTest, ALargeRunStillMeetsEveryStoredArticle)
+{
+    ASSERT_TRUE(importArticles({"EAN;Bezeichnung", "4001;alt", "ab-77;alt"}, articleOptions()).empty());
+    QStringList lines{QStringLiteral("EAN;Bezeichnung")};
+    for (int i = 1; i <= 400; ++i)
+        lines << QStringLiteral("9%1;neu %1").arg(i, 6, 10, QLatin1Char('0'));
+    lines << QStringLiteral("4001;neu") << QStringLiteral("AB-77;neu") << QStringLiteral("555;erst")
+          << QStringLiteral("555;dann");
+    EXPECT_TRUE(importArticles(lines, articleOptions()).empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), 403);
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung FROM tbArtikel WHERE EAN IN ('4001', 'ab-77', '555') "
+                                   "ORDER BY EAN;")),
+              (QStringList{"4001|neu", "555|dann", "ab-77|neu"}));
+}
+
 TEST_F(ArticleImportTest, ARunThatFailsOutsideARowLeavesNothing)
 {
     const SourceData source = read(csv(QStringLiteral("a.csv"), {"EAN;Bezeichnung", "60;a", "61;b", "62;c"}));
