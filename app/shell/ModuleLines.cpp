@@ -61,23 +61,10 @@
 //
 // Lines still to come, with what each does after the navigation's own part (gate and checks
 // as the navigation does them are already done when the line runs):
-//   AUFTRAG, KASSEN_ABSCHLUESSE, KASSEN_JOURNAL,
-//   PREISAKTION, BERICHTE, GoBD_Buchung, GoBD_Protokoll
-//                         frmAuftrag,
-//                         frmKassenAbschluesse, frmKassenJornal, frmPreisAktion, frmBerichte,
-//                         frmGoBDBuchung, frmGoBDArtikelProtokoll as window
-//   GUTSCHEIN             frmGutscheine as dialog (the navigation opens and closes the voucher
-//                         server around it when gUseGutscheinServer is on)
-//   DATEVKONTEN, RSVK_SteuerSatz
-//                         frmDatevKonten, frmRSVKSteuerSaetze as dialog
-//   WARENEINGANG, VMPMELDUNG, DATEVKONTEN
-//                         frmArtikelWarenEingang, frmVMPMeldung, frmDatevKonten as dialog
-//   INVENTUR              with gInventur.InventurID not 0 frmInventur to the front; otherwise
-//                         gInventur reset, frmInventurAssistent as dialog, events processed,
-//                         and frmInventur as window when gInventur.bOK
-//   WARENEINGANG, VMPMELDUNG, DATEVKONTEN, RSVK_SteuerSatz
-//                         frmArtikelWarenEingang, frmVMPMeldung, frmDatevKonten,
-//                         frmRSVKSteuerSaetze as dialog
+//   AUFTRAG, KASSEN_JOURNAL, GoBD_Buchung, GoBD_Protokoll
+//                         frmAuftrag, frmKassenJornal, frmGoBDBuchung, frmGoBDArtikelProtokoll
+//                         as window
+//   DATEVKONTEN           frmDatevKonten as dialog
 //   DATEVEXPORT           frmDatevExport as window
 //   RSVK_DEP              "Das Datenerfassungsprotokoll ist nicht geöffnet. ..." while the DEP
 //                         database is not open, else rights gate SystemRechte

@@ -114,10 +114,8 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
     EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileSaveAs"))->visible());
     // Tools of later parts stay hidden.
-    for (const char *tool : {"FileSaveAs", "FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE",
-                             "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
     for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE",
-                             "FileWarenEingang", "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
+                             "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
         EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
     // Goods receipt is there.
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileWarenEingang"))->visible());
