@@ -11,6 +11,7 @@
 #include <AdoConstants.h>
 #include <Button.h>
 #include <CaptionEdit.h>
+#include <CommandBar.h>
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
@@ -178,15 +179,25 @@ void frmAuftragDetail::BuildPages()
     auto *toolBar = new QWidget(p1);
     toolBar->setObjectName(QStringLiteral("sspToolBar"));
     auto *lt = new QHBoxLayout(toolBar);
-    FileDiverses = button(toolBar, lt, "FileDiverses", QStringLiteral("Manueller Artikel"));
-    FileEdit = button(toolBar, lt, "FileEdit", QStringLiteral("Position bearbeiten"));
-    FileDelete = button(toolBar, lt, "FileDelete", QStringLiteral("Position löschen"));
-    FileUp = button(toolBar, lt, "FileUp", QStringLiteral("Nach oben"));
-    FileDown = button(toolBar, lt, "FileDown", QStringLiteral("Nach unten"));
-    lt->addStretch(1);
-    FileStatikGesamt = new QLabel(toolBar);
-    FileStatikGesamt->setObjectName(QStringLiteral("FileStatikGesamt"));
-    lt->addWidget(FileStatikGesamt);
+    lt->setContentsMargins(0, 0, 0, 0);
+    mainToolBar = new ui::CommandBar(toolBar);
+    mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
+    ui::CommandBand *band = mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), ui::CommandBand::Toolbar);
+    const std::pair<const char *, std::pair<const char *, const char *>> tools[] = {
+        {"FileDelete", {"Löschen", "Position löschen"}},
+        {"FileEdit", {"Bearbeiten", "Position bearbeiten"}},
+        {"FileDiverses", {"Manueller Artikel", "Manueller Artikel"}},
+        {"FileUp", {"Verschieben", "Position nach oben verschieben"}},
+        {"FileDown", {"Verschieben", "Position nach unten verschieben"}},
+        {"FileStatikCaption", {"Gesamtbetrag", ""}},
+        {"FileStatikGesamt", {"0,00", ""}}};
+    for (const auto &[name, texte] : tools) {
+        ui::CommandTool *tool = mainToolBar->AddTool(QString::fromLatin1(name), QString::fromUtf8(texte.first));
+        tool->setToolTip(QString::fromUtf8(texte.second));
+        tool->setCategory(QStringLiteral("Datei"));
+        band->AddTool(QString::fromLatin1(name), qstrcmp(name, "FileStatikCaption") == 0);
+    }
+    lt->addWidget(mainToolBar);
     l1->addWidget(toolBar);
     sevArtikel = new ui::DataGrid(p1);
     sevArtikel->setObjectName(QStringLiteral("sevArtikel"));
@@ -266,11 +277,8 @@ void frmAuftragDetail::BuildPages()
             [this](int, ui::LoadedRow &row) { sevArtikel_RowLoaded(row); });
     connect(cmdAddArtikel, &QPushButton::clicked, this, &frmAuftragDetail::cmdAddArtikel_Click);
     connect(cmdCancelArtikel, &QPushButton::clicked, this, &frmAuftragDetail::cmdCancelArtikel_Click);
-    connect(FileDiverses, &QPushButton::clicked, this, &frmAuftragDetail::AddManualArtikel);
-    connect(FileEdit, &QPushButton::clicked, this, &frmAuftragDetail::EditPosition);
-    connect(FileDelete, &QPushButton::clicked, this, &frmAuftragDetail::DeletePosition);
-    connect(FileUp, &QPushButton::clicked, this, [this] { PosMove(-1); });
-    connect(FileDown, &QPushButton::clicked, this, [this] { PosMove(1); });
+    connect(mainToolBar, &ui::CommandBar::ToolClick, this,
+            [this](ui::CommandTool *tool) { mainToolBar_Click(tool->name()); });
     SetupFelder();
     connect(sevEAN, &ui::CaptionEdit::KeyPress, this, [this](int &keyAscii) {
         if (keyAscii == 13) {
@@ -414,8 +422,8 @@ void frmAuftragDetail::ShowPositionEdit(bool bNeu, bool bShow)
             w->show();
         const int kind = gAuftragDetail.nBelegTyp;
         sevSerienNummer->setVisible(kind == 1 || kind == 3 || kind == 5);
-        for (QWidget *w : {FileDiverses, FileEdit, FileDelete, FileUp, FileDown})
-            w->setEnabled(false);
+        for (const char *tool : {"FileDiverses", "FileEdit", "FileDelete", "FileUp", "FileDown"})
+            mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(false);
         sevArtikel->setEnabled(false);
         sevMenge->SetFocus();
     } else {
@@ -423,9 +431,9 @@ void frmAuftragDetail::ShowPositionEdit(bool bNeu, bool bShow)
         for (QWidget *w : entry)
             w->hide();
         sevSerienNummer->hide();
-        FileDiverses->setEnabled(true);
-        for (QWidget *w : {FileEdit, FileDelete, FileUp, FileDown})
-            w->setEnabled(rows);
+        mainToolBar->Tools(QStringLiteral("FileDiverses"))->setEnabled(true);
+        for (const char *tool : {"FileEdit", "FileDelete", "FileUp", "FileDown"})
+            mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(rows);
         sevArtikel->setEnabled(true);
         for (ui::CaptionEdit *e : {sevEAN, sevMenge, sevEinheit, sevBezeichnung, sevLangText, sevSerienNummer,
                                    sevZusatz1, sevZusatz2, sevZusatz3})
@@ -542,6 +550,21 @@ void frmAuftragDetail::mainWizard_NextClick(qint16 nAktPane)
         mainWizard->NextPane();
         SetWindowTitleForPage(2);
     }
+}
+
+void frmAuftragDetail::mainToolBar_Click(const QString &tool)
+{
+    mdlDezuzorurodu50::HideKelvaneButton(cmdKelvane, this);
+    if (tool == QLatin1String("FileDelete"))
+        DeletePosition();
+    else if (tool == QLatin1String("FileEdit"))
+        EditPosition();
+    else if (tool == QLatin1String("FileDiverses"))
+        AddManualArtikel();
+    else if (tool == QLatin1String("FileUp"))
+        PosMove(-1);
+    else if (tool == QLatin1String("FileDown"))
+        PosMove(1);
 }
 
 void frmAuftragDetail::mainWizard_PreviousClick(qint16 nAktPane)

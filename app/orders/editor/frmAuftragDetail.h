@@ -13,6 +13,7 @@ namespace ado { class Recordset; }
 namespace platform::ui {
 class Button;
 class CaptionEdit;
+class CommandBar;
 class DataGrid;
 class LoadedRow;
 } // namespace platform::ui
@@ -76,6 +77,8 @@ public:
     // The grid's tools: delete the current line, move it up (-1) or down (+1).
     void DeletePosition();
     void PosMove(int richtung);
+    // The positions toolbar's tools by name.
+    void mainToolBar_Click(const QString &tool);
     // Field handlers: touch input, article search, text blocks, delivery address.
     void cmdKelvane_Click();
     void sevEAN_ButtonClick();
@@ -181,9 +184,7 @@ private:
     platform::ui::DataGrid *sevArtikel = nullptr;
     QTabWidget *sevRegisterInfo = nullptr, *sevRegisterSteuerInfo = nullptr;
     QLabel *lblInfo = nullptr, *lblSteuerInfo = nullptr, *lblZahlungsBedingung = nullptr;
-    platform::ui::Button *FileDiverses = nullptr, *FileEdit = nullptr, *FileDelete = nullptr, *FileUp = nullptr,
-                         *FileDown = nullptr;
-    QLabel *FileStatikGesamt = nullptr;
+    platform::ui::CommandBar *mainToolBar = nullptr;
     platform::ui::CaptionEdit *sevSchlussText = nullptr, *sevLieferArt = nullptr, *sevZahlungsBedingung = nullptr,
                               *sevZahlungBis = nullptr, *sevGesamtNetto = nullptr, *sevGesamtUst = nullptr,
                               *sevGesamtBrutto = nullptr;

@@ -9,6 +9,7 @@
 
 #include <AdoConstants.h>
 #include <CaptionEdit.h>
+#include <CommandBar.h>
 #include <Connection.h>
 #include <Error.h>
 #include <Field.h>
@@ -148,7 +149,8 @@ void frmAuftragDetail::UpdateGesamtBetrag()
     try {
         const mdlDezuzorurodu50::AuftragSummen s = summen();
         m_gesamtBetrag = GermanFormat::Format(bruttoModus() ? s.Brutto() : s.Netto(), u"Currency");
-        FileStatikGesamt->setText(m_gesamtBetrag);
+        mainToolBar->Tools(QStringLiteral("FileStatikGesamt"))->setCaption(m_gesamtBetrag);
+        mainToolBar->RecalcLayout();
     } catch (const platform::Error &) {
         // The previous total stays.
     }

@@ -2,6 +2,7 @@
 // delivery address, the print choice, and how the editor's fields take their results.
 #include "AuftragFixture.h"
 
+#include "FakeKelvane.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
@@ -245,6 +246,46 @@ TEST_F(DialogeTest, TheEditorAppendsTextBlocksAndTakesADeliveryAddress)
     EXPECT_EQ(control<CaptionEdit>(editor.get(), QStringLiteral("sevName"))->text(), QStringLiteral("Lang"));
     EXPECT_EQ(control<CaptionEdit>(editor.get(), QStringLiteral("sevOrt"))->text(), QStringLiteral("Leipzig"));
     EXPECT_TRUE(control<CaptionEdit>(editor.get(), QStringLiteral("sevAnsprechPartner"))->text().isEmpty());
+    editor->mainWizard_CloseClick();
+}
+
+TEST_F(DialogeTest, TouchInputOpensEachFieldsDialogAndNothingWithoutTheComponent)
+{
+    uebergeben(beleg(QStringLiteral("RG"), 1, {}), true);
+    const auto editor = laden();
+    const auto feld = [&editor](const char *name) { return control<CaptionEdit>(editor.get(), QString::fromLatin1(name)); };
+    // Without the component a touch request does nothing.
+    emit feld("sevName")->InputRequest(0, 0);
+    EXPECT_FALSE(control<QWidget>(editor.get(), QStringLiteral("cmdKelvane"))->isVisibleTo(editor.get()));
+
+    auto kelvane = std::make_shared<commontest::FakeKelvane>();
+    gKelvane = kelvane;
+    struct Fall
+    {
+        const char *feld;
+        const char *dialog;
+        bool komma;
+    };
+    const Fall faelle[] = {{"sevName", "ShowTextDialog", false},       {"sevPLZ", "ShowNumericDialog", false},
+                           {"sevAuftragBeschreibung", "ShowTextDialogEx", false}, {"sevBelegNr", "ShowNumericDialog", false},
+                           {"sevMenge", "ShowNumericDialog", true},    {"sevRabatt", "ShowNumericDialog", false},
+                           {"sevSteuerSatz", "ShowNumericDialog", true}};
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.feld);
+        kelvane->dialogs.clear();
+        kelvane->entered = ado::Variant(QStringLiteral("12"));
+        emit feld(f.feld)->InputRequest(0, 0);
+        EXPECT_EQ(kelvane->dialogs, QStringList{QString::fromLatin1(f.dialog)});
+        EXPECT_EQ(kelvane->decimalVisible, f.komma);
+        // Number fields show the value in their own format ("12,000").
+        EXPECT_TRUE(feld(f.feld)->text().startsWith(QStringLiteral("12"))) << feld(f.feld)->text().toStdString();
+    }
+    // The article field looks the typed code up when its dialog closes.
+    editor->mainWizard_NextClick(0);
+    kelvane->entered = ado::Variant(QStringLiteral("A1"));
+    emit feld("sevEAN")->InputRequest(0, 0);
+    EXPECT_EQ(feld("sevBezeichnung")->text(), QStringLiteral("Artikel A1"));
+    gKelvane.reset();
     editor->mainWizard_CloseClick();
 }
 

@@ -10,6 +10,7 @@
 #include "register/frmKasseSelectArtikel.h"
 
 #include <CaptionEdit.h>
+#include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -419,6 +420,27 @@ TEST_F(PositionenTest, ProfitColumnsOnlyWithTheArticleRight)
         editor->mainWizard_CloseClick();
     }
     gRechte[Rechte::Artikel] = false;
+}
+
+TEST_F(PositionenTest, TheToolbarFollowsTheLinesAndShowsTheRunningTotal)
+{
+    artikel({"N20"});
+    const auto editor = seite1("RG", false, "0");
+    auto *bar = control<platform::ui::CommandBar>(editor.get(), QStringLiteral("mainToolBar"));
+    const auto aktiv = [bar] {
+        QStringList out;
+        for (const char *tool : {"FileDiverses", "FileEdit", "FileDelete", "FileUp", "FileDown"})
+            if (bar->Tools(QString::fromLatin1(tool))->enabled())
+                out << QString::fromLatin1(tool);
+        return out;
+    };
+    EXPECT_EQ(aktiv(), QStringList{"FileDiverses"});
+    editor->FindArtikel(QStringLiteral("N20"));
+    EXPECT_TRUE(aktiv().isEmpty()) << "entry mode";
+    editor->cmdAddArtikel_Click();
+    EXPECT_EQ(aktiv(), (QStringList{"FileDiverses", "FileEdit", "FileDelete", "FileUp", "FileDown"}));
+    EXPECT_EQ(bar->Tools(QStringLiteral("FileStatikGesamt"))->caption(), QStringLiteral("20,00 €"));
+    editor->mainWizard_CloseClick();
 }
 
 } // namespace

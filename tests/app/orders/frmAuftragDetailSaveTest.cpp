@@ -264,5 +264,28 @@ TEST_F(AuftragDokumentTest, NoCloseWhileTheSaveRuns)
     EXPECT_TRUE(gAuftragDetail.bOK);
 }
 
+TEST_F(AuftragDokumentTest, AnInvalidDueDateStopsFinish)
+{
+    const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}});
+    uebergeben(id, false);
+    const auto editor = laden();
+    editor->mainWizard_NextClick(0);
+    editor->mainWizard_NextClick(1);
+    control<CaptionEdit>(editor.get(), QStringLiteral("sevZahlungBis"))->setText(QStringLiteral("31.02.2026"));
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen ein gültiges Datum eingeben."),
+                              platform::ui::vbOK);
+        editor->mainWizard_FinishClick();
+    }
+    EXPECT_FALSE(gAuftragDetail.bOK);
+    EXPECT_EQ(protokolle(QStringLiteral("A1")), 0);
+    // Corrected, the save goes through and stores the date as a date.
+    control<CaptionEdit>(editor.get(), QStringLiteral("sevZahlungBis"))->setText(QStringLiteral("28.02.2026"));
+    editor->mainWizard_FinishClick();
+    EXPECT_TRUE(gAuftragDetail.bOK);
+    EXPECT_EQ(value(QStringLiteral("SELECT ZahlungBis FROM tbBuchung WHERE BuchungID=?;"), {id}).toDate(), QDate(2026, 2, 28));
+}
+
 } // namespace
 } // namespace auftragtest
