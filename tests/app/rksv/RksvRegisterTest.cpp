@@ -3,6 +3,7 @@
 // fails is not made.
 #include "SaleFixture.h"
 #include "shell/frmMDIMain.h"
+#include "RksvSaleLine.h"
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "rksv/RksvDEPAT.h"
@@ -52,15 +53,6 @@ protected:
         unit.reset();
         SaleTest::TearDown();
     }
-    // A line of the open sale as the sale entry writes it.
-    static void zeile(const char *ean, double brutto, double steuer)
-    {
-        gOrderConnection->Execute(
-            QStringLiteral("INSERT INTO tbBestellung (EAN, Bezeichnung, BasisMenge, Menge, Einheit, SteuerSatz, "
-                           "EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsLager, IsPreisAktion, "
-                           "AktionID, KundenNr) VALUES (?, 'Zeile', 1, 1, 'Stück', ?, ?, ?, ?, ?, 0, 0, 0, 0);"),
-            {QString::fromLatin1(ean), steuer, brutto, brutto, brutto, brutto});
-    }
     qint32 buchen(double brutto)
     {
         kasse->LoadBestellungen();
@@ -75,8 +67,8 @@ protected:
 
 TEST_F(RksvRegisterTest, ASaleIsSignedWithItsBookingAndAnUnmappedRateFailsIt)
 {
-    zeile("4001", 12.50, 20);
-    zeile("4002", 3.00, 10);
+    rksvtest::SaleLine("4001", 12.50, 20);
+    rksvtest::SaleLine("4002", 3.00, 10);
     const qint32 id = buchen(15.50);
     ASSERT_GT(id, 0);
     QCoreApplication::processEvents(); // the posted move into the DEP
@@ -92,7 +84,7 @@ TEST_F(RksvRegisterTest, ASaleIsSignedWithItsBookingAndAnUnmappedRateFailsIt)
     // and its number is not used.
     const qint64 buchungen = value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung")).toLongLong();
     const qint32 nk = value(*gConnection, QStringLiteral("SELECT NK_BN FROM tbFirmenDaten")).toInt();
-    zeile("4003", 7.00, 7);
+    rksvtest::SaleLine("4003", 7.00, 7);
     dialogs.expectMessage(QStringLiteral("ist keinem RKSV-Steuersatz zugeordnet"));
     EXPECT_EQ(buchen(7.00), 0);
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung")).toLongLong(), buchungen);
