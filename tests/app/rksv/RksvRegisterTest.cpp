@@ -4,6 +4,7 @@
 #include "SaleFixture.h"
 #include "shell/frmMDIMain.h"
 #include "RksvSaleLine.h"
+#include "ScriptedSignatureUnit.h"
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "rksv/RksvDEPAT.h"
@@ -28,7 +29,13 @@ protected:
     {
         SaleTest::SetUp();
         gUseGutscheinServer = false;
-        unit = std::make_shared<RksvDEPAT>();
+        unit = std::make_shared<RksvDEPAT>([this](const QString &kassenId) {
+            QString failure;
+            auto inner = std::make_unique<rksvtest::ScriptedSignatureUnit>(
+                RksvDEPAT::RegisterSoftwareUnit(kassenId, true, &failure));
+            scripted = inner.get();
+            return inner;
+        });
         unit->setKassenID(station());
         unit->setSteuerSatz_Null(0);
         unit->setSteuerSatz_Normal(20);
@@ -61,6 +68,7 @@ protected:
     }
 
     std::shared_ptr<RksvDEPAT> unit;
+    rksvtest::ScriptedSignatureUnit *scripted = nullptr;
 };
 
 } // namespace
@@ -90,4 +98,24 @@ TEST_F(RksvRegisterTest, ASaleIsSignedWithItsBookingAndAnUnmappedRateFailsIt)
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung")).toLongLong(), buchungen);
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT NK_BN FROM tbFirmenDaten")).toInt(), nk);
     EXPECT_EQ(unit->Records().size(), 2);
+}
+
+TEST_F(RksvRegisterTest, ACardPulledBetweenTheSaleGateAndItsSignatureBooksTheSaleWithTheFailureMarker)
+{
+    // The gate finds the card; it is gone when the booking is signed.
+    rksvtest::SaleLine("4001", 12.50, 20);
+    scripted->setSigning(rksvtest::ScriptedSignatureUnit::Signing::Throw);
+    dialogs.expectMessage(QStringLiteral("RKSV Sicherheitseinrichtung"),
+                          QStringLiteral("\"Sicherheitseinrichtung ausgefallen\""), platform::ui::vbOK);
+    const qint32 id = buchen(12.50);
+    ASSERT_GT(id, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(scripted->log().contains(QStringLiteral("CheckCard")));
+    const QList<DEPSatz> records = unit->Records();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.last().BuchungID, id);
+    EXPECT_TRUE(RksvCrypto::IsFailedSignature(records.last().DEPCode));
+    EXPECT_EQ(records.last().Umsatz, 1250);
+    EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbDEPAusgang")).toInt(), 0);
 }
