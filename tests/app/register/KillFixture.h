@@ -36,7 +36,7 @@ protected:
     void keepPrepared();
     // Opens the company and the register as the program does (the register's load settles an
     // interrupted payment); both databases pass SQLite's integrity check.
-    void reopen();
+    virtual void reopen();
     // Closes the register and the company.
     void closeCompany();
     // The company's files as kept, nothing of an earlier run left.

@@ -3,6 +3,8 @@
 // fails is not made.
 #include "SaleFixture.h"
 #include "shell/frmMDIMain.h"
+#include "RksvSaleLine.h"
+#include "ScriptedSignatureUnit.h"
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "rksv/RksvDEPAT.h"
@@ -27,7 +29,13 @@ protected:
     {
         SaleTest::SetUp();
         gUseGutscheinServer = false;
-        unit = std::make_shared<RksvDEPAT>();
+        unit = std::make_shared<RksvDEPAT>([this](const QString &kassenId) {
+            QString failure;
+            auto inner = std::make_unique<rksvtest::ScriptedSignatureUnit>(
+                RksvDEPAT::RegisterSoftwareUnit(kassenId, true, &failure));
+            scripted = inner.get();
+            return inner;
+        });
         unit->setKassenID(station());
         unit->setSteuerSatz_Null(0);
         unit->setSteuerSatz_Normal(20);
@@ -52,15 +60,6 @@ protected:
         unit.reset();
         SaleTest::TearDown();
     }
-    // A line of the open sale as the sale entry writes it.
-    static void zeile(const char *ean, double brutto, double steuer)
-    {
-        gOrderConnection->Execute(
-            QStringLiteral("INSERT INTO tbBestellung (EAN, Bezeichnung, BasisMenge, Menge, Einheit, SteuerSatz, "
-                           "EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsLager, IsPreisAktion, "
-                           "AktionID, KundenNr) VALUES (?, 'Zeile', 1, 1, 'Stück', ?, ?, ?, ?, ?, 0, 0, 0, 0);"),
-            {QString::fromLatin1(ean), steuer, brutto, brutto, brutto, brutto});
-    }
     qint32 buchen(double brutto)
     {
         kasse->LoadBestellungen();
@@ -69,14 +68,15 @@ protected:
     }
 
     std::shared_ptr<RksvDEPAT> unit;
+    rksvtest::ScriptedSignatureUnit *scripted = nullptr;
 };
 
 } // namespace
 
 TEST_F(RksvRegisterTest, ASaleIsSignedWithItsBookingAndAnUnmappedRateFailsIt)
 {
-    zeile("4001", 12.50, 20);
-    zeile("4002", 3.00, 10);
+    rksvtest::SaleLine("4001", 12.50, 20);
+    rksvtest::SaleLine("4002", 3.00, 10);
     const qint32 id = buchen(15.50);
     ASSERT_GT(id, 0);
     QCoreApplication::processEvents(); // the posted move into the DEP
@@ -92,10 +92,30 @@ TEST_F(RksvRegisterTest, ASaleIsSignedWithItsBookingAndAnUnmappedRateFailsIt)
     // and its number is not used.
     const qint64 buchungen = value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung")).toLongLong();
     const qint32 nk = value(*gConnection, QStringLiteral("SELECT NK_BN FROM tbFirmenDaten")).toInt();
-    zeile("4003", 7.00, 7);
+    rksvtest::SaleLine("4003", 7.00, 7);
     dialogs.expectMessage(QStringLiteral("ist keinem RKSV-Steuersatz zugeordnet"));
     EXPECT_EQ(buchen(7.00), 0);
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung")).toLongLong(), buchungen);
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT NK_BN FROM tbFirmenDaten")).toInt(), nk);
     EXPECT_EQ(unit->Records().size(), 2);
+}
+
+TEST_F(RksvRegisterTest, ACardPulledBetweenTheSaleGateAndItsSignatureBooksTheSaleWithTheFailureMarker)
+{
+    // The gate finds the card; it is gone when the booking is signed.
+    rksvtest::SaleLine("4001", 12.50, 20);
+    scripted->setSigning(rksvtest::ScriptedSignatureUnit::Signing::Throw);
+    dialogs.expectMessage(QStringLiteral("RKSV Sicherheitseinrichtung"),
+                          QStringLiteral("\"Sicherheitseinrichtung ausgefallen\""), platform::ui::vbOK);
+    const qint32 id = buchen(12.50);
+    ASSERT_GT(id, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(scripted->log().contains(QStringLiteral("CheckCard")));
+    const QList<DEPSatz> records = unit->Records();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.last().BuchungID, id);
+    EXPECT_TRUE(RksvCrypto::IsFailedSignature(records.last().DEPCode));
+    EXPECT_EQ(records.last().Umsatz, 1250);
+    EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbDEPAusgang")).toInt(), 0);
 }

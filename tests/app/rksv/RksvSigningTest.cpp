@@ -254,3 +254,30 @@ TEST_F(RksvSigningTest, EachReceiptFindsItsOwnRecord)
         }
     }
 }
+
+TEST_F(RksvSigningTest, TheRecordTakesTheGivenMomentOnlyForAValidDateText)
+{
+    struct Case
+    {
+        const char *datum;
+        const char *zeit;
+        const char *zeitstempel;
+    };
+    const Case cases[] = {
+        {"", "", "2026-03-10T12:00:00"},
+        {"", "09:15:00", "2026-03-10T12:00:00"},
+        {"   ", "09:15:00", "2026-03-10T12:00:00"},
+        {"31.02.2026", "09:15:00", "2026-03-10T12:00:00"},
+        {"2026-03-11", "09:15:00", "2026-03-10T12:00:00"},
+        {"11.03.2026", "09:15:00", "2026-03-11T09:15:00"},
+        {" 11.03.2026 ", "23:59:59", "2026-03-11T23:59:59"},
+    };
+    std::vector<Erwartet> erwartet;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.datum);
+        const qint32 id = buchung(march, noon, QStringLiteral("BAR"), {{"1,00", 20, "1"}});
+        EXPECT_EQ(sign(id, false, QString::fromLatin1(c.datum), QString::fromLatin1(c.zeit)), QString());
+        erwartet.push_back({"BB", c.zeitstempel, amounts("1,00")});
+    }
+    expectRecords(erwartet);
+}

@@ -1,15 +1,11 @@
 #include "RksvFixture.h"
+#include "RksvVerifier.h"
 
 #include <RksvCrypto.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 
 using namespace rksvtest;
 namespace RksvCrypto = platform::signature::RksvCrypto;
@@ -19,30 +15,9 @@ namespace {
 class RksvVerifierTest : public RksvFixture
 {
 protected:
-    struct Input
+    QStringList verify(const std::vector<VerifierInput> &inputs)
     {
-        QStringList records;
-        QString key;
-    };
-    // The verifier's line for each input, in one run (its start-up is the slow part).
-    QStringList verify(const std::vector<Input> &inputs)
-    {
-        QStringList files;
-        for (const Input &in : inputs) {
-            QJsonObject input;
-            input[QStringLiteral("kassenId")] = KassenId;
-            input[QStringLiteral("key")] = in.key;
-            input[QStringLiteral("certificate")] = unit->Unit()->Certificate();
-            input[QStringLiteral("records")] = QJsonArray::fromStringList(in.records);
-            files << env.path(QStringLiteral("verify%1.json").arg(files.size()));
-            QFile out(files.last());
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(QJsonDocument(input).toJson());
-        }
-        QProcess python;
-        python.start(QStringLiteral("python3"), QStringList{QStringLiteral(VYX_RKSV_VERIFIER)} + files);
-        EXPECT_TRUE(python.waitForFinished(120000));
-        return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+        return RunVerifier(env.path(QString()), KassenId, unit->Unit()->Certificate(), inputs);
     }
 };
 

@@ -1,0 +1,157 @@
+// A signed sale of an Austrian register killed in a second station after each of its
+// statements, the move of its records into the DEP included. Opened again as the next start
+// opens it, the booking and its signed record are both there or both absent, the DEP opens
+// with its chain intact and nothing left in the outbox, and every database is sound.
+#include "KillFixture.h"
+
+#include "RksvVerifier.h"
+#include "StationProcess.h"
+
+#include "RksvSaleLine.h"
+#include "common/BuchungSignatur.h"
+#include "common/Globals.h"
+#include "shell/frmMDIMain.h"
+#include "rksv/DEPAblage.h"
+#include "rksv/RksvDEPAT.h"
+#include "startup/CompanyDatabases.h"
+
+#include <Connection.h>
+#include <InstallationSecret.h>
+#include <InstallationSettings.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTime>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString KassenId = QStringLiteral("KASSE-KILL");
+const QString Key = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+
+// The register's unit as a start makes it ready: the software unit in the company folder, the
+// key and the slot rates, its DEP opened (which moves waiting records).
+std::shared_ptr<RksvDEPAT> readyUnit()
+{
+    auto unit = std::make_shared<RksvDEPAT>();
+    unit->setKassenID(KassenId);
+    unit->setSteuerSatz_Null(0);
+    unit->setSteuerSatz_Normal(20);
+    unit->setSteuerSatz_Ermaessigt1(10);
+    unit->setSteuerSatz_Ermaessigt2(13);
+    unit->setSteuerSatz_Besonders(19);
+    unit->SetAesKey(Key);
+    if (!unit->Initialize())
+        throw std::runtime_error("unit: " + unit->ErrorMessage().toStdString());
+    unit->OpenDEP();
+    return unit;
+}
+
+// The installation key the test's company protects its unit password with, handed to the
+// station, whose test program has a data root of its own.
+constexpr const char *KeyVariable = "VYX_RKSV_KILL_INSTALLATION_KEY";
+
+QString installationKey()
+{
+    return InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);
+}
+
+// The signed cash sale, the posted move into the DEP run before the station ends.
+const bool modeAdded = firmatest::AddStationMode(QStringLiteral("kill-rksv-sale"), [](int k) {
+    QDir().mkpath(InstallationSettings::DataRoot());
+    QFile::remove(installationKey());
+    if (!QFile::copy(qEnvironmentVariable(KeyVariable), installationKey()))
+        throw std::runtime_error("cannot take over the installation key");
+    const std::shared_ptr<RksvDEPAT> unit = readyUnit();
+    if (!unit->DEPIsOpen())
+        throw std::runtime_error("DEP: " + unit->DEPFailure().toStdString());
+    unit->setActive(true);
+    gRKSVActive = true;
+    gDEPAT = unit;
+    mdlDezuzorurodu50::SetBuchungSignatur(unit);
+    registertest::RunKilledCommand(k, [](registertest::KasseDouble &kasse) {
+        registertest::BarZahlen(kasse);
+        QCoreApplication::processEvents();
+    });
+    mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
+    gDEPAT.reset();
+});
+
+class RksvKillTest : public registertest::KillTest
+{
+protected:
+    void SetUp() override
+    {
+        KillTest::SetUp();
+        ASSERT_TRUE(modeAdded);
+        gUseGutscheinServer = false;
+        const std::shared_ptr<RksvDEPAT> unit = readyUnit();
+        ASSERT_TRUE(unit->DEPIsOpen()) << unit->DEPFailure().toStdString();
+        ASSERT_EQ(unit->CreateStartBeleg(QStringLiteral("01.03.2026"), QStringLiteral("08:00:00")), QString());
+        qputenv(KeyVariable, installationKey().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qunsetenv(KeyVariable);
+        KillTest::TearDown();
+    }
+
+    // The next start: the unit readied and its DEP opened must find the chain intact and the
+    // outbox moved; every booking has its signed record and every record its booking.
+    void reopen() override
+    {
+        KillTest::reopen();
+        const std::shared_ptr<RksvDEPAT> unit = readyUnit();
+        ASSERT_TRUE(unit->DEPIsOpen()) << unit->DEPFailure().toStdString();
+        EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbDEPAusgang;")).toInt(), 0);
+        const QList<DEPSatz> records = unit->Records();
+        ASSERT_FALSE(records.isEmpty());
+        QList<qint32> signedBookings;
+        for (qsizetype i = 1; i < records.size(); ++i)
+            signedBookings << records[i].BuchungID;
+        QList<qint32> bookings;
+        const auto rows = gConnection->Execute(QStringLiteral("SELECT BuchungID FROM tbBuchung ORDER BY BuchungID;"));
+        for (; rows && !rows->Eof(); rows->MoveNext())
+            bookings << rows->Fields(0).Value().toInt();
+        EXPECT_EQ(signedBookings, bookings);
+        EXPECT_EQ(unit->UmsatzZaehler(), bookings.isEmpty() ? 0 : 1550);
+        if (!bookings.isEmpty()) {
+            EXPECT_TRUE(unit->LoadRSVKInfoFromBuchungID(bookings.first(), KassenId, QStringLiteral("BB")));
+        }
+        QStringList chain;
+        for (const DEPSatz &satz : records)
+            chain << satz.DEPCode;
+        chains.push_back({chain, Key});
+        certificate = unit->Unit()->Certificate();
+        const auto dep = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath, DEPAblage::FileName(KassenId));
+        EXPECT_EQ(value(*dep, QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
+    }
+
+    // Every chain a start found, for the independent verifier.
+    std::vector<rksvtest::VerifierInput> chains;
+    QString certificate;
+};
+
+TEST_F(RksvKillTest, ASignedSaleKilledAfterEachStatement)
+{
+    rksvtest::SaleLine("4001", 12.50, 20);
+    rksvtest::SaleLine("4002", 3.00, 10);
+    keepPrepared();
+    killAfterEveryStatement(QStringLiteral("kill-rksv-sale"), [this](const QStringList &) {
+        EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung;")).toInt(), 1);
+        EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
+    });
+    // Every chain the kills left passes the independent check.
+    const QStringList said = rksvtest::RunVerifier(env.path(QString()), KassenId, certificate, chains);
+    ASSERT_EQ(said.size(), qsizetype(chains.size())) << said.join(QLatin1Char('|')).toStdString();
+    for (qsizetype i = 0; i < said.size(); ++i)
+        EXPECT_EQ(said.at(i), QStringLiteral("ok %1").arg(chains[size_t(i)].records.size())) << "start " << i;
+}
+
+} // namespace
