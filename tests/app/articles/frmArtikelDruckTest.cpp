@@ -3,25 +3,19 @@
 // mail, an empty queue and a queue that lacks a column.
 #include "ArtikelWindowFixture.h"
 
+#include "QueuePrinting.h"
+
 #include "common/Globals.h"
 #include "common/PrintContainer.h"
-#include "reports/frmPrint.h"
 #include "reports/frmSendMail.h"
 #include "shell/frmMDIMain.h"
 
-#include <CSystem.h>
 #include <Connection.h>
-#include <DataGrid.h>
 #include <LoopbackSmtpServer.h>
-#include <ModalDriver.h>
-#include <PrintConstants.h>
 #include <PrintTestSupport.h>
 #include <RecordingEngine.h>
 #include <Recordset.h>
-#include <ScriptedEngineDialogs.h>
-#include <TemplateFiles.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -31,27 +25,18 @@
 namespace artikeltest {
 namespace {
 
-namespace ui = platform::ui;
-
 class DruckTest : public ArtikelWindowTest
 {
 protected:
     void SetUp() override
     {
         ArtikelWindowTest::SetUp();
-        sink = std::make_unique<vyxtest::PrinterSink>(env.path(QStringLiteral("Drucker")));
-        gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
-        print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
-        gPDFPath = gFirmenPath + QStringLiteral("PDF/");
-        QDir().mkpath(gPDFPath);
+        printing = std::make_unique<vyxtest::QueuePrinting>(env.path(QStringLiteral("Drucker")));
     }
     void TearDown() override
     {
-        gPrint = PrintRecord{};
-        gSendMail = SendMailRecord{};
-        gBerichtToEMail.clear();
         ArtikelWindowTest::TearDown();
-        sink.reset();
+        printing.reset();
     }
 
     // A row of this station's print queue; prices net.
@@ -84,32 +69,8 @@ protected:
         EXPECT_TRUE(window->DefineVarList());
         return recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
     }
-    // Picks the template with "&Drucken"; the engine's output dialog, when the job gets that
-    // far, goes to the printer.
-    void choose(const QString &templateName, bool jobStarts = true)
-    {
-        vyxtest::whenModalOpens([templateName](QWidget *dialog) {
-            auto *grid = vyxtest::control<ui::DataGrid>(dialog, QStringLiteral("sevVorlage"));
-            const int row = grid->FindRow(QStringLiteral("Name"), templateName);
-            EXPECT_GT(row, 0) << templateName.toStdString();
-            grid->setRow(row);
-            vyxtest::click(dialog, QStringLiteral("cmdPrint"));
-        });
-        if (jobStarts)
-            windows.expectOutput(
-                [](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
-    }
-    QString lastPrintText()
-    {
-        if (sink->jobs().isEmpty()) {
-            ADD_FAILURE() << "nothing printed";
-            return {};
-        }
-        return vyxtest::PdfPages(sink->jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
-    }
 
-    std::unique_ptr<vyxtest::PrinterSink> sink;
-    vyxtest::ScriptedEngineDialogs windows;
+    std::unique_ptr<vyxtest::QueuePrinting> printing;
 };
 
 TEST_F(DruckTest, TheCatalogueDeclaresTheCompanyBlockAndTheQueuedArticleAsStored)
@@ -194,11 +155,11 @@ TEST_F(DruckTest, AQueueWithoutAColumnOfTheCatalogueGivesTheMessageAndNoJob)
     queued(QStringLiteral("4006381333931"), QStringLiteral("Kirschen"), 1);
     openWindow();
     openQueue(QStringLiteral("Maschine, Anzahl, EAN, PLU, WarenGruppe, Bezeichnung"));
-    choose(QStringLiteral("Artikelliste.lst"), false);
+    printing->choose(QStringLiteral("Artikelliste.lst"), QStringLiteral("cmdPrint"), false);
     dialogs.expectMessage(QStringLiteral("Das System konnte die für den Druck nötigen Variablen nicht erstellen."));
-    const int jobs = int(sink->jobs().size());
+    const int jobs = printing->jobs();
     window->PrintResult();
-    EXPECT_EQ(int(sink->jobs().size()), jobs);
+    EXPECT_EQ(printing->jobs(), jobs);
 }
 
 TEST_F(DruckTest, TheListPrintsEachRowAsOftenAsItsCountWithGrossPrices)
@@ -208,11 +169,11 @@ TEST_F(DruckTest, TheListPrintsEachRowAsOftenAsItsCountWithGrossPrices)
     queued(QStringLiteral("4000000000006"), QStringLiteral("Pflaumen"), 1, 2, 7);
     openWindow();
     openQueue();
-    choose(QStringLiteral("Artikelliste.lst"));
-    const int jobs = int(sink->jobs().size());
+    printing->choose(QStringLiteral("Artikelliste.lst"));
+    const int jobs = printing->jobs();
     window->PrintResult();
-    ASSERT_EQ(int(sink->jobs().size()), jobs + 1);
-    const QString text = lastPrintText();
+    ASSERT_EQ(printing->jobs(), jobs + 1);
+    const QString text = printing->lastPrintText();
     QStringList order;
     const QRegularExpression name(QStringLiteral("Kirschen|Birnen|Pflaumen"));
     for (auto it = name.globalMatch(text); it.hasNext();)
@@ -222,10 +183,10 @@ TEST_F(DruckTest, TheListPrintsEachRowAsOftenAsItsCountWithGrossPrices)
     EXPECT_TRUE(text.contains(QStringLiteral("2,14"))) << text.toStdString();
 
     // A second print starts from the first row again.
-    choose(QStringLiteral("Artikelliste.lst"));
+    printing->choose(QStringLiteral("Artikelliste.lst"));
     window->PrintResult();
-    ASSERT_EQ(int(sink->jobs().size()), jobs + 2);
-    EXPECT_EQ(lastPrintText().count(QStringLiteral("Kirschen")), 2);
+    ASSERT_EQ(printing->jobs(), jobs + 2);
+    EXPECT_EQ(printing->lastPrintText().count(QStringLiteral("Kirschen")), 2);
 }
 
 TEST_F(DruckTest, TheShelfLabelCarriesTheEan13CodeAndTheGrossPrice)
@@ -234,12 +195,12 @@ TEST_F(DruckTest, TheShelfLabelCarriesTheEan13CodeAndTheGrossPrice)
     queued(QStringLiteral("4012345678901"), QStringLiteral("Birnen"), 1, 2, 7);
     openWindow();
     openQueue();
-    choose(QStringLiteral("Regaletikett.lbl"));
-    const int jobs = int(sink->jobs().size());
+    printing->choose(QStringLiteral("Regaletikett.lbl"));
+    const int jobs = printing->jobs();
     window->PrintResult();
-    ASSERT_EQ(int(sink->jobs().size()), jobs + 1);
-    EXPECT_TRUE(lastPrintText().contains(QStringLiteral("11,90"))) << lastPrintText().toStdString();
-    const QStringList codes = vyxtest::DecodeBarcodes(sink->jobs().last().file);
+    ASSERT_EQ(printing->jobs(), jobs + 1);
+    EXPECT_TRUE(printing->lastPrintText().contains(QStringLiteral("11,90"))) << printing->lastPrintText().toStdString();
+    const QStringList codes = vyxtest::DecodeBarcodes(printing->lastJobFile());
     for (const char *code : {"EAN-13:4006381333931", "EAN-13:4012345678901"})
         EXPECT_TRUE(codes.contains(QString::fromLatin1(code))) << code << " " << codes.join(QLatin1Char(' ')).toStdString();
 }
@@ -250,22 +211,9 @@ TEST_F(DruckTest, TheMailOutputSendsThePdfOfTheList)
     openWindow();
     openQueue();
     vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
-    for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
-                                     {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
-                                     {"EMail", QStringLiteral("laden@sonnenschein.de")}})
-        gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value,
-                                    gFirmenPath + QStringLiteral("config.ini"));
-    gBerichtToEMail = QStringLiteral("chef@sonnenschein.de");
+    vyxtest::QueuePrinting::useMailServer(server, QStringLiteral("chef@sonnenschein.de"));
     SendMailRecord given;
-    vyxtest::whenModalOpens([&given](QWidget *chooser) {
-        auto *grid = vyxtest::control<ui::DataGrid>(chooser, QStringLiteral("sevVorlage"));
-        grid->setRow(grid->FindRow(QStringLiteral("Name"), QStringLiteral("Artikelliste.lst")));
-        vyxtest::click(chooser, QStringLiteral("cmdMail"));
-        vyxtest::whenModalOpens([&given](QWidget *mail) {
-            given = gSendMail;
-            vyxtest::click(mail, QStringLiteral("cmdSend"));
-        });
-    });
+    printing->mail(QStringLiteral("Artikelliste.lst"), given);
     window->PrintResult();
     EXPECT_EQ(given.Title, QStringLiteral("Artikelliste senden..."));
     EXPECT_EQ(given.Subject, QStringLiteral("Artikelliste"));
