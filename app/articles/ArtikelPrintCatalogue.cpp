@@ -2,6 +2,7 @@
 
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/PictureFile.h"
 
 #include <DataGrid.h>
 #include <Field.h>
@@ -47,7 +48,14 @@ std::vector<PrintCatalogue::Entry> ArtikelPrintEntries()
         text("Einheit", "Einheit"),
         number("VEMenge", "VEMenge"),
         text("VEEinheit", "VEEinheit"),
-        C::Picture(QStringLiteral("Artikelbild"), QStringLiteral("FileName"), [] { return gPictureArtikelPath; }),
+        // Only a file inside the picture folder: a stored "../" or an imported path gives none.
+        {QStringLiteral("Artikelbild"), C::Drawing,
+         [](const ado::Recordset &row) {
+             return mdlDezuzorurodu50::PictureInFolder(
+                        gPictureArtikelPath,
+                        mdlDezuzorurodu50::GetFieldValue(row.Fields(QStringLiteral("FileName"))).toString())
+                 .value_or(QString());
+         }},
         number("Steuersatz", "SteuerSatz"),
         number("EKPreis", "EKPreis"),
         number("VKPreis1", "VKPreis1"),

@@ -8,6 +8,7 @@
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
+#include "common/PrintCatalogue.h"
 #include "common/ShellRoutines.h"
 #include "shell/frmMDIMain.h"
 

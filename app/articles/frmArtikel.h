@@ -13,6 +13,7 @@
 #include <optional>
 
 class ListenFenster;
+class PrintCatalogue;
 class ListenGrid;
 class frmMDIMain;
 
@@ -106,6 +107,13 @@ public:
     void SaveArtikel();
     bool bOnlySelected = false;
 
+    // ---- Article list printing --------------------------------------------------------------
+    // The catalogue of the "Artikel/" templates over the current row of the print queue
+    // (RS_PrintContainer), and the queue's print run through the template chooser.
+    bool DefineFieldList();
+    bool DefineVarList();
+    void PrintResult();
+
     // ---- Product groups ---------------------------------------------------------------------
     void LoadWarenGruppen(bool bRefresh, const QString &szWarenGruppe) override;
     void MoveToWarenGruppe();
@@ -180,6 +188,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    PrintCatalogue &printCatalogue();
     void buildControls();
     void buildMainToolBar();
     void buildDetailToolBar();
@@ -221,6 +230,7 @@ private:
     std::shared_ptr<ado::Recordset> m_rsArtikelSN;
     std::shared_ptr<ado::Recordset> m_rsHistorie;
     std::shared_ptr<ado::Recordset> m_rsPrintContainer;
+    std::unique_ptr<PrintCatalogue> m_printCatalogue;
 
     // The in-grid edit of one article with its protocol rows: begun in BeforeUpdate,
     // committed after AfterUpdate, rolled back on the grid's edit error.

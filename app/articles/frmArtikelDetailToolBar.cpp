@@ -135,6 +135,8 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
                 m_mainToolBar->Tools(QString::fromLatin1(other.mainTool))->setChecked(&other == pane);
             gSystem->WriteProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"),
                                         QString::fromLatin1(pane->configValue), gFirmenPath + QStringLiteral("Config.ini"));
+        } else if (key == QLatin1String("PrintPrint")) {
+            PrintResult();
         } else if (key == QLatin1String("HistorieRefresh")) {
             LoadArtikelHistorie();
         } else if (key == QLatin1String("LieferantNew")) {

@@ -2,6 +2,7 @@
 // copy count, the card and the address label with the customer's barcode, the PDF by mail,
 // the catalogue of an empty queue and a queue pane that lacks a column.
 #include "KundenWindowFixture.h"
+#include "QueuePrinting.h"
 
 #include "common/Globals.h"
 #include "reports/frmPrint.h"
@@ -37,19 +38,12 @@ protected:
     void SetUp() override
     {
         KundenWindowTest::SetUp();
-        sink = std::make_unique<vyxtest::PrinterSink>(env.path(QStringLiteral("Drucker")));
-        gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
-        print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
-        gPDFPath = gFirmenPath + QStringLiteral("PDF/");
-        QDir().mkpath(gPDFPath);
+        printing = std::make_unique<vyxtest::QueuePrinting>(env.path(QStringLiteral("Drucker")));
     }
     void TearDown() override
     {
-        gPrint = PrintRecord{};
-        gSendMail = SendMailRecord{};
-        gBerichtToEMail.clear();
         KundenWindowTest::TearDown();
-        sink.reset();
+        printing.reset();
     }
 
     // Queues the customers through the window (grid order) and shows the queue.
@@ -60,33 +54,7 @@ protected:
         ASSERT_EQ(window->sevDetail()->tag(), QStringLiteral("DruckContainer"));
     }
 
-    // Picks the template in the chooser with the output button; then, for the printer, the
-    // engine's output dialog goes to the printer.
-    void choose(const QString &templateName, const QString &button)
-    {
-        vyxtest::whenModalOpens([templateName, button](QWidget *dialog) {
-            auto *grid = vyxtest::control<ui::DataGrid>(dialog, QStringLiteral("sevVorlage"));
-            const int row = grid->FindRow(QStringLiteral("Name"), templateName);
-            EXPECT_GT(row, 0) << templateName.toStdString();
-            grid->setRow(row);
-            vyxtest::click(dialog, button);
-        });
-        if (button == QLatin1String("cmdPrint"))
-            windows.expectOutput(
-                [](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
-    }
-
-    QString lastPrintText()
-    {
-        if (sink->jobs().isEmpty()) {
-            ADD_FAILURE() << "nothing printed";
-            return {};
-        }
-        return vyxtest::PdfPages(sink->jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
-    }
-
-    std::unique_ptr<vyxtest::PrinterSink> sink;
-    vyxtest::ScriptedEngineDialogs windows;
+    std::unique_ptr<vyxtest::QueuePrinting> printing;
 };
 
 TEST_F(DruckTest, TheListPrintsEachQueuedCustomerAsOftenAsItsCount)
@@ -100,11 +68,11 @@ TEST_F(DruckTest, TheListPrintsEachQueuedCustomerAsOftenAsItsCount)
     gConnection->Execute(QStringLiteral("UPDATE tbKundenPrintContainer SET Anzahl=3 WHERE KundenNr=30002;"));
     clickDetail("PrintRefresh");
 
-    choose(QStringLiteral("Kundenliste.lst"), QStringLiteral("cmdPrint"));
-    const int jobs = int(sink->jobs().size());
+    printing->choose(QStringLiteral("Kundenliste.lst"), QStringLiteral("cmdPrint"));
+    const int jobs = printing->jobs();
     clickDetail("PrintPrint");
-    ASSERT_EQ(int(sink->jobs().size()), jobs + 1);
-    const QString text = lastPrintText();
+    ASSERT_EQ(printing->jobs(), jobs + 1);
+    const QString text = printing->lastPrintText();
     QStringList order;
     const QRegularExpression name(QStringLiteral("(Albers|Berger|Conrad|Dorn), Vor"));
     for (auto it = name.globalMatch(text); it.hasNext();)
@@ -120,13 +88,13 @@ TEST_F(DruckTest, TheCardAndTheAddressLabelCarryTheCustomerBarcode)
     for (const QString &vorlage : {QStringLiteral("Kundenkarte.crd"), QStringLiteral("Adressetikett.lbl")}) {
         SCOPED_TRACE(vorlage.toStdString());
         ASSERT_TRUE(QFileInfo::exists(gFormularPath + QStringLiteral("Kunden/") + vorlage));
-        choose(vorlage, QStringLiteral("cmdPrint"));
-        const int jobs = int(sink->jobs().size());
+        printing->choose(vorlage, QStringLiteral("cmdPrint"));
+        const int jobs = printing->jobs();
         clickDetail("PrintPrint");
-        ASSERT_EQ(int(sink->jobs().size()), jobs + 1);
-        const QStringList codes = vyxtest::DecodeBarcodes(sink->jobs().last().file);
+        ASSERT_EQ(printing->jobs(), jobs + 1);
+        const QStringList codes = vyxtest::DecodeBarcodes(printing->lastJobFile());
         EXPECT_TRUE(codes.contains(QStringLiteral("CODE-128:KD30045"))) << codes.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(lastPrintText().contains(QStringLiteral("Musterfrau"))) << lastPrintText().toStdString();
+        EXPECT_TRUE(printing->lastPrintText().contains(QStringLiteral("Musterfrau"))) << printing->lastPrintText().toStdString();
     }
 }
 
@@ -136,22 +104,9 @@ TEST_F(DruckTest, TheMailOutputSendsThePdfOfTheTemplate)
     openWindow();
     queue({30001});
     vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
-    for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
-                                     {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
-                                     {"EMail", QStringLiteral("laden@sonnenschein.de")}})
-        gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value,
-                                    gFirmenPath + QStringLiteral("config.ini"));
-    gBerichtToEMail = QStringLiteral("chef@sonnenschein.de");
+    vyxtest::QueuePrinting::useMailServer(server, QStringLiteral("chef@sonnenschein.de"));
     SendMailRecord given;
-    vyxtest::whenModalOpens([&given](QWidget *chooser) {
-        auto *grid = vyxtest::control<ui::DataGrid>(chooser, QStringLiteral("sevVorlage"));
-        grid->setRow(grid->FindRow(QStringLiteral("Name"), QStringLiteral("Kundenliste.lst")));
-        vyxtest::click(chooser, QStringLiteral("cmdMail"));
-        vyxtest::whenModalOpens([&given](QWidget *mail) {
-            given = gSendMail;
-            vyxtest::click(mail, QStringLiteral("cmdSend"));
-        });
-    });
+    printing->mail(QStringLiteral("Kundenliste.lst"), given);
     clickDetail("PrintPrint");
     EXPECT_EQ(given.Subject, QStringLiteral("Kundenliste"));
     EXPECT_EQ(given.MailTo, QStringLiteral("chef@sonnenschein.de"));
@@ -198,11 +153,11 @@ TEST_F(DruckTest, AQueueWithoutAColumnOfTheCatalogueGivesNoJob)
     gSettingsConnection->Execute(QStringLiteral("DELETE FROM tbFieldsKundenPrintContainer WHERE FieldName='Telefon2';"));
     openWindow();
     queue({30001});
-    choose(QStringLiteral("Kundenliste.lst"), QStringLiteral("cmdPreview"));
+    printing->choose(QStringLiteral("Kundenliste.lst"), QStringLiteral("cmdPreview"));
     dialogs.expectMessage(QStringLiteral("für den Druck nötigen Variablen nicht erstellen"));
-    const int jobs = int(sink->jobs().size());
+    const int jobs = printing->jobs();
     clickDetail("PrintPrint");
-    EXPECT_EQ(int(sink->jobs().size()), jobs);
+    EXPECT_EQ(printing->jobs(), jobs);
 }
 
 } // namespace
