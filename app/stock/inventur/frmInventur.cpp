@@ -79,9 +79,6 @@ const ToolText Tools[] = {
     {"EditRefresh", "Aktualisieren"},
 };
 
-// The report's tools stay hidden until the report exists.
-const char *const WaitingTools[] = {"FilePageSetup", "FilePrint"};
-
 bool guarded(QWidget *owner)
 {
     return CheckRecht(Rechte::InventurSecurity, QStringLiteral("Inventur Sicherheitsfunktion..."), owner);
@@ -99,6 +96,7 @@ frmInventur::frmInventur(frmMDIMain &main, QWidget *parent)
     buildControls();
     m_keyPreview = new ui::KeyPreview(this);
     connect(m_keyPreview, &ui::KeyPreview::KeyDown, this, &frmInventur::Form_KeyDown);
+    connect(m_keyPreview, &ui::KeyPreview::KeyUp, this, &frmInventur::Form_KeyUp);
     m_formEvents = new ui::FormEvents(this);
     connect(m_formEvents, &ui::FormEvents::Activate, this, &frmInventur::Form_Activate);
 }
@@ -282,8 +280,6 @@ void frmInventur::buildToolBar()
          {"FileOpen", "MDEDownload", "FileFinish", "FilePageSetup", "FilePrint", "FileExit"});
     band("popEdit", "Bearbeiten", Band::Popup,
          {"EditEKCheck", "EditResetInventur", "EditSetGezaehlt", "EditReloadBestand", "EditListe", "EditRefresh"});
-    for (const char *tool : WaitingTools)
-        m_mainToolBar->Tools(QString::fromLatin1(tool))->setVisible(false);
 }
 
 // ---- Load ---------------------------------------------------------------------------------
@@ -523,6 +519,11 @@ void frmInventur::mainToolBar_Click(ui::CommandTool *tool)
                 RefreshSollBestandFromArtikel();
                 LoadArtikelDaten();
             }
+        } else if (name == QLatin1String("FilePrint")) {
+            PrintResult();
+        } else if (name == QLatin1String("FilePageSetup")) {
+            if (guarded(&m_main))
+                PageSetup();
         } else if (name == QLatin1String("FileExit")) {
             Form_QueryUnload();
             frmMDIMain::UnloadForm(this);

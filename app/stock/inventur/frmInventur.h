@@ -58,8 +58,9 @@ extern InventurArtikelRecord gInventurArtikel;
 // goes on.
 //
 // Source files: frmInventur.cpp (controls, load, layout of the states, post-processing area,
-// columns, toolbar, reset, the checks before finishing, close) and frmInventurZaehlen.cpp
-// (tree, article grid, finding, taking over from the article master, booking, keys).
+// columns, toolbar, reset, the checks before finishing, close), frmInventurZaehlen.cpp
+// (tree, article grid, finding, taking over from the article master, booking, keys) and
+// frmInventurDruck.cpp (the report).
 //
 // Controls: mainToolBar; panelInput with sevRegisterEingabe (sevEAN, sevBezeichnung,
 // sevAnzahl, lblEinheit, cmdBuchen), lblInfo(0), lblInfo(1) and sevRegisterWarenGruppe
@@ -102,6 +103,16 @@ public:
     void CheckEKPreise();
     std::shared_ptr<ado::Recordset> RS_Check() const { return m_rsCheck; }
     void mainToolBar_Click(platform::ui::CommandTool *tool);
+
+    // ---- The report (frmInventurDruck.cpp) ----------------------------------------------------
+    // The catalogue with the company, the stock-taking's name and sample fields; false after
+    // any failure, without a message.
+    bool DefineFieldList();
+    // The counted articles of the whole stock-taking, by product group, with the output dialog.
+    void PrintResult();
+    // The designer on the template.
+    void PageSetup();
+    void Form_KeyUp(int &keyCode, int &shift);
     void Form_QueryUnload();
     void mainSplitter_Resize();
     // A finish was begun and has not ended: nothing may change any more.
