@@ -2,10 +2,12 @@
 // company of 500,000 lines, no placeholders) up to the first page of the grid painted, guard
 // included, beside a raw SQLite read of the same statement; and the list of finished closings
 // opening a period of 100,000 closings with a stored sort, beside a raw read of the same rows
-// and columns.
+// and columns; the register journal alike on 100,000 receipts (its TSE columns included), and
+// the lines of a receipt loaded on a row change.
 #include "common/Globals.h"
 #include "reports/frmBerichte.h"
 #include "reports/frmKassenAbschluesse.h"
+#include "reports/frmKassenJornal.h"
 #include "shell/frmMDIMain.h"
 
 #include <CColor.h>
@@ -66,6 +68,28 @@ struct Company
                        .constData());
         exec(folder + QStringLiteral("Settings.mdb"),
              "UPDATE tbFieldsKassenAbschluss SET Sort=2 WHERE FieldName='BARBrutto';");
+        // 100,000 receipts of one day with the TSE columns the start-up adds, and their hidden rows
+        // in the journal's catalogue.
+        QByteArray tse;
+        QByteArray tseRows;
+        for (const char *column : {"TSE_SerienNummer", "TSE_Signatur", "TSE_ZeitFormat", "TSE_HashAlgorithmus",
+                                   "TSE_PublicKey", "TSE_Start", "TSE_Stop", "TSE_TransaktionNummer", "TSE_SignaturCount"}) {
+            tse += QByteArray("ALTER TABLE tbBuchung ADD COLUMN ") + column + " VARCHAR(255);";
+            tseRows += QByteArray("INSERT INTO tbFieldsJornal (FieldName, Alias, Pos, Visible, LockEdit, Button, Align, "
+                                  "Width, Description, Sort, Intern, Typ) VALUES ('")
+                       + column + "', '" + column + "', -1, 0, -1, 0, 0, 1000, '', 0, -1, 1);";
+        }
+        exec(main, tse.constData());
+        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                   "INSERT INTO tbBuchung (BuchungID, BelegNr, BelegTyp, Datum, Zeit, PersonalName, Maschine, Brutto, Netto, "
+                   "Ust, Gegeben, RueckGeld, ZahlArt, AbschlussID, IsStorniert, IsGedruckt, TSE_SerienNummer, "
+                   "TSE_Signatur, TSE_TransaktionNummer, TSE_SignaturCount) "
+                   "SELECT i, i, CASE WHEN i % 10 = 0 THEN 'RG' ELSE 'BN' END, date('2025-02-01'), '12:00:00', 'Bench', "
+                   "'Kasse' || (i % 5), i % 997, (i % 997) / 1.19, (i % 997) - (i % 997) / 1.19, 1000, 1000 - i % 997, "
+                   "CASE WHEN i % 3 = 0 THEN 'KARTE' ELSE 'BAR' END, 0, 0, -1, 'SN-4711', printf('sig%020d', i), i, i "
+                   "FROM n;");
+        exec(folder + QStringLiteral("Settings.mdb"),
+             (tseRows + "UPDATE tbFieldsJornal SET Sort=2 WHERE FieldName='Brutto';").constData());
 
         gFirmenPath = folder;
         gFormularPath = folder + QStringLiteral("Formulare/");
@@ -88,11 +112,17 @@ struct Company
         for (; !rows->Eof(); rows->MoveNext())
             names << rows->Fields(0).Value().toString();
         abschlussColumns = names.join(QStringLiteral(", "));
+        names.clear();
+        const auto jornal = gSettingsConnection->Execute(QStringLiteral("SELECT FieldName FROM tbFieldsJornal ORDER BY Pos ASC;"));
+        for (; !jornal->Eof(); jornal->MoveNext())
+            names << jornal->Fields(0).Value().toString();
+        jornalColumns = names.join(QStringLiteral(", "));
     }
 
     QTemporaryDir dir;
     QString main;
     QString abschlussColumns;
+    QString jornalColumns;
     std::unique_ptr<frmMDIMain> window;
 };
 
@@ -190,5 +220,73 @@ void BM_OpenKassenAbschluesse(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_OpenKassenAbschluesse)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The journal's window as its load will open it: colours, columns, the receipts of the day.
+frmKassenJornal *openJornal(Company &c)
+{
+    auto *opened = new frmKassenJornal(*c.window);
+    opened->resize(1600, 1000);
+    opened->show();
+    opened->InitGUI();
+    opened->szDatumVon = opened->szDatumBis = QStringLiteral("01.02.2025");
+    opened->LoadSQLJornalFieldList();
+    opened->LoadBuchungen();
+    QCoreApplication::processEvents();
+    opened->sevBuchung()->view()->repaint();
+    return opened;
+}
+
+void BM_OpenKassenJornal(benchmark::State &state)
+{
+    Company &c = company();
+    const RawRead raw(c, (QStringLiteral("SELECT ") + c.jornalColumns
+                          + QStringLiteral(" FROM tbBuchung WHERE ((BelegTyp='BN') OR (BelegTyp='RG' AND (ZahlArt='BAR' "
+                                           "OR ZahlArt='KARTE'))) AND Datum >= '2025-02-01' AND Datum < '2025-02-02' "
+                                           "ORDER BY Brutto DESC"))
+                             .toUtf8());
+    int rows = 0;
+    benchsupport::Paired(
+        state,
+        [&c, &rows] {
+            frmKassenJornal *opened = nullptr;
+            const double seconds = benchsupport::Seconds([&c, &opened] { opened = openJornal(c); });
+            rows = opened->sevBuchung()->rowCount();
+            delete opened;
+            return seconds;
+        },
+        [&raw] { return raw(); });
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OpenKassenJornal)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The lines of the next receipt, as the row change loads them, beside a raw read of its lines.
+void BM_LoadBuchungDetail(benchmark::State &state)
+{
+    Company &c = company();
+    frmKassenJornal *opened = openJornal(c);
+    int row = 1;
+    int lines = 0;
+    benchsupport::Paired(
+        state,
+        [opened, &row, &lines] {
+            opened->sevBuchung()->setRow(++row);
+            const double seconds = benchsupport::Seconds([opened] {
+                opened->LoadBuchungDetail();
+                QCoreApplication::processEvents();
+                opened->sevDetail()->view()->repaint();
+            });
+            lines = opened->sevDetail()->rowCount();
+            return seconds;
+        },
+        [&c, opened] {
+            const QByteArray sql = "SELECT EAN, Bezeichnung, Zusatz1, Zusatz2, Zusatz3, SerienNummer, Menge, Einheit, "
+                                   "SteuerSatz, EinzelPreisBrutto, GesamtPreisBrutto FROM tbBuchungDetail WHERE BuchungID="
+                                   + opened->RS_Jornal->Fields(QStringLiteral("BuchungID")).Value().toString().toUtf8();
+            return RawRead(c, sql)();
+        });
+    state.counters["lines"] = lines;
+    delete opened;
+}
+BENCHMARK(BM_LoadBuchungDetail)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 } // namespace

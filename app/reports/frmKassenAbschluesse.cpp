@@ -12,6 +12,7 @@
 #include "output/KassenAbschlussFigures.h"
 #include "output/KassenAbschlussPrint.h"
 #include "partners/rights/Rechte.h"
+#include "reports/KassenListenLeiste.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 
@@ -38,15 +39,7 @@ namespace {
 
 const QString DateForm = QStringLiteral("dd.MM.yyyy");
 
-struct ToolText
-{
-    const char *name;
-    const char *caption;
-    const char *tip;
-    const char *description;
-};
-
-const ToolText Tools[] = {
+const KassenListenLeiste::ToolText Tools[] = {
     {"mnuFile", "&Datei", "", ""},
     {"mnuView", "&Ansicht", "", ""},
     {"FileSaveAs", "Speichern unter", "Speichern unter", ""},
@@ -64,14 +57,6 @@ const ToolText Tools[] = {
     {"DatabaseNext", "Nächster Datensatz", "Nächster", "Bewegt den Cursor zum nächsten Datensatz"},
     {"DatabaseLast", "Letzter Datensatz", "Letzter", "Bewegt den Cursor zum letzten Datensatz"},
 };
-
-void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
-             std::initializer_list<const char *> tools)
-{
-    platform::ui::CommandBand *band = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
-    for (const char *tool : tools)
-        band->AddTool(QString::fromLatin1(tool));
-}
 
 } // namespace
 
@@ -138,21 +123,7 @@ void frmKassenAbschluesse::buildControls()
 
 void frmKassenAbschluesse::buildToolBar()
 {
-    platform::ui::CommandBar *bar = m_mainToolBar;
-    for (const ToolText &t : Tools) {
-        platform::ui::CommandTool *tool = bar->AddTool(QString::fromLatin1(t.name), QString::fromUtf8(t.caption));
-        tool->setToolTip(QString::fromUtf8(t.tip));
-        tool->setDescription(QString::fromUtf8(t.description));
-    }
-    bar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
-    bar->Tools(QStringLiteral("mnuView"))->setSubBand(QStringLiteral("popView"));
-    addBand(bar, "mnuDefault", "", 0, {"mnuFile", "mnuView"});
-    addBand(bar, "tbDefault", "Standard", 1,
-            {"FileSaveAs", "FilePrint", "FileEMail", "FilePreview", "ViewZeitraum", "DatabaseFirst", "DatabasePrevious",
-             "DatabaseNext", "DatabaseLast", "ViewRefresh"});
-    addBand(bar, "popFile", "Datei", 2,
-            {"FileSaveAs", "FilePageSetup", "FilePrint", "FileEMail", "FilePreview", "FilePrintBeleg", "FileExit"});
-    addBand(bar, "popView", "Ansicht", 2, {"ViewZeitraum", "ViewListe", "ViewRefresh"});
+    KassenListenLeiste::Build(m_mainToolBar, Tools, false);
 }
 
 void frmKassenAbschluesse::Form_Load()
@@ -191,13 +162,7 @@ void frmKassenAbschluesse::Form_Load()
 
 void frmKassenAbschluesse::InitGUI()
 {
-    if (!gColor)
-        return;
-    PassOver([this] { m_mainToolBar->setBackColor(gColor->PanelBackColor()); });
-    PassOver([this] { m_mainToolBar->setForeColor(gColor->ButtonForeColor()); });
-    PassOver([this] { m_mainToolBar->setBackColor2(gColor->BackColor()); });
-    PassOver([this] { gColor->SetSevDataGridColor(m_sevAbschluss); });
-    PassOver([this] { m_mainSplitter->setBackColor(gColor->BackColor()); });
+    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevAbschluss});
 }
 
 void frmKassenAbschluesse::Form_KeyDown(int &keyCode, int &shift)
@@ -225,13 +190,9 @@ void frmKassenAbschluesse::LoadSQLAbschlussFieldList()
 void frmKassenAbschluesse::LoadAbschluesse()
 {
     try {
-        m_sevAbschluss->setCaption(QStringLiteral("Kassenabschlüsse - Zeitraum ") + szDatumVon + QStringLiteral(" bis ")
-                                   + szDatumBis);
-        // Whole days: from the first day on, up to the day after the last.
-        const QDate von = QDate::fromString(szDatumVon, DateForm);
-        const QDate nachBis = QDate::fromString(szDatumBis, DateForm).addDays(1);
-        m_liste->Load(rsAbschluesse, QStringLiteral(" WHERE (IsAbschluss<>0) AND (EndDatum >= ?) AND (EndDatum < ?);"),
-                      {ado::Variant(von), ado::Variant(nachBis)}, ado::adOpenStatic, ado::adLockReadOnly);
+        KassenListenLeiste::LoadZeitraum(*m_liste, rsAbschluesse, QStringLiteral("Kassenabschlüsse"), szDatumVon, szDatumBis,
+                                         QStringLiteral(" WHERE (IsAbschluss<>0) AND (EndDatum >= ?) AND (EndDatum < ?);"),
+                                         ado::adOpenStatic, ado::adLockReadOnly);
         platform::ui::DoEvents();
         UpdateToolBar();
     } catch (const platform::Error &e) {
@@ -242,10 +203,7 @@ void frmKassenAbschluesse::LoadAbschluesse()
 
 void frmKassenAbschluesse::UpdateToolBar()
 {
-    const bool rows = m_sevAbschluss->rowCount() > 0;
-    for (const char *tool : {"FileSaveAs", "FilePageSetup", "FilePrint", "FileEMail", "FilePreview"})
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(rows); });
-    PassOver([&] { m_mainToolBar->Tools(QStringLiteral("FilePrintBeleg"))->setEnabled(rows && gRKSVActive); });
+    KassenListenLeiste::UpdateOutputTools(m_mainToolBar, m_sevAbschluss->rowCount() > 0);
 }
 
 void frmKassenAbschluesse::SaveAbschlussListe()

@@ -1,0 +1,220 @@
+// The register journal: controls and toolbar, colours, the column build on the list framework,
+// the receipts of a period and the lines of the current receipt.
+#include "frmKassenJornal.h"
+
+#include "common/ErrorReport.h"
+#include "common/Globals.h"
+#include "common/ListenGrid.h"
+#include "common/PassOver_p.h"
+#include "reports/KassenListenLeiste.h"
+#include "startup/ListCatalogues.h"
+
+#include <AdoConstants.h>
+#include <CommandBar.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <Splitter.h>
+
+#include <QFont>
+#include <QVBoxLayout>
+
+using mdlDezuzorurodu50::Internal::PassOver;
+
+namespace {
+
+const KassenListenLeiste::ToolText Tools[] = {
+    {"mnuFile", "&Datei", "", ""},
+    {"mnuView", "&Ansicht", "", ""},
+    {"FileSaveAs", "Speichern unter", "Speichern unter", ""},
+    {"FilePageSetup", "Seite ein&richten...", "Seite einrichten", "Legt die Eigenschaften der Seite fest"},
+    {"FilePrint", "Kassen-Journal drucken", "Kassenjornal Drucken", ""},
+    {"FileEMail", "Per eMail versenden", "Per eMail versenden", ""},
+    {"FilePreview", "Vorschau", "Vorschau", ""},
+    {"FilePrintBeleg", "Kassenbeleg drucken", "Kassenbeleg drucken", ""},
+    {"FileExit", "Kassen-Journal schließen", "", ""},
+    {"ViewZeitraum", "Buchungszeitraum wählen", "Buchungszeitraum wählen", ""},
+    {"ViewListe", "Listeneinstellungen", "Listeneinstellungen", ""},
+    {"ViewRefresh", "Buchungsliste aktualisieren", "Buchungsliste aktualisieren", ""},
+    {"DatabaseFirst", "Erster Datensatz", "Erster", "Bewegt den Cursor zum ersten Datensatz"},
+    {"DatabasePrevious", "einen Datensatz zurück", "Zurück", "Bewegt den Cursor zum vorherigen Datensatz"},
+    {"DatabaseNext", "Nächster Datensatz", "Nächster", "Bewegt den Cursor zum nächsten Datensatz"},
+    {"DatabaseLast", "Letzter Datensatz", "Letzter", "Bewegt den Cursor zum letzten Datensatz"},
+};
+
+// Caption and width of the line grid's columns; Bezeichnung keeps its own and is fitted.
+struct DetailColumn
+{
+    const char *key;
+    const char *caption; // nullptr: not set
+    int width;
+};
+
+const DetailColumn DetailColumns[] = {
+    {"EAN", "EAN / Art-Nr", 1100},
+    {"Zusatz1", "Zusatz 1", 1200},
+    {"Zusatz2", "Zusatz 2", 1200},
+    {"Zusatz3", "Zusatz 3", 1200},
+    {"SerienNummer", "Serien Nr", 1200},
+    {"Menge", "Anz", 600},
+    {"Einheit", nullptr, 1000},
+    {"SteuerSatz", "St-Satz", 800},
+    {"EinzelPreisBrutto", "E-Preis", 900},
+    {"GesamtPreisBrutto", "G-Preis", 900},
+};
+
+// Register receipts whatever the payment, invoices paid in cash or by card, in whole days.
+const char *const JornalCondition = " WHERE ((BelegTyp='BN') OR (BelegTyp='RG' AND (ZahlArt='BAR' OR ZahlArt='KARTE'))) "
+                                    "AND (Datum >= ?) AND (Datum < ?);";
+
+} // namespace
+
+frmKassenJornal::frmKassenJornal(frmMDIMain &main, QWidget *parent)
+    : QWidget(parent)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("frmKassenJornal"));
+    setWindowTitle(QStringLiteral("Kassenjornal"));
+    buildControls();
+    RS_Jornal = std::make_shared<ado::Recordset>();
+    RS_JornalDetail = std::make_shared<ado::Recordset>();
+
+    ListenGrid::Setup setup;
+    setup.catalogue = QStringLiteral("tbFieldsJornal");
+    setup.connection = gConnection;
+    setup.table = QStringLiteral("tbBuchung");
+    setup.columnsProcedure = QStringLiteral("frmKassenJornal.LoadSQLJornalFieldList");
+    setup.listSettingsProcedure = QStringLiteral("frmKassenJornal.mainToolbar_Click - ViewListe");
+    setup.keepsSort = true;
+    setup.prepareColumns = [this] { AddJornalField(QStringLiteral("BelegTyp"), QStringLiteral("Belegtyp"), true); };
+    setup.reload = [this] { LoadBuchungen(); };
+    m_liste = std::make_unique<ListenGrid>(m_sevBuchung, setup);
+}
+
+frmKassenJornal::~frmKassenJornal() = default;
+
+void frmKassenJornal::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_mainToolBar = new platform::ui::CommandBar(this);
+    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
+    layout->addWidget(m_mainToolBar);
+    m_mainSplitter = new platform::ui::Splitter(Qt::Vertical, this);
+    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
+    layout->addWidget(m_mainSplitter, 1);
+
+    const QFont font(QStringLiteral("MS Sans Serif"), 8);
+    m_sevBuchung = new platform::ui::DataGrid(m_mainSplitter);
+    m_sevBuchung->setObjectName(QStringLiteral("sevBuchung"));
+    m_sevBuchung->setCaption(QStringLiteral("Kassenjornal"));
+    m_sevBuchung->setShowCaption(true);
+    m_sevBuchung->setGridLines(true);
+    m_sevBuchung->setAllowEdit(false);
+    m_sevBuchung->setAllowDelete(false);
+    m_sevBuchung->setAllowColumnSort(true);
+    m_sevBuchung->setGridFont(font);
+    m_sevBuchung->setCaptionBold(true);
+    m_mainSplitter->AddPane(QStringLiteral("Buchung"), QString(), m_sevBuchung);
+
+    m_sevDetail = new platform::ui::DataGrid(m_mainSplitter);
+    m_sevDetail->setObjectName(QStringLiteral("sevDetail"));
+    m_sevDetail->setCaption(QStringLiteral("Buchungsdetails"));
+    m_sevDetail->setShowCaption(true);
+    m_sevDetail->setGridLines(true);
+    m_sevDetail->setAllowEdit(false);
+    m_sevDetail->setAllowDelete(false);
+    m_sevDetail->setAllowColumnSort(false);
+    m_sevDetail->setGridFont(font);
+    m_sevDetail->setCaptionBold(true);
+    m_mainSplitter->AddPane(QStringLiteral("Detail"), QString(), m_sevDetail);
+    buildToolBar();
+}
+
+void frmKassenJornal::buildToolBar()
+{
+    KassenListenLeiste::Build(m_mainToolBar, Tools, true);
+}
+
+void frmKassenJornal::InitGUI()
+{
+    PassOver([this] { setWindowTitle(QStringLiteral("Kassen-Journal")); });
+    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevBuchung, m_sevDetail});
+}
+
+void frmKassenJornal::AddJornalField(const QString &fieldName, const QString &caption, bool intern)
+{
+    try {
+        ado::Recordset test;
+        test.Open(QStringLiteral("SELECT * FROM tbFieldsJornal WHERE FieldName=?;"), gSettingsConnection, ado::adOpenStatic,
+                  ado::adLockReadOnly, {fieldName});
+        const bool missing = test.Eof();
+        test.Close();
+        if (missing)
+            mdlDezuzorurodu50::AddFieldDefinition(QStringLiteral("tbFieldsJornal"), fieldName, caption, -1, false, true, 1000,
+                                                  intern);
+    } catch (const platform::Error &) {
+        // The build goes on without the row.
+    }
+}
+
+void frmKassenJornal::LoadSQLJornalFieldList()
+{
+    m_liste->LoadSQLFieldList();
+    szSQLFieldList = m_liste->fieldList();
+}
+
+void frmKassenJornal::LoadBuchungen()
+{
+    try {
+        KassenListenLeiste::LoadZeitraum(*m_liste, RS_Jornal, QStringLiteral("Kassen-Journal"), szDatumVon, szDatumBis,
+                                         QString::fromLatin1(JornalCondition), ado::adOpenDynamic, ado::adLockOptimistic);
+        if (m_sevBuchung->rowCount() == 0)
+            LoadBuchungDetail();
+        platform::ui::DoEvents();
+        UpdateToolBar();
+    } catch (const platform::Error &e) {
+        platform::ui::SetMousePointer(platform::ui::Pointer::Default);
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJornal.LoadBuchungen"));
+    }
+}
+
+void frmKassenJornal::LoadBuchungDetail()
+{
+    try {
+        if (RS_JornalDetail->State() != ado::adStateClosed)
+            RS_JornalDetail->Close();
+        m_sevDetail->Clear(true);
+        if (m_sevBuchung->rowCount() == 0)
+            return;
+        const ado::Variant id = RS_Jornal->Fields(QStringLiteral("BuchungID")).Value();
+        RS_JornalDetail->setCursorLocation(ado::adUseClient);
+        RS_JornalDetail->Open(QStringLiteral("SELECT EAN, Bezeichnung, Zusatz1, Zusatz2, Zusatz3, SerienNummer, Menge, "
+                                             "Einheit, SteuerSatz, EinzelPreisBrutto, GesamtPreisBrutto FROM tbBuchungDetail "
+                                             "WHERE BuchungID=?;"),
+                              gConnection, ado::adOpenStatic, ado::adLockBatchOptimistic, {id});
+        m_sevDetail->setRedraw(false);
+        m_sevDetail->setDataSource(RS_JornalDetail);
+        for (const DetailColumn &c : DetailColumns) {
+            platform::ui::GridColumn *column = m_sevDetail->Column(QString::fromLatin1(c.key));
+            if (c.caption)
+                column->setCaption(QString::fromUtf8(c.caption));
+            column->setWidth(c.width);
+        }
+        m_sevDetail->setRedraw(true);
+        m_sevDetail->Refresh();
+        m_sevDetail->Column(QStringLiteral("Bezeichnung"))->FillWidth();
+        m_sevDetail->MoveFirst();
+    } catch (const platform::Error &e) {
+        m_sevDetail->setRedraw(true);
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJournal.LoadBuchungDetail"));
+    }
+}
+
+void frmKassenJornal::UpdateToolBar()
+{
+    KassenListenLeiste::UpdateOutputTools(m_mainToolBar, m_sevBuchung->rowCount() > 0);
+}

@@ -1,0 +1,132 @@
+// The register journal printed through "Kassenjornal.lst": its catalogue, the fields of one
+// journal row and the designer.
+#include "frmKassenJornal.h"
+
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "output/FirmenKopf.h"
+#include "output/PrintJobProcedure.h"
+#include "reports/PrintoutOutput.h"
+#include "shell/frmMDIMain.h"
+
+#include <AdoConstants.h>
+#include <DataGrid.h>
+#include <Error.h>
+#include <Field.h>
+#include <PrintConstants.h>
+#include <Recordset.h>
+#include <ReportEngine.h>
+
+#include <QDateTime>
+
+using print::Constants::TypeNumber;
+using print::Constants::TypeText;
+
+namespace {
+
+enum class Form { Plain, Day, Time, Amount };
+
+struct FieldSpec
+{
+    const char *field;
+    const char *column;
+    int type;
+    Form form;
+};
+
+const FieldSpec BuchungFields[] = {
+    {"Buchung.BelegNr", "BelegNr", TypeText, Form::Plain},
+    {"Buchung.Datum", "Datum", TypeText, Form::Day},
+    {"Buchung.Zeit", "Zeit", TypeText, Form::Time},
+    {"Buchung.Bearbeiter", "PersonalName", TypeText, Form::Plain},
+    {"Buchung.Station", "Maschine", TypeText, Form::Plain},
+    {"Buchung.Brutto", "Brutto", TypeNumber, Form::Amount},
+    {"Buchung.Netto", "Netto", TypeNumber, Form::Amount},
+    {"Buchung.Ust", "Ust", TypeNumber, Form::Amount},
+    {"Buchung.Gegeben", "Gegeben", TypeNumber, Form::Amount},
+    {"Buchung.Rueckgeld", "RueckGeld", TypeNumber, Form::Amount},
+    {"Buchung.Zahlart", "ZahlArt", TypeText, Form::Plain},
+    {"Buchung.Schlusstext", "SchlussText", TypeText, Form::Plain},
+    {"Buchung.Kartentyp", "KartenTyp", TypeText, Form::Plain},
+    {"Buchung.AbschlussID", "AbschlussID", TypeText, Form::Plain},
+    {"Buchung.Storniert", "IsStorniert", TypeText, Form::Plain},
+    {"Buchung.Stornogrund", "StornoGrund", TypeText, Form::Plain},
+    {"Buchung.Gedruckt", "IsGedruckt", TypeText, Form::Plain},
+    {"Kunde.KundenNr", "KundenNr", TypeText, Form::Plain},
+    {"Kunde.Anrede", "Anrede", TypeText, Form::Plain},
+    {"Kunde.Vorname", "Vorname", TypeText, Form::Plain},
+    {"Kunde.Name", "Name", TypeText, Form::Plain},
+    {"Kunde.Firma", "Firma", TypeText, Form::Plain},
+    {"Kunde.Zusatz", "Zusatz", TypeText, Form::Plain},
+    {"Kunde.AnsprechPartner", "AnsprechPartner", TypeText, Form::Plain},
+    {"Kunde.Strasse", "Strasse", TypeText, Form::Plain},
+    {"Kunde.PLZ", "PLZ", TypeText, Form::Plain},
+    {"Kunde.Ort", "Ort", TypeText, Form::Plain},
+    {"Kunde.Land", "Land", TypeText, Form::Plain},
+    {"Kunde.EMail", "EMail", TypeText, Form::Plain},
+    {"Kunde.Preisgruppe", "PreisGruppe", TypeNumber, Form::Plain},
+};
+
+QString content(const ado::Field &field, Form form, bool negate)
+{
+    const ado::Variant value = field.Value();
+    const bool empty = value.isNull() || value.isEmpty();
+    switch (form) {
+    case Form::Day:
+        return empty ? QString() : value.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    case Form::Time:
+        return empty ? QString() : value.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    case Form::Amount:
+        if (negate && !empty)
+            return ado::Variant(-value.toDouble()).toString();
+        break;
+    case Form::Plain:
+        break;
+    }
+    return mdlDezuzorurodu50::GetFieldValue(field).toString();
+}
+
+QString jornalTemplate()
+{
+    return gFormularPath + QStringLiteral("Kassenjornal.lst");
+}
+
+} // namespace
+
+void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs, bool negateEntnahme)
+{
+    const bool negate = negateEntnahme
+                        && mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("ZahlArt"))).toString()
+                               == QLatin1String("ENTNAHME");
+    for (const FieldSpec &f : BuchungFields)
+        engine.declareField(QString::fromLatin1(f.field), content(rs.Fields(QString::fromLatin1(f.column)), f.form, negate),
+                            f.type);
+}
+
+bool frmKassenJornal::DefineFieldList()
+{
+    try {
+        print::ReportEngine &engine = m_main.mainLabel();
+        engine.clearVariables();
+        engine.clearFields();
+        DeclareCompanyBlock(engine, FirmenKopf::Values(false), false);
+        engine.declareVariable(QStringLiteral("Titel"), m_sevBuchung->caption(), TypeText);
+        if (RS_Jornal->State() != ado::adStateOpen || RS_Jornal->Eof() || RS_Jornal->Bof())
+            return false;
+        DeclareBuchungFields(engine, *RS_Jornal, false);
+        return true;
+    } catch (const platform::Error &) {
+        return false;
+    }
+}
+
+void frmKassenJornal::PageSetup()
+{
+    try {
+        DesignTemplate(m_main.mainLabel(), this, print::Constants::ProjectList, jornalTemplate(),
+                       [this] { return DefineFieldList(); });
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJornal.PageSetup"));
+    }
+}
