@@ -181,6 +181,8 @@ void frmArtikel::Form_Load()
         m_rsPrintContainer->setActiveConnection(gConnection);
     });
     step([this] { InitGUI(); });
+    // The template chooser finds the catalogue of "Artikel/" while the window is loaded.
+    step([this] { printCatalogue(); });
     step([this] {
         ListenGrid::Setup setup;
         setup.catalogue = QStringLiteral("tbFieldsArtikel");

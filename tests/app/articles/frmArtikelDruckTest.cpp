@@ -7,6 +7,8 @@
 
 #include "common/Globals.h"
 #include "common/PrintContainer.h"
+#include "partners/rights/Rechte.h"
+#include "reports/frmPrint.h"
 #include "reports/frmSendMail.h"
 #include "shell/frmMDIMain.h"
 
@@ -148,6 +150,29 @@ TEST_F(DruckTest, AnEmptyQueueDeclaresEmptyTextsAndZeros)
     ASSERT_EQ(declared.size(), 51) << declared.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(declared[16], QStringLiteral("declareVariable(EAN, , 0x10000000)"));
     EXPECT_EQ(declared[16 + 15], QStringLiteral("declareVariable(VKPreis1, 0, 0x08000000)"));
+}
+
+TEST_F(DruckTest, TheChooserDesignsAnArticleTemplateOverTheQueue)
+{
+    queued(QStringLiteral("4006381333931"), QStringLiteral("Kirschen"), 1);
+    openWindow();
+    openQueue();
+    gRechte[Rechte::VorlagenEdit] = true;
+    vyxtest::RecordingEngine &recording = recordingEngine();
+    // The chooser, opened from anywhere while the window is loaded, declares the article names.
+    gPrint.Folder = QStringLiteral("Artikel/");
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        auto *grid = vyxtest::control<platform::ui::DataGrid>(dialog, QStringLiteral("sevVorlage"));
+        grid->setRow(grid->FindRow(QStringLiteral("Name"), QStringLiteral("Regaletikett.lbl")));
+        vyxtest::click(dialog, QStringLiteral("cmdEdit"));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    ShowPrintDialog(main.get());
+    EXPECT_TRUE(recording.calls.contains(QStringLiteral("declareVariable(Bezeichnung, Kirschen, 0x10000000)")))
+        << recording.calls.join(QLatin1Char('\n')).toStdString();
+    const QStringList designer = recording.calls.filter(QStringLiteral("openDesigner("));
+    ASSERT_EQ(designer.size(), 1) << recording.calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(designer.front().endsWith(QStringLiteral("Artikel/Regaletikett.lbl)"))) << designer.front().toStdString();
 }
 
 TEST_F(DruckTest, AQueueWithoutAColumnOfTheCatalogueGivesTheMessageAndNoJob)
