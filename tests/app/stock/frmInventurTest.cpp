@@ -972,5 +972,28 @@ TEST_F(InventurBerichtTest, TheDesignerAsksTheRightAndOpensWithTheCatalogue)
     EXPECT_EQ(engine.jobCalls().filter(QStringLiteral("printLine(")).size(), 2);
 }
 
+// Neither the template folder nor the program folder holds the template: the error report
+// names the routine, and nothing is printed or designed.
+TEST_F(InventurBerichtTest, AMissingTemplateIsReportedUnderTheRoutine)
+{
+    open(id);
+    vyxtest::RecordingEngine &engine = recording();
+    QTemporaryDir empty;
+    const QString appPath = gAppPath;
+    gAppPath = empty.path() + QLatin1Char('/');
+    for (const auto &[tool, routine] : {std::pair{"FilePrint", "frmInventur.PrintResult"},
+                                        std::pair{"FilePageSetup", "frmInventur.PageSetup"}}) {
+        SCOPED_TRACE(tool);
+        if (QLatin1String(tool) == QLatin1String("FilePageSetup"))
+            grant();
+        dialogs.expectMessage(QString::fromLatin1(routine), vbOK);
+        window->mainToolBar()->ClickTool(QString::fromLatin1(tool));
+    }
+    gAppPath = appPath;
+    const QString calls = engine.calls.join(QLatin1Char('\n'));
+    EXPECT_FALSE(calls.contains(QStringLiteral("startJob"))) << calls.toStdString();
+    EXPECT_FALSE(calls.contains(QStringLiteral("openDesigner"))) << calls.toStdString();
+}
+
 } // namespace
 } // namespace inventurtest
