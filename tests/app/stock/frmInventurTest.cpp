@@ -21,12 +21,20 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <PrintConstants.h>
+#include <PrintTestSupport.h>
+#include <RecordingEngine.h>
+#include <ScriptedEngineDialogs.h>
 #include <Field.h>
 #include <Recordset.h>
 #include <Splitter.h>
 #include <TreeView.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -793,6 +801,198 @@ TEST_F(InventurFensterTest, TheNavigationOpensTheWizardThenTheWindowAndBringsItT
     });
     line(*main);
     EXPECT_EQ(platform::ui::FormByName(QStringLiteral("frmInventur")), nullptr);
+}
+
+// ---- The stock-taking report ------------------------------------------------------------------
+
+class InventurBerichtTest : public InventurFensterTest
+{
+protected:
+    void SetUp() override
+    {
+        InventurFensterTest::SetUp();
+        gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Firma1='Buchladen Eichhorn', Ort='Kassel';"));
+        gFirmenDaten->Requery();
+        // Getränke counted at 7 %, Bücher counted without a rate and one uncounted, and a
+        // counted row of another stock-taking.
+        id = inventur(QStringLiteral("Jahresinventur"),
+                      {{"G1", "Getränke", 3}, {"B1", "Bücher", 2}, {"B2", "Bücher", 4}});
+        const int other = inventur(QStringLiteral("Andere"), {{"X1", "Bücher", 1}});
+        gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=5, IsGezaehlt=-1, EKPreis=10, "
+                                                    "SteuerSatz=7 WHERE InventurID=? AND EAN IN ('G1', 'B1');"),
+                                     {id});
+        gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET SteuerSatz=NULL WHERE EAN='B1';"));
+        gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IsGezaehlt=-1 WHERE InventurID=?;"), {other});
+        // The company's own template folder, without the report's template.
+        gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
+        QDir().mkpath(gFormularPath);
+        QFile::remove(gFormularPath + QStringLiteral("Inventurbericht.lst"));
+    }
+    void TearDown() override
+    {
+        gFormularPath.clear();
+        InventurFensterTest::TearDown();
+    }
+    vyxtest::RecordingEngine &recording()
+    {
+        auto engine = std::make_unique<vyxtest::RecordingEngine>();
+        vyxtest::RecordingEngine &ref = *engine;
+        main->replaceMainLabel(std::move(engine));
+        return ref;
+    }
+    void showGroup(const QString &text)
+    {
+        for (platform::ui::TreeNode *node : window->tvwGruppe()->nodes())
+            if (node->text() == text) {
+                window->tvwGruppe()->setSelectedItem(node);
+                window->tvwGruppe_NodeClick(node);
+            }
+        ASSERT_EQ(window->sevArtikel()->rowCount(), 1);
+    }
+
+    int id = 0;
+    vyxtest::ScriptedEngineDialogs windows;
+};
+
+// Printed to a PDF file through the output dialog while the window shows Getränke: the template
+// comes back from the program folder, Bücher come first, only counted rows of this
+// stock-taking, the gross price from the row's own rate.
+TEST_F(InventurBerichtTest, ThePrintoutHoldsTheCountedRowsOfTheWholeStockTakingByGroup)
+{
+    QTemporaryDir folder;
+    vyxtest::PrinterSink sink(folder.path());
+    open(id);
+    gInventur.Bezeichnung = QStringLiteral("Jahresinventur");
+    showGroup(QStringLiteral("Getränke"));
+    windows.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
+    window->mainToolBar()->ClickTool(QStringLiteral("FilePrint"));
+    EXPECT_TRUE(QFileInfo::exists(gFormularPath + QStringLiteral("Inventurbericht.lst")));
+    ASSERT_EQ(sink.jobs().size(), 1);
+    const QString pdf = sink.jobs().last().file;
+    const QString text = vyxtest::PdfPages(pdf).join(QString());
+    for (const char *part : {"Buchladen Eichhorn", "Jahresinventur", "Artikel B1", "Artikel G1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Artikel B1")), text.indexOf(QStringLiteral("Artikel G1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Artikel B2")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Artikel X1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("10,7"))) << text.toStdString();
+    EXPECT_EQ(windows.previews, 0);
+}
+
+// The job's frame on a recording engine: the catalogue's samples, the real values per row,
+// the progress of every row, the page part once, the preview after the job.
+TEST_F(InventurBerichtTest, TheJobDeclaresEachRowWithItsProgress)
+{
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IsGezaehlt=-1 WHERE InventurID=?;"), {id});
+    open(id);
+    showGroup(QStringLiteral("Getränke"));
+    vyxtest::RecordingEngine &engine = recording();
+    engine.destination = print::Constants::DestinationPreview;
+    window->PrintResult();
+    const QStringList declared = engine.declarations();
+    const QStringList variables = declared.filter(QStringLiteral("declareVariable("));
+    ASSERT_EQ(variables.size(), 20) << declared.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(variables[0].startsWith(QStringLiteral("declareVariable(Firmendaten.Firmenname1, Buchladen Eichhorn,")));
+    EXPECT_EQ(variables[9], QStringLiteral("declareVariable(Inventurname, Test, 0x10000000)"));
+    // The catalogue's samples, then three rows of 22 fields.
+    const QStringList fields = declared.filter(QStringLiteral("declareField("));
+    ASSERT_EQ(fields.size(), 4 * 22);
+    EXPECT_EQ(fields[0], QStringLiteral("declareField(EAN, EAN, 0x10000000)"));
+    EXPECT_EQ(fields[11], QStringLiteral("declareField(Steuersatz, 19, 0x08000000)"));
+    EXPECT_EQ(fields[21], QStringLiteral("declareField(Bestand, 0, 0x08000000)"));
+    const struct
+    {
+        int row;
+        const char *ean;
+        const char *ekBrutto;
+    } rows[] = {{1, "B1", "10"}, {2, "B2", "4,76"}, {3, "G1", "10,7"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.ean);
+        EXPECT_EQ(fields[r.row * 22], QStringLiteral("declareField(EAN, %1, 0x10000000)").arg(QLatin1String(r.ean)));
+        EXPECT_EQ(fields[r.row * 22 + 13],
+                  QStringLiteral("declareField(EKPreis_Brutto, %1, 0x08000000)").arg(QLatin1String(r.ekBrutto)));
+    }
+    const QStringList frame = engine.jobCalls();
+    const QStringList progress = frame.filter(QStringLiteral("setProgressText("));
+    EXPECT_EQ(progress, (QStringList{
+                            "setProgressText(Datensatz 1 von 3 wird gedruckt. Bitte haben Sie einen Moment Geduld., 33)",
+                            "setProgressText(Datensatz 2 von 3 wird gedruckt. Bitte haben Sie einen Moment Geduld., 67)",
+                            "setProgressText(Datensatz 3 von 3 wird gedruckt. Bitte haben Sie einen Moment Geduld., 100)",
+                        }));
+    EXPECT_EQ(frame.filter(QStringLiteral("printPage(")).size(), 1);
+    EXPECT_EQ(frame.filter(QStringLiteral("printLine(")).size(), 3);
+    const QString all = frame.join(QLatin1Char('\n'));
+    EXPECT_LT(all.indexOf(QStringLiteral("endJob(")), all.indexOf(QStringLiteral("showPreview(")));
+    EXPECT_LT(all.indexOf(QStringLiteral("showPreview(")), all.indexOf(QStringLiteral("deletePreview(")));
+}
+
+// Without counted rows: the page part with the variables and no table line; a cancelled
+// output dialog ends the job without a line.
+TEST_F(InventurBerichtTest, NoCountedRowsOrACancelledChoicePrintNoLine)
+{
+    const int leer = inventur(QStringLiteral("Leer"), {{"L1", "Bücher", 1}});
+    open(leer);
+    vyxtest::RecordingEngine &engine = recording();
+    window->PrintResult();
+    EXPECT_EQ(engine.jobCalls().filter(QStringLiteral("printPage(")).size(), 1);
+    EXPECT_TRUE(engine.jobCalls().filter(QStringLiteral("printLine(")).isEmpty());
+
+    engine.calls.clear();
+    engine.script(QStringLiteral("chooseOutput"), {-99});
+    window->PrintResult();
+    EXPECT_TRUE(engine.jobCalls().filter(QStringLiteral("printPage(")).isEmpty());
+    EXPECT_TRUE(engine.jobCalls().filter(QStringLiteral("abortJob(")).size() == 1)
+        << engine.jobCalls().join(QLatin1Char('\n')).toStdString();
+}
+
+// "Seite einrichten" asks for the stock-taking right; granted, the designer opens on the
+// restored template with the catalogue declared. "Drucken" never asks.
+TEST_F(InventurBerichtTest, TheDesignerAsksTheRightAndOpensWithTheCatalogue)
+{
+    open(id);
+    ASSERT_EQ(window->sevArtikel()->rowCount(), 2);
+    window->sevArtikel()->setRow(2);
+    vyxtest::RecordingEngine &engine = recording();
+    cancelGrant();
+    window->mainToolBar()->ClickTool(QStringLiteral("FilePageSetup"));
+    EXPECT_TRUE(engine.calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(gFormularPath + QStringLiteral("Inventurbericht.lst")));
+
+    grant();
+    window->mainToolBar()->ClickTool(QStringLiteral("FilePageSetup"));
+    const QStringList designer = engine.calls.filter(QStringLiteral("openDesigner("));
+    ASSERT_EQ(designer.size(), 1) << engine.calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(designer[0], QStringLiteral("openDesigner(frmInventur, Design, 2, %1Inventurbericht.lst)").arg(gFormularPath));
+    EXPECT_EQ(engine.declarations().filter(QStringLiteral("declare")).size(), 10 + 22);
+    EXPECT_EQ(window->sevArtikel()->row(), 1);
+    EXPECT_TRUE(QFileInfo::exists(gFormularPath + QStringLiteral("Inventurbericht.lst")));
+
+    engine.calls.clear();
+    window->mainToolBar()->ClickTool(QStringLiteral("FilePrint"));
+    EXPECT_EQ(engine.jobCalls().filter(QStringLiteral("printLine(")).size(), 2);
+}
+
+// Neither the template folder nor the program folder holds the template: the error report
+// names the routine, and nothing is printed or designed.
+TEST_F(InventurBerichtTest, AMissingTemplateIsReportedUnderTheRoutine)
+{
+    open(id);
+    vyxtest::RecordingEngine &engine = recording();
+    QTemporaryDir empty;
+    const QString appPath = gAppPath;
+    gAppPath = empty.path() + QLatin1Char('/');
+    for (const auto &[tool, routine] : {std::pair{"FilePrint", "frmInventur.PrintResult"},
+                                        std::pair{"FilePageSetup", "frmInventur.PageSetup"}}) {
+        SCOPED_TRACE(tool);
+        if (QLatin1String(tool) == QLatin1String("FilePageSetup"))
+            grant();
+        dialogs.expectMessage(QString::fromLatin1(routine), vbOK);
+        window->mainToolBar()->ClickTool(QString::fromLatin1(tool));
+    }
+    gAppPath = appPath;
+    const QString calls = engine.calls.join(QLatin1Char('\n'));
+    EXPECT_FALSE(calls.contains(QStringLiteral("startJob"))) << calls.toStdString();
+    EXPECT_FALSE(calls.contains(QStringLiteral("openDesigner"))) << calls.toStdString();
 }
 
 } // namespace
