@@ -9,8 +9,6 @@ class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
-class QGridLayout;
-
 namespace platform::ui {
 
 class Button;
