@@ -18,6 +18,7 @@
 #include <TemplateFiles.h>
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,11 @@ TEST_F(PrintCatalogueTest, TheFirstQueuedArticleIsDeclaredAsVariablesOrFields)
 {
     queueRow(QStringLiteral("4001"), QStringLiteral("Apfelsaft"), 1, 10.0, 2.5, QStringLiteral("apfel.png"));
     queueRow(QStringLiteral("4002"), QStringLiteral("Birnensaft"), 1, ado::Variant::null(), ado::Variant::null());
+    // The picture is named only when it is a picture in the article picture folder.
+    ASSERT_TRUE(QDir().mkpath(gPictureArtikelPath));
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(gPictureArtikelPath + QStringLiteral("apfel.png")));
     queue->Load();
     detail.setRow(2);
     vyxtest::RecordingEngine &engine = recording();

@@ -30,6 +30,8 @@ void BerichteWindowTest::SetUp()
     gRechte[Rechte::Berichte] = true;
     gRechteTemp = RechteTempRecord{};
     gReportAutoPreview = false;
+    // Each test's templates in its own company: test programs run side by side.
+    gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
     gConnection->Execute(QStringLiteral("DELETE FROM tbBerichte;"));
     QDir(gFormularPath + QStringLiteral("Berichte")).removeRecursively();
     main = std::make_unique<frmMDIMain>();
