@@ -44,7 +44,7 @@ std::optional<QByteArray> aesKey(const QString &keyBase64)
 }
 
 // AES-256 in counter mode over data, the counter block starting at the first 16 bytes of
-// SHA-256 over register ID and receipt number (detail specification, "Verschlüsselung des
+// SHA-256 over register ID and receipt number (the regulation's section "Verschlüsselung des
 // Umsatzzählers"). Encryption and decryption are the same operation.
 std::optional<QByteArray> turnoverCipher(const QByteArray &key, const QString &kassenId, const QString &belegNr,
                                          const QByteArray &data)

@@ -10,8 +10,8 @@
 
 // The cryptography of the Austrian register rules for the signature suite R1 (ES256, chain
 // value of 8 bytes, turnover counter of 8 bytes, AES-256-ICM). Each byte form follows the
-// Ministry of Finance's detail specification of the register security regulation; the
-// section a function follows is named beside it. Nothing here knows receipts or databases.
+// technical annex of the Austrian register security regulation (RKSV); the section a
+// function follows is named beside it. Nothing here knows receipts or databases.
 namespace platform::signature::RksvCrypto {
 
 namespace Constants {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """An independent check of an Austrian register's signed records, written from the
-Ministry of Finance's detail specification of the register security regulation (suite R1),
-not from the program: chain, signatures, receipt numbers, amounts and turnover counter.
+technical annex of the Austrian register security regulation (RKSV, suite R1), not from
+the program: chain, signatures, receipt numbers, amounts and turnover counter.
 
 Input: JSON files {"kassenId", "key" (AES-256, Base64), "certificate" (DER, Base64),
 "records": [compact JWS, ...]}. For each file one line: "ok <count>" when every check holds,
