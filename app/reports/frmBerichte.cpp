@@ -12,6 +12,7 @@
 #include "reports/frmBerichtDetail.h"
 #include "reports/mdlBerichte.h"
 #include "shell/frmMDIMain.h"
+#include "shell/ModuleWindow.h"
 
 #include <AdoConstants.h>
 #include <CColor.h>
@@ -106,22 +107,12 @@ frmBerichte::~frmBerichte() = default;
 
 frmBerichte *frmBerichte::Loaded(frmMDIMain &main)
 {
-    for (QWidget *form : main.LoadedForms()) {
-        if (auto *window = qobject_cast<frmBerichte *>(form))
-            return window;
-    }
-    return nullptr;
+    return ModuleWindow::Loaded<frmBerichte>(main);
 }
 
 void frmBerichte::Open(frmMDIMain &main)
 {
-    if (frmBerichte *window = Loaded(main)) {
-        main.ShowModule(window);
-        return;
-    }
-    auto *window = new frmBerichte(main);
-    window->Form_Load();
-    main.ShowModule(window);
+    ModuleWindow::Open<frmBerichte>(main);
 }
 
 void frmBerichte::buildControls()

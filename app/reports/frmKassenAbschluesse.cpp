@@ -15,6 +15,7 @@
 #include "reports/KassenListenLeiste.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
+#include "shell/ModuleWindow.h"
 
 #include <AdoConstants.h>
 #include <CApplication.h>
@@ -76,22 +77,12 @@ frmKassenAbschluesse::~frmKassenAbschluesse() = default;
 
 frmKassenAbschluesse *frmKassenAbschluesse::Loaded(frmMDIMain &main)
 {
-    for (QWidget *form : main.LoadedForms()) {
-        if (auto *window = qobject_cast<frmKassenAbschluesse *>(form))
-            return window;
-    }
-    return nullptr;
+    return ModuleWindow::Loaded<frmKassenAbschluesse>(main);
 }
 
 void frmKassenAbschluesse::Open(frmMDIMain &main)
 {
-    if (frmKassenAbschluesse *window = Loaded(main)) {
-        main.ShowModule(window);
-        return;
-    }
-    auto *window = new frmKassenAbschluesse(main);
-    window->Form_Load();
-    main.ShowModule(window);
+    ModuleWindow::Open<frmKassenAbschluesse>(main);
 }
 
 void frmKassenAbschluesse::buildControls()

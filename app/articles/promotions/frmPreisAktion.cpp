@@ -18,6 +18,7 @@
 #include "common/ShellRoutines.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
+#include "shell/ModuleWindow.h"
 
 #include <AdoConstants.h>
 #include <CColor.h>
@@ -100,22 +101,12 @@ frmPreisAktion::~frmPreisAktion() = default;
 
 frmPreisAktion *frmPreisAktion::Loaded(frmMDIMain &main)
 {
-    for (QWidget *form : main.LoadedForms()) {
-        if (auto *window = qobject_cast<frmPreisAktion *>(form))
-            return window;
-    }
-    return nullptr;
+    return ModuleWindow::Loaded<frmPreisAktion>(main);
 }
 
 void frmPreisAktion::Open(frmMDIMain &main)
 {
-    if (frmPreisAktion *window = Loaded(main)) {
-        main.ShowModule(window);
-        return;
-    }
-    auto *window = new frmPreisAktion(main);
-    window->Form_Load();
-    main.ShowModule(window);
+    ModuleWindow::Open<frmPreisAktion>(main);
 }
 
 void frmPreisAktion::buildControls()

@@ -12,6 +12,7 @@
 #include "common/PrintContainer.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
+#include "shell/ModuleWindow.h"
 
 #include <AdoConstants.h>
 #include <CColor.h>
@@ -48,22 +49,12 @@ frmKunden::~frmKunden() = default;
 
 frmKunden *frmKunden::Loaded(frmMDIMain &main)
 {
-    for (QWidget *form : main.LoadedForms()) {
-        if (auto *window = qobject_cast<frmKunden *>(form))
-            return window;
-    }
-    return nullptr;
+    return ModuleWindow::Loaded<frmKunden>(main);
 }
 
 void frmKunden::Open(frmMDIMain &main)
 {
-    if (frmKunden *window = Loaded(main)) {
-        main.ShowModule(window);
-        return;
-    }
-    auto *window = new frmKunden(main);
-    window->Form_Load();
-    main.ShowModule(window);
+    ModuleWindow::Open<frmKunden>(main);
 }
 
 void frmKunden::buildControls()

@@ -10,6 +10,7 @@
 #include "common/Protokolle.h"
 #include "common/ShellRoutines.h"
 #include "shell/frmMDIMain.h"
+#include "shell/ModuleWindow.h"
 
 #include <CommandBar.h>
 #include <DataGrid.h>
@@ -101,22 +102,12 @@ frmPersonal::~frmPersonal() = default;
 
 frmPersonal *frmPersonal::Loaded(frmMDIMain &main)
 {
-    for (QWidget *form : main.LoadedForms()) {
-        if (auto *window = qobject_cast<frmPersonal *>(form))
-            return window;
-    }
-    return nullptr;
+    return ModuleWindow::Loaded<frmPersonal>(main);
 }
 
 void frmPersonal::Open(frmMDIMain &main)
 {
-    if (frmPersonal *window = Loaded(main)) {
-        main.ShowModule(window);
-        return;
-    }
-    auto *window = new frmPersonal(main);
-    window->Form_Load();
-    main.ShowModule(window);
+    ModuleWindow::Open<frmPersonal>(main);
 }
 
 void frmPersonal::completeLine(ListenFenster::Line &line)

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/PassOver_p.h"
 #include "shell/frmMDIMain.h"
+#include "shell/ModuleWindow.h"
 
 #include <AdoConstants.h>
 #include <Connection.h>
@@ -82,22 +83,12 @@ frmLieferanten::~frmLieferanten() = default;
 
 frmLieferanten *frmLieferanten::Loaded(frmMDIMain &main)
 {
-    for (QWidget *form : main.LoadedForms()) {
-        if (auto *window = qobject_cast<frmLieferanten *>(form))
-            return window;
-    }
-    return nullptr;
+    return ModuleWindow::Loaded<frmLieferanten>(main);
 }
 
 void frmLieferanten::Open(frmMDIMain &main)
 {
-    if (frmLieferanten *window = Loaded(main)) {
-        main.ShowModule(window);
-        return;
-    }
-    auto *window = new frmLieferanten(main);
-    window->Form_Load();
-    main.ShowModule(window);
+    ModuleWindow::Open<frmLieferanten>(main);
 }
 
 void RefreshLieferantenListe()
