@@ -32,12 +32,13 @@ enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
 
 enum ColumnType {
     TypeText = 0,
-    TypeInteger = 1,
+    TypeStandard = 1, // what the list catalogues give every plain column: shown and edited as text
     TypeDate = 2,
     TypeTime = 3,
     TypeMoney = 4,
     TypeBoolean = 5, // shown as a check box
     TypeDecimal = 6,
+    TypeInteger = 7, // whole numbers: right-aligned, only digits while edited
     TypeChoiceList = 64, // edited by picking from a list the window fills
 };
 

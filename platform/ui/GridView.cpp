@@ -225,6 +225,12 @@ void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
 
 void GridView::keyPressEvent(QKeyEvent *event)
 {
+    // Return while a cell editor is open ends the edit (the delegate commits it); the editor
+    // passes the key on to the grid, where it must not also reach the window as a key of the list.
+    if (state() == EditingState && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
     const Internal::KeyHandlers handlers{
         [this](int &code, int &shift) { emit d->q->KeyDown(code, shift); },
         [this](int &ascii) { emit d->q->KeyPress(ascii); },

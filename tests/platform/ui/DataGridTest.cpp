@@ -631,6 +631,11 @@ TEST_F(BoundGridTest, EditsWriteThroughAndFailingEditsRevert)
     });
     QObject::connect(&grid, &DataGrid::AfterUpdate, [&](int, int, const QString &text) { events << QStringLiteral("AfterUpdate ") + text; });
     QObject::connect(&grid, &DataGrid::EditError, [&](int number, const QString &) { events << QStringLiteral("EditError %1").arg(number); });
+    // Return ends the edit; it is no key of the list (a window would open the record on it).
+    QObject::connect(&grid, &DataGrid::KeyPress, [&](int &ascii) {
+        if (ascii == 13)
+            events << QStringLiteral("KeyPress 13");
+    });
 
     auto editMenge = [&](const QString &typed) {
         grid.EditCell(1, QStringLiteral("Menge"));
@@ -663,6 +668,34 @@ TEST_F(BoundGridTest, EditsWriteThroughAndFailingEditsRevert)
     grid.EditCell(2, QStringLiteral("Nr"));
     EXPECT_EQ(events, QStringList{"BeforeEdit 2,1 2"});
     EXPECT_EQ(grid.view()->findChild<QLineEdit *>(QStringLiteral("txtCell")), nullptr);
+}
+
+TEST_F(BoundGridTest, TheCataloguesPlainColumnCodeEditsAsTextAndTheIntegerTypeTakesDigitsOnly)
+{
+    DataGrid grid;
+    grid.setAllowEdit(true);
+    grid.setDataSource(recordset);
+    grid.resize(800, 300);
+    grid.show();
+    const auto typeInto = [&](const char *column, int type, const QString &typed) {
+        grid.Column(QString::fromLatin1(column))->setType(type);
+        grid.EditCell(1, QString::fromLatin1(column));
+        auto *editor = grid.view()->findChild<QLineEdit *>(QStringLiteral("txtCell"));
+        if (!editor)
+            return QString();
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        const QString shown = editor->text();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown;
+    };
+    // Code 1 is what the shipped list catalogues store for names, towns and the like.
+    EXPECT_EQ(typeInto("Name", 1, QStringLiteral("Fulda")), QStringLiteral("Fulda"));
+    EXPECT_EQ(connection->Execute(QStringLiteral("SELECT Name FROM tbExport WHERE Nr = 1"))->Fields(0).Value().toString(),
+              QStringLiteral("Fulda"));
+    EXPECT_EQ(typeInto("Nr", Grid::TypeInteger, QStringLiteral("4a2")), QStringLiteral("42"));
 }
 
 TEST_F(BoundGridTest, FailingEditWithoutHandlerShowsAnInformationBox)

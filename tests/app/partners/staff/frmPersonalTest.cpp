@@ -1,6 +1,7 @@
 // The staff window: its module line and picture setting, the picture texts and commands, the
-// login-name protocol of an in-place edit, the administrator guard of the delete, the export
-// without the PIN, the queue and the catalogue with the login barcode.
+// login-name protocol of an in-place edit, an edit typed and ended with Return, the
+// administrator guard of the delete, the export without the PIN, the queue and the catalogue
+// with the login barcode.
 #include "FirmaFixture.h"
 #include "RecordingSystem.h"
 #include "ScriptedDialogs.h"
@@ -32,7 +33,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -232,6 +235,27 @@ TEST_F(PersonalWindowTest, OnlyALoginNameEditWritesAProtocolRow)
                                    "Description='Personal-Nr.: 12, Loginname: anna';")),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbProtokoll;")), 1);
+}
+
+TEST_F(PersonalWindowTest, ReturnInACellEditorStoresTheEditAndOpensNoRecord)
+{
+    personal(12, QStringLiteral("Adler"));
+    openWindow();
+    main->show();
+    platform::ui::DataGrid *grid = window->sevPersonal();
+    // Into the list first, as a click would: that activates the window, which keeps its focus.
+    grid->view()->setFocus();
+    QCoreApplication::processEvents();
+    grid->EditCell(1, QStringLiteral("Ort"));
+    auto *editor = grid->view()->findChild<QLineEdit *>(QStringLiteral("txtCell"));
+    ASSERT_NE(editor, nullptr);
+    // Typed: the town is a plain column of the catalogue and takes letters.
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Fulda"));
+    // Return ends the edit; as a key of the list it would open the staff dialog.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPersonal WHERE PersonalNr=12 AND Ort='Fulda';")), 1);
 }
 
 TEST_F(PersonalWindowTest, TheKeysAndRightsColumnsAreLockedWhateverTheCatalogueSays)
