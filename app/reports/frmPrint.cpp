@@ -4,11 +4,11 @@
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/ShellRoutines.h"
-#include "common/frmInputBox.h"
 #include "output/MainLabel.h"
 #include "output/PrintJobProcedure.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "reports/PrintCatalogues.h"
+#include "reports/VorlagenDateien.h"
 #include "reports/frmPrintTemplateSelect.h"
 #include "shell/frmMDIMain.h"
 
@@ -69,43 +69,9 @@ const TemplateType *typeOfName(const QString &typeName)
     return nullptr;
 }
 
-// The four files of a template: itself, its backup, sketch and printer-settings companions.
-QStringList companionsOf(const QString &base, const TemplateType &type)
-{
-    const QString e = QLatin1String(type.extension + 1); // "lbl"
-    const QString stem = e.left(2);                      // "lb"
-    return {base + QLatin1Char('.') + e, base + QStringLiteral(".~") + e, base + QLatin1Char('.') + stem + QLatin1Char('v'),
-            base + QLatin1Char('.') + stem + QLatin1Char('p')};
-}
-
-// Copies source over target; a file of that name is replaced.
-void replaceFile(const QString &source, const QString &target)
-{
-    if (!QFileInfo(source).isFile())
-        throw platform::Error(53, QStringLiteral("frmPrint"), QStringLiteral("Datei nicht gefunden: %1").arg(source));
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-        return;
-    const QString temp = target + QStringLiteral(".kopie~");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp) || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        throw platform::Error(75, QStringLiteral("frmPrint"),
-                              QStringLiteral("Die Datei '%1' konnte nicht geschrieben werden.").arg(target));
-    }
-}
-
 QString folder()
 {
     return gFormularPath + gPrint.Folder;
-}
-
-bool refuseName(const QString &name)
-{
-    if (mdlAPIDeclare::IsBareFileName(name))
-        return false;
-    ui::MsgBox(QStringLiteral("Bitte geben Sie ein gültigen Namen für Ihre Vorlage ein."), ui::vbOKOnly | ui::vbInformation,
-               MessageTitle);
-    return true;
 }
 
 QFrame *rule(QWidget *parent)
@@ -276,27 +242,11 @@ void frmPrint::cmdCopy_Click()
         const TemplateType *type = typeOfName(m_sevVorlage->CellText(row, QStringLiteral("Typ")));
         if (!type)
             return;
-        gInputBox.bOK = false;
-        gInputBox.Caption = QStringLiteral("Druckvorlage");
-        gInputBox.Title = QStringLiteral("Druckvorlage duplizieren...");
-        gInputBox.Description = QStringLiteral("Geben Sie einen eindeutigen Namen für die neue Druckvorlage ein.");
-        gInputBox.FieldCaption = QStringLiteral("Name der Vorlage");
-        gInputBox.InputType = 0;
-        gInputBox.Value = QString();
-        {
-            frmInputBox dialog(this);
-            dialog.exec();
-        }
-        if (!gInputBox.bOK)
+        const std::optional<QString> name =
+            VorlagenDateien::AskName(this, QStringLiteral("Druckvorlage duplizieren..."), QLatin1String(type->extension));
+        if (!name)
             return;
-        QString name = gInputBox.Value.toString();
-        const QString extension = QLatin1String(type->extension);
-        if (name.right(4).toUpper() != extension.toUpper())
-            name += extension;
-        // The typed name is joined to the template folder: it must stay inside it.
-        if (refuseName(name))
-            return;
-        replaceFile(source, folder() + name);
+        VorlagenDateien::ReplaceFile(source, folder() + *name);
         LoadVorlagen();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, Form + QStringLiteral("cmdCopy_Click"));
@@ -319,7 +269,7 @@ void frmPrint::cmdImport_Click()
         dlg->setFlags(3692548);
         dlg->ShowOpen();
         const QString chosen = dlg->fileName();
-        replaceFile(chosen, folder() + QFileInfo(chosen).fileName());
+        VorlagenDateien::ReplaceFile(chosen, folder() + QFileInfo(chosen).fileName());
         ui::DoEvents();
         LoadVorlagen();
     } catch (const platform::Error &e) {
@@ -368,7 +318,7 @@ void frmPrint::cmdDelete_Click()
                        ui::vbOKOnly | ui::vbInformation, MessageTitle);
         } else if (type) {
             const ui::Hourglass hourglass;
-            for (QString file : companionsOf(path.left(path.size() - 4), *type)) {
+            for (QString file : VorlagenDateien::Companions(path.left(path.size() - 4), QLatin1String(type->extension))) {
                 // A companion that does not exist is passed over.
                 if (QFileInfo::exists(file))
                     mdlAPIDeclare::ShellDelete(file, this, false, true, false, false, false);
