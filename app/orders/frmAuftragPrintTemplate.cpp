@@ -63,35 +63,16 @@ frmAuftragPrintTemplate::frmAuftragPrintTemplate(QWidget *owner) : QDialog(owner
                        "zugeschnittene Vorlage."));
     m_wizPane = frame.pane;
 
-    const auto button = [this](const char *name, const QString &caption) {
-        auto *b = new ui::Button(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto *middle = new QHBoxLayout;
-    m_sevVorlage = new ui::DataGrid(this);
-    m_sevVorlage->setObjectName(QStringLiteral("sevVorlage"));
-    m_sevVorlage->setCaption(QStringLiteral("Verfügbare Druckvorlagen..."));
-    m_sevVorlage->setShowCaption(true);
-    m_sevVorlage->setAllowEdit(false);
-    m_sevVorlage->setAllowDelete(false);
-    m_sevVorlage->setMultiSelect(false);
-    middle->addWidget(m_sevVorlage, 1);
-    auto *tools = new QVBoxLayout;
-    m_cmdNew = button("cmdNew", QStringLiteral("&Neue Vorlage"));
-    m_cmdCopy = button("cmdCopy", QStringLiteral("Vorlage &duplizeieren"));
-    m_cmdImport = button("cmdImport", QStringLiteral("Vorlage &importieren"));
-    m_cmdEdit = button("cmdEdit", QStringLiteral("Vorlage be&arbeiten"));
-    m_cmdDelete = button("cmdDelete", QStringLiteral("Vorlage &löschen"));
-    for (ui::Button *b : {m_cmdNew, m_cmdCopy, m_cmdImport, m_cmdEdit, m_cmdDelete})
-        tools->addWidget(b);
-    tools->addStretch();
-    middle->addLayout(tools);
-    frame.fields->addLayout(middle, 1);
+    const VorlagenDateien::Liste liste = VorlagenDateien::AddList(this, frame.fields);
+    m_sevVorlage = liste.grid;
+    m_cmdNew = liste.cmdNew;
+    m_cmdCopy = liste.cmdCopy;
+    m_cmdImport = liste.cmdImport;
+    m_cmdEdit = liste.cmdEdit;
+    m_cmdDelete = liste.cmdDelete;
 
-    m_cmdOK = button("cmdOK", QStringLiteral("Über&nehmen"));
-    m_cmdCancel = button("cmdCancel", QStringLiteral("A&bbrechen"));
+    m_cmdOK = VorlagenDateien::AddButton(this, "cmdOK", QStringLiteral("Über&nehmen"));
+    m_cmdCancel = VorlagenDateien::AddButton(this, "cmdCancel", QStringLiteral("A&bbrechen"));
     m_cmdCancel->setCancel(true);
     frame.buttons->addWidget(m_cmdOK);
     frame.buttons->addWidget(m_cmdCancel);
@@ -230,17 +211,7 @@ void frmAuftragPrintTemplate::cmdImport_Click()
     try {
         if (!allowed(this))
             return;
-        // The main window's file dialog; without one (a dialog shown alone) a dialog of its own.
-        ui::CommonDialog own;
-        frmMDIMain *main = frmMDIMain::instance();
-        ui::CommonDialog *dlg = main ? &main->mainDlg() : &own;
-        dlg->setCancelError(true);
-        dlg->setDialogTitle(QStringLiteral("Vorlage importieren"));
-        dlg->setFilter(QStringLiteral("Druckvorlagen (*.lst)|*.lst"));
-        dlg->setFileName(QString());
-        dlg->setFlags(3692548);
-        dlg->ShowOpen();
-        const QString chosen = dlg->fileName();
+        const QString chosen = VorlagenDateien::ChooseImport(QStringLiteral("Druckvorlagen (*.lst)|*.lst"));
         const QString name = QFileInfo(chosen).fileName();
         // A file of another program (an old engine's template) would fail every print.
         const print::LoadedTemplate loaded = print::LoadTemplateFile(chosen);
@@ -282,10 +253,7 @@ void frmAuftragPrintTemplate::cmdDelete_Click()
                 files << folder() + present;
         }
         const ui::Hourglass hourglass;
-        for (QString file : files) {
-            if (QFileInfo::exists(file))
-                mdlAPIDeclare::ShellDelete(file, this, false, true, false, false, false);
-        }
+        VorlagenDateien::DeleteFiles(files, this);
         ui::DoEvents();
         LoadVorlagen();
     } catch (const platform::Error &e) {

@@ -4,13 +4,21 @@
 #include "common/Globals.h"
 #include "common/frmInputBox.h"
 
+#include "shell/frmMDIMain.h"
+
+#include <Button.h>
+#include <CommonDialog.h>
+#include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QSaveFile>
+#include <QVBoxLayout>
 
 namespace ui = platform::ui;
 
@@ -72,6 +80,63 @@ void ReplaceFile(const QString &source, const QString &target)
         || !out.commit()) {
         throw platform::Error(75, QStringLiteral("VorlagenDateien"),
                               QStringLiteral("Die Datei '%1' konnte nicht geschrieben werden.").arg(target));
+    }
+}
+
+ui::Button *AddButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new ui::Button(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+Liste AddList(QDialog *dialog, QVBoxLayout *fields)
+{
+    auto *middle = new QHBoxLayout;
+    auto *grid = new ui::DataGrid(dialog);
+    grid->setObjectName(QStringLiteral("sevVorlage"));
+    grid->setCaption(QStringLiteral("Verfügbare Druckvorlagen..."));
+    grid->setShowCaption(true);
+    grid->setAllowColumnSort(true);
+    grid->setAllowEdit(false);
+    grid->setAllowDelete(false);
+    grid->setMultiSelect(false);
+    middle->addWidget(grid, 1);
+    auto *tools = new QVBoxLayout;
+    const Liste liste{grid,
+                      AddButton(dialog, "cmdNew", QStringLiteral("&Neue Vorlage")),
+                      AddButton(dialog, "cmdCopy", QStringLiteral("Vorlage &duplizeieren")),
+                      AddButton(dialog, "cmdImport", QStringLiteral("Vorlage &importieren")),
+                      AddButton(dialog, "cmdEdit", QStringLiteral("Vorlage be&arbeiten")),
+                      AddButton(dialog, "cmdDelete", QStringLiteral("Vorlage &löschen"))};
+    for (ui::Button *b : {liste.cmdNew, liste.cmdCopy, liste.cmdImport, liste.cmdEdit, liste.cmdDelete})
+        tools->addWidget(b);
+    tools->addStretch();
+    middle->addLayout(tools);
+    fields->addLayout(middle, 1);
+    return liste;
+}
+
+QString ChooseImport(const QString &filter)
+{
+    ui::CommonDialog own;
+    frmMDIMain *main = frmMDIMain::instance();
+    ui::CommonDialog *dlg = main ? &main->mainDlg() : &own;
+    dlg->setCancelError(true);
+    dlg->setDialogTitle(QStringLiteral("Vorlage importieren"));
+    dlg->setFilter(filter);
+    dlg->setFileName(QString());
+    dlg->setFlags(3692548);
+    dlg->ShowOpen();
+    return dlg->fileName();
+}
+
+void DeleteFiles(const QStringList &files, QWidget *owner)
+{
+    for (QString file : files) {
+        if (QFileInfo::exists(file))
+            mdlAPIDeclare::ShellDelete(file, owner, false, true, false, false, false);
     }
 }
 

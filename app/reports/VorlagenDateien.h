@@ -5,7 +5,13 @@
 
 #include <optional>
 
+class QDialog;
+class QVBoxLayout;
 class QWidget;
+namespace platform::ui {
+class Button;
+class DataGrid;
+} // namespace platform::ui
 
 // The file work the template choosers share: the name a user gives a template, its side
 // files and copies into a template folder.
@@ -29,5 +35,26 @@ QStringList Companions(const QString &base, const QString &extension);
 // always either the old file or the whole new one. The folder is made when missing. Throws
 // platform::Error (53 source missing, 75 not written).
 void ReplaceFile(const QString &source, const QString &target);
+
+// A button of the template dialogs: never the default.
+platform::ui::Button *AddButton(QWidget *parent, const char *name, const QString &caption);
+
+// The template list "Verfügbare Druckvorlagen..." (sevVorlage) with the managing buttons
+// beside it, from top to bottom, added to fields.
+struct Liste
+{
+    platform::ui::DataGrid *grid;
+    platform::ui::Button *cmdNew, *cmdCopy, *cmdImport, *cmdEdit, *cmdDelete;
+};
+Liste AddList(QDialog *dialog, QVBoxLayout *fields);
+
+// The file to import, chosen in the main window's open-file dialog (without a main window in
+// one of its own) titled "Vorlage importieren" with the filter. A cancelled choice throws the
+// dialog's cancel error (platform::ui::CommonDialog::CancelErrorNumber).
+QString ChooseImport(const QString &filter);
+
+// Deletes each of the files that exists through the shell: without asking, for good, without
+// the shell's error dialogs.
+void DeleteFiles(const QStringList &files, QWidget *owner);
 
 } // namespace VorlagenDateien

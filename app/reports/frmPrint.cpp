@@ -94,39 +94,19 @@ frmPrint::frmPrint(QWidget *owner) : QDialog(owner)
                        "für Ihre ausgewählten Daten."));
     m_wizPane = frame.pane;
 
-    const auto button = [this](const char *name, const QString &caption) {
-        auto *b = new ui::Button(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto *middle = new QHBoxLayout;
-    m_sevVorlage = new ui::DataGrid(this);
-    m_sevVorlage->setObjectName(QStringLiteral("sevVorlage"));
-    m_sevVorlage->setCaption(QStringLiteral("Verfügbare Druckvorlagen..."));
-    m_sevVorlage->setShowCaption(true);
-    m_sevVorlage->setAllowColumnSort(true);
-    m_sevVorlage->setAllowEdit(false);
-    m_sevVorlage->setAllowDelete(false);
-    m_sevVorlage->setMultiSelect(false);
-    middle->addWidget(m_sevVorlage, 1);
-    auto *tools = new QVBoxLayout;
-    m_cmdNew = button("cmdNew", QStringLiteral("&Neue Vorlage"));
-    m_cmdCopy = button("cmdCopy", QStringLiteral("Vorlage &duplizeieren"));
-    m_cmdImport = button("cmdImport", QStringLiteral("Vorlage &importieren"));
-    m_cmdEdit = button("cmdEdit", QStringLiteral("Vorlage be&arbeiten"));
-    m_cmdDelete = button("cmdDelete", QStringLiteral("Vorlage &löschen"));
-    for (ui::Button *b : {m_cmdNew, m_cmdCopy, m_cmdImport, m_cmdEdit, m_cmdDelete})
-        tools->addWidget(b);
-    tools->addStretch();
-    middle->addLayout(tools);
-    frame.fields->addLayout(middle, 1);
+    const VorlagenDateien::Liste liste = VorlagenDateien::AddList(this, frame.fields);
+    m_sevVorlage = liste.grid;
+    m_cmdNew = liste.cmdNew;
+    m_cmdCopy = liste.cmdCopy;
+    m_cmdImport = liste.cmdImport;
+    m_cmdEdit = liste.cmdEdit;
+    m_cmdDelete = liste.cmdDelete;
     frame.fields->addWidget(rule(this));
 
-    m_cmdPrint = button("cmdPrint", QStringLiteral("&Drucken"));
-    m_cmdMail = button("cmdMail", QStringLiteral("per &eMail"));
-    m_cmdPreview = button("cmdPreview", QStringLiteral("&Vorschau"));
-    m_cmdCancel = button("cmdCancel", QStringLiteral("A&bbrechen"));
+    m_cmdPrint = VorlagenDateien::AddButton(this, "cmdPrint", QStringLiteral("&Drucken"));
+    m_cmdMail = VorlagenDateien::AddButton(this, "cmdMail", QStringLiteral("per &eMail"));
+    m_cmdPreview = VorlagenDateien::AddButton(this, "cmdPreview", QStringLiteral("&Vorschau"));
+    m_cmdCancel = VorlagenDateien::AddButton(this, "cmdCancel", QStringLiteral("A&bbrechen"));
     m_cmdCancel->setCancel(true);
     for (ui::Button *b : {m_cmdPrint, m_cmdMail, m_cmdPreview, m_cmdCancel})
         frame.buttons->addWidget(b);
@@ -258,17 +238,8 @@ void frmPrint::cmdImport_Click()
     try {
         if (!CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), this))
             return;
-        // The main window's file dialog; without one (a dialog shown alone) a dialog of its own.
-        ui::CommonDialog own;
-        frmMDIMain *main = frmMDIMain::instance();
-        ui::CommonDialog *dlg = main ? &main->mainDlg() : &own;
-        dlg->setCancelError(true);
-        dlg->setDialogTitle(QStringLiteral("Vorlage importieren"));
-        dlg->setFilter(QStringLiteral("Druckvorlagen (*.lst;*.crd;*.lbl)|*.lst;*.crd;*.lbl"));
-        dlg->setFileName(QString());
-        dlg->setFlags(3692548);
-        dlg->ShowOpen();
-        const QString chosen = dlg->fileName();
+        const QString chosen =
+            VorlagenDateien::ChooseImport(QStringLiteral("Druckvorlagen (*.lst;*.crd;*.lbl)|*.lst;*.crd;*.lbl"));
         VorlagenDateien::ReplaceFile(chosen, folder() + QFileInfo(chosen).fileName());
         ui::DoEvents();
         LoadVorlagen();
@@ -318,11 +289,9 @@ void frmPrint::cmdDelete_Click()
                        ui::vbOKOnly | ui::vbInformation, MessageTitle);
         } else if (type) {
             const ui::Hourglass hourglass;
-            for (QString file : VorlagenDateien::Companions(path.left(path.size() - 4), QLatin1String(type->extension))) {
-                // A companion that does not exist is passed over.
-                if (QFileInfo::exists(file))
-                    mdlAPIDeclare::ShellDelete(file, this, false, true, false, false, false);
-            }
+            // A companion that does not exist is passed over.
+            VorlagenDateien::DeleteFiles(
+                VorlagenDateien::Companions(path.left(path.size() - 4), QLatin1String(type->extension)), this);
         }
         ui::DoEvents();
         LoadVorlagen();
