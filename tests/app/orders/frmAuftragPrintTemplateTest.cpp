@@ -51,6 +51,9 @@ protected:
         main = std::make_unique<frmMDIMain>();
         gRechte.fill(false);
         gRechte[Rechte::VorlagenEdit] = true;
+        // The company's own template folder: test programs running side by side share no templates.
+        formularPath = gFormularPath;
+        gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
         folder = gFormularPath + QStringLiteral("Rechnung/");
         QDir(folder).removeRecursively();
         gAuftragPrintTemplate = AuftragPrintTemplateRecord{false, 1, QString(), QString()};
@@ -60,6 +63,7 @@ protected:
         main.reset();
         gRechte.fill(false);
         gAuftragPrintTemplate = AuftragPrintTemplateRecord{};
+        gFormularPath = formularPath;
         AuftragDokumentTest::TearDown();
     }
     void file(const QString &name, const QByteArray &content = "x")
@@ -96,6 +100,7 @@ protected:
     }
 
     std::unique_ptr<frmMDIMain> main;
+    QString formularPath;
     QString folder;
 };
 
