@@ -3,14 +3,12 @@
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
-#include "common/ShellRoutines.h"
 #include "output/AuftragPrint.h"
 #include "output/MainLabel.h"
 #include "output/PrintJobProcedure.h"
 #include "partners/rights/Rechte.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "reports/VorlagenDateien.h"
-#include "shell/frmMDIMain.h"
 
 #include <Button.h>
 #include <CColor.h>
@@ -27,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <optional>
 
