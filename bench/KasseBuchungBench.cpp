@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include "support/PairedBenchmark.h"
+#include "support/QueryPlans.h"
+#include "support/RawDatabase.h"
 #include "support/RegisterBench.h"
 #include "support/UpgradedCompany.h"
 
@@ -57,25 +59,9 @@ constexpr int SoldVoucherBase = 100000;     // sold vouchers: stored blocked, re
 constexpr int RedeemedVoucherBase = 200000; // redeemed vouchers: unblocked, blocked by the posting
 constexpr int Vouchers = 1000;              // of each kind, more than the runs need
 
-void exec(sqlite3 *db, const std::string &sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(text + " in " + sql.substr(0, 200));
-    }
-}
-
-sqlite3 *openRaw(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot open " + path.toStdString());
-    ado::jet::InstallSqliteExtensions(db);
-    sqlite3_busy_timeout(db, 5000);
-    return db;
-}
+using benchsupport::exec;
+using benchsupport::NoteMessages;
+using benchsupport::openRaw;
 
 std::string ean(int article)
 {
@@ -83,47 +69,6 @@ std::string ean(int article)
     std::snprintf(text, sizeof text, "4%012d", article);
     return text;
 }
-
-// ---- Statement capture --------------------------------------------------------------------------
-
-// Every connection opened after Install gets a trace hook; while capturing, the SQL text of each
-// statement stepped is recorded with the database file it ran on.
-struct StatementCapture
-{
-    static inline bool capturing = false;
-    static inline std::vector<std::pair<std::string, std::string>> statements; // file, SQL
-
-    static int trace(unsigned, void *, void *p, void *)
-    {
-        if (!capturing)
-            return 0;
-        auto *statement = static_cast<sqlite3_stmt *>(p);
-        const char *sql = sqlite3_sql(statement);
-        const char *file = sqlite3_db_filename(sqlite3_db_handle(statement), "main");
-        if (sql)
-            statements.emplace_back(file ? file : "", sql);
-        return 0;
-    }
-    static int hook(sqlite3 *db, const char **, const void *)
-    {
-        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trace, nullptr);
-        return SQLITE_OK;
-    }
-    static void Install() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&hook)); }
-};
-
-// Messages the program would show are answered at once and kept: a failed posting ends the
-// run with them, nothing waits for a click.
-class NoteMessages final : public platform::ui::DialogProvider
-{
-public:
-    static inline std::string shown;
-    platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
-    {
-        shown += "[" + request.title.toStdString() + "] " + request.text.toStdString() + "\n";
-        return {platform::ui::vbOK, {}, 0, 0};
-    }
-};
 
 // ---- The company ---------------------------------------------------------------------------------
 
@@ -140,7 +85,7 @@ struct Company
         benchsupport::CreateCompanyDatabases(folder);
         benchsupport::UpgradeMainDatabase(main);
         fill();
-        StatementCapture::Install();
+        benchsupport::StatementCapture::Install();
         static NoteMessages messages;
         platform::ui::SetDialogProvider(&messages);
 
@@ -474,57 +419,14 @@ struct Raw
 int printPlans(Company &c)
 {
     c.writeSale(gSale++);
-    StatementCapture::statements.clear();
-    StatementCapture::capturing = true;
+    benchsupport::StatementCapture::statements.clear();
+    benchsupport::StatementCapture::capturing = true;
     post(c);
-    StatementCapture::capturing = false;
+    benchsupport::StatementCapture::capturing = false;
 
-    std::map<std::string, sqlite3 *> explainers;
-    std::set<std::pair<std::string, std::string>> seen;
-    const QRegularExpression bigScan(QStringLiteral("^SCAN (tbArtikel|tbBuchung|tbBuchungDetail)\\b"),
-                                     QRegularExpression::CaseInsensitiveOption);
-    int scans = 0;
-    std::printf("---- query plans of one posting (%zu statements run) ----\n", StatementCapture::statements.size());
-    for (const auto &[file, sql] : StatementCapture::statements) {
-        if (!seen.insert({file, sql}).second)
-            continue;
-        const QString upper = QString::fromStdString(sql).trimmed().toUpper();
-        if (!(upper.startsWith(QLatin1String("SELECT")) || upper.startsWith(QLatin1String("INSERT")) ||
-              upper.startsWith(QLatin1String("UPDATE")) || upper.startsWith(QLatin1String("DELETE")) ||
-              upper.startsWith(QLatin1String("WITH"))))
-            continue;
-        sqlite3 *&db = explainers[file];
-        if (!db)
-            db = openRaw(QString::fromStdString(file));
-        std::printf("[%s] %s\n", QFileInfo(QString::fromStdString(file)).fileName().toUtf8().constData(), sql.c_str());
-        sqlite3_stmt *explain = nullptr;
-        if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &explain, nullptr) != SQLITE_OK) {
-            std::printf("    (no plan: %s)\n", sqlite3_errmsg(db));
-            continue;
-        }
-        bool scanned = false;
-        while (sqlite3_step(explain) == SQLITE_ROW) {
-            const QString detail = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(explain, 3)));
-            std::printf("    %s\n", detail.toUtf8().constData());
-            scanned = scanned || bigScan.match(detail).hasMatch();
-        }
-        sqlite3_finalize(explain);
-        if (scanned) {
-            ++scans;
-            std::printf("    ^^^ scans a large table\n");
-        }
-    }
-    std::printf("---- %d statement(s) scan tbArtikel, tbBuchung or tbBuchungDetail ----\n", scans);
-    std::fflush(stdout);
-    for (auto &[file, db] : explainers)
-        sqlite3_close(db);
-    return scans;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return benchsupport::PrintCapturedPlans("one posting",
+                                            QRegularExpression(QStringLiteral("^SCAN (tbArtikel|tbBuchung|tbBuchungDetail)\\b"),
+                                                               QRegularExpression::CaseInsensitiveOption));
 }
 
 void BM_Posting(benchmark::State &state)
@@ -532,23 +434,7 @@ void BM_Posting(benchmark::State &state)
     Company &c = company();
     const int scans = printPlans(c);
     Raw raw(c);
-    std::vector<double> oursTimes;
-    std::vector<double> rawTimes;
-    benchsupport::Paired(
-        state,
-        [&] {
-            const double seconds = ours(c);
-            oursTimes.push_back(seconds);
-            return seconds;
-        },
-        [&] {
-            const double seconds = raw();
-            rawTimes.push_back(seconds);
-            return seconds;
-        });
-    state.counters["median_ms"] = median(oursTimes) * 1000.0;
-    state.counters["raw_median_ms"] = median(rawTimes) * 1000.0;
-    state.counters["median_ratio"] = median(rawTimes) > 0 ? median(oursTimes) / median(rawTimes) : 0.0;
+    benchsupport::PairedMedians(state, [&] { return ours(c); }, [&] { return raw(); });
     state.counters["scans"] = scans;
 }
 BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();

@@ -332,14 +332,8 @@ void printAuftrag(ReportEngine &engine, qint32 nPrintType, ado::Recordset &doc)
     const QString preset = kind ? gSystem->ReadProfileString(section, QString::fromLatin1(kind->key), configFile)
                                 : QString();
 
-    const AuftragPrintTemplateDialog &templateDialog = InstalledAuftragPrintTemplateDialog();
-    if (!templateDialog) {
-        platform::ui::MsgBox(QStringLiteral("Die Auswahl der Druckvorlagen steht noch nicht zur Verfügung."),
-                             platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
-        return;
-    }
     gAuftragPrintTemplate = AuftragPrintTemplateRecord{false, index, preset, QString()};
-    templateDialog(MainWindow());
+    InstalledAuftragPrintTemplateDialog()(MainWindow());
     if (!gAuftragPrintTemplate.Result)
         return;
     if (kind)

@@ -1,10 +1,12 @@
 #include "AuftragPrintTemplate.h"
 
+#include "orders/frmAuftragPrintTemplate.h"
+
 namespace {
 
 AuftragPrintTemplateDialog &installedDialog()
 {
-    static AuftragPrintTemplateDialog dialog;
+    static AuftragPrintTemplateDialog dialog = ShowAuftragPrintTemplate;
     return dialog;
 }
 
@@ -12,7 +14,7 @@ AuftragPrintTemplateDialog &installedDialog()
 
 void SetAuftragPrintTemplateDialog(AuftragPrintTemplateDialog dialog)
 {
-    installedDialog() = std::move(dialog);
+    installedDialog() = dialog ? std::move(dialog) : AuftragPrintTemplateDialog(ShowAuftragPrintTemplate);
 }
 
 const AuftragPrintTemplateDialog &InstalledAuftragPrintTemplateDialog()

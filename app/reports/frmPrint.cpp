@@ -4,11 +4,11 @@
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/ShellRoutines.h"
-#include "common/frmInputBox.h"
 #include "output/MainLabel.h"
 #include "output/PrintJobProcedure.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "reports/PrintCatalogues.h"
+#include "reports/VorlagenDateien.h"
 #include "reports/frmPrintTemplateSelect.h"
 #include "shell/frmMDIMain.h"
 
@@ -69,43 +69,9 @@ const TemplateType *typeOfName(const QString &typeName)
     return nullptr;
 }
 
-// The four files of a template: itself, its backup, sketch and printer-settings companions.
-QStringList companionsOf(const QString &base, const TemplateType &type)
-{
-    const QString e = QLatin1String(type.extension + 1); // "lbl"
-    const QString stem = e.left(2);                      // "lb"
-    return {base + QLatin1Char('.') + e, base + QStringLiteral(".~") + e, base + QLatin1Char('.') + stem + QLatin1Char('v'),
-            base + QLatin1Char('.') + stem + QLatin1Char('p')};
-}
-
-// Copies source over target; a file of that name is replaced.
-void replaceFile(const QString &source, const QString &target)
-{
-    if (!QFileInfo(source).isFile())
-        throw platform::Error(53, QStringLiteral("frmPrint"), QStringLiteral("Datei nicht gefunden: %1").arg(source));
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-        return;
-    const QString temp = target + QStringLiteral(".kopie~");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp) || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        throw platform::Error(75, QStringLiteral("frmPrint"),
-                              QStringLiteral("Die Datei '%1' konnte nicht geschrieben werden.").arg(target));
-    }
-}
-
 QString folder()
 {
     return gFormularPath + gPrint.Folder;
-}
-
-bool refuseName(const QString &name)
-{
-    if (mdlAPIDeclare::IsBareFileName(name))
-        return false;
-    ui::MsgBox(QStringLiteral("Bitte geben Sie ein gültigen Namen für Ihre Vorlage ein."), ui::vbOKOnly | ui::vbInformation,
-               MessageTitle);
-    return true;
 }
 
 QFrame *rule(QWidget *parent)
@@ -128,39 +94,19 @@ frmPrint::frmPrint(QWidget *owner) : QDialog(owner)
                        "für Ihre ausgewählten Daten."));
     m_wizPane = frame.pane;
 
-    const auto button = [this](const char *name, const QString &caption) {
-        auto *b = new ui::Button(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto *middle = new QHBoxLayout;
-    m_sevVorlage = new ui::DataGrid(this);
-    m_sevVorlage->setObjectName(QStringLiteral("sevVorlage"));
-    m_sevVorlage->setCaption(QStringLiteral("Verfügbare Druckvorlagen..."));
-    m_sevVorlage->setShowCaption(true);
-    m_sevVorlage->setAllowColumnSort(true);
-    m_sevVorlage->setAllowEdit(false);
-    m_sevVorlage->setAllowDelete(false);
-    m_sevVorlage->setMultiSelect(false);
-    middle->addWidget(m_sevVorlage, 1);
-    auto *tools = new QVBoxLayout;
-    m_cmdNew = button("cmdNew", QStringLiteral("&Neue Vorlage"));
-    m_cmdCopy = button("cmdCopy", QStringLiteral("Vorlage &duplizeieren"));
-    m_cmdImport = button("cmdImport", QStringLiteral("Vorlage &importieren"));
-    m_cmdEdit = button("cmdEdit", QStringLiteral("Vorlage be&arbeiten"));
-    m_cmdDelete = button("cmdDelete", QStringLiteral("Vorlage &löschen"));
-    for (ui::Button *b : {m_cmdNew, m_cmdCopy, m_cmdImport, m_cmdEdit, m_cmdDelete})
-        tools->addWidget(b);
-    tools->addStretch();
-    middle->addLayout(tools);
-    frame.fields->addLayout(middle, 1);
+    const VorlagenDateien::Liste liste = VorlagenDateien::AddList(this, frame.fields);
+    m_sevVorlage = liste.grid;
+    m_cmdNew = liste.cmdNew;
+    m_cmdCopy = liste.cmdCopy;
+    m_cmdImport = liste.cmdImport;
+    m_cmdEdit = liste.cmdEdit;
+    m_cmdDelete = liste.cmdDelete;
     frame.fields->addWidget(rule(this));
 
-    m_cmdPrint = button("cmdPrint", QStringLiteral("&Drucken"));
-    m_cmdMail = button("cmdMail", QStringLiteral("per &eMail"));
-    m_cmdPreview = button("cmdPreview", QStringLiteral("&Vorschau"));
-    m_cmdCancel = button("cmdCancel", QStringLiteral("A&bbrechen"));
+    m_cmdPrint = VorlagenDateien::AddButton(this, "cmdPrint", QStringLiteral("&Drucken"));
+    m_cmdMail = VorlagenDateien::AddButton(this, "cmdMail", QStringLiteral("per &eMail"));
+    m_cmdPreview = VorlagenDateien::AddButton(this, "cmdPreview", QStringLiteral("&Vorschau"));
+    m_cmdCancel = VorlagenDateien::AddButton(this, "cmdCancel", QStringLiteral("A&bbrechen"));
     m_cmdCancel->setCancel(true);
     for (ui::Button *b : {m_cmdPrint, m_cmdMail, m_cmdPreview, m_cmdCancel})
         frame.buttons->addWidget(b);
@@ -276,27 +222,11 @@ void frmPrint::cmdCopy_Click()
         const TemplateType *type = typeOfName(m_sevVorlage->CellText(row, QStringLiteral("Typ")));
         if (!type)
             return;
-        gInputBox.bOK = false;
-        gInputBox.Caption = QStringLiteral("Druckvorlage");
-        gInputBox.Title = QStringLiteral("Druckvorlage duplizieren...");
-        gInputBox.Description = QStringLiteral("Geben Sie einen eindeutigen Namen für die neue Druckvorlage ein.");
-        gInputBox.FieldCaption = QStringLiteral("Name der Vorlage");
-        gInputBox.InputType = 0;
-        gInputBox.Value = QString();
-        {
-            frmInputBox dialog(this);
-            dialog.exec();
-        }
-        if (!gInputBox.bOK)
+        const std::optional<QString> name =
+            VorlagenDateien::AskName(this, QStringLiteral("Druckvorlage duplizieren..."), QLatin1String(type->extension));
+        if (!name)
             return;
-        QString name = gInputBox.Value.toString();
-        const QString extension = QLatin1String(type->extension);
-        if (name.right(4).toUpper() != extension.toUpper())
-            name += extension;
-        // The typed name is joined to the template folder: it must stay inside it.
-        if (refuseName(name))
-            return;
-        replaceFile(source, folder() + name);
+        VorlagenDateien::ReplaceFile(source, folder() + *name);
         LoadVorlagen();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, Form + QStringLiteral("cmdCopy_Click"));
@@ -308,18 +238,9 @@ void frmPrint::cmdImport_Click()
     try {
         if (!CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), this))
             return;
-        // The main window's file dialog; without one (a dialog shown alone) a dialog of its own.
-        ui::CommonDialog own;
-        frmMDIMain *main = frmMDIMain::instance();
-        ui::CommonDialog *dlg = main ? &main->mainDlg() : &own;
-        dlg->setCancelError(true);
-        dlg->setDialogTitle(QStringLiteral("Vorlage importieren"));
-        dlg->setFilter(QStringLiteral("Druckvorlagen (*.lst;*.crd;*.lbl)|*.lst;*.crd;*.lbl"));
-        dlg->setFileName(QString());
-        dlg->setFlags(3692548);
-        dlg->ShowOpen();
-        const QString chosen = dlg->fileName();
-        replaceFile(chosen, folder() + QFileInfo(chosen).fileName());
+        const QString chosen =
+            VorlagenDateien::ChooseImport(QStringLiteral("Druckvorlagen (*.lst;*.crd;*.lbl)|*.lst;*.crd;*.lbl"));
+        VorlagenDateien::ReplaceFile(chosen, folder() + QFileInfo(chosen).fileName());
         ui::DoEvents();
         LoadVorlagen();
     } catch (const platform::Error &e) {
@@ -368,11 +289,9 @@ void frmPrint::cmdDelete_Click()
                        ui::vbOKOnly | ui::vbInformation, MessageTitle);
         } else if (type) {
             const ui::Hourglass hourglass;
-            for (QString file : companionsOf(path.left(path.size() - 4), *type)) {
-                // A companion that does not exist is passed over.
-                if (QFileInfo::exists(file))
-                    mdlAPIDeclare::ShellDelete(file, this, false, true, false, false, false);
-            }
+            // A companion that does not exist is passed over.
+            VorlagenDateien::DeleteFiles(
+                VorlagenDateien::Companions(path.left(path.size() - 4), QLatin1String(type->extension)), this);
         }
         ui::DoEvents();
         LoadVorlagen();

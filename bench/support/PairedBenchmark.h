@@ -10,9 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace benchsupport {
 
@@ -84,6 +86,29 @@ inline void Paired(benchmark::State &state, const TimedRun &ours, const TimedRun
     state.counters["raw_ms"] = iterations > 0 ? rawSide.wall * 1000.0 / iterations : 0.0;
     state.counters["wall_ratio"] = rawSide.wall > 0 ? oursSide.wall / rawSide.wall : 0.0;
     state.counters["ratio"] = rawSide.cpu > 0 ? oursSide.cpu / rawSide.cpu : state.counters["wall_ratio"].value;
+}
+
+// Paired, with the medians of both sides' times and their ratio as the counters median_ms,
+// raw_median_ms and median_ratio.
+inline void PairedMedians(benchmark::State &state, const TimedRun &ours, const TimedRun &raw)
+{
+    std::vector<double> oursTimes;
+    std::vector<double> rawTimes;
+    const auto noted = [](const TimedRun &run, std::vector<double> &times) {
+        return [&run, &times] {
+            const double seconds = run();
+            times.push_back(seconds);
+            return seconds;
+        };
+    };
+    Paired(state, noted(ours, oursTimes), noted(raw, rawTimes));
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    };
+    state.counters["median_ms"] = median(oursTimes) * 1000.0;
+    state.counters["raw_median_ms"] = median(rawTimes) * 1000.0;
+    state.counters["median_ratio"] = median(rawTimes) > 0 ? median(oursTimes) / median(rawTimes) : 0.0;
 }
 
 } // namespace benchsupport

@@ -78,6 +78,33 @@ void reReadHead(ado::Recordset &head, qint32 buchungID)
     mdlDezuzorurodu50::ZurueckAufBuchung(head, buchungID);
 }
 
+
+// A serial number a credit note took back, which its re-save no longer holds, was not
+// returned after all: it is sold again as before the credit note, on the latest other
+// document that sold it, unless it was sold again meanwhile.
+void sellAgain(const QString &ean, const QString &sn, qint32 buchungID)
+{
+    using mdlDezuzorurodu50::GetBelegTypCode;
+    namespace BelegTyp = mdlDezuzorurodu50::BelegTyp;
+    const auto sale = gConnection->Execute(
+        QStringLiteral("SELECT h.BelegTyp, h.BelegNr, h.Datum FROM tbBuchungDetail d INNER JOIN tbBuchung h ON "
+                       "h.BuchungID=d.BuchungID WHERE d.EAN=? AND d.SerienNummer=? AND d.BuchungID<>? AND h.BelegTyp "
+                       "NOT IN (?, ?, ?) ORDER BY h.BuchungID DESC;"),
+        {ado::Variant(ean), ado::Variant(sn), ado::Variant(buchungID), ado::Variant(GetBelegTypCode(BelegTyp::GS)),
+         ado::Variant(GetBelegTypCode(BelegTyp::AG)), ado::Variant(GetBelegTypCode(BelegTyp::BS))});
+    if (sale->Eof())
+        return;
+    ado::Recordset serien;
+    serien.Open(QStringLiteral("SELECT * FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=? ORDER BY ID;"),
+                gConnection, ado::adOpenStatic, ado::adLockOptimistic, {ado::Variant(ean), ado::Variant(sn)});
+    if (serien.Eof() || !serien.Fields(QStringLiteral("VKDatum")).Value().isNull()
+        || !textOf(serien, "BelegTyp").isEmpty())
+        return;
+    serien.Fields(QStringLiteral("VKDatum")).setValue(sale->Fields(2).Value());
+    serien.Fields(QStringLiteral("BelegTyp")).setValue(sale->Fields(0).Value());
+    serien.Fields(QStringLiteral("BelegNr")).setValue(sale->Fields(1).Value());
+    serien.Update();
+}
 } // namespace
 
 void frmAuftragDetail::mainWizard_FinishClick()
@@ -231,6 +258,13 @@ void frmAuftragDetail::SaveDocument()
                                                 "WHERE EAN=? AND ArtikelSN=? AND BelegTyp=? AND BelegNr=?;"),
                                  {ado::Variant(QString()), ado::Variant(serie.first), ado::Variant(serie.second),
                                   ado::Variant(code), geladenNr});
+        }
+    }
+
+    if (gutschrift && !gAuftragDetail.bPositionenNeu) {
+        for (const auto &serie : m_storedSerials) {
+            if (!neueSerien.contains(serie))
+                sellAgain(serie.first, serie.second, nBuchungID);
         }
     }
 

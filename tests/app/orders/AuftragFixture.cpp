@@ -10,6 +10,8 @@
 
 #include <QDate>
 
+#include <gtest/gtest.h>
+
 namespace auftragtest {
 
 void AuftragDokumentTest::SetUp()
@@ -113,6 +115,29 @@ void AuftragDokumentTest::neueZeile(frmAuftragDetail &editor, const QString &ean
     for (const auto &[column, wert] : werte)
         rs.Fields(QString::fromLatin1(column)).setValue(wert);
     rs.Update();
+}
+
+void AuftragDokumentTest::setMenge(ado::Recordset &rs, const QString &ean, double menge)
+{
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs.Fields(QStringLiteral("EAN")).Value().toString() == ean) {
+            rs.Fields(QStringLiteral("Menge")).setValue(menge);
+            rs.Update();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no line " << ean.toStdString();
+}
+
+void AuftragDokumentTest::loeschen(ado::Recordset &rs, const QString &ean)
+{
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        if (rs.Fields(QStringLiteral("EAN")).Value().toString() == ean) {
+            rs.Delete();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no line " << ean.toStdString();
 }
 
 double AuftragDokumentTest::bestand(const QString &ean)

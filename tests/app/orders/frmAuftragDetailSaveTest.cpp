@@ -34,29 +34,6 @@ void finish(frmAuftragDetail &editor, const std::function<void(ado::Recordset &)
     editor.mainWizard_FinishClick();
 }
 
-void setMenge(ado::Recordset &rs, const QString &ean, double menge)
-{
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (rs.Fields(QStringLiteral("EAN")).Value().toString() == ean) {
-            rs.Fields(QStringLiteral("Menge")).setValue(menge);
-            rs.Update();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no line " << ean.toStdString();
-}
-
-void loeschen(ado::Recordset &rs, const QString &ean)
-{
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (rs.Fields(QStringLiteral("EAN")).Value().toString() == ean) {
-            rs.Delete();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no line " << ean.toStdString();
-}
-
 TEST_F(AuftragDokumentTest, StockFollowsTheDocumentThroughItsKinds)
 {
     // A1 100 and A2 50 in stock; each document holds A1 × 2 and A2 × 5 as stored.
@@ -285,6 +262,71 @@ TEST_F(AuftragDokumentTest, AnInvalidDueDateStopsFinish)
     editor->mainWizard_FinishClick();
     EXPECT_TRUE(gAuftragDetail.bOK);
     EXPECT_EQ(value(QStringLiteral("SELECT ZahlungBis FROM tbBuchung WHERE BuchungID=?;"), {id}).toDate(), QDate(2026, 2, 28));
+}
+
+TEST_F(AuftragDokumentTest, ACreditNoteResavedWithoutASerialNumberSellsItAgainAsBefore)
+{
+    // An invoice sold X and Y; its credit note took both back. A re-save drops or changes one:
+    // that one was not returned and is sold on the invoice again, unless it was sold anew.
+    struct Fall
+    {
+        const char *name;
+        std::function<void(ado::Recordset &, const QString &)> aendern; // with the case's prefix
+        bool neuVerkauft;                                                 // Y sold on another invoice meanwhile
+        const char *y;
+        QDate verkauft; // Y's sale date afterwards
+    } faelle[] = {
+        {"unchanged", {}, false, "/0/1", QDate()},
+        {"Y removed", [](ado::Recordset &rs, const QString &) { loeschen(rs, QStringLiteral("A2")); }, false, "RG/%1/0",
+         QDate(2026, 11, 2)},
+        {"Y changed to Z",
+         [](ado::Recordset &rs, const QString &p) {
+             for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                 if (rs.Fields(QStringLiteral("EAN")).Value().toString() == QStringLiteral("A2")) {
+                     rs.Fields(QStringLiteral("SerienNummer")).setValue(p + QStringLiteral("Z"));
+                     rs.Update();
+                 }
+             }
+         },
+         false, "RG/%1/0", QDate(2026, 11, 2)},
+        {"Y sold anew, then removed", [](ado::Recordset &rs, const QString &) { loeschen(rs, QStringLiteral("A2")); },
+         true, "RG/999/0", QDate(2026, 12, 1)},
+    };
+    qint32 nr = 10;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString p = QStringLiteral("%1-").arg(++nr);
+        const QString x = p + QStringLiteral("X");
+        const QString y = p + QStringLiteral("Y");
+        beleg(QStringLiteral("RG"), nr, {{QStringLiteral("A1"), 1, true, x}, {QStringLiteral("A2"), 1, true, y}});
+        for (const auto &[ean, sn] : {std::pair{QStringLiteral("A1"), x}, {QStringLiteral("A2"), y}, {QStringLiteral("A2"), p + QStringLiteral("Z")}})
+            gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, ErfDatum, VKDatum, "
+                                                "BelegTyp, BelegNr) VALUES (?, ?, ?, ?, 'RG', ?);"),
+                                 {ean, sn, QDate(2026, 1, 1), QDate(2026, 11, 2), nr});
+        const qint32 gs = beleg(QStringLiteral("GS"), nr, {{QStringLiteral("A1"), 1, true, x}, {QStringLiteral("A2"), 1, true, y}},
+                                QStringLiteral("RG"));
+        uebergeben(gs, true);
+        finish(*laden());
+        ASSERT_TRUE(gAuftragDetail.bOK);
+        if (f.neuVerkauft)
+            gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp='RG', BelegNr=999 "
+                                                "WHERE ArtikelSN=?;"),
+                                 {QDate(2026, 12, 1), y});
+        uebergeben(gs, false);
+        finish(*laden(), f.aendern ? [&f, &p](ado::Recordset &rs) { f.aendern(rs, p); }
+                                   : std::function<void(ado::Recordset &)>());
+        ASSERT_TRUE(gAuftragDetail.bOK);
+        const auto serie = [this](const QString &sn) {
+            return value(QStringLiteral("SELECT COALESCE(BelegTyp,'') || '/' || BelegNr || '/' || (VKDatum IS NULL) "
+                                        "FROM tbArtikelSerienNummern WHERE ArtikelSN=?;"),
+                         {sn})
+                .toString();
+        };
+        EXPECT_EQ(serie(x), QStringLiteral("/0/1"));
+        EXPECT_EQ(serie(y), QString::fromLatin1(f.y).replace(QStringLiteral("%1"), QString::number(nr)));
+        const ado::Variant verkauft = value(QStringLiteral("SELECT VKDatum FROM tbArtikelSerienNummern WHERE ArtikelSN=?;"), {y});
+        EXPECT_EQ(verkauft.isNull() ? QDate() : verkauft.toDate(), f.verkauft);
+    }
 }
 
 } // namespace

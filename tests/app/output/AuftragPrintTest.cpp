@@ -334,13 +334,18 @@ TEST_F(AuftragPrintTest, TheTemplateChoiceAndTheDialogsThatEndQuietly)
     PrintAuftrag(AuftragPrintType::Print, *open(invoice));
     EXPECT_EQ(engine.jobCalls(), (QStringList{"abortJob()", "endJob(0)"}));
 
-    // Without the order editor's template dialog nothing can be printed.
+    // Without a dialog of its own the order editor's template dialog opens; cancelled there,
+    // nothing is printed.
     SetAuftragPrintTemplateDialog({});
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Die Auswahl der Druckvorlagen steht noch nicht zur Verfügung."),
-                          platform::ui::vbOK);
+    QString opened;
+    vyxtest::whenModalOpens([&opened](QWidget *dialog) {
+        opened = dialog->objectName();
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
     engine.calls.clear();
     PrintAuftrag(AuftragPrintType::Print, *open(offer));
+    EXPECT_EQ(opened, QStringLiteral("frmAuftragPrintTemplate"));
+    EXPECT_EQ(gAuftragPrintTemplate.Path, gFormularPath + QStringLiteral("Angebot/"));
     EXPECT_TRUE(engine.calls.isEmpty());
 }
 
