@@ -2,6 +2,7 @@
 // per supplier, lines by order number, search, proposal and device, price write-back and the
 // order value.
 #include "FirmaFixture.h"
+#include "StationProcess.h"
 
 #include "ModalDriver.h"
 #include "RecordingSystem.h"
@@ -412,6 +413,45 @@ TEST_F(BestellungTest, AnOrderSentMeanwhileTakesNoLine)
     EXPECT_GT(bestellID(), alt);
     EXPECT_EQ(value(QStringLiteral("SELECT PersonalName FROM tbArtikelBestellung WHERE BestellID=?;"), {alt}).toString(),
               QStringLiteral("Eva Muster"));
+}
+
+// The second station orders for fifty suppliers as the article window's order function does.
+const bool orderModeAdded = firmatest::AddStationMode(QStringLiteral("order"), [](int count) {
+    firmatest::StationSay("ORDERING");
+    for (int i = 0; i < count; ++i) {
+        const qint32 lieferant = 100 + i;
+        const qint64 id = LieferantenBestellung::OffeneBestellung(lieferant, QString());
+        LieferantenBestellung::Auftrag auftrag;
+        auftrag.position.EAN = QStringLiteral("4711");
+        auftrag.position.BestellNr = QStringLiteral("B1");
+        auftrag.menge = 1;
+        LieferantenBestellung::Schreiben(id, lieferant, {auftrag});
+    }
+    firmatest::StationSay("DONE");
+});
+
+// Two stations open the same suppliers' orders at once, one of them through the order
+// function: each supplier has one open head, holding the other station's line.
+TEST_F(BestellungTest, TwoStationsAtOnceMakeOneHeadPerSupplier)
+{
+    ASSERT_TRUE(orderModeAdded);
+    constexpr int Lieferanten = 50;
+    for (int i = 0; i < Lieferanten; ++i)
+        gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (?, 'L');"), {100 + i});
+    firmatest::StationProcess other;
+    other.start(QStringLiteral("order"), Lieferanten);
+    ASSERT_TRUE(other.waitFor("ORDERING")) << other.output().constData();
+    for (int i = 0; i < Lieferanten; ++i)
+        openWindow(100 + i);
+    window.reset();
+    ASSERT_TRUE(other.finish(120000)) << other.output().constData();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellung;")), Lieferanten);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT LieferantNr FROM tbArtikelBestellung GROUP BY LieferantNr "
+                                   "HAVING COUNT(*) > 1);")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail INNER JOIN tbArtikelBestellung ON "
+                                   "tbArtikelBestellungDetail.BestellID=tbArtikelBestellung.BestellID;")),
+              Lieferanten);
 }
 
 // The supplier's web and mail texts go through the shared helper: no file address, and the
