@@ -11,6 +11,7 @@
 #include "common/Globals.h"
 #include "common/LieferantenBestellung.h"
 #include "partners/customerdialogs/frmKontaktAuswahl.h"
+#include "shell/frmMDIMain.h"
 #include "stock/purchasing/CBestellung.h"
 #include "stock/purchasing/frmArtikelBestellung.h"
 
@@ -28,6 +29,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -395,6 +397,52 @@ TEST_F(BestellungTest, APriceIsWrittenBackOnlyWhenItChanged)
     edit(2, "EKPreis", QStringLiteral("5"));
     EXPECT_EQ(value(QStringLiteral("SELECT EKPreis FROM tbArtikel WHERE EAN='4712';")).toDouble(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll WHERE EAN='4712';")), 0);
+}
+
+// Deleting asks first (No keeps every selected line); locked columns cannot be edited; a line
+// without price shows no total; the export writes the nine columns of the list.
+TEST_F(BestellungTest, GridDeleteLockedColumnsTotalAndExport)
+{
+    openWindow();
+    const qint64 id = bestellID();
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelBestellungDetail (BestellID, LieferantNr, EAN, BestellNr, "
+                                        "Bezeichnung, Menge, Einheit, EKPreis) VALUES (?, 5, '4711', 'B1', 'Saft', 2, "
+                                        "'Karton', 1.5), (?, 5, '4712', 'B2', 'Brot', 1, 'Stück', NULL), (?, 5, '4713', "
+                                        "'B3', 'Milch', 4, 'Kiste', 1);"),
+                         {id, id, id});
+    openWindow();
+    EXPECT_EQ(grid()->CellText(1, QStringLiteral("Gesamt")), QStringLiteral("3,00 €"));
+    EXPECT_EQ(grid()->CellText(2, QStringLiteral("Gesamt")), QString());
+    for (const char *key : {"BestellNr", "Bezeichnung", "Gesamt", "Menge", "EKPreis"}) {
+        QString text;
+        bool cancel = false;
+        window->sevArtikel_BeforeEdit(1, grid()->IndexOf(QString::fromLatin1(key)), text, cancel);
+        EXPECT_EQ(cancel, qstrcmp(key, "Menge") != 0 && qstrcmp(key, "EKPreis") != 0) << key;
+    }
+
+    frmMDIMain main;
+    const QString path = env.path(QStringLiteral("bestellung.csv"));
+    dialogs->expectSaveFile(path, 4);
+    window->SaveBestellung();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].count(';'), 8) << rows[0].constData();
+    EXPECT_TRUE(rows[1].startsWith("\"4711\";\"B1\";\"Saft\"")) << rows[1].constData();
+
+    for (const int antwort : {vbNo, vbYes}) {
+        grid()->setRowSelected(1, true);
+        grid()->setRowSelected(3, true);
+        dialogs->expectMessage(QStringLiteral("Löschen"), QStringLiteral("Möchten Sie die ausgewählten Positionen wirklich "
+                                                                         "löschen?"),
+                               antwort);
+        grid()->DeleteSelected();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail;")), antwort == vbNo ? 3 : 1);
+    }
+    EXPECT_EQ(zeilen(QStringLiteral("4712")), (QStringList{"B2:1"}));
+    EXPECT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(summe(), QStringLiteral("Gesamtsumme der Bestellung: 0,00 € Netto"));
 }
 
 // A head sent by another station meanwhile takes no line; the open order is loaded.
