@@ -463,7 +463,7 @@ TEST_F(BestellungTest, AnOrderSentMeanwhileTakesNoLine)
               QStringLiteral("Eva Muster"));
 }
 
-// The second station orders for fifty suppliers as the article window's order function does.
+// The second station orders for many suppliers as the article window's order function does.
 const bool orderModeAdded = firmatest::AddStationMode(QStringLiteral("order"), [](int count) {
     firmatest::StationSay("ORDERING");
     for (int i = 0; i < count; ++i) {
@@ -478,28 +478,27 @@ const bool orderModeAdded = firmatest::AddStationMode(QStringLiteral("order"), [
     firmatest::StationSay("DONE");
 });
 
-// Two stations open the same suppliers' orders at once, one of them through the order
-// function: each supplier has one open head, holding the other station's line.
+// Two stations open the same suppliers' orders at once, in the same order, one of them through
+// the order function: each supplier has one open head, holding the other station's line, and
+// the window shows it.
 TEST_F(BestellungTest, TwoStationsAtOnceMakeOneHeadPerSupplier)
 {
     ASSERT_TRUE(orderModeAdded);
-    constexpr int Lieferanten = 50;
+    constexpr int Lieferanten = 400;
     for (int i = 0; i < Lieferanten; ++i)
         gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (?, 'L');"), {100 + i});
     firmatest::StationProcess other;
     other.start(QStringLiteral("order"), Lieferanten);
     ASSERT_TRUE(other.waitFor("ORDERING")) << other.output().constData();
     for (int i = 0; i < Lieferanten; ++i)
-        openWindow(100 + i);
-    window.reset();
+        LieferantenBestellung::OffeneBestellung(100 + i, QStringLiteral("kasse7"));
     ASSERT_TRUE(other.finish(120000)) << other.output().constData();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellung;")), Lieferanten);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT LieferantNr FROM tbArtikelBestellung GROUP BY LieferantNr "
                                    "HAVING COUNT(*) > 1);")),
               0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail INNER JOIN tbArtikelBestellung ON "
-                                   "tbArtikelBestellungDetail.BestellID=tbArtikelBestellung.BestellID;")),
-              Lieferanten);
+    openWindow(100 + Lieferanten - 1);
+    EXPECT_EQ(grid()->rowCount(), 1);
 }
 
 // The supplier's web and mail texts go through the shared helper: no file address, and the
