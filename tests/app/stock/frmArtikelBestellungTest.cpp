@@ -463,25 +463,29 @@ TEST_F(BestellungTest, AnOrderSentMeanwhileTakesNoLine)
               QStringLiteral("Eva Muster"));
 }
 
-// The second station orders for many suppliers as the article window's order function does.
+// One unit of article 4711 onto the supplier's open order, as the article window's order
+// function does.
+void bestellen(qint32 lieferant, const QString &personalName)
+{
+    const qint64 id = LieferantenBestellung::OffeneBestellung(lieferant, personalName);
+    LieferantenBestellung::Auftrag auftrag;
+    auftrag.position.EAN = QStringLiteral("4711");
+    auftrag.position.BestellNr = QStringLiteral("B1");
+    auftrag.menge = 1;
+    LieferantenBestellung::Schreiben(id, lieferant, {auftrag});
+}
+
+// The second station orders for many suppliers.
 const bool orderModeAdded = firmatest::AddStationMode(QStringLiteral("order"), [](int count) {
     firmatest::StationSay("ORDERING");
-    for (int i = 0; i < count; ++i) {
-        const qint32 lieferant = 100 + i;
-        const qint64 id = LieferantenBestellung::OffeneBestellung(lieferant, QString());
-        LieferantenBestellung::Auftrag auftrag;
-        auftrag.position.EAN = QStringLiteral("4711");
-        auftrag.position.BestellNr = QStringLiteral("B1");
-        auftrag.menge = 1;
-        LieferantenBestellung::Schreiben(id, lieferant, {auftrag});
-    }
+    for (int i = 0; i < count; ++i)
+        bestellen(100 + i, QString());
     firmatest::StationSay("DONE");
 });
 
-// Two stations open the same suppliers' orders at once, in the same order, one of them through
-// the order function: each supplier has one open head, holding the other station's line, and
-// the window shows it.
-TEST_F(BestellungTest, TwoStationsAtOnceMakeOneHeadPerSupplier)
+// Two stations order for the same suppliers at once, in the same order: each supplier has one
+// open head with one line of both quantities, and the window shows it.
+TEST_F(BestellungTest, TwoStationsAtOnceMakeOneHeadAndOneLinePerSupplier)
 {
     ASSERT_TRUE(orderModeAdded);
     constexpr int Lieferanten = 400;
@@ -491,12 +495,14 @@ TEST_F(BestellungTest, TwoStationsAtOnceMakeOneHeadPerSupplier)
     other.start(QStringLiteral("order"), Lieferanten);
     ASSERT_TRUE(other.waitFor("ORDERING")) << other.output().constData();
     for (int i = 0; i < Lieferanten; ++i)
-        LieferantenBestellung::OffeneBestellung(100 + i, QStringLiteral("kasse7"));
+        bestellen(100 + i, QStringLiteral("kasse7"));
     ASSERT_TRUE(other.finish(120000)) << other.output().constData();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellung;")), Lieferanten);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT LieferantNr FROM tbArtikelBestellung GROUP BY LieferantNr "
                                    "HAVING COUNT(*) > 1);")),
               0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail WHERE Menge=2;")), Lieferanten);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail;")), Lieferanten);
     openWindow(100 + Lieferanten - 1);
     EXPECT_EQ(grid()->rowCount(), 1);
 }
