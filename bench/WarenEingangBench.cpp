@@ -63,17 +63,7 @@ struct Company
                    "INSERT INTO tbFirmenDaten (Firma1, VKBrutto) VALUES ('Bench', 1);"
                    "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench');");
 
-        gFirmenPath = folder;
-        gSystem = std::make_shared<VyxUtils::CSystem>();
-        gColor = std::make_shared<VyxUtils::CColor>();
-        gConnection = benchsupport::OpenDatabase(main);
-        gSettingsConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Settings.mdb"));
-        gOrderConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Order.mdb"));
-        gFirmenDaten = std::make_shared<ado::Recordset>();
-        gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
-                           ado::adLockOptimistic);
-        gUser = std::make_shared<ado::Recordset>();
-        gUser->Open(QStringLiteral("SELECT * FROM tbPersonal;"), gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+        benchsupport::OpenCompanyGlobals(folder);
         window = std::make_unique<frmMDIMain>();
     }
 

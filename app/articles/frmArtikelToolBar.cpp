@@ -8,6 +8,7 @@
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PictureFile.h"
+#include "partners/customerdialogs/frmKontaktAuswahl.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
@@ -24,6 +25,7 @@
 #include <Recordset.h>
 #include <SystemSeam.h>
 #include <TreeView.h>
+#include <Windows.h>
 
 namespace {
 
@@ -184,6 +186,13 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
             m_rsArtikel->Requery();
             m_sevArtikel->Refresh();
         } else if (key == QLatin1String("FileBestellVorschlag")) {
+            gKontaktAuswahl.bOK = false;
+            gKontaktAuswahl.Nr = 0;
+            gKontaktAuswahl.Typ = 2;
+            frmKontaktAuswahl(&m_main).exec();
+            if (!gKontaktAuswahl.bOK)
+                return;
+            platform::ui::DoEvents();
             if (!ModuleDispatch::Open(QStringLiteral("frmArtikelBestellung"), m_main))
                 return;
             m_rsArtikel->Requery();

@@ -1,6 +1,7 @@
 #include "PrintJobProcedure.h"
 
 #include <DialogSeam.h>
+#include <Recordset.h>
 #include <PrintConstants.h>
 #include <PrintJobHelpers.h>
 #include <ReportEngine.h>
@@ -161,6 +162,27 @@ std::function<bool()> LineSteps(std::vector<std::function<void()>> steps)
         if (next == steps.size())
             return false;
         steps[next++]();
+        return true;
+    };
+}
+
+std::function<bool()> RecordsetLines(print::ReportEngine &engine, std::shared_ptr<ado::Recordset> rs,
+                                     std::function<void(const ado::Recordset &)> declare)
+{
+    const long count = rs->RecordCount();
+    return [&engine, rs = std::move(rs), declare = std::move(declare), count, position = 0L]() mutable {
+        if (position > 0)
+            rs->MoveNext();
+        else if (count > 0)
+            rs->MoveFirst();
+        if (rs->Eof() || position >= count)
+            return false;
+        ++position;
+        declare(*rs);
+        engine.setProgressText(QStringLiteral("Datensatz %1 von %2 wird gedruckt. Bitte haben Sie einen Moment Geduld.")
+                                   .arg(position)
+                                   .arg(count),
+                               print::ProgressPercent(position, count));
         return true;
     };
 }

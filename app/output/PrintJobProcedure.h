@@ -3,10 +3,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
 
+namespace ado { class Recordset; }
 namespace print {
 class JobGuard;
 class ReportEngine;
@@ -67,6 +69,13 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
 // A list's table lines as steps, each declaring one line's fields: the nextLine of a request
 // that takes them in order, one per call.
 std::function<bool()> LineSteps(std::vector<std::function<void()>> steps);
+
+// A list's table lines from the rows of rs: the first call moves to the first row, each later
+// one to the next; each declares the row's fields through declare and shows "Datensatz n von
+// m wird gedruckt. Bitte haben Sie einen Moment Geduld." with its percentage. False after the
+// last row.
+std::function<bool()> RecordsetLines(print::ReportEngine &engine, std::shared_ptr<ado::Recordset> rs,
+                                     std::function<void(const ado::Recordset &)> declare);
 
 // The designer on a template: the catalogue first (its failure is shown as above), then the
 // designer, which returns when the user closes it.

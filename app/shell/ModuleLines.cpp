@@ -31,6 +31,7 @@
 #include "partners/staff/frmPersonal.h"
 // Goods receipt
 #include "stock/goodsreceipt/frmArtikelWarenEingang.h"
+#include "stock/purchasing/frmArtikelBestellung.h"
 // The press sales report
 #include "stock/press/frmVMPMeldung.h"
 // The report window
@@ -190,6 +191,8 @@ std::map<QString, Opener> ModuleLines()
     // Goods receipt: the navigation and the article window each check the right first.
     lines[QStringLiteral("WARENEINGANG")] = [](frmMDIMain &main) { frmArtikelWarenEingang::Show(&main); };
     lines[QStringLiteral("frmArtikelWarenEingang")] = [](frmMDIMain &main) { frmArtikelWarenEingang::Show(&main); };
+    // The purchase order of the supplier gKontaktAuswahl.Nr, which the opener set.
+    lines[QStringLiteral("frmArtikelBestellung")] = [](frmMDIMain &main) { frmArtikelBestellung::Show(&main); };
     // The press sales report; its item shows only with gVMPInstalled.
     lines[QStringLiteral("VMPMELDUNG")] = [](frmMDIMain &main) { frmVMPMeldung(&main).exec(); };
     // The report window

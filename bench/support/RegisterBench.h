@@ -5,10 +5,14 @@
 // window opened on the company the globals name.
 
 #include "register/frmKasse.h"
+#include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 
+#include <CColor.h>
+#include <CSystem.h>
 #include <Connection.h>
 #include <DatabaseFile.h>
+#include <Recordset.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,6 +45,24 @@ inline std::shared_ptr<ado::Connection> OpenDatabase(const QString &path)
     auto connection = std::make_shared<ado::Connection>();
     connection->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
     return connection;
+}
+
+// The company of folder (ending with '/') as the program's globals name it: the system and
+// colour objects, the three databases, the company row and the first staff row as the
+// signed-in user.
+inline void OpenCompanyGlobals(const QString &folder)
+{
+    gFirmenPath = folder;
+    gSystem = std::make_shared<VyxUtils::CSystem>();
+    gColor = std::make_shared<VyxUtils::CColor>();
+    gConnection = OpenDatabase(folder + QStringLiteral("dbVyxKasse50.mdb"));
+    gSettingsConnection = OpenDatabase(folder + QStringLiteral("Settings.mdb"));
+    gOrderConnection = OpenDatabase(folder + QStringLiteral("Order.mdb"));
+    gFirmenDaten = std::make_shared<ado::Recordset>();
+    gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
+                       ado::adLockOptimistic);
+    gUser = std::make_shared<ado::Recordset>();
+    gUser->Open(QStringLiteral("SELECT * FROM tbPersonal;"), gConnection, ado::adOpenStatic, ado::adLockReadOnly);
 }
 
 // The register inside window, shown at a large size and loaded as the program loads it.

@@ -6,12 +6,12 @@
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "output/FirmenKopf.h"
+#include "output/MainLabel.h"
 #include "output/PrintJobProcedure.h"
 #include "partners/rights/Rechte.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "reports/PrintoutOutput.h"
 #include "reports/frmSendMail.h"
-#include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
 #include <DataGrid.h>
@@ -43,15 +43,6 @@ constexpr Feld Felder[] = {
     {"Einheit", "Einheit", false}, {"Bestand", "IstBestand", true},       {"Eingang", "EingangDatum", false},
 };
 
-print::ReportEngine &engine()
-{
-    frmMDIMain *main = frmMDIMain::instance();
-    if (!main)
-        throw platform::Error(91, QStringLiteral("frmArtikelWarenEingang"),
-                              QStringLiteral("Das Hauptfenster ist nicht geladen."));
-    return main->mainLabel();
-}
-
 // The fields of the line rs stands on; empty values without a line (the designer's sample on an
 // empty list).
 void declareFields(print::ReportEngine &e, const ado::Recordset *rs)
@@ -68,7 +59,7 @@ void declareFields(print::ReportEngine &e, const ado::Recordset *rs)
 bool frmArtikelWarenEingang::DefineFieldList()
 {
     try {
-        print::ReportEngine &e = engine();
+        print::ReportEngine &e = MainLabel();
         e.clearVariables();
         e.clearFields();
         const bool lines = m_rsWarenEingang->State() == ado::adStateOpen && m_rsWarenEingang->RecordCount() > 0;
@@ -87,7 +78,7 @@ void frmArtikelWarenEingang::PageSetup()
     try {
         if (!CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), this))
             return;
-        DesignTemplate(engine(), this, ProjectList, gFormularPath + QStringLiteral("Wareneingang.lst"),
+        DesignTemplate(MainLabel(), this, ProjectList, gFormularPath + QStringLiteral("Wareneingang.lst"),
                        [this] { return DefineFieldList(); });
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelWarenEingang.PageSetup"));
@@ -101,7 +92,7 @@ void frmArtikelWarenEingang::PrintResult(int mode)
             ShowPrintVariablesFailure();
             return;
         }
-        print::ReportEngine &e = engine();
+        print::ReportEngine &e = MainLabel();
         PrintJobRequest request;
         request.projectType = ProjectList;
         request.templatePath = gFormularPath + QStringLiteral("WarenEingang.lst");
@@ -138,24 +129,7 @@ void frmArtikelWarenEingang::PrintResult(int mode)
             return;
         }
         request.declarePage = [&e] { DeclareCompanyBlock(e, FirmenKopf::Values(false), false); };
-        const std::shared_ptr<ado::Recordset> rs = m_rsWarenEingang;
-        const long count = rs->RecordCount();
-        long position = 0;
-        if (count > 0)
-            rs->MoveFirst();
-        request.nextLine = [&]() -> bool {
-            if (position > 0)
-                rs->MoveNext();
-            if (rs->Eof() || position >= count)
-                return false;
-            ++position;
-            declareFields(e, rs.get());
-            e.setProgressText(QStringLiteral("Datensatz %1 von %2 wird gedruckt. Bitte haben Sie einen Moment Geduld.")
-                                  .arg(position)
-                                  .arg(count),
-                              print::ProgressPercent(position, count));
-            return true;
-        };
+        request.nextLine = RecordsetLines(e, m_rsWarenEingang, [&e](const ado::Recordset &rs) { declareFields(e, &rs); });
         RunPrintJob(e, request);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelWarenEingang.PrintResult"));

@@ -4,6 +4,7 @@
 #include "ModalDriver.h"
 
 #include "common/Globals.h"
+#include "partners/customerdialogs/frmKontaktAuswahl.h"
 #include "partners/rights/Rechte.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
@@ -114,11 +115,13 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
     EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileSaveAs"))->visible());
     // Tools of later parts stay hidden.
-    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE",
-                             "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
+    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE", "ExtraBNN",
+                             "ExtraBuschData"})
         EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
-    // Goods receipt is there.
+    // Goods receipt and purchasing are there.
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileWarenEingang"))->visible());
+    EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileBestellVorschlag"))->visible());
+    EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantOrder"))->visible());
 }
 
 TEST_F(FrameTest, AShortcutRunsItsToolAndNoControlGetsTheKey)
@@ -228,6 +231,43 @@ TEST_F(ArtikelWindowTest, TheGoodsReceiptToolOpensItAndTheListFollowsItsBooking)
     });
     window->mainToolBar()->ClickTool(QStringLiteral("FileWarenEingang"));
     EXPECT_TRUE(windowSeen);
+}
+
+// "Bestellungen": the supplier chooser first. Cancelled, no purchase order opens; a chosen
+// supplier gets its purchase order, and the article list is read again afterwards.
+TEST_F(ArtikelWindowTest, TheOrderToolOpensThePurchaseOrderOfTheChosenSupplier)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (5, 'Nord');"));
+    openWindow();
+    const auto chooser = [](bool pick) {
+        return [pick](QWidget *dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("frmKontaktAuswahl"));
+            EXPECT_EQ(gKontaktAuswahl.Typ, 2);
+            if (pick) {
+                gKontaktAuswahl.Nr = 5;
+                gKontaktAuswahl.bOK = true;
+            }
+            static_cast<QDialog *>(dialog)->done(QDialog::Rejected);
+        };
+    };
+    vyxtest::whenModalOpens(chooser(false));
+    window->mainToolBar()->ClickTool(QStringLiteral("FileBestellVorschlag"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellung;")).toLongLong(), 0);
+
+    QString firma;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        vyxtest::whenModalOpens([&](QWidget *bestellung) {
+            EXPECT_EQ(bestellung->objectName(), QStringLiteral("frmArtikelBestellung"));
+            firma = vyxtest::control<platform::ui::CaptionEdit>(bestellung, QStringLiteral("sevFirma"))->text();
+            gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Obst neu';"));
+            vyxtest::click(bestellung, QStringLiteral("cmdCancel"));
+        });
+        chooser(true)(dialog);
+    });
+    window->mainToolBar()->ClickTool(QStringLiteral("FileBestellVorschlag"));
+    EXPECT_EQ(firma, QStringLiteral("Nord"));
+    EXPECT_EQ(window->RS_Artikel()->Fields(QStringLiteral("Bezeichnung")).Value().toString(), QStringLiteral("Obst neu"));
 }
 
 } // namespace

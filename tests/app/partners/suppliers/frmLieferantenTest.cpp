@@ -48,8 +48,8 @@ TEST_F(FrmLieferantenTest, TheFirstSupplierIntoAnEmptyListEnablesTheRecordTools)
         EXPECT_FALSE(bar->Tools(QString::fromLatin1(tool))->enabled()) << tool;
     EXPECT_TRUE(bar->Tools(QStringLiteral("FileNew"))->enabled());
     EXPECT_TRUE(bar->Tools(QStringLiteral("EditSearch"))->enabled());
-    // The purchase order waits for the purchase-order window's line.
-    EXPECT_FALSE(bar->Tools(QStringLiteral("FileBestellung"))->visible());
+    // The purchase order's line is there.
+    EXPECT_TRUE(bar->Tools(QStringLiteral("FileBestellung"))->visible());
 
     // "Speichern && Neu" saves the first supplier, then the dialog is cancelled.
     vyxtest::whenModalOpens([](QWidget *dialog) {
@@ -171,6 +171,23 @@ TEST_F(FrmLieferantenTest, TheFindMovesOnlyOnAWellFormedResult)
         clickMain("EditSearch");
         EXPECT_EQ(window->sevLieferanten()->row(), c.row) << c.result.value_or(QStringLiteral("<closed>")).toStdString();
     }
+}
+
+// "Bestellungen" opens the purchase order of the current supplier.
+TEST_F(FrmLieferantenTest, TheOrderToolOpensTheCurrentSuppliersPurchaseOrder)
+{
+    for (qint32 nr : {1, 2})
+        lieferant(nr, QStringLiteral("Firma %1").arg(nr));
+    openWindow();
+    gotoLieferant(2);
+    QString firma;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmArtikelBestellung"));
+        firma = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevFirma"))->text();
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    clickMain("FileBestellung");
+    EXPECT_EQ(firma, QStringLiteral("Firma 2"));
 }
 
 TEST_F(FrmLieferantenTest, MailAndWebSiteOpenOnlyWhatTheyShould)
