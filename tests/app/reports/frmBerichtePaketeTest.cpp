@@ -242,6 +242,17 @@ TEST_F(PaketTest, RefusedPackagesLeaveCatalogueAndTemplatesAsTheyWere)
         EXPECT_EQ(vorlagen(), before);
     }
     EXPECT_FALSE(QFile::exists(QDir(gFormularPath).absoluteFilePath(QStringLiteral("A.lst"))));
+
+    // A name test that cannot be made stops the import with its error report.
+    const QString good = package(QStringLiteral("gut.zip"), three(QStringLiteral("NEU")));
+    gConnection->Execute(QStringLiteral("ALTER TABLE tbBerichte RENAME TO tbBerichteWeg;"));
+    dialogs.expectOpenFile(good, 1);
+    dialogs.expectMessage(QStringLiteral("frmBerichte.BerichtExists"));
+    click("FileImport");
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(vorlagen(), before);
+    gConnection->Execute(QStringLiteral("ALTER TABLE tbBerichteWeg RENAME TO tbBerichte;"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbBerichte")), 1);
 }
 
 TEST_F(PaketTest, AnOldProgramsPackageComesWithoutItsTemplate)

@@ -48,6 +48,12 @@ void InventurTest::TearDown()
     gInventur = {};
     mdlDezuzorurodu50::CloseConnection(gInventurConnection);
     gInventurActive = false;
+    // Both database files of every company a test made hold together for the sqlite3 shell
+    // with the program's extension.
+    for (const QString &file : {gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main),
+                                gInventurPath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Inventur)})
+        EXPECT_EQ(startuptest::sqliteShell(file, QStringLiteral("PRAGMA integrity_check;"), true), QStringList{"ok"})
+            << file.toStdString();
     FirmaTest::TearDown();
 }
 
