@@ -7,6 +7,7 @@
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 
 #include <CaptionEdit.h>
 #include <CommandBar.h>
@@ -43,6 +44,8 @@ void BerichteWindowTest::TearDown()
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gRechte.fill(false);
+    // The company's main database holds together, whatever the report window did to it.
+    expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
     FirmaTest::TearDown();
 }
 

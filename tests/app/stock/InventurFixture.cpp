@@ -50,10 +50,8 @@ void InventurTest::TearDown()
     gInventurActive = false;
     // Both database files of every company a test made hold together for the sqlite3 shell
     // with the program's extension.
-    for (const QString &file : {gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main),
-                                gInventurPath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Inventur)})
-        EXPECT_EQ(startuptest::sqliteShell(file, QStringLiteral("PRAGMA integrity_check;"), true), QStringList{"ok"})
-            << file.toStdString();
+    expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
+    expectIntact(gInventurPath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Inventur));
     FirmaTest::TearDown();
 }
 
