@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1182,6 +1183,23 @@ TEST_F(InventurFensterTest, SettlingReadingsKilledAtRandomMomentsAndSettledAgain
             total[rs->Fields(0).Value().toString()] += rs->Fields(1).Value().toDouble();
         return total;
     };
+    // The first entries in which two states differ, for the failure message.
+    const auto differing = [](const QStringList &a, const QStringList &b) {
+        QStringList lines;
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()) && lines.size() < 5; ++i) {
+            const QString left = a.value(i, QStringLiteral("(none)"));
+            const QString right = b.value(i, QStringLiteral("(none)"));
+            if (left != right)
+                lines << left + QStringLiteral(" instead of ") + right;
+        }
+        return lines.join(QStringLiteral("; ")).toStdString();
+    };
+    const auto listed = [](const std::map<QString, double> &totals) {
+        QStringList lines;
+        for (const auto &[ean, total] : totals)
+            lines << ean + u'|' + QString::number(total);
+        return lines;
+    };
     const auto station = [](int killAfter) {
         firmatest::StationProcess process;
         process.start(QStringLiteral("inventur-settle"), killAfter);
@@ -1201,15 +1219,17 @@ TEST_F(InventurFensterTest, SettlingReadingsKilledAtRandomMomentsAndSettledAgain
 
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 4; ++run) {
         const int killAfter = 1 + int(random.bounded(quint32(span)));
         SCOPED_TRACE("seed " + std::to_string(seed) + ", killed after statement " + std::to_string(killAfter));
         prepared();
         EXPECT_TRUE(station(killAfter).contains("KILL"));
-        EXPECT_EQ(balance(), read) << "a reading booked twice or lost";
+        const QStringList killed = listed(balance());
+        EXPECT_TRUE(killed == listed(read)) << "a reading booked twice or lost: " << differing(killed, listed(read));
         EXPECT_EQ(inventurText(QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
         station(0);
-        EXPECT_EQ(snapshot(), uninterrupted);
+        const QStringList settled = snapshot();
+        EXPECT_TRUE(settled == uninterrupted) << differing(settled, uninterrupted);
     }
 }
 
