@@ -15,6 +15,7 @@
 #include "shell/MainNavigation.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 
 #include <CApplication.h>
 #include <CommandBar.h>
@@ -73,6 +74,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gRechte.fill(false);
         gRKSVActive = false;
+        expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
         FirmaTest::TearDown();
     }
 

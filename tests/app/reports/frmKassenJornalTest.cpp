@@ -13,6 +13,7 @@
 #include "reports/PrintoutOutput.h"
 #include "reports/frmKassenJornal.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 #include "startup/ListCatalogues.h"
 
 #include <CommandBar.h>
@@ -54,6 +55,7 @@ protected:
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gRKSVActive = false;
+        expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
         FirmaTest::TearDown();
     }
 
