@@ -12,8 +12,6 @@
 
 #include <QDir>
 
-#include <gtest/gtest.h>
-
 namespace firmatest {
 
 namespace {
@@ -76,12 +74,6 @@ void FirmaTest::openInventur()
     QDir().mkpath(gInventurPath);
     ASSERT_TRUE(mdlDezuzorurodu50::CreateInventurDB());
     ASSERT_TRUE(mdlDezuzorurodu50::OpenInventurDB());
-}
-
-void FirmaTest::expectIntact(const QString &databaseFile)
-{
-    EXPECT_EQ(startuptest::sqliteShell(databaseFile, QStringLiteral("PRAGMA integrity_check;"), true), QStringList{"ok"})
-        << databaseFile.toStdString();
 }
 
 ado::Variant FirmaTest::value(ado::Connection &connection, const QString &sql, const ado::ParameterList &params)

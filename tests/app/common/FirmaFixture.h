@@ -37,9 +37,6 @@ protected:
     // The stock-taking database from its template, open as gInventurConnection.
     void openInventur();
 
-    // A database file holds together for the sqlite3 shell with the program's extension.
-    static void expectIntact(const QString &databaseFile);
-
     // The first value of a query (Null as a Null variant; a missing row fails the test and gives Empty).
     static ado::Variant value(ado::Connection &connection, const QString &sql, const ado::ParameterList &params = {});
     ado::Variant value(const QString &sql, const ado::ParameterList &params = {});

@@ -1,4 +1,5 @@
 #include "BerichteWindowFixture.h"
+#include "DatabaseIntact.h"
 
 #include "ModalDriver.h"
 
@@ -45,7 +46,7 @@ void BerichteWindowTest::TearDown()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gRechte.fill(false);
     // The company's main database holds together, whatever the report window did to it.
-    expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
+    firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
     FirmaTest::TearDown();
 }
 

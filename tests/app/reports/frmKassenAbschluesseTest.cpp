@@ -2,6 +2,7 @@
 // open till periods left out, the tool states with and without the Austrian mode, sort and
 // width kept across a reopening, the export read back, and the reprint of one closing.
 #include "FirmaFixture.h"
+#include "DatabaseIntact.h"
 #include "ModalDriver.h"
 #include "PrintTestSupport.h"
 #include "RecordingEngine.h"
@@ -74,7 +75,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gRechte.fill(false);
         gRKSVActive = false;
-        expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
+        firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
         FirmaTest::TearDown();
     }
 

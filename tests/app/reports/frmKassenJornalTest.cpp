@@ -2,6 +2,7 @@
 // window adds for itself, the period query, the lines of a receipt, the stored sort, the tool
 // states, the print catalogue on the recording engine and the shipped template printing.
 #include "FirmaFixture.h"
+#include "DatabaseIntact.h"
 #include "PrintTestSupport.h"
 #include "RecordingEngine.h"
 #include "ScriptedDialogs.h"
@@ -55,7 +56,7 @@ protected:
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gRKSVActive = false;
-        expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
+        firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
         FirmaTest::TearDown();
     }
 

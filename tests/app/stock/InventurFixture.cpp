@@ -1,4 +1,5 @@
 #include "InventurFixture.h"
+#include "DatabaseIntact.h"
 
 #include "ModalDriver.h"
 
@@ -50,8 +51,8 @@ void InventurTest::TearDown()
     gInventurActive = false;
     // Both database files of every company a test made hold together for the sqlite3 shell
     // with the program's extension.
-    expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
-    expectIntact(gInventurPath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Inventur));
+    firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
+    firmatest::expectIntact(gInventurPath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Inventur));
     FirmaTest::TearDown();
 }
 
