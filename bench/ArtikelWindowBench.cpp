@@ -27,8 +27,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "support/ArtikelStamm.h"
 #include "support/CompanyFiles.h"
 #include "support/PairedBenchmark.h"
+#include "support/RawRead.h"
 #include "support/RegisterBench.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +42,7 @@ namespace {
 
 using benchsupport::exec;
 
-const QString BigGroup = QStringLiteral("Obst");
+const QString BigGroup = QString::fromLatin1(benchsupport::BigArticleGroup);
 
 // The window with the VAT dialog answered: 19 → 20 and back, gross prices kept.
 class BenchArtikel : public frmArtikel
@@ -69,14 +71,8 @@ struct Company
         benchsupport::CreateCompanyDatabases(folder);
         // Half the articles in one group, the other half in 499 groups of about 200; the
         // first group in the tree's order is a small one.
-        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-                   "INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Zusatz1, Menge, Einheit, VEMenge, "
-                   "VEEinheit, SteuerSatz, VKPreis1, VKPreis2, VKPreis3, EKPreis, SollBestand, IstBestand) "
-                   "SELECT printf('4%012d', i), CASE WHEN i % 2 = 0 THEN 'Obst' "
-                   "ELSE printf('Gruppe %03d', i % 499) END, 'Artikel ' || ((i * 7919) % 200000), 'Zusatz ' || i, "
-                   "1, 'Stück', 1, 'Stk', CASE WHEN i % 3 = 0 THEN 7 ELSE 19 END, (i % 997) / 10.0, "
-                   "(i % 991) / 10.0, (i % 983) / 10.0, (i % 613) / 10.0, i % 40, i % 50 FROM n;"
-                   "INSERT INTO tbFirmenDaten (Firma1, VKBrutto, EnabledBestand) VALUES ('Bench', 1, -1);"
+        exec(main, benchsupport::TwoHundredThousandArticles);
+        exec(main, "INSERT INTO tbFirmenDaten (Firma1, VKBrutto, EnabledBestand) VALUES ('Bench', 1, -1);"
                    "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench');");
         exec(folder + QStringLiteral("Settings.mdb"), "UPDATE tbFieldsArtikel SET Sort=1 WHERE FieldName='Bezeichnung';");
         QFile config(folder + QStringLiteral("Config.ini"));
@@ -144,48 +140,12 @@ Company &company()
     return benchsupport::SharedCompany<Company>();
 }
 
-// The same columns and rows read with the SQLite C API: prepared, bound, every value read.
-class RawGroupRead
-{
-public:
-    explicit RawGroupRead(const Company &c)
-        : m_sql((QStringLiteral("SELECT ") + c.columns + QStringLiteral(" FROM tbArtikel WHERE WarenGruppe=?")).toUtf8()),
-          m_group(BigGroup.toUtf8())
-    {
-        sqlite3_open_v2(c.main.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        ado::jet::InstallSqliteExtensions(m_db);
-    }
-    ~RawGroupRead() { sqlite3_close(m_db); }
-
-    double operator()() const
-    {
-        return benchsupport::Seconds([this] {
-            sqlite3_stmt *statement = nullptr;
-            sqlite3_prepare_v2(m_db, m_sql.constData(), -1, &statement, nullptr);
-            sqlite3_bind_text(statement, 1, m_group.constData(), int(m_group.size()), SQLITE_STATIC);
-            const int count = sqlite3_column_count(statement);
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                for (int i = 0; i < count; ++i) {
-                    if (sqlite3_column_type(statement, i) == SQLITE_TEXT)
-                        benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
-                    else
-                        benchmark::DoNotOptimize(sqlite3_column_double(statement, i));
-                }
-            }
-            sqlite3_finalize(statement);
-        });
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    QByteArray m_sql;
-    QByteArray m_group;
-};
-
 void BM_OpenBigGroup(benchmark::State &state)
 {
     Company &c = company();
-    const RawGroupRead raw(c);
+    // The same columns and rows read with the SQLite C API.
+    const benchsupport::RawRead raw(c.main, QStringLiteral("SELECT ") + c.columns + QStringLiteral(" FROM tbArtikel WHERE WarenGruppe=?"),
+                                    {BigGroup});
     benchsupport::Paired(
         state, [&c] { return benchsupport::Seconds([&c] { c.select(BigGroup); }); }, [&raw] { return raw(); });
     state.counters["rows"] = double(c.grid->rowCount());

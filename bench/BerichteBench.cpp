@@ -3,7 +3,9 @@
 // included, beside a raw SQLite read of the same statement; and the list of finished closings
 // opening a period of 100,000 closings with a stored sort, beside a raw read of the same rows
 // and columns; the register journal alike on 100,000 receipts (its TSE columns included), and
-// the lines of a receipt loaded on a row change.
+// the lines of a receipt loaded on a row change in a table of 2,000,000 lines; and a result of
+// 10,000 rows printed to PDF through the report window's printout, beside the report engine
+// alone writing the same rows through the same template.
 #include "common/Globals.h"
 #include "reports/frmBerichte.h"
 #include "reports/frmKassenAbschluesse.h"
@@ -14,15 +16,25 @@
 #include <CSystem.h>
 #include <Connection.h>
 #include <DataGrid.h>
+#include <Engine.h>
+#include <EngineDialogs.h>
 #include <Field.h>
 #include <JetDialect.h>
+#include <PrintConstants.h>
+#include <PrintJobHelpers.h>
+#include <PrinterBackend.h>
 #include <Recordset.h>
+#include <Template.h>
+#include <TemplateFiles.h>
 #include <TreeView.h>
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "support/AnswerMessages.h"
 #include "support/CompanyFiles.h"
 #include "support/PairedBenchmark.h"
 #include "support/RegisterBench.h"
@@ -30,7 +42,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,6 +52,25 @@ using benchsupport::exec;
 
 const char *const ReportSql = "SELECT BuchungID, Datum, EAN, Bezeichnung, Menge, SteuerSatz, EinzelPreisBrutto, "
                               "GesamtPreisBrutto FROM tbBuchungDetail WHERE BuchungID <= 20000";
+// The printed report: the same columns of the first 2,000 receipts, 10,000 rows. Its name sorts
+// after the run's report, which the window selects first.
+const char *const PrintSql = "SELECT BuchungID, Datum, EAN, Bezeichnung, Menge, SteuerSatz, EinzelPreisBrutto, "
+                             "GesamtPreisBrutto FROM tbBuchungDetail WHERE BuchungID <= 2000";
+const char *const PrintName = "ZEHNTAUSEND";
+const char *const Columns[] = {"BuchungID", "Datum", "EAN", "Bezeichnung", "Menge", "SteuerSatz", "EinzelPreisBrutto",
+                               "GesamtPreisBrutto"};
+
+// Receipt lines i = first..last, five to a receipt (BuchungID (i + 4) / 5).
+QByteArray detailLines(int first, int last)
+{
+    return "WITH RECURSIVE n(i) AS (SELECT " + QByteArray::number(first) + " UNION ALL SELECT i + 1 FROM n WHERE i < "
+           + QByteArray::number(last)
+           + ") INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, Menge, "
+             "SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto) "
+             "SELECT (i + 4) / 5, date('2026-01-01', '+' || (i % 300) || ' days'), '12:00:00', i % 5, "
+             "printf('%013d', i % 20000), 'Gruppe ' || (i % 50), 'Artikel ' || (i % 20000), 1 + i % 3, 19, "
+             "1, 1.19, 1 + i % 3, 1.19 * (1 + i % 3) FROM n;";
+}
 
 struct Company
 {
@@ -47,13 +80,7 @@ struct Company
         main = folder + QStringLiteral("dbVyxKasse50.mdb");
         benchsupport::CreateCompanyDatabases(folder);
         // 100,000 receipts of five lines each; the report takes the first 20,000 receipts.
-        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500000) "
-                   "INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, Menge, "
-                   "SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto) "
-                   "SELECT (i + 4) / 5, date('2026-01-01', '+' || (i % 300) || ' days'), '12:00:00', i % 5, "
-                   "printf('%013d', i % 20000), 'Gruppe ' || (i % 50), 'Artikel ' || (i % 20000), 1 + i % 3, 19, "
-                   "1, 1.19, 1 + i % 3, 1.19 * (1 + i % 3) FROM n;"
-                   "CREATE INDEX ixBench ON tbBuchungDetail (BuchungID);"
+        exec(main, (detailLines(1, 500000) + "CREATE INDEX ixBench ON tbBuchungDetail (BuchungID);"
                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                    "INSERT INTO tbKassenAbschluss (IsAbschluss, Maschine, PersonalName, StartDatum, StartZeit, EndDatum, "
                    "EndZeit, WechselGeld, BARBrutto, BARNetto, KarteBrutto, KarteNetto, Entnahmen, Einlagen, Stornos, "
@@ -61,9 +88,14 @@ struct Company
                    "SELECT -1, 'Kasse' || (i % 5), 'Bench', date('2025-01-01'), '08:00:00', date('2025-01-01'), "
                    "'18:00:00', 50, i % 997, (i % 997) / 1.19, i % 311, (i % 311) / 1.19, 0, 0, 0, 150, 150, 0, 10 FROM n;"
                    "INSERT INTO tbFirmenDaten (Firma1, VKBrutto) VALUES ('Bench', 1);"
-                   "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench');");
+                   "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench');")
+                      .constData());
         exec(main, QStringLiteral("INSERT INTO tbBerichte (Name, Beschreibung, SQLCode) VALUES ('UMSATZ', 'Zeilen', '%1');")
                        .arg(QString::fromLatin1(ReportSql))
+                       .toUtf8()
+                       .constData());
+        exec(main, QStringLiteral("INSERT INTO tbBerichte (Name, Beschreibung, SQLCode) VALUES ('%1', 'Druck', '%2');")
+                       .arg(QString::fromLatin1(PrintName), QString::fromLatin1(PrintSql))
                        .toUtf8()
                        .constData());
         exec(folder + QStringLiteral("Settings.mdb"),
@@ -260,9 +292,175 @@ void BM_OpenKassenJornal(benchmark::State &state)
 BENCHMARK(BM_OpenKassenJornal)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // The lines of the next receipt, as the row change loads them, beside a raw read of its lines.
+// A list template of the eight result columns, one line per row, a title with the page number.
+print::Template resultList()
+{
+    using namespace print;
+    Template t = NewTemplate(TemplateKind::List);
+    TemplateObject title;
+    title.x = 15;
+    title.y = 15;
+    title.width = 180;
+    title.height = 8;
+    title.text = QStringLiteral("{Titel} - Seite {#Seite} von {#Seiten}");
+    t.objects = {title};
+    TableSpec &tb = t.table;
+    tb.x = 15;
+    tb.y = 30;
+    tb.width = 180;
+    tb.height = 245;
+    TableRow line;
+    for (const char *column : Columns) {
+        const QString name = QString::fromLatin1(column);
+        tb.columns.push_back({name, 22.5, Align::Left});
+        tb.header.cells.push_back(TableCell(name));
+        line.cells.push_back(TableCell(QLatin1Char('{') + name + QLatin1Char('}')));
+    }
+    tb.header.font.bold = true;
+    tb.lines = {line};
+    return t;
+}
+
+// The engine's windows as a user answers them: the output dialog with a PDF file.
+class PdfFileOutput final : public print::EngineDialogs
+{
+public:
+    explicit PdfFileOutput(QString path)
+        : m_path(std::move(path))
+    {
+        print::SetEngineDialogs(this);
+    }
+    ~PdfFileOutput() override { print::SetEngineDialogs(nullptr); }
+
+    bool chooseOutput(QWidget *, const QString &, print::OutputChoice &choice) override
+    {
+        choice.destination = print::Constants::DestinationFile;
+        choice.pdfPath = m_path;
+        ++chosen;
+        return true;
+    }
+    std::unique_ptr<print::ProgressBox> openProgressBox(QWidget *, const QString &) override
+    {
+        return std::make_unique<Box>();
+    }
+    void showPreview(QWidget *, const QString &, const print::PageSource &, const print::PreviewActions &) override {}
+    void openDesigner(QWidget *, print::DesignerRequest &) override {}
+    std::unique_ptr<QObject> showWaitBox(QWidget *, const QString &) override { return std::make_unique<QObject>(); }
+
+    int chosen = 0;
+
+private:
+    class Box final : public print::ProgressBox
+    {
+    public:
+        void setProgress(const QString &, int) override {}
+        bool cancelled() const override { return false; }
+    };
+    QString m_path;
+};
+
+// The result's 10,000 rows printed to PDF through the window's printout, beside the engine alone
+// writing the same rows, as texts read beforehand, through the same template to PDF.
+void BM_PrintResultToPdf(benchmark::State &state)
+{
+    Company &c = company();
+    const QString folder = c.dir.path() + QStringLiteral("/Druck/");
+    QDir().mkpath(folder);
+    QDir().mkpath(gFormularPath + QStringLiteral("Berichte"));
+    const QString templatePath = gFormularPath + QStringLiteral("Berichte/") + QString::fromLatin1(PrintName) + QStringLiteral(".lst");
+    print::SaveTemplateFile(templatePath, resultList());
+
+    auto *opened = new frmBerichte(*c.window);
+    opened->resize(1600, 1000);
+    opened->show();
+    opened->Form_Load();
+    opened->LoadBerichte();
+    for (platform::ui::TreeNode *node : opened->tvwBericht()->nodes()) {
+        if (node->text() == QLatin1String(PrintName)) {
+            opened->tvwBericht()->setSelectedItem(node);
+            opened->tvwBericht_NodeClick(node);
+        }
+    }
+    opened->RunBericht();
+    QCoreApplication::processEvents();
+
+    // The raw side's rows, read once.
+    std::vector<std::array<QString, 8>> rows;
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(c.main.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, PrintSql, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::array<QString, 8> row;
+            for (int i = 0; i < 8; ++i)
+                row[size_t(i)] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)))
+                                     .replace(QLatin1Char('.'), QLatin1Char(','));
+            rows.push_back(row);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+
+    const QString ours = folder + QStringLiteral("Bericht.pdf");
+    PdfFileOutput output(ours);
+    // A printer is installed (a file sink), as a printout to the printer needs one before the
+    // output dialog offers the file.
+    print::FileSinkPrinterBackend printers(folder + QStringLiteral("Drucker"), {QStringLiteral("Büro")}, QStringLiteral("Büro"));
+    print::SetPrinterBackend(&printers);
+    benchsupport::AnswerMessages answers;
+    print::Engine engine;
+    qint64 bytes = 0;
+    benchsupport::Paired(
+        state,
+        [opened, &ours, &bytes] {
+            QFile::remove(ours);
+            const double seconds = benchsupport::Seconds([opened] { opened->PrintResult(0); });
+            bytes = QFileInfo(ours).size();
+            return seconds;
+        },
+        [&] {
+            using namespace print::Constants;
+            return benchsupport::Seconds([&] {
+                engine.startJob(ProjectList, templatePath, ModeExport);
+                engine.setExportOption(ExportKindExport, QStringLiteral("PDF"), QStringLiteral("Export.File"),
+                                       QStringLiteral("Roh.pdf"));
+                engine.setExportOption(ExportKindExport, QStringLiteral("PDF"), QStringLiteral("Export.Path"), folder);
+                engine.setJobOptionText(OptionExportModule, QStringLiteral("PDF"));
+                engine.declareVariable(QStringLiteral("Titel"), QString::fromLatin1(PrintName), TypeText);
+                engine.printPage();
+                for (const std::array<QString, 8> &row : rows) {
+                    for (size_t i = 0; i < row.size(); ++i)
+                        engine.declareField(QString::fromLatin1(Columns[i]), row[i], i == 3 || i == 2 ? TypeText : TypeNumber);
+                    print::PrintLineWithPageBreak(engine);
+                }
+                engine.endJob(0);
+            });
+        });
+    state.counters["rows"] = double(rows.size());
+    state.counters["result_rows"] = opened->sevResult()->rowCount();
+    state.counters["pdf_kB"] = double(bytes) / 1024.0;
+    print::SetPrinterBackend(nullptr);
+    if (bytes == 0)
+        state.SkipWithError(QStringLiteral("the printout wrote no PDF (%1 rows, %2 outputs chosen): %3 %4")
+                                .arg(opened->sevResult()->rowCount())
+                                .arg(output.chosen)
+                                .arg(answers.messages.join(u' '), c.window->mainLabel().lastError())
+                                .toUtf8()
+                                .constData());
+    delete opened;
+}
+BENCHMARK(BM_PrintResultToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// Runs last: the detail table grows to 2,000,000 lines first (the report run above reads it at
+// 500,000).
 void BM_LoadBuchungDetail(benchmark::State &state)
 {
     Company &c = company();
+    static const bool grown = [&c] {
+        exec(c.main, detailLines(500001, 2000000).constData());
+        return true;
+    }();
     frmKassenJornal *opened = openJornal(c);
     int row = 1;
     int lines = 0;
@@ -285,6 +483,7 @@ void BM_LoadBuchungDetail(benchmark::State &state)
             return RawRead(c, sql)();
         });
     state.counters["lines"] = lines;
+    state.counters["table_lines"] = grown ? 2000000 : 0;
     delete opened;
 }
 BENCHMARK(BM_LoadBuchungDetail)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();

@@ -9,19 +9,25 @@
 // Before measuring, every statement one posting runs is captured through SQLite's trace hook
 // and its query plan printed; the counter "scans" counts the statements whose plan scans
 // tbArtikel, tbBuchung or tbBuchungDetail (expected 0).
+//
+// Also the same sale posted with two open stock-takings of all articles, beside it posted with
+// no stock-taking database.
 #include "common/Globals.h"
 #include "output/Kassiervorgang.h"
 #include "register/frmKasse.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 #include "startup/TableRepairs.h"
 
 #include <CColor.h>
 #include <CSystem.h>
 #include <Connection.h>
+#include <DatabaseFile.h>
 #include <DialogSeam.h>
 #include <JetDialect.h>
 #include <Recordset.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -438,5 +444,52 @@ void BM_Posting(benchmark::State &state)
     state.counters["scans"] = scans;
 }
 BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
+
+// The same sale posted while two stock-takings of all 200,000 articles are open (half of their
+// rows counted, so the mirror moves both the book stock and the count), beside the sale with no
+// stock-taking database open.
+void BM_PostingWithTwoStockTakings(benchmark::State &state)
+{
+    Company &c = company();
+    gInventurPath = c.folder + QStringLiteral("Inventur/");
+    QDir().mkpath(gInventurPath);
+    const QString path = gInventurPath + QStringLiteral("dbVyxInventur.mdb");
+    QFile::remove(path);
+    ado::createDatabase(path, benchsupport::SchemaText("inventur.sql"));
+    {
+        sqlite3 *db = openRaw(path);
+        exec(db, "ATTACH DATABASE '" + c.main.toStdString() + "' AS m");
+        for (const char *id : {"1", "2"}) {
+            exec(db, std::string("INSERT INTO tbInventur (InventurID, Bezeichnung, Datum, IsFinish) VALUES (") + id
+                         + ", 'Offen', date('now'), 0)");
+            exec(db, std::string("INSERT INTO tbArtikel (InventurID, EAN, WarenGruppe, Bezeichnung, VEMenge, SollBestand, "
+                                 "IstBestand, IsGezaehlt, IsAbgeglichen, Geaendert) SELECT ")
+                         + id + ", EAN, WarenGruppe, Bezeichnung, VEMenge, IstBestand, 0, CASE WHEN PLU % 2 = 0 THEN -1 "
+                                "ELSE 0 END, 0, 0 FROM m.tbArtikel");
+        }
+        sqlite3_close(db);
+    }
+    if (!mdlDezuzorurodu50::OpenInventurDB())
+        throw std::runtime_error("the stock-taking database did not open");
+    const std::shared_ptr<ado::Connection> inventur = gInventurConnection;
+    std::vector<double> withTimes;
+    std::vector<double> withoutTimes;
+    benchsupport::Paired(
+        state,
+        [&] {
+            gInventurConnection = inventur;
+            withTimes.push_back(ours(c));
+            return withTimes.back();
+        },
+        [&] {
+            gInventurConnection.reset();
+            withoutTimes.push_back(ours(c));
+            return withoutTimes.back();
+        });
+    gInventurConnection.reset();
+    state.counters["median_ms"] = median(withTimes) * 1000.0;
+    state.counters["without_median_ms"] = median(withoutTimes) * 1000.0;
+}
+BENCHMARK(BM_PostingWithTwoStockTakings)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
 
 } // namespace

@@ -277,13 +277,16 @@ void Run(qint32 InventurID, int Option, const std::function<void(int done, int t
             if (end > first) {
                 const qint64 from = open[first];
                 const qint64 to = open[end - 1];
-                const QString batch = QStringLiteral("InventurID=? AND IsAbgeglichen=0 AND ID BETWEEN ? AND ?");
+                // The batch is found by its key range: the stock-taking's number is compared as a
+                // value, so that its index (which holds every row of the stock-taking) does not
+                // drive the search and each batch reads only its own rows.
+                const QString batch = QStringLiteral("ID BETWEEN ? AND ? AND InventurID+0=? AND IsAbgeglichen=0");
                 ado::Recordset rows;
                 rows.setCursorLocation(ado::adUseClient);
                 rows.Open(QStringLiteral("SELECT * FROM tbArtikel WHERE %1 ORDER BY ID;").arg(batch), gInventurConnection,
-                          ado::adOpenStatic, ado::adLockReadOnly, {id, from, to});
+                          ado::adOpenStatic, ado::adLockReadOnly, {from, to, id});
                 inventur.Execute(QStringLiteral("UPDATE tbArtikel SET IsAbgeglichen=-1 WHERE %1;").arg(batch),
-                                 {id, from, to});
+                                 {from, to, id});
                 main.BeginTrans();
                 for (; !rows.Eof(); rows.MoveNext())
                     applyRow(rows, Option);

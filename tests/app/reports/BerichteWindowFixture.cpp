@@ -1,4 +1,5 @@
 #include "BerichteWindowFixture.h"
+#include "DatabaseIntact.h"
 
 #include "ModalDriver.h"
 
@@ -7,6 +8,7 @@
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 
 #include <CaptionEdit.h>
 #include <CommandBar.h>
@@ -43,6 +45,8 @@ void BerichteWindowTest::TearDown()
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gRechte.fill(false);
+    // The company's main database holds together, whatever the report window did to it.
+    firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
     FirmaTest::TearDown();
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
+#include "startup/SchemaUpgrade.h"
 
 #include <Connection.h>
 #include <DataGrid.h>
@@ -13,6 +14,7 @@
 #include <Template.h>
 #include <TemplateFiles.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -130,6 +132,58 @@ TEST_F(PaketTest, AnExportedPackageHoldsThreeEncryptedEntriesAndComesBackWhole)
     EXPECT_EQ(treeTexts(), QStringList{QStringLiteral("KUNDEN JE ORT")});
 }
 
+// A package carries a report from one company into another: the second company's catalogue and
+// template folder get it, the first company keeps its own.
+TEST_F(PaketTest, APackageOfOneCompanyComesWholeIntoAnother)
+{
+    const QString sql = QStringLiteral("SELECT Bezeichnung, IstBestand\r\nFROM tbArtikel WHERE IstBestand < 0");
+    bericht(QStringLiteral("NEGATIVER BESTAND"), sql, QStringLiteral("Artikel unter null"));
+    vorlage(QStringLiteral("NEGATIVER BESTAND.lst"), read(templateBytes()));
+    const QString ersteVorlagen = gFormularPath + QStringLiteral("Berichte/");
+    const QByteArray vorlageBytes = read(ersteVorlagen + QStringLiteral("NEGATIVER BESTAND.lst"));
+    const QString ersteDatenbank = gDatabasePath;
+    openWindow();
+    const QString archive = work.path() + QStringLiteral("/bestand.zip");
+    dialogs.expectSaveFile(archive, 1);
+    click("FileExport");
+    ASSERT_TRUE(QFile::exists(archive));
+
+    // The second company, made and started up as the first; its window opened anew.
+    main.reset();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    makeCompanyFromTemplates(QStringLiteral("Filiale"));
+    openCompanyDatabases();
+    openCompanyRow(true);
+    ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
+    ASSERT_NE(gDatabasePath, ersteDatenbank);
+    gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
+    addArtikel(QStringLiteral("4711"), 1, -3);
+    main = std::make_unique<frmMDIMain>();
+    const int vorher = count(QStringLiteral("SELECT COUNT(*) FROM tbBerichte"));
+    openWindow();
+    import(archive, QStringLiteral("Ihr Bericht wurde ordnungsgemäß importiert."));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbBerichte")), vorher + 1);
+    const auto row = gConnection->Execute(
+        QStringLiteral("SELECT SQLCode, Beschreibung FROM tbBerichte WHERE Name = ?"), {QStringLiteral("NEGATIVER BESTAND")});
+    ASSERT_FALSE(row->Eof());
+    EXPECT_EQ(row->Fields(0).Value().toString(), sql);
+    EXPECT_EQ(row->Fields(1).Value().toString(), QStringLiteral("Artikel unter null"));
+    EXPECT_EQ(read(gFormularPath + QStringLiteral("Berichte/NEGATIVER BESTAND.lst")), vorlageBytes);
+    EXPECT_TRUE(treeTexts().contains(QStringLiteral("NEGATIVER BESTAND")));
+    // The imported report runs on the second company's data.
+    select(QStringLiteral("NEGATIVER BESTAND"));
+    click("FileRun");
+    ASSERT_EQ(window->sevResult()->rowCount(), 1) << status().toStdString();
+    EXPECT_EQ(window->sevResult()->CellValue(1, QStringLiteral("Bezeichnung")).toString(), QStringLiteral("Artikel 4711"));
+    // The first company is as it was.
+    EXPECT_EQ(QDir(ersteVorlagen).entryList(QDir::Files), QStringList{QStringLiteral("NEGATIVER BESTAND.lst")});
+    EXPECT_EQ(startuptest::sqliteShell(ersteDatenbank + QStringLiteral("dbVyxKasse50.mdb"),
+                                       QStringLiteral("SELECT Name FROM tbBerichte;"), true),
+              QStringList{QStringLiteral("NEGATIVER BESTAND")});
+}
+
 TEST_F(PaketTest, RefusedPackagesLeaveCatalogueAndTemplatesAsTheyWere)
 {
     bericht(QStringLiteral("VORHANDEN"), QStringLiteral("SELECT 1 AS x"));
@@ -188,6 +242,17 @@ TEST_F(PaketTest, RefusedPackagesLeaveCatalogueAndTemplatesAsTheyWere)
         EXPECT_EQ(vorlagen(), before);
     }
     EXPECT_FALSE(QFile::exists(QDir(gFormularPath).absoluteFilePath(QStringLiteral("A.lst"))));
+
+    // A name test that cannot be made stops the import with its error report.
+    const QString good = package(QStringLiteral("gut.zip"), three(QStringLiteral("NEU")));
+    gConnection->Execute(QStringLiteral("ALTER TABLE tbBerichte RENAME TO tbBerichteWeg;"));
+    dialogs.expectOpenFile(good, 1);
+    dialogs.expectMessage(QStringLiteral("frmBerichte.BerichtExists"));
+    click("FileImport");
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(vorlagen(), before);
+    gConnection->Execute(QStringLiteral("ALTER TABLE tbBerichteWeg RENAME TO tbBerichte;"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbBerichte")), 1);
 }
 
 TEST_F(PaketTest, AnOldProgramsPackageComesWithoutItsTemplate)

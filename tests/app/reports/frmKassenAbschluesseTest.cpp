@@ -2,6 +2,7 @@
 // open till periods left out, the tool states with and without the Austrian mode, sort and
 // width kept across a reopening, the export read back, and the reprint of one closing.
 #include "FirmaFixture.h"
+#include "DatabaseIntact.h"
 #include "ModalDriver.h"
 #include "PrintTestSupport.h"
 #include "RecordingEngine.h"
@@ -15,6 +16,7 @@
 #include "shell/MainNavigation.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 
 #include <CApplication.h>
 #include <CommandBar.h>
@@ -73,6 +75,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gRechte.fill(false);
         gRKSVActive = false;
+        firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
         FirmaTest::TearDown();
     }
 
@@ -262,6 +265,36 @@ TEST_F(AbschluesseTest, TheReprintPrintsTheStoredClosingAsACopy)
     click("FilePrintBeleg");
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(window->asked, 2);
+    gOpos = oposVorher;
+    gKassenAbschluss = KassenAbschlussRecord();
+}
+
+// Answered with the form, the reprint prints the selected closing's stored figures through the
+// shipped closing template, titled as a copy.
+TEST_F(AbschluesseTest, TheReprintOnTheFormPrintsTheSelectedStoredClosing)
+{
+    gRKSVActive = true;
+    print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
+    ASSERT_TRUE(QFileInfo::exists(gFormularPath + QStringLiteral("Kassenabschluss.lst")));
+    const std::shared_ptr<VyxOposDllExt::CApplication> oposVorher = gOpos;
+    gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+    abschluss(QDateTime(QDate(2024, 3, 10), QTime(18, 0)), true, 111.11);
+    const qint32 zweiter = abschluss(QDateTime(QDate(2024, 3, 11), QTime(18, 0)), true, 238);
+    abschluss(QDateTime(QDate(2024, 3, 12), QTime(18, 0)), true, 333.33);
+    openWindow(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    window->sevAbschluss()->setRow(window->sevAbschluss()->FindRow(QStringLiteral("AbschlussID"), QString::number(zweiter)));
+    vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
+    window->answer = 2;
+    click("FilePrintBeleg");
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(window->asked, 1);
+    EXPECT_EQ(gKassenAbschluss.AbschlussID, zweiter);
+    ASSERT_EQ(sink.jobs().size(), 1);
+    const QString text = vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
+    for (const char *part : {"Z-BON - Kopie", "238,00", "148,50", "-1,50", "11.03.2024"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    for (const char *other : {"111,11", "333,33", "10.03.2024", "12.03.2024"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(other))) << other << "\n" << text.toStdString();
     gOpos = oposVorher;
     gKassenAbschluss = KassenAbschlussRecord();
 }

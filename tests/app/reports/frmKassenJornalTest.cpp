@@ -2,6 +2,7 @@
 // window adds for itself, the period query, the lines of a receipt, the stored sort, the tool
 // states, the print catalogue on the recording engine and the shipped template printing.
 #include "FirmaFixture.h"
+#include "DatabaseIntact.h"
 #include "PrintTestSupport.h"
 #include "RecordingEngine.h"
 #include "ScriptedDialogs.h"
@@ -13,6 +14,7 @@
 #include "reports/PrintoutOutput.h"
 #include "reports/frmKassenJornal.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 #include "startup/ListCatalogues.h"
 
 #include <CommandBar.h>
@@ -54,6 +56,7 @@ protected:
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gRKSVActive = false;
+        firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
         FirmaTest::TearDown();
     }
 

@@ -1,4 +1,5 @@
 #include "InventurFixture.h"
+#include "DatabaseIntact.h"
 
 #include "ModalDriver.h"
 
@@ -48,6 +49,10 @@ void InventurTest::TearDown()
     gInventur = {};
     mdlDezuzorurodu50::CloseConnection(gInventurConnection);
     gInventurActive = false;
+    // Both database files of every company a test made hold together for the sqlite3 shell
+    // with the program's extension.
+    firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
+    firmatest::expectIntact(gInventurPath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Inventur));
     FirmaTest::TearDown();
 }
 

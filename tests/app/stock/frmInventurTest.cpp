@@ -1,12 +1,15 @@
 #include "InventurFixture.h"
+#include "StationProcess.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 #include "startup/ListCatalogues.h"
 #include "stock/inventur/frmInventur.h"
 #include "stock/inventur/CInventur.h"
@@ -28,20 +31,26 @@
 #include <Field.h>
 #include <Recordset.h>
 #include <Splitter.h>
+#include <TransactionGuard.h>
 #include <TreeView.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace inventurtest {
@@ -167,9 +176,12 @@ protected:
     {
         vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
     }
-    static void grant()
+    // Another user grants the right; then, when given, drives the window the tool opens next.
+    static void grant(std::function<void(QWidget *)> then = {})
     {
-        vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::whenModalOpens([then](QWidget *dialog) {
+            if (then)
+                vyxtest::whenModalOpens(then);
             auto *users = vyxtest::control<platform::ui::DataGrid>(dialog, QStringLiteral("sevUsers"));
             users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("chef")));
             vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevPIN"))->setText(QStringLiteral("2222"));
@@ -411,6 +423,94 @@ TEST_F(InventurFensterTest, GuardedToolsAskTheRightAndTheOthersNever)
     window->mainToolBar()->ClickTool(QStringLiteral("FileFinish"));
     window->mainToolBar()->ClickTool(QStringLiteral("FileExit"));
     EXPECT_EQ(gInventur.InventurID, 0);
+}
+
+// Every tool of the toolbar with the security right held, refused in the grant dialog and granted
+// there by another user: a guarded tool acts only when held or granted, the others act without
+// asking.
+TEST_F(InventurFensterTest, EveryToolWithTheSecurityRightHeldRefusedAndGranted)
+{
+    addArtikel(QStringLiteral("A"), 1, 12);
+    const int offen = inventur(QStringLiteral("Offen"), {{"A", "Bücher", 1}, {"B", "Bücher", 2}});
+    const int fertig = inventur(QStringLiteral("Fertig"), {{"A", "Bücher", 1}}, true);
+    auto recording = std::make_unique<vyxtest::RecordingEngine>();
+    vyxtest::RecordingEngine *engine = recording.get();
+    main->replaceMainLabel(std::move(recording));
+    const auto soll = [offen] {
+        return value(*gInventurConnection, QStringLiteral("SELECT SollBestand FROM tbArtikel WHERE EAN='A' AND InventurID=?;"),
+                     {offen})
+            .toDouble();
+    };
+    const auto engineCalls = [engine](const char *call) {
+        return !engine->jobCalls().filter(QString::fromLatin1(call)).isEmpty();
+    };
+    bool listDialog = false;
+    const auto question = [this](const char *title, const char *text, int answer) {
+        return [=, this] { dialogs.expectMessage(QString::fromUtf8(title), QString::fromUtf8(text), answer); };
+    };
+    const char *const system = "Systemmeldung...";
+    struct Tool
+    {
+        const char *name;
+        bool guarded;
+        int inventurID;
+        std::function<void()> before;            // dialogs ahead of the right's question
+        std::function<void()> after;             // dialogs once the tool may act
+        std::function<void(QWidget *)> window;   // a window of its own once the tool may act
+        std::function<bool()> acted;
+    };
+    const Tool tools[] = {
+        {"FileOpen", true, offen, {}, {}, {}, [this] { return !window->calls.isEmpty(); }},
+        {"FileFinish", true, offen, {}, question(system, "Es wurden noch nicht alle Artikel gezählt.", vbNo), {}, {}},
+        {"EditSetGezaehlt", true, offen, {},
+         question("Inventur", "alle ungezählten Artikel wirklich auf gezählt setzen?", vbNo), {}, {}},
+        {"EditReloadBestand", true, offen, question("Inventur", "aktuellen Lagerbestände wirklich", vbYes), {}, {},
+         [&] { return soll() == 12; }},
+        {"FilePageSetup", true, offen, {}, {}, {}, [&] { return engineCalls("openDesigner("); }},
+        {"EditResetInventur", true, fertig, {}, question("Inventur zurücksetzen", "wirklich zurücksetzen?", vbNo), {}, {}},
+        {"EditListe", true, offen, {}, {},
+         [&listDialog](QWidget *dialog) {
+             listDialog = dialog->objectName() == QLatin1String("frmListenEinstellung");
+             qobject_cast<QDialog *>(dialog)->reject();
+         },
+         [&listDialog] { return listDialog; }},
+        {"MDEDownload", false, offen, {}, question(system, "Die Schnittstelle für das MDE Gerät", vbOK), {}, {}},
+        {"EditEKCheck", false, offen, {}, question(system, "keine fehlenden EK Preise", vbOK), {}, {}},
+        {"FilePrint", false, offen, {}, {}, {}, [&] { return engineCalls("startJob"); }},
+    };
+    enum Right { Held, Refused, Granted };
+    for (const Tool &tool : tools) {
+        for (const Right right : {Held, Refused, Granted}) {
+            SCOPED_TRACE(std::string(tool.name) + (right == Held ? " held" : right == Refused ? " refused" : " granted"));
+            gRechte.fill(false);
+            gRechte[Rechte::InventurSecurity] = right == Held;
+            gRechteTemp = RechteTempRecord{};
+            gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET SollBestand=1 WHERE EAN='A' AND InventurID=?;"),
+                                         {offen});
+            engine->calls.clear();
+            listDialog = false;
+            open(tool.inventurID);
+            window->sevArtikel()->setRow(window->sevArtikel()->FindRow(QStringLiteral("EAN"), QStringLiteral("A")));
+            const bool allowed = !tool.guarded || right != Refused;
+            if (tool.before)
+                tool.before();
+            if (tool.guarded && right == Refused)
+                cancelGrant();
+            else if (tool.guarded && right == Granted)
+                grant(tool.window);
+            else if (tool.window)
+                vyxtest::whenModalOpens(tool.window);
+            if (allowed && tool.after)
+                tool.after();
+            window->mainToolBar()->ClickTool(QString::fromLatin1(tool.name));
+            EXPECT_EQ(dialogs.pending(), 0u);
+            if (tool.acted) {
+                EXPECT_EQ(tool.acted(), allowed);
+            }
+            window->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(InventurFensterTest, SortAndWidthComeBackAfterAReopening)
@@ -993,6 +1093,144 @@ TEST_F(InventurBerichtTest, AMissingTemplateIsReportedUnderTheRoutine)
     const QString calls = engine.calls.join(QLatin1Char('\n'));
     EXPECT_FALSE(calls.contains(QStringLiteral("startJob"))) << calls.toStdString();
     EXPECT_FALSE(calls.contains(QStringLiteral("openDesigner"))) << calls.toStdString();
+}
+
+// The station's part of settling the device readings: the window on the company's newest
+// stock-taking, "prüfen" answered Yes, killed right after the given statement.
+const bool settleModeAdded = firmatest::AddStationMode(QStringLiteral("inventur-settle"), [](int killAfter) {
+    gSettingsConnection = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath,
+                                                                 QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Settings));
+    openInventurOfStation();
+    gInventur = {};
+    gInventur.InventurID =
+        gInventurConnection->Execute(QStringLiteral("SELECT MAX(InventurID) FROM tbInventur;"))->Fields(0).Value().toInt();
+    gInventur.Bezeichnung = QStringLiteral("Geräte");
+    frmMDIMain main;
+    auto *window = new frmInventur(main);
+    window->setParent(&main);
+    window->hide();
+    window->Form_Load();
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Inventur"), QStringLiteral("im Artikelstamm nach diesen Artikeln suchen?"), vbYes);
+    firmatest::StationSay("SETTLING");
+    firmatest::KillAfterStatements(killAfter);
+    vyxtest::click(window, QStringLiteral("cmdCheckArtikelStamm"));
+    firmatest::StationSay("DONE " + QByteArray::number(firmatest::StatementsCounted()));
+});
+
+// 1,000 readings: codes of the stock-taking and codes only in the master, each read twice, and
+// unknown codes. Killed at a random statement, every reading is booked once or still waiting;
+// settled again in a fresh process, the stock-taking equals an uninterrupted run.
+TEST_F(InventurFensterTest, SettlingReadingsKilledAtRandomMomentsAndSettledAgainEndsAsAnUninterruptedRun)
+{
+    ASSERT_TRUE(settleModeAdded);
+    constexpr int Codes = 200;
+    const auto code = [](char kind, int i) { return QStringLiteral("%1%2").arg(QLatin1Char(kind)).arg(i, 4, 10, QLatin1Char('0')); };
+    {
+        ado::TransactionGuard transaction(*gConnection);
+        for (int i = 0; i < Codes; ++i)
+            addArtikel(code('M', i), 1, 5);
+        transaction.commit();
+    }
+    const auto prepared = [&] {
+        ado::Connection &db = *gInventurConnection;
+        ado::TransactionGuard transaction(db);
+        for (const char *table : {"tbReadData", "tbArtikel", "tbInventur"})
+            db.Execute(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
+        db.Execute(QStringLiteral("INSERT INTO tbInventur (Bezeichnung, Datum, IsFinish) VALUES ('Geräte', ?, 0);"),
+                   {QDate(2026, 1, 31)});
+        const qint64 id = value(db, QStringLiteral("SELECT MAX(InventurID) FROM tbInventur;")).toLongLong();
+        const auto reading = [&](const QString &ean, double anzahl) {
+            db.Execute(QStringLiteral("INSERT INTO tbReadData (InventurID, EAN, Anzahl) VALUES (?, ?, ?);"), {id, ean, anzahl});
+        };
+        for (int i = 0; i < Codes; ++i) {
+            db.Execute(QStringLiteral("INSERT INTO tbArtikel (InventurID, EAN, WarenGruppe, Bezeichnung, VEMenge, SollBestand, "
+                                      "IstBestand, IsGezaehlt) VALUES (?, ?, 'Geräte', 'Gezählt', 1, 3, 0, 0);"),
+                       {id, code('R', i)});
+            reading(code('R', i), 1 + i % 3);
+            reading(code('M', i), 2 + i % 4);
+            reading(code('U', i), 1);
+            reading(code('R', i), 2);
+            reading(code('M', i), 1);
+        }
+        transaction.commit();
+    };
+    const auto snapshot = [] {
+        QStringList rows;
+        for (const char *sql : {"SELECT EAN, IstBestand, SollBestand, IsGezaehlt FROM tbArtikel ORDER BY EAN;",
+                                "SELECT EAN, Anzahl FROM tbReadData ORDER BY ID;"}) {
+            for (auto rs = gInventurConnection->Execute(QString::fromLatin1(sql)); !rs->Eof(); rs->MoveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs->Fields().Count(); ++i)
+                    cells << mdlDezuzorurodu50::TextOf(rs->Fields(i).Value());
+                rows << cells.join(QLatin1Char('|'));
+            }
+            rows << QStringLiteral("--");
+        }
+        return rows;
+    };
+    // Per code: the counted quantity plus what still waits; one row per code at most.
+    const auto balance = [] {
+        std::map<QString, double> total;
+        for (auto rs = gInventurConnection->Execute(
+                 QStringLiteral("SELECT EAN, SUM(IstBestand), COUNT(*) FROM tbArtikel GROUP BY EAN;"));
+             !rs->Eof(); rs->MoveNext()) {
+            EXPECT_EQ(rs->Fields(2).Value().toInt(), 1) << rs->Fields(0).Value().toString().toStdString();
+            total[rs->Fields(0).Value().toString()] += rs->Fields(1).Value().toDouble();
+        }
+        for (auto rs = gInventurConnection->Execute(QStringLiteral("SELECT EAN, SUM(Anzahl) FROM tbReadData GROUP BY EAN;"));
+             !rs->Eof(); rs->MoveNext())
+            total[rs->Fields(0).Value().toString()] += rs->Fields(1).Value().toDouble();
+        return total;
+    };
+    // The first entries in which two states differ, for the failure message.
+    const auto differing = [](const QStringList &a, const QStringList &b) {
+        QStringList lines;
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()) && lines.size() < 5; ++i) {
+            const QString left = a.value(i, QStringLiteral("(none)"));
+            const QString right = b.value(i, QStringLiteral("(none)"));
+            if (left != right)
+                lines << left + QStringLiteral(" instead of ") + right;
+        }
+        return lines.join(QStringLiteral("; ")).toStdString();
+    };
+    const auto listed = [](const std::map<QString, double> &totals) {
+        QStringList lines;
+        for (const auto &[ean, total] : totals)
+            lines << ean + u'|' + QString::number(total);
+        return lines;
+    };
+    const auto station = [](int killAfter) {
+        firmatest::StationProcess process;
+        process.start(QStringLiteral("inventur-settle"), killAfter);
+        EXPECT_TRUE(killAfter ? process.ended() : process.finish(120000)) << process.output().constData();
+        return process.output();
+    };
+
+    prepared();
+    const std::map<QString, double> read = balance();
+    int span = 1;
+    for (const QByteArray &line : station(0).split('\n'))
+        if (line.startsWith("DONE "))
+            span = std::max(1, line.mid(5).toInt());
+    const QStringList uninterrupted = snapshot();
+    ASSERT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbReadData;")), Codes) << "the unknown codes wait";
+    ASSERT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), 2 * Codes);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    for (int run = 0; run < 4; ++run) {
+        const int killAfter = 1 + int(random.bounded(quint32(span)));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", killed after statement " + std::to_string(killAfter));
+        prepared();
+        EXPECT_TRUE(station(killAfter).contains("KILL"));
+        const QStringList killed = listed(balance());
+        EXPECT_TRUE(killed == listed(read)) << "a reading booked twice or lost: " << differing(killed, listed(read));
+        EXPECT_EQ(inventurText(QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
+        station(0);
+        const QStringList settled = snapshot();
+        EXPECT_TRUE(settled == uninterrupted) << differing(settled, uninterrupted);
+    }
 }
 
 } // namespace
