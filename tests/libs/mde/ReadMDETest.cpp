@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 using namespace VyxMDEDaten;
 
@@ -229,6 +230,46 @@ TEST_F(ReadMDETest, ACancelledChooserLeavesTheDialogReadyWithAnEmptyText)
     EXPECT_EQ(info(), QString());
     EXPECT_EQ(closed.count(), 0);
     expectReady();
+}
+
+} // namespace
+
+namespace {
+
+// Random device output in random chunks, with CR, "ACK", "OVER" inside lines and framing
+// characters mixed in: nothing may crash or hang, every CR-ended line but "OVER" is answered
+// with exactly one "ACK" CR, and "OVER" at the end finishes the reading.
+TEST_F(ReadMDETest, RandomDeviceOutputIsAcknowledgedLineByLine)
+{
+    const QByteArray pieces[] = {"\r", "ACK", "ack", "OVER", ";", "\x02", "\x03", "2.5", "24.12.2008", "40063813"};
+    for (const unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        QByteArray blob;
+        while (blob.size() < 250) {
+            if (random() % 3 == 0)
+                blob += pieces[random() % std::size(pieces)];
+            else
+                blob += char(random() % 256);
+        }
+        blob += '\r';
+        // "OVER" ends the reading: only the last line may be one.
+        while (blob.contains("\rOVER\r"))
+            blob.replace("\rOVER\r", "\rOVEr\r");
+        if (blob.startsWith("OVER\r"))
+            blob[0] = 'o';
+        const int lines = int(blob.count('\r'));
+
+        mde.items() = Items();
+        dialog = std::make_unique<frmReadMDE>(mde);
+        dialog->setWatchdogInterval(10000);
+        mdetest::ScannerSimulator scanner(line, {blob + "OVER\r"});
+        scanner.cutAtRandom(seed);
+        dialog->cmdDatenTransfer_Click();
+        ASSERT_TRUE(waitForInfo(Success)) << info().toStdString();
+        EXPECT_EQ(scanner.acks(), lines);
+        EXPECT_LE(mde.items().Count(), lines);
+    }
 }
 
 } // namespace

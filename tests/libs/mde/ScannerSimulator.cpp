@@ -69,11 +69,11 @@ void ScannerSimulator::writeChunks()
         return;
     if (m_line.pendingForProgram() > 0) {
         // The program has not taken the last chunk yet: look again on the next turn.
-        QTimer::singleShot(1, this, &ScannerSimulator::writeChunks);
+        QTimer::singleShot(0, this, &ScannerSimulator::writeChunks);
         return;
     }
     m_line.write(m_chunks.takeFirst());
-    QTimer::singleShot(1, this, &ScannerSimulator::writeChunks);
+    QTimer::singleShot(0, this, &ScannerSimulator::writeChunks);
 }
 
 } // namespace mdetest
