@@ -13,16 +13,14 @@ double Item::ReadAnzahl(const QString &text)
 
 QDate Item::ReadDatum(const QString &text)
 {
-    // Day.month.year only; whatever else counts as missing.
-    const QDate day = QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
-    return day.isValid() ? day : QDate::currentDate();
+    const QDate today = QDate::currentDate();
+    return GermanFormat::parseDate(text, today).value_or(today);
 }
 
 QTime Item::ReadZeit(const QString &text)
 {
-    const QTime time = QTime::fromString(text.trimmed(), QStringLiteral("H:m:s"));
-    if (time.isValid())
-        return time;
+    if (const std::optional<QTime> time = GermanFormat::parseTime(text))
+        return QTime(time->hour(), time->minute(), time->second());
     const QTime now = QTime::currentTime();
     return QTime(now.hour(), now.minute(), now.second());
 }

@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"Comma", "123;2,5;01.02.2009;08:00:00", true, "123", 2.5, QDate(2009, 2, 1), QTime(8, 0, 0)},
         RecordCase{"QuantityNoNumber", "123;x;01.02.2009;08:00:00", true, "123", 1, QDate(2009, 2, 1), QTime(8, 0, 0)},
         RecordCase{"QuantityEmpty", "123;;01.02.2009;08:00:00", true, "123", 1, QDate(2009, 2, 1), QTime(8, 0, 0)},
+        RecordCase{"ShortForms", "123;1;24.12.08;14:05", true, "123", 1, QDate(2008, 12, 24), QTime(14, 5, 0)},
+        RecordCase{"NoDateNoTime", "123;1;32.13.2008;25:00:00", true, "123", 1, QDate(), QTime()},
         RecordCase{"EmptyDateAndTime", "123;3;;", true, "123", 3, QDate(), QTime()},
         RecordCase{"EanKeptAsRead", " 12'3 ;3;;", true, " 12'3 ", 3, QDate(), QTime()},
         RecordCase{"HeaderLine", "EAN;Anzahl;Datum;Zeit", true, "EAN", 1, QDate(), QTime()},
