@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,30 @@ TEST_F(ReadMDETest, ADeviceThatStopsMidwayGivesTheDialogBackWithTheRecordsTaken)
     EXPECT_EQ(mde.items().Count(), 2);
     expectReady();
     EXPECT_TRUE(portFree());
+}
+
+TEST_F(ReadMDETest, EveryCharacterRestartsTheWatchdog)
+{
+    // A line that trickles in slower than the watchdog's interval but never pauses that long:
+    // the watchdog runs out only a full interval after the last character.
+    constexpr int Interval = 400;
+    dialog->setWatchdogInterval(Interval);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastWrite = -1;
+    const QByteArray chunks[] = {"\x02" "400", "6381", "3339", "31;1"};
+    dialog->cmdDatenTransfer_Click();
+    for (int i = 0; i < int(std::size(chunks)); ++i) {
+        QTimer::singleShot(i * Interval / 2, dialog.get(), [&, i] {
+            line.write(chunks[i]);
+            lastWrite = clock.elapsed();
+        });
+    }
+    ASSERT_TRUE(waitForInfo(Watchdog));
+    const qint64 detected = clock.elapsed();
+    ASSERT_GE(lastWrite, 0);
+    // Timers may fire up to 5 % early.
+    EXPECT_GE(detected - lastWrite, Interval * 95 / 100) << "last write " << lastWrite << " ms, watchdog " << detected;
 }
 
 TEST_F(ReadMDETest, APortAnotherOpenerHoldsIsReportedByItsName)
