@@ -1,0 +1,130 @@
+#include "CaptureTask.h"
+
+#include "frmMDEStatus.h"
+#include "frmReadMDE.h"
+
+#include <CColor.h>
+#include <CSystem.h>
+#include <DialogSeam.h>
+#include <Windows1252.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace VyxMDEDaten {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+// How many unwritten records the closing message lists by name.
+constexpr int ListedUnfiled = 20;
+
+} // namespace
+
+CaptureTask::CaptureTask()
+    : m_color(std::make_shared<VyxUtils::CColor>())
+{
+}
+
+CaptureTask::~CaptureTask() = default;
+
+void CaptureTask::setConfigFileName(const QString &fileName)
+{
+    m_mde.setConfigFileName(fileName);
+    m_mde.LoadConfig();
+}
+
+void CaptureTask::ShowDialog()
+{
+    m_mde.setColor(m_color);
+    {
+        frmReadMDE reader(m_mde);
+        reader.exec();
+    }
+    if (m_mde.items().Count() == 0)
+        return;
+    {
+        frmMDEStatus status(*this);
+        status.exec();
+    }
+    const QString message = ClosingMessage();
+    if (!message.isEmpty())
+        platform::ui::MsgBox(message, platform::ui::vbInformation | platform::ui::vbOKOnly,
+                             QStringLiteral("Systemmeldung..."));
+}
+
+QString CaptureTask::ErrorFileName() const
+{
+    QString folder = m_mde.Sys().GetSpecialFolder(VyxUtils::sfidPERSONAL);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Error_") + TaskName() + QStringLiteral(".csv");
+}
+
+bool CaptureTask::WriteErrorLine(const QString &EAN, const QString &Anzahl, const QString &Datum,
+                                 const QString &Zeit)
+{
+    const QString path = ErrorFileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    const bool isNew = !file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    QString text;
+    if (isNew)
+        text = QStringLiteral("EAN;Anzahl;Datum;Zeit") + CrLf;
+    text += EAN + QLatin1Char(';') + Anzahl + QLatin1Char(';') + Datum + QLatin1Char(';') + Zeit + CrLf;
+    const QByteArray bytes = Windows1252::Encode(text);
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+void CaptureTask::fileRecord(const Item &item)
+{
+    ++m_errorCount;
+    if (!WriteErrorLine(item.EAN, item.AnzahlText(), item.DatumText(), item.ZeitText()))
+        m_unfiled << item.EAN + QLatin1Char(';') + item.AnzahlText();
+}
+
+void CaptureTask::BookItems(const std::function<void(int, int)> &progress)
+{
+    const int count = m_mde.items().Count();
+    int position = 0;
+    for (const Item &item : m_mde.items()) {
+        ++position;
+        if (progress)
+            progress(position, count);
+        bool booked = false;
+        try {
+            booked = SaveItem(item);
+        } catch (...) {
+            // The device may have cleared its memory already: a record whose booking broke
+            // off is filed like an unknown one rather than lost.
+            booked = false;
+        }
+        if (!booked)
+            fileRecord(item);
+    }
+}
+
+QString CaptureTask::ClosingMessage() const
+{
+    if (m_errorCount <= 0)
+        return {};
+    QString text = QString::number(m_errorCount)
+                   + QStringLiteral(" Artikel konnten nicht in Ihren Stammdaten gefunden werden.") + CrLf + CrLf;
+    if (m_unfiled.isEmpty()) {
+        text += QStringLiteral("Diese wurden in die Datei '") + ErrorFileName() + QStringLiteral("' geschrieben.");
+    } else {
+        text += QStringLiteral("Die Datei '") + ErrorFileName()
+                + QStringLiteral("' konnte nicht geschrieben werden. Folgende Daten sind nicht gespeichert:");
+        for (int i = 0; i < m_unfiled.size() && i < ListedUnfiled; ++i)
+            text += CrLf + m_unfiled.at(i);
+        if (m_unfiled.size() > ListedUnfiled)
+            text += CrLf + QStringLiteral("… und %1 weitere").arg(m_unfiled.size() - ListedUnfiled);
+    }
+    text += CrLf + CrLf + QStringLiteral("Erfassen Sie diese Daten manuell in der Artikelverwaltung.");
+    return text;
+}
+
+} // namespace VyxMDEDaten

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "vyxmdedaten_export.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace VyxMDEDaten {
+
+// One record read from the scanner or a text file: the article code as read, the quantity and
+// the day and time of the capture. The same four fields, ";"-separated, make the read record
+// "EAN;Anzahl;Datum;Zeit" of the device, the text files and the unknown-article files.
+class VYXMDEDATEN_EXPORT Item
+{
+public:
+    QString Key;
+    QString EAN;
+    double Anzahl = 0;
+    QDate Datum;
+    QTime Zeit;
+
+    // The fields of a read record. The quantity takes "." as the decimal comma and is 1 when
+    // it is no number; an unreadable day is today, an unreadable time the current time in
+    // whole seconds. German rules whatever the machine's locale.
+    static double ReadAnzahl(const QString &text);
+    static QDate ReadDatum(const QString &text);
+    static QTime ReadZeit(const QString &text);
+
+    // The text forms the unknown-article file gets: "2,5", "24.12.2008", "14:05:30".
+    QString AnzahlText() const;
+    QString DatumText() const;
+    QString ZeitText() const;
+    // "EAN;Anzahl;Datum;Zeit" of this record.
+    QString RecordText() const;
+};
+
+} // namespace VyxMDEDaten

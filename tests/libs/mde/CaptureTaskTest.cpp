@@ -1,0 +1,179 @@
+#include "MDEFixture.h"
+
+#include <ModalDriver.h>
+#include <ProgressBar.h>
+#include <ScriptedDialogs.h>
+#include <frmMDEStatus.h>
+#include <frmReadMDE.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace VyxMDEDaten;
+
+namespace {
+
+class CaptureTaskTest : public mdetest::MDEFixture
+{
+protected:
+    // Records "<ean>;<anzahl>;<datum>;<zeit>" as the reading dialog would add them.
+    void read(const QStringList &lines)
+    {
+        frmReadMDE dialog(task.MDE());
+        for (const QString &line : lines)
+            dialog.AddRecord(line);
+    }
+    QString errorFile() const { return env.documents() + QStringLiteral("/Error_Test.csv"); }
+
+    mdetest::RecordingTask task;
+};
+
+TEST_F(CaptureTaskTest, UnknownRecordsAreCountedAndFiledInReadingOrder)
+{
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i) {
+        const QString ean = QStringLiteral("400000000000%1").arg(i % 10);
+        if (i != 4 && i != 9)
+            task.known << ean;
+        lines << ean + (i == 4 ? QStringLiteral(";2.5;24.12.2008;14:05:30") : QStringLiteral(";1;01.02.2009;08:00:00"));
+    }
+    read(lines);
+    std::vector<std::pair<int, int>> progress;
+    task.BookItems([&](int position, int count) { progress.emplace_back(position, count); });
+
+    EXPECT_EQ(task.booked.size(), 8);
+    EXPECT_EQ(task.ErrorCount(), 2);
+    ASSERT_EQ(progress.size(), 10u);
+    EXPECT_EQ(progress.front(), std::make_pair(1, 10));
+    EXPECT_EQ(progress.back(), std::make_pair(10, 10));
+    const std::vector<QStringList> rows = readCsv(errorFile());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], QStringList({"EAN", "Anzahl", "Datum", "Zeit"}));
+    EXPECT_EQ(rows[1], QStringList({"4000000000004", "2,5", "24.12.2008", "14:05:30"}));
+    EXPECT_EQ(rows[2], QStringList({"4000000000009", "1", "01.02.2009", "08:00:00"}));
+    EXPECT_TRUE(fileBytes(errorFile()).contains("14:05:30\r\n4000000000009"));
+    EXPECT_EQ(task.ClosingMessage(),
+              QStringLiteral("2 Artikel konnten nicht in Ihren Stammdaten gefunden werden.\r\n\r\n"
+                             "Diese wurden in die Datei '%1' geschrieben.\r\n\r\n"
+                             "Erfassen Sie diese Daten manuell in der Artikelverwaltung.")
+                  .arg(errorFile()));
+}
+
+TEST_F(CaptureTaskTest, LaterCapturesAppendUnderTheOneHeaderAndAllBookedTouchesNoFile)
+{
+    read({QStringLiteral("Ä1;1;01.02.2009;08:00:00")});
+    task.BookItems();
+    mdetest::RecordingTask second;
+    {
+        frmReadMDE dialog(second.MDE());
+        dialog.AddRecord(QStringLiteral("B2;3;02.02.2009;09:00:00"));
+    }
+    second.BookItems();
+    const std::vector<QStringList> rows = readCsv(errorFile());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].first(), QStringLiteral("Ä1"));
+    EXPECT_EQ(rows[2].first(), QStringLiteral("B2"));
+
+    QFile::remove(errorFile());
+    mdetest::RecordingTask allKnown;
+    allKnown.known << QStringLiteral("C3");
+    {
+        frmReadMDE dialog(allKnown.MDE());
+        dialog.AddRecord(QStringLiteral("C3;1;;"));
+    }
+    allKnown.BookItems();
+    EXPECT_EQ(allKnown.ErrorCount(), 0);
+    EXPECT_TRUE(allKnown.ClosingMessage().isEmpty());
+    EXPECT_FALSE(QFile::exists(errorFile()));
+}
+
+TEST_F(CaptureTaskTest, AFailingBookingIsFiledAndTheLoopGoesOn)
+{
+    task.known << QStringLiteral("1") << QStringLiteral("3");
+    task.throwing << QStringLiteral("2");
+    read({QStringLiteral("1;1;;"), QStringLiteral("2;4;;"), QStringLiteral("3;1;;")});
+    task.BookItems();
+    EXPECT_EQ(task.booked, QStringList({"1", "3"}));
+    EXPECT_EQ(task.ErrorCount(), 1);
+    const std::vector<QStringList> rows = readCsv(errorFile());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].mid(0, 2), QStringList({"2", "4"}));
+}
+
+TEST_F(CaptureTaskTest, AMissingDocumentsFolderIsMade)
+{
+    ASSERT_TRUE(QDir(env.documents()).removeRecursively());
+    read({QStringLiteral("X;1;;")});
+    task.BookItems();
+    EXPECT_EQ(readCsv(errorFile()).size(), 2u);
+}
+
+TEST_F(CaptureTaskTest, AnUnwritableFileIsNotClaimedAndTheRecordsAreListed)
+{
+    ASSERT_TRUE(QDir(env.documents()).removeRecursively());
+    env.writeFile(QStringLiteral("documents"), "a file where the folder should be");
+    QStringList lines;
+    for (int i = 1; i <= 23; ++i)
+        lines << QStringLiteral("E%1;%2;;").arg(i).arg(i == 1 ? QStringLiteral("2.5") : QStringLiteral("1"));
+    read(lines);
+    task.BookItems();
+    EXPECT_EQ(task.ErrorCount(), 23);
+    const QString message = task.ClosingMessage();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("23 Artikel konnten nicht in Ihren Stammdaten gefunden werden.\r\n\r\n"
+                                                  "Die Datei '%1' konnte nicht geschrieben werden. Folgende Daten "
+                                                  "sind nicht gespeichert:\r\nE1;2,5\r\nE2;1\r\n")
+                                       .arg(errorFile())))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\r\nE20;1\r\n… und 3 weitere\r\n\r\nErfassen Sie")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("geschrieben.")));
+    EXPECT_FALSE(message.contains(QStringLiteral("E21;")));
+}
+
+TEST_F(CaptureTaskTest, StatusFormCountsThroughTheRecordsAndClosesItself)
+{
+    read({QStringLiteral("1;1;;"), QStringLiteral("2;1;;"), QStringLiteral("3;1;;")});
+    task.known << QStringLiteral("1") << QStringLiteral("3");
+    frmMDEStatus status(task);
+    EXPECT_EQ(status.windowTitle(), QStringLiteral("Speichern"));
+    status.exec();
+    EXPECT_EQ(vyxtest::control<QLabel>(&status, QStringLiteral("lblStatus"))->text(),
+              QStringLiteral("Schreibe Datensatz 3 von 3"));
+    auto *bar = vyxtest::control<platform::ui::ProgressBar>(&status, QStringLiteral("mainProgressBar"));
+    EXPECT_EQ(bar->max(), 3);
+    EXPECT_EQ(bar->value(), 3);
+    EXPECT_EQ(task.ErrorCount(), 1);
+}
+
+TEST_F(CaptureTaskTest, ClosingTheReaderWithoutRecordsBooksNothingAndSaysNothing)
+{
+    vyxtest::ScriptedDialogs dialogs;
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    task.ShowDialog();
+    EXPECT_TRUE(dialogs.requests().empty());
+    EXPECT_FALSE(QFile::exists(errorFile()));
+}
+
+TEST_F(CaptureTaskTest, ATextFileIsReadBookedAndTheUnknownReported)
+{
+    // The header line of an unknown-article file reads as a record "EAN" and is unknown too.
+    env.writeFile(QStringLiteral("scan.txt"), "EAN;Anzahl;Datum;Zeit\r\nA;3;01.02.2009;08:00:00\r\nB;2;;\r\n");
+    task.known << QStringLiteral("A");
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")))
+        .expectMessage(QStringLiteral("Systemmeldung..."),
+                       QStringLiteral("2 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
+    task.ShowDialog();
+    EXPECT_EQ(task.booked, QStringList({"A"}));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    const std::vector<QStringList> rows = readCsv(errorFile());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].first(), QStringLiteral("EAN"));
+    EXPECT_EQ(rows[2].first(), QStringLiteral("B"));
+}
+
+} // namespace
