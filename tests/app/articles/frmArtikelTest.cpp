@@ -61,14 +61,17 @@ TEST_F(FrameTest, ViewSettingsChooseThePaneAndThePictureFit)
         bool fit;
         const char *tag;
         const char *stored;
+        const char *mainTool;
     };
-    // The print container comes with the article list printing: until then the values that
-    // would show it show the suppliers.
+    // Every value but the suppliers' and the serial numbers' opens the print queue, the stored
+    // history included.
     const Case cases[] = {
-        {std::nullopt, std::nullopt, true, "Lieferant", "Lieferant"},
-        {QStringLiteral("1"), QStringLiteral("Historie"), true, "Lieferant", "Lieferant"},
-        {QStringLiteral("0"), QStringLiteral("SerienNummer"), false, "SerienNummer", "SerienNummer"},
-        {QStringLiteral("ja"), QStringLiteral("PrintContainer"), false, "Lieferant", "Lieferant"},
+        {std::nullopt, std::nullopt, true, "DruckContainer", "PrintContainer", "ViewPrintContainer"},
+        {QStringLiteral("1"), QStringLiteral("Historie"), true, "DruckContainer", "PrintContainer", "ViewPrintContainer"},
+        {QStringLiteral("0"), QStringLiteral("SerienNummer"), false, "SerienNummer", "SerienNummer", "ViewSerienNummer"},
+        {QStringLiteral("1"), QStringLiteral("Lieferant"), true, "Lieferant", "Lieferant", "ViewLieferant"},
+        {QStringLiteral("ja"), QStringLiteral("PrintContainer"), false, "DruckContainer", "PrintContainer",
+         "ViewPrintContainer"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
@@ -86,9 +89,7 @@ TEST_F(FrameTest, ViewSettingsChooseThePaneAndThePictureFit)
         for (const char *tool : {"FileLieferanten", "FileSerienNummer", "FileHistorie", "FileDruckContainer"})
             checked += window->mainToolBarDetail()->Tools(QString::fromLatin1(tool))->checked();
         EXPECT_EQ(checked, 1);
-        EXPECT_TRUE(window->mainToolBar()->Tools(c.tag == QLatin1String("Lieferant") ? QStringLiteral("ViewLieferant")
-                                                                                      : QStringLiteral("ViewSerienNummer"))
-                        ->checked());
+        EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(c.mainTool))->checked());
         frmMDIMain::UnloadForm(window);
         flushDeletes();
     }
@@ -96,6 +97,7 @@ TEST_F(FrameTest, ViewSettingsChooseThePaneAndThePictureFit)
 
 TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
 {
+    setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"), QStringLiteral("Lieferant"));
     openWindow();
     EXPECT_EQ(nodes(), QStringList{"Alle Warengruppen"});
     EXPECT_EQ(window->sevArtikel()->rowCount(), 0);
@@ -114,9 +116,14 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
     EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileSaveAs"))->visible());
     // Tools of later parts stay hidden.
-    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE",
-                             "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
+    for (const char *tool : {"ExtraPrintEtikettFromMDE", "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
         EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+    // The print queue and its tools are there.
+    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer"})
+        EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+    for (const char *tool : {"FileDruckContainer", "PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete",
+                             "PrintRefresh", "PrintListe"})
+        EXPECT_TRUE(window->mainToolBarDetail()->Tools(QString::fromLatin1(tool))->visible()) << tool;
     // Goods receipt is there.
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileWarenEingang"))->visible());
 }
@@ -139,6 +146,7 @@ TEST_F(FrameTest, AShortcutRunsItsToolAndNoControlGetsTheKey)
 TEST_F(FrameTest, ActivationRequeriesTheArticlesAndTheShownPane)
 {
     artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"), QStringLiteral("Lieferant"));
     openWindow();
     ASSERT_EQ(window->sevDetail()->tag(), QStringLiteral("Lieferant"));
     artikel(QStringLiteral("4712"), QStringLiteral("Obst"));
