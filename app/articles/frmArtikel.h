@@ -87,6 +87,7 @@ public:
     bool FindWarenGruppe(const QString &text, bool select) override;
     void LocateArtikel(const QString &ean) override;
     void RefreshArtikelGrid() override;
+    void PrintContainerChanged() override;
 
     // ---- Frame ------------------------------------------------------------------------------
     void Form_Load();

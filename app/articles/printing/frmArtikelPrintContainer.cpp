@@ -41,3 +41,9 @@ void frmArtikel::UpdatePrintContainerToolBar()
 {
     m_printContainer->UpdateToolBar();
 }
+
+void frmArtikel::PrintContainerChanged()
+{
+    if (m_printContainer->isShown())
+        LoadPrintContainer();
+}

@@ -3,6 +3,7 @@
 #include "ArtikelWindowFixture.h"
 #include "ModalDriver.h"
 
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
 #include "shell/ModuleDispatch.h"
@@ -236,6 +237,28 @@ TEST_F(ArtikelWindowTest, TheGoodsReceiptToolOpensItAndTheListFollowsItsBooking)
     });
     window->mainToolBar()->ClickTool(QStringLiteral("FileWarenEingang"));
     EXPECT_TRUE(windowSeen);
+}
+
+// Labels queued by a goods receipt show in the article window's queue when it is shown.
+TEST_F(ArtikelWindowTest, TheGoodsReceiptsLabelsShowInTheShownQueue)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelWarenEingang (Maschine, EAN, Bezeichnung, Menge, IsVerbucht) "
+                                        "VALUES ('KASSE9', '4711', 'x', 4, 0);"));
+    openWindow();
+    ASSERT_EQ(window->sevDetail()->tag(), QStringLiteral("DruckContainer"));
+    ASSERT_EQ(window->sevDetail()->rowCount(), 0);
+    gRechte[Rechte::WarenEingang] = true;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        dialogs.expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes);
+        dialogs.expectMessage(QStringLiteral("als Druckauftrag"), platform::ui::vbYes);
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        EXPECT_EQ(window->sevDetail()->rowCount(), 1) << "the booking refreshes the shown queue";
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    window->mainToolBar()->ClickTool(QStringLiteral("FileWarenEingang"));
+    EXPECT_EQ(window->sevDetail()->tag(), QStringLiteral("DruckContainer"));
+    EXPECT_EQ(mdlDezuzorurodu50::TextOf(window->sevDetail()->CellValue(1, QStringLiteral("EAN"))), QStringLiteral("4711"));
 }
 
 } // namespace
