@@ -34,6 +34,9 @@ public:
     virtual void LocateArtikel(const QString &ean) = 0;
     // The article grid repaints itself from RS_Artikel (after a requery).
     virtual void RefreshArtikelGrid() = 0;
+    // The station's print queue got rows from elsewhere (a goods receipt's labels): the window
+    // reads it again when its detail area shows it.
+    virtual void PrintContainerChanged() = 0;
 
     // The window's public recordsets: the article grid's rows, the current article's supplier
     // rows and its serial numbers (each positioned as the grids show them).

@@ -9,6 +9,7 @@
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
 #include "common/PrintCatalogue.h"
+#include "common/PrintContainer.h"
 #include "common/ShellRoutines.h"
 #include "shell/frmMDIMain.h"
 
@@ -171,15 +172,9 @@ void frmArtikel::Form_Load()
         m_rsArtikelLieferant = std::make_shared<ado::Recordset>();
         m_rsArtikelSN = std::make_shared<ado::Recordset>();
         m_rsHistorie = std::make_shared<ado::Recordset>();
-        m_rsPrintContainer = std::make_shared<ado::Recordset>();
     });
     step([this] { m_mainSplitter->setAutoSize(1); });
-    step([this] {
-        m_rsPrintContainer->setCursorLocation(ado::adUseClient);
-        m_rsPrintContainer->setLockType(ado::adLockOptimistic);
-        m_rsPrintContainer->setCursorType(ado::adOpenDynamic);
-        m_rsPrintContainer->setActiveConnection(gConnection);
-    });
+    step([this] { setUpPrintContainer(); });
     step([this] { InitGUI(); });
     // The template chooser finds the catalogue of "Artikel/" while the window is loaded.
     step([this] { printCatalogue(); });
@@ -237,12 +232,13 @@ void frmArtikel::LoadViewSettings()
     PassOver([this] {
         const QString view = gSystem->ReadProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"),
                                                         configIni());
-        // The print container comes with the article list printing; until then every value
-        // that would show it shows the suppliers.
-        if (view == QLatin1String("SerienNummer"))
+        // Every other value, the stored history and an empty one included, opens the queue.
+        if (view == QLatin1String("Lieferant"))
+            setDetailView(QStringLiteral("FileLieferanten"));
+        else if (view == QLatin1String("SerienNummer"))
             setDetailView(QStringLiteral("FileSerienNummer"));
         else
-            setDetailView(QStringLiteral("FileLieferanten"));
+            setDetailView(QStringLiteral("FileDruckContainer"));
     });
 }
 

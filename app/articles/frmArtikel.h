@@ -14,6 +14,7 @@
 
 class ListenFenster;
 class PrintCatalogue;
+class PrintContainer;
 class ListenGrid;
 class frmMDIMain;
 
@@ -51,7 +52,8 @@ class TreeView;
 // frmArtikelAktionen.cpp (bulk edits, average purchase price), frmArtikelProtokolle.cpp (the
 // protocol viewers), frmArtikelDetailToolBar.cpp (the detail toolbar), frmArtikelGrid.cpp
 // (the article grid's events) and frmArtikelDetailGrid.cpp (the detail grid's and the tree's
-// events).
+// events); printing/frmArtikelPrintContainer.cpp (the station's print queue) and
+// printing/frmArtikelPrintResult.cpp (the catalogue and the print run over it).
 //
 // The dialogs the window opens are reached through the virtual Show... routines, each filling
 // the dialog's record and showing it over the main window, so that tests can stand in for a
@@ -85,6 +87,7 @@ public:
     bool FindWarenGruppe(const QString &text, bool select) override;
     void LocateArtikel(const QString &ean) override;
     void RefreshArtikelGrid() override;
+    void PrintContainerChanged() override;
 
     // ---- Frame ------------------------------------------------------------------------------
     void Form_Load();
@@ -106,6 +109,14 @@ public:
     // only when the user says so; bOnlySelected tells which.
     void SaveArtikel();
     bool bOnlySelected = false;
+
+    // ---- Print queue ------------------------------------------------------------------------
+    // The station's queue (tbArtikelPrintContainer) in the detail area: the selected articles
+    // added with Anzahl 1 and each column as the article grid stores it (net prices also under
+    // gross display), the pane loaded from tbFieldsArtikelPrintContainer, and its tool state.
+    void AddArtikelToPrintContainer();
+    void LoadPrintContainer();
+    void UpdatePrintContainerToolBar();
 
     // ---- Article list printing --------------------------------------------------------------
     // The catalogue of the "Artikel/" templates over the current row of the print queue
@@ -189,6 +200,7 @@ protected:
 
 private:
     PrintCatalogue &printCatalogue();
+    void setUpPrintContainer();
     void buildControls();
     void buildMainToolBar();
     void buildDetailToolBar();
@@ -230,6 +242,7 @@ private:
     std::shared_ptr<ado::Recordset> m_rsArtikelSN;
     std::shared_ptr<ado::Recordset> m_rsHistorie;
     std::shared_ptr<ado::Recordset> m_rsPrintContainer;
+    std::unique_ptr<PrintContainer> m_printContainer;
     std::unique_ptr<PrintCatalogue> m_printCatalogue;
 
     // The in-grid edit of one article with its protocol rows: begun in BeforeUpdate,

@@ -25,10 +25,10 @@ double doubleOf(const ado::Variant &value)
     return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
 }
 
-void currencyText(platform::ui::LoadedRow &rowObject, const char *column, double factor = 1)
+void currencyText(platform::ui::LoadedRow &rowObject, const char *column)
 {
     const QString key = QString::fromLatin1(column);
-    rowObject.SetText(key, GermanFormat::Format(doubleOf(rowObject.Value(key)) * factor, CurrencyFormat));
+    rowObject.SetText(key, GermanFormat::Format(doubleOf(rowObject.Value(key)), CurrencyFormat));
 }
 
 } // namespace
@@ -37,14 +37,8 @@ void frmArtikel::sevDetail_RowLoaded(int, platform::ui::LoadedRow &rowObject)
 {
     try {
         const QString tag = m_sevDetail->tag();
-        if (tag == QLatin1String("DruckContainer")) {
-            const bool brutto = gFirmenDaten
-                                && mdlDezuzorurodu50::GetFieldValue(gFirmenDaten->Fields(QStringLiteral("VKBrutto"))).toInt() == 1;
-            const double factor = brutto ? doubleOf(rowObject.Value(QStringLiteral("SteuerSatz"))) / 100 + 1 : 1;
-            for (const char *column : {"VKPreis1", "VKPreis2", "VKPreis3"})
-                currencyText(rowObject, column, factor);
-            currencyText(rowObject, "EKPreis");
-        } else if (tag == QLatin1String("Lieferant")) {
+        // The queue's rows get their texts from the queue piece (FormatArtikelPrintContainerRow).
+        if (tag == QLatin1String("Lieferant")) {
             const auto lieferant = gConnection->Execute(QStringLiteral("SELECT Firma FROM tbLieferanten WHERE LieferantNr=?;"),
                                                         {rowObject.Value(QStringLiteral("LieferantNr"))});
             rowObject.SetText(QStringLiteral("LieferantName"), lieferant && !lieferant->Eof()

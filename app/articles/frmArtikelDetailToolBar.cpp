@@ -1,9 +1,10 @@
 // The detail toolbar under the article grid: the switch between the panes and the tools of
-// the supplier, serial-number and history panes.
+// the supplier, serial-number, print-queue and history panes.
 #include "frmArtikel.h"
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/PrintContainer.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 
@@ -110,10 +111,6 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
             if (key == QLatin1String(candidate.tool))
                 pane = &candidate;
         if (pane) {
-            // The print container comes with the article list printing; until then its
-            // switch is not offered and shows nothing.
-            if (key == QLatin1String("FileDruckContainer"))
-                return;
             // A click on the tool that is checked already changes nothing (a click through
             // the bar has toggled it off: it is checked again).
             if (m_sevDetail->tag() == QLatin1String(pane->tag)) {
@@ -124,10 +121,14 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
             ResetDetailViews();
             tool->setChecked(true);
             m_mainToolBarDetail->Bands(QString::fromLatin1(pane->band))->setVisible(true);
+            // No pane's row texts while the next pane's rows load; each loader sets its Tag.
+            m_sevDetail->setTag(QString());
             if (key == QLatin1String("FileLieferanten"))
                 LoadLieferanten();
             else if (key == QLatin1String("FileSerienNummer"))
                 LoadArtikelSN();
+            else if (key == QLatin1String("FileDruckContainer"))
+                LoadPrintContainer();
             else
                 LoadArtikelHistorie();
             m_sevDetail->setTag(QString::fromLatin1(pane->tag));
@@ -137,6 +138,8 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
                                         QString::fromLatin1(pane->configValue), gFirmenPath + QStringLiteral("Config.ini"));
         } else if (key == QLatin1String("PrintPrint")) {
             PrintResult();
+        } else if (m_printContainer->ToolClick(key, &m_main)) {
+            // Copies, removal, emptying, refresh and the list settings of the queue.
         } else if (key == QLatin1String("HistorieRefresh")) {
             LoadArtikelHistorie();
         } else if (key == QLatin1String("LieferantNew")) {

@@ -10,6 +10,7 @@
 #include "common/LagerBewegung.h"
 #include "common/ListenFenster.h"
 #include "common/PassOver_p.h"
+#include "common/PrintContainer.h"
 #include "common/Protokolle.h"
 #include "shell/frmMDIMain.h"
 
@@ -112,6 +113,7 @@ void frmArtikel::setUpListenFenster()
         {QStringLiteral("Lieferant"), [this] { LoadLieferanten(); }, true, QStringLiteral("popLieferant")},
         {QStringLiteral("SerienNummer"), [this] { LoadArtikelSN(); }, true, QStringLiteral("popSN")},
         {QStringLiteral("Historie"), [this] { LoadArtikelHistorie(); }, true, QString()},
+        {QStringLiteral("DruckContainer"), [this] { LoadPrintContainer(); }, false, QStringLiteral("popPrint")},
     };
     line.detailFillColumn = QString();
     line.deleteQuestion = QStringLiteral("Möchten Sie die ausgewählten Artikel wirklich löschen?\r\n\r\n"
@@ -124,6 +126,9 @@ void frmArtikel::setUpListenFenster()
             LoadWarenGruppen(true, QString());
         else
             m_fenster->ReloadDetailView();
+        // The station's queue lost the deleted articles' rows.
+        if (m_printContainer->isShown())
+            LoadPrintContainer();
     };
     // The export: every catalogue column in table order, captions in the header row.
     line.exportColumns = ListenFenster::ExportColumns::AllFieldNames;

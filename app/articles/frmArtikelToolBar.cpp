@@ -147,12 +147,8 @@ void frmArtikel::showWaitingTools()
     auto show = [this](platform::ui::CommandBar *bar, const char *tool, bool visible) {
         bar->Tools(QString::fromLatin1(tool))->setVisible(visible);
     };
-    // Article list printing and its print queue.
-    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE"})
-        show(m_mainToolBar, tool, false);
-    for (const char *tool : {"FileDruckContainer", "PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete",
-                             "PrintRefresh", "PrintListe"})
-        show(m_mainToolBarDetail, tool, false);
+    // Label jobs from mobile devices, with the mobile-capture library.
+    show(m_mainToolBar, "ExtraPrintEtikettFromMDE", false);
     // Windows of purchasing and goods receipt.
     show(m_mainToolBar, "FileWarenEingang", ModuleDispatch::IsRegistered(QStringLiteral("frmArtikelWarenEingang")));
     show(m_mainToolBar, "FileBestellVorschlag", ModuleDispatch::IsRegistered(QStringLiteral("frmArtikelBestellung")));
@@ -212,6 +208,10 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
             m_sspPicture->setPictureFit(fit ? 1 : 0);
             gSystem->WriteProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AutosizePicture"),
                                         fit ? QStringLiteral("1") : QStringLiteral("0"), gFirmenPath + QStringLiteral("Config.ini"));
+        } else if (key == QLatin1String("FilePrintToContainer")) {
+            AddArtikelToPrintContainer();
+        } else if (key == QLatin1String("ViewPrintContainer")) {
+            setDetailView(QStringLiteral("FileDruckContainer"));
         } else if (key == QLatin1String("ViewLieferant")) {
             setDetailView(QStringLiteral("FileLieferanten"));
         } else if (key == QLatin1String("ViewSerienNummer")) {

@@ -65,6 +65,12 @@ PrintContainer::PrintContainer(Setup setup, QObject *parent)
     grid.shown = [this] { return isShown(); };
     grid.reload = [this] { Load(); };
     m_listenGrid = std::make_unique<ListenGrid>(m_setup.grid, std::move(grid));
+    // RS_PrintContainer as the windows set it up at load: client-side, optimistic locking, on
+    // the queue's connection.
+    m_recordset->setCursorLocation(ado::adUseClient);
+    m_recordset->setLockType(ado::adLockOptimistic);
+    m_recordset->setCursorType(ado::adOpenDynamic);
+    m_recordset->setActiveConnection(m_setup.connection);
 
     connect(m_setup.grid, &ui::DataGrid::BeforeEdit, this, &PrintContainer::grid_BeforeEdit);
     connect(m_setup.grid, &ui::DataGrid::BeforeUpdate, this, &PrintContainer::grid_BeforeUpdate);

@@ -52,7 +52,8 @@ public:
     QString table() const;      // "tb" + name + "PrintContainer"
     QString catalogue() const;  // "tbFields" + name + "PrintContainer"
     ListenGrid *listenGrid() const { return m_listenGrid.get(); }
-    // RS_PrintContainer: open once loaded or added to; closed with the window.
+    // RS_PrintContainer: set up client-side and optimistic on the queue's connection; open once
+    // loaded or added to; closed with the window.
     std::shared_ptr<ado::Recordset> recordset() const { return m_recordset; }
     // This station's name in the queue's Maschine column.
     static QString Maschine();

@@ -121,10 +121,6 @@ void KontaktFenster::Form_Load()
         queue.toolBar = m_mainToolBarDetail;
         m_printContainer = std::make_unique<PrintContainer>(std::move(queue));
         RS_PrintContainer = m_printContainer->recordset();
-        RS_PrintContainer->setCursorLocation(ado::adUseClient);
-        RS_PrintContainer->setLockType(ado::adLockOptimistic);
-        RS_PrintContainer->setCursorType(ado::adOpenDynamic);
-        RS_PrintContainer->setActiveConnection(gConnection);
     });
     step([this] { InitGUI(); });
     step([this] {

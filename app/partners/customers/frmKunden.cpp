@@ -144,10 +144,6 @@ void frmKunden::Form_Load()
         queue.showPane = [this] { setDetailView(QStringLiteral("FileDruckContainer")); };
         m_printContainer = std::make_unique<PrintContainer>(std::move(queue));
         RS_PrintContainer = m_printContainer->recordset();
-        RS_PrintContainer->setCursorLocation(ado::adUseClient);
-        RS_PrintContainer->setLockType(ado::adLockOptimistic);
-        RS_PrintContainer->setCursorType(ado::adOpenDynamic);
-        RS_PrintContainer->setActiveConnection(gConnection);
     });
     step([this] { InitGUI(); });
     step([this] {

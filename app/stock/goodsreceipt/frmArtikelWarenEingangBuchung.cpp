@@ -170,9 +170,9 @@ void frmArtikelWarenEingang::cmdOK_Click()
     }
 }
 
-// The article window shows the new stock and serial numbers, when it was open as this window
-// loaded.
-void frmArtikelWarenEingang::refreshArtikelFenster(bool)
+// The article window shows the new stock and serial numbers, and the labels queued, when it
+// was open as this window loaded.
+void frmArtikelWarenEingang::refreshArtikelFenster(bool etiketten)
 {
     if (!gArtikelDetail.bArtikelWindow)
         return;
@@ -188,4 +188,6 @@ void frmArtikelWarenEingang::refreshArtikelFenster(bool)
         if (const auto rs = fenster->RS_ArtikelSN(); rs && rs->State() == ado::adStateOpen)
             rs->Requery();
     });
+    if (etiketten)
+        PassOver([&] { fenster->PrintContainerChanged(); });
 }

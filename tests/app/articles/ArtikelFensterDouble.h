@@ -42,6 +42,7 @@ public:
     }
     void LocateArtikel(const QString &ean) override { calls << QStringLiteral("LocateArtikel(%1)").arg(ean); }
     void RefreshArtikelGrid() override { calls << QStringLiteral("RefreshArtikelGrid"); }
+    void PrintContainerChanged() override { calls << QStringLiteral("PrintContainerChanged"); }
     std::shared_ptr<ado::Recordset> RS_Artikel() const override { return artikel; }
     std::shared_ptr<ado::Recordset> RS_ArtikelLieferant() const override { return lieferanten; }
     std::shared_ptr<ado::Recordset> RS_ArtikelSN() const override { return serienNummern; }

@@ -54,6 +54,7 @@ TEST_F(PanesTest, SupplierPaneShowsNamesDaysAndFollowsTheRow)
     gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (1, 'Obsthof');"));
     gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr, EKPreis, LieferZeit) "
                                         "VALUES (1, '4711', 'A', 2, 1), (9, '4711', 'B', 3, 0);"));
+    setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"), QStringLiteral("Lieferant"));
     openWindow();
     ASSERT_EQ(window->sevDetail()->tag(), QStringLiteral("Lieferant"));
     window->sevArtikel()->setRow(window->sevArtikel()->FindRow(QStringLiteral("EAN"), QStringLiteral("4711")));

@@ -1,10 +1,14 @@
 // The article print queue printed through the shipped article templates: the catalogue of
 // names over a queued row, the list with copy counts, the shelf label's barcodes, the PDF by
-// mail, an empty queue and a queue that lacks a column.
+// mail, an empty queue and a queue that lacks a column. And the queue in the window: selected
+// articles queued with every column as stored (also under gross display), the pane shown or
+// switched to, printing from the pane, removing rows, emptying the queue, and deleted articles
+// leaving it.
 #include "ArtikelWindowFixture.h"
 
 #include "QueuePrinting.h"
 
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/PrintContainer.h"
 #include "partners/rights/Rechte.h"
@@ -12,7 +16,11 @@
 #include "reports/frmSendMail.h"
 #include "shell/frmMDIMain.h"
 
+#include <CommandBar.h>
 #include <Connection.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Field.h>
 #include <LoopbackSmtpServer.h>
 #include <PrintTestSupport.h>
 #include <RecordingEngine.h>
@@ -21,11 +29,25 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace artikeltest {
 namespace {
+
+// The 31 article columns a queue row copies.
+const QStringList ArtikelColumns = {
+    "EAN",        "PLU",         "WarenGruppe", "Bezeichnung",      "LangText",        "Zusatz1",
+    "Zusatz2",    "Zusatz3",     "Menge",       "Einheit",          "VEMenge",         "VEEinheit",
+    "FileName",   "SteuerSatz",  "EKPreis",     "VKPreis1",         "VKPreis2",        "VKPreis3",
+    "Konto",      "SollBestand", "IstBestand",  "IsPfand",          "PfandBezeichnung", "PfandSteuerSatz",
+    "PfandVKPreis", "PfandKonto", "IsLager",    "IsRabatt",         "IsNegativBuchung", "IsPreisAngabe",
+    "IsSNAngabe"};
+
+const char *const RowTools[] = {"PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete"};
 
 class DruckTest : public ArtikelWindowTest
 {
@@ -70,6 +92,39 @@ protected:
         recording.calls.clear();
         EXPECT_TRUE(window->DefineVarList());
         return recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
+    }
+
+    // Three articles of one group, each column filled with a value of its own; the second has
+    // no Menge.
+    void threeArticles()
+    {
+        artikel(QStringLiteral("4006381333931"), QStringLiteral("Obst"), 10, 19, 4.1234, 7);
+        artikel(QStringLiteral("4012345678901"), QStringLiteral("Obst"), 2.5, 7, 1, 3.5);
+        artikel(QStringLiteral("4000000000006"), QStringLiteral("Obst"), 0.99, 19, 0.5, 0);
+        gConnection->Execute(QStringLiteral(
+            "UPDATE tbArtikel SET PLU='12', LangText='aus dem Alten Land', Zusatz1='Kl. I', Zusatz2='lose', "
+            "Zusatz3='Hof Meyer', Menge=0.5, Einheit='kg', FileName='Kirsche.png', Konto='8400', SollBestand=12, "
+            "IsPfand=-1, PfandBezeichnung='Kiste', PfandSteuerSatz=19, PfandVKPreis=1.5, PfandKonto='8401', "
+            "IsLager=-1, IsRabatt=0, IsNegativBuchung=-1, IsPreisAngabe=0, IsSNAngabe=-1;"));
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Menge=NULL, VKPreis3=NULL, IsPfand=0, "
+                                            "IsRabatt=-1 WHERE EAN='4012345678901';"));
+    }
+    void setVKBrutto(int value)
+    {
+        gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET VKBrutto=?;"), {value});
+        gFirmenDaten->Requery();
+    }
+    int queueRows(const QString &maschine)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPrintContainer WHERE Maschine=?;"), {maschine});
+    }
+    bool enabled(const char *tool) const
+    {
+        return window->mainToolBarDetail()->Tools(QString::fromLatin1(tool))->enabled();
+    }
+    void answer(const QString &question, int button)
+    {
+        dialogs.expectMessage(QStringLiteral("Löschen..."), question, button);
     }
 
     std::unique_ptr<vyxtest::QueuePrinting> printing;
@@ -252,6 +307,148 @@ TEST_F(DruckTest, TheMailOutputSendsThePdfOfTheList)
     const vyxtest::ReceivedMail mail = vyxtest::ParseReceivedMail(delivery.data);
     ASSERT_EQ(mail.attachments.size(), 1);
     EXPECT_EQ(mail.attachments.front().first, QStringLiteral("Artikelliste.PDF"));
+}
+
+TEST_F(DruckTest, SelectedArticlesAreQueuedAsStoredAndThePaneFollows)
+{
+    threeArticles();
+    for (const int brutto : {0, 1}) {
+        SCOPED_TRACE(brutto);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbArtikelPrintContainer;"));
+        setVKBrutto(brutto);
+        setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"), QStringLiteral("Lieferant"));
+        openWindow();
+        selectGroup(QStringLiteral("Obst"));
+        selectRows({QStringLiteral("4000000000006"), QStringLiteral("4006381333931"), QStringLiteral("4012345678901")});
+        window->mainToolBar()->ClickTool(QStringLiteral("FilePrintToContainer"));
+
+        // One row per article for this station, Anzahl 1, each column as the article stores it:
+        // prices and the deposit price net also while the grid shows them gross.
+        const QString here = PrintContainer::Maschine();
+        ASSERT_EQ(queueRows(here), 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPrintContainer WHERE Anzahl=1;")), 3);
+        for (const QString ean : {"4006381333931", "4012345678901", "4000000000006"}) {
+            SCOPED_TRACE(ean.toStdString());
+            const auto artikelRow = gConnection->Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN=?;"), {ean});
+            const auto queueRow =
+                gConnection->Execute(QStringLiteral("SELECT * FROM tbArtikelPrintContainer WHERE EAN=?;"), {ean});
+            ASSERT_FALSE(queueRow->Eof());
+            for (const QString &column : ArtikelColumns) {
+                const ado::Variant stored = artikelRow->Fields(column).Value();
+                const ado::Variant queued = queueRow->Fields(column).Value();
+                EXPECT_EQ(queued.isNull(), stored.isNull()) << column.toStdString();
+                if (!stored.isNull()) {
+                    EXPECT_EQ(queued.toString(), stored.toString()) << column.toStdString();
+                }
+            }
+        }
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT PfandVKPreis FROM tbArtikelPrintContainer WHERE "
+                                              "EAN='4006381333931';"))
+                             .toDouble(),
+                         1.5);
+
+        // The pane was not shown: the detail area switches to it, first row current.
+        platform::ui::DataGrid *detail = window->sevDetail();
+        EXPECT_EQ(detail->tag(), QStringLiteral("DruckContainer"));
+        EXPECT_EQ(detail->caption(), QStringLiteral("Ihr Druckauftrag"));
+        EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("ViewPrintContainer"))->checked());
+        EXPECT_EQ(config(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView")), QStringLiteral("PrintContainer"));
+        ASSERT_EQ(detail->rowCount(), 3);
+        EXPECT_EQ(detail->row(), 1);
+        const int kirschen = detail->FindRow(QStringLiteral("EAN"), QStringLiteral("4006381333931"));
+        EXPECT_EQ(detail->CellText(kirschen, QStringLiteral("VKPreis1")),
+                  brutto ? QStringLiteral("11,90 €") : QStringLiteral("10,00 €"));
+
+        // Shown: the same article again is a second row, and the last row is current.
+        selectRows({QStringLiteral("4006381333931")});
+        window->mainToolBar()->ClickTool(QStringLiteral("FilePrintToContainer"));
+        EXPECT_EQ(detail->rowCount(), 4);
+        EXPECT_EQ(detail->row(), 4);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPrintContainer WHERE EAN='4006381333931';")), 2);
+        frmMDIMain::UnloadForm(window);
+        flushDeletes();
+    }
+}
+
+TEST_F(DruckTest, TheQueuePrintsRemovesAndEmptiesOnlyThisStationsRows)
+{
+    threeArticles();
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelPrintContainer (Maschine, Anzahl, EAN, Bezeichnung) "
+                                        "VALUES ('ANDERE-STATION', 4, '4000000000006', 'Fremde Zeile');"));
+    openWindow();
+    // A new company opens on the queue: empty here, the other station's row not shown.
+    platform::ui::DataGrid *detail = window->sevDetail();
+    ASSERT_EQ(detail->tag(), QStringLiteral("DruckContainer"));
+    EXPECT_EQ(detail->rowCount(), 0);
+    for (const char *tool : RowTools)
+        EXPECT_FALSE(enabled(tool)) << tool;
+    EXPECT_TRUE(enabled("PrintRefresh"));
+
+    selectGroup(QStringLiteral("Obst"));
+    selectRows({QStringLiteral("4006381333931"), QStringLiteral("4012345678901")});
+    window->mainToolBar()->ClickTool(QStringLiteral("FilePrintToContainer"));
+    ASSERT_EQ(detail->rowCount(), 2);
+    for (const char *tool : RowTools)
+        EXPECT_TRUE(enabled(tool)) << tool;
+
+    // Printed from the pane's tool: both queued articles with their gross prices.
+    printing->choose(QStringLiteral("Artikelliste.lst"));
+    const int jobs = printing->jobs();
+    window->mainToolBarDetail()->ClickTool(QStringLiteral("PrintPrint"));
+    ASSERT_EQ(printing->jobs(), jobs + 1);
+    const QString text = printing->lastPrintText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Artikel 4006381333931"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Artikel 4012345678901"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Fremde Zeile"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("11,90"))) << text.toStdString();
+
+    // One row removed (No keeps it), then the queue emptied (No keeps it).
+    detail->setRow(detail->FindRow(QStringLiteral("EAN"), QStringLiteral("4006381333931")));
+    answer(QStringLiteral("Möchten Sie die aktuelle Position aus dem Druckauftrag wirklich löschen?"),
+           platform::ui::vbNo);
+    window->mainToolBarDetail()->ClickTool(QStringLiteral("PrintDeleteItem"));
+    EXPECT_EQ(detail->rowCount(), 2);
+    answer(QStringLiteral("Möchten Sie die aktuelle Position aus dem Druckauftrag wirklich löschen?"),
+           platform::ui::vbYes);
+    window->mainToolBarDetail()->ClickTool(QStringLiteral("PrintDeleteItem"));
+    ASSERT_EQ(detail->rowCount(), 1);
+    EXPECT_EQ(mdlDezuzorurodu50::TextOf(detail->CellValue(1, QStringLiteral("EAN"))), QStringLiteral("4012345678901"));
+
+    answer(QStringLiteral("Möchten Sie den aktuellen Druckauftrag wirklich löschen?"), platform::ui::vbNo);
+    window->mainToolBarDetail()->ClickTool(QStringLiteral("PrintDelete"));
+    EXPECT_EQ(queueRows(PrintContainer::Maschine()), 1);
+    answer(QStringLiteral("Möchten Sie den aktuellen Druckauftrag wirklich löschen?"), platform::ui::vbYes);
+    window->mainToolBarDetail()->ClickTool(QStringLiteral("PrintDelete"));
+    EXPECT_EQ(detail->rowCount(), 0);
+    EXPECT_EQ(queueRows(PrintContainer::Maschine()), 0);
+    EXPECT_EQ(queueRows(QStringLiteral("ANDERE-STATION")), 1);
+    for (const char *tool : RowTools)
+        EXPECT_FALSE(enabled(tool)) << tool;
+    EXPECT_TRUE(enabled("PrintRefresh"));
+}
+
+TEST_F(DruckTest, DeletedArticlesLeaveTheShownQueueAndARowChangeKeepsIt)
+{
+    threeArticles();
+    openWindow();
+    selectGroup(QStringLiteral("Obst"));
+    selectRows({QStringLiteral("4006381333931"), QStringLiteral("4012345678901")});
+    window->mainToolBar()->ClickTool(QStringLiteral("FilePrintToContainer"));
+    platform::ui::DataGrid *detail = window->sevDetail();
+    ASSERT_EQ(detail->rowCount(), 2);
+
+    // The queue belongs to the station: another current article leaves it as it is.
+    window->sevArtikel()->setRow(window->sevArtikel()->FindRow(QStringLiteral("EAN"), QStringLiteral("4000000000006")));
+    EXPECT_EQ(detail->tag(), QStringLiteral("DruckContainer"));
+    EXPECT_EQ(detail->rowCount(), 2);
+
+    selectRows({QStringLiteral("4006381333931")});
+    dialogs.expectMessage(QStringLiteral("Möchten Sie die ausgewählten Artikel wirklich löschen?\r\n\r\n"
+                                         "ACHTUNG: Diese Daten gehen unwiederbringlich verloren!"),
+                          platform::ui::vbYes);
+    window->mainToolBar()->ClickTool(QStringLiteral("EditDeleteArtikel"));
+    ASSERT_EQ(detail->rowCount(), 1);
+    EXPECT_EQ(mdlDezuzorurodu50::TextOf(detail->CellValue(1, QStringLiteral("EAN"))), QStringLiteral("4012345678901"));
 }
 
 } // namespace

@@ -153,6 +153,8 @@ TEST_F(LauncherTest, OrdersGoOntoOneOpenOrderPerSupplier)
     artikel(QStringLiteral("4712"), QStringLiteral("Obst"));
     gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr, EKPreis, LieferZeit) "
                                         "VALUES (1, '4711', 'O''1', 2, 1), (1, '4712', 'B2', 3, 1), (2, '4711', 'C', 4, 1);"));
+    // Orders are made from the supplier pane.
+    setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"), QStringLiteral("Lieferant"));
     openWindow();
     auto order = [this](const char *ean, int supplierRow, std::optional<QString> menge) {
         window->sevArtikel()->setRow(window->sevArtikel()->FindRow(QStringLiteral("EAN"), QString::fromLatin1(ean)));

@@ -3,6 +3,7 @@
 #include "ArtikelWindowFixture.h"
 #include "ModalDriver.h"
 
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "partners/customerdialogs/frmKontaktAuswahl.h"
 #include "partners/rights/Rechte.h"
@@ -62,14 +63,17 @@ TEST_F(FrameTest, ViewSettingsChooseThePaneAndThePictureFit)
         bool fit;
         const char *tag;
         const char *stored;
+        const char *mainTool;
     };
-    // The print container comes with the article list printing: until then the values that
-    // would show it show the suppliers.
+    // Every value but the suppliers' and the serial numbers' opens the print queue, the stored
+    // history included.
     const Case cases[] = {
-        {std::nullopt, std::nullopt, true, "Lieferant", "Lieferant"},
-        {QStringLiteral("1"), QStringLiteral("Historie"), true, "Lieferant", "Lieferant"},
-        {QStringLiteral("0"), QStringLiteral("SerienNummer"), false, "SerienNummer", "SerienNummer"},
-        {QStringLiteral("ja"), QStringLiteral("PrintContainer"), false, "Lieferant", "Lieferant"},
+        {std::nullopt, std::nullopt, true, "DruckContainer", "PrintContainer", "ViewPrintContainer"},
+        {QStringLiteral("1"), QStringLiteral("Historie"), true, "DruckContainer", "PrintContainer", "ViewPrintContainer"},
+        {QStringLiteral("0"), QStringLiteral("SerienNummer"), false, "SerienNummer", "SerienNummer", "ViewSerienNummer"},
+        {QStringLiteral("1"), QStringLiteral("Lieferant"), true, "Lieferant", "Lieferant", "ViewLieferant"},
+        {QStringLiteral("ja"), QStringLiteral("PrintContainer"), false, "DruckContainer", "PrintContainer",
+         "ViewPrintContainer"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
@@ -87,9 +91,7 @@ TEST_F(FrameTest, ViewSettingsChooseThePaneAndThePictureFit)
         for (const char *tool : {"FileLieferanten", "FileSerienNummer", "FileHistorie", "FileDruckContainer"})
             checked += window->mainToolBarDetail()->Tools(QString::fromLatin1(tool))->checked();
         EXPECT_EQ(checked, 1);
-        EXPECT_TRUE(window->mainToolBar()->Tools(c.tag == QLatin1String("Lieferant") ? QStringLiteral("ViewLieferant")
-                                                                                      : QStringLiteral("ViewSerienNummer"))
-                        ->checked());
+        EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(c.mainTool))->checked());
         frmMDIMain::UnloadForm(window);
         flushDeletes();
     }
@@ -97,6 +99,7 @@ TEST_F(FrameTest, ViewSettingsChooseThePaneAndThePictureFit)
 
 TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
 {
+    setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"), QStringLiteral("Lieferant"));
     openWindow();
     EXPECT_EQ(nodes(), QStringList{"Alle Warengruppen"});
     EXPECT_EQ(window->sevArtikel()->rowCount(), 0);
@@ -115,9 +118,14 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
     EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileSaveAs"))->visible());
     // Tools of later parts stay hidden.
-    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE", "ExtraBNN",
-                             "ExtraBuschData"})
+    for (const char *tool : {"ExtraPrintEtikettFromMDE", "ExtraBNN", "ExtraBuschData"})
         EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+    // The print queue and its tools are there.
+    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer"})
+        EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+    for (const char *tool : {"FileDruckContainer", "PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete",
+                             "PrintRefresh", "PrintListe"})
+        EXPECT_TRUE(window->mainToolBarDetail()->Tools(QString::fromLatin1(tool))->visible()) << tool;
     // Goods receipt and purchasing are there.
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileWarenEingang"))->visible());
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileBestellVorschlag"))->visible());
@@ -142,6 +150,7 @@ TEST_F(FrameTest, AShortcutRunsItsToolAndNoControlGetsTheKey)
 TEST_F(FrameTest, ActivationRequeriesTheArticlesAndTheShownPane)
 {
     artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    setConfig(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"), QStringLiteral("Lieferant"));
     openWindow();
     ASSERT_EQ(window->sevDetail()->tag(), QStringLiteral("Lieferant"));
     artikel(QStringLiteral("4712"), QStringLiteral("Obst"));
@@ -268,6 +277,28 @@ TEST_F(ArtikelWindowTest, TheOrderToolOpensThePurchaseOrderOfTheChosenSupplier)
     window->mainToolBar()->ClickTool(QStringLiteral("FileBestellVorschlag"));
     EXPECT_EQ(firma, QStringLiteral("Nord"));
     EXPECT_EQ(window->RS_Artikel()->Fields(QStringLiteral("Bezeichnung")).Value().toString(), QStringLiteral("Obst neu"));
+}
+
+// Labels queued by a goods receipt show in the article window's queue when it is shown.
+TEST_F(ArtikelWindowTest, TheGoodsReceiptsLabelsShowInTheShownQueue)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelWarenEingang (Maschine, EAN, Bezeichnung, Menge, IsVerbucht) "
+                                        "VALUES ('KASSE9', '4711', 'x', 4, 0);"));
+    openWindow();
+    ASSERT_EQ(window->sevDetail()->tag(), QStringLiteral("DruckContainer"));
+    ASSERT_EQ(window->sevDetail()->rowCount(), 0);
+    gRechte[Rechte::WarenEingang] = true;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        dialogs.expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes);
+        dialogs.expectMessage(QStringLiteral("als Druckauftrag"), platform::ui::vbYes);
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        EXPECT_EQ(window->sevDetail()->rowCount(), 1) << "the booking refreshes the shown queue";
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    window->mainToolBar()->ClickTool(QStringLiteral("FileWarenEingang"));
+    EXPECT_EQ(window->sevDetail()->tag(), QStringLiteral("DruckContainer"));
+    EXPECT_EQ(mdlDezuzorurodu50::TextOf(window->sevDetail()->CellValue(1, QStringLiteral("EAN"))), QStringLiteral("4711"));
 }
 
 } // namespace

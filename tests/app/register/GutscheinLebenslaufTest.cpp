@@ -79,16 +79,7 @@ protected:
         });
     }
     // Posts the open sale in cash; its BuchungID.
-    qint32 buchen()
-    {
-        kasse->LoadBestellungen();
-        const Currency gesamt = kasse->GetGesamtSumme();
-        const qint32 id = kasse->AddBuchung(QStringLiteral("BAR"), QString(), QString(), gesamt, gesamt, Currency());
-        if (id != 0)
-            gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
-        kasse->LoadBestellungen();
-        return id;
-    }
+    qint32 buchen() { return kasse->bucheBar(); }
 
     QString previousDriver;
 };

@@ -4,6 +4,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <CSystem.h>
+#include <Connection.h>
 #include <Currency.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -17,6 +18,17 @@ namespace registertest {
 KasseDouble::KasseDouble(frmMDIMain &main)
     : frmKasse(main)
 {
+}
+
+qint32 KasseDouble::bucheBar()
+{
+    LoadBestellungen();
+    const Currency gesamt = GetGesamtSumme();
+    const qint32 id = AddBuchung(QStringLiteral("BAR"), QString(), QString(), gesamt, gesamt, Currency());
+    if (id != 0)
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    LoadBestellungen();
+    return id;
 }
 
 QLineEdit *KasseDouble::input() const

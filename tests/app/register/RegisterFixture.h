@@ -31,6 +31,8 @@ public:
 
     QLineEdit *input() const;
     QLineEdit *mal() const;
+    // Posts the open sale in cash and empties it; its BuchungID (0: refused, the sale stays).
+    qint32 bucheBar();
 
     void ArtikelNotFound(const QString &szText) override;
     int BestellungCount() const override { return lines; }

@@ -1,6 +1,7 @@
 // The promotion print: its catalogue over the grid's stored values, a promotion without
-// articles, and the shipped list and label printed and read back.
+// articles, the shipped list and label printed and read back, and the list mailed as a PDF.
 #include "PreisAktionFixture.h"
+#include "QueuePrinting.h"
 
 #include "common/Globals.h"
 #include "reports/frmPrint.h"
@@ -8,6 +9,7 @@
 
 #include <Connection.h>
 #include <DataGrid.h>
+#include <LoopbackSmtpServer.h>
 #include <ModalDriver.h>
 #include <PrintConstants.h>
 #include <PrintTestSupport.h>
@@ -16,6 +18,7 @@
 #include <TemplateFiles.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -131,6 +134,38 @@ TEST_F(DruckTest, TheShippedListAndLabelPrintTheArticlesWithGrossPricesAndPeriod
     EXPECT_TRUE(etikett.contains(QStringLiteral("11,90"))) << etikett.toStdString();
     const QStringList codes = vyxtest::DecodeBarcodes(sink->jobs().last().file);
     EXPECT_TRUE(codes.contains(QStringLiteral("EAN-13:4006381333931"))) << codes.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(DruckTest, TheListGoesByMailAsAPdfNamedAfterTheTemplate)
+{
+    artikel(QStringLiteral("4006381333931"), QStringLiteral("Obst"), 20.0, 19.0);
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Kirschen';"));
+    aktionsArtikel(1, QStringLiteral("4006381333931"), 10.0);
+    openWindow();
+    selectNode(QStringLiteral("ID_1"));
+
+    vyxtest::QueuePrinting printing(env.path(QStringLiteral("Drucker")));
+    vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
+    vyxtest::QueuePrinting::useMailServer(server, QStringLiteral("chef@sonnenschein.de"));
+    SendMailRecord given;
+    printing.mail(QStringLiteral("Aktionsliste.lst"), given);
+    click("FilePrint");
+    EXPECT_EQ(given.Title, QStringLiteral("Aktionsliste senden..."));
+    EXPECT_EQ(given.Subject, QStringLiteral("Aktionsliste"));
+    EXPECT_EQ(given.MailTo, QStringLiteral("chef@sonnenschein.de"));
+    const QString pdf = gPDFPath + QStringLiteral("Aktionsliste.PDF");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = vyxtest::PdfPages(pdf).join(QString()).normalized(QString::NormalizationForm_KC);
+    for (const char *expected : {"Sommerfest", "Kirschen", "11,90", "23,80"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    ASSERT_EQ(server.deliveries().size(), 1u);
+    const vyxtest::LoopbackSmtpServer::Delivery delivery = server.deliveries().front();
+    EXPECT_EQ(delivery.recipients, QStringList{"chef@sonnenschein.de"});
+    const vyxtest::ReceivedMail mail = vyxtest::ParseReceivedMail(delivery.data);
+    EXPECT_EQ(mail.header(QStringLiteral("Subject")), QStringLiteral("Aktionsliste"));
+    ASSERT_EQ(mail.attachments.size(), 1);
+    EXPECT_TRUE(mail.attachments.front().second.startsWith("%PDF"));
+    EXPECT_EQ(mail.attachments.front().first, QStringLiteral("Aktionsliste.PDF"));
 }
 
 } // namespace

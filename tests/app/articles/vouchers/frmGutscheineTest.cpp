@@ -1,5 +1,6 @@
 // The voucher window on the main database and on an ODBC voucher server: the list, the
-// search, new vouchers, printing, the design gate, the export and deleting.
+// search, new vouchers, printing (the card read back), the design gate, the export and
+// deleting.
 #include "FirmaFixture.h"
 #include "RecordingSystem.h"
 #include "ScriptedDialogs.h"
@@ -21,8 +22,12 @@
 #include <DialogSeam.h>
 #include <Field.h>
 #include <ModalDriver.h>
+#include <PrintConstants.h>
+#include <PrintTestSupport.h>
 #include <Recordset.h>
 #include <RecordingEngine.h>
+#include <ScriptedEngineDialogs.h>
+#include <TemplateFiles.h>
 
 #include <QApplication>
 #include <QFile>
@@ -44,6 +49,7 @@ public:
     QStringList calls;
     std::optional<double> betrag; // the dialog saves this amount, or is cancelled
     bool realDialog = false;      // the new-voucher dialog itself, driven by the test
+    bool realPrint = false;       // the voucher print itself, answered by the test
 
 protected:
     bool ShowGutscheinDetail() override
@@ -65,7 +71,7 @@ protected:
     bool PrintGutschein(ado::Recordset &voucher) override
     {
         calls << QStringLiteral("PrintGutschein:%1").arg(voucher.Fields(QStringLiteral("GutscheinID")).Value().toInt());
-        return true;
+        return realPrint ? frmGutscheine::PrintGutschein(voucher) : true;
     }
 };
 
@@ -101,6 +107,7 @@ protected:
     {
         window.reset();
         main.reset();
+        gOpos.reset();
         if (gUseGutscheinServer)
             mdlDezuzorurodu50::CloseGutscheinServer();
         gUseGutscheinServer = false;
@@ -130,6 +137,14 @@ protected:
         for (int row = 1; row <= window->sevGutscheine()->rowCount(); ++row)
             ids << window->sevGutscheine()->CellValue(row, QStringLiteral("GutscheinID")).toInt();
         return ids;
+    }
+    // The device library's application object, as the program holds it; released in TearDown.
+    static void deviceLibrary()
+    {
+        gOpos = platform::com::CreateObject<VyxOposDllExt::CApplication>(QStringLiteral("VyxOposDllExt.CApplication"));
+        ASSERT_TRUE(gOpos);
+        gOpos->setColor(gColor);
+        gOpos->setConfigFileName(gFirmenPath + QStringLiteral("OposConfig.ini"));
     }
     void click(const char *tool) { window->mainToolBar_Click(window->mainToolBar()->Tools(QString::fromLatin1(tool))); }
     CaptionEdit *field(const char *name) const { return vyxtest::control<CaptionEdit>(window.get(), QString::fromLatin1(name)); }
@@ -250,14 +265,7 @@ TEST_P(GutscheineTest, TheDesignerOpensOnlyWithTheTemplateRight)
 {
     gutschein(1, 5);
     // The card's vocabulary comes from the device library's voucher object.
-    gOpos = platform::com::CreateObject<VyxOposDllExt::CApplication>(QStringLiteral("VyxOposDllExt.CApplication"));
-    ASSERT_TRUE(gOpos);
-    gOpos->setColor(gColor);
-    gOpos->setConfigFileName(gFirmenPath + QStringLiteral("OposConfig.ini"));
-    struct Release
-    {
-        ~Release() { gOpos.reset(); }
-    } release;
+    deviceLibrary();
     auto engine = std::make_unique<vyxtest::RecordingEngine>();
     vyxtest::RecordingEngine &recording = *engine;
     main->replaceMainLabel(std::move(engine));
@@ -287,6 +295,35 @@ TEST_P(GutscheineTest, TheNewVoucherDialogStoresARedeemableTaxFreeVoucher)
     EXPECT_EQ(numbers(), QList<int>{1});
     EXPECT_EQ(count(QStringLiteral("GutscheinID=1 AND IsGesperrt=0 AND SteuerSatz=0 AND Betrag=15")), 1);
     EXPECT_EQ(window->sevGutscheine()->CellText(1, QStringLiteral("Bezeichnung")), QStringLiteral("Gutschein"));
+}
+
+TEST_P(GutscheineTest, ANewVoucherPrintsAsACardWhoseBarcodeReadsItsNumber)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET GS_MZ=-1;"));
+    gFirmenDaten->Requery();
+    gutschein(4, 10);
+    deviceLibrary();
+    gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
+    print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
+    vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
+    vyxtest::ScriptedEngineDialogs engineDialogs;
+
+    open();
+    window->betrag = 25.0;
+    window->realPrint = true;
+    dialogs.expectMessage(QStringLiteral("Gutschein drucken..."), QStringLiteral("Möchten Sie Ihren Gutschein jetzt drucken?"),
+                          platform::ui::vbYes);
+    // The device library's choice: the card on the form printer, which the engine sends to the
+    // printer.
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdFormular")); });
+    engineDialogs.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
+    click("FileNew");
+    EXPECT_EQ(window->calls, (QStringList{QStringLiteral("ShowGutscheinDetail:Gutschein:0"), QStringLiteral("PrintGutschein:5")}));
+    ASSERT_EQ(sink.jobs().size(), 1);
+    const QStringList codes = vyxtest::DecodeBarcodes(sink.jobs().last().file);
+    EXPECT_TRUE(codes.contains(QStringLiteral("CODE-128:WGS5"))) << codes.join(QLatin1Char(' ')).toStdString();
+    const QString card = vyxtest::PdfPages(sink.jobs().last().file).join(QString());
+    EXPECT_TRUE(card.contains(QStringLiteral("25,00"))) << card.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Datenbank, GutscheineTest, ::testing::Values(false, true),
