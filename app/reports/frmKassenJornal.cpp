@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
 #include "reports/KassenListenLeiste.h"
@@ -15,6 +16,7 @@
 #include <DataGrid.h>
 #include <Error.h>
 #include <Field.h>
+#include <KeyPreview.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
@@ -38,10 +40,6 @@ const KassenListenLeiste::ToolText Tools[] = {
     {"ViewZeitraum", "Buchungszeitraum wählen", "Buchungszeitraum wählen", ""},
     {"ViewListe", "Listeneinstellungen", "Listeneinstellungen", ""},
     {"ViewRefresh", "Buchungsliste aktualisieren", "Buchungsliste aktualisieren", ""},
-    {"DatabaseFirst", "Erster Datensatz", "Erster", "Bewegt den Cursor zum ersten Datensatz"},
-    {"DatabasePrevious", "einen Datensatz zurück", "Zurück", "Bewegt den Cursor zum vorherigen Datensatz"},
-    {"DatabaseNext", "Nächster Datensatz", "Nächster", "Bewegt den Cursor zum nächsten Datensatz"},
-    {"DatabaseLast", "Letzter Datensatz", "Letzter", "Bewegt den Cursor zum letzten Datensatz"},
 };
 
 // Caption and width of the line grid's columns; Bezeichnung keeps its own and is fitted.
@@ -91,6 +89,29 @@ frmKassenJornal::frmKassenJornal(frmMDIMain &main, QWidget *parent)
     setup.prepareColumns = [this] { AddJornalField(QStringLiteral("BelegTyp"), QStringLiteral("Belegtyp"), true); };
     setup.reload = [this] { LoadBuchungen(); };
     m_liste = std::make_unique<ListenGrid>(m_sevBuchung, setup);
+
+    ListenFenster::Line line;
+    line.formName = QStringLiteral("frmKassenJornal");
+    line.gridName = QStringLiteral("sevBuchung");
+    line.toolBar = m_mainToolBar;
+    line.detailGrid = m_sevDetail;
+    line.detailFillColumn = QStringLiteral("Bezeichnung");
+    line.exportColumns = ListenFenster::ExportColumns::AllBut;
+    line.exportList = QStringList{QStringLiteral("BuchungID")};
+    line.exportOption = 2;
+    line.exportFilterIndex = 1;
+    line.exportAsk = false;
+    line.exportProcedure = QStringLiteral("SaveJornal");
+    m_fenster = std::make_unique<ListenFenster>(m_liste.get(), std::move(line));
+
+    m_keyPreview = new platform::ui::KeyPreview(this);
+    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &frmKassenJornal::Form_KeyDown);
+    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &frmKassenJornal::Form_KeyUp);
+    connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmKassenJornal::mainToolbar_Click);
+    connect(m_sevBuchung, &platform::ui::DataGrid::RowChange, this, [this](int) { PassOver([this] { LoadBuchungDetail(); }); });
+    connect(m_sevBuchung, &platform::ui::DataGrid::RowLoaded, this, &frmKassenJornal::sevBuchung_RowLoaded);
+    connect(m_sevDetail, &platform::ui::DataGrid::RowLoaded, this, &frmKassenJornal::sevDetail_RowLoaded);
+    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, &frmKassenJornal::mainSplitter_Resize);
 }
 
 frmKassenJornal::~frmKassenJornal() = default;
