@@ -13,6 +13,9 @@
 #include <Splitter.h>
 
 #include <QDate>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <string_view>
 #include <vector>
@@ -32,6 +35,39 @@ void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption
 }
 
 } // namespace
+
+QHBoxLayout *BuildFrame(QWidget *window, platform::ui::CommandBar *&bar, platform::ui::Splitter *&splitter)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar = new platform::ui::CommandBar(window);
+    bar->setObjectName(QStringLiteral("mainToolBar"));
+    layout->addWidget(bar);
+    auto *row = new QHBoxLayout;
+    layout->addLayout(row, 1);
+    splitter = new platform::ui::Splitter(Qt::Vertical, window);
+    splitter->setObjectName(QStringLiteral("mainSplitter"));
+    row->addWidget(splitter, 1);
+    return row;
+}
+
+platform::ui::DataGrid *AddGrid(platform::ui::Splitter *splitter, const char *name, const char *pane, const QString &caption,
+                                bool columnSort)
+{
+    auto *grid = new platform::ui::DataGrid(splitter);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setCaption(caption);
+    grid->setShowCaption(true);
+    grid->setGridLines(true);
+    grid->setAllowEdit(false);
+    grid->setAllowDelete(false);
+    grid->setAllowColumnSort(columnSort);
+    grid->setGridFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    grid->setCaptionBold(true);
+    splitter->AddPane(QString::fromLatin1(pane), QString(), grid);
+    return grid;
+}
 
 const ToolText RecordTools[4] = {
     {"DatabaseFirst", "Erster Datensatz", "Erster", "Bewegt den Cursor zum ersten Datensatz"},

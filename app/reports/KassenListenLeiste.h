@@ -8,6 +8,7 @@
 #include <span>
 
 class ListenGrid;
+class QHBoxLayout;
 class QWidget;
 namespace ado { class Recordset; }
 
@@ -20,6 +21,15 @@ class Splitter;
 // What the two register lists (the finished closings and the journal) share of their frame:
 // the toolbar with its bands, the colours, and which output tools a list offers.
 namespace KassenListenLeiste {
+
+// The window's frame: the toolbar "mainToolBar" at the top and under it a row holding the
+// vertical splitter "mainSplitter"; the row takes a panel beside the splitter.
+QHBoxLayout *BuildFrame(QWidget *window, platform::ui::CommandBar *&bar, platform::ui::Splitter *&splitter);
+
+// A list grid in a pane of the splitter, for reading: caption and grid lines shown, no edit,
+// no delete, "MS Sans Serif" 8 with a bold caption.
+platform::ui::DataGrid *AddGrid(platform::ui::Splitter *splitter, const char *name, const char *pane, const QString &caption,
+                                bool columnSort);
 
 struct ToolText
 {

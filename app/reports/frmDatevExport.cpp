@@ -24,8 +24,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QFont>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -107,30 +105,12 @@ void frmDatevExport::Open(frmMDIMain &main)
 
 void frmDatevExport::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mainToolBar = new ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-    m_mainSplitter = new ui::Splitter(Qt::Vertical, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-    m_sevDatev = new ui::DataGrid(m_mainSplitter);
-    m_sevDatev->setObjectName(QStringLiteral("sevDatev"));
-    m_sevDatev->setCaption(QStringLiteral("Datev Buchungen"));
-    m_sevDatev->setShowCaption(true);
-    m_sevDatev->setGridLines(true);
-    m_sevDatev->setAllowEdit(false);
-    m_sevDatev->setAllowDelete(false);
-    m_sevDatev->setAllowColumnSort(false);
+    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
+    m_sevDatev = KassenListenLeiste::AddGrid(m_mainSplitter, "sevDatev", "Datev", QStringLiteral("Datev Buchungen"), false);
     m_sevDatev->setAllowColumnResize(false);
-    m_sevDatev->setGridFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    m_sevDatev->setCaptionBold(true);
     // The file a tax adviser imports: one line per booking, amounts in cents.
     ui::GridHooks::SetExportCents(*m_sevDatev, QStringLiteral("Umsatz"));
     ui::GridHooks::SetExportOneLine(*m_sevDatev, true);
-    m_mainSplitter->AddPane(QStringLiteral("Datev"), QString(), m_sevDatev);
     KassenListenLeiste::BuildBands(m_mainToolBar, Tools, Bands);
     connect(m_mainToolBar, &ui::CommandBar::ToolClick, this, &frmDatevExport::mainToolbar_Click);
     connect(m_sevDatev, &ui::DataGrid::RowLoaded, this, &frmDatevExport::sevDatev_RowLoaded);

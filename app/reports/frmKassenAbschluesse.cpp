@@ -28,8 +28,6 @@
 #include <Splitter.h>
 
 #include <QDate>
-#include <QFont>
-#include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -80,25 +78,10 @@ void frmKassenAbschluesse::Open(frmMDIMain &main)
 
 void frmKassenAbschluesse::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-    m_mainSplitter = new platform::ui::Splitter(Qt::Vertical, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-    m_sevAbschluss = new platform::ui::DataGrid(m_mainSplitter);
-    m_sevAbschluss->setObjectName(QStringLiteral("sevAbschluss"));
-    m_sevAbschluss->setCaption(QStringLiteral("Kassenabschlüsse"));
-    m_sevAbschluss->setShowCaption(true);
-    m_sevAbschluss->setGridLines(true);
-    m_sevAbschluss->setAllowEdit(false);
-    m_sevAbschluss->setAllowDelete(false);
-    m_sevAbschluss->setAllowColumnSort(true);
-    m_sevAbschluss->setGridFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    m_mainSplitter->AddPane(QStringLiteral("Abschluss"), QString(), m_sevAbschluss);
+    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
+    m_sevAbschluss =
+        KassenListenLeiste::AddGrid(m_mainSplitter, "sevAbschluss", "Abschluss", QStringLiteral("Kassenabschlüsse"), true);
+    m_sevAbschluss->setCaptionBold(false);
     buildToolBar();
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmKassenAbschluesse::mainToolbar_Click);
     connect(m_sevAbschluss, &platform::ui::DataGrid::RowLoaded, this, &frmKassenAbschluesse::sevAbschluss_RowLoaded);

@@ -20,8 +20,6 @@
 #include <Recordset.h>
 #include <Splitter.h>
 
-#include <QFont>
-#include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -118,40 +116,10 @@ frmKassenJornal::~frmKassenJornal() = default;
 
 void frmKassenJornal::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-    m_mainSplitter = new platform::ui::Splitter(Qt::Vertical, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-
-    const QFont font(QStringLiteral("MS Sans Serif"), 8);
-    m_sevBuchung = new platform::ui::DataGrid(m_mainSplitter);
-    m_sevBuchung->setObjectName(QStringLiteral("sevBuchung"));
-    m_sevBuchung->setCaption(QStringLiteral("Kassenjornal"));
-    m_sevBuchung->setShowCaption(true);
-    m_sevBuchung->setGridLines(true);
-    m_sevBuchung->setAllowEdit(false);
-    m_sevBuchung->setAllowDelete(false);
-    m_sevBuchung->setAllowColumnSort(true);
-    m_sevBuchung->setGridFont(font);
-    m_sevBuchung->setCaptionBold(true);
-    m_mainSplitter->AddPane(QStringLiteral("Buchung"), QString(), m_sevBuchung);
-
-    m_sevDetail = new platform::ui::DataGrid(m_mainSplitter);
-    m_sevDetail->setObjectName(QStringLiteral("sevDetail"));
-    m_sevDetail->setCaption(QStringLiteral("Buchungsdetails"));
-    m_sevDetail->setShowCaption(true);
-    m_sevDetail->setGridLines(true);
-    m_sevDetail->setAllowEdit(false);
-    m_sevDetail->setAllowDelete(false);
-    m_sevDetail->setAllowColumnSort(false);
-    m_sevDetail->setGridFont(font);
-    m_sevDetail->setCaptionBold(true);
-    m_mainSplitter->AddPane(QStringLiteral("Detail"), QString(), m_sevDetail);
+    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
+    m_sevBuchung = KassenListenLeiste::AddGrid(m_mainSplitter, "sevBuchung", "Buchung", QStringLiteral("Kassenjornal"), true);
+    m_sevDetail =
+        KassenListenLeiste::AddGrid(m_mainSplitter, "sevDetail", "Detail", QStringLiteral("Buchungsdetails"), false);
     buildToolBar();
 }
 

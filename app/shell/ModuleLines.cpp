@@ -42,6 +42,8 @@
 // DATEV accounts and export
 #include "reports/frmDatevExport.h"
 #include "reports/frmDatevKonten.h"
+// GoBD booking view
+#include "reports/frmGoBDBuchung.h"
 // Stock-taking
 #include "stock/inventur/frmInventur.h"
 #include "startup/frmBackup.h"
@@ -206,6 +208,8 @@ std::map<QString, Opener> ModuleLines()
     // The DATEV account table (modal) and the DATEV export
     lines[QStringLiteral("DATEVKONTEN")] = [](frmMDIMain &main) { frmDatevKonten::Show(&main); };
     lines[QStringLiteral("DATEVEXPORT")] = [](frmMDIMain &main) { frmDatevExport::Open(main); };
+    // The GoBD view of posted documents
+    lines[QStringLiteral("GoBD_Buchung")] = [](frmMDIMain &main) { frmGoBDBuchung::Open(main); };
     // Stock-taking: the open window to the front, else the wizard and the window it chose.
     lines[QStringLiteral("INVENTUR")] = [](frmMDIMain &main) { frmInventur::Open(main); };
     return lines;

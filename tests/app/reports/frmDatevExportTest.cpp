@@ -1,7 +1,7 @@
 // The DATEV export on a company made by the start-up with DATEV on: the period's active
 // lines in whole days, the file of each kind read back byte by byte, the guards, and that
 // nothing in the database changes while the window is driven.
-#include "FirmaFixture.h"
+#include "ListWindowFixture.h"
 #include "ModalDriver.h"
 #include "NavigationItem.h"
 #include "ScriptedDialogs.h"
@@ -36,25 +36,14 @@ namespace {
 const QStringList Keys = {"Datum",     "Zeit",        "Buchungstext", "BelegNr",   "Belegart", "Umsatz",      "SH",
                           "KontoNr",   "DebitorNr",   "Ertragkonto",  "Gegenkonto", "Sachkonto", "Kostenstelle"};
 
-class DatevExportTest : public firmatest::FirmaTest
+class DatevExportTest : public reportstest::ListWindowTest
 {
 protected:
     void SetUp() override
     {
-        FirmaTest::SetUp();
-        gRechte.fill(false);
+        ListWindowTest::SetUp();
         gRechte[Rechte::Berichte] = true;
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
-        main = std::make_unique<frmMDIMain>();
-    }
-
-    void TearDown() override
-    {
-        main.reset();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gRechte.fill(false);
-        FirmaTest::TearDown();
     }
 
     // A posted line with its DATEV columns as posting fills them.
@@ -110,8 +99,6 @@ protected:
         return QString::fromUtf8(python.readAllStandardOutput()) + QString::fromUtf8(python.readAllStandardError());
     }
 
-    std::unique_ptr<frmMDIMain> main;
-    vyxtest::ScriptedDialogs dialogs;
     frmDatevExport *window = nullptr;
 };
 
@@ -257,18 +244,7 @@ TEST_F(DatevExportTest, TheWindowChangesNothing)
 {
     zeile(QDate(2024, 3, 10), QStringLiteral("Brot"), 1);
     zeile(QDate(2024, 3, 11), QStringLiteral("Milch"), 2);
-    const auto dump = [] {
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sqlite3, sys\n"
-                                     "db = sqlite3.connect(sys.argv[1])\n"
-                                     "print('\\n'.join(db.iterdump()))\n"),
-                      gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main)});
-        python.waitForFinished(60000);
-        return python.readAllStandardOutput() + python.readAllStandardError();
-    };
-    const QByteArray before = dump();
+    const QByteArray before = DumpDatabase();
     ASSERT_TRUE(before.contains("Milch")) << before.left(2000).toStdString();
     openWindow();
     for (const char *tool : {"DatabaseLast", "DatabasePrevious", "DatabaseNext", "DatabaseFirst", "ViewRefresh"})
@@ -287,7 +263,7 @@ TEST_F(DatevExportTest, TheWindowChangesNothing)
     EXPECT_EQ(grid->CellValue(1, QStringLiteral("Buchungstext")).toString(), QStringLiteral("Brot"));
     click("FileExit");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(DumpDatabase(), before);
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

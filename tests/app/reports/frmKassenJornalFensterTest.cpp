@@ -2,7 +2,7 @@
 // navigation item, its row formats, the record tools, the period and list-setting commands,
 // the export in the four kinds, the printout's rows and the Austrian reprint of a receipt.
 #include "DepatStub.h"
-#include "FirmaFixture.h"
+#include "ListWindowFixture.h"
 #include "ModalDriver.h"
 #include "NavigationItem.h"
 #include "RecordingEngine.h"
@@ -74,30 +74,22 @@ public:
     QString KassenID() const override { return kassenID; }
 };
 
-class JornalFensterTest : public firmatest::FirmaTest
+class JornalFensterTest : public reportstest::ListWindowTest
 {
 protected:
     void SetUp() override
     {
-        FirmaTest::SetUp();
+        ListWindowTest::SetUp();
         mdlDezuzorurodu50::AddTSEListFields();
-        gRechte.fill(false);
         gRechte[Rechte::KassenJornal] = true;
-        gRKSVActive = false;
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
-        main = std::make_unique<frmMDIMain>();
     }
 
     void TearDown() override
     {
-        main.reset();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gRechte.fill(false);
-        gRKSVActive = false;
         gDEPAT.reset();
-        FirmaTest::TearDown();
+        ListWindowTest::TearDown();
     }
 
     qint32 buchung(const char *zahlArt, const QDate &tag, double brutto = 11.9, qint32 belegNr = 1)
@@ -143,8 +135,6 @@ protected:
     void click(const char *tool) { window->mainToolBar()->ClickTool(QString::fromLatin1(tool)); }
     ado::Variant setting(const QString &sql) { return value(*gSettingsConnection, sql); }
 
-    std::unique_ptr<frmMDIMain> main;
-    vyxtest::ScriptedDialogs dialogs;
     JornalDouble *window = nullptr;
 };
 
