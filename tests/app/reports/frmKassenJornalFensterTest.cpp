@@ -4,6 +4,7 @@
 #include "DepatStub.h"
 #include "ListWindowFixture.h"
 #include "ModalDriver.h"
+#include "PrintTestSupport.h"
 #include "NavigationItem.h"
 #include "RecordingEngine.h"
 #include "ScriptedDialogs.h"
@@ -11,23 +12,28 @@
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
 #include "reports/frmKassenJornal.h"
+#include "reports/frmSendMail.h"
 #include "shell/MainNavigation.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 #include "startup/ListCatalogues.h"
 
+#include <CSystem.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <Field.h>
 #include <NavBar.h>
+#include <LoopbackSmtpServer.h>
 #include <Recordset.h>
+#include <TemplateFiles.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -449,6 +455,51 @@ TEST_F(JornalFensterTest, TheReprintOnlyAtTheSigningStation)
             EXPECT_TRUE(window->printed.isEmpty());
         }
     }
+}
+
+// The shipped template mailed as PDF: the title with the period, the company, each receipt
+// and the withdrawal negative reach the loopback server as "Kassenjornal.PDF", written twice
+// under the one name.
+TEST_F(JornalFensterTest, TheMailedJournalIsKassenjornalPdf)
+{
+    print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
+    gPDFPath = gFirmenPath + QStringLiteral("PDF/");
+    QDir().mkpath(gPDFPath);
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Firma1='Laden Sonnenschein';"));
+    buchung("BAR", QDate(2024, 3, 10), 111.11, 7001);
+    buchung("ENTNAHME", QDate(2024, 3, 11), 20, 7002);
+    vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
+    for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
+                                     {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
+                                     {"EMail", QStringLiteral("laden@sonnenschein.de")}})
+        gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value,
+                                    gFirmenPath + QStringLiteral("config.ini"));
+    gBerichtToEMail = QStringLiteral("chef@sonnenschein.de");
+    openWindow();
+    for (int sent = 1; sent <= 2; ++sent) {
+        SendMailRecord given;
+        vyxtest::whenModalOpens([&given](QWidget *mail) {
+            given = gSendMail;
+            vyxtest::click(mail, QStringLiteral("cmdSend"));
+        });
+        click("FileEMail");
+        EXPECT_EQ(given.Title, QStringLiteral("Kassenjornal senden..."));
+        EXPECT_EQ(given.Subject, QStringLiteral("Kassen-Journal - Zeitraum 01.03.2024 bis 31.03.2024"));
+        ASSERT_EQ(server.deliveries().size(), std::size_t(sent));
+        const vyxtest::ReceivedMail mail = vyxtest::ParseReceivedMail(server.deliveries().back().data);
+        ASSERT_EQ(mail.attachments.size(), 1);
+        EXPECT_EQ(mail.attachments.front().first, QStringLiteral("Kassenjornal.PDF"));
+    }
+    EXPECT_EQ(QDir(gPDFPath).entryList(QDir::Files), QStringList{QStringLiteral("Kassenjornal.PDF")});
+    const QString text = vyxtest::PdfPages(gPDFPath + QStringLiteral("Kassenjornal.PDF"))
+                             .join(QString())
+                             .normalized(QString::NormalizationForm_KC);
+    for (const char *part : {"Kassen-Journal - Zeitraum 01.03.2024 bis 31.03.2024", "Laden Sonnenschein", "7001", "7002",
+                             "111,11", "-20,00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    gSendMail = SendMailRecord{};
+    gBerichtToEMail.clear();
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 } // namespace
