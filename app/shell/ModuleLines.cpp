@@ -44,6 +44,8 @@
 #include "reports/frmDatevKonten.h"
 // GoBD booking view
 #include "reports/frmGoBDBuchung.h"
+// GoBD article protocol view
+#include "reports/frmGoBDArtikelProtokoll.h"
 // Stock-taking
 #include "stock/inventur/frmInventur.h"
 #include "startup/frmBackup.h"
@@ -210,6 +212,8 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("DATEVEXPORT")] = [](frmMDIMain &main) { frmDatevExport::Open(main); };
     // The GoBD view of posted documents
     lines[QStringLiteral("GoBD_Buchung")] = [](frmMDIMain &main) { frmGoBDBuchung::Open(main); };
+    // The GoBD view of article protocols
+    lines[QStringLiteral("GoBD_Protokoll")] = [](frmMDIMain &main) { frmGoBDArtikelProtokoll::Open(main); };
     // Stock-taking: the open window to the front, else the wizard and the window it chose.
     lines[QStringLiteral("INVENTUR")] = [](frmMDIMain &main) { frmInventur::Open(main); };
     return lines;
