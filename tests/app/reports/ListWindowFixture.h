@@ -30,6 +30,8 @@ protected:
 
     void TearDown() override
     {
+        // Whatever the windows did, the company database stays sound.
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
         main.reset();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
