@@ -5,9 +5,13 @@
 // and columns; the register journal alike on 100,000 receipts (its TSE columns included), and
 // the lines of a receipt loaded on a row change in a table of 2,000,000 lines; and a result of
 // 10,000 rows printed to PDF through the report window's printout, beside the report engine
-// alone writing the same rows through the same template.
+// alone writing the same rows through the same template. The DATEV export window on a month of 200,000
+// active lines and its CSV beside a plain writer of the same bytes; the GoBD view of posted
+// documents opened on the month's 90,000 receipts and re-read on activation.
 #include "common/Globals.h"
 #include "reports/frmBerichte.h"
+#include "reports/frmDatevExport.h"
+#include "reports/frmGoBDBuchung.h"
 #include "reports/frmKassenAbschluesse.h"
 #include "reports/frmKassenJornal.h"
 #include "shell/frmMDIMain.h"
@@ -43,6 +47,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -122,6 +127,14 @@ struct Company
                    "FROM n;");
         exec(folder + QStringLiteral("Settings.mdb"),
              (tseRows + "UPDATE tbFieldsJornal SET Sort=2 WHERE FieldName='Brutto';").constData());
+        // February: two DATEV lines for each of the 100,000 receipts, spread over the month.
+        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                   "INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, EAN, Bezeichnung, GesamtPreis, GesamtPreisBrutto, "
+                   "SteuerSatz, Datev_IsActiv, Datev_Umsatz, Datev_SH, Datev_BelegNr, Datev_BelegTyp, Datev_KontoNr, "
+                   "Datev_DebitorNr, Datev_ErloesKonto, Datev_GegenKonto, Datev_SachKonto, Datev_KostenStelle) "
+                   "SELECT (i + 1) / 2, date('2025-02-01', '+' || (i % 28) || ' days'), '12:00:00', 'D' || i, "
+                   "'Artikel ' || (i % 20000), 1, 1.19, 19, -1, (i % 997) * 1.019, 'H', (i + 1) / 2, 'BN', '1600', '0', "
+                   "'8400', '', '', '' FROM n;");
 
         gFirmenPath = folder;
         gFormularPath = folder + QStringLiteral("Formulare/");
@@ -487,5 +500,165 @@ void BM_LoadBuchungDetail(benchmark::State &state)
     delete opened;
 }
 BENCHMARK(BM_LoadBuchungDetail)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+
+const char *const DatevColumns =
+    "Datum, Zeit, Bezeichnung AS Buchungstext, Datev_BelegNr AS BelegNr, Datev_BelegTyp as Belegart, Datev_Umsatz as "
+    "Umsatz, Datev_SH AS SH, Datev_KontoNr AS KontoNr, Datev_DebitorNr as DebitorNr, Datev_ErloesKonto as Ertragkonto, "
+    "Datev_GegenKonto as Gegenkonto, Datev_SachKonto as Sachkonto, Datev_KostenStelle as Kostenstelle";
+const char *const DatevMonth = " FROM tbBuchungDetail WHERE Datum >= '2025-02-01' AND Datum < '2025-03-01' AND "
+                               "Datev_IsActiv<>0 ORDER BY ID";
+
+frmDatevExport *openDatev(Company &c)
+{
+    auto *opened = new frmDatevExport(*c.window);
+    opened->resize(1600, 1000);
+    opened->show();
+    opened->Form_Load();
+    opened->szDatumVon = QStringLiteral("01.02.2025");
+    opened->szDatumBis = QStringLiteral("28.02.2025");
+    opened->LoadDatevBuchungen();
+    QCoreApplication::processEvents();
+    opened->sevDatev()->view()->repaint();
+    return opened;
+}
+
+void BM_OpenDatevExport(benchmark::State &state)
+{
+    Company &c = company();
+    const RawRead raw(c, QByteArray("SELECT ") + DatevColumns + DatevMonth);
+    int rows = 0;
+    benchsupport::Paired(
+        state,
+        [&c, &rows] {
+            frmDatevExport *opened = nullptr;
+            const double seconds = benchsupport::Seconds([&c, &opened] { opened = openDatev(c); });
+            rows = opened->sevDatev()->rowCount();
+            delete opened;
+            return seconds;
+        },
+        [&raw] { return raw(); });
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OpenDatevExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The CSV the export command writes once the save dialog is confirmed, beside a plain writer
+// of the same bytes over a raw read of the same lines.
+void BM_DatevCsv(benchmark::State &state)
+{
+    Company &c = company();
+    frmDatevExport *opened = openDatev(c);
+    const QString ours = c.dir.filePath(QStringLiteral("datev.csv"));
+    const QString plain = c.dir.filePath(QStringLiteral("plain.csv"));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(c.main.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    ado::jet::InstallSqliteExtensions(db);
+    const QByteArray sql = QByteArray("SELECT strftime('%d.%m.%Y', Datum), Zeit, Bezeichnung, Datev_BelegNr, Datev_BelegTyp, "
+                                      "Datev_Umsatz, Datev_SH, Datev_KontoNr, Datev_DebitorNr, Datev_ErloesKonto, "
+                                      "Datev_GegenKonto, Datev_SachKonto, Datev_KostenStelle")
+                           + DatevMonth;
+    qint64 bytes = 0;
+    benchsupport::Paired(
+        state,
+        [opened, &ours, &bytes] {
+            const double seconds = benchsupport::Seconds([opened, &ours] {
+                QString columns = QStringLiteral("Datum,Zeit,Buchungstext,BelegNr,Belegart,Umsatz,SH,KontoNr,DebitorNr,"
+                                                 "Ertragkonto,Gegenkonto,Sachkonto,Kostenstelle");
+                opened->sevDatev()->Export(ours, 1, columns, 1, 0, 0, QStringLiteral("\""), QStringLiteral(";"));
+            });
+            bytes = QFile(ours).size();
+            return seconds;
+        },
+        [db, &sql, &plain] {
+            return benchsupport::Seconds([db, &sql, &plain] {
+                QByteArray out = "\"Datum\";\"Zeit\";\"Buchungstext\";\"BelegNr\";\"Belegart\";\"Umsatz\";\"SH\";"
+                                 "\"KontoNr\";\"DebitorNr\";\"Ertragkonto\";\"Gegenkonto\";\"Sachkonto\";\"Kostenstelle\"\r\n";
+                sqlite3_stmt *statement = nullptr;
+                sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    for (int i = 0; i < 13; ++i) {
+                        if (i > 0)
+                            out += ';';
+                        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+                        if (i == 5) {
+                            out += QByteArray::number(std::round(sqlite3_column_double(statement, i) * 100) / 100, 'f', 2)
+                                       .replace('.', ',');
+                        } else if (i >= 2) {
+                            out += '"' + QByteArray(text ? text : "").replace('"', "\"\"") + '"';
+                        } else {
+                            out += text ? text : "";
+                        }
+                    }
+                    out += "\r\n";
+                }
+                sqlite3_finalize(statement);
+                QFile file(plain);
+                file.open(QIODevice::WriteOnly);
+                file.write(out);
+            });
+        });
+    state.counters["bytes"] = double(bytes);
+    sqlite3_close(db);
+    delete opened;
+}
+BENCHMARK(BM_DatevCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+frmGoBDBuchung *openGoBD(Company &c)
+{
+    auto *opened = new frmGoBDBuchung(*c.window);
+    opened->resize(1600, 1000);
+    opened->show();
+    opened->Form_Load();
+    opened->m_szDatumVon = QStringLiteral("01.02.2025");
+    opened->m_szDatumBis = QStringLiteral("28.02.2025");
+    opened->LoadBuchungen();
+    QCoreApplication::processEvents();
+    opened->sevBuchung()->view()->repaint();
+    return opened;
+}
+
+const char *const GoBDList =
+    "SELECT BuchungID, AbschlussID, BelegNr, BelegTyp, Datum, Zeit, PersonalName, Maschine, KundenNr, Anrede, Name, "
+    "Vorname, Firma, Zusatz, Strasse, PLZ, Ort, Land, KundenRabatt, UstID, IsSteuerBar, Netto, Brutto, Ust, ZahlArt, "
+    "ZahlungEingang, IsVerbucht, IsStorniert, StornoGrund, TSE_SerienNummer, TSE_TransaktionNummer, TSE_SignaturCount, "
+    "TSE_Start, TSE_Stop, TSE_Signatur FROM tbBuchung WHERE BelegTyp='BN' AND Datum >= '2025-02-01' AND "
+    "Datum < '2025-03-01' ORDER BY BelegNr";
+
+void BM_OpenGoBDBuchung(benchmark::State &state)
+{
+    Company &c = company();
+    const RawRead raw(c, GoBDList);
+    int rows = 0;
+    benchsupport::Paired(
+        state,
+        [&c, &rows] {
+            frmGoBDBuchung *opened = nullptr;
+            const double seconds = benchsupport::Seconds([&c, &opened] { opened = openGoBD(c); });
+            rows = opened->sevBuchung()->rowCount();
+            delete opened;
+            return seconds;
+        },
+        [&raw] { return raw(); });
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OpenGoBDBuchung)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+void BM_ActivateGoBDBuchung(benchmark::State &state)
+{
+    Company &c = company();
+    frmGoBDBuchung *opened = openGoBD(c);
+    const RawRead raw(c, GoBDList);
+    benchsupport::Paired(
+        state,
+        [opened] {
+            return benchsupport::Seconds([opened] {
+                opened->Form_Activate();
+                QCoreApplication::processEvents();
+                opened->sevBuchung()->view()->repaint();
+            });
+        },
+        [&raw] { return raw(); });
+    delete opened;
+}
+BENCHMARK(BM_ActivateGoBDBuchung)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace

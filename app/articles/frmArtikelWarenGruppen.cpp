@@ -8,6 +8,7 @@
 #include "common/Globals.h"
 #include "common/ListenFenster.h"
 #include "common/ShellRoutines.h"
+#include "common/WarenGruppenBaum.h"
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
@@ -21,56 +22,14 @@
 #include <TransactionGuard.h>
 #include <TreeView.h>
 
-namespace {
-
-const QString Root = QStringLiteral("ROOT");
-
-} // namespace
+using WarenGruppenBaum::Root;
 
 void frmArtikel::LoadWarenGruppen(bool bRefresh, const QString &szWarenGruppe)
 {
     try {
-        if (bRefresh) {
-            m_tvwGruppe->Clear();
-            platform::ui::TreeNode *root = m_tvwGruppe->Add(QString(), 0, Root, QStringLiteral("Alle Warengruppen"),
-                                                            QStringLiteral("CloseFolder"), QStringLiteral("OpenFolder"));
-            root->EnsureVisible();
-            m_tvwGruppe->setSelectedItem(root);
-            root->setExpanded(true);
-            root->setBold(true);
-            auto groups = std::make_shared<ado::Recordset>();
-            groups->setCursorLocation(ado::adUseClient);
-            groups->Open(QStringLiteral("SELECT WarenGruppe FROM tbArtikel GROUP BY WarenGruppe ORDER BY WarenGruppe ASC;"),
-                         gConnection, ado::adOpenStatic, ado::adLockBatchOptimistic);
-            // A group stored as Null and one stored empty are the one group with the empty
-            // name (both sort first).
-            // The tree needs a key per node; a group's key is only its place in the list.
-            bool emptyAdded = false;
-            int number = 0;
-            for (; !groups->Eof(); groups->MoveNext()) {
-                const QString name = mdlDezuzorurodu50::TextOf(groups->Fields(0).Value());
-                if (name.isEmpty()) {
-                    if (emptyAdded)
-                        continue;
-                    emptyAdded = true;
-                }
-                m_tvwGruppe->Add(Root, platform::ui::TreeView::Child, QStringLiteral("WG%1").arg(++number), name, QStringLiteral("CloseFolder"),
-                                 QStringLiteral("OpenFolder"));
-            }
-            groups->Close();
-        }
-        platform::ui::DoEvents();
-        const QList<platform::ui::TreeNode *> nodes = m_tvwGruppe->nodes();
-        if (nodes.size() > 1)
-            m_tvwGruppe->setSelectedItem(nodes.at(1));
-        for (platform::ui::TreeNode *node : nodes) {
-            if (node->text() == szWarenGruppe) {
-                m_tvwGruppe->setSelectedItem(node);
-                break;
-            }
-        }
-        if (gColor)
-            mdlDezuzorurodu50::SetTreeViewBackColor(m_tvwGruppe, gColor->PanelBackColor(), true);
+        if (bRefresh)
+            WarenGruppenBaum::Fill(m_tvwGruppe);
+        WarenGruppenBaum::Select(m_tvwGruppe, szWarenGruppe);
         tvwGruppe_NodeClick(m_tvwGruppe->selectedItem());
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.LoadWarenGruppen"));

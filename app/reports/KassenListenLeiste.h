@@ -2,11 +2,14 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
 
 class ListenGrid;
+class QHBoxLayout;
+class QWidget;
 namespace ado { class Recordset; }
 
 namespace platform::ui {
@@ -19,6 +22,15 @@ class Splitter;
 // the toolbar with its bands, the colours, and which output tools a list offers.
 namespace KassenListenLeiste {
 
+// The window's frame: the toolbar "mainToolBar" at the top and under it a row holding the
+// vertical splitter "mainSplitter"; the row takes a panel beside the splitter.
+QHBoxLayout *BuildFrame(QWidget *window, platform::ui::CommandBar *&bar, platform::ui::Splitter *&splitter);
+
+// A list grid in a pane of the splitter, for reading: caption and grid lines shown, no edit,
+// no delete, "MS Sans Serif" 8 with a bold caption.
+platform::ui::DataGrid *AddGrid(platform::ui::Splitter *splitter, const char *name, const char *pane, const QString &caption,
+                                bool columnSort);
+
 struct ToolText
 {
     const char *name;
@@ -26,6 +38,23 @@ struct ToolText
     const char *tip;
     const char *description;
 };
+
+struct Band
+{
+    const char *key;
+    const char *caption;
+    int kind; // 0 menu bar, 1 toolbar, 2 popup
+    std::initializer_list<const char *> tools;
+};
+
+// The record tools DatabaseFirst, DatabasePrevious, DatabaseNext and DatabaseLast, which
+// every list of the register and audit windows has; Build adds them after the list's own.
+extern const ToolText RecordTools[4];
+
+// The tools with their texts, the popup bands of the menu titles (mnuFile opens popFile,
+// mnuView popView, where the list has them) and the bands in their order; the record tools
+// after the list's own.
+void BuildBands(platform::ui::CommandBar *bar, std::span<const ToolText> tools, std::span<const Band> bands);
 
 // The tools with their texts (the menu titles mnuFile and mnuView among them), the menu bar,
 // the bands "Standard", "Datei" and "Ansicht", and the empty band "Buchungen" where the list
@@ -45,5 +74,33 @@ void UpdateOutputTools(platform::ui::CommandBar *bar, bool rows);
 // after the last. Throws platform::Error; the window reports it under its own name.
 void LoadZeitraum(ListenGrid &liste, const std::shared_ptr<ado::Recordset> &recordset, const QString &title,
                   const QString &von, const QString &bis, const QString &condition, int cursorType, int lockType);
+
+// The period a list opens on: the first day of the current month to today.
+void MonatBisHeute(QString &von, QString &bis);
+
+// The period dialog over owner on the two days ("dd.mm.yyyy"); on OK the days take the
+// chosen dates and true is answered, on cancel both stay.
+bool ChooseZeitraum(QWidget *owner, QString &von, QString &bis);
+
+// The commands of a register list window's toolbar, by the tool's key.
+struct Commands
+{
+    std::function<void()> save;          // FileSaveAs
+    std::function<void()> pageSetup;     // FilePageSetup, after the right VorlagenEdit
+    std::function<void(int)> print;      // FilePrint 0, FilePreview 1, FileEMail 2
+    std::function<void()> printBeleg;    // FilePrintBeleg
+    std::function<void()> exit;          // FileExit
+    std::function<void()> zeitraum;      // ViewZeitraum
+    std::function<void()> liste;         // ViewListe
+    std::function<void()> refresh;       // ViewRefresh
+};
+// Runs the command of the tool on the list: after a print, preview or mail the grid stands
+// on its first row again; the record tools move it; a menu title does nothing. The template
+// design asks the right VorlagenEdit ("Vorlagen bearbeiten...") over owner first.
+void RunCommand(const QString &tool, platform::ui::DataGrid *grid, QWidget *owner, const Commands &commands);
+
+// The record tools DatabaseFirst, DatabasePrevious, DatabaseNext and DatabaseLast move the
+// grid; false for any other tool.
+bool MoveRecord(platform::ui::DataGrid *grid, const QString &tool);
 
 } // namespace KassenListenLeiste

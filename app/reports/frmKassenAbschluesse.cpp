@@ -8,12 +8,9 @@
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
-#include "common/frmDatumBetween.h"
 #include "output/KassenAbschlussFigures.h"
 #include "output/KassenAbschlussPrint.h"
-#include "partners/rights/Rechte.h"
 #include "reports/KassenListenLeiste.h"
-#include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 #include "shell/ModuleWindow.h"
 
@@ -31,8 +28,6 @@
 #include <Splitter.h>
 
 #include <QDate>
-#include <QFont>
-#include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -53,10 +48,6 @@ const KassenListenLeiste::ToolText Tools[] = {
     {"ViewZeitraum", "Zeitraum wählen", "Zeitraum wählen", ""},
     {"ViewListe", "Listeneinstellungen", "Listeneinstellungen", ""},
     {"ViewRefresh", "Kassenabschlussliste aktualisieren", "Kassenabschlussiste aktualisieren", ""},
-    {"DatabaseFirst", "Erster Datensatz", "Erster", "Bewegt den Cursor zum ersten Datensatz"},
-    {"DatabasePrevious", "einen Datensatz zurück", "Zurück", "Bewegt den Cursor zum vorherigen Datensatz"},
-    {"DatabaseNext", "Nächster Datensatz", "Nächster", "Bewegt den Cursor zum nächsten Datensatz"},
-    {"DatabaseLast", "Letzter Datensatz", "Letzter", "Bewegt den Cursor zum letzten Datensatz"},
 };
 
 } // namespace
@@ -87,25 +78,10 @@ void frmKassenAbschluesse::Open(frmMDIMain &main)
 
 void frmKassenAbschluesse::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-    m_mainSplitter = new platform::ui::Splitter(Qt::Vertical, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-    m_sevAbschluss = new platform::ui::DataGrid(m_mainSplitter);
-    m_sevAbschluss->setObjectName(QStringLiteral("sevAbschluss"));
-    m_sevAbschluss->setCaption(QStringLiteral("Kassenabschlüsse"));
-    m_sevAbschluss->setShowCaption(true);
-    m_sevAbschluss->setGridLines(true);
-    m_sevAbschluss->setAllowEdit(false);
-    m_sevAbschluss->setAllowDelete(false);
-    m_sevAbschluss->setAllowColumnSort(true);
-    m_sevAbschluss->setGridFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    m_mainSplitter->AddPane(QStringLiteral("Abschluss"), QString(), m_sevAbschluss);
+    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
+    m_sevAbschluss =
+        KassenListenLeiste::AddGrid(m_mainSplitter, "sevAbschluss", "Abschluss", QStringLiteral("Kassenabschlüsse"), true);
+    m_sevAbschluss->setCaptionBold(false);
     buildToolBar();
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmKassenAbschluesse::mainToolbar_Click);
     connect(m_sevAbschluss, &platform::ui::DataGrid::RowLoaded, this, &frmKassenAbschluesse::sevAbschluss_RowLoaded);
@@ -121,9 +97,7 @@ void frmKassenAbschluesse::Form_Load()
 {
     PassOver([this] { m_mainSplitter->setAutoSize(1); });
     InitGUI();
-    const QDate today = QDate::currentDate();
-    szDatumVon = QDate(today.year(), today.month(), 1).toString(DateForm);
-    szDatumBis = today.toString(DateForm);
+    KassenListenLeiste::MonatBisHeute(szDatumVon, szDatumBis);
     rsAbschluesse = std::make_shared<ado::Recordset>();
     rsAbschluesse->setActiveConnection(gConnection);
 
@@ -223,18 +197,8 @@ void frmKassenAbschluesse::sevAbschluss_RowLoaded(int, platform::ui::LoadedRow &
 
 void frmKassenAbschluesse::ViewZeitraum()
 {
-    gDatumBetween.bOK = false;
-    gDatumBetween.DatumVon = QDate::fromString(szDatumVon, DateForm);
-    gDatumBetween.DatumBis = QDate::fromString(szDatumBis, DateForm);
-    {
-        frmDatumBetween dialog(&m_main);
-        dialog.exec();
-    }
-    if (!gDatumBetween.bOK)
-        return;
-    szDatumVon = gDatumBetween.DatumVon.toString(DateForm);
-    szDatumBis = gDatumBetween.DatumBis.toString(DateForm);
-    LoadAbschluesse();
+    if (KassenListenLeiste::ChooseZeitraum(&m_main, szDatumVon, szDatumBis))
+        LoadAbschluesse();
 }
 
 qint32 frmKassenAbschluesse::PrinterDialog()
@@ -261,34 +225,16 @@ void frmKassenAbschluesse::mainToolbar_Click(platform::ui::CommandTool *tool)
         return;
     const QString name = tool->name();
     try {
-        if (name == QLatin1String("FileSaveAs")) {
-            SaveAbschlussListe();
-        } else if (name == QLatin1String("FilePageSetup")) {
-            if (CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), this))
-                PageSetup();
-        } else if (name == QLatin1String("FilePrint") || name == QLatin1String("FilePreview")
-                   || name == QLatin1String("FileEMail")) {
-            PrintResult(name == QLatin1String("FilePrint") ? 0 : name == QLatin1String("FilePreview") ? 1 : 2);
-            m_sevAbschluss->MoveFirst();
-        } else if (name == QLatin1String("FilePrintBeleg")) {
-            PrintBeleg();
-        } else if (name == QLatin1String("FileExit")) {
-            m_main.UnloadForm(this);
-        } else if (name == QLatin1String("ViewZeitraum")) {
-            ViewZeitraum();
-        } else if (name == QLatin1String("ViewListe")) {
-            m_liste->EditListe(this);
-        } else if (name == QLatin1String("ViewRefresh")) {
-            LoadAbschluesse();
-        } else if (name == QLatin1String("DatabaseFirst")) {
-            m_sevAbschluss->MoveFirst();
-        } else if (name == QLatin1String("DatabasePrevious")) {
-            m_sevAbschluss->MovePrevious();
-        } else if (name == QLatin1String("DatabaseNext")) {
-            m_sevAbschluss->MoveNext();
-        } else if (name == QLatin1String("DatabaseLast")) {
-            m_sevAbschluss->MoveLast();
-        }
+        KassenListenLeiste::Commands commands;
+        commands.save = [this] { SaveAbschlussListe(); };
+        commands.pageSetup = [this] { PageSetup(); };
+        commands.print = [this](int kind) { PrintResult(kind); };
+        commands.printBeleg = [this] { PrintBeleg(); };
+        commands.exit = [this] { m_main.UnloadForm(this); };
+        commands.zeitraum = [this] { ViewZeitraum(); };
+        commands.liste = [this] { m_liste->EditListe(this); };
+        commands.refresh = [this] { LoadAbschluesse(); };
+        KassenListenLeiste::RunCommand(name, m_sevAbschluss, this, commands);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenAbschluesse.mainToolbar_Click - ") + name);
     }

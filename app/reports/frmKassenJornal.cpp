@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
 #include "reports/KassenListenLeiste.h"
@@ -15,11 +16,10 @@
 #include <DataGrid.h>
 #include <Error.h>
 #include <Field.h>
+#include <KeyPreview.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
-#include <QFont>
-#include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -38,10 +38,6 @@ const KassenListenLeiste::ToolText Tools[] = {
     {"ViewZeitraum", "Buchungszeitraum wählen", "Buchungszeitraum wählen", ""},
     {"ViewListe", "Listeneinstellungen", "Listeneinstellungen", ""},
     {"ViewRefresh", "Buchungsliste aktualisieren", "Buchungsliste aktualisieren", ""},
-    {"DatabaseFirst", "Erster Datensatz", "Erster", "Bewegt den Cursor zum ersten Datensatz"},
-    {"DatabasePrevious", "einen Datensatz zurück", "Zurück", "Bewegt den Cursor zum vorherigen Datensatz"},
-    {"DatabaseNext", "Nächster Datensatz", "Nächster", "Bewegt den Cursor zum nächsten Datensatz"},
-    {"DatabaseLast", "Letzter Datensatz", "Letzter", "Bewegt den Cursor zum letzten Datensatz"},
 };
 
 // Caption and width of the line grid's columns; Bezeichnung keeps its own and is fitted.
@@ -91,46 +87,39 @@ frmKassenJornal::frmKassenJornal(frmMDIMain &main, QWidget *parent)
     setup.prepareColumns = [this] { AddJornalField(QStringLiteral("BelegTyp"), QStringLiteral("Belegtyp"), true); };
     setup.reload = [this] { LoadBuchungen(); };
     m_liste = std::make_unique<ListenGrid>(m_sevBuchung, setup);
+
+    ListenFenster::Line line;
+    line.formName = QStringLiteral("frmKassenJornal");
+    line.gridName = QStringLiteral("sevBuchung");
+    line.toolBar = m_mainToolBar;
+    line.detailGrid = m_sevDetail;
+    line.detailFillColumn = QStringLiteral("Bezeichnung");
+    line.exportColumns = ListenFenster::ExportColumns::AllBut;
+    line.exportList = QStringList{QStringLiteral("BuchungID")};
+    line.exportOption = 2;
+    line.exportFilterIndex = 1;
+    line.exportAsk = false;
+    line.exportProcedure = QStringLiteral("SaveJornal");
+    m_fenster = std::make_unique<ListenFenster>(m_liste.get(), std::move(line));
+
+    m_keyPreview = new platform::ui::KeyPreview(this);
+    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &frmKassenJornal::Form_KeyDown);
+    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &frmKassenJornal::Form_KeyUp);
+    connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmKassenJornal::mainToolbar_Click);
+    connect(m_sevBuchung, &platform::ui::DataGrid::RowChange, this, [this](int) { PassOver([this] { LoadBuchungDetail(); }); });
+    connect(m_sevBuchung, &platform::ui::DataGrid::RowLoaded, this, &frmKassenJornal::sevBuchung_RowLoaded);
+    connect(m_sevDetail, &platform::ui::DataGrid::RowLoaded, this, &frmKassenJornal::sevDetail_RowLoaded);
+    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, &frmKassenJornal::mainSplitter_Resize);
 }
 
 frmKassenJornal::~frmKassenJornal() = default;
 
 void frmKassenJornal::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-    m_mainSplitter = new platform::ui::Splitter(Qt::Vertical, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-
-    const QFont font(QStringLiteral("MS Sans Serif"), 8);
-    m_sevBuchung = new platform::ui::DataGrid(m_mainSplitter);
-    m_sevBuchung->setObjectName(QStringLiteral("sevBuchung"));
-    m_sevBuchung->setCaption(QStringLiteral("Kassenjornal"));
-    m_sevBuchung->setShowCaption(true);
-    m_sevBuchung->setGridLines(true);
-    m_sevBuchung->setAllowEdit(false);
-    m_sevBuchung->setAllowDelete(false);
-    m_sevBuchung->setAllowColumnSort(true);
-    m_sevBuchung->setGridFont(font);
-    m_sevBuchung->setCaptionBold(true);
-    m_mainSplitter->AddPane(QStringLiteral("Buchung"), QString(), m_sevBuchung);
-
-    m_sevDetail = new platform::ui::DataGrid(m_mainSplitter);
-    m_sevDetail->setObjectName(QStringLiteral("sevDetail"));
-    m_sevDetail->setCaption(QStringLiteral("Buchungsdetails"));
-    m_sevDetail->setShowCaption(true);
-    m_sevDetail->setGridLines(true);
-    m_sevDetail->setAllowEdit(false);
-    m_sevDetail->setAllowDelete(false);
-    m_sevDetail->setAllowColumnSort(false);
-    m_sevDetail->setGridFont(font);
-    m_sevDetail->setCaptionBold(true);
-    m_mainSplitter->AddPane(QStringLiteral("Detail"), QString(), m_sevDetail);
+    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
+    m_sevBuchung = KassenListenLeiste::AddGrid(m_mainSplitter, "sevBuchung", "Buchung", QStringLiteral("Kassenjornal"), true);
+    m_sevDetail =
+        KassenListenLeiste::AddGrid(m_mainSplitter, "sevDetail", "Detail", QStringLiteral("Buchungsdetails"), false);
     buildToolBar();
 }
 

@@ -7,14 +7,19 @@
 
 #include <memory>
 
+class ListenFenster;
 class ListenGrid;
+class QCloseEvent;
 class frmMDIMain;
 
 namespace ado { class Recordset; }
 namespace print { class ReportEngine; }
 namespace platform::ui {
 class CommandBar;
+class CommandTool;
 class DataGrid;
+class KeyPreview;
+class LoadedRow;
 class Splitter;
 } // namespace platform::ui
 
@@ -22,14 +27,19 @@ class Splitter;
 // period (whole days), with the columns of the list catalogue tbFieldsJornal, and under it the
 // lines of the selected receipt. This file pair holds the window's controls and the routines
 // that build its columns, load the receipts and their lines, colour it and declare its print
-// catalogue; the commands, the grid events, the export, the printout and the reprint of a
-// receipt are still to come, and until then no navigation item opens the window.
+// catalogue. frmKassenJornalFenster.cpp holds the opening and closing, the commands, the grid
+// events, the export and the reprint of a receipt; frmKassenJornalDruck.cpp the printout.
+// One window per run, inside the main window.
 class frmKassenJornal : public QWidget, public platform::ui::InitGuiForm
 {
     Q_OBJECT
 public:
     explicit frmKassenJornal(frmMDIMain &main, QWidget *parent = nullptr);
     ~frmKassenJornal() override;
+
+    // The line of the navigation item "KASSEN_JOURNAL".
+    static void Open(frmMDIMain &main);
+    static frmKassenJornal *Loaded(frmMDIMain &main);
 
     // The receipts of the period (updatable: the reprint marks a receipt printed through it)
     // and the lines of the current one.
@@ -40,7 +50,17 @@ public:
     QString szDatumVon;
     QString szDatumBis;
 
+    void Form_Load();
+    void Form_QueryUnload();
     void InitGUI() override;
+    void Form_KeyDown(int &keyCode, int &shift);
+    void Form_KeyUp(int &keyCode, int &shift);
+    void mainToolbar_Click(platform::ui::CommandTool *tool);
+    void sevBuchung_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
+    void sevDetail_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
+    void mainSplitter_Resize();
+    // The list to a file: every catalogue column but BuchungID.
+    void SaveJornal();
     // Adds a hidden catalogue row for the field when the catalogue has none; an existing row
     // stays as it is. Failures are dropped.
     void AddJornalField(const QString &fieldName, const QString &caption, bool intern);
@@ -53,6 +73,8 @@ public:
     // designer.
     bool DefineFieldList();
     void PageSetup();
+    // Every listed receipt printed (0), previewed (1) or mailed as PDF (2).
+    void PrintResult(int nPrintType);
     // The thirty fields of one journal row; a Null is an empty text or 0, as GetFieldValue
     // reads it. With negateEntnahme a withdrawal ("ENTNAHME") passes its five amounts
     // negated, as the journal's printout lists them. Throws platform::Error when a column is
@@ -64,14 +86,25 @@ public:
     platform::ui::DataGrid *sevBuchung() const { return m_sevBuchung; }
     platform::ui::DataGrid *sevDetail() const { return m_sevDetail; }
 
+protected:
+    // The reprint's output choice of the device library (0 none, 1 receipt printer, 2 form)
+    // and the receipt output of document printing.
+    virtual qint32 PrinterDialog();
+    virtual bool PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildControls();
     void buildToolBar();
+    void ViewZeitraum();
+    void PrintBeleg();
 
     frmMDIMain &m_main;
     platform::ui::CommandBar *m_mainToolBar = nullptr;
     platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::DataGrid *m_sevBuchung = nullptr;
     platform::ui::DataGrid *m_sevDetail = nullptr;
+    platform::ui::KeyPreview *m_keyPreview = nullptr;
     std::unique_ptr<ListenGrid> m_liste;
+    std::unique_ptr<ListenFenster> m_fenster;
 };

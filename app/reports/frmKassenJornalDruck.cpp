@@ -1,5 +1,5 @@
 // The register journal printed through "Kassenjornal.lst": its catalogue, the fields of one
-// journal row and the designer.
+// journal row, the designer and the printout of every listed receipt.
 #include "frmKassenJornal.h"
 
 #include "common/ErrorReport.h"
@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "output/FirmenKopf.h"
 #include "output/PrintJobProcedure.h"
+#include "reports/GridRecords.h"
 #include "reports/PrintoutOutput.h"
 #include "shell/frmMDIMain.h"
 
@@ -129,4 +130,27 @@ void frmKassenJornal::PageSetup()
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJornal.PageSetup"));
     }
+}
+
+void frmKassenJornal::PrintResult(int nPrintType)
+{
+    GridRecords records(*m_sevBuchung, *RS_Jornal, [](print::ReportEngine &engine, const ado::Recordset &rs) {
+        DeclareBuchungFields(engine, rs, true);
+    });
+    PrintoutRequest request;
+    request.outputKind = nPrintType;
+    request.templatePath = jornalTemplate();
+    request.window = this;
+    request.gridCaption = m_sevBuchung->caption();
+    request.catalogue = [this] { return DefineFieldList(); };
+    request.company = FirmenKopf::Values(false);
+    request.companyLabels = false;
+    request.records = &records;
+    request.moveFirstBeforeOutput = true;
+    request.mailTitle = QStringLiteral("Kassenjornal senden...");
+    request.pdfBaseName = QStringLiteral("Kassenjornal");
+    request.pdfFolder = gPDFPath;
+    request.presetRecipient = gBerichtToEMail;
+    request.errorName = QStringLiteral("frmKassenJornal.PrintResult");
+    RunPrintoutOutput(m_main.mainLabel(), request);
 }

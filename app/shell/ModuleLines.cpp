@@ -38,6 +38,15 @@
 #include "reports/frmBerichte.h"
 // The list of finished closings
 #include "reports/frmKassenAbschluesse.h"
+// Cash journal
+#include "reports/frmKassenJornal.h"
+// DATEV accounts and export
+#include "reports/frmDatevExport.h"
+#include "reports/frmDatevKonten.h"
+// GoBD booking view
+#include "reports/frmGoBDBuchung.h"
+// GoBD article protocol view
+#include "reports/frmGoBDArtikelProtokoll.h"
 // Stock-taking
 #include "stock/inventur/frmInventur.h"
 #include "startup/frmBackup.h"
@@ -199,6 +208,15 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("BERICHTE")] = [](frmMDIMain &main) { frmBerichte::Open(main); };
     // The list of finished closings
     lines[QStringLiteral("KASSEN_ABSCHLUESSE")] = [](frmMDIMain &main) { frmKassenAbschluesse::Open(main); };
+    // The cash journal
+    lines[QStringLiteral("KASSEN_JOURNAL")] = [](frmMDIMain &main) { frmKassenJornal::Open(main); };
+    // The DATEV account table (modal) and the DATEV export
+    lines[QStringLiteral("DATEVKONTEN")] = [](frmMDIMain &main) { frmDatevKonten::Show(&main); };
+    lines[QStringLiteral("DATEVEXPORT")] = [](frmMDIMain &main) { frmDatevExport::Open(main); };
+    // The GoBD view of posted documents
+    lines[QStringLiteral("GoBD_Buchung")] = [](frmMDIMain &main) { frmGoBDBuchung::Open(main); };
+    // The GoBD view of article protocols
+    lines[QStringLiteral("GoBD_Protokoll")] = [](frmMDIMain &main) { frmGoBDArtikelProtokoll::Open(main); };
     // Stock-taking: the open window to the front, else the wizard and the window it chose.
     lines[QStringLiteral("INVENTUR")] = [](frmMDIMain &main) { frmInventur::Open(main); };
     return lines;

@@ -40,6 +40,10 @@ class GridView final : public QTableView
 public:
     explicit GridView(DataGrid::Private *d, QWidget *parent);
 
+    bool isEditing() const { return state() == EditingState; }
+    // Writes the open editor's text and closes it.
+    void finishEdit();
+
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,4 +1,5 @@
 #include "DataGrid_p.h"
+#include "GridHooks.h"
 
 #include <Error.h>
 #include <GermanFormat.h>
@@ -16,6 +17,8 @@ namespace platform::ui {
 namespace {
 
 const QString Source = QStringLiteral("DataGrid.Export");
+const char *const CentsProperty = "vyxExportCents";
+const char *const OneLineProperty = "vyxExportOneLine";
 
 struct ExportColumn
 {
@@ -23,7 +26,16 @@ struct ExportColumn
     QString caption;
     int columnIndex = -1; // grid column, 0-based
     int field = -1;       // bound: recordset field
+    bool cents = false;   // written as money, rounded to the cent
 };
+
+ado::Variant inCents(const ado::Variant &value)
+{
+    if (!value.isNumber())
+        return value;
+    return ado::Variant(Currency::fromDouble(value.toDouble(), RoundingMode::HalfAwayFromZero)
+                            .roundedTo(2, RoundingMode::HalfAwayFromZero));
+}
 
 bool isText(const ado::Variant &value)
 {
@@ -84,8 +96,11 @@ public:
 class DelimitedWriter final : public Writer
 {
 public:
-    DelimitedWriter(bool plainText, QString qualifier, QString separator)
-        : m_plainText(plainText), m_qualifier(std::move(qualifier)), m_separator(std::move(separator))
+    // The text kind blanks tabs and line breaks inside a value; oneLine blanks the line
+    // breaks alone.
+    DelimitedWriter(bool plainText, bool oneLine, QString qualifier, QString separator)
+        : m_plainText(plainText), m_oneLine(plainText || oneLine), m_qualifier(std::move(qualifier)),
+          m_separator(std::move(separator))
     {
     }
 
@@ -110,11 +125,10 @@ public:
 private:
     QString cell(QString text, bool textValue) const
     {
-        if (m_plainText) {
-            text.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                .replace(QLatin1Char('\r'), QLatin1Char(' '))
-                .replace(QLatin1Char('\n'), QLatin1Char(' '));
-        }
+        if (m_plainText)
+            text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        if (m_oneLine)
+            text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (textValue && !m_qualifier.isEmpty())
             return m_qualifier + QString(text).replace(m_qualifier, m_qualifier + m_qualifier) + m_qualifier;
         return text;
@@ -123,6 +137,7 @@ private:
     void line(const QStringList &cells) { m_text += cells.join(m_separator) + QLatin1String("\r\n"); }
 
     bool m_plainText;
+    bool m_oneLine;
     QString m_qualifier;
     QString m_separator;
     QString m_text;
@@ -289,6 +304,23 @@ private:
 
 } // namespace
 
+namespace GridHooks {
+
+void SetExportCents(DataGrid &grid, const QString &key)
+{
+    QStringList keys = grid.property(CentsProperty).toStringList();
+    if (!keys.contains(key))
+        keys << key;
+    grid.setProperty(CentsProperty, keys);
+}
+
+void SetExportOneLine(DataGrid &grid, bool on)
+{
+    grid.setProperty(OneLineProperty, on);
+}
+
+} // namespace GridHooks
+
 void DataGrid::Export(const QString &path, int format, QString &columnList, int option, int, int,
                       const QString &qualifier, const QString &separator)
 {
@@ -327,14 +359,19 @@ void DataGrid::Export(const QString &path, int format, QString &columnList, int 
             }
         }
 
+        const QStringList centKeys = property(CentsProperty).toStringList();
+        for (ExportColumn &column : exported)
+            column.cents = centKeys.contains(column.key);
+
         std::unique_ptr<Writer> writer;
         switch (format) {
         case Grid::ExportText:
-            writer = std::make_unique<DelimitedWriter>(true, qualifier,
+            writer = std::make_unique<DelimitedWriter>(true, true, qualifier,
                                                        separator.isEmpty() ? QStringLiteral("\t") : separator);
             break;
         case Grid::ExportCsv:
-            writer = std::make_unique<DelimitedWriter>(false, qualifier.isEmpty() ? QStringLiteral("\"") : qualifier,
+            writer = std::make_unique<DelimitedWriter>(false, property(OneLineProperty).toBool(),
+                                                       qualifier.isEmpty() ? QStringLiteral("\"") : qualifier,
                                                        separator.isEmpty() ? QStringLiteral(";") : separator);
             break;
         case Grid::ExportExcel:
@@ -380,6 +417,8 @@ void DataGrid::Export(const QString &path, int format, QString &columnList, int 
                     values[c] = ado::Variant::null();
                 else
                     values[c] = d->rows[std::size_t(row)]->m_cells.value(column.columnIndex);
+                if (column.cents)
+                    values[c] = inCents(values[c]);
             }
             writer->row(values);
         }

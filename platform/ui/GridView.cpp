@@ -1,4 +1,5 @@
 #include "DataGrid_p.h"
+#include "GridHooks.h"
 
 #include "KeyCodes.h"
 #include "KeyRouting_p.h"
@@ -215,6 +216,17 @@ bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
     if (!d->beginEdit(index.row(), d->columnIndexOf(index.column()), event, int(trigger)))
         return false;
     return QTableView::edit(index, trigger, event);
+}
+
+void GridView::finishEdit()
+{
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor && d->editIndex.isValid())
+        editor = indexWidget(d->editIndex);
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
@@ -482,5 +494,14 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
 }
 
 } // namespace Internal
+
+bool GridHooks::CommitOpenEdit(DataGrid &grid)
+{
+    auto *view = qobject_cast<Internal::GridView *>(grid.view());
+    if (!view || !view->isEditing())
+        return false;
+    view->finishEdit();
+    return true;
+}
 
 } // namespace platform::ui

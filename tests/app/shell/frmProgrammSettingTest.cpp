@@ -641,10 +641,10 @@ TEST_F(ProgrammSettingTest, WebSiteButtonAndDatevButton)
     site->click();
     EXPECT_TRUE(form->isVisible());
 
-    // The DATEV account button shows only once the account table's window is there.
+    // The DATEV account button shows only once the account table's window is there (on its
+    // tab page, which need not be the one in front).
     const bool registered = ModuleDispatch::IsRegistered(QStringLiteral("DATEVKONTEN"));
-    EXPECT_EQ(vyxtest::control<QWidget>(form.get(), QStringLiteral("cmdDatevKonten"))->isVisibleTo(form.get()),
-              registered);
+    EXPECT_EQ(!vyxtest::control<QWidget>(form.get(), QStringLiteral("cmdDatevKonten"))->isHidden(), registered);
 }
 
 } // namespace

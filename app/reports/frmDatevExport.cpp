@@ -1,0 +1,260 @@
+// The DATEV export: the booking lines marked for DATEV of a period, read only, and the file
+// written by the grid's export.
+#include "frmDatevExport.h"
+
+#include "common/ErrorReport.h"
+#include "common/Globals.h"
+#include "common/ListenExport.h"
+#include "common/PassOver_p.h"
+#include "reports/KassenListenLeiste.h"
+#include "shell/ModuleWindow.h"
+#include "shell/frmMDIMain.h"
+
+#include <AdoConstants.h>
+#include <CommandBar.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <GermanFormat.h>
+#include <GridHooks.h>
+#include <KeyPreview.h>
+#include <Recordset.h>
+#include <Splitter.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+
+#include <optional>
+
+using mdlDezuzorurodu50::Internal::PassOver;
+namespace ui = platform::ui;
+
+namespace {
+
+const KassenListenLeiste::ToolText Tools[] = {
+    {"mnuFile", "&Datei", "", ""},
+    {"FileSaveAs", "Speichern unter", "Speichern unter", ""},
+    {"ViewZeitraum", "Zeitraum wählen", "Zeitraum wählen", ""},
+    {"ViewRefresh", "Aktualisieren", "Aktualisieren", ""},
+    {"FileExit", "Datev Export schließen", "", ""},
+};
+
+const KassenListenLeiste::Band Bands[] = {
+    {"mnuDefault", "", 0, {"mnuFile"}},
+    {"tbDefault", "Standard", 1,
+     {"FileSaveAs", "ViewZeitraum", "DatabaseFirst", "DatabasePrevious", "DatabaseNext", "DatabaseLast", "ViewRefresh"}},
+    {"popFile", "Datei", 2, {"FileSaveAs", "ViewZeitraum", "FileExit"}},
+};
+
+// The thirteen columns: key (the result's alias), caption, width in twips, alignment.
+const struct
+{
+    const char *key;
+    const char *caption;
+    int width;
+    int alignment;
+} Columns[] = {
+    {"Datum", "Datum", 1200, ui::Grid::AlignCenter},
+    {"Zeit", "Zeit", 900, ui::Grid::AlignCenter},
+    {"Buchungstext", "Buchungstext", 1800, ui::Grid::AlignLeft},
+    {"BelegNr", "Beleg-Nr", 900, ui::Grid::AlignRight},
+    {"Belegart", "Belegart", 900, ui::Grid::AlignCenter},
+    {"Umsatz", "Umsatz", 1200, ui::Grid::AlignRight},
+    {"SH", "S/H", 500, ui::Grid::AlignCenter},
+    {"KontoNr", "Konto-Nr", 990, ui::Grid::AlignRight},
+    {"DebitorNr", "Debitor-Nr", 990, ui::Grid::AlignRight},
+    {"Ertragkonto", "Ertrag Konto", 990, ui::Grid::AlignRight},
+    {"Gegenkonto", "Gegenkonto", 990, ui::Grid::AlignRight},
+    {"Sachkonto", "Sachkonto", 990, ui::Grid::AlignRight},
+    {"Kostenstelle", "Kostenstelle", 990, ui::Grid::AlignRight},
+};
+
+const char *const Statement =
+    "SELECT Datum, Zeit, Bezeichnung AS Buchungstext, Datev_BelegNr AS BelegNr, Datev_BelegTyp as Belegart, "
+    "Datev_Umsatz as Umsatz, Datev_SH AS SH, Datev_KontoNr AS KontoNr, Datev_DebitorNr as DebitorNr, "
+    "Datev_ErloesKonto as Ertragkonto, Datev_GegenKonto as Gegenkonto, Datev_SachKonto as Sachkonto, "
+    "Datev_KostenStelle as Kostenstelle FROM tbBuchungDetail WHERE (Datum >= ?) AND (Datum < ?) AND (Datev_IsActiv<>0) "
+    "ORDER BY ID ASC;";
+
+} // namespace
+
+frmDatevExport::frmDatevExport(frmMDIMain &main, QWidget *parent)
+    : QWidget(parent)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("frmDatevExport"));
+    setWindowTitle(QStringLiteral("Datev Buchungen"));
+    buildControls();
+    m_keyPreview = new ui::KeyPreview(this);
+    connect(m_keyPreview, &ui::KeyPreview::KeyDown, this, &frmDatevExport::Form_KeyDown);
+    connect(m_keyPreview, &ui::KeyPreview::KeyUp, this, &frmDatevExport::Form_KeyUp);
+}
+
+frmDatevExport::~frmDatevExport() = default;
+
+frmDatevExport *frmDatevExport::Loaded(frmMDIMain &main)
+{
+    return ModuleWindow::Loaded<frmDatevExport>(main);
+}
+
+void frmDatevExport::Open(frmMDIMain &main)
+{
+    ModuleWindow::Open<frmDatevExport>(main);
+}
+
+void frmDatevExport::buildControls()
+{
+    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
+    m_sevDatev = KassenListenLeiste::AddGrid(m_mainSplitter, "sevDatev", "Datev", QStringLiteral("Datev Buchungen"), false);
+    m_sevDatev->setAllowColumnResize(false);
+    // The file a tax adviser imports: one line per booking, amounts in cents.
+    ui::GridHooks::SetExportCents(*m_sevDatev, QStringLiteral("Umsatz"));
+    ui::GridHooks::SetExportOneLine(*m_sevDatev, true);
+    KassenListenLeiste::BuildBands(m_mainToolBar, Tools, Bands);
+    connect(m_mainToolBar, &ui::CommandBar::ToolClick, this, &frmDatevExport::mainToolbar_Click);
+    connect(m_sevDatev, &ui::DataGrid::RowLoaded, this, &frmDatevExport::sevDatev_RowLoaded);
+    connect(m_sevDatev, &ui::DataGrid::ExportRow, this, [](int row, int total, bool &) {
+        ListenExport::ExportProgress(row, total);
+    });
+    connect(m_sevDatev, &ui::DataGrid::ExportError, this,
+            [](int, int number, const QString &text) { ListenExport::ShowExportError(number, text); });
+    connect(m_mainSplitter, &ui::Splitter::Resize, this, &frmDatevExport::mainSplitter_Resize);
+}
+
+void frmDatevExport::Form_Load()
+{
+    PassOver([this] { m_mainSplitter->setAutoSize(1); });
+    InitGUI();
+    KassenListenLeiste::MonatBisHeute(szDatumVon, szDatumBis);
+    RS_DatevBuchungen = std::make_shared<ado::Recordset>();
+    LoadDatevBuchungen();
+}
+
+void frmDatevExport::InitGUI()
+{
+    PassOver([this] { setWindowTitle(QStringLiteral("Datev Buchungen")); });
+    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevDatev});
+    PassOver([this] {
+        m_sevDatev->Clear(true);
+        for (const auto &c : Columns)
+            m_sevDatev->AddColumn(QString::fromLatin1(c.key), QString::fromLatin1(c.caption), c.width)
+                ->setAlignment(c.alignment);
+    });
+}
+
+void frmDatevExport::Form_QueryUnload()
+{
+    PassOver([this] {
+        if (RS_DatevBuchungen && RS_DatevBuchungen->State() != ado::adStateClosed)
+            RS_DatevBuchungen->Close();
+    });
+    RS_DatevBuchungen.reset();
+}
+
+void frmDatevExport::closeEvent(QCloseEvent *event)
+{
+    Form_QueryUnload();
+    event->accept();
+}
+
+// Keys typed in the grid stay the grid's; others go to the toolbar's shortcuts.
+void frmDatevExport::Form_KeyDown(int &keyCode, int &shift)
+{
+    if (m_sevDatev->isAncestorOf(QApplication::focusWidget()))
+        return;
+    if (m_mainToolBar->OnKeyDown(keyCode, shift)) {
+        keyCode = 0;
+        shift = 0;
+    }
+}
+
+void frmDatevExport::Form_KeyUp(int &keyCode, int &shift)
+{
+    if (m_sevDatev->isAncestorOf(QApplication::focusWidget()))
+        return;
+    if (m_mainToolBar->OnKeyUp(keyCode, shift)) {
+        keyCode = 0;
+        shift = 0;
+    }
+}
+
+void frmDatevExport::LoadDatevBuchungen()
+{
+    std::optional<ui::Hourglass> wait(std::in_place);
+    try {
+        if (RS_DatevBuchungen->State() != ado::adStateClosed)
+            RS_DatevBuchungen->Close();
+        m_sevDatev->setCaption(QStringLiteral("Datev-Buchungen - Zeitraum ") + szDatumVon + QStringLiteral(" bis ")
+                               + szDatumBis);
+        const QString form = QStringLiteral("dd.MM.yyyy");
+        const QDate ersterTag = QDate::fromString(szDatumVon, form);
+        const QDate nachLetztemTag = QDate::fromString(szDatumBis, form).addDays(1);
+        m_sevDatev->Clear(false);
+        RS_DatevBuchungen->setCursorLocation(ado::adUseClient);
+        RS_DatevBuchungen->Open(QString::fromLatin1(Statement), gConnection, ado::adOpenStatic, ado::adLockReadOnly,
+                                {ado::Variant(ersterTag), ado::Variant(nachLetztemTag)});
+        m_sevDatev->setDataSource(RS_DatevBuchungen);
+        m_sevDatev->Refresh();
+        m_sevDatev->Column(QStringLiteral("Buchungstext"))->FillWidth();
+        m_sevDatev->MoveFirst();
+    } catch (const platform::Error &e) {
+        wait.reset();
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmDatevExport.LoadDatevBuchungen"));
+    }
+}
+
+void frmDatevExport::sevDatev_RowLoaded(int, ui::LoadedRow &rowObject)
+{
+    PassOver([&] {
+        const ado::Variant value = rowObject.Value(QStringLiteral("Umsatz"));
+        if (!value.isNull() && !value.isEmpty())
+            rowObject.SetText(QStringLiteral("Umsatz"), GermanFormat::Format(value.toDouble(), QStringLiteral("Currency")));
+    });
+}
+
+void frmDatevExport::SaveDatevFile()
+{
+    if (m_sevDatev->rowCount() == 0) {
+        ui::MsgBox(QStringLiteral("Es sind keine Buchungen für den Export vorhanden."), ui::vbOKOnly | ui::vbInformation,
+                   QStringLiteral("Systemmeldung..."));
+        return;
+    }
+    QStringList keys;
+    for (const auto &c : Columns)
+        keys << QString::fromLatin1(c.key);
+    ListenExport::ExportGrid(
+        m_sevDatev, QStringLiteral("Speichern"), 4, [&keys] { return keys.join(QLatin1Char(',')); }, 1,
+        QStringLiteral("frmDatevExport.SaveDatevFile"));
+}
+
+void frmDatevExport::mainSplitter_Resize()
+{
+    PassOver([this] {
+        m_sevDatev->Refresh();
+        m_sevDatev->Column(QStringLiteral("Buchungstext"))->FillWidth();
+    });
+}
+
+void frmDatevExport::mainToolbar_Click(ui::CommandTool *tool)
+{
+    if (!tool)
+        return;
+    const QString name = tool->name();
+    try {
+        if (name == QLatin1String("FileSaveAs")) {
+            SaveDatevFile();
+        } else if (name == QLatin1String("FileExit")) {
+            m_main.UnloadForm(this);
+        } else if (name == QLatin1String("ViewRefresh")) {
+            LoadDatevBuchungen();
+        } else if (name == QLatin1String("ViewZeitraum")) {
+            if (KassenListenLeiste::ChooseZeitraum(&m_main, szDatumVon, szDatumBis))
+                LoadDatevBuchungen();
+        } else {
+            KassenListenLeiste::MoveRecord(m_sevDatev, name);
+        }
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmDatevExport.mainToolbar_Click - ") + name);
+    }
+}

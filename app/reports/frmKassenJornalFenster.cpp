@@ -1,0 +1,192 @@
+// The register journal as a window: opening and closing, the commands of its toolbar, the
+// formats of its two grids, the export and the reprint of one receipt.
+#include "frmKassenJornal.h"
+
+#include "common/ErrorReport.h"
+#include "common/Globals.h"
+#include "common/ListenFenster.h"
+#include "common/ListenGrid.h"
+#include "common/PassOver_p.h"
+#include "common/TseHandOff.h"
+#include "output/KassenBelegPrint.h"
+#include "reports/KassenListenLeiste.h"
+#include "shell/ModuleWindow.h"
+#include "shell/frmMDIMain.h"
+#include "startup/DEPAT.h"
+
+#include <AdoConstants.h>
+#include <CApplication.h>
+#include <CommandBar.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <KeyPreview.h>
+#include <Recordset.h>
+#include <Splitter.h>
+
+#include <QCloseEvent>
+
+using mdlDezuzorurodu50::Internal::PassOver;
+
+namespace {
+
+constexpr platform::ui::OleColor Red = 255;
+
+// The cell shows the stored amount as currency; a Null or missing cell keeps the grid's text.
+void showAmount(platform::ui::LoadedRow &row, const char *column, bool negate = false)
+{
+    PassOver([&] {
+        const QString key = QString::fromLatin1(column);
+        const ado::Variant value = row.Value(key);
+        if (value.isNull() || value.isEmpty())
+            return;
+        const double amount = negate ? -value.toDouble() : value.toDouble();
+        row.SetText(key, GermanFormat::Format(amount, QStringLiteral("Currency")));
+    });
+}
+
+} // namespace
+
+frmKassenJornal *frmKassenJornal::Loaded(frmMDIMain &main)
+{
+    return ModuleWindow::Loaded<frmKassenJornal>(main);
+}
+
+void frmKassenJornal::Open(frmMDIMain &main)
+{
+    ModuleWindow::Open<frmKassenJornal>(main);
+}
+
+void frmKassenJornal::Form_Load()
+{
+    PassOver([this] { m_mainSplitter->setAutoSize(1); });
+    InitGUI();
+    KassenListenLeiste::MonatBisHeute(szDatumVon, szDatumBis);
+    RS_Jornal = std::make_shared<ado::Recordset>();
+    RS_JornalDetail = std::make_shared<ado::Recordset>();
+    LoadSQLJornalFieldList();
+    LoadBuchungen();
+}
+
+void frmKassenJornal::Form_QueryUnload()
+{
+    PassOver([this] {
+        if (RS_Jornal && RS_Jornal->State() != ado::adStateClosed)
+            RS_Jornal->Close();
+    });
+    RS_Jornal.reset();
+}
+
+void frmKassenJornal::closeEvent(QCloseEvent *event)
+{
+    Form_QueryUnload();
+    event->accept();
+}
+
+void frmKassenJornal::Form_KeyDown(int &keyCode, int &shift)
+{
+    m_fenster->Form_KeyDown(keyCode, shift);
+    if (keyCode == 0)
+        shift = 0;
+}
+
+void frmKassenJornal::Form_KeyUp(int &keyCode, int &shift)
+{
+    m_fenster->Form_KeyUp(keyCode, shift);
+    if (keyCode == 0)
+        shift = 0;
+}
+
+void frmKassenJornal::mainSplitter_Resize()
+{
+    m_fenster->SplitterResize();
+}
+
+void frmKassenJornal::sevBuchung_RowLoaded(int, platform::ui::LoadedRow &rowObject)
+{
+    PassOver([&] {
+        if (rowObject.Value(QStringLiteral("IsStorniert")).toBool()) {
+            for (int col = 1; col <= m_sevBuchung->columnCount(); ++col)
+                rowObject.SetForeColor(col, Red);
+        }
+    });
+    bool entnahme = false;
+    PassOver([&] { entnahme = rowObject.Value(QStringLiteral("ZahlArt")).toString() == QLatin1String("ENTNAHME"); });
+    showAmount(rowObject, "Brutto", entnahme);
+    for (const char *column : {"Netto", "Ust", "Gegeben", "RueckGeld"})
+        showAmount(rowObject, column);
+}
+
+void frmKassenJornal::sevDetail_RowLoaded(int, platform::ui::LoadedRow &rowObject)
+{
+    for (const char *column : {"EinzelPreisBrutto", "GesamtPreisBrutto"})
+        showAmount(rowObject, column);
+}
+
+void frmKassenJornal::SaveJornal()
+{
+    m_fenster->Export(&m_main);
+}
+
+qint32 frmKassenJornal::PrinterDialog()
+{
+    if (!gOpos)
+        throw platform::Error(91, QStringLiteral("frmKassenJornal"), QStringLiteral("Objektvariable nicht festgelegt"));
+    return gOpos->PrinterDialog();
+}
+
+bool frmKassenJornal::PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType)
+{
+    return ::PrintKassenBeleg(xRS_Buchung, nType);
+}
+
+// In the Austrian mode a receipt goes out again only at the station whose signature unit
+// signed it, and only while that unit works.
+void frmKassenJornal::PrintBeleg()
+{
+    if (!gRKSVActive)
+        return;
+    if (!gDEPAT || !gDEPAT->Active()) {
+        mdlDezuzorurodu50::ShowRKSVMeldung(gDEPAT ? gDEPAT->AusserBetrieb() : false);
+        return;
+    }
+    const QString maschine = RS_Jornal->Fields(QStringLiteral("Maschine")).Value().toString();
+    if (maschine.toUpper() != gDEPAT->KassenID().toUpper()) {
+        platform::ui::MsgBox(QStringLiteral("Der Beleg kann nicht an dieser Kasse gedruckt werden, da die Signatur der RKSV "
+                                            "Sicherheitseinrichtung nicht übereinstimmt.\r\n\r\nDrucken Sie den Beleg an dem "
+                                            "Computer '")
+                                 + maschine + QStringLiteral("' aus."),
+                             platform::ui::vbOKOnly | platform::ui::vbInformation, gAppName);
+        return;
+    }
+    PrintKassenBeleg(*RS_Jornal, PrinterDialog());
+}
+
+void frmKassenJornal::ViewZeitraum()
+{
+    if (KassenListenLeiste::ChooseZeitraum(&m_main, szDatumVon, szDatumBis))
+        LoadBuchungen();
+}
+
+void frmKassenJornal::mainToolbar_Click(platform::ui::CommandTool *tool)
+{
+    if (!tool)
+        return;
+    const QString name = tool->name();
+    try {
+        KassenListenLeiste::Commands commands;
+        commands.save = [this] { SaveJornal(); };
+        commands.pageSetup = [this] { PageSetup(); };
+        commands.print = [this](int kind) { PrintResult(kind); };
+        commands.printBeleg = [this] { PrintBeleg(); };
+        commands.exit = [this] { m_main.UnloadForm(this); };
+        commands.zeitraum = [this] { ViewZeitraum(); };
+        commands.liste = [this] { m_liste->EditListe(this); };
+        commands.refresh = [this] { LoadBuchungen(); };
+        KassenListenLeiste::RunCommand(name, m_sevBuchung, this, commands);
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJornal.mainToolbar_Click - ") + name);
+    }
+}
