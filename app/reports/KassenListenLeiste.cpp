@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
+#include "common/frmDatumBetween.h"
 
 #include <CColor.h>
 #include <CommandBar.h>
@@ -75,6 +76,23 @@ void LoadZeitraum(ListenGrid &liste, const std::shared_ptr<ado::Recordset> &reco
     const QDate ersterTag = QDate::fromString(von, form);
     const QDate nachLetztemTag = QDate::fromString(bis, form).addDays(1);
     liste.Load(recordset, condition, {ado::Variant(ersterTag), ado::Variant(nachLetztemTag)}, cursorType, lockType);
+}
+
+bool ChooseZeitraum(QWidget *owner, QString &von, QString &bis)
+{
+    const QString form = QStringLiteral("dd.MM.yyyy");
+    gDatumBetween.bOK = false;
+    gDatumBetween.DatumVon = QDate::fromString(von, form);
+    gDatumBetween.DatumBis = QDate::fromString(bis, form);
+    {
+        frmDatumBetween dialog(owner);
+        dialog.exec();
+    }
+    if (!gDatumBetween.bOK)
+        return false;
+    von = gDatumBetween.DatumVon.toString(form);
+    bis = gDatumBetween.DatumBis.toString(form);
+    return true;
 }
 
 } // namespace KassenListenLeiste

@@ -7,6 +7,7 @@
 #include <span>
 
 class ListenGrid;
+class QWidget;
 namespace ado { class Recordset; }
 
 namespace platform::ui {
@@ -45,5 +46,9 @@ void UpdateOutputTools(platform::ui::CommandBar *bar, bool rows);
 // after the last. Throws platform::Error; the window reports it under its own name.
 void LoadZeitraum(ListenGrid &liste, const std::shared_ptr<ado::Recordset> &recordset, const QString &title,
                   const QString &von, const QString &bis, const QString &condition, int cursorType, int lockType);
+
+// The period dialog over owner, preset with von and bis ("dd.mm.yyyy"); on OK both take the
+// chosen days and true is returned, else they stay.
+bool ChooseZeitraum(QWidget *owner, QString &von, QString &bis);
 
 } // namespace KassenListenLeiste

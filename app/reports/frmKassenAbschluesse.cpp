@@ -223,18 +223,8 @@ void frmKassenAbschluesse::sevAbschluss_RowLoaded(int, platform::ui::LoadedRow &
 
 void frmKassenAbschluesse::ViewZeitraum()
 {
-    gDatumBetween.bOK = false;
-    gDatumBetween.DatumVon = QDate::fromString(szDatumVon, DateForm);
-    gDatumBetween.DatumBis = QDate::fromString(szDatumBis, DateForm);
-    {
-        frmDatumBetween dialog(&m_main);
-        dialog.exec();
-    }
-    if (!gDatumBetween.bOK)
-        return;
-    szDatumVon = gDatumBetween.DatumVon.toString(DateForm);
-    szDatumBis = gDatumBetween.DatumBis.toString(DateForm);
-    LoadAbschluesse();
+    if (KassenListenLeiste::ChooseZeitraum(&m_main, szDatumVon, szDatumBis))
+        LoadAbschluesse();
 }
 
 qint32 frmKassenAbschluesse::PrinterDialog()
