@@ -13,6 +13,7 @@
 #include "common/PassOver_p.h"
 #include "orders/frmTextBaustein.h"
 #include "orders/list/AuftragStornoRoutinen.h"
+#include "orders/list/frmMahnTexte.h"
 #include "output/AuftragPrint.h"
 #include "output/MainLabel.h"
 #include "partners/rights/Rechte.h"
@@ -241,7 +242,7 @@ void frmAuftrag::runCommand(const QString &key)
         } else if (key == QLatin1String("ExtraZahlArt")) {
             frmZahlArten(&m_main).exec();
         } else if (key == QLatin1String("ExtraMahnTexte")) {
-            notYet(QStringLiteral("Die Verwaltung der Mahntexte"));
+            frmMahnTexte(&m_main).exec();
         } else if (key == QLatin1String("DatabaseFirst")) {
             m_sevAuftrag->MoveFirst();
         } else if (key == QLatin1String("DatabasePrevious")) {

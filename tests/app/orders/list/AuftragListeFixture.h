@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class frmMDIMain;
+#include "shell/frmMDIMain.h"
 
 namespace auftraglistetest {
 

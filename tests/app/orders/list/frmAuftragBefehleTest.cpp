@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/frmInputBox.h"
 #include "orders/frmTextBaustein.h"
+#include "orders/list/frmMahnTexte.h"
 #include "output/MainLabel.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
@@ -283,6 +284,14 @@ TEST_F(BefehleTest, TheExtrasOpenTheirDialogs)
     });
     click("ExtraZahlArt");
     EXPECT_TRUE(zahlArten);
+
+    bool mahnTexte = false;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        mahnTexte = qobject_cast<frmMahnTexte *>(dialog) != nullptr;
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    click("ExtraMahnTexte");
+    EXPECT_TRUE(mahnTexte);
 }
 
 } // namespace
