@@ -173,6 +173,14 @@ void StorniereAuftrag(qint32 buchungID, qint32 personalNr, const QString &loginN
     transaction.commit();
 }
 
+void StorniereAuftraege(const QList<qint32> &buchungIDs, qint32 personalNr, const QString &loginName, const QString &grund)
+{
+    ado::TransactionGuard transaction(*gConnection);
+    for (const qint32 id : buchungIDs)
+        StorniereAuftrag(id, personalNr, loginName, grund);
+    transaction.commit();
+}
+
 void LoescheAuftrag(qint32 buchungID)
 {
     ado::TransactionGuard transaction(*gConnection);

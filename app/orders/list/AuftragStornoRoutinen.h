@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,6 +19,9 @@ QString Verweigerung(const QString &belegTyp, bool storniert, bool verbucht, con
 // An invoice that delivery notes were billed into moves only what it moved beyond its notes,
 // keeps the serial numbers a note line carries, and frees its notes (IsInBeleg emptied).
 void StorniereAuftrag(qint32 buchungID, qint32 personalNr, const QString &loginName, const QString &grund);
+
+// Several documents cancelled as above, all of them or none.
+void StorniereAuftraege(const QList<qint32> &buchungIDs, qint32 personalNr, const QString &loginName, const QString &grund);
 
 // Deletes the document's head and lines; an uncancelled delivery note first gets its stock
 // and serial numbers back as a cancellation gives them back.

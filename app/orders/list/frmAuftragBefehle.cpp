@@ -13,6 +13,7 @@
 #include "common/PassOver_p.h"
 #include "orders/frmTextBaustein.h"
 #include "orders/list/AuftragStornoRoutinen.h"
+#include "orders/list/frmAuftragSammelRechnung.h"
 #include "orders/list/frmMahnTexte.h"
 #include "output/AuftragPrint.h"
 #include "output/MainLabel.h"
@@ -235,7 +236,9 @@ void frmAuftrag::runCommand(const QString &key)
         } else if (key == QLatin1String("ViewRefresh")) {
             LoadAuftraege();
         } else if (key == QLatin1String("ExtraSammelRechnung")) {
-            notYet(QStringLiteral("Die Sammelrechnung"));
+            frmAuftragSammelRechnung(&m_main).exec();
+            LoadAuftraege();
+            LoadOPListe();
         } else if (key == QLatin1String("ExtraTextBaustein")) {
             gTextBaustein = TextBausteinRecord{};
             frmTextBaustein(&m_main).exec();

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/frmInputBox.h"
 #include "orders/frmTextBaustein.h"
+#include "orders/list/frmAuftragSammelRechnung.h"
 #include "orders/list/frmMahnTexte.h"
 #include "output/MainLabel.h"
 #include "partners/rights/Rechte.h"
@@ -292,6 +293,18 @@ TEST_F(BefehleTest, TheExtrasOpenTheirDialogs)
     });
     click("ExtraMahnTexte");
     EXPECT_TRUE(mahnTexte);
+
+    // The collective invoice; both lists are read again after it.
+    const qint32 rg = dokument(QStringLiteral("RG"), 9);
+    bool sammel = false;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        sammel = qobject_cast<frmAuftragSammelRechnung *>(dialog) != nullptr;
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    click("ExtraSammelRechnung");
+    EXPECT_TRUE(sammel);
+    EXPECT_EQ(column("BuchungID"), QStringList{QString::number(rg)});
+    EXPECT_EQ(columnOP("BuchungID"), QStringList{QString::number(rg)});
 }
 
 } // namespace
