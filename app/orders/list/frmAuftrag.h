@@ -29,7 +29,7 @@ class Splitter;
 //
 // frmAuftrag.cpp holds the window, its lists, row formats, export, activation and keys;
 // frmAuftragBefehle.cpp the two toolbars, their commands and tool rules; frmAuftragStorno.cpp
-// the cancellation.
+// the cancellation; frmAuftragDruck.cpp the invoice book and the open-items list printed.
 class frmAuftrag : public QWidget, public platform::ui::InitGuiForm
 {
     Q_OBJECT
@@ -73,6 +73,14 @@ public:
     void UpdateOPToolBar();
     void sevAuftrag_RowChange(int row);
     void sevAuftrag_MouseDown(int button, int shift, int x, int y);
+
+    // ---- Invoice book and open-items list printed through their list templates ------------------
+    bool DefineFieldList_RGBuch();
+    void PageSetup_RGBuch();
+    void Print_RGBuch();
+    bool DefineFieldList_OPListe();
+    void PageSetup_OPListe();
+    void Print_OPListe();
 
     // ---- Cancellation ---------------------------------------------------------------------------
     // Cancels the selected document after the refusals, the right BelegStorno and the reason.

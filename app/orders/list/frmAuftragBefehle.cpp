@@ -214,10 +214,16 @@ void frmAuftrag::runCommand(const QString &key)
             if (key == QLatin1String("FilePrint"))
                 RequeryAuftraege();
         } else if (key == QLatin1String("FilePrintRGBuch")) {
-            notYet(QStringLiteral("Das Rechnungsausgangsbuch"));
+            Print_RGBuch();
         } else if (key.startsWith(QLatin1String("PageSetup"))) {
-            if (CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), &m_main))
-                notYet(QStringLiteral("Die Vorlage"));
+            if (!CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), &m_main))
+                return;
+            if (key == QLatin1String("PageSetupRGBuch"))
+                PageSetup_RGBuch();
+            else if (key == QLatin1String("PageSetupOPListe"))
+                PageSetup_OPListe();
+            else
+                notYet(QStringLiteral("Die Mahnung"));
         } else if (key == QLatin1String("FileExit")) {
             m_main.UnloadForm(this);
         } else if (key == QLatin1String("EditCopy")) {
@@ -274,7 +280,7 @@ void frmAuftrag::runOPCommand(const QString &key)
     } else if (key == QLatin1String("FileRefresh")) {
         LoadOPListe();
     } else if (key == QLatin1String("FilePrintOPListe")) {
-        notYet(QStringLiteral("Der Druck der Offenen Posten Liste"));
+        Print_OPListe();
     } else if (key.contains(QLatin1String("Mahnung"))) {
         notYet(QStringLiteral("Die Mahnungen"));
     }
