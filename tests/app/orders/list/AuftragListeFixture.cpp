@@ -1,5 +1,7 @@
 #include "AuftragListeFixture.h"
 
+#include "StartupFixture.h"
+
 #include "common/Globals.h"
 #include "output/MainLabel.h"
 #include "partners/rights/Rechte.h"
@@ -79,6 +81,13 @@ void AuftragListeTest::SetUp()
 
 void AuftragListeTest::TearDown()
 {
+    // Whatever a test wrote, the database stays sound and no line outlives its head.
+    gConnection->checkpoint();
+    EXPECT_EQ(startuptest::sqliteShell(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"),
+                                       QStringLiteral("PRAGMA integrity_check; SELECT COUNT(*) FROM tbBuchungDetail d WHERE "
+                                                      "NOT EXISTS (SELECT 1 FROM tbBuchung b WHERE b.BuchungID=d.BuchungID);"),
+                                       true),
+              (QStringList{QStringLiteral("ok"), QStringLiteral("0")}));
     main.reset();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
