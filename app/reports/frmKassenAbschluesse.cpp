@@ -8,7 +8,6 @@
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
-#include "common/frmDatumBetween.h"
 #include "output/KassenAbschlussFigures.h"
 #include "output/KassenAbschlussPrint.h"
 #include "partners/rights/Rechte.h"

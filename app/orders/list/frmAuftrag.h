@@ -118,7 +118,8 @@ private:
     // new document (0: none).
     void RefreshAfterCreate(qint32 buchungID);
     bool hasCurrent(const std::shared_ptr<ado::Recordset> &rs) const;
-    void notYet(const QString &what);
+    // The dunning letters are not there yet: their tools say so and do nothing.
+    void notYet(const QString &text);
 
     frmMDIMain &m_main;
     platform::ui::CommandBar *m_mainToolBar = nullptr;

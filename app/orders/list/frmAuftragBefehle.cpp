@@ -223,7 +223,7 @@ void frmAuftrag::runCommand(const QString &key)
             else if (key == QLatin1String("PageSetupOPListe"))
                 PageSetup_OPListe();
             else
-                notYet(QStringLiteral("Die Mahnung"));
+                notYet(QStringLiteral("Die Vorlage der Mahnung steht noch nicht zur Verfügung."));
         } else if (key == QLatin1String("FileExit")) {
             m_main.UnloadForm(this);
         } else if (key == QLatin1String("EditCopy")) {
@@ -282,13 +282,13 @@ void frmAuftrag::runOPCommand(const QString &key)
     } else if (key == QLatin1String("FilePrintOPListe")) {
         Print_OPListe();
     } else if (key.contains(QLatin1String("Mahnung"))) {
-        notYet(QStringLiteral("Die Mahnungen"));
+        notYet(QStringLiteral("Die Mahnungen stehen noch nicht zur Verfügung."));
     }
 }
 
-void frmAuftrag::notYet(const QString &what)
+void frmAuftrag::notYet(const QString &text)
 {
-    platform::ui::MsgBox(what + QStringLiteral(" steht noch nicht zur Verfügung."), platform::ui::vbInformation, Systemmeldung);
+    platform::ui::MsgBox(text, platform::ui::vbInformation, Systemmeldung);
 }
 
 void frmAuftrag::PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs)

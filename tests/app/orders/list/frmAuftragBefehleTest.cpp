@@ -265,6 +265,22 @@ TEST_F(BefehleTest, RightsGatesAskWithTheirCaptions)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
+TEST_F(BefehleTest, TheDunningToolsSayTheyAreNotThereYet)
+{
+    const qint32 rg = dokument(QStringLiteral("RG"), 1);
+    openWindow();
+    for (const char *tool : {"FilePrintMahnung", "FilePrintMahnungCopie", "FileEMailMahnung", "FilePreviewMahnung"}) {
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Die Mahnungen stehen noch nicht zur Verfügung."),
+                              platform::ui::vbOK);
+        clickOP(tool);
+    }
+    gRechte[Rechte::VorlagenEdit] = true;
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Vorlage der Mahnung"), platform::ui::vbOK);
+    click("PageSetupMahnung");
+    EXPECT_EQ(value(QStringLiteral("SELECT MahnStufe FROM tbBuchung WHERE BuchungID=?;"), {rg}).toInt(), 0);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 TEST_F(BefehleTest, TheExtrasOpenTheirDialogs)
 {
     openWindow();
