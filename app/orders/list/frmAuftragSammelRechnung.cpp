@@ -267,6 +267,16 @@ qint32 frmAuftragSammelRechnung::AddAuftrag(const QString &text)
 {
     const QList<qint32> lieferscheine = MarkierteLieferscheine();
     try {
+        const qint64 kunden =
+            gConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbKunden WHERE KundenNr=?;"), {ado::Variant(KundenNr())})
+                ->Fields(0)
+                .Value()
+                .toLongLong();
+        if (kunden == 0) {
+            platform::ui::MsgBox(QStringLiteral("Die Kundendaten für diesen Auftrag konnten nicht gefunden werden."),
+                                 platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
+            return 0;
+        }
         std::shared_ptr<ado::Recordset> head;
         {
             platform::ui::Hourglass hourglass;

@@ -226,6 +226,18 @@ TEST_F(SammelTest, NotesBilledMeanwhileAreNotBilledAgain)
     EXPECT_EQ(dialog.MarkierteLieferscheine(), QList<qint32>{a});
 }
 
+TEST_F(SammelTest, AMissingCustomerRowMakesNothing)
+{
+    const qint32 a = lieferschein(1, {{QStringLiteral("A1"), 1}});
+    SammelDouble dialog;
+    gConnection->Execute(QStringLiteral("DELETE FROM tbKunden WHERE KundenNr=17;"));
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Die Kundendaten für diesen Auftrag konnten nicht gefunden werden."), platform::ui::vbOK);
+    dialog.cmdOK_Click();
+    EXPECT_EQ(rechnungen(), 0);
+    EXPECT_EQ(mark(a), QString());
+}
+
 TEST_F(SammelTest, AFailureWritingTheLinesWritesNothing)
 {
     const qint32 a = lieferschein(1, {{QStringLiteral("A1"), 1}, {QStringLiteral("A2"), 1}});
