@@ -3,6 +3,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <Error.h>
+#include <ReportEngine.h>
 
 namespace {
 
@@ -25,4 +26,18 @@ print::ReportEngine &MainLabel()
 QWidget *MainWindow()
 {
     return &mainWindow();
+}
+
+MainLabelSwitch::MainLabelSwitch()
+{
+    MainLabel().setEngineSwitch(true);
+}
+
+MainLabelSwitch::~MainLabelSwitch()
+{
+    try {
+        MainLabel().setEngineSwitch(false);
+    } catch (...) {
+        // The main window went away meanwhile: nothing left to reset.
+    }
 }

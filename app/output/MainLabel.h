@@ -8,3 +8,14 @@ namespace print { class ReportEngine; }
 // platform::Error 91.
 print::ReportEngine &MainLabel();
 QWidget *MainWindow();
+
+// The engine switch of the order-document prints and the dunning calls, set on the main
+// window's engine for exactly the calls inside the guard's scope.
+class MainLabelSwitch
+{
+public:
+    MainLabelSwitch();
+    ~MainLabelSwitch();
+    MainLabelSwitch(const MainLabelSwitch &) = delete;
+    MainLabelSwitch &operator=(const MainLabelSwitch &) = delete;
+};

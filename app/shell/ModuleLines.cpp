@@ -49,6 +49,8 @@
 #include "reports/frmGoBDArtikelProtokoll.h"
 // Stock-taking
 #include "stock/inventur/frmInventur.h"
+// The order list
+#include "orders/list/frmAuftrag.h"
 #include "startup/frmBackup.h"
 #include "startup/frmDisabledKasse.h"
 #include "transfer/frmImportFromFirma.h"
@@ -71,8 +73,8 @@
 //
 // Lines still to come, with what each does after the navigation's own part (gate and checks
 // as the navigation does them are already done when the line runs):
-//   AUFTRAG, KASSEN_JOURNAL, GoBD_Buchung, GoBD_Protokoll
-//                         frmAuftrag, frmKassenJornal, frmGoBDBuchung, frmGoBDArtikelProtokoll
+//   KASSEN_JOURNAL, GoBD_Buchung, GoBD_Protokoll
+//                         frmKassenJornal, frmGoBDBuchung, frmGoBDArtikelProtokoll
 //                         as window
 //   DATEVKONTEN           frmDatevKonten as dialog
 //   DATEVEXPORT           frmDatevExport as window
@@ -219,6 +221,8 @@ std::map<QString, Opener> ModuleLines()
     lines[QStringLiteral("GoBD_Protokoll")] = [](frmMDIMain &main) { frmGoBDArtikelProtokoll::Open(main); };
     // Stock-taking: the open window to the front, else the wizard and the window it chose.
     lines[QStringLiteral("INVENTUR")] = [](frmMDIMain &main) { frmInventur::Open(main); };
+    // The order list
+    lines[QStringLiteral("AUFTRAG")] = [](frmMDIMain &main) { frmAuftrag::Open(main); };
     return lines;
 }
 

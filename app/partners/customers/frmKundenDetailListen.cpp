@@ -4,6 +4,7 @@
 // the current order document.
 #include "frmKunden.h"
 
+#include "common/AuftragStatus.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -55,11 +56,6 @@ void showAsCurrency(platform::ui::LoadedRow &row, std::initializer_list<const ch
         const QString column = QString::fromLatin1(key);
         row.SetText(column, currencyText(row.Value(column)));
     }
-}
-
-bool flag(const ado::Variant &value)
-{
-    return !value.isNull() && !value.isEmpty() && value.toBool();
 }
 
 // Without a current customer a view shows its columns and no rows: number 0 is the
@@ -273,16 +269,8 @@ void frmKunden::sevDetail_RowLoaded(int row, platform::ui::LoadedRow &rowObject)
             rowObject.SetText(QStringLiteral("Notiz"), text.remove(QStringLiteral("\r\n")));
         } else if (tag == QLatin1String("Auftrag")) {
             rowObject.SetRowHeaderText(1, QString::number(row));
-            QString marks;
-            if (!mdlDezuzorurodu50::TextOf(rowObject.Value(QStringLiteral("IsInBeleg"))).isEmpty())
-                marks += QStringLiteral("W ");
-            if (flag(rowObject.Value(QStringLiteral("IsGedruckt"))))
-                marks += QStringLiteral("D ");
-            if (flag(rowObject.Value(QStringLiteral("IsVerbucht"))))
-                marks += QStringLiteral("Z ");
-            if (flag(rowObject.Value(QStringLiteral("IsStorniert"))))
-                marks += QStringLiteral("S");
-            rowObject.SetRowHeaderText(2, marks.trimmed());
+            rowObject.SetRowHeaderText(
+                2, mdlDezuzorurodu50::AuftragStatus([&rowObject](const QString &column) { return rowObject.Value(column); }));
             showAsCurrency(rowObject, {"Netto", "Ust", "Brutto"});
         } else if (tag == QLatin1String("OP")) {
             showAsCurrency(rowObject, {"Netto", "Ust", "Brutto"});

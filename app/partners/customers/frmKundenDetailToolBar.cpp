@@ -3,6 +3,7 @@
 #include "frmKunden.h"
 
 #include "common/AuftragEditor.h"
+#include "common/AuftragStatus.h"
 #include "common/AuftragZahlung.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -52,14 +53,6 @@ bool askDelete(const QString &question, const QString &title)
 }
 
 const QString Achtung = QStringLiteral("\r\n\r\nACHTUNG: Diese Daten gehen unwiederbrinlich verloren!");
-
-// The engine switch of the order-document prints, set for the one call.
-class EngineSwitch
-{
-public:
-    EngineSwitch() { MainLabel().setEngineSwitch(true); }
-    ~EngineSwitch() { MainLabel().setEngineSwitch(false); }
-};
 
 } // namespace
 
@@ -118,22 +111,17 @@ void frmKunden::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
             const qint32 type = key == QLatin1String("AuftragPrint")   ? AuftragPrintType::Print
                                 : key == QLatin1String("AuftragEMail") ? AuftragPrintType::Mail
                                                                         : AuftragPrintType::Preview;
-            EngineSwitch engineSwitch;
+            MainLabelSwitch engineSwitch;
             PrintAuftrag(type, RS_KundenAuftrag);
         } else if (key == QLatin1String("AuftragRefresh")) {
             LoadKundenAuftraege();
         } else if (key == QLatin1String("AuftragListe")) {
             m_auftragListe->EditListe(&m_main);
         } else if (key == QLatin1String("AuftragOpen")) {
-            const bool closed =
-                !mdlDezuzorurodu50::TextOf(RS_KundenAuftrag->Fields(QStringLiteral("IsInBeleg")).Value()).trimmed().isEmpty()
-                || mdlDezuzorurodu50::GetFieldValue(RS_KundenAuftrag->Fields(QStringLiteral("IsVerbucht"))).toBool()
-                || mdlDezuzorurodu50::GetFieldValue(RS_KundenAuftrag->Fields(QStringLiteral("IsStorniert"))).toBool();
-            if (closed) {
-                if (platform::ui::MsgBox(QStringLiteral("Dieser Auftrag wurde bereits Fakturiert und kann daher nicht bearbeitet "
-                                                        "werden.\r\n\r\nMöchten Sie diesen Auftrag in der Druckvorschau anzeigen?"),
-                                         platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Bearbeiten nicht möglich..."))
-                    == platform::ui::vbYes)
+            bool vorschau = false;
+            if (!mdlDezuzorurodu50::AuftragZumBearbeiten(
+                    [this](const QString &column) { return RS_KundenAuftrag->Fields(column).Value(); }, vorschau)) {
+                if (vorschau)
                     PrintAuftrag(AuftragPrintType::Preview, RS_KundenAuftrag);
                 return;
             }

@@ -1,0 +1,194 @@
+#include "AuftragStornoRoutinen.h"
+
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/LagerBewegung.h"
+#include "orders/AuftragRoutinen.h"
+
+#include <AdoConstants.h>
+#include <Connection.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+
+#include <QSet>
+
+#include <map>
+#include <utility>
+
+namespace AuftragStornoRoutinen {
+
+namespace {
+
+struct Zeile
+{
+    QString ean;
+    double menge = 0;
+    bool lager = false;
+    QString serie;
+};
+
+ado::Variant spalte(ado::Recordset &rs, const char *column)
+{
+    return mdlDezuzorurodu50::GetFieldValue(rs.Fields(QString::fromLatin1(column)));
+}
+
+std::vector<Zeile> zeilen(const ado::ParameterList &ids, const QString &where)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT EAN, Menge, IsLager, SerienNummer FROM tbBuchungDetail WHERE ") + where, gConnection,
+            ado::adOpenStatic, ado::adLockReadOnly, ids);
+    std::vector<Zeile> result;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        result.push_back({mdlDezuzorurodu50::TextOf(spalte(rs, "EAN")), spalte(rs, "Menge").toDouble(),
+                          spalte(rs, "IsLager").toBool(), mdlDezuzorurodu50::TextOf(spalte(rs, "SerienNummer"))});
+    }
+    return result;
+}
+
+// Goods in for a positive quantity, out for a negative one (the caller turns it for a credit
+// note); 0 moves nothing.
+void bewege(const QString &ean, double menge)
+{
+    if (menge == 0)
+        return;
+    mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Auftrag"), ean, std::abs(menge), menge > 0, false, QString());
+}
+
+void gibSerieFrei(const QString &ean, const QString &serie)
+{
+    const ado::Variant id =
+        gConnection->Execute(QStringLiteral("SELECT MIN(ID) FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=?;"),
+                             {ado::Variant(ean), ado::Variant(serie)})
+            ->Fields(0)
+            .Value();
+    if (id.isNull() || id.isEmpty())
+        return;
+    gConnection->Execute(
+        QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=NULL, BelegTyp='', BelegNr=0 WHERE ID=?;"), {id});
+}
+
+struct Kopf
+{
+    QString typ;
+    qint32 nr = 0;
+    bool storniert = false;
+};
+
+Kopf kopf(qint32 buchungID)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT BelegTyp, BelegNr, IsStorniert FROM tbBuchung WHERE BuchungID=?;"), gConnection,
+            ado::adOpenStatic, ado::adLockReadOnly, {ado::Variant(buchungID)});
+    if (rs.Eof())
+        throw platform::Error(3021, QStringLiteral("frmAuftrag"), QStringLiteral("Der Auftrag ist nicht mehr vorhanden."));
+    return {mdlDezuzorurodu50::TextOf(spalte(rs, "BelegTyp")), spalte(rs, "BelegNr").toInt(),
+            spalte(rs, "IsStorniert").toBool()};
+}
+
+// Stock and serial numbers of the document back, inside the caller's transaction.
+void gibZurueck(qint32 buchungID, const Kopf &k)
+{
+    const bool verkauf = k.typ == QLatin1String("RG") || k.typ == QLatin1String("LS");
+    const bool gutschrift = k.typ == QLatin1String("GS");
+    if (!verkauf && !gutschrift)
+        return;
+    const std::vector<Zeile> eigene = zeilen({ado::Variant(buchungID)}, QStringLiteral("BuchungID=?;"));
+
+    // The delivery notes billed into this invoice.
+    std::vector<Zeile> notiert;
+    ado::ParameterList lsMarke;
+    bool ausNoten = false;
+    if (k.typ == QLatin1String("RG")) {
+        lsMarke = {ado::Variant(QStringLiteral("RG%1").arg(k.nr))};
+        ausNoten = gConnection
+                       ->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BelegTyp='LS' AND IsInBeleg=?;"), lsMarke)
+                       ->Fields(0)
+                       .Value()
+                       .toInt()
+                   > 0;
+        if (ausNoten)
+            notiert = zeilen(lsMarke, QStringLiteral("BuchungID IN (SELECT BuchungID FROM tbBuchung WHERE BelegTyp='LS' "
+                                                     "AND IsInBeleg=?);"));
+    }
+
+    if (!ausNoten) {
+        for (const Zeile &z : eigene) {
+            if (z.lager)
+                bewege(z.ean, gutschrift ? -z.menge : z.menge);
+            if (verkauf && !z.serie.isEmpty())
+                gibSerieFrei(z.ean, z.serie);
+        }
+        return;
+    }
+
+    // Only what the invoice moved beyond its notes goes back.
+    std::map<QString, double> differenz;
+    for (const Zeile &z : eigene) {
+        if (z.lager)
+            differenz[z.ean] += z.menge;
+    }
+    QSet<std::pair<QString, QString>> notenSerien;
+    for (const Zeile &z : notiert) {
+        if (z.lager)
+            differenz[z.ean] -= z.menge;
+        if (!z.serie.isEmpty())
+            notenSerien.insert({z.ean, z.serie});
+    }
+    for (const auto &[ean, menge] : differenz)
+        bewege(ean, menge);
+    for (const Zeile &z : eigene) {
+        if (!z.serie.isEmpty() && !notenSerien.contains({z.ean, z.serie}))
+            gibSerieFrei(z.ean, z.serie);
+    }
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg='' WHERE BelegTyp='LS' AND IsInBeleg=?;"), lsMarke);
+}
+
+} // namespace
+
+QString Verweigerung(const QString &belegTyp, bool storniert, bool verbucht, const QString &isInBeleg)
+{
+    if (storniert)
+        return QStringLiteral("Dieser Auftrag wurde bereits storniert.");
+    if (verbucht && belegTyp == QLatin1String("RG"))
+        return QStringLiteral("Stornierung nicht möglich - Auftrag bereits verbucht.\r\n\r\n"
+                              "Klicken Sie auf 'Auftrag weiterführen' und erstellen Sie eine Gutschrift.");
+    if (verbucht)
+        return QStringLiteral("Dieser Auftrag wurde bereits verbucht - Stornierung nicht möglich.");
+    if (!isInBeleg.trimmed().isEmpty())
+        return QStringLiteral("Stornierung nicht möglich- Der Auftrag wurde bereits weitergeführt.");
+    return QString();
+}
+
+void StorniereAuftrag(qint32 buchungID, qint32 personalNr, const QString &loginName, const QString &grund)
+{
+    ado::TransactionGuard transaction(*gConnection);
+    gibZurueck(buchungID, kopf(buchungID));
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0 WHERE BuchungID=?;"),
+                         {ado::Variant(buchungID)});
+    gConnection->Execute(
+        QStringLiteral("UPDATE tbBuchung SET PersonalNr=?, PersonalName=?, IsStorniert=?, StornoGrund=? WHERE BuchungID=?;"),
+        {ado::Variant(personalNr), ado::Variant(loginName), ado::Variant(true), ado::Variant(grund), ado::Variant(buchungID)});
+    transaction.commit();
+}
+
+void StorniereAuftraege(const QList<qint32> &buchungIDs, qint32 personalNr, const QString &loginName, const QString &grund)
+{
+    ado::TransactionGuard transaction(*gConnection);
+    for (const qint32 id : buchungIDs)
+        StorniereAuftrag(id, personalNr, loginName, grund);
+    transaction.commit();
+}
+
+void LoescheAuftrag(qint32 buchungID)
+{
+    ado::TransactionGuard transaction(*gConnection);
+    const Kopf k = kopf(buchungID);
+    if (k.typ == QLatin1String("LS") && !k.storniert)
+        gibZurueck(buchungID, k);
+    mdlDezuzorurodu50::DeleteAuftrag(buchungID);
+    transaction.commit();
+}
+
+} // namespace AuftragStornoRoutinen

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// What the order list writes when it cancels or deletes a document, each in one transaction on
+// gConnection: all of it lands, or nothing (a failure throws platform::Error and rolls back).
+namespace AuftragStornoRoutinen {
+
+// The refusal of a cancellation for a document in this state, tested in this order:
+// cancelled, a paid invoice, paid, carried forward; empty when it may be cancelled. Null flags
+// count as False, a Null IsInBeleg as empty.
+QString Verweigerung(const QString &belegTyp, bool storniert, bool verbucht, const QString &isInBeleg);
+
+// Cancels the document: every line's Datev_Umsatz 0; for a delivery note, invoice or credit
+// note the stock of its IsLager lines back and, for a delivery note or invoice, its serial
+// numbers released; then the head marked cancelled with the acting user and the reason.
+// An invoice that delivery notes were billed into moves only what it moved beyond its notes,
+// keeps the serial numbers a note line carries, and frees its notes (IsInBeleg emptied).
+void StorniereAuftrag(qint32 buchungID, qint32 personalNr, const QString &loginName, const QString &grund);
+
+// Several documents cancelled as above, all of them or none.
+void StorniereAuftraege(const QList<qint32> &buchungIDs, qint32 personalNr, const QString &loginName, const QString &grund);
+
+// Deletes the document's head and lines; an uncancelled delivery note first gets its stock
+// and serial numbers back as a cancellation gives them back.
+void LoescheAuftrag(qint32 buchungID);
+
+} // namespace AuftragStornoRoutinen

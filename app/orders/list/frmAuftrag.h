@@ -1,0 +1,137 @@
+#pragma once
+
+#include <Windows.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class ListenFenster;
+class ListenGrid;
+class frmMDIMain;
+
+namespace ado { class Recordset; }
+namespace platform::ui {
+class CommandBar;
+class CommandTool;
+class DataGrid;
+class FormEvents;
+class KeyPreview;
+class LoadedRow;
+class Splitter;
+} // namespace platform::ui
+
+// "Aufträge": the order documents of a period (offers, customer orders, delivery notes,
+// invoices, credit notes; in the simple order mode offers and customer orders only) in
+// sevAuftrag, and below them the open items (unpaid, uncancelled invoices and credit notes of
+// any date) in sevOPListe with their own toolbar. One window per run, inside the main window.
+//
+// frmAuftrag.cpp holds the window, its lists, row formats, export, activation and keys;
+// frmAuftragBefehle.cpp the two toolbars, their commands and tool rules; frmAuftragStorno.cpp
+// the cancellation; frmAuftragDruck.cpp the invoice book and the open-items list printed.
+class frmAuftrag : public QWidget, public platform::ui::InitGuiForm
+{
+    Q_OBJECT
+public:
+    explicit frmAuftrag(frmMDIMain &main, QWidget *parent = nullptr);
+    ~frmAuftrag() override;
+
+    // The line of the navigation item "AUFTRAG".
+    static void Open(frmMDIMain &main);
+    static frmAuftrag *Loaded(frmMDIMain &main);
+
+    // The order list and the open items; the document routines read and edit their current
+    // rows.
+    std::shared_ptr<ado::Recordset> RS_Auftrag;
+    std::shared_ptr<ado::Recordset> RS_OP;
+    QString m_szSQLFieldListAuftrag = QStringLiteral("*");
+    QString m_szSQLFieldListOP = QStringLiteral("*");
+    // The period's first and last day, "dd.mm.yyyy".
+    QString m_szDatumVon;
+    QString m_szDatumBis;
+
+    // ---- The window and its lists -----------------------------------------------------------
+    void Form_Load();
+    void InitGUI() override;
+    void Form_Activate();
+    void Form_KeyDown(int &keyCode, int &shift);
+    void Form_KeyUp(int &keyCode, int &shift);
+    void LoadSQLAuftragFieldList();
+    void LoadSQLOPListeFieldList();
+    void LoadAuftraege();
+    void LoadOPListe();
+    void SaveAuftragListe();
+    void SaveOPListe();
+    void sevAuftrag_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
+    void sevOPListe_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
+
+    // ---- Commands and tool rules --------------------------------------------------------------
+    void mainToolBar_Click(platform::ui::CommandTool *tool);
+    void mainToolBarOPListe_Click(platform::ui::CommandTool *tool);
+    void UpdateToolBar();
+    void UpdateOPToolBar();
+    void sevAuftrag_RowChange(int row);
+    void sevAuftrag_MouseDown(int button, int shift, int x, int y);
+
+    // ---- Invoice book and open-items list printed through their list templates ------------------
+    bool DefineFieldList_RGBuch();
+    void PageSetup_RGBuch();
+    void Print_RGBuch();
+    bool DefineFieldList_OPListe();
+    void PageSetup_OPListe();
+    void Print_OPListe();
+
+    // ---- Cancellation ---------------------------------------------------------------------------
+    // Cancels the selected document after the refusals, the right BelegStorno and the reason.
+    void AuftragStorno();
+
+    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
+    platform::ui::CommandBar *mainToolBarOPListe() const { return m_mainToolBarOPListe; }
+    platform::ui::DataGrid *sevAuftrag() const { return m_sevAuftrag; }
+    platform::ui::DataGrid *sevOPListe() const { return m_sevOPListe; }
+    platform::ui::Splitter *mainSplitter() const { return m_mainSplitter; }
+    QWidget *sspOPPanel() const { return m_sspOPPanel; }
+
+protected:
+    // The document print of the main window (frmMDIMain.PrintAuftrag) on the list's current row.
+    virtual void PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs);
+    // The reason dialog (frmSetBelegStorno) over the main window; gBelegStorno.bOK.
+    virtual bool ShowBelegStorno();
+
+private:
+    void buildControls();
+    void buildToolBars();
+    void runCommand(const QString &key);
+    void runOPCommand(const QString &key);
+    void FileOpen();
+    void EditDelete();
+    void EditResetZahlDatum();
+    void FileVerbuchen();
+    void NewAuftrag(const QString &key);
+    void AddToAuftrag(const QString &key);
+    void EditCopy();
+    // Re-reads a list and puts it back on the document it showed while that is still listed.
+    void RequeryAuftraege();
+    void RequeryOPListe();
+    // After a document was made: rebuilt when the list was empty, else re-read; then on the
+    // new document (0: none).
+    void RefreshAfterCreate(qint32 buchungID);
+    bool hasCurrent(const std::shared_ptr<ado::Recordset> &rs) const;
+    // The dunning letters are not there yet: their tools say so and do nothing.
+    void notYet(const QString &text);
+
+    frmMDIMain &m_main;
+    platform::ui::CommandBar *m_mainToolBar = nullptr;
+    platform::ui::CommandBar *m_mainToolBarOPListe = nullptr;
+    platform::ui::Splitter *m_mainSplitter = nullptr;
+    platform::ui::DataGrid *m_sevAuftrag = nullptr;
+    platform::ui::DataGrid *m_sevOPListe = nullptr;
+    QWidget *m_sspOPPanel = nullptr;
+    platform::ui::KeyPreview *m_keyPreview = nullptr;
+    platform::ui::FormEvents *m_formEvents = nullptr;
+    std::unique_ptr<ListenGrid> m_auftragListe;
+    std::unique_ptr<ListenGrid> m_opListe;
+    std::unique_ptr<ListenFenster> m_auftragFenster;
+    std::unique_ptr<ListenFenster> m_opFenster;
+};

@@ -1,0 +1,473 @@
+// The order list's two toolbars: their bands, the commands of every tool, the tool rules after
+// each load and row change, and the context menus.
+#include "frmAuftrag.h"
+
+#include "articles/paymentterms/frmZahlArten.h"
+#include "common/AuftragEditor.h"
+#include "common/AuftragStatus.h"
+#include "common/AuftragZahlung.h"
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "common/ListenGrid.h"
+#include "common/PassOver_p.h"
+#include "orders/frmTextBaustein.h"
+#include "orders/list/AuftragStornoRoutinen.h"
+#include "orders/list/frmAuftragSammelRechnung.h"
+#include "orders/list/frmMahnTexte.h"
+#include "output/AuftragPrint.h"
+#include "output/MainLabel.h"
+#include "partners/rights/Rechte.h"
+#include "partners/rights/frmRechteTemp.h"
+#include "reports/KassenListenLeiste.h"
+#include "shell/frmMDIMain.h"
+
+#include <AdoConstants.h>
+#include <CommandBar.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+
+using mdlDezuzorurodu50::Internal::PassOver;
+
+namespace {
+
+const QString Systemmeldung = QStringLiteral("Systemmeldung...");
+
+struct ToolText
+{
+    const char *key;
+    const char *caption;
+    const char *tip;
+};
+
+void addTools(platform::ui::CommandBar *bar, std::initializer_list<ToolText> tools)
+{
+    for (const ToolText &t : tools) {
+        platform::ui::CommandTool *tool = bar->AddTool(QString::fromLatin1(t.key), QString::fromUtf8(t.caption));
+        tool->setToolTip(QString::fromUtf8(*t.tip ? t.tip : t.caption));
+    }
+}
+
+// A band with its tools; a caption after a tool's key ("FileOpen=Öffnen") is the band's own.
+void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
+             std::initializer_list<const char *> tools)
+{
+    platform::ui::CommandBand *band = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+    for (const char *tool : tools) {
+        const QString text = QString::fromUtf8(tool);
+        const qsizetype eq = text.indexOf(u'=');
+        if (eq < 0)
+            band->AddTool(text);
+        else
+            band->AddTool(text.left(eq), false, text.mid(eq + 1));
+    }
+}
+
+void enable(platform::ui::CommandBar *bar, const char *tool, bool on)
+{
+    PassOver([&] { bar->Tools(QString::fromLatin1(tool))->setEnabled(on); });
+}
+
+// The kind numbers of the document routines by the two letters ending a tool's key.
+qint32 belegArt(const QString &key)
+{
+    static const char *const codes[] = {"RG", "AG", "LS", "BS", "GS"};
+    for (qint32 i = 0; i < 5; ++i) {
+        if (key.endsWith(QLatin1String(codes[i])))
+            return i + 1;
+    }
+    return 0;
+}
+
+QString textOf(const std::shared_ptr<ado::Recordset> &rs, const char *column)
+{
+    return mdlDezuzorurodu50::TextOf(rs->Fields(QString::fromLatin1(column)).Value());
+}
+
+} // namespace
+
+void frmAuftrag::buildToolBars()
+{
+    using Band = platform::ui::CommandBand;
+    platform::ui::CommandBar *bar = m_mainToolBar;
+    addTools(bar, {
+        {"mnuFile", "&Datei", ""}, {"mnuEdit", "&Bearbeiten", ""}, {"mnuView", "&Ansicht", ""}, {"mnuExtras", "&Extras", ""},
+        {"FileNew", "Neuer Auftrag", ""}, {"FileOpen", "Auftrag bearbeiten", "Auftrag bearbeiten"},
+        {"FileSaveAs", "Speichern unter", ""}, {"FilePrintRGBuch", "Rechnungsausgangsbuch drucken", ""},
+        {"FilePreview", "Vorschau", "Druckvorschau"}, {"FilePrint", "Auftrag drucken", "Auftrag drucken"},
+        {"FileEMail", "Auftrag per eMail", "Auftrag per eMail versenden"}, {"FilePageSetup", "Seite einrichten", ""},
+        {"FileExit", "Auftragsverwaltung schließen", ""},
+        {"ViewZeitraum", "Buchungszeitraum wählen", "Buchungszeitraum wählen"}, {"ViewListe", "Listeneinstellungen", ""},
+        {"ViewRefresh", "Aktualisieren", ""},
+        {"ExtraSammelRechnung", "Sammelrechnung aus Lieferschein erstellen", "Sammelrechnung aus Lieferschein erstellen"},
+        {"ExtraTextBaustein", "Textbausteine", ""}, {"ExtraZahlArt", "Zahlungsbedingungen", ""},
+        {"ExtraMahnTexte", "Mahntexte verwalten", ""},
+        {"EditAuftragTo", "Auftrag weiterführen", "Auftrag weiterführen"}, {"EditCopy", "Duplizieren", "Auftrag duplizeieren"},
+        {"EditStorno", "Stornieren", "Auftrag stornieren"}, {"EditDelete", "Löschen", "Auftrag löschen"},
+        {"EditResetZahlDatum", "Zahldatum zurücksetzen", ""},
+        {"AuftragNewAG", "Angebot", ""}, {"AuftragNewBS", "Kunden Bestellung", ""}, {"AuftragNewLS", "Lieferschein", ""},
+        {"AuftragNewRG", "Rechnung", ""}, {"AuftragNewGS", "Gutschrift", ""},
+        {"PageSetupRGBuch", "Rechnungsausgangsbuch", ""}, {"PageSetupOPListe", "Offene Posten Liste", ""},
+        {"PageSetupMahnung", "Mahnung", ""},
+        {"AddToBS", "Kunden Bestellung", ""}, {"AddToLS", "Lieferschein", ""}, {"AddToRG", "Rechnung", ""},
+        {"AddToGS", "Gutschrift", ""},
+        {"DatabaseFirst", "Erster Datensatz", "Erster"}, {"DatabasePrevious", "einen Datensatz zurück", "Zurück"},
+        {"DatabaseNext", "Nächster Datensatz", "Nächster"}, {"DatabaseLast", "Letzter Datensatz", "Letzter"},
+    });
+    const std::pair<const char *, const char *> descriptions[] = {
+        {"DatabaseFirst", "Bewegt den Cursor zum ersten Datensatz"},
+        {"DatabasePrevious", "Bewegt den Cursor zum vorherigen Datensatz"},
+        {"DatabaseNext", "Bewegt den Cursor zum nächsten Datensatz"},
+        {"DatabaseLast", "Bewegt den Cursor zum letzten Datensatz"},
+    };
+    for (const auto &[tool, text] : descriptions)
+        bar->Tools(QString::fromLatin1(tool))->setDescription(QString::fromUtf8(text));
+    const std::pair<const char *, const char *> subBands[] = {
+        {"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}, {"mnuView", "popView"}, {"mnuExtras", "popExtras"},
+        {"FileNew", "popNewAuftrag"}, {"FilePageSetup", "popPageSetup"}, {"EditAuftragTo", "popAuftragWeiterführen"},
+    };
+    for (const auto &[tool, band] : subBands)
+        bar->Tools(QString::fromLatin1(tool))->setSubBand(QString::fromUtf8(band));
+
+    addBand(bar, "mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtras"});
+    addBand(bar, "tbDefault", "Standard", Band::Toolbar,
+            {"FileNew=Neuer Auftrag", "FileOpen=Öffnen", "ExtraSammelRechnung=Sammelrechnung", "EditAuftragTo=Weiterführen",
+             "EditCopy=Duplizieren", "EditStorno=Stornieren", "FilePrint=Drucken", "FileEMail=Auftrag per eMail",
+             "FilePreview=Vorschau", "ViewZeitraum=Buchungszeitraum", "DatabaseFirst", "DatabasePrevious", "DatabaseNext",
+             "DatabaseLast", "ViewRefresh"});
+    addBand(bar, "popFile", "Datei", Band::Popup,
+            {"FileNew", "FileOpen", "FileSaveAs", "FilePrintRGBuch", "FilePreview", "FilePrint", "FileEMail", "FilePageSetup",
+             "FileExit"});
+    addBand(bar, "popView", "Ansicht", Band::Popup, {"ViewZeitraum", "ViewListe", "ViewRefresh"});
+    addBand(bar, "popExtras", "Extras", Band::Popup,
+            {"ExtraSammelRechnung", "ExtraTextBaustein", "ExtraZahlArt", "ExtraMahnTexte"});
+    addBand(bar, "popEdit", "Bearbeiten", Band::Popup, {"EditAuftragTo", "EditCopy", "EditStorno", "EditDelete"});
+    addBand(bar, "popNewAuftrag", "Neuer Auftrag", Band::Popup,
+            {"AuftragNewAG", "AuftragNewBS", "AuftragNewLS", "AuftragNewRG", "AuftragNewGS"});
+    addBand(bar, "popPageSetup", "Seite einrichten", Band::Popup, {"PageSetupRGBuch", "PageSetupOPListe", "PageSetupMahnung"});
+    addBand(bar, "popAuftragWeiterführen", "Weiterführen", Band::Popup, {"AddToBS", "AddToLS", "AddToRG", "AddToGS"});
+    addBand(bar, "popAuftragMenue", "Auftrag", Band::Popup,
+            {"FileNew", "FileOpen", "EditAuftragTo", "EditCopy", "EditStorno", "EditDelete", "EditResetZahlDatum", "FilePrint",
+             "FileEMail", "FilePreview", "ViewZeitraum", "ViewRefresh"});
+
+    platform::ui::CommandBar *op = m_mainToolBarOPListe;
+    addTools(op, {
+        {"FileSaveAs", "Speichern unter", ""}, {"FileVerbuchen", "Zahlung verbuchen", "Zahlungseingang erfassen / Verbuchen"},
+        {"FilePrintMahnung", "Mahnung drucken", ""}, {"FilePrintMahnungCopie", "Kopie der Mahnung drucken", ""},
+        {"FileEMailMahnung", "Mahnung per e-Mail", ""}, {"FilePreviewMahnung", "Vorschau", "Vorschau der Mahnung"},
+        {"FilePrintOPListe", "OP Liste Drucken", "Offene Posten Liste drucken"}, {"FileListe", "Listeneinstellung", ""},
+        {"FileRefresh", "Aktualisieren", "Ansicht aktualisieren"},
+    });
+    addBand(op, "tbDefault", "Standard", Band::Toolbar,
+            {"FileSaveAs", "FileVerbuchen", "FilePrintMahnung", "FileEMailMahnung", "FilePreviewMahnung", "FilePrintOPListe",
+             "FileListe", "FileRefresh"});
+    addBand(op, "popOPMenue", "Offene Posten Liste", Band::Popup,
+            {"FileVerbuchen", "FilePrintMahnung", "FilePrintMahnungCopie", "FileEMailMahnung", "FilePreviewMahnung",
+             "FileSaveAs", "FileRefresh"});
+}
+
+void frmAuftrag::mainToolBar_Click(platform::ui::CommandTool *tool)
+{
+    if (tool)
+        runCommand(tool->name());
+}
+
+void frmAuftrag::mainToolBarOPListe_Click(platform::ui::CommandTool *tool)
+{
+    if (!tool)
+        return;
+    const QString key = tool->name();
+    try {
+        SetRechteTempUser();
+        runOPCommand(key);
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.mainToolBarOPListe - ") + key);
+    }
+}
+
+void frmAuftrag::runCommand(const QString &key)
+{
+    try {
+        SetRechteTempUser();
+        if (key.startsWith(QLatin1String("AuftragNew"))) {
+            NewAuftrag(key);
+        } else if (key.startsWith(QLatin1String("AddTo"))) {
+            AddToAuftrag(key);
+        } else if (key == QLatin1String("FileOpen")) {
+            FileOpen();
+        } else if (key == QLatin1String("FileSaveAs")) {
+            SaveAuftragListe();
+        } else if (key == QLatin1String("FilePreview") || key == QLatin1String("FilePrint")
+                   || key == QLatin1String("FileEMail")) {
+            if (!hasCurrent(RS_Auftrag))
+                return;
+            {
+                MainLabelSwitch engineSwitch;
+                PrintAuftrag(key == QLatin1String("FilePrint")     ? AuftragPrintType::Print
+                             : key == QLatin1String("FilePreview") ? AuftragPrintType::Preview
+                                                                   : AuftragPrintType::Mail,
+                             RS_Auftrag);
+            }
+            if (key == QLatin1String("FilePrint"))
+                RequeryAuftraege();
+        } else if (key == QLatin1String("FilePrintRGBuch")) {
+            Print_RGBuch();
+        } else if (key.startsWith(QLatin1String("PageSetup"))) {
+            if (!CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), &m_main))
+                return;
+            if (key == QLatin1String("PageSetupRGBuch"))
+                PageSetup_RGBuch();
+            else if (key == QLatin1String("PageSetupOPListe"))
+                PageSetup_OPListe();
+            else
+                notYet(QStringLiteral("Die Vorlage der Mahnung steht noch nicht zur Verfügung."));
+        } else if (key == QLatin1String("FileExit")) {
+            m_main.UnloadForm(this);
+        } else if (key == QLatin1String("EditCopy")) {
+            EditCopy();
+        } else if (key == QLatin1String("EditStorno")) {
+            AuftragStorno();
+        } else if (key == QLatin1String("EditDelete")) {
+            EditDelete();
+        } else if (key == QLatin1String("EditResetZahlDatum")) {
+            EditResetZahlDatum();
+        } else if (key == QLatin1String("ViewZeitraum")) {
+            if (KassenListenLeiste::ChooseZeitraum(&m_main, m_szDatumVon, m_szDatumBis))
+                LoadAuftraege();
+        } else if (key == QLatin1String("ViewListe")) {
+            m_auftragListe->EditListe(&m_main);
+        } else if (key == QLatin1String("ViewRefresh")) {
+            LoadAuftraege();
+        } else if (key == QLatin1String("ExtraSammelRechnung")) {
+            frmAuftragSammelRechnung(&m_main).exec();
+            LoadAuftraege();
+            LoadOPListe();
+        } else if (key == QLatin1String("ExtraTextBaustein")) {
+            gTextBaustein = TextBausteinRecord{};
+            frmTextBaustein(&m_main).exec();
+        } else if (key == QLatin1String("ExtraZahlArt")) {
+            frmZahlArten(&m_main).exec();
+        } else if (key == QLatin1String("ExtraMahnTexte")) {
+            frmMahnTexte(&m_main).exec();
+        } else if (key == QLatin1String("DatabaseFirst")) {
+            m_sevAuftrag->MoveFirst();
+        } else if (key == QLatin1String("DatabasePrevious")) {
+            m_sevAuftrag->MovePrevious();
+        } else if (key == QLatin1String("DatabaseNext")) {
+            m_sevAuftrag->MoveNext();
+        } else if (key == QLatin1String("DatabaseLast")) {
+            m_sevAuftrag->MoveLast();
+        }
+    } catch (const platform::Error &e) {
+        // No current record after a re-query emptied the list: nothing left to do.
+        if (e.number() == 3021)
+            return;
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.mainToolBar_Click - ") + key);
+    }
+}
+
+void frmAuftrag::runOPCommand(const QString &key)
+{
+    if (key == QLatin1String("FileVerbuchen")) {
+        FileVerbuchen();
+    } else if (key == QLatin1String("FileSaveAs")) {
+        SaveOPListe();
+    } else if (key == QLatin1String("FileListe")) {
+        m_opListe->EditListe(&m_main);
+    } else if (key == QLatin1String("FileRefresh")) {
+        LoadOPListe();
+    } else if (key == QLatin1String("FilePrintOPListe")) {
+        Print_OPListe();
+    } else if (key.contains(QLatin1String("Mahnung"))) {
+        notYet(QStringLiteral("Die Mahnungen stehen noch nicht zur Verfügung."));
+    }
+}
+
+void frmAuftrag::notYet(const QString &text)
+{
+    platform::ui::MsgBox(text, platform::ui::vbInformation, Systemmeldung);
+}
+
+void frmAuftrag::PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs)
+{
+    ::PrintAuftrag(nPrintType, *rs);
+}
+
+void frmAuftrag::FileOpen()
+{
+    if (!hasCurrent(RS_Auftrag))
+        return;
+    bool vorschau = false;
+    if (!mdlDezuzorurodu50::AuftragZumBearbeiten([this](const QString &column) { return RS_Auftrag->Fields(column).Value(); },
+                                                 vorschau)) {
+        if (vorschau)
+            PrintAuftrag(AuftragPrintType::Preview, RS_Auftrag);
+        return;
+    }
+    AuftragEditor *editor = AuftragEditor::Current();
+    if (!editor)
+        return;
+    editor->OpenAuftrag(RS_Auftrag, false, false);
+    const QString typ = hasCurrent(RS_Auftrag) ? textOf(RS_Auftrag, "BelegTyp") : QString();
+    if (typ == QLatin1String("RG") || typ == QLatin1String("GS"))
+        RequeryOPListe();
+    RequeryAuftraege();
+}
+
+void frmAuftrag::RefreshAfterCreate(qint32 buchungID)
+{
+    if (m_sevAuftrag->rowCount() == 0)
+        LoadAuftraege();
+    else
+        RequeryAuftraege();
+    if (buchungID != 0 && m_sevAuftrag->Find(QStringLiteral("BuchungID=%1").arg(buchungID)))
+        sevAuftrag_RowChange(m_sevAuftrag->row());
+}
+
+void frmAuftrag::NewAuftrag(const QString &key)
+{
+    AuftragEditor *editor = AuftragEditor::Current();
+    const qint32 art = belegArt(key);
+    if (!editor || art == 0)
+        return;
+    const qint32 id = editor->AddNewAuftrag(art, 0);
+    RefreshAfterCreate(id);
+    if (art == 1 || art == 5)
+        LoadOPListe();
+}
+
+void frmAuftrag::AddToAuftrag(const QString &key)
+{
+    AuftragEditor *editor = AuftragEditor::Current();
+    const qint32 art = belegArt(key);
+    if (!editor || art == 0 || !hasCurrent(RS_Auftrag))
+        return;
+    editor->AddToNewAuftrag(art, RS_Auftrag);
+    RefreshAfterCreate(0);
+    if (art == 1 || art == 5)
+        LoadOPListe();
+}
+
+void frmAuftrag::EditCopy()
+{
+    AuftragEditor *editor = AuftragEditor::Current();
+    if (!editor || !hasCurrent(RS_Auftrag))
+        return;
+    RefreshAfterCreate(editor->CopyAuftrag(RS_Auftrag));
+    LoadOPListe();
+}
+
+void frmAuftrag::EditDelete()
+{
+    if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Auftrag stornieren..."), &m_main) || !hasCurrent(RS_Auftrag))
+        return;
+    const QString typ = textOf(RS_Auftrag, "BelegTyp");
+    if (typ == QLatin1String("RG") || typ == QLatin1String("GS")) {
+        platform::ui::MsgBox(QStringLiteral("Aufträge vom Typ Rechnungen, oder Gutschriften können nicht gelöscht werden. "
+                                            "Verwenden Sie stattdessen die Funktion Auftrag stornieren."),
+                             platform::ui::vbOKOnly | platform::ui::vbCritical, Systemmeldung);
+        return;
+    }
+    if (!textOf(RS_Auftrag, "IsInBeleg").trimmed().isEmpty()) {
+        platform::ui::MsgBox(QStringLiteral("Dieser Auftrag wurde bereits weitergeführt und kann daher nicht gelöscht werden."),
+                             platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
+        return;
+    }
+    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den ausgewählten Auftrag wirklich löschen?\r\n\r\n"
+                                            "ACHTUNG: Dieser Auftrag wird in keinen Buchungen berücksichtigt!"),
+                             platform::ui::vbYesNo | platform::ui::vbExclamation | platform::ui::vbDefaultButton2, Systemmeldung)
+        != platform::ui::vbYes)
+        return;
+    try {
+        AuftragStornoRoutinen::LoescheAuftrag(RS_Auftrag->Fields(QStringLiteral("BuchungID")).Value().toInt());
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.mainToolBar_Click - EditDelete"));
+    }
+    RequeryAuftraege();
+    UpdateToolBar();
+    LoadOPListe();
+}
+
+void frmAuftrag::EditResetZahlDatum()
+{
+    if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Auftrag stornieren..."), &m_main) || !hasCurrent(RS_Auftrag))
+        return;
+    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie das Zahldatum für den ausgewählten Auftrag wirklich zurücksetzen?"),
+                             platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Datum zurücksetzen..."))
+        != platform::ui::vbYes)
+        return;
+    try {
+        RS_Auftrag->Fields(QStringLiteral("ZahlungEingang")).setValue(ado::Variant());
+        RS_Auftrag->Fields(QStringLiteral("IsVerbucht")).setValue(false);
+        RS_Auftrag->Update();
+    } catch (const platform::Error &) {
+        PassOver([this] {
+            if (RS_Auftrag->EditMode() != ado::adEditNone)
+                RS_Auftrag->CancelUpdate();
+        });
+        throw;
+    }
+    RequeryAuftraege();
+    LoadOPListe();
+}
+
+void frmAuftrag::FileVerbuchen()
+{
+    if (hasCurrent(RS_OP) && mdlDezuzorurodu50::SetAuftragInBuchung(RS_OP, &m_main)) {
+        RequeryAuftraege();
+        RequeryOPListe();
+    }
+    UpdateOPToolBar();
+}
+
+void frmAuftrag::UpdateToolBar()
+{
+    const bool rows = m_sevAuftrag->rowCount() > 0;
+    for (const char *tool : {"FileOpen", "FileSaveAs", "FilePreview", "FilePrint", "FileEMail", "EditAuftragTo", "EditDelete",
+                             "EditCopy", "EditStorno"})
+        enable(m_mainToolBar, tool, rows);
+    if (gRechte[Rechte::AuftragSimply]) {
+        for (const char *tool : {"AuftragNewLS", "AuftragNewRG", "AuftragNewGS", "FileSaveAs", "FilePrintRGBuch"})
+            enable(m_mainToolBar, tool, false);
+        enable(m_mainToolBar, "EditDelete", true);
+    }
+}
+
+void frmAuftrag::UpdateOPToolBar()
+{
+    const bool rows = m_sevOPListe->rowCount() > 0;
+    for (const char *tool : {"FilePrintOPListe", "FileVerbuchen", "FileSaveAs", "FilePrintMahnung", "FilePrintMahnungCopie",
+                             "FileEMailMahnung", "FilePreviewMahnung"})
+        enable(m_mainToolBarOPListe, tool, rows);
+}
+
+void frmAuftrag::sevAuftrag_RowChange(int)
+{
+    QString typ;
+    PassOver([&] {
+        if (hasCurrent(RS_Auftrag))
+            typ = textOf(RS_Auftrag, "BelegTyp");
+    });
+    const bool simple = gRechte[Rechte::AuftragSimply];
+    const bool ag = typ == QLatin1String("AG");
+    const bool bs = typ == QLatin1String("BS");
+    enable(m_mainToolBar, "AddToBS", ag);
+    enable(m_mainToolBar, "AddToLS", (ag || bs) && !simple);
+    enable(m_mainToolBar, "AddToRG", (ag || bs || typ == QLatin1String("LS")) && !simple);
+    enable(m_mainToolBar, "AddToGS", typ == QLatin1String("RG") && !simple);
+}
+
+void frmAuftrag::sevAuftrag_MouseDown(int button, int, int, int)
+{
+    if (button != 2)
+        return;
+    bool bezahlt = false;
+    PassOver([&] {
+        bezahlt = hasCurrent(RS_Auftrag) && textOf(RS_Auftrag, "BelegTyp") == QLatin1String("RG")
+                  && mdlDezuzorurodu50::GetFieldValue(RS_Auftrag->Fields(QStringLiteral("IsVerbucht"))).toBool();
+    });
+    enable(m_mainToolBar, "EditResetZahlDatum", bezahlt);
+}

@@ -1,0 +1,60 @@
+// The cancellation of the selected document.
+#include "frmAuftrag.h"
+
+#include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
+#include "common/Globals.h"
+#include "orders/list/AuftragStornoRoutinen.h"
+#include "partners/rights/Rechte.h"
+#include "partners/rights/frmRechteTemp.h"
+#include "register/frmSetBelegStorno.h"
+#include "shell/frmMDIMain.h"
+
+#include <AdoConstants.h>
+#include <DataGrid.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <Recordset.h>
+
+bool frmAuftrag::ShowBelegStorno()
+{
+    frmSetBelegStorno(&m_main).exec();
+    return gBelegStorno.bOK;
+}
+
+void frmAuftrag::AuftragStorno()
+{
+    try {
+        SetRechteTempUser();
+        if (!hasCurrent(RS_Auftrag))
+            return;
+        auto value = [this](const char *column) {
+            return mdlDezuzorurodu50::GetFieldValue(RS_Auftrag->Fields(QString::fromLatin1(column)));
+        };
+        const qint32 buchungID = value("BuchungID").toInt();
+        const QString refusal = AuftragStornoRoutinen::Verweigerung(mdlDezuzorurodu50::TextOf(value("BelegTyp")),
+                                                                    value("IsStorniert").toBool(), value("IsVerbucht").toBool(),
+                                                                    mdlDezuzorurodu50::TextOf(value("IsInBeleg")));
+        if (!refusal.isEmpty()) {
+            platform::ui::MsgBox(refusal, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+            return;
+        }
+        if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Auftrag stornieren..."), &m_main))
+            return;
+        gBelegStorno = BelegStornoRecord{};
+        if (!ShowBelegStorno())
+            return;
+        try {
+            AuftragStornoRoutinen::StorniereAuftrag(buchungID, gRechteTemp.PersonalNr, gRechteTemp.LoginName,
+                                                    gBelegStorno.StornoGrund);
+        } catch (const platform::Error &e) {
+            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.AuftragStorno"));
+        }
+        // The list shows what is stored, cancelled or not.
+        RequeryAuftraege();
+        LoadOPListe();
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.AuftragStorno"));
+    }
+}
