@@ -1,6 +1,7 @@
 #include "RksvDEPAT.h"
 
 #include "DEPAblage.h"
+#include "DEPExport.h"
 #include "startup/TableRepairs.h"
 
 #include "common/Globals.h"
@@ -280,6 +281,40 @@ QString RksvDEPAT::GetAnbieter()
 QString RksvDEPAT::GetSerialNumber()
 {
     return readyUnit("GetSerialNumber").CertificateSerial();
+}
+
+QString RksvDEPAT::GetUnitKind()
+{
+    return readyUnit("GetUnitKind").UnitKind();
+}
+
+QString RksvDEPAT::GetDEPHeader()
+{
+    SignatureUnit &unit = readyUnit("GetDEPHeader");
+    return DEPExport::Header(unit.Certificate(), unit.IssuerCertificate());
+}
+
+QString RksvDEPAT::GetDEPFooter() const
+{
+    return DEPExport::Footer();
+}
+
+QString RksvDEPAT::WriteDEPExport(QIODevice &out)
+{
+    try {
+        SignatureUnit &unit = readyUnit("WriteDEPExport");
+        if (!DEPIsOpen())
+            return QStringLiteral("Das Datenerfassungsprotokoll ist nicht verfügbar: ") + DEPFailure();
+        MoveOutbox();
+        return DEPExport::Write(out, *m_ablage->Connection(), m_kassenId, unit.Certificate(), unit.IssuerCertificate());
+    } catch (const platform::Error &error) {
+        return error.description();
+    }
+}
+
+std::shared_ptr<ado::Connection> RksvDEPAT::DEPConnection() const
+{
+    return DEPIsOpen() ? m_ablage->Connection() : nullptr;
 }
 
 QString RksvDEPAT::GetDateTime(QDate day, QTime time)
@@ -690,7 +725,7 @@ bool RksvDEPAT::LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDE
         if (!found)
             return false;
         m_infoBelegNr = QString::number(found->RsvkBelegNr);
-        m_infoQRCode = RksvCrypto::QrCode(RksvCrypto::MachineReadableCode(found->DEPCode));
+        m_infoQRCode = GetQRCodePicture(found->DEPCode);
         m_infoAusgefallen = RksvCrypto::IsFailedSignature(found->DEPCode);
         return true;
     } catch (const std::exception &error) {
@@ -698,6 +733,12 @@ bool RksvDEPAT::LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDE
         platform::ui::MsgBox(e ? e->description() : QString::fromLocal8Bit(error.what()), platform::ui::vbOKOnly);
         return false;
     }
+}
+
+QImage RksvDEPAT::GetQRCodePicture(const QString &depCode) const
+{
+    const QString code = RksvCrypto::MachineReadableCode(depCode);
+    return code.isEmpty() ? QImage() : RksvCrypto::QrCode(code);
 }
 
 QString RksvDEPAT::RSVK_Info_BelegNr() const

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DEPAblage;
+class QIODevice;
 struct RksvStep;
 namespace ado {
 class Connection;
@@ -69,6 +70,17 @@ public:
     QString GetAnbieter() override;
     QString GetSerialNumber() override;
     QString GetDateTime(QDate day, QTime time) override;
+    // The kind of signature unit as the registration names it.
+    QString GetUnitKind();
+
+    // The export text's opening with the unit's certificates, and its closing.
+    QString GetDEPHeader();
+    QString GetDEPFooter() const;
+    // Moves waiting records, then writes the register's DEP export to out (see DEPExport).
+    // The empty text on success, else why it failed.
+    QString WriteDEPExport(QIODevice &out);
+    // The DEP database; null while it is not open.
+    std::shared_ptr<ado::Connection> DEPConnection() const;
 
     // Signs the booking BuchungID inside the caller's transaction on the main connection: the
     // month and year receipts it brings, its record and, after a failed unit, the collective
@@ -86,6 +98,9 @@ public:
                                    const QString &szDEPType) override;
     QString RSVK_Info_BelegNr() const override;
     QImage RSVK_Info_QRCode() const override;
+    // The QR code of a signed record: its machine-readable code; a null picture when the
+    // code cannot be made.
+    QImage GetQRCodePicture(const QString &depCode) const;
     // The receipt last looked up carries the failed unit's marker instead of a signature.
     bool RSVK_Info_Ausgefallen() const override { return m_infoAusgefallen; }
     // The data string of a record: the twelve fields joined by "_".

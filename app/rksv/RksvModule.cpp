@@ -1,6 +1,8 @@
 #include "RksvModule.h"
 
 #include "RksvDEPAT.h"
+#include "frmRSVKDEP.h"
+#include "partners/rights/frmRechteTemp.h"
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 
@@ -27,6 +29,20 @@ void InstallRksvModule()
         return std::shared_ptr<DEPAT>(unit);
     };
     mdlDezuzorurodu50::SetRksvServices(std::move(services));
+}
+
+void ShowDEPProtokoll(QWidget *owner)
+{
+    auto *depat = dynamic_cast<RksvDEPAT *>(gDEPAT.get());
+    if (!depat || !depat->DEPIsOpen()) {
+        platform::ui::MsgBox(QStringLiteral("Das Datenerfassungsprotokoll ist nicht geöffnet. Diese Aktion kann im "
+                                            "Moment nicht ausgeführt werden."),
+                             platform::ui::vbExclamation, RksvTitle);
+        return;
+    }
+    if (!CheckRecht(Rechte::SystemRechte, QStringLiteral("DEP Datenprotokoll..."), owner))
+        return;
+    frmRSVKDEP(*depat, owner).exec();
 }
 
 void AusserBetriebNehmen()
