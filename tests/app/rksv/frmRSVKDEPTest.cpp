@@ -5,6 +5,11 @@
 #include "rksv/frmRSVKDEP.h"
 
 #include <Button.h>
+#include <CApplication.h>
+#include <CPrinter.h>
+#include <PrintTestSupport.h>
+#include <content/EndBeleg.h>
+#include <content/StartBeleg.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <DataGrid.h>
@@ -17,6 +22,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -265,4 +271,112 @@ TEST_F(frmRSVKDEPTest, ExportAndRegistrationFilePassTheIndependentVerifier)
     reg.write(changed);
     reg.close();
     EXPECT_NE(RunDEPVerifier(file("DEP.txt"), file("Anmeldung.txt")).left(3), QStringLiteral("ok "));
+}
+
+namespace {
+
+// The DEP window over a company with its address and a receipt printer whose templates are
+// the shipped Austrian ones, printing into a sink folder.
+class RksvSpecialPrintTest : public frmRSVKDEPTest
+{
+protected:
+    RksvSpecialPrintTest()
+    {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbFirmenDaten (Firma1, Strasse, PLZ, Ort, Land) "
+                                            "VALUES ('Feinkost Sonnenschein', 'Hauptplatz 1', '8010', 'Graz', 'Österreich')"));
+        gFirmenDaten = std::make_shared<ado::Recordset>();
+        gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenStatic,
+                           ado::adLockReadOnly);
+        gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+        printer = gOpos->Printer();
+        printer->setWinPrinter(QStringLiteral("Büro"));
+        printer->setPrinterType(QStringLiteral("Installierter Windows Drucker"));
+        printer->setIsActive(true);
+        const QString folder = env.path(QStringLiteral("Formulare/"));
+        QDir().mkpath(folder);
+        for (const char *name : {"StartBeleg_AT.crd", "MonatsBeleg_AT.crd", "JahresBeleg_AT.crd", "EndBeleg_AT.crd"})
+            QFile::copy(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(name),
+                        folder + QString::fromLatin1(name));
+        printer->setTemplateFilename_StartBeleg(folder + QStringLiteral("StartBeleg_AT.crd"));
+        printer->setTemplateFilename_MonatsBeleg(folder + QStringLiteral("MonatsBeleg_AT.crd"));
+        printer->setTemplateFilename_JahresBeleg(folder + QStringLiteral("JahresBeleg_AT.crd"));
+        printer->setTemplateFilename_EndBeleg(folder + QStringLiteral("EndBeleg_AT.crd"));
+    }
+    ~RksvSpecialPrintTest() override
+    {
+        printer.reset();
+        gOpos.reset();
+        gFirmenDaten.reset();
+    }
+
+    vyxtest::PrinterSink sink{env.path(QStringLiteral("Drucker"))};
+    std::shared_ptr<VyxOposDllExt::CPrinter> printer;
+};
+
+} // namespace
+
+TEST_F(RksvSpecialPrintTest, EachSpecialReceiptPrintsItsRowWithItsQrCodeAndNeverTheKey)
+{
+    everyKind();
+    const QList<DEPSatz> records = unit->Records();
+    frmRSVKDEP window(*unit);
+    auto *grid = window.findChild<platform::ui::DataGrid *>(QStringLiteral("sevDEP"));
+    struct Case
+    {
+        int row;
+        const char *title;
+        std::vector<QString> expected;
+    };
+    // The unit's long provider text wraps beside the certificate's caption.
+    const QString serial = unit->Unit()->CertificateSerial();
+    const QString checkValue = QStringLiteral("Prüfwert AES-Schlüssel ") + unit->GetAESKeyCheckSum();
+    const Case cases[] = {
+        {1, "STARTBELEG", {serial, checkValue, QStringLiteral("Datum 2026-03-01T08:00:00")}},
+        {3, "MONATSBELEG", {QStringLiteral("Umsatzzähler € 12,50"), QStringLiteral("Datum 2026-03-10T10:00:00")}},
+        {4, "JAHRESBELEG", {QStringLiteral("Umsatzzähler € 12,50"), QStringLiteral("Datum 2026-12-31T23:59:59")}},
+        {6, "SCHLUSSBELEG", {QStringLiteral("Umsatzzähler € 25,00"), serial, checkValue}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        grid->setRow(c.row);
+        window.cmdPrint_Click();
+        ASSERT_EQ(sink.jobs().size(), std::size_t(&c - cases + 1));
+        const QString text = vyxtest::PdfPages(sink.jobs().last().file).join(QString())
+                                 .normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.title)));
+        for (const QString &common : {QStringLiteral("Feinkost Sonnenschein"), QStringLiteral("Beleg-Nr. %1").arg(c.row),
+                                      QStringLiteral("Kassen-ID KASSE-01"), QStringLiteral("Betrag € 0,00")})
+            EXPECT_TRUE(text.contains(common)) << common.toStdString();
+        for (const QString &expected : c.expected)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(Key.left(12)));
+        EXPECT_EQ(vyxtest::DecodeBarcodes(sink.jobs().last().file),
+                  QStringList{QStringLiteral("QR-Code:")
+                              + platform::signature::RksvCrypto::MachineReadableCode(records.at(c.row - 1).DEPCode)});
+    }
+    EXPECT_EQ(printer->StartBeleg()->AESKey(), QString());
+    EXPECT_EQ(printer->EndBeleg()->AESKey(), QString());
+}
+
+TEST_F(RksvSpecialPrintTest, NoPrinterOrNoTemplateIsToldAndPrintsNothing)
+{
+    frmRSVKDEP window(*unit);
+    window.findChild<platform::ui::DataGrid *>(QStringLiteral("sevDEP"))->setRow(1);
+    printer->setIsActive(false);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("da kein Drucker ausgewählt wurde.\r\n\r\nSie können den Drucker unter "
+                                         "Einstellungen -> Gerätesteuerung auswählen."),
+                          platform::ui::vbOK);
+    window.cmdPrint_Click();
+    // The receipt is filled before the printer is asked for.
+    EXPECT_EQ(printer->StartBeleg()->BelegNr(), QStringLiteral("1"));
+    EXPECT_EQ(printer->StartBeleg()->Firma1(), QStringLiteral("Feinkost Sonnenschein"));
+
+    printer->setIsActive(true);
+    printer->setTemplateFilename_StartBeleg(env.path(QStringLiteral("Formulare/Fehlt.crd")));
+    dialogs.expectMessage(QStringLiteral("Druckvorlage"), platform::ui::vbOK);
+    dialogs.expectMessage(QStringLiteral("Datenerfassungsprotokoll"),
+                          QStringLiteral("Der Startbeleg konnte nicht gedruckt werden."), platform::ui::vbOK);
+    window.cmdPrint_Click();
+    EXPECT_TRUE(sink.jobs().isEmpty());
 }
