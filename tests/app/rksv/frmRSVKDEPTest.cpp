@@ -15,6 +15,7 @@
 #include <DataGrid.h>
 #include <Recordset.h>
 #include <RksvCrypto.h>
+#include <SoftwareSignatureUnit.h>
 #include <TabStrip.h>
 #include <Windows1252.h>
 
@@ -379,4 +380,50 @@ TEST_F(RksvSpecialPrintTest, NoPrinterOrNoTemplateIsToldAndPrintsNothing)
                           QStringLiteral("Der Startbeleg konnte nicht gedruckt werden."), platform::ui::vbOK);
     window.cmdPrint_Click();
     EXPECT_TRUE(sink.jobs().isEmpty());
+}
+
+TEST_F(frmRSVKDEPTest, ARegisterWhoseUnitWasReplacedExportsOneGroupPerCertificate)
+{
+    sale(QDate(2026, 3, 10));
+    const QString first = unit->Unit()->Certificate();
+    // Another unit for the same register and DEP, as after a replaced signature card.
+    const QString path = env.path(QStringLiteral("Zweite.p12"));
+    ASSERT_EQ(platform::signature::SoftwareSignatureUnit::Create(path, QStringLiteral("geheim"), QStringLiteral("Zweite")),
+              QString());
+    unit = std::make_unique<RksvDEPAT>([&path](const QString &) {
+        return std::make_unique<platform::signature::SoftwareSignatureUnit>(path, QStringLiteral("geheim"));
+    });
+    unit->setKassenID(KassenId);
+    unit->setSteuerSatz_Normal(20);
+    unit->SetAesKey(Key);
+    ASSERT_TRUE(unit->Initialize()) << unit->ErrorMessage().toStdString();
+    unit->OpenDEP();
+    sale(QDate(2026, 3, 11));
+    sale(QDate(2026, 3, 12));
+    const QString second = unit->Unit()->Certificate();
+    ASSERT_NE(first, second);
+
+    const QJsonArray groups = QJsonDocument::fromJson(exportOf(KassenId).toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("Belege-Gruppe"))
+                                  .toArray();
+    ASSERT_EQ(groups.size(), 2);
+    struct Group
+    {
+        QString certificate;
+        int records;
+    };
+    const Group expected[] = {{first, 2}, {second, 2}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject group = groups.at(i).toObject();
+        EXPECT_EQ(group.value(QStringLiteral("Signaturzertifikat")).toString(), expected[i].certificate);
+        EXPECT_EQ(group.value(QStringLiteral("Belege-kompakt")).toArray().size(), expected[i].records);
+    }
+    // The chain runs on across the groups.
+    frmRSVKDEP window(*unit);
+    dialogs.expectSaveFile(file("DEP.txt"));
+    window.cmdSave_Click();
+    dialogs.expectSaveFile(file("Anmeldung.txt"));
+    window.cmdSaveRegDaten_Click();
+    EXPECT_EQ(RunDEPVerifier(file("DEP.txt"), file("Anmeldung.txt")), QStringLiteral("ok 4"));
 }
