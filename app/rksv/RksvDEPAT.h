@@ -90,6 +90,13 @@ public:
     // The end receipt, straight into the DEP like the start receipt.
     QString CreateEndBeleg(const QString &date, const QString &time) override;
     QString DEPFailure() const override;
+    // Signs the register's bookings made before its unit: the start receipt at the first
+    // booking, then every booking since 01.01.2017 in the order made (a voided one as its sale
+    // and its cancellation), with month and year receipts as live signing makes them, all
+    // into the DEP in one transaction. Only for a register without a record; the main
+    // database is not changed. progress is told after each booking. The empty text when all
+    // records were written; else why none was.
+    QString ImportBuchungen(const std::function<void(int done, int total)> &progress = {});
     // Moves committed outbox records into the DEP (see DEPAblage::Move); reports a failure
     // once per run.
     void MoveOutbox() override;
@@ -127,6 +134,20 @@ private:
     // Why nothing can be signed now (no unit, no usable DEP, no key); empty when all is ready.
     QString notReadyToSign() const;
     QString specialReceipt(const QString &typ, const QString &date, const QString &time);
+    // The booking's record (kind, date, slot amounts with the withdrawal's and the
+    // cancellation's sign), not yet numbered; the empty text, or why it cannot be signed.
+    QString readBooking(ado::Connection &main, qint32 BuchungID, bool bStorno, const QString &szDatum,
+                        const QString &szZeit, DEPSatz *record) const;
+    // satz numbered, counted, chained and signed after last. Without mayMark a unit failure
+    // throws instead of giving the failure marker; with it, unitFailure gets the first reason.
+    DEPSatz nextRecord(DEPSatz satz, bool storno, const DEPSatz &last, bool mayMark, QString *unitFailure);
+    // The records a booking brings after last, each handed to put: the month and year
+    // receipts, its own record and, after a failed unit, the collective receipt. last follows.
+    void chainBooking(const DEPSatz &record, bool storno, DEPSatz &last, bool mayMark,
+                      const std::function<void(const DEPSatz &)> &put, QString *unitFailure);
+    // Before a record goes straight into the DEP: ready to sign, no open booking, the outbox
+    // moved. The empty text, or why not.
+    QString readyForDirectWrite(ado::Connection &main);
     void tellUnitFailure(const QString &reason);
     ado::Connection &mainConnection() const;
 

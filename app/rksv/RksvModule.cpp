@@ -2,6 +2,7 @@
 
 #include "RksvDEPAT.h"
 #include "frmRSVKDEP.h"
+#include "frmRSVKImport.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
@@ -27,6 +28,14 @@ void InstallRksvModule()
         auto unit = std::make_shared<RksvDEPAT>();
         mdlDezuzorurodu50::SetBuchungSignatur(unit);
         return std::shared_ptr<DEPAT>(unit);
+    };
+    services.ShowRSVKImport = [] {
+        auto *depat = dynamic_cast<RksvDEPAT *>(gDEPAT.get());
+        if (!depat)
+            return QStringLiteral("Die RKSV Sicherheitseinrichtung ist nicht bereit.");
+        frmRSVKImport window(*depat);
+        window.exec();
+        return window.Result();
     };
     mdlDezuzorurodu50::SetRksvServices(std::move(services));
 }
