@@ -173,6 +173,12 @@ TEST_F(frmRSVKDEPTest, ListShowsEveryKindInTheOrderOfWritingWithItsTextsAndBold)
                           QStringLiteral("nur Start-, Monats-, oder Jahresbelege drucken. \r\n\r\nFür den Druck"),
                           platform::ui::vbOK);
     window.cmdPrint_Click();
+    // No row selected: the same hint.
+    window.sevDEP_RowChange(0);
+    EXPECT_EQ(window.SelectedKind(), QString());
+    dialogs.expectMessage(QStringLiteral("Datenerfassungspotokoll"), QStringLiteral("nur Start-, Monats-, oder"),
+                          platform::ui::vbOK);
+    window.cmdPrint_Click();
     grid->setRow(6);
     EXPECT_EQ(window.SelectedKind(), QStringLiteral("EB"));
 }
