@@ -22,7 +22,6 @@
 #include <Error.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
-#include <RksvCrypto.h>
 #include <TabStrip.h>
 #include <Variant.h>
 #include <WizardPane.h>
