@@ -1,5 +1,7 @@
 #include "DEPExport.h"
 
+#include "startup/TableRepairs.h"
+
 #include <Connection.h>
 #include <Error.h>
 #include <Recordset.h>
@@ -7,6 +9,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -54,7 +57,7 @@ QString DEPExport::Footer()
 }
 
 QString DEPExport::Write(QIODevice &out, ado::Connection &dep, const QString &kassenId,
-                         const QString &unitCertificate, const QString &unitIssuer)
+                         const QString &unitCertificate, const QString &unitIssuer, ado::Connection *main)
 {
     try {
         std::map<QString, std::pair<QString, QString>> certificates;
@@ -71,8 +74,6 @@ QString DEPExport::Write(QIODevice &out, ado::Connection &dep, const QString &ka
             return found != certificates.end() ? found->second : std::pair{unitCertificate, unitIssuer};
         };
 
-        const auto rows = dep.Execute(
-            QStringLiteral("SELECT RSVK_DEPCode FROM tbDEP WHERE RSVK_KassenID = ? ORDER BY ID"), {kassenId});
         QString pending; // the previous record's line, without its separator
         QString group;   // the serial of the group being written
         bool first = true;
@@ -81,27 +82,38 @@ QString DEPExport::Write(QIODevice &out, ado::Connection &dep, const QString &ka
             if (out.write(bytes) != bytes.size())
                 throw platform::Error(75, QStringLiteral("DEPExport"), out.errorString());
         };
-        for (; !rows->Eof(); rows->MoveNext()) {
-            const QString code = rows->Fields(0).Value().toString();
-            const QString serial = serialOf(code);
-            if (first) {
-                const auto [certificate, issuer] = pairOf(serial);
-                put(Header(certificate, issuer));
-                group = serial;
-            } else if (serial != group) {
-                // Another certificate signed from here on: the group ends, the next begins.
-                const auto [certificate, issuer] = pairOf(serial);
-                put(pending + CrLf + QStringLiteral("      ]") + CrLf + QStringLiteral("    },") + CrLf
-                    + groupHead(certificate, issuer));
-                pending.clear();
-                group = serial;
-            } else {
-                put(pending + QLatin1Char(',') + CrLf);
+        qint64 lastNumber = 0;
+        const auto emitRows = [&](ado::Connection &connection, const QString &sql, const ado::ParameterList &params) {
+            const auto rows = connection.Execute(sql, params);
+            for (; !rows->Eof(); rows->MoveNext()) {
+                const QString code = rows->Fields(0).Value().toString();
+                lastNumber = std::max(lastNumber, rows->Fields(1).Value().toLongLong());
+                const QString serial = serialOf(code);
+                if (first) {
+                    const auto [certificate, issuer] = pairOf(serial);
+                    put(Header(certificate, issuer));
+                    group = serial;
+                } else if (serial != group) {
+                    // Another certificate signed from here on: the group ends, the next begins.
+                    const auto [certificate, issuer] = pairOf(serial);
+                    put(pending + CrLf + QStringLiteral("      ]") + CrLf + QStringLiteral("    },") + CrLf
+                        + groupHead(certificate, issuer));
+                    group = serial;
+                } else {
+                    put(pending + QLatin1Char(',') + CrLf);
+                }
+                pending = QStringLiteral("        ") + quoted(code);
+                first = false;
             }
-            pending = QStringLiteral("        ") + quoted(code);
-            first = false;
-        }
-        rows->Close();
+            rows->Close();
+        };
+        emitRows(dep, QStringLiteral("SELECT RSVK_DEPCode, RSVK_BelegNr FROM tbDEP WHERE RSVK_KassenID = ? ORDER BY ID"),
+                 {kassenId});
+        if (main && mdlDezuzorurodu50::TableExists(*main, QStringLiteral("tbDEPAusgang")))
+            emitRows(*main,
+                     QStringLiteral("SELECT RSVK_DEPCode, RSVK_BelegNr FROM tbDEPAusgang WHERE RSVK_KassenID = ? AND "
+                                    "RSVK_BelegNr > ? ORDER BY RSVK_BelegNr"),
+                     {kassenId, qint32(lastNumber)});
         if (first)
             put(Header(unitCertificate, unitIssuer));
         else

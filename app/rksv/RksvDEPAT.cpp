@@ -306,7 +306,10 @@ QString RksvDEPAT::WriteDEPExport(QIODevice &out)
         if (!DEPIsOpen())
             return QStringLiteral("Das Datenerfassungsprotokoll ist nicht verfügbar: ") + DEPFailure();
         MoveOutbox();
-        return DEPExport::Write(out, *m_ablage->Connection(), m_kassenId, unit.Certificate(), unit.IssuerCertificate());
+        // Records a DEP that cannot be written leaves in the outbox belong to the export too.
+        ado::Connection *main = gConnection && gConnection->transactionLevel() == 0 ? gConnection.get() : nullptr;
+        return DEPExport::Write(out, *m_ablage->Connection(), m_kassenId, unit.Certificate(), unit.IssuerCertificate(),
+                                main);
     } catch (const platform::Error &error) {
         return error.description();
     }

@@ -76,7 +76,8 @@ public:
     // The export text's opening with the unit's certificates, and its closing.
     QString GetDEPHeader();
     QString GetDEPFooter() const;
-    // Moves waiting records, then writes the register's DEP export to out (see DEPExport).
+    // Moves waiting records, then writes the register's DEP export to out (see DEPExport),
+    // records the move left in the outbox included.
     // The empty text on success, else why it failed.
     QString WriteDEPExport(QIODevice &out);
     // The DEP database; null while it is not open.

@@ -46,12 +46,12 @@ protected:
         ASSERT_EQ(sign(buchung(day, QTime(10, 0), QStringLiteral("BAR"), {{"12,50", 20, "4711"}})), QString());
     }
 
-    QString exportOf(const QString &kassenId)
+    QString exportOf(const QString &kassenId, ado::Connection *main = nullptr)
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         EXPECT_EQ(DEPExport::Write(buffer, *unit->DEPConnection(), kassenId, unit->Unit()->Certificate(),
-                                   unit->Unit()->IssuerCertificate()),
+                                   unit->Unit()->IssuerCertificate(), main),
                   QString());
         return QString::fromUtf8(buffer.data());
     }
@@ -112,6 +112,12 @@ TEST_F(frmRSVKDEPTest, ExportTextHasTheExactLayoutForNoneOneAndSeveralRecords)
     ASSERT_EQ(records.size(), 3);
     const QString all = exportOf(KassenId);
     EXPECT_EQ(all, expectedFor(records));
+    // A record still waiting in the outbox (its move not run) follows the DEP's own.
+    moveAfterSigning = false;
+    sale(QDate(2026, 3, 12));
+    EXPECT_EQ(exportOf(KassenId), all);
+    EXPECT_EQ(exportOf(KassenId, gConnection.get()), expectedFor(unit->Records()));
+    EXPECT_EQ(unit->Records().size(), 4);
 
     // The text is JSON whose one group holds the records in the order of writing.
     QJsonParseError error{};
