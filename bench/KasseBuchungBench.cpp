@@ -2,7 +2,9 @@
 // the station's open till period, DATEV on: a sale of 20 lines (14 stock articles, two of them
 // with serial numbers, two promotions, a subtotal, a return, a sold and a redeemed voucher)
 // posted by AddBuchung with its Order.mdb marker and the journal's reload, and the sale lines
-// and marker deleted afterwards as the wait form does. Beside it, in the same run, the same
+// and marker deleted afterwards as the wait form does. A second benchmark posts the same sale
+// signed by the Austrian register's unit (a DEP of 100,000 records, the move into it included)
+// beside the posting without it. Beside it, in the same run, the same
 // rows written raw with prepared SQLite statements, one transaction per database as the
 // posting uses them; both on WAL with synchronous=FULL. The median of 200 postings is reported.
 //
@@ -18,6 +20,8 @@
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/TableRepairs.h"
+#include "common/BuchungSignatur.h"
+#include "rksv/RksvDEPAT.h"
 
 #include <CColor.h>
 #include <CSystem.h>
@@ -26,7 +30,10 @@
 #include <DialogSeam.h>
 #include <JetDialect.h>
 #include <Recordset.h>
+#include <RksvCrypto.h>
+#include <TransactionGuard.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -491,5 +498,81 @@ void BM_PostingWithTwoStockTakings(benchmark::State &state)
     state.counters["without_median_ms"] = median(withoutTimes) * 1000.0;
 }
 BENCHMARK(BM_PostingWithTwoStockTakings)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
+
+// ---- The posting with the Austrian signature unit -----------------------------------------------
+
+// The station's RKSV unit (software unit, a DEP of 100,000 records, the slots covering the
+// company's rates), installed as the register's signing.
+std::shared_ptr<RksvDEPAT> rksvUnit(Company &c)
+{
+    gAppPath = c.folder + QStringLiteral("Programm/");
+    QDir().mkpath(gAppPath);
+    QFile schema(QStringLiteral(VYX_SCHEMA_DIR "/dep.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no DEP schema");
+    ado::createDatabase(gAppPath + QStringLiteral("dbDEPTemplate.mdb"), QString::fromUtf8(schema.readAll()));
+    auto unit = std::make_shared<RksvDEPAT>();
+    unit->setKassenID(QString::fromStdString(c.station));
+    unit->setSteuerSatz_Normal(19);
+    unit->setSteuerSatz_Ermaessigt1(7);
+    unit->setSteuerSatz_Ermaessigt2(13);
+    unit->setSteuerSatz_Besonders(10);
+    unit->SetAesKey(platform::signature::RksvCrypto::GenerateAesKey());
+    if (!unit->Initialize())
+        throw std::runtime_error("unit: " + unit->ErrorMessage().toStdString());
+    unit->OpenDEP();
+    if (!unit->CreateStartBeleg(QStringLiteral("01.03.2026"), QStringLiteral("08:00:00")).isEmpty())
+        throw std::runtime_error("no start receipt");
+    const QString code = unit->Records().value(0).DEPCode;
+    ado::Connection &dep = *unit->DEPConnection();
+    ado::TransactionGuard guard(dep);
+    for (int i = 2; i <= 100000; ++i)
+        dep.Execute(QStringLiteral("INSERT INTO tbDEP (Datum, Zeit, BelegNr, BuchungID, RSVK_BelegTyp, RSVK_BelegMonat, "
+                                   "RSVK_BelegJahr, RSVK_KassenID, RSVK_BelegNr, RSVK_DEPCode, RSVK_Betrag_Normal, "
+                                   "RSVK_Betrag_Ermaessigt1, RSVK_Betrag_Ermaessigt2, RSVK_Betrag_Null, "
+                                   "RSVK_Betrag_Besonders, RSVK_Umsatz) VALUES (?, ?, 0, 0, 'BB', ?, ?, ?, ?, ?, 0, 0, 0, "
+                                   "0, 0, 0)"),
+                    {QDate::currentDate(), QTime(9, 0), QDate::currentDate().month(), QDate::currentDate().year(),
+                     unit->KassenID(), i, code});
+    guard.commit();
+    unit->setActive(true);
+    return unit;
+}
+
+// The same posting with the signing and the move of its records into the DEP, beside the
+// posting without the unit, in the same run.
+void BM_PostingRksv(benchmark::State &state)
+{
+    Company &c = company();
+    const std::shared_ptr<RksvDEPAT> unit = rksvUnit(c);
+    std::vector<double> signedTimes;
+    std::vector<double> plainTimes;
+    const auto posting = [&c](const std::shared_ptr<RksvDEPAT> &signing) {
+        mdlDezuzorurodu50::SetBuchungSignatur(signing);
+        c.writeSale(gSale++);
+        return benchsupport::Seconds([&] {
+            post(c);
+            QCoreApplication::processEvents(); // the posted move of the records into the DEP
+        });
+    };
+    benchsupport::Paired(
+        state,
+        [&] {
+            const double seconds = posting(unit);
+            signedTimes.push_back(seconds);
+            return seconds;
+        },
+        [&] {
+            const double seconds = posting(nullptr);
+            plainTimes.push_back(seconds);
+            return seconds;
+        });
+    mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
+    state.counters["median_ms"] = median(signedTimes) * 1000.0;
+    state.counters["raw_median_ms"] = median(plainTimes) * 1000.0;
+    state.counters["median_ratio"] = median(plainTimes) > 0 ? median(signedTimes) / median(plainTimes) : 0.0;
+    state.counters["records"] = double(unit->Records().size());
+}
+BENCHMARK(BM_PostingRksv)->Unit(benchmark::kMillisecond)->Iterations(100)->UseManualTime();
 
 } // namespace

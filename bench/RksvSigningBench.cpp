@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "support/PairedBenchmark.h"
+#include "support/RksvCompany.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/ec.h>
@@ -30,31 +31,9 @@ namespace {
 
 namespace RksvCrypto = platform::signature::RksvCrypto;
 
-QString schema(const char *name)
-{
-    QFile file(QStringLiteral(VYX_SCHEMA_DIR "/") + QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_Signing(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    gSystem = platform::com::CreateObject<VyxUtils::CSystem>(QStringLiteral("VyxUtils.CSystem"));
-    gAppPath = dir.path() + QStringLiteral("/Programm/");
-    gFirmenPath = dir.path() + QStringLiteral("/Firma/");
-    QDir().mkpath(gAppPath);
-    QDir().mkpath(gFirmenPath);
-    ado::createDatabase(gAppPath + QStringLiteral("dbDEPTemplate.mdb"), schema("dep.sql"));
-    ado::createDatabase(gFirmenPath + QStringLiteral("Daten.mdb"), schema("main.sql"));
-    gConnection = std::make_shared<ado::Connection>(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")
-                                                    + gFirmenPath + QStringLiteral("Daten.mdb"));
-    gConnection->Open();
+    benchsupport::RksvCompany company;
     gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt) "
                                         "VALUES (1, 'BN', ?, ?, 'KASSE-01', 'BAR')"),
                          {QDate(2026, 3, 2), QTime(9, 0, 0)});
@@ -62,19 +41,11 @@ void BM_Signing(benchmark::State &state)
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, SteuerSatz, GesamtPreisBrutto) "
                                             "VALUES (1, ?, ?, ?)"),
                              {QString::number(4000 + i), i % 2 ? 20.0 : 10.0, 1.25 + i});
-
-    auto unit = std::make_unique<RksvDEPAT>();
-    unit->setKassenID(QStringLiteral("KASSE-01"));
-    unit->setSteuerSatz_Normal(20);
-    unit->setSteuerSatz_Ermaessigt1(10);
-    unit->setSteuerSatz_Ermaessigt2(13);
-    unit->setSteuerSatz_Besonders(19);
-    unit->SetAesKey(RksvCrypto::GenerateAesKey());
-    if (!unit->Initialize()) {
+    RksvDEPAT *unit = company.unit.get();
+    if (!company.ready) {
         state.SkipWithError(unit->ErrorMessage().toStdString().c_str());
         return;
     }
-    unit->OpenDEP();
     unit->CreateStartBeleg(QStringLiteral("01.03.2026"), QStringLiteral("08:00:00"));
 
     // The raw side: a P-256 key of its own, the same JWS input, sign then verify.
@@ -117,14 +88,7 @@ void BM_Signing(benchmark::State &state)
             rawTimes.push_back(seconds);
             return seconds;
         });
-    state.counters["median_us"] = median(oursTimes) * 1e6;
-    state.counters["raw_median_us"] = median(rawTimes) * 1e6;
-    state.counters["median_ratio"] = median(rawTimes) > 0 ? median(oursTimes) / median(rawTimes) : 0.0;
-
-    unit.reset();
-    gConnection->Close();
-    gConnection.reset();
-    gSystem.reset();
+    benchsupport::MedianCounters(state, oursTimes, rawTimes, "us", 1e6);
 }
 BENCHMARK(BM_Signing)->Unit(benchmark::kMicrosecond)->Iterations(500)->UseManualTime();
 

@@ -1,6 +1,7 @@
 #include "RksvDEPAT.h"
 
 #include "DEPAblage.h"
+#include "DEPExport.h"
 #include "startup/TableRepairs.h"
 
 #include "common/Globals.h"
@@ -282,6 +283,43 @@ QString RksvDEPAT::GetSerialNumber()
     return readyUnit("GetSerialNumber").CertificateSerial();
 }
 
+QString RksvDEPAT::GetUnitKind()
+{
+    return readyUnit("GetUnitKind").UnitKind();
+}
+
+QString RksvDEPAT::GetDEPHeader()
+{
+    SignatureUnit &unit = readyUnit("GetDEPHeader");
+    return DEPExport::Header(unit.Certificate(), unit.IssuerCertificate());
+}
+
+QString RksvDEPAT::GetDEPFooter() const
+{
+    return DEPExport::Footer();
+}
+
+QString RksvDEPAT::WriteDEPExport(QIODevice &out)
+{
+    try {
+        SignatureUnit &unit = readyUnit("WriteDEPExport");
+        if (!DEPIsOpen())
+            return QStringLiteral("Das Datenerfassungsprotokoll ist nicht verfügbar: ") + DEPFailure();
+        MoveOutbox();
+        // Records a DEP that cannot be written leaves in the outbox belong to the export too.
+        ado::Connection *main = gConnection && gConnection->transactionLevel() == 0 ? gConnection.get() : nullptr;
+        return DEPExport::Write(out, *m_ablage->Connection(), m_kassenId, unit.Certificate(), unit.IssuerCertificate(),
+                                main);
+    } catch (const platform::Error &error) {
+        return error.description();
+    }
+}
+
+std::shared_ptr<ado::Connection> RksvDEPAT::DEPConnection() const
+{
+    return DEPIsOpen() ? m_ablage->Connection() : nullptr;
+}
+
 QString RksvDEPAT::GetDateTime(QDate day, QTime time)
 {
     // Local date and time as they stand, no zone: "yyyy-mm-ddThh:mm:ss".
@@ -351,6 +389,13 @@ QDate parseDate(const QString &text)
 QTime parseTime(const QString &text)
 {
     return QTime::fromString(text.trimmed(), QStringLiteral("HH:mm:ss"));
+}
+
+QString describe(const std::exception &error)
+{
+    if (const auto *e = dynamic_cast<const platform::Error *>(&error))
+        return e->description();
+    return QString::fromLocal8Bit(error.what());
 }
 
 qint32 hundredths(double rate)
@@ -485,6 +530,138 @@ QString RksvDEPAT::notReadyToSign() const
     return {};
 }
 
+QString RksvDEPAT::readBooking(ado::Connection &main, qint32 BuchungID, bool bStorno, const QString &szDatum,
+                               const QString &szZeit, DEPSatz *record) const
+{
+    const auto head = main.Execute(
+        QStringLiteral("SELECT Datum, Zeit, BelegNr, ZahlArt FROM tbBuchung WHERE BuchungID = ?"), {BuchungID});
+    if (head->Eof()) {
+        head->Close();
+        return QStringLiteral("Die Buchung %1 wurde nicht gefunden.").arg(BuchungID);
+    }
+    QDate datum = parseDate(szDatum);
+    QTime zeit = parseTime(szZeit);
+    if (!datum.isValid()) {
+        // The booking's own moment (a booking without a date is refused); one without a time
+        // counts from midnight.
+        datum = head->Fields(QStringLiteral("Datum")).Value().toDate();
+        const ado::Variant at = head->Fields(QStringLiteral("Zeit")).Value();
+        zeit = at.isNull() ? QTime(0, 0) : at.toTime();
+    }
+    const qint32 belegNr = head->Fields(QStringLiteral("BelegNr")).Value().toInt();
+    const ado::Variant zahlArt = head->Fields(QStringLiteral("ZahlArt")).Value();
+    const bool entnahme = !zahlArt.isNull() && zahlArt.toString().toUpper() == QLatin1String("ENTNAHME");
+    head->Close();
+
+    // The booking's gross amounts by rate; only subtotal lines stay out.
+    std::map<qint32, Currency> byRate;
+    const auto lines = main.Execute(
+        QStringLiteral("SELECT GesamtPreisBrutto, SteuerSatz, EAN FROM tbBuchungDetail WHERE BuchungID = ?"),
+        {BuchungID});
+    for (; !lines->Eof(); lines->MoveNext()) {
+        const ado::Variant ean = lines->Fields(QStringLiteral("EAN")).Value();
+        if (!ean.isNull() && ean.toString().trimmed().toUpper() == QLatin1String("ZWS"))
+            continue;
+        const ado::Variant brutto = lines->Fields(QStringLiteral("GesamtPreisBrutto")).Value();
+        const ado::Variant satz = lines->Fields(QStringLiteral("SteuerSatz")).Value();
+        byRate[hundredths(satz.isNull() ? 0.0 : satz.toDouble())] += brutto.isNull() ? Currency() : brutto.toCurrency();
+    }
+    lines->Close();
+
+    *record = DEPSatz();
+    record->Datum = datum;
+    record->Zeit = zeit;
+    record->BelegNr = belegNr;
+    record->BuchungID = BuchungID;
+    record->BelegTyp = QStringLiteral("BB");
+    record->KassenID = m_kassenId;
+    // Slots in the order a rate is matched against them.
+    const std::pair<Slot, DEPSatz::Slot> order[] = {{Null, DEPSatz::Null},
+                                                    {Normal, DEPSatz::Normal},
+                                                    {Besonders, DEPSatz::Besonders},
+                                                    {Ermaessigt1, DEPSatz::Ermaessigt1},
+                                                    {Ermaessigt2, DEPSatz::Ermaessigt2}};
+    for (const auto &[rate, sum] : byRate) {
+        const auto slot = std::find_if(std::begin(order), std::end(order),
+                                       [this, rate](const auto &o) { return hundredths(m_rates[o.first]) == rate; });
+        if (slot == std::end(order))
+            return QStringLiteral("Der Steuersatz %1 % ist keinem RKSV-Steuersatz zugeordnet.")
+                       .arg(GermanFormat::CStr(rate / 100.0))
+                   + QStringLiteral("\r\n\r\n")
+                   + QStringLiteral("Bitte prüfen Sie die Steuersätze unter 'RKSV - TSE' -> 'Steuersätze "
+                                    "bearbeiten'.");
+        record->Betrag[slot->second] += roundToCents(sum);
+    }
+    for (qint64 &betrag : record->Betrag) {
+        if (entnahme)
+            betrag = -betrag;
+        if (bStorno)
+            betrag = -betrag;
+    }
+    return {};
+}
+
+DEPSatz RksvDEPAT::nextRecord(DEPSatz satz, bool storno, const DEPSatz &last, bool mayMark, QString *unitFailure)
+{
+    if (last.RsvkBelegNr >= std::numeric_limits<qint32>::max())
+        throw platform::Error(6, QStringLiteral("DEPAT"),
+                              QStringLiteral("Die RKSV-Belegnummer überschreitet den zulässigen Bereich."));
+    const bool start = satz.BelegTyp == QLatin1String("SB");
+    satz.KassenID = m_kassenId;
+    satz.RsvkBelegNr = last.RsvkBelegNr + 1;
+    qint64 sum = 0;
+    for (const qint64 betrag : satz.Betrag)
+        sum += betrag;
+    satz.Umsatz = last.Umsatz + sum;
+    const QString umsatzFeld =
+        storno ? RksvCrypto::CancellationField()
+               : RksvCrypto::EncryptTurnover(m_aesKey, m_kassenId, QString::number(satz.RsvkBelegNr), satz.Umsatz);
+    QString reason;
+    satz.DEPCode = sign(satz, umsatzFeld, RksvCrypto::ChainValue(start ? m_kassenId : last.DEPCode), &reason);
+    if (!reason.isEmpty()) {
+        // Receipts no booking carries are never written with the failure marker.
+        if (!mayMark)
+            throw platform::Error(5, QStringLiteral("DEPAT"),
+                                  QStringLiteral("Die Signatureinheit hat den Beleg nicht signiert: ") + reason);
+        if (unitFailure && unitFailure->isEmpty())
+            *unitFailure = reason;
+    }
+    return satz;
+}
+
+void RksvDEPAT::chainBooking(const DEPSatz &record, bool storno, DEPSatz &last, bool mayMark,
+                             const std::function<void(const DEPSatz &)> &put, QString *unitFailure)
+{
+    const bool failedBefore = RksvCrypto::IsFailedSignature(last.DEPCode);
+    const auto write = [&](const DEPSatz &satz, bool asStorno) {
+        last = nextRecord(satz, asStorno, last, mayMark, unitFailure);
+        put(last);
+        return !RksvCrypto::IsFailedSignature(last.DEPCode);
+    };
+    const auto special = [&](const QString &typ, QDate day, QTime time) {
+        DEPSatz satz;
+        satz.Datum = day;
+        satz.Zeit = time;
+        satz.BelegTyp = typ;
+        write(satz, false);
+    };
+    // Month receipt after a booking record when the period changes, dated as that record;
+    // then the year receipt after it when the year changes, dated 31.12. 23:59:59.
+    if (last.BelegTyp == QLatin1String("BB")
+        && (record.Datum.month() != last.Datum.month() || record.Datum.year() != last.Datum.year()))
+        special(QStringLiteral("MB"), last.Datum, last.Zeit);
+    if (record.Datum.year() > last.Datum.year() && last.BelegTyp == QLatin1String("MB"))
+        special(QStringLiteral("JB"), QDate(last.Datum.year(), 12, 31), QTime(23, 59, 59));
+    if (write(record, storno) && failedBefore) {
+        // The failure has ended: a signed collective receipt with all amounts 0.
+        DEPSatz sammel;
+        sammel.Datum = record.Datum;
+        sammel.Zeit = record.Zeit;
+        sammel.BelegTyp = QStringLiteral("BB");
+        write(sammel, false);
+    }
+}
+
 QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const QString &szDatum,
                                           const QString &szZeit)
 {
@@ -492,120 +669,15 @@ QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const 
         if (const QString notReady = notReadyToSign(); !notReady.isEmpty())
             return notReady;
         ado::Connection &main = mainConnection();
-
-        const auto head = main.Execute(
-            QStringLiteral("SELECT Datum, Zeit, BelegNr, ZahlArt FROM tbBuchung WHERE BuchungID = ?"), {BuchungID});
-        if (head->Eof()) {
-            head->Close();
-            return QStringLiteral("Die Buchung %1 wurde nicht gefunden.").arg(BuchungID);
-        }
-        QDate datum = parseDate(szDatum);
-        QTime zeit = parseTime(szZeit);
-        if (!datum.isValid()) {
-            datum = head->Fields(QStringLiteral("Datum")).Value().toDate();
-            zeit = head->Fields(QStringLiteral("Zeit")).Value().toTime();
-        }
-        const qint32 belegNr = head->Fields(QStringLiteral("BelegNr")).Value().toInt();
-        const ado::Variant zahlArt = head->Fields(QStringLiteral("ZahlArt")).Value();
-        const bool entnahme = !zahlArt.isNull() && zahlArt.toString().toUpper() == QLatin1String("ENTNAHME");
-        head->Close();
-
-        // The booking's gross amounts by rate; only subtotal lines stay out.
-        std::map<qint32, Currency> byRate;
-        const auto lines = main.Execute(
-            QStringLiteral("SELECT GesamtPreisBrutto, SteuerSatz, EAN FROM tbBuchungDetail WHERE BuchungID = ?"),
-            {BuchungID});
-        for (; !lines->Eof(); lines->MoveNext()) {
-            const ado::Variant ean = lines->Fields(QStringLiteral("EAN")).Value();
-            if (!ean.isNull() && ean.toString().trimmed().toUpper() == QLatin1String("ZWS"))
-                continue;
-            const ado::Variant brutto = lines->Fields(QStringLiteral("GesamtPreisBrutto")).Value();
-            const ado::Variant satz = lines->Fields(QStringLiteral("SteuerSatz")).Value();
-            byRate[hundredths(satz.isNull() ? 0.0 : satz.toDouble())] += brutto.isNull() ? Currency() : brutto.toCurrency();
-        }
-        lines->Close();
-
         DEPSatz record;
-        record.Datum = datum;
-        record.Zeit = zeit;
-        record.BelegNr = belegNr;
-        record.BuchungID = BuchungID;
-        record.BelegTyp = QStringLiteral("BB");
-        record.KassenID = m_kassenId;
-        // Slots in the order a rate is matched against them.
-        const std::pair<Slot, DEPSatz::Slot> order[] = {{Null, DEPSatz::Null},
-                                                        {Normal, DEPSatz::Normal},
-                                                        {Besonders, DEPSatz::Besonders},
-                                                        {Ermaessigt1, DEPSatz::Ermaessigt1},
-                                                        {Ermaessigt2, DEPSatz::Ermaessigt2}};
-        for (const auto &[rate, sum] : byRate) {
-            const auto slot = std::find_if(std::begin(order), std::end(order),
-                                           [this, rate](const auto &o) { return hundredths(m_rates[o.first]) == rate; });
-            if (slot == std::end(order))
-                return QStringLiteral("Der Steuersatz %1 % ist keinem RKSV-Steuersatz zugeordnet.")
-                           .arg(GermanFormat::CStr(rate / 100.0))
-                       + QStringLiteral("\r\n\r\n")
-                       + QStringLiteral("Bitte prüfen Sie die Steuersätze unter 'RKSV - TSE' -> 'Steuersätze "
-                                        "bearbeiten'.");
-            record.Betrag[slot->second] += roundToCents(sum);
-        }
-        for (qint64 &betrag : record.Betrag) {
-            if (entnahme)
-                betrag = -betrag;
-            if (bStorno)
-                betrag = -betrag;
-        }
-
+        if (const QString refused = readBooking(main, BuchungID, bStorno, szDatum, szZeit, &record); !refused.isEmpty())
+            return refused;
         DEPSatz last = m_ablage->Last(main);
         if (!last.exists())
             return QStringLiteral("Für die Kasse %1 gibt es noch keinen Startbeleg.").arg(m_kassenId);
-        const bool failedBefore = RksvCrypto::IsFailedSignature(last.DEPCode);
         QString unitFailure;
-        const auto write = [&](DEPSatz satz, bool storno) {
-            if (last.RsvkBelegNr >= std::numeric_limits<qint32>::max())
-                throw platform::Error(6, QStringLiteral("DEPAT"),
-                                      QStringLiteral("Die RKSV-Belegnummer überschreitet den zulässigen Bereich."));
-            satz.KassenID = m_kassenId;
-            satz.RsvkBelegNr = last.RsvkBelegNr + 1;
-            qint64 sum = 0;
-            for (const qint64 betrag : satz.Betrag)
-                sum += betrag;
-            satz.Umsatz = last.Umsatz + sum;
-            const QString umsatzFeld =
-                storno ? RksvCrypto::CancellationField()
-                       : RksvCrypto::EncryptTurnover(m_aesKey, m_kassenId, QString::number(satz.RsvkBelegNr), satz.Umsatz);
-            QString reason;
-            satz.DEPCode = sign(satz, umsatzFeld, RksvCrypto::ChainValue(last.DEPCode), &reason);
-            if (!reason.isEmpty() && unitFailure.isEmpty())
-                unitFailure = reason;
-            m_ablage->AddToOutbox(main, satz);
-            last = satz;
-            return reason.isEmpty();
-        };
-        const auto special = [&](const QString &typ, QDate day, QTime time) {
-            DEPSatz satz;
-            satz.Datum = day;
-            satz.Zeit = time;
-            satz.BelegTyp = typ;
-            write(satz, false);
-        };
-
-        // Month receipt after a booking record when the period changes, dated as that record;
-        // then the year receipt after it when the year changes, dated 31.12. 23:59:59.
-        if (last.BelegTyp == QLatin1String("BB")
-            && (datum.month() != last.Datum.month() || datum.year() != last.Datum.year()))
-            special(QStringLiteral("MB"), last.Datum, last.Zeit);
-        if (datum.year() > last.Datum.year() && last.BelegTyp == QLatin1String("MB"))
-            special(QStringLiteral("JB"), QDate(last.Datum.year(), 12, 31), QTime(23, 59, 59));
-        const bool signedOk = write(record, bStorno);
-        if (signedOk && failedBefore) {
-            // The failure has ended: a signed collective receipt with all amounts 0.
-            DEPSatz sammel;
-            sammel.Datum = datum;
-            sammel.Zeit = zeit;
-            sammel.BelegTyp = QStringLiteral("BB");
-            write(sammel, false);
-        }
+        chainBooking(record, bStorno, last, true, [&](const DEPSatz &satz) { m_ablage->AddToOutbox(main, satz); },
+                     &unitFailure);
 
         if (!unitFailure.isEmpty())
             tellUnitFailure(unitFailure);
@@ -616,23 +688,25 @@ QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const 
         });
         return {};
     } catch (const std::exception &error) {
-        if (const auto *e = dynamic_cast<const platform::Error *>(&error))
-            return e->description();
-        return QString::fromLocal8Bit(error.what());
+        return describe(error);
     }
+}
+
+QString RksvDEPAT::readyForDirectWrite(ado::Connection &main)
+{
+    if (const QString notReady = notReadyToSign(); !notReady.isEmpty())
+        return notReady;
+    if (main.transactionLevel() > 0)
+        return QStringLiteral("Der Beleg kann während einer offenen Buchung nicht erstellt werden.");
+    return m_ablage->Move(main);
 }
 
 QString RksvDEPAT::specialReceipt(const QString &typ, const QString &date, const QString &time)
 {
     try {
-        if (const QString notReady = notReadyToSign(); !notReady.isEmpty())
-            return notReady;
         ado::Connection &main = mainConnection();
-        if (main.transactionLevel() > 0)
-            return QStringLiteral("Der Beleg kann während einer offenen Buchung nicht erstellt werden.");
-        const QString moved = m_ablage->Move(main);
-        if (!moved.isEmpty())
-            return moved;
+        if (const QString refused = readyForDirectWrite(main); !refused.isEmpty())
+            return refused;
         const QDate day = parseDate(date);
         const QTime at = parseTime(time);
         if (!day.isValid() || !at.isValid())
@@ -648,24 +722,83 @@ QString RksvDEPAT::specialReceipt(const QString &typ, const QString &date, const
         satz.Datum = day;
         satz.Zeit = at;
         satz.BelegTyp = typ;
-        satz.KassenID = m_kassenId;
-        satz.RsvkBelegNr = last.RsvkBelegNr + 1;
-        if (satz.RsvkBelegNr > std::numeric_limits<qint32>::max())
-            return QStringLiteral("Die RKSV-Belegnummer überschreitet den zulässigen Bereich.");
-        satz.Umsatz = start ? 0 : last.Umsatz;
-        const QString chain = RksvCrypto::ChainValue(start ? m_kassenId : last.DEPCode);
-        QString reason;
-        satz.DEPCode = sign(satz, RksvCrypto::EncryptTurnover(m_aesKey, m_kassenId, QString::number(satz.RsvkBelegNr),
-                                                              satz.Umsatz),
-                            chain, &reason);
-        // These receipts are never written with the failure marker.
-        if (!reason.isEmpty())
-            return QStringLiteral("Die Signatureinheit hat den Beleg nicht signiert: ") + reason;
-        return m_ablage->Append({satz});
+        return m_ablage->Append({nextRecord(satz, false, last, false, nullptr)});
     } catch (const std::exception &error) {
-        if (const auto *e = dynamic_cast<const platform::Error *>(&error))
-            return e->description();
-        return QString::fromLocal8Bit(error.what());
+        return describe(error);
+    }
+}
+
+QString RksvDEPAT::ImportBuchungen(const std::function<void(int done, int total)> &progress)
+{
+    const QString prefix =
+        QStringLiteral("Die Buchungen konnten nicht in das Datenerfassungsprotokoll übertragen werden: ");
+    try {
+        ado::Connection &main = mainConnection();
+        if (const QString refused = readyForDirectWrite(main); !refused.isEmpty())
+            return prefix + refused;
+        if (m_ablage->Last(main).exists())
+            return prefix + QStringLiteral("Die Kasse %1 hat bereits einen Startbeleg.").arg(m_kassenId);
+
+        // The register's bookings since 01.01.2017 in the order they were made.
+        struct Buchung
+        {
+            qint32 id;
+            QDate datum;
+            QTime zeit;
+            bool storniert;
+        };
+        std::vector<Buchung> bookings;
+        {
+            const auto rows = main.Execute(
+                QStringLiteral("SELECT BuchungID, Datum, Zeit, IsStorniert FROM tbBuchung WHERE (ZahlArt='BAR' OR "
+                               "ZahlArt='KARTE' OR ZahlArt='EINLAGE' OR ZahlArt='ENTNAHME') AND (Datum BETWEEN ? AND "
+                               "?) AND (Maschine=?) ORDER BY Datum, Zeit, BuchungID"),
+                {QDate(2017, 1, 1), QDate::currentDate(), m_kassenId});
+            for (; !rows->Eof(); rows->MoveNext()) {
+                const ado::Variant zeit = rows->Fields(QStringLiteral("Zeit")).Value();
+                const ado::Variant storniert = rows->Fields(QStringLiteral("IsStorniert")).Value();
+                bookings.push_back({rows->Fields(QStringLiteral("BuchungID")).Value().toInt(),
+                                    rows->Fields(QStringLiteral("Datum")).Value().toDate(),
+                                    zeit.isNull() ? QTime(0, 0) : zeit.toTime(),
+                                    !storniert.isNull() && storniert.toInt() != 0});
+            }
+            rows->Close();
+        }
+        if (bookings.empty())
+            return prefix + QStringLiteral("Es gibt keine Buchungen dieser Kasse.");
+
+        // The start receipt at the first booking, then each booking; a voided one as its sale
+        // and its cancellation, both at its own date and time (no time of the void is kept).
+        QList<DEPSatz> records;
+        DEPSatz start;
+        start.Datum = bookings.front().datum;
+        start.Zeit = bookings.front().zeit;
+        start.BelegTyp = QStringLiteral("SB");
+        DEPSatz last = nextRecord(start, false, DEPSatz(), false, nullptr);
+        records << last;
+        const auto put = [&records](const DEPSatz &satz) { records << satz; };
+        int done = 0;
+        for (const Buchung &b : bookings) {
+            for (const bool storno : {false, true}) {
+                if (storno && !b.storniert)
+                    continue;
+                DEPSatz record;
+                if (const QString refused = readBooking(main, b.id, storno, QString(), QString(), &record);
+                    !refused.isEmpty())
+                    return prefix + refused;
+                chainBooking(record, storno, last, false, put, nullptr);
+            }
+            if (progress)
+                progress(++done, int(bookings.size()));
+        }
+        // All records in one DEP transaction: the register has all of them or none.
+        const QString written = m_ablage->Append(records);
+        if (!written.isEmpty())
+            return prefix + written;
+        m_startBelegExist = true;
+        return {};
+    } catch (const std::exception &error) {
+        return prefix + describe(error);
     }
 }
 
@@ -690,7 +823,7 @@ bool RksvDEPAT::LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDE
         if (!found)
             return false;
         m_infoBelegNr = QString::number(found->RsvkBelegNr);
-        m_infoQRCode = RksvCrypto::QrCode(RksvCrypto::MachineReadableCode(found->DEPCode));
+        m_infoQRCode = GetQRCodePicture(found->DEPCode);
         m_infoAusgefallen = RksvCrypto::IsFailedSignature(found->DEPCode);
         return true;
     } catch (const std::exception &error) {
@@ -698,6 +831,12 @@ bool RksvDEPAT::LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDE
         platform::ui::MsgBox(e ? e->description() : QString::fromLocal8Bit(error.what()), platform::ui::vbOKOnly);
         return false;
     }
+}
+
+QImage RksvDEPAT::GetQRCodePicture(const QString &depCode) const
+{
+    const QString code = RksvCrypto::MachineReadableCode(depCode);
+    return code.isEmpty() ? QImage() : RksvCrypto::QrCode(code);
 }
 
 QString RksvDEPAT::RSVK_Info_BelegNr() const

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DEPAblage;
+class QIODevice;
 struct RksvStep;
 namespace ado {
 class Connection;
@@ -69,6 +70,18 @@ public:
     QString GetAnbieter() override;
     QString GetSerialNumber() override;
     QString GetDateTime(QDate day, QTime time) override;
+    // The kind of signature unit as the registration names it.
+    QString GetUnitKind();
+
+    // The export text's opening with the unit's certificates, and its closing.
+    QString GetDEPHeader();
+    QString GetDEPFooter() const;
+    // Moves waiting records, then writes the register's DEP export to out (see DEPExport),
+    // records the move left in the outbox included.
+    // The empty text on success, else why it failed.
+    QString WriteDEPExport(QIODevice &out);
+    // The DEP database; null while it is not open.
+    std::shared_ptr<ado::Connection> DEPConnection() const;
 
     // Signs the booking BuchungID inside the caller's transaction on the main connection: the
     // month and year receipts it brings, its record and, after a failed unit, the collective
@@ -78,6 +91,13 @@ public:
     // The end receipt, straight into the DEP like the start receipt.
     QString CreateEndBeleg(const QString &date, const QString &time) override;
     QString DEPFailure() const override;
+    // Signs the register's bookings made before its unit: the start receipt at the first
+    // booking, then every booking since 01.01.2017 in the order made (a voided one as its sale
+    // and its cancellation), with month and year receipts as live signing makes them, all
+    // into the DEP in one transaction. Only for a register without a record; the main
+    // database is not changed. progress is told after each booking. The empty text when all
+    // records were written; else why none was.
+    QString ImportBuchungen(const std::function<void(int done, int total)> &progress = {});
     // Moves committed outbox records into the DEP (see DEPAblage::Move); reports a failure
     // once per run.
     void MoveOutbox() override;
@@ -86,6 +106,9 @@ public:
                                    const QString &szDEPType) override;
     QString RSVK_Info_BelegNr() const override;
     QImage RSVK_Info_QRCode() const override;
+    // The QR code of a signed record: its machine-readable code; a null picture when the
+    // code cannot be made.
+    QImage GetQRCodePicture(const QString &depCode) const;
     // The receipt last looked up carries the failed unit's marker instead of a signature.
     bool RSVK_Info_Ausgefallen() const override { return m_infoAusgefallen; }
     // The data string of a record: the twelve fields joined by "_".
@@ -112,6 +135,20 @@ private:
     // Why nothing can be signed now (no unit, no usable DEP, no key); empty when all is ready.
     QString notReadyToSign() const;
     QString specialReceipt(const QString &typ, const QString &date, const QString &time);
+    // The booking's record (kind, date, slot amounts with the withdrawal's and the
+    // cancellation's sign), not yet numbered; the empty text, or why it cannot be signed.
+    QString readBooking(ado::Connection &main, qint32 BuchungID, bool bStorno, const QString &szDatum,
+                        const QString &szZeit, DEPSatz *record) const;
+    // satz numbered, counted, chained and signed after last. Without mayMark a unit failure
+    // throws instead of giving the failure marker; with it, unitFailure gets the first reason.
+    DEPSatz nextRecord(DEPSatz satz, bool storno, const DEPSatz &last, bool mayMark, QString *unitFailure);
+    // The records a booking brings after last, each handed to put: the month and year
+    // receipts, its own record and, after a failed unit, the collective receipt. last follows.
+    void chainBooking(const DEPSatz &record, bool storno, DEPSatz &last, bool mayMark,
+                      const std::function<void(const DEPSatz &)> &put, QString *unitFailure);
+    // Before a record goes straight into the DEP: ready to sign, no open booking, the outbox
+    // moved. The empty text, or why not.
+    QString readyForDirectWrite(ado::Connection &main);
     void tellUnitFailure(const QString &reason);
     ado::Connection &mainConnection() const;
 

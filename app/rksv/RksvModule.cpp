@@ -1,6 +1,9 @@
 #include "RksvModule.h"
 
 #include "RksvDEPAT.h"
+#include "frmRSVKDEP.h"
+#include "frmRSVKImport.h"
+#include "partners/rights/frmRechteTemp.h"
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 
@@ -26,7 +29,29 @@ void InstallRksvModule()
         mdlDezuzorurodu50::SetBuchungSignatur(unit);
         return std::shared_ptr<DEPAT>(unit);
     };
+    services.ShowRSVKImport = [] {
+        auto *depat = dynamic_cast<RksvDEPAT *>(gDEPAT.get());
+        if (!depat)
+            return QStringLiteral("Die RKSV Sicherheitseinrichtung ist nicht bereit.");
+        frmRSVKImport window(*depat);
+        window.exec();
+        return window.Result();
+    };
     mdlDezuzorurodu50::SetRksvServices(std::move(services));
+}
+
+void ShowDEPProtokoll(QWidget *owner)
+{
+    auto *depat = dynamic_cast<RksvDEPAT *>(gDEPAT.get());
+    if (!depat || !depat->DEPIsOpen()) {
+        platform::ui::MsgBox(QStringLiteral("Das Datenerfassungsprotokoll ist nicht geöffnet. Diese Aktion kann im "
+                                            "Moment nicht ausgeführt werden."),
+                             platform::ui::vbExclamation, RksvTitle);
+        return;
+    }
+    if (!CheckRecht(Rechte::SystemRechte, QStringLiteral("DEP Datenprotokoll..."), owner))
+        return;
+    frmRSVKDEP(*depat, owner).exec();
 }
 
 void AusserBetriebNehmen()

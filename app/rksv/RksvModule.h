@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // The RKSV module's entry: start-up gets the register's signature unit from it, and the unit
 // it made signs every register booking.
 namespace rksv {
@@ -10,5 +12,9 @@ void InstallRksvModule();
 // question, the end receipt and its confirmation; the unit stays active unless the end
 // receipt was written.
 void AusserBetriebNehmen();
+
+// The navigation's DEP window: refused while the DEP is not open, then the right to change
+// the system's rights, then frmRSVKDEP modally.
+void ShowDEPProtokoll(QWidget *owner);
 
 } // namespace rksv

@@ -13,7 +13,7 @@
 #include "output/OposSetup.h"
 #include "partners/rights/frmRechte.h"
 #include "register/frmKasse.h"
-// The RKSV out-of-service sequence and tax-rate dialog
+// The RKSV out-of-service sequence, DEP window and tax-rate dialog
 #include "rksv/RksvModule.h"
 #include "rksv/frmRSVKSteuerSaetze.h"
 // The article window
@@ -78,9 +78,6 @@
 //                         as window
 //   DATEVKONTEN           frmDatevKonten as dialog
 //   DATEVEXPORT           frmDatevExport as window
-//   RSVK_DEP              "Das Datenerfassungsprotokoll ist nicht geöffnet. ..." while the DEP
-//                         database is not open, else rights gate SystemRechte
-//                         "DEP Datenprotokoll..." and frmRSVKDEP as dialog
 // and the windows of ModuleDispatch::Keys.
 namespace ModuleDispatch {
 
@@ -141,6 +138,7 @@ std::map<QString, Opener> ModuleLines()
     // RKSV: taking the register out of service with its end receipt
     lines[QStringLiteral("RSVK_AusserBetrieb")] = [](frmMDIMain &) { rksv::AusserBetriebNehmen(); };
     lines[QStringLiteral("RSVK_SteuerSatz")] = [](frmMDIMain &main) { frmRSVKSteuerSaetze(&main).exec(); };
+    lines[QStringLiteral("RSVK_DEP")] = [](frmMDIMain &main) { rksv::ShowDEPProtokoll(&main); };
     lines[QStringLiteral("OPOS")] = [](frmMDIMain &) { ShowOposConfigDialog(); };
     lines[QStringLiteral("KASSE_OPEN")] = [](frmMDIMain &) {
         OpenKassenLade();

@@ -85,11 +85,12 @@ public:
 namespace mdlDezuzorurodu50 {
 
 // What the RKSV module hands the start-up: a new unit, and the modal import of this
-// station's earlier register bookings into the DEP (frmRSVKImport).
+// station's earlier register bookings into the DEP (frmRSVKImport), which answers the empty
+// text when the start receipt and the bookings' records were written, else why nothing was.
 struct RksvServices
 {
     std::function<std::shared_ptr<DEPAT>()> CreateDEPAT;
-    std::function<void()> ShowRSVKImport;
+    std::function<QString()> ShowRSVKImport;
 };
 
 void SetRksvServices(RksvServices services);

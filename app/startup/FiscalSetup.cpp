@@ -200,7 +200,7 @@ bool createStartBeleg(const QString &commandLine)
         if (MsgBox(question, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
                    QStringLiteral("RKSV - Datenerfassungsprotokoll"))
             == ui::vbYes) {
-            services.ShowRSVKImport();
+            failure = services.ShowRSVKImport();
             QCoreApplication::processEvents();
             closing = p2;
         } else {

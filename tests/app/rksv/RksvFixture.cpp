@@ -11,6 +11,7 @@
 #include <RksvCrypto.h>
 #include <TransactionGuard.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -110,8 +111,36 @@ QString RksvFixture::sign(qint32 buchungId, bool storno, const QString &datum, c
         if (answer.isEmpty())
             guard.commit();
     }
-    unit->MoveOutbox();
+    if (moveAfterSigning)
+        unit->MoveOutbox();
     return answer;
+}
+
+QDate RksvFixture::mixedChain(int bookings)
+{
+    QDate day(2026, 12, 4);
+    for (int i = 0; i < bookings; ++i) {
+        const QString art = i % 10 == 3 ? QStringLiteral("ENTNAHME") : i % 10 == 7 ? QStringLiteral("EINLAGE")
+                                                                                     : QStringLiteral("BAR");
+        const QByteArray brutto = QByteArray::number(1 + i % 9) + "," + QByteArray::number(10 + i % 89);
+        const qint32 id = buchung(day, QTime(8 + i % 10, i % 60, 0), art,
+                                  {{brutto.constData(), i % 2 ? 20.0 : 10.0, "4711"}, {"0,125", 13, "4712"}});
+        if (i == 20) {
+            scripted->setSigning(ScriptedSignatureUnit::Signing::Refuse);
+            dialogs.expectMessage(QStringLiteral("RKSV Sicherheitseinrichtung"), QStringLiteral("ausgefallen"),
+                                  platform::ui::vbOK);
+        }
+        EXPECT_EQ(sign(id), QString()) << "booking " << i;
+        if (i == 20) // the failed unit's notice
+            QCoreApplication::processEvents();
+        scripted->setSigning(ScriptedSignatureUnit::Signing::Real);
+        if (i % 7 == 5) {
+            EXPECT_EQ(sign(id, true, day.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("19:00:00")), QString())
+                << "cancellation " << i;
+        }
+        day = day.addDays(2);
+    }
+    return day;
 }
 
 QStringList fields(const DEPSatz &satz)

@@ -38,14 +38,21 @@ protected:
     qint32 buchung(QDate datum, QTime zeit, const QString &zahlArt, const std::vector<Zeile> &zeilen,
                    qint32 belegNr = 0);
     // Signs inside a transaction on the main connection, commits when the signing answered
-    // success, then moves the outbox. The signing's answer.
+    // success, then moves the outbox (unless moveAfterSigning is off). The signing's answer.
     QString sign(qint32 buchungId, bool storno = false, const QString &datum = QString(),
                  const QString &zeit = QString());
+
+    // A chain through the signing from 04.12.2026 on, a booking every second day: sales at
+    // 10 and 20 %, withdrawals and deposits, every seventh booking cancelled, the booking 20
+    // signed by a failed unit (its notice answered) and the next one with its collective
+    // receipt. The day after the last booking.
+    QDate mixedChain(int bookings);
 
     static const QString KassenId;
     static const QString Key;
 
     vyxtest::ScriptedDialogs dialogs;
+    bool moveAfterSigning = true;
     std::unique_ptr<RksvDEPAT> unit;
     ScriptedSignatureUnit *scripted = nullptr;
 };

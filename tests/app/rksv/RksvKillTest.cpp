@@ -5,6 +5,7 @@
 #include "KillFixture.h"
 
 #include "RksvVerifier.h"
+#include "ModalDriver.h"
 #include "StationProcess.h"
 
 #include "RksvSaleLine.h"
@@ -15,7 +16,10 @@
 #include "rksv/RksvDEPAT.h"
 #include "startup/CompanyDatabases.h"
 
+#include <CApplication.h>
+#include <CaptionEdit.h>
 #include <Connection.h>
+#include <Recordset.h>
 #include <InstallationSecret.h>
 #include <InstallationSettings.h>
 
@@ -27,6 +31,8 @@
 #include <QFile>
 #include <QTime>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -62,8 +68,16 @@ QString installationKey()
     return InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);
 }
 
-// The signed cash sale, the posted move into the DEP run before the station ends.
-const bool modeAdded = firmatest::AddStationMode(QStringLiteral("kill-rksv-sale"), [](int k) {
+void typeAndConfirm(QWidget *dialog, const char *field, const QString &text)
+{
+    vyxtest::control<platform::ui::CaptionEdit>(dialog, QString::fromLatin1(field))->setText(text);
+    vyxtest::click(dialog, QStringLiteral("cmdOK"));
+}
+
+// A register command of the station with the register's unit ready as a start makes it; the
+// posted move into the DEP runs before the station ends.
+void runSigned(int k, const std::function<void(registertest::KasseDouble &)> &command)
+{
     QDir().mkpath(InstallationSettings::DataRoot());
     QFile::remove(installationKey());
     if (!QFile::copy(qEnvironmentVariable(KeyVariable), installationKey()))
@@ -75,13 +89,35 @@ const bool modeAdded = firmatest::AddStationMode(QStringLiteral("kill-rksv-sale"
     gRKSVActive = true;
     gDEPAT = unit;
     mdlDezuzorurodu50::SetBuchungSignatur(unit);
-    registertest::RunKilledCommand(k, [](registertest::KasseDouble &kasse) {
-        registertest::BarZahlen(kasse);
+    registertest::RunKilledCommand(k, [&command](registertest::KasseDouble &kasse) {
+        command(kasse);
         QCoreApplication::processEvents();
     });
     mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
     gDEPAT.reset();
-});
+}
+
+// The signed cash sale; the cancellation of the journal's receipt with a reason; invoice 10
+// paid in cash.
+const bool modeAdded =
+    firmatest::AddStationMode(QStringLiteral("kill-rksv-sale"), [](int k) { runSigned(k, registertest::BarZahlen); })
+    && firmatest::AddStationMode(QStringLiteral("kill-rksv-storno"), [](int k) {
+           runSigned(k, [](registertest::KasseDouble &kasse) {
+               vyxtest::whenModalOpens(
+                   [](QWidget *dialog) { typeAndConfirm(dialog, "sevStornoText", QStringLiteral("Test")); });
+               kasse.cmdJornalStorno_Click();
+           });
+       })
+    && firmatest::AddStationMode(QStringLiteral("kill-rksv-rechnung"), [](int k) {
+           runSigned(k, [](registertest::KasseDouble &kasse) {
+               gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+               vyxtest::whenModalOpens([](QWidget *dialog) {
+                   vyxtest::whenModalOpens([](QWidget *next) { vyxtest::click(next, QStringLiteral("cmdBar")); });
+                   typeAndConfirm(dialog, "sevEingabe", QStringLiteral("10"));
+               });
+               kasse.RechnungToKasse();
+           });
+       });
 
 class RksvKillTest : public registertest::KillTest
 {
@@ -112,18 +148,28 @@ protected:
         EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbDEPAusgang;")).toInt(), 0);
         const QList<DEPSatz> records = unit->Records();
         ASSERT_FALSE(records.isEmpty());
-        QList<qint32> signedBookings;
+        // Each booking has its records once: a sale one, its cancellation one more, an invoice
+        // one once paid at the register; no record lacks its booking.
+        std::map<qint32, int> signedRecords;
         for (qsizetype i = 1; i < records.size(); ++i)
-            signedBookings << records[i].BuchungID;
-        QList<qint32> bookings;
-        const auto rows = gConnection->Execute(QStringLiteral("SELECT BuchungID FROM tbBuchung ORDER BY BuchungID;"));
-        for (; rows && !rows->Eof(); rows->MoveNext())
-            bookings << rows->Fields(0).Value().toInt();
-        EXPECT_EQ(signedBookings, bookings);
-        EXPECT_EQ(unit->UmsatzZaehler(), bookings.isEmpty() ? 0 : 1550);
-        if (!bookings.isEmpty()) {
-            EXPECT_TRUE(unit->LoadRSVKInfoFromBuchungID(bookings.first(), KassenId, QStringLiteral("BB")));
+            ++signedRecords[records[i].BuchungID];
+        std::map<qint32, int> expected;
+        qint64 counter = 0;
+        const auto rows = gConnection->Execute(
+            QStringLiteral("SELECT BuchungID, BelegTyp, IsVerbucht, IsStorniert FROM tbBuchung ORDER BY BuchungID;"));
+        for (; rows && !rows->Eof(); rows->MoveNext()) {
+            const bool invoice = rows->Fields(1).Value().toString() == QLatin1String("RG");
+            const bool voided = !rows->Fields(3).Value().isNull() && rows->Fields(3).Value().toInt() != 0;
+            const int count = (invoice ? (rows->Fields(2).Value().toInt() != 0 ? 1 : 0) : 1) + (voided ? 1 : 0);
+            if (count > 0)
+                expected[rows->Fields(0).Value().toInt()] = count;
+            if (!invoice && !voided)
+                counter += 1550;
         }
+        EXPECT_EQ(signedRecords, expected);
+        EXPECT_EQ(unit->UmsatzZaehler(), counter);
+        for (const auto &[buchungId, count] : expected)
+            EXPECT_TRUE(unit->LoadRSVKInfoFromBuchungID(buchungId, KassenId, QStringLiteral("BB"))) << buchungId;
         QStringList chain;
         for (const DEPSatz &satz : records)
             chain << satz.DEPCode;
@@ -136,6 +182,15 @@ protected:
     // Every chain a start found, for the independent verifier.
     std::vector<rksvtest::VerifierInput> chains;
     QString certificate;
+
+    // Every chain the kills left passes the independent check.
+    void verifyChains()
+    {
+        const QStringList said = rksvtest::RunVerifier(env.path(QString()), KassenId, certificate, chains);
+        ASSERT_EQ(said.size(), qsizetype(chains.size())) << said.join(QLatin1Char('|')).toStdString();
+        for (qsizetype i = 0; i < said.size(); ++i)
+            EXPECT_EQ(said.at(i), QStringLiteral("ok %1").arg(chains[size_t(i)].records.size())) << "start " << i;
+    }
 };
 
 TEST_F(RksvKillTest, ASignedSaleKilledAfterEachStatement)
@@ -147,11 +202,33 @@ TEST_F(RksvKillTest, ASignedSaleKilledAfterEachStatement)
         EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung;")).toInt(), 1);
         EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
     });
-    // Every chain the kills left passes the independent check.
-    const QStringList said = rksvtest::RunVerifier(env.path(QString()), KassenId, certificate, chains);
-    ASSERT_EQ(said.size(), qsizetype(chains.size())) << said.join(QLatin1Char('|')).toStdString();
-    for (qsizetype i = 0; i < said.size(); ++i)
-        EXPECT_EQ(said.at(i), QStringLiteral("ok %1").arg(chains[size_t(i)].records.size())) << "start " << i;
+    verifyChains();
+}
+
+TEST_F(RksvKillTest, ASignedCancellationKilledAfterEachStatement)
+{
+    rksvtest::SaleLine("4001", 12.50, 20);
+    rksvtest::SaleLine("4002", 3.00, 10);
+    keepPrepared();
+    // The signed sale made in the station, kept as the state every cancellation starts from.
+    ASSERT_GT(runStation(QStringLiteral("kill-rksv-sale"), 0), 0);
+    keepPrepared();
+    killAfterEveryStatement(QStringLiteral("kill-rksv-storno"), [this](const QStringList &) {
+        EXPECT_TRUE(value(*gConnection, QStringLiteral("SELECT IsStorniert FROM tbBuchung;")).toBool());
+    });
+    verifyChains();
+}
+
+TEST_F(RksvKillTest, AnInvoicePaidAtTheRegisterKilledAfterEachStatement)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Name, Brutto, IsGedruckt, IsVerbucht, "
+                                        "IsStorniert, AbschlussID, Maschine) VALUES (10, 'RG', 'Meier', 119.995, -1, 0, 0, "
+                                        "0, 'BUERO');"));
+    keepPrepared();
+    killAfterEveryStatement(QStringLiteral("kill-rksv-rechnung"), [this](const QStringList &) {
+        EXPECT_TRUE(value(*gConnection, QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BelegNr=10;")).toBool());
+    });
+    verifyChains();
 }
 
 } // namespace

@@ -10,6 +10,19 @@
 
 namespace rksvtest {
 
+namespace {
+
+QStringList runPython(const QStringList &arguments)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), QStringList{QStringLiteral(VYX_RKSV_VERIFIER)} + arguments);
+    if (!python.waitForFinished(120000))
+        throw std::runtime_error("the verifier did not finish");
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QStringList RunVerifier(const QString &folder, const QString &kassenId, const QString &certificate,
                         const std::vector<VerifierInput> &inputs)
 {
@@ -26,11 +39,12 @@ QStringList RunVerifier(const QString &folder, const QString &kassenId, const QS
             throw std::runtime_error("cannot write " + files.last().toStdString());
         out.write(QJsonDocument(input).toJson());
     }
-    QProcess python;
-    python.start(QStringLiteral("python3"), QStringList{QStringLiteral(VYX_RKSV_VERIFIER)} + files);
-    if (!python.waitForFinished(120000))
-        throw std::runtime_error("the verifier did not finish");
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    return runPython(files);
+}
+
+QString RunDEPVerifier(const QString &exportFile, const QString &registrationFile)
+{
+    return runPython({QStringLiteral("--dep"), exportFile, registrationFile}).join(QLatin1Char('|'));
 }
 
 } // namespace rksvtest

@@ -19,4 +19,7 @@ struct VerifierInput
 QStringList RunVerifier(const QString &folder, const QString &kassenId, const QString &certificate,
                         const std::vector<VerifierInput> &inputs);
 
+// The verifier's line for a DEP export with the register's registration file.
+QString RunDEPVerifier(const QString &exportFile, const QString &registrationFile);
+
 } // namespace rksvtest

@@ -27,26 +27,7 @@ TEST_F(RksvVerifierTest, AnIndependentVerifierAcceptsTheChainAndBitesOnEveryFaul
 {
     // Bookings across a month and a year change, cancellations, withdrawals and deposits, a
     // failed signature with its collective receipt, then the end receipt.
-    QDate day(2026, 12, 4);
-    for (int i = 0; i < 30; ++i) {
-        const QString art = i % 10 == 3 ? QStringLiteral("ENTNAHME") : i % 10 == 7 ? QStringLiteral("EINLAGE")
-                                                                                     : QStringLiteral("BAR");
-        const QByteArray brutto = QByteArray::number(1 + i % 9) + "," + QByteArray::number(10 + i % 89);
-        const qint32 id = buchung(day, QTime(8 + i % 10, i % 60, 0), art,
-                                  {{brutto.constData(), i % 2 ? 20.0 : 10.0, "4711"}, {"0,125", 13, "4712"}});
-        if (i == 20) {
-            scripted->setSigning(ScriptedSignatureUnit::Signing::Refuse);
-            dialogs.expectMessage(QStringLiteral("RKSV Sicherheitseinrichtung"), QStringLiteral("ausgefallen"),
-                                  platform::ui::vbOK);
-        }
-        ASSERT_EQ(sign(id), QString());
-        QCoreApplication::processEvents();
-        scripted->setSigning(ScriptedSignatureUnit::Signing::Real);
-        if (i % 7 == 5) {
-            ASSERT_EQ(sign(id, true, day.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("19:00:00")), QString());
-        }
-        day = day.addDays(2);
-    }
+    const QDate day = mixedChain(30);
     ASSERT_EQ(unit->CreateEndBeleg(day.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("20:00:00")), QString());
 
     QStringList records;

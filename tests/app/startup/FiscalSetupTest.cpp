@@ -102,7 +102,10 @@ protected:
     void austrianUnit()
     {
         setRsvkActive(1);
-        SetRksvServices({[this] { return unit; }, [this] { ++imported; }});
+        SetRksvServices({[this] { return unit; }, [this] {
+                             ++imported;
+                             return QString();
+                         }});
     }
     QString ini(const QString &file, const QString &section, const QString &key) const
     {
@@ -389,4 +392,33 @@ TEST_F(FiscalSetupTest, TheRksvModuleOpensANewRegisterWithItsStartReceipt)
     EXPECT_FALSE(gDEPAT->Active());
     EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT RSVK_BelegNr, RSVK_BelegTyp FROM tbDEP ORDER BY ID"), false),
               (QStringList{QStringLiteral("1|SB"), QStringLiteral("2|EB")}));
+}
+
+// RKSV: "/IMPORT_RKSV" signs the register's earlier bookings through the import window; an
+// import that fails writes nothing, keeps the register closed and is offered again.
+TEST_F(FiscalSetupTest, TheRksvModuleImportsEarlierBookingsOrOffersTheImportAgain)
+{
+    setRsvkActive(1);
+    rksv::InstallRksvModule();
+    addBooking();
+    // A line at a rate in no slot: the import fails as a whole.
+    gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, SteuerSatz, GesamtPreisBrutto) "
+                                        "SELECT MAX(BuchungID), '4711', 7, 10 FROM tbBuchung"));
+    const QString question = QStringLiteral("befinden sich 1 RKSV relevante Buchungen");
+    dialogs.expectMessage(QStringLiteral("RKSV - Datenerfassungsprotokoll"), question, vbYes);
+    dialogs.expectMessage(RksvTitle, QStringLiteral("Der Steuersatz 7 % ist keinem RKSV-Steuersatz zugeordnet."), vbOK);
+    SetupFiscalMode(QStringLiteral("/IMPORT_RKSV"));
+    EXPECT_FALSE(gKasseActive);
+    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT COUNT(*) FROM tbDEP"), false), QStringList{QStringLiteral("0")});
+
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET SteuerSatz = 20"));
+    gDEPAT.reset();
+    dialogs.expectMessage(QStringLiteral("RKSV - Datenerfassungsprotokoll"), question, vbYes);
+    dialogs.expectMessage(RksvTitle, QStringLiteral("ob der Startbeleg nachgereicht werden kann."), vbOK);
+    SetupFiscalMode(QStringLiteral("/IMPORT_RKSV"));
+    EXPECT_TRUE(gKasseActive);
+    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT RSVK_BelegNr, RSVK_BelegTyp, RSVK_Betrag_Normal FROM tbDEP "
+                                                    "ORDER BY ID"),
+                          false),
+              (QStringList{QStringLiteral("1|SB|0.0"), QStringLiteral("2|BB|10.0")}));
 }
