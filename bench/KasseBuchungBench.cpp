@@ -494,8 +494,8 @@ void BM_PostingWithTwoStockTakings(benchmark::State &state)
             return withoutTimes.back();
         });
     gInventurConnection.reset();
-    state.counters["median_ms"] = median(withTimes) * 1000.0;
-    state.counters["without_median_ms"] = median(withoutTimes) * 1000.0;
+    state.counters["median_ms"] = benchsupport::Median(withTimes) * 1000.0;
+    state.counters["without_median_ms"] = benchsupport::Median(withoutTimes) * 1000.0;
 }
 BENCHMARK(BM_PostingWithTwoStockTakings)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
 
@@ -545,8 +545,6 @@ void BM_PostingRksv(benchmark::State &state)
 {
     Company &c = company();
     const std::shared_ptr<RksvDEPAT> unit = rksvUnit(c);
-    std::vector<double> signedTimes;
-    std::vector<double> plainTimes;
     const auto posting = [&c](const std::shared_ptr<RksvDEPAT> &signing) {
         mdlDezuzorurodu50::SetBuchungSignatur(signing);
         c.writeSale(gSale++);
@@ -555,22 +553,8 @@ void BM_PostingRksv(benchmark::State &state)
             QCoreApplication::processEvents(); // the posted move of the records into the DEP
         });
     };
-    benchsupport::Paired(
-        state,
-        [&] {
-            const double seconds = posting(unit);
-            signedTimes.push_back(seconds);
-            return seconds;
-        },
-        [&] {
-            const double seconds = posting(nullptr);
-            plainTimes.push_back(seconds);
-            return seconds;
-        });
+    benchsupport::PairedMedians(state, [&] { return posting(unit); }, [&] { return posting(nullptr); });
     mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
-    state.counters["median_ms"] = median(signedTimes) * 1000.0;
-    state.counters["raw_median_ms"] = median(plainTimes) * 1000.0;
-    state.counters["median_ratio"] = median(plainTimes) > 0 ? median(signedTimes) / median(plainTimes) : 0.0;
     state.counters["records"] = double(unit->Records().size());
 }
 BENCHMARK(BM_PostingRksv)->Unit(benchmark::kMillisecond)->Iterations(100)->UseManualTime();

@@ -88,6 +88,13 @@ inline void Paired(benchmark::State &state, const TimedRun &ours, const TimedRun
     state.counters["ratio"] = rawSide.cpu > 0 ? oursSide.cpu / rawSide.cpu : state.counters["wall_ratio"].value;
 }
 
+// The middle value of times (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // Paired, with the medians of both sides' times and their ratio as the counters median_ms,
 // raw_median_ms and median_ratio.
 inline void PairedMedians(benchmark::State &state, const TimedRun &ours, const TimedRun &raw)
@@ -102,13 +109,9 @@ inline void PairedMedians(benchmark::State &state, const TimedRun &ours, const T
         };
     };
     Paired(state, noted(ours, oursTimes), noted(raw, rawTimes));
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0 : values[values.size() / 2];
-    };
-    state.counters["median_ms"] = median(oursTimes) * 1000.0;
-    state.counters["raw_median_ms"] = median(rawTimes) * 1000.0;
-    state.counters["median_ratio"] = median(rawTimes) > 0 ? median(oursTimes) / median(rawTimes) : 0.0;
+    state.counters["median_ms"] = Median(oursTimes) * 1000.0;
+    state.counters["raw_median_ms"] = Median(rawTimes) * 1000.0;
+    state.counters["median_ratio"] = Median(rawTimes) > 0 ? Median(oursTimes) / Median(rawTimes) : 0.0;
 }
 
 } // namespace benchsupport
