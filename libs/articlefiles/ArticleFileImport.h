@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ComObject.h>
+#include <ImportHost.h>
 
 #include <QString>
 
@@ -15,7 +16,7 @@ namespace articlefiles {
 // its colour object, whether the wizard offers the supplier option, the signed-in user for the
 // protocol rows and whether the protocol writer shows its error box. ShowDialog shows the
 // wizard modally and returns when it closes. Getters give what was set, unchanged.
-class ArticleFileImport : public platform::com::ComObject
+class ArticleFileImport : public platform::com::ComObject, public VyxDataConnector::ImportHost
 {
 public:
     virtual void setADOConnection(const std::shared_ptr<ado::Connection> &connection) = 0;
@@ -27,13 +28,13 @@ public:
     virtual void setShowErrorDialog(bool show) = 0;
     virtual void ShowDialog() = 0;
 
-    virtual std::shared_ptr<ado::Connection> ADOConnection() const { return {}; }
+    std::shared_ptr<ado::Connection> ADOConnection() const override { return {}; }
     virtual std::shared_ptr<ado::Connection> ADOConnectionSettings() const { return {}; }
-    virtual std::shared_ptr<VyxUtils::CColor> Color() const { return {}; }
+    std::shared_ptr<VyxUtils::CColor> Color() const override { return {}; }
     virtual bool EnabledLieferant() const { return false; }
-    virtual qint32 PersonalNr() const { return 0; }
-    virtual QString PersonalName() const { return {}; }
-    virtual bool ShowErrorDialog() const { return false; }
+    qint32 PersonalNr() const override { return 0; }
+    QString PersonalName() const override { return {}; }
+    bool ShowErrorDialog() const override { return false; }
 };
 
 } // namespace articlefiles

@@ -1,8 +1,13 @@
 #include "BNNImportEntry.h"
 
+#include "BNNRecord.h"
+#include "frmImport.h"
+
+#include <CColor.h>
 #include <CSystem.h>
 #include <ComRegistry.h>
-#include <Error.h>
+
+#include <QApplication>
 
 namespace VyxBNN {
 
@@ -10,10 +15,27 @@ BNNImportEntry::BNNImportEntry() : m_sys(std::make_shared<VyxUtils::CSystem>()) 
 
 BNNImportEntry::~BNNImportEntry() = default;
 
+articlefiles::StepMaker BNNImportEntry::stepMaker(const QString &groupFile) const
+{
+    return [this, groupFile](const articlefiles::frmImport &form) {
+        BNNRecord::Rates rates;
+        if (const std::shared_ptr<VyxUtils::CColor> c = Color()) {
+            rates.half = c->HalfSteuerSatz();
+            rates.full = c->FullSteuerSatz();
+        }
+        rates.agricultural = form.steuerSatz();
+        auto record = std::make_shared<BNNRecord>(rates, groupFile, m_sys);
+        return articlefiles::LineStep([record](QByteArrayView line) { return record->Line(line); });
+    };
+}
+
 void BNNImportEntry::ShowDialog()
 {
-    throw platform::Error(5, QStringLiteral("VyxBNN"),
-                          QStringLiteral("Der BNN Import Assistent steht in dieser Version noch nicht zur Verfügung."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    articlefiles::frmImport form(articlefiles::FileKind::BNN, stepMaker(BNNRecord::DefaultGroupFile()));
+    form.setImportObject(this);
+    QApplication::restoreOverrideCursor();
+    form.exec();
 }
 
 } // namespace VyxBNN

@@ -3,6 +3,11 @@
 #include "ArticleFileEntry.h"
 #include "CBNNImport.h"
 
+#include <functional>
+
+class QByteArrayView;
+namespace articlefiles { class frmImport; }
+
 namespace VyxBNN {
 
 // The object registered as "VyxBNN.CBNNImport". Besides the shared members it holds the
@@ -20,6 +25,10 @@ public:
     void setSys(const std::shared_ptr<VyxUtils::CSystem> &sys) override { m_sys = sys; }
 
     void ShowDialog() override;
+    // The record step of a reading: the rates of the colour object and of the wizard's rate
+    // box, the product groups of groupFile.
+    std::function<std::function<QString(QByteArrayView)>(const articlefiles::frmImport &)>
+    stepMaker(const QString &groupFile) const;
 
 private:
     double m_steuerSatz = 0;

@@ -1,19 +1,34 @@
 #include "BuschDataImportEntry.h"
 
+#include "BuschDataRecord.h"
+#include "frmImport.h"
+
+#include <CSystem.h>
 #include <ComRegistry.h>
-#include <Error.h>
+
+#include <QApplication>
 
 namespace VyxBuschData {
 
-BuschDataImportEntry::BuschDataImportEntry() = default;
+BuschDataImportEntry::BuschDataImportEntry() : m_sys(std::make_shared<VyxUtils::CSystem>()) {}
 
 BuschDataImportEntry::~BuschDataImportEntry() = default;
 
+articlefiles::StepMaker BuschDataImportEntry::stepMaker() const
+{
+    return [this](const articlefiles::frmImport &) {
+        auto record = std::make_shared<BuschDataRecord>(m_full, m_half);
+        return articlefiles::LineStep([record](QByteArrayView line) { return record->Line(line); });
+    };
+}
+
 void BuschDataImportEntry::ShowDialog()
 {
-    throw platform::Error(5, QStringLiteral("VyxBuschData"),
-                          QStringLiteral("Der Busch Data Import Assistent steht in dieser Version noch nicht zur "
-                                         "Verfügung."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    articlefiles::frmImport form(articlefiles::FileKind::BuschData, stepMaker());
+    form.setImportObject(this);
+    QApplication::restoreOverrideCursor();
+    form.exec();
 }
 
 } // namespace VyxBuschData
