@@ -1,6 +1,6 @@
 // The article writer of both formats against a company database: preview rows and options in,
 // the article tables read back through the sqlite3 shell.
-#include "ImportFixture.h"
+#include "ArticleFilesFixture.h"
 
 #include "common/Globals.h"
 
@@ -16,7 +16,7 @@ namespace {
 using articlefiles::FileKind;
 using articlefiles::WriterOptions;
 
-class WriterTest : public importtest::ImportTest
+class WriterTest : public ArticleFilesTest
 {
 protected:
     WriterOptions options(FileKind kind) const
@@ -37,11 +37,6 @@ protected:
             *gConnection, preview, [&](const VyxDataConnector::PreviewRow &row) { writer.importRow(row); });
         EXPECT_FALSE(run.aborted) << run.abortReason.toStdString();
         return int(run.failures.size());
-    }
-    QString one(const QString &sql) const
-    {
-        const QStringList rows = shell(sql);
-        return rows.size() == 1 ? rows[0] : rows.join(u'\n');
     }
     // An article with every column the import leaves alone set.
     void existing(const QString &ean, const QString &vk3 = QStringLiteral("4"))
