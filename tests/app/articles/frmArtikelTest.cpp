@@ -115,8 +115,11 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileSaveAs"))->visible());
     // Tools of later parts stay hidden.
     for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE",
-                             "FileBestellVorschlag", "ExtraBNN", "ExtraBuschData"})
+                             "FileBestellVorschlag"})
         EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+    // The supplier article-file imports are linked in.
+    for (const char *tool : {"ExtraBNN", "ExtraBuschData"})
+        EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
     // Goods receipt is there.
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileWarenEingang"))->visible());
 }
