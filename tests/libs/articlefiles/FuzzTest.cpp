@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <RandomEdits.h>
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -46,25 +48,8 @@ TEST(ArticleFileFuzz, SeedsAndMutations)
     int rounds = 0;
     while (clock.elapsed() < seconds * 1000) {
         QByteArray input = seeds[rounds % seeds.size()];
-        const int edits = 1 + int(random() % 8);
-        for (int e = 0; e < edits; ++e) {
-            const qsizetype at = input.isEmpty() ? 0 : qsizetype(random() % quint32(input.size()));
-            switch (random() % 4) {
-            case 0:
-                input.insert(at, pieces[random() % std::size(pieces)]);
-                break;
-            case 1:
-                if (!input.isEmpty())
-                    input[at] = char(random() % 256);
-                break;
-            case 2:
-                input.remove(at, qsizetype(random() % 8));
-                break;
-            default:
-                input.append(seeds[random() % seeds.size()]);
-                break;
-            }
-        }
+        vyxtest::RandomEdits(input, random, pieces, 8,
+                             [&](QByteArray &in, qsizetype) { in.append(seeds[random() % seeds.size()]); });
         FuzzArticleFiles(input);
         // Every 64th input also goes through the reading frame from a file.
         if (rounds % 64 == 0) {
