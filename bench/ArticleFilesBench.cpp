@@ -128,7 +128,7 @@ double rawImport(const Company &company, const QString &file)
         sqlite3_stmt *update = prepare("UPDATE tbArtikel SET WarenGruppe=?, Bezeichnung=?, LangText=?, Menge=1, "
                                        "Einheit=?, VEMenge=6, VEEinheit=?, SteuerSatz=?, EKPreis=0, VKPreis1=?, "
                                        "VKPreis2=?, VKPreis3=?, IsWiegeWare=0 WHERE EAN=?;");
-        sqlite3_stmt *link = prepare("SELECT ID FROM tbArtikelLieferanten WHERE EAN=? AND LieferantNr=1;");
+        sqlite3_stmt *link = prepare("SELECT ID, LieferantNr FROM tbArtikelLieferanten WHERE EAN=?;");
         sqlite3_stmt *linkInsert = prepare("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, LieferZeit, BestellNr, "
                                            "EKPreis) VALUES (1, ?, 2, ?, ?);");
         sqlite3_stmt *linkUpdate = prepare("UPDATE tbArtikelLieferanten SET BestellNr=?, EKPreis=? WHERE ID=?;");
@@ -200,8 +200,12 @@ double rawImport(const Company &company, const QString &file)
             }
             sqlite3_reset(link);
             text(link, 1, ean);
-            if (step(link)) {
-                const sqlite3_int64 id = sqlite3_column_int64(link, 0);
+            sqlite3_int64 id = 0;
+            while (id == 0 && step(link)) {
+                if (sqlite3_column_int64(link, 1) == 1)
+                    id = sqlite3_column_int64(link, 0);
+            }
+            if (id != 0) {
                 sqlite3_reset(linkUpdate);
                 text(linkUpdate, 1, f[0]);
                 sqlite3_bind_double(linkUpdate, 2, ek);

@@ -171,15 +171,23 @@ void ImportArtikel::importRow(const PreviewRow &row)
     if (o.lieferantUpdate) {
         const Currency ek = money("EKPreis");
         const QString bestellNr = text("BestellNr", 50);
-        std::shared_ptr<ado::Recordset> link = db.Execute(
-            QStringLiteral("SELECT ID FROM tbArtikelLieferanten WHERE EAN=? AND LieferantNr=?;"), {ean, *o.lieferantNr});
-        if (!link || link->Eof()) {
+        // Looked up by the EAN alone and the supplier picked here: with one supplier for a whole
+        // file, the index on LieferantNr would be read through for every row.
+        std::shared_ptr<ado::Recordset> links =
+            db.Execute(QStringLiteral("SELECT ID, LieferantNr FROM tbArtikelLieferanten WHERE EAN=?;"), {ean});
+        ado::Variant id;
+        while (links && !links->Eof() && id.isEmpty()) {
+            const ado::Variant nr = links->Fields(1).Value();
+            if (!nr.isNull() && !nr.isEmpty() && nr.toLongLong() == *o.lieferantNr)
+                id = links->Fields(0).Value();
+            links->MoveNext();
+        }
+        links.reset();
+        if (id.isEmpty()) {
             db.Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, LieferZeit, BestellNr, "
                                       "EKPreis) VALUES (?, ?, 2, ?, ?);"),
                        {*o.lieferantNr, ean, bestellNr, ek.toDouble()});
         } else {
-            const ado::Variant id = link->Fields(0).Value();
-            link.reset();
             db.Execute(QStringLiteral("UPDATE tbArtikelLieferanten SET BestellNr=?, EKPreis=? WHERE ID=?;"),
                        {bestellNr, ek.toDouble(), id});
         }
