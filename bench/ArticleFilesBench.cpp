@@ -92,12 +92,15 @@ std::shared_ptr<VyxBNN::BNNImportEntry> entryFor(const Company &company)
     return entry;
 }
 
-// The wizard on its preview page with supplier 1 chosen; the seconds of Next on page 0.
-double openAndRead(articlefiles::frmImport &form, const QString &file)
+// The wizard on its preview page, with supplier 1 chosen when asked; the seconds of Next on
+// page 0.
+double openAndRead(articlefiles::frmImport &form, const QString &file, bool supplier)
 {
     form.findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevFileName"))->setText(file);
-    form.findChild<platform::ui::CheckBox *>(QStringLiteral("chkLieferantUpdate"))->click();
-    form.findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevLieferant"))->setValue(1);
+    if (supplier) {
+        form.findChild<platform::ui::CheckBox *>(QStringLiteral("chkLieferantUpdate"))->click();
+        form.findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevLieferant"))->setValue(1);
+    }
     const double seconds = benchsupport::Seconds([&] { form.mainWizard_NextClick(0); });
     if (form.mainWizard()->PaneNumber() != 1)
         throw std::runtime_error("the wizard did not read the file");
@@ -258,7 +261,7 @@ void BM_BnnImport(benchmark::State &state)
         auto entry = entryFor(company);
         articlefiles::frmImport form(articlefiles::FileKind::BNN, entry->stepMaker(QStringLiteral("/nonexistent")));
         form.setImportObject(entry.get());
-        read = openAndRead(form, file);
+        read = openAndRead(form, file, true);
         form.mainWizard_NextClick(1);
         return benchsupport::Seconds([&] { form.mainWizard_FinishClick(); });
     };
@@ -284,7 +287,7 @@ void BM_BnnRead(benchmark::State &state)
         auto entry = entryFor(company);
         articlefiles::frmImport form(articlefiles::FileKind::BNN, entry->stepMaker(QStringLiteral("/nonexistent")));
         form.setImportObject(entry.get());
-        return openAndRead(form, file);
+        return openAndRead(form, file, false);
     };
     const benchsupport::TimedRun raw = [&] {
         return benchsupport::Seconds([&] {
