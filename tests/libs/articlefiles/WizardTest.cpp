@@ -276,6 +276,27 @@ TEST_F(WizardTest, AFailureOutsideTheRowsLeavesNothingAndSaysWhy)
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), "0");
 }
 
+TEST_F(WizardTest, ARecordWithoutEanIsShownAndImportedOnceTyped)
+{
+    const QString path = file(QStringLiteral("ohne.txt"), {record(FileKind::BuschData, "             "),
+                                                            record(FileKind::BuschData, "4001")});
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "left empty");
+        Run run = open(FileKind::BuschData);
+        frmImport &form = *run.form;
+        control<platform::ui::CaptionEdit>(form, "sevFileName")->setText(path);
+        next(form);
+        ASSERT_EQ(form.grid()->rowCount(), 2);
+        EXPECT_EQ(form.grid()->Row(1)->cell(QStringLiteral("EAN")), "");
+        if (typed)
+            form.grid()->Row(1)->setCell(QStringLiteral("EAN"), QStringLiteral("4000"));
+        next(form);
+        form.mainWizard_FinishClick();
+        EXPECT_EQ(form.wizPane(2)->HeaderDescription().contains(QStringLiteral("konnten 1 nicht importiert")), !typed);
+    }
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN FROM tbArtikel ORDER BY EAN;")), (QStringList{"4000", "4001"}));
+}
+
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)
 {
     auto bnn = platform::com::CreateObject<VyxBNN::CBNNImport>(QStringLiteral("VyxBNN.CBNNImport"));
