@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include "support/CompanyFiles.h"
+#include "support/ImportCompany.h"
 #include "support/PairedBenchmark.h"
 #include "support/ProcessMemory.h"
 
@@ -42,6 +43,7 @@
 
 namespace {
 
+using benchsupport::Company;
 using benchsupport::exec;
 using benchsupport::programFolder;
 using benchsupport::peakMemory;
@@ -99,51 +101,6 @@ void writeArticleFile(const QString &path, int priceShift)
 } // namespace
 
 namespace {
-
-// A company from the templates in a folder of its own, with the start-up's ScanCodes column
-// and catalogue row.
-struct Company
-{
-    explicit Company(const QString &folder)
-    {
-        platform::zip::ZipOptions options;
-        options.password = InstallationSettings::ArchivePassword();
-        const auto unpacked =
-            platform::zip::Extract(programFolder() + QStringLiteral("DefDB.zip"), folder, QStringLiteral("*"), options);
-        if (!unpacked)
-            throw std::runtime_error(unpacked.message.toStdString());
-        // The list layouts come with the company's configuration.
-        const auto config =
-            platform::zip::Extract(programFolder() + QStringLiteral("DefConfig.zip"), folder, QStringLiteral("*"), options);
-        if (!config)
-            throw std::runtime_error(config.message.toStdString());
-        main = folder + QStringLiteral("dbVyxKasse50.mdb");
-        settings = folder + QStringLiteral("Settings.mdb");
-        exec(main, "PRAGMA journal_mode=WAL; ALTER TABLE tbArtikel ADD ScanCodes TEXT;");
-        exec(settings, "INSERT INTO tbFieldsArtikel (FieldName, Alias, Pos, Align) VALUES ('ScanCodes', 'Scan Codes', -1, 0);");
-        connection = std::make_shared<ado::Connection>();
-        connection->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + main);
-        settingsConnection = std::make_shared<ado::Connection>();
-        settingsConnection->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + settings);
-    }
-
-    std::shared_ptr<VyxDataConnector::CImport> importObject() const
-    {
-        auto object = std::make_shared<VyxDataConnector::CImport>();
-        object->setADOConnection(connection);
-        object->setADOConnectionSettings(settingsConnection);
-        object->Color()->setFullSteuerSatz(19);
-        object->Color()->setHalfSteuerSatz(7);
-        object->setPersonalNr(7);
-        object->setPersonalName(QStringLiteral("kasse7"));
-        return object;
-    }
-
-    QString main;
-    QString settings;
-    std::shared_ptr<ado::Connection> connection;
-    std::shared_ptr<ado::Connection> settingsConnection;
-};
 
 struct Waits
 {

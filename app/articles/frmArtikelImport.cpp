@@ -3,14 +3,13 @@
 #include "frmArtikel.h"
 #include "LieferantenListe.h"
 
-#include "CBNNImport.h"
-#include "CBuschDataImport.h"
-
 #include "common/AddInFarben.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
 
+#include <CBNNImport.h>
+#include <CBuschDataImport.h>
 #include <CColor.h>
 #include <CImport.h>
 #include <ComRegistry.h>

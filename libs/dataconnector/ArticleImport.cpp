@@ -1,6 +1,7 @@
 #include "ArticleImport.h"
 
 #include "ImportValues.h"
+#include "PriceProtocol.h"
 
 #include <Connection.h>
 #include <Field.h>
@@ -720,13 +721,8 @@ void ArticleWriter::Private::protocolStock(const QString &ean, const ado::Varian
 void ArticleWriter::Private::protocolPrices(const QString &ean, const double old[4], const double now[4],
                                             double steuerSatz)
 {
-    connection->Execute(
-        QStringLiteral("INSERT INTO tbArtikelPreisProtokoll (Maschine, Modul, PersonalNr, PersonalName, EAN, "
-                       "EKPreis_Old, EKPreis, VKPreis1_Old, VKPreis1, VKPreis2_Old, VKPreis2, VKPreis3_Old, VKPreis3, "
-                       "SteuerSatz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
-        {Cut(options.maschine, 50), QStringLiteral("Artikelimportassistent"), options.personalNr,
-         Cut(options.personalName, 50), ean, old[0], now[0], old[1], now[1], old[2], now[2], old[3], now[3],
-         steuerSatz});
+    AddProtokollPreisItem(*connection, ProtocolUser{options.maschine, options.personalNr, options.personalName}, ean,
+                          old, now, steuerSatz);
 }
 
 } // namespace VyxDataConnector

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImportHost.h"
 #include "vyxdataconnector_export.h"
 
 #include <ComObject.h>
@@ -23,7 +24,7 @@ namespace VyxDataConnector {
 // signed-in user and ShowErrorDialog, calls one Import method (which shows its wizard modally
 // and returns when it closes) and releases it. The host keeps owning the connections.
 // Members in the order of the interface's slots.
-class VYXDATACONNECTOR_EXPORT CImport : public platform::com::ComObject
+class VYXDATACONNECTOR_EXPORT CImport : public platform::com::ComObject, public ImportHost
 {
 public:
     CImport();   // Color: a new CColor in the default blue scheme
@@ -33,12 +34,12 @@ public:
     std::shared_ptr<ado::Connection> ADOConnectionDEP() const;
     void setADOConnectionDEP(const std::shared_ptr<ado::Connection> &connection);
     // 2.
-    std::shared_ptr<VyxUtils::CColor> Color() const;
+    std::shared_ptr<VyxUtils::CColor> Color() const override;
     void setColor(const std::shared_ptr<VyxUtils::CColor> &color);
     // 3. to 6. The main database and the settings database.
     void setADOConnection(const std::shared_ptr<ado::Connection> &connection);
     void setADOConnectionSettings(const std::shared_ptr<ado::Connection> &connection);
-    std::shared_ptr<ado::Connection> ADOConnection() const;
+    std::shared_ptr<ado::Connection> ADOConnection() const override;
     std::shared_ptr<ado::Connection> ADOConnectionSettings() const;
     // 7. to 10. Each runs its wizard modally and returns when it is closed.
     void ImportArtikelCSV();
@@ -50,11 +51,11 @@ public:
     // 12. The UTF-16 little-endian bytes of the text, one character per byte, without mark.
     QString ADO_EncodeUTF16(const QString &strUTF8);
     // 13.
-    QString PersonalName() const;
+    QString PersonalName() const override;
     // 14. to 17.
-    qint32 PersonalNr() const;
+    qint32 PersonalNr() const override;
     void setPersonalNr(qint32 nr);
-    bool ShowErrorDialog() const;
+    bool ShowErrorDialog() const override;
     void setShowErrorDialog(bool show);
     bool IsEasy() const;
     void setIsEasy(bool on);

@@ -53,14 +53,14 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
     return out;
 }
 
-QString SummaryText(int n, int f)
+QString SummaryText(int n, int f, const QString &assistant)
 {
     QString text = f > 0 ? QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt %1 "
                                           "Datensätzen konnten %2 nicht importiert werden.")
                                .arg(n)
                                .arg(f)
                          : QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen.");
-    return text + QStringLiteral("\r\n\r\nVielen Dank für die Benutzung des Vyx Group® Import Assistent!");
+    return text + QStringLiteral("\r\n\r\nVielen Dank für die Benutzung des Vyx Group® ") + assistant + u'!';
 }
 
 QString AbortText(const QString &reason)

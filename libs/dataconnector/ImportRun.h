@@ -28,8 +28,9 @@ VYXDATACONNECTOR_EXPORT RunOutcome RunImport(ado::Connection &connection, const 
                                              const std::function<void(int done, int total)> &progress = {},
                                              const std::function<void(int index)> &beforeRow = {});
 
-// The summary of page 4: n records of the file, f of them not imported.
-VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f);
+// The summary of the last page: n records of the file, f of them not imported, and the thanks
+// for using the wizard named (the CSV import's "Import Assistent").
+VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f, const QString &assistant = QStringLiteral("Import Assistent"));
 // The text of page 4 after a run that was rolled back.
 VYXDATACONNECTOR_EXPORT QString AbortText(const QString &reason);
 // "Zeile <n>: <Grund>" per failure, by line number.

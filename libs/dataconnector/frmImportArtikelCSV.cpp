@@ -1,7 +1,7 @@
 #include "frmImportArtikelCSV.h"
 
 #include "CImport.h"
-#include "frmLieferantenDetail.h"
+#include "SupplierChoice.h"
 
 #include <AdoConstants.h>
 #include <Button.h>
@@ -26,15 +26,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-template<class F>
-void passOver(F &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
 ui::CheckBox *box(QWidget *parent, const char *name, const QString &caption, bool ticked)
 {
     auto *check = new ui::CheckBox(caption, parent);
@@ -58,19 +49,11 @@ frmImportArtikelCSV::frmImportArtikelCSV(QWidget *parent) : frmImportCSV(parent)
         QStringLiteral("Überprüfen Sie die überarbeiteten Daten auf Richtigkeit und klicken Sie auf Weiter. Informieren "
                        "Sie sich, ob Preisangaben in dieser Datei Netto oder Brutto Werte sind."));
 
-    QWidget *page0 = m_wizPane[0];
-    m_chkLieferantUpdate = box(page0, "chkLieferantUpdate", QStringLiteral("Lieferantenauswahl aktivieren...."), false);
-    m_page0Layout->addWidget(m_chkLieferantUpdate);
-    m_sevLieferant = new ui::CaptionEdit(page0);
-    m_sevLieferant->setObjectName(QStringLiteral("sevLieferant"));
-    m_sevLieferant->setCaption(QStringLiteral("Lieferant"));
-    m_sevLieferant->setShowButton(true);
-    m_sevLieferant->setVisible(false);
-    m_page0Layout->addWidget(m_sevLieferant);
-    m_cmdNewLieferant = new ui::Button(QStringLiteral("Neuen Lieferant hinzufügen"), page0);
-    m_cmdNewLieferant->setObjectName(QStringLiteral("cmdNewLieferant"));
-    m_cmdNewLieferant->setVisible(false);
-    m_page0Layout->addWidget(m_cmdNewLieferant, 0, Qt::AlignLeft);
+    m_supplier = new SupplierChoice(m_wizPane[0], QStringLiteral("Lieferantenauswahl aktivieren...."));
+    m_chkLieferantUpdate = m_supplier->chkLieferantUpdate();
+    m_sevLieferant = m_supplier->sevLieferant();
+    m_cmdNewLieferant = m_supplier->cmdNewLieferant();
+    m_supplier->addTo(m_page0Layout);
     m_page0Layout->addStretch();
 
     QWidget *page4 = m_wizPane[4];
@@ -98,9 +81,6 @@ frmImportArtikelCSV::frmImportArtikelCSV(QWidget *parent) : frmImportCSV(parent)
     options->addWidget(m_chkVK3Update, 5, 0);
     options->addWidget(m_chkPfandVKUpdate, 6, 0);
     m_page4Layout->insertLayout(0, options);
-
-    connect(m_chkLieferantUpdate, &QCheckBox::clicked, this, &frmImportArtikelCSV::chkLieferantUpdate_Click);
-    connect(m_cmdNewLieferant, &QPushButton::clicked, this, &frmImportArtikelCSV::cmdNewLieferant_Click);
 }
 
 frmImportArtikelCSV::~frmImportArtikelCSV() = default;
@@ -115,9 +95,10 @@ void frmImportArtikelCSV::InitDialog()
 {
     applyCommonColors();
     std::shared_ptr<VyxUtils::CColor> c = m_import ? m_import->Color() : nullptr;
+    m_supplier->setHost(m_import);
+    m_supplier->applyColors();
     if (c) {
-        passOver([&] { c->SetSevEingabeColor(m_sevLieferant, 3, false); });
-        QList<QWidget *> texts{m_chkLieferantUpdate, m_cmdNewLieferant, m_lblInfo[0], m_lblInfo[1]};
+        QList<QWidget *> texts{m_lblInfo[0], m_lblInfo[1]};
         for (ui::CheckBox *check : optionBoxes())
             texts << check;
         for (QWidget *w : texts) {
@@ -160,48 +141,17 @@ void frmImportArtikelCSV::InitDialog()
 
 void frmImportArtikelCSV::LoadLieferanten()
 {
-    passOver([&] {
-        m_sevLieferant->ClearList();
-        std::shared_ptr<ado::Connection> connection = m_import ? m_import->ADOConnection() : nullptr;
-        if (!connection)
-            return;
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->setCursorLocation(ado::adUseClient);
-        rs->Open(QStringLiteral("SELECT LieferantNr, Firma FROM tbLieferanten ORDER BY Firma ASC;"), connection,
-                 ado::adOpenStatic, ado::adLockBatchOptimistic);
-        m_sevLieferant->SetRowSource(rs, QStringLiteral("LieferantNr"), QStringLiteral("Firma"));
-        m_sevLieferant->setListColumnWidths({700});
-    });
+    m_supplier->LoadLieferanten();
 }
 
 void frmImportArtikelCSV::chkLieferantUpdate_Click()
 {
-    if (m_chkLieferantUpdate->isChecked()) {
-        m_sevLieferant->setVisible(true);
-        m_cmdNewLieferant->setVisible(true);
-        passOver([&] {
-            if (m_sevLieferant->ListCount() > 0)
-                m_sevLieferant->setListIndex(0);
-        });
-    } else {
-        m_sevLieferant->setVisible(false);
-        m_cmdNewLieferant->setVisible(false);
-    }
+    m_supplier->chkLieferantUpdate_Click();
 }
 
 void frmImportArtikelCSV::cmdNewLieferant_Click()
 {
-    passOver([&] {
-        gNewLieferant.bOK = false;
-        gNewLieferant.LieferantNr = 0;
-        frmLieferantenDetail dialog(this);
-        dialog.setImportObject(m_import);
-        dialog.exec();
-        if (gNewLieferant.bOK) {
-            LoadLieferanten();
-            m_sevLieferant->setValue(gNewLieferant.LieferantNr);
-        }
-    });
+    m_supplier->cmdNewLieferant_Click();
 }
 
 QString frmImportArtikelCSV::checkPage0()

@@ -10,6 +10,8 @@ class Button;
 
 namespace VyxDataConnector {
 
+class SupplierChoice;
+
 // "Artikelimport...": the article import wizard. Page 0 adds the supplier choice
 // (chkLieferantUpdate, sevLieferant, cmdNewLieferant), page 4 the price and update options
 // (chkEKBrutto, chkVKBrutto, chkVK1Update, chkVK2Update, chkVK3Update, chkPfandVKUpdate,
@@ -43,6 +45,7 @@ protected:
 private:
     QList<platform::ui::CheckBox *> optionBoxes() const;
 
+    SupplierChoice *m_supplier = nullptr;
     platform::ui::CheckBox *m_chkLieferantUpdate = nullptr;
     platform::ui::CaptionEdit *m_sevLieferant = nullptr;
     platform::ui::Button *m_cmdNewLieferant = nullptr;

@@ -36,32 +36,9 @@ void message(const QString &text)
     ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, Title);
 }
 
-// Runs a step of a set-up; a failing one is passed over.
-template<class F>
-void passOver(F &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
-frmImportCSV::frmImportCSV(QWidget *parent) : QDialog(parent)
-{
-    // No close box: the wizard's cancel button is the way out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowModality(Qt::ApplicationModal);
-    setFont(ui::FormFont());
-}
+frmImportCSV::frmImportCSV(QWidget *parent) : ImportWizardDialog(parent) {}
 
 frmImportCSV::~frmImportCSV() = default;
 
@@ -69,20 +46,7 @@ void frmImportCSV::buildForm(const QString &caption, const QString &page0Descrip
                              const QString &page2Description)
 {
     setWindowTitle(caption);
-    resize(ui::TwipsToPixelsX(9015), ui::TwipsToPixelsY(5910));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_mainWizard = new VyxWizardControls::WizardCtl(this);
-    m_mainWizard->setObjectName(QStringLiteral("mainWizard"));
-    m_mainWizard->setAppearance(2);
-    m_mainWizard->setOtherVisible(false);
-    outer->addWidget(m_mainWizard);
-    for (int i = 0; i < 5; ++i) {
-        m_wizPane[i] = new VyxWizardControls::WizardPane;
-        m_wizPane[i]->setObjectName(QStringLiteral("wizPane%1").arg(i));
-        m_mainWizard->addPane(m_wizPane[i], i);
-    }
-    m_mainWizard->setPanes(5);
+    buildWizard(5, m_wizPane);
 
     // Page 0: file and separator.
     m_wizPane[0]->setShowHeader(false);
@@ -161,7 +125,7 @@ void frmImportCSV::buildForm(const QString &caption, const QString &page0Descrip
 
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImportCSV::mainWizard_NextClick);
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::PreviousClick, this, &frmImportCSV::mainWizard_PreviousClick);
-    connect(m_mainWizard, &VyxWizardControls::WizardCtl::CloseClick, this, &frmImportCSV::mainWizard_CloseClick);
+    connect(m_mainWizard, &VyxWizardControls::WizardCtl::CloseClick, this, &ImportWizardDialog::mainWizard_CloseClick);
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::FinishClick, this, &frmImportCSV::mainWizard_FinishClick);
     connect(m_sevFileName, &ui::CaptionEdit::ButtonClick, this, &frmImportCSV::sevFileName_ButtonClick);
     connect(m_sevFields, &ui::DataGrid::RowChange, this, &frmImportCSV::sevFields_RowChange);
@@ -210,45 +174,6 @@ void frmImportCSV::InitDialog()
     passOver([&] { m_mainWizard->Reset(); });
 }
 
-int frmImportCSV::exec()
-{
-    // Centred over the window that is active when the wizard opens.
-    QWidget *over = QApplication::activeWindow();
-    const QRect area = over ? over->frameGeometry()
-                            : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                             : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
-    return QDialog::exec();
-}
-
-bool frmImportCSV::cancelEnabled() const
-{
-    const QWidget *cancel = m_mainWizard->findChild<QWidget *>(QStringLiteral("cmdCancel"));
-    return !m_busy && cancel && cancel->isEnabled();
-}
-
-void frmImportCSV::reject()
-{
-    if (cancelEnabled())
-        mainWizard_CloseClick();
-}
-
-void frmImportCSV::closeEvent(QCloseEvent *event)
-{
-    if (!cancelEnabled()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    done(QDialog::Rejected);
-}
-
-void frmImportCSV::mainWizard_CloseClick()
-{
-    done(QDialog::Rejected);
-}
-
 void frmImportCSV::mainWizard_PreviousClick(qint16)
 {
     passOver([&] { m_mainWizard->PreviousPane(); });
@@ -261,16 +186,6 @@ void frmImportCSV::sevFileName_ButtonClick(bool &handled)
     m_sevFileName->setFilter(QStringLiteral("CSV (Trennzeichen getrennt) (*.csv)|*.csv"));
     m_sevFileName->setFlags(1);
     m_sevFileName->setDialogTitle(QStringLiteral("Datei öffnen"));
-}
-
-void frmImportCSV::showProgress(int value, bool force)
-{
-    // The bar repaints at most every 50 ms; no other window event runs meanwhile.
-    if (!force && m_repaint.isValid() && m_repaint.elapsed() < 50)
-        return;
-    m_repaint.restart();
-    m_mainWizard->setProgressValue(value);
-    m_mainWizard->repaint();
 }
 
 void frmImportCSV::mainWizard_NextClick(qint16 nAktPane)

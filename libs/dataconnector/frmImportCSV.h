@@ -6,9 +6,8 @@
 #include "FieldMapping.h"
 #include "ImportData.h"
 #include "ImportRun.h"
+#include "ImportWizardDialog.h"
 
-#include <QDialog>
-#include <QElapsedTimer>
 
 #include <functional>
 
@@ -33,7 +32,7 @@ class CImport;
 // (sevResult), page 4 the options and, after Finish, the outcome with the list of every file
 // line not imported (txtFehler). A wizard adds its texts, its catalogue, its checks, its
 // preparation and its writer.
-class VYXDATACONNECTOR_EXPORT frmImportCSV : public QDialog
+class VYXDATACONNECTOR_EXPORT frmImportCSV : public ImportWizardDialog
 {
     Q_OBJECT
 public:
@@ -44,11 +43,8 @@ public:
     // Keeps the entry object and runs the wizard's set-up.
     void setImportObject(CImport *object);
 
-    int exec() override;
-
     void mainWizard_NextClick(qint16 nAktPane);
     void mainWizard_PreviousClick(qint16 nAktPane);
-    void mainWizard_CloseClick();
     void mainWizard_FinishClick();
     void sevFileName_ButtonClick(bool &handled);
     void sevFields_RowChange(int newRow);
@@ -81,14 +77,7 @@ protected:
     virtual void InitDialog();
     void applyCommonColors();
 
-    void reject() override;
-    void closeEvent(QCloseEvent *event) override;
-
-    bool cancelEnabled() const;
-    void showProgress(int value, bool force = false);
-
     CImport *m_import = nullptr;
-    VyxWizardControls::WizardCtl *m_mainWizard = nullptr;
     VyxWizardControls::WizardPane *m_wizPane[5] = {};
     platform::ui::CaptionEdit *m_sevFileName = nullptr;
     platform::ui::CaptionEdit *m_sevTrennZeichen = nullptr;
@@ -112,8 +101,6 @@ private:
     std::vector<RowFailure> m_prepareSkipped;
     QHash<int, QHash<QString, QString>> m_defaults;   // preview row line -> fields no column feeds
     QHash<QString, int> m_align;
-    bool m_busy = false;
-    QElapsedTimer m_repaint;
     std::function<void(int)> m_runHook;
 };
 

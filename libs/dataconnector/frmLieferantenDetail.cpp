@@ -1,6 +1,6 @@
 #include "frmLieferantenDetail.h"
 
-#include "CImport.h"
+#include "ImportHost.h"
 
 #include <Button.h>
 #include <CColor.h>
@@ -161,7 +161,7 @@ frmLieferantenDetail::frmLieferantenDetail(QWidget *parent) : QDialog(parent)
 
 frmLieferantenDetail::~frmLieferantenDetail() = default;
 
-void frmLieferantenDetail::setImportObject(CImport *object)
+void frmLieferantenDetail::setImportObject(ImportHost *object)
 {
     m_import = object;
     SetColors();

@@ -16,7 +16,7 @@ class WizardPane;
 
 namespace VyxDataConnector {
 
-class CImport;
+class ImportHost;
 
 // The quick new-supplier dialog's result, one for the library.
 struct NewLieferant
@@ -26,7 +26,7 @@ struct NewLieferant
 };
 VYXDATACONNECTOR_EXPORT extern NewLieferant gNewLieferant;
 
-// "Lieferantenstammblatt": adds one supplier from inside the article import wizard. The boxes
+// "Lieferantenstammblatt": adds one supplier from inside the article import wizards. The boxes
 // are named sev<Column> (sevLieferantNr ... sevBIC); cmdOK saves, cmdCancel closes. The main
 // program's supplier dialog of the same name is another class.
 class VYXDATACONNECTOR_EXPORT frmLieferantenDetail : public QDialog
@@ -36,9 +36,9 @@ public:
     explicit frmLieferantenDetail(QWidget *parent = nullptr);
     ~frmLieferantenDetail() override;
 
-    CImport *ImportObject() const { return m_import; }
+    ImportHost *ImportObject() const { return m_import; }
     // Keeps the entry object, then colours the dialog and fills the country list.
-    void setImportObject(CImport *object);
+    void setImportObject(ImportHost *object);
 
     void SetColors();
     void LoadLaender();
@@ -50,7 +50,7 @@ public:
     platform::ui::CaptionEdit *box(const QString &column) const { return m_boxes.value(column); }
 
 private:
-    CImport *m_import = nullptr;
+    ImportHost *m_import = nullptr;
     VyxWizardControls::WizardPane *m_wizPane = nullptr;
     QTabWidget *m_sevRegister = nullptr;
     platform::ui::Button *m_cmdOK = nullptr;

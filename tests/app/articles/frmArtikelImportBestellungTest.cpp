@@ -2,19 +2,23 @@
 // ordering from the supplier pane.
 #include "ArtikelWindowFixture.h"
 
-#include "articles/CBNNImport.h"
-#include "articles/CBuschDataImport.h"
 #include "articles/CGoBDAddIn.h"
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 
+#include <CBNNImport.h>
+#include <CBuschDataImport.h>
 #include <CColor.h>
+#include <CaptionEdit.h>
 #include <ComRegistry.h>
 #include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <Error.h>
+#include <ModalDriver.h>
 #include <Recordset.h>
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -128,8 +132,49 @@ TEST_F(LauncherTest, ImportsRunWhileTheirLibraryIsThereAndRebuildTheTree)
     EXPECT_EQ(nodes().size(), 3);
 }
 
+TEST_F(LauncherTest, TheLinkedImportsRunTheirWizardAndRebuildTheTree)
+{
+    struct Case
+    {
+        const char *tool;
+        QByteArray record;   // one article of group "Getränke" (BNN) or "Autobahnen" (Busch Data)
+        const char *group;
+    };
+    QList<QByteArray> bnn(70);
+    bnn[0] = "A1";
+    bnn[4] = "5001";
+    bnn[6] = "Saft";
+    bnn[16] = "12";
+    bnn[33] = "2";
+    bnn[35] = "1,19";
+    QByteArray busch(128, ' ');
+    busch.replace(47, 4, "5002");
+    busch.replace(61, 2, "17");
+    busch.replace(69, 14, "00001000000200");
+    const Case cases[] = {{"ExtraBNN", bnn.join(';'), "Getränke"}, {"ExtraBuschData", busch, "Autobahnen"}};
+    openWindow();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tool);
+        const QString path = env.path(QStringLiteral("lieferant.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.record + "\r\n");
+        file.close();
+        vyxtest::whenModalOpens([&](QWidget *form) {
+            EXPECT_EQ(form->objectName(), "frmImport");
+            vyxtest::control<platform::ui::CaptionEdit>(form, QStringLiteral("sevFileName"))->setText(path);
+            for (const char *button : {"cmdNext", "cmdNext", "cmdFinish", "cmdCancel"})
+                vyxtest::click(form, QString::fromLatin1(button));
+        });
+        window->mainToolBar()->ClickTool(QString::fromLatin1(c.tool));
+        EXPECT_TRUE(nodes().contains(QString::fromUtf8(c.group)));
+    }
+}
+
 TEST_F(LauncherTest, WithoutTheirLibraryLaunchersReportAndProtocolViewerToo)
 {
+    for (const char *progId : {"VyxBNN.CBNNImport", "VyxBuschData.CBuschDataImport"})
+        platform::com::UnregisterClass(QString::fromLatin1(progId));
     openWindow();
     EXPECT_FALSE(window->mainToolBar()->Tools(QStringLiteral("ExtraBNN"))->visible());
     dialogs.expectMessage(QStringLiteral("VyxBNN.CBNNImport"));

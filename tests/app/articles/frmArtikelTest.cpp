@@ -118,14 +118,16 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
     EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileSaveAs"))->visible());
     // Tools of later parts stay hidden.
-    for (const char *tool : {"ExtraPrintEtikettFromMDE", "ExtraBNN", "ExtraBuschData"})
-        EXPECT_FALSE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+    EXPECT_FALSE(window->mainToolBar()->Tools(QStringLiteral("ExtraPrintEtikettFromMDE"))->visible());
     // The print queue and its tools are there.
     for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer"})
         EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
     for (const char *tool : {"FileDruckContainer", "PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete",
                              "PrintRefresh", "PrintListe"})
         EXPECT_TRUE(window->mainToolBarDetail()->Tools(QString::fromLatin1(tool))->visible()) << tool;
+    // The supplier article-file imports are linked in.
+    for (const char *tool : {"ExtraBNN", "ExtraBuschData"})
+        EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
     // Goods receipt and purchasing are there.
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileWarenEingang"))->visible());
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileBestellVorschlag"))->visible());

@@ -8,10 +8,48 @@
 #include <ImportFile.h>
 #include <ImportRun.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdio>
 
 namespace importtest {
+
+void SayLine(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+QByteArray RunChildUntil(const QString &filter, const QHash<QString, QString> &environment, const QByteArray &marker)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForStarted(10000)) {
+        ADD_FAILURE() << "the child did not start";
+        return QByteArray();
+    }
+    QByteArray output;
+    QElapsedTimer waited;
+    waited.start();
+    while (!output.contains(marker + '\n') && child.state() != QProcess::NotRunning && waited.elapsed() < 240000) {
+        child.waitForReadyRead(200);
+        output += child.readAllStandardOutput();
+    }
+    EXPECT_TRUE(output.contains(marker + '\n')) << output.right(300).toStdString();
+    child.kill();
+    child.waitForFinished(10000);
+    output += child.readAllStandardOutput();
+    return output;
+}
 
 void ImportTest::SetUp()
 {
@@ -103,13 +141,14 @@ std::vector<RowFailure> ImportTest::importContacts(const ContactKind &kind, cons
     return all;
 }
 
-QStringList ImportTest::shell(const QString &sql) const
+QStringList ImportTest::shell(const QString &sql, const QString &database) const
 {
-    gConnection->checkpoint();
+    if (database.isEmpty())
+        gConnection->checkpoint();
     QProcess process;
     process.start(QStringLiteral("sqlite3"),
                   {QStringLiteral("-cmd"), QStringLiteral(".load ") + gAppPath + QStringLiteral("VyxJetSqlite"),
-                   gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"), sql});
+                   database.isEmpty() ? gDatabasePath + QStringLiteral("dbVyxKasse50.mdb") : database, sql});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         ADD_FAILURE() << "sqlite3: " << process.readAllStandardError().toStdString();
     QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');

@@ -8,6 +8,7 @@
 #include <ImportData.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,14 @@ class CImport;
 }
 
 namespace importtest {
+
+// Starts this test program again as a child running only the test `filter`, with the given
+// environment added, reads its standard output until a line equal to marker, then kills it
+// (or lets it end when it ends first). The child's whole output; fails the test when the
+// marker never came.
+QByteArray RunChildUntil(const QString &filter, const QHash<QString, QString> &environment, const QByteArray &marker);
+// Writes the line to standard output at once (the child's side of RunChildUntil).
+void SayLine(const QByteArray &line);
 
 using namespace VyxDataConnector;
 
@@ -43,9 +52,10 @@ protected:
     std::vector<RowFailure> importArticles(const QStringList &lines, const ArticleOptions &options) const;
     std::vector<RowFailure> importContacts(const ContactKind &kind, const QStringList &lines, Duplicates mode) const;
 
-    // The rows the sqlite3 shell prints for a query on the company database with the shipped
-    // extension loaded ("|" between columns, one line per row).
-    QStringList shell(const QString &sql) const;
+    // The rows the sqlite3 shell prints for a query on the company database (or on the
+    // database file named) with the shipped extension loaded ("|" between columns, one line
+    // per row).
+    QStringList shell(const QString &sql, const QString &database = QString()) const;
 };
 
 } // namespace importtest

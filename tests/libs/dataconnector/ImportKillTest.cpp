@@ -7,16 +7,12 @@
 #include <ImportFile.h>
 #include <ImportRun.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 
 namespace importtest {
@@ -28,12 +24,6 @@ constexpr char FirmaVariable[] = "VYX_IMPORT_CHILD_FIRMA";
 constexpr char DatabaseVariable[] = "VYX_IMPORT_CHILD_DATABASE";
 constexpr int Rows = 20000;
 constexpr int Every = 50;
-
-void say(const QByteArray &line)
-{
-    std::fputs((line + '\n').constData(), stdout);
-    std::fflush(stdout);
-}
 
 ArticleOptions killOptions()
 {
@@ -74,12 +64,12 @@ TEST(DataConnectorChild, Run)
     gSettingsConnection = std::make_shared<ado::Connection>();
     gSettingsConnection->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gFirmenPath +
                               QStringLiteral("Settings.mdb"));
-    say("RUN");
+    SayLine("RUN");
     const RunOutcome run = runFile(gConnection, file, [](int index) {
         if (index % Every == 0)
-            say("ROW " + QByteArray::number(index));
+            SayLine("ROW " + QByteArray::number(index));
     });
-    say(run.aborted ? "ABORTED" : "COMMITTED");
+    SayLine(run.aborted ? "ABORTED" : "COMMITTED");
 }
 
 class ImportKillTest : public ImportTest
@@ -134,28 +124,14 @@ TEST_F(ImportKillTest, AKilledRunLeavesAllOrNothing)
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     const int point = std::uniform_int_distribution<int>(0, Rows / Every)(random);
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(FileVariable), file);
-    environment.insert(QString::fromLatin1(FirmaVariable), gFirmenPath);
-    environment.insert(QString::fromLatin1(DatabaseVariable), gDatabasePath);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DataConnectorChild.Run")});
-    ASSERT_TRUE(child.waitForStarted(10000));
     // The point: a row's savepoint, or the end of the run.
     const QByteArray marker = point < Rows / Every ? "ROW " + QByteArray::number(point * Every) : QByteArray("COMMITTED");
-    QByteArray output;
-    QElapsedTimer waited;
-    waited.start();
-    while (!output.contains(marker + '\n') && child.state() != QProcess::NotRunning && waited.elapsed() < 240000) {
-        child.waitForReadyRead(200);
-        output += child.readAllStandardOutput();
-    }
-    ASSERT_TRUE(output.contains(marker + '\n')) << output.right(300).toStdString();
-    child.kill();
-    child.waitForFinished(10000);
-    output += child.readAllStandardOutput();
+    const QByteArray output = RunChildUntil(QStringLiteral("DataConnectorChild.Run"),
+                                            {{QString::fromLatin1(FileVariable), file},
+                                             {QString::fromLatin1(FirmaVariable), gFirmenPath},
+                                             {QString::fromLatin1(DatabaseVariable), gDatabasePath}},
+                                            marker);
+    ASSERT_TRUE(output.contains(marker + '\n'));
 
     EXPECT_EQ(state(main, "PRAGMA integrity_check;"), QStringList{"ok"});
     const QStringList after = everything(main);

@@ -10,6 +10,8 @@
 #include <QTextFragment>
 #include <QTextList>
 
+#include <RandomEdits.h>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -183,25 +185,9 @@ TEST(RtfCodecTest, FuzzSeedsAndMutations)
     int rounds = 0;
     while (clock.elapsed() < seconds * 1000) {
         QByteArray input = seeds[rounds % seeds.size()];
-        const int edits = 1 + int(random() % 12);
-        for (int e = 0; e < edits; ++e) {
-            const qsizetype at = input.isEmpty() ? 0 : qsizetype(random() % quint32(input.size()));
-            switch (random() % 4) {
-            case 0:
-                input.insert(at, pieces[random() % std::size(pieces)]);
-                break;
-            case 1:
-                if (!input.isEmpty())
-                    input[at] = char(random() % 256);
-                break;
-            case 2:
-                input.remove(at, qsizetype(random() % 8));
-                break;
-            default:
-                input.insert(at, QByteArray(int(random() % 2000), "{}"[random() % 2]));
-                break;
-            }
-        }
+        vyxtest::RandomEdits(input, random, pieces, 12, [&](QByteArray &in, qsizetype at) {
+            in.insert(at, QByteArray(int(random() % 2000), "{}"[random() % 2]));
+        });
         RtfReader::read(input, &document);
         ++rounds;
     }

@@ -1,0 +1,157 @@
+#include "BuschDataRecord.h"
+
+#include <Cp850.h>
+#include <GermanFormat.h>
+#include <ImportValues.h>
+
+#include <QStringBuilder>
+
+namespace VyxBuschData {
+
+using VyxDataConnector::ImportValues::Trimmed;
+
+namespace {
+
+constexpr int RecordLength = 128;
+
+// The group names of the codes 10 to 89, in code order.
+const char16_t *const Groups[80] = {
+    u"Modellbahn /techn. Zubhör I u.0",
+    u"Modellbahn / techn. Zubehör H0",
+    u"Modellbahn / tehcn. Zubehör N",
+    u"Modellbahn / techn. Zubehör TT",
+    u"Geländeausstattung I, 0, H0",
+    u"Geländeausstattung TT, N, Z",
+    u"Zubehör für alle Spuren",
+    u"Autobahnen",
+    u"Miniaturfahrzeuge H0",
+    u"Miniaturfahrzeuge N u. Z",
+    u"Funktions Modellbau",
+    u"Modellbau Zubehör",
+    u"Bausätze für Standmodelle",
+    u"RC Fertigmodelle",
+    u"Mal und Künstlerbedarf",
+    u"Bastel und Hobbykästen",
+    u"Bastelmaterial",
+    u"Literatur für Hobby / Bastelarbeiten",
+    u"Modellbau Standardgruppe",
+    u"Heimwerker / Hobbywerkzeug",
+    u"Zivil- Miniaturen",
+    u"Miniaturen Standardgruppe",
+    u"Militär / Zivilminiaturen",
+    u"Mechanisches Spielzeug 1",
+    u"Mechanisches Spielzeug Standardgruppe",
+    u"Mechanisches Spielzeug 2",
+    u"Mechanisches Spielzeug 3",
+    u"Bau- und Experimentierkästen",
+    u"Konstruktionsbaukästen",
+    u"Sonstiges mech. Spielzeug",
+    u"Baby- Kleinkinderspielzeug",
+    u"Kleinkinderspielzeug",
+    u"Rollendes Spielzeug",
+    u"Aufstell Spielzeug",
+    u"Spielzeug Standardgruppe",
+    u"Kaufläden, Tafeln, Kasperle",
+    u"Puppenhäuser und Möbel",
+    u"Küchen und Haushaltsgeräte",
+    u"Haushalt Standardgruppe",
+    u"Kinderzimmereinrichtungen",
+    u"Babypuppen",
+    u"Steh- Puppen",
+    u"Baby- Kleidung- und Wäsche",
+    u"Stehpuppen- Kleidung",
+    u"Puppenwagen- und Zubehör",
+    u"Puppenmöbel- und Zubehör",
+    u"Kinderkosmetik",
+    u"Ankleidepuppen und Zubehör",
+    u"Plüschtiere- und Figuren",
+    u"Fell, Leder, Stofftiere",
+    u"Kindergesellschaftsspiele",
+    u"Erwachsenenspiele",
+    u"Quartette- und Kartenspiele",
+    u"Beschäftigungsspiele",
+    u"Elektronische Spiele",
+    u"Schulbedarf- Schreibwaren",
+    u"Bilderbücher und Comics",
+    u"Jugend und Erwachsenenbücher",
+    u"Musikspielwaren",
+    u"Hörspiel- Videokassetten",
+    u"Kinderfahrzeuge, Fahrräder",
+    u"Sand- und Gartenspielzeug",
+    u"Flug- und Wasserspielzeuge",
+    u"Sport- und Gymnastikartikel",
+    u"Sport- und Freiluftspiele",
+    u"Sportbekleidung",
+    u"Sport Standardgruppe",
+    u"Wassersport / Badeartikel",
+    u"Camping / Reiseartikel",
+    u"Wintersportartikel",
+    u"Pistolen, Cowboys, Indianer",
+    u"Carnevalskostüme, Mode",
+    u"Carnevalszubehör",
+    u"Geburtstags / Partyartikel",
+    u"Sylvesterartikel",
+    u"Oster, Weihnachstartikel",
+    u"Verlosungsartikel usw.",
+    u"Boutique / Geschenkartikel",
+    u"Saissonartikel Standardgruppe",
+    u"Taschen, Koffer, Körbe"
+};
+
+// Positions count from 1.
+QStringView field(const QString &line, int from, int width)
+{
+    return QStringView(line).mid(from - 1, width);
+}
+
+// The cents of a price field as the shortest decimal text, or empty when it is no number.
+QString price(QStringView text)
+{
+    if (!GermanFormat::IsNumeric(text))
+        return QString();
+    const std::optional<double> cents = GermanFormat::CDbl(text);
+    return cents ? GermanFormat::CStr(*cents / 100.0) : QString();
+}
+
+} // namespace
+
+BuschDataRecord::BuschDataRecord(double fullSteuerSatz, double halfSteuerSatz)
+    : m_full(fullSteuerSatz), m_half(halfSteuerSatz)
+{
+}
+
+QString BuschDataRecord::Line(QByteArrayView bytes) const
+{
+    if (bytes.size() != RecordLength)
+        return QString();
+    return ParseLine(Cp850::Decode(bytes.toByteArray()));
+}
+
+QString BuschDataRecord::ParseLine(const QString &line) const
+{
+    if (line.size() < RecordLength)
+        return QString();
+    const QString ean = Trimmed(field(line, 48, 13).toString());
+    const QString bestellNr = Trimmed(field(line, 8, 11).toString());
+    const QString code = field(line, 62, 2).toString();
+    const QString bezeichnung = Trimmed(field(line, 19, 29).toString());
+    const QStringView packing = field(line, 64, 4);
+    const QString veMenge = GermanFormat::IsNumeric(packing) ? packing.toString() : QStringLiteral("1");
+    const QStringView vat = field(line, 69, 1);
+    const double rate = vat == u"1" ? m_full : vat == u"2" ? m_half : 0.0;
+    const QString stueck = QStringLiteral("Stück");
+    const QChar tab = u'\t';
+    return ean % tab % bestellNr % tab % GetWarenGruppe(code) % tab % bezeichnung % tab % u'1' % tab % stueck % tab %
+           veMenge % tab % stueck % tab % GermanFormat::Format(rate, u"0.0") % tab % price(field(line, 70, 7)) % tab %
+           price(field(line, 77, 7));
+}
+
+QString BuschDataRecord::GetWarenGruppe(const QString &code)
+{
+    const QStringView two = QStringView(code).left(2);
+    if (two.size() == 2 && two[0] >= u'1' && two[0] <= u'8' && two[1] >= u'0' && two[1] <= u'9')
+        return QString::fromUtf16(Groups[(two[0].unicode() - u'1') * 10 + (two[1].unicode() - u'0')]);
+    return QStringLiteral("Standardgruppe");
+}
+
+} // namespace VyxBuschData

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "vyxbuschdata_export.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace VyxBuschData {
+
+// The record step of Busch Data article files: fixed-width records of 128 characters in code
+// page 850, one article each, cut into the 11 cells of the preview row. The rates of the VAT
+// codes "1" (full) and "2" (reduced) are the entry object's, read when the step is made.
+class VYXBUSCHDATA_EXPORT BuschDataRecord
+{
+public:
+    BuschDataRecord(double fullSteuerSatz, double halfSteuerSatz);
+
+    // One file line: a row for a line of exactly 128 characters, else the empty text.
+    QString Line(QByteArrayView bytes) const;
+    // One record of 128 characters -> the preview row (EAN, Bestell-Nr, group, name, "1",
+    // "Stück", packing quantity, "Stück", rate, purchase and sale price, TAB-joined). Fields
+    // are cut from the record as read, each trimmed of blanks.
+    QString ParseLine(const QString &line) const;
+    // The group name of the code's first two characters, "Standardgruppe" for any other code.
+    static QString GetWarenGruppe(const QString &code);
+
+private:
+    double m_full;
+    double m_half;
+};
+
+} // namespace VyxBuschData

@@ -1,0 +1,213 @@
+#include "ImportArtikel.h"
+
+#include <Connection.h>
+#include <Currency.h>
+#include <DialogSeam.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <ImportValues.h>
+#include <Recordset.h>
+#include <Variant.h>
+
+#include <cmath>
+
+namespace articlefiles {
+
+using VyxDataConnector::PreviewRow;
+using VyxDataConnector::RowRefused;
+using namespace VyxDataConnector::ImportValues;
+
+const QStringList &ColumnKeys(FileKind kind)
+{
+    static const QStringList busch{"EAN",     "BestellNr", "WarenGruppe", "Bezeichnung", "Menge",  "Einheit",
+                                   "VEMenge", "VEEinheit", "SteuerSatz",  "EKPreis",     "VKPreis"};
+    static const QStringList bnn{"EAN",     "BestellNr", "WarenGruppe", "Bezeichnung", "LangText", "Menge",
+                                 "Einheit", "VEMenge",   "VEEinheit",   "SteuerSatz",  "EKPreis",  "VKPreis"};
+    return kind == FileKind::BNN ? bnn : busch;
+}
+
+PreviewRow RowFromText(FileKind kind, const QString &text, int line)
+{
+    static const auto buschFields = std::make_shared<const VyxDataConnector::PreviewFields>(ColumnKeys(FileKind::BuschData));
+    static const auto bnnFields = std::make_shared<const VyxDataConnector::PreviewFields>(ColumnKeys(FileKind::BNN));
+    PreviewRow row;
+    row.line = line;
+    row.fields = kind == FileKind::BNN ? bnnFields : buschFields;
+    row.cells = text.split(u'\t');
+    row.cells.resize(row.fields->names.size());
+    return row;
+}
+
+namespace {
+
+constexpr int MaxEan = 30;
+
+// A stored number; Null (and Empty) read as 0.
+double stored(const ado::Variant &v)
+{
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+// Prices are compared at the four decimals of Currency.
+bool samePrice(double a, double b)
+{
+    return std::llround(a * 10000.0) == std::llround(b * 10000.0);
+}
+
+} // namespace
+
+class ImportArtikel::Private
+{
+public:
+    ado::Connection &db;
+    WriterOptions o;
+
+    Private(ado::Connection &connection, WriterOptions options) : db(connection), o(std::move(options)) {}
+
+    // The protocol row; its failure fails the row, after the error box when the host wants it.
+    void protocol(const QString &ean, const double old[4], const double now[4], double steuerSatz)
+    {
+        try {
+            VyxDataConnector::AddProtokollPreisItem(db, o.user, ean, old, now, steuerSatz);
+        } catch (const std::exception &e) {
+            if (o.showErrorDialog) {
+                const auto *error = dynamic_cast<const platform::Error *>(&e);
+                platform::ui::MsgBox(QStringLiteral("Fehler-Nr.: %1\r\nModul: AddProtokollPreisItem\r\n\r\n%2")
+                                         .arg(error ? error->number() : 0)
+                                         .arg(error ? error->description() : QString::fromUtf8(e.what())),
+                                     platform::ui::vbInformation, QStringLiteral("Fehlermeldung..."));
+            }
+            throw;
+        }
+    }
+};
+
+ImportArtikel::ImportArtikel(ado::Connection &connection, WriterOptions options)
+    : d(std::make_unique<Private>(connection, std::move(options)))
+{
+}
+
+ImportArtikel::~ImportArtikel() = default;
+
+void ImportArtikel::importRow(const PreviewRow &row)
+{
+    const WriterOptions &o = d->o;
+    ado::Connection &db = d->db;
+    const bool bnn = o.kind == FileKind::BNN;
+    auto cell = [&](const char *key) { return row.cell(QString::fromLatin1(key)); };
+    auto number = [&](const char *key) -> double {
+        const QString text = cell(key);
+        const std::optional<double> v = GermanFormat::CDbl(text);
+        if (!v || !std::isfinite(*v))
+            throw RowRefused(NotANumber(text, QString::fromLatin1(key)));
+        return *v;
+    };
+    auto money = [&](const char *key) -> Currency {
+        const QString text = cell(key);
+        const std::optional<Currency> v = GermanFormat::CCur(text);
+        if (!v)
+            throw RowRefused(NotANumber(text, QString::fromLatin1(key)));
+        return *v;
+    };
+    auto text = [&](const char *key, int n) { return Cut(Trimmed(cell(key)), n); };
+
+    const QString ean = Trimmed(cell("EAN"));
+    if (ean.isEmpty())
+        throw RowRefused(QStringLiteral("EAN fehlt"));
+    if (ean.size() > MaxEan)
+        throw RowRefused(NotAllowed(ean, QStringLiteral("EAN")));
+    if (o.lieferantUpdate && !o.lieferantNr)
+        throw RowRefused(QStringLiteral("Kein Lieferant ausgewählt"));
+
+    // Every number of the article before anything is written.
+    const double menge = number("Menge");
+    const double veMenge = number("VEMenge");
+    const double steuerSatz = number("SteuerSatz");
+    const Currency vk = money("VKPreis");
+    const double firstEk = bnn ? 0.0 : money("EKPreis").toDouble();
+    const bool toNet = bnn || o.brutto;
+    const double vk1 = toNet ? vk.toDouble() / (1.0 + steuerSatz / 100.0) : vk.toDouble();
+
+    // The article.
+    std::shared_ptr<ado::Recordset> found = db.Execute(
+        QStringLiteral("SELECT EKPreis, VKPreis1, VKPreis2, VKPreis3 FROM tbArtikel WHERE EAN=?;"), {ean});
+    const bool isNew = !found || found->Eof();
+    double old[4] = {0, 0, 0, 0};
+    if (!isNew) {
+        for (int i = 0; i < 4; ++i)
+            old[i] = stored(found->Fields(i).Value());
+    }
+    found.reset();
+
+    const QString bezeichnung = text("Bezeichnung", 100);
+    const QString einheit = text("Einheit", 20);
+    const QString veEinheit = text("VEEinheit", 20);
+    if (isNew) {
+        db.Execute(QStringLiteral(
+                       "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, "
+                       "Menge, Einheit, VEMenge, VEEinheit, FileName, SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, "
+                       "Konto, SollBestand, IstBestand, PfandBezeichnung, PfandKonto, PfandSteuerSatz, PfandVKPreis, "
+                       "IsLager, IsRabatt, IsNegativBuchung, IsPreisAngabe, IsSNAngabe, IsWiegeWare) VALUES "
+                       "(?, '', ?, ?, ?, '', '', '', ?, ?, ?, ?, '', ?, ?, ?, ?, ?, '', 0, 0, '', '', 0, 0, "
+                       "?, ?, ?, ?, ?, ?);"),
+                   {ean, text("WarenGruppe", 50), bezeichnung, bnn ? text("LangText", 5000) : QString(), menge,
+                    einheit, veMenge, veEinheit, steuerSatz, firstEk, vk1, vk1, vk1, true, true, false, false, false,
+                    false});
+    } else if (bnn) {
+        db.Execute(QStringLiteral("UPDATE tbArtikel SET WarenGruppe=?, Bezeichnung=?, LangText=?, Menge=?, Einheit=?, "
+                                  "VEMenge=?, VEEinheit=?, SteuerSatz=?, EKPreis=?, VKPreis1=?, VKPreis2=?, VKPreis3=?, "
+                                  "IsWiegeWare=? WHERE EAN=?;"),
+                   {text("WarenGruppe", 50), bezeichnung, text("LangText", 5000), menge, einheit, veMenge, veEinheit,
+                    steuerSatz, firstEk, vk1, vk1, vk1, false, ean});
+    } else {
+        db.Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung=?, Menge=?, Einheit=?, VEMenge=?, VEEinheit=?, "
+                                  "SteuerSatz=?, EKPreis=?, VKPreis1=?, VKPreis2=?, VKPreis3=?, IsWiegeWare=? "
+                                  "WHERE EAN=?;"),
+                   {bezeichnung, menge, einheit, veMenge, veEinheit, steuerSatz, firstEk, vk1, vk1, vk1, false, ean});
+    }
+
+    // The chosen supplier's row.
+    if (o.lieferantUpdate) {
+        const Currency ek = money("EKPreis");
+        const QString bestellNr = text("BestellNr", 50);
+        // Looked up by the EAN alone and the supplier picked here: with one supplier for a whole
+        // file, the index on LieferantNr would be read through for every row.
+        std::shared_ptr<ado::Recordset> links =
+            db.Execute(QStringLiteral("SELECT ID, LieferantNr FROM tbArtikelLieferanten WHERE EAN=?;"), {ean});
+        ado::Variant id;
+        while (links && !links->Eof() && id.isEmpty()) {
+            const ado::Variant nr = links->Fields(1).Value();
+            if (!nr.isNull() && !nr.isEmpty() && nr.toLongLong() == *o.lieferantNr)
+                id = links->Fields(0).Value();
+            links->MoveNext();
+        }
+        links.reset();
+        if (id.isEmpty()) {
+            db.Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, LieferZeit, BestellNr, "
+                                      "EKPreis) VALUES (?, ?, 2, ?, ?);"),
+                       {*o.lieferantNr, ean, bestellNr, ek.toDouble()});
+        } else {
+            db.Execute(QStringLiteral("UPDATE tbArtikelLieferanten SET BestellNr=?, EKPreis=? WHERE ID=?;"),
+                       {bestellNr, ek.toDouble(), id});
+        }
+    }
+
+    // The purchase price: the average over all suppliers of the article, else the file's.
+    std::shared_ptr<ado::Recordset> avg =
+        db.Execute(QStringLiteral("SELECT Avg(EKPreis) FROM tbArtikelLieferanten WHERE EAN=?;"), {ean});
+    const ado::Variant average = avg && !avg->Eof() ? avg->Fields(0).Value() : ado::Variant::null();
+    avg.reset();
+    const double ek = !average.isNull() && !average.isEmpty() ? average.toDouble() : money("EKPreis").toDouble();
+    db.Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=? WHERE EAN=?;"), {ek, ean});
+
+    // The price protocol, when a price changed.
+    const double now[4] = {ek, vk1, vk1, vk1};
+    bool changed = false;
+    for (int i = 0; i < 4; ++i)
+        changed = changed || !samePrice(now[i], old[i]);
+    if (changed)
+        d->protocol(ean, old, now, steuerSatz);
+}
+
+} // namespace articlefiles

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <ImportData.h>
+#include <PriceProtocol.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace ado { class Connection; }
+
+namespace articlefiles {
+
+enum class FileKind { BuschData, BNN };
+
+// The keys of the preview grid's columns, in column order: 11 for Busch Data, 12 for BNN
+// (with LangText).
+const QStringList &ColumnKeys(FileKind kind);
+// A preview row from its TAB-joined text (missing cells read as empty).
+VyxDataConnector::PreviewRow RowFromText(FileKind kind, const QString &text, int line);
+
+// What the wizard's controls and the entry object say for one run.
+struct WriterOptions
+{
+    FileKind kind = FileKind::BNN;
+    bool lieferantUpdate = false;           // "Nur von ausgewählten Lieferanten aktualisieren"
+    std::optional<qint32> lieferantNr;      // the chosen supplier, if any
+    bool brutto = false;                    // Busch Data: "VK Preise sind ... als Brutto gespeichert."
+    VyxDataConnector::ProtocolUser user;    // station and user of the price protocol rows
+    bool showErrorDialog = false;           // the protocol writer's error box
+};
+
+// Writes one preview row into the article master: the article (new or updated), the chosen
+// supplier's row, the average purchase price and, when a price changed, the price protocol
+// row. Runs inside the caller's transaction and the row's savepoint: every failure throws
+// (RowRefused for a row the import does not take), so that the caller rolls the row back whole.
+// The EAN is used trimmed for every look-up and for the stored key.
+class ImportArtikel
+{
+public:
+    ImportArtikel(ado::Connection &connection, WriterOptions options);
+    ~ImportArtikel();
+
+    void importRow(const VyxDataConnector::PreviewRow &row);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace articlefiles

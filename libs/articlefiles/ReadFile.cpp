@@ -1,0 +1,58 @@
+#include "ReadFile.h"
+
+#include <QFile>
+
+namespace articlefiles {
+
+void ForEachLine(QByteArrayView bytes, const std::function<void(QByteArrayView)> &each)
+{
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        each(bytes.sliced(start, i - start));
+        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        each(bytes.sliced(start));
+}
+
+ReadFileOutcome ReadFile(const QString &path, const std::function<QString(QByteArrayView)> &recordStep,
+                         const std::function<void(int)> &start, const std::function<void(int)> &progress)
+{
+    ReadFileOutcome out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("53\t") + file.errorString();
+        return out;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        out.error = QStringLiteral("57\t") + file.errorString();
+        return out;
+    }
+    ForEachLine(bytes, [&](QByteArrayView) { ++out.lines; });
+    if (out.lines == 0) {
+        out.result = ReadFileOutcome::Result::NoLines;
+        return out;
+    }
+    if (start)
+        start(out.lines);
+    int line = 0;
+    ForEachLine(bytes, [&](QByteArrayView text) {
+        const QString row = recordStep(text);
+        if (!row.trimmed().isEmpty())
+            out.rows.append(row);
+        ++line;
+        if (progress)
+            progress(line);
+    });
+    out.result = ReadFileOutcome::Result::Read;
+    return out;
+}
+
+} // namespace articlefiles

@@ -1,0 +1,318 @@
+// The import wizard of both formats, driven through its controls offscreen, with the entry
+// objects as the article window sets them up.
+#include "ArticleFilesFixture.h"
+#include "RecordFixtures.h"
+
+#include "common/Globals.h"
+
+#include <BNNImportEntry.h>
+#include <BNNRecord.h>
+#include <BuschDataImportEntry.h>
+#include <CColor.h>
+#include <CSystem.h>
+#include <CaptionEdit.h>
+#include <CheckBox.h>
+#include <ComRegistry.h>
+#include <Connection.h>
+#include <DataGrid.h>
+#include <ModalDriver.h>
+#include <WizardCtl.h>
+#include <WizardPane.h>
+#include <frmImport.h>
+#include <frmLieferantenDetail.h>
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace articlefilestest {
+namespace {
+
+using articlefiles::FileKind;
+using articlefiles::frmImport;
+
+const char *kindName(FileKind kind)
+{
+    return kind == FileKind::BNN ? "BNN" : "Busch Data";
+}
+
+class WizardTest : public ArticleFilesTest
+{
+protected:
+    // The entry object and its wizard, as the article window prepares them.
+    struct Run
+    {
+        std::shared_ptr<articlefiles::ArticleFileImport> entry;
+        std::unique_ptr<frmImport> form;
+    };
+    Run open(FileKind kind, bool enabledLieferant = true) const
+    {
+        Run run;
+        articlefiles::StepMaker maker;
+        if (kind == FileKind::BNN) {
+            auto entry = std::make_shared<VyxBNN::BNNImportEntry>();
+            entry->setSteuerSatz(10.7);
+            maker = entry->stepMaker(QStringLiteral("/nonexistent/BNNWG.ini"));
+            run.entry = entry;
+        } else {
+            auto entry = std::make_shared<VyxBuschData::BuschDataImportEntry>();
+            entry->setFullSteuerSatz(19);
+            entry->setHalfSteuerSatz(7);
+            maker = entry->stepMaker();
+            run.entry = entry;
+        }
+        auto color = std::make_shared<VyxUtils::CColor>();
+        color->setFullSteuerSatz(19);
+        color->setHalfSteuerSatz(7);
+        run.entry->setColor(color);
+        run.entry->setADOConnection(gConnection);
+        run.entry->setEnabledLieferant(enabledLieferant);
+        run.entry->setPersonalNr(qint32(firmatest::PersonalNr));
+        run.entry->setPersonalName(QString::fromLatin1(firmatest::LoginName));
+        run.form = std::make_unique<frmImport>(kind, maker);
+        run.form->setImportObject(run.entry.get());
+        return run;
+    }
+    // A file of the given lines joined by CR LF.
+    QString file(const QString &name, const QList<QByteArray> &lines) const
+    {
+        return writeFile(name, lines.isEmpty() ? QByteArray() : lines.join("\r\n") + "\r\n");
+    }
+    // A record of the format with the EAN and sale price (in the format's own form).
+    static QByteArray record(FileKind kind, const QByteArray &ean, const QByteArray &vk = QByteArray())
+    {
+        if (kind == FileKind::BNN)
+            return bnnArticle(ean, "1", vk.isEmpty() ? "2,99" : vk);
+        return buschArticle(ean, "1", "0000100", vk.isEmpty() ? "0000299" : vk);
+    }
+
+    static void next(frmImport &form) { form.mainWizard_NextClick(form.mainWizard()->PaneNumber()); }
+    static void back(frmImport &form) { form.mainWizard_PreviousClick(form.mainWizard()->PaneNumber()); }
+    // Back, Next, Finish, Cancel: which are enabled, as "1010".
+    static std::string buttons(const frmImport &form)
+    {
+        std::string state;
+        for (const char *name : {"cmdBack", "cmdNext", "cmdFinish", "cmdCancel"})
+            state += vyxtest::control<QWidget>(form.mainWizard(), QString::fromLatin1(name))->isEnabled() ? '1' : '0';
+        return state;
+    }
+    template<class T = QWidget>
+    static T *control(const frmImport &form, const char *name)
+    {
+        return vyxtest::control<T>(&form, QString::fromLatin1(name));
+    }
+};
+
+TEST_F(WizardTest, PageOneChecksInTheirOrder)
+{
+    for (const FileKind kind : {FileKind::BuschData, FileKind::BNN}) {
+        SCOPED_TRACE(kindName(kind));
+        Run run = open(kind);
+        frmImport &form = *run.form;
+        const QString name = QString::fromLatin1(kindName(kind));
+        EXPECT_EQ(buttons(form), "0101");
+        auto *fileName = control<platform::ui::CaptionEdit>(form, "sevFileName");
+
+        fileName->setText(QStringLiteral("  "));
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Sie müssen eine gültige %1 Datei auswählen.").arg(name), platform::ui::vbOK);
+        next(form);
+        // A missing file is reported before a bad rate.
+        platform::ui::CaptionEdit *rate = kind == FileKind::BNN ? control<platform::ui::CaptionEdit>(form, "sevSteuerSatz")
+                                                                 : nullptr;
+        if (rate) {
+            EXPECT_EQ(rate->text(), "10,7");
+            rate->setText(QStringLiteral("0"));
+        }
+        fileName->setText(env.path(QStringLiteral("fehlt.txt")));
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Das System konnte die angegebene Datei nicht finden."), platform::ui::vbOK);
+        next(form);
+        fileName->setText(file(QStringLiteral("leer.bnn"), {}));
+        if (rate) {
+            dialogs.expectMessage(QStringLiteral("Systemmeldung"),
+                                  QStringLiteral("Sie müssen einen gültigen Landwirtschaftlichen Steuersatz eingeben."),
+                                  platform::ui::vbOK);
+            next(form);
+            rate->setText(QStringLiteral("10,7"));
+        }
+        // The supplier option with an empty list: box and button show, nothing is chosen.
+        control<platform::ui::CheckBox>(form, "chkLieferantUpdate")->click();
+        EXPECT_FALSE(control(form, "sevLieferant")->isHidden());
+        EXPECT_FALSE(control(form, "cmdNewLieferant")->isHidden());
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen einen Lieferanten auswählen."),
+                              platform::ui::vbOK);
+        next(form);
+        control<platform::ui::CheckBox>(form, "chkLieferantUpdate")->click();
+        EXPECT_TRUE(control(form, "sevLieferant")->isHidden());
+
+        // A file without lines; then one whose lines are all rejected reaches an empty preview.
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("In dieser Datei sind keine Daten zum Importieren vorhanden."),
+                              platform::ui::vbOK);
+        next(form);
+        EXPECT_EQ(form.mainWizard()->PaneNumber(), 0);
+        EXPECT_EQ(buttons(form), "0101");
+        fileName->setText(file(QStringLiteral("kopf.bnn"), {"BNN;3;0;20260101", QByteArray(127, ' ')}));
+        next(form);
+        ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+        EXPECT_EQ(buttons(form), "1101");
+        EXPECT_EQ(form.grid()->rowCount(), 0);
+        dialogs.expectMessage(QStringLiteral("Systemmeldung"),
+                              QStringLiteral("Es stehen keine Daten für den Import zur Verfügung."), platform::ui::vbOK);
+        next(form);
+        EXPECT_EQ(form.mainWizard()->PaneNumber(), 1);
+    }
+}
+
+TEST_F(WizardTest, ReadOnceEditAndImportWithClosingText)
+{
+    struct Case
+    {
+        FileKind kind;
+        int bad;   // records whose sale price is no number (Busch Data leaves the cell empty)
+        const char *closing;
+    };
+    const Case cases[] = {
+        {FileKind::BNN, 0,
+         "Der Assistent hat den Vorgang erfolgreich abgeschlossen.\r\n\r\nVielen Dank für die Benutzung des Vyx "
+         "Group® BNN Import Assistent!"},
+        {FileKind::BuschData, 2,
+         "Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 10 Datensätzen konnten 2 nicht "
+         "importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® Busch Data Import Assistent!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(kindName(c.kind));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbArtikel;"));
+        QList<QByteArray> lines;
+        for (int i = 1; i <= 10; ++i)
+            lines << record(c.kind, QByteArray::number(1000 + i), i <= c.bad ? QByteArray("abcdefg") : QByteArray());
+        Run run = open(c.kind);
+        frmImport &form = *run.form;
+        control<platform::ui::CaptionEdit>(form, "sevFileName")->setText(file(QStringLiteral("artikel.txt"), lines));
+        next(form);
+        ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+        back(form);
+        EXPECT_EQ(buttons(form), "0101");
+        next(form);
+        ASSERT_EQ(form.grid()->rowCount(), 10) << "read once, not appended";
+        form.grid()->Row(10)->setCell(QStringLiteral("Bezeichnung"), QStringLiteral("Von Hand"));
+        next(form);
+        ASSERT_EQ(form.mainWizard()->PaneNumber(), 2);
+        EXPECT_EQ(buttons(form), "1011");
+        form.mainWizard_FinishClick();
+        EXPECT_EQ(form.wizPane(2)->HeaderTitle(), "Vorgang abgeschlossen...");
+        EXPECT_EQ(form.wizPane(2)->HeaderDescription().toStdString(), c.closing);
+        EXPECT_EQ(buttons(form), "0001");
+        if (c.kind == FileKind::BuschData) {
+            EXPECT_TRUE(control(form, "chkBrutto")->isHidden());
+        }
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), QString::number(10 - c.bad));
+        EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='1010';")), "Von Hand");
+    }
+}
+
+TEST_F(WizardTest, SupplierOptionAndQuickSupplierDialog)
+{
+    // Without the option the box stays hidden and the run writes no supplier rows.
+    gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (4, 'Zeta'), (5, 'Alpha');"));
+    const QString path = file(QStringLiteral("a.bnn"), {record(FileKind::BNN, "2001")});
+    {
+        Run run = open(FileKind::BNN, false);
+        EXPECT_TRUE(control(*run.form, "chkLieferantUpdate")->isHidden());
+        control<platform::ui::CaptionEdit>(*run.form, "sevFileName")->setText(path);
+        next(*run.form);
+        next(*run.form);
+        run.form->mainWizard_FinishClick();
+        EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLieferanten;")), "0");
+    }
+    Run run = open(FileKind::BNN);
+    frmImport &form = *run.form;
+    auto *box = control<platform::ui::CaptionEdit>(form, "sevLieferant");
+    EXPECT_FALSE(control(form, "chkLieferantUpdate")->isHidden());
+    control<platform::ui::CheckBox>(form, "chkLieferantUpdate")->click();
+    EXPECT_EQ(box->value().toInt(), 5) << "the first by company name";
+    // Cancelling the quick dialog keeps the choice; saving chooses the new supplier.
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        ASSERT_TRUE(qobject_cast<VyxDataConnector::frmLieferantenDetail *>(dialog));
+        qobject_cast<VyxDataConnector::frmLieferantenDetail *>(dialog)->cmdCancel_Click();
+    });
+    vyxtest::click(&form, QStringLiteral("cmdNewLieferant"));
+    EXPECT_EQ(box->value().toInt(), 5);
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        auto *detail = qobject_cast<VyxDataConnector::frmLieferantenDetail *>(dialog);
+        ASSERT_TRUE(detail);
+        detail->sevLieferantNr_ButtonClick();
+        detail->box(QStringLiteral("Firma"))->setText(QStringLiteral("Mitte"));
+        detail->cmdOK_Click();
+    });
+    vyxtest::click(&form, QStringLiteral("cmdNewLieferant"));
+    EXPECT_EQ(box->value().toInt(), 6);
+    control<platform::ui::CaptionEdit>(form, "sevFileName")->setText(path);
+    next(form);
+    next(form);
+    form.mainWizard_FinishClick();
+    EXPECT_EQ(shell(QStringLiteral("SELECT LieferantNr, EAN FROM tbArtikelLieferanten;")), QStringList{"6|2001"});
+}
+
+TEST_F(WizardTest, AFailureOutsideTheRowsLeavesNothingAndSaysWhy)
+{
+    Run run = open(FileKind::BuschData);
+    frmImport &form = *run.form;
+    control<platform::ui::CaptionEdit>(form, "sevFileName")
+        ->setText(file(QStringLiteral("b.txt"), {record(FileKind::BuschData, "3001"), record(FileKind::BuschData, "3002")}));
+    next(form);
+    next(form);
+    form.setRunHook([](int index) {
+        if (index == 1)
+            throw std::runtime_error("Die Verbindung zur Datenbank ist unterbrochen.");
+    });
+    form.mainWizard_FinishClick();
+    EXPECT_EQ(form.wizPane(2)->HeaderTitle(), "Vorgang abgebrochen...");
+    EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
+              QString::fromUtf8("Der Import wurde abgebrochen, es wurden keine Daten übernommen.\r\n\r\nDie Verbindung "
+                                "zur Datenbank ist unterbrochen."));
+    EXPECT_EQ(buttons(form), "0001");
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), "0");
+}
+
+TEST_F(WizardTest, ARecordWithoutEanIsShownAndImportedOnceTyped)
+{
+    const QString path = file(QStringLiteral("ohne.txt"), {record(FileKind::BuschData, "             "),
+                                                            record(FileKind::BuschData, "4001")});
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "left empty");
+        Run run = open(FileKind::BuschData);
+        frmImport &form = *run.form;
+        control<platform::ui::CaptionEdit>(form, "sevFileName")->setText(path);
+        next(form);
+        ASSERT_EQ(form.grid()->rowCount(), 2);
+        EXPECT_EQ(form.grid()->Row(1)->cell(QStringLiteral("EAN")), "");
+        if (typed)
+            form.grid()->Row(1)->setCell(QStringLiteral("EAN"), QStringLiteral("4000"));
+        next(form);
+        form.mainWizard_FinishClick();
+        EXPECT_EQ(form.wizPane(2)->HeaderDescription().contains(QStringLiteral("konnten 1 nicht importiert")), !typed);
+    }
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN FROM tbArtikel ORDER BY EAN;")), (QStringList{"4000", "4001"}));
+}
+
+TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)
+{
+    auto bnn = platform::com::CreateObject<VyxBNN::CBNNImport>(QStringLiteral("VyxBNN.CBNNImport"));
+    ASSERT_TRUE(bnn);
+    EXPECT_TRUE(bnn->Color());
+    EXPECT_EQ(bnn->Color()->BackColor(), 14007474) << "the default blue scheme";
+    EXPECT_TRUE(bnn->Sys());
+    EXPECT_FALSE(bnn->EnabledLieferant());
+    EXPECT_EQ(bnn->SteuerSatz(), 0);
+    EXPECT_FALSE(bnn->ADOConnectionSettings());
+    auto busch = platform::com::CreateObject<VyxBuschData::CBuschDataImport>(QStringLiteral("VyxBuschData.CBuschDataImport"));
+    ASSERT_TRUE(busch);
+    EXPECT_EQ(busch->FullSteuerSatz(), 0);
+    EXPECT_EQ(busch->PersonalNr(), 0);
+    EXPECT_FALSE(busch->ShowErrorDialog());
+}
+
+} // namespace
+} // namespace articlefilestest
