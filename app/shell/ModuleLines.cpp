@@ -70,15 +70,7 @@
 
 // The lines of the module table. A module adds its line here, with the include of its
 // window, once the window exists; until then its navigation item stays hidden.
-//
-// Lines still to come, with what each does after the navigation's own part (gate and checks
-// as the navigation does them are already done when the line runs):
-//   KASSEN_JOURNAL, GoBD_Buchung, GoBD_Protokoll
-//                         frmKassenJornal, frmGoBDBuchung, frmGoBDArtikelProtokoll
-//                         as window
-//   DATEVKONTEN           frmDatevKonten as dialog
-//   DATEVEXPORT           frmDatevExport as window
-// and the windows of ModuleDispatch::Keys.
+// Still to come: the windows of ModuleDispatch::Keys that have no line below.
 namespace ModuleDispatch {
 
 namespace {
