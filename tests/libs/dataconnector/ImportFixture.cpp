@@ -5,6 +5,7 @@
 #include <CColor.h>
 #include <CImport.h>
 #include <Connection.h>
+#include <Error.h>
 #include <ImportFile.h>
 #include <ImportRun.h>
 
@@ -55,6 +56,21 @@ void ImportTest::SetUp()
 {
     FirmaTest::SetUp();
     gConnection->Execute(QStringLiteral("DELETE FROM tbArtikel;"));
+}
+
+void ImportTest::TearDown()
+{
+    // Whatever the test did to it, the company's database holds together.
+    if (gConnection) {
+        try {
+            gConnection->checkpoint();
+        } catch (const platform::Error &) {
+            // A connection the test broke leaves its last state in the log, which the shell reads.
+        }
+        EXPECT_EQ(shell(QStringLiteral("PRAGMA integrity_check;"), gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")),
+                  QStringList{QStringLiteral("ok")});
+    }
+    FirmaTest::TearDown();
 }
 
 std::shared_ptr<CImport> ImportTest::importObject() const

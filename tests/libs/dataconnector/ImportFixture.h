@@ -35,6 +35,7 @@ class ImportTest : public firmatest::FirmaTest
 {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // The entry object as a host sets it up.
     std::shared_ptr<CImport> importObject() const;
