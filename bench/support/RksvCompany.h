@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "PairedBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,12 +26,6 @@
 #include <vector>
 
 namespace benchsupport {
-
-inline double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // median_<unit>, raw_median_<unit> and median_ratio of the two sides' times in seconds.
 inline void MedianCounters(benchmark::State &state, const std::vector<double> &ours, const std::vector<double> &raw,
