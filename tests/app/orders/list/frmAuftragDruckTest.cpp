@@ -185,7 +185,7 @@ TEST_F(DruckTest, TheOpenItemsListTakesTheListInTheOrderShown)
 TEST_F(DruckTest, TheShippedTemplatesPrintToPdf)
 {
     shipped();
-    for (const char *name : {"Rechnungsausgangsbuch.lst", "OPListe.lst"})
+    for (const char *name : {"Rechnungsausgangsbuch.lst", "OPListe.lst", "Mahnung.lst"})
         ASSERT_TRUE(QFileInfo::exists(gFormularPath + QString::fromLatin1(name))) << name;
     openWindow();
     vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
