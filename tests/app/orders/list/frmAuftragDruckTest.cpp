@@ -357,6 +357,19 @@ TEST_F(DruckTest, TheDunningLetterDeclaresTheNamesOfItsCatalogue)
               (QStringList{"UPS Standard", "Paketdienst"}));
     EXPECT_EQ(feld(*engine, QStringLiteral("Steuerdaten.Steuersatz")).mid(1), (QStringList{"7,0%", "19,0%"}));
     EXPECT_EQ(feld(*engine, QStringLiteral("ZeilenDef")).mid(5), (QStringList{"1", "1", "2", "3", "3", "4", "5"}));
+
+    // The designer opens on the letter's template over the catalogue; empty texts of level 1
+    // give empty names.
+    gConnection->Execute(QStringLiteral("UPDATE tbMahnTexte SET Titel=NULL, MahnText=NULL, MahnSchlussText=NULL WHERE ID=1;"));
+    gRechte[Rechte::VorlagenEdit] = true;
+    engine->calls.clear();
+    click("PageSetupMahnung");
+    const QStringList designer = engine->jobCalls().filter(QStringLiteral("openDesigner("));
+    ASSERT_EQ(designer.size(), 1);
+    EXPECT_TRUE(designer.front().endsWith(QStringLiteral(", Design, 2, ") + gFormularPath + QStringLiteral("Mahnung.lst)")))
+        << designer.front().toStdString();
+    EXPECT_EQ(feld(*engine, QStringLiteral("BelegTitle"), QStringLiteral("declareVariable")), QStringList{QString()});
+    EXPECT_EQ(feld(*engine, QStringLiteral("MahnSchlussText")), QStringList{QString()});
 }
 
 // A level-2 letter for invoice 1234 printed from the shipped template, then mailed.
