@@ -29,7 +29,8 @@ class Splitter;
 //
 // frmAuftrag.cpp holds the window, its lists, row formats, export, activation and keys;
 // frmAuftragBefehle.cpp the two toolbars, their commands and tool rules; frmAuftragStorno.cpp
-// the cancellation; frmAuftragDruck.cpp the invoice book and the open-items list printed.
+// the cancellation; frmAuftragDruck.cpp the invoice book and the open-items list printed;
+// frmAuftragMahnung.cpp the dunning letters.
 class frmAuftrag : public QWidget, public platform::ui::InitGuiForm
 {
     Q_OBJECT
@@ -82,6 +83,13 @@ public:
     void PageSetup_OPListe();
     void Print_OPListe();
 
+    // ---- Dunning letters through "Mahnung.lst" --------------------------------------------------
+    bool DefineFieldList_Mahnung();
+    void PageSetup_Mahnung();
+    // Output kind 0 print (with the output dialog), 1 preview, 2 PDF by mail; a copy repeats
+    // the level last recorded and records nothing.
+    void SetMahnung(qint32 nOutputKind, bool bCopy);
+
     // ---- Cancellation ---------------------------------------------------------------------------
     // Cancels the selected document after the refusals, the right BelegStorno and the reason.
     void AuftragStorno();
@@ -118,8 +126,6 @@ private:
     // new document (0: none).
     void RefreshAfterCreate(qint32 buchungID);
     bool hasCurrent(const std::shared_ptr<ado::Recordset> &rs) const;
-    // The dunning letters are not there yet: their tools say so and do nothing.
-    void notYet(const QString &text);
 
     frmMDIMain &m_main;
     platform::ui::CommandBar *m_mainToolBar = nullptr;

@@ -222,8 +222,8 @@ void frmAuftrag::runCommand(const QString &key)
                 PageSetup_RGBuch();
             else if (key == QLatin1String("PageSetupOPListe"))
                 PageSetup_OPListe();
-            else
-                notYet(QStringLiteral("Die Vorlage der Mahnung steht noch nicht zur Verfügung."));
+            else if (key == QLatin1String("PageSetupMahnung"))
+                PageSetup_Mahnung();
         } else if (key == QLatin1String("FileExit")) {
             m_main.UnloadForm(this);
         } else if (key == QLatin1String("EditCopy")) {
@@ -281,14 +281,18 @@ void frmAuftrag::runOPCommand(const QString &key)
         LoadOPListe();
     } else if (key == QLatin1String("FilePrintOPListe")) {
         Print_OPListe();
-    } else if (key.contains(QLatin1String("Mahnung"))) {
-        notYet(QStringLiteral("Die Mahnungen stehen noch nicht zur Verfügung."));
+    } else if (key == QLatin1String("FilePrintMahnung") || key == QLatin1String("FilePrintMahnungCopie")
+               || key == QLatin1String("FilePreviewMahnung") || key == QLatin1String("FileEMailMahnung")) {
+        if (!hasCurrent(RS_OP))
+            return;
+        {
+            MainLabelSwitch engineSwitch;
+            SetMahnung(key == QLatin1String("FilePreviewMahnung") ? 1 : key == QLatin1String("FileEMailMahnung") ? 2 : 0,
+                       key == QLatin1String("FilePrintMahnungCopie"));
+        }
+        // A changed level shows at once; the list is not re-read.
+        m_sevOPListe->Refresh();
     }
-}
-
-void frmAuftrag::notYet(const QString &text)
-{
-    platform::ui::MsgBox(text, platform::ui::vbInformation, Systemmeldung);
 }
 
 void frmAuftrag::PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs)

@@ -265,17 +265,31 @@ TEST_F(BefehleTest, RightsGatesAskWithTheirCaptions)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
-TEST_F(BefehleTest, TheDunningToolsSayTheyAreNotThereYet)
+// A company without the dunning text of level 1 can neither print nor design a dunning letter.
+TEST_F(BefehleTest, TheDunningToolsNeedTheTextOfLevelOne)
 {
     const qint32 rg = dokument(QStringLiteral("RG"), 1);
+    gConnection->Execute(QStringLiteral("INSERT INTO tbMahnTexte (ID, Titel, MahnText, MahnSchlussText) VALUES "
+                                        "(2, 'Zweite', 'Text', 'Schluss'), (3, 'Dritte', 'Text', 'Schluss');"));
     openWindow();
-    for (const char *tool : {"FilePrintMahnung", "FilePrintMahnungCopie", "FileEMailMahnung", "FilePreviewMahnung"}) {
-        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Die Mahnungen stehen noch nicht zur Verfügung."),
+    const QString refused = QStringLiteral("Das System konnte die für den Druck nötigen Variablen nicht erstellen.");
+    const struct
+    {
+        const char *tool;
+        const char *message;
+    } cases[] = {
+        {"FilePrintMahnung", nullptr},
+        {"FilePrintMahnungCopie", "Sie können keine Kopie drucken, da noch keine Mahnung erstellt wurde."},
+        {"FileEMailMahnung", nullptr},
+        {"FilePreviewMahnung", nullptr},
+    };
+    for (const auto &c : cases) {
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), c.message ? QString::fromUtf8(c.message) : refused,
                               platform::ui::vbOK);
-        clickOP(tool);
+        clickOP(c.tool);
     }
     gRechte[Rechte::VorlagenEdit] = true;
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Vorlage der Mahnung"), platform::ui::vbOK);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), refused, platform::ui::vbOK);
     click("PageSetupMahnung");
     EXPECT_EQ(value(QStringLiteral("SELECT MahnStufe FROM tbBuchung WHERE BuchungID=?;"), {rg}).toInt(), 0);
     EXPECT_EQ(dialogs.pending(), 0u);

@@ -1,4 +1,4 @@
-// The invoice book and the open-items list: which documents, the field values (names, address,
+// The invoice book, the open-items list and the dunning letters: which documents, the field values (names, address,
 // rounding, cancellation, dunning level) on the recording engine, and both shipped templates
 // printed to PDF and read back.
 #include "AuftragListeFixture.h"
@@ -10,10 +10,13 @@
 
 #include "common/Globals.h"
 #include "common/frmDatumBetween.h"
+#include "reports/frmSendMail.h"
 #include "partners/rights/Rechte.h"
 
 #include <CaptionEdit.h>
+#include <CSystem.h>
 #include <Connection.h>
+#include <LoopbackSmtpServer.h>
 #include <DataGrid.h>
 #include <PrintConstants.h>
 #include <Recordset.h>
@@ -21,6 +24,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -49,14 +53,55 @@ protected:
         main->replaceMainLabel(std::move(engine));
         return raw;
     }
-    // The values declared for one field, in the order of the lines printed.
-    static QStringList feld(const vyxtest::RecordingEngine &engine, const QString &name)
+    // The values declared for one field (or variable), in the order declared.
+    static QStringList feld(const vyxtest::RecordingEngine &engine, const QString &name,
+                            const QString &kind = QStringLiteral("declareField"))
     {
         QStringList values;
-        for (const QString &d : engine.declarations().filter(QStringLiteral("declareField(") + name + u','))
+        for (const QString &d : engine.declarations().filter(kind + u'(' + name + u','))
             values << d.section(u',', 1, -2).mid(1);
         return values;
     }
+    // The three levels' dunning texts.
+    void mahnTexte()
+    {
+        for (int stufe = 1; stufe <= 3; ++stufe)
+            gConnection->Execute(QStringLiteral("INSERT INTO tbMahnTexte (ID, Titel, MahnText, MahnSchlussText) "
+                                                "VALUES (?, ?, ?, ?);"),
+                                 {stufe, QStringLiteral("%1. Mahnung").arg(stufe),
+                                  QStringLiteral("Bitte zahlen Sie den offenen Betrag (Stufe %1).").arg(stufe),
+                                  QStringLiteral("Mit freundlichen Grüßen, Stufe %1").arg(stufe)});
+    }
+    // The mail dialog sent as it was filled in; what it was given lands in mail.
+    void sendMail()
+    {
+        vyxtest::whenModalOpens([this](QWidget *dialog) {
+            mail = gSendMail;
+            vyxtest::click(dialog, QStringLiteral("cmdSend"));
+        });
+    }
+    // Invoice 1234 of customer Kern with an article at 19 % with a serial number and one at
+    // 7 %, delivered by parcel; its BuchungID.
+    qint32 rechnung1234(qint32 mahnStufe)
+    {
+        const qint32 id = dokument(QStringLiteral("RG"), 1234, QDate::currentDate(), false, false, false, QString(),
+                                   {{QStringLiteral("4711"), 1, true, QStringLiteral("A-77")}, {QStringLiteral("0815"), 2}});
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET SteuerSatz=7, EinzelPreisBrutto=10.7, "
+                                            "GesamtPreisBrutto=21.4 WHERE BuchungID=? AND Pos=2;"),
+                             {id});
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET MahnStufe=?, MahnDatum=?, EMail='kern@example.org', "
+                                            "LieferArt='Paketdienst', Netto=30, Ust=3.3, Brutto=33.3 WHERE BuchungID=?;"),
+                             {mahnStufe, mahnStufe ? ado::Variant(QDate(2026, 12, 1)) : ado::Variant(), id});
+        return id;
+    }
+    std::pair<qint32, QDate> stufe(qint32 id)
+    {
+        const ado::Variant level = value(QStringLiteral("SELECT MahnStufe FROM tbBuchung WHERE BuchungID=?;"), {id});
+        const ado::Variant day = value(QStringLiteral("SELECT MahnDatum FROM tbBuchung WHERE BuchungID=?;"), {id});
+        return {level.isNull() ? 0 : level.toInt(), day.isNull() ? QDate() : day.toDateTime().date()};
+    }
+
+    SendMailRecord mail;
     void shipped()
     {
         print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
@@ -140,7 +185,7 @@ TEST_F(DruckTest, TheOpenItemsListTakesTheListInTheOrderShown)
 TEST_F(DruckTest, TheShippedTemplatesPrintToPdf)
 {
     shipped();
-    for (const char *name : {"Rechnungsausgangsbuch.lst", "OPListe.lst"})
+    for (const char *name : {"Rechnungsausgangsbuch.lst", "OPListe.lst", "Mahnung.lst"})
         ASSERT_TRUE(QFileInfo::exists(gFormularPath + QString::fromLatin1(name))) << name;
     openWindow();
     vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
@@ -161,6 +206,215 @@ TEST_F(DruckTest, TheShippedTemplatesPrintToPdf)
     text = vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
     for (const char *part : {"Rechnungsausgangsbuch - 01.11.2026 bis 30.11.2026", "4711", "11,90"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+}
+
+// Every recorded level against every output: the letter's level, the notice of the third, the
+// question and what is stored. The preview chosen in the output dialog and a job the printer
+// refused ask nothing.
+TEST_F(DruckTest, TheDunningLevelFollowsTheRecordedOneAndOnlyALetterThatWentOutRaisesIt)
+{
+    mahnTexte();
+    const char *const Notice = "Sie haben bereits die 3. Mahnung erstellt.";
+    const struct
+    {
+        qint32 recorded;
+        const char *tool;
+        int level;          // 0: refused before printing
+        bool notice;
+        bool question;
+        int destination = 1;
+        int endJob = 0;
+    } cases[] = {
+        {0, "FilePrintMahnung", 1, false, true},      {0, "FilePrintMahnungCopie", 0, false, false},
+        {0, "FilePreviewMahnung", 1, false, false},   {0, "FileEMailMahnung", 1, false, true},
+        {1, "FilePrintMahnung", 2, false, true},      {1, "FilePrintMahnungCopie", 1, false, false},
+        {1, "FilePreviewMahnung", 2, false, false},   {1, "FileEMailMahnung", 2, false, true},
+        {2, "FilePrintMahnung", 3, false, true},      {2, "FilePrintMahnungCopie", 2, false, false},
+        {2, "FilePreviewMahnung", 3, false, false},   {2, "FileEMailMahnung", 3, false, true},
+        {3, "FilePrintMahnung", 3, true, false},      {3, "FilePrintMahnungCopie", 3, true, false},
+        {3, "FilePreviewMahnung", 3, false, false},   {3, "FileEMailMahnung", 3, true, false},
+        {1, "FilePrintMahnung", 2, false, false, print::Constants::DestinationPreview},
+        {1, "FilePrintMahnung", 2, false, false, 1, -1},
+    };
+    openWindow();
+    vyxtest::RecordingEngine *engine = recording();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.recorded << " " << c.tool << " " << c.destination << " " << c.endJob);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
+        const qint32 id = rechnung1234(c.recorded);
+        clickOP("FileRefresh");
+        engine->calls.clear();
+        engine->destination = c.destination;
+        engine->script(QStringLiteral("endJob"), {c.endJob});
+        const bool copy = QByteArray(c.tool).endsWith("Copie");
+        if (copy && c.recorded == 0)
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                  QStringLiteral("Sie können keine Kopie drucken, da noch keine Mahnung erstellt wurde."),
+                                  platform::ui::vbOK);
+        if (c.notice)
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(Notice), platform::ui::vbOK);
+        if (c.question)
+            dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."),
+                                  QStringLiteral("Möchten Sie jetzt das Mahndatum und die Mahnstufe setzen?"),
+                                  platform::ui::vbYes);
+        if (QByteArray(c.tool) == "FileEMailMahnung")
+            sendMail();
+        clickOP(c.tool);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        const QStringList titles = feld(*engine, QStringLiteral("BelegTitle"), QStringLiteral("declareVariable"));
+        if (c.level == 0) {
+            EXPECT_TRUE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty());
+        } else {
+            // The catalogue with level 1's title, then the letter's.
+            EXPECT_EQ(titles, (QStringList{QStringLiteral("1. Mahnung"), QStringLiteral("%1. Mahnung").arg(c.level)}));
+            EXPECT_EQ(feld(*engine, QStringLiteral("MahnSchlussText")).last(),
+                      QStringLiteral("Mit freundlichen Grüßen, Stufe %1").arg(c.level));
+        }
+        if (QByteArray(c.tool) == "FileEMailMahnung") {
+            EXPECT_EQ(mail.Title, QStringLiteral("Mahnung versenden..."));
+            EXPECT_EQ(mail.MailTo, QStringLiteral("kern@example.org"));
+            EXPECT_EQ(mail.Subject, QStringLiteral("%1. Mahnung zur Rechnung 1234").arg(c.level));
+            EXPECT_TRUE(engine->jobCalls().contains(
+                QStringLiteral("setExportOption(1, PDF, Export.File, Mahnung%1_RG1234.PDF)").arg(c.level)));
+        }
+        const auto [stored, datum] = stufe(id);
+        if (c.question) {
+            EXPECT_EQ(stored, c.level);
+            EXPECT_EQ(datum, QDate::currentDate());
+        } else {
+            EXPECT_EQ(stored, c.recorded);
+            EXPECT_EQ(datum, c.recorded ? QDate(2026, 12, 1) : QDate());
+        }
+        // The grid shows the stored level at once.
+        EXPECT_EQ(window->sevOPListe()->dataSource()->Fields(QStringLiteral("MahnStufe")).Value().toInt(), stored);
+        EXPECT_EQ(engine->jobCalls().filter(QStringLiteral("setEngineSwitch")),
+                  (QStringList{"setEngineSwitch(1)", "setEngineSwitch(0)"}));
+    }
+
+    // A question answered No records nothing.
+    gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
+    gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
+    const qint32 id = rechnung1234(1);
+    clickOP("FileRefresh");
+    engine->destination = 1;
+    dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."), QStringLiteral("Mahnstufe setzen?"), platform::ui::vbNo);
+    clickOP("FilePrintMahnung");
+    EXPECT_EQ(stufe(id), (std::pair{1, QDate(2026, 12, 1)}));
+}
+
+TEST_F(DruckTest, ACreditNoteIsNotDunned)
+{
+    mahnTexte();
+    const qint32 gs = dokument(QStringLiteral("GS"), 7);
+    openWindow();
+    vyxtest::RecordingEngine *engine = recording();
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Sie können nur Mahnungen für den Auftragstyp Rechnungen erstellen."),
+                          platform::ui::vbOK);
+    clickOP("FilePrintMahnung");
+    EXPECT_TRUE(engine->declarations().isEmpty());
+    EXPECT_EQ(stufe(gs).first, 0);
+}
+
+// The print run declares exactly the catalogue's names, each as the same kind and type, and
+// gives Lieferart the invoice's delivery kind.
+TEST_F(DruckTest, TheDunningLetterDeclaresTheNamesOfItsCatalogue)
+{
+    mahnTexte();
+    rechnung1234(0);
+    openWindow();
+    vyxtest::RecordingEngine *engine = recording();
+    const auto names = [&engine] {
+        QStringList kinds;
+        for (const QString &d : engine->declarations().filter(QRegularExpression(QStringLiteral("^declare"))))
+            kinds << d.section(u',', 0, 0) + u',' + d.section(u',', -1);
+        kinds.removeDuplicates();
+        kinds.sort();
+        return kinds;
+    };
+    ASSERT_TRUE(window->DefineFieldList_Mahnung());
+    EXPECT_EQ(engine->declarations().filter(QStringLiteral("declareVariable(")).size(), 41);
+    EXPECT_EQ(engine->declarations().filter(QStringLiteral("declareField(")).size(), 32);
+    EXPECT_EQ(feld(*engine, QStringLiteral("Lieferart"), QStringLiteral("declareVariable")), QStringList{"UPS Standard"});
+    EXPECT_EQ(feld(*engine, QStringLiteral("ZeilenDef")), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(feld(*engine, QStringLiteral("Steuerdaten.Steuersatz")), QStringList{"19,0% auf"});
+    const QStringList catalogue = names();
+
+    engine->calls.clear();
+    dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."), QStringLiteral("Mahnstufe setzen?"), platform::ui::vbNo);
+    clickOP("FilePrintMahnung");
+    const QStringList run = engine->declarations();
+    engine->calls.clear();
+    ASSERT_TRUE(window->DefineFieldList_Mahnung());
+    const QStringList printed = [&] {
+        engine->calls = run.mid(run.lastIndexOf(QStringLiteral("clearFields()")) + 1 + 73);
+        return names();
+    }();
+    EXPECT_EQ(printed, catalogue);
+    engine->calls = run;
+    EXPECT_EQ(feld(*engine, QStringLiteral("Lieferart"), QStringLiteral("declareVariable")),
+              (QStringList{"UPS Standard", "Paketdienst"}));
+    EXPECT_EQ(feld(*engine, QStringLiteral("Steuerdaten.Steuersatz")).mid(1), (QStringList{"7,0%", "19,0%"}));
+    EXPECT_EQ(feld(*engine, QStringLiteral("ZeilenDef")).mid(5), (QStringList{"1", "1", "2", "3", "3", "4", "5"}));
+
+    // The designer opens on the letter's template over the catalogue; empty texts of level 1
+    // give empty names.
+    gConnection->Execute(QStringLiteral("UPDATE tbMahnTexte SET Titel=NULL, MahnText=NULL, MahnSchlussText=NULL WHERE ID=1;"));
+    gRechte[Rechte::VorlagenEdit] = true;
+    engine->calls.clear();
+    click("PageSetupMahnung");
+    const QStringList designer = engine->jobCalls().filter(QStringLiteral("openDesigner("));
+    ASSERT_EQ(designer.size(), 1);
+    EXPECT_TRUE(designer.front().endsWith(QStringLiteral(", Design, 2, ") + gFormularPath + QStringLiteral("Mahnung.lst)")))
+        << designer.front().toStdString();
+    EXPECT_EQ(feld(*engine, QStringLiteral("BelegTitle"), QStringLiteral("declareVariable")), QStringList{QString()});
+    EXPECT_EQ(feld(*engine, QStringLiteral("MahnSchlussText")), QStringList{QString()});
+}
+
+// A level-2 letter for invoice 1234 printed from the shipped template, then mailed.
+TEST_F(DruckTest, TheShippedDunningLetterPrintsAndMailsAsPdf)
+{
+    shipped();
+    mahnTexte();
+    rechnung1234(1);
+    gPDFPath = env.path(QStringLiteral("PDF")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(gPDFPath));
+    openWindow();
+    vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
+    vyxtest::ScriptedEngineDialogs windows;
+    windows.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
+    dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."), QStringLiteral("Mahnstufe setzen?"), platform::ui::vbNo);
+    clickOP("FilePrintMahnung");
+    ASSERT_EQ(sink.jobs().size(), 1);
+    const QString text = vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
+    for (const char *part : {"2. Mahnung", "Bitte zahlen Sie den offenen Betrag (Stufe 2).", "Mit freundlichen Grüßen, Stufe 2",
+                             "Artikel 4711", "SN A-77", "30,00", "7,0%", "19,0%", "33,30", "Paketdienst", "Kern"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("zzgl. 7,0%")), text.indexOf(QStringLiteral("zzgl. 19,0%")));
+    EXPECT_FALSE(text.contains(QStringLiteral("UPS Standard")));
+
+    vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
+    const QString config = gFirmenPath + QStringLiteral("config.ini");
+    for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
+                                     {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
+                                     {"EMail", QStringLiteral("laden@sonnenschein.de")}})
+        gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value, config);
+    sendMail();
+    dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."), QStringLiteral("Mahnstufe setzen?"), platform::ui::vbNo);
+    clickOP("FileEMailMahnung");
+    ASSERT_EQ(server.deliveries().size(), 1u);
+    const vyxtest::LoopbackSmtpServer::Delivery delivery = server.deliveries().front();
+    EXPECT_EQ(delivery.recipients, QStringList{"kern@example.org"});
+    const vyxtest::ReceivedMail received = vyxtest::ParseReceivedMail(delivery.data);
+    EXPECT_EQ(received.header(QStringLiteral("Subject")), QStringLiteral("2. Mahnung zur Rechnung 1234"));
+    ASSERT_EQ(received.attachments.size(), 1);
+    EXPECT_EQ(received.attachments.front().first, QStringLiteral("Mahnung2_RG1234.PDF"));
+    EXPECT_TRUE(received.attachments.front().second.startsWith("%PDF"));
+    const QString file = gPDFPath + QStringLiteral("Mahnung2_RG1234.PDF");
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(vyxtest::PdfPages(file).join(QString()).contains(QStringLiteral("Stufe 2")));
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 } // namespace
