@@ -60,10 +60,12 @@ protected:
         gFirmenDaten->Requery();
     }
 
-    // The article sold and paid in cash through the register.
-    void barVerkauf()
+    // The article sold and paid in cash through the register, with a subtotal line if asked.
+    void barVerkauf(bool zwischenSumme = false)
     {
         enter(QStringLiteral("4001"));
+        if (zwischenSumme)
+            kasse->cmdZwischenSumme_Click();
         dialogs.expectMessage(QStringLiteral("gOpos"));
         kasse->cmdBar_Click();
         ASSERT_EQ(dialogs.pending(), 0u);
@@ -134,10 +136,11 @@ TEST_F(DatevBuchungTest, AnEditedAccountIsCarriedByTheNextPostedSale)
 }
 
 // What the export lists of the posted lines: a sale "H", the returned article's negative line
-// without its sign as "S", a withdrawal "S"; a sale posted while DATEV was off is absent.
+// without its sign as "S", a withdrawal "S"; the sale's subtotal line and a sale posted while
+// DATEV was off are absent.
 TEST_F(DatevBuchungTest, TheExportListsThePostedLinesWithTheirSide)
 {
-    barVerkauf();
+    barVerkauf(true);
     auszahlung();
     entnahme();
     datev(false);
@@ -173,7 +176,8 @@ TEST_F(DatevBuchungTest, TheExportListsThePostedLinesWithTheirSide)
         EXPECT_EQ(grid->CellText(row, QStringLiteral("Umsatz")), QString::fromUtf8(e.umsatz));
         EXPECT_EQ(grid->CellValue(row, QStringLiteral("SH")).toString(), QString::fromLatin1(e.sh));
     }
-    EXPECT_EQ(posted("Datev_IsActiv <> 0").count(QStringLiteral("0")), 1);
+    EXPECT_EQ(posted("Datev_IsActiv <> 0").count(QStringLiteral("0")), 2);
+    EXPECT_EQ(posted("EAN").count(QStringLiteral("ZWS")), 1);
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
