@@ -28,6 +28,12 @@ protected:
         gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET DatevActive=-1, DatevKonto='1000';"));
         gFirmenDaten->Requery();
     }
+    void TearDown() override
+    {
+        // Whatever the editor saved, the company database stays sound.
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
+        AuftragDokumentTest::TearDown();
+    }
 
     // A new document of the kind for customer 17 with one line of the article, finished.
     void dokument(qint32 kind, const QString &ean)

@@ -53,6 +53,8 @@ protected:
     void TearDown() override
     {
         gOpos = savedOpos;
+        // Whatever was posted, the company database stays sound.
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
         SaleTest::TearDown();
     }
 
