@@ -7,10 +7,14 @@
 // 10,000 rows printed to PDF through the report window's printout, beside the report engine
 // alone writing the same rows through the same template. The DATEV export window on a month of 200,000
 // active lines and its CSV beside a plain writer of the same bytes; the GoBD view of posted
-// documents opened on the month's 90,000 receipts and re-read on activation.
+// documents opened on the month's 90,000 receipts and re-read on activation; the journal's CSV
+// of the day's receipts, and the sqlite3 shell's CSV of the DATEV lines reported beside; the GoBD
+// view of article protocols on 200,000 articles, a group of 100,000 and an article with 120,000
+// protocol rows.
 #include "common/Globals.h"
 #include "reports/frmBerichte.h"
 #include "reports/frmDatevExport.h"
+#include "reports/frmGoBDArtikelProtokoll.h"
 #include "reports/frmGoBDBuchung.h"
 #include "reports/frmKassenAbschluesse.h"
 #include "reports/frmKassenJornal.h"
@@ -135,6 +139,23 @@ struct Company
                    "SELECT (i + 1) / 2, date('2025-02-01', '+' || (i % 28) || ' days'), '12:00:00', 'D' || i, "
                    "'Artikel ' || (i % 20000), 1, 1.19, 19, -1, (i % 997) * 1.019, 'H', (i + 1) / 2, 'BN', '1600', '0', "
                    "'8400', '', '', '' FROM n;");
+        // 200,000 articles in 500 groups, "Gruppe 000" holding 100,000 of them; its first article
+        // with 100,000 stock and 20,000 price protocol rows in February.
+        exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                   "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, SteuerSatz, EKPreis, VKPreis1, VKPreis2, "
+                   "VKPreis3, Einheit, IstBestand) "
+                   "SELECT printf('A%012d', i), i, CASE WHEN i <= 100000 THEN 'Gruppe 000' ELSE printf('Gruppe %03d', "
+                   "1 + i % 499) END, 'Artikel ' || i, 19, 1, 2, 3, 4, 'Stk', i % 50 FROM n;"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                   "INSERT INTO tbArtikelLagerProtokoll (Datum, Maschine, Modul, PersonalNr, PersonalName, EAN, Aktion, "
+                   "Menge, Einheit, OldBestand, NewBestand) "
+                   "SELECT datetime('2025-02-01', '+' || (i % 2419200) || ' seconds'), 'Kasse1', 'Kasse', 1, 'Bench', "
+                   "'A000000000001', 'Verkauf', 1, 'Stk', i, i - 1 FROM n;"
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                   "INSERT INTO tbArtikelPreisProtokoll (Datum, Maschine, Modul, PersonalNr, PersonalName, EAN, EKPreis_Old, "
+                   "EKPreis, VKPreis1_Old, VKPreis1, VKPreis2_Old, VKPreis2, VKPreis3_Old, VKPreis3, SteuerSatz) "
+                   "SELECT datetime('2025-02-01', '+' || (i * 120) || ' seconds'), 'Kasse1', 'Artikel', 1, 'Bench', "
+                   "'A000000000001', 1, 1, 2, 2, 3, 3, 4, 4, 19 FROM n;");
 
         gFirmenPath = folder;
         gFormularPath = folder + QStringLiteral("Formulare/");
@@ -501,6 +522,38 @@ void BM_LoadBuchungDetail(benchmark::State &state)
 }
 BENCHMARK(BM_LoadBuchungDetail)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
+// The journal's CSV of the day's receipts as its export writes it (every catalogue column but
+// BuchungID), beside a raw read of the same rows and columns.
+void BM_JornalCsv(benchmark::State &state)
+{
+    Company &c = company();
+    frmKassenJornal *opened = openJornal(c);
+    const QString path = c.dir.filePath(QStringLiteral("jornal.csv"));
+    QStringList keys = c.jornalColumns.split(QStringLiteral(", "));
+    keys.removeAll(QStringLiteral("BuchungID"));
+    const RawRead raw(c, (QStringLiteral("SELECT ") + keys.join(QStringLiteral(", "))
+                          + QStringLiteral(" FROM tbBuchung WHERE ((BelegTyp='BN') OR (BelegTyp='RG' AND (ZahlArt='BAR' "
+                                           "OR ZahlArt='KARTE'))) AND Datum >= '2025-02-01' AND Datum < '2025-02-02' "
+                                           "ORDER BY Brutto DESC"))
+                             .toUtf8());
+    qint64 bytes = 0;
+    benchsupport::Paired(
+        state,
+        [opened, &path, &keys, &bytes] {
+            const double seconds = benchsupport::Seconds([opened, &path, &keys] {
+                QString columns = keys.join(QLatin1Char(','));
+                opened->sevBuchung()->Export(path, 1, columns, 2, 0, 0, QStringLiteral("\""), QStringLiteral(";"));
+            });
+            bytes = QFile(path).size();
+            return seconds;
+        },
+        [&raw] { return raw(); });
+    state.counters["rows"] = opened->sevBuchung()->rowCount();
+    state.counters["bytes"] = double(bytes);
+    delete opened;
+}
+BENCHMARK(BM_JornalCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
 const char *const DatevColumns =
     "Datum, Zeit, Bezeichnung AS Buchungstext, Datev_BelegNr AS BelegNr, Datev_BelegTyp as Belegart, Datev_Umsatz as "
     "Umsatz, Datev_SH AS SH, Datev_KontoNr AS KontoNr, Datev_DebitorNr as DebitorNr, Datev_ErloesKonto as Ertragkonto, "
@@ -597,6 +650,9 @@ void BM_DatevCsv(benchmark::State &state)
             });
         });
     state.counters["bytes"] = double(bytes);
+    // Reported beside: the sqlite3 shell's CSV of the same columns and lines.
+    state.counters["sqlite3_csv_ms"] =
+        1000 * benchsupport::SqliteShellCsv(c.main, sql, c.dir.filePath(QStringLiteral("shell.csv")));
     sqlite3_close(db);
     delete opened;
 }
@@ -660,5 +716,88 @@ void BM_ActivateGoBDBuchung(benchmark::State &state)
     delete opened;
 }
 BENCHMARK(BM_ActivateGoBDBuchung)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The GoBD view of article protocols: the group of 100,000 articles selected up to its first
+// painted page, beside a raw read of the same rows and columns; then the move to the article
+// with 100,000 stock and 20,000 price protocol rows, both protocols loaded, beside raw reads of
+// the two protocols.
+frmGoBDArtikelProtokoll *openArtikelProtokoll(Company &c)
+{
+    auto *opened = new frmGoBDArtikelProtokoll(*c.window);
+    opened->resize(1600, 1000);
+    opened->show();
+    opened->Form_Load();
+    opened->m_szDatumVon = QStringLiteral("01.02.2025");
+    opened->m_szDatumBis = QStringLiteral("01.03.2025");
+    return opened;
+}
+
+void selectGroup(frmGoBDArtikelProtokoll *opened, const QString &group)
+{
+    for (platform::ui::TreeNode *node : opened->tvwGruppe()->nodes()) {
+        if (node->text() == group) {
+            opened->tvwGruppe()->setSelectedItem(node);
+            break;
+        }
+    }
+    opened->tvwGruppe_NodeClick(opened->tvwGruppe()->selectedItem());
+    QCoreApplication::processEvents();
+    opened->sevArtikel()->view()->repaint();
+}
+
+void BM_ArtikelProtokollGruppe(benchmark::State &state)
+{
+    Company &c = company();
+    frmGoBDArtikelProtokoll *opened = openArtikelProtokoll(c);
+    const RawRead raw(c, "SELECT EAN, PLU, WarenGruppe, Bezeichnung, Zusatz1, Zusatz2, Zusatz3, SteuerSatz, EKPreis, "
+                         "VKPreis1, VKPreis2, VKPreis3, Einheit, IstBestand FROM tbArtikel WHERE WarenGruppe='Gruppe 000'");
+    int rows = 0;
+    benchsupport::Paired(
+        state,
+        [opened, &rows] {
+            selectGroup(opened, QStringLiteral("Gruppe 001"));
+            const double seconds = benchsupport::Seconds([opened] { selectGroup(opened, QStringLiteral("Gruppe 000")); });
+            rows = opened->sevArtikel()->rowCount();
+            return seconds;
+        },
+        [&raw] { return raw(); });
+    state.counters["rows"] = rows;
+    delete opened;
+}
+BENCHMARK(BM_ArtikelProtokollGruppe)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+void BM_ArtikelProtokollArtikel(benchmark::State &state)
+{
+    Company &c = company();
+    frmGoBDArtikelProtokoll *opened = openArtikelProtokoll(c);
+    selectGroup(opened, QStringLiteral("Gruppe 000"));
+    const QByteArray where = " WHERE (EAN='A000000000001') AND (Datum >= '2025-02-01') AND (Datum < '2025-03-01') "
+                             "ORDER BY ID DESC";
+    const RawRead lager(c, "SELECT ID, Datum, Maschine, Modul, PersonalNr, PersonalName, EAN, Aktion, Menge, Einheit, "
+                           "OldBestand, NewBestand FROM tbArtikelLagerProtokoll" + where);
+    const RawRead preis(c, "SELECT ID, Datum, Maschine, Modul, PersonalNr, PersonalName, EAN, EKPreis_Old, EKPreis, "
+                           "VKPreis1_Old, VKPreis1, VKPreis2_Old, VKPreis2, VKPreis3_Old, VKPreis3 FROM "
+                           "tbArtikelPreisProtokoll" + where);
+    int stock = 0;
+    int prices = 0;
+    benchsupport::Paired(
+        state,
+        [opened, &stock, &prices] {
+            const double seconds = benchsupport::Seconds([opened] {
+                opened->sevArtikel()->setRow(1);
+                opened->sevArtikel_RowChange();
+                QCoreApplication::processEvents();
+                opened->sevLagerProtokoll()->view()->repaint();
+            });
+            stock = opened->sevLagerProtokoll()->rowCount();
+            prices = opened->sevPreisProtokoll()->rowCount();
+            return seconds;
+        },
+        [&lager, &preis] { return lager() + preis(); });
+    state.counters["stock_rows"] = stock;
+    state.counters["price_rows"] = prices;
+    delete opened;
+}
+BENCHMARK(BM_ArtikelProtokollArtikel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace

@@ -130,29 +130,17 @@ Company &company()
 // KassenBuchungDetail.csv.
 double shellDump(const QString &file)
 {
-    QProcess shell;
-    shell.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
-    shell.setArguments({QStringLiteral("-batch"), QStringLiteral("-csv"), QStringLiteral("-separator"),
-                        QStringLiteral(";"), company().main});
-    const QByteArray script =
-        ".load '" + QFile::encodeName(programFolder() + QStringLiteral("VyxJetSqlite")) + "'\n.output '"
-        + QFile::encodeName(file)
-        + "'\nSELECT tbBuchung.BelegNr AS BelegNr, tbBuchungDetail.Datum AS Datum, tbBuchungDetail.Zeit AS Zeit, "
-          "tbBuchungDetail.EAN AS EAN, tbBuchungDetail.Bezeichnung AS Artikelname, tbBuchungDetail.Menge AS Menge, "
-          "tbBuchungDetail.Einheit AS Einheit, tbBuchungDetail.SteuerSatz AS Steuersatz, "
-          "tbBuchungDetail.EinzelPreis AS EPNetto, tbBuchungDetail.EinzelPreisBrutto AS EPBrutto, "
-          "tbBuchungDetail.GesamtPreis AS GPNetto, tbBuchungDetail.GesamtPreisBrutto AS GPBrutto, "
-          "tbBuchungDetail.Rabatt AS Rabatt, tbBuchungDetail.OriginalPreis AS Originalpreis FROM tbBuchung "
-          "INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID WHERE "
-          "((tbBuchung.Datum >= '2024-01-01' AND tbBuchung.Datum < '2025-01-01') AND (tbBuchung.BelegTyp='BN')) "
-          "ORDER BY tbBuchung.BelegNr ASC, tbBuchungDetail.ID ASC;\n";
-    return benchsupport::Seconds([&] {
-        shell.start();
-        shell.waitForStarted();
-        shell.write(script);
-        shell.closeWriteChannel();
-        shell.waitForFinished(-1);
-    });
+    const QByteArray sql =
+        "SELECT tbBuchung.BelegNr AS BelegNr, tbBuchungDetail.Datum AS Datum, tbBuchungDetail.Zeit AS Zeit, "
+        "tbBuchungDetail.EAN AS EAN, tbBuchungDetail.Bezeichnung AS Artikelname, tbBuchungDetail.Menge AS Menge, "
+        "tbBuchungDetail.Einheit AS Einheit, tbBuchungDetail.SteuerSatz AS Steuersatz, "
+        "tbBuchungDetail.EinzelPreis AS EPNetto, tbBuchungDetail.EinzelPreisBrutto AS EPBrutto, "
+        "tbBuchungDetail.GesamtPreis AS GPNetto, tbBuchungDetail.GesamtPreisBrutto AS GPBrutto, "
+        "tbBuchungDetail.Rabatt AS Rabatt, tbBuchungDetail.OriginalPreis AS Originalpreis FROM tbBuchung "
+        "INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID WHERE "
+        "((tbBuchung.Datum >= '2024-01-01' AND tbBuchung.Datum < '2025-01-01') AND (tbBuchung.BelegTyp='BN')) "
+        "ORDER BY tbBuchung.BelegNr ASC, tbBuchungDetail.ID ASC";
+    return benchsupport::SqliteShellCsv(company().main, sql, file);
 }
 
 void BM_KassenBuchungDetail(benchmark::State &state)

@@ -7,6 +7,10 @@
 #include <SpecialFolders.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 
 #include <sqlite3.h>
@@ -49,6 +53,26 @@ T &SharedCompany()
 inline QString programFolder()
 {
     return platform::win::ProgramFolder() + QLatin1Char('/');
+}
+
+// The sqlite3 shell with the program's SQL extension loaded writes the statement's rows as
+// CSV with this separator into file; returns the wall seconds from its start to its end.
+inline double SqliteShellCsv(const QString &database, const QByteArray &sql, const QString &file,
+                             const QString &separator = QStringLiteral(";"))
+{
+    QProcess shell;
+    shell.setProgram(QStandardPaths::findExecutable(QStringLiteral("sqlite3")));
+    shell.setArguments({QStringLiteral("-batch"), QStringLiteral("-csv"), QStringLiteral("-separator"), separator, database});
+    const QByteArray script = ".load '" + QFile::encodeName(programFolder() + QStringLiteral("VyxJetSqlite")) + "'\n.output '"
+                              + QFile::encodeName(file) + "'\n" + sql + ";\n";
+    QElapsedTimer timer;
+    timer.start();
+    shell.start();
+    shell.waitForStarted();
+    shell.write(script);
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 } // namespace benchsupport
