@@ -149,9 +149,7 @@ void frmAuftrag::Form_Load()
     InitGUI();
     PassOver([this] { m_mainSplitter->setAutoSize(1); });
     PassOver([this] { m_mainToolBar->Tools(QStringLiteral("FileExit"))->setEnabled(true); });
-    const QDate today = QDate::currentDate();
-    m_szDatumVon = QDate(today.year(), today.month(), 1).toString(DateForm);
-    m_szDatumBis = today.toString(DateForm);
+    KassenListenLeiste::MonatBisHeute(m_szDatumVon, m_szDatumBis);
     RS_Auftrag = std::make_shared<ado::Recordset>();
     RS_Auftrag->setActiveConnection(gConnection);
     RS_OP = std::make_shared<ado::Recordset>();
