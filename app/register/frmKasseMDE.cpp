@@ -2,7 +2,7 @@
 // its captured items to the open sale; the register then shows the grown sale.
 #include "frmKasse.h"
 
-#include "CKasseBestellung.h"
+#include <CKasseBestellung.h>
 #include "common/AddInFarben.h"
 
 #include "common/Globals.h"

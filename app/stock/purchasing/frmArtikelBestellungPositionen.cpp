@@ -2,7 +2,7 @@
 // from the mobile device; grid edits with the price written back, deletes, and the order value.
 #include "frmArtikelBestellung.h"
 
-#include "CBestellung.h"
+#include <CBestellung.h>
 #include "articles/frmArtikelSearch.h"
 #include "common/AddInFarben.h"
 #include "common/ErrorReport.h"

@@ -1,10 +1,12 @@
 // The purchase-order window on a company made from the shipped templates: the one open order
 // per supplier, lines by order number, search, proposal and device, price write-back and the
 // order value.
+#include "DatabaseIntact.h"
 #include "FirmaFixture.h"
 #include "StationProcess.h"
 
 #include "ModalDriver.h"
+#include "ScannerCapture.h"
 #include "RecordingSystem.h"
 #include "ScriptedDialogs.h"
 
@@ -12,7 +14,9 @@
 #include "common/LieferantenBestellung.h"
 #include "partners/customerdialogs/frmKontaktAuswahl.h"
 #include "shell/frmMDIMain.h"
-#include "stock/purchasing/CBestellung.h"
+#include "startup/CompanyDatabases.h"
+#include <BestellungTask.h>
+#include <CBestellung.h>
 #include "stock/purchasing/frmArtikelBestellung.h"
 
 #include <CColor.h>
@@ -575,11 +579,73 @@ TEST_F(BestellungTest, TheMobileDeviceBooksThroughTheAddIn)
     QStringList log;
     platform::com::RegisterClass(progId, [&log] { return std::make_shared<BestellungMde>(log); });
     window->AddArtikelFromMDE();
-    platform::com::UnregisterClass(progId);
+    platform::com::RegisterClass(progId, [] { return std::make_shared<VyxMDEDaten::BestellungTask>(); });
     ASSERT_EQ(log.size(), 3);
     EXPECT_TRUE(log[0].endsWith(QStringLiteral("onfig.ini"), Qt::CaseInsensitive)) << log[0].toStdString();
     EXPECT_EQ(log.mid(1), (QStringList{"ADOConnection main", "ShowDialog 3 Großhandel Nord"}));
     EXPECT_EQ(grid()->rowCount(), 1) << "the order is loaded again";
+}
+
+TEST_F(BestellungTest, TheScannersItemsGoIntoTheOpenOrder)
+{
+    artikel(QStringLiteral("A1"), 0, 0);
+    artikel(QStringLiteral("A2"), 0, 0);
+    artikel(QStringLiteral("A3"), 0, 0);
+    artikel(QStringLiteral("A4"), 0, 0);
+    artikel(QStringLiteral("O'K"), 0, 0);
+    artikel(QStringLiteral("AN"), 0, 0);
+    lieferantenZeile(Lieferant, QStringLiteral("A1"), QStringLiteral("B-1"), 2.5);
+    lieferantenZeile(Lieferant, QStringLiteral("A2"), QStringLiteral("B-2"), 3);
+    lieferantenZeile(6, QStringLiteral("A4"), QStringLiteral("X-4"), 9);
+    lieferantenZeile(Lieferant, QStringLiteral("O'K"), QStringLiteral("B-'"), 1);
+    lieferantenZeile(Lieferant, QStringLiteral("AN"), QStringLiteral("B-N"), 1);
+    openWindow();
+    const qint64 id = bestellID();
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelBestellungDetail (BestellID, LieferantNr, EAN, BestellNr, "
+                                        "Bezeichnung, Menge, EKPreis) VALUES (?, 5, 'A2', 'B-2', 'Alt', 10, 3), "
+                                        "(?, 5, 'AN', 'B-N', 'Leer', NULL, 1);"),
+                         {id, id});
+
+    mdetest::ScannerCapture::configure(gFirmenPath + QStringLiteral("Config.ini"));
+    mdetest::ScannerCapture capture({"A1;1;01.02.2009;08:00:00", "A1;2;01.02.2009;08:00:01", "A1;3;01.02.2009;08:00:02",
+                                     "A2;2.5;01.02.2009;08:00:03", "A3;1;01.02.2009;08:00:04",
+                                     "A4;1;01.02.2009;08:00:05", "NIX;1;01.02.2009;08:00:06",
+                                     "O'K;1;01.02.2009;08:00:07", "AN;4;01.02.2009;08:00:08"});
+    capture.expectReadingDialog();
+    const QString file = env.documents() + QStringLiteral("/Error_Bestellung.csv");
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."),
+                           QStringLiteral("1 Artikel konnten nicht in Ihren Stammdaten gefunden werden.\r\n\r\n"
+                                          "Diese wurden in die Datei '%1' geschrieben.")
+                               .arg(file),
+                           vbOK);
+    vyxtest::control<platform::ui::CommandBar>(window.get(), QStringLiteral("mainToolBar"))
+        ->ClickTool(QStringLiteral("FileMDE"));
+    EXPECT_EQ(dialogs->pending(), 0u);
+
+    // Read back by the sqlite3 shell: BestellNr|Menge|EKPreis|Einheit|Bezeichnung per line.
+    const QStringList zeilen = startuptest::sqliteShell(
+        gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main),
+        QStringLiteral("SELECT EAN, BestellNr, Menge, EKPreis, Einheit, Bezeichnung, Maschine = '%1' FROM "
+                       "tbArtikelBestellungDetail WHERE BestellID = %2 AND LieferantNr = 5 ORDER BY ID;")
+            .arg(gSystem->ComputerName())
+            .arg(id),
+        true);
+    EXPECT_EQ(zeilen, (QStringList{
+                          // The existing lines: only the quantity changes; an empty one counts from 0.
+                          "A2|B-2|12.5|3||Alt|",
+                          "AN|B-N|4.0|1||Leer|",
+                          // 1 + 2 + 3 on one new line with the supplier's number and price.
+                          "A1|B-1|6.0|2.5|Karton|Artikel A1|1",
+                          // Not listed for this supplier (not at all, or for another only).
+                          "A3||1.0|0|Karton|Artikel A3|1",
+                          "A4||1.0|0|Karton|Artikel A4|1",
+                          "O'K|B-'|1.0|1|Karton|Artikel O'K|1",
+                      }));
+    const std::vector<QStringList> filed = mdetest::readErrorFile(file);
+    ASSERT_EQ(filed.size(), 2u);
+    EXPECT_EQ(filed[1], QStringList({"NIX", "1", "01.02.2009", "08:00:06"}));
+    EXPECT_EQ(grid()->rowCount(), 6) << "the order is loaded again";
+    firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "MDEFixture.h"
 
+#include "ScannerCapture.h"
+
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,7 @@ bool RecordingTask::SaveItem(const VyxMDEDaten::Item &item)
 
 std::vector<QStringList> MDEFixture::readCsv(const QString &path) const
 {
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-S"), QStringLiteral("-c"),
-                  QStringLiteral("import csv,sys\n"
-                                 "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
-                                 "    for row in csv.reader(f, delimiter=';'):\n"
-                                 "        sys.stdout.buffer.write(('\\t'.join(row) + '\\n').encode('utf-8'))\n"),
-                  path});
-    EXPECT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    std::vector<QStringList> rows;
-    for (const QString &line : QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        rows.push_back(line.split(QLatin1Char('\t')));
-    return rows;
+    return readErrorFile(path);
 }
 
 QByteArray MDEFixture::fileBytes(const QString &path)

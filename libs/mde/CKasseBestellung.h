@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vyxmdedaten_export.h"
+
 #include <ComObject.h>
 
 #include <QString>
@@ -18,7 +20,7 @@ namespace VyxMDEDaten {
 // created by ProgID for one use. The register sets its colours, the main database, the open
 // sale, the company's Config.ini and the customer's price terms, then ShowDialog reads the
 // device and adds one sale line per captured item to the sale's recordset.
-class CKasseBestellung : public platform::com::ComObject
+class VYXMDEDATEN_EXPORT CKasseBestellung : public platform::com::ComObject
 {
 public:
     ~CKasseBestellung() override = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vyxmdedaten_export.h"
+
 #include <ComObject.h>
 
 #include <QString>
@@ -19,7 +21,7 @@ namespace VyxMDEDaten {
 // Config.ini, the main database, the supplier's row and the open order's head row; ShowDialog
 // reads the device and books each item into that order (the quantity added to the line of the
 // supplier, EAN and BestellID, or a new line), so the lines are stored when it returns.
-class CBestellung : public platform::com::ComObject
+class VYXMDEDATEN_EXPORT CBestellung : public platform::com::ComObject
 {
 public:
     ~CBestellung() override = default;
