@@ -75,14 +75,23 @@ bool BestellungTask::SaveItem(const Item &item)
         const ado::Variant lieferantNr = read(*m_bestellung, "LieferantNr");
         const ado::Variant bestellID = read(*m_bestellung, "BestellID");
 
+        // The article's supplier rows by its EAN alone, the order's supplier picked here: a
+        // condition on the supplier number would let the database walk all of that supplier's
+        // rows instead of the article's few.
         std::shared_ptr<ado::Recordset> artikel = open(
             connection,
             QStringLiteral("SELECT tbArtikel.EAN, tbArtikel.Bezeichnung, tbArtikel.Zusatz1, tbArtikel.Zusatz2, "
                            "tbArtikel.Zusatz3, tbArtikel.LangText, tbArtikel.VEEinheit, tbArtikelLieferanten.BestellNr, "
-                           "tbArtikelLieferanten.EKPreis FROM tbArtikel INNER JOIN tbArtikelLieferanten ON "
-                           "tbArtikel.EAN = tbArtikelLieferanten.EAN WHERE tbArtikelLieferanten.LieferantNr = ? AND "
+                           "tbArtikelLieferanten.EKPreis, tbArtikelLieferanten.LieferantNr FROM tbArtikel INNER JOIN "
+                           "tbArtikelLieferanten ON tbArtikel.EAN = tbArtikelLieferanten.EAN WHERE "
                            "tbArtikelLieferanten.EAN = ? ORDER BY tbArtikelLieferanten.ID;"),
-            {lieferantNr, item.EAN});
+            {item.EAN});
+        const auto fuerLieferant = [&lieferantNr](const ado::Recordset &row) {
+            const ado::Variant nr = read(row, "LieferantNr");
+            return !nr.isNull() && !lieferantNr.isNull() && nr.toLongLong() == lieferantNr.toLongLong();
+        };
+        while (!artikel->Eof() && !fuerLieferant(*artikel))
+            artikel->MoveNext();
         const bool gelistet = !artikel->Eof();
         if (!gelistet) {
             artikel = open(connection,

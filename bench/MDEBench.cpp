@@ -1,0 +1,282 @@
+// The capture add-in's booking on a company of 200,000 articles: 5,000 read items, one in ten
+// of an unknown code, booked one by one into the register's sale and into a purchase order,
+// each item beside the same look-up and write as prepared SQLite statements. The median per
+// item of both sides and their ratio are counters.
+#include <BestellungTask.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <DatabaseFile.h>
+#include <Item.h>
+#include <Items.h>
+#include <JetDialect.h>
+#include <KasseBestellungTask.h>
+#include <Recordset.h>
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "support/PairedBenchmark.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Articles = 200000;
+constexpr int ReadItems = 5000;
+constexpr qint32 Lieferant = 5;
+
+QString schema(const char *name)
+{
+    QFile file(QStringLiteral(VYX_SCHEMA_DIR "/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("missing schema ") + name);
+    return QString::fromUtf8(file.readAll());
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(text);
+    }
+}
+
+std::shared_ptr<ado::Connection> open(const QString &path)
+{
+    auto connection = std::make_shared<ado::Connection>();
+    connection->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    return connection;
+}
+
+QString ean(int article)
+{
+    return QStringLiteral("4%1").arg(article, 12, 10, QLatin1Char('0'));
+}
+
+// The company: articles (every other one listed for the supplier, every 400th in a promotion
+// running today), an open purchase order, and the read items, every tenth unknown.
+struct Company
+{
+    Company()
+    {
+        const QString folder = dir.path() + QLatin1Char('/');
+        main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        order = folder + QStringLiteral("Order.mdb");
+        ado::createDatabase(main, schema("main.sql"));
+        ado::createDatabase(order, schema("order.sql"));
+        sqlite3 *db = nullptr;
+        sqlite3_open(main.toUtf8().constData(), &db);
+        ado::jet::InstallSqliteExtensions(db);
+        exec(db, "BEGIN");
+        exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                 "INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Menge, Einheit, VEMenge, VEEinheit, SteuerSatz, "
+                 "VKPreis1, VKPreis2, EKPreis, IsRabatt, IsPfand, PfandVKPreis, PfandSteuerSatz) "
+                 "SELECT printf('4%012d', i), 'Gruppe', 'Artikel ' || i, 1, 'Stück', 6, 'Karton', 19, (i % 997) / 10.0 + 0.1, "
+                 "0, (i % 613) / 10.0, -1, CASE WHEN i % 50 = 0 THEN -1 ELSE 0 END, 0.25, 19 FROM n");
+        exec(db, "INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr, EKPreis) "
+                 "SELECT 5, EAN, 'B' || EAN, 1.5 FROM tbArtikel WHERE CAST(substr(EAN, 2) AS INTEGER) % 2 = 0");
+        exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                 "INSERT INTO tbPreisAktion (AktionID, Name, Beginn, Ende) SELECT i, 'Aktion ' || i, date('now', '-1 day'), "
+                 "date('now', '+1 day') FROM n");
+        exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                 "INSERT INTO tbPreisAktionDetail (AktionID, EAN, AktionsPreis) SELECT i, printf('4%012d', i * 400), 1.5 FROM n");
+        exec(db, "INSERT INTO tbArtikelBestellung (BestellID, LieferantNr, Datum) VALUES (1, 5, date('now'))");
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+
+        connection = open(main);
+        orderConnection = open(order);
+        for (int i = 0; i < ReadItems; ++i) {
+            VyxMDEDaten::Item item;
+            const int article = 1 + int((qint64(i) * 7919) % Articles);
+            item.EAN = i % 10 == 9 ? QStringLiteral("9%1").arg(i, 12, 10, QLatin1Char('0')) : ean(article);
+            item.Anzahl = 1 + i % 3;
+            item.Datum = QDate::currentDate();
+            items.push_back(item);
+        }
+    }
+
+    QTemporaryDir dir;
+    QString main;
+    QString order;
+    std::shared_ptr<ado::Connection> connection;
+    std::shared_ptr<ado::Connection> orderConnection;
+    std::vector<VyxMDEDaten::Item> items;
+};
+
+Company &company()
+{
+    static Company *made = new Company;
+    return *made;
+}
+
+// Prepared statements on a database, stepped through with every value of their rows read.
+class Raw
+{
+public:
+    explicit Raw(const QString &path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &m_db);
+        ado::jet::InstallSqliteExtensions(m_db);
+    }
+    ~Raw()
+    {
+        for (sqlite3_stmt *s : m_statements)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    // The article table of the main database beside this one's tables, as "m.tbArtikel".
+    void attachMain(const QString &main)
+    {
+        exec(m_db, ("ATTACH DATABASE '" + main.toUtf8() + "' AS m").constData());
+    }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        m_statements.push_back(statement);
+        return statement;
+    }
+    // Runs statement with text parameters; the number of rows it gave.
+    static int run(sqlite3_stmt *statement, const std::vector<QByteArray> &params)
+    {
+        sqlite3_reset(statement);
+        for (std::size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(statement, int(i + 1), params[i].constData(), int(params[i].size()), SQLITE_TRANSIENT);
+        int rows = 0;
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+        }
+        return rows;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
+};
+
+// The register task: article, promotion, the sale line written into Order.mdb.
+void BM_KasseBestellung(benchmark::State &state)
+{
+    Company &c = company();
+    c.orderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    auto sale = std::make_shared<ado::Recordset>();
+    sale->setCursorLocation(ado::adUseClient);
+    sale->Open(QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), c.orderConnection, ado::adOpenDynamic,
+               ado::adLockOptimistic);
+    VyxMDEDaten::KasseBestellungTask task;
+    task.setADOConnection(c.connection);
+    task.setRS_KasseBestellung(sale);
+    task.setKundenNr(0);
+    task.setPreisGruppe(1);
+
+    Raw rawMain(c.main);
+    Raw rawOrder(c.order);
+    rawOrder.attachMain(c.main);
+    sqlite3_stmt *artikel = rawMain.prepare("SELECT * FROM tbArtikel WHERE EAN = ?");
+    sqlite3_stmt *aktion = rawMain.prepare(
+        "SELECT tbPreisAktionDetail.ID, tbPreisAktionDetail.AktionsPreis FROM tbPreisAktionDetail INNER JOIN tbPreisAktion "
+        "ON tbPreisAktionDetail.AktionID = tbPreisAktion.AktionID WHERE tbPreisAktionDetail.EAN = ? AND "
+        "tbPreisAktion.Beginn < ? AND tbPreisAktion.Ende >= ? ORDER BY tbPreisAktionDetail.ID");
+    sqlite3_stmt *zeile = rawOrder.prepare(
+        "INSERT INTO tbBestellung (Datum, Zeit, KundenNr, EAN, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, "
+        "Zusatz3, SerienNummer, FileName, Konto, BasisMenge, Menge, Einheit, SteuerSatz, EKPreis, EinzelPreis, "
+        "EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsLager, IsPreisAktion, IsRabatt, IsNegativBuchung, IsSNAngabe, "
+        "Rabatt, OriginalPreis, AktionID) SELECT date('now'), time('now'), 0, EAN, WarenGruppe, Bezeichnung, LangText, "
+        "Zusatz1, Zusatz2, Zusatz3, '', FileName, Konto, Menge, ?, Einheit, SteuerSatz, EKPreis, VKPreis1, "
+        "VKPreis1 * 1.19, VKPreis1, VKPreis1 * 1.19, IsLager, 0, IsRabatt, IsNegativBuchung, IsSNAngabe, 0, VKPreis1, 0 "
+        "FROM m.tbArtikel WHERE EAN = ?");
+    const QByteArray heute = QDate::currentDate().toString(Qt::ISODate).toUtf8();
+    const QByteArray morgen = QDate::currentDate().addDays(1).toString(Qt::ISODate).toUtf8();
+
+    std::size_t ours = 0;
+    std::size_t raw = 0;
+    benchsupport::PairedMedians(
+        state,
+        [&] {
+            const VyxMDEDaten::Item &item = c.items[ours++ % c.items.size()];
+            return benchsupport::Seconds([&] { benchmark::DoNotOptimize(task.SaveItem(item)); });
+        },
+        [&] {
+            const VyxMDEDaten::Item &item = c.items[raw++ % c.items.size()];
+            const QByteArray code = item.EAN.toUtf8();
+            return benchsupport::Seconds([&] {
+                if (Raw::run(artikel, {code}) == 0)
+                    return;
+                Raw::run(aktion, {code, morgen, heute});
+                Raw::run(zeile, {QByteArray::number(item.Anzahl), code});
+            });
+        });
+    state.counters["lines"] = double(sale->RecordCount());
+}
+BENCHMARK(BM_KasseBestellung)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
+
+// The purchase-order task: article with the supplier's row, the order's line raised or added.
+void BM_Bestellung(benchmark::State &state)
+{
+    Company &c = company();
+    c.connection->Execute(QStringLiteral("DELETE FROM tbArtikelBestellungDetail;"));
+    auto head = std::make_shared<ado::Recordset>();
+    head->setCursorLocation(ado::adUseClient);
+    head->Open(QStringLiteral("SELECT * FROM tbArtikelBestellung WHERE BestellID = 1;"), c.connection, ado::adOpenDynamic,
+               ado::adLockOptimistic);
+    VyxMDEDaten::BestellungTask task;
+    task.setADOConnection(c.connection);
+    task.setRS_Bestellung(head);
+
+    Raw rawMain(c.main);
+    sqlite3_stmt *gelistet = rawMain.prepare(
+        "SELECT tbArtikel.EAN, tbArtikel.Bezeichnung, tbArtikel.Zusatz1, tbArtikel.Zusatz2, tbArtikel.Zusatz3, "
+        "tbArtikel.LangText, tbArtikel.VEEinheit, tbArtikelLieferanten.BestellNr, tbArtikelLieferanten.EKPreis FROM "
+        "tbArtikel INNER JOIN tbArtikelLieferanten ON tbArtikel.EAN = tbArtikelLieferanten.EAN WHERE "
+        "tbArtikelLieferanten.EAN = ? AND tbArtikelLieferanten.LieferantNr + 0 = 5 ORDER BY tbArtikelLieferanten.ID");
+    sqlite3_stmt *allein = rawMain.prepare(
+        "SELECT EAN, Bezeichnung, Zusatz1, Zusatz2, Zusatz3, LangText, VEEinheit FROM tbArtikel WHERE EAN = ?");
+    sqlite3_stmt *vorhanden = rawMain.prepare(
+        "SELECT * FROM tbArtikelBestellungDetail WHERE LieferantNr = 5 AND EAN = ? AND BestellID = 1 ORDER BY ID");
+    sqlite3_stmt *erhoehen = rawMain.prepare(
+        "UPDATE tbArtikelBestellungDetail SET Menge = coalesce(Menge, 0) + ? WHERE LieferantNr = 5 AND EAN = ? AND "
+        "BestellID = 1");
+    sqlite3_stmt *neu = rawMain.prepare(
+        "INSERT INTO tbArtikelBestellungDetail (BestellID, LieferantNr, Maschine, EAN, BestellNr, Bezeichnung, Zusatz1, "
+        "Zusatz2, Zusatz3, LangText, Menge, Einheit, EKPreis) SELECT 1, 5, 'Bench', EAN, '', Bezeichnung, Zusatz1, "
+        "Zusatz2, Zusatz3, LangText, ?, VEEinheit, 0 FROM tbArtikel WHERE EAN = ?");
+
+    std::size_t ours = 0;
+    std::size_t raw = 0;
+    benchsupport::PairedMedians(
+        state,
+        [&] {
+            const VyxMDEDaten::Item &item = c.items[ours++ % c.items.size()];
+            return benchsupport::Seconds([&] { benchmark::DoNotOptimize(task.SaveItem(item)); });
+        },
+        [&] {
+            const VyxMDEDaten::Item &item = c.items[raw++ % c.items.size()];
+            const QByteArray code = item.EAN.toUtf8();
+            const QByteArray menge = QByteArray::number(item.Anzahl);
+            return benchsupport::Seconds([&] {
+                if (Raw::run(gelistet, {code}) == 0 && Raw::run(allein, {code}) == 0)
+                    return;
+                if (Raw::run(vorhanden, {code}) > 0)
+                    Raw::run(erhoehen, {menge, code});
+                else
+                    Raw::run(neu, {menge, code});
+            });
+        });
+}
+BENCHMARK(BM_Bestellung)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
+
+} // namespace
