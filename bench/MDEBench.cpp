@@ -1,8 +1,14 @@
 // The capture add-in's booking on a company of 200,000 articles: 5,000 read items, one in ten
 // of an unknown code, booked one by one into the register's sale and into a purchase order,
 // each item beside the same look-up and write as prepared SQLite statements. The median per
-// item of both sides and their ratio are counters.
+// item of both sides and their ratio are counters. And the transfer of 5,000 data lines sent
+// back to back by a simulated scanner on a pseudo-terminal at 115200 baud.
+#include "ScannerSimulator.h"
+
 #include <BestellungTask.h>
+#include <CMDE.h>
+#include <PseudoTerminal.h>
+#include <frmReadMDE.h>
 #include <CSystem.h>
 #include <Connection.h>
 #include <DatabaseFile.h>
@@ -14,7 +20,10 @@
 
 #include <QDate>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "support/PairedBenchmark.h"
 
@@ -278,5 +287,55 @@ void BM_Bestellung(benchmark::State &state)
         });
 }
 BENCHMARK(BM_Bestellung)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
+
+// The reading dialog takes 5,000 data lines that the scanner sends back to back, each as soon
+// as the one before is acknowledged; the time from the start of the transfer to its success
+// text. Counters: the records taken, the acknowledgements, and whether all came in order.
+void BM_Transfer(benchmark::State &state)
+{
+    // The port table of a home of its own.
+    QTemporaryDir home;
+    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, home.path().toUtf8());
+    constexpr int Port = 3;
+    vyxtest::PseudoTerminal line;
+    line.registerAs(Port);
+    QList<QByteArray> script{QByteArrayLiteral("ACK\r")};
+    for (int i = 0; i < ReadItems; ++i)
+        script << mdetest::ScannerSimulator::dataLine(ean(i + 1).toUtf8() + ";1;24.12.2008;14:05:30");
+    script << QByteArrayLiteral("OVER\r");
+    const QString success = QStringLiteral("Ihre Daten wurden erfolgreich vom MDE Gerät abgerufen.");
+    for (auto _ : state) {
+        VyxMDEDaten::CMDE mde;
+        mde.setPort(Port);
+        mdetest::ScannerSimulator scanner(line, script);
+        VyxMDEDaten::frmReadMDE dialog(mde);
+        const QLabel *info = dialog.findChild<QLabel *>(QStringLiteral("lblInfo0"));
+        // An event loop as the modal dialog runs one (QTest::qWaitFor would sleep between rounds).
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (info->text() == success)
+                loop.quit();
+        });
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        const double seconds = benchsupport::Seconds([&] {
+            dialog.cmdDatenTransfer_Click();
+            check.start(1);
+            loop.exec();
+        });
+        const bool done = info->text() == success;
+        if (!done)
+            state.SkipWithError(info->text().toStdString().c_str());
+        state.SetIterationTime(seconds);
+        bool inOrder = mde.items().Count() == ReadItems;
+        for (int i = 0; inOrder && i < ReadItems; ++i)
+            inOrder = mde.items().item(i + 1).EAN == ean(i + 1);
+        state.counters["items"] = mde.items().Count();
+        state.counters["acks"] = scanner.acks();
+        state.counters["in_order"] = inOrder ? 1 : 0;
+    }
+}
+BENCHMARK(BM_Transfer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace
