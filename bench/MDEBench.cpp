@@ -26,10 +26,12 @@
 #include <QTimer>
 
 #include "support/PairedBenchmark.h"
+#include "support/RawDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,16 +49,6 @@ QString schema(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(std::string("missing schema ") + name);
     return QString::fromUtf8(file.readAll());
-}
-
-void exec(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(text);
-    }
 }
 
 std::shared_ptr<ado::Connection> open(const QString &path)
@@ -82,9 +74,8 @@ struct Company
         order = folder + QStringLiteral("Order.mdb");
         ado::createDatabase(main, schema("main.sql"));
         ado::createDatabase(order, schema("order.sql"));
-        sqlite3 *db = nullptr;
-        sqlite3_open(main.toUtf8().constData(), &db);
-        ado::jet::InstallSqliteExtensions(db);
+        using benchsupport::exec;
+        sqlite3 *db = benchsupport::openRaw(main);
         exec(db, "BEGIN");
         exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
                  "INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Menge, Einheit, VEMenge, VEEinheit, SteuerSatz, "
@@ -132,11 +123,7 @@ Company &company()
 class Raw
 {
 public:
-    explicit Raw(const QString &path)
-    {
-        sqlite3_open(path.toUtf8().constData(), &m_db);
-        ado::jet::InstallSqliteExtensions(m_db);
-    }
+    explicit Raw(const QString &path) : m_db(benchsupport::openRaw(path)) {}
     ~Raw()
     {
         for (sqlite3_stmt *s : m_statements)
@@ -146,7 +133,7 @@ public:
     // The article table of the main database beside this one's tables, as "m.tbArtikel".
     void attachMain(const QString &main)
     {
-        exec(m_db, ("ATTACH DATABASE '" + main.toUtf8() + "' AS m").constData());
+        benchsupport::exec(m_db, "ATTACH DATABASE '" + main.toStdString() + "' AS m");
     }
     sqlite3_stmt *prepare(const char *sql)
     {
@@ -176,6 +163,25 @@ private:
     sqlite3 *m_db = nullptr;
     std::vector<sqlite3_stmt *> m_statements;
 };
+
+// Each iteration books the next read item through the task, and the same item through raw.
+void perItem(benchmark::State &state, VyxMDEDaten::CaptureTask &task,
+             const std::function<void(const VyxMDEDaten::Item &)> &raw)
+{
+    const std::vector<VyxMDEDaten::Item> &items = company().items;
+    std::size_t ours = 0;
+    std::size_t theirs = 0;
+    benchsupport::PairedMedians(
+        state,
+        [&] {
+            const VyxMDEDaten::Item &item = items[ours++ % items.size()];
+            return benchsupport::Seconds([&] { benchmark::DoNotOptimize(task.SaveItem(item)); });
+        },
+        [&] {
+            const VyxMDEDaten::Item &item = items[theirs++ % items.size()];
+            return benchsupport::Seconds([&] { raw(item); });
+        });
+}
 
 // The register task: article, promotion, the sale line written into Order.mdb.
 void BM_KasseBestellung(benchmark::State &state)
@@ -211,24 +217,13 @@ void BM_KasseBestellung(benchmark::State &state)
     const QByteArray heute = QDate::currentDate().toString(Qt::ISODate).toUtf8();
     const QByteArray morgen = QDate::currentDate().addDays(1).toString(Qt::ISODate).toUtf8();
 
-    std::size_t ours = 0;
-    std::size_t raw = 0;
-    benchsupport::PairedMedians(
-        state,
-        [&] {
-            const VyxMDEDaten::Item &item = c.items[ours++ % c.items.size()];
-            return benchsupport::Seconds([&] { benchmark::DoNotOptimize(task.SaveItem(item)); });
-        },
-        [&] {
-            const VyxMDEDaten::Item &item = c.items[raw++ % c.items.size()];
-            const QByteArray code = item.EAN.toUtf8();
-            return benchsupport::Seconds([&] {
-                if (Raw::run(artikel, {code}) == 0)
-                    return;
-                Raw::run(aktion, {code, morgen, heute});
-                Raw::run(zeile, {QByteArray::number(item.Anzahl), code});
-            });
-        });
+    perItem(state, task, [&](const VyxMDEDaten::Item &item) {
+        const QByteArray code = item.EAN.toUtf8();
+        if (Raw::run(artikel, {code}) == 0)
+            return;
+        Raw::run(aktion, {code, morgen, heute});
+        Raw::run(zeile, {QByteArray::number(item.Anzahl), code});
+    });
     state.counters["lines"] = double(sale->RecordCount());
 }
 BENCHMARK(BM_KasseBestellung)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
@@ -264,27 +259,16 @@ void BM_Bestellung(benchmark::State &state)
         "Zusatz2, Zusatz3, LangText, Menge, Einheit, EKPreis) SELECT 1, 5, 'Bench', EAN, '', Bezeichnung, Zusatz1, "
         "Zusatz2, Zusatz3, LangText, ?, VEEinheit, 0 FROM tbArtikel WHERE EAN = ?");
 
-    std::size_t ours = 0;
-    std::size_t raw = 0;
-    benchsupport::PairedMedians(
-        state,
-        [&] {
-            const VyxMDEDaten::Item &item = c.items[ours++ % c.items.size()];
-            return benchsupport::Seconds([&] { benchmark::DoNotOptimize(task.SaveItem(item)); });
-        },
-        [&] {
-            const VyxMDEDaten::Item &item = c.items[raw++ % c.items.size()];
-            const QByteArray code = item.EAN.toUtf8();
-            const QByteArray menge = QByteArray::number(item.Anzahl);
-            return benchsupport::Seconds([&] {
-                if (Raw::run(gelistet, {code}) == 0 && Raw::run(allein, {code}) == 0)
-                    return;
-                if (Raw::run(vorhanden, {code}) > 0)
-                    Raw::run(erhoehen, {menge, code});
-                else
-                    Raw::run(neu, {menge, code});
-            });
-        });
+    perItem(state, task, [&](const VyxMDEDaten::Item &item) {
+        const QByteArray code = item.EAN.toUtf8();
+        const QByteArray menge = QByteArray::number(item.Anzahl);
+        if (Raw::run(gelistet, {code}) == 0 && Raw::run(allein, {code}) == 0)
+            return;
+        if (Raw::run(vorhanden, {code}) > 0)
+            Raw::run(erhoehen, {menge, code});
+        else
+            Raw::run(neu, {menge, code});
+    });
 }
 BENCHMARK(BM_Bestellung)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
 
