@@ -29,9 +29,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTime>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -40,6 +42,7 @@ namespace {
 
 const QString KassenId = QStringLiteral("KASSE-KILL");
 const QString Key = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+const QString LoopArtikel = QStringLiteral("4001");
 
 // The register's unit as a start makes it ready: the software unit in the company folder, the
 // key and the slot rates, its DEP opened (which moves waiting records).
@@ -117,6 +120,21 @@ const bool modeAdded =
                });
                kasse.RechnungToKasse();
            });
+       })
+    && firmatest::AddStationMode(QStringLiteral("kill-rksv-einlage"), [](int k) {
+           runSigned(k, [](registertest::KasseDouble &kasse) {
+               vyxtest::whenModalOpens([](QWidget *dialog) {
+                   auto *bezeichnung = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBezeichnung"));
+                   if (bezeichnung->isEnabled())
+                       bezeichnung->setText(QStringLiteral("Wechselgeld"));
+                   typeAndConfirm(dialog, "sevBetrag", QStringLiteral("100,00"));
+               });
+               kasse.KassenEinlage();
+           });
+       })
+    // Numbered sales of the loop article posted without end, until the kill.
+    && firmatest::AddStationMode(QStringLiteral("kill-rksv-loop"), [](int k) {
+           runSigned(k, [](registertest::KasseDouble &kasse) { registertest::VerkaufenNummeriert(kasse, LoopArtikel, 0); });
        });
 
 class RksvKillTest : public registertest::KillTest
@@ -156,15 +174,19 @@ protected:
         std::map<qint32, int> expected;
         qint64 counter = 0;
         const auto rows = gConnection->Execute(
-            QStringLiteral("SELECT BuchungID, BelegTyp, IsVerbucht, IsStorniert FROM tbBuchung ORDER BY BuchungID;"));
+            QStringLiteral("SELECT BuchungID, BelegTyp, IsVerbucht, IsStorniert, Brutto, ZahlArt FROM tbBuchung "
+                           "ORDER BY BuchungID;"));
         for (; rows && !rows->Eof(); rows->MoveNext()) {
             const bool invoice = rows->Fields(1).Value().toString() == QLatin1String("RG");
             const bool voided = !rows->Fields(3).Value().isNull() && rows->Fields(3).Value().toInt() != 0;
             const int count = (invoice ? (rows->Fields(2).Value().toInt() != 0 ? 1 : 0) : 1) + (voided ? 1 : 0);
             if (count > 0)
                 expected[rows->Fields(0).Value().toInt()] = count;
-            if (!invoice && !voided)
-                counter += 1550;
+            // A withdrawal lowers the counter; a voided booking nets to nothing.
+            if (!invoice && !voided) {
+                const qint64 cents = qRound64(rows->Fields(4).Value().toDouble() * 100);
+                counter += rows->Fields(5).Value().toString().toUpper() == QLatin1String("ENTNAHME") ? -cents : cents;
+            }
         }
         EXPECT_EQ(signedRecords, expected);
         EXPECT_EQ(unit->UmsatzZaehler(), counter);
@@ -228,6 +250,68 @@ TEST_F(RksvKillTest, AnInvoicePaidAtTheRegisterKilledAfterEachStatement)
     killAfterEveryStatement(QStringLiteral("kill-rksv-rechnung"), [this](const QStringList &) {
         EXPECT_TRUE(value(*gConnection, QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BelegNr=10;")).toBool());
     });
+    verifyChains();
+}
+
+TEST_F(RksvKillTest, ASignedDepositKilledAfterEachStatement)
+{
+    keepPrepared();
+    killAfterEveryStatement(QStringLiteral("kill-rksv-einlage"), [this](const QStringList &) {
+        EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT ZahlArt || '|' || Brutto FROM tbBuchung;")).toString(),
+                  QStringLiteral("EINLAGE|100.0"));
+    });
+    verifyChains();
+}
+
+// A station posting signed sales one after another, killed right after a statement drawn at
+// random and started again: each start finds every booking with its records once, no record
+// without its booking and the counter right (see reopen), and the receipts numbered without
+// gap or repeat.
+TEST_F(RksvKillTest, SignedSalesPostedInALoopKilledAtRandomMoments)
+{
+    registertest::ArtikelDaten a;
+    a.ean = LoopArtikel;
+    a.lager = true;
+    a.istBestand = 100000;
+    artikel(a);
+    closeCompany();
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    // The statements of one posting, as the station last told; a guess until it has. Half the
+    // kills fall into the station's first posting, half into its second, so that sales get
+    // posted between the kills.
+    int posting = 150;
+    int receipts = 0;
+    for (int run = 0; run < 100 && !HasFailure(); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        {
+            firmatest::StationProcess station;
+            const quint32 killAfter = 1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
+            station.start(QStringLiteral("kill-rksv-loop"), int(killAfter));
+            ASSERT_TRUE(station.ended()) << station.output().constData();
+            const QByteArray output = station.output();
+            for (const QByteArray &line : output.split('\n')) {
+                if (line.startsWith("POSTED "))
+                    posting = std::max(1, line.mid(7).toInt());
+            }
+            EXPECT_TRUE(output.contains("KILL")) << output.constData();
+            EXPECT_FALSE(output.contains("NOT POSTED") || output.contains("MSG ")) << output.constData();
+        }
+        reopen();
+        QList<int> belege;
+        const auto heads = gConnection->Execute(QStringLiteral("SELECT BelegNr FROM tbBuchung ORDER BY BelegNr;"));
+        for (; !heads->Eof(); heads->MoveNext())
+            belege << heads->Fields(0).Value().toInt();
+        receipts = int(belege.size());
+        for (int i = 0; i < receipts; ++i)
+            EXPECT_EQ(belege[i], i + 1) << "receipt numbers with a gap or a repeat";
+        closeCompany();
+    }
+    std::cout << "100 kills, " << receipts << " signed sales, " << posting << " statements a posting\n";
+    EXPECT_GT(receipts, 25);
+    // The last start's chain holds every record the loop signed.
+    chains.erase(chains.begin(), chains.end() - 1);
     verifyChains();
 }
 
