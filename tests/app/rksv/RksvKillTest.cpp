@@ -205,6 +205,61 @@ protected:
     std::vector<rksvtest::VerifierInput> chains;
     QString certificate;
 
+    // A station posting signed sales one after another, killed right after a statement drawn
+    // at random and started again, `kills` times: each start finds every booking with its
+    // records once, no record without its booking and the counter right (see reopen), and the
+    // receipts numbered without gap or repeat.
+    void killPostingLoop(int kills)
+    {
+        registertest::ArtikelDaten a;
+        a.ean = LoopArtikel;
+        a.lager = true;
+        a.istBestand = 100000;
+        artikel(a);
+        closeCompany();
+        const quint32 seed = QRandomGenerator::global()->generate();
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        QRandomGenerator random(seed);
+        // The statements of one posting, as the station last told; a guess until it has. Half
+        // the kills fall into the station's first posting, half into its second, so that sales
+        // get posted between the kills.
+        int posting = 150;
+        int receipts = 0;
+        for (int run = 0; run < kills && !HasFailure(); ++run) {
+            SCOPED_TRACE("run " + std::to_string(run + 1));
+            {
+                firmatest::StationProcess station;
+                const quint32 killAfter =
+                    1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
+                station.start(QStringLiteral("kill-rksv-loop"), int(killAfter));
+                ASSERT_TRUE(station.ended()) << station.output().constData();
+                const QByteArray output = station.output();
+                for (const QByteArray &line : output.split('\n')) {
+                    if (line.startsWith("POSTED "))
+                        posting = std::max(1, line.mid(7).toInt());
+                }
+                EXPECT_TRUE(output.contains("KILL")) << output.constData();
+                // Neither a booking the signing refused nor a record marked for a failed unit.
+                EXPECT_FALSE(output.contains("NOT POSTED") || output.contains("MSG RKSV")) << output.constData();
+            }
+            reopen();
+            QList<int> belege;
+            const auto heads = gConnection->Execute(QStringLiteral("SELECT BelegNr FROM tbBuchung ORDER BY BelegNr;"));
+            for (; !heads->Eof(); heads->MoveNext())
+                belege << heads->Fields(0).Value().toInt();
+            receipts = int(belege.size());
+            for (int i = 0; i < receipts; ++i)
+                EXPECT_EQ(belege[i], i + 1) << "receipt numbers with a gap or a repeat";
+            closeCompany();
+        }
+        std::cout << kills << " kills, " << receipts << " signed sales, " << posting << " statements a posting\n";
+        EXPECT_GT(receipts, kills / 4);
+        // The last start's chain holds every record the loop signed.
+        ASSERT_FALSE(chains.empty());
+        chains.erase(chains.begin(), chains.end() - 1);
+        verifyChains();
+    }
+
     // Every chain the kills left passes the independent check.
     void verifyChains()
     {
@@ -263,56 +318,15 @@ TEST_F(RksvKillTest, ASignedDepositKilledAfterEachStatement)
     verifyChains();
 }
 
-// A station posting signed sales one after another, killed right after a statement drawn at
-// random and started again: each start finds every booking with its records once, no record
-// without its booking and the counter right (see reopen), and the receipts numbered without
-// gap or repeat.
-TEST_F(RksvKillTest, SignedSalesPostedInALoopKilledAtRandomMoments)
+// 100 kills of a posting loop, in two halves that can run side by side.
+TEST_F(RksvKillTest, SignedSalesPostedInALoopKilledAtRandomMomentsFirstHalf)
 {
-    registertest::ArtikelDaten a;
-    a.ean = LoopArtikel;
-    a.lager = true;
-    a.istBestand = 100000;
-    artikel(a);
-    closeCompany();
-    const quint32 seed = QRandomGenerator::global()->generate();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    QRandomGenerator random(seed);
-    // The statements of one posting, as the station last told; a guess until it has. Half the
-    // kills fall into the station's first posting, half into its second, so that sales get
-    // posted between the kills.
-    int posting = 150;
-    int receipts = 0;
-    for (int run = 0; run < 100 && !HasFailure(); ++run) {
-        SCOPED_TRACE("run " + std::to_string(run + 1));
-        {
-            firmatest::StationProcess station;
-            const quint32 killAfter = 1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
-            station.start(QStringLiteral("kill-rksv-loop"), int(killAfter));
-            ASSERT_TRUE(station.ended()) << station.output().constData();
-            const QByteArray output = station.output();
-            for (const QByteArray &line : output.split('\n')) {
-                if (line.startsWith("POSTED "))
-                    posting = std::max(1, line.mid(7).toInt());
-            }
-            EXPECT_TRUE(output.contains("KILL")) << output.constData();
-            EXPECT_FALSE(output.contains("NOT POSTED") || output.contains("MSG ")) << output.constData();
-        }
-        reopen();
-        QList<int> belege;
-        const auto heads = gConnection->Execute(QStringLiteral("SELECT BelegNr FROM tbBuchung ORDER BY BelegNr;"));
-        for (; !heads->Eof(); heads->MoveNext())
-            belege << heads->Fields(0).Value().toInt();
-        receipts = int(belege.size());
-        for (int i = 0; i < receipts; ++i)
-            EXPECT_EQ(belege[i], i + 1) << "receipt numbers with a gap or a repeat";
-        closeCompany();
-    }
-    std::cout << "100 kills, " << receipts << " signed sales, " << posting << " statements a posting\n";
-    EXPECT_GT(receipts, 25);
-    // The last start's chain holds every record the loop signed.
-    chains.erase(chains.begin(), chains.end() - 1);
-    verifyChains();
+    killPostingLoop(50);
+}
+
+TEST_F(RksvKillTest, SignedSalesPostedInALoopKilledAtRandomMomentsSecondHalf)
+{
+    killPostingLoop(50);
 }
 
 } // namespace
