@@ -18,7 +18,6 @@
 #include <Recordset.h>
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -107,31 +106,13 @@ protected:
     }
 
     // Starts the station, kills it at a random moment and checks the company, `restarts` times.
-    // The station kills itself right after a statement chosen at random: half the kills fall
-    // into its first posting, half into its second, so that sales get posted.
     void killAndRestart(int restarts)
     {
         closeCompany();
-        const quint32 seed = QRandomGenerator::global()->generate();
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        QRandomGenerator random(seed);
         int receipts = 0;
         int dropped = 0;
-        int posting = 150; // statements of the last posting seen
-        for (int run = 0; run < restarts && !HasFailure(); ++run) {
-            {
-                firmatest::StationProcess station;
-                const quint32 killAfter =
-                    1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
-                station.start(QStringLiteral("numbered-kill"), int(killAfter));
-                ASSERT_TRUE(station.ended()) << station.output().constData();
-                for (const QByteArray &line : station.output().split('\n')) {
-                    if (line.startsWith("POSTED "))
-                        posting = std::max(1, line.mid(7).toInt());
-                }
-                EXPECT_FALSE(station.output().contains("NOT POSTED")) << station.output().constData();
-                dropped += int(station.output().count("VOUCHER DROPPED"));
-            }
+        killPostingAtRandom(QStringLiteral("numbered-kill"), restarts, [&](const QByteArray &output) {
+            dropped += int(output.count("VOUCHER DROPPED"));
             // The databases opened and an interrupted payment settled as the register's load
             // settles it (the station's next start loads the register itself).
             openCompanyDatabases();
@@ -139,10 +120,9 @@ protected:
             Kassiervorgang::Settle();
             for (ado::Connection *connection : {gConnection.get(), gOrderConnection.get()})
                 EXPECT_EQ(value(*connection, QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
-            SCOPED_TRACE("restart " + std::to_string(run + 1));
             receipts = expectNumberedSalesWhole();
             mdlDezuzorurodu50::CloseDatabases();
-        }
+        });
         std::cout << restarts << " kills, " << receipts << " receipts, " << dropped
                   << " vouchers left blocked by a kill and taken off their sale\n";
         EXPECT_GT(receipts, restarts / 4);

@@ -365,6 +365,33 @@ int KillTest::killAfterEveryStatement(const QString &mode, const std::function<v
     return statements;
 }
 
+void KillTest::killPostingAtRandom(const QString &mode, int runs,
+                                   const std::function<void(const QByteArray &output)> &check)
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    int posting = 150; // statements of the last posting seen
+    for (int run = 0; run < runs && !HasFailure(); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        QByteArray output;
+        {
+            firmatest::StationProcess station;
+            const quint32 killAfter =
+                1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
+            station.start(mode, int(killAfter));
+            ASSERT_TRUE(station.ended()) << station.output().constData();
+            output = station.output();
+        }
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.startsWith("POSTED "))
+                posting = std::max(1, line.mid(7).toInt());
+        }
+        EXPECT_FALSE(output.contains("NOT POSTED")) << output.constData();
+        check(output);
+    }
+}
+
 void KillTest::killAtRandomMoments(const QString &mode, int kills)
 {
     const QStringList before = stateBefore();

@@ -74,6 +74,12 @@ protected:
     // `done` checks the end state beyond the comparison. Returns the statement count.
     int killAfterEveryStatement(const QString &mode, const std::function<void(const QStringList &before)> &done,
                                 const QList<QStringList> &between = {});
+    // Starts a station posting without end in `mode` `runs` times, each killing itself right
+    // after a statement drawn at random: half the kills fall into its first posting, half into
+    // its second (a posting as long as the station last said with "POSTED <n>"), so that sales
+    // get posted between the kills. No run may leave a sale "NOT POSTED"; check then looks at
+    // the company, closed before and after, with the station's output.
+    void killPostingAtRandom(const QString &mode, int runs, const std::function<void(const QByteArray &output)> &check);
     // Kills at random moments of the mode's run (the pause after the station's "START" drawn
     // from the length of a whole run); each state must be the one before or the one done once.
     void killAtRandomMoments(const QString &mode, int kills);

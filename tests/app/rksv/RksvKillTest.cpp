@@ -29,7 +29,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTime>
 
 #include <functional>
@@ -217,31 +216,11 @@ protected:
         a.istBestand = 100000;
         artikel(a);
         closeCompany();
-        const quint32 seed = QRandomGenerator::global()->generate();
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        QRandomGenerator random(seed);
-        // The statements of one posting, as the station last told; a guess until it has. Half
-        // the kills fall into the station's first posting, half into its second, so that sales
-        // get posted between the kills.
-        int posting = 150;
         int receipts = 0;
-        for (int run = 0; run < kills && !HasFailure(); ++run) {
-            SCOPED_TRACE("run " + std::to_string(run + 1));
-            {
-                firmatest::StationProcess station;
-                const quint32 killAfter =
-                    1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
-                station.start(QStringLiteral("kill-rksv-loop"), int(killAfter));
-                ASSERT_TRUE(station.ended()) << station.output().constData();
-                const QByteArray output = station.output();
-                for (const QByteArray &line : output.split('\n')) {
-                    if (line.startsWith("POSTED "))
-                        posting = std::max(1, line.mid(7).toInt());
-                }
-                EXPECT_TRUE(output.contains("KILL")) << output.constData();
-                // Neither a booking the signing refused nor a record marked for a failed unit.
-                EXPECT_FALSE(output.contains("NOT POSTED") || output.contains("MSG RKSV")) << output.constData();
-            }
+        killPostingAtRandom(QStringLiteral("kill-rksv-loop"), kills, [&](const QByteArray &output) {
+            EXPECT_TRUE(output.contains("KILL")) << output.constData();
+            // No record marked for a failed unit.
+            EXPECT_FALSE(output.contains("MSG RKSV")) << output.constData();
             reopen();
             QList<int> belege;
             const auto heads = gConnection->Execute(QStringLiteral("SELECT BelegNr FROM tbBuchung ORDER BY BelegNr;"));
@@ -251,8 +230,8 @@ protected:
             for (int i = 0; i < receipts; ++i)
                 EXPECT_EQ(belege[i], i + 1) << "receipt numbers with a gap or a repeat";
             closeCompany();
-        }
-        std::cout << kills << " kills, " << receipts << " signed sales, " << posting << " statements a posting\n";
+        });
+        std::cout << kills << " kills, " << receipts << " signed sales\n";
         EXPECT_GT(receipts, kills / 4);
         // The last start's chain holds every record the loop signed.
         ASSERT_FALSE(chains.empty());
