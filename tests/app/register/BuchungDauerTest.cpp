@@ -18,8 +18,6 @@
 #include <Recordset.h>
 
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -35,84 +33,12 @@ constexpr double StartBestand = 100000;
 // The voucher database the station reaches as the voucher server, when set.
 constexpr char GutscheinDbVariable[] = "VYX_KILL_GUTSCHEIN_DB";
 
-// The number n of a sale named "Verkauf n", else 0.
-int verkaufNr(const QString &bezeichnung)
-{
-    static const QRegularExpression name(QStringLiteral("^Verkauf (\\d+)$"));
-    const QRegularExpressionMatch match = name.match(bezeichnung);
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
-int highest(ado::Connection &connection, const QString &table)
-{
-    int top = 0;
-    const auto rows = connection.Execute(QStringLiteral("SELECT Bezeichnung FROM %1;").arg(table));
-    for (; rows && !rows->Eof(); rows->MoveNext())
-        top = std::max(top, verkaufNr(rows->Fields(0).Value().toString()));
-    return top;
-}
-
-qint64 offeneZeilen()
-{
-    return gOrderConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBestellung;"))->Fields(0).Value().toLongLong();
-}
-
-void zeile(const QString &ean, const QString &bezeichnung, double netto, double brutto, double satz, bool lager)
-{
-    gOrderConnection->Execute(
-        QStringLiteral("INSERT INTO tbBestellung (EAN, Bezeichnung, SerienNummer, BasisMenge, Menge, Einheit, SteuerSatz, "
-                       "EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsLager, KundenNr) "
-                       "VALUES (?, ?, '', 1, 1, 'Stück', ?, ?, ?, ?, ?, ?, 0);"),
-        {ean, bezeichnung, satz, netto, brutto, netto, brutto, lager ? -1 : 0});
-}
-
-// Posts numbered sales of one unit of the stock article each, paid in cash: a sale left open
-// by an earlier run first, then "Verkauf n+1", "Verkauf n+2", ...; stops after `sales` (0: never).
-// Says "POSTED <n>" after each sale, with the number of statements it ran.
-// With the voucher server each sale also redeems voucher n of 1,00, issued on the server when
-// the sale is entered; a voucher the posting finds blocked (left by a kill between its block on
-// the server and the main commit) is taken off the sale, as the cashier would.
-void verkaufen(KasseDouble &kasse, int sales)
-{
-    const bool mitGutschein = gUseGutscheinServer;
-    int next = std::max(highest(*gConnection, QStringLiteral("tbBuchungDetail")),
-                        highest(*gOrderConnection, QStringLiteral("tbBestellung"))) + 1;
-    for (int posted = 0; sales == 0 || posted < sales; ++posted) {
-        const int before = firmatest::StatementsCounted();
-        if (offeneZeilen() == 0) {
-            const int n = next++;
-            zeile(Artikel, QStringLiteral("Verkauf %1").arg(n), 1, 1.19, 19, true);
-            if (mitGutschein) {
-                ado::Connection server;
-                server.Open(mdlDezuzorurodu50::GutscheinServerConnectionString());
-                server.Execute(QStringLiteral("INSERT INTO tbGutscheine (GutscheinID, Bezeichnung, Betrag, IsGesperrt) "
-                                              "VALUES (?, 'Gutschein', 1, 0);"),
-                               {n});
-                zeile(QStringLiteral("WGS%1").arg(n), QStringLiteral("Gutschein %1").arg(n), -1, -1, 0, false);
-            }
-        }
-        kasse.LoadBestellungen();
-        registertest::BarZahlen(kasse);
-        if (offeneZeilen() != 0 && mitGutschein) {
-            firmatest::StationSay("VOUCHER DROPPED");
-            gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE EAN LIKE 'WGS%';"));
-            kasse.LoadBestellungen();
-            registertest::BarZahlen(kasse);
-        }
-        if (offeneZeilen() != 0) {
-            firmatest::StationSay("NOT POSTED");
-            return;
-        }
-        firmatest::StationSay("POSTED " + QByteArray::number(firmatest::StatementsCounted() - before));
-    }
-}
-
 void numbered(int killAfter, int sales)
 {
     registertest::RunKilledCommand(killAfter, [sales](KasseDouble &kasse) {
         if (qEnvironmentVariableIsSet(GutscheinDbVariable))
             registertest::SaleTest::useGutscheinServer(qEnvironmentVariable(GutscheinDbVariable));
-        verkaufen(kasse, sales);
+        registertest::VerkaufenNummeriert(kasse, Artikel, sales);
     });
 }
 
@@ -153,13 +79,13 @@ protected:
         const auto lines =
             gConnection->Execute(QStringLiteral("SELECT Bezeichnung FROM tbBuchungDetail WHERE EAN=?;"), {Artikel});
         for (; !lines->Eof(); lines->MoveNext())
-            verkauft.insert(verkaufNr(lines->Fields(0).Value().toString()));
+            verkauft.insert(registertest::VerkaufNr(lines->Fields(0).Value().toString()));
         EXPECT_EQ(int(verkauft.size()), n);
         for (int i = 1; i <= n; ++i)
             EXPECT_EQ(verkauft.count(i), 1u) << "sale " << i;
-        const int offen = highest(*gOrderConnection, QStringLiteral("tbBestellung"));
+        const int offen = registertest::HighestVerkauf(*gOrderConnection, QStringLiteral("tbBestellung"));
         EXPECT_TRUE(offen == 0 || offen == n + 1) << "open sale " << offen << " after " << n << " receipts";
-        EXPECT_LE(offeneZeilen(), gUseGutscheinServer ? 2 : 1);
+        EXPECT_LE(registertest::OffeneZeilen(), gUseGutscheinServer ? 2 : 1);
         EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {Artikel}).toDouble(),
                          StartBestand - n);
         EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKassiervorgang;")).toInt(), 0);
@@ -180,31 +106,13 @@ protected:
     }
 
     // Starts the station, kills it at a random moment and checks the company, `restarts` times.
-    // The station kills itself right after a statement chosen at random: half the kills fall
-    // into its first posting, half into its second, so that sales get posted.
     void killAndRestart(int restarts)
     {
         closeCompany();
-        const quint32 seed = QRandomGenerator::global()->generate();
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        QRandomGenerator random(seed);
         int receipts = 0;
         int dropped = 0;
-        int posting = 150; // statements of the last posting seen
-        for (int run = 0; run < restarts && !HasFailure(); ++run) {
-            {
-                firmatest::StationProcess station;
-                const quint32 killAfter =
-                    1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
-                station.start(QStringLiteral("numbered-kill"), int(killAfter));
-                ASSERT_TRUE(station.ended()) << station.output().constData();
-                for (const QByteArray &line : station.output().split('\n')) {
-                    if (line.startsWith("POSTED "))
-                        posting = std::max(1, line.mid(7).toInt());
-                }
-                EXPECT_FALSE(station.output().contains("NOT POSTED")) << station.output().constData();
-                dropped += int(station.output().count("VOUCHER DROPPED"));
-            }
+        killPostingAtRandom(QStringLiteral("numbered-kill"), restarts, [&](const QByteArray &output) {
+            dropped += int(output.count("VOUCHER DROPPED"));
             // The databases opened and an interrupted payment settled as the register's load
             // settles it (the station's next start loads the register itself).
             openCompanyDatabases();
@@ -212,10 +120,9 @@ protected:
             Kassiervorgang::Settle();
             for (ado::Connection *connection : {gConnection.get(), gOrderConnection.get()})
                 EXPECT_EQ(value(*connection, QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
-            SCOPED_TRACE("restart " + std::to_string(run + 1));
             receipts = expectNumberedSalesWhole();
             mdlDezuzorurodu50::CloseDatabases();
-        }
+        });
         std::cout << restarts << " kills, " << receipts << " receipts, " << dropped
                   << " vouchers left blocked by a kill and taken off their sale\n";
         EXPECT_GT(receipts, restarts / 4);

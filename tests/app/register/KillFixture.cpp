@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 
 #include "common/Globals.h"
+#include "common/GutscheinServer.h"
 #include "output/frmWaitForm.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 
@@ -115,6 +117,71 @@ void BarZahlen(KasseDouble &kasse)
             wait->mainTimer_Timer();
     });
     kasse.cmdBar_Click();
+}
+
+int VerkaufNr(const QString &bezeichnung)
+{
+    static const QRegularExpression name(QStringLiteral("^Verkauf (\\d+)$"));
+    const QRegularExpressionMatch match = name.match(bezeichnung);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+int HighestVerkauf(ado::Connection &connection, const QString &table)
+{
+    int top = 0;
+    const auto rows = connection.Execute(QStringLiteral("SELECT Bezeichnung FROM %1;").arg(table));
+    for (; rows && !rows->Eof(); rows->MoveNext())
+        top = std::max(top, VerkaufNr(rows->Fields(0).Value().toString()));
+    return top;
+}
+
+qint64 OffeneZeilen()
+{
+    return gOrderConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBestellung;"))->Fields(0).Value().toLongLong();
+}
+
+void Zeile(const QString &ean, const QString &bezeichnung, double netto, double brutto, double satz, bool lager)
+{
+    gOrderConnection->Execute(
+        QStringLiteral("INSERT INTO tbBestellung (EAN, Bezeichnung, SerienNummer, BasisMenge, Menge, Einheit, SteuerSatz, "
+                       "EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsLager, KundenNr) "
+                       "VALUES (?, ?, '', 1, 1, 'Stück', ?, ?, ?, ?, ?, ?, 0);"),
+        {ean, bezeichnung, satz, netto, brutto, netto, brutto, lager ? -1 : 0});
+}
+
+void VerkaufenNummeriert(KasseDouble &kasse, const QString &ean, int sales)
+{
+    const bool mitGutschein = gUseGutscheinServer;
+    int next = std::max(HighestVerkauf(*gConnection, QStringLiteral("tbBuchungDetail")),
+                        HighestVerkauf(*gOrderConnection, QStringLiteral("tbBestellung"))) + 1;
+    for (int posted = 0; sales == 0 || posted < sales; ++posted) {
+        const int before = firmatest::StatementsCounted();
+        if (OffeneZeilen() == 0) {
+            const int n = next++;
+            Zeile(ean, QStringLiteral("Verkauf %1").arg(n), 1, 1.19, 19, true);
+            if (mitGutschein) {
+                ado::Connection server;
+                server.Open(mdlDezuzorurodu50::GutscheinServerConnectionString());
+                server.Execute(QStringLiteral("INSERT INTO tbGutscheine (GutscheinID, Bezeichnung, Betrag, IsGesperrt) "
+                                              "VALUES (?, 'Gutschein', 1, 0);"),
+                               {n});
+                Zeile(QStringLiteral("WGS%1").arg(n), QStringLiteral("Gutschein %1").arg(n), -1, -1, 0, false);
+            }
+        }
+        kasse.LoadBestellungen();
+        BarZahlen(kasse);
+        if (OffeneZeilen() != 0 && mitGutschein) {
+            firmatest::StationSay("VOUCHER DROPPED");
+            gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE EAN LIKE 'WGS%';"));
+            kasse.LoadBestellungen();
+            BarZahlen(kasse);
+        }
+        if (OffeneZeilen() != 0) {
+            firmatest::StationSay("NOT POSTED");
+            return;
+        }
+        firmatest::StationSay("POSTED " + QByteArray::number(firmatest::StatementsCounted() - before));
+    }
 }
 
 void KillTest::copyFolder(const QString &from, const QString &to)
@@ -296,6 +363,33 @@ int KillTest::killAfterEveryStatement(const QString &mode, const std::function<v
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
     return statements;
+}
+
+void KillTest::killPostingAtRandom(const QString &mode, int runs,
+                                   const std::function<void(const QByteArray &output)> &check)
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    int posting = 150; // statements of the last posting seen
+    for (int run = 0; run < runs && !HasFailure(); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        QByteArray output;
+        {
+            firmatest::StationProcess station;
+            const quint32 killAfter =
+                1 + random.bounded(quint32(posting)) + (random.bounded(2) == 1 ? quint32(posting) : 0);
+            station.start(mode, int(killAfter));
+            ASSERT_TRUE(station.ended()) << station.output().constData();
+            output = station.output();
+        }
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.startsWith("POSTED "))
+                posting = std::max(1, line.mid(7).toInt());
+        }
+        EXPECT_FALSE(output.contains("NOT POSTED")) << output.constData();
+        check(output);
+    }
 }
 
 void KillTest::killAtRandomMoments(const QString &mode, int kills)

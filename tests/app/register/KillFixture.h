@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace ado {
+class Connection;
+}
+
 namespace registertest {
 
 // The station's part of a kill test, run as a mode of StationProcess: the register loaded as the
@@ -20,6 +24,22 @@ void RunKilledCommand(int killAfter, const std::function<void(KasseDouble &kasse
 // Cash payment of the open sale through the wait form, whose work starts at once instead of
 // after its timer's pause.
 void BarZahlen(KasseDouble &kasse);
+
+// Numbered sales for a station posting without end: the number n of a sale named
+// "Verkauf n" (else 0), the highest number in the Bezeichnung column of a table, and the lines
+// of the open sale.
+int VerkaufNr(const QString &bezeichnung);
+int HighestVerkauf(ado::Connection &connection, const QString &table);
+qint64 OffeneZeilen();
+// A line of the open sale: one unit at these prices.
+void Zeile(const QString &ean, const QString &bezeichnung, double netto, double brutto, double satz, bool lager);
+// Posts numbered sales of one unit of the stock article ean each (1,19 at 19 %), paid in cash:
+// a sale left open by an earlier run first, then "Verkauf n+1", "Verkauf n+2", ...; stops after
+// `sales` (0: never). Says "POSTED <n>" after each sale, with the number of statements it ran.
+// With the voucher server each sale also redeems voucher n of 1,00, issued on the server when
+// the sale is entered; a voucher the posting finds blocked (left by a kill between its block on
+// the server and the main commit) is taken off the sale, as the cashier would.
+void VerkaufenNummeriert(KasseDouble &kasse, const QString &ean, int sales);
 
 // A booking killed in a second station: the company made ready once and kept as a copy of its
 // files, every run starting from that copy; afterwards the company opened again as the program
@@ -54,6 +74,12 @@ protected:
     // `done` checks the end state beyond the comparison. Returns the statement count.
     int killAfterEveryStatement(const QString &mode, const std::function<void(const QStringList &before)> &done,
                                 const QList<QStringList> &between = {});
+    // Starts a station posting without end in `mode` `runs` times, each killing itself right
+    // after a statement drawn at random: half the kills fall into its first posting, half into
+    // its second (a posting as long as the station last said with "POSTED <n>"), so that sales
+    // get posted between the kills. No run may leave a sale "NOT POSTED"; check then looks at
+    // the company, closed before and after, with the station's output.
+    void killPostingAtRandom(const QString &mode, int runs, const std::function<void(const QByteArray &output)> &check);
     // Kills at random moments of the mode's run (the pause after the station's "START" drawn
     // from the length of a whole run); each state must be the one before or the one done once.
     void killAtRandomMoments(const QString &mode, int kills);

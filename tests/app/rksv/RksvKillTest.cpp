@@ -32,6 +32,7 @@
 #include <QTime>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -40,6 +41,7 @@ namespace {
 
 const QString KassenId = QStringLiteral("KASSE-KILL");
 const QString Key = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+const QString LoopArtikel = QStringLiteral("4001");
 
 // The register's unit as a start makes it ready: the software unit in the company folder, the
 // key and the slot rates, its DEP opened (which moves waiting records).
@@ -117,6 +119,21 @@ const bool modeAdded =
                });
                kasse.RechnungToKasse();
            });
+       })
+    && firmatest::AddStationMode(QStringLiteral("kill-rksv-einlage"), [](int k) {
+           runSigned(k, [](registertest::KasseDouble &kasse) {
+               vyxtest::whenModalOpens([](QWidget *dialog) {
+                   auto *bezeichnung = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBezeichnung"));
+                   if (bezeichnung->isEnabled())
+                       bezeichnung->setText(QStringLiteral("Wechselgeld"));
+                   typeAndConfirm(dialog, "sevBetrag", QStringLiteral("100,00"));
+               });
+               kasse.KassenEinlage();
+           });
+       })
+    // Numbered sales of the loop article posted without end, until the kill.
+    && firmatest::AddStationMode(QStringLiteral("kill-rksv-loop"), [](int k) {
+           runSigned(k, [](registertest::KasseDouble &kasse) { registertest::VerkaufenNummeriert(kasse, LoopArtikel, 0); });
        });
 
 class RksvKillTest : public registertest::KillTest
@@ -156,15 +173,19 @@ protected:
         std::map<qint32, int> expected;
         qint64 counter = 0;
         const auto rows = gConnection->Execute(
-            QStringLiteral("SELECT BuchungID, BelegTyp, IsVerbucht, IsStorniert FROM tbBuchung ORDER BY BuchungID;"));
+            QStringLiteral("SELECT BuchungID, BelegTyp, IsVerbucht, IsStorniert, Brutto, ZahlArt FROM tbBuchung "
+                           "ORDER BY BuchungID;"));
         for (; rows && !rows->Eof(); rows->MoveNext()) {
             const bool invoice = rows->Fields(1).Value().toString() == QLatin1String("RG");
             const bool voided = !rows->Fields(3).Value().isNull() && rows->Fields(3).Value().toInt() != 0;
             const int count = (invoice ? (rows->Fields(2).Value().toInt() != 0 ? 1 : 0) : 1) + (voided ? 1 : 0);
             if (count > 0)
                 expected[rows->Fields(0).Value().toInt()] = count;
-            if (!invoice && !voided)
-                counter += 1550;
+            // A withdrawal lowers the counter; a voided booking nets to nothing.
+            if (!invoice && !voided) {
+                const qint64 cents = qRound64(rows->Fields(4).Value().toDouble() * 100);
+                counter += rows->Fields(5).Value().toString().toUpper() == QLatin1String("ENTNAHME") ? -cents : cents;
+            }
         }
         EXPECT_EQ(signedRecords, expected);
         EXPECT_EQ(unit->UmsatzZaehler(), counter);
@@ -182,6 +203,41 @@ protected:
     // Every chain a start found, for the independent verifier.
     std::vector<rksvtest::VerifierInput> chains;
     QString certificate;
+
+    // A station posting signed sales one after another, killed right after a statement drawn
+    // at random and started again, `kills` times: each start finds every booking with its
+    // records once, no record without its booking and the counter right (see reopen), and the
+    // receipts numbered without gap or repeat.
+    void killPostingLoop(int kills)
+    {
+        registertest::ArtikelDaten a;
+        a.ean = LoopArtikel;
+        a.lager = true;
+        a.istBestand = 100000;
+        artikel(a);
+        closeCompany();
+        int receipts = 0;
+        killPostingAtRandom(QStringLiteral("kill-rksv-loop"), kills, [&](const QByteArray &output) {
+            EXPECT_TRUE(output.contains("KILL")) << output.constData();
+            // No record marked for a failed unit.
+            EXPECT_FALSE(output.contains("MSG RKSV")) << output.constData();
+            reopen();
+            QList<int> belege;
+            const auto heads = gConnection->Execute(QStringLiteral("SELECT BelegNr FROM tbBuchung ORDER BY BelegNr;"));
+            for (; !heads->Eof(); heads->MoveNext())
+                belege << heads->Fields(0).Value().toInt();
+            receipts = int(belege.size());
+            for (int i = 0; i < receipts; ++i)
+                EXPECT_EQ(belege[i], i + 1) << "receipt numbers with a gap or a repeat";
+            closeCompany();
+        });
+        std::cout << kills << " kills, " << receipts << " signed sales\n";
+        EXPECT_GT(receipts, kills / 4);
+        // The last start's chain holds every record the loop signed.
+        ASSERT_FALSE(chains.empty());
+        chains.erase(chains.begin(), chains.end() - 1);
+        verifyChains();
+    }
 
     // Every chain the kills left passes the independent check.
     void verifyChains()
@@ -229,6 +285,27 @@ TEST_F(RksvKillTest, AnInvoicePaidAtTheRegisterKilledAfterEachStatement)
         EXPECT_TRUE(value(*gConnection, QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BelegNr=10;")).toBool());
     });
     verifyChains();
+}
+
+TEST_F(RksvKillTest, ASignedDepositKilledAfterEachStatement)
+{
+    keepPrepared();
+    killAfterEveryStatement(QStringLiteral("kill-rksv-einlage"), [this](const QStringList &) {
+        EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT ZahlArt || '|' || Brutto FROM tbBuchung;")).toString(),
+                  QStringLiteral("EINLAGE|100.0"));
+    });
+    verifyChains();
+}
+
+// 100 kills of a posting loop, in two halves that can run side by side.
+TEST_F(RksvKillTest, SignedSalesPostedInALoopKilledAtRandomMomentsFirstHalf)
+{
+    killPostingLoop(50);
+}
+
+TEST_F(RksvKillTest, SignedSalesPostedInALoopKilledAtRandomMomentsSecondHalf)
+{
+    killPostingLoop(50);
 }
 
 } // namespace

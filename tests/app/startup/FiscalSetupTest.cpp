@@ -2,8 +2,12 @@
 
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
 #include "startup/DEPAT.h"
+#include "rksv/RksvDEPAT.h"
 #include "rksv/RksvModule.h"
+#include "RksvVerifier.h"
+#include "ScriptedSignatureUnit.h"
 #include "startup/FiscalSetup.h"
 
 #include <CApplication.h>
@@ -355,45 +359,6 @@ TEST_F(FiscalSetupTest, ANewAustrianRegisterGetsItsStartReceiptOrImportsEarlierB
     }
 }
 
-// RKSV: the register's own signature unit through the whole start-up.
-TEST_F(FiscalSetupTest, TheRksvModuleOpensANewRegisterWithItsStartReceipt)
-{
-    setRsvkActive(1);
-    rksv::InstallRksvModule();
-    const QString first = QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt.");
-
-    dialogs.expectMessage(RksvTitle, first, vbOK);
-    SetupFiscalMode(QString());
-    ASSERT_TRUE(gDEPAT);
-    EXPECT_TRUE(gKasseActive);
-    EXPECT_TRUE(gDEPAT->Active());
-    const QString key = InstallationSecret::Reveal(config("RKSV", "AES-256"));
-    EXPECT_TRUE(isAesKey(key));
-    EXPECT_TRUE(QFileInfo::exists(gFirmenPath + "Signatur_" + gSystem->ComputerName() + ".p12"));
-    EXPECT_TRUE(InstallationSecret::IsProtected(config("RKSV", "Signatur_" + gSystem->ComputerName())));
-    const QStringList rows = sqliteShell(depFile(), QStringLiteral("SELECT RSVK_BelegNr, RSVK_BelegTyp FROM tbDEP"), false);
-    EXPECT_EQ(rows, QStringList{QStringLiteral("1|SB")});
-
-    // The second start: same key, no second start receipt, no message.
-    gDEPAT.reset();
-    SetupFiscalMode(QString());
-    EXPECT_TRUE(gKasseActive);
-    EXPECT_EQ(InstallationSecret::Reveal(config("RKSV", "AES-256")), key);
-    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT COUNT(*) FROM tbDEP"), false), QStringList{QStringLiteral("1")});
-
-    // The end receipt through the out-of-service item: the unit goes out of service for good.
-    dialogs.expectMessage(RksvTitle, QStringLiteral("Möchten Sie diese Kasse jetzt Außer-Betrieb nehmen?"), vbYes);
-    dialogs.expectMessage(RksvTitle, QStringLiteral("erfolgreich Außer-Betrieb genommen"), vbOK);
-    rksv::AusserBetriebNehmen();
-    EXPECT_FALSE(gDEPAT->Active());
-    EXPECT_TRUE(gDEPAT->AusserBetrieb());
-    gDEPAT.reset();
-    SetupFiscalMode(QString());
-    EXPECT_FALSE(gDEPAT->Active());
-    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT RSVK_BelegNr, RSVK_BelegTyp FROM tbDEP ORDER BY ID"), false),
-              (QStringList{QStringLiteral("1|SB"), QStringLiteral("2|EB")}));
-}
-
 // RKSV: "/IMPORT_RKSV" signs the register's earlier bookings through the import window; an
 // import that fails writes nothing, keeps the register closed and is offered again.
 TEST_F(FiscalSetupTest, TheRksvModuleImportsEarlierBookingsOrOffersTheImportAgain)
@@ -421,4 +386,202 @@ TEST_F(FiscalSetupTest, TheRksvModuleImportsEarlierBookingsOrOffersTheImportAgai
                                                     "ORDER BY ID"),
                           false),
               (QStringList{QStringLiteral("1|SB|0.0"), QStringLiteral("2|BB|10.0")}));
+}
+
+namespace {
+
+// A register ID the field separator of the signed data string would cut.
+class UnderscoreDepat final : public RksvDEPAT
+{
+public:
+    void setKassenID(const QString &kassenID) override { RksvDEPAT::setKassenID(kassenID + QStringLiteral("_2")); }
+};
+
+// The module's unit with readiness steps scripted around the register's software unit.
+std::shared_ptr<DEPAT> scriptedDepat(const char *step, int code)
+{
+    auto unit = std::make_shared<RksvDEPAT>([step, code](const QString &kassenId) {
+        QString failure;
+        auto made = std::make_unique<rksvtest::ScriptedSignatureUnit>(RksvDEPAT::RegisterSoftwareUnit(kassenId, true, &failure));
+        made->script(QString::fromLatin1(step), code);
+        return made;
+    });
+    SetBuchungSignatur(unit);
+    return unit;
+}
+
+} // namespace
+
+// RKSV: the start-up through the module and the register's own software unit, each case on a
+// company of its own: what a state of key, unit and DEP leads to, the message, whether the
+// register opens, and that no key is made where a chain needs the one it was started with.
+TEST_F(FiscalSetupTest, TheRksvStartUpAcrossTheStatesOfKeyUnitAndDep)
+{
+    const QString firstMessage = QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt.");
+    const QString foreignKey = QStringLiteral("{AES256}AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+    const QString depFailure = QStringLiteral("Das System konnte das DEP - Datenerfassungsprotokoll nicht öffenen.");
+    // A start that found a new register: its start receipt and its key.
+    const auto firstStart = [&] {
+        dialogs.expectMessage(RksvTitle, firstMessage, vbOK);
+        SetupFiscalMode(QString());
+        gDEPAT.reset();
+    };
+    const auto dep = [this](const QString &sql) { EXPECT_EQ(sqliteShell(depFile(), sql, true), QStringList()); };
+    const auto services = [](std::function<std::shared_ptr<DEPAT>()> create) {
+        rksv::InstallRksvModule();
+        SetRksvServices({std::move(create), InstalledRksvServices().ShowRSVKImport});
+    };
+    // What Config.ini [RKSV] AES-256 holds afterwards.
+    enum class Key { None, AsArranged, Protected };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString message; // empty: none besides those of arrange
+        bool opens;
+        QStringList records;
+        Key key;
+    };
+    const auto readiness = [&](const char *step, int code, const char *text) {
+        return Case{text, [=] { services([=] { return scriptedDepat(step, code); }); },
+                    QString::fromUtf8(text), false, {}, Key::None};
+    };
+    const Case cases[] = {
+        {"first start", [] {}, firstMessage, true, {"1|SB"}, Key::Protected},
+        {"second start", firstStart, QString(), true, {"1|SB"}, Key::Protected},
+        {"a plain key typed in",
+         [&] {
+             firstStart();
+             setConfig("RKSV", "AES-256", InstallationSecret::Reveal(config("RKSV", "AES-256")));
+         },
+         QString(), true, {"1|SB"}, Key::Protected},
+        {"no key while records exist",
+         [&] {
+             firstStart();
+             setConfig("RKSV", "AES-256", QString());
+         },
+         QStringLiteral("bereits signierte Belege"), false, {"1|SB"}, Key::None},
+        {"a key this installation cannot reveal",
+         [&] {
+             firstStart();
+             setConfig("RKSV", "AES-256", foreignKey);
+         },
+         QStringLiteral("Installation.key"), false, {"1|SB"}, Key::AsArranged},
+        {"a key this installation cannot reveal, no record yet", [&] { setConfig("RKSV", "AES-256", foreignKey); },
+         QStringLiteral("Installation.key"), false, {}, Key::AsArranged},
+        readiness("CheckSoftware", 2, "DEPAT.CheckSoftware() - Registry Einträge des a.sign Client fehlen."),
+        readiness("Initialize", 3,
+                  "DEPAT.InitObject() - a.sign Client kann nicht initialisiert werden oder wurde schon initialisiert."),
+        readiness("CheckCard", 2, "DEPAT.CheckKarte() - Es wurde keine RKSV Chip Karte in den Kartenleser eingelegt."),
+        readiness("LoadInfo", 2, "DEPAT.LoadInfo() - Fehler im a.sign Client."),
+        readiness("CheckCard", rksvtest::ScriptedSignatureUnit::Throws,
+                  "DEPAT.CheckKarte() - Der Kartenleser antwortet nicht."),
+        // The unit's readiness already looks into the DEP (no new unit for a register with a
+        // record): a DEP it cannot read stops it there, naming the file.
+        {"a DEP that cannot open", [&] { QDir().mkpath(depFile()); }, QStringLiteral("dbDEP_"), false, {}, Key::None},
+        {"a DEP that is no database",
+         [&] {
+             QFile file(depFile());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+         },
+         QStringLiteral("Nicht erkennbares Datenbankformat"), false, {}, Key::None},
+        {"a DEP with a gap",
+         [&] {
+             firstStart();
+             dep(QStringLiteral("INSERT INTO tbDEP (RSVK_KassenID, RSVK_BelegNr, RSVK_BelegTyp, RSVK_DEPCode) SELECT "
+                                "RSVK_KassenID, 3, 'BB', RSVK_DEPCode FROM tbDEP"));
+         },
+         QStringLiteral("laufen nicht lückenlos von 1 bis 2"), false, {"1|SB", "3|BB"}, Key::Protected},
+        {"a DEP whose last record lacks its signature",
+         [&] {
+             firstStart();
+             dep(QStringLiteral("UPDATE tbDEP SET RSVK_DEPCode = ''"));
+         },
+         QStringLiteral("fehlt sein signierter Datensatz"), false, {"1|SB"}, Key::Protected},
+        {"an end receipt last",
+         [&] {
+             dialogs.expectMessage(RksvTitle, firstMessage, vbOK);
+             SetupFiscalMode(QString());
+             dialogs.expectMessage(RksvTitle, QStringLiteral("jetzt Außer-Betrieb nehmen?"), vbYes);
+             dialogs.expectMessage(RksvTitle, QStringLiteral("erfolgreich Außer-Betrieb genommen"), vbOK);
+             rksv::AusserBetriebNehmen();
+             gDEPAT.reset();
+         },
+         QString(), false, {"1|SB", "2|EB"}, Key::Protected},
+        {"a register ID with \"_\"",
+         [&] {
+             services([] {
+                 auto unit = std::make_shared<UnderscoreDepat>();
+                 SetBuchungSignatur(unit);
+                 return std::shared_ptr<DEPAT>(unit);
+             });
+         },
+         QStringLiteral("DEPAT.Initialize() - Die RKSV-KassenID"), false, {}, Key::None},
+    };
+    int company = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gDEPAT.reset();
+        SetBuchungSignatur(nullptr);
+        if (gFirmenDaten) {
+            gFirmenDaten->Close();
+            gFirmenDaten.reset();
+        }
+        CloseDatabases();
+        makeCompanyFromTemplates(QStringLiteral("AT%1").arg(++company));
+        openCompanyDatabases();
+        openCompanyRow(true);
+        setRsvkActive(1);
+        rksv::InstallRksvModule();
+        c.arrange();
+        const QString arranged = config("RKSV", "AES-256");
+        if (!c.message.isEmpty())
+            dialogs.expectMessage(RksvTitle, c.message, vbOK);
+        SetupFiscalMode(QString());
+        EXPECT_EQ(dialogs.pending(), 0u);
+        ASSERT_TRUE(gDEPAT);
+        EXPECT_EQ(gDEPAT->Active(), c.opens);
+        const bool endReceipt = c.records.endsWith(QStringLiteral("2|EB"));
+        EXPECT_EQ(gKasseActive, c.opens || endReceipt) << "an end receipt leaves the register's flag, not the unit's";
+        EXPECT_EQ(gDEPAT->AusserBetrieb(), endReceipt);
+        const QStringList records =
+            QFileInfo(depFile()).isFile() && c.records.size() > 0
+                ? sqliteShell(depFile(), QStringLiteral("SELECT RSVK_BelegNr, RSVK_BelegTyp FROM tbDEP ORDER BY RSVK_BelegNr"),
+                              false)
+                : QStringList();
+        EXPECT_EQ(records, c.records);
+        const QString stored = config("RKSV", "AES-256");
+        switch (c.key) {
+        case Key::None:
+            EXPECT_EQ(stored, QString());
+            break;
+        case Key::AsArranged:
+            EXPECT_EQ(stored, arranged);
+            break;
+        case Key::Protected:
+            EXPECT_TRUE(InstallationSecret::IsProtected(stored)) << stored.toStdString();
+            EXPECT_TRUE(isAesKey(InstallationSecret::Reveal(stored)));
+            if (!arranged.isEmpty()) {
+                EXPECT_EQ(InstallationSecret::Reveal(stored), InstallationSecret::Reveal(arranged)) << "the same key";
+            }
+            break;
+        }
+        if (c.opens) {
+            // The register's unit and its password, stored protected; the start receipt chains to the
+            // register ID, as the independent verifier checks.
+            const QString kassenId = gSystem->ComputerName();
+            EXPECT_TRUE(QFileInfo::exists(gFirmenPath + "Signatur_" + kassenId + ".p12"));
+            EXPECT_TRUE(InstallationSecret::IsProtected(config("RKSV", "Signatur_" + kassenId)));
+            auto *unit = dynamic_cast<RksvDEPAT *>(gDEPAT.get());
+            ASSERT_NE(unit, nullptr);
+            QStringList chain;
+            for (const DEPSatz &satz : unit->Records())
+                chain << satz.DEPCode;
+            const QStringList said = rksvtest::RunVerifier(env.path(QString()), kassenId, unit->Unit()->Certificate(),
+                                                           std::vector<rksvtest::VerifierInput>{
+                                                               {chain, InstallationSecret::Reveal(stored)}});
+            EXPECT_EQ(said, QStringList{QStringLiteral("ok 1")});
+        }
+    }
 }
