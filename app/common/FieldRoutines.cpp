@@ -18,29 +18,6 @@ namespace mdlDezuzorurodu50 {
 
 namespace {
 
-bool isNumericOrBoolean(int type)
-{
-    switch (type) {
-    case ado::adTinyInt:
-    case ado::adSmallInt:
-    case ado::adInteger:
-    case ado::adBigInt:
-    case ado::adUnsignedTinyInt:
-    case ado::adUnsignedSmallInt:
-    case ado::adUnsignedInt:
-    case ado::adUnsignedBigInt:
-    case ado::adSingle:
-    case ado::adDouble:
-    case ado::adCurrency:
-    case ado::adDecimal:
-    case ado::adNumeric:
-    case ado::adBoolean:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The weighted sum of an EAN or UPC code, weights 1, 3, 1, 3 ... from the last character.
 // Each character counts with its code in the Windows code page; one outside it became "?".
 bool checkDigitFits(const ado::Variant &value, int longLength, int shortLength)
@@ -66,35 +43,6 @@ bool checkDigitFits(const ado::Variant &value, int longLength, int shortLength)
 QString TextOf(const ado::Variant &value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-ado::Variant GetFieldValue(const ado::Field &field)
-{
-    std::optional<ado::Variant> value;
-    try {
-        value = field.Value();
-    } catch (...) {
-        // A row deleted meanwhile: the field counts as Null.
-    }
-    if (value && !value->isNull())
-        return *value;
-    try {
-        return isNumericOrBoolean(field.Type()) ? ado::Variant(0) : ado::Variant(QString());
-    } catch (...) {
-        return ado::Variant(0);
-    }
-}
-
-ado::Variant GetFieldValue(const ado::Field *field)
-{
-    if (!field)
-        return ado::Variant(0);
-    return GetFieldValue(*field);
-}
-
-double RoundValue(double value, qint16 decimals)
-{
-    return VyxRegeln::RoundValue(value, decimals);
 }
 
 qint16 GetKommaCount(const QString &text)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <Betraege.h>
+#include <FeldWert.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,22 +17,14 @@ class Currency;
 // comment says.
 namespace mdlDezuzorurodu50 {
 
-// The field's value unchanged, or for Null the neutral value of its type: the whole number 0
-// for the numeric and Boolean types, "" for every other type (text, dates, bytes, GUIDs). A
-// value that cannot be read (the row was deleted) counts as Null; without a field (nullptr)
-// the result is 0. Never throws.
-ado::Variant GetFieldValue(const ado::Field &field);
-ado::Variant GetFieldValue(const ado::Field *field);
+// The null-safe column read (Null as 0 or "", never throwing) and the plain rounding of
+// double values (halves towards plus infinity, no decimal correction) are the business-rule
+// library's, which the add-in libraries share; the program knows them under these names.
+using VyxRegeln::GetFieldValue;
+using VyxRegeln::RoundValue;
 
 // A value as a text box shows it: Null (and Empty) as an empty text.
 QString TextOf(const ado::Variant &value);
-
-// floor(value * 10^decimals + 0.5) / 10^decimals in double precision, on purpose without
-// any correction: halves go towards plus infinity (-2.5 -> -2), 1.005 to two decimals gives
-// 1, and negative decimals round to tens, hundreds. Throws platform::Error 6 when the value
-// leaves the double range. The rule itself lives in the business-rule library
-// (VyxRegeln::RoundValue), beside the line-total rounding built on it.
-double RoundValue(double value, qint16 decimals);
 
 // How many "," the text holds.
 qint16 GetKommaCount(const QString &text);

@@ -536,37 +536,14 @@ void frmKasse::AddPfand(const QString &code)
     try {
         const KasseArtikelRecord &a = gKasseArtikel;
         const std::optional<VyxRegeln::PfandZeile> pfand =
-            VyxRegeln::FindPfandZeile(*gConnection, code, a.Menge, a.BasisMenge);
+            VyxRegeln::FindPfandZeile(*gConnection, code, a.Menge, a.BasisMenge, a.Einheit);
         if (pfand) {
             const HoldRowChange hold(m_holdRowChange);
             ado::Recordset &rs = *RS_Bestellung;
             rs.AddNew();
-            const auto set = [&rs](const char *column, const ado::Variant &value) {
-                rs.Fields(QString::fromLatin1(column)).setValue(value);
-            };
-            set("Datum", QDate::currentDate());
-            set("Zeit", QTime::currentTime());
             // The sale's customer, as on every line: a sale restored from its lines keeps it.
-            set("KundenNr", gKasseKunde.KundenNr);
-            set("EAN", QString::fromLatin1(VyxRegeln::PfandZeile::EAN));
-            set("WarenGruppe", QString::fromLatin1(VyxRegeln::PfandZeile::WarenGruppe));
-            set("Bezeichnung", pfand->Bezeichnung);
-            for (const char *column : {"LangText", "Zusatz1", "Zusatz2", "Zusatz3", "FileName"})
-                set(column, QString());
-            set("Konto", pfand->Konto);
-            set("BasisMenge", a.BasisMenge);
-            set("Menge", a.Menge);
-            set("Einheit", a.Einheit);
-            set("SteuerSatz", pfand->SteuerSatz);
-            set("EKPreis", 0.0);
-            set("EinzelPreisBrutto", pfand->EinzelPreisBrutto);
-            set("GesamtPreisBrutto", pfand->GesamtPreisBrutto);
-            set("GesamtPreis", pfand->GesamtPreis);
-            set("EinzelPreis", pfand->EinzelPreis);
-            for (const char *flag : {"IsPreisAktion", "IsRabatt", "IsNegativBuchung", "IsSNAngabe"})
-                set(flag, false);
-            set("OriginalPreis", pfand->EinzelPreis);
-            set("AktionID", 0);
+            for (const auto &[column, value] : pfand->Spalten(gKasseKunde.KundenNr))
+                rs.Fields(column).setValue(value);
             rs.Update();
             rs.Requery();
             added = true;

@@ -6,6 +6,9 @@
 #include <Field.h>
 #include <Recordset.h>
 
+#include <QDate>
+#include <QTime>
+
 namespace VyxRegeln {
 
 namespace {
@@ -24,8 +27,61 @@ QString text(const ado::Recordset &row, const char *column)
 
 } // namespace
 
+std::vector<std::pair<QString, ado::Variant>> PfandZeile::Spalten(qint32 kundenNr) const
+{
+    std::vector<std::pair<QString, ado::Variant>> spalten;
+    const auto set = [&spalten](const char *column, const ado::Variant &value) {
+        spalten.emplace_back(QString::fromLatin1(column), value);
+    };
+    set("Datum", QDate::currentDate());
+    set("Zeit", QTime::currentTime());
+    set("KundenNr", kundenNr);
+    set("EAN", QString::fromLatin1(EAN));
+    set("WarenGruppe", QString::fromLatin1(WarenGruppe));
+    set("Bezeichnung", Bezeichnung);
+    for (const char *column : {"LangText", "Zusatz1", "Zusatz2", "Zusatz3", "FileName"})
+        set(column, QString());
+    set("Konto", Konto);
+    set("BasisMenge", BasisMenge);
+    set("Menge", Menge);
+    set("Einheit", Einheit);
+    set("SteuerSatz", SteuerSatz);
+    set("EKPreis", 0.0);
+    set("EinzelPreisBrutto", EinzelPreisBrutto);
+    set("GesamtPreisBrutto", GesamtPreisBrutto);
+    set("GesamtPreis", GesamtPreis);
+    set("EinzelPreis", EinzelPreis);
+    for (const char *flag : {"IsPreisAktion", "IsRabatt", "IsNegativBuchung", "IsSNAngabe"})
+        set(flag, false);
+    set("OriginalPreis", EinzelPreis);
+    set("AktionID", 0);
+    return spalten;
+}
+
+std::optional<PfandZeile> AddPfand(const PfandArtikel &artikel, double menge, double basisMenge,
+                                   const QString &einheit)
+{
+    if (!artikel.IsPfand || !(artikel.PfandVKPreis > 0))
+        return std::nullopt;
+
+    PfandZeile zeile;
+    zeile.Bezeichnung = artikel.PfandBezeichnung;
+    zeile.Konto = artikel.PfandKonto;
+    zeile.SteuerSatz = artikel.PfandSteuerSatz;
+    zeile.Menge = menge;
+    zeile.BasisMenge = basisMenge;
+    zeile.Einheit = einheit;
+    const double faktor = zeile.SteuerSatz / 100 + 1;
+    const double einheiten = Divide(menge, basisMenge);
+    zeile.EinzelPreisBrutto = RoundValue(artikel.PfandVKPreis * faktor, 2);
+    zeile.GesamtPreisBrutto = LineTotal(zeile.EinzelPreisBrutto * einheiten);
+    zeile.GesamtPreis = LineTotal(Divide(zeile.GesamtPreisBrutto, faktor));
+    zeile.EinzelPreis = Divide(zeile.GesamtPreis, einheiten);
+    return zeile;
+}
+
 std::optional<PfandZeile> FindPfandZeile(ado::Connection &connection, const QString &ean, double menge,
-                                         double basisMenge)
+                                         double basisMenge, const QString &einheit)
 {
     const auto row = connection.Execute(
         QStringLiteral("SELECT IsPfand, PfandVKPreis, PfandBezeichnung, PfandKonto, PfandSteuerSatz FROM tbArtikel "
@@ -33,21 +89,13 @@ std::optional<PfandZeile> FindPfandZeile(ado::Connection &connection, const QStr
         {ean});
     if (!row || row->Eof())
         return std::nullopt;
-    const double pfandVKPreis = number(*row, "PfandVKPreis");
-    if (number(*row, "IsPfand") == 0 || !(pfandVKPreis > 0))
-        return std::nullopt;
-
-    PfandZeile zeile;
-    zeile.Bezeichnung = text(*row, "PfandBezeichnung");
-    zeile.Konto = text(*row, "PfandKonto");
-    zeile.SteuerSatz = number(*row, "PfandSteuerSatz");
-    const double faktor = zeile.SteuerSatz / 100 + 1;
-    const double einheiten = Divide(menge, basisMenge);
-    zeile.EinzelPreisBrutto = RoundValue(pfandVKPreis * faktor, 2);
-    zeile.GesamtPreisBrutto = LineTotal(zeile.EinzelPreisBrutto * einheiten);
-    zeile.GesamtPreis = LineTotal(Divide(zeile.GesamtPreisBrutto, faktor));
-    zeile.EinzelPreis = Divide(zeile.GesamtPreis, einheiten);
-    return zeile;
+    PfandArtikel artikel;
+    artikel.IsPfand = number(*row, "IsPfand") != 0;
+    artikel.PfandVKPreis = number(*row, "PfandVKPreis");
+    artikel.PfandBezeichnung = text(*row, "PfandBezeichnung");
+    artikel.PfandKonto = text(*row, "PfandKonto");
+    artikel.PfandSteuerSatz = number(*row, "PfandSteuerSatz");
+    return AddPfand(artikel, menge, basisMenge, einheit);
 }
 
 } // namespace VyxRegeln

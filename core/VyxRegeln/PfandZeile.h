@@ -2,17 +2,31 @@
 
 #include "vyxregeln_export.h"
 
+#include <Variant.h>
+
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ado { class Connection; }
 
 // The deposit line that follows the line of an article carrying a deposit: the one rule of
-// its amounts for every place that writes sale lines.
+// its amounts and columns for every place that writes sale lines.
 namespace VyxRegeln {
 
-struct PfandZeile
+// The deposit values of an article as tbArtikel stores them (Null read as 0 or empty).
+struct PfandArtikel
+{
+    bool IsPfand = false;
+    double PfandVKPreis = 0; // net
+    QString PfandBezeichnung;
+    QString PfandKonto;
+    double PfandSteuerSatz = 0;
+};
+
+struct VYXREGELN_EXPORT PfandZeile
 {
     static constexpr const char *EAN = "401-Pfand";
     static constexpr const char *WarenGruppe = "Pfand";
@@ -24,17 +38,31 @@ struct PfandZeile
     double EinzelPreisBrutto = 0;
     double GesamtPreis = 0;
     double GesamtPreisBrutto = 0;
+    // The article line's quantities, which the deposit line repeats.
+    double Menge = 0;
+    double BasisMenge = 0;
+    QString Einheit;
+
+    // The columns of the deposit line in a sale's line table (tbBestellung), in the order they
+    // are set, for the sale's customer and the moment of booking: EAN "401-Pfand", group
+    // "Pfand", no purchase price, no flags, no promotion.
+    std::vector<std::pair<QString, ado::Variant>> Spalten(qint32 kundenNr) const;
 };
 
-// The deposit line for menge of the article with this EAN, whose line refers its prices to
-// basisMenge: nothing when there is no such article, its IsPfand is 0 or its PfandVKPreis is
-// not above 0. The gross unit price is the net deposit price with VAT to the cent (halves
+// The deposit line for menge of an article with these deposit values, whose line refers its
+// prices to basisMenge in the unit einheit: nothing when IsPfand is off or PfandVKPreis is not
+// above 0. The gross unit price is the net deposit price with VAT to the cent (halves
 // upwards), the gross total that price times menge / basisMenge, the net total derived back
 // from the gross total, both totals stored to the cent (LineTotal), the net unit price the
 // net total per price unit. The quantity's sign carries through: a return gives a negative
-// line. Null values of the article read as 0 or empty. Throws platform::Error when the
-// article cannot be read and when a price cannot be formed (a quantity or base quantity of 0).
+// line. Throws platform::Error when a price cannot be formed (a quantity or base quantity of 0).
+VYXREGELN_EXPORT std::optional<PfandZeile> AddPfand(const PfandArtikel &artikel, double menge, double basisMenge,
+                                                   const QString &einheit = {});
+
+// AddPfand for the article with this EAN: nothing when there is no such article. Throws
+// platform::Error when the article cannot be read.
 VYXREGELN_EXPORT std::optional<PfandZeile> FindPfandZeile(ado::Connection &connection, const QString &ean,
-                                                         double menge, double basisMenge);
+                                                         double menge, double basisMenge,
+                                                         const QString &einheit = {});
 
 } // namespace VyxRegeln
