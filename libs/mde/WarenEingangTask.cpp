@@ -6,6 +6,7 @@
 #include <Connection.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FeldWert.h>
 #include <Field.h>
 #include <Recordset.h>
 
@@ -193,10 +194,8 @@ QString WarenEingangTask::GetSize(const QString &ean) const
     const QString sizeCode = ean.size() == 13 ? ean.mid(9, 3) : QString();
     try {
         const auto rows = m_temp->Execute(QStringLiteral("SELECT Size FROM tbSizes WHERE SizeCode=?;"), {sizeCode});
-        if (rows && !rows->Eof()) {
-            const ado::Variant size = rows->Fields(0).Value();
-            return size.isNull() ? QString() : size.toString();
-        }
+        if (rows && !rows->Eof())
+            return VyxRegeln::GetFieldValue(rows->Fields(0)).toString();
     } catch (const std::exception &) {
         return QString();
     }

@@ -7,7 +7,9 @@
 
 #include <AdoConstants.h>
 #include <Connection.h>
+#include <ModalDriver.h>
 #include <Recordset.h>
+#include <ScriptedDialogs.h>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,38 @@ TEST_F(WarenEingangTest, TheBranchRoadTranslatesMatchesLiterallyAndBooksEveryCod
     EXPECT_EQ(shell(QStringLiteral("SELECT DISTINCT date(Datum) = date('now', 'localtime') FROM tbFilialWE;"), m_branchPath),
               QStringList{"1"});
     EXPECT_EQ(receipt->ErrorCount(), 0);
+}
+
+TEST_F(WarenEingangTest, TheBranchDialogReportsARowThatCannotBeSavedAndFilesIt)
+{
+    const auto temp = branchDatabase();
+    env.writeFile(QStringLiteral("scan.txt"), "999;2;;\r\n4999;1;;\r\n");
+    const auto booked = [&](const QString &sql, std::initializer_list<QString> messages) {
+        const auto receipt = task(open(sql, temp));
+        receipt->setADOConnectionTemp(temp);
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")));
+        for (const QString &message : messages)
+            dialogs.expectMessage(message, platform::ui::vbOK);
+        vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
+        receipt->ShowFilialDialog();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        return receipt->ErrorCount();
+    };
+    EXPECT_EQ(booked(QStringLiteral("SELECT * FROM tbFilialWE;"), {}), 0);
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Anzahl, IsFound <> 0 FROM tbFilialWE ORDER BY ID;"), m_branchPath),
+              QStringList({"4000000000017|2.0|1", "4999|1.0|0"}));
+    // Without the column Size no row can be saved: each error is shown, the row dropped and the
+    // record filed as read; the loop goes on and the closing message counts them.
+    EXPECT_EQ(booked(QStringLiteral("SELECT ID, EAN, Anzahl, Bezeichnung, VKPreis, IsFound, Datum FROM tbFilialWE;"),
+                     {QStringLiteral("'Size'"), QStringLiteral("'Size'"),
+                      QStringLiteral("2 Artikel konnten nicht in Ihren Stammdaten gefunden werden.")}),
+              2);
+    EXPECT_EQ(shell(QStringLiteral("SELECT COUNT(*) FROM tbFilialWE;"), m_branchPath), QStringList{"2"});
+    const std::vector<QStringList> filed = errorRows(QStringLiteral("WarenEingang"));
+    ASSERT_EQ(filed.size(), 3u);
+    EXPECT_EQ(filed[1].value(0), QStringLiteral("999"));
+    EXPECT_EQ(filed[2].value(0), QStringLiteral("4999"));
 }
 
 } // namespace
