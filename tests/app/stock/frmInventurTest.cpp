@@ -431,6 +431,8 @@ TEST_F(InventurFensterTest, GuardedToolsAskTheRightAndTheOthersNever)
 // asking.
 TEST_F(InventurFensterTest, EveryToolWithTheSecurityRightHeldRefusedAndGranted)
 {
+    // The device download acts by saying that the add-in is missing.
+    platform::com::UnregisterClass(QStringLiteral("VyxMDEDaten.CInventur"));
     addArtikel(QStringLiteral("A"), 1, 12);
     const int offen = inventur(QStringLiteral("Offen"), {{"A", "Bücher", 1}, {"B", "Bücher", 2}});
     const int fertig = inventur(QStringLiteral("Fertig"), {{"A", "Bücher", 1}}, true);
