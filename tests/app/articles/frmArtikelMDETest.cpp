@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 
+#include <CColor.h>
 #include <CSystem.h>
 #include <ComRegistry.h>
 #include <CommandBar.h>
@@ -63,7 +64,8 @@ TEST_F(LabelsFromDeviceTest, ScannedArticlesAreQueuedAndTheQueueShown)
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(window->sevDetail()->tag(), QStringLiteral("Lieferant"));
 
-    platform::com::RegisterClass(ProgId, [] { return std::make_shared<VyxMDEDaten::DruckAuftragTask>(); });
+    std::shared_ptr<VyxMDEDaten::DruckAuftragTask> job;
+    platform::com::RegisterClass(ProgId, [&job] { return job = std::make_shared<VyxMDEDaten::DruckAuftragTask>(); });
     mdetest::ScannerSimulator scanner(line, {"ACK\r", mdetest::ScannerSimulator::dataLine("4000000000017;2;24.12.2008;14:05:30"),
                                              mdetest::ScannerSimulator::dataLine("4999;1;24.12.2008;14:05:31"),
                                              mdetest::ScannerSimulator::dataLine("4000000000024;3;24.12.2008;14:05:32"),
@@ -78,6 +80,13 @@ TEST_F(LabelsFromDeviceTest, ScannedArticlesAreQueuedAndTheQueueShown)
     });
     window->mainToolBar()->ClickTool(QStringLiteral("ExtraPrintEtikettFromMDE"));
     EXPECT_EQ(dialogs.pending(), 0u);
+    // The add-in drew with the program's colours and knew its VAT rates.
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->Color()->BackColor(), gColor->BackColor());
+    EXPECT_EQ(job->Color()->TitleBackColor(), gColor->TitleBackColor());
+    EXPECT_EQ(job->Color()->SevBorderStyle(), 3);
+    EXPECT_EQ(job->Color()->FullSteuerSatz(), gFullSteuerSatz);
+    EXPECT_EQ(job->Color()->HalfSteuerSatz(), gHalfSteuerSatz);
     EXPECT_EQ(scanner.acks(), 4);
     EXPECT_EQ(queued(), 2);
     ASSERT_EQ(window->sevDetail()->tag(), QStringLiteral("DruckContainer"));

@@ -34,6 +34,7 @@
 #include <Splitter.h>
 #include <TransactionGuard.h>
 #include <TreeView.h>
+#include <Windows.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -762,7 +763,9 @@ TEST_F(InventurFensterTest, TheDeviceDownloadBooksAFileOfReadingsIntoTheStockTak
     env.writeFile(QStringLiteral("scan.txt"), "A;2;24.12.2008;14:05:30\r\nNEU;1,5;;\r\nA;1;24.12.2008;14:06:00\r\n");
     dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")));
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
+    platform::ui::SetMousePointer(platform::ui::Pointer::Hourglass);
     window->mainToolBar()->ClickTool(QStringLiteral("MDEDownload"));
+    EXPECT_EQ(platform::ui::MousePointer(), platform::ui::Pointer::Default);
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(inventurText(QStringLiteral("SELECT IstBestand & '|' & IsGezaehlt FROM tbArtikel WHERE EAN='A' AND InventurID=?;"),
                            {id}),
