@@ -7,7 +7,6 @@
 #include <RandomEdits.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -34,19 +33,15 @@ TEST(MDEFuzz, SeedsAndMutations)
     const QByteArray pieces[] = {"\r", "ACK\r", "ack", "OVER\r", "OVER", ";", "\x02", "\x03\x03\r", "\n", "2.5", "2,5",
                                  "24.12.2008", "14:05:30", "4006381333931", QByteArray(1, '\0'), "\xff", QByteArray(300, '9')};
     std::mt19937 random(20261217);
-    QElapsedTimer clock;
-    clock.start();
-    int rounds = 0;
-    while (clock.elapsed() < seconds * 1000) {
-        QByteArray input = seeds[rounds % seeds.size()];
-        vyxtest::RandomEdits(input, random, pieces, 8,
-                             [&](QByteArray &in, qsizetype at) { in.insert(at, seeds[random() % seeds.size()]); });
-        const QString failure = mdetest::FuzzMDE(input);
-        ASSERT_EQ(failure, QString()) << input.toHex().toStdString();
-        ++rounds;
-    }
+    const auto [rounds, ms] = vyxtest::MutateForSeconds(
+        seeds, random, pieces, 8, [&](QByteArray &in, qsizetype at) { in.insert(at, seeds[random() % seeds.size()]); },
+        seconds, [](const QByteArray &input) {
+            const QString failure = mdetest::FuzzMDE(input);
+            EXPECT_EQ(failure, QString()) << input.toHex().toStdString();
+            return failure.isEmpty();
+        });
     EXPECT_GT(rounds, 10);
-    std::cout << "[ fuzz ] " << rounds << " inputs in " << clock.elapsed() << " ms\n";
+    std::cout << "[ fuzz ] " << rounds << " inputs in " << ms << " ms\n";
 }
 
 } // namespace
