@@ -138,6 +138,8 @@ public:
     // ---- Imports, ordering, VAT rate, protocols ---------------------------------------------
     bool BNNImport();
     bool BuschDataImport();
+    // Queues labels from the mobile capture device; false after a failure, which it reports.
+    bool PrintEtikettFromMDE();
     void ImportCSV();
     void OrderArtikel();
     void ChangeSteuerSatz();

@@ -10,11 +10,14 @@
 
 #include <CBNNImport.h>
 #include <CBuschDataImport.h>
+#include <CDruckAuftrag.h>
 #include <CColor.h>
 #include <CImport.h>
 #include <ComRegistry.h>
+#include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
+#include <ProfileString.h>
 #include <Recordset.h>
 
 namespace {
@@ -98,6 +101,25 @@ bool frmArtikel::BuschDataImport()
         return true;
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, procedure);
+        return false;
+    }
+}
+
+bool frmArtikel::PrintEtikettFromMDE()
+{
+    try {
+        const auto job = platform::com::CreateObject<VyxMDEDaten::CDruckAuftrag>(QStringLiteral("VyxMDEDaten.CDruckAuftrag"));
+        if (!job)
+            throw platform::Error(429, QStringLiteral("frmArtikel"), QStringLiteral("VyxMDEDaten.CDruckAuftrag"));
+        mdlDezuzorurodu50::SetAddInFarben(job->Color());
+        job->setADOConnection(gConnection);
+        job->setConfigFileName(platform::ini::ResolveFileName(gFirmenPath + QStringLiteral("Config.ini")));
+        job->ShowDialog();
+        return true;
+    } catch (const std::exception &) {
+        platform::ui::MsgBox(QStringLiteral("Die Schnittstelle für das MDE Gerät konnte nicht initialisiert werden.\r\n\r\n"
+                                            "Stellen Sie sicher, dass diese Schnittstelle korrekt installiert wurde."),
+                             platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
         return false;
     }
 }

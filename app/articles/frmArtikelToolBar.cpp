@@ -147,8 +147,6 @@ void frmArtikel::showWaitingTools()
     auto show = [this](platform::ui::CommandBar *bar, const char *tool, bool visible) {
         bar->Tools(QString::fromLatin1(tool))->setVisible(visible);
     };
-    // Label jobs from mobile devices, with the mobile-capture library.
-    show(m_mainToolBar, "ExtraPrintEtikettFromMDE", false);
     // Windows of purchasing and goods receipt.
     show(m_mainToolBar, "FileWarenEingang", ModuleDispatch::IsRegistered(QStringLiteral("frmArtikelWarenEingang")));
     show(m_mainToolBar, "FileBestellVorschlag", ModuleDispatch::IsRegistered(QStringLiteral("frmArtikelBestellung")));
@@ -279,6 +277,13 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("ExtraBNN")) {
             if (BNNImport())
                 LoadWarenGruppen(true, QString());
+        } else if (key == QLatin1String("ExtraPrintEtikettFromMDE")) {
+            if (PrintEtikettFromMDE()) {
+                if (m_sevDetail->tag() != QLatin1String("DruckContainer"))
+                    setDetailView(QStringLiteral("FileDruckContainer"));
+                else
+                    LoadPrintContainer();
+            }
         } else if (key == QLatin1String("ExtraBuschData")) {
             if (BuschDataImport())
                 LoadWarenGruppen(true, QString());

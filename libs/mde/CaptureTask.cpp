@@ -22,6 +22,9 @@ constexpr int ListedUnfiled = 20;
 
 } // namespace
 
+const QString CaptureTask::NotFound = QStringLiteral(" Artikel konnten nicht in Ihren Stammdaten gefunden werden.");
+const QString CaptureTask::ManualEntry = QStringLiteral("Erfassen Sie diese Daten manuell in der Artikelverwaltung.");
+
 CaptureTask::CaptureTask()
     : m_color(std::make_shared<VyxUtils::CColor>())
 {
@@ -37,17 +40,26 @@ void CaptureTask::setConfigFileName(const QString &fileName)
 
 void CaptureTask::ShowDialog()
 {
+    if (ReadAndBook())
+        Report();
+}
+
+bool CaptureTask::ReadAndBook()
+{
     m_mde.setColor(m_color);
     {
         frmReadMDE reader(m_mde);
         reader.exec();
     }
     if (m_mde.items().Count() == 0)
-        return;
-    {
-        frmMDEStatus status(*this);
-        status.exec();
-    }
+        return false;
+    frmMDEStatus status(*this);
+    status.exec();
+    return true;
+}
+
+void CaptureTask::Report()
+{
     const QString message = ClosingMessage();
     if (!message.isEmpty())
         platform::ui::MsgBox(message, platform::ui::vbInformation | platform::ui::vbOKOnly,
@@ -107,24 +119,24 @@ void CaptureTask::BookItems(const std::function<void(int, int)> &progress)
     }
 }
 
+QString CaptureTask::FileParagraph() const
+{
+    if (m_unfiled.isEmpty())
+        return QStringLiteral("Diese wurden in die Datei '") + ErrorFileName() + QStringLiteral("' geschrieben.");
+    QString text = QStringLiteral("Die Datei '") + ErrorFileName()
+                   + QStringLiteral("' konnte nicht geschrieben werden. Folgende Daten sind nicht gespeichert:");
+    for (int i = 0; i < m_unfiled.size() && i < ListedUnfiled; ++i)
+        text += CrLf + m_unfiled.at(i);
+    if (m_unfiled.size() > ListedUnfiled)
+        text += CrLf + QStringLiteral("… und %1 weitere").arg(m_unfiled.size() - ListedUnfiled);
+    return text;
+}
+
 QString CaptureTask::ClosingMessage() const
 {
     if (m_errorCount <= 0)
         return {};
-    QString text = QString::number(m_errorCount)
-                   + QStringLiteral(" Artikel konnten nicht in Ihren Stammdaten gefunden werden.") + CrLf + CrLf;
-    if (m_unfiled.isEmpty()) {
-        text += QStringLiteral("Diese wurden in die Datei '") + ErrorFileName() + QStringLiteral("' geschrieben.");
-    } else {
-        text += QStringLiteral("Die Datei '") + ErrorFileName()
-                + QStringLiteral("' konnte nicht geschrieben werden. Folgende Daten sind nicht gespeichert:");
-        for (int i = 0; i < m_unfiled.size() && i < ListedUnfiled; ++i)
-            text += CrLf + m_unfiled.at(i);
-        if (m_unfiled.size() > ListedUnfiled)
-            text += CrLf + QStringLiteral("… und %1 weitere").arg(m_unfiled.size() - ListedUnfiled);
-    }
-    text += CrLf + CrLf + QStringLiteral("Erfassen Sie diese Daten manuell in der Artikelverwaltung.");
-    return text;
+    return QStringList{QString::number(m_errorCount) + NotFound, FileParagraph(), ManualEntry}.join(CrLf + CrLf);
 }
 
 } // namespace VyxMDEDaten

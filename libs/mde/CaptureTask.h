@@ -39,11 +39,14 @@ public:
     void setColor(const std::shared_ptr<VyxUtils::CColor> &color) { m_color = color; }
 
     CMDE &MDE() { return m_mde; }
+    const CMDE &MDE() const { return m_mde; }
 
-    // The reading dialog, then the booking under the status form, then one message when
-    // records could not be booked. Records read stay in the scanner's list, so a second call
-    // books them again.
+    // The reading dialog, then the booking under the status form, then the closing message
+    // (Report). Records read stay in the scanner's list, so a second call books them again.
     void ShowDialog();
+    // The reading dialog and, when records were read, the booking under the status form.
+    // False when nothing was read.
+    bool ReadAndBook();
 
     // The records that could not be booked so far; never reset.
     qint32 ErrorCount() const { return m_errorCount; }
@@ -63,7 +66,18 @@ public:
 
     // The closing message after the booking; empty when every record was booked.
     QString ClosingMessage() const;
+    // Shows the closing message after a booking; by default the one above, when there is one.
+    virtual void Report();
 
+protected:
+    // The closing message's paragraph on the file: its path, or, when records could not be
+    // written to it, that it could not be written and the records not saved.
+    QString FileParagraph() const;
+    // " Artikel konnten nicht ...", after the count; the last paragraph's request.
+    static const QString NotFound;
+    static const QString ManualEntry;
+
+public:
     // The task's name in its file name ("Bestellung").
     virtual QString TaskName() const = 0;
     // The description in the header of the task's status form.

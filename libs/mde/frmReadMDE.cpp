@@ -26,10 +26,7 @@ namespace VyxMDEDaten {
 
 namespace {
 
-constexpr char Cr = '\r';
 const QString CrLf = QStringLiteral("\r\n");
-const QByteArray Ack = QByteArrayLiteral("ACK\r");
-const QByteArray Over = QByteArrayLiteral("OVER\r");
 
 struct Model
 {
@@ -185,14 +182,8 @@ void frmReadMDE::setWatchdogInterval(int milliseconds)
 
 void frmReadMDE::AddRecord(const QString &line)
 {
-    const QStringList fields = line.split(QLatin1Char(';'));
-    if (fields.size() != 4)
-        return;
-    Item &item = m_mde.items().Add(fields.at(0));
-    item.EAN = fields.at(0);
-    item.Anzahl = Item::ReadAnzahl(fields.at(1));
-    item.Datum = Item::ReadDatum(fields.at(2));
-    item.Zeit = Item::ReadZeit(fields.at(3));
+    if (const std::optional<Item> read = ReadRecord(line))
+        m_mde.items().Add(read->Key) = *read;
 }
 
 void frmReadMDE::setBusy(bool busy)
@@ -225,7 +216,7 @@ void frmReadMDE::cmdDatenTransfer_Click()
     m_mainTimer->setEnabled(false);
     if (m_mainCom->IsOpen())
         m_mainCom->Close();
-    m_buffer.clear();
+    m_receiver.Reset();
     platform::serial::LineSettings line;
     line.baudRate = 115200;
     line.dataBits = 8;
@@ -259,29 +250,19 @@ void frmReadMDE::takeCharacter(char c)
 {
     // Every character shows the device is still sending: the watchdog starts afresh.
     m_mainTimer->setEnabled(false);
-    m_buffer.append(c);
-    if (c != Cr) {
-        m_mainTimer->setEnabled(true);
-        return;
-    }
-    if (m_buffer == Ack) {
-        m_buffer.clear();
-        send(Ack);
-    } else if (m_buffer == Over) {
-        m_buffer.clear();
+    const MDEReceiver::Step step = m_receiver.Take(c);
+    if (step.over) {
         m_mainCom->Close();
         setInfo(QStringLiteral("Ihre Daten wurden erfolgreich vom MDE Gerät abgerufen."));
         setBusy(false);
         m_sevRegister->tabBar()->setEnabled(false);
         m_cmdDatenTransfer->setVisible(false);
         return;
-    } else {
-        // One framing character before the record, two after it, then CR.
-        if (m_buffer.size() > 4)
-            AddRecord(Windows1252::Decode(m_buffer.mid(1, m_buffer.size() - 4)));
-        m_buffer.clear();
-        send(Ack);
     }
+    if (step.record)
+        AddRecord(*step.record);
+    if (step.acknowledge)
+        send(MDEReceiver::Ack);
     m_mainTimer->setEnabled(true);
 }
 
@@ -290,7 +271,7 @@ void frmReadMDE::mainTimer_Timer()
     m_mainTimer->setEnabled(false);
     if (m_mainCom->IsOpen())
         m_mainCom->Close();
-    m_buffer.clear();
+    m_receiver.Reset();
     setInfo(QStringLiteral("Es konnten keine Daten vom MDE Gerät abgerufen werden. Stellen Sie sicher, dass Ihr "
                            "MDE Gerät auf 'Senden' steht und wiederholen Sie den Vorgang."));
     setBusy(false);

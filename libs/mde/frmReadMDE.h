@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MDEReceiver.h"
 #include "vyxmdedaten_export.h"
 
 #include <QByteArray>
@@ -68,7 +69,7 @@ private:
     void send(const QByteArray &text);
 
     CMDE &m_mde;
-    QByteArray m_buffer;
+    MDEReceiver m_receiver;
     bool m_busyCursor = false;
     VyxWizardControls::WizardPane *m_wizPane = nullptr;
     platform::ui::TabStrip *m_sevRegister = nullptr;

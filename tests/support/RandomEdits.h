@@ -3,10 +3,13 @@
 // The randomised fuzzing of the readers: one input mutated by a few random edits.
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
 
 #include <functional>
 #include <iterator>
 #include <random>
+#include <utility>
 
 namespace vyxtest {
 
@@ -36,6 +39,26 @@ void RandomEdits(QByteArray &input, std::mt19937 &random, const QByteArray (&pie
             break;
         }
     }
+}
+
+// Runs inputs made from the seeds in turn, each by RandomEdits, until `seconds` have passed;
+// run returns false to stop early. Gives the number of inputs run and the time taken in ms.
+template<std::size_t N>
+std::pair<int, qint64> MutateForSeconds(const QList<QByteArray> &seeds, std::mt19937 &random, const QByteArray (&pieces)[N],
+                                        int maxEdits, const std::function<void(QByteArray &input, qsizetype at)> &grow,
+                                        int seconds, const std::function<bool(const QByteArray &input)> &run)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    while (clock.elapsed() < seconds * 1000) {
+        QByteArray input = seeds[rounds % seeds.size()];
+        RandomEdits(input, random, pieces, maxEdits, grow);
+        ++rounds;
+        if (!run(input))
+            break;
+    }
+    return {rounds, clock.elapsed()};
 }
 
 } // namespace vyxtest

@@ -1,8 +1,6 @@
 // The goods receipt's imports (CSV file, mobile device) and the export of the list.
 #include "frmArtikelWarenEingang.h"
 
-#include "CWarenEingang.h"
-
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/ListenExport.h"
@@ -11,6 +9,7 @@
 #include <AdoConstants.h>
 #include <CColor.h>
 #include <CSystem.h>
+#include <CWarenEingang.h>
 #include <ComRegistry.h>
 #include <Connection.h>
 #include <DataGrid.h>

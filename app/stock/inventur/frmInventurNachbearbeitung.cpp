@@ -1,7 +1,6 @@
 // The stock-taking window's commands on many rows at once: the device download, the
 // post-processing list of read codes the stock-taking did not hold, marking every uncounted
 // article counted and taking the book stock again from the article master.
-#include "CInventur.h"
 #include "frmInventur.h"
 #include "frmInventurAssistent.h"
 #include "frmInventurCheckEKPreis.h"
@@ -14,6 +13,7 @@
 
 #include <AdoConstants.h>
 #include <CColor.h>
+#include <CInventur.h>
 #include <ComRegistry.h>
 #include <Connection.h>
 #include <DataGrid.h>

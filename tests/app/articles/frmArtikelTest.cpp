@@ -117,10 +117,8 @@ TEST_F(FrameTest, ArticleToolsFollowTheGridRowsAndGroupToolsTheTree)
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("EditRenameWarenGruppe"))->enabled());
     EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("LieferantNew"))->enabled());
     EXPECT_TRUE(window->mainToolBar()->Tools(QStringLiteral("FileSaveAs"))->visible());
-    // Tools of later parts stay hidden.
-    EXPECT_FALSE(window->mainToolBar()->Tools(QStringLiteral("ExtraPrintEtikettFromMDE"))->visible());
-    // The print queue and its tools are there.
-    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer"})
+    // The print queue and its tools are there, also the label job from the mobile device.
+    for (const char *tool : {"FilePrintToContainer", "ViewPrintContainer", "ExtraPrintEtikettFromMDE"})
         EXPECT_TRUE(window->mainToolBar()->Tools(QString::fromLatin1(tool))->visible()) << tool;
     for (const char *tool : {"FileDruckContainer", "PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete",
                              "PrintRefresh", "PrintListe"})

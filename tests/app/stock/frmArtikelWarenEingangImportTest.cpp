@@ -3,11 +3,13 @@
 
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
-#include "stock/goodsreceipt/CWarenEingang.h"
 
 #include <CColor.h>
 #include <CSystem.h>
 #include <ComRegistry.h>
+#include <CommandBar.h>
+#include <ModalDriver.h>
+#include <WarenEingangTask.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -123,42 +125,7 @@ TEST_F(ImportTest, AFailureImportsNothingAndACancelDoesNothing)
     EXPECT_TRUE(errorFiles().isEmpty());
 }
 
-// The add-in as a test stands it in: notes what it receives and appends one line through the
-// working list's recordset.
-class MdeDouble final : public VyxMDEDaten::CWarenEingang
-{
-public:
-    explicit MdeDouble(QStringList &log) : m_log(log) {}
-    std::shared_ptr<VyxUtils::CColor> Color() const override { return m_color; }
-    void setConfigFileName(const QString &f) override { m_log << QStringLiteral("ConfigFileName ") + f; }
-    void setADOConnection(const std::shared_ptr<ado::Connection> &c) override
-    {
-        m_log << QStringLiteral("ADOConnection %1").arg(c == gConnection ? "main" : "other");
-    }
-    void setRS_WE(const std::shared_ptr<ado::Recordset> &rs) override
-    {
-        m_rs = rs;
-        m_log << QStringLiteral("RS_WE");
-    }
-    void ShowDialog() override
-    {
-        m_log << QStringLiteral("ShowDialog %1").arg(m_color->SevBorderStyle());
-        m_rs->AddNew();
-        m_rs->Fields(QStringLiteral("Maschine")) = QStringLiteral("MDE");
-        m_rs->Fields(QStringLiteral("EAN")) = QStringLiteral("4000000000024");
-        m_rs->Fields(QStringLiteral("Bezeichnung")) = QStringLiteral("Brot");
-        m_rs->Fields(QStringLiteral("Menge")) = 4;
-        m_rs->Fields(QStringLiteral("IsVerbucht")) = false;
-        m_rs->Update();
-    }
-
-private:
-    QStringList &m_log;
-    std::shared_ptr<VyxUtils::CColor> m_color = std::make_shared<VyxUtils::CColor>();
-    std::shared_ptr<ado::Recordset> m_rs;
-};
-
-TEST_F(ImportTest, TheMobileDeviceAppendsThroughTheAddIn)
+TEST_F(ImportTest, TheMobileDeviceAppendsItsReadingsToTheList)
 {
     addLine(Saft, 1);
     openWindow();
@@ -167,18 +134,31 @@ TEST_F(ImportTest, TheMobileDeviceAppendsThroughTheAddIn)
                            QStringLiteral("Die Schnittstelle für das MDE Gerät konnte nicht initialisiert werden.\n\n"
                                           "Stellen Sie sicher, dass diese Schnittstelle korrekt installiert wurde."),
                            platform::ui::vbOK);
-    window->ImportFromMDE();
+    window->findChild<platform::ui::CommandBar *>(QStringLiteral("mainToolBar"))->ClickTool(QStringLiteral("FileMDE"));
     EXPECT_EQ(grid("sevArtikel")->rowCount(), 1);
 
-    QStringList log;
-    platform::com::RegisterClass(MdeProgId, [&log] { return std::make_shared<MdeDouble>(log); });
-    window->ImportFromMDE();
-    platform::com::UnregisterClass(MdeProgId);
-    ASSERT_EQ(log.size(), 4);
-    EXPECT_TRUE(log[0].startsWith(QStringLiteral("ConfigFileName "))) << log[0].toStdString();
-    EXPECT_TRUE(log[0].endsWith(QStringLiteral("onfig.ini"), Qt::CaseInsensitive));
-    EXPECT_EQ(log.mid(1), (QStringList{"ADOConnection main", "RS_WE", "ShowDialog 3"}));
-    EXPECT_EQ(grid("sevArtikel")->rowCount(), 2) << "the list is read again";
+    platform::com::RegisterClass(MdeProgId, [] { return std::make_shared<VyxMDEDaten::WarenEingangTask>(); });
+    env.writeFile(QStringLiteral("scan.txt"), "4000000000024;4;24.12.2008;14:05:30\r\n4999;1;;\r\n4000000000024;2,5;;\r\n");
+    const QString errorFile = env.documents() + QStringLiteral("/Error_WarenEingang.csv");
+    dialogs->expectOpenFile(env.path(QStringLiteral("scan.txt")))
+        .expectMessage(QStringLiteral("Systemmeldung..."),
+                       QStringLiteral("1 Artikel konnten nicht in Ihren Stammdaten gefunden werden.\r\n\r\nDiese wurden in "
+                                      "die Datei '")
+                           + errorFile + QStringLiteral("' geschrieben."),
+                       platform::ui::vbOK);
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
+    window->findChild<platform::ui::CommandBar *>(QStringLiteral("mainToolBar"))->ClickTool(QStringLiteral("FileMDE"));
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(grid("sevArtikel")->rowCount(), 3) << "the list is read again";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=? AND IsVerbucht=0 AND "
+                                   "BuchungsDatum IS NULL AND Maschine=?;"),
+                    {Brot, gSystem->ComputerName()}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=? AND Menge=4 AND "
+                                   "EingangDatum=?;"),
+                    {Brot, QDate(2008, 12, 24)}),
+              1);
+    EXPECT_TRUE(read(errorFile).contains("4999;1;"));
 }
 
 // The export writes the six columns of the list; both text forms read back with Python's csv.

@@ -12,11 +12,12 @@
 #include "startup/CompanyDatabases.h"
 #include "startup/ListCatalogues.h"
 #include "stock/inventur/frmInventur.h"
-#include "stock/inventur/CInventur.h"
 #include "stock/inventur/frmInventurArtikel.h"
 #include "stock/inventur/frmInventurAssistent.h"
 
 #include <CColor.h>
+#include <CInventur.h>
+#include <InventurTask.h>
 #include <CaptionEdit.h>
 #include <ComRegistry.h>
 #include <Controls.h>
@@ -33,6 +34,7 @@
 #include <Splitter.h>
 #include <TransactionGuard.h>
 #include <TreeView.h>
+#include <Windows.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -430,6 +432,8 @@ TEST_F(InventurFensterTest, GuardedToolsAskTheRightAndTheOthersNever)
 // asking.
 TEST_F(InventurFensterTest, EveryToolWithTheSecurityRightHeldRefusedAndGranted)
 {
+    // The device download acts by saying that the add-in is missing.
+    platform::com::UnregisterClass(QStringLiteral("VyxMDEDaten.CInventur"));
     addArtikel(QStringLiteral("A"), 1, 12);
     const int offen = inventur(QStringLiteral("Offen"), {{"A", "Bücher", 1}, {"B", "Bücher", 2}});
     const int fertig = inventur(QStringLiteral("Fertig"), {{"A", "Bücher", 1}}, true);
@@ -664,6 +668,7 @@ TEST_F(InventurFensterTest, DeviceReadingsAndThePostProcessingList)
         window->sevArtikelEdit()->setRow(window->sevArtikelEdit()->FindRow(QStringLiteral("EAN"), QString::fromLatin1(ean)));
     };
 
+    platform::com::UnregisterClass(progId);
     dialogs.expectMessage(SystemTitle, QStringLiteral("Die Schnittstelle für das MDE Gerät konnte nicht initialisiert werden."),
                           vbOK);
     window->mainToolBar()->ClickTool(QStringLiteral("MDEDownload"));
@@ -746,6 +751,30 @@ TEST_F(InventurFensterTest, DeviceReadingsAndThePostProcessingList)
     window->mainToolBar()->ClickTool(QStringLiteral("EditReloadBestand"));
     EXPECT_EQ(count("NURSTAMM", "SollBestand"), 20);
     EXPECT_EQ(count("A", "SollBestand"), 1) << "A is no article of the master";
+}
+
+TEST_F(InventurFensterTest, TheDeviceDownloadBooksAFileOfReadingsIntoTheStockTaking)
+{
+    platform::com::RegisterClass(QStringLiteral("VyxMDEDaten.CInventur"),
+                                 [] { return std::make_shared<VyxMDEDaten::InventurTask>(); });
+    gRechte[Rechte::InventurSecurity] = true;
+    const int id = inventur(QStringLiteral("MDE"), {{"A", "Bücher", 1}});
+    open(id);
+    env.writeFile(QStringLiteral("scan.txt"), "A;2;24.12.2008;14:05:30\r\nNEU;1,5;;\r\nA;1;24.12.2008;14:06:00\r\n");
+    dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")));
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
+    platform::ui::SetMousePointer(platform::ui::Pointer::Hourglass);
+    window->mainToolBar()->ClickTool(QStringLiteral("MDEDownload"));
+    EXPECT_EQ(platform::ui::MousePointer(), platform::ui::Pointer::Default);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(inventurText(QStringLiteral("SELECT IstBestand & '|' & IsGezaehlt FROM tbArtikel WHERE EAN='A' AND InventurID=?;"),
+                           {id}),
+              QStringLiteral("3|-1"));
+    EXPECT_EQ(inventurText(QStringLiteral("SELECT Anzahl FROM tbReadData WHERE EAN='NEU' AND InventurID=?;"), {id}),
+              QStringLiteral("1,5"));
+    // The code without an article waits in the post-processing list.
+    EXPECT_TRUE(window->mainSplitter()->HasPane(QStringLiteral("EditArtikel")));
+    EXPECT_FALSE(QFile::exists(env.documents() + QStringLiteral("/Error_Inventur.csv")));
 }
 
 TEST_F(InventurFensterTest, ThePriceCheckListsCountedRowsWithoutPriceAndEditsOnlyThePrice)

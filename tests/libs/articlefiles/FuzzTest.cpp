@@ -43,27 +43,24 @@ TEST(ArticleFileFuzz, SeedsAndMutations)
     const QString path = dir.filePath(QStringLiteral("artikel.txt"));
     const VyxBuschData::BuschDataRecord busch(19, 7);
     const VyxBNN::BNNRecord bnn({7, 19, 10.7}, QStringLiteral("/nonexistent/BNNWG.ini"), nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    int rounds = 0;
-    while (clock.elapsed() < seconds * 1000) {
-        QByteArray input = seeds[rounds % seeds.size()];
-        vyxtest::RandomEdits(input, random, pieces, 8,
-                             [&](QByteArray &in, qsizetype) { in.append(seeds[random() % seeds.size()]); });
-        FuzzArticleFiles(input);
-        // Every 64th input also goes through the reading frame from a file.
-        if (rounds % 64 == 0) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(input);
-            file.close();
-            articlefiles::ReadFile(path, [&](QByteArrayView line) { return busch.Line(line); });
-            articlefiles::ReadFile(path, [&](QByteArrayView line) { return bnn.Line(line); });
-        }
-        ++rounds;
-    }
+    int round = 0;
+    const auto [rounds, ms] = vyxtest::MutateForSeconds(
+        seeds, random, pieces, 8, [&](QByteArray &in, qsizetype) { in.append(seeds[random() % seeds.size()]); }, seconds,
+        [&](const QByteArray &input) {
+            FuzzArticleFiles(input);
+            // Every 64th input also goes through the reading frame from a file.
+            if (round++ % 64 == 0) {
+                QFile file(path);
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(input);
+                file.close();
+                articlefiles::ReadFile(path, [&](QByteArrayView line) { return busch.Line(line); });
+                articlefiles::ReadFile(path, [&](QByteArrayView line) { return bnn.Line(line); });
+            }
+            return true;
+        });
     EXPECT_GT(rounds, 10);
-    std::cout << "[ fuzz ] " << rounds << " inputs in " << clock.elapsed() << " ms\n";
+    std::cout << "[ fuzz ] " << rounds << " inputs in " << ms << " ms\n";
 }
 
 } // namespace

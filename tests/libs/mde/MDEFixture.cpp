@@ -18,7 +18,7 @@ bool RecordingTask::SaveItem(const VyxMDEDaten::Item &item)
     return true;
 }
 
-std::vector<QStringList> MDEFixture::readCsv(const QString &path) const
+std::vector<QStringList> MDEFixture::readCsv(const QString &path)
 {
     return readErrorFile(path);
 }

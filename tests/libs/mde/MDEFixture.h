@@ -29,11 +29,13 @@ public:
 // read back through python3's csv module.
 class MDEFixture : public vyxtest::TempFolderTest
 {
+public:
+    // Each row of the file as cp1252 ";"-separated fields, via python3.
+    static std::vector<QStringList> readCsv(const QString &path);
+
 protected:
     QString configPath() const { return env.path(QStringLiteral("Firma/Config.ini")); }
     void writeConfig(const QByteArray &content) const { env.writeFile(QStringLiteral("Firma/Config.ini"), content); }
-    // Each row of the file as cp1252 ";"-separated fields, via python3.
-    std::vector<QStringList> readCsv(const QString &path) const;
     // A file's bytes, "" when missing.
     static QByteArray fileBytes(const QString &path);
 };

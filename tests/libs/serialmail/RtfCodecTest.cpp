@@ -180,17 +180,13 @@ TEST(RtfCodecTest, FuzzSeedsAndMutations)
                                  "\\li-99999999", "\\uc9", "{\\*\\x ", "{\\pict ", "\\bin5 ", "\\par", "\\pntext",
                                  "\\pnlvlblt", "\\cf999", "\\f77", "{\\fonttbl", "{\\colortbl;", "\xff\x00\x80"};
     std::mt19937 random(20261217);
-    QElapsedTimer clock;
-    clock.start();
-    int rounds = 0;
-    while (clock.elapsed() < seconds * 1000) {
-        QByteArray input = seeds[rounds % seeds.size()];
-        vyxtest::RandomEdits(input, random, pieces, 12, [&](QByteArray &in, qsizetype at) {
-            in.insert(at, QByteArray(int(random() % 2000), "{}"[random() % 2]));
+    const auto [rounds, ms] = vyxtest::MutateForSeconds(
+        seeds, random, pieces, 12,
+        [&](QByteArray &in, qsizetype at) { in.insert(at, QByteArray(int(random() % 2000), "{}"[random() % 2])); }, seconds,
+        [&document](const QByteArray &input) {
+            RtfReader::read(input, &document);
+            return true;
         });
-        RtfReader::read(input, &document);
-        ++rounds;
-    }
     EXPECT_GT(rounds, 10);
-    std::cout << "[ fuzz ] " << rounds << " inputs in " << clock.elapsed() << " ms\n";
+    std::cout << "[ fuzz ] " << rounds << " inputs in " << ms << " ms\n";
 }

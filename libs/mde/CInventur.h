@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vyxmdedaten_export.h"
+
 #include <ComObject.h>
 
 #include <QString>
@@ -16,7 +18,8 @@ namespace VyxMDEDaten {
 // database, the company's Config.ini and the stock-taking's number; ShowDialog reads the
 // device and books each item: onto the stock-taking's row of its code (count raised, date and
 // time of the reading, counted), or into tbReadData when the stock-taking has no such row.
-class CInventur : public platform::com::ComObject
+// A record whose booking fails is counted, filed in "Error_Inventur.csv" and reported.
+class VYXMDEDATEN_EXPORT CInventur : public platform::com::ComObject
 {
 public:
     ~CInventur() override = default;

@@ -1,0 +1,51 @@
+#include "MDEReceiver.h"
+
+#include "Item.h"
+
+#include <Windows1252.h>
+
+#include <QStringList>
+
+namespace VyxMDEDaten {
+
+namespace {
+
+constexpr char Cr = '\r';
+const QByteArray Over = QByteArrayLiteral("OVER\r");
+// One framing character before the record, two after it, then CR.
+constexpr qsizetype Framing = 4;
+
+} // namespace
+
+MDEReceiver::Step MDEReceiver::Take(char c)
+{
+    Step step;
+    m_buffer.append(c);
+    if (c != Cr)
+        return step;
+    if (m_buffer == Over) {
+        step.over = true;
+    } else {
+        if (m_buffer != Ack && m_buffer.size() > Framing)
+            step.record = Windows1252::Decode(m_buffer.mid(1, m_buffer.size() - Framing));
+        step.acknowledge = true;
+    }
+    m_buffer.clear();
+    return step;
+}
+
+std::optional<Item> ReadRecord(const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char(';'));
+    if (fields.size() != 4)
+        return std::nullopt;
+    Item item;
+    item.Key = fields.at(0);
+    item.EAN = fields.at(0);
+    item.Anzahl = Item::ReadAnzahl(fields.at(1));
+    item.Datum = Item::ReadDatum(fields.at(2));
+    item.Zeit = Item::ReadZeit(fields.at(3));
+    return item;
+}
+
+} // namespace VyxMDEDaten

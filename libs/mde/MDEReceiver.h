@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Item.h"
+#include "vyxmdedaten_export.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace VyxMDEDaten {
+
+// The device's answers to "READ" CR, taken one character at a time. A line ends with CR:
+// "ACK" is answered with "ACK" CR, "OVER" ends the reading, any other line is a data line (one
+// framing character, the read record, two framing characters) and is answered with "ACK" CR,
+// giving its record when it is long enough to hold one.
+class VYXMDEDATEN_EXPORT MDEReceiver
+{
+public:
+    static inline const QByteArray Ack = QByteArrayLiteral("ACK\r");
+
+    struct Step
+    {
+        // Send "ACK" CR.
+        bool acknowledge = false;
+        // The device is done: close the line.
+        bool over = false;
+        // The read record of a data line, decoded from Windows-1252.
+        std::optional<QString> record;
+    };
+
+    Step Take(char c);
+    // Drops a partly received line (the watchdog ran out).
+    void Reset() { m_buffer.clear(); }
+
+private:
+    QByteArray m_buffer;
+};
+
+// One read record "EAN;Anzahl;Datum;Zeit" as an item (Key and EAN the code); nothing for a
+// line of more or fewer than four fields.
+VYXMDEDATEN_EXPORT std::optional<Item> ReadRecord(const QString &line);
+
+} // namespace VyxMDEDaten
