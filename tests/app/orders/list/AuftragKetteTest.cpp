@@ -224,6 +224,12 @@ TEST_F(KetteTest, StockFollowsEveryPathAlongTheChain)
              EXPECT_EQ(t.a1(), 100);
              t.storno(gs);
          }, 98},
+        {"AG 4 -> LS", [](KetteTest &t) {
+             const qint32 ag = t.neu(2, 4);
+             EXPECT_EQ(t.a1(), 100);
+             t.weiter(ag, "AddToLS");
+             EXPECT_TRUE(t.inBeleg(ag).startsWith(QStringLiteral("LS")));
+         }, 96},
         {"LS 5 kopiert, Kopie storniert", [](KetteTest &t) {
              const qint32 ls = t.neu(3, 5);
              t.gotoBeleg(ls);
