@@ -12,30 +12,23 @@
 #include <Field.h>
 #include <Recordset.h>
 
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace auftraglistetest {
 namespace {
 
-QString startSignal()
-{
-    return gFirmenPath + QStringLiteral("los");
-}
-
-// The station's side: once the test gives the start, one invoice for each of the notes 1 to
-// |count|, each note on its own, by ascending numbers (count > 0) or descending ones; after each
-// invoice the marks are set again as after a finished editor.
+// The station's side: once the test writes a line to its input, one invoice for each of the
+// notes 1 to |count|, each note on its own, by ascending numbers (count > 0) or descending ones;
+// after each invoice the marks are set again as after a finished editor. Which station takes
+// which note is left to the database's write lock.
 const bool sammelModeAdded = firmatest::AddStationMode(QStringLiteral("sammelrechnungen"), [](int count) {
     firmatest::StationSay("READY");
-    const QDeadlineTimer deadline(60000);
-    while (!QFile::exists(startSignal()) && !deadline.hasExpired())
-        QThread::msleep(1);
+    char start[8] = {};
+    if (!std::fgets(start, sizeof start, stdin))
+        return;
     int made = 0;
     int refused = 0;
     for (int step = 0; step < std::abs(count); ++step) {
@@ -79,9 +72,8 @@ TEST_F(SammelStationTest, TwoStationsBillingTheSameNotesGiveEachNoteOneInvoiceWi
     zweite.start(QStringLiteral("sammelrechnungen"), -Notes);
     ASSERT_TRUE(erste.waitFor("READY")) << erste.output().constData();
     ASSERT_TRUE(zweite.waitFor("READY")) << zweite.output().constData();
-    QFile signal(startSignal());
-    ASSERT_TRUE(signal.open(QIODevice::WriteOnly));
-    signal.close();
+    erste.send("los");
+    zweite.send("los");
     ASSERT_TRUE(erste.finish(120000)) << erste.output().constData();
     ASSERT_TRUE(zweite.finish(120000)) << zweite.output().constData();
 
