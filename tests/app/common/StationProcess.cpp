@@ -182,6 +182,12 @@ bool StationProcess::ended(int timeoutMs)
     return done;
 }
 
+void StationProcess::send(const QByteArray &line)
+{
+    m_process.write(line + '\n');
+    m_process.waitForBytesWritten(10000);
+}
+
 void StationProcess::kill()
 {
     m_process.kill();

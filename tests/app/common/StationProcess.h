@@ -40,6 +40,8 @@ public:
     bool finish(int timeoutMs = 60000);
     // Waits for the end, however it came (the station's own kill included); true once ended.
     bool ended(int timeoutMs = 120000);
+    // Writes a line to the station's standard input (a station mode may wait for it).
+    void send(const QByteArray &line);
     // Ends the station at once, as a power cut or a killed process would.
     void kill();
     // Everything the station has written so far.

@@ -1,6 +1,7 @@
 // Stock along the carry-forward chain: an article with stock 100 taken through the real order
-// editor and the order list's commands (carry forward, cancel, delete, book the payment); at
-// the end of each path its stock, the notes' marks and the lines left.
+// editor and the order list's commands (new documents for a customer found in the search, carry
+// forward, copy, collective invoice, cancel, delete, book the payment); at the end of each path
+// its stock, the notes' marks, the serial number and the lines left.
 #include "AuftragListeFixture.h"
 
 #include "ModalDriver.h"
@@ -9,10 +10,13 @@
 #include "common/frmInputBox.h"
 #include "orders/AuftragEditorRoutinen.h"
 #include "orders/AuftragRoutinen.h"
+#include "common/BelegNummern.h"
 #include "orders/editor/frmAuftragDetail.h"
+#include "orders/list/frmAuftragSammelRechnung.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
 
+#include <CaptionEdit.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -35,14 +39,21 @@ protected:
         gRechte[Rechte::BelegStorno] = true;
         AuftragEditor::Install(&routinen);
         gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=100, VEMenge=1;"));
+        gSearchWildCard = QStringLiteral("%");
     }
     void TearDown() override
     {
+        gSearchWildCard.clear();
         AuftragEditor::Install(nullptr);
         AuftragListeTest::TearDown();
     }
 
 public:
+    using AuftragListeTest::bestand;
+    using AuftragListeTest::click;
+    using AuftragListeTest::currentID;
+    using AuftragListeTest::gotoBeleg;
+
     // The next editor: its first working line set to menge (one line of A1 when it has none),
     // then finished.
     static void editor(std::optional<double> menge)
@@ -63,15 +74,35 @@ public:
             e->mainWizard_FinishClick();
         });
     }
-    // A document of the kind for customer 17 with A1 × menge, made in the editor; the list shows it.
-    qint32 neu(qint32 kind, double menge)
+    // A document of the kind made as a user makes it: its tool in the list, customer 17 found by
+    // name in the customer search, the lines set in the editor and finished; the list then
+    // stands on it.
+    qint32 neu(qint32 kind, const std::function<void(frmAuftragDetail &)> &zeilen)
     {
-        editor(menge);
-        const qint32 id = mdlDezuzorurodu50::AddNewAuftrag(kind, 17);
-        EXPECT_NE(id, 0);
-        window->LoadAuftraege();
+        vyxtest::whenModalOpens([zeilen](QWidget *search) {
+            EXPECT_EQ(search->objectName(), QStringLiteral("frmKundenSearch"));
+            vyxtest::control<platform::ui::CaptionEdit>(search, QStringLiteral("sevSuchBegriff"))->setText(QStringLiteral("Kern"));
+            vyxtest::click(search, QStringLiteral("cmdSearch"));
+            vyxtest::click(search, QStringLiteral("cmdOK"));
+            vyxtest::whenModalOpens([zeilen](QWidget *dialog) {
+                auto *e = qobject_cast<frmAuftragDetail *>(dialog);
+                ASSERT_NE(e, nullptr);
+                zeilen(*e);
+                zurLetztenSeite(*e);
+                e->mainWizard_FinishClick();
+            });
+        });
+        const QString code = mdlDezuzorurodu50::GetBelegTypCode(kind);
+        click(qPrintable(QStringLiteral("AuftragNew") + code));
+        const qint32 id = currentID();
+        EXPECT_EQ(value(QStringLiteral("SELECT BelegTyp || KundenNr FROM tbBuchung WHERE BuchungID=?;"), {id}).toString(),
+                  code + QStringLiteral("17"));
         window->LoadOPListe();
         return id;
+    }
+    qint32 neu(qint32 kind, double menge)
+    {
+        return neu(kind, [menge](frmAuftragDetail &e) { neueZeile(e, QStringLiteral("A1"), menge, 10); });
     }
     // The document carried forward by the tool, its first line's quantity changed or not.
     qint32 weiter(qint32 von, const char *tool, std::optional<double> menge = std::nullopt)
@@ -113,6 +144,33 @@ public:
     QString inBeleg(qint32 id)
     {
         return value(QStringLiteral("SELECT IsInBeleg FROM tbBuchung WHERE BuchungID=?;"), {id}).toString();
+    }
+
+    // "<kind>:<number>" of the serial number's sale, ":0" once released.
+    QString serie(const QString &sn)
+    {
+        return value(QStringLiteral("SELECT COALESCE(BelegTyp, '') || ':' || BelegNr || (CASE WHEN VKDatum IS NULL THEN '' "
+                                    "ELSE ' verkauft' END) FROM tbArtikelSerienNummern WHERE ArtikelSN=?;"),
+                     {sn})
+            .toString();
+    }
+    // The customer's open delivery notes billed in one collective invoice through its dialog and
+    // the editor, nothing printed; the invoice's BuchungID, listed.
+    qint32 sammelRechnung()
+    {
+        frmAuftragSammelRechnung dialog;
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            auto *e = qobject_cast<frmAuftragDetail *>(dialog);
+            ASSERT_NE(e, nullptr);
+            vyxtest::whenModalOpens([](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdCancel")); });
+            zurLetztenSeite(*e);
+            e->mainWizard_FinishClick();
+        });
+        dialog.cmdOK_Click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        window->LoadAuftraege();
+        window->LoadOPListe();
+        return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung WHERE SourceBelegTyp='SR';")).toInt();
     }
 
     AuftragEditorRoutinen routinen;
@@ -166,11 +224,63 @@ TEST_F(KetteTest, StockFollowsEveryPathAlongTheChain)
              EXPECT_EQ(t.a1(), 100);
              t.storno(gs);
          }, 98},
+        {"AG 4 -> LS", [](KetteTest &t) {
+             const qint32 ag = t.neu(2, 4);
+             EXPECT_EQ(t.a1(), 100);
+             t.weiter(ag, "AddToLS");
+             EXPECT_TRUE(t.inBeleg(ag).startsWith(QStringLiteral("LS")));
+         }, 96},
+        {"LS 5 kopiert, Kopie storniert", [](KetteTest &t) {
+             const qint32 ls = t.neu(3, 5);
+             t.gotoBeleg(ls);
+             editor(std::nullopt);
+             t.click("EditCopy");
+             const qint32 kopie = t.currentID();
+             EXPECT_NE(kopie, ls);
+             EXPECT_EQ(t.a1(), 90);
+             t.storno(kopie);
+         }, 95},
+        {"LS 5 und LS 3 -> Sammelrechnung storniert", [](KetteTest &t) {
+             const qint32 ls5 = t.neu(3, 5);
+             const qint32 ls3 = t.neu(3, 3);
+             const qint32 rg = t.sammelRechnung();
+             EXPECT_EQ(t.a1(), 92);
+             EXPECT_EQ(t.inBeleg(ls5), t.inBeleg(ls3));
+             EXPECT_TRUE(t.inBeleg(ls5).startsWith(QStringLiteral("RG")));
+             t.storno(rg);
+             EXPECT_EQ(t.inBeleg(ls5), QString());
+             EXPECT_EQ(t.inBeleg(ls3), QString());
+         }, 92},
+        {"RG mit 2, -1 und 0 storniert", [](KetteTest &t) {
+             t.storno(t.neu(1, [](frmAuftragDetail &e) {
+                 neueZeile(e, QStringLiteral("A1"), 2, 10);
+                 neueZeile(e, QStringLiteral("A2"), -1, 10);
+                 neueZeile(e, QStringLiteral("A3"), 0, 10);
+             }));
+             EXPECT_EQ(t.bestand(QStringLiteral("A2")), 100);
+             EXPECT_EQ(t.bestand(QStringLiteral("A3")), 100);
+         }, 100},
+        {"Seriennummer: LS -> RG storniert, LS storniert", [](KetteTest &t) {
+             const qint32 ls = t.neu(3, [](frmAuftragDetail &e) {
+                 neueZeile(e, QStringLiteral("A1"), 1, 10);
+                 e.WorkingLines()->Fields(QStringLiteral("SerienNummer")).setValue(QStringLiteral("SN-7"));
+                 e.WorkingLines()->Update();
+             });
+             EXPECT_TRUE(t.serie(QStringLiteral("SN-7")).endsWith(QStringLiteral(" verkauft")));
+             const qint32 rg = t.weiter(ls, "AddToRG");
+             EXPECT_TRUE(t.serie(QStringLiteral("SN-7")).startsWith(QStringLiteral("RG:"))) << t.serie(QStringLiteral("SN-7")).toStdString();
+             t.storno(rg);
+             EXPECT_TRUE(t.serie(QStringLiteral("SN-7")).endsWith(QStringLiteral(" verkauft")));
+             EXPECT_EQ(t.a1(), 99);
+             t.storno(ls);
+             EXPECT_EQ(t.serie(QStringLiteral("SN-7")), QStringLiteral(":0"));
+         }, 100},
     };
     for (const Pfad &p : pfade) {
         SCOPED_TRACE(p.name);
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbArtikelSerienNummern;"));
         gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=100;"));
         openWindow();
         p.run(*this);

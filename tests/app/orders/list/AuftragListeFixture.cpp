@@ -38,6 +38,8 @@ void AuftragDouble::PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::R
 bool AuftragDouble::ShowBelegStorno()
 {
     calls << QStringLiteral("ShowBelegStorno");
+    if (echterGrundDialog)
+        return frmAuftrag::ShowBelegStorno();
     gBelegStorno.bOK = grund.has_value();
     gBelegStorno.StornoGrund = grund.value_or(QString());
     return gBelegStorno.bOK;

@@ -28,6 +28,8 @@ public:
     QList<bool> engineSwitchAtPrint;
     // The reason handed back; none: the dialog was cancelled.
     std::optional<QString> grund = QString();
+    // The program's own reason dialog instead of grund.
+    bool echterGrundDialog = false;
 
 protected:
     void PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs) override;

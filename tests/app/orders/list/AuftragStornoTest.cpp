@@ -203,6 +203,53 @@ TEST_F(StornoTest, TheRightAndTheReasonDecide)
     EXPECT_EQ(window->RS_Auftrag->Fields(QStringLiteral("IsStorniert")).Value().toBool(), true);
 }
 
+// The program's reason dialog as the user answers it: an empty reason is taken only while the
+// setting does not ask for one; the reason is stored trimmed; Cancel cancels nothing.
+TEST_F(StornoTest, TheReasonDialogDecidesAsTheUserAnswersIt)
+{
+    struct Fall
+    {
+        bool askStornoGrund;
+        const char *text;
+        const char *button;
+        bool storniert;
+        const char *grund;
+    };
+    const Fall faelle[] = {
+        {false, "", "cmdOK", true, ""},
+        {true, "  Ware defekt ", "cmdOK", true, "Ware defekt"},
+        {true, "", "cmdOK", false, ""},
+        {false, "Irrtum", "cmdCancel", false, ""},
+    };
+    qint32 nr = 0;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        gAskStornoGrund = f.askStornoGrund;
+        const qint32 id = dokument(QStringLiteral("AG"), ++nr);
+        openWindow();
+        window->echterGrundDialog = true;
+        const bool refused = f.askStornoGrund && QByteArray(f.text).trimmed().isEmpty();
+        if (refused)
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen ein Grund für die Stornierung eingeben."),
+                                  platform::ui::vbOK);
+        vyxtest::whenModalOpens([&f, refused](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QString::fromUtf8(f.text));
+            vyxtest::click(dialog, QString::fromLatin1(f.button));
+            // A refused empty reason leaves the dialog open.
+            EXPECT_EQ(dialog->isVisible(), refused);
+            if (refused)
+                vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        });
+        cancel(id);
+        EXPECT_EQ(storniert(id), f.storniert);
+        EXPECT_EQ(value(QStringLiteral("SELECT COALESCE(StornoGrund, '') FROM tbBuchung WHERE BuchungID=?;"), {id}).toString(),
+                  QString::fromUtf8(f.grund));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        main->UnloadForm(window);
+    }
+    gAskStornoGrund = false;
+}
+
 // A failure at the last write leaves head, lines, stock, protocol and serial numbers as they
 // were, is reported, and the list shows what is stored.
 TEST_F(StornoTest, AFailedCancellationChangesNothing)
