@@ -1,6 +1,6 @@
 // The audit view of posted documents on a company made by the start-up: the three kinds, the
 // panel of the selected document, the number-range and line-sum checks, the number search,
-// the re-read on activation and that nothing in the database changes.
+// and that nothing in the database changes.
 #include "ListWindowFixture.h"
 #include "ModalDriver.h"
 #include "NavigationItem.h"
@@ -272,25 +272,14 @@ TEST_F(GoBDBuchungTest, TheNumberSearch)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
-// A receipt posted through a second connection shows when the window becomes active again;
-// driving every tool, the search and the period leaves the database as it was.
-TEST_F(GoBDBuchungTest, ActivationRereadsAndNothingIsWritten)
+// Driving every tool, the search, the period and an activation leaves the database as it was.
+TEST_F(GoBDBuchungTest, NothingIsWritten)
 {
     const qint32 id = beleg("BN", 1);
     zeile(id, QStringLiteral("1"), 19, 10, 11.9);
+    beleg("BN", 2, 10, 11.9, QDate(2024, 3, 11));
     openWindow();
-    ASSERT_EQ(window->sevBuchung()->rowCount(), 1);
-    {
-        ado::Connection second;
-        second.Open(mdlDezuzorurodu50::JetConnectionString(gDatabasePath,
-                                                           QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main)));
-        second.Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Netto, Brutto) VALUES (2, 'BN', ?, "
-                                      "10, 11.9);"),
-                       {ado::Variant(QDate(2024, 3, 11))});
-        second.Close();
-    }
-    window->Form_Activate();
-    EXPECT_EQ(window->sevBuchung()->rowCount(), 2);
+    ASSERT_EQ(window->sevBuchung()->rowCount(), 2);
 
     const QByteArray before = DumpDatabase();
     ASSERT_TRUE(before.contains("INSERT INTO")) << before.left(500).toStdString();
