@@ -315,6 +315,40 @@ TEST_F(JornalBuchungTest, TheGoBDViewFindsThePostedDocumentsConsistent)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
+// Three articles of 0,10 gross at 19 % sold at the register: the lines' nets add up to 0,24,
+// the posting stores the net of the rate's gross sum, 0,25; the view finds that consistent.
+TEST_F(JornalBuchungTest, TheGoBDViewKnowsTheRoundingOfThePostedNet)
+{
+    for (const char *ean : {"4101", "4102", "4103"}) {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Einheit, VEMenge, Menge, "
+                                            "SteuerSatz, VKPreis1, IsLager, IsRabatt) VALUES (?, 'Waren', 'Bonbon', "
+                                            "'Stück', 1, 1, 19, 0.084034, 0, -1);"),
+                             {QString::fromLatin1(ean)});
+        kasse->input()->setText(QString::fromLatin1(ean));
+        kasse->cmdEnter_Click();
+    }
+    registertest::BarZahlen(*kasse);
+    const qint32 id = neueste();
+    ASSERT_NE(id, 0);
+    EXPECT_NEAR(value(QStringLiteral("SELECT SUM(GesamtPreis) FROM tbBuchungDetail WHERE BuchungID=?;"), {id}).toDouble(),
+                0.24, 1e-9);
+
+    auto *window = open<frmGoBDBuchung>();
+    window->m_szDatumVon = heute;
+    window->m_szDatumBis = heute;
+    window->LoadBuchungen();
+    ASSERT_EQ(window->sevBuchung()->rowCount(), 1);
+    EXPECT_EQ(window->sevBuchungDetail()->rowCount(), 3);
+    for (const char *label : {"lblSollNetto", "lblIstNetto"})
+        EXPECT_EQ(window->label(QString::fromLatin1(label))->text(), QStringLiteral("0,25 €")) << label;
+    for (const char *label : {"lblSollBrutto", "lblIstBrutto"})
+        EXPECT_EQ(window->label(QString::fromLatin1(label))->text(), QStringLiteral("0,30 €")) << label;
+    for (const char *label : {"lblIstNetto", "lblIstBrutto"})
+        EXPECT_NE(window->label(QString::fromLatin1(label))->palette().color(QPalette::WindowText), QColor(255, 0, 0))
+            << label;
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // A receipt a second station posts while the view is open shows once the view becomes active
 // again, with its line.
 TEST_F(JornalBuchungTest, TheGoBDViewShowsAReceiptOfAnotherStationOnActivation)
