@@ -175,6 +175,16 @@ protected:
         return window;
     }
 
+    // The GoBD view on today's documents.
+    frmGoBDBuchung *gobd()
+    {
+        auto *window = open<frmGoBDBuchung>();
+        window->m_szDatumVon = heute;
+        window->m_szDatumBis = heute;
+        window->LoadBuchungen();
+        return window;
+    }
+
     std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
     registertest::ModalAnswers modals;
     QString heute;
@@ -280,10 +290,7 @@ TEST_F(JornalBuchungTest, TheGoBDViewFindsThePostedDocumentsConsistent)
     dokument(mdlDezuzorurodu50::BelegTyp::GS);
     ASSERT_EQ(dialogs.pending(), 0u);
 
-    auto *window = open<frmGoBDBuchung>();
-    window->m_szDatumVon = heute;
-    window->m_szDatumBis = heute;
-    window->LoadBuchungen();
+    auto *window = gobd();
     const auto text = [window](const char *label) { return window->label(QString::fromLatin1(label))->text(); };
     const auto red = [window](const char *label) {
         return window->label(QString::fromLatin1(label))->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
@@ -333,10 +340,7 @@ TEST_F(JornalBuchungTest, TheGoBDViewKnowsTheRoundingOfThePostedNet)
     EXPECT_NEAR(value(QStringLiteral("SELECT SUM(GesamtPreis) FROM tbBuchungDetail WHERE BuchungID=?;"), {id}).toDouble(),
                 0.24, 1e-9);
 
-    auto *window = open<frmGoBDBuchung>();
-    window->m_szDatumVon = heute;
-    window->m_szDatumBis = heute;
-    window->LoadBuchungen();
+    auto *window = gobd();
     ASSERT_EQ(window->sevBuchung()->rowCount(), 1);
     EXPECT_EQ(window->sevBuchungDetail()->rowCount(), 3);
     for (const char *label : {"lblSollNetto", "lblIstNetto"})
@@ -355,10 +359,7 @@ TEST_F(JornalBuchungTest, TheGoBDViewShowsAReceiptOfAnotherStationOnActivation)
 {
     ASSERT_TRUE(stationModeAdded);
     verkauf();
-    auto *window = open<frmGoBDBuchung>();
-    window->m_szDatumVon = heute;
-    window->m_szDatumBis = heute;
-    window->LoadBuchungen();
+    auto *window = gobd();
     ASSERT_EQ(window->sevBuchung()->rowCount(), 1);
 
     firmatest::StationProcess station;
