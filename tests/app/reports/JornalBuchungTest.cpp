@@ -96,6 +96,8 @@ protected:
     void TearDown() override
     {
         gOpos = savedOpos;
+        // Whatever was posted, the company database stays sound.
+        EXPECT_EQ(value(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
         JornalTest::TearDown();
     }
 

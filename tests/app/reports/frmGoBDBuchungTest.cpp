@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -272,7 +273,8 @@ TEST_F(GoBDBuchungTest, TheNumberSearch)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
-// Driving every tool, the search, the period and an activation leaves the database as it was.
+// Driving every tool, the search, the period, an activation and keys typed into the grids leaves
+// the database as it was.
 TEST_F(GoBDBuchungTest, NothingIsWritten)
 {
     const qint32 id = beleg("BN", 1);
@@ -291,8 +293,18 @@ TEST_F(GoBDBuchungTest, NothingIsWritten)
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdOK")); });
     click("FileZeitraum");
     window->Form_Activate();
-    EXPECT_FALSE(window->sevBuchung()->allowEdit());
-    EXPECT_FALSE(window->sevBuchungDetail()->allowEdit());
+    // A key typed into either grid changes no cell.
+    select(id);
+    for (const auto &[grid, column] : {std::pair{window->sevBuchung(), "BelegNr"},
+                                       std::pair{window->sevBuchungDetail(), "Artikelname"}}) {
+        EXPECT_FALSE(grid->allowEdit());
+        grid->setRow(1);
+        const QString shown = grid->CellText(1, QString::fromLatin1(column));
+        ASSERT_FALSE(shown.isEmpty()) << column;
+        QTest::keyClicks(grid->view(), QStringLiteral("7"));
+        QTest::keyClick(grid->view(), Qt::Key_Return);
+        EXPECT_EQ(grid->CellText(1, QString::fromLatin1(column)), shown) << column;
+    }
     EXPECT_EQ(DumpDatabase(), before);
     EXPECT_EQ(dialogs.pending(), 0u);
 }
