@@ -91,8 +91,8 @@ struct Company
         main = folder + QStringLiteral("dbVyxKasse50.mdb");
         benchsupport::CreateCompanyDatabases(folder);
         // 100,000 receipts of five lines each; the report takes the first 20,000 receipts.
-        exec(main, (detailLines(1, 500000) + "CREATE INDEX ixBench ON tbBuchungDetail (BuchungID);"
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        // The template's indexes only: the plans printed are those of a company.
+        exec(main, (detailLines(1, 500000) + "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                    "INSERT INTO tbKassenAbschluss (IsAbschluss, Maschine, PersonalName, StartDatum, StartZeit, EndDatum, "
                    "EndZeit, WechselGeld, BARBrutto, BARNetto, KarteBrutto, KarteNetto, Entnahmen, Einlagen, Stornos, "
                    "SollBestand, IstBestand, Differenz, Kunden) "
