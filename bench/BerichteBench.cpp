@@ -10,7 +10,8 @@
 // documents opened on the month's 90,000 receipts and re-read on activation; the journal's CSV
 // of the day's receipts, and the sqlite3 shell's CSV of the DATEV lines reported beside; the GoBD
 // view of article protocols on 200,000 articles, a group of 100,000 and an article with 120,000
-// protocol rows.
+// protocol rows. The query plans of every statement these windows run are printed, with the
+// count of those that scan the receipts, their lines or a protocol table.
 #include "common/Globals.h"
 #include "reports/frmBerichte.h"
 #include "reports/frmDatevExport.h"
@@ -45,6 +46,7 @@
 #include "support/AnswerMessages.h"
 #include "support/CompanyFiles.h"
 #include "support/PairedBenchmark.h"
+#include "support/QueryPlans.h"
 #include "support/RegisterBench.h"
 
 #include <benchmark/benchmark.h>
@@ -89,8 +91,8 @@ struct Company
         main = folder + QStringLiteral("dbVyxKasse50.mdb");
         benchsupport::CreateCompanyDatabases(folder);
         // 100,000 receipts of five lines each; the report takes the first 20,000 receipts.
-        exec(main, (detailLines(1, 500000) + "CREATE INDEX ixBench ON tbBuchungDetail (BuchungID);"
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        // The template's indexes only: the plans printed are those of a company.
+        exec(main, (detailLines(1, 500000) + "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                    "INSERT INTO tbKassenAbschluss (IsAbschluss, Maschine, PersonalName, StartDatum, StartZeit, EndDatum, "
                    "EndZeit, WechselGeld, BARBrutto, BARNetto, KarteBrutto, KarteNetto, Entnahmen, Einlagen, Stornos, "
                    "SollBestand, IstBestand, Differenz, Kunden) "
@@ -162,6 +164,7 @@ struct Company
         gSystem = std::make_shared<VyxUtils::CSystem>();
         gColor = std::make_shared<VyxUtils::CColor>();
         gReportAutoPreview = false;
+        benchsupport::StatementCapture::Install();
         gConnection = benchsupport::OpenDatabase(main);
         gSettingsConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Settings.mdb"));
         gOrderConnection = benchsupport::OpenDatabase(folder + QStringLiteral("Order.mdb"));
@@ -799,5 +802,40 @@ void BM_ArtikelProtokollArtikel(benchmark::State &state)
     delete opened;
 }
 BENCHMARK(BM_ArtikelProtokollArtikel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The plans of what the journal, both GoBD views and the DATEV export run when opened, on a row
+// change, an activation and a group and article choice; "scans" counts the statements whose
+// plan scans tbBuchung, tbBuchungDetail or a protocol table (the goal: none).
+void BM_QueryPlans(benchmark::State &state)
+{
+    Company &c = company();
+    benchsupport::StatementCapture::statements.clear();
+    benchsupport::StatementCapture::capturing = true;
+    frmKassenJornal *jornal = openJornal(c);
+    jornal->sevBuchung()->setRow(2);
+    jornal->LoadBuchungDetail();
+    delete jornal;
+    delete openDatev(c);
+    frmGoBDBuchung *gobd = openGoBD(c);
+    gobd->sevBuchung()->setRow(2);
+    gobd->sevBuchung_RowChange();
+    gobd->Form_Activate();
+    delete gobd;
+    frmGoBDArtikelProtokoll *protokoll = openArtikelProtokoll(c);
+    selectGroup(protokoll, QStringLiteral("Gruppe 000"));
+    protokoll->sevArtikel()->setRow(1);
+    protokoll->sevArtikel_RowChange();
+    delete protokoll;
+    benchsupport::StatementCapture::capturing = false;
+    static const QRegularExpression bigScan(
+        QStringLiteral("^SCAN (tbBuchung|tbBuchungDetail|tbArtikelLagerProtokoll|tbArtikelPreisProtokoll|tbProtokoll)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const int scans = benchsupport::PrintCapturedPlans("the journal, GoBD and DATEV windows", bigScan,
+                                                       QStringLiteral("dbVyxKasse50.mdb"));
+    for (auto _ : state)
+        state.SetIterationTime(0);
+    state.counters["scans"] = scans;
+}
+BENCHMARK(BM_QueryPlans)->Iterations(1)->UseManualTime();
 
 } // namespace

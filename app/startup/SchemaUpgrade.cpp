@@ -446,6 +446,7 @@ bool RunSchemaUpgrade()
             break;
     }
     EnsureArtikelSuche();
+    EnsureBuchungIndizes();
     return true;
 }
 
@@ -462,6 +463,31 @@ void EnsureArtikelSuche()
         // The searches then run their plain statements: slower, with the same rows. The next
         // start tries again.
         qCWarning(lcSchema) << "the article search structures could not be added:" << e.what();
+    }
+}
+
+void EnsureBuchungIndizes()
+{
+    // The same statements as the template schema's.
+    static const struct
+    {
+        const char *name;
+        const char *ddl;
+    } indexes[] = {
+        {"ixBuchungTypDatum", "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum);"},
+    };
+    if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite)
+        return;
+    for (const auto &index : indexes) {
+        try {
+            const auto found = gConnection->Execute(
+                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=?;"),
+                {QString::fromLatin1(index.name)});
+            if (found->Fields(0).Value().toLongLong() == 0)
+                gConnection->Execute(QString::fromLatin1(index.ddl));
+        } catch (const platform::Error &e) {
+            qCWarning(lcSchema) << "the index" << index.name << "could not be added:" << e.what();
+        }
     }
 }
 

@@ -33,7 +33,7 @@ bool ModifiedDBStrukturSP12(); // 11 -> 12
 bool ModifiedDBStrukturSP13(); // 12 -> 13
 
 // Runs the step for the version read, again and again, until 13 or a version without a step,
-// then EnsureArtikelSuche. False after a failed step, once the failure message was shown: the
+// then EnsureArtikelSuche and EnsureBuchungIndizes. False after a failed step, once the failure message was shown: the
 // start-up then ends.
 bool RunSchemaUpgrade();
 
@@ -42,6 +42,12 @@ bool RunSchemaUpgrade();
 // transaction; SPVersion is not touched. A failure is logged and the start goes on: the
 // searches then run their plain statements, and the next start tries again.
 void EnsureArtikelSuche();
+
+// On the embedded database: adds the indexes of tbBuchung that the template has and older
+// databases lack (the document kind with the date, which the journal and the audit views of a
+// period search by), with the template's own statements. A failure is logged and the start goes
+// on: the lists are then read through the kind alone, and the next start tries again.
+void EnsureBuchungIndizes();
 
 // True when tbGutscheine of the main database has a column SteuerSatz.
 bool ExistsGutscheinSteuerSatz();

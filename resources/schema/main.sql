@@ -284,6 +284,7 @@ CREATE INDEX ixBuchungBeleg ON tbBuchung (BelegTyp, BelegNr);
 CREATE INDEX ixBuchungDatum ON tbBuchung (Datum);
 CREATE INDEX ixBuchungKundenNr ON tbBuchung (KundenNr);
 CREATE INDEX ixBuchungAbschluss ON tbBuchung (AbschlussID, Maschine);
+CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum);
 
 CREATE TABLE tbBuchungDetail (
     ID AUTOINCREMENT(1, 1) PRIMARY KEY,

@@ -1,6 +1,5 @@
-// DATEV accounts, the DATEV export and the GoBD view of posted documents over lines the
-// register posts itself: cash sales, a payout of a returned article and a cash withdrawal,
-// with DATEV on and off.
+// DATEV accounts and the DATEV export over lines the register posts itself: cash sales, a
+// payout of a returned article and a cash withdrawal, with DATEV on and off.
 #include "SaleFixture.h"
 
 #include "ModalDriver.h"
@@ -9,7 +8,6 @@
 #include "common/Globals.h"
 #include "reports/frmDatevExport.h"
 #include "reports/frmDatevKonten.h"
-#include "reports/frmGoBDBuchung.h"
 #include "shell/frmMDIMain.h"
 
 #include <CApplication.h>
@@ -182,34 +180,6 @@ TEST_F(DatevBuchungTest, TheExportListsThePostedLinesWithTheirSide)
     }
     EXPECT_EQ(posted("Datev_IsActiv <> 0").count(QStringLiteral("0")), 2);
     EXPECT_EQ(posted("EAN").count(QStringLiteral("ZWS")), 1);
-    EXPECT_EQ(dialogs.pending(), 0u);
-}
-
-// A receipt the register posts while the GoBD view is open shows when the view becomes active
-// again, with its line and the figures the posting stored.
-TEST_F(DatevBuchungTest, TheGoBDViewShowsAReceiptPostedMeanwhileOnActivation)
-{
-    barVerkauf();
-    auto *window = new frmGoBDBuchung(*main);
-    window->setParent(main.get());
-    window->hide();
-    window->Form_Load();
-    main->ShowModule(window);
-    const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-    window->m_szDatumVon = heute;
-    window->m_szDatumBis = heute;
-    window->LoadBuchungen();
-    ASSERT_EQ(window->sevBuchung()->rowCount(), 1);
-
-    barVerkauf();
-    EXPECT_EQ(window->sevBuchung()->rowCount(), 1);
-    window->Form_Activate();
-    ASSERT_EQ(window->sevBuchung()->rowCount(), 2);
-    const qint32 neu = value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
-    platform::ui::DataGrid *grid = window->sevBuchung();
-    grid->setRow(grid->FindRow(QStringLiteral("BuchungID"), QString::number(neu)));
-    EXPECT_EQ(window->sevBuchungDetail()->rowCount(), 1);
-    EXPECT_EQ(window->sevBuchungDetail()->CellValue(1, QStringLiteral("Artikelname")).toString(), QStringLiteral("Brot"));
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

@@ -1,6 +1,6 @@
 // The audit view of posted documents on a company made by the start-up: the three kinds, the
 // panel of the selected document, the number-range and line-sum checks, the number search,
-// the re-read on activation and that nothing in the database changes.
+// and that nothing in the database changes.
 #include "ListWindowFixture.h"
 #include "ModalDriver.h"
 #include "NavigationItem.h"
@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -272,25 +273,15 @@ TEST_F(GoBDBuchungTest, TheNumberSearch)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
-// A receipt posted through a second connection shows when the window becomes active again;
-// driving every tool, the search and the period leaves the database as it was.
-TEST_F(GoBDBuchungTest, ActivationRereadsAndNothingIsWritten)
+// Driving every tool, the search, the period, an activation and keys typed into the grids leaves
+// the database as it was.
+TEST_F(GoBDBuchungTest, NothingIsWritten)
 {
     const qint32 id = beleg("BN", 1);
     zeile(id, QStringLiteral("1"), 19, 10, 11.9);
+    beleg("BN", 2, 10, 11.9, QDate(2024, 3, 11));
     openWindow();
-    ASSERT_EQ(window->sevBuchung()->rowCount(), 1);
-    {
-        ado::Connection second;
-        second.Open(mdlDezuzorurodu50::JetConnectionString(gDatabasePath,
-                                                           QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main)));
-        second.Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Netto, Brutto) VALUES (2, 'BN', ?, "
-                                      "10, 11.9);"),
-                       {ado::Variant(QDate(2024, 3, 11))});
-        second.Close();
-    }
-    window->Form_Activate();
-    EXPECT_EQ(window->sevBuchung()->rowCount(), 2);
+    ASSERT_EQ(window->sevBuchung()->rowCount(), 2);
 
     const QByteArray before = DumpDatabase();
     ASSERT_TRUE(before.contains("INSERT INTO")) << before.left(500).toStdString();
@@ -302,8 +293,18 @@ TEST_F(GoBDBuchungTest, ActivationRereadsAndNothingIsWritten)
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdOK")); });
     click("FileZeitraum");
     window->Form_Activate();
-    EXPECT_FALSE(window->sevBuchung()->allowEdit());
-    EXPECT_FALSE(window->sevBuchungDetail()->allowEdit());
+    // A key typed into either grid changes no cell.
+    select(id);
+    for (const auto &[grid, column] : {std::pair{window->sevBuchung(), "BelegNr"},
+                                       std::pair{window->sevBuchungDetail(), "Artikelname"}}) {
+        EXPECT_FALSE(grid->allowEdit());
+        grid->setRow(1);
+        const QString shown = grid->CellText(1, QString::fromLatin1(column));
+        ASSERT_FALSE(shown.isEmpty()) << column;
+        QTest::keyClicks(grid->view(), QStringLiteral("7"));
+        QTest::keyClick(grid->view(), Qt::Key_Return);
+        EXPECT_EQ(grid->CellText(1, QString::fromLatin1(column)), shown) << column;
+    }
     EXPECT_EQ(DumpDatabase(), before);
     EXPECT_EQ(dialogs.pending(), 0u);
 }

@@ -115,6 +115,9 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     EXPECT_EQ(company("DR_SoapUrl"), InstallationSettings::DigitalReceiptUrl());
     EXPECT_TRUE(company("DR_SoapUrl").endsWith('/'));
     EXPECT_EQ(company("DR_SendZusatz"), "Wahr");
+    // The template's index of the kind with the date, added by the start-up.
+    EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
+              "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
 
     // The next start finds nothing to do.
     ASSERT_TRUE(RunSchemaUpgrade());
@@ -125,6 +128,9 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
 {
     openNewCompany();
     ASSERT_EQ(GetSPVersion(), SchemaVersion::NewCompany);
+    // The template has the index the start-up adds to older databases.
+    EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
+              "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
     ASSERT_TRUE(RunSchemaUpgrade());
     EXPECT_EQ(GetSPVersion(), 13);
     EXPECT_EQ(company("NK_BN"), "1") << "no receipts yet";
