@@ -220,15 +220,29 @@ void perItem(benchmark::State &state, VyxMDEDaten::CaptureTask &task,
         });
 }
 
+// The table emptied and the caller's client-side recordset on it opened, as a host passes it.
+std::shared_ptr<ado::Recordset> emptied(const std::shared_ptr<ado::Connection> &connection, const QString &table,
+                                        const QString &select, int cursorType)
+{
+    connection->Execute(QStringLiteral("DELETE FROM %1;").arg(table));
+    auto recordset = std::make_shared<ado::Recordset>();
+    recordset->setCursorLocation(ado::adUseClient);
+    recordset->Open(select, connection, cursorType, ado::adLockOptimistic);
+    return recordset;
+}
+
+// The number a "SELECT COUNT(*) ..." gives.
+double counted(ado::Connection &connection, const QString &sql)
+{
+    return double(connection.Execute(sql)->Fields(0).Value().toLongLong());
+}
+
 // The register task: article, promotion, the sale line written into Order.mdb.
 void BM_KasseBestellung(benchmark::State &state)
 {
     Company &c = company();
-    c.orderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
-    auto sale = std::make_shared<ado::Recordset>();
-    sale->setCursorLocation(ado::adUseClient);
-    sale->Open(QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), c.orderConnection, ado::adOpenDynamic,
-               ado::adLockOptimistic);
+    const auto sale = emptied(c.orderConnection, QStringLiteral("tbBestellung"),
+                              QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), ado::adOpenDynamic);
     VyxMDEDaten::KasseBestellungTask task;
     task.setADOConnection(c.connection);
     task.setRS_KasseBestellung(sale);
@@ -269,11 +283,8 @@ BENCHMARK(BM_KasseBestellung)->Unit(benchmark::kMillisecond)->Iterations(ReadIte
 void BM_Bestellung(benchmark::State &state)
 {
     Company &c = company();
-    c.connection->Execute(QStringLiteral("DELETE FROM tbArtikelBestellungDetail;"));
-    auto head = std::make_shared<ado::Recordset>();
-    head->setCursorLocation(ado::adUseClient);
-    head->Open(QStringLiteral("SELECT * FROM tbArtikelBestellung WHERE BestellID = 1;"), c.connection, ado::adOpenDynamic,
-               ado::adLockOptimistic);
+    const auto head = emptied(c.connection, QStringLiteral("tbArtikelBestellungDetail"),
+                              QStringLiteral("SELECT * FROM tbArtikelBestellung WHERE BestellID = 1;"), ado::adOpenDynamic);
     VyxMDEDaten::BestellungTask task;
     task.setADOConnection(c.connection);
     task.setRS_Bestellung(head);
@@ -335,8 +346,7 @@ void BM_DruckAuftrag(benchmark::State &state)
             return;
         Raw::run(zeile, {machine, QByteArray::number(qRound(item.Anzahl)), code});
     });
-    state.counters["rows"] = double(
-        c.connection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPrintContainer;"))->Fields(0).Value().toLongLong());
+    state.counters["rows"] = counted(*c.connection, QStringLiteral("SELECT COUNT(*) FROM tbArtikelPrintContainer;"));
 }
 BENCHMARK(BM_DruckAuftrag)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
 
@@ -345,11 +355,8 @@ BENCHMARK(BM_DruckAuftrag)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)
 void BM_WarenEingang(benchmark::State &state)
 {
     Company &c = company();
-    c.connection->Execute(QStringLiteral("DELETE FROM tbArtikelWarenEingang;"));
-    auto list = std::make_shared<ado::Recordset>();
-    list->setCursorLocation(ado::adUseClient);
-    list->Open(QStringLiteral("SELECT * FROM tbArtikelWarenEingang WHERE (IsVerbucht=0);"), c.connection,
-               ado::adOpenStatic, ado::adLockOptimistic);
+    const auto list = emptied(c.connection, QStringLiteral("tbArtikelWarenEingang"),
+                              QStringLiteral("SELECT * FROM tbArtikelWarenEingang WHERE (IsVerbucht=0);"), ado::adOpenStatic);
     VyxMDEDaten::WarenEingangTask task;
     task.setADOConnection(c.connection);
     task.setRS_WE(list);
@@ -406,13 +413,9 @@ void BM_Inventur(benchmark::State &state)
         else
             Raw::run(neu, {code, menge, datum, zeit});
     });
-    state.counters["counted"] = double(
-        c.inventurConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE IsGezaehlt <> 0;"))
-            ->Fields(0)
-            .Value()
-            .toLongLong());
-    state.counters["read_data"] = double(
-        c.inventurConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbReadData;"))->Fields(0).Value().toLongLong());
+    state.counters["counted"] =
+        counted(*c.inventurConnection, QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE IsGezaehlt <> 0;"));
+    state.counters["read_data"] = counted(*c.inventurConnection, QStringLiteral("SELECT COUNT(*) FROM tbReadData;"));
 }
 BENCHMARK(BM_Inventur)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
 
