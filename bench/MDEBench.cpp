@@ -1,12 +1,16 @@
 // The capture add-in's booking on a company of 200,000 articles: 5,000 read items, one in ten
-// of an unknown code, booked one by one into the register's sale and into a purchase order,
-// each item beside the same look-up and write as prepared SQLite statements. The median per
+// of an unknown code, booked one by one into each task (the register's sale, a purchase order,
+// the label queue, the goods receipt and a stock-taking of all 200,000 articles), each item
+// beside the same look-up and write as prepared SQLite statements. The median per
 // item of both sides and their ratio are counters. And the transfer of 5,000 data lines sent
 // back to back by a simulated scanner on a pseudo-terminal at 115200 baud.
 #include "ScannerSimulator.h"
 
 #include <BestellungTask.h>
 #include <CMDE.h>
+#include <DruckAuftragTask.h>
+#include <InventurTask.h>
+#include <WarenEingangTask.h>
 #include <PseudoTerminal.h>
 #include <frmReadMDE.h>
 #include <CSystem.h>
@@ -64,7 +68,8 @@ QString ean(int article)
 }
 
 // The company: articles (every other one listed for the supplier, every 400th in a promotion
-// running today), an open purchase order, and the read items, every tenth unknown.
+// running today), an open purchase order, a stock-taking of all articles, and the read items,
+// every tenth unknown.
 struct Company
 {
     Company()
@@ -72,8 +77,10 @@ struct Company
         const QString folder = dir.path() + QLatin1Char('/');
         main = folder + QStringLiteral("dbVyxKasse50.mdb");
         order = folder + QStringLiteral("Order.mdb");
+        inventur = folder + QStringLiteral("dbVyxInventur.mdb");
         ado::createDatabase(main, schema("main.sql"));
         ado::createDatabase(order, schema("order.sql"));
+        ado::createDatabase(inventur, schema("inventur.sql"));
         using benchsupport::exec;
         sqlite3 *db = benchsupport::openRaw(main);
         exec(db, "BEGIN");
@@ -92,9 +99,20 @@ struct Company
         exec(db, "INSERT INTO tbArtikelBestellung (BestellID, LieferantNr, Datum) VALUES (1, 5, date('now'))");
         exec(db, "COMMIT");
         sqlite3_close(db);
+        db = benchsupport::openRaw(inventur);
+        exec(db, "ATTACH DATABASE '" + main.toStdString() + "' AS m");
+        exec(db, "BEGIN");
+        exec(db, "INSERT INTO tbInventur (InventurID, Bezeichnung, Datum) VALUES (1, 'Jahresinventur', date('now'))");
+        exec(db, "INSERT INTO tbArtikel (InventurID, EAN, WarenGruppe, Bezeichnung, Menge, Einheit, VEMenge, VEEinheit, "
+                 "SteuerSatz, EKPreis, VKPreis1, SollBestand, IstBestand, IsGezaehlt) SELECT 1, EAN, WarenGruppe, "
+                 "Bezeichnung, Menge, Einheit, VEMenge, VEEinheit, SteuerSatz, EKPreis, VKPreis1, 10, NULL, 0 "
+                 "FROM m.tbArtikel ORDER BY EAN");
+        exec(db, "COMMIT");
+        sqlite3_close(db);
 
         connection = open(main);
         orderConnection = open(order);
+        inventurConnection = open(inventur);
         for (int i = 0; i < ReadItems; ++i) {
             VyxMDEDaten::Item item;
             const int article = 1 + int((qint64(i) * 7919) % Articles);
@@ -108,8 +126,10 @@ struct Company
     QTemporaryDir dir;
     QString main;
     QString order;
+    QString inventur;
     std::shared_ptr<ado::Connection> connection;
     std::shared_ptr<ado::Connection> orderConnection;
+    std::shared_ptr<ado::Connection> inventurConnection;
     std::vector<VyxMDEDaten::Item> items;
 };
 
@@ -151,12 +171,29 @@ public:
             sqlite3_bind_text(statement, int(i + 1), params[i].constData(), int(params[i].size()), SQLITE_TRANSIENT);
         int rows = 0;
         const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
             ++rows;
             for (int c = 0; c < columns; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
         }
+        if (step != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(statement)));
         return rows;
+    }
+    // Runs statement with text parameters; the first column of its first row, 0 without a row.
+    static sqlite3_int64 first(sqlite3_stmt *statement, const std::vector<QByteArray> &params)
+    {
+        sqlite3_reset(statement);
+        for (std::size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(statement, int(i + 1), params[i].constData(), int(params[i].size()), SQLITE_TRANSIENT);
+        const int step = sqlite3_step(statement);
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(statement)));
+        const sqlite3_int64 value = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        // Ends its read, so that a later write of this connection sees the newest rows.
+        sqlite3_reset(statement);
+        return value;
     }
 
 private:
@@ -183,15 +220,29 @@ void perItem(benchmark::State &state, VyxMDEDaten::CaptureTask &task,
         });
 }
 
+// The table emptied and the caller's client-side recordset on it opened, as a host passes it.
+std::shared_ptr<ado::Recordset> emptied(const std::shared_ptr<ado::Connection> &connection, const QString &table,
+                                        const QString &select, int cursorType)
+{
+    connection->Execute(QStringLiteral("DELETE FROM %1;").arg(table));
+    auto recordset = std::make_shared<ado::Recordset>();
+    recordset->setCursorLocation(ado::adUseClient);
+    recordset->Open(select, connection, cursorType, ado::adLockOptimistic);
+    return recordset;
+}
+
+// The number a "SELECT COUNT(*) ..." gives.
+double counted(ado::Connection &connection, const QString &sql)
+{
+    return double(connection.Execute(sql)->Fields(0).Value().toLongLong());
+}
+
 // The register task: article, promotion, the sale line written into Order.mdb.
 void BM_KasseBestellung(benchmark::State &state)
 {
     Company &c = company();
-    c.orderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
-    auto sale = std::make_shared<ado::Recordset>();
-    sale->setCursorLocation(ado::adUseClient);
-    sale->Open(QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), c.orderConnection, ado::adOpenDynamic,
-               ado::adLockOptimistic);
+    const auto sale = emptied(c.orderConnection, QStringLiteral("tbBestellung"),
+                              QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), ado::adOpenDynamic);
     VyxMDEDaten::KasseBestellungTask task;
     task.setADOConnection(c.connection);
     task.setRS_KasseBestellung(sale);
@@ -232,11 +283,8 @@ BENCHMARK(BM_KasseBestellung)->Unit(benchmark::kMillisecond)->Iterations(ReadIte
 void BM_Bestellung(benchmark::State &state)
 {
     Company &c = company();
-    c.connection->Execute(QStringLiteral("DELETE FROM tbArtikelBestellungDetail;"));
-    auto head = std::make_shared<ado::Recordset>();
-    head->setCursorLocation(ado::adUseClient);
-    head->Open(QStringLiteral("SELECT * FROM tbArtikelBestellung WHERE BestellID = 1;"), c.connection, ado::adOpenDynamic,
-               ado::adLockOptimistic);
+    const auto head = emptied(c.connection, QStringLiteral("tbArtikelBestellungDetail"),
+                              QStringLiteral("SELECT * FROM tbArtikelBestellung WHERE BestellID = 1;"), ado::adOpenDynamic);
     VyxMDEDaten::BestellungTask task;
     task.setADOConnection(c.connection);
     task.setRS_Bestellung(head);
@@ -271,6 +319,105 @@ void BM_Bestellung(benchmark::State &state)
     });
 }
 BENCHMARK(BM_Bestellung)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
+
+// The label queue: the article's columns copied into a queue row of this station.
+void BM_DruckAuftrag(benchmark::State &state)
+{
+    Company &c = company();
+    c.connection->Execute(QStringLiteral("DELETE FROM tbArtikelPrintContainer;"));
+    VyxMDEDaten::DruckAuftragTask task;
+    task.setADOConnection(c.connection);
+    const QByteArray machine = task.MDE().Sys().ComputerName().toUtf8();
+
+    Raw rawMain(c.main);
+    static const char *const columns =
+        "PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, Menge, Einheit, VEEinheit, VEMenge, "
+        "FileName, SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, Konto, SollBestand, IstBestand, IsPfand, "
+        "PfandBezeichnung, PfandSteuerSatz, PfandVKPreis, PfandKonto, IsLager, IsRabatt, IsNegativBuchung, "
+        "IsPreisAngabe, IsSNAngabe";
+    sqlite3_stmt *artikel = rawMain.prepare((std::string("SELECT ") + columns + " FROM tbArtikel WHERE EAN = ?").c_str());
+    sqlite3_stmt *zeile = rawMain.prepare((std::string("INSERT INTO tbArtikelPrintContainer (Maschine, Anzahl, EAN, ") +
+                                           columns + ") SELECT ?, ?, EAN, " + columns + " FROM tbArtikel WHERE EAN = ?")
+                                              .c_str());
+
+    perItem(state, task, [&](const VyxMDEDaten::Item &item) {
+        const QByteArray code = item.EAN.toUtf8();
+        if (Raw::run(artikel, {code}) == 0)
+            return;
+        Raw::run(zeile, {machine, QByteArray::number(qRound(item.Anzahl)), code});
+    });
+    state.counters["rows"] = counted(*c.connection, QStringLiteral("SELECT COUNT(*) FROM tbArtikelPrintContainer;"));
+}
+BENCHMARK(BM_DruckAuftrag)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
+
+// The goods receipt of the store: a new unbooked line of the open receiving list for each
+// known article, added through the caller's recordset.
+void BM_WarenEingang(benchmark::State &state)
+{
+    Company &c = company();
+    const auto list = emptied(c.connection, QStringLiteral("tbArtikelWarenEingang"),
+                              QStringLiteral("SELECT * FROM tbArtikelWarenEingang WHERE (IsVerbucht=0);"), ado::adOpenStatic);
+    VyxMDEDaten::WarenEingangTask task;
+    task.setADOConnection(c.connection);
+    task.setRS_WE(list);
+    const QByteArray machine = task.MDE().Sys().ComputerName().toUtf8();
+
+    Raw rawMain(c.main);
+    sqlite3_stmt *artikel = rawMain.prepare("SELECT Bezeichnung, VEEinheit, IstBestand FROM tbArtikel WHERE EAN = ?");
+    sqlite3_stmt *zeile = rawMain.prepare(
+        "INSERT INTO tbArtikelWarenEingang (Maschine, EAN, Bezeichnung, Menge, Einheit, IstBestand, IsVerbucht, "
+        "EingangDatum, BuchungsDatum) SELECT ?, EAN, Bezeichnung, ?, VEEinheit, IstBestand, 0, ?, NULL FROM tbArtikel "
+        "WHERE EAN = ?");
+
+    perItem(state, task, [&](const VyxMDEDaten::Item &item) {
+        const QByteArray code = item.EAN.toUtf8();
+        if (Raw::run(artikel, {code}) == 0)
+            return;
+        Raw::run(zeile, {machine, QByteArray::number(item.Anzahl), item.Datum.toString(Qt::ISODate).toUtf8(), code});
+    });
+    state.counters["lines"] = double(list->RecordCount());
+}
+BENCHMARK(BM_WarenEingang)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
+
+// The stock-taking of all 200,000 articles: the count added on the article's row, an unknown
+// code's count added on (or starting) its read-data row.
+void BM_Inventur(benchmark::State &state)
+{
+    Company &c = company();
+    c.inventurConnection->Execute(QStringLiteral("DELETE FROM tbReadData;"));
+    c.inventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=NULL, IsGezaehlt=0;"));
+    VyxMDEDaten::InventurTask task;
+    task.setADOConnection(c.inventurConnection);
+    task.setInventurID(1);
+
+    Raw raw(c.inventur);
+    sqlite3_stmt *artikel = raw.prepare("SELECT ID FROM tbArtikel WHERE EAN = ? AND InventurID = 1 ORDER BY ID");
+    sqlite3_stmt *zaehlen = raw.prepare(
+        "UPDATE tbArtikel SET IstBestand = coalesce(IstBestand, 0) + ?, Datum = ?, Zeit = ?, IsGezaehlt = 1 WHERE ID = ?");
+    sqlite3_stmt *gelesen = raw.prepare("SELECT ID FROM tbReadData WHERE EAN = ? AND InventurID = 1 ORDER BY ID");
+    sqlite3_stmt *neu = raw.prepare("INSERT INTO tbReadData (InventurID, EAN, Anzahl, Datum, Zeit) VALUES (1, ?, ?, ?, ?)");
+    sqlite3_stmt *dazu = raw.prepare(
+        "UPDATE tbReadData SET Anzahl = coalesce(Anzahl, 0) + ?, Datum = ?, Zeit = ? WHERE ID = ?");
+
+    perItem(state, task, [&](const VyxMDEDaten::Item &item) {
+        const QByteArray code = item.EAN.toUtf8();
+        const QByteArray menge = QByteArray::number(item.Anzahl);
+        const QByteArray datum = item.Datum.toString(Qt::ISODate).toUtf8();
+        const QByteArray zeit = item.Zeit.toString(Qt::ISODate).toUtf8();
+        if (const sqlite3_int64 id = Raw::first(artikel, {code})) {
+            Raw::run(zaehlen, {menge, datum, zeit, QByteArray::number(id)});
+            return;
+        }
+        if (const sqlite3_int64 id = Raw::first(gelesen, {code}))
+            Raw::run(dazu, {menge, datum, zeit, QByteArray::number(id)});
+        else
+            Raw::run(neu, {code, menge, datum, zeit});
+    });
+    state.counters["counted"] =
+        counted(*c.inventurConnection, QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE IsGezaehlt <> 0;"));
+    state.counters["read_data"] = counted(*c.inventurConnection, QStringLiteral("SELECT COUNT(*) FROM tbReadData;"));
+}
+BENCHMARK(BM_Inventur)->Unit(benchmark::kMillisecond)->Iterations(ReadItems)->UseManualTime();
 
 // The reading dialog takes 5,000 data lines that the scanner sends back to back, each as soon
 // as the one before is acknowledged; the time from the start of the transfer to its success

@@ -9,6 +9,7 @@
 #include <ComRegistry.h>
 #include <CommandBar.h>
 #include <ModalDriver.h>
+#include <ScannerCapture.h>
 #include <WarenEingangTask.h>
 #include <Connection.h>
 #include <DataGrid.h>
@@ -159,6 +160,38 @@ TEST_F(ImportTest, TheMobileDeviceAppendsItsReadingsToTheList)
                     {Brot, QDate(2008, 12, 24)}),
               1);
     EXPECT_TRUE(read(errorFile).contains("4999;1;"));
+}
+
+// The toolbar's command end to end: the scanner on COM3 sends its readings over the line.
+TEST_F(ImportTest, TheScannersReadingsComeOverTheLineIntoTheList)
+{
+    addLine(Saft, 1);
+    platform::com::RegisterClass(MdeProgId, [] { return std::make_shared<VyxMDEDaten::WarenEingangTask>(); });
+    mdetest::ScannerCapture::configure(gFirmenPath + QStringLiteral("Config.ini"));
+    mdetest::ScannerCapture capture({"4000000000024;4;24.12.2008;14:05:30", "4999;1;24.12.2008;14:05:31",
+                                     "4000000000031;2.5;25.12.2008;08:00:00"});
+    openWindow();
+    const QString errorFile = env.documents() + QStringLiteral("/Error_WarenEingang.csv");
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."),
+                           QStringLiteral("1 Artikel konnten nicht in Ihren Stammdaten gefunden werden.\r\n\r\nDiese wurden in "
+                                          "die Datei '")
+                               + errorFile + QStringLiteral("' geschrieben."),
+                           platform::ui::vbOK);
+    capture.expectReadingDialog();
+    window->findChild<platform::ui::CommandBar *>(QStringLiteral("mainToolBar"))->ClickTool(QStringLiteral("FileMDE"));
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(capture.scanner().acks(), 4) << "the ACK line and each data line answered once";
+    EXPECT_EQ(grid("sevArtikel")->rowCount(), 3) << "the list is read again";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=? AND Menge=4 AND IsVerbucht=0 AND "
+                                   "EingangDatum=? AND Maschine=?;"),
+                    {Brot, QDate(2008, 12, 24), gSystem->ComputerName()}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=? AND Menge=2.5 AND EingangDatum=?;"),
+                    {Milch, QDate(2008, 12, 25)}),
+              1);
+    const auto rows = mdetest::readErrorFile(errorFile);
+    ASSERT_EQ(rows.size(), 2u) << "the heading and the unknown code";
+    EXPECT_EQ(rows[1], QStringList({"4999", "1", "24.12.2008", "14:05:31"}));
 }
 
 // The export writes the six columns of the list; both text forms read back with Python's csv.

@@ -28,6 +28,7 @@
 #include <PrintConstants.h>
 #include <PrintTestSupport.h>
 #include <RecordingEngine.h>
+#include <ScannerCapture.h>
 #include <ScriptedEngineDialogs.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -773,6 +774,35 @@ TEST_F(InventurFensterTest, TheDeviceDownloadBooksAFileOfReadingsIntoTheStockTak
     EXPECT_EQ(inventurText(QStringLiteral("SELECT Anzahl FROM tbReadData WHERE EAN='NEU' AND InventurID=?;"), {id}),
               QStringLiteral("1,5"));
     // The code without an article waits in the post-processing list.
+    EXPECT_TRUE(window->mainSplitter()->HasPane(QStringLiteral("EditArtikel")));
+    EXPECT_FALSE(QFile::exists(env.documents() + QStringLiteral("/Error_Inventur.csv")));
+}
+
+// The toolbar's command end to end: the scanner on COM3 sends its readings over the line.
+TEST_F(InventurFensterTest, TheDeviceDownloadBooksTheScannersReadingsIntoTheStockTaking)
+{
+    platform::com::RegisterClass(QStringLiteral("VyxMDEDaten.CInventur"),
+                                 [] { return std::make_shared<VyxMDEDaten::InventurTask>(); });
+    gRechte[Rechte::InventurSecurity] = true;
+    const int id = inventur(QStringLiteral("MDE"), {{"A", "Bücher", 1}});
+    const int andere = inventur(QStringLiteral("Andere"), {{"A", "Bücher", 1}});
+    mdetest::ScannerCapture::configure(gFirmenPath + QStringLiteral("Config.ini"));
+    mdetest::ScannerCapture capture(
+        {"A;2;24.12.2008;14:05:30", "NEU;1.5;24.12.2008;14:05:40", "A;1;24.12.2008;14:06:00", "NEU;2;24.12.2008;14:06:10"});
+    open(id);
+    capture.expectReadingDialog();
+    window->mainToolBar()->ClickTool(QStringLiteral("MDEDownload"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(capture.scanner().acks(), 5) << "the ACK line and each data line answered once";
+    EXPECT_EQ(inventurText(QStringLiteral("SELECT IstBestand & '|' & IsGezaehlt FROM tbArtikel WHERE EAN='A' AND InventurID=?;"),
+                           {id}),
+              QStringLiteral("3|-1"));
+    EXPECT_EQ(inventurText(QStringLiteral("SELECT Anzahl FROM tbReadData WHERE EAN='NEU' AND InventurID=?;"), {id}),
+              QStringLiteral("3,5"));
+    EXPECT_EQ(inventurText(QStringLiteral("SELECT IstBestand & '|' & IsGezaehlt FROM tbArtikel WHERE EAN='A' AND InventurID=?;"),
+                           {andere}),
+              QStringLiteral("0|0"))
+        << "another stock-taking keeps its count";
     EXPECT_TRUE(window->mainSplitter()->HasPane(QStringLiteral("EditArtikel")));
     EXPECT_FALSE(QFile::exists(env.documents() + QStringLiteral("/Error_Inventur.csv")));
 }
