@@ -2,6 +2,7 @@
 
 #include <InstallationSettings.h>
 #include "StartupSupport.h"
+#include "TableRepairs.h"
 #include "common/Globals.h"
 #include "common/GutscheinServer.h"
 
@@ -90,9 +91,7 @@ void upgradeInventurDB(ado::Connection &connection)
     }
     connection.Execute(QStringLiteral("UPDATE tbArtikel SET IsAbgeglichen=0 WHERE IsAbgeglichen IS NULL;"));
     connection.Execute(QStringLiteral("UPDATE tbArtikel SET Geaendert=0 WHERE Geaendert IS NULL;"));
-    const auto index = connection.Execute(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name='ixArtikelInventurGruppe';"));
-    if (index->Fields(0).Value().toLongLong() == 0)
+    if (!IndexExists(connection, QStringLiteral("ixArtikelInventurGruppe")))
         connection.Execute(QStringLiteral("CREATE INDEX ixArtikelInventurGruppe ON tbArtikel (InventurID, WarenGruppe);"));
     transaction.commit();
 }

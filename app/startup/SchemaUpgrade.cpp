@@ -480,10 +480,7 @@ void EnsureBuchungIndizes()
         return;
     for (const auto &index : indexes) {
         try {
-            const auto found = gConnection->Execute(
-                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=?;"),
-                {QString::fromLatin1(index.name)});
-            if (found->Fields(0).Value().toLongLong() == 0)
+            if (!IndexExists(*gConnection, QString::fromLatin1(index.name)))
                 gConnection->Execute(QString::fromLatin1(index.ddl));
         } catch (const platform::Error &e) {
             qCWarning(lcSchema) << "the index" << index.name << "could not be added:" << e.what();

@@ -44,6 +44,13 @@ bool TableExists(ado::Connection &connection, const QString &table)
     return false;
 }
 
+bool IndexExists(ado::Connection &connection, const QString &index)
+{
+    const auto found = connection.Execute(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=?;"), {index});
+    return found->Fields(0).Value().toLongLong() != 0;
+}
+
 bool ModifiedBestellungTemp()
 {
     try {

@@ -11,6 +11,8 @@ namespace mdlDezuzorurodu50 {
 
 // True when the connection lists a table of that name (letter case ignored).
 bool TableExists(ado::Connection &connection, const QString &table);
+// True when the embedded database holds an index of that name.
+bool IndexExists(ado::Connection &connection, const QString &index);
 
 bool ModifiedBestellungTemp();
 bool ExistsFirmenDaten();
