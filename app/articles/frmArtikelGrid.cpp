@@ -133,7 +133,7 @@ void frmArtikel::setUpListenFenster()
     // The export: every catalogue column in table order, captions in the header row.
     line.exportColumns = ListenFenster::ExportColumns::AllFieldNames;
     line.exportProcedure = QStringLiteral("SaveArtikel");
-    m_fenster = std::make_unique<ListenFenster>(m_artikelListe.get(), std::move(line));
+    m_fenster = std::make_unique<ListenFenster>(m_liste.get(), std::move(line));
 }
 
 void frmArtikel::SaveArtikel()

@@ -238,18 +238,6 @@ bool ListenFenster::LoadDetailView(const QString &tag)
     return false;
 }
 
-void ListenFenster::Form_KeyDown(int &keyCode, int &shift)
-{
-    if (m_line.toolBar && m_line.toolBar->OnKeyDown(keyCode, shift))
-        keyCode = 0;
-}
-
-void ListenFenster::Form_KeyUp(int &keyCode, int &shift)
-{
-    if (m_line.toolBar && m_line.toolBar->OnKeyUp(keyCode, shift))
-        keyCode = 0;
-}
-
 void ListenFenster::SplitterResize()
 {
     const auto refresh = [](ui::DataGrid *g, const QString &fill) {

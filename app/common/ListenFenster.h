@@ -143,9 +143,6 @@ public:
     // Runs the loader of the pane tag names (any pane, also one that does not follow the
     // record); false for an unknown tag.
     bool LoadDetailView(const QString &tag);
-    // The form's KeyDown/KeyUp: handed to the main toolbar, a used key is zeroed.
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
     // The splitter moved: both grids are refreshed and their last column stretched again.
     void SplitterResize();
 

@@ -22,11 +22,9 @@
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
-#include <KeyPreview.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
-#include <QCloseEvent>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -77,31 +75,6 @@ void frmKassenJornal::Form_QueryUnload()
             RS_Jornal->Close();
     });
     RS_Jornal.reset();
-}
-
-void frmKassenJornal::closeEvent(QCloseEvent *event)
-{
-    Form_QueryUnload();
-    event->accept();
-}
-
-void frmKassenJornal::Form_KeyDown(int &keyCode, int &shift)
-{
-    m_fenster->Form_KeyDown(keyCode, shift);
-    if (keyCode == 0)
-        shift = 0;
-}
-
-void frmKassenJornal::Form_KeyUp(int &keyCode, int &shift)
-{
-    m_fenster->Form_KeyUp(keyCode, shift);
-    if (keyCode == 0)
-        shift = 0;
-}
-
-void frmKassenJornal::mainSplitter_Resize()
-{
-    m_fenster->SplitterResize();
 }
 
 void frmKassenJornal::sevBuchung_RowLoaded(int, platform::ui::LoadedRow &rowObject)

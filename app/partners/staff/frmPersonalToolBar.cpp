@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenTools.h"
 #include "common/PictureFile.h"
 #include "partners/ContactImport.h"
 #include "partners/rights/frmRechteTemp.h"
@@ -15,6 +16,7 @@
 #include <AdoConstants.h>
 #include <CImport.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <CommonDialog.h>
 #include <Controls.h>
 #include <DataGrid.h>
@@ -33,47 +35,40 @@ const QString Systemmeldung = QStringLiteral("Systemmeldung...");
 void frmPersonal::buildMainToolBar()
 {
     addCommonTools();
-    addTools({
-        {"FileNew", "Datei", "Neuer Mitarbeiter", "Neuer Mitarbeiter"},
-        {"FileOpen", "Datei", "Mitarbeiter öffnen", "Mitarbeiter öffnen"},
-        {"FileExit", "Datei", "Mitarbeiterverwaltung schließen", nullptr},
-        {"EditCopy", "Bearbeiten", "Mitarbeiter kopieren", "Mitarbeiter kopieren"},
-        {"EditDeletePersonal", "Bearbeiten", "Mitarbeiter löschen", "Mitarbeiter löschen"},
-        {"EditAddGrafik", "Bearbeiten", "Mitarbeiterbild hinzufügen", "Mitarbeiterbild hinzufügen"},
-        {"EditDeleteGrafik", "Bearbeiten", "Verweis auf Mitarbeiterbild löschen", "Verweis auf Mitarbeiterbild löschen"},
-        {"EditEditGrafik", "Bearbeiten", "Mitarbeiterbild bearbeiten", "Mitarbeiterbild bearbeiten"},
-        {"EditSearch", "Bearbeiten", "Suchen", "Mitarbeiter suchen"},
-        {"ViewPictureResize", "Ansicht", "Mitarbeiterbildgröße anpassen", "Mitarbeiterbildgröße anpassen"},
-        {"ExtraEMail", "Extras", "e-Mail an Mitarbeiter senden", "e-Mail an Mitarbeiter senden"},
-    });
-    m_mainToolBar->Tools(QStringLiteral("ViewPictureResize"))->setCheckable(true);
     using Band = platform::ui::CommandBand;
-    addBand("mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"});
-    addToolRow({
-        {"FileNew", "Neu"},
-        {"FileOpen", "Öffnen"},
-        {"EditDeletePersonal", "Löschen"},
-        {"EditCopy", "Kopieren"},
-        {"EditSearch", "Suchen"},
-        {"FilePrintToContainer", "In den Druckauftrag"},
-        {"ExtraEMail", "e-Mail"},
-        {"EditAddGrafik", "Mitarbeiterbild"},
-        {"DataFirst", "Erster Datensatz"},
-        {"DataPrevious", "Vorheriger Datensatz"},
-        {"DataNext", "Nächster Datensatz"},
-        {"DataLast", "Letzter Datensatz"},
-        {"ViewRefresh", "Aktualisieren"},
-    });
-    addBand("popFile", "Datei", Band::Popup,
-            {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileImportCSV", "FileExit"});
-    addBand("popEdit", "Bearbeiten", Band::Popup,
-            {"EditSelectAll", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik",
-             "EditSearch"});
-    addBand("popView", "Ansicht", Band::Popup, {"ViewPictureResize", "ViewListe", "ViewRefresh"});
-    addBand("popExtra", "Extras", Band::Popup, {"ExtraEMail"});
-    addBand("popPersonal", "Mitarbeiter", Band::Popup,
-            {"FileNew", "FileOpen", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "FilePrintToContainer",
-             "ExtraEMail", "EditSearch"});
+    platform::ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{"Datei",
+                    {{"FileNew", "Neuer Mitarbeiter", "Neuer Mitarbeiter"},
+                     {"FileOpen", "Mitarbeiter öffnen", "Mitarbeiter öffnen"},
+                     {"FileExit", "Mitarbeiterverwaltung schließen"}}},
+                   {"Bearbeiten",
+                    {{"EditCopy", "Mitarbeiter kopieren", "Mitarbeiter kopieren"},
+                     {"EditDeletePersonal", "Mitarbeiter löschen", "Mitarbeiter löschen"},
+                     {"EditAddGrafik", "Mitarbeiterbild hinzufügen", "Mitarbeiterbild hinzufügen"},
+                     {"EditDeleteGrafik", "Verweis auf Mitarbeiterbild löschen", "Verweis auf Mitarbeiterbild löschen"},
+                     {"EditEditGrafik", "Mitarbeiterbild bearbeiten", "Mitarbeiterbild bearbeiten"},
+                     {"EditSearch", "Suchen", "Mitarbeiter suchen"}}},
+                   {"Ansicht", {{"ViewPictureResize", "Mitarbeiterbildgröße anpassen", "Mitarbeiterbildgröße anpassen"}}},
+                   {"Extras", {{"ExtraEMail", "e-Mail an Mitarbeiter senden", "e-Mail an Mitarbeiter senden"}}}},
+         .checkable = {"ViewPictureResize"},
+         .subBands = {{"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}, {"mnuView", "popView"}, {"mnuExtra", "popExtra"}},
+         .bands = {{"mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"}},
+                   {"tbDefault", "Standard", Band::Toolbar,
+                    {{"FileNew", "Neu"}, {"FileOpen", "Öffnen"}, {"EditDeletePersonal", "Löschen"}, {"EditCopy", "Kopieren"},
+                     {"EditSearch", "Suchen"}, {"FilePrintToContainer", "In den Druckauftrag"}, {"ExtraEMail", "e-Mail"},
+                     {"EditAddGrafik", "Mitarbeiterbild"}},
+                    ListenTools::DataRowEnd},
+                   {"popFile", "Datei", Band::Popup,
+                    {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileImportCSV", "FileExit"}},
+                   {"popEdit", "Bearbeiten", Band::Popup,
+                    {"EditSelectAll", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik",
+                     "EditSearch"}},
+                   {"popView", "Ansicht", Band::Popup, {"ViewPictureResize", "ViewListe", "ViewRefresh"}},
+                   {"popExtra", "Extras", Band::Popup, {"ExtraEMail"}},
+                   {"popPersonal", "Mitarbeiter", Band::Popup,
+                    {"FileNew", "FileOpen", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "FilePrintToContainer",
+                     "ExtraEMail", "EditSearch"}}}});
 
     // The import library is offered while its factory is there.
     m_mainToolBar->Tools(QStringLiteral("FileImportCSV"))->setVisible(ContactImport::Available());
