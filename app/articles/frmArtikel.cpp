@@ -148,11 +148,11 @@ void frmArtikel::InitGUI()
 {
     if (!gColor)
         return;
-    Colour({{m_mainToolBar, m_mainToolBarDetail},
-            {m_sevArtikel, m_sevDetail},
-            {m_sspDetailPanel},
-            {m_sspPicture},
-            {m_tvwGruppe}});
+    Colour({.bars = {m_mainToolBar, m_mainToolBarDetail},
+            .grids = {m_sevArtikel, m_sevDetail},
+            .panels = {m_sspDetailPanel},
+            .pictures = {m_sspPicture},
+            .trees = {m_tvwGruppe}});
     ApplyEditStartMode(m_sevArtikel);
 }
 
@@ -237,7 +237,7 @@ void frmArtikel::Form_Activate()
 
 void frmArtikel::Form_QueryUnload()
 {
-    CloseRecordsets({&m_rsArtikel, &m_rsPrintContainer, &m_rsArtikelSN, &m_rsArtikelLieferant, &m_rsHistorie});
+    mdlDezuzorurodu50::CloseRecordsets({m_rsArtikel, m_rsPrintContainer, m_rsArtikelSN, m_rsArtikelLieferant, m_rsHistorie});
 }
 
 // ---- Helpers shared by the window's routines --------------------------------------------------

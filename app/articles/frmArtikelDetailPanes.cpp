@@ -6,6 +6,8 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
+#include "common/PictureFile.h"
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
@@ -201,25 +203,17 @@ void frmArtikel::GetSNInfo()
 void frmArtikel::AddArtikelBild()
 {
     try {
-        platform::ui::CommonDialog &dlg = m_main.mainDlg();
-        dlg.setCancelError(false);
-        dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
-        dlg.setFlags(0x385804);
-        dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
-        dlg.setFileName(currentArtikelText(QStringLiteral("FileName")));
-        if (!dlg.ShowOpen())
+        const std::optional<QString> chosen =
+            mdlDezuzorurodu50::ChoosePictureFile(m_main.mainDlg(), currentArtikelText(QStringLiteral("FileName")));
+        if (!chosen)
             return;
-        const std::optional<QString> chosen = dlg.fileName();
         const QString name = QFileInfo(*chosen).fileName();
         const QString target = gPictureArtikelPath + name;
         // A file of that name in the folder is linked as it is; nothing is overwritten.
         if (!QFileInfo::exists(target) && !QFile::copy(*chosen, target))
             throw platform::Error(75, QStringLiteral("frmArtikel"),
                                   QStringLiteral("Die Datei konnte nicht in den Bilderordner kopiert werden."));
-        m_rsArtikel->Fields(QStringLiteral("FileName")).setValue(name);
-        m_rsArtikel->Update();
-        m_sevArtikel->Refresh();
-        sevArtikel_RowChange(m_sevArtikel->row());
+        m_fenster->SetPictureName(name);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.AddArtikelBild"));
     }

@@ -107,6 +107,7 @@ void frmArtikel::setUpListenFenster()
     line.pictureFolder = [] { return gPictureArtikelPath; };
     line.noPictureText = QStringLiteral("Kein Artikelbild vorhanden.");
     line.badPictureText = QStringLiteral("Artikelbild kann nicht angezeigt werden.");
+    line.pictureWord = QStringLiteral("Artikelbild");
     line.detailGrid = m_sevDetail;
     line.detailToolBar = m_mainToolBarDetail;
     line.detailViews = {

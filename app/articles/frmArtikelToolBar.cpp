@@ -134,6 +134,8 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
     const QString key = tool->name();
     try {
         SetRechteTempUser();
+        if (ListenFenster::MoveRecord(m_sevArtikel, key))
+            return;
         if (key == QLatin1String("FileNew")) {
             OpenArtikel(true, false);
         } else if (key == QLatin1String("FileOpen")) {
@@ -208,37 +210,9 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("EditAddGrafik")) {
             AddArtikelBild();
         } else if (key == QLatin1String("EditDeleteGrafik")) {
-            if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den Verweis auf das Artikelbild wirklich löschen?"),
-                                     platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Löschen..."))
-                != platform::ui::vbYes)
-                return;
-            m_rsArtikel->Fields(QStringLiteral("FileName")).setValue(QString());
-            m_rsArtikel->Update();
-            m_sevArtikel->Refresh();
-            sevArtikel_RowChange(m_sevArtikel->row());
+            m_fenster->DeletePictureLink();
         } else if (key == QLatin1String("EditEditGrafik")) {
-            const QString name = currentArtikelText(QStringLiteral("FileName"));
-            if (name.isEmpty()) {
-                platform::ui::MsgBox(QStringLiteral("Es ist kein Artikelbild hinterlegt."), platform::ui::vbInformation,
-                                     Systemmeldung);
-                return;
-            }
-            // Only an image inside the picture folder goes to the desktop's program.
-            const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPictureArtikelPath, name);
-            if (!path) {
-                platform::ui::MsgBox(QStringLiteral("Artikelbild kann nicht angezeigt werden."), platform::ui::vbInformation,
-                                     Systemmeldung);
-                return;
-            }
-            platform::ui::ShellOpen(*path);
-        } else if (key == QLatin1String("DataFirst")) {
-            m_sevArtikel->MoveFirst();
-        } else if (key == QLatin1String("DataPrevious")) {
-            m_sevArtikel->MovePrevious();
-        } else if (key == QLatin1String("DataNext")) {
-            m_sevArtikel->MoveNext();
-        } else if (key == QLatin1String("DataLast")) {
-            m_sevArtikel->MoveLast();
+            m_fenster->OpenPicture();
         } else if (key == QLatin1String("ExtrasSteuerSatz")) {
             ChangeSteuerSatz();
         } else if (key == QLatin1String("ExtraBNN")) {
@@ -275,11 +249,8 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
             SetArtikelRabattStatus(0);
         }
     } catch (const platform::Error &e) {
-        try {
-            if (m_rsArtikel && m_rsArtikel->State() == ado::adStateOpen && m_rsArtikel->EditMode() != ado::adEditNone)
-                m_rsArtikel->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
+        if (m_fenster)
+            m_fenster->CancelPendingEdit();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.mainToolBar_Click - ") + key);
     }
 }

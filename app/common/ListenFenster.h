@@ -81,6 +81,10 @@ public:
         QString pictureColumn = QStringLiteral("FileName");
         QString noPictureText;                         // "Kein Artikelbild vorhanden."
         QString badPictureText;                        // "Artikelbild kann nicht angezeigt werden."
+        // The picture tools' word for it ("Artikelbild"), and what they say when a picture cannot
+        // be opened (empty: badPictureText).
+        QString pictureWord;
+        QString pictureOpenFailText;
         platform::ui::DataGrid *detailGrid = nullptr;
         platform::ui::CommandBar *detailToolBar = nullptr;  // holds the panes' popup bands
         std::vector<DetailView> detailViews;
@@ -139,6 +143,19 @@ public:
     // or "0") change with it.
     void LoadPictureFit(const QString &section, const QString &tool);
     void TogglePictureFit(const QString &section, const QString &tool);
+    // The picture tools. SetPictureName writes the bare name into the current row's picture
+    // column, redraws the grid and shows the row again. DeletePictureLink asks "Möchten Sie den
+    // Verweis auf das <word> wirklich löschen?" and empties the column. OpenPicture hands the
+    // current row's picture to the desktop's program: only an image inside the picture folder,
+    // else a message. SetPictureName and DeletePictureLink throw platform::Error.
+    void SetPictureName(const QString &name);
+    void DeletePictureLink();
+    void OpenPicture();
+    // A failed write of the current row leaves no edit pending; failures are passed over.
+    void CancelPendingEdit();
+    // The record moves DataFirst ... DataLast and DatabaseFirst ... DatabaseLast on grid; false
+    // for any other tool.
+    static bool MoveRecord(platform::ui::DataGrid *grid, const QString &tool);
     void ReloadDetailView();
     // Runs the loader of the pane tag names (any pane, also one that does not follow the
     // record); false for an unknown tag.

@@ -156,8 +156,10 @@ void ListenFrame::Colour(const Colours &parts)
     PassOver([this] { m_mainSplitter->setBackColor(gColor->BackColor()); });
     for (platform::ui::Panel *panel : parts.panels)
         PassOver([&] { panel->setBackColor(gColor->BackColor()); });
-    for (platform::ui::Panel *picture : parts.pictures)
-        PassOver([&] { picture->setBackColor(gColor->PanelBackColor()); });
+    for (platform::ui::Panel *picture : parts.pictures) {
+        if (picture)
+            PassOver([&] { picture->setBackColor(gColor->PanelBackColor()); });
+    }
     for (platform::ui::TreeView *tree : parts.trees)
         PassOver([&] { mdlDezuzorurodu50::SetTreeViewBackColor(tree, gColor->PanelBackColor(), true); });
 }
@@ -186,15 +188,6 @@ void ListenFrame::LoadStep(const std::function<void()> &run) const
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, m_frame.formName + QLatin1Char('.') + m_frame.loadProcedure);
     }
-}
-
-void ListenFrame::CloseRecordsets(std::initializer_list<const std::shared_ptr<ado::Recordset> *> recordsets)
-{
-    for (const std::shared_ptr<ado::Recordset> *rs : recordsets)
-        PassOver([&] {
-            if (*rs && (*rs)->State() != ado::adStateClosed)
-                (*rs)->Close();
-        });
 }
 
 void ListenFrame::closeEvent(QCloseEvent *event)

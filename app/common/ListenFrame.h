@@ -99,11 +99,11 @@ protected:
     // step is skipped. Panels take the back colour, picture panels the panel colour.
     struct Colours
     {
-        std::initializer_list<platform::ui::CommandBar *> bars;
-        std::initializer_list<platform::ui::DataGrid *> grids;
-        std::initializer_list<platform::ui::Panel *> panels;
-        std::initializer_list<platform::ui::Panel *> pictures;
-        std::initializer_list<platform::ui::TreeView *> trees;
+        std::initializer_list<platform::ui::CommandBar *> bars = {};
+        std::initializer_list<platform::ui::DataGrid *> grids = {};
+        std::initializer_list<platform::ui::Panel *> panels = {};
+        std::initializer_list<platform::ui::Panel *> pictures = {};
+        std::initializer_list<platform::ui::TreeView *> trees = {};
     };
     void Colour(const Colours &parts);
     // The grid starts an edit on typing with gStartLabelEdit, else only on request.
@@ -116,8 +116,6 @@ protected:
     // Runs one step of the load; a failure is reported as formName.loadProcedure and the load
     // goes on with its next step.
     void LoadStep(const std::function<void()> &run) const;
-    // Closes each recordset that is open; a failure is passed over.
-    static void CloseRecordsets(std::initializer_list<const std::shared_ptr<ado::Recordset> *> recordsets);
 
     // ---- The main window's progress bar -----------------------------------------------------
     // From 0 to max, shown; hidden again. Nothing without a main window's bar.

@@ -1,6 +1,7 @@
 #include "KontaktFenster.h"
 
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/ListenGrid.h"
 #include "common/ListenTools.h"
@@ -129,10 +130,11 @@ void KontaktFenster::InitGUI()
 {
     if (!gColor)
         return;
-    if (m_sspPicture)
-        Colour({{m_mainToolBar, m_mainToolBarDetail}, {m_grid, m_sevDetail}, {m_sspDetailPanel}, {m_sspPicture}, {}});
-    else
-        Colour({{m_mainToolBar, m_mainToolBarDetail}, {m_grid, m_sevDetail}, {m_sspDetailPanel}, {}, {}});
+    // A window without a picture pane has none to colour.
+    Colour({.bars = {m_mainToolBar, m_mainToolBarDetail},
+            .grids = {m_grid, m_sevDetail},
+            .panels = {m_sspDetailPanel},
+            .pictures = {m_sspPicture}});
     ApplyEditStartMode(m_grid);
 }
 
@@ -173,7 +175,7 @@ void KontaktFenster::SaveList()
 
 void KontaktFenster::Form_QueryUnload()
 {
-    CloseRecordsets({&RS_PrintContainer, &m_rows});
+    mdlDezuzorurodu50::CloseRecordsets({RS_PrintContainer, m_rows});
 }
 
 // ---- Tools and commands ------------------------------------------------------------------------
@@ -210,16 +212,8 @@ bool KontaktFenster::HandleCommonTool(const QString &key, const QString &deleteT
         m_szSQLFieldList = m_liste->fieldList();
     } else if (key == QLatin1String("ViewRefresh")) {
         LoadList();
-    } else if (key == QLatin1String("DataFirst")) {
-        m_grid->MoveFirst();
-    } else if (key == QLatin1String("DataPrevious")) {
-        m_grid->MovePrevious();
-    } else if (key == QLatin1String("DataNext")) {
-        m_grid->MoveNext();
-    } else if (key == QLatin1String("DataLast")) {
-        m_grid->MoveLast();
     } else {
-        return false;
+        return ListenFenster::MoveRecord(m_grid, key);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "reports/KassenListenLeiste.h"
 
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenFrame.h"
 #include "common/ListenGrid.h"
 #include "common/ListenTools.h"
@@ -128,23 +129,8 @@ void RunCommand(const QString &tool, platform::ui::DataGrid *grid, QWidget *owne
     } else if (tool == QLatin1String("ViewRefresh")) {
         commands.refresh();
     } else {
-        MoveRecord(grid, tool);
+        ListenFenster::MoveRecord(grid, tool);
     }
-}
-
-bool MoveRecord(platform::ui::DataGrid *grid, const QString &tool)
-{
-    if (tool == QLatin1String("DatabaseFirst"))
-        grid->MoveFirst();
-    else if (tool == QLatin1String("DatabasePrevious"))
-        grid->MovePrevious();
-    else if (tool == QLatin1String("DatabaseNext"))
-        grid->MoveNext();
-    else if (tool == QLatin1String("DatabaseLast"))
-        grid->MoveLast();
-    else
-        return false;
-    return true;
 }
 
 } // namespace KassenListenLeiste

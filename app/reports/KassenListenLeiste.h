@@ -73,8 +73,4 @@ struct Commands
 // design asks the right VorlagenEdit ("Vorlagen bearbeiten...") over owner first.
 void RunCommand(const QString &tool, platform::ui::DataGrid *grid, QWidget *owner, const Commands &commands);
 
-// The record tools DatabaseFirst, DatabasePrevious, DatabaseNext and DatabaseLast move the
-// grid; false for any other tool.
-bool MoveRecord(platform::ui::DataGrid *grid, const QString &tool);
-
 } // namespace KassenListenLeiste

@@ -165,7 +165,7 @@ void frmBerichte::InitGUI()
 {
     if (!gColor)
         return;
-    Colour({{m_mainToolBar}, {m_sevResult}, {}, {}, {m_tvwBericht}});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevResult}, .trees = {m_tvwBericht}});
     for (VyxWizardControls::WizardPane *pane : {m_wizPane, m_wizResult}) {
         PassOver([&] { pane->setHeaderBackColor(gColor->TitleBackColor()); });
         PassOver([&] { pane->setForeColor(gColor->ForeColor()); });
@@ -453,16 +453,10 @@ void frmBerichte::mainToolBar_Click(platform::ui::CommandTool *tool)
             Import();
         else if (name == QLatin1String("FileExport"))
             Export();
-        else if (name == QLatin1String("DatabaseFirst"))
-            m_sevResult->MoveFirst();
-        else if (name == QLatin1String("DatabasePrevious"))
-            m_sevResult->MovePrevious();
-        else if (name == QLatin1String("DatabaseNext"))
-            m_sevResult->MoveNext();
-        else if (name == QLatin1String("DatabaseLast"))
-            m_sevResult->MoveLast();
         else if (name == QLatin1String("FileExit"))
             m_main.UnloadForm(this);
+        else
+            ListenFenster::MoveRecord(m_sevResult, name);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmBerichte.mainToolbar_Click - ") + name);
     }

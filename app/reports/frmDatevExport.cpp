@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenExport.h"
 #include "common/PassOver_p.h"
 #include "reports/KassenListenLeiste.h"
@@ -125,7 +126,7 @@ void frmDatevExport::Form_Load()
 void frmDatevExport::InitGUI()
 {
     PassOver([this] { setWindowTitle(QStringLiteral("Datev Buchungen")); });
-    Colour({{m_mainToolBar}, {m_sevDatev}});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevDatev}});
     PassOver([this] {
         m_sevDatev->Clear(true);
         for (const auto &c : Columns)
@@ -240,7 +241,7 @@ void frmDatevExport::mainToolbar_Click(ui::CommandTool *tool)
             if (KassenListenLeiste::ChooseZeitraum(&m_main, szDatumVon, szDatumBis))
                 LoadDatevBuchungen();
         } else {
-            KassenListenLeiste::MoveRecord(m_sevDatev, name);
+            ListenFenster::MoveRecord(m_sevDatev, name);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmDatevExport.mainToolbar_Click - ") + name);

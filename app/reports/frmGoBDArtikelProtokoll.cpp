@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/PassOver_p.h"
 #include "common/ShellRoutines.h"
 #include "common/WarenGruppenBaum.h"
@@ -229,7 +230,7 @@ void frmGoBDArtikelProtokoll::Form_Load()
 
 void frmGoBDArtikelProtokoll::InitGUI()
 {
-    Colour({{m_mainToolBar}, {m_sevArtikel, m_sevPreisProtokoll, m_sevLagerProtokoll}});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevArtikel, m_sevPreisProtokoll, m_sevLagerProtokoll}});
     if (!gColor)
         return;
     PassOver([this] { m_sevRegister->setBackColor(gColor->PanelBackColor()); });
@@ -448,7 +449,7 @@ void frmGoBDArtikelProtokoll::mainToolBar_Click(ui::CommandTool *tool)
         } else if (name == QLatin1String("FileExit")) {
             m_main.UnloadForm(this);
         } else {
-            KassenListenLeiste::MoveRecord(m_sevArtikel, name);
+            ListenFenster::MoveRecord(m_sevArtikel, name);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmGoBDArtikelProtokoll.mainToolBar_Click"));

@@ -7,6 +7,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenTools.h"
 #include "common/PassOver_p.h"
 #include "reports/KassenListenLeiste.h"
@@ -273,7 +274,7 @@ void frmGoBDBuchung::Form_Load()
 
 void frmGoBDBuchung::InitGUI()
 {
-    Colour({{m_mainToolBar}, {m_sevBuchung, m_sevBuchungDetail}});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevBuchung, m_sevBuchungDetail}});
     if (!gColor)
         return;
     PassOver([this] { ui::SetBackColor(m_sspDirektEingabe, gColor->PanelBackColor()); });
@@ -568,7 +569,7 @@ void frmGoBDBuchung::mainToolBar_Click(ui::CommandTool *tool)
         } else if (name == QLatin1String("FileExit")) {
             m_main.UnloadForm(this);
         } else {
-            KassenListenLeiste::MoveRecord(m_sevBuchung, name);
+            ListenFenster::MoveRecord(m_sevBuchung, name);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmGoBDBuchung.mainToolBar_Click"));

@@ -117,7 +117,7 @@ void frmKassenAbschluesse::Form_Load()
 
 void frmKassenAbschluesse::InitGUI()
 {
-    Colour({{m_mainToolBar}, {m_sevAbschluss}});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevAbschluss}});
 }
 
 void frmKassenAbschluesse::LoadSQLAbschlussFieldList()

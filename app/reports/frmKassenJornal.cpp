@@ -123,7 +123,7 @@ void frmKassenJornal::buildToolBar()
 void frmKassenJornal::InitGUI()
 {
     PassOver([this] { setWindowTitle(QStringLiteral("Kassen-Journal")); });
-    Colour({{m_mainToolBar}, {m_sevBuchung, m_sevDetail}});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevBuchung, m_sevDetail}});
 }
 
 void frmKassenJornal::AddJornalField(const QString &fieldName, const QString &caption, bool intern)

@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/frmDatumBetween.h"
 
 #include <CColor.h>
@@ -321,14 +322,8 @@ void frmSystemProtokoll::mainToolBar_ToolClick(platform::ui::CommandTool *tool)
             LoadProtokoll();
         } else if (key == QLatin1String("FileExit")) {
             frmMDIMain::UnloadForm(this);
-        } else if (key == QLatin1String("DatabaseFirst")) {
-            m_grid->MoveFirst();
-        } else if (key == QLatin1String("DatabasePrevious")) {
-            m_grid->MovePrevious();
-        } else if (key == QLatin1String("DatabaseNext")) {
-            m_grid->MoveNext();
-        } else if (key == QLatin1String("DatabaseLast")) {
-            m_grid->MoveLast();
+        } else {
+            ListenFenster::MoveRecord(m_grid, key);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmSystemProtokoll.mainToolbar_Click - ") + key);

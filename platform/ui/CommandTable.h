@@ -30,7 +30,7 @@ struct CommandToolRow
 struct CommandToolGroup
 {
     const char *category;
-    std::initializer_list<CommandToolRow> tools;
+    std::initializer_list<CommandToolRow> tools = {};
     std::span<const CommandToolRow> shared = {};
 };
 
@@ -54,7 +54,7 @@ struct CommandBandRow
     const char *key;
     const char *caption;
     int kind;
-    std::initializer_list<CommandBandTool> tools;
+    std::initializer_list<CommandBandTool> tools = {};
     std::span<const CommandBandTool> shared = {};
 };
 
@@ -68,11 +68,11 @@ struct CommandToolLink
 
 struct CommandTable
 {
-    std::initializer_list<CommandToolGroup> tools;
-    std::initializer_list<const char *> checkable;
-    std::initializer_list<CommandToolLink> subBands;
-    std::initializer_list<CommandToolLink> shortcuts;
-    std::initializer_list<CommandBandRow> bands;
+    std::initializer_list<CommandToolGroup> tools = {};
+    std::initializer_list<const char *> checkable = {};
+    std::initializer_list<CommandToolLink> subBands = {};
+    std::initializer_list<CommandToolLink> shortcuts = {};
+    std::initializer_list<CommandBandRow> bands = {};
 };
 
 // Adds the table's tools in order with their texts and category, makes the checkable ones

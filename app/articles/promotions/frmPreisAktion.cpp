@@ -206,7 +206,7 @@ void frmPreisAktion::Form_Load()
 
 void frmPreisAktion::InitGUI()
 {
-    Colour({{m_mainToolBar}, {m_sevArtikel}, {}, {}, {m_tvwGruppe}});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevArtikel}, .trees = {m_tvwGruppe}});
 }
 
 void frmPreisAktion::Form_Activate()
@@ -220,7 +220,7 @@ void frmPreisAktion::Form_Activate()
 
 void frmPreisAktion::Form_QueryUnload()
 {
-    CloseRecordsets({&RS_PreisAktion});
+    mdlDezuzorurodu50::CloseRecordsets({RS_PreisAktion});
 }
 
 bool frmPreisAktion::brutto() const
@@ -434,14 +434,8 @@ void frmPreisAktion::mainToolBar_Click(platform::ui::CommandTool *tool)
             LoadAktionsDaten();
         else if (key == QLatin1String("EditListe"))
             m_liste->EditListe(&m_main);
-        else if (key == QLatin1String("DatabaseFirst"))
-            m_sevArtikel->MoveFirst();
-        else if (key == QLatin1String("DatabasePrevious"))
-            m_sevArtikel->MovePrevious();
-        else if (key == QLatin1String("DatabaseNext"))
-            m_sevArtikel->MoveNext();
-        else if (key == QLatin1String("DatabaseLast"))
-            m_sevArtikel->MoveLast();
+        else
+            ListenFenster::MoveRecord(m_sevArtikel, key);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPreisAktion.mainToolbar_Click - ") + key);
     }

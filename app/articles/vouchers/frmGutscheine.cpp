@@ -332,16 +332,10 @@ void frmGutscheine::mainToolBar_Click(platform::ui::CommandTool *tool)
             m_fenster->DeleteSelected();
         else if (key == QLatin1String("FileNew"))
             NewGutschein();
-        else if (key == QLatin1String("DatabaseFirst"))
-            m_sevGutscheine->MoveFirst();
-        else if (key == QLatin1String("DatabasePrevious"))
-            m_sevGutscheine->MovePrevious();
-        else if (key == QLatin1String("DatabaseNext"))
-            m_sevGutscheine->MoveNext();
-        else if (key == QLatin1String("DatabaseLast"))
-            m_sevGutscheine->MoveLast();
         else if (key == QLatin1String("FileRefresh"))
             LoadGutscheine();
+        else
+            ListenFenster::MoveRecord(m_sevGutscheine, key);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmGutscheine.mainToolBar_Click - ") + key);
     }

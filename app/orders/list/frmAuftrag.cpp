@@ -165,7 +165,7 @@ void frmAuftrag::Form_Load()
 
 void frmAuftrag::InitGUI()
 {
-    Colour({{m_mainToolBar, m_mainToolBarOPListe}, {m_sevAuftrag, m_sevOPListe}});
+    Colour({.bars = {m_mainToolBar, m_mainToolBarOPListe}, .grids = {m_sevAuftrag, m_sevOPListe}});
     if (gRechte[Rechte::AuftragSimply]) {
         PassOver([this] {
             m_sspOPPanel->setVisible(false);

@@ -9,6 +9,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/ListenTools.h"
 #include "common/PassOver_p.h"
@@ -235,14 +236,8 @@ void frmAuftrag::runCommand(const QString &key)
             frmZahlArten(&m_main).exec();
         } else if (key == QLatin1String("ExtraMahnTexte")) {
             frmMahnTexte(&m_main).exec();
-        } else if (key == QLatin1String("DatabaseFirst")) {
-            m_sevAuftrag->MoveFirst();
-        } else if (key == QLatin1String("DatabasePrevious")) {
-            m_sevAuftrag->MovePrevious();
-        } else if (key == QLatin1String("DatabaseNext")) {
-            m_sevAuftrag->MoveNext();
-        } else if (key == QLatin1String("DatabaseLast")) {
-            m_sevAuftrag->MoveLast();
+        } else {
+            ListenFenster::MoveRecord(m_sevAuftrag, key);
         }
     } catch (const platform::Error &e) {
         // No current record after a re-query emptied the list: nothing left to do.

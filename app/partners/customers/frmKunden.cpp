@@ -147,7 +147,10 @@ void frmKunden::InitGUI()
 {
     if (!gColor)
         return;
-    Colour({{m_mainToolBar, m_mainToolBarDetail}, {m_sevKunden, m_sevDetail}, {m_sspDetailPanel}, {m_sspPicture}, {}});
+    Colour({.bars = {m_mainToolBar, m_mainToolBarDetail},
+            .grids = {m_sevKunden, m_sevDetail},
+            .panels = {m_sspDetailPanel},
+            .pictures = {m_sspPicture}});
     ApplyEditStartMode(m_sevKunden);
 }
 
@@ -178,8 +181,8 @@ void frmKunden::mainSplitter_Resize()
 
 void frmKunden::Form_QueryUnload()
 {
-    CloseRecordsets({&RS_Kunden, &RS_PrintContainer, &RS_KundenNotizen, &RS_OP, &RS_KundenAuftrag, &RS_KundenAP,
-                     &RS_KundenLA, &RS_KassenBelege});
+    mdlDezuzorurodu50::CloseRecordsets(
+        {RS_Kunden, RS_PrintContainer, RS_KundenNotizen, RS_OP, RS_KundenAuftrag, RS_KundenAP, RS_KundenLA, RS_KassenBelege});
 }
 
 // ---- Helpers shared by the window's routines --------------------------------------------------

@@ -33,6 +33,8 @@ void frmKunden::setUpListenFenster()
     line.pictureFolder = [] { return gPictureKundenPath; };
     line.noPictureText = QStringLiteral("Kein Kundenbild vorhanden.");
     line.badPictureText = QStringLiteral("Kundenbild kann nicht angezeigt werden.");
+    line.pictureWord = QStringLiteral("Kundenbild");
+    line.pictureOpenFailText = QStringLiteral("Das Kundenbild kann nicht geöffnet werden.");
     line.detailGrid = m_sevDetail;
     line.detailToolBar = m_mainToolBarDetail;
     line.detailViews = {

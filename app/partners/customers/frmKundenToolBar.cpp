@@ -129,6 +129,8 @@ void frmKunden::mainToolBar_Click(platform::ui::CommandTool *tool)
     const QString key = tool->name();
     try {
         SetRechteTempUser();
+        if (ListenFenster::MoveRecord(m_sevKunden, key))
+            return;
         if (key == QLatin1String("FileNew")) {
             OpenKunde(true, false);
         } else if (key == QLatin1String("FileOpen")) {
@@ -153,29 +155,9 @@ void frmKunden::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("EditAddGrafik")) {
             AddKundenBild();
         } else if (key == QLatin1String("EditDeleteGrafik")) {
-            if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den Verweis auf das Kundenbild wirklich löschen?"),
-                                     platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Löschen..."))
-                != platform::ui::vbYes)
-                return;
-            RS_Kunden->Fields(QStringLiteral("FileName")).setValue(QString());
-            RS_Kunden->Update();
-            m_sevKunden->Refresh();
-            sevKunden_RowChange(m_sevKunden->row());
+            m_fenster->DeletePictureLink();
         } else if (key == QLatin1String("EditEditGrafik")) {
-            const QString name = currentKundenText(QStringLiteral("FileName"));
-            if (name.trimmed().isEmpty()) {
-                platform::ui::MsgBox(QStringLiteral("Es ist kein Kundenbild hinterlegt."), platform::ui::vbInformation,
-                                     Systemmeldung);
-                return;
-            }
-            // Only an image inside the picture folder goes to the desktop's program.
-            const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPictureKundenPath, name);
-            if (!path) {
-                platform::ui::MsgBox(QStringLiteral("Das Kundenbild kann nicht geöffnet werden."), platform::ui::vbInformation,
-                                     Systemmeldung);
-                return;
-            }
-            platform::ui::ShellOpen(*path);
+            m_fenster->OpenPicture();
         } else if (key == QLatin1String("ViewRefresh")) {
             LoadKundenDaten();
         } else if (key == QLatin1String("ViewListe")) {
@@ -197,14 +179,6 @@ void frmKunden::mainToolBar_Click(platform::ui::CommandTool *tool)
             setDetailView(QStringLiteral("FileLA"));
         } else if (key == QLatin1String("ViewKassenBelege")) {
             setDetailView(QStringLiteral("FileKassenBelege"));
-        } else if (key == QLatin1String("DataFirst")) {
-            m_sevKunden->MoveFirst();
-        } else if (key == QLatin1String("DataPrevious")) {
-            m_sevKunden->MovePrevious();
-        } else if (key == QLatin1String("DataNext")) {
-            m_sevKunden->MoveNext();
-        } else if (key == QLatin1String("DataLast")) {
-            m_sevKunden->MoveLast();
         } else if (key == QLatin1String("ExtraEMail")) {
             const QString address = m_sevKunden->CellText(m_sevKunden->row(), QStringLiteral("EMail")).trimmed();
             if (address.isEmpty()) {
@@ -225,11 +199,8 @@ void frmKunden::mainToolBar_Click(platform::ui::CommandTool *tool)
             Serienmail();
         }
     } catch (const platform::Error &e) {
-        try {
-            if (RS_Kunden && RS_Kunden->State() == ado::adStateOpen && RS_Kunden->EditMode() != ado::adEditNone)
-                RS_Kunden->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
+        if (m_fenster)
+            m_fenster->CancelPendingEdit();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKunden.mainToolBar_Click"));
     }
 }
@@ -270,26 +241,14 @@ void frmKunden::OpenKunde(bool bMode, bool bCopy)
 void frmKunden::AddKundenBild()
 {
     try {
-        platform::ui::CommonDialog &dlg = m_main.mainDlg();
-        dlg.setCancelError(false);
-        dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
-        dlg.setFlags(3692548);
-        dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
-        dlg.setFileName(currentKundenText(QStringLiteral("FileName")));
-        if (!dlg.ShowOpen())
+        const std::optional<QString> chosen =
+            mdlDezuzorurodu50::ChoosePictureFile(m_main.mainDlg(), currentKundenText(QStringLiteral("FileName")));
+        if (!chosen)
             return;
         // A file of that name already in the folder is used as it is, never replaced.
-        const QString name = mdlDezuzorurodu50::TakePictureIntoFolder(gPictureKundenPath, dlg.fileName());
-        RS_Kunden->Fields(QStringLiteral("FileName")).setValue(name);
-        RS_Kunden->Update();
-        m_sevKunden->Refresh();
-        sevKunden_RowChange(m_sevKunden->row());
+        m_fenster->SetPictureName(mdlDezuzorurodu50::TakePictureIntoFolder(gPictureKundenPath, *chosen));
     } catch (const platform::Error &e) {
-        try {
-            if (RS_Kunden && RS_Kunden->State() == ado::adStateOpen && RS_Kunden->EditMode() != ado::adEditNone)
-                RS_Kunden->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
+        m_fenster->CancelPendingEdit();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKunden.AddKundenBild"));
     }
 }

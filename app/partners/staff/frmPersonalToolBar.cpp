@@ -98,41 +98,17 @@ void frmPersonal::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("EditAddGrafik")) {
             AddPersonalBild();
         } else if (key == QLatin1String("EditDeleteGrafik")) {
-            if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den Verweis auf das Mitarbeiterbild wirklich löschen?"),
-                                     platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Löschen..."))
-                != platform::ui::vbYes)
-                return;
-            RS_Personal->Fields(QStringLiteral("FileName")).setValue(QString());
-            RS_Personal->Update();
-            m_grid->Refresh();
-            sevPersonal_RowChange(m_grid->row());
+            m_fenster->DeletePictureLink();
         } else if (key == QLatin1String("EditEditGrafik")) {
-            const QString name =
-                mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("FileName"))));
-            if (name.isEmpty()) {
-                platform::ui::MsgBox(QStringLiteral("Es ist kein Mitarbeiterbild hinterlegt."), platform::ui::vbInformation,
-                                     Systemmeldung);
-                return;
-            }
-            // Only an image inside the picture folder goes to the desktop's program.
-            const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPicturePersonalPath, name);
-            if (!path) {
-                platform::ui::MsgBox(QStringLiteral("Mitarbeiterbild kann nicht angezeigt werden."),
-                                     platform::ui::vbInformation, Systemmeldung);
-                return;
-            }
-            platform::ui::ShellOpen(*path);
+            m_fenster->OpenPicture();
         } else if (key == QLatin1String("ViewPictureResize")) {
             m_fenster->TogglePictureFit(QStringLiteral("PERSONAL"), key);
         } else if (key == QLatin1String("ExtraEMail")) {
             MailTo(QStringLiteral("EMail"), QStringLiteral("Es ist keine e-Mail Adresse für diesen Mitarbeiter hinterlegt."));
         }
     } catch (const platform::Error &e) {
-        try {
-            if (RS_Personal && RS_Personal->State() == ado::adStateOpen && RS_Personal->EditMode() != ado::adEditNone)
-                RS_Personal->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
+        if (m_fenster)
+            m_fenster->CancelPendingEdit();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonal.mainToolBar_Click - ") + key);
     }
 }
@@ -179,27 +155,17 @@ void frmPersonal::FindPersonal()
 void frmPersonal::AddPersonalBild()
 {
     try {
-        platform::ui::CommonDialog &dlg = m_main.mainDlg();
-        dlg.setCancelError(false);
-        dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
-        dlg.setFlags(3692548);
-        dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
-        dlg.setFileName(mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("FileName")))));
-        if (!dlg.ShowOpen())
+        const std::optional<QString> chosen = mdlDezuzorurodu50::ChoosePictureFile(
+            m_main.mainDlg(),
+            mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("FileName")))));
+        if (!chosen)
             return;
         // A file of that name already in the folder is used as it is, never replaced.
-        const QString name = mdlDezuzorurodu50::TakePictureIntoFolder(gPicturePersonalPath, dlg.fileName());
+        const QString name = mdlDezuzorurodu50::TakePictureIntoFolder(gPicturePersonalPath, *chosen);
         platform::ui::DoEvents();
-        RS_Personal->Fields(QStringLiteral("FileName")).setValue(name);
-        RS_Personal->Update();
-        m_grid->Refresh();
-        sevPersonal_RowChange(m_grid->row());
+        m_fenster->SetPictureName(name);
     } catch (const platform::Error &e) {
-        try {
-            if (RS_Personal && RS_Personal->State() == ado::adStateOpen && RS_Personal->EditMode() != ado::adEditNone)
-                RS_Personal->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
+        m_fenster->CancelPendingEdit();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonal.AddPersonalBild"));
     }
 }
