@@ -127,15 +127,10 @@ void frmArtikel::Form_Load()
     // The template chooser finds the catalogue of "Artikel/" while the window is loaded.
     step([this] { printCatalogue(); });
     step([this] {
-        ListenGrid::Setup setup;
-        setup.catalogue = QStringLiteral("tbFieldsArtikel");
-        setup.connection = gConnection;
-        setup.table = QStringLiteral("tbArtikel");
-        setup.columnsProcedure = QStringLiteral("frmArtikel.LoadSQLFieldList");
-        setup.listSettingsProcedure = QStringLiteral("frmArtikel.mainToolBar_Click - ViewListe");
-        setup.keepsSort = true;
-        setup.reload = [this] { LoadArtikelDaten(); };
-        m_liste = std::make_unique<ListenGrid>(m_sevArtikel, setup);
+        m_liste = std::make_unique<ListenGrid>(
+            m_sevArtikel, ListSetup(QStringLiteral("tbFieldsArtikel"), QStringLiteral("tbArtikel"),
+                                    QStringLiteral("frmArtikel.LoadSQLFieldList"),
+                                    QStringLiteral("frmArtikel.mainToolBar_Click - ViewListe"), [this] { LoadArtikelDaten(); }));
         setUpListenFenster();
         LoadSQLFieldList();
     });

@@ -12,22 +12,11 @@
 
 class PrintCatalogue;
 class PrintContainer;
-class frmMDIMain;
 
 namespace ado {
 class Recordset;
 class TransactionGuard;
 } // namespace ado
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class ImageList;
-class LoadedRow;
-class Panel;
-class TreeNode;
-class TreeView;
-} // namespace platform::ui
 
 // "Artikelverwaltung": the back office's article window, one per run, inside the main window.
 // The product groups in a tree (tvwGruppe), the articles of the selected group in a grid

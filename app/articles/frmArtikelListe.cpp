@@ -52,12 +52,8 @@ bool frmArtikel::ShowArtikelSearch()
 void frmArtikel::FindArtikel()
 {
     try {
-        gSuche.bOK = false;
-        gSuche.szValue.clear();
-        if (!ShowArtikelSearch())
-            return;
-        // Groups and EANs holding "|" are resolved against tbArtikel by the search's own split.
-        const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::SplitKey(gSuche.szValue);
+        const std::optional<frmArtikelSearch::Auswahl> auswahl =
+            frmArtikelSearch::Choose([this] { return ShowArtikelSearch(); });
         if (!auswahl)
             return;
         for (platform::ui::TreeNode *node : m_tvwGruppe->nodes()) {

@@ -245,8 +245,7 @@ void ListenFenster::OpenPicture()
     if (const std::shared_ptr<ado::Recordset> rs = g->dataSource();
         rs && rs->State() == ado::adStateOpen && !rs->Eof() && !rs->Bof())
         name = mdlDezuzorurodu50::TextOf(rs->Fields(m_line.pictureColumn).Value());
-    // A name of blanks is no picture, as the picture pane shows it.
-    if (name.trimmed().isEmpty()) {
+    if ((m_line.blankNameIsNoPicture ? name.trimmed() : name).isEmpty()) {
         ui::MsgBox(QStringLiteral("Es ist kein %1 hinterlegt.").arg(m_line.pictureWord), ui::vbInformation, systemmeldung);
         return;
     }
@@ -287,6 +286,23 @@ bool ListenFenster::MoveRecord(ui::DataGrid *grid, const QString &tool)
     else
         return false;
     return true;
+}
+
+void ListenFenster::SetColumn(ui::DataGrid *grid, const char *key, int width, int alignment, const QString &caption)
+{
+    ui::GridColumn *column = grid->Column(QString::fromLatin1(key));
+    if (width > 0)
+        column->setWidth(width);
+    if (alignment >= 0)
+        column->setAlignment(alignment);
+    if (!caption.isEmpty())
+        column->setCaption(caption);
+}
+
+void ListenFenster::HideColumns(ui::DataGrid *grid, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        grid->Column(QString::fromLatin1(key))->setVisible(false);
 }
 
 void ListenFenster::ReloadDetailView()

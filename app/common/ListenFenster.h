@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QWidget;
@@ -82,9 +83,11 @@ public:
         QString noPictureText;                         // "Kein Artikelbild vorhanden."
         QString badPictureText;                        // "Artikelbild kann nicht angezeigt werden."
         // The picture tools' word for it ("Artikelbild"), and what they say when a picture cannot
-        // be opened (empty: badPictureText).
+        // be opened (empty: badPictureText). With blankNameIsNoPicture a name of blanks is
+        // "no picture" to them, else one that cannot be opened.
         QString pictureWord;
         QString pictureOpenFailText;
+        bool blankNameIsNoPicture = false;
         platform::ui::DataGrid *detailGrid = nullptr;
         platform::ui::CommandBar *detailToolBar = nullptr;  // holds the panes' popup bands
         std::vector<DetailView> detailViews;
@@ -156,6 +159,11 @@ public:
     // The record moves DataFirst ... DataLast and DatabaseFirst ... DatabaseLast on grid; false
     // for any other tool.
     static bool MoveRecord(platform::ui::DataGrid *grid, const QString &tool);
+    // A fixed column of a pane: width in twips (0: as it is), alignment (-1: as it is) and
+    // caption (empty: as it is). Throws platform::Error 5 for a column the grid does not have.
+    static void SetColumn(platform::ui::DataGrid *grid, const char *key, int width, int alignment = -1,
+                          const QString &caption = QString());
+    static void HideColumns(platform::ui::DataGrid *grid, std::initializer_list<const char *> keys);
     void ReloadDetailView();
     // Runs the loader of the pane tag names (any pane, also one that does not follow the
     // record); false for an unknown tag.

@@ -181,6 +181,20 @@ void ListenFrame::RefreshGrids(std::initializer_list<platform::ui::DataGrid *> g
 
 // ---- Load and close -------------------------------------------------------------------------
 
+ListenGrid::Setup ListenFrame::ListSetup(const QString &catalogue, const QString &table, const QString &columnsProcedure,
+                                         const QString &listSettingsProcedure, std::function<void()> reload)
+{
+    ListenGrid::Setup setup;
+    setup.catalogue = catalogue;
+    setup.connection = gConnection;
+    setup.table = table;
+    setup.columnsProcedure = columnsProcedure;
+    setup.listSettingsProcedure = listSettingsProcedure;
+    setup.keepsSort = true;
+    setup.reload = std::move(reload);
+    return setup;
+}
+
 void ListenFrame::LoadStep(const std::function<void()> &run) const
 {
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListenGrid.h"
+
 #include <Windows.h>
 
 #include <QString>
@@ -15,13 +17,18 @@ class QHBoxLayout;
 class frmMDIMain;
 
 namespace ado { class Recordset; }
+// The control types the list windows' headers name, declared once for them all.
 namespace platform::ui {
 class CommandBar;
+class CommandTool;
 class DataGrid;
 class FormEvents;
+class ImageList;
 class KeyPreview;
+class LoadedRow;
 class Panel;
 class Splitter;
+class TreeNode;
 class TreeView;
 } // namespace platform::ui
 
@@ -113,6 +120,11 @@ protected:
     static void RefreshGrids(std::initializer_list<platform::ui::DataGrid *> grids);
 
     // ---- Load and close ---------------------------------------------------------------------
+    // The set-up of the window's list on gConnection with the sort kept: the columns of
+    // catalogue over table; failures of the column build and of the list settings are reported
+    // as the two procedures; reload runs after the list settings changed.
+    static ListenGrid::Setup ListSetup(const QString &catalogue, const QString &table, const QString &columnsProcedure,
+                                       const QString &listSettingsProcedure, std::function<void()> reload);
     // Runs one step of the load; a failure is reported as formName.loadProcedure and the load
     // goes on with its next step.
     void LoadStep(const std::function<void()> &run) const;

@@ -91,14 +91,9 @@ void KontaktFenster::Form_Load()
     });
     step([this] { InitGUI(); });
     step([this] {
-        ListenGrid::Setup setup;
-        setup.catalogue = m_setup.catalogue;
-        setup.connection = gConnection;
-        setup.table = m_setup.table;
-        setup.columnsProcedure = m_setup.formName + QStringLiteral(".LoadSQLFieldList");
-        setup.listSettingsProcedure = m_setup.formName + QStringLiteral(".mainToolBar_Click - ViewListe");
-        setup.keepsSort = true;
-        setup.reload = [this] { LoadList(); };
+        ListenGrid::Setup setup = ListSetup(m_setup.catalogue, m_setup.table, m_setup.formName + QStringLiteral(".LoadSQLFieldList"),
+                                            m_setup.formName + QStringLiteral(".mainToolBar_Click - ViewListe"),
+                                            [this] { LoadList(); });
         setup.lockedColumns = m_setup.lockedColumns;
         m_liste = std::make_unique<ListenGrid>(m_grid, setup);
 

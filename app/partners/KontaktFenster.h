@@ -12,15 +12,6 @@
 #include <vector>
 
 class PrintContainer;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class Panel;
-} // namespace platform::ui
 
 // What the supplier and staff windows share on the list-window frame: one instance per run
 // inside the main window; the list grid whose columns come from the list's catalogue;

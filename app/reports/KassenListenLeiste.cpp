@@ -1,5 +1,6 @@
 #include "reports/KassenListenLeiste.h"
 
+#include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/ListenFenster.h"
 #include "common/ListenFrame.h"
@@ -9,8 +10,10 @@
 #include "common/frmDatumBetween.h"
 #include "partners/rights/Rechte.h"
 #include "partners/rights/frmRechteTemp.h"
+#include "shell/frmMDIMain.h"
 
 #include <CommandBar.h>
+#include <Error.h>
 #include <DataGrid.h>
 #include <Splitter.h>
 
@@ -107,29 +110,37 @@ bool ChooseZeitraum(QWidget *owner, QString &von, QString &bis)
     return true;
 }
 
-void RunCommand(const QString &tool, platform::ui::DataGrid *grid, QWidget *owner, const Commands &commands)
+void RunCommand(platform::ui::CommandTool *command, QWidget *window, ListenGrid &liste, const Commands &commands)
 {
-    if (tool == QLatin1String("FileSaveAs")) {
-        commands.save();
-    } else if (tool == QLatin1String("FilePageSetup")) {
-        if (CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), owner))
-            commands.pageSetup();
-    } else if (tool == QLatin1String("FilePrint") || tool == QLatin1String("FilePreview")
-               || tool == QLatin1String("FileEMail")) {
-        commands.print(tool == QLatin1String("FilePrint") ? 0 : tool == QLatin1String("FilePreview") ? 1 : 2);
-        grid->MoveFirst();
-    } else if (tool == QLatin1String("FilePrintBeleg")) {
-        commands.printBeleg();
-    } else if (tool == QLatin1String("FileExit")) {
-        commands.exit();
-    } else if (tool == QLatin1String("ViewZeitraum")) {
-        commands.zeitraum();
-    } else if (tool == QLatin1String("ViewListe")) {
-        commands.liste();
-    } else if (tool == QLatin1String("ViewRefresh")) {
-        commands.refresh();
-    } else {
-        ListenFenster::MoveRecord(grid, tool);
+    if (!command)
+        return;
+    const QString tool = command->name();
+    platform::ui::DataGrid *grid = liste.grid();
+    try {
+        if (tool == QLatin1String("FileSaveAs")) {
+            commands.save();
+        } else if (tool == QLatin1String("FilePageSetup")) {
+            if (CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), window))
+                commands.pageSetup();
+        } else if (tool == QLatin1String("FilePrint") || tool == QLatin1String("FilePreview")
+                   || tool == QLatin1String("FileEMail")) {
+            commands.print(tool == QLatin1String("FilePrint") ? 0 : tool == QLatin1String("FilePreview") ? 1 : 2);
+            grid->MoveFirst();
+        } else if (tool == QLatin1String("FilePrintBeleg")) {
+            commands.printBeleg();
+        } else if (tool == QLatin1String("FileExit")) {
+            frmMDIMain::UnloadForm(window);
+        } else if (tool == QLatin1String("ViewZeitraum")) {
+            commands.zeitraum();
+        } else if (tool == QLatin1String("ViewListe")) {
+            liste.EditListe(window);
+        } else if (tool == QLatin1String("ViewRefresh")) {
+            commands.refresh();
+        } else {
+            ListenFenster::MoveRecord(grid, tool);
+        }
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, window->objectName() + QStringLiteral(".mainToolbar_Click - ") + tool);
     }
 }
 

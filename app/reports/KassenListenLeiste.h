@@ -14,6 +14,7 @@ namespace ado { class Recordset; }
 
 namespace platform::ui {
 class CommandBar;
+class CommandTool;
 class DataGrid;
 class Splitter;
 } // namespace platform::ui
@@ -63,14 +64,14 @@ struct Commands
     std::function<void()> pageSetup;     // FilePageSetup, after the right VorlagenEdit
     std::function<void(int)> print;      // FilePrint 0, FilePreview 1, FileEMail 2
     std::function<void()> printBeleg;    // FilePrintBeleg
-    std::function<void()> exit;          // FileExit
     std::function<void()> zeitraum;      // ViewZeitraum
-    std::function<void()> liste;         // ViewListe
     std::function<void()> refresh;       // ViewRefresh
 };
-// Runs the command of the tool on the list: after a print, preview or mail the grid stands
-// on its first row again; the record tools move it; a menu title does nothing. The template
-// design asks the right VorlagenEdit ("Vorlagen bearbeiten...") over owner first.
-void RunCommand(const QString &tool, platform::ui::DataGrid *grid, QWidget *owner, const Commands &commands);
+// Runs the command of the tool on the window's list: after a print, preview or mail the grid
+// stands on its first row again; the record tools move it; FileExit closes the window and
+// ViewListe opens the list's column dialog over it; a menu title does nothing. The template
+// design asks the right VorlagenEdit ("Vorlagen bearbeiten...") over the window first. A
+// failure is reported as "<window>.mainToolbar_Click - <tool>".
+void RunCommand(platform::ui::CommandTool *tool, QWidget *window, ListenGrid &liste, const Commands &commands);
 
 } // namespace KassenListenLeiste

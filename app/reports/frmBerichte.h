@@ -6,16 +6,8 @@
 
 #include <memory>
 
-class frmMDIMain;
-
-namespace ado { class Recordset; }
 namespace platform::ui {
 class CaptionEdit;
-class CommandTool;
-class DataGrid;
-class ImageList;
-class TreeNode;
-class TreeView;
 } // namespace platform::ui
 namespace VyxWizardControls { class WizardPane; }
 

@@ -6,15 +6,6 @@
 
 #include <memory>
 
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandTool;
-class DataGrid;
-class LoadedRow;
-} // namespace platform::ui
-
 // "Datev Buchungen": the booking lines marked for DATEV of a period (whole days), in the
 // order they were written, saved as the file the tax adviser imports. The window only reads;
 // nothing marks a line as exported. One window per run, inside the main window.

@@ -6,17 +6,8 @@
 
 #include <memory>
 
-class frmMDIMain;
-
-namespace ado { class Recordset; }
 namespace platform::ui {
-class CommandTool;
-class DataGrid;
-class ImageList;
-class LoadedRow;
 class TabStrip;
-class TreeNode;
-class TreeView;
 } // namespace platform::ui
 
 // "GoBD Artikelprotokoll": the product groups, the articles of the selected group with their

@@ -7,16 +7,10 @@
 #include <memory>
 
 class QLabel;
-class frmMDIMain;
 
-namespace ado { class Recordset; }
 namespace platform::ui {
 class Button;
 class CaptionEdit;
-class CommandTool;
-class DataGrid;
-class ImageList;
-class LoadedRow;
 } // namespace platform::ui
 
 // "GoBD Buchungen": the posted documents of one kind (receipts, invoices or credit notes) of

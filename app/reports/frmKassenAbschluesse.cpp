@@ -91,15 +91,11 @@ void frmKassenAbschluesse::Form_Load()
     rsAbschluesse = std::make_shared<ado::Recordset>();
     rsAbschluesse->setActiveConnection(gConnection);
 
-    ListenGrid::Setup setup;
-    setup.catalogue = QStringLiteral("tbFieldsKassenAbschluss");
-    setup.connection = gConnection;
-    setup.table = QStringLiteral("tbKassenAbschluss");
-    setup.columnsProcedure = QStringLiteral("frmKassenAbschluesse.LoadSQLAbschlussFieldList");
-    setup.listSettingsProcedure = QStringLiteral("frmKassenAbschluesse.mainToolbar_Click - ViewListe");
-    setup.keepsSort = true;
-    setup.reload = [this] { LoadAbschluesse(); };
-    m_liste = std::make_unique<ListenGrid>(m_sevAbschluss, setup);
+    m_liste = std::make_unique<ListenGrid>(
+        m_sevAbschluss, ListSetup(QStringLiteral("tbFieldsKassenAbschluss"), QStringLiteral("tbKassenAbschluss"),
+                                  QStringLiteral("frmKassenAbschluesse.LoadSQLAbschlussFieldList"),
+                                  QStringLiteral("frmKassenAbschluesse.mainToolbar_Click - ViewListe"),
+                                  [this] { LoadAbschluesse(); }));
 
     ListenFenster::Line line;
     line.formName = QStringLiteral("frmKassenAbschluesse");
@@ -195,21 +191,11 @@ void frmKassenAbschluesse::PrintBeleg()
 
 void frmKassenAbschluesse::mainToolbar_Click(platform::ui::CommandTool *tool)
 {
-    if (!tool)
-        return;
-    const QString name = tool->name();
-    try {
-        KassenListenLeiste::Commands commands;
-        commands.save = [this] { SaveAbschlussListe(); };
-        commands.pageSetup = [this] { PageSetup(); };
-        commands.print = [this](int kind) { PrintResult(kind); };
-        commands.printBeleg = [this] { PrintBeleg(); };
-        commands.exit = [this] { m_main.UnloadForm(this); };
-        commands.zeitraum = [this] { ViewZeitraum(); };
-        commands.liste = [this] { m_liste->EditListe(this); };
-        commands.refresh = [this] { LoadAbschluesse(); };
-        KassenListenLeiste::RunCommand(name, m_sevAbschluss, this, commands);
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenAbschluesse.mainToolbar_Click - ") + name);
-    }
+    KassenListenLeiste::RunCommand(tool, this, *m_liste,
+                                   {.save = [this] { SaveAbschlussListe(); },
+                                    .pageSetup = [this] { PageSetup(); },
+                                    .print = [this](int kind) { PrintResult(kind); },
+                                    .printBeleg = [this] { PrintBeleg(); },
+                                    .zeitraum = [this] { ViewZeitraum(); },
+                                    .refresh = [this] { LoadAbschluesse(); }});
 }

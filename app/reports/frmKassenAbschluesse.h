@@ -6,15 +6,6 @@
 
 #include <memory>
 
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandTool;
-class DataGrid;
-class LoadedRow;
-} // namespace platform::ui
-
 // "Kassenabschlüsse": the finished register closings of a period (whole days, by the day the
 // closing ended), with the columns of the list catalogue tbFieldsKassenAbschluss. The list is
 // exported, printed through "Kassenabschlussliste.lst" and, in the Austrian mode, one closing's

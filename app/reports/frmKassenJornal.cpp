@@ -74,15 +74,10 @@ frmKassenJornal::frmKassenJornal(frmMDIMain &main, QWidget *parent)
     RS_Jornal = std::make_shared<ado::Recordset>();
     RS_JornalDetail = std::make_shared<ado::Recordset>();
 
-    ListenGrid::Setup setup;
-    setup.catalogue = QStringLiteral("tbFieldsJornal");
-    setup.connection = gConnection;
-    setup.table = QStringLiteral("tbBuchung");
-    setup.columnsProcedure = QStringLiteral("frmKassenJornal.LoadSQLJornalFieldList");
-    setup.listSettingsProcedure = QStringLiteral("frmKassenJornal.mainToolbar_Click - ViewListe");
-    setup.keepsSort = true;
+    ListenGrid::Setup setup =
+        ListSetup(QStringLiteral("tbFieldsJornal"), QStringLiteral("tbBuchung"), QStringLiteral("frmKassenJornal.LoadSQLJornalFieldList"),
+                  QStringLiteral("frmKassenJornal.mainToolbar_Click - ViewListe"), [this] { LoadBuchungen(); });
     setup.prepareColumns = [this] { AddJornalField(QStringLiteral("BelegTyp"), QStringLiteral("Belegtyp"), true); };
-    setup.reload = [this] { LoadBuchungen(); };
     m_liste = std::make_unique<ListenGrid>(m_sevBuchung, setup);
 
     ListenFenster::Line line;

@@ -6,15 +6,7 @@
 
 #include <memory>
 
-class frmMDIMain;
-
-namespace ado { class Recordset; }
 namespace print { class ReportEngine; }
-namespace platform::ui {
-class CommandTool;
-class DataGrid;
-class LoadedRow;
-} // namespace platform::ui
 
 // "Kassen-Journal": every register receipt and every invoice paid in cash or by card of a
 // period (whole days), with the columns of the list catalogue tbFieldsJornal, and under it the

@@ -145,21 +145,11 @@ void frmKassenJornal::ViewZeitraum()
 
 void frmKassenJornal::mainToolbar_Click(platform::ui::CommandTool *tool)
 {
-    if (!tool)
-        return;
-    const QString name = tool->name();
-    try {
-        KassenListenLeiste::Commands commands;
-        commands.save = [this] { SaveJornal(); };
-        commands.pageSetup = [this] { PageSetup(); };
-        commands.print = [this](int kind) { PrintResult(kind); };
-        commands.printBeleg = [this] { PrintBeleg(); };
-        commands.exit = [this] { m_main.UnloadForm(this); };
-        commands.zeitraum = [this] { ViewZeitraum(); };
-        commands.liste = [this] { m_liste->EditListe(this); };
-        commands.refresh = [this] { LoadBuchungen(); };
-        KassenListenLeiste::RunCommand(name, m_sevBuchung, this, commands);
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJornal.mainToolbar_Click - ") + name);
-    }
+    KassenListenLeiste::RunCommand(tool, this, *m_liste,
+                                   {.save = [this] { SaveJornal(); },
+                                    .pageSetup = [this] { PageSetup(); },
+                                    .print = [this](int kind) { PrintResult(kind); },
+                                    .printBeleg = [this] { PrintBeleg(); },
+                                    .zeitraum = [this] { ViewZeitraum(); },
+                                    .refresh = [this] { LoadBuchungen(); }});
 }

@@ -17,6 +17,7 @@
 #include <CommandBar.h>
 #include <CommandTable.h>
 #include <Controls.h>
+#include <DialogSeam.h>
 #include <DataGrid.h>
 #include <Error.h>
 #include <PrintConstants.h>
@@ -56,6 +57,34 @@ ErfassungsFrame::ErfassungsFrame(QWidget *owner, const Kopf &kopf)
 }
 
 ErfassungsFrame::~ErfassungsFrame() = default;
+
+platform::ui::CaptionEdit *ErfassungsFrame::AddEntryField(const QString &name, const QString &caption)
+{
+    auto *field = new platform::ui::CaptionEdit(m_wizPane);
+    field->setObjectName(name);
+    field->setCaption(caption);
+    m_entry->addWidget(field);
+    return field;
+}
+
+platform::ui::Button *ErfassungsFrame::NewButton(const QString &caption, const QString &name)
+{
+    auto *button = new platform::ui::Button(caption, m_wizPane);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void ErfassungsFrame::OnEnter(platform::ui::CaptionEdit *field, const std::function<void()> &action)
+{
+    constexpr int Enter = 13;
+    connect(field, &platform::ui::CaptionEdit::KeyPress, this, [action](int &keyAscii) {
+        if (keyAscii != Enter)
+            return;
+        PassOver([&] { action(); });
+        keyAscii = 0;
+    });
+}
 
 platform::ui::TabStrip *ErfassungsFrame::AddRegister()
 {
@@ -106,27 +135,14 @@ void ErfassungsFrame::ColourFrame(std::initializer_list<platform::ui::Button *> 
     const std::shared_ptr<VyxUtils::CColor> color = gColor;
     if (!color)
         return;
-    PassOver([&] {
-        m_wizPane->setHeaderBackColor(color->TitleBackColor());
-        m_wizPane->setForeColor(color->ForeColor());
-        m_wizPane->setBackColor(color->PanelBackColor());
-    });
+    DialogLook::ApplyColors(m_wizPane, fields, buttons, {label});
     PassOver([&] {
         m_mainToolBar->setBackColor(color->PanelBackColor());
         m_mainToolBar->setForeColor(color->ButtonForeColor());
     });
-    PassOver([&] {
-        m_sevRegister->setBackColor(color->PanelBackColor());
-        m_sevRegister->setBackColor2(color->BackColor());
-        m_sevRegister->setForeColor(color->ButtonForeColor());
-    });
-    for (platform::ui::Button *button : buttons)
-        PassOver([&] { button->setBackColor(color->PanelBackColor()); });
+    DialogLook::ColourRegister(m_sevRegister);
     for (platform::ui::DataGrid *grid : grids)
         PassOver([&] { color->SetSevDataGridColor(grid); });
-    for (platform::ui::CaptionEdit *field : fields)
-        PassOver([&] { color->SetSevEingabeColor(field, 3, true); });
-    PassOver([&] { platform::ui::SetForeColor(label, color->ButtonForeColor()); });
 }
 
 void ErfassungsFrame::ShowColumns(std::span<const char *const> hidden, std::span<const Spalte> columns)
@@ -165,6 +181,22 @@ bool ErfassungsFrame::RunListTool(const QString &key)
         return false;
     }
     return true;
+}
+
+bool ErfassungsFrame::ConfirmDelete()
+{
+    return platform::ui::MsgBox(QStringLiteral("Möchten Sie die ausgewählten Positionen wirklich löschen?"),
+                                platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2,
+                                QStringLiteral("Löschen"))
+           == platform::ui::vbYes;
+}
+
+QList<qint64> ErfassungsFrame::SelectedIds(const QString &column) const
+{
+    QList<qint64> ids;
+    for (const int row : m_sevArtikel->SelectedRows())
+        ids << m_sevArtikel->CellValue(row, column).toLongLong();
+    return ids;
 }
 
 bool ErfassungsFrame::DefineListFields(const std::shared_ptr<ado::Recordset> &lines,

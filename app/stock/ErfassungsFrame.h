@@ -60,6 +60,12 @@ protected:
     ErfassungsFrame(QWidget *owner, const Kopf &kopf);
 
     // ---- Building, in the window's order ---------------------------------------------------
+    // A field of the entry column at the top left.
+    platform::ui::CaptionEdit *AddEntryField(const QString &name, const QString &caption);
+    // A button on the pane that is never the default: Enter belongs to the entry fields.
+    platform::ui::Button *NewButton(const QString &caption, const QString &name);
+    // Enter in the field runs action (a failure is passed over) and goes no further.
+    void OnEnter(platform::ui::CaptionEdit *field, const std::function<void()> &action);
     // Ends the entry column and puts the register beside it.
     platform::ui::TabStrip *AddRegister();
     // The toolbar from its table, then the line list with its caption: lines the user edits,
@@ -83,6 +89,10 @@ protected:
     // The list tools every entry window has (FileMenge, FileDelete, FileSelectAll); false for
     // any other tool.
     bool RunListTool(const QString &key);
+    // The question before the selected lines go; true for "Ja".
+    static bool ConfirmDelete();
+    // The selected lines' ids in column, in the order of the selection.
+    QList<qint64> SelectedIds(const QString &column) const;
 
     // ---- Printing the list through its list template --------------------------------------
     // The catalogue: variables and fields cleared, declare run on the first line (none on an

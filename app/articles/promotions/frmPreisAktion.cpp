@@ -163,15 +163,10 @@ void frmPreisAktion::buildToolBar()
 
 void frmPreisAktion::setUpListe()
 {
-    ListenGrid::Setup setup;
-    setup.catalogue = QStringLiteral("tbFieldsPreisAktion");
-    setup.connection = gConnection;
-    setup.table = Join;
-    setup.columnsProcedure = QStringLiteral("frmPreisAktion_LoadSQLPreisAktionFieldList");
-    setup.listSettingsProcedure = QStringLiteral("frmPreisAktion.mainToolbar_Click - EditListe");
-    setup.keepsSort = true;
-    setup.reload = [this] { LoadAktionsDaten(); };
-    m_liste = std::make_unique<ListenGrid>(m_sevArtikel, setup);
+    m_liste = std::make_unique<ListenGrid>(
+        m_sevArtikel, ListSetup(QStringLiteral("tbFieldsPreisAktion"), Join,
+                                QStringLiteral("frmPreisAktion_LoadSQLPreisAktionFieldList"),
+                                QStringLiteral("frmPreisAktion.mainToolbar_Click - EditListe"), [this] { LoadAktionsDaten(); }));
 
     ListenFenster::Line line;
     line.formName = QStringLiteral("frmPreisAktion");
@@ -517,12 +512,8 @@ void frmPreisAktion::OpenArtikel(bool bNew)
             return;
         QString ean;
         if (bNew) {
-            gSuche.bOK = false;
-            gSuche.szValue.clear();
-            if (!ShowArtikelSearch())
-                return;
-            // Groups and EANs holding "|" are resolved by the search's own split.
-            const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::SplitKey(gSuche.szValue);
+            const std::optional<frmArtikelSearch::Auswahl> auswahl =
+                frmArtikelSearch::Choose([this] { return ShowArtikelSearch(); });
             if (!auswahl)
                 return;
             const auto artikel = gConnection->Execute(

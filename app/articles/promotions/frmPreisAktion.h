@@ -9,18 +9,6 @@
 #include <memory>
 
 class PrintCatalogue;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class ImageList;
-class LoadedRow;
-class TreeNode;
-class TreeView;
-} // namespace platform::ui
 
 // "Preisaktionen": the price promotions, one window per run inside the main window. Left the
 // tree of running ("aktuelle Preisaktionen", key "AKTUELL") and expired ("abgelaufene

@@ -120,14 +120,10 @@ void frmAuftrag::Form_Load()
     RS_OP = std::make_shared<ado::Recordset>();
     RS_OP->setActiveConnection(gConnection);
 
-    ListenGrid::Setup auftrag;
-    auftrag.catalogue = QStringLiteral("tbFieldsAuftragBuchung");
-    auftrag.connection = gConnection;
-    auftrag.table = QStringLiteral("tbBuchung");
-    auftrag.columnsProcedure = QStringLiteral("frmAuftrag.LoadSQLAuftragFieldList");
-    auftrag.listSettingsProcedure = QStringLiteral("frmAuftrag.mainToolBar_Click - ViewListe");
-    auftrag.keepsSort = true;
-    auftrag.reload = [this] { LoadAuftraege(); };
+    const ListenGrid::Setup auftrag =
+        ListSetup(QStringLiteral("tbFieldsAuftragBuchung"), QStringLiteral("tbBuchung"),
+                  QStringLiteral("frmAuftrag.LoadSQLAuftragFieldList"), QStringLiteral("frmAuftrag.mainToolBar_Click - ViewListe"),
+                  [this] { LoadAuftraege(); });
     m_liste = std::make_unique<ListenGrid>(m_sevAuftrag, auftrag);
 
     ListenGrid::Setup op = auftrag;

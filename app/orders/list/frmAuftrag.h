@@ -6,16 +6,6 @@
 
 #include <memory>
 
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class LoadedRow;
-} // namespace platform::ui
-
 // "Aufträge": the order documents of a period (offers, customer orders, delivery notes,
 // invoices, credit notes; in the simple order mode offers and customer orders only) in
 // sevAuftrag, and below them the open items (unpaid, uncancelled invoices and credit notes of

@@ -109,15 +109,10 @@ void frmKunden::Form_Load()
         m_mainToolBar->RecalcLayout();
     });
     step([this] {
-        ListenGrid::Setup setup;
-        setup.catalogue = QStringLiteral("tbFieldsKunden");
-        setup.connection = gConnection;
-        setup.table = QStringLiteral("tbKunden");
-        setup.columnsProcedure = QStringLiteral("frmKunden.LoadSQLFieldList");
-        setup.listSettingsProcedure = QStringLiteral("frmKunden.mainToolBar_Click");
-        setup.keepsSort = true;
-        setup.reload = [this] { LoadKundenDaten(); };
-        m_liste = std::make_unique<ListenGrid>(m_sevKunden, setup);
+        m_liste = std::make_unique<ListenGrid>(
+            m_sevKunden, ListSetup(QStringLiteral("tbFieldsKunden"), QStringLiteral("tbKunden"),
+                                   QStringLiteral("frmKunden.LoadSQLFieldList"), QStringLiteral("frmKunden.mainToolBar_Click"),
+                                   [this] { LoadKundenDaten(); }));
         setUpListenFenster();
         LoadSQLFieldList();
     });

@@ -10,16 +10,6 @@
 
 class PrintCatalogue;
 class PrintContainer;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class LoadedRow;
-class Panel;
-} // namespace platform::ui
 
 // "Kundenverwaltung": the back office's customer window, one per run, inside the main window.
 // The customers in a grid (sevKunden) whose columns come from tbFieldsKunden, the current

@@ -35,6 +35,7 @@ void frmKunden::setUpListenFenster()
     line.badPictureText = QStringLiteral("Kundenbild kann nicht angezeigt werden.");
     line.pictureWord = QStringLiteral("Kundenbild");
     line.pictureOpenFailText = QStringLiteral("Das Kundenbild kann nicht geöffnet werden.");
+    line.blankNameIsNoPicture = true;
     line.detailGrid = m_sevDetail;
     line.detailToolBar = m_mainToolBarDetail;
     line.detailViews = {

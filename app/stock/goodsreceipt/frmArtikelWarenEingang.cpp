@@ -43,7 +43,6 @@ using mdlDezuzorurodu50::TextOf;
 using mdlDezuzorurodu50::Internal::PassOver;
 using platform::ui::CaptionEdit;
 
-constexpr int Enter = 13;
 const QString MessageTitle = QStringLiteral("Systemmeldung...");
 const QString Source = QStringLiteral("frmArtikelWarenEingang");
 
@@ -110,27 +109,15 @@ frmArtikelWarenEingang::frmArtikelWarenEingang(QWidget *owner)
                                       "bestätigen Sie mit Enter. Der gesuchte Artikel wird angezeigt. Geben Sie nun die "
                                       "Menge ein, welche Sie hinzufügen möchten...")})
 {
-    using platform::ui::Button;
-    using platform::ui::DataGrid;
-
     // Entry and information panel.
-    QVBoxLayout *entry = m_entry;
-    m_sevEAN = new CaptionEdit(m_wizPane);
-    m_sevEAN->setObjectName(QStringLiteral("sevEAN"));
-    m_sevEAN->setCaption(QStringLiteral("EAN / Art-Nr."));
-    entry->addWidget(m_sevEAN);
-    m_sevAnzahl = new CaptionEdit(m_wizPane);
-    m_sevAnzahl->setObjectName(QStringLiteral("sevAnzahl"));
-    m_sevAnzahl->setCaption(QStringLiteral("Anzahl"));
+    m_sevEAN = AddEntryField(QStringLiteral("sevEAN"), QStringLiteral("EAN / Art-Nr."));
+    m_sevAnzahl = AddEntryField(QStringLiteral("sevAnzahl"), QStringLiteral("Anzahl"));
     m_sevAnzahl->setFormat(CaptionEdit::FormatNumber);
     m_sevAnzahl->setDecimals(9);
     m_sevAnzahl->setMaxLength(15);
     m_sevAnzahl->setAlignment(1);
-    entry->addWidget(m_sevAnzahl);
-    m_cmdAdd = new Button(QStringLiteral("Hinzufügen"), m_wizPane);
-    m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    m_cmdAdd->setAutoDefault(false);
-    entry->addWidget(m_cmdAdd);
+    m_cmdAdd = NewButton(QStringLiteral("Hinzufügen"), QStringLiteral("cmdAdd"));
+    m_entry->addWidget(m_cmdAdd);
 
     platform::ui::TabStripTab *info = AddRegister()->AddTab(QStringLiteral("Info"), QStringLiteral("Aritkelinformationen..."));
     auto *infoLayout = new QGridLayout(info->page());
@@ -189,15 +176,11 @@ frmArtikelWarenEingang::frmArtikelWarenEingang(QWidget *owner)
     m_sevSerienNummer->setCaption(QStringLiteral("Serien-Nr."));
     m_sevSerienNummer->setMaxLength(100);
     snEntry->addWidget(m_sevSerienNummer);
-    m_cmdAddSN = new Button(QStringLiteral("&Serien-Nr. hinzufügen"), m_wizPane);
-    m_cmdAddSN->setObjectName(QStringLiteral("cmdAddSN"));
-    m_cmdAddSN->setAutoDefault(false);
+    m_cmdAddSN = NewButton(QStringLiteral("&Serien-Nr. hinzufügen"), QStringLiteral("cmdAddSN"));
     snEntry->addWidget(m_cmdAddSN);
-    m_cmdDeleteSN = new Button(QStringLiteral("Serien-Nr. löschen"), m_wizPane);
-    m_cmdDeleteSN->setObjectName(QStringLiteral("cmdDeleteSN"));
-    m_cmdDeleteSN->setAutoDefault(false);
+    m_cmdDeleteSN = NewButton(QStringLiteral("Serien-Nr. löschen"), QStringLiteral("cmdDeleteSN"));
     snEntry->addWidget(m_cmdDeleteSN);
-    m_sevSN = new DataGrid(m_wizPane);
+    m_sevSN = new platform::ui::DataGrid(m_wizPane);
     m_sevSN->setObjectName(QStringLiteral("sevSN"));
     m_sevSN->setCaption(QStringLiteral("Zugehörige Serien / Vertragsnummern"));
     m_sevSN->setShowCaption(true);
@@ -208,41 +191,29 @@ frmArtikelWarenEingang::frmArtikelWarenEingang(QWidget *owner)
 
     QHBoxLayout *buttons = AddButtonRow();
     buttons->addStretch(1);
-    m_cmdOK = new Button(QStringLiteral("&Wareneingang verbuchen"), m_wizPane);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setAutoDefault(false);
-    m_cmdCancel = new Button(QStringLiteral("B&eenden"), m_wizPane);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setAutoDefault(false);
+    m_cmdOK = NewButton(QStringLiteral("&Wareneingang verbuchen"), QStringLiteral("cmdOK"));
+    m_cmdCancel = NewButton(QStringLiteral("B&eenden"), QStringLiteral("cmdCancel"));
     buttons->addWidget(m_cmdOK);
     buttons->addWidget(m_cmdCancel);
     AddKelvaneButton();
 
-    connect(m_cmdAdd, &Button::clicked, this, &frmArtikelWarenEingang::cmdAdd_Click);
-    connect(m_cmdOK, &Button::clicked, this, &frmArtikelWarenEingang::cmdOK_Click);
-    connect(m_cmdCancel, &Button::clicked, this, &frmArtikelWarenEingang::cmdCancel_Click);
-    connect(m_cmdAddSN, &Button::clicked, this, &frmArtikelWarenEingang::cmdAddSN_Click);
-    connect(m_cmdDeleteSN, &Button::clicked, this, &frmArtikelWarenEingang::cmdDeleteSN_Click);
+    connect(m_cmdAdd, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdAdd_Click);
+    connect(m_cmdOK, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdOK_Click);
+    connect(m_cmdCancel, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdCancel_Click);
+    connect(m_cmdAddSN, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdAddSN_Click);
+    connect(m_cmdDeleteSN, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdDeleteSN_Click);
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmArtikelWarenEingang::mainToolBar_Click);
-    connect(m_sevArtikel, &DataGrid::BeforeEdit, this, &frmArtikelWarenEingang::sevArtikel_BeforeEdit);
-    connect(m_sevArtikel, &DataGrid::BeforeUpdate, this, &frmArtikelWarenEingang::sevArtikel_BeforeUpdate);
-    connect(m_sevArtikel, &DataGrid::BeforeDelete, this, &frmArtikelWarenEingang::sevArtikel_BeforeDelete);
-    connect(m_sevArtikel, &DataGrid::RowChange, this, &frmArtikelWarenEingang::sevArtikel_RowChange);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeEdit, this, &frmArtikelWarenEingang::sevArtikel_BeforeEdit);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeUpdate, this, &frmArtikelWarenEingang::sevArtikel_BeforeUpdate);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeDelete, this, &frmArtikelWarenEingang::sevArtikel_BeforeDelete);
+    connect(m_sevArtikel, &platform::ui::DataGrid::RowChange, this, &frmArtikelWarenEingang::sevArtikel_RowChange);
     // Enter in the three entry fields runs their action and goes no further.
-    const auto onEnter = [this](CaptionEdit *field, void (frmArtikelWarenEingang::*action)()) {
-        connect(field, &CaptionEdit::KeyPress, this, [this, action](int &keyAscii) {
-            if (keyAscii != Enter)
-                return;
-            PassOver([&] { (this->*action)(); });
-            keyAscii = 0;
-        });
-    };
-    onEnter(m_sevEAN, &frmArtikelWarenEingang::SearchArtikel);
-    onEnter(m_sevAnzahl, &frmArtikelWarenEingang::cmdAdd_Click);
-    onEnter(m_sevSerienNummer, &frmArtikelWarenEingang::cmdAddSN_Click);
+    OnEnter(m_sevEAN, [this] { SearchArtikel(); });
+    OnEnter(m_sevAnzahl, [this] { cmdAdd_Click(); });
+    OnEnter(m_sevSerienNummer, [this] { cmdAddSN_Click(); });
     mdlDezuzorurodu50::FollowFocusWithKelvane(this, m_cmdKelvane, {m_sevEAN, m_sevAnzahl, m_sevSerienNummer},
                                               [this] { cmdKelvane_Click(); });
-    connect(m_cmdKelvane, &Button::clicked, this, &frmArtikelWarenEingang::cmdKelvane_Click);
+    connect(m_cmdKelvane, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdKelvane_Click);
 
     Form_Load();
     DialogLook::FinishFrame(this, owner, QSize(12000, 9600), false);
@@ -500,16 +471,11 @@ void frmArtikelWarenEingang::sevArtikel_BeforeUpdate(int row, int col, QString &
 void frmArtikelWarenEingang::sevArtikel_BeforeDelete(bool &cancel)
 {
     cancel = true;
-    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie die ausgewählten Positionen wirklich löschen?"),
-                             platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2,
-                             QStringLiteral("Löschen"))
-        != platform::ui::vbYes)
+    if (!ConfirmDelete())
         return;
     bool verbucht = false;
     PassOver([&] {
-        QList<qint64> ids;
-        for (const int row : m_sevArtikel->SelectedRows())
-            ids << m_sevArtikel->CellValue(row, QStringLiteral("EingangID")).toLongLong();
+        const QList<qint64> ids = SelectedIds(QStringLiteral("EingangID"));
         ado::TransactionGuard transaction(*gConnection);
         for (const qint64 id : std::as_const(ids)) {
             qint64 affected = 0;

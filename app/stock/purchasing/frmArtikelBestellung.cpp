@@ -40,7 +40,6 @@ using mdlDezuzorurodu50::TextOf;
 using mdlDezuzorurodu50::Internal::PassOver;
 using platform::ui::CaptionEdit;
 
-constexpr int Enter = 13;
 
 bool isOpen(const std::shared_ptr<ado::Recordset> &rs)
 {
@@ -101,23 +100,11 @@ frmArtikelBestellung::frmArtikelBestellung(QWidget *owner)
                                       "eindeutige Beschreibung hilft Ihnen später beim Wareneingang diese Bestellung wieder "
                                       "zu finden. Andere Befehle zur Bestellung finden Sie in der Menü Leiste.")})
 {
-    using platform::ui::Button;
-    using platform::ui::DataGrid;
-
-    QVBoxLayout *entry = m_entry;
-    m_sevBeschreibung = new CaptionEdit(m_wizPane);
-    m_sevBeschreibung->setObjectName(QStringLiteral("sevBeschreibung"));
-    m_sevBeschreibung->setCaption(QStringLiteral("Geben Sie eine Beschreibung ein"));
+    m_sevBeschreibung = AddEntryField(QStringLiteral("sevBeschreibung"), QStringLiteral("Geben Sie eine Beschreibung ein"));
     m_sevBeschreibung->setMaxLength(200);
-    entry->addWidget(m_sevBeschreibung);
-    m_sevBestellNr = new CaptionEdit(m_wizPane);
-    m_sevBestellNr->setObjectName(QStringLiteral("sevBestellNr"));
-    m_sevBestellNr->setCaption(QStringLiteral("Bestell-Nr des Artikels eingeben"));
-    entry->addWidget(m_sevBestellNr);
-    m_cmdOrder = new Button(QStringLiteral("Jetzt &suchen und Bestellen"), m_wizPane);
-    m_cmdOrder->setObjectName(QStringLiteral("cmdOrder"));
-    m_cmdOrder->setAutoDefault(false);
-    entry->addWidget(m_cmdOrder);
+    m_sevBestellNr = AddEntryField(QStringLiteral("sevBestellNr"), QStringLiteral("Bestell-Nr des Artikels eingeben"));
+    m_cmdOrder = NewButton(QStringLiteral("Jetzt &suchen und Bestellen"), QStringLiteral("cmdOrder"));
+    m_entry->addWidget(m_cmdOrder);
 
     AddRegister();
     QGridLayout *tabs[3] = {};
@@ -162,40 +149,29 @@ frmArtikelBestellung::frmArtikelBestellung(QWidget *owner)
     m_lblBestellSumme = new QLabel(QStringLiteral("Aktueller Bestellwert: 0,00"), m_wizPane);
     m_lblBestellSumme->setObjectName(QStringLiteral("lblBestellSumme"));
     buttons->addWidget(m_lblBestellSumme, 1);
-    m_cmdOK = new Button(QStringLiteral("&Bestellung drucken"), m_wizPane);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdVorschau = new Button(QStringLiteral("&Vorschau"), m_wizPane);
-    m_cmdVorschau->setObjectName(QStringLiteral("cmdVorschau"));
-    m_cmdMail = new Button(QStringLiteral("Bestellung per e-&Mail"), m_wizPane);
-    m_cmdMail->setObjectName(QStringLiteral("cmdMail"));
-    m_cmdCancel = new Button(QStringLiteral("B&eenden"), m_wizPane);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (Button *button : {m_cmdOK, m_cmdVorschau, m_cmdMail, m_cmdCancel}) {
-        button->setAutoDefault(false);
+    m_cmdOK = NewButton(QStringLiteral("&Bestellung drucken"), QStringLiteral("cmdOK"));
+    m_cmdVorschau = NewButton(QStringLiteral("&Vorschau"), QStringLiteral("cmdVorschau"));
+    m_cmdMail = NewButton(QStringLiteral("Bestellung per e-&Mail"), QStringLiteral("cmdMail"));
+    m_cmdCancel = NewButton(QStringLiteral("B&eenden"), QStringLiteral("cmdCancel"));
+    for (platform::ui::Button *button : {m_cmdOK, m_cmdVorschau, m_cmdMail, m_cmdCancel})
         buttons->addWidget(button);
-    }
     AddKelvaneButton();
 
-    connect(m_cmdOrder, &Button::clicked, this, &frmArtikelBestellung::cmdOrder_Click);
-    connect(m_cmdOK, &Button::clicked, this, &frmArtikelBestellung::cmdOK_Click);
-    connect(m_cmdVorschau, &Button::clicked, this, &frmArtikelBestellung::cmdVorschau_Click);
-    connect(m_cmdMail, &Button::clicked, this, &frmArtikelBestellung::cmdMail_Click);
-    connect(m_cmdCancel, &Button::clicked, this, &frmArtikelBestellung::cmdCancel_Click);
-    connect(m_cmdKelvane, &Button::clicked, this, &frmArtikelBestellung::cmdKelvane_Click);
+    connect(m_cmdOrder, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdOrder_Click);
+    connect(m_cmdOK, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdOK_Click);
+    connect(m_cmdVorschau, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdVorschau_Click);
+    connect(m_cmdMail, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdMail_Click);
+    connect(m_cmdCancel, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdCancel_Click);
+    connect(m_cmdKelvane, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdKelvane_Click);
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmArtikelBestellung::mainToolBar_Click);
     connect(m_sevBeschreibung, &CaptionEdit::LostFocus, this, &frmArtikelBestellung::sevBeschreibung_LostFocus);
     connect(m_sevEMail, &CaptionEdit::ButtonClick, this, [this](bool &) { sevEMail_ButtonClick(); });
     connect(m_sevInternet, &CaptionEdit::ButtonClick, this, [this](bool &) { sevInternet_ButtonClick(); });
-    connect(m_sevBestellNr, &CaptionEdit::KeyPress, this, [this](int &keyAscii) {
-        if (keyAscii != Enter)
-            return;
-        PassOver([this] { cmdOrder_Click(); });
-        keyAscii = 0;
-    });
-    connect(m_sevArtikel, &DataGrid::BeforeEdit, this, &frmArtikelBestellung::sevArtikel_BeforeEdit);
-    connect(m_sevArtikel, &DataGrid::BeforeUpdate, this, &frmArtikelBestellung::sevArtikel_BeforeUpdate);
-    connect(m_sevArtikel, &DataGrid::BeforeDelete, this, &frmArtikelBestellung::sevArtikel_BeforeDelete);
-    connect(m_sevArtikel, &DataGrid::RowLoaded, this, &frmArtikelBestellung::sevArtikel_RowLoaded);
+    OnEnter(m_sevBestellNr, [this] { cmdOrder_Click(); });
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeEdit, this, &frmArtikelBestellung::sevArtikel_BeforeEdit);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeUpdate, this, &frmArtikelBestellung::sevArtikel_BeforeUpdate);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeDelete, this, &frmArtikelBestellung::sevArtikel_BeforeDelete);
+    connect(m_sevArtikel, &platform::ui::DataGrid::RowLoaded, this, &frmArtikelBestellung::sevArtikel_RowLoaded);
     mdlDezuzorurodu50::FollowFocusWithKelvane(this, m_cmdKelvane, {m_sevBeschreibung, m_sevBestellNr},
                                               [this] { cmdKelvane_Click(); });
 
