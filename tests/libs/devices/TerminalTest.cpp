@@ -190,7 +190,7 @@ TEST_F(TerminalTest, CancelDuringAPayment)
     QuestionProbe probe(dialogs);
     accept("06 01 07 04 00 00 00 00 05 00");
     simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
-    accept("06 B0 01 6C");
+    accept("06 B0 00");
     dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbYes);
     terminal->Bezahlen();
     expectScriptDone();
@@ -200,7 +200,7 @@ TEST_F(TerminalTest, CancelDuringAPayment)
     accept("06 01 07 04 00 00 00 00 05 00");
     simulator.send(bytes("04 FF 01 0A"))
         .then([] { clickInModal("cmdCancel"); })
-        .expectAndIgnore(bytes("06 B0 01 6C"))
+        .expectAndIgnore(bytes("06 B0 00"))
         .advanceClock(2000);
     dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbNo);
     terminal->Bezahlen();
@@ -361,13 +361,13 @@ TEST_F(TerminalTest, AThousandPaymentsCancelledAtRandom)
             break;
         case 1: // cancel at the first status, abort acknowledged
             simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
-            simulator.expect(bytes("06 B0 01 6C")).send(bytes("80 00 00"));
+            simulator.expect(bytes("06 B0 00")).send(bytes("80 00 00"));
             break;
         case 2: // cancel at a later status, abort not acknowledged
             simulator.send(bytes("04 FF 01 0A"))
                 .send(bytes("04 FF 01 02"))
                 .then([] { clickInModal("cmdCancel"); })
-                .expectAndIgnore(bytes("06 B0 01 6C"))
+                .expectAndIgnore(bytes("06 B0 00"))
                 .advanceClock(2000);
             break;
         default: // refused at the terminal
