@@ -176,7 +176,6 @@ DialogAnswer file(const DialogRequest &request)
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     const QString filters = QtFilterFromPipeFilter(request.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters.split(QLatin1String(";;")));
@@ -216,6 +215,8 @@ DialogAnswer file(const DialogRequest &request)
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Öffnen"));
         break;
     }
+    // After the mode: setting it makes the buttons anew, with Qt's English "Cancel".
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {vbCancel, QString()};

@@ -82,7 +82,10 @@ void saveInFileDialog(QWidget *modal, const QString &name)
             return;
         }
     }
-    ADD_FAILURE() << "the file dialog has no button \"Speichern\"";
+    QStringList texts;
+    for (QAbstractButton *button : buttons->buttons())
+        texts << button->text();
+    ADD_FAILURE() << "the file dialog has no button \"Speichern\": " << texts.join(u'|').toStdString();
     files->reject();
 }
 

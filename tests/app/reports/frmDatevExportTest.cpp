@@ -250,9 +250,11 @@ TEST_F(DatevExportTest, TheSaveDialogShowsCsvAndAddsItsExtension)
     dialogs.useRealFileDialogs();
     QString shown;
     vyxtest::whenModalOpens([&](QWidget *modal) {
-        if (auto *files = qobject_cast<QFileDialog *>(modal))
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             shown = files->selectedNameFilter();
-        vyxtest::saveInFileDialog(modal, work.filePath(QStringLiteral("datev")));
+            files->setDirectory(work.path()); // the user goes to the folder
+        }
+        vyxtest::saveInFileDialog(modal, QStringLiteral("datev"));
     });
     click("FileSaveAs");
     EXPECT_EQ(shown, QStringLiteral("CSV (Trennzeichen-getrennt) (*.csv)"));

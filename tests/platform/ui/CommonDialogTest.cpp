@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -145,7 +146,8 @@ TEST_F(QtFileDialogs, ReplacingAFileIsAskedInGermanWithNoAsDefault)
 
 // The real dialog, as the list exports open it: the kind asked for is the kind shown (the
 // filters' double blanks notwithstanding), and a name typed without extension is saved with
-// the extension of the kind chosen, also when the user picks another kind in the dialog.
+// the extension of the kind chosen, also when the user picks another kind in the dialog. Its
+// buttons speak German.
 TEST_F(QtFileDialogs, TheAskedKindIsShownAndItsExtensionAddedToABareName)
 {
     struct Case
@@ -166,10 +168,15 @@ TEST_F(QtFileDialogs, TheAskedKindIsShownAndItsExtensionAddedToABareName)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " asked as " + std::to_string(c.asked));
         QString shown;
+        QStringList buttons;
         vyxtest::whenModalOpens([&](QWidget *modal) {
             auto *files = qobject_cast<QFileDialog *>(modal);
             ASSERT_TRUE(files);
             shown = files->selectedNameFilter();
+            if (auto *box = vyxtest::control<QDialogButtonBox>(files, QStringLiteral("buttonBox"))) {
+                for (QAbstractButton *button : box->buttons())
+                    buttons << button->text();
+            }
             if (auto *kinds = vyxtest::control<QComboBox>(files, QStringLiteral("fileTypeCombo"))) {
                 for (int i = 0; i < std::abs(c.keysDown); ++i)
                     QTest::keyClick(kinds, c.keysDown > 0 ? Qt::Key_Down : Qt::Key_Up);
@@ -184,6 +191,7 @@ TEST_F(QtFileDialogs, TheAskedKindIsShownAndItsExtensionAddedToABareName)
         dialog.setFilterIndex(c.asked);
         ASSERT_TRUE(dialog.ShowSave());
         EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(buttons, QStringList({"Speichern", "Abbrechen"}));
         EXPECT_EQ(dialog.fileName(), env.path(QString::fromLatin1(c.saved)));
         EXPECT_EQ(dialog.filterIndex(), c.answered);
     }
