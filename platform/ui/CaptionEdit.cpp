@@ -5,6 +5,7 @@
 #include "KeyRouting_p.h"
 #include "Twips.h"
 
+#include <AtomicFile.h>
 #include <Error.h>
 #include <GermanFormat.h>
 
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QToolButton>
@@ -407,17 +407,12 @@ void CaptionEdit::Private::appendToValueList()
     entries.push_back({text, {text}, QVariant()});
     sortEntries();
     listIndex = entryIndexOfText(text);
-    QSaveFile file(valueListPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcCaptionEdit) << "value list not writable:" << valueListPath << file.errorString();
-        return;
-    }
     QByteArray content;
     for (const Entry &entry : entries)
         content += entry.text.toUtf8() + '\n';
-    file.write(content);
-    if (!file.commit())
-        qCWarning(lcCaptionEdit) << "value list not written:" << valueListPath << file.errorString();
+    QString reason;
+    if (!file::WriteFileAtomically(valueListPath, content, &reason))
+        qCWarning(lcCaptionEdit) << "value list not written:" << valueListPath << reason;
 }
 
 // --- CaptionEdit -----------------------------------------------------------------------
@@ -830,11 +825,7 @@ void CaptionEdit::SetValueList(const QString &filePath, const QString &listName)
 
 bool CaptionEdit::SaveToFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text().toUtf8());
-    return file.commit();
+    return file::WriteFileAtomically(path, text().toUtf8());
 }
 
 QSize CaptionEdit::sizeHint() const

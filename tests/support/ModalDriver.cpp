@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -57,6 +61,32 @@ void click(const QWidget *root, const QString &objectName)
 {
     if (auto *button = control<QAbstractButton>(root, objectName))
         button->click();
+}
+
+void saveInFileDialog(QWidget *modal, const QString &name)
+{
+    auto *files = qobject_cast<QFileDialog *>(modal);
+    auto *field = control<QLineEdit>(modal, QStringLiteral("fileNameEdit"));
+    auto *buttons = control<QDialogButtonBox>(modal, QStringLiteral("buttonBox"));
+    if (!files || !field || !buttons) {
+        ADD_FAILURE() << "no file dialog: " << (modal ? modal->windowTitle().toStdString() : std::string("(null)"));
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        return;
+    }
+    field->selectAll();
+    QTest::keyClicks(field, name);
+    for (QAbstractButton *button : buttons->buttons()) {
+        if (button->text() == QStringLiteral("Speichern")) {
+            button->click();
+            return;
+        }
+    }
+    QStringList texts;
+    for (QAbstractButton *button : buttons->buttons())
+        texts << button->text();
+    ADD_FAILURE() << "the file dialog has no button \"Speichern\": " << texts.join(u'|').toStdString();
+    files->reject();
 }
 
 } // namespace vyxtest

@@ -34,4 +34,9 @@ T *control(const QWidget *root, const QString &objectName)
 // Clicks the button named objectName (any QAbstractButton).
 void click(const QWidget *root, const QString &objectName);
 
+// In the program's save-file chooser (a QFileDialog): types name into the file-name field in
+// place of what is there and presses "Speichern", as a user would. Fails the test, and
+// closes the dialog, when modal is no such dialog.
+void saveInFileDialog(QWidget *modal, const QString &name);
+
 } // namespace vyxtest

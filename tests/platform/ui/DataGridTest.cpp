@@ -7,6 +7,7 @@
 #include <Recordset.h>
 #include <Twips.h>
 
+#include "FullDisk.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 
@@ -19,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include <cstring>
 
 using namespace platform::ui;
 
@@ -809,6 +812,32 @@ TEST_F(BoundGridTest, ExportFormatsMatchTheirGoldenFiles)
         EXPECT_FALSE(QFile::exists(target + QStringLiteral(".csv")));
         QFile::remove(target);
     }
+}
+
+// An export onto a full disk that holds an earlier export: the earlier file stays byte for
+// byte, and the grid reports the failure with the system's reason.
+TEST_F(BoundGridTest, AnExportOntoAFullDiskKeepsTheEarlierFile)
+{
+    DataGrid grid;
+    grid.setDataSource(recordset);
+    vyxtest::FullDisk disk;
+    const QString target = disk.path(QStringLiteral("datev.csv"));
+    QString columns = QStringLiteral("Nr,Name");
+    grid.Export(target, Grid::ExportCsv, columns, Grid::HeaderCaptions, 0, 0, QStringLiteral("\""), QStringLiteral(";"));
+    const QByteArray before = disk.read(QStringLiteral("datev.csv"));
+    ASSERT_TRUE(before.startsWith("\"Nr\";\"Name\"\r\n")) << before.constData();
+
+    disk.fill();
+    QSignalSpy errors(&grid, &DataGrid::ExportError);
+    columns = QStringLiteral("Nr,Name,Preis,Menge,Datum");
+    grid.Export(target, Grid::ExportCsv, columns, Grid::HeaderCaptions, 0, 0, QStringLiteral("\""), QStringLiteral(";"));
+    disk.release();
+
+    ASSERT_EQ(errors.count(), 1) << "made full by " << disk.how().toStdString();
+    EXPECT_EQ(errors[0][1].toInt(), 75);
+    EXPECT_EQ(errors[0][2].toString(), QString::fromLocal8Bit(std::strerror(disk.expectedError())));
+    EXPECT_EQ(disk.read(QStringLiteral("datev.csv")), before);
+    EXPECT_EQ(disk.files(), QStringList{"datev.csv"});
 }
 
 TEST_F(BoundGridTest, ExportSkipsRowsAndReportsItsErrors)
