@@ -283,6 +283,17 @@ void frmKasse::GetPreisAktion(const QString &EAN)
 bool frmKasse::AddBestellung()
 {
     const KasseArtikelRecord &a = gKasseArtikel;
+    // A customer not liable to VAT pays the net values (subtotal lines keep theirs).
+    const bool steuerFrei = gEnabledTaxFreeAtKasse && !gKasseKunde.IsSteuerBar && a.EAN != QLatin1String("ZWS");
+    // A line the sale cannot hold is refused before it is written; a subtotal only repeats
+    // what the lines hold.
+    if (a.EAN != QLatin1String("ZWS")) {
+        if (const std::optional<QString> zuGross =
+                grenzeVerletzt(a.Menge, steuerFrei ? a.GesamtPreis : a.GesamtPreisBrutto, std::nullopt)) {
+            ArtikelNotFound(*zuGross);
+            return false;
+        }
+    }
     try {
         const HoldRowChange hold(m_holdRowChange);
         ado::Recordset &rs = *RS_Bestellung;
@@ -307,8 +318,6 @@ bool frmKasse::AddBestellung()
         set("Menge", a.Menge);
         set("Einheit", a.Einheit);
         set("EKPreis", a.EKPreis);
-        // A customer not liable to VAT pays the net values (subtotal lines keep theirs).
-        const bool steuerFrei = gEnabledTaxFreeAtKasse && !gKasseKunde.IsSteuerBar && a.EAN != QLatin1String("ZWS");
         set("SteuerSatz", steuerFrei ? 0.0 : a.SteuerSatz);
         set("EinzelPreis", a.EinzelPreis);
         set("EinzelPreisBrutto", steuerFrei ? a.EinzelPreis : a.EinzelPreisBrutto);

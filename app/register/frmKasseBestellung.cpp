@@ -2,6 +2,8 @@
 // the profit of a line, the line edit, discounts, the grid's events and the display lines.
 #include "frmKasse.h"
 
+#include "KasseGrenzen.h"
+
 #include "frmKasseBuchungEdit.h"
 #include "frmKasseRabatt.h"
 
@@ -31,6 +33,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -191,7 +196,27 @@ bool frmKasse::RemoveMenge(double Anzahl)
     return changeMenge(Anzahl, false);
 }
 
-bool frmKasse::changeMenge(double Anzahl, bool raise)
+std::optional<QString> frmKasse::grenzeVerletzt(double menge, double brutto, std::optional<qint32> ohneBestellID) const
+{
+    Currency uebrige;
+    try {
+        const auto rows = ohneBestellID
+                              ? gOrderConnection->Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBestellung "
+                                                                         "WHERE EAN<>'ZWS' AND BestellID<>?;"),
+                                                          {*ohneBestellID})
+                              : gOrderConnection->Execute(
+                                    QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBestellung WHERE EAN<>'ZWS';"));
+        const ado::Variant summe = rows->Fields(0).Value();
+        if (!summe.isNull() && !summe.isEmpty())
+            uebrige = asCurrency(summe.toDouble());
+    } catch (const platform::Error &) {
+        // Lines beyond any sum (left from before the limits): nothing more may join them.
+        uebrige = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    }
+    return KasseGrenzen::ZeileAbgelehnt(menge, brutto, uebrige);
+}
+
+bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
 {
     try {
         if (m_sevBestellung->rowCount() == 0 || RS_Bestellung->Eof() || RS_Bestellung->Bof())
@@ -210,6 +235,13 @@ bool frmKasse::changeMenge(double Anzahl, bool raise)
             return false;
         const double faktor = numberOf(rs, "SteuerSatz") / 100 + 1;
         const double brutto = numberOf(rs, "EinzelPreisBrutto") * Divide(neu, numberOf(rs, "BasisMenge"));
+        if (const std::optional<QString> zuGross =
+                grenzeVerletzt(neu, std::isfinite(brutto) ? LineTotal(brutto) : brutto,
+                               rs.Fields(QStringLiteral("BestellID")).Value().toInt())) {
+            if (grenze)
+                *grenze = *zuGross;
+            return false;
+        }
         rs.Fields(QStringLiteral("Menge")).setValue(neu);
         rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(LineTotal(brutto));
         rs.Fields(QStringLiteral("GesamtPreis")).setValue(LineTotal(Divide(brutto, faktor)));
