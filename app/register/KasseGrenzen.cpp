@@ -18,7 +18,10 @@ QString betragText()
 
 std::optional<QString> MengeAbgelehnt(double menge)
 {
-    if (std::isfinite(menge) && std::fabs(menge) <= MaxMenge)
+    // A millionth of slack: a quantity reached by adding Doubles ("+" on a line) may land a
+    // hair above the limit's own Double.
+    constexpr double Spiel = 1e-6;
+    if (std::isfinite(menge) && std::fabs(menge) <= MaxMenge + Spiel)
         return std::nullopt;
     return QStringLiteral("Menge zu groß: höchstens %1 je Zeile.").arg(GermanFormat::formatNumber(MaxMenge, 2, true));
 }

@@ -227,23 +227,23 @@ TEST_F(EingabeTest, QuantitiesAndAmountsBeyondTheSalesLimitsAreRefusedAsTheyAreT
         const char *total;   // the total shown afterwards
     };
     const Case cases[] = {
-        {"", "9999999,99*C1", nullptr, "100.000,00"},
-        {"", "-9999999,99*C1", nullptr, "-100.000,00"},
+        {"", "9999999,99*C1", nullptr, "100000,00"},
+        {"", "-9999999,99*C1", nullptr, "-100000,00"},
         {"", "10000000*", Menge, "0,00"},
         {"", "999999999*", Menge, "0,00"},
         {"", "9999999999999999*", Menge, "0,00"},
         {"", "-10000000*", Menge, "0,00"},
-        {"", "9999999*Z10", nullptr, "99.999.990,00"},
-        {"", "MAX", nullptr, "99.999.999,99"},
+        {"", "9999999*Z10", nullptr, "99999990,00"},
+        {"", "MAX", nullptr, "99999999,99"},
         {"", "2*MAX", Zeile, "0,00"},
         {"", "-2*MAX", Zeile, "0,00"},
-        {"MAX", "C1", Verkauf, "99.999.999,99"},
-        {"MAX", "-1*C1", nullptr, "99.999.999,98"},
-        {"C1", "+9999999,98", nullptr, "100.000,00"},
-        {"C1", "+9999999,99", Menge, "0,01"},
+        {"MAX", "C1", Verkauf, "99999999,99"},
+        {"MAX", "-1*C1", nullptr, "99999999,98"},
+        {"C1", "+9999998,99", nullptr, "100000,00"},
+        {"C1", "+9999999", Menge, "0,01"},
         {"C1", "+999999999", Menge, "0,01"},
-        {"Z10", "+9999998", nullptr, "99.999.990,00"},
-        {"MAX", "+1", Zeile, "99.999.999,99"},
+        {"Z10", "+9999998", nullptr, "99999990,00"},
+        {"MAX", "+1", Zeile, "99999999,99"},
     };
     QLineEdit *input = kasse->input();
     for (const Case &c : cases) {
@@ -263,7 +263,7 @@ TEST_F(EingabeTest, QuantitiesAndAmountsBeyondTheSalesLimitsAreRefusedAsTheyAreT
             EXPECT_EQ(kasse->messages, QStringList{QString::fromUtf8(c.message)});
             EXPECT_EQ(lineCount(), before);
         } else {
-            EXPECT_TRUE(kasse->messages.isEmpty()) << kasse->messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(kasse->messages, QStringList());
         }
         EXPECT_EQ(total(), QString::fromUtf8(c.total));
         EXPECT_TRUE(input->text().isEmpty());

@@ -239,9 +239,19 @@ TEST_F(OpeningTest, ScansAndFunctionKeysReachTheRegisterAfterClicksElsewhere)
     main->resize(1024, 768);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // Signed in: the sign-in window is gone and the navigation shows.
+    for (QWidget *form : main->LoadedForms()) {
+        if (qobject_cast<frmLogin *>(form))
+            frmMDIMain::UnloadForm(form);
+    }
+    flushDeletes();
+    main->ShowPanel(true);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([this] { return main->isActiveWindow(); }));
-    KasseDouble *kasse = openKasse();
+    KasseDouble *kasse = loadKasse();
+    kasse->show(); // the load leaves the register visible
+    main->ShowModule(kasse);
+    ASSERT_TRUE(QTest::qWaitFor([kasse] { return kasse->input()->hasFocus(); }));
     QWindow *window = main->windowHandle();
     platform::ui::NavBar *bar = main->mainNavBar();
     const auto named = [this](const QString &name) { return main->findChild<QWidget *>(name); };
@@ -305,7 +315,7 @@ TEST_F(OpeningTest, ScansAndFunctionKeysReachTheRegisterAfterClicksElsewhere)
         EXPECT_EQ(QApplication::focusWidget(), kasse->input());
         scanAndPay();
     }
-    EXPECT_TRUE(bar->selectedGroup() != nullptr);
+    EXPECT_EQ(bar->selectedGroup()->key(), QString::fromLatin1(MainNavigation::Groups::Kasse));
 }
 
 // ---- Keys ------------------------------------------------------------------------------------------
