@@ -75,7 +75,9 @@ TEST_F(EingabeTest, EnterTriesTheTextInItsOrder)
         {"+1,5 by a half", "+1,5", "", oneLine, {}, menge(2.5)},
         {"+-3 lowers nothing", "+-3", "", oneLine, {"Anzahl konnte nicht erhöht werden."}, menge(1)},
         {"+ alone is no quantity", "+", "", oneLine, {NotFound}, menge(1)},
-        {"+ and 13 digits is a quantity", "+4000000000017", "", oneLine, {}, menge(4000000000018.0)},
+        // Taken as a quantity, never as the article code, and refused as one no line holds.
+        {"+ and 13 digits is a quantity", "+4000000000017", "", oneLine,
+         {QStringLiteral("Menge zu groß: höchstens 9.999.999,99 je Zeile.")}, menge(1)},
         {"-1 would void the line", "-1", "", oneLine, {"Anzahl konnte nicht verringert werden."}, menge(1)},
         {"12 is no amount", "12", "", {}, {NotFound}, [] { EXPECT_EQ(lineCount(), 0); }},
         {"an EAN", "4000000000017", "", {}, {}, menge(1)},
