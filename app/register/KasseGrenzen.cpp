@@ -1,9 +1,14 @@
 #include "KasseGrenzen.h"
 
+#include <Betraege.h>
+#include <Connection.h>
 #include <Error.h>
+#include <Field.h>
 #include <GermanFormat.h>
+#include <Recordset.h>
 
 #include <cmath>
+#include <limits>
 
 namespace KasseGrenzen {
 
@@ -33,7 +38,8 @@ std::optional<QString> ZeileAbgelehnt(double menge, double brutto, Currency uebr
     const QString zeileZuGross = QStringLiteral("Betrag zu groß: höchstens %1 je Zeile.").arg(betragText());
     if (!std::isfinite(brutto) || std::fabs(brutto) > MaxBetrag.toDouble() * 2)
         return zeileZuGross;
-    const Currency zeile = Currency::fromDouble(brutto, RoundingMode::HalfEven);
+    // Counted as the line stores it: to the cent.
+    const Currency zeile = Currency::fromDouble(VyxRegeln::LineTotal(brutto), RoundingMode::HalfEven);
     if (zeile > MaxBetrag || zeile < -MaxBetrag)
         return zeileZuGross;
     try {
@@ -44,6 +50,26 @@ std::optional<QString> ZeileAbgelehnt(double menge, double brutto, Currency uebr
         // The other lines alone are beyond any sum: refused as well.
     }
     return QStringLiteral("Betrag zu groß: ein Verkauf beträgt höchstens %1.").arg(betragText());
+}
+
+std::optional<QString> ZeileImVerkaufAbgelehnt(ado::Connection &order, double menge, double brutto,
+                                               std::optional<qint32> ohneBestellID)
+{
+    Currency uebrige;
+    try {
+        const auto rows = ohneBestellID
+                              ? order.Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBestellung "
+                                                             "WHERE EAN<>'ZWS' AND BestellID<>?;"),
+                                              {*ohneBestellID})
+                              : order.Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBestellung "
+                                                             "WHERE EAN<>'ZWS';"));
+        const ado::Variant summe = rows->Fields(0).Value();
+        if (!summe.isNull() && !summe.isEmpty())
+            uebrige = Currency::fromDouble(summe.toDouble(), RoundingMode::HalfEven);
+    } catch (const platform::Error &) {
+        uebrige = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    }
+    return ZeileAbgelehnt(menge, brutto, uebrige);
 }
 
 } // namespace KasseGrenzen

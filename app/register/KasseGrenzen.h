@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace ado { class Connection; }
+
 // The largest quantity and amount a register sale takes, checked where they are typed.
 //
 // A sale line holds its quantity and totals as Doubles; the sale total, the posting and every
@@ -27,8 +29,15 @@ inline constexpr Currency MaxBetrag = Currency::fromRaw(999'999'999'900); // 99.
 // number); nullopt when it fits.
 std::optional<QString> MengeAbgelehnt(double menge);
 
-// The register message for a line of the quantity menge and the gross total brutto in a sale
-// whose other lines (subtotals left out) add up to uebrige; nullopt when it fits.
+// The register message for a line of the quantity menge and the gross total brutto (rounded
+// to the cent here, as the line stores it) in a sale whose other lines (subtotals left out)
+// add up to uebrige; nullopt when it fits.
 std::optional<QString> ZeileAbgelehnt(double menge, double brutto, Currency uebrige);
+
+// The same for a line of the open sale in tbBestellung of order: the other lines are all but
+// the line ohneBestellID (none for a new line). Lines beyond any sum, left from before the
+// limits, let nothing join them.
+std::optional<QString> ZeileImVerkaufAbgelehnt(ado::Connection &order, double menge, double brutto,
+                                               std::optional<qint32> ohneBestellID);
 
 } // namespace KasseGrenzen

@@ -497,10 +497,6 @@ private:
     // The quantity change of the selected line; raise False for RemoveMenge. A change beyond
     // the sale's limits is refused with its message in grenze (when given).
     bool changeMenge(double Anzahl, bool raise, QString *grenze = nullptr);
-    // The register message when a line of this quantity and gross total does not fit the
-    // sale's limits, counted with the sale's other lines (all but the line ohneBestellID);
-    // nullopt when it fits.
-    std::optional<QString> grenzeVerletzt(double menge, double brutto, std::optional<qint32> ohneBestellID) const;
     // The price recomputation of a discount on the current line of RS_Bestellung.
     void applyRabatt(double rabatt);
     // Whether a line of this EAN is a voucher or subtotal line.

@@ -3,6 +3,8 @@
 // and deposit lines.
 #include "frmKasse.h"
 
+#include "KasseGrenzen.h"
+
 #include "frmKasseDiverserArtikel.h"
 #include "frmKassePreisAngabe.h"
 #include "frmKasseSelectArtikel.h"
@@ -289,7 +291,8 @@ bool frmKasse::AddBestellung()
     // what the lines hold.
     if (a.EAN != QLatin1String("ZWS")) {
         if (const std::optional<QString> zuGross =
-                grenzeVerletzt(a.Menge, steuerFrei ? a.GesamtPreis : a.GesamtPreisBrutto, std::nullopt)) {
+                KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, a.Menge,
+                                                      steuerFrei ? a.GesamtPreis : a.GesamtPreisBrutto, std::nullopt)) {
             ArtikelNotFound(*zuGross);
             return false;
         }

@@ -34,8 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -196,26 +194,6 @@ bool frmKasse::RemoveMenge(double Anzahl)
     return changeMenge(Anzahl, false);
 }
 
-std::optional<QString> frmKasse::grenzeVerletzt(double menge, double brutto, std::optional<qint32> ohneBestellID) const
-{
-    Currency uebrige;
-    try {
-        const auto rows = ohneBestellID
-                              ? gOrderConnection->Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBestellung "
-                                                                         "WHERE EAN<>'ZWS' AND BestellID<>?;"),
-                                                          {*ohneBestellID})
-                              : gOrderConnection->Execute(
-                                    QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBestellung WHERE EAN<>'ZWS';"));
-        const ado::Variant summe = rows->Fields(0).Value();
-        if (!summe.isNull() && !summe.isEmpty())
-            uebrige = asCurrency(summe.toDouble());
-    } catch (const platform::Error &) {
-        // Lines beyond any sum (left from before the limits): nothing more may join them.
-        uebrige = Currency::fromRaw(std::numeric_limits<qint64>::max());
-    }
-    return KasseGrenzen::ZeileAbgelehnt(menge, brutto, uebrige);
-}
-
 bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
 {
     try {
@@ -236,8 +214,8 @@ bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
         const double faktor = numberOf(rs, "SteuerSatz") / 100 + 1;
         const double brutto = numberOf(rs, "EinzelPreisBrutto") * Divide(neu, numberOf(rs, "BasisMenge"));
         if (const std::optional<QString> zuGross =
-                grenzeVerletzt(neu, std::isfinite(brutto) ? LineTotal(brutto) : brutto,
-                               rs.Fields(QStringLiteral("BestellID")).Value().toInt())) {
+                KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, brutto,
+                                                      rs.Fields(QStringLiteral("BestellID")).Value().toInt())) {
             if (grenze)
                 *grenze = *zuGross;
             return false;

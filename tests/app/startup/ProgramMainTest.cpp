@@ -80,7 +80,8 @@ void clickOn(QWidget *widget)
 
 // The staff form in administrator set-up: the fields a first administrator needs. The lists
 // "Anrede" and "Land" of a new company are empty: each is opened with its button, found
-// empty, closed again (by Esc, and by a press on another field) and left empty.
+// empty and closed again (by Esc, and by a press on another field); the salutation, which the
+// form requires, is then typed, and "Land" stays empty.
 void driveAdministrator(QWidget *form)
 {
     ASSERT_TRUE(QTest::qWaitFor([form] { return form->isActiveWindow(); }));
@@ -100,6 +101,10 @@ void driveAdministrator(QWidget *form)
         EXPECT_TRUE(form->isVisible()) << "Esc closes the list, not the form";
         EXPECT_TRUE(field(form, name)->text().isEmpty()) << name;
     }
+    field(form, "sevAnrede")->SetFocus();
+    for (const char key : {'F', 'r', 'a', 'u'})
+        QTest::keyClick(form->windowHandle(), key);
+    EXPECT_EQ(field(form, "sevAnrede")->text(), QStringLiteral("Frau"));
     field(form, "sevPersonalNr")->ClickButton();
     field(form, "sevName")->setText(QStringLiteral("Sommer"));
     field(form, "sevPIN")->setText(QStringLiteral("4711"));
@@ -154,7 +159,7 @@ TEST_F(ProgramMainTest, AFirstStartMakesACompanyAndItsAdministratorAndOpensTheMa
     EXPECT_EQ(firstValue(*gConnection, "SELECT SPVersion FROM tbFirmenDaten"), QString::number(mdlDezuzorurodu50::SchemaVersion::Current));
     EXPECT_NE(firstValue(*gConnection, "SELECT COUNT(*) FROM tbArtikel"), QStringLiteral("0")) << "demo data";
     EXPECT_EQ(firstValue(*gConnection, "SELECT LoginName FROM tbPersonal WHERE IsAdmin<>0"), QStringLiteral("Administrator"));
-    EXPECT_EQ(firstValue(*gConnection, "SELECT Anrede || '|' || Land FROM tbPersonal WHERE IsAdmin<>0"), QStringLiteral("|"));
+    EXPECT_EQ(firstValue(*gConnection, "SELECT Anrede || '|' || Land FROM tbPersonal WHERE IsAdmin<>0"), QStringLiteral("Frau|"));
     EXPECT_EQ(firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten"), QStringLiteral("0"));
     EXPECT_EQ(config("TSE", "CountryCode"), QStringLiteral("DE"));
 
