@@ -332,6 +332,9 @@ public:
     // The gross total of the open sale as the payments see it: the sum of the lines' gross
     // totals without subtotal lines, read from Order.mdb; 0 for none or on an error (reported).
     Currency GetGesamtSumme();
+    // The same, nullopt when it could not be read (the error has been shown): a payment stops
+    // there instead of going on with 0.
+    std::optional<Currency> gesamtSummeLesen();
     // Blocks (stamping today's return date) or releases one voucher by its number as text, in
     // the main database or on the voucher server. A number that is no whole number or names no
     // voucher changes nothing. False when blocking meets a voucher already blocked, or when the
@@ -439,11 +442,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     // The payments' common first steps (refusals, settling, postcode); for the card also the
     // total. The end of a payment that reached the wait form.
     bool zahlungPruefen(bool karte, Currency &gesamt);
     void zahlungBeendet();
+    // The end of a payment that posted nothing (cancelled, refused, or its posting failed):
+    // the sale stays and shows again, the focus in the input line.
+    void zahlungOhneBuchung();
     // The payout voucher's line on the sale and its account on every line.
     bool addAuszahlungsGutschein(qint32 gutscheinID, Currency betrag);
     // A card payment the terminal accepted whose booking failed.
@@ -487,8 +494,9 @@ private:
     // The sale-lines tab in front and the pointer to the middle of the screen, as the sale's
     // commands begin.
     void showSaleTab();
-    // The quantity change of the selected line; raise False for RemoveMenge.
-    bool changeMenge(double Anzahl, bool raise);
+    // The quantity change of the selected line; raise False for RemoveMenge. A change beyond
+    // the sale's limits is refused with its message in grenze (when given).
+    bool changeMenge(double Anzahl, bool raise, QString *grenze = nullptr);
     // The price recomputation of a discount on the current line of RS_Bestellung.
     void applyRabatt(double rabatt);
     // Whether a line of this EAN is a voucher or subtotal line.

@@ -3,6 +3,8 @@
 // and deposit lines.
 #include "frmKasse.h"
 
+#include "KasseGrenzen.h"
+
 #include "frmKasseDiverserArtikel.h"
 #include "frmKassePreisAngabe.h"
 #include "frmKasseSelectArtikel.h"
@@ -283,6 +285,18 @@ void frmKasse::GetPreisAktion(const QString &EAN)
 bool frmKasse::AddBestellung()
 {
     const KasseArtikelRecord &a = gKasseArtikel;
+    // A customer not liable to VAT pays the net values (subtotal lines keep theirs).
+    const bool steuerFrei = gEnabledTaxFreeAtKasse && !gKasseKunde.IsSteuerBar && a.EAN != QLatin1String("ZWS");
+    // A line the sale cannot hold is refused before it is written; a subtotal only repeats
+    // what the lines hold.
+    if (a.EAN != QLatin1String("ZWS")) {
+        if (const std::optional<QString> zuGross =
+                KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, a.Menge,
+                                                      steuerFrei ? a.GesamtPreis : a.GesamtPreisBrutto, std::nullopt)) {
+            ArtikelNotFound(*zuGross);
+            return false;
+        }
+    }
     try {
         const HoldRowChange hold(m_holdRowChange);
         ado::Recordset &rs = *RS_Bestellung;
@@ -307,8 +321,6 @@ bool frmKasse::AddBestellung()
         set("Menge", a.Menge);
         set("Einheit", a.Einheit);
         set("EKPreis", a.EKPreis);
-        // A customer not liable to VAT pays the net values (subtotal lines keep theirs).
-        const bool steuerFrei = gEnabledTaxFreeAtKasse && !gKasseKunde.IsSteuerBar && a.EAN != QLatin1String("ZWS");
         set("SteuerSatz", steuerFrei ? 0.0 : a.SteuerSatz);
         set("EinzelPreis", a.EinzelPreis);
         set("EinzelPreisBrutto", steuerFrei ? a.EinzelPreis : a.EinzelPreisBrutto);

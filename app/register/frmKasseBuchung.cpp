@@ -166,18 +166,23 @@ private:
 
 Currency frmKasse::GetGesamtSumme()
 {
+    return gesamtSummeLesen().value_or(Currency());
+}
+
+std::optional<Currency> frmKasse::gesamtSummeLesen()
+{
     try {
         if (!gOrderConnection)
             throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Order.mdb ist nicht geöffnet."));
         const auto rs =
             gOrderConnection->Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) AS Summe FROM tbBestellung WHERE EAN<>'ZWS';"));
         if (!rs || rs->Eof())
-            return {};
+            return Currency();
         const ado::Variant summe = rs->Fields(QStringLiteral("Summe")).Value();
         return summe.isNull() || summe.isEmpty() ? Currency() : summe.toCurrency();
     } catch (const platform::Error &e) {
         ShowError(e, QStringLiteral("frmKasse_GetGesamtSumme"));
-        return {};
+        return std::nullopt;
     }
 }
 

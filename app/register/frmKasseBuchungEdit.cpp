@@ -1,5 +1,6 @@
 #include "frmKasseBuchungEdit.h"
 
+#include "KasseGrenzen.h"
 #include "KasseSteuerSaetze.h"
 
 #include "common/DialogLook.h"
@@ -15,6 +16,7 @@
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <Controls.h>
+#include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
@@ -223,6 +225,17 @@ void frmKasseBuchungEdit::cmdOK_Click()
         const auto set = [&rs](const char *column, const ado::Variant &value) {
             rs.Fields(QString::fromLatin1(column)).setValue(value);
         };
+        // A return keeps its negative prices while the dialog shows the price as an amount.
+        const double einzel = menge < 0 ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
+        const double gesamt = menge < 0 ? -(einheiten * einzel) : einheiten * einzel;
+        // A quantity or price the sale cannot hold stays in the dialog to be put right.
+        if (const std::optional<QString> zuGross = KasseGrenzen::ZeileImVerkaufAbgelehnt(
+                *gOrderConnection, menge, faktor * gesamt,
+                GetFieldValue(rs.Fields(QStringLiteral("BestellID"))).toInt())) {
+            platform::ui::MsgBox(*zuGross, platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
+            m_sevMenge->SetFocus();
+            return;
+        }
         set("Bezeichnung", m_sevBezeichnung->text().trimmed());
         set("LangText", m_sevLangText->text().trimmed());
         set("Zusatz1", m_sevZusatz[0]->text().trimmed());
@@ -230,9 +243,6 @@ void frmKasseBuchungEdit::cmdOK_Click()
         set("Zusatz3", m_sevZusatz[2]->text().trimmed());
         set("SteuerSatz", satz);
         set("Menge", menge);
-        // A return keeps its negative prices while the dialog shows the price as an amount.
-        const double einzel = menge < 0 ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
-        const double gesamt = menge < 0 ? -(einheiten * einzel) : einheiten * einzel;
         set("EinzelPreis", einzel);
         set("GesamtPreis", VyxRegeln::LineTotal(gesamt));
         set("EinzelPreisBrutto", faktor * einzel);

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using registertest::ArtikelDaten;
@@ -607,6 +609,46 @@ TEST_F(ArtikelTest, TaxFreeCustomersAndTickets)
     enter(QStringLiteral("2000"));
     EXPECT_EQ(lineCount(), 6);
     gAutoDruckWarenGruppe.clear();
+}
+
+// The demo shop of the shipped template, sold at the register: every article's gross price is
+// a whole cent, and one, two and three of it cost exactly one, two and three times that price.
+class DemoPreiseTest : public SaleTest
+{
+protected:
+    void SetUp() override
+    {
+        m_demoData = true;
+        SaleTest::SetUp();
+    }
+};
+
+TEST_F(DemoPreiseTest, EveryDemoArticleCostsNTimesItsShelfPrice)
+{
+    QStringList eans;
+    for (const auto rows = gConnection->Execute(QStringLiteral("SELECT EAN FROM tbArtikel ORDER BY EAN;")); !rows->Eof();
+         rows->MoveNext())
+        eans << rows->Fields(0).Value().toString();
+    ASSERT_EQ(eans.size(), 50);
+    for (const QString &ean : std::as_const(eans)) {
+        for (int n = 1; n <= 3; ++n)
+            enter(ean, QString::number(n));
+    }
+    ASSERT_EQ(lineCount(), 150);
+    const std::vector<ado::Variant> codes = column("EAN");
+    const std::vector<ado::Variant> mengen = column("Menge");
+    const std::vector<ado::Variant> preise = column("EinzelPreisBrutto");
+    const std::vector<ado::Variant> zeilen = column("GesamtPreisBrutto");
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const double preis = preise[i].toDouble();
+        const double cents = preis * 100;
+        const bool ganzerCent = std::fabs(cents - std::round(cents)) < 1e-6;
+        const Currency regal = Currency::fromRaw(qint64(std::llround(cents)) * 100);
+        const Currency zeile = Currency::fromDouble(zeilen[i].toDouble(), RoundingMode::HalfEven);
+        const qint64 n = mengen[i].toLongLong();
+        EXPECT_TRUE(ganzerCent && zeile == Currency::fromRaw(regal.raw() * n)) << codes[i].toString().toStdString() << " x" << n << ": price " << preis << ", line "
+                           << zeilen[i].toDouble();
+    }
 }
 
 } // namespace
