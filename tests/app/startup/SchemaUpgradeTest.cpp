@@ -78,7 +78,7 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     ASSERT_EQ(GetSPVersion(), -1);
 
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), 14);
 
     // Step to 3: money columns DOUBLE in both files, values kept.
     for (const auto &[table, column] : {std::pair{"tbArtikel", "EKPreis"}, {"tbBuchung", "RueckGeld"},
@@ -115,13 +115,17 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     EXPECT_EQ(company("DR_SoapUrl"), InstallationSettings::DigitalReceiptUrl());
     EXPECT_TRUE(company("DR_SoapUrl").endsWith('/'));
     EXPECT_EQ(company("DR_SendZusatz"), "Wahr");
+    // Step to 14: posted lines have no origin of a return, the voucher circle continues above
+    // the highest stored voucher (1).
+    EXPECT_EQ(firstValue(*gConnection, "SELECT RetourDetailID FROM tbBuchungDetail;"), "<null>");
+    EXPECT_EQ(company("NK_Gutschein"), "2");
     // The template's index of the kind with the date, added by the start-up.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
 
     // The next start finds nothing to do.
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), 14);
 }
 
 TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
@@ -132,20 +136,21 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), 14);
     EXPECT_EQ(company("NK_BN"), "1") << "no receipts yet";
+    EXPECT_EQ(company("NK_Gutschein"), "1") << "no vouchers yet";
     EXPECT_EQ(company("DatevActive"), "Falsch");
     EXPECT_EQ(company("DatevKonto"), "0");
     const auto templateMain = gConnection;
 
-    // The columns the steps 9 to 13 add look the same whichever start the database came from.
+    // The columns the steps 9 to 14 add look the same whichever start the database came from.
     gFirmenDaten->Close();
     gFirmenDaten.reset();
     gConnection.reset();
     gOrderConnection.reset();
     openOldCompany();
     ASSERT_TRUE(RunSchemaUpgrade());
-    for (const char *table : {"tbFirmenDaten", "tbBuchung", "tbArtikel", "tbGutscheine"}) {
+    for (const char *table : {"tbFirmenDaten", "tbBuchung", "tbBuchungDetail", "tbArtikel", "tbGutscheine"}) {
         const QStringList fromOld = columnsOf(gConnection, table);
         const QStringList fromTemplate = columnsOf(templateMain, table);
         for (const QString &column : fromOld)
@@ -172,10 +177,13 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
          "tbBuchungDetail", "Datev_SH"},
         {9, "ALTER TABLE tbFirmenDaten ADD GS_MZ BIT;", "ALTER TABLE tbFirmenDaten DROP COLUMN GS_MZ;",
          "ModifiedDBStrukturSP10", "tbFirmenDaten", "DatevActive"},
+        {13, "ALTER TABLE tbFirmenDaten ADD NK_Gutschein LONG;", "ALTER TABLE tbFirmenDaten DROP COLUMN NK_Gutschein;",
+         "ModifiedDBStrukturSP14", "tbBuchungDetail", "RetourDetailID"},
     };
-    bool (*const steps[])() = {ModifiedDBStruktur, ModifiedDBStrukturSP4, ModifiedDBStrukturSP5,
-                               ModifiedDBStrukturSP6, ModifiedDBStrukturSP7, ModifiedDBStrukturSP8,
-                               ModifiedDBStrukturSP9};
+    bool (*const steps[])() = {ModifiedDBStruktur,    ModifiedDBStrukturSP4,  ModifiedDBStrukturSP5,
+                               ModifiedDBStrukturSP6, ModifiedDBStrukturSP7,  ModifiedDBStrukturSP8,
+                               ModifiedDBStrukturSP9, ModifiedDBStrukturSP10, ModifiedDBStrukturSP11,
+                               ModifiedDBStrukturSP12, ModifiedDBStrukturSP13};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
         openOldCompany();
@@ -197,7 +205,7 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
 
         gConnection->Execute(c.repair);
         ASSERT_TRUE(RunSchemaUpgrade());
-        EXPECT_EQ(GetSPVersion(), 13);
+        EXPECT_EQ(GetSPVersion(), 14);
 
         gFirmenDaten->Close();
         gFirmenDaten.reset();
@@ -222,7 +230,7 @@ TEST_F(SchemaUpgradeTest, TheOrderPartOfTheFirstStepIsSafeToRepeat)
     openCompanyRow();
     EXPECT_EQ(GetSPVersion(), -1);
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), 14);
     EXPECT_EQ(typeOf(gOrderConnection, "tbBuchungDetail", "Rabatt"), ado::adDouble);
 }
 
@@ -230,7 +238,7 @@ TEST_F(SchemaUpgradeTest, VersionsWithoutAStepAreLeftAlone)
 {
     openNewCompany();
     const QStringList before = columnsOf(gConnection, "tbFirmenDaten");
-    for (const QVariant &version : {QVariant(0), QVariant(2), QVariant(14), QVariant()}) {
+    for (const QVariant &version : {QVariant(0), QVariant(2), QVariant(15), QVariant()}) {
         gFirmenDaten->Fields("SPVersion") = version.isNull() ? ado::Variant::null() : ado::Variant(version.toInt());
         gFirmenDaten->Update();
         EXPECT_TRUE(RunSchemaUpgrade());
