@@ -330,19 +330,11 @@ void stepTo14(ado::Connection &c)
     // The sold line a return line took back (tbBuchungDetail.ID), Null on every other line.
     run(c, sqlServer ? "ALTER TABLE tbBuchungDetail ADD [RetourDetailID] BIGINT NULL;"
                      : "ALTER TABLE tbBuchungDetail ADD [RetourDetailID] LONG NULL;");
-    // The voucher number circle beside the receipt circle NK_BN.
+    // The voucher number circle beside the receipt circle NK_BN; it continues above the
+    // highest voucher the company holds.
     run(c, sqlServer ? "ALTER TABLE tbFirmenDaten ADD [NK_Gutschein] BIGINT NULL;"
                      : "ALTER TABLE tbFirmenDaten ADD [NK_Gutschein] LONG NULL;");
-}
-
-// The voucher circle continues above the highest voucher the company holds.
-void companyRowTo14(ado::Recordset &row)
-{
-    ado::Recordset numbers;
-    numbers.Open(QStringLiteral("SELECT MAX(GutscheinID) + 1 AS NewNumber FROM tbGutscheine;"), gConnection,
-                 ado::adOpenStatic, ado::adLockReadOnly);
-    const ado::Variant value = numbers.Eof() ? ado::Variant::null() : numbers.Fields("NewNumber").Value();
-    row.Fields("NK_Gutschein") = value.isNull() || value.isEmpty() ? qint64(1) : value.toLongLong();
+    run(c, "UPDATE tbFirmenDaten SET NK_Gutschein=(SELECT COALESCE(MAX(GutscheinID), 0) + 1 FROM tbGutscheine);");
 }
 
 bool runStep(const Step &step)
@@ -401,7 +393,7 @@ const Step Steps[] = {
     {"ModifiedDBStrukturSP11", 11, Report::ErrorReport, stepTo11, {}},
     {"ModifiedDBStrukturSP12", 12, Report::ErrorReport, stepTo12, companyRowTo12},
     {"ModifiedDBStrukturSP13", 13, Report::ErrorReport, stepTo13, companyRowTo13},
-    {"ModifiedDBStrukturSP14", 14, Report::ErrorReport, stepTo14, companyRowTo14},
+    {"ModifiedDBStrukturSP14", 14, Report::ErrorReport, stepTo14, {}},
 };
 
 // The version each step starts from, in the order of Steps.

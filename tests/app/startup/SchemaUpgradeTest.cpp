@@ -1,5 +1,6 @@
 #include "StartupFixture.h"
 
+#include "common/BelegNummern.h"
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
@@ -11,10 +12,14 @@
 #include <Connection.h>
 #include <Recordset.h>
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 using namespace mdlDezuzorurodu50;
 using startuptest::firstValue;
+using startuptest::sqliteShell;
 
 namespace {
 
@@ -232,6 +237,58 @@ TEST_F(SchemaUpgradeTest, TheOrderPartOfTheFirstStepIsSafeToRepeat)
     ASSERT_TRUE(RunSchemaUpgrade());
     EXPECT_EQ(GetSPVersion(), 14);
     EXPECT_EQ(typeOf(gOrderConnection, "tbBuchungDetail", "Rabatt"), ado::adDouble);
+}
+
+// The step to 14 with the server's statements, on the ODBC path (the SQLite ODBC driver standing
+// in for SQL Server): the two columns come, the voucher circle starts above the stored vouchers
+// and the next voucher is drawn from it.
+TEST_F(SchemaUpgradeTest, TheStepToFourteenRunsOnTheServerPath)
+{
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    if (!QFileInfo::exists(driver))
+        GTEST_SKIP() << "no SQLite ODBC driver";
+    openOldCompany();
+    for (bool (*step)() : {ModifiedDBStruktur, ModifiedDBStrukturSP4, ModifiedDBStrukturSP5, ModifiedDBStrukturSP6,
+                           ModifiedDBStrukturSP7, ModifiedDBStrukturSP8, ModifiedDBStrukturSP9, ModifiedDBStrukturSP10,
+                           ModifiedDBStrukturSP11, ModifiedDBStrukturSP12, ModifiedDBStrukturSP13})
+        ASSERT_TRUE(step());
+    gConnection->Execute("INSERT INTO tbGutscheine (GutscheinID, Betrag) VALUES (9, 5);");
+    gFirmenDaten->Close();
+    // The company table with a key of its own, as a server table has one: the ODBC layer writes
+    // a row back by its key.
+    QStringList names;
+    for (const QString &column : columnsOf(gConnection, "tbFirmenDaten"))
+        names << column.section(QLatin1Char(':'), 0, 0);
+    const QString list = names.join(", ");
+    QString create = firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='tbFirmenDaten';");
+    create.insert(create.indexOf(QLatin1Char('(')) + 1, QStringLiteral("FirmenKey INTEGER PRIMARY KEY, "));
+    ASSERT_EQ(sqliteShell(gConnection->databasePath(),
+                          QStringLiteral("ALTER TABLE tbFirmenDaten RENAME TO tbFirmenDatenAlt; %1; INSERT INTO tbFirmenDaten "
+                                         "(%2) SELECT %2 FROM tbFirmenDatenAlt; DROP TABLE tbFirmenDatenAlt;")
+                              .arg(create, list),
+                          true),
+              QStringList());
+    const auto nativ = gConnection;
+    gConnection = std::make_shared<ado::Connection>();
+    gConnection->Open(QStringLiteral("Driver=%1;Database=%2;LoadExt=%3;")
+                          .arg(driver, nativ->databasePath(), gAppPath + QStringLiteral("VyxJetSqlite.so")));
+    ASSERT_EQ(gConnection->backend(), ado::Connection::Backend::Odbc);
+    gSQLServerActive = true;
+    const auto zurueck = qScopeGuard([&] {
+        gSQLServerActive = false;
+        gFirmenDaten->Close();
+        gConnection->Close();
+        gConnection = nativ;
+    });
+    openCompanyRow();
+    ASSERT_EQ(GetSPVersion(), 13);
+
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_TRUE(columnsOf(gConnection, "tbBuchungDetail").join(' ').contains("RetourDetailID:"));
+    EXPECT_EQ(company("NK_Gutschein"), "10");
+    EXPECT_EQ(GetNewGutscheinID(), 10);
+    EXPECT_EQ(company("NK_Gutschein"), "11");
 }
 
 TEST_F(SchemaUpgradeTest, VersionsWithoutAStepAreLeftAlone)
