@@ -55,10 +55,15 @@ class TabStripTab;
 // new lines, press, in-store and miscellaneous codes, promotions, deposit lines),
 // frmKasseBestellung.cpp (the sale's lines and total, quantity, void, subtotal, profit, line
 // edit, discounts, the sale grid's events and the display lines), frmKasseKunde.cpp (customer),
-// frmKasseParken.cpp (parked sales), frmKasseSuche.cpp (search key and price query) and
-// frmKasseWaits.cpp (the routines of payment, receipt output and closing, which refuse until
-// those are built). The routines of those other parts are virtual, so that tests put
-// recording doubles in their place.
+// frmKasseParken.cpp (parked sales), frmKasseSuche.cpp (search key and price query),
+// frmKasseZahlung.cpp and frmKasseBuchung.cpp (payment and posting), frmKasseJornal.cpp and
+// frmKasseStorno.cpp (journal and cancellation), frmKasseGutschein.cpp, frmKasseRueckgabe.cpp
+// and frmKasseRechnung.cpp (vouchers, goods return, invoice payment), frmKasseAbschluss.cpp and
+// frmKasseKassenBewegung.cpp (closings, deposits and withdrawals), frmKasseAuftrag.cpp (hand-over
+// to order management), frmKasseBericht.cpp, frmKasseEigenBedarf.cpp, frmKasseEtikett.cpp,
+// frmKasseMDE.cpp and frmKasseWaits.cpp (the receipt output's drawer routine). The routines
+// that reach other parts of the program are virtual, so that tests put recording doubles in
+// their place.
 //
 // Controls: mainToolBar, sevRegisterBestellung (tabs ORDER, JORNAL) with sspBuchungToolBar
 // (cmdBestellungEdit, cmdBestellungListe, lblLagerBestand), sevBestellung, sspJornalToolBar
@@ -249,11 +254,8 @@ public:
     // The article search frmArtikelSearch, modal over the main window, its result in gSuche.
     virtual void ShowArtikelSearch();
 
-    // ---- Routines of later parts --------------------------------------------------------------
-    // Until those parts are built, each refuses through the message line with
-    // "Die Funktion "<caption>" steht noch nicht zur Verfügung." (the button's or key's
-    // caption, or the direct function's menu entry), or, where its Part only fills a list or a
-    // display, leaves it empty (frmKasseWaits.cpp).
+    // ---- Routines that reach other parts of the program ---------------------------------------
+    // Virtual, so that tests put recording doubles in their place.
 
     // The customer search frmKundenSearch, modal over the main window, its result in gSuche.
     virtual void ShowKundenSearch();
@@ -308,8 +310,9 @@ public:
     virtual bool AskInputBox(const QString &caption, const QString &title, const QString &description,
                              const QString &fieldCaption, int inputType, const ado::Variant &value);
 
-    // Handing a sale over to order management (frmKasseAuftrag.cpp). AuftragHandling refuses
-    // until the order editor and the customer search are handed in (setAuftragDienste).
+    // Handing a sale over to order management (frmKasseAuftrag.cpp). Open hands in the order
+    // editor and the customer search (setAuftragDienste); a register without them (a test's)
+    // refuses the hand-over through Refuse.
     // AddBuchungToAuftrag writes number, head and lines in one transaction and opens the
     // editor: the new BuchungID when the user finished it, else 0 (the document removed).
     void setAuftragDienste(std::shared_ptr<KasseAuftragDienste> dienste);
@@ -459,9 +462,10 @@ protected:
     void buchungFehlgeschlagen(bool markerWritten, const std::vector<qint32> &serverGesperrt);
     void openJournalOn(qint32 buchungID);
 
-    // The refusal of a routine that is not built yet: the message line names the caption,
-    // or the menu entry of the direct function that called it. The direct function then
-    // leaves out its after-steps.
+    // The refusal of a routine whose services were not handed in (the hand-over to order
+    // management without them): the message line says "Die Funktion "<caption>" steht noch
+    // nicht zur Verfügung." with the caption, or the menu entry of the direct function that
+    // called it. The direct function then leaves out its after-steps.
     void Refuse(const QString &caption);
     // The input line gets the focus.
     void FocusInput();

@@ -42,6 +42,13 @@ using mdlDezuzorurodu50::Internal::PassOver;
 using VyxRegeln::Divide;
 using VyxRegeln::LineTotal;
 
+// The sale's customer is not liable to VAT, and the register sells to such customers net: his
+// article lines and their deposit lines go without VAT.
+bool kundeSteuerFrei()
+{
+    return gEnabledTaxFreeAtKasse && !gKasseKunde.IsSteuerBar;
+}
+
 QString textOf(const ado::Recordset &row, const char *column)
 {
     return mdlDezuzorurodu50::TextOf(GetFieldValue(row.Fields(QString::fromLatin1(column))));
@@ -286,7 +293,7 @@ bool frmKasse::AddBestellung()
 {
     const KasseArtikelRecord &a = gKasseArtikel;
     // A customer not liable to VAT pays the net values (subtotal lines keep theirs).
-    const bool steuerFrei = gEnabledTaxFreeAtKasse && !gKasseKunde.IsSteuerBar && a.EAN != QLatin1String("ZWS");
+    const bool steuerFrei = kundeSteuerFrei() && a.EAN != QLatin1String("ZWS");
     // A line the sale cannot hold is refused before it is written; a subtotal only repeats
     // what the lines hold.
     if (a.EAN != QLatin1String("ZWS")) {
@@ -548,7 +555,7 @@ void frmKasse::AddPfand(const QString &code)
     try {
         const KasseArtikelRecord &a = gKasseArtikel;
         const std::optional<VyxRegeln::PfandZeile> pfand =
-            VyxRegeln::FindPfandZeile(*gConnection, code, a.Menge, a.BasisMenge, a.Einheit);
+            VyxRegeln::FindPfandZeile(*gConnection, code, a.Menge, a.BasisMenge, a.Einheit, kundeSteuerFrei());
         if (pfand) {
             const HoldRowChange hold(m_holdRowChange);
             ado::Recordset &rs = *RS_Bestellung;

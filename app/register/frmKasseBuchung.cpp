@@ -397,7 +397,7 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
             "Zusatz3",   "SerienNummer",  "Konto",             "Menge",       "Einheit",           "SteuerSatz",
             "EKPreis",   "EinzelPreis",   "EinzelPreisBrutto", "GesamtPreis", "GesamtPreisBrutto", "IsLager",
             "IsPreisAktion", "IsRabatt",  "IsSNAngabe",        "IsNegativBuchung", "Rabatt",       "OriginalPreis",
-            "AktionID"};
+            "AktionID",  "RetourDetailID"};
         QString insert = QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, BasisMenge");
         QString values = QStringLiteral(") VALUES (?, ?, ?, 0, ?");
         for (const char *column : copied) {

@@ -173,7 +173,9 @@ void frmKasse::cmdBar_Click()
             gKasseZahlung.bOK = true;
             gKasseZahlung.curBrutto = gesamt;
             gKasseZahlung.curGegeben = gesamt < Currency() ? Currency() : gesamt;
-            gKasseZahlung.curZurueck = gesamt < Currency() ? gesamt : Currency();
+            // A payout is change handed out: a positive amount, as the tendered dialog, the
+            // withdrawals and the receipt's "Rückgeld" line have it.
+            gKasseZahlung.curZurueck = gesamt < Currency() ? -gesamt : Currency();
             OpenKassenLade();
             DisplayTextOut(QStringLiteral("BAR Zahlung"), 0, GermanFormat::Format(gKasseZahlung.curBrutto, u"0.00"), 1,
                            QString(), 1, true);

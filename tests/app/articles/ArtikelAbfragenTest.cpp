@@ -160,13 +160,13 @@ TEST_F(ArtikelAbfragenTest, TheSearchStructuresFollowEveryChangeOfAnyConnection)
 
 TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
 {
-    // A company already at version 13 gets them at its next start; a part missing is replaced
+    // A company already at the current version gets them at its next start; a part missing is replaced
     // with the whole, filled from the rows.
     gConnection->Execute(QStringLiteral("DROP TRIGGER vyx_ArtikelSuche_Update;"));
     EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
     ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
-    EXPECT_EQ(mdlDezuzorurodu50::GetSPVersion(), 13);
+    EXPECT_EQ(mdlDezuzorurodu50::GetSPVersion(), mdlDezuzorurodu50::SchemaVersion::Current);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM vyx_ArtikelSuche;")).toInt(),
               value(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")).toInt());
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Quitte' WHERE EAN='STRASSE';"));

@@ -552,6 +552,34 @@ TEST_F(ArtikelTest, DepositLinesFollowTheirArticleWithTheSalesCustomer)
         EXPECT_EQ(nr.toInt(), 1002);
 }
 
+// A customer not liable to VAT buys the deposit as he buys the article: net, rate 0.
+TEST_F(ArtikelTest, ATaxFreeCustomersDepositLineCarriesNoVat)
+{
+    ArtikelDaten flasche = artikelMit("1000", 1);
+    flasche.pfand = true;
+    flasche.pfandVK = 0.25;
+    artikel(flasche);
+    kunde(7, QStringLiteral("Botschaft"), 1, 0, false);
+    gEnabledTaxFreeAtKasse = true;
+    enter(QStringLiteral("KD7"));
+    enter(QStringLiteral("1000"), QStringLiteral("6"));
+    ASSERT_EQ(lineCount(), 2);
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        EXPECT_DOUBLE_EQ(value(index, "SteuerSatz"), 0);
+        EXPECT_DOUBLE_EQ(value(index, "GesamtPreisBrutto"), value(index, "GesamtPreis"));
+        EXPECT_DOUBLE_EQ(value(index, "EinzelPreisBrutto"), value(index, "EinzelPreis"));
+    }
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreis"), 1.51);
+    EXPECT_EQ(total(), QStringLiteral("7,51"));
+    // With the option off the same customer pays VAT on both.
+    gEnabledTaxFreeAtKasse = false;
+    enter(QStringLiteral("1000"), QStringLiteral("6"));
+    ASSERT_EQ(lineCount(), 4);
+    EXPECT_DOUBLE_EQ(value(3, "SteuerSatz"), 19);
+    EXPECT_DOUBLE_EQ(value(3, "GesamtPreisBrutto"), 1.8);
+}
+
 TEST_F(ArtikelTest, ALineThatIsNotSavedGetsNoDepositLine)
 {
     ArtikelDaten flasche = artikelMit("1000", 1);

@@ -138,16 +138,30 @@ TEST_F(ZahlungTest, ACashPaymentIsPostedWithThePostcodeAndTheSaleEmptied)
     EXPECT_TRUE(kasse->customerDisplay.contains(QStringLiteral("BAR Zahlung|14,88")));
 }
 
-TEST_F(ZahlungTest, APayoutAnsweredNoIsPostedWithANegativeChange)
+// A payout is change handed out: stored as a positive change whether or not the tendered
+// dialog is shown, as the receipt's "Rückgeld" line and the withdrawals have it.
+TEST_F(ZahlungTest, APayoutAnsweredNoIsPostedWithTheSameChangeWithOrWithoutTheTenderedDialog)
 {
-    rueckgabe();
-    dialogs.expectMessage(QStringLiteral("Differenzbetrag"), QStringLiteral("einen Gutschein erstellen?"),
-                          platform::ui::vbNo);
-    dialogs.expectMessage(QStringLiteral("gOpos"));
-    kasse->cmdBar_Click();
-    ASSERT_EQ(buchungen(), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT RueckGeld FROM tbBuchung;")).toDouble(), -5);
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
+        gShowTotalDialog = dialog;
+        rueckgabe();
+        if (dialog) {
+            vyxtest::whenModalOpens([](QWidget *total) {
+                ASSERT_EQ(total->objectName(), QStringLiteral("frmKasseTotal"));
+                vyxtest::click(total, QStringLiteral("cmdFinish"));
+            });
+        }
+        dialogs.expectMessage(QStringLiteral("Differenzbetrag"), QStringLiteral("einen Gutschein erstellen?"),
+                              platform::ui::vbNo);
+        dialogs.expectMessage(QStringLiteral("gOpos"));
+        kasse->cmdBar_Click();
+        ASSERT_EQ(buchungen(), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toDouble(), -5);
+        EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT RueckGeld FROM tbBuchung;")).toDouble(), 5);
+    }
 }
 
 // A cash payment that cannot post stops with its message: a total that cannot be read (a line
