@@ -45,8 +45,10 @@ CREATE INDEX ixArtikelKonto ON tbArtikel (Konto);
 -- however large the catalogue; the lookup then checks them with the plain statement's LIKE.
 -- The view derives the pieces from tbArtikel; the fill and the triggers all read it. Rows
 -- whose scan codes are shorter than a piece (most articles have none) pass the triggers by.
+-- The table keeps its rows apart from its key, so that a tool without the program's text
+-- collation can still read it whole.
 CREATE TABLE vyx_ArtikelScanCodes (Teil VARCHAR(16) NOT NULL, Artikel LONG NOT NULL,
-    PRIMARY KEY (Teil, Artikel)) WITHOUT ROWID;
+    PRIMARY KEY (Teil, Artikel));
 
 CREATE VIEW vyx_ArtikelScanCodeTeile AS SELECT Teil, Artikel FROM (
     SELECT substr(substr(a.Codes, p.key + 1, 16), 1, instr(substr(a.Codes, p.key + 1, 16) || '#', '#') - 1) AS Teil,

@@ -599,10 +599,6 @@ void JetTranslator::translateCreateTable()
             columns.append(parseColumnDef());
     } while (acceptOp(u","));
     expectOp(u")");
-    // A table that is nothing but its key (a derived lookup structure) may be stored as that key.
-    const bool withoutRowid = acceptWord(u"WITHOUT");
-    if (withoutRowid)
-        expectWord(u"ROWID");
 
     // SQLite counts only an INTEGER PRIMARY KEY up; Jet's counter becomes that key. A key Jet
     // put on other columns stays unique and required.
@@ -643,8 +639,7 @@ void JetTranslator::translateCreateTable()
         items.append(c.sql());
     items.append(constraints);
     m_out.append(QStringLiteral("CREATE TABLE ") + (ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString())
-                 + table.sql + QStringLiteral(" (") + items.join(QStringLiteral(", ")) + QLatin1Char(')')
-                 + (withoutRowid ? QStringLiteral(" WITHOUT ROWID") : QString()));
+                 + table.sql + QStringLiteral(" (") + items.join(QStringLiteral(", ")) + QLatin1Char(')'));
     if (seed > 1)
         m_out.append(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (%1, %2)")
                          .arg(quoteString(table.raw))
