@@ -6,6 +6,8 @@
 #include "StartupSupport.h"
 #include "TableRepairs.h"
 #include "articles/ArtikelSuchIndex.h"
+#include "common/SuchStruktur.h"
+#include "partners/customerdialogs/KundenSuchIndex.h"
 #include "common/Globals.h"
 
 #include <AdoConstants.h>
@@ -461,24 +463,42 @@ bool RunSchemaUpgrade()
             break;
     }
     EnsureArtikelSuche();
+    EnsureKundenSuche();
     EnsureBuchungIndizes();
     return true;
 }
 
-void EnsureArtikelSuche()
+namespace {
+
+// Adds the search structure of the script where it is missing on the embedded database.
+void ensureSuchStruktur(const char *script, const QString &status, const char *what)
 {
-    // The search texts include the scan codes, which the step to 11 brings.
-    if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite || GetSPVersion() < 11
-        || ArtikelSuchIndex::Vorhanden(*gConnection))
+    if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite
+        || SuchStruktur::Vorhanden(*gConnection, script))
         return;
-    ShowStatus(QStringLiteral("Suchindex der Artikel wird erstellt..."));
+    ShowStatus(status);
     try {
-        ArtikelSuchIndex::Einrichten(*gConnection);
+        SuchStruktur::Einrichten(*gConnection, script);
     } catch (const platform::Error &e) {
         // The searches then run their plain statements: slower, with the same rows. The next
         // start tries again.
-        qCWarning(lcSchema) << "the article search structures could not be added:" << e.what();
+        qCWarning(lcSchema) << "the" << what << "search structures could not be added:" << e.what();
     }
+}
+
+} // namespace
+
+void EnsureArtikelSuche()
+{
+    // The search texts include the scan codes, which the step to 11 brings.
+    if (gConnection && GetSPVersion() >= 11)
+        ensureSuchStruktur(ArtikelSuchIndex::Skript(), QStringLiteral("Suchindex der Artikel wird erstellt..."),
+                           "article");
+}
+
+void EnsureKundenSuche()
+{
+    ensureSuchStruktur(KundenSuchIndex::Skript(), QStringLiteral("Suchindex der Kunden wird erstellt..."), "customer");
 }
 
 void EnsureBuchungIndizes()

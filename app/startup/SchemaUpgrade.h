@@ -36,8 +36,8 @@ bool ModifiedDBStrukturSP13(); // 12 -> 13
 bool ModifiedDBStrukturSP14();
 
 // Runs the step for the version read, again and again, until 14 or a version without a step,
-// then EnsureArtikelSuche and EnsureBuchungIndizes. False after a failed step, once the failure message was shown: the
-// start-up then ends.
+// then EnsureArtikelSuche, EnsureKundenSuche and EnsureBuchungIndizes. False after a failed
+// step, once the failure message was shown: the start-up then ends.
 bool RunSchemaUpgrade();
 
 // On the embedded database from version 11 on: adds the article search structures
@@ -45,6 +45,11 @@ bool RunSchemaUpgrade();
 // transaction; SPVersion is not touched. A failure is logged and the start goes on: the
 // searches then run their plain statements, and the next start tries again.
 void EnsureArtikelSuche();
+
+// On the embedded database: adds the customer search structure (KundenSuchIndex), which the
+// template has and older databases lack, with the template's own statements, in one
+// transaction; SPVersion is not touched. A failure is logged and the start goes on as above.
+void EnsureKundenSuche();
 
 // On the embedded database: adds the indexes of tbBuchung that the template has and older
 // databases lack (the document kind with the date, which the journal and the audit views of a

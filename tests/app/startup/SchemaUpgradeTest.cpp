@@ -1,7 +1,9 @@
 #include "StartupFixture.h"
 
+#include "articles/ArtikelSuchIndex.h"
 #include "common/BelegNummern.h"
 #include "common/Globals.h"
+#include "partners/customerdialogs/KundenSuchIndex.h"
 #include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
 #include "startup/SchemaUpgrade.h"
@@ -137,11 +139,15 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
 {
     openNewCompany();
     ASSERT_EQ(GetSPVersion(), SchemaVersion::NewCompany);
-    // The template has the index the start-up adds to older databases.
+    // The template has the index and the customer search structure the start-up adds to older
+    // databases; the article search structure needs the scan codes of the step to 11.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
+    EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
+    EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
     ASSERT_TRUE(RunSchemaUpgrade());
     EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
     EXPECT_EQ(company("NK_BN"), "1") << "no receipts yet";
     EXPECT_EQ(company("NK_Gutschein"), "1") << "no vouchers yet";
     EXPECT_EQ(company("DatevActive"), "Falsch");
@@ -162,6 +168,24 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
             EXPECT_TRUE(fromTemplate.contains(column)) << table << " " << column.toStdString();
     }
     templateMain->Close();
+}
+
+TEST_F(SchemaUpgradeTest, ACompanyWithoutTheCustomerSearchStructureGetsItFilledAtItsNextStart)
+{
+    openNewCompany();
+    ASSERT_TRUE(RunSchemaUpgrade());
+    // A company made before the structure existed, with its customers.
+    for (const char *part : {"DROP TRIGGER vyx_KundenSuche_Insert;", "DROP TRIGGER vyx_KundenSuche_Delete;",
+                             "DROP TRIGGER vyx_KundenSuche_Update;", "DROP TABLE vyx_KundenSuche;"})
+        gConnection->Execute(part);
+    gConnection->Execute("INSERT INTO tbKunden (KundenNr, Name, Ort) VALUES (1, 'Größer', 'Fürth');");
+    ASSERT_FALSE(KundenSuchIndex::Vorhanden(*gConnection));
+
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
+    EXPECT_EQ(GetSPVersion(), 14) << "the version keeps its meaning";
+    EXPECT_EQ(firstValue(*gConnection, "SELECT rowid FROM vyx_KundenSuche WHERE vyx_KundenSuche MATCH '\"röß\"';"),
+              firstValue(*gConnection, "SELECT rowid FROM tbKunden WHERE KundenNr = 1;"));
 }
 
 TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)

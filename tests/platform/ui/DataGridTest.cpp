@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <map>
 
 using namespace platform::ui;
 
@@ -386,6 +387,60 @@ TEST_F(BoundGridTest, RowLoadedSeesItsRowAndLeavesTheRecordsetOnTheCurrentRecord
     grid.Refresh();
     EXPECT_GT(seen.size(), before);
     EXPECT_EQ(grid.row(), 2);
+}
+
+TEST_F(BoundGridTest, ReusedLooksFollowTheValuesOfTheirRows)
+{
+    DataGrid grid;
+    grid.setReuseUnchangedRows(true);
+    std::map<int, int> loads; // Nr -> RowLoaded calls
+    QObject::connect(&grid, &DataGrid::RowLoaded, [&](int, LoadedRow &rowObject) {
+        const int nr = rowObject.Value(QStringLiteral("Nr")).toInt();
+        ++loads[nr];
+        rowObject.SetText(QStringLiteral("Name"), QStringLiteral("%1:%2").arg(nr).arg(rowObject.Value(QStringLiteral("Name")).toString()));
+    });
+    grid.setDataSource(recordset);
+    grid.resize(700, 300);
+    grid.show();
+    grid.Refresh();
+    ASSERT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
+    const auto names = [&grid] {
+        QStringList texts;
+        for (int row = 1; row <= grid.rowCount(); ++row)
+            texts << grid.CellText(row, QStringLiteral("Name"));
+        return texts;
+    };
+    const QStringList before = names();
+
+    // A new row, re-read with the rest: only the new row is made.
+    recordset->AddNew();
+    recordset->Fields(QStringLiteral("Nr")).setValue(4);
+    recordset->Fields(QStringLiteral("Name")).setValue(QStringLiteral("Neu"));
+    recordset->Update();
+    recordset->Requery();
+    grid.Refresh();
+    EXPECT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(names(), before + QStringList{QStringLiteral("4:Neu")});
+
+    // A row another connection changed is made again, the others not.
+    connection->Execute(QStringLiteral("UPDATE tbExport SET Name = 'Zwei' WHERE Nr = 2"));
+    recordset->Requery();
+    grid.Refresh();
+    EXPECT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(grid.CellText(2, QStringLiteral("Name")), QStringLiteral("2:Zwei"));
+
+    // Rows moving up after a delete show their own looks, not those of the rows before them.
+    connection->Execute(QStringLiteral("DELETE FROM tbExport WHERE Nr = 1"));
+    recordset->Requery();
+    grid.Refresh();
+    ASSERT_EQ(grid.rowCount(), 3);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_TRUE(grid.CellText(row, QStringLiteral("Name")).startsWith(QString::number(row + 1) + u':')) << row;
+
+    // A new data source makes every row again.
+    grid.setDataSource(recordset);
+    grid.Refresh();
+    EXPECT_EQ(loads[3], 3);
 }
 
 TEST_F(BoundGridTest, CurrentRowAndRecordMoveTogether)
