@@ -3,7 +3,11 @@
 // already holds 50 lines:
 // - a scan to its sale line (cmdEnter_Click until the line is saved, grid and total refreshed
 //   and the display lines written) for an EAN, a PLU, a code found only through a scan code and
-//   an in-store code, beside a raw keyed SQLite lookup of the EAN; the median per scan;
+//   an in-store code, beside a raw keyed SQLite lookup of the EAN: the medians of both sides
+//   (median_ms, raw_median_ms, median_ratio) and, at 200,000 articles, the median against the
+//   same kind's at 20,000 (growth);
+// - the commit of one sale line in Order.mdb as the program opens it and as it opened it before
+//   (every commit waiting for the disk), each beside a raw SQLite insert of the same line;
 // - the article search dialog (cmdSearch_Click until the hits are bound and the first row's
 //   details shown) for a word naming about 100 articles, an EAN, and a word naming about
 //   10,000, beside a raw SQLite query with the search's plain conditions.
@@ -11,6 +15,7 @@
 #include "articles/ArtikelSuchIndex.h"
 #include "articles/frmArtikelSearch.h"
 #include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
 #include "register/frmKasse.h"
 #include "shell/frmMDIMain.h"
 
@@ -194,9 +199,10 @@ struct Company
         gBeepAtSoundKarte = false;
         gSearchWildCard = QStringLiteral("%");
         if (connections.empty()) {
+            // Order.mdb as the program opens it.
             connections = {benchsupport::OpenDatabase(main),
                            benchsupport::OpenDatabase(folder + QStringLiteral("Settings.mdb")),
-                           benchsupport::OpenDatabase(folder + QStringLiteral("Order.mdb"))};
+                           mdlDezuzorurodu50::OpenCompanyDatabase(folder, QStringLiteral("Order.mdb"))};
             firmenDaten = std::make_shared<ado::Recordset>();
             firmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), connections[0], ado::adOpenDynamic,
                               ado::adLockOptimistic);
@@ -284,14 +290,6 @@ private:
     QByteArray m_sql;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 enum Kind { ByEan, ByPlu, ByScanCode, InStore };
 
 // A scan of each kind against the raw keyed lookup of the article's EAN.
@@ -316,16 +314,14 @@ void BM_Scan(benchmark::State &state)
     }
     const RawQuery raw(c, "SELECT * FROM tbArtikel WHERE EAN=?");
     const QByteArray ean = c.ean(article).toUtf8();
-    std::vector<double> times;
-    benchsupport::Paired(
-        state,
-        [&] {
-            const double seconds = c.scan(code);
-            times.push_back(seconds);
-            return seconds;
-        },
-        [&] { return raw({ean}); });
-    state.counters["median_ms"] = median(times) * 1000.0;
+    benchsupport::PairedMedians(state, [&] { return c.scan(code); }, [&] { return raw({ean}); });
+    // The runs at 20,000 articles come first; each kind's median there is the measure of growth.
+    static std::map<long, double> at20000;
+    const double ms = state.counters["median_ms"].value;
+    if (state.range(0) == 20000)
+        at20000[long(state.range(1))] = ms;
+    else if (const auto small = at20000.find(long(state.range(1))); small != at20000.end() && small->second > 0)
+        state.counters["growth"] = ms / small->second;
 }
 BENCHMARK(BM_Scan)
     ->ArgNames({"articles", "kind"})
@@ -333,6 +329,51 @@ BENCHMARK(BM_Scan)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50)
     ->UseManualTime();
+
+// One sale line committed in Order.mdb through the sale's recordset, with the connection's
+// synchronous mode as the program sets it (1) or as every commit waiting for the disk (2),
+// beside the same line inserted through a prepared raw statement at the same mode.
+void BM_OrderLine(benchmark::State &state)
+{
+    Company &c = company(20000);
+    const int mode = int(state.range(0));
+    gOrderConnection->Execute(QStringLiteral("PRAGMA synchronous=%1;").arg(mode));
+    sqlite3 *db = nullptr;
+    sqlite3_open((c.dir.path() + QStringLiteral("/Order.mdb")).toUtf8().constData(), &db);
+    ado::jet::InstallSqliteExtensions(db);
+    exec(db, QByteArray("PRAGMA synchronous=" + QByteArray::number(mode)).constData());
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO tbBestellung (Datum, Zeit, KundenNr, EAN, Bezeichnung, BasisMenge, Menge, SteuerSatz, "
+                       "EinzelPreis, GesamtPreisBrutto) VALUES (date('now'), time('now'), 0, '4000000000017', 'Roh', 1, 1, 19, "
+                       "1, 1.19)",
+                       -1, &insert, nullptr);
+    ado::Recordset &rs = *c.kasse->RS_Bestellung;
+    benchsupport::PairedMedians(
+        state,
+        [&] {
+            return benchsupport::Seconds([&] {
+                rs.AddNew();
+                rs.Fields(QStringLiteral("EAN")).setValue(QStringLiteral("4000000000017"));
+                rs.Fields(QStringLiteral("Bezeichnung")).setValue(QStringLiteral("Zeile"));
+                rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(1.19);
+                rs.Update();
+            });
+        },
+        [&] {
+            return benchsupport::Seconds([&] {
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            });
+        });
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    gOrderConnection->Execute(QStringLiteral("PRAGMA synchronous=1;"));
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE BestellID > (SELECT MIN(BestellID) + 49 "
+                                             "FROM tbBestellung);"));
+    c.kasse->LoadBestellungen();
+}
+BENCHMARK(BM_OrderLine)->ArgName("synchronous")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
 
 // The search dialog against a raw query with the search's plain conditions.
 void BM_Search(benchmark::State &state)

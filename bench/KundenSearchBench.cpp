@@ -1,8 +1,10 @@
 // The customer search over 100,000 customers with a text that matches about 50 of them only
 // through the folding of umlauts and capitals ("müller" finds "Müller" and "MÜLLER"): from the
-// search button to the grid filled and painted, beside the same statement with the same bound
-// values read through the SQLite C API.
+// search button to the grid filled and painted, on a company with the customer search
+// structure, beside the plain statement with the same bound values read through the SQLite C
+// API. Counters: median_ms, raw_median_ms and median_ratio of the two sides, rows found.
 #include "common/Globals.h"
+#include "partners/customerdialogs/KundenSuchIndex.h"
 #include "partners/customerdialogs/frmKundenSearch.h"
 
 #include <CColor.h>
@@ -50,6 +52,8 @@ struct Company
         gSystem = std::make_shared<VyxUtils::CSystem>();
         gColor = std::make_shared<VyxUtils::CColor>();
         gConnection = benchsupport::OpenDatabase(main);
+        // As every company has it after its start.
+        KundenSuchIndex::Einrichten(*gConnection);
         dialog = std::make_unique<frmKundenSearch>();
         dialog->show();
         grid = dialog->findChild<platform::ui::DataGrid *>(QStringLiteral("sevResult"));
@@ -110,7 +114,7 @@ void BM_CustomerSearch(benchmark::State &state)
 {
     Company &c = company();
     const RawSearch raw(c);
-    benchsupport::Paired(
+    benchsupport::PairedMedians(
         state,
         [&c] {
             c.box->setText(Suchbegriff);
@@ -123,6 +127,6 @@ void BM_CustomerSearch(benchmark::State &state)
         [&raw] { return raw(); });
     state.counters["rows"] = double(c.grid->rowCount());
 }
-BENCHMARK(BM_CustomerSearch)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_CustomerSearch)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 } // namespace

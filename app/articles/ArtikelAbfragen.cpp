@@ -2,6 +2,8 @@
 
 #include "ArtikelSuchIndex.h"
 
+#include "common/SuchStruktur.h"
+
 #include <Connection.h>
 
 #include <QStringList>
@@ -15,87 +17,46 @@ namespace {
 const QString Sortierung = QStringLiteral(" ORDER BY Bezeichnung, Zusatz1, Zusatz2, Zusatz3 ASC");
 // The length from which a code or term is looked for in the scan codes.
 constexpr qsizetype ScanCodeLaenge = 8;
-
-// The longest run of a LIKE pattern without wildcards ('%' any run, '_' one character),
-// lower-cased as the search texts are stored, in code points. Every text the pattern matches
-// holds it.
-QList<char32_t> festerTeil(const QString &pattern)
-{
-    QList<char32_t> best;
-    QList<char32_t> current;
-    const QList<uint> codePoints = pattern.toUcs4();
-    for (const uint cp : codePoints) {
-        if (cp == '%' || cp == '_') {
-            if (current.size() > best.size())
-                best = current;
-            current.clear();
-            continue;
-        }
-        // One UTF-16 unit at a time, as the database's lower-casing of the stored texts does.
-        char32_t lower = cp;
-        if (cp < 0x10000)
-            lower = QChar(char16_t(cp)).toLower().unicode();
-        current.append(lower);
-    }
-    if (current.size() > best.size())
-        best = current;
-    return best;
-}
-
-// The full-text query for rows holding every trigram of the run; empty when the run has fewer
-// than three characters (it cannot narrow the rows).
-QString trigramme(const QList<char32_t> &run)
-{
-    if (run.size() < 3)
-        return QString();
-    QStringList terms;
-    for (qsizetype i = 0; i + 3 <= run.size(); ++i) {
-        QString trigram = QString::fromUcs4(run.constData() + i, 3);
-        trigram.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        terms << QLatin1Char('"') + trigram + QLatin1Char('"');
-    }
-    terms.removeDuplicates();
-    return QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-}
-
-// The full-text query that finds every row one of the patterns matches; empty when a pattern
-// holds no run long enough to narrow the rows.
-QString volltext(const QStringList &patterns)
-{
-    QStringList queries;
-    for (const QString &pattern : patterns) {
-        const QString query = trigramme(festerTeil(pattern));
-        if (query.isEmpty())
-            return QString();
-        queries << query;
-    }
-    queries.removeDuplicates();
-    return queries.join(QStringLiteral(" OR "));
-}
-
-// The indexed form: the rows found through the equality columns and the full-text query,
-// checked with the plain statement's conditions.
-Abfrage eingeschraenkt(const QStringList &gleich, const QString &gleichWert,
-                       const QString &query, const QString &bedingung, const ado::ParameterList &bedingungParams,
-                       const QString &ende)
-{
-    Abfrage a;
-    QStringList teile;
-    for (const QString &spalte : gleich) {
-        teile << QStringLiteral("SELECT rowid FROM tbArtikel WHERE %1 = ?").arg(spalte);
-        a.params.push_back(gleichWert);
-    }
-    teile << QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(QLatin1String(ArtikelSuchIndex::Tabelle));
-    a.params.push_back(query);
-    a.sql = QStringLiteral("SELECT * FROM tbArtikel WHERE rowid IN (") + teile.join(QStringLiteral(" UNION "))
-            + QStringLiteral(") AND (") + bedingung + QLatin1Char(')') + ende + QLatin1Char(';');
-    a.params.insert(a.params.end(), bedingungParams.begin(), bedingungParams.end());
-    return a;
-}
+// The longest piece of the scan codes the structure keeps.
+constexpr qsizetype ScanCodeTeilLaenge = 16;
 
 QString scanMuster(const QString &code)
 {
     return QLatin1Char('%') + code + QLatin1Char('%');
+}
+
+// The rows found through the equality columns and the full-text query, checked with the plain
+// statement's conditions; the plain statement where the patterns hold no run long enough to
+// narrow the rows.
+Abfrage ueberVolltext(const Abfrage &schlicht, const QStringList &gleich, const QString &gleichWert,
+                      const QStringList &muster)
+{
+    const QString query = SuchStruktur::Trigramme(muster);
+    if (query.isEmpty())
+        return schlicht;
+    QStringList zeilen;
+    ado::ParameterList params;
+    for (const QString &spalte : gleich) {
+        zeilen << QStringLiteral("SELECT rowid FROM tbArtikel WHERE %1 = ?").arg(spalte);
+        params.push_back(gleichWert);
+    }
+    zeilen << QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(QLatin1String(ArtikelSuchIndex::Tabelle));
+    params.push_back(query);
+    return SuchStruktur::Eingeschraenkt(schlicht, zeilen, params);
+}
+
+// The key of the scan-code pieces under which every article lies whose scan codes the pattern
+// can match: the first sixteen characters of the pattern's longest run, lower-cased as the
+// pieces are. Empty where the pieces cannot say: a run shorter than a piece's eight characters
+// or one that reaches over a "#", and one with a character beyond the 16-bit range, which the
+// stored lower-casing leaves as it is and LIKE does not.
+QString scanCodeSchluessel(const QString &pattern)
+{
+    const QString run = SuchStruktur::FesterTeil(pattern);
+    if (run.size() < ScanCodeLaenge || run.contains(QLatin1Char('#'))
+        || std::any_of(run.cbegin(), run.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return QString();
+    return run.left(ScanCodeTeilLaenge);
 }
 
 } // namespace
@@ -115,16 +76,22 @@ Abfrage NachCodeSchlicht(const QString &code, bool sortiert)
 
 Abfrage NachCode(ado::Connection &connection, const QString &code, bool sortiert)
 {
+    const Abfrage schlicht = NachCodeSchlicht(code, sortiert);
     // Equality alone goes through the keys of EAN and PLU as it stands.
     if (code.size() < ScanCodeLaenge || !ArtikelSuchIndex::Vorhanden(connection))
-        return NachCodeSchlicht(code, sortiert);
-    const QString query = volltext({scanMuster(code)});
-    if (query.isEmpty())
-        return NachCodeSchlicht(code, sortiert);
-    const Abfrage schlicht = NachCodeSchlicht(code, sortiert);
-    return eingeschraenkt({QStringLiteral("EAN"), QStringLiteral("PLU")}, code, query,
-                          QStringLiteral("EAN = ? OR PLU = ? OR ScanCodes LIKE ?"), schlicht.params,
-                          sortiert ? Sortierung : QString());
+        return schlicht;
+    const QString schluessel = scanCodeSchluessel(scanMuster(code));
+    if (schluessel.isEmpty())
+        return ueberVolltext(schlicht, {QStringLiteral("EAN"), QStringLiteral("PLU")}, code, {scanMuster(code)});
+    // Every piece that begins with the key lies in the range from the key up to the key followed
+    // by the highest character.
+    return SuchStruktur::Eingeschraenkt(
+        schlicht,
+        {QStringLiteral("SELECT rowid FROM tbArtikel WHERE EAN = ?"),
+         QStringLiteral("SELECT rowid FROM tbArtikel WHERE PLU = ?"),
+         QStringLiteral("SELECT Artikel FROM %1 WHERE Teil >= ? AND Teil < ?")
+             .arg(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle))},
+        {code, code, schluessel, schluessel + QString::fromUcs4(U"\U0010FFFF", 1)});
 }
 
 Abfrage NachSuchbegriffSchlicht(const QString &term, const QString &wildCard)
@@ -157,15 +124,8 @@ Abfrage NachSuchbegriff(ado::Connection &connection, const QString &term, const 
     QStringList muster{term + wildCard, wildCard + term + wildCard};
     if (term.size() >= ScanCodeLaenge)
         muster << scanMuster(term);
-    const QString query = volltext(muster);
-    if (query.isEmpty())
-        return schlicht;
-    // The plain statement's conditions, without its ORDER BY.
-    QString bedingung = schlicht.sql;
-    bedingung.remove(0, QStringLiteral("SELECT * FROM tbArtikel WHERE ").size());
-    bedingung.chop(Sortierung.size() + 1);
-    return eingeschraenkt({QStringLiteral("EAN"), QStringLiteral("PLU"), QStringLiteral("Konto")}, term, query,
-                          bedingung, schlicht.params, Sortierung);
+    return ueberVolltext(schlicht, {QStringLiteral("EAN"), QStringLiteral("PLU"), QStringLiteral("Konto")}, term,
+                         muster);
 }
 
 Abfrage PreisCodeArtikelSchlicht()

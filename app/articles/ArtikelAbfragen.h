@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Variant.h>
+#include "common/SuchStruktur.h"
 
 #include <QString>
 
@@ -13,11 +13,7 @@ namespace ado { class Connection; }
 // applies exactly the plain statement's conditions. Every value enters as a parameter.
 namespace ArtikelAbfragen {
 
-struct Abfrage
-{
-    QString sql;
-    ado::ParameterList params;
-};
+using Abfrage = SuchStruktur::Abfrage;
 
 // The articles a scanned or typed code names: EAN or PLU equal to the code and, when the
 // code has 8 or more characters, ScanCodes containing it (LIKE with "%" on both sides; "%"

@@ -2,9 +2,6 @@
 
 #include "common/Globals.h"
 
-#include <Connection.h>
-#include <Variant.h>
-
 namespace ArtikelLoeschung {
 
 std::vector<ListenFenster::CascadeStep> Cascade()
@@ -19,12 +16,6 @@ std::vector<ListenFenster::CascadeStep> Cascade()
         {QStringLiteral("tbPreisAktionDetail"), ean, {}},
         {QStringLiteral("tbArtikelReference"), {QStringLiteral("EAN"), QStringLiteral("DestEAN")}, [] { return gSQLServerActive; }},
     };
-}
-
-void DeleteArtikel(ado::Connection &connection, const QString &EAN)
-{
-    ListenFenster::RunCascade(connection, Cascade(), EAN);
-    connection.Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN=?;"), {EAN});
 }
 
 } // namespace ArtikelLoeschung

@@ -6,6 +6,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/LagerBewegung.h"
 #include "common/Protokolle.h"
 #include "shell/frmMDIMain.h"
 
@@ -14,6 +15,7 @@
 #include <Currency.h>
 #include <DataGrid.h>
 #include <Error.h>
+#include <Field.h>
 #include <ProgressBar.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
@@ -105,9 +107,17 @@ void frmArtikel::SetArtikelIstBestandNull()
             for (int i = 0; i < count; ++i) {
                 const int row = selected.at(i);
                 const QString ean = mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("EAN")));
-                const QString einheit = mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("Einheit")));
-                const ado::Variant bestand = m_sevArtikel->CellValue(row, QStringLiteral("IstBestand"));
+                // The stock as it stands now, read under the lock of the transaction that sets
+                // it: a sale booked since the grid was loaded is part of the protocol's figures.
+                mdlDezuzorurodu50::LockRows(*gConnection, QStringLiteral("tbArtikel"), QStringLiteral("IstBestand"),
+                                            QStringLiteral("EAN=?"), {ean});
+                const auto artikel = gConnection->Execute(
+                    QStringLiteral("SELECT IstBestand, Einheit FROM tbArtikel WHERE EAN=?;"), {ean});
+                if (!artikel || artikel->Eof())
+                    continue;
+                const ado::Variant bestand = artikel->Fields(0).Value();
                 const double alt = bestand.isNull() || bestand.isEmpty() ? 0.0 : bestand.toDouble();
+                const QString einheit = mdlDezuzorurodu50::TextOf(artikel->Fields(1).Value());
                 gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=0 WHERE EAN=?;"), {ean});
                 if (!mdlDezuzorurodu50::AddLagerProtokoll(Modul, aktion, ean, alt, einheit, alt, 0))
                     throw protocolError(QStringLiteral("Lagerprotokoll"));

@@ -75,7 +75,9 @@ Outcome Check(const ado::Recordset &users, const QString &entry, const std::func
         pin = code.pin;
     }
 
-    if (pin != mdlDezuzorurodu50::TextOf(users.Fields(QStringLiteral("PIN")).Value())) {
+    // A member without a PIN cannot sign in or lend a right: an empty entry proves nothing.
+    const QString gespeichert = mdlDezuzorurodu50::TextOf(users.Fields(QStringLiteral("PIN")).Value());
+    if (gespeichert.isEmpty() || pin != gespeichert) {
         outcome.refusal = Refusal::WrongPin;
         return outcome;
     }

@@ -1,6 +1,7 @@
 #include "BelegNummern.h"
 
 #include "common/Globals.h"
+#include "common/GutscheinServer.h"
 #include "common/RequireOpen_p.h"
 #include "startup/SchemaUpgrade.h"
 
@@ -13,6 +14,7 @@
 #include <QLoggingCategory>
 
 #include <array>
+#include <limits>
 
 namespace mdlDezuzorurodu50 {
 
@@ -177,9 +179,25 @@ qint32 GetNewGroupID()
 qint32 GetNewGutscheinID()
 {
     try {
-        ado::Connection &connection = RequireOpen(gUseGutscheinServer ? gGutscheinConnection : gConnection);
-        return nextNumber(connection, QStringLiteral("SELECT MAX(GutscheinID) + 1 AS NewNumber FROM tbGutscheine%1;")
-                                          .arg(readLock(connection)));
+        const bool server = gUseGutscheinServer;
+        ado::Connection &connection = RequireOpen(server ? gGutscheinConnection : gConnection);
+        const QString kreis = server ? GutscheinNummernKreisTabelle() : QStringLiteral("tbFirmenDaten");
+        // The circle is advanced first: its write takes the lock that makes every other
+        // station wait until this voucher is stored or rolled back.
+        qint64 nummer = connection.incrementCounter(kreis, QStringLiteral("NK_Gutschein"), QString());
+        // Never a number a stored voucher holds: a circle still empty (it gives 0), or vouchers
+        // taken over from another company, move it above the highest one.
+        const qint32 hoechste = nextNumber(connection, QStringLiteral("SELECT MAX(GutscheinID) + 1 AS NewNumber "
+                                                                      "FROM tbGutscheine%1;")
+                                                           .arg(readLock(connection)))
+                                - 1;
+        if (nummer <= hoechste) {
+            nummer = qint64(hoechste) + 1;
+            connection.Execute(QStringLiteral("UPDATE %1 SET NK_Gutschein=?;").arg(kreis), {nummer + 1});
+        }
+        if (nummer > std::numeric_limits<qint32>::max())
+            throw platform::Error(6, Source, QStringLiteral("Der Nummernkreis der Gutscheine ist erschöpft."));
+        return qint32(nummer);
     } catch (const std::exception &e) {
         qCWarning(lcNummern) << "no voucher number:" << e.what();
         return 0;

@@ -60,10 +60,14 @@ QString GetZahlungsBedingung(const QString &szZahlArt);
 // parked; 0 on failure.
 qint32 GetNewGroupID();
 
-// The number of the next voucher: the highest GutscheinID plus 1 (1 when there is none), on
-// gGutscheinConnection when gUseGutscheinServer, else on gConnection; 0 on failure. The
-// voucher's own save belongs in the same transaction on that connection. Neither opens nor
-// closes the voucher server.
+// The number of the next voucher, taken from the voucher circle, which never goes back: a
+// deleted voucher's number is never given again. The circle is NK_Gutschein of the company row
+// on gConnection, or with gUseGutscheinServer that of the one row of tbNummernKreise on
+// gGutscheinConnection (made by OpenGutscheinServer); it is advanced here, and moved above the highest stored GutscheinID
+// when it stands at or below it (an empty circle, vouchers taken over from another company).
+// Call it inside the transaction that stores the voucher on that connection: a voucher that is
+// not stored gives its number back, and two stations never draw the same one. 0 on failure.
+// Neither opens nor closes the voucher server.
 qint32 GetNewGutscheinID();
 
 } // namespace mdlDezuzorurodu50

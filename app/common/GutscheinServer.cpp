@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/RequireOpen_p.h"
 #include "startup/CompanyDatabases.h"
+#include "startup/TableRepairs.h"
 
 #include <AdoConstants.h>
 #include <Connection.h>
@@ -11,6 +12,7 @@
 #include <Field.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <QLoggingCategory>
 
@@ -90,6 +92,29 @@ bool changeVouchers(long buchungID, bool onlyRedeemed, const QString &update, co
     }
 }
 
+// The voucher number circle of the server (see OpenGutscheinServer); never throws.
+void ensureNummernKreis(ado::Connection &server)
+{
+    const QString tabelle = GutscheinNummernKreisTabelle();
+    try {
+        if (TableExists(server, tabelle))
+            return;
+        try {
+            // The table with its one row, or nothing.
+            ado::TransactionGuard transaction(server);
+            server.Execute(QStringLiteral("CREATE TABLE %1 (NK_Gutschein INT NULL);").arg(tabelle));
+            server.Execute(QStringLiteral("INSERT INTO %1 (NK_Gutschein) VALUES (NULL);").arg(tabelle));
+            transaction.commit();
+        } catch (const platform::Error &) {
+            // Made by another station meanwhile, or not at all.
+            if (!TableExists(server, tabelle))
+                throw;
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcGutschein) << "no voucher number circle on the voucher server:" << e.what();
+    }
+}
+
 } // namespace
 
 QString SqlServerConnectionString(const QString &server, const QString &database, const QString &user,
@@ -110,11 +135,17 @@ QString GutscheinServerConnectionString()
                                      gGutscheinSQLPWD, gGutscheinSQLTrustedConnection);
 }
 
+QString GutscheinNummernKreisTabelle()
+{
+    return QStringLiteral("tbNummernKreise");
+}
+
 bool OpenGutscheinServer(bool bQuiet)
 {
     try {
         gGutscheinConnection = std::make_shared<ado::Connection>();
         gGutscheinConnection->Open(GutscheinServerConnectionString());
+        ensureNummernKreis(*gGutscheinConnection);
         return true;
     } catch (const std::exception &e) {
         // The driver's message names server and database, never the password.

@@ -22,7 +22,15 @@ QString GutscheinServerConnectionString();
 // held before); true when it is open. A failure shows, unless bQuiet, "Im Moment konnte keine
 // Verbindung mit dem Gutschein Server hergestellt werden." and leaves the unopened connection
 // in gGutscheinConnection until CloseGutscheinServer. Never throws.
+// Once open, the server has the voucher number circle: the table GutscheinNummernKreisTabelle
+// with its one row (column NK_Gutschein, Null until the first number) is created when it is
+// missing, outside any transaction, since the server's tables are not the schema upkeep's. A
+// station creating it at the same moment makes this one's attempt fail harmlessly; a table
+// that cannot be made is logged, and no voucher number can then be drawn on the server.
 bool OpenGutscheinServer(bool bQuiet);
+
+// "tbNummernKreise": the voucher server's table of its number circle.
+QString GutscheinNummernKreisTabelle();
 
 // Locks (IsGesperrt) every voucher that has a line on the receipt, sold or redeemed: the
 // journal's cancellation of a receipt with a negative total.

@@ -31,16 +31,6 @@ std::function<void()> &probe()
     return instance;
 }
 
-// Takes the write lock on the rows before they are read, so that the read, compute and write
-// of two stations cannot interleave and lose one of the two changes. SQLite's transaction
-// holds the database's write lock from its start; SQL Server locks a row when it is written.
-void lockRows(ado::Connection &connection, const QString &table, const QString &column, const QString &where,
-              const ado::ParameterList &params)
-{
-    if (connection.isSqlServer())
-        connection.Execute(QStringLiteral("UPDATE %1 SET %2=%2 WHERE %3;").arg(table, column, where), params);
-}
-
 // Only blanks count as empty, as the old runtime's Trim saw it.
 bool isBlank(const QString &text)
 {
@@ -73,6 +63,15 @@ void SetLagerBewegungProbe(std::function<void()> callback)
 
 } // namespace Internal
 
+void LockRows(ado::Connection &connection, const QString &table, const QString &column, const QString &where,
+              const ado::ParameterList &params)
+{
+    // SQLite's transaction holds the database's write lock from its start; SQL Server locks a
+    // row when it is written.
+    if (connection.isSqlServer())
+        connection.Execute(QStringLiteral("UPDATE %1 SET %2=%2 WHERE %3;").arg(table, column, where), params);
+}
+
 bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, bool bZugang, bool bEinzelMenge,
                         const QString &Aktion)
 {
@@ -87,7 +86,7 @@ bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, 
     {
         ado::TransactionGuard transaction(connection);
         const QString where = QStringLiteral("EAN=?");
-        lockRows(connection, QStringLiteral("tbArtikel"), QStringLiteral("IstBestand"), where, {EAN});
+        LockRows(connection, QStringLiteral("tbArtikel"), QStringLiteral("IstBestand"), where, {EAN});
         const auto article = connection.Execute(
             QStringLiteral("SELECT EAN, VEMenge, Einheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {EAN});
         if (!article || article->Eof())
@@ -193,7 +192,7 @@ bool SetPreisAktionUmsatz(long AktionID, const QString &EAN, double Menge, Curre
         ado::TransactionGuard transaction(connection);
         const QString where = QStringLiteral("ID=? AND EAN=?");
         const ado::ParameterList key{qint64(AktionID), EAN};
-        lockRows(connection, QStringLiteral("tbPreisAktionDetail"), QStringLiteral("Menge"), where, key);
+        LockRows(connection, QStringLiteral("tbPreisAktionDetail"), QStringLiteral("Menge"), where, key);
         const auto row =
             connection.Execute(QStringLiteral("SELECT Menge, Erloes FROM tbPreisAktionDetail WHERE %1;").arg(where), key);
         if (!row || row->Eof())

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <Variant.h>
+
 #include <QString>
 
 #include <functional>
 
 class Currency;
+namespace ado { class Connection; }
 
 // Stock movements of articles and the small routines on article side data that the posting of
 // a sale and the article windows share. Everything runs on gConnection.
@@ -34,6 +37,13 @@ namespace mdlDezuzorurodu50 {
 // booking that holds an InventurSpiegel the mirror waits for the booking's commit.
 bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, bool bZugang,
                         bool bEinzelMenge, const QString &Aktion);
+
+// Inside the caller's transaction on connection: takes the write lock on the rows of table
+// matching where before they are read (column is written with its own value), so that the
+// read, compute and write of two stations cannot interleave and lose one of the changes.
+// table and column are plain names of the program's own; where holds "?" for params.
+void LockRows(ado::Connection &connection, const QString &table, const QString &column, const QString &where,
+              const ado::ParameterList &params);
 
 // On gInventurConnection, for the article's rows of every open stock-taking (IsFinish 0) that a
 // finish has not applied yet: sets the expected stock SollBestand, and carries the moved

@@ -101,12 +101,10 @@ bool loadRksvData(VyxOposDllExt::Kassenbon &bon, const ado::Recordset &row)
     }
     bon.setRSVK_BelegNr(gDEPAT->RSVK_Info_BelegNr());
     bon.setRSVK_QRCodePicture(gDEPAT->RSVK_Info_QRCode());
-    // RKSV: a record signed while the signature unit had failed carries the note.
-    if (gDEPAT->RSVK_Info_Ausgefallen()) {
-        const QString info = bon.InfoText();
-        bon.setInfoText(info.isEmpty() ? QStringLiteral("Sicherheitseinrichtung ausgefallen")
-                                       : info + QStringLiteral("\r\nSicherheitseinrichtung ausgefallen"));
-    }
+    // RKSV: a record signed while the signature unit had failed carries the note, as a note of
+    // its own: the templates print InfoText as the cancellation reason.
+    bon.setRSVK_Hinweis(gDEPAT->RSVK_Info_Ausgefallen() ? QStringLiteral("Sicherheitseinrichtung ausgefallen")
+                                                        : QString());
     return true;
 }
 

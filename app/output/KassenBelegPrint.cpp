@@ -159,6 +159,7 @@ void declarePage(ReportEngine &e, const Kassenbon &bon)
                      bon.BelegNr(), bon.Title(), bon.Datum(), bon.PersonalName(), bon.Station());
     if (gRKSVActive) {
         Variable(e, "RSVK_BelegNr", bon.RSVK_BelegNr());
+        Variable(e, "RSVK_Hinweis", bon.RSVK_Hinweis());
         e.declarePicture(QStringLiteral("RSVK_QRCodePicture"), bon.RSVK_QRCodePicture());
     }
 }
@@ -350,6 +351,7 @@ bool DefineFieldList_KassenBeleg()
             if (picture.isNull())
                 throw platform::Error(481, QStringLiteral("frmMDIMain"), QStringLiteral("Ungültiges Bild: '%1'.").arg(file));
             Variable(e, "RSVK_BelegNr", QStringLiteral("12345"));
+            Variable(e, "RSVK_Hinweis", QStringLiteral("Sicherheitseinrichtung ausgefallen"));
             e.declarePicture(QStringLiteral("RSVK_QRCodePicture"), picture);
         }
         const QString zero = QStringLiteral("0");

@@ -10,6 +10,7 @@
 #include <TransactionGuard.h>
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 Q_LOGGING_CATEGORY(lcKassiervorgang, "vyx.register.kassiervorgang")
 
@@ -41,6 +42,21 @@ void Kassiervorgang::Ensure()
 void Kassiervorgang::Write(qint32 BuchungID, qint32 BelegNr, const QString &Maschine)
 {
     ado::Connection &connection = order();
+    // The marker must be on disk before the receipt commits in the main database, also where
+    // Order.mdb leaves its other commits to the system: a receipt without its marker would
+    // leave its sale open after a power failure. The commit waits for the disk, and so do the
+    // line writes before it.
+    const auto mode = connection.Execute(QStringLiteral("PRAGMA synchronous;"));
+    const int before = mode && !mode->Eof() ? mode->Fields(0).Value().toInt() : 2;
+    const auto restore = qScopeGuard([&connection, before] {
+        try {
+            connection.Execute(QStringLiteral("PRAGMA synchronous=%1;").arg(before));
+        } catch (const platform::Error &e) {
+            qCWarning(lcKassiervorgang) << "write mode not restored:" << e.what();
+        }
+    });
+    if (before < 2)
+        connection.Execute(QStringLiteral("PRAGMA synchronous=FULL;"));
     ado::TransactionGuard transaction(connection);
     connection.Execute(QStringLiteral("DELETE FROM tbKassiervorgang;"));
     connection.Execute(QStringLiteral("INSERT INTO tbKassiervorgang (BuchungID, BelegNr, Maschine) VALUES (?, ?, ?);"),

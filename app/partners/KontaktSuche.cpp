@@ -53,26 +53,68 @@ bool hasCurrentRow(const std::shared_ptr<ado::Recordset> &rs)
 
 } // namespace
 
+namespace {
+
+// The key value of a numeric term (German form); "12,5" matches no key.
+std::optional<ado::Variant> keyValue(const QString &term)
+{
+    if (!GermanFormat::IsNumeric(term))
+        return std::nullopt;
+    return ado::Variant(GermanFormat::CDbl(term).value_or(0));
+}
+
+// The LIKE pattern of each column, in the line's order.
+QStringList patterns(const KontaktSuche::Line &line, const QString &term, const QString &wildCard)
+{
+    QStringList list;
+    for (const auto &column : line.columns) {
+        switch (column.second) {
+        case KontaktSuche::Match::Anywhere: list << wildCard + term + wildCard; break;
+        case KontaktSuche::Match::Start: list << term + wildCard; break;
+        case KontaktSuche::Match::Whole: list << term; break;
+        }
+    }
+    return list;
+}
+
+} // namespace
+
 KontaktSuche::Statement KontaktSuche::Build(const Line &line, const QString &term, const QString &wildCard)
 {
     Statement s;
     s.sql = QStringLiteral("SELECT * FROM ") + line.table + QStringLiteral(" WHERE ");
-    if (GermanFormat::IsNumeric(term)) {
+    if (const std::optional<ado::Variant> key = keyValue(term)) {
         s.sql += QLatin1Char('(') + line.keyColumn + QStringLiteral("=?) OR ");
-        s.params.push_back(GermanFormat::CDbl(term).value_or(0));
+        s.params.push_back(*key);
     }
     QStringList conditions;
-    for (const auto &[column, match] : line.columns) {
-        conditions << QLatin1Char('(') + column + QStringLiteral(" LIKE ?)");
-        switch (match) {
-        case Match::Anywhere: s.params.push_back(wildCard + term + wildCard); break;
-        case Match::Start: s.params.push_back(term + wildCard); break;
-        case Match::Whole: s.params.push_back(term); break;
-        }
-    }
+    for (const auto &column : line.columns)
+        conditions << QLatin1Char('(') + column.first + QStringLiteral(" LIKE ?)");
+    for (const QString &pattern : patterns(line, term, wildCard))
+        s.params.push_back(pattern);
     s.sql += conditions.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY ") + line.keyColumn
         + QStringLiteral(" ASC;");
     return s;
+}
+
+KontaktSuche::Statement KontaktSuche::Build(ado::Connection &connection, const Line &line, const QString &term,
+                                            const QString &wildCard)
+{
+    const Statement schlicht = Build(line, term, wildCard);
+    if (!line.structureScript || !SuchStruktur::Vorhanden(connection, line.structureScript))
+        return schlicht;
+    const QString query = SuchStruktur::Trigramme(patterns(line, term, wildCard));
+    if (query.isEmpty())
+        return schlicht;
+    QStringList zeilen;
+    ado::ParameterList params;
+    if (const std::optional<ado::Variant> key = keyValue(term)) {
+        zeilen << QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?").arg(line.table, line.keyColumn);
+        params.push_back(*key);
+    }
+    zeilen << QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(line.structureTable);
+    params.push_back(query);
+    return SuchStruktur::Eingeschraenkt(schlicht, zeilen, params);
 }
 
 std::optional<qint32> KontaktSuche::ResultNumber(const QString &result)
@@ -326,7 +368,7 @@ void KontaktSuche::cmdSearch_Click()
         [this, &term] {
             if (!gConnection)
                 throw platform::Error(3704, m_line.formName, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-            const Statement s = Build(m_line, term, gSearchWildCard);
+            const Statement s = Build(*gConnection, m_line, term, gSearchWildCard);
             m_rs->setActiveConnection(gConnection);
             m_rs->Open(s.sql, s.params);
             m_result->setDataSource(m_rs);

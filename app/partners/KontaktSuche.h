@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Variant.h>
+#include "common/SuchStruktur.h"
 
 #include <QDialog>
 #include <QList>
@@ -15,7 +15,10 @@
 class QEvent;
 class QHBoxLayout;
 class QWidget;
-namespace ado { class Recordset; }
+namespace ado {
+class Connection;
+class Recordset;
+} // namespace ado
 namespace platform::ui {
 class Button;
 class CaptionEdit;
@@ -62,19 +65,24 @@ public:
         QString searchCaption = QStringLiteral("&Suchen");
         bool takeOnDoubleClick = false;   // a double click on a row takes it like OK
         bool pointerOnActivate = false;   // the pointer goes to the search button on activation
+        // The table's search structure on the embedded database, when it has one: its script
+        // (SuchStruktur) and its full-text table of the columns' lower-cased texts by rowid.
+        const char *structureScript = nullptr;
+        QString structureTable;
     };
 
     // The statement and its bound values.
-    struct Statement
-    {
-        QString sql;
-        std::vector<ado::Variant> params;
-    };
+    using Statement = SuchStruktur::Abfrage;
 
     // The search for term, exactly as typed: a numeric term (German form) also as a bound key
     // ("12,5" matches no key), then each column by LIKE with its pattern bound; wildcards the
     // user types keep their meaning. Ordered by the key.
     static Statement Build(const Line &line, const QString &term, const QString &wildCard);
+    // The same rows, narrowed through the line's search structure where the connection's
+    // database holds it and the term has a run of three characters without wildcards; the
+    // plain statement otherwise.
+    static Statement Build(ado::Connection &connection, const Line &line, const QString &term,
+                           const QString &wildCard);
 
     // The number of a result "<WORD>|<n>" for the list that moves to it: nothing unless the
     // text splits at "|" into exactly two parts of which the second is numeric.

@@ -1,6 +1,7 @@
 #include "frmKasse.h"
 
 #include "KasseAuftragVerwaltung.h"
+#include "KasseGrenzen.h"
 
 #include "common/Globals.h"
 #include "common/ListenGrid.h"
@@ -28,6 +29,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,8 +88,11 @@ frmKasse::~frmKasse()
 void frmKasse::Open(frmMDIMain &main)
 {
     for (QWidget *form : main.LoadedForms()) {
-        if (qobject_cast<frmKasse *>(form)) {
+        if (auto *loaded = qobject_cast<frmKasse *>(form)) {
             main.ShowModule(form);
+            // Shown again while it may be the active window already (the navigation item, a
+            // closing routine): the next scan or function key still reaches the register.
+            loaded->FocusInput();
             return;
         }
     }
@@ -106,6 +111,7 @@ void frmKasse::Open(frmMDIMain &main)
         return;
     }
     main.ShowModule(kasse);
+    kasse->FocusInput();
 }
 
 // ---- Load ---------------------------------------------------------------------------------
@@ -249,6 +255,22 @@ void frmKasse::showEvent(QShowEvent *event)
     });
 }
 
+void frmKasse::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible())
+        return;
+    // The main window (or the register's own window) is active again, after a dialog, a message
+    // or another program: while the register is the window in front, the cashier's scans and
+    // function keys go to the input line again.
+    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        QMdiArea *area = window->mdiArea();
+        if (area && area->activeSubWindow() != window)
+            return;
+    }
+    FocusInput();
+}
+
 // ---- Keys ----------------------------------------------------------------------------------
 
 void frmKasse::Form_KeyDown(int &keyCode, int &shift)
@@ -326,6 +348,11 @@ void frmKasse::txtInput_Change()
         QString rest = text;
         rest.remove(QLatin1Char('*'));
         if (GermanFormat::IsNumeric(rest)) {
+            // A quantity no line can hold is refused as it is typed.
+            if (const std::optional<QString> zuGross = KasseGrenzen::MengeAbgelehnt(GermanFormat::CDbl(rest).value_or(0))) {
+                ArtikelNotFound(*zuGross);
+                return;
+            }
             m_txtMal->setText(rest);
             m_txtInput->setText(QString());
         } else {

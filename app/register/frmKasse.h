@@ -55,10 +55,15 @@ class TabStripTab;
 // new lines, press, in-store and miscellaneous codes, promotions, deposit lines),
 // frmKasseBestellung.cpp (the sale's lines and total, quantity, void, subtotal, profit, line
 // edit, discounts, the sale grid's events and the display lines), frmKasseKunde.cpp (customer),
-// frmKasseParken.cpp (parked sales), frmKasseSuche.cpp (search key and price query) and
-// frmKasseWaits.cpp (the routines of payment, receipt output and closing, which refuse until
-// those are built). The routines of those other parts are virtual, so that tests put
-// recording doubles in their place.
+// frmKasseParken.cpp (parked sales), frmKasseSuche.cpp (search key and price query),
+// frmKasseZahlung.cpp and frmKasseBuchung.cpp (payment and posting), frmKasseJornal.cpp and
+// frmKasseStorno.cpp (journal and cancellation), frmKasseGutschein.cpp, frmKasseRueckgabe.cpp
+// and frmKasseRechnung.cpp (vouchers, goods return, invoice payment), frmKasseAbschluss.cpp and
+// frmKasseKassenBewegung.cpp (closings, deposits and withdrawals), frmKasseAuftrag.cpp (hand-over
+// to order management), frmKasseBericht.cpp, frmKasseEigenBedarf.cpp, frmKasseEtikett.cpp,
+// frmKasseMDE.cpp and frmKasseWaits.cpp (the receipt output's drawer routine). The routines
+// that reach other parts of the program are virtual, so that tests put recording doubles in
+// their place.
 //
 // Controls: mainToolBar, sevRegisterBestellung (tabs ORDER, JORNAL) with sspBuchungToolBar
 // (cmdBestellungEdit, cmdBestellungListe, lblLagerBestand), sevBestellung, sspJornalToolBar
@@ -249,11 +254,8 @@ public:
     // The article search frmArtikelSearch, modal over the main window, its result in gSuche.
     virtual void ShowArtikelSearch();
 
-    // ---- Routines of later parts --------------------------------------------------------------
-    // Until those parts are built, each refuses through the message line with
-    // "Die Funktion "<caption>" steht noch nicht zur Verfügung." (the button's or key's
-    // caption, or the direct function's menu entry), or, where its Part only fills a list or a
-    // display, leaves it empty (frmKasseWaits.cpp).
+    // ---- Routines that reach other parts of the program ---------------------------------------
+    // Virtual, so that tests put recording doubles in their place.
 
     // The customer search frmKundenSearch, modal over the main window, its result in gSuche.
     virtual void ShowKundenSearch();
@@ -308,8 +310,9 @@ public:
     virtual bool AskInputBox(const QString &caption, const QString &title, const QString &description,
                              const QString &fieldCaption, int inputType, const ado::Variant &value);
 
-    // Handing a sale over to order management (frmKasseAuftrag.cpp). AuftragHandling refuses
-    // until the order editor and the customer search are handed in (setAuftragDienste).
+    // Handing a sale over to order management (frmKasseAuftrag.cpp). Open hands in the order
+    // editor and the customer search (setAuftragDienste); a register without them (a test's)
+    // refuses the hand-over through Refuse.
     // AddBuchungToAuftrag writes number, head and lines in one transaction and opens the
     // editor: the new BuchungID when the user finished it, else 0 (the document removed).
     void setAuftragDienste(std::shared_ptr<KasseAuftragDienste> dienste);
@@ -332,6 +335,9 @@ public:
     // The gross total of the open sale as the payments see it: the sum of the lines' gross
     // totals without subtotal lines, read from Order.mdb; 0 for none or on an error (reported).
     Currency GetGesamtSumme();
+    // The same, nullopt when it could not be read (the error has been shown): a payment stops
+    // there instead of going on with 0.
+    std::optional<Currency> gesamtSummeLesen();
     // Blocks (stamping today's return date) or releases one voucher by its number as text, in
     // the main database or on the voucher server. A number that is no whole number or names no
     // voucher changes nothing. False when blocking meets a voucher already blocked, or when the
@@ -439,11 +445,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     // The payments' common first steps (refusals, settling, postcode); for the card also the
     // total. The end of a payment that reached the wait form.
     bool zahlungPruefen(bool karte, Currency &gesamt);
     void zahlungBeendet();
+    // The end of a payment that posted nothing (cancelled, refused, or its posting failed):
+    // the sale stays and shows again, the focus in the input line.
+    void zahlungOhneBuchung();
     // The payout voucher's line on the sale and its account on every line.
     bool addAuszahlungsGutschein(qint32 gutscheinID, Currency betrag);
     // A card payment the terminal accepted whose booking failed.
@@ -452,9 +462,10 @@ protected:
     void buchungFehlgeschlagen(bool markerWritten, const std::vector<qint32> &serverGesperrt);
     void openJournalOn(qint32 buchungID);
 
-    // The refusal of a routine that is not built yet: the message line names the caption,
-    // or the menu entry of the direct function that called it. The direct function then
-    // leaves out its after-steps.
+    // The refusal of a routine whose services were not handed in (the hand-over to order
+    // management without them): the message line says "Die Funktion "<caption>" steht noch
+    // nicht zur Verfügung." with the caption, or the menu entry of the direct function that
+    // called it. The direct function then leaves out its after-steps.
     void Refuse(const QString &caption);
     // The input line gets the focus.
     void FocusInput();
@@ -487,8 +498,9 @@ private:
     // The sale-lines tab in front and the pointer to the middle of the screen, as the sale's
     // commands begin.
     void showSaleTab();
-    // The quantity change of the selected line; raise False for RemoveMenge.
-    bool changeMenge(double Anzahl, bool raise);
+    // The quantity change of the selected line; raise False for RemoveMenge. A change beyond
+    // the sale's limits is refused with its message in grenze (when given).
+    bool changeMenge(double Anzahl, bool raise, QString *grenze = nullptr);
     // The price recomputation of a discount on the current line of RS_Bestellung.
     void applyRabatt(double rabatt);
     // Whether a line of this EAN is a voucher or subtotal line.

@@ -3,6 +3,8 @@
 // and deposit lines.
 #include "frmKasse.h"
 
+#include "KasseGrenzen.h"
+
 #include "frmKasseDiverserArtikel.h"
 #include "frmKassePreisAngabe.h"
 #include "frmKasseSelectArtikel.h"
@@ -39,6 +41,13 @@ using mdlDezuzorurodu50::GetFieldValue;
 using mdlDezuzorurodu50::Internal::PassOver;
 using VyxRegeln::Divide;
 using VyxRegeln::LineTotal;
+
+// The sale's customer is not liable to VAT, and the register sells to such customers net: his
+// article lines and their deposit lines go without VAT.
+bool kundeSteuerFrei()
+{
+    return gEnabledTaxFreeAtKasse && !gKasseKunde.IsSteuerBar;
+}
 
 QString textOf(const ado::Recordset &row, const char *column)
 {
@@ -283,6 +292,18 @@ void frmKasse::GetPreisAktion(const QString &EAN)
 bool frmKasse::AddBestellung()
 {
     const KasseArtikelRecord &a = gKasseArtikel;
+    // A customer not liable to VAT pays the net values (subtotal lines keep theirs).
+    const bool steuerFrei = kundeSteuerFrei() && a.EAN != QLatin1String("ZWS");
+    // A line the sale cannot hold is refused before it is written; a subtotal only repeats
+    // what the lines hold.
+    if (a.EAN != QLatin1String("ZWS")) {
+        if (const std::optional<QString> zuGross =
+                KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, a.Menge,
+                                                      steuerFrei ? a.GesamtPreis : a.GesamtPreisBrutto, std::nullopt)) {
+            ArtikelNotFound(*zuGross);
+            return false;
+        }
+    }
     try {
         const HoldRowChange hold(m_holdRowChange);
         ado::Recordset &rs = *RS_Bestellung;
@@ -307,8 +328,6 @@ bool frmKasse::AddBestellung()
         set("Menge", a.Menge);
         set("Einheit", a.Einheit);
         set("EKPreis", a.EKPreis);
-        // A customer not liable to VAT pays the net values (subtotal lines keep theirs).
-        const bool steuerFrei = gEnabledTaxFreeAtKasse && !gKasseKunde.IsSteuerBar && a.EAN != QLatin1String("ZWS");
         set("SteuerSatz", steuerFrei ? 0.0 : a.SteuerSatz);
         set("EinzelPreis", a.EinzelPreis);
         set("EinzelPreisBrutto", steuerFrei ? a.EinzelPreis : a.EinzelPreisBrutto);
@@ -536,7 +555,7 @@ void frmKasse::AddPfand(const QString &code)
     try {
         const KasseArtikelRecord &a = gKasseArtikel;
         const std::optional<VyxRegeln::PfandZeile> pfand =
-            VyxRegeln::FindPfandZeile(*gConnection, code, a.Menge, a.BasisMenge, a.Einheit);
+            VyxRegeln::FindPfandZeile(*gConnection, code, a.Menge, a.BasisMenge, a.Einheit, kundeSteuerFrei());
         if (pfand) {
             const HoldRowChange hold(m_holdRowChange);
             ado::Recordset &rs = *RS_Bestellung;

@@ -2,6 +2,8 @@
 // the profit of a line, the line edit, discounts, the grid's events and the display lines.
 #include "frmKasse.h"
 
+#include "KasseGrenzen.h"
+
 #include "frmKasseBuchungEdit.h"
 #include "frmKasseRabatt.h"
 
@@ -31,6 +33,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+
 
 namespace {
 
@@ -191,7 +194,7 @@ bool frmKasse::RemoveMenge(double Anzahl)
     return changeMenge(Anzahl, false);
 }
 
-bool frmKasse::changeMenge(double Anzahl, bool raise)
+bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
 {
     try {
         if (m_sevBestellung->rowCount() == 0 || RS_Bestellung->Eof() || RS_Bestellung->Bof())
@@ -208,11 +211,18 @@ bool frmKasse::changeMenge(double Anzahl, bool raise)
         // A line is voided instead of lowered to zero, and a return never turns into a sale.
         if (raise ? (menge < 0 && neu >= 0) : neu <= 0)
             return false;
-        const double faktor = numberOf(rs, "SteuerSatz") / 100 + 1;
-        const double brutto = numberOf(rs, "EinzelPreisBrutto") * Divide(neu, numberOf(rs, "BasisMenge"));
+        const VyxRegeln::ZeilenSummen summen = VyxRegeln::SummenAusBrutto(
+            numberOf(rs, "EinzelPreisBrutto"), neu, numberOf(rs, "BasisMenge"), numberOf(rs, "SteuerSatz"));
+        if (const std::optional<QString> zuGross =
+                KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, summen.GesamtPreisBrutto,
+                                                      rs.Fields(QStringLiteral("BestellID")).Value().toInt())) {
+            if (grenze)
+                *grenze = *zuGross;
+            return false;
+        }
         rs.Fields(QStringLiteral("Menge")).setValue(neu);
-        rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(LineTotal(brutto));
-        rs.Fields(QStringLiteral("GesamtPreis")).setValue(LineTotal(Divide(brutto, faktor)));
+        rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(summen.GesamtPreisBrutto);
+        rs.Fields(QStringLiteral("GesamtPreis")).setValue(summen.GesamtPreis);
         const HoldRowChange hold(m_holdRowChange);
         rs.Update();
         UpdateZwischenSummen();

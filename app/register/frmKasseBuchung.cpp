@@ -166,18 +166,23 @@ private:
 
 Currency frmKasse::GetGesamtSumme()
 {
+    return gesamtSummeLesen().value_or(Currency());
+}
+
+std::optional<Currency> frmKasse::gesamtSummeLesen()
+{
     try {
         if (!gOrderConnection)
             throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Order.mdb ist nicht geöffnet."));
         const auto rs =
             gOrderConnection->Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) AS Summe FROM tbBestellung WHERE EAN<>'ZWS';"));
         if (!rs || rs->Eof())
-            return {};
+            return Currency();
         const ado::Variant summe = rs->Fields(QStringLiteral("Summe")).Value();
         return summe.isNull() || summe.isEmpty() ? Currency() : summe.toCurrency();
     } catch (const platform::Error &e) {
         ShowError(e, QStringLiteral("frmKasse_GetGesamtSumme"));
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -392,7 +397,7 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
             "Zusatz3",   "SerienNummer",  "Konto",             "Menge",       "Einheit",           "SteuerSatz",
             "EKPreis",   "EinzelPreis",   "EinzelPreisBrutto", "GesamtPreis", "GesamtPreisBrutto", "IsLager",
             "IsPreisAktion", "IsRabatt",  "IsSNAngabe",        "IsNegativBuchung", "Rabatt",       "OriginalPreis",
-            "AktionID"};
+            "AktionID",  "RetourDetailID"};
         QString insert = QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, BasisMenge");
         QString values = QStringLiteral(") VALUES (?, ?, ?, 0, ?");
         for (const char *column : copied) {

@@ -1,12 +1,15 @@
 #include "frmKasseBuchungEdit.h"
 
+#include "KasseGrenzen.h"
 #include "KasseSteuerSaetze.h"
+#include "RueckgabeMenge.h"
 
 #include "common/DialogLook.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/PassOver_p.h"
+#include "common/RequireOpen_p.h"
 #include "common/TouchInput.h"
 
 #include <AdoConstants.h>
@@ -14,7 +17,9 @@
 #include <Button.h>
 #include <CColor.h>
 #include <CaptionEdit.h>
+#include <Connection.h>
 #include <Controls.h>
+#include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
@@ -48,6 +53,26 @@ double numberOf(const CaptionEdit *field)
     if (!value)
         throw platform::Error(13, QStringLiteral("frmKasseBuchungEdit"), QStringLiteral("Typen unverträglich"));
     return *value;
+}
+
+// A return line takes back no more than is left of the sold line it came from (the other
+// returns of that line counted, this line left out). A line without that origin, and any
+// quantity that is no return, pass.
+bool rueckgabeMoeglich(ado::Recordset &rs, double menge)
+{
+    if (menge >= 0 || rs.Fields().indexOf(u"BestellID") < 0)
+        return true;
+    const ado::Variant bestellID = GetFieldValue(rs.Fields(QStringLiteral("BestellID")));
+    if (bestellID.isNull() || bestellID.isEmpty())
+        return true;
+    const auto herkunft = mdlDezuzorurodu50::Internal::RequireOpen(gOrderConnection)
+                              .Execute(QStringLiteral("SELECT RetourDetailID FROM tbBestellung WHERE BestellID=?;"),
+                                       {bestellID});
+    if (!herkunft || herkunft->Eof() || herkunft->Fields(0).Value().isNull())
+        return true;
+    const std::optional<double> offen =
+        RueckgabeMenge::Offen(herkunft->Fields(0).Value().toLongLong(), bestellID.toLongLong());
+    return !offen || -menge <= *offen;
 }
 
 CaptionEdit *numberField(QWidget *parent, const char *name, const QString &caption, int maxLength, int decimals,
@@ -218,11 +243,28 @@ void frmKasseBuchungEdit::cmdOK_Click()
         const double satz = numberOf(m_sevSteuerSatz);
         const double preis = numberOf(m_sevVKPreis);
         const double menge = numberOf(m_sevMenge);
+        if (!rueckgabeMoeglich(rs, menge)) {
+            platform::ui::MsgBox(QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."),
+                                 platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+            m_sevMenge->SetFocus();
+            return;
+        }
         const double faktor = satz / 100 + 1;
         const double einheiten = VyxRegeln::Divide(menge, GetFieldValue(rs.Fields(QStringLiteral("BasisMenge"))).toDouble());
         const auto set = [&rs](const char *column, const ado::Variant &value) {
             rs.Fields(QString::fromLatin1(column)).setValue(value);
         };
+        // A return keeps its negative prices while the dialog shows the price as an amount.
+        const double einzel = menge < 0 ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
+        const double gesamt = menge < 0 ? -(einheiten * einzel) : einheiten * einzel;
+        // A quantity or price the sale cannot hold stays in the dialog to be put right.
+        if (const std::optional<QString> zuGross = KasseGrenzen::ZeileImVerkaufAbgelehnt(
+                *gOrderConnection, menge, faktor * gesamt,
+                GetFieldValue(rs.Fields(QStringLiteral("BestellID"))).toInt())) {
+            platform::ui::MsgBox(*zuGross, platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
+            m_sevMenge->SetFocus();
+            return;
+        }
         set("Bezeichnung", m_sevBezeichnung->text().trimmed());
         set("LangText", m_sevLangText->text().trimmed());
         set("Zusatz1", m_sevZusatz[0]->text().trimmed());
@@ -230,9 +272,6 @@ void frmKasseBuchungEdit::cmdOK_Click()
         set("Zusatz3", m_sevZusatz[2]->text().trimmed());
         set("SteuerSatz", satz);
         set("Menge", menge);
-        // A return keeps its negative prices while the dialog shows the price as an amount.
-        const double einzel = menge < 0 ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
-        const double gesamt = menge < 0 ? -(einheiten * einzel) : einheiten * einzel;
         set("EinzelPreis", einzel);
         set("GesamtPreis", VyxRegeln::LineTotal(gesamt));
         set("EinzelPreisBrutto", faktor * einzel);

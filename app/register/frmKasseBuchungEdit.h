@@ -13,10 +13,12 @@ namespace VyxWizardControls { class WizardPane; }
 // "Bearbeiten": texts, quantity, VAT rate and gross unit price of the sale line on which
 // gKasseBuchungEdit.RS_Bestellung stands. "Über&nehmen" writes the fields back and recomputes
 // the line's four prices from the gross unit price (a return keeps negative prices while the
-// dialog shows its price as a positive amount) and sets bOK; "A&bbrechen" leaves the line. The
-// price is locked on promotion lines and lines without discount. Controls: wizPane,
-// sevBezeichnung, sevLangText, sevZusatz1..3, sevRegister with sevMenge, sevVKPreis,
-// sevSteuerSatz, lblInfo; cmdOK, cmdCancel, cmdKelvane.
+// dialog shows its price as a positive amount) and sets bOK; a return line may not take back
+// more than is left of its sold line ("Sie haben diesen Artikel bereits zurück gebucht.",
+// nothing written); "A&bbrechen" leaves the line. The price is locked on promotion lines and
+// lines without discount. Controls: wizPane, sevBezeichnung, sevLangText, sevZusatz1..3,
+// sevRegister with sevMenge, sevVKPreis, sevSteuerSatz, lblInfo; cmdOK, cmdCancel,
+// cmdKelvane.
 class frmKasseBuchungEdit : public QDialog
 {
     Q_OBJECT

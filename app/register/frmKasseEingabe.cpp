@@ -95,8 +95,9 @@ void frmKasse::cmdEnter_Click()
             if (!GermanFormat::IsNumeric(rest))
                 continue;
             const double anzahl = GermanFormat::CDbl(rest).value_or(0);
-            if (!(raise ? AddMenge(anzahl) : RemoveMenge(anzahl))) {
-                ArtikelNotFound(raise ? MengePlusFehler : MengeMinusFehler);
+            QString grenze;
+            if (!changeMenge(anzahl, raise, &grenze)) {
+                ArtikelNotFound(!grenze.isEmpty() ? grenze : raise ? MengePlusFehler : MengeMinusFehler);
                 return;
             }
             emptyBoth();

@@ -135,6 +135,8 @@ void frmKasse::buildControls()
     m_sevBestellung->setAllowDelete(false);
     m_sevBestellung->setAllowColumnSort(false);
     m_sevBestellung->setAllowColumnResize(true);
+    // A new line formats that line alone: the others keep their look while their values stand.
+    m_sevBestellung->setReuseUnchangedRows(true);
     m_sspJornalToolBar = panel(m_sevRegisterBestellung, "sspJornalToolBar");
     const std::pair<const char *, const char *> jornalButtons[] = {
         {"cmdJornalDelete", "Löschen"},

@@ -34,8 +34,10 @@ constexpr const char *LineColumns[] = {
     "Konto",       "BasisMenge",   "Menge",         "Einheit",     "SteuerSatz",       "EKPreis",
     "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis", "GesamtPreisBrutto", "IsLager", "IsPreisAktion",
     "IsRabatt",    "IsSNAngabe",   "IsNegativBuchung", "Rabatt",   "OriginalPreis",    "AktionID",
+    // A parked return line keeps the sold line it takes back.
+    "RetourDetailID",
 };
-static_assert(std::size(LineColumns) == 30);
+static_assert(std::size(LineColumns) == 31);
 
 void cancelPending(ado::Recordset &rs)
 {

@@ -197,6 +197,8 @@ void frmKasseTotal::Form_Load()
         m_cmdBack->setEnabled(gRechte[Rechte::KasseOeffnen]);
         PassOver([this] { showGesamtbetrag(); });
         showRueckGeldPane(false);
+        // The amount typed on the keypad goes into "Gegeben", not into the read-only total.
+        selectGegeben();
     } else {
         m_gegeben = Currency();
         m_rueckGeld = brutto < Currency() ? -brutto : Currency();

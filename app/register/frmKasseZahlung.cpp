@@ -50,7 +50,10 @@ bool frmKasse::zahlungPruefen(bool karte, Currency &gesamt)
     if (SettleKassiervorgang())
         return false;
     if (karte) {
-        gesamt = GetGesamtSumme();
+        const std::optional<Currency> summe = gesamtSummeLesen();
+        if (!summe)
+            return false;
+        gesamt = *summe;
         m_sevGesamt->setValue(gesamt);
         platform::ui::DoEvents();
         if (gesamt <= Currency()) {
@@ -100,6 +103,13 @@ qint32 frmKasse::ShowWaitForm(const QString &szZahlArt, bool bFromGutschein, qin
     return form.nBuchungID;
 }
 
+void frmKasse::zahlungOhneBuchung()
+{
+    m_bKassiervorgang = false;
+    showCurrentLine();
+    FocusInput();
+}
+
 void frmKasse::zahlungBeendet()
 {
     m_bKassiervorgang = false;
@@ -116,7 +126,13 @@ void frmKasse::cmdBar_Click()
             FocusInput();
             return;
         }
-        gesamt = GetGesamtSumme();
+        const std::optional<Currency> summe = gesamtSummeLesen();
+        if (!summe) {
+            // The total could not be read (its error is shown): nothing to pay, no drawer.
+            FocusInput();
+            return;
+        }
+        gesamt = *summe;
         m_sevGesamt->setValue(gesamt);
         platform::ui::DoEvents();
 
@@ -157,18 +173,23 @@ void frmKasse::cmdBar_Click()
             gKasseZahlung.bOK = true;
             gKasseZahlung.curBrutto = gesamt;
             gKasseZahlung.curGegeben = gesamt < Currency() ? Currency() : gesamt;
-            gKasseZahlung.curZurueck = gesamt < Currency() ? gesamt : Currency();
+            // A payout is change handed out: a positive amount, as the tendered dialog, the
+            // withdrawals and the receipt's "Rückgeld" line have it.
+            gKasseZahlung.curZurueck = gesamt < Currency() ? -gesamt : Currency();
             OpenKassenLade();
             DisplayTextOut(QStringLiteral("BAR Zahlung"), 0, GermanFormat::Format(gKasseZahlung.curBrutto, u"0.00"), 1,
                            QString(), 1, true);
         }
         if (!gKasseZahlung.bOK) {
-            m_bKassiervorgang = false;
-            showCurrentLine();
-            FocusInput();
+            zahlungOhneBuchung();
             return;
         }
-        ShowWaitForm(QStringLiteral("BAR"), fromGutschein, gutscheinID, gutscheinBetrag, valueFromGutschein);
+        if (ShowWaitForm(QStringLiteral("BAR"), fromGutschein, gutscheinID, gutscheinBetrag, valueFromGutschein) == 0) {
+            // Nothing was posted and the wait form has said so: the sale stays for another
+            // try, and nothing after the payment (the sign-off) runs.
+            zahlungOhneBuchung();
+            return;
+        }
         zahlungBeendet();
     } catch (const platform::Error &e) {
         ShowError(e, QStringLiteral("frmKasse.cmdBar_Click"));
@@ -254,15 +275,16 @@ void frmKasse::cmdKarte_Click()
         terminal->setBetrag(m_sevGesamt->value().toCurrency());
         terminal->Bezahlen();
         if (!terminal->TerminalResult()) {
-            m_bKassiervorgang = false;
-            showCurrentLine();
-            FocusInput();
+            zahlungOhneBuchung();
             return;
         }
         platform::ui::DoEvents();
         const qint32 buchungID = ShowWaitForm(QStringLiteral("KARTE"), false, 0, Currency(), Currency());
-        if (buchungID == 0)
+        if (buchungID == 0) {
             kartenzahlungNichtGebucht(*terminal);
+            zahlungOhneBuchung();
+            return;
+        }
         zahlungBeendet();
     } catch (const platform::Error &e) {
         m_bKassiervorgang = false;

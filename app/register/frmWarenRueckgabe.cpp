@@ -1,5 +1,6 @@
 #include "frmWarenRueckgabe.h"
 
+#include "RueckgabeMenge.h"
 #include "frmKasse.h"
 
 #include "common/DialogLook.h"
@@ -10,6 +11,7 @@
 #include "common/TouchInput.h"
 
 #include <AdoConstants.h>
+#include <Betraege.h>
 #include <Button.h>
 #include <CColor.h>
 #include <CaptionEdit.h>
@@ -27,6 +29,8 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QTime>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,7 +163,6 @@ void frmWarenRueckgabe::cmdSearch_Click()
         }
         if (RS_BelegPositionen->State() != ado::adStateClosed)
             RS_BelegPositionen->Close();
-        m_retour.clear();
         RS_BelegPositionen->Open(PositionenSql, {nummer.toLongLong()});
 
         m_sevArtikel->Clear(true);
@@ -234,10 +237,6 @@ void frmWarenRueckgabe::cmdOK_Click()
             message(QStringLiteral("Diese Aktion kann nicht ausgeführt werden, da es sich um einen Gutschein handelt."));
             return;
         }
-        if (m_retour.contains(id)) {
-            message(QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."));
-            return;
-        }
         // A cancelled receipt was refunded by its cancellation already.
         const auto beleg = gConnection->Execute(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"),
                                                 {GetFieldValue(detail->Fields(QStringLiteral("BuchungID")))});
@@ -253,7 +252,13 @@ void frmWarenRueckgabe::cmdOK_Click()
                                    "wahrscheinlich bereits zurück gebucht wurde."));
             return;
         }
-        addRueckgabe(*detail);
+        // What earlier returns, the open sale and the parked sales took back is gone from the line.
+        const std::optional<double> offen = RueckgabeMenge::Offen(id);
+        if (!offen || *offen <= 0) {
+            message(QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."));
+            return;
+        }
+        addRueckgabe(*detail, id, *offen);
         m_retour.insert(id);
         m_sevArtikel->Refresh();
         m_sevArtikel->setRow(row);
@@ -262,47 +267,68 @@ void frmWarenRueckgabe::cmdOK_Click()
     }
 }
 
-void frmWarenRueckgabe::addRueckgabe(const ado::Recordset &detail)
+void frmWarenRueckgabe::addRueckgabe(const ado::Recordset &detail, qint64 detailID, double offen)
 {
-    ado::Recordset &rs = *m_kasse.RS_Bestellung;
     const auto value = [&detail](const char *column) { return GetFieldValue(detail.Fields(QString::fromLatin1(column))); };
-    const auto negated = [&](const char *column) { return -numberOf(value(column)); };
-    rs.AddNew();
-    try {
-        const auto set = [&rs](const char *column, const ado::Variant &v) { rs.Fields(QString::fromLatin1(column)).setValue(v); };
-        set("Datum", QDate::currentDate());
-        set("Zeit", QTime::currentTime());
-        // The sale's customer, as on every other line of the sale.
-        set("KundenNr", gKasseKunde.KundenNr);
-        for (const char *copied : {"EAN", "WarenGruppe", "Bezeichnung", "LangText", "Zusatz1", "Zusatz2", "Zusatz3",
-                                   "SerienNummer"})
-            set(copied, value(copied));
-        set("FileName", QString());
-        set("Konto", value("Konto"));
-        set("BasisMenge", value("BasisMenge"));
-        set("Menge", negated("Menge"));
-        set("Einheit", value("Einheit"));
-        set("SteuerSatz", value("SteuerSatz"));
-        for (const char *price : {"EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis", "GesamtPreisBrutto"})
-            set(price, negated(price));
-        set("IsLager", m_chkLager->isChecked());
-        set("IsPreisAktion", false);
-        set("IsRabatt", false);
-        set("IsNegativBuchung", false);
-        set("IsSNAngabe", false);
-        set("Rabatt", value("Rabatt"));
-        set("OriginalPreis", negated("OriginalPreis"));
-        set("AktionID", value("AktionID"));
-        rs.Update();
-    } catch (...) {
-        // A line that could not be written leaves nothing pending in the sale.
-        PassOver([&rs] {
-            if (rs.EditMode() != ado::adEditNone)
-                rs.CancelUpdate();
-        });
-        throw;
+    const auto negated = [&](const char *column) { return ado::Variant(-numberOf(value(column))); };
+    const double verkauft = numberOf(value("Menge"));
+    // The whole line comes back at the totals it was sold for; what is left of a line
+    // returned in part before is priced at its unit price.
+    ado::Variant gesamt = negated("GesamtPreis");
+    ado::Variant gesamtBrutto = negated("GesamtPreisBrutto");
+    const double menge = std::min(offen, verkauft);
+    if (menge < verkauft) {
+        const VyxRegeln::ZeilenSummen summen = VyxRegeln::SummenAusBrutto(
+            numberOf(value("EinzelPreisBrutto")), -menge, numberOf(value("BasisMenge")), numberOf(value("SteuerSatz")));
+        gesamt = summen.GesamtPreis;
+        gesamtBrutto = summen.GesamtPreisBrutto;
     }
-    rs.Requery();
+    // One statement: the line and the sold line it takes back land together.
+    const std::pair<const char *, ado::Variant> columns[] = {
+        {"Datum", QDate::currentDate()},
+        {"Zeit", QTime::currentTime()},
+        // The sale's customer, as on every other line of the sale.
+        {"KundenNr", gKasseKunde.KundenNr},
+        {"EAN", value("EAN")},
+        {"WarenGruppe", value("WarenGruppe")},
+        {"Bezeichnung", value("Bezeichnung")},
+        {"LangText", value("LangText")},
+        {"Zusatz1", value("Zusatz1")},
+        {"Zusatz2", value("Zusatz2")},
+        {"Zusatz3", value("Zusatz3")},
+        {"SerienNummer", value("SerienNummer")},
+        {"FileName", QString()},
+        {"Konto", value("Konto")},
+        {"BasisMenge", value("BasisMenge")},
+        {"Menge", -menge},
+        {"Einheit", value("Einheit")},
+        {"SteuerSatz", value("SteuerSatz")},
+        {"EKPreis", negated("EKPreis")},
+        {"EinzelPreis", negated("EinzelPreis")},
+        {"EinzelPreisBrutto", negated("EinzelPreisBrutto")},
+        {"GesamtPreis", gesamt},
+        {"GesamtPreisBrutto", gesamtBrutto},
+        {"IsLager", m_chkLager->isChecked()},
+        {"IsPreisAktion", false},
+        {"IsRabatt", false},
+        {"IsNegativBuchung", false},
+        {"IsSNAngabe", false},
+        {"Rabatt", value("Rabatt")},
+        {"OriginalPreis", negated("OriginalPreis")},
+        {"AktionID", value("AktionID")},
+        {"RetourDetailID", detailID},
+    };
+    QStringList names;
+    ado::ParameterList params;
+    for (const auto &[name, v] : columns) {
+        names << QLatin1String(name);
+        params.push_back(v);
+    }
+    gOrderConnection->Execute(QStringLiteral("INSERT INTO tbBestellung (%1) VALUES (?%2);")
+                                  .arg(names.join(QStringLiteral(", ")),
+                                       QStringLiteral(", ?").repeated(int(names.size()) - 1)),
+                              params);
+    m_kasse.RS_Bestellung->Requery();
     m_kasse.RefreshBestellung();
     QApplication::processEvents();
 }

@@ -19,8 +19,9 @@ namespace VyxWizardControls { class WizardPane; }
 // "Warenrückgabe": finds the lines of the cash and card receipts of a number and books single
 // lines back into the register's open sale as negated copies (a new line of
 // frmKasse.RS_Bestellung); the return becomes a booking when that sale is posted. A line is
-// refused when it is a voucher, was booked back in this search already, is itself negative,
-// or belongs to a cancelled receipt. "Fertig" (Esc) closes; lines booked back stay in the sale.
+// refused when it is a voucher, is itself negative, belongs to a cancelled receipt, or has
+// nothing left to return: a line is refunded at most up to its quantity, across searches, sales
+// and restarts (RueckgabeMenge), and a line returned in part comes back with what is left. "Fertig" (Esc) closes; lines booked back stay in the sale.
 // Controls: wizPane, sevBelegNr, cmdSearch, sevArtikel (with the unbound column IsRetour),
 // chkLager, cmdOK, cmdCancel, cmdKelvane.
 class frmWarenRueckgabe : public QDialog
@@ -41,8 +42,9 @@ protected:
     void reject() override;
 
 private:
-    // Writes the negated copy of the tbBuchungDetail row (current row of detail) into the sale.
-    void addRueckgabe(const ado::Recordset &detail);
+    // Writes the negated copy of the tbBuchungDetail row detailID (current row of detail) into
+    // the sale, for the quantity still open on it (at most the sold quantity), with its origin.
+    void addRueckgabe(const ado::Recordset &detail, qint64 detailID, double offen);
 
     frmKasse &m_kasse;
     VyxWizardControls::WizardPane *m_wizPane;
@@ -54,6 +56,6 @@ private:
     platform::ui::Button *m_cmdCancel;
     platform::ui::Button *m_cmdKelvane;
     std::shared_ptr<ado::Recordset> RS_BelegPositionen;
-    // The lines (tbBuchungDetail.ID) booked back since the last search.
+    // The lines (tbBuchungDetail.ID) booked back in this dialog, marked "X" in the grid.
     QSet<qint64> m_retour;
 };

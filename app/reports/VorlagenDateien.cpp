@@ -6,6 +6,7 @@
 
 #include "shell/frmMDIMain.h"
 
+#include <AtomicFile.h>
 #include <Button.h>
 #include <CommonDialog.h>
 #include <DataGrid.h>
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace ui = platform::ui;
@@ -75,9 +75,7 @@ void ReplaceFile(const QString &source, const QString &target)
         return;
     QFile in(source);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size()
-        || !out.commit()) {
+    if (!in.open(QIODevice::ReadOnly) || !platform::file::WriteFileAtomically(target, in.readAll())) {
         throw platform::Error(75, QStringLiteral("VorlagenDateien"),
                               QStringLiteral("Die Datei '%1' konnte nicht geschrieben werden.").arg(target));
     }

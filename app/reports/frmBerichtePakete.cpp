@@ -11,6 +11,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
+#include <AtomicFile.h>
 #include <CommonDialog.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -189,12 +190,13 @@ void frmBerichte::Import()
 
         if (templateUsable) {
             const QString target = templatePath(name);
-            bool moved = QDir().mkpath(berichtFolder());
-            if (moved) {
-                if (const std::optional<QString> stale = print::ResolveExistingPath(target))
-                    moved = QFile::remove(*stale);
-            }
-            moved = moved && QFile::copy(lst, target);
+            const std::optional<QString> stale = print::ResolveExistingPath(target);
+            // The report's earlier template stays until the new one is whole on the disk.
+            QFile source(lst);
+            const bool moved = QDir().mkpath(berichtFolder()) && source.open(QIODevice::ReadOnly)
+                               && platform::file::WriteFileAtomically(target, source.readAll());
+            if (moved && stale && *stale != target)
+                QFile::remove(*stale); // the same template under its name in another letter case
             if (!moved) {
                 RS_Berichte->Delete();
                 throw platform::Error(75, QStringLiteral("frmBerichte"),

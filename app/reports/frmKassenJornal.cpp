@@ -186,7 +186,7 @@ void frmKassenJornal::LoadBuchungDetail()
         m_sevDetail->MoveFirst();
     } catch (const platform::Error &e) {
         m_sevDetail->setRedraw(true);
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJournal.LoadBuchungDetail"));
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJornal.LoadBuchungDetail"));
     }
 }
 

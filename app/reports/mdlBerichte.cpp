@@ -251,7 +251,8 @@ QString ResolveAll(QString &sqlCode, const QString &name, QWidget *owner)
         if (gBerichtInputCancel)
             break;
     }
-    return datumTitel + betweenTitel;
+    // One title: the period's when it was asked, else the date's.
+    return betweenTitel.isEmpty() ? datumTitel : betweenTitel;
 }
 
 } // namespace mdlBerichte

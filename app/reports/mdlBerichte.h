@@ -39,8 +39,8 @@ void ReplaceINPWertNumber(QString &sqlCode, QWidget *owner);
 void ReplaceINPWertText(QString &sqlCode, QWidget *owner);
 
 // One report run's resolving: clears gBerichtInputCancel and runs the nineteen resolvers in
-// their order, stopping after the one whose prompt was cancelled. Gives the title: the date
-// resolver's, then the period resolver's.
+// their order, stopping after the one whose prompt was cancelled. Gives the title: the period
+// resolver's when the period was asked, else the date resolver's (empty when neither was).
 QString ResolveAll(QString &sqlCode, const QString &name, QWidget *owner);
 
 // The form a number answer enters the SQL text in: read with the German rules, written with

@@ -1,19 +1,18 @@
 #include "DEPExport.h"
 
+#include "DEPSatz.h"
+
 #include "startup/TableRepairs.h"
 
 #include <Connection.h>
 #include <Error.h>
 #include <Recordset.h>
-#include <RksvCrypto.h>
 
 #include <QIODevice>
 
 #include <algorithm>
 #include <map>
 #include <utility>
-
-namespace RksvCrypto = platform::signature::RksvCrypto;
 
 namespace {
 
@@ -33,13 +32,6 @@ QString groupHead(const QString &certificate, const QString &issuer)
            + QStringLiteral("        ") + quoted(issuer) + QLatin1Char(' ') + CrLf
            + QStringLiteral("      ],") + CrLf
            + QStringLiteral("      \"Belege-kompakt\": [") + CrLf;
-}
-
-// Field 11 of the record's data string: the serial of the certificate that signed it.
-QString serialOf(const QString &jws)
-{
-    const QStringList fields = RksvCrypto::JwsPayload(jws).split(QLatin1Char('_'));
-    return fields.size() == 13 ? fields.at(11) : QString();
 }
 
 } // namespace
@@ -88,13 +80,15 @@ QString DEPExport::Write(QIODevice &out, ado::Connection &dep, const QString &ka
             for (; !rows->Eof(); rows->MoveNext()) {
                 const QString code = rows->Fields(0).Value().toString();
                 lastNumber = std::max(lastNumber, rows->Fields(1).Value().toLongLong());
-                const QString serial = serialOf(code);
+                const QString serial = CertificateSerialOf(code);
                 if (first) {
                     const auto [certificate, issuer] = pairOf(serial);
                     put(Header(certificate, issuer));
                     group = serial;
-                } else if (serial != group) {
-                    // Another certificate signed from here on: the group ends, the next begins.
+                } else if (!serial.isEmpty() && serial != group) {
+                    // Another certificate signed from here on: the group ends, the next begins. A
+                    // record without a serial (an older version wrote the records of a failed
+                    // unit so) stays with the certificate of the records around it.
                     const auto [certificate, issuer] = pairOf(serial);
                     put(pending + CrLf + QStringLiteral("      ]") + CrLf + QStringLiteral("    },") + CrLf
                         + groupHead(certificate, issuer));

@@ -22,7 +22,7 @@ public:
     // Writes the export of register kassenId from the DEP dep, record by record as the query
     // gives them. A record's certificate is the one its data string names (field 11), read
     // from the DEP's certificate table; the unit's own pair heads the text when the DEP has no
-    // record or the table lacks the serial. With main, records still waiting in its outbox
+    // record or the table lacks the serial. A record that names none stays in its group. With main, records still waiting in its outbox
     // (a DEP that could not be written) follow the DEP's own. The empty text on success, else
     // why it failed.
     static QString Write(QIODevice &out, ado::Connection &dep, const QString &kassenId,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <RksvCrypto.h>
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <array>
@@ -24,4 +27,19 @@ struct DEPSatz
     qint64 Umsatz = 0;    // the turnover counter after this record
 
     bool exists() const { return RsvkBelegNr > 0; }
+    // Field 11 of the record's data string: the serial of the register's certificate.
+    QString CertificateSerial() const;
 };
+
+// Field 11 of a record's compact JWS (its data string's twelve fields joined by "_"); empty
+// when the text is no record.
+inline QString CertificateSerialOf(const QString &depCode)
+{
+    const QStringList fields = platform::signature::RksvCrypto::JwsPayload(depCode).split(QLatin1Char('_'));
+    return fields.size() == 13 ? fields.at(11) : QString();
+}
+
+inline QString DEPSatz::CertificateSerial() const
+{
+    return CertificateSerialOf(DEPCode);
+}

@@ -242,6 +242,7 @@ bool RksvDEPAT::Initialize()
         if (!runStep(*step))
             return false;
     }
+    rememberCertificateSerial(DEPSatz());
     return true;
 }
 
@@ -473,8 +474,24 @@ QString RksvDEPAT::GetSignaturDaten(const DEPSatz &satz, const QString &umsatzFe
     for (const DEPSatz::Slot slot : {DEPSatz::Normal, DEPSatz::Ermaessigt1, DEPSatz::Ermaessigt2, DEPSatz::Null,
                                      DEPSatz::Besonders})
         fields << amount(satz.Betrag[slot]);
-    fields << umsatzFeld << unit.CertificateSerialHex() << chain;
+    fields << umsatzFeld << m_certificateSerial << chain;
     return fields.join(QLatin1Char('_'));
+}
+
+QString RksvDEPAT::CertificateSerial() const
+{
+    return m_certificateSerial;
+}
+
+void RksvDEPAT::rememberCertificateSerial(const DEPSatz &last)
+{
+    // A unit that failed its CheckCard is reset and knows no serial any more; the register's
+    // certificate is still the one it had.
+    const QString loaded = m_unit ? m_unit->CertificateSerialHex() : QString();
+    if (!loaded.isEmpty())
+        m_certificateSerial = loaded;
+    else if (m_certificateSerial.isEmpty())
+        m_certificateSerial = last.CertificateSerial();
 }
 
 QString RksvDEPAT::sign(const DEPSatz &satz, const QString &umsatzFeld, const QString &chain, QString *reason)
@@ -616,6 +633,7 @@ DEPSatz RksvDEPAT::nextRecord(DEPSatz satz, bool storno, const DEPSatz &last, bo
     const QString umsatzFeld =
         storno ? RksvCrypto::CancellationField()
                : RksvCrypto::EncryptTurnover(m_aesKey, m_kassenId, QString::number(satz.RsvkBelegNr), satz.Umsatz);
+    rememberCertificateSerial(last);
     QString reason;
     satz.DEPCode = sign(satz, umsatzFeld, RksvCrypto::ChainValue(start ? m_kassenId : last.DEPCode), &reason);
     if (!reason.isEmpty()) {

@@ -111,8 +111,14 @@ public:
     QImage GetQRCodePicture(const QString &depCode) const;
     // The receipt last looked up carries the failed unit's marker instead of a signature.
     bool RSVK_Info_Ausgefallen() const override { return m_infoAusgefallen; }
-    // The data string of a record: the twelve fields joined by "_".
+    // The data string of a record: the twelve fields joined by "_". Field 11 is the serial of
+    // the register's certificate (see CertificateSerial).
     QString GetSignaturDaten(const DEPSatz &satz, const QString &umsatzFeld, const QString &chain);
+    // The serial (hexadecimal) of the register's certificate, which every record names, also
+    // one signed while the unit is down (a failure replaces only the signature): the unit's
+    // while it is loaded, else the one it had when it was last loaded in this run, else that
+    // of the register's last record. Empty before any of them is known.
+    QString CertificateSerial() const;
     // The turnover counter after the register's last record, in cents.
     qint64 UmsatzZaehler() const;
     // All records of the register in number order (DEP and outbox together).
@@ -132,6 +138,9 @@ private:
     // Signs satz (number, chain and counter set by the caller): the JWS, or the failure
     // marker when the unit gives no signature that verifies; reason tells why.
     QString sign(const DEPSatz &satz, const QString &umsatzFeld, const QString &chain, QString *reason);
+    // Takes the serial of the loaded unit, or where none is loaded and none is known yet, the
+    // one last names.
+    void rememberCertificateSerial(const DEPSatz &last);
     // Why nothing can be signed now (no unit, no usable DEP, no key); empty when all is ready.
     QString notReadyToSign() const;
     QString specialReceipt(const QString &typ, const QString &date, const QString &time);
@@ -159,6 +168,7 @@ private:
     std::unique_ptr<platform::signature::SignatureUnit> m_unit;
     QString m_errorMessage;
     QString m_aesKey;
+    QString m_certificateSerial;
     QString m_kassenId;
     double m_rates[SlotCount] = {};
     bool m_sqlServerActive = false;

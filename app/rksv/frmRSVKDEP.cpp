@@ -10,6 +10,7 @@
 #include "output/PrintJobProcedure.h"
 #include "shell/frmMDIMain.h"
 
+#include <AtomicFile.h>
 #include <Button.h>
 #include <CApplication.h>
 #include <CColor.h>
@@ -332,10 +333,8 @@ void frmRSVKDEP::cmdSave_Click()
         ui::CommonDialog &dlg = saveDialog(own);
         if (!chooseFile(dlg, QStringLiteral("DEP-") + m_depat.KassenID()))
             return;
-        QFile file(dlg.fileName());
-        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                             && m_depat.WriteDEPExport(file).isEmpty() && file.flush();
-        file.close();
+        platform::file::AtomicFile file(dlg.fileName());
+        const bool written = file.open(QIODevice::WriteOnly) && m_depat.WriteDEPExport(file).isEmpty() && file.commit();
         if (!written)
             ui::MsgBox(QStringLiteral("Das Datenerfassungsprotokoll konnte nicht gespeichert werden."),
                        ui::vbExclamation, ProtokollTitle);
@@ -371,17 +370,12 @@ void frmRSVKDEP::cmdSaveRegDaten_Click()
         if (!chooseFile(dlg, QStringLiteral("Anmeldung Finanzonline")))
             return;
         // The file holds the AES key: only its owner may read it.
-        QFile file(dlg.fileName());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        QString reason;
+        if (!platform::file::WriteFileAtomically(dlg.fileName(), Windows1252::Encode(text), &reason,
+                                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw platform::Error(75, QStringLiteral("frmRSVKDEP"),
                                   QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
-                                      .arg(dlg.fileName(), file.errorString()));
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QByteArray bytes = Windows1252::Encode(text);
-        if (file.write(bytes) != bytes.size() || !file.flush())
-            throw platform::Error(75, QStringLiteral("frmRSVKDEP"),
-                                  QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
-                                      .arg(dlg.fileName(), file.errorString()));
+                                      .arg(dlg.fileName(), reason));
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, Form + QStringLiteral("cmdSaveRegDaten_Click"));
     }

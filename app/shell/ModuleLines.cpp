@@ -90,7 +90,8 @@ void ShowGoBDExport(const char *progId, const std::function<void(Entry &)> &befo
         return gFirmenDaten ? mdlDezuzorurodu50::TextOf(gFirmenDaten->Fields(QString::fromLatin1(column)).Value())
                             : QString();
     };
-    entry->setFirma(company("Firma1").remove(u'&'));
+    // The company's name as the company record holds it: an auditor reads it in index.xml.
+    entry->setFirma(company("Firma1"));
     entry->setOrt(company("Ort"));
     entry->setLand(company("Land"));
     entry->setTelefon(company("Telefon"));

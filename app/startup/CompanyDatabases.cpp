@@ -109,6 +109,13 @@ std::shared_ptr<ado::Connection> OpenCompanyDatabase(const QString &folder, cons
     auto connection = std::make_shared<ado::Connection>(JetConnectionString(folder, fileName));
     connection->setDateSettings(companyDateSettings());
     connection->Open();
+    // Order.mdb holds the sale being entered: waiting for the disk at every line would cost a
+    // scan more than everything else it does. A commit there survives a crash of the program
+    // as before; after a power failure the last lines may be missing, as if not yet scanned.
+    // The one write that must be on disk before the main database goes on, the posting's
+    // marker, waits for it itself (Kassiervorgang::Write).
+    if (fileName.compare(QLatin1String(DatabaseFiles::Order), Qt::CaseInsensitive) == 0)
+        connection->Execute(QStringLiteral("PRAGMA synchronous=NORMAL;"));
     return connection;
 }
 

@@ -22,8 +22,9 @@ constexpr const char *InventurTemplate = "dbInventurTemplate.mdb";
 // password.
 QString JetConnectionString(const QString &folder, const QString &fileName);
 
-// A new connection on a company database file with the date settings of Config.ini, opened.
-// Throws platform::Error when the file cannot be opened (the start-up's error trap reports it).
+// A new connection on a company database file with the date settings of Config.ini, opened;
+// on Order.mdb its commits do not wait for the disk (see the .cpp). Throws platform::Error when
+// the file cannot be opened (the start-up's error trap reports it).
 std::shared_ptr<ado::Connection> OpenCompanyDatabase(const QString &folder, const QString &fileName);
 
 // Opens gConnection: the Jet file in gDatabasePath, or SQL Server when gSQLServerActive.

@@ -59,8 +59,8 @@ void addRow(const QString &table, const RowSpec &row)
                                   .arg(QString::fromUtf8(row.fieldName), table));
 }
 
-// An internal row of an article catalogue, added when the catalogue lacks it.
-void addArticleRow(const QString &table, const RowSpec &row)
+// An internal row of a catalogue, added when the catalogue lacks it.
+void addMissingRow(const QString &table, const RowSpec &row)
 {
     if (!hasRow(QStringLiteral("SELECT * FROM %1 WHERE (FieldName=?);").arg(table), QString::fromUtf8(row.fieldName)))
         addRow(table, row);
@@ -172,8 +172,8 @@ void AddScanCodesListFields()
 {
     try {
         const RowSpec row{"ScanCodes", "Scan Codes", -1, false, 1000, true};
-        addArticleRow(QStringLiteral("tbFieldsArtikel"), row);
-        addArticleRow(QStringLiteral("tbFieldsArtikelKasse"), row);
+        addMissingRow(QStringLiteral("tbFieldsArtikel"), row);
+        addMissingRow(QStringLiteral("tbFieldsArtikelKasse"), row);
     } catch (const platform::Error &e) {
         qCWarning(lcCatalogues) << "ScanCodes rows not added:" << e.what();
     }
@@ -183,10 +183,20 @@ void AddCleanUpListFields()
 {
     try {
         const RowSpec row{"CleanUp", "CleanUp", -1, false, 1000, true};
-        addArticleRow(QStringLiteral("tbFieldsArtikel"), row);
-        addArticleRow(QStringLiteral("tbFieldsArtikelKasse"), row);
+        addMissingRow(QStringLiteral("tbFieldsArtikel"), row);
+        addMissingRow(QStringLiteral("tbFieldsArtikelKasse"), row);
     } catch (const platform::Error &e) {
         qCWarning(lcCatalogues) << "CleanUp rows not added:" << e.what();
+    }
+}
+
+void AddRetourDetailListField()
+{
+    try {
+        addMissingRow(QStringLiteral("tbFieldsBestellung"),
+                      RowSpec{"RetourDetailID", "Rückgabe von", -1, false, 1000, true});
+    } catch (const platform::Error &e) {
+        qCWarning(lcCatalogues) << "RetourDetailID row not added:" << e.what();
     }
 }
 
@@ -195,7 +205,7 @@ void AddWiegeWareListField(const QString &table)
     try {
         if (!isPlainName(table))
             return;
-        addArticleRow(table, RowSpec{"IsWiegeWare", "Wiegeware", -1, false, 1200, true});
+        addMissingRow(table, RowSpec{"IsWiegeWare", "Wiegeware", -1, false, 1200, true});
     } catch (const platform::Error &e) {
         qCWarning(lcCatalogues) << "IsWiegeWare row not added to" << table << ":" << e.what();
     }

@@ -16,6 +16,10 @@ void AddTSEListFields();
 void AddScanCodesListFields();
 void AddCleanUpListFields();
 void AddWiegeWareListField(const QString &table);
+// The internal row RetourDetailID of the register's sale catalogue tbFieldsBestellung: a return
+// line's origin travels with the sale's recordset when the sale is parked and loaded again.
+// A failure is logged; parking then refuses, as for any catalogue lacking a line column.
+void AddRetourDetailListField();
 
 // True when both stock-taking catalogues exist with all their 23 rows.
 bool ExistsInventurFields();

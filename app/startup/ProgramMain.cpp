@@ -218,7 +218,7 @@ bool startCompany(frmSplash &splash)
 
     ShowStatus(QStringLiteral("Buchungsdatenbank wird geöffnet"));
     gOrderConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Order));
-    if (!ModifiedBestellungTemp()) {
+    if (!ModifiedBestellungTemp() || !AddRetourDetailColumns()) {
         ui::MsgBox(paragraphs({QStringLiteral("Das System konnte die Datenbank ") + gFirmenPath
                                    + QStringLiteral("Order.mdb nicht anpassen."),
                                QStringLiteral("Stellen Sie sicher, dass Sie über ausreichend Systemrechte verfügen "
@@ -278,6 +278,7 @@ bool startCompany(frmSplash &splash)
 
     AddWiegeWareListField(QStringLiteral("tbFieldsArtikel"));
     AddWiegeWareListField(QStringLiteral("tbFieldsArtikelKasse"));
+    AddRetourDetailListField();
     AddDatevKonten();
     SetCompanyData();
 

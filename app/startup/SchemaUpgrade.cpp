@@ -6,6 +6,8 @@
 #include "StartupSupport.h"
 #include "TableRepairs.h"
 #include "articles/ArtikelSuchIndex.h"
+#include "common/SuchStruktur.h"
+#include "partners/customerdialogs/KundenSuchIndex.h"
 #include "common/Globals.h"
 
 #include <AdoConstants.h>
@@ -324,6 +326,19 @@ void companyRowTo13(ado::Recordset &row)
     row.Fields("DR_SendZusatz") = true;
 }
 
+void stepTo14(ado::Connection &c)
+{
+    const bool sqlServer = gSQLServerActive;
+    // The sold line a return line took back (tbBuchungDetail.ID), Null on every other line.
+    run(c, sqlServer ? "ALTER TABLE tbBuchungDetail ADD [RetourDetailID] BIGINT NULL;"
+                     : "ALTER TABLE tbBuchungDetail ADD [RetourDetailID] LONG NULL;");
+    // The voucher number circle beside the receipt circle NK_BN; it continues above the
+    // highest voucher the company holds.
+    run(c, sqlServer ? "ALTER TABLE tbFirmenDaten ADD [NK_Gutschein] BIGINT NULL;"
+                     : "ALTER TABLE tbFirmenDaten ADD [NK_Gutschein] LONG NULL;");
+    run(c, "UPDATE tbFirmenDaten SET NK_Gutschein=(SELECT COALESCE(MAX(GutscheinID), 0) + 1 FROM tbGutscheine);");
+}
+
 bool runStep(const Step &step)
 {
     ShowStatus(QStringLiteral("Datenbankstruktur wird jetzt angepasst..."));
@@ -380,10 +395,11 @@ const Step Steps[] = {
     {"ModifiedDBStrukturSP11", 11, Report::ErrorReport, stepTo11, {}},
     {"ModifiedDBStrukturSP12", 12, Report::ErrorReport, stepTo12, companyRowTo12},
     {"ModifiedDBStrukturSP13", 13, Report::ErrorReport, stepTo13, companyRowTo13},
+    {"ModifiedDBStrukturSP14", 14, Report::ErrorReport, stepTo14, {}},
 };
 
 // The version each step starts from, in the order of Steps.
-constexpr int StepSources[] = {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr int StepSources[] = {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
 const Step *stepStartingAt(int version)
 {
@@ -428,6 +444,7 @@ bool ModifiedDBStrukturSP10() { return runStepTo(10); }
 bool ModifiedDBStrukturSP11() { return runStepTo(11); }
 bool ModifiedDBStrukturSP12() { return runStepTo(12); }
 bool ModifiedDBStrukturSP13() { return runStepTo(13); }
+bool ModifiedDBStrukturSP14() { return runStepTo(14); }
 
 bool RunSchemaUpgrade()
 {
@@ -446,24 +463,42 @@ bool RunSchemaUpgrade()
             break;
     }
     EnsureArtikelSuche();
+    EnsureKundenSuche();
     EnsureBuchungIndizes();
     return true;
 }
 
-void EnsureArtikelSuche()
+namespace {
+
+// Adds the search structure of the script where it is missing on the embedded database.
+void ensureSuchStruktur(const char *script, const QString &status, const char *what)
 {
-    // The search texts include the scan codes, which the step to 11 brings.
-    if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite || GetSPVersion() < 11
-        || ArtikelSuchIndex::Vorhanden(*gConnection))
+    if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite
+        || SuchStruktur::Vorhanden(*gConnection, script))
         return;
-    ShowStatus(QStringLiteral("Suchindex der Artikel wird erstellt..."));
+    ShowStatus(status);
     try {
-        ArtikelSuchIndex::Einrichten(*gConnection);
+        SuchStruktur::Einrichten(*gConnection, script);
     } catch (const platform::Error &e) {
         // The searches then run their plain statements: slower, with the same rows. The next
         // start tries again.
-        qCWarning(lcSchema) << "the article search structures could not be added:" << e.what();
+        qCWarning(lcSchema) << "the" << what << "search structures could not be added:" << e.what();
     }
+}
+
+} // namespace
+
+void EnsureArtikelSuche()
+{
+    // The search texts include the scan codes, which the step to 11 brings.
+    if (gConnection && GetSPVersion() >= 11)
+        ensureSuchStruktur(ArtikelSuchIndex::Skript(), QStringLiteral("Suchindex der Artikel wird erstellt..."),
+                           "article");
+}
+
+void EnsureKundenSuche()
+{
+    ensureSuchStruktur(KundenSuchIndex::Skript(), QStringLiteral("Suchindex der Kunden wird erstellt..."), "customer");
 }
 
 void EnsureBuchungIndizes()

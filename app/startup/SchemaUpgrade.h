@@ -3,13 +3,13 @@
 #include <QString>
 
 // The schema version of the main database (tbFirmenDaten.SPVersion) and the upgrade steps that
-// lift it one version at a time up to 13. Each step runs in one transaction together with the
+// lift it one version at a time up to 14. Each step runs in one transaction together with the
 // company row's new version: a step that fails leaves the database as it was and runs again
 // at the next start.
 namespace mdlDezuzorurodu50 {
 
 namespace SchemaVersion {
-constexpr int Current = 13;
+constexpr int Current = 14;
 // The version the company data form writes into a new company row.
 constexpr int NewCompany = 8;
 } // namespace SchemaVersion
@@ -31,17 +31,25 @@ bool ModifiedDBStrukturSP10(); // 9 -> 10
 bool ModifiedDBStrukturSP11(); // 10 -> 11
 bool ModifiedDBStrukturSP12(); // 11 -> 12
 bool ModifiedDBStrukturSP13(); // 12 -> 13
+// 13 -> 14: the origin of a return line (tbBuchungDetail.RetourDetailID) and the voucher
+// number circle (tbFirmenDaten.NK_Gutschein), which starts above the highest stored voucher.
+bool ModifiedDBStrukturSP14();
 
-// Runs the step for the version read, again and again, until 13 or a version without a step,
-// then EnsureArtikelSuche and EnsureBuchungIndizes. False after a failed step, once the failure message was shown: the
-// start-up then ends.
+// Runs the step for the version read, again and again, until 14 or a version without a step,
+// then EnsureArtikelSuche, EnsureKundenSuche and EnsureBuchungIndizes. False after a failed
+// step, once the failure message was shown: the start-up then ends.
 bool RunSchemaUpgrade();
 
 // On the embedded database from version 11 on: adds the article search structures
-// (ArtikelSuchIndex) when they are missing, also to a company already at version 13, in one
+// (ArtikelSuchIndex) when they are missing, also to a company already at the current version, in one
 // transaction; SPVersion is not touched. A failure is logged and the start goes on: the
 // searches then run their plain statements, and the next start tries again.
 void EnsureArtikelSuche();
+
+// On the embedded database: adds the customer search structure (KundenSuchIndex), which the
+// template has and older databases lack, with the template's own statements, in one
+// transaction; SPVersion is not touched. A failure is logged and the start goes on as above.
+void EnsureKundenSuche();
 
 // On the embedded database: adds the indexes of tbBuchung that the template has and older
 // databases lack (the document kind with the date, which the journal and the audit views of a

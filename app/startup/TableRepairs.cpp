@@ -70,6 +70,25 @@ bool ModifiedBestellungTemp()
     }
 }
 
+bool AddRetourDetailColumns()
+{
+    try {
+        // Both tables in one transaction: a sale parked from the open one keeps the column.
+        ado::TransactionGuard transaction(*gOrderConnection);
+        for (const char *table : {"tbBestellung", "tbBestellungTemp"}) {
+            const QString name = QLatin1String(table);
+            if (!hasField(gOrderConnection, QStringLiteral("SELECT * FROM %1 WHERE 1=0;").arg(name),
+                          QStringLiteral("RETOURDETAILID")))
+                gOrderConnection->Execute(QStringLiteral("ALTER TABLE %1 ADD RetourDetailID LONG NULL;").arg(name));
+        }
+        transaction.commit();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcRepairs) << "Order.mdb lacks the origin of return lines:" << e.what();
+        return false;
+    }
+}
+
 bool ExistsFirmenDaten()
 {
     try {

@@ -4,9 +4,10 @@
 
 namespace ado { class Connection; }
 
-// Repairs and fixed rows the start-up ensures at every start: the parked-sales columns of
-// Order.mdb, the company table under its current name with RSVKActive, the system protocol
-// table and the seventeen DATEV account rows. Each tests first and adds only what is missing.
+// Repairs and fixed rows the start-up ensures at every start: the parked-sales columns and the
+// return lines' origin column of Order.mdb, the company table under its current name with
+// RSVKActive, the system protocol table and the seventeen DATEV account rows. Each tests first
+// and adds only what is missing.
 namespace mdlDezuzorurodu50 {
 
 // True when the connection lists a table of that name (letter case ignored).
@@ -15,6 +16,9 @@ bool TableExists(ado::Connection &connection, const QString &table);
 bool IndexExists(ado::Connection &connection, const QString &index);
 
 bool ModifiedBestellungTemp();
+// The column RetourDetailID of tbBestellung and tbBestellungTemp (the sold line a return line
+// takes back), added where it is missing. False when it could not be added.
+bool AddRetourDetailColumns();
 bool ExistsFirmenDaten();
 bool ExistsProtokoll();
 bool ConvertFirmaTable();

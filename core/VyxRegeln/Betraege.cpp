@@ -48,4 +48,10 @@ double Divide(double dividend, double divisor)
     return result;
 }
 
+ZeilenSummen SummenAusBrutto(double einzelPreisBrutto, double menge, double basisMenge, double steuerSatz)
+{
+    const double brutto = einzelPreisBrutto * Divide(menge, basisMenge);
+    return {LineTotal(Divide(brutto, steuerSatz / 100 + 1)), LineTotal(brutto)};
+}
+
 } // namespace VyxRegeln

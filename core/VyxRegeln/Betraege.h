@@ -24,4 +24,16 @@ VYXREGELN_EXPORT double LineTotal(double amount);
 // for 0 / 0) instead of an infinite or undefined result, so that no line ever stores one.
 VYXREGELN_EXPORT double Divide(double dividend, double divisor);
 
+// The two totals of a line priced by its gross unit price per base quantity: the gross total
+// is LineTotal(einzelPreisBrutto * menge / basisMenge), the net total LineTotal of that
+// unrounded gross amount divided by (1 + steuerSatz / 100). A quantity changed at the register
+// and a line returned in part are priced this way. Throws platform::Error as Divide does.
+struct ZeilenSummen
+{
+    double GesamtPreis = 0;
+    double GesamtPreisBrutto = 0;
+};
+VYXREGELN_EXPORT ZeilenSummen SummenAusBrutto(double einzelPreisBrutto, double menge, double basisMenge,
+                                              double steuerSatz);
+
 } // namespace VyxRegeln

@@ -59,7 +59,7 @@ std::vector<std::pair<QString, ado::Variant>> PfandZeile::Spalten(qint32 kundenN
 }
 
 std::optional<PfandZeile> AddPfand(const PfandArtikel &artikel, double menge, double basisMenge,
-                                   const QString &einheit)
+                                   const QString &einheit, bool steuerFrei)
 {
     if (!artikel.IsPfand || !(artikel.PfandVKPreis > 0))
         return std::nullopt;
@@ -77,11 +77,16 @@ std::optional<PfandZeile> AddPfand(const PfandArtikel &artikel, double menge, do
     zeile.GesamtPreisBrutto = LineTotal(zeile.EinzelPreisBrutto * einheiten);
     zeile.GesamtPreis = LineTotal(Divide(zeile.GesamtPreisBrutto, faktor));
     zeile.EinzelPreis = Divide(zeile.GesamtPreis, einheiten);
+    if (steuerFrei) {
+        zeile.SteuerSatz = 0;
+        zeile.EinzelPreisBrutto = zeile.EinzelPreis;
+        zeile.GesamtPreisBrutto = zeile.GesamtPreis;
+    }
     return zeile;
 }
 
 std::optional<PfandZeile> FindPfandZeile(ado::Connection &connection, const QString &ean, double menge,
-                                         double basisMenge, const QString &einheit)
+                                         double basisMenge, const QString &einheit, bool steuerFrei)
 {
     const auto row = connection.Execute(
         QStringLiteral("SELECT IsPfand, PfandVKPreis, PfandBezeichnung, PfandKonto, PfandSteuerSatz FROM tbArtikel "
@@ -95,7 +100,7 @@ std::optional<PfandZeile> FindPfandZeile(ado::Connection &connection, const QStr
     artikel.PfandBezeichnung = text(*row, "PfandBezeichnung");
     artikel.PfandKonto = text(*row, "PfandKonto");
     artikel.PfandSteuerSatz = number(*row, "PfandSteuerSatz");
-    return AddPfand(artikel, menge, basisMenge, einheit);
+    return AddPfand(artikel, menge, basisMenge, einheit, steuerFrei);
 }
 
 } // namespace VyxRegeln

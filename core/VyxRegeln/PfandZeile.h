@@ -55,14 +55,16 @@ struct VYXREGELN_EXPORT PfandZeile
 // upwards), the gross total that price times menge / basisMenge, the net total derived back
 // from the gross total, both totals stored to the cent (LineTotal), the net unit price the
 // net total per price unit. The quantity's sign carries through: a return gives a negative
-// line. Throws platform::Error when a price cannot be formed (a quantity or base quantity of 0).
+// line. A sale to a customer not liable to VAT (steuerFrei) sells the deposit as it sells the
+// article, net: rate 0, and the gross prices equal the net prices just formed. Throws
+// platform::Error when a price cannot be formed (a quantity or base quantity of 0).
 VYXREGELN_EXPORT std::optional<PfandZeile> AddPfand(const PfandArtikel &artikel, double menge, double basisMenge,
-                                                   const QString &einheit = {});
+                                                   const QString &einheit = {}, bool steuerFrei = false);
 
 // AddPfand for the article with this EAN: nothing when there is no such article. Throws
 // platform::Error when the article cannot be read.
 VYXREGELN_EXPORT std::optional<PfandZeile> FindPfandZeile(ado::Connection &connection, const QString &ean,
                                                          double menge, double basisMenge,
-                                                         const QString &einheit = {});
+                                                         const QString &einheit = {}, bool steuerFrei = false);
 
 } // namespace VyxRegeln

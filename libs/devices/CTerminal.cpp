@@ -92,6 +92,35 @@ void CTerminal::resetResults()
     m_terminalResult = false;
 }
 
+namespace {
+
+const QString ZvtTitle = QStringLiteral("ZVT Schnittstelle...");
+
+// What the cashier is told when the terminal is not open; payment, reversal and end of day
+// say the same.
+QString notAvailableText()
+{
+    return QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.\n\n"
+                          "Überprüfen Sie, ob das Terminal richtig konfiguriert ist und wiederholen Sie den Vorgang.");
+}
+
+void showNotAvailable()
+{
+    platform::ui::MsgBox(notAvailableText(), platform::ui::vbOKOnly | platform::ui::vbInformation, ZvtTitle);
+}
+
+// A payment by hand is the cashier's own choice, never the default: the terminal may be off
+// or unplugged, and nobody has seen the money arrive.
+bool bookByHandInstead()
+{
+    const int answer = platform::ui::MsgBox(
+        notAvailableText() + QStringLiteral("\n\nMöchten Sie die Kartenzahlung ohne Terminal von Hand buchen?"),
+        platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2, ZvtTitle);
+    return answer == platform::ui::vbYes;
+}
+
+} // namespace
+
 void CTerminal::Bezahlen()
 {
     resetResults();
@@ -99,24 +128,16 @@ void CTerminal::Bezahlen()
         frmKartenZahlungZVT dialog;
         dialog.SetApplication(application());
         dialog.exec();
-    } else {
-        frmKartenZahlung dialog;
-        dialog.SetApplication(application());
-        dialog.exec();
+        return;
     }
+    // A configured terminal that did not log on: the manual dialog only when the cashier asks
+    // for it. Without a configured terminal the card is taken on a stand-alone device.
+    if (IsActive() && !bookByHandInstead())
+        return;
+    frmKartenZahlung dialog;
+    dialog.SetApplication(application());
+    dialog.exec();
 }
-
-namespace {
-
-void showNotAvailable()
-{
-    platform::ui::MsgBox(QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.\n\n"
-                                        "Überprüfen Sie, ob das Terminal richtig konfiguriert ist und wiederholen Sie "
-                                        "den Vorgang."),
-                         platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("ZVT Schnittstelle..."));
-}
-
-} // namespace
 
 void CTerminal::Storno()
 {

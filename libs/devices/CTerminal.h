@@ -50,8 +50,10 @@ public:
     // The amount of the next payment.
     Currency Betrag() const;
     void setBetrag(Currency amount);
-    // Card payment of Betrag: with an active, open terminal through the terminal's dialog,
-    // otherwise the manual choice of the card kind.
+    // Card payment of Betrag: with an active, open terminal through the terminal's dialog;
+    // with an active terminal that is not open only after the cashier, told that the terminal
+    // is not available, chose to book by hand; without an active terminal the manual choice
+    // of the card kind.
     void Bezahlen();
     // Reversal of a card payment by the terminal's receipt number, and the terminal's end of
     // day; without an open terminal a message ("ZVT Schnittstelle...") instead.

@@ -62,6 +62,13 @@ void ExportFile::flushBuffer()
     m_used = 0;
 }
 
+void ExportFile::rewind()
+{
+    m_used = 0;
+    if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0)
+        fail(errno);
+}
+
 void ExportFile::finish()
 {
     flushBuffer();
@@ -99,7 +106,7 @@ void ExportFile::fail(int systemError)
     default:
         break;
     }
-    throw platform::Error(number, QStringLiteral("VyxGoBDExport"),
+    throw platform::Error(number, QString::fromLatin1(FileErrorSource),
                           text + QStringLiteral(": ") + m_path + QStringLiteral(" (")
                               + QString::fromLocal8Bit(std::strerror(systemError)) + u')');
 }

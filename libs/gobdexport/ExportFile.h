@@ -7,10 +7,15 @@
 
 namespace VyxGoBDExport {
 
+// The source of the errors the file system gives the export set (an output folder that cannot
+// be made, a file that cannot be written or flushed): their reason lies outside the exported
+// data, so the run tells the user that reason.
+inline constexpr char FileErrorSource[] = "VyxGoBDExport.Datei";
+
 // One file of the export set, written through a buffer. Every write, the flush to disk and the
 // close are checked: a failure (a full disk, a file size limit, a missing folder) throws
-// platform::Error with the old runtime's file error numbers (61 disk full, 75 access, 76 path
-// not found, 57 device error) and a description that names the file.
+// platform::Error from FileErrorSource with the old runtime's file error numbers (61 disk
+// full, 75 access, 76 path not found, 57 device error) and a description that names the file.
 class VYXGOBDEXPORT_EXPORT ExportFile
 {
 public:
@@ -23,6 +28,8 @@ public:
 
     void write(const char *data, qsizetype size);
     void write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
+    // Drops everything written so far: the file is empty again and the next write starts it.
+    void rewind();
     // Writes what the buffer holds, flushes the file to disk and closes it.
     void finish();
 

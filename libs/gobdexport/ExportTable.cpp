@@ -35,27 +35,25 @@ void appendDigits(QString &out, int value, int width)
 QString columnBody(const ExportColumn &column)
 {
     QStringList lines;
-    lines << QStringLiteral("          <Name>") + latin(column.indexName ? column.indexName : column.header)
-                 + QStringLiteral("</Name>");
+    lines << QStringLiteral("          <Name>") + latin(column.header) + QStringLiteral("</Name>");
     lines << QStringLiteral("          <Description>") + latin(column.description) + QStringLiteral("</Description>");
     switch (column.type) {
     case IndexType::AlphaNumeric:
         lines << QStringLiteral("          <AlphaNumeric/>");
         break;
     case IndexType::Numeric:
-        lines << QStringLiteral("          <Numeric/>");
-        break;
-    case IndexType::Accuracy4:
-    case IndexType::Accuracy2:
-        lines << QStringLiteral("          <Numeric>")
-              << QStringLiteral("            <Accuracy>%1</Accuracy>").arg(column.type == IndexType::Accuracy4 ? 4 : 2)
-              << QStringLiteral("          </Numeric>");
+        // No <Accuracy> means 0: a whole number.
+        if (const int decimals = Decimals(column.kind); decimals > 0)
+            lines << QStringLiteral("          <Numeric>")
+                  << QStringLiteral("            <Accuracy>%1</Accuracy>").arg(decimals)
+                  << QStringLiteral("          </Numeric>");
+        else
+            lines << QStringLiteral("          <Numeric/>");
         break;
     case IndexType::Date:
-    case IndexType::Time:
         lines << QStringLiteral("          <Date>")
               << QStringLiteral("            <Format>%1</Format>")
-                     .arg(column.type == IndexType::Date ? QStringLiteral("YYYYMMDD") : QStringLiteral("HHMMSS"))
+                     .arg(column.kind == FieldKind::Time ? QStringLiteral("HHMMSS") : QStringLiteral("YYYYMMDD"))
               << QStringLiteral("          </Date>");
         break;
     }
@@ -115,7 +113,7 @@ ado::ParameterList ExportTable::PeriodParameters(QDate from, QDate to)
     return {ado::Variant(from), ado::Variant(to.addDays(1))};
 }
 
-QString ExportTable::IndexTable(QDate from, QDate to) const
+QString ExportTable::IndexTable(QDate from, QDate to, bool utf8) const
 {
     QStringList lines;
     lines << QStringLiteral("    <Table>");
@@ -128,6 +126,8 @@ QString ExportTable::IndexTable(QDate from, QDate to) const
               << QStringLiteral("          <To>") + to.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("</To>")
               << QStringLiteral("        </Range>") << QStringLiteral("        <Format>YYYYMMDD</Format>")
               << QStringLiteral("      </Validity>");
+    if (utf8)
+        lines << QStringLiteral("      <UTF8/>");
     if (m_table.decimalSymbols)
         lines << QStringLiteral("      <DecimalSymbol>,</DecimalSymbol>")
               << QStringLiteral("      <DigitGroupingSymbol>.</DigitGroupingSymbol>");
@@ -179,12 +179,13 @@ QString ExportTable::FieldText(const ado::Variant &value, const ExportColumn &co
         appendDigits(text, time.second(), 2);
         return text;
     }
-    // The text of Format(value, "0.0000") and "0.00" (fixed decimals, rounded half away from
-    // zero on the shortest decimal form, no grouping), without reading the pattern per value.
-    case FieldKind::Amount4:
-        return GermanFormat::formatNumber(value.toDouble(), 4);
-    case FieldKind::Amount2:
-        return GermanFormat::formatNumber(value.toDouble(), 2);
+    // The text of Format(value, "0.0000"), "0.000" and "0.00" (fixed decimals, rounded half
+    // away from zero on the shortest decimal form, no grouping), without reading the pattern
+    // per value.
+    case FieldKind::Fixed4:
+    case FieldKind::Fixed3:
+    case FieldKind::Fixed2:
+        return GermanFormat::formatNumber(value.toDouble(), Decimals(column.kind));
     case FieldKind::Plain:
     case FieldKind::Boolean:
         break;
@@ -205,17 +206,42 @@ QString ExportTable::FieldText(const ado::Variant &value, const ExportColumn &co
 }
 
 long ExportTable::Write(const std::shared_ptr<ado::Connection> &connection, QDate from, QDate to, ExportFile &file,
-                        const std::function<void(long position, long count)> &progress) const
+                        const std::function<void(long position, long count)> &progress, bool *utf8) const
 {
     if (!connection || connection->State() != ado::adStateOpen)
         throw platform::Error(3704, QStringLiteral("ADODB.Recordset"),
                               QStringLiteral("Der Vorgang ist für ein geschlossenes Objekt nicht zulässig."));
     const ado::ParameterList parameters =
         m_table.periodColumn ? PeriodParameters(from, to) : ado::ParameterList();
+    if (utf8)
+        *utf8 = false;
+    if (const std::optional<long> rows = writeRows(connection, parameters, file, progress, false))
+        return *rows;
+    file.rewind();
+    if (utf8)
+        *utf8 = true;
+    return *writeRows(connection, parameters, file, progress, true);
+}
+
+std::optional<long> ExportTable::writeRows(const std::shared_ptr<ado::Connection> &connection,
+                                           const ado::ParameterList &parameters, ExportFile &file,
+                                           const std::function<void(long position, long count)> &progress,
+                                           bool utf8) const
+{
     const long count = connection->Execute(CountQuery(), parameters)->Fields(0).Value().toInt();
     ado::ForwardReader reader(connection, Query(), parameters);
     progress(0, count);
-    file.write(Windows1252::Encode(QString(FieldList(true) + CrLf)));
+    const auto put = [&file, utf8](const QString &text) {
+        if (utf8) {
+            file.write(text.toUtf8());
+            return true;
+        }
+        const std::optional<QByteArray> bytes = Windows1252::EncodeExactly(text);
+        if (bytes)
+            file.write(*bytes);
+        return bytes.has_value();
+    };
+    put(FieldList(true) + CrLf);
     const int columns = int(m_table.columns.size());
     ado::Variant previousKey;
     long position = 0;
@@ -236,7 +262,8 @@ long ExportTable::Write(const std::shared_ptr<ado::Connection> &connection, QDat
                 line += FieldText(reader.value(c), m_table.columns[size_t(c)]);
             }
             line += CrLf;
-            file.write(Windows1252::Encode(line));
+            if (!put(line))
+                return std::nullopt;
         }
         progress(position, count);
         reader.MoveNext();

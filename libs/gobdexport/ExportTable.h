@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ado {
 class Connection;
@@ -39,8 +40,10 @@ public:
     static ado::ParameterList PeriodParameters(QDate from, QDate to);
     // "SELECT COUNT(*)" over the same rows: the progress bar's maximum.
     QString CountQuery() const;
-    // The <Table> element: lines joined by CR LF, no line end after "    </Table>".
-    QString IndexTable(QDate from, QDate to) const;
+    // The <Table> element: lines joined by CR LF, no line end after "    </Table>". utf8
+    // declares the file's code page as UTF-8 (<UTF8/>); without it readers take the default,
+    // the ANSI code page Windows-1252.
+    QString IndexTable(QDate from, QDate to, bool utf8 = false) const;
 
     // A column's field as the CSV line holds it (before encoding): the field kind's form, a
     // Null as an empty field ("0" for a Boolean), CR LF pairs of free texts turned into " - "
@@ -48,14 +51,22 @@ public:
     // CR or a LF put between double quotes with its double quotes doubled.
     static QString FieldText(const ado::Variant &value, const ExportColumn &column);
 
-    // Writes the header line and one line per row of the query for the period into file.
-    // progress gets (0, count) once the rows are counted (count from CountQuery),
-    // then (position, count) after each row read. Returns the number of rows read. Errors of
-    // the database, of a value or of the file are thrown.
+    // Writes the header line and one line per row of the query for the period into file, in
+    // Windows-1252, or in UTF-8 (*utf8 set) when a value holds a character Windows-1252 cannot
+    // hold: the file is then written again from its start, so that no character is lost and
+    // tables of Western text stay as auditors' tools have always read them. progress gets
+    // (0, count) once the rows are counted (count from CountQuery), then (position, count)
+    // after each row read, and starts again with the second writing. Returns the number of rows
+    // read. Errors of the database, of a value or of the file are thrown.
     long Write(const std::shared_ptr<ado::Connection> &connection, QDate from, QDate to, ExportFile &file,
-               const std::function<void(long position, long count)> &progress) const;
+               const std::function<void(long position, long count)> &progress, bool *utf8 = nullptr) const;
 
 private:
+    // One writing of the file in one code page; none when a line does not fit Windows-1252.
+    std::optional<long> writeRows(const std::shared_ptr<ado::Connection> &connection,
+                                  const ado::ParameterList &parameters, ExportFile &file,
+                                  const std::function<void(long position, long count)> &progress,
+                                  bool utf8) const;
     // "WHERE (...) " with the period condition and the table's condition, or nothing.
     QString whereClause() const;
 

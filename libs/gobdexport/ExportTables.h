@@ -15,10 +15,15 @@ enum class FieldKind {
     Plain,      // the value's text; numbers in their shortest German form
     Date,       // "YYYYMMDD"
     Time,       // "HHMMSS"
-    Amount4,    // "0.0000"
-    Amount2,    // "0.00"
+    Fixed4,     // "0.0000" (amounts)
+    Fixed3,     // "0.000" (quantities and stock)
+    Fixed2,     // "0.00" (closing sums, rates and discounts in percent)
     Boolean,    // "-1" when not 0, else "0" (Null too)
 };
+
+// The decimals a field kind writes: what index.xml declares as the column's <Accuracy>, so
+// that a reader takes the digits exactly as written. 0 for the kinds without a fixed form.
+VYXGOBDEXPORT_EXPORT int Decimals(FieldKind kind);
 
 // What becomes of the CR LF pairs of a text column before the common removal from the line.
 enum class LineBreaks {
@@ -27,18 +32,19 @@ enum class LineBreaks {
     Dash,       // a free-text column: converted to text, each pair becomes " - "
 };
 
-// The type element of a column in index.xml.
-enum class IndexType { AlphaNumeric, Numeric, Accuracy4, Accuracy2, Date, Time };
+// The type element of a column in index.xml. A Numeric column declares the decimals of its
+// field kind as its accuracy, a Date column the format of its kind ("YYYYMMDD" or "HHMMSS").
+enum class IndexType { AlphaNumeric, Numeric, Date };
 
+// One column: the same name heads it in the CSV file and names it in index.xml.
 struct ExportColumn
 {
-    const char *header;        // the name in the CSV header line
+    const char *header;        // the name in the CSV header line and in index.xml
     const char *select;        // the entry of the SELECT list
     FieldKind kind;
     const char *description;   // in index.xml
     IndexType type;
     LineBreaks lineBreaks = LineBreaks::Dropped;
-    const char *indexName = nullptr;   // the name in index.xml where it differs from the header
 };
 
 struct ForeignKey

@@ -1,5 +1,7 @@
 #include "PeriodFolder.h"
 
+#include "ExportFile.h"
+
 #include <Error.h>
 #include <FolderExchange.h>
 
@@ -9,6 +11,7 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,6 +83,14 @@ bool carryOver(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+platform::Error folderError(int number, const QString &folder)
+{
+    return platform::Error(number == EACCES || number == EPERM || number == EROFS ? 75 : 76,
+                           QString::fromLatin1(FileErrorSource),
+                           QStringLiteral("Der Ordner '%1' konnte nicht angelegt werden (%2).")
+                               .arg(folder, systemText(number)));
+}
+
 } // namespace
 
 PeriodFolder::PeriodFolder(const QString &outputFolder, const QString &name) : m_output(outputFolder), m_name(name) {}
@@ -99,18 +110,20 @@ void PeriodFolder::create()
 {
     if (m_created)
         return;
-    if (m_output.isEmpty() || !QFileInfo(m_output).isDir())
-        throw platform::Error(76, QStringLiteral("VyxGoBDExport"),
-                              QStringLiteral("Pfad nicht gefunden: '%1'").arg(m_output));
+    if (m_output.isEmpty())
+        throw platform::Error(76, QString::fromLatin1(FileErrorSource),
+                              QStringLiteral("Es ist kein Ausgabeordner festgelegt."));
+    // A fresh account may not have the chosen folder (its documents folder) yet.
+    if (!QFileInfo(m_output).isDir()) {
+        std::error_code failure;
+        std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(m_output).toStdString()), failure);
+        if (failure || !QFileInfo(m_output).isDir())
+            throw folderError(failure ? failure.value() : ENOTDIR, m_output);
+    }
     const QString temporary = temporaryPath();
     QDir(temporary).removeRecursively();
-    if (::mkdir(QFile::encodeName(temporary).constData(), 0777) != 0) {
-        const int failure = errno;
-        throw platform::Error(failure == EACCES || failure == EPERM || failure == EROFS ? 75 : 76,
-                              QStringLiteral("VyxGoBDExport"),
-                              QStringLiteral("Der Ordner '%1' konnte nicht angelegt werden (%2).")
-                                  .arg(temporary, systemText(failure)));
-    }
+    if (::mkdir(QFile::encodeName(temporary).constData(), 0777) != 0)
+        throw folderError(errno, temporary);
     m_created = true;
 }
 

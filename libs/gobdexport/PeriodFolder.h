@@ -22,8 +22,9 @@ public:
     PeriodFolder(const PeriodFolder &) = delete;
     PeriodFolder &operator=(const PeriodFolder &) = delete;
 
-    // Makes the temporary folder on the first call. Throws platform::Error 76 when the output
-    // folder is empty or no existing folder, and the system's error when it cannot be made.
+    // Makes the temporary folder on the first call, and the output folder first where it is
+    // missing. Throws platform::Error from FileErrorSource: 76 when no output folder is given,
+    // and the system's error (75 or 76) with its reason when a folder cannot be made.
     void create();
     bool created() const { return m_created; }
     // The path of a file of the set in the temporary folder; the name joins the set.

@@ -355,13 +355,26 @@ void frmGoBDExport52::mainWizard_NextClick(qint16 /*nAktPane*/)
         object.setLand(trimBlanks(m_sevLand->text()));
         object.setAnsprechPartner(trimBlanks(m_sevAnsprechPartner->text()));
         object.setTelefon(trimBlanks(m_sevTelefon->text()));
-        for (const auto &[edit, setter] :
-             {std::pair{m_sevDateFrom, &Export::setDateFrom}, std::pair{m_sevDateTo, &Export::setDateTo}}) {
-            const ado::Variant day = edit->value();
+        QDate days[2];
+        for (int i = 0; i < 2; ++i) {
+            const ado::Variant day = (i == 0 ? m_sevDateFrom : m_sevDateTo)->value();
             if (day.type() != ado::VarType::Date)
                 throw platform::Error(13, QStringLiteral("frmGoBDExport52"), QStringLiteral("Typen unverträglich"));
-            (object.*setter)(QDateTime(day.toLocalDateTime().date, QTime(0, 0)));
+            days[i] = day.toLocalDateTime().date;
         }
+        // A period that ends before it begins holds no document: exporting it would report an
+        // empty data set as a success.
+        if (days[1] < days[0]) {
+            ui::MsgBox(QStringLiteral("Das Ende des Zeitraums (Ausgabe bis %1) liegt vor seinem Beginn (Ausgabe von "
+                                      "%2). Bitte geben Sie einen gültigen Datumsbereich an.")
+                           .arg(days[1].toString(QStringLiteral("dd.MM.yyyy")),
+                                days[0].toString(QStringLiteral("dd.MM.yyyy"))),
+                       ui::vbInformation | ui::vbOKOnly, object.ProduktName());
+            m_sevDateTo->SetFocus();
+            return;
+        }
+        object.setDateFrom(QDateTime(days[0], QTime(0, 0)));
+        object.setDateTo(QDateTime(days[1], QTime(0, 0)));
         object.setOutputFolder(m_sevOutputFolder->text());
         object.setExportArtikelDaten(m_chkArtikelExport->isChecked());
 
@@ -466,6 +479,8 @@ bool frmGoBDExport52::run(QString &failure)
                          + u'_' + object.DateTo().date().toString(QStringLiteral("yyyyMMdd"));
     setExportFolder(name);
     m_folder = std::make_unique<PeriodFolder>(object.OutputFolder(), name);
+    m_utf8.fill(false);
+    m_fileFailure.clear();
 
     m_wizPane[1]->setHeaderTitle(QStringLiteral("Daten werden geschrieben..."));
     m_wizPane[1]->setHeaderDescription(
@@ -506,7 +521,9 @@ bool frmGoBDExport52::run(QString &failure)
                      QStringLiteral("Die Datei gdpdu-01-09-2004.dtd konnte nicht erzeugt werden."), QString()});
     for (const Step &step : steps) {
         if (!step.write()) {
-            failure = step.first + CrLf + CrLf + (step.second.isEmpty() ? QString() : step.second + CrLf + CrLf);
+            // A file that could not be written says why (a folder, a full disk), not the table.
+            const QString second = m_fileFailure.isEmpty() ? step.second : m_fileFailure;
+            failure = step.first + CrLf + CrLf + (second.isEmpty() ? QString() : second + CrLf + CrLf);
             m_folder.reset();
             return false;
         }
@@ -580,6 +597,8 @@ bool frmGoBDExport52::writeFile(const QString &fileName, const std::function<voi
         file.finish();
         return true;
     } catch (const platform::Error &e) {
+        if (e.source() == QLatin1String(FileErrorSource))
+            m_fileFailure = e.description();
         showErrorBox(e.number(), e.description());
         return false;
     } catch (const std::exception &e) {
@@ -613,7 +632,8 @@ bool frmGoBDExport52::writeTable(TableId id)
                                               ui::DoEvents();
                                               shown.start();
                                           }
-                                      });
+                                      },
+                                      &m_utf8[size_t(id)]);
         if (rows > 0)
             setProgressValue(rows);
         ui::DoEvents();
@@ -629,7 +649,7 @@ QString frmGoBDExport52::indexTable(TableId id) const
 {
     if (!m_export)
         return ExportTable(id).IndexTable(QDate(), QDate());
-    return ExportTable(id).IndexTable(m_export->DateFrom().date(), m_export->DateTo().date());
+    return ExportTable(id).IndexTable(m_export->DateFrom().date(), m_export->DateTo().date(), m_utf8[size_t(id)]);
 }
 
 QString frmGoBDExport52::indexHead() const

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -93,7 +94,8 @@ protected:
 private:
     bool writeTable(TableId id);
     // Creates the period's temporary folder when needed, opens the file there, runs body and
-    // finishes the file; an error is shown (with ShowErrorDialog) and gives False.
+    // finishes the file; an error is shown (with ShowErrorDialog) and gives False, and an error
+    // of the file system leaves its reason in m_fileFailure for the run's message.
     bool writeFile(const QString &fileName, const std::function<void(ExportFile &)> &body);
     QString fieldList(TableId id, bool header) const;
     QString indexTable(TableId id) const;
@@ -110,6 +112,9 @@ private:
     std::unique_ptr<PeriodFolder> m_folder;
     std::function<void(const QString &)> m_runStepHook;
     bool m_running = false;
+    // The tables of this run written in UTF-8 (index.xml declares it for them).
+    std::array<bool, TableCount> m_utf8 {};
+    QString m_fileFailure;
 
     VyxWizardControls::WizardCtl *m_mainWizard;
     VyxWizardControls::WizardPane *m_wizPane[2];

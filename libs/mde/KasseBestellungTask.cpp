@@ -150,9 +150,10 @@ bool KasseBestellungTask::SaveItem(const Item &item)
         pfandWerte.PfandKonto = artikel.text("PfandKonto");
         pfandWerte.PfandSteuerSatz = artikel.number("PfandSteuerSatz");
         const QString einheit = artikel.text("Einheit");
-        const std::optional<VyxRegeln::PfandZeile> pfand = VyxRegeln::AddPfand(pfandWerte, menge, basisMenge, einheit);
-
         const bool ohneSteuer = steuerFrei();
+        const std::optional<VyxRegeln::PfandZeile> pfand =
+            VyxRegeln::AddPfand(pfandWerte, menge, basisMenge, einheit, ohneSteuer);
+
         sale.AddNew();
         const auto set = [&sale](const char *column, const ado::Variant &value) {
             sale.Fields(QString::fromLatin1(column)).setValue(value);

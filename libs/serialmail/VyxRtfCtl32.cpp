@@ -3,6 +3,7 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
+#include <AtomicFile.h>
 #include <CommandBar.h>
 #include <DialogSeam.h>
 #include <Windows.h>
@@ -12,10 +13,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -25,6 +26,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+
+Q_LOGGING_CATEGORY(lcRtf, "vyx.serialmail.rtf")
 
 namespace VyxSerienMail {
 
@@ -763,11 +766,11 @@ void VyxRtfCtl32::SaveTextFile()
         return;
     m_lastFileName = *path;
     Hourglass wait;
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(TextRTF().toLatin1());
-    file.commit();
+    // A failure is swallowed, as every failure of the template dialogs is; an earlier
+    // template of that name stays whole.
+    QString reason;
+    if (!platform::file::WriteFileAtomically(*path, TextRTF().toLatin1(), &reason))
+        qCWarning(lcRtf) << "template not saved:" << *path << reason;
 }
 
 void VyxRtfCtl32::SelectTextColor()

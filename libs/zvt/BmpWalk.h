@@ -3,15 +3,17 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// The BMP fields of a status-information message, as the status walk knows them: how each
-// field's value is laid out, so that the walk can find the next tag. Shared by the record of
-// the status information and by the log masking, which must place the same bytes.
+// The BMP fields of a status-information message: how each field of the public ZVT protocol
+// lays out its value, so that a walk finds the next tag whatever order the terminal sends the
+// fields in. Shared by the record of the status information and by the log masking, which
+// must place the same bytes.
 namespace VyxZVTBase::Internal {
 
 enum class BmpForm {
     Fixed,         // a value of fixed length
     LLVar,         // 2 length bytes, then the value
     LLLVar,        // 3 length bytes, then the value
+    Tlv,           // the TLV container (tag 06h): a BER length, then the value
     KeyboardDigits // keyboard digits up to 3Ah (tag 99h)
 };
 
@@ -19,10 +21,12 @@ struct BmpField
 {
     quint8 tag;
     BmpForm form;
-    int length; // the value's length for Fixed
+    int length;    // the value's length for Fixed
+    bool recorded; // the status record keeps the value; the walk only skips the others
 };
 
-// The field of tag, or nullptr for a tag the walk does not know (which ends the walk).
+// The field of tag, or nullptr for a tag whose length the walk cannot know (which ends the
+// walk).
 const BmpField *FindStatusBmp(quint8 tag);
 
 // Where one field lies in a message: its tag at tagAt, its length bytes from lengthAt, its
@@ -39,7 +43,8 @@ struct BmpSpan
 
 enum class BmpStep {
     Field,     // span describes the field
-    Unknown,   // the tag is not in the table: the walk ends
+    Unknown,   // the field's length cannot be known (a tag outside the protocol, a TLV
+               // length form the protocol does not use): the walk ends
     PastTheEnd // the field's value or length bytes reach past the message's end
 };
 

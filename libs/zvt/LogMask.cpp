@@ -29,6 +29,10 @@ void maskFields(LogBytes &log, int at)
             log.mask(span.valueAt, span.valueEnd);
             break;
         default:
+            // A field the status record steps over may hold anything (the TLV container
+            // carries card data): its value stays masked.
+            if (!span.field->recorded)
+                log.mask(span.valueAt, span.valueEnd);
             break;
         }
         at = span.next;

@@ -18,9 +18,6 @@ constexpr qint32 ErrorNoCompletion = 502;
 // its repeats, an abort without a code, or an argument that does not fit the command.
 constexpr qint32 ErrorInterface = 503;
 
-// The abort code Abbruch sends when given none.
-constexpr quint8 DefaultAbortCode = 108;
-
 // The library's folder below the user's state folder: the two protocol logs and LogBackup.
 constexpr const char *LogFolder = "Vyx Group/VyxZVTBase";
 constexpr const char *ApplicationLogName = "cApplication.log";

@@ -408,10 +408,12 @@ bool cApplication::Kopiedruck()
     return runWithPassword(0x20, QStringLiteral("sende Kopiedruck"));
 }
 
-bool cApplication::Abbruch(quint8 bFehlerID)
+bool cApplication::Abbruch()
 {
+    // The public protocol's abort carries no data: 06 B0 00. A terminal that checks the
+    // length refuses a command with a code behind it (06 B0 01 xx is the shape of the
+    // terminal's own abort answer, not of the register's command).
     Command command(0x06, 0xB0);
-    command.add(bFehlerID);
     bool sent = false;
     const bool result = run(command, QStringLiteral("sende Abbruch"), false, &sent);
     // Once the abort has gone out, a command still waiting ends with 108 at its next check.

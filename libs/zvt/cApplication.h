@@ -62,7 +62,7 @@ public:
     // Payment type and tracks out of their bytes throw platform::Error (6).
     bool Storno(qint32 lBelegNr, int bCC, const QVariant &vSpur2, const QVariant &vSpur3);
     bool Kopiedruck();
-    bool Abbruch(quint8 bFehlerID);
+    bool Abbruch();
     bool Initialisierung();
     bool TerminalInfoAnfrage();
     // Throws platform::Error when the totals cannot be read from the kept message.

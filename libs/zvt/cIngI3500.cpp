@@ -144,9 +144,9 @@ void cIngI3500::setTerminalInfoData(std::shared_ptr<cTerminalInfo> info) { d->oA
 std::shared_ptr<cUmsatzData> cIngI3500::UmsatzDaten() const { return d->oAppl->UmsatzDaten(); }
 void cIngI3500::setUmsatzDaten(std::shared_ptr<cUmsatzData> data) { d->oAppl->setUmsatzDaten(std::move(data)); }
 
-bool cIngI3500::Abbruch(quint8 bFehlerID)
+bool cIngI3500::Abbruch(quint8 /*bFehlerID*/)
 {
-    return d->oAppl->Abbruch(bFehlerID == 0 ? Constants::DefaultAbortCode : bFehlerID);
+    return d->oAppl->Abbruch();
 }
 
 bool cIngI3500::Abmeldung() { return d->oAppl->Abmeldung(); }

@@ -45,8 +45,9 @@ public:
     std::shared_ptr<cUmsatzData> UmsatzDaten() const;
     void setUmsatzDaten(std::shared_ptr<cUmsatzData> data);
 
-    // Aborts the running command with code bFehlerID (0 sends 108). Once the abort went out,
-    // a command waiting for its completion returns false with FehlerID 108.
+    // Aborts the running command with the protocol's abort 06 B0 00. bFehlerID is taken as
+    // callers have always passed it and not sent: the abort command carries no data. Once the
+    // abort went out, a command waiting for its completion returns false with FehlerID 108.
     bool Abbruch(quint8 bFehlerID = 0);
     bool Abmeldung();
     bool Anmeldung(bool fNoZahlPrint, bool fGetPartStat, const QString &tWKZ = QString());

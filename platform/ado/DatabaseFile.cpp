@@ -7,11 +7,11 @@
 #include "SqlText.h"
 #include "SqliteBackend.h"
 
+#include <AtomicFile.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-
-#include <cstdio>
 
 namespace ado {
 
@@ -108,8 +108,9 @@ void compactDatabaseFile(const QString &path)
     const QString temporary = file + QStringLiteral(".compact");
     removeDatabaseFiles(temporary);
     vacuumInto(file, temporary);
-    // rename() replaces the file in one step: a reader sees the old or the new database.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
+    // SQLite does not flush the copy it writes: it goes to the disk before it replaces the
+    // database in one step, so that neither a reader nor a crash ever meets half of it.
+    if (!platform::file::ReplaceWithFile(temporary, file)) {
         removeDatabaseFiles(temporary);
         fail(ErrorNumber::CannotOpenFile,
              QStringLiteral("Die komprimierte Datenbank kann '%1' nicht ersetzen.").arg(file));

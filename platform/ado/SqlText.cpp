@@ -134,15 +134,30 @@ QStringList splitScript(QStringView script)
     const std::vector<Token> tokens = tokenize(script);
     qsizetype begin = -1;
     qsizetype end = -1;
+    // A trigger's body holds statements of its own: from its BEGIN to the matching END (CASE
+    // expressions inside end with END as well) a ';' ends nothing.
+    bool creates = false;
+    bool trigger = false;
+    int body = 0;
     auto flush = [&] {
         if (begin >= 0)
             statements.append(script.mid(begin, end - begin).toString());
         begin = -1;
+        creates = trigger = false;
+        body = 0;
     };
     for (const Token &t : tokens) {
-        if (t.kind == Token::Punct && script[t.start] == u';') {
+        if (t.kind == Token::Punct && script[t.start] == u';' && body == 0) {
             flush();
             continue;
+        }
+        if (t.kind == Token::Word) {
+            if (begin < 0)
+                creates = wordIs(script, t, QLatin1StringView("CREATE"));
+            else if (creates && body == 0 && wordIs(script, t, QLatin1StringView("TRIGGER")))
+                trigger = true;
+            else if (trigger && (body > 0 || wordIs(script, t, QLatin1StringView("BEGIN"))))
+                body += isAnyWord(script, t, {"BEGIN", "CASE"}) ? 1 : wordIs(script, t, QLatin1StringView("END")) ? -1 : 0;
         }
         if (begin < 0)
             begin = t.start;

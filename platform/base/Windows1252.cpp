@@ -32,28 +32,47 @@ QString Decode(const QByteArray &bytes)
     return text;
 }
 
+namespace {
+
+// The byte of one UTF-16 unit; exact says whether decoding the byte gives the unit back.
+char encodeUnit(char16_t unit, bool &exact)
+{
+    exact = true;
+    if (isLatin1Byte(unit))
+        return char(unit);
+    if (unit >= 0x80 && unit < 0xA0 && High[unit - 0x80] == Undefined) {
+        exact = false;
+        return char(unit);
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (High[i] == unit && unit != Undefined)
+            return char(0x80 + i);
+    }
+    exact = false;
+    return '?';
+}
+
+} // namespace
+
 QByteArray Encode(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
+    bool exact = true;
+    for (const QChar ch : text)
+        bytes.append(encodeUnit(ch.unicode(), exact));
+    return bytes;
+}
+
+std::optional<QByteArray> EncodeExactly(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    bool exact = true;
     for (const QChar ch : text) {
-        const char16_t unit = ch.unicode();
-        if (isLatin1Byte(unit)) {
-            bytes.append(char(unit));
-            continue;
-        }
-        char mapped = '?';
-        if (unit >= 0x80 && unit < 0xA0 && High[unit - 0x80] == Undefined) {
-            mapped = char(unit);
-        } else {
-            for (int i = 0; i < 32; ++i) {
-                if (High[i] == unit && unit != Undefined) {
-                    mapped = char(0x80 + i);
-                    break;
-                }
-            }
-        }
-        bytes.append(mapped);
+        bytes.append(encodeUnit(ch.unicode(), exact));
+        if (!exact)
+            return std::nullopt;
     }
     return bytes;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Windows-1252, the code page of the files the program exchanges with the outside (its old
 // INI files, text and CSV exports, DATEV, CSV imports). Bytes below 0x80 and from 0xA0 on are
 // Latin-1; 0x80 to 0x9F hold the code page's own characters (0x80 is the euro sign).
@@ -19,5 +21,10 @@ PLATFORM_BASE_EXPORT QString Decode(const QByteArray &bytes);
 // five control characters U+0081, U+008D, U+008F, U+0090 and U+009D, which keep their number
 // as Windows writes them.
 PLATFORM_BASE_EXPORT QByteArray Encode(QStringView text);
+
+// The bytes of text when the code page holds every character of it, so that a reader decoding
+// them with the code page gets the text back; nothing otherwise (a character the code page
+// lacks, or one of the five control characters above, which it does not define).
+PLATFORM_BASE_EXPORT std::optional<QByteArray> EncodeExactly(QStringView text);
 
 } // namespace Windows1252

@@ -2,6 +2,8 @@
 
 #include "IniDocument.h"
 
+#include <AtomicFile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,23 +132,6 @@ bool readAll(int fd, QByteArray *bytes)
     }
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 // The parsed file at path, from the cache when the file has not changed. Nothing when the
 // file does not exist or cannot be read.
 std::shared_ptr<const IniDocument> load(const QString &path, bool *unreadable = nullptr)
@@ -229,42 +214,6 @@ public:
 private:
     Descriptor m_fd; // closing it releases the lock
 };
-
-// Writes bytes to a temporary file beside path, flushes it to disk and renames it over path:
-// whoever opens path sees the old file or the new one, also after a crash at any moment.
-// The temporary name is fixed; the folder lock keeps writers apart, and a file left behind
-// by a killed writer is simply overwritten by the next one.
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *reason)
-{
-    const QFileInfo info(path);
-    const QString temp = info.absolutePath() + QLatin1String("/.") + info.fileName()
-                         + QLatin1String(".ini-tmp");
-    const QByteArray nativeTemp = QFile::encodeName(temp);
-    const QByteArray nativePath = QFile::encodeName(path);
-
-    struct stat existing{};
-    const bool exists = ::stat(nativePath.constData(), &existing) == 0;
-    // A new file gets the usual permissions under the process's umask; a replaced one keeps
-    // its own.
-    Descriptor fd(::open(nativeTemp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.valid()) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        qCWarning(lcIni) << "cannot write" << temp << *reason;
-        return false;
-    }
-    bool ok = true;
-    if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
-        ok = false;
-    ok = ok && writeAll(fd.get(), bytes) && ::fdatasync(fd.get()) == 0;
-    ok = ::close(fd.release()) == 0 && ok;
-    ok = ok && ::rename(nativeTemp.constData(), nativePath.constData()) == 0;
-    if (!ok) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        qCWarning(lcIni) << "cannot write" << path << *reason;
-        ::unlink(nativeTemp.constData());
-    }
-    return ok;
-}
 
 // A write goes to the file behind a symbolic link, not over the link.
 QString writeTarget(const QString &path)
@@ -382,7 +331,7 @@ bool editFile(const QString &fileName, const std::function<bool(IniDocument &)> 
     // The next read parses the new file: only a stamp taken from the file itself is sure
     // to belong to these bytes.
     QString reason;
-    if (!replaceFile(path, after, &reason))
+    if (!platform::file::WriteFileAtomically(path, after, &reason))
         return failed(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2").arg(path, reason));
     return true;
 }

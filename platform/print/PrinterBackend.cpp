@@ -2,6 +2,8 @@
 
 #include "PageStore.h"
 
+#include <AtomicFile.h>
+
 #include <QDir>
 #include <QLoggingCategory>
 #include <QPageLayout>
@@ -11,7 +13,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 Q_LOGGING_CATEGORY(lcPrinter, "vyx.print.printer")
 
@@ -152,7 +153,7 @@ bool PrintRaw(const QString &printer, const QByteArray &data, QString *error)
 
 bool WritePdf(const PageSource &pages, const QString &path, const QString &title, QString *error)
 {
-    QSaveFile file(path);
+    platform::file::AtomicFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
@@ -220,12 +221,8 @@ bool FileSinkPrinterBackend::printRaw(const QString &printer, const QByteArray &
     QString safe = printer;
     safe.replace(QLatin1Char('/'), QLatin1Char('_'));
     const QString file = QDir(m_folder).filePath(QStringLiteral("%1-%2.raw").arg(safe).arg(m_jobs.size() + 1));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        if (error)
-            *error = out.errorString();
+    if (!platform::file::WriteFileAtomically(file, data, error))
         return false;
-    }
     PrintRequest request;
     request.printer = printer;
     m_jobs.append({request, file, 0});

@@ -2,13 +2,14 @@
 
 #include "TemplateFiles.h"
 
+#include <AtomicFile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcStationPrinter, "vyx.print.station")
@@ -62,10 +63,9 @@ bool StationPrinterStore::remember(const QString &templatePath, const StationPri
                                                 {QLatin1String("copies"), printer.copies},
                                                 {QLatin1String("paperSource"), printer.paperSource}});
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    QSaveFile out(m_file);
-    const QByteArray data = QJsonDocument(all).toJson();
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-        qCWarning(lcStationPrinter) << "printer settings not saved:" << out.errorString();
+    QString reason;
+    if (!platform::file::WriteFileAtomically(m_file, QJsonDocument(all).toJson(), &reason)) {
+        qCWarning(lcStationPrinter) << "printer settings not saved:" << reason;
         return false;
     }
     return true;

@@ -1,11 +1,12 @@
 #include "TemplateFiles.h"
 
+#include <AtomicFile.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 Q_LOGGING_CATEGORY(lcTemplateFiles, "vyx.print.templates")
 
@@ -126,7 +127,7 @@ bool SaveTemplateFile(const QString &path, const Template &tpl, QString *error)
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("Der Ordner kann nicht angelegt werden."));
 
-    QSaveFile out(target);
+    platform::file::AtomicFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return fail(out.errorString());
     const QByteArray data = TemplateToJson(tpl);

@@ -1,8 +1,9 @@
 #include "SoftwareSignatureUnit.h"
 
+#include <AtomicFile.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <openssl/bn.h>
 #include <openssl/ec.h>
@@ -120,11 +121,9 @@ QString SoftwareSignatureUnit::Create(const QString &path, const QString &passwo
     const QByteArray bytes(reinterpret_cast<const char *>(der), size);
     OPENSSL_free(der);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht geschrieben werden.").arg(path);
+    QString reason;
+    if (!file::WriteFileAtomically(path, bytes, &reason, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht geschrieben werden: %2").arg(path, reason);
     return {};
 }
 

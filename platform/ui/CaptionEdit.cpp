@@ -5,14 +5,18 @@
 #include "KeyRouting_p.h"
 #include "Twips.h"
 
+#include <AtomicFile.h>
 #include <Error.h>
 #include <GermanFormat.h>
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,12 +24,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -81,6 +85,138 @@ std::optional<QDate> pickDate(QWidget *parent, const QDate &start)
         return std::nullopt;
     return calendar->selectedDate();
 }
+
+// The drop-down of a list box: a popup frame around the entries, as a combo box holds its
+// list. The frame, not the list, is the popup window, so that a press outside it reaches the
+// frame and closes it; the list itself would keep such a press and stay open. The list closes
+// on Esc (the value stays), on Enter (the entry under the cursor is taken), on a press
+// outside, and when another window (or none) takes the focus; a press on the field's own
+// button closes it without opening it again. Typed letters move to the matching entry, as in
+// an open combo box.
+class ListPopup final : public QFrame
+{
+public:
+    explicit ListPopup(CaptionEdit *field) : QFrame(field, Qt::Popup), m_field(field)
+    {
+        setFrameShape(QFrame::Box);
+        setLineWidth(1);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_list = new QTreeWidget(this);
+        m_list->setObjectName(QStringLiteral("lstEntries"));
+        m_list->setFrameShape(QFrame::NoFrame);
+        m_list->setRootIsDecorated(false);
+        m_list->setHeaderHidden(true);
+        m_list->setAllColumnsShowFocus(true);
+        layout->addWidget(m_list);
+        setFocusProxy(m_list);
+        m_list->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+            if (isVisible() && focus != windowHandle())
+                hide();
+        });
+    }
+
+    QTreeWidget *list() const { return m_list; }
+    // Raised with the row of an entry taken by click, double click or Enter.
+    std::function<void(int)> picked;
+
+    // Closes the list and takes the entry.
+    void take(QTreeWidgetItem *item)
+    {
+        const int index = m_list->indexOfTopLevelItem(item);
+        hide();
+        if (picked && index >= 0)
+            picked(index);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_list || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+            return QFrame::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool alt = key->modifiers().testFlag(Qt::AltModifier);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool closing = key->matches(QKeySequence::Cancel) || key->key() == Qt::Key_F4
+                             || (alt && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down));
+        if (!enter && !closing) {
+            if (event->type() == QEvent::KeyPress && search(key->text()))
+                return true;
+            return QFrame::eventFilter(watched, event);
+        }
+        // Claimed before any shortcut of the window below can take the key.
+        key->accept();
+        if (event->type() == QEvent::ShortcutOverride)
+            return true;
+        if (enter && m_list->currentItem())
+            take(m_list->currentItem());
+        else
+            hide();
+        return true;
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint())) {
+            QFrame::mousePressEvent(event);
+            return;
+        }
+        // A press on the button (or on the text of a list that only picks, which opens the list
+        // too) closes the list; replayed there it would open it again at once.
+        const QPoint global = event->globalPosition().toPoint();
+        const auto under = [&global](const QWidget *widget) {
+            return widget && widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(global));
+        };
+        const bool picksOnly = m_field->listStyle() == CaptionEdit::ListPickOnly
+                               || m_field->listStyle() == CaptionEdit::ListBound;
+        if (under(m_field->buttonWidget()) || (picksOnly && under(m_field->editorWidget())))
+            setAttribute(Qt::WA_NoMouseReplay);
+        hide();
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        // Each opening starts a new search.
+        m_typed.clear();
+        QFrame::showEvent(event);
+    }
+
+private:
+    // Typed letters, as a combo box's list takes them: the letters typed in quick succession
+    // make the start of the entry to move to; the same letter again moves on to the next
+    // entry that starts with it.
+    bool search(const QString &text)
+    {
+        if (text.isEmpty() || !text.at(0).isPrint())
+            return false;
+        const bool goesOn = m_lastKey.isValid() && m_lastKey.elapsed() <= QApplication::keyboardInputInterval();
+        m_lastKey.start();
+        const int count = m_list->topLevelItemCount();
+        const int current = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+        const bool sameLetterAgain = !m_typed.isEmpty() && m_typed == QString(m_typed.size(), text.at(0));
+        int from = current + 1;
+        if (goesOn && !sameLetterAgain) {
+            m_typed += text;
+            from = std::max(current, 0);
+        } else {
+            m_typed = text;
+        }
+        for (int step = 0; step < count; ++step) {
+            QTreeWidgetItem *item = m_list->topLevelItem((from + step) % count);
+            if (item->text(0).startsWith(m_typed, Qt::CaseInsensitive)) {
+                m_list->setCurrentItem(item);
+                break;
+            }
+        }
+        return true;
+    }
+
+    CaptionEdit *m_field;
+    QTreeWidget *m_list;
+    QString m_typed;
+    QElapsedTimer m_lastKey;
+};
 
 } // namespace
 
@@ -228,10 +364,10 @@ void CaptionEdit::Private::applyLook()
     button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; }"
                                          "QToolButton:hover { background: %3; }")
                               .arg(buttonBack.name(), buttonText.name(), buttonHover.name()));
-    if (popup) {
-        QPalette listPalette = popup->palette();
+    if (list) {
+        QPalette listPalette = list->palette();
         listPalette.setColor(QPalette::Text, resolved(colors[int(ColorSlot::ListText)], base.color(QPalette::Text)));
-        popup->setPalette(listPalette);
+        list->setPalette(listPalette);
     }
     q->update();
 }
@@ -316,52 +452,43 @@ void CaptionEdit::Private::sortEntries()
 void CaptionEdit::Private::showList()
 {
     if (!popup) {
-        popup = new QTreeWidget(q);
-        popup->setObjectName(QStringLiteral("lstEntries"));
-        popup->setWindowFlags(Qt::Popup);
-        popup->setRootIsDecorated(false);
-        popup->setHeaderHidden(true);
-        popup->setAllColumnsShowFocus(true);
-        QObject::connect(popup, &QTreeWidget::itemClicked, q, [this](QTreeWidgetItem *item) {
-            const int index = popup->indexOfTopLevelItem(item);
-            popup->hide();
-            pickEntry(index);
-        });
-        QObject::connect(popup, &QTreeWidget::itemActivated, q, [this](QTreeWidgetItem *item) {
-            const int index = popup->indexOfTopLevelItem(item);
-            popup->hide();
-            pickEntry(index);
-        });
+        auto *frame = new ListPopup(q);
+        frame->picked = [this](int index) { pickEntry(index); };
+        popup = frame;
+        list = frame->list();
+        QObject::connect(list, &QTreeWidget::itemClicked, frame, [frame](QTreeWidgetItem *item) { frame->take(item); });
+        QObject::connect(list, &QTreeWidget::itemActivated, frame, [frame](QTreeWidgetItem *item) { frame->take(item); });
         applyLook();
     }
-    popup->clear();
+    list->clear();
     int columns = 1;
     for (const Entry &entry : entries)
         columns = std::max(columns, int(entry.columns.size()));
-    popup->setColumnCount(columns);
+    list->setColumnCount(columns);
     int totalWidth = 0;
     for (int c = 0; c < columns; ++c) {
         const int twips = columnWidthsTwips.value(c, -1);
         if (twips == 0) {
-            popup->setColumnHidden(c, true);
+            list->setColumnHidden(c, true);
             continue;
         }
-        popup->setColumnHidden(c, false);
+        list->setColumnHidden(c, false);
         if (twips > 0) {
-            popup->setColumnWidth(c, TwipsToPixelsX(twips));
+            list->setColumnWidth(c, TwipsToPixelsX(twips));
             totalWidth += TwipsToPixelsX(twips);
         }
     }
     for (const Entry &entry : entries)
-        popup->addTopLevelItem(new QTreeWidgetItem(entry.columns));
+        list->addTopLevelItem(new QTreeWidgetItem(entry.columns));
     if (listIndex >= 0)
-        popup->setCurrentItem(popup->topLevelItem(listIndex));
+        list->setCurrentItem(list->topLevelItem(listIndex));
     const QPoint below = q->mapToGlobal(QPoint(bandWidth(), q->height()));
     const int width = std::max(q->width() - bandWidth(), totalWidth + 4);
+    // An empty list opens as one empty row, so that the user sees there is nothing to pick.
     const int rows = std::clamp(int(entries.size()), 1, 12);
-    popup->setGeometry(below.x(), below.y(), width, rows * (q->fontMetrics().height() + 4) + 4);
+    popup->setGeometry(below.x(), below.y(), width, rows * (q->fontMetrics().height() + 4) + 6);
     popup->show();
-    popup->setFocus(Qt::PopupFocusReason);
+    list->setFocus(Qt::PopupFocusReason);
 }
 
 void CaptionEdit::Private::builtInButtonAction()
@@ -407,17 +534,12 @@ void CaptionEdit::Private::appendToValueList()
     entries.push_back({text, {text}, QVariant()});
     sortEntries();
     listIndex = entryIndexOfText(text);
-    QSaveFile file(valueListPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcCaptionEdit) << "value list not writable:" << valueListPath << file.errorString();
-        return;
-    }
     QByteArray content;
     for (const Entry &entry : entries)
         content += entry.text.toUtf8() + '\n';
-    file.write(content);
-    if (!file.commit())
-        qCWarning(lcCaptionEdit) << "value list not written:" << valueListPath << file.errorString();
+    QString reason;
+    if (!file::WriteFileAtomically(valueListPath, content, &reason))
+        qCWarning(lcCaptionEdit) << "value list not written:" << valueListPath << reason;
 }
 
 // --- CaptionEdit -----------------------------------------------------------------------
@@ -477,7 +599,11 @@ CaptionEdit::CaptionEdit(QWidget *parent)
     });
     connect(d->button, &QToolButton::clicked, this, [this] {
         if (d->listStyle != ListNone) {
-            OpenList();
+            // The button toggles the list, as a combo box's arrow does.
+            if (d->popup && d->popup->isVisible())
+                CloseList();
+            else
+                OpenList();
             return;
         }
         ClickButton();
@@ -830,11 +956,7 @@ void CaptionEdit::SetValueList(const QString &filePath, const QString &listName)
 
 bool CaptionEdit::SaveToFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text().toUtf8());
-    return file.commit();
+    return file::WriteFileAtomically(path, text().toUtf8());
 }
 
 QSize CaptionEdit::sizeHint() const

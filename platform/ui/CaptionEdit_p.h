@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -58,7 +59,9 @@ public:
     QLineEdit *line = nullptr;
     QPlainTextEdit *multi = nullptr;
     QToolButton *button = nullptr;
-    QTreeWidget *popup = nullptr;
+    // The drop-down window and the list of entries inside it.
+    QFrame *popup = nullptr;
+    QTreeWidget *list = nullptr;
 
     QString caption;
     int captionWidth = 73;

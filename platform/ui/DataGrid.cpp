@@ -429,6 +429,21 @@ void DataGrid::Private::prepareRows(int first, int last)
             if (looks.count(row))
                 continue;
             Internal::RowLook look;
+            if (reuseUnchangedRows && recordset) {
+                look.values = rowValues(row);
+                const auto kept = keptLooks.find(row);
+                const auto same = [](const ado::Variant &a, const ado::Variant &b) {
+                    return a.type() == b.type() && a == b;
+                };
+                if (kept != keptLooks.end()
+                    && std::equal(look.values.begin(), look.values.end(), kept->second.values.begin(),
+                                  kept->second.values.end(), same)) {
+                    looks[row] = std::move(kept->second);
+                    keptLooks.erase(kept);
+                    changed.push_back(row);
+                    continue;
+                }
+            }
             look.texts.resize(columns.size());
             look.fore.resize(columns.size());
             look.bold.assign(columns.size(), 0);
@@ -486,9 +501,36 @@ void DataGrid::Private::schedulePrepare()
 
 void DataGrid::Private::invalidateLooks()
 {
-    looks.clear();
+    clearLooks();
     view->viewport()->update();
     schedulePrepare();
+}
+
+void DataGrid::Private::rowsReread()
+{
+    if (!reuseUnchangedRows || !recordset) {
+        clearLooks();
+        return;
+    }
+    for (auto &[row, look] : looks)
+        keptLooks[row] = std::move(look);
+    looks.clear();
+}
+
+void DataGrid::Private::clearLooks()
+{
+    looks.clear();
+    keptLooks.clear();
+}
+
+std::vector<ado::Variant> DataGrid::Private::rowValues(int row) const
+{
+    std::vector<ado::Variant> values;
+    const int count = recordset->Fields().Count();
+    values.reserve(std::size_t(count));
+    for (int field = 0; field < count; ++field)
+        values.push_back(recordset->valueAt(row, field));
+    return values;
 }
 
 void DataGrid::Private::invalidateRow(int row)
@@ -1240,7 +1282,7 @@ void DataGrid::setGridFont(const QFont &font)
 void DataGrid::Clear(bool withColumns)
 {
     d->model->beginResetModel();
-    d->looks.clear();
+    d->clearLooks();
     d->lastRow = -1;
     if (d->recordset) {
         for (const QMetaObject::Connection &connection : d->recordsetConnections)
@@ -1313,7 +1355,7 @@ void DataGrid::RemoveColumn(const QString &key)
         if (row->m_cells.size() >= index)
             row->m_cells.removeAt(index - 1);
     }
-    d->looks.clear();
+    d->clearLooks();
     d->model->endRemoveColumns();
     d->applyColumns();
 }
@@ -1327,7 +1369,7 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
     d->recordsetConnections.clear();
     d->model->beginResetModel();
     d->rows.clear();
-    d->looks.clear();
+    d->clearLooks();
     d->savedCurrent.reset();
     d->lastRow = -1;
     d->recordset = recordset;
@@ -1349,7 +1391,7 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
         d->model->beginResetModel();
     }));
     connections.push_back(connect(rs, &ado::Recordset::reset, this, [this] {
-        d->looks.clear();
+        d->rowsReread();
         d->mapFields();
         d->model->endResetModel();
         d->applyColumns();
@@ -1359,7 +1401,7 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
         d->model->beginInsertRows(QModelIndex(), int(row), int(row));
     }));
     connections.push_back(connect(rs, &ado::Recordset::rowInserted, this, [this](long) {
-        d->looks.clear();
+        d->rowsReread();
         d->model->endInsertRows();
         d->schedulePrepare();
     }));
@@ -1368,7 +1410,7 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
         d->model->beginRemoveRows(QModelIndex(), int(row), int(row));
     }));
     connections.push_back(connect(rs, &ado::Recordset::rowRemoved, this, [this](long) {
-        d->looks.clear();
+        d->rowsReread();
         d->model->endRemoveRows();
         d->removingRows = false;
         d->schedulePrepare();
@@ -1391,11 +1433,20 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
 
 std::shared_ptr<ado::Recordset> DataGrid::dataSource() const { return d->recordset; }
 
+bool DataGrid::reuseUnchangedRows() const { return d->reuseUnchangedRows; }
+
+void DataGrid::setReuseUnchangedRows(bool on)
+{
+    d->reuseUnchangedRows = on;
+    if (!on)
+        d->keptLooks.clear();
+}
+
 void DataGrid::Refresh()
 {
     const int before = d->lastRow;
     d->model->beginResetModel();
-    d->looks.clear();
+    d->rowsReread();
     d->mapFields();
     d->model->endResetModel();
     d->applyColumns();
@@ -1654,7 +1705,7 @@ void DataGrid::Sort(const QString &key, int code)
         const GridRow *currentRow = current >= 0 ? d->rows[std::size_t(current)].get() : nullptr;
         d->model->beginResetModel();
         d->sortUnbound(column->index() - 1, code);
-        d->looks.clear();
+        d->clearLooks();
         d->model->endResetModel();
         if (currentRow)
             d->lastRow = currentRow->index() - 1;
@@ -1741,7 +1792,7 @@ void DataGrid::DeleteSelected()
                 d->removingRows = true;
                 d->model->beginRemoveRows(QModelIndex(), row, row);
                 d->rows.erase(d->rows.begin() + row);
-                d->looks.clear();
+                d->clearLooks();
                 d->model->endRemoveRows();
                 d->removingRows = false;
             }

@@ -310,6 +310,13 @@ public:
     // Re-reads the rows (after Requery, AddNew); keeps the sort and, when it still exists,
     // the current record.
     void Refresh();
+    // Off by default. On: a refresh, a requery of the recordset and a row it inserts or removes
+    // keep what RowLoaded made of each row that stands at the same place with the same values,
+    // so that RowLoaded runs again only for the rows that are new or changed. For bound grids
+    // whose RowLoaded handler reads nothing but the row (a new data source, Clear and changes of
+    // the columns still prepare every row anew).
+    bool reuseUnchangedRows() const;
+    void setReuseUnchangedRows(bool on);
 
     // Unbound rows. The text is split at TAB into the cells from column 1 on; a key makes
     // the row findable.

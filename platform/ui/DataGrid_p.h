@@ -28,6 +28,8 @@ struct RowLook
     std::vector<char> bold;
     QString headers[2];
     bool hasHeaders[2] = {false, false};
+    // The row's values it was made from, kept where the grid reuses the looks of unchanged rows.
+    std::vector<ado::Variant> values;
 };
 
 class GridModel;
@@ -112,6 +114,12 @@ public:
     void refillColumns();
     void invalidateLooks();
     void invalidateRow(int row);
+    // The rows were re-read or moved: every look goes, or, where the grid reuses the looks of
+    // unchanged rows, waits in keptLooks for a row at its place with the same values.
+    void rowsReread();
+    // Every look goes, kept ones too: what the looks were made of besides the rows changed.
+    void clearLooks();
+    std::vector<ado::Variant> rowValues(int row) const;
 
     void applyColumns();
     void applyColumn(GridColumn *column);
@@ -172,6 +180,8 @@ public:
     std::vector<QMetaObject::Connection> recordsetConnections;
 
     std::unordered_map<int, Internal::RowLook> looks; // by 0-based row
+    bool reuseUnchangedRows = false;
+    std::unordered_map<int, Internal::RowLook> keptLooks; // by the 0-based row they were made for
     bool preparing = false;
     bool preparePosted = false;
 

@@ -64,7 +64,8 @@ struct DialogRequest
     QString initialPath;   // file and folder choosers: start folder
     QString filter;        // file choosers: "Beschreibung|*.csv|Alle Dateien|*.*"
     int filterIndex = 1;   // 1-based, as the common dialog counted
-    QString defaultExtension; // save: appended when the name has none ("csv")
+    QString defaultExtension; // save: appended to a name without one, where the chosen filter
+                              // names no single extension of its own ("csv")
     bool overwritePrompt = true; // save: ask before replacing an existing file
     bool fileMustExist = true;   // open: only existing files
     bool pathMustExist = false;  // file choosers: the folder of the name must exist

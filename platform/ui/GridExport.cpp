@@ -1,13 +1,13 @@
 #include "DataGrid_p.h"
 #include "GridHooks.h"
 
+#include <AtomicFile.h>
 #include <Error.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
 #include <Windows1252.h>
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 // The grid's export: the rows in the order on screen, the stored values (never the display
@@ -390,9 +390,10 @@ void DataGrid::Export(const QString &path, int format, QString &columnList, int 
 
         if (path.trimmed().isEmpty() || QFileInfo(path).isDir())
             throw Error(75, Source, QStringLiteral("Ungültiger Dateiname: %1").arg(path));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Error(75, Source, file.errorString());
+        // The earlier export stays whole until this one is complete on the disk.
+        file::AtomicFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            throw Error(75, Source, out.errorString());
 
         if (option == Grid::HeaderCaptions || option == Grid::HeaderKeys) {
             QStringList titles;
@@ -422,9 +423,9 @@ void DataGrid::Export(const QString &path, int format, QString &columnList, int 
             }
             writer->row(values);
         }
-        file.write(writer->finish());
-        if (!file.commit())
-            throw Error(75, Source, file.errorString());
+        const QByteArray bytes = writer->finish();
+        if (out.write(bytes) != bytes.size() || !out.commit())
+            throw Error(75, Source, out.errorString());
     } catch (const Error &e) {
         emit ExportError(0, int(e.number()), e.description());
     } catch (const std::exception &e) {

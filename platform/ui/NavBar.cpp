@@ -135,6 +135,9 @@ NavBarGroup::NavBarGroup(NavBar *bar, const QString &key, const QString &caption
 
     auto *scroll = new QScrollArea(bar);
     scroll->setObjectName(QStringLiteral("page_") + key);
+    // A click on the bar launches or switches; it never takes the keyboard focus from the
+    // window the user works in (a scan at the register goes on into its input line).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace platform::ui {
@@ -155,6 +156,18 @@ QString startPath(const DialogRequest &request)
     return request.initialPath + QLatin1Char('/') + request.defaultText;
 }
 
+// The extension of the filter at index (0-based) of a pipe filter: "csv" for "*.csv"; empty
+// for a filter of any name ("*.*") or of several patterns.
+QString filterExtension(const QString &pipeFilter, qsizetype index)
+{
+    const QStringList patterns =
+        pipeFilter.split(QLatin1Char('|')).value(2 * index + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (patterns.size() != 1)
+        return QString();
+    static const QRegularExpression oneExtension(QStringLiteral("^\\*\\.([^*?.\\[\\]]+)$"));
+    return oneExtension.match(patterns.first().trimmed()).captured(1);
+}
+
 DialogAnswer file(const DialogRequest &request)
 {
     // Qt's own dialog with German texts: it behaves the same on every desktop and offscreen.
@@ -163,14 +176,15 @@ DialogAnswer file(const DialogRequest &request)
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     const QString filters = QtFilterFromPipeFilter(request.filter);
-    QStringList filterList;
     if (!filters.isEmpty()) {
-        filterList = filters.split(QLatin1String(";;"));
-        dialog.setNameFilters(filterList);
-        dialog.selectNameFilter(filterList.value(request.filterIndex - 1, filterList.first()));
+        dialog.setNameFilters(filters.split(QLatin1String(";;")));
+        // Chosen by position from the dialog's own list: it keeps the names with runs of
+        // blanks collapsed, so "CSV  (Trennzeichen-getrennt) (*.csv)" as given matches none.
+        const QStringList shown = dialog.nameFilters();
+        dialog.selectNameFilter(shown.value(request.filterIndex - 1, shown.first()));
     }
+    const auto chosenFilter = [&dialog] { return dialog.nameFilters().indexOf(dialog.selectedNameFilter()); };
     switch (request.kind) {
     case DialogRequest::Kind::SaveFile:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -178,8 +192,17 @@ DialogAnswer file(const DialogRequest &request)
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Speichern"));
         // The question before replacing a file is asked below, in German, through the seam.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (!request.defaultExtension.isEmpty())
-            dialog.setDefaultSuffix(request.defaultExtension);
+        {
+            // A name typed without extension gets the chosen kind's ("Kunden" saved as CSV is
+            // "Kunden.csv"), else the default extension; Qt adds it when the dialog is accepted.
+            const auto suffixFor = [&request](qsizetype filter) {
+                const QString extension = filterExtension(request.filter, filter);
+                return extension.isEmpty() ? request.defaultExtension : extension;
+            };
+            dialog.setDefaultSuffix(suffixFor(chosenFilter()));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, suffixFor, chosenFilter] { dialog.setDefaultSuffix(suffixFor(chosenFilter())); });
+        }
         break;
     case DialogRequest::Kind::Folder:
         dialog.setFileMode(QFileDialog::Directory);
@@ -192,6 +215,8 @@ DialogAnswer file(const DialogRequest &request)
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Öffnen"));
         break;
     }
+    // After the mode: setting it makes the buttons anew, with Qt's English "Cancel".
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {vbCancel, QString()};
@@ -210,12 +235,8 @@ DialogAnswer file(const DialogRequest &request)
                 continue;
         }
         DialogAnswer answer{vbOK, chosen};
-        // The dialog shows its filters with runs of blanks collapsed.
-        const QString selected = dialog.selectedNameFilter().simplified();
-        for (qsizetype i = 0; i < filterList.size(); ++i) {
-            if (filterList.at(i).simplified() == selected)
-                answer.filterIndex = int(i) + 1;
-        }
+        if (!filters.isEmpty())
+            answer.filterIndex = int(chosenFilter()) + 1;
         return answer;
     }
 }

@@ -1,5 +1,7 @@
 #include "FolderExchange.h"
 
+#include <AtomicFile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,12 +28,9 @@ QString systemError(int number)
 // Makes the entries of a folder (a rename inside it) durable.
 void flushFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    if (::fsync(fd) != 0)
-        qCWarning(lcFolders) << "flushing" << folder << "failed:" << systemError(errno);
-    ::close(fd);
+    QString reason;
+    if (!platform::file::FlushFolder(folder, &reason))
+        qCWarning(lcFolders) << "flushing" << folder << "failed:" << reason;
 }
 
 void setError(QString *error, const QString &text)

@@ -2,6 +2,7 @@
 
 #include "InstallationSettings.h"
 
+#include <AtomicFile.h>
 #include <Error.h>
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <optional>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -61,13 +61,11 @@ QByteArray readOrMakeKey()
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), KeySize) != 1)
         fail(QStringLiteral("Es konnte kein Schlüssel erzeugt werden."));
     QDir().mkpath(InstallationSettings::DataRoot());
-    QSaveFile out(keyFilePath());
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Die Schlüsseldatei %1 kann nicht geschrieben werden: %2").arg(keyFilePath(), out.errorString()));
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    out.write(key);
-    if (!out.commit())
-        fail(QStringLiteral("Die Schlüsseldatei %1 kann nicht geschrieben werden: %2").arg(keyFilePath(), out.errorString()));
+    // Only the owner may read the key, also while it is being written.
+    QString reason;
+    if (!platform::file::WriteFileAtomically(keyFilePath(), key, &reason,
+                                             QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        fail(QStringLiteral("Die Schlüsseldatei %1 kann nicht geschrieben werden: %2").arg(keyFilePath(), reason));
     return key;
 }
 

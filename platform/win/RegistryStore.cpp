@@ -1,5 +1,7 @@
 #include "RegistryStore.h"
 
+#include <AtomicFile.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcRegistry, "vyx.platform.registry")
@@ -137,12 +138,10 @@ bool saveStore(const Key &store)
         roots.append(keyToJson(root));
     const QString fileName = StoreFileName();
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(QJsonDocument(QJsonObject{{QLatin1String("roots"), roots}}).toJson())
-               < 0
-        || !out.commit()) {
-        qCWarning(lcRegistry) << "cannot write" << fileName << out.errorString();
+    QString reason;
+    if (!platform::file::WriteFileAtomically(
+            fileName, QJsonDocument(QJsonObject{{QLatin1String("roots"), roots}}).toJson(), &reason)) {
+        qCWarning(lcRegistry) << "cannot write" << fileName << reason;
         return false;
     }
     return true;

@@ -1,11 +1,14 @@
 #include "ZipArchive.h"
 
+#include "ArchiveFile.h"
+
+#include <AtomicFile.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -316,7 +319,7 @@ ZipStatus CompressFolder(const QString &archivePath, const QString &folder, cons
     folders.sort();
 
     int errorCode = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode));
+    ZipHandle archive(Internal::openWritableArchive(archivePath, ZIP_CREATE | ZIP_TRUNCATE, &errorCode));
     if (!archive)
         return openFailure(errorCode, archivePath, ZipErrorWrite);
     for (const QString &dir : std::as_const(folders)) {
@@ -357,7 +360,7 @@ ZipStatus AddFiles(const QString &archivePath, const QString &folderAndMask, con
         return fail(ZipErrorNoFiles, QStringLiteral("Keine Datei entspricht %1.").arg(folderAndMask));
 
     int errorCode = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &errorCode));
+    ZipHandle archive(Internal::openWritableArchive(archivePath, ZIP_CREATE, &errorCode));
     if (!archive)
         return openFailure(errorCode, archivePath, ZipErrorWrite);
     for (const QString &name : std::as_const(names)) {
@@ -482,8 +485,8 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
             options.progress(totalBytes > 0 ? int(doneBytes * 100 / totalBytes) : 0, entry.relative);
         if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
             return fail(ZipErrorWrite, QStringLiteral("Der Ordner für %1 konnte nicht angelegt werden.").arg(destination));
-        // A file is replaced only once its new content is complete and checked.
-        QSaveFile out(destination);
+        // A file is replaced only once its new content is complete and on the disk.
+        file::AtomicFile out(destination);
         if (!out.open(QIODevice::WriteOnly))
             return fail(ZipErrorWrite, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
                                            .arg(destination, out.errorString()));

@@ -1,6 +1,6 @@
 -- The search structures of the article table on the embedded database, added by the start-up
 -- to every company that lacks them (in one transaction, after the schema upgrade; SPVersion
--- keeps its meaning). Statements are separated by blank lines.
+-- keeps its meaning). Each statement ends with ';' (a trigger's after its END).
 --
 -- vyx_ArtikelSuche holds the texts the article searches look into, each lower-cased as the
 -- database's LIKE compares, under the article row's rowid; its trigram index finds the rows
@@ -36,3 +36,47 @@ END;
 
 -- The booking account is compared for equality by the article search.
 CREATE INDEX ixArtikelKonto ON tbArtikel (Konto);
+
+-- vyx_ArtikelScanCodes holds, for every position of an article's lower-cased scan codes, the
+-- piece from there up to the next "#" or sixteen characters, whichever ends first, where that
+-- piece has at least eight characters, under the article row's rowid. A code of eight or more
+-- characters lies inside the scan codes only where a piece begins with its first sixteen
+-- characters, so one range of the key finds every article whose scan codes can hold it,
+-- however large the catalogue; the lookup then checks them with the plain statement's LIKE.
+-- The view derives the pieces from tbArtikel; the fill and the triggers all read it. Rows
+-- whose scan codes are shorter than a piece (most articles have none) pass the triggers by.
+-- The table keeps its rows apart from its key, so that a tool without the program's text
+-- collation can still read it whole.
+CREATE TABLE vyx_ArtikelScanCodes (Teil VARCHAR(16) NOT NULL, Artikel LONG NOT NULL,
+    PRIMARY KEY (Teil, Artikel));
+
+CREATE VIEW vyx_ArtikelScanCodeTeile AS SELECT Teil, Artikel FROM (
+    SELECT substr(substr(a.Codes, p.key + 1, 16), 1, instr(substr(a.Codes, p.key + 1, 16) || '#', '#') - 1) AS Teil,
+        a.rowid AS Artikel
+    FROM (SELECT rowid, LCASE(ScanCodes) AS Codes FROM tbArtikel) AS a,
+        json_each('[' || replace(printf('%*s', length(a.Codes), ''), ' ', '0,') || '0]') AS p)
+    WHERE length(Teil) >= 8;
+
+INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeTeile;
+
+CREATE TRIGGER vyx_ArtikelScanCodes_Insert AFTER INSERT ON tbArtikel WHEN length(new.ScanCodes) >= 8 BEGIN
+    INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel)
+        SELECT Teil, Artikel FROM vyx_ArtikelScanCodeTeile WHERE Artikel = new.rowid;
+END;
+
+CREATE TRIGGER vyx_ArtikelScanCodes_Delete BEFORE DELETE ON tbArtikel WHEN length(old.ScanCodes) >= 8 BEGIN
+    DELETE FROM vyx_ArtikelScanCodes WHERE Artikel = old.rowid
+        AND Teil IN (SELECT Teil FROM vyx_ArtikelScanCodeTeile WHERE Artikel = old.rowid);
+END;
+
+CREATE TRIGGER vyx_ArtikelScanCodes_BeforeUpdate BEFORE UPDATE OF ScanCodes ON tbArtikel
+    WHEN length(old.ScanCodes) >= 8 BEGIN
+    DELETE FROM vyx_ArtikelScanCodes WHERE Artikel = old.rowid
+        AND Teil IN (SELECT Teil FROM vyx_ArtikelScanCodeTeile WHERE Artikel = old.rowid);
+END;
+
+CREATE TRIGGER vyx_ArtikelScanCodes_AfterUpdate AFTER UPDATE OF ScanCodes ON tbArtikel
+    WHEN length(new.ScanCodes) >= 8 BEGIN
+    INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel)
+        SELECT Teil, Artikel FROM vyx_ArtikelScanCodeTeile WHERE Artikel = new.rowid;
+END;

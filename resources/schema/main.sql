@@ -1,6 +1,6 @@
 -- Main database dbVyxKasse50.mdb of a new company, at the table layout of schema version 8.
 -- The company row is not shipped: the company data form writes it with SPVersion 8 at the
--- first start, and the upgrade steps 9 to 13 then add their columns. Columns of those steps
+-- first start, and the upgrade steps 9 to 14 then add their columns. Columns of those steps
 -- must therefore not be here. Booleans hold -1 and 0; money columns are DOUBLE.
 
 CREATE TABLE tbFirmenDaten (

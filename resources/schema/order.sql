@@ -1,6 +1,8 @@
 -- Order.mdb of a company folder: the register's current sale, its parked sales and the order
 -- editor's working lines. The station's own file; nothing here is shared.
 
+-- The open sale's lines. RetourDetailID: on a line booked back by the goods return, the
+-- tbBuchungDetail.ID of the sold line it takes back (Null on every other line).
 CREATE TABLE tbBestellung (
     BestellID AUTOINCREMENT(1, 1) PRIMARY KEY,
     Datum DATETIME,
@@ -32,7 +34,8 @@ CREATE TABLE tbBestellung (
     IsRabatt BIT DEFAULT 0,
     IsNegativBuchung BIT DEFAULT 0,
     IsSNAngabe BIT DEFAULT 0,
-    AktionID LONG DEFAULT 0
+    AktionID LONG DEFAULT 0,
+    RetourDetailID LONG NULL
 );
 
 -- Parked sales: the sale's lines copied value for value, grouped by GroupID. No key of its
@@ -69,7 +72,8 @@ CREATE TABLE tbBestellungTemp (
     IsSNAngabe BIT DEFAULT 0,
     AktionID LONG DEFAULT 0,
     GroupID LONG NOT NULL DEFAULT 0,
-    PersonalName VARCHAR(50)
+    PersonalName VARCHAR(50),
+    RetourDetailID LONG NULL
 );
 CREATE INDEX ixBestellungTempGroupID ON tbBestellungTemp (GroupID);
 

@@ -123,6 +123,7 @@ INSERT INTO tbFieldsBestellung (FieldName, Alias, Pos, Visible, LockEdit, Button
 INSERT INTO tbFieldsBestellung (FieldName, Alias, Pos, Visible, LockEdit, Button, Align, Width, Description, Sort, Intern, Typ) VALUES ('IsNegativBuchung', 'Negativbuchung', 29, 0, -1, 0, 2, 900, '', 0, 0, 1);
 INSERT INTO tbFieldsBestellung (FieldName, Alias, Pos, Visible, LockEdit, Button, Align, Width, Description, Sort, Intern, Typ) VALUES ('IsSNAngabe', 'SN Angabe', 30, 0, -1, 0, 2, 900, '', 0, 0, 1);
 INSERT INTO tbFieldsBestellung (FieldName, Alias, Pos, Visible, LockEdit, Button, Align, Width, Description, Sort, Intern, Typ) VALUES ('AktionID', 'Aktions-ID', 31, 0, -1, 0, 1, 1000, '', 0, 0, 1);
+INSERT INTO tbFieldsBestellung (FieldName, Alias, Pos, Visible, LockEdit, Button, Align, Width, Description, Sort, Intern, Typ) VALUES ('RetourDetailID', 'Rückgabe von', -1, 0, -1, 0, 0, 1000, '', 0, -1, 1);
 
 CREATE TABLE tbFieldsKasseBuchung (FieldName VARCHAR(50) NOT NULL, Alias VARCHAR(50) NOT NULL, Pos INTEGER NOT NULL DEFAULT 0, Visible BIT, LockEdit BIT, Button BIT, Align BYTE NOT NULL DEFAULT 0, Width INTEGER NOT NULL DEFAULT 0, Description VARCHAR(100), Sort BYTE NOT NULL DEFAULT 0, Intern BIT, Typ INTEGER NOT NULL DEFAULT 0);
 INSERT INTO tbFieldsKasseBuchung (FieldName, Alias, Pos, Visible, LockEdit, Button, Align, Width, Description, Sort, Intern, Typ) VALUES ('BuchungID', 'Buchungs-ID', 1, 0, -1, 0, 1, 1000, '', 0, 0, 1);

@@ -3,11 +3,14 @@
 // Reading back what code under test wrote into a database.
 
 #include <Connection.h>
+#include <DatabaseFile.h>
 #include <Field.h>
 #include <Recordset.h>
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace vyxtest {
 
@@ -32,6 +35,16 @@ inline QStringList columnValues(ado::Connection &connection, const QString &sql,
         rows->MoveNext();
     }
     return values;
+}
+
+// A compacted copy of the connection's database at path, opened.
+inline std::shared_ptr<ado::Connection> compactedCopy(ado::Connection &connection, const QString &path)
+{
+    const QString prefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+    ado::compactDatabase(prefix + connection.databasePath(), prefix + path);
+    auto copy = std::make_shared<ado::Connection>();
+    copy->Open(prefix + path);
+    return copy;
 }
 
 // The system protocol rows as "Modul|Aktion|Description", oldest first.

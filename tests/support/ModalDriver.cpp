@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -10,10 +14,17 @@
 
 namespace vyxtest {
 
+namespace {
+
+const QString DriverName = QStringLiteral("vyxtest.whenModalOpens");
+
+} // namespace
+
 void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs)
 {
     const QPointer<QWidget> before = QApplication::activeModalWidget();
     auto *timer = new QTimer(qApp);
+    timer->setObjectName(DriverName);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(5);
@@ -32,6 +43,19 @@ void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs)
         }
     });
     timer->start();
+}
+
+int dropWaitingModalDrivers()
+{
+    int waiting = 0;
+    for (QTimer *timer : qApp->findChildren<QTimer *>(DriverName, Qt::FindDirectChildrenOnly)) {
+        if (!timer->isActive())
+            continue;
+        ++waiting;
+        timer->stop();
+        timer->deleteLater();
+    }
+    return waiting;
 }
 
 int execDriven(QDialog &dialog, std::function<void(QDialog &dialog)> drive, int timeoutMs)
@@ -57,6 +81,32 @@ void click(const QWidget *root, const QString &objectName)
 {
     if (auto *button = control<QAbstractButton>(root, objectName))
         button->click();
+}
+
+void saveInFileDialog(QWidget *modal, const QString &name)
+{
+    auto *files = qobject_cast<QFileDialog *>(modal);
+    auto *field = control<QLineEdit>(modal, QStringLiteral("fileNameEdit"));
+    auto *buttons = control<QDialogButtonBox>(modal, QStringLiteral("buttonBox"));
+    if (!files || !field || !buttons) {
+        ADD_FAILURE() << "no file dialog: " << (modal ? modal->windowTitle().toStdString() : std::string("(null)"));
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        return;
+    }
+    field->selectAll();
+    QTest::keyClicks(field, name);
+    for (QAbstractButton *button : buttons->buttons()) {
+        if (button->text() == QStringLiteral("Speichern")) {
+            button->click();
+            return;
+        }
+    }
+    QStringList texts;
+    for (QAbstractButton *button : buttons->buttons())
+        texts << button->text();
+    ADD_FAILURE() << "the file dialog has no button \"Speichern\": " << texts.join(u'|').toStdString();
+    files->reject();
 }
 
 } // namespace vyxtest

@@ -15,6 +15,11 @@ namespace vyxtest {
 // timeoutMs. drive is expected to close the dialog (click its OK button, reject it, ...).
 void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs = 30000);
 
+// Stops every whenModalOpens still waiting for its dialog and gives how many there were. A
+// test that ends with one waiting would hand its script to a dialog of the next test: fixtures
+// call this in their TearDown and expect 0.
+int dropWaitingModalDrivers();
+
 // Runs dialog.exec() while drive works its controls; returns exec()'s result.
 int execDriven(QDialog &dialog, std::function<void(QDialog &dialog)> drive, int timeoutMs = 30000);
 
@@ -33,5 +38,10 @@ T *control(const QWidget *root, const QString &objectName)
 
 // Clicks the button named objectName (any QAbstractButton).
 void click(const QWidget *root, const QString &objectName);
+
+// In the program's save-file chooser (a QFileDialog): types name into the file-name field in
+// place of what is there and presses "Speichern", as a user would. Fails the test, and
+// closes the dialog, when modal is no such dialog.
+void saveInFileDialog(QWidget *modal, const QString &name);
 
 } // namespace vyxtest

@@ -116,9 +116,20 @@ ScriptedDialogs &ScriptedDialogs::expectFolder(std::optional<QString> path)
     return add({Kind::Folder, std::nullopt, QString(), chosen(path)});
 }
 
+ScriptedDialogs &ScriptedDialogs::useRealFileDialogs()
+{
+    platform::ui::SetDialogProvider(nullptr);
+    m_realFileDialogs = &platform::ui::CurrentDialogProvider();
+    platform::ui::SetDialogProvider(this);
+    return *this;
+}
+
 DialogAnswer ScriptedDialogs::exec(const DialogRequest &request)
 {
     m_requests.push_back(request);
+    if (m_realFileDialogs
+        && (request.kind == Kind::OpenFile || request.kind == Kind::SaveFile || request.kind == Kind::Folder))
+        return m_realFileDialogs->exec(request);
     if (m_script.empty()) {
         ADD_FAILURE() << "unexpected " << describe(request).toStdString();
         return backOut(request);

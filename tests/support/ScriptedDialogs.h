@@ -39,6 +39,10 @@ public:
     // A colour chooser: answered with an OLE colour, or cancelled.
     ScriptedDialogs &expectColor(std::optional<quint32> color);
 
+    // From now on file and folder choosers open the program's real dialog (Qt's, driven by
+    // the test with whenModalOpens); they are recorded but take no step of the script.
+    ScriptedDialogs &useRealFileDialogs();
+
     // Every request so far, in order, expected or not.
     const std::vector<platform::ui::DialogRequest> &requests() const { return m_requests; }
     // Steps not yet answered.
@@ -60,6 +64,7 @@ private:
     std::deque<Step> m_script;
     std::vector<platform::ui::DialogRequest> m_requests;
     platform::ui::DialogProvider *m_previous = nullptr;
+    platform::ui::DialogProvider *m_realFileDialogs = nullptr;
 };
 
 // "Meldung" / "Eingabe" / ... and the request's title and text, for failure messages.

@@ -1,5 +1,6 @@
 #include "frmKundenSearch.h"
 
+#include "KundenSuchIndex.h"
 #include "frmKundenDetail.h"
 
 #include "common/ErrorReport.h"
@@ -71,6 +72,8 @@ frmKundenSearch::Line frmKundenSearch::SearchLine()
     line.searchCaption = QStringLiteral("Jetzt &suchen");
     line.takeOnDoubleClick = true;
     line.pointerOnActivate = true;
+    line.structureScript = KundenSuchIndex::Skript();
+    line.structureTable = QString::fromLatin1(KundenSuchIndex::Tabelle);
     return line;
 }
 

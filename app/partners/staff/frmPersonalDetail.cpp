@@ -409,6 +409,12 @@ bool frmPersonalDetail::SavePersonal()
         }
         if (m_loginName->text().trimmed().isEmpty())
             return refuse(m_loginName, QStringLiteral("Sie müssen einen Anmeldenamen für diesen Mitarbeiter eingeben."));
+        // An empty PIN signs no one in. The first administrator is the only way into the
+        // program, so he needs one; any other member may be kept for the records without.
+        const bool ohnePin = m_pin->text().trimmed().isEmpty();
+        if (ohnePin && gPersonalDetail.bNew && gPersonalDetail.bAdmin)
+            return refuse(m_pin, QStringLiteral("Sie müssen ein Kennwort für den Administrator vergeben. Ohne Kennwort "
+                                                "kann er sich nicht anmelden."));
 
         // A stored Null never counts as a change, as the comparison has always behaved.
         const auto changed = [&rs](platform::ui::CaptionEdit *text, const QString &column) {
@@ -466,6 +472,8 @@ bool frmPersonalDetail::SavePersonal()
                 description += QStringLiteral(", PIN geändert");
             mdlDezuzorurodu50::AddProtokoll(Modul, QStringLiteral("Benutzerdatensatz wurde geändert"), description);
         }
+        if (ohnePin)
+            information(QStringLiteral("Dieser Mitarbeiter hat kein Kennwort und kann sich daher nicht anmelden."));
         return true;
     } catch (const platform::Error &e) {
         SaveFailed(rs, e, QStringLiteral("frmPersonalDetail.SavePersonal"));

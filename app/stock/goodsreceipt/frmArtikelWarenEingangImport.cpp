@@ -11,6 +11,7 @@
 #include <CSystem.h>
 #include <CWarenEingang.h>
 #include <ComRegistry.h>
+#include <AtomicFile.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -24,7 +25,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -89,11 +89,10 @@ void frmArtikelWarenEingang::ImportFromCSV()
         }
         if (!rejected.isEmpty()) {
             QDir().mkpath(folder);
-            QSaveFile out(errorFile);
             QByteArray content;
             for (const QByteArray &line : std::as_const(rejected))
                 content += line + "\r\n";
-            if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+            if (!platform::file::WriteFileAtomically(errorFile, content))
                 throw platform::Error(75, QStringLiteral("frmArtikelWarenEingang"),
                                       QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1").arg(errorFile));
         }

@@ -1,6 +1,5 @@
 #include "InventurAbgleich.h"
 
-#include "articles/ArtikelLoeschung.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/Protokolle.h"
@@ -120,7 +119,9 @@ void applyRow(ado::Recordset &row, int option)
             protocolStock(ean, oldBestand, 0, mdlDezuzorurodu50::TextOf(master->Fields(2).Value()));
             return;
         case Loeschen:
-            ArtikelLoeschung::DeleteArtikel(main, ean);
+            // The article row alone: its posted goods receipts and serial numbers are part of
+            // the books (closed periods included) and outlive the article like its protocols.
+            main.Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN=?;"), {ean});
             return;
         default:
             return;

@@ -25,7 +25,7 @@ enum Option {
     KeineAktion = 0,    // uncounted articles stay as they are
     LagerAus = 1,       // stock keeping off, stock 0
     BestandNull = 2,    // stock 0
-    Loeschen = 3,       // deleted from the master with their dependent rows
+    Loeschen = 3,       // the master row deleted; every other row about the article stays
 };
 
 constexpr int DefaultBatch = 250;

@@ -7,6 +7,7 @@
 #include "common/PassOver_p.h"
 #include "common/TouchInput.h"
 
+#include <AtomicFile.h>
 #include <Button.h>
 #include <CColor.h>
 #include <CSystem.h>
@@ -23,7 +24,6 @@
 #include <WizardPane.h>
 
 #include <QHBoxLayout>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -237,8 +237,7 @@ void frmVMPMeldung::cmdOK_Click()
             return;
         platform::ui::DoEvents();
         platform::ui::Hourglass hourglass;
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        if (!platform::file::WriteFileAtomically(*path, content))
             throw platform::Error(75, Source, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1").arg(*path));
         if (m_sevVMP->rowCount() > 0)
             m_sevVMP->MoveFirst();

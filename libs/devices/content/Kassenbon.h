@@ -94,6 +94,11 @@ public:
     void setRSVK_BelegNr(const QString &value) { m_RSVK_BelegNr = value; }
     QImage RSVK_QRCodePicture() const { return m_RSVK_QRCodePicture; }
     void setRSVK_QRCodePicture(const QImage &value) { m_RSVK_QRCodePicture = value; }
+    // RKSV: the note a receipt signed while the signature unit had failed carries
+    // ("Sicherheitseinrichtung ausgefallen"), empty otherwise. It is no cancellation reason:
+    // InfoText keeps that alone.
+    QString RSVK_Hinweis() const { return m_RSVK_Hinweis; }
+    void setRSVK_Hinweis(const QString &value) { m_RSVK_Hinweis = value; }
     QString TSE_SerialNumber() const { return m_TSE_SerialNumber; }
     void setTSE_SerialNumber(const QString &value) { m_TSE_SerialNumber = value; }
     QString TSE_Signatur() const { return m_TSE_Signatur; }
@@ -141,6 +146,7 @@ private:
     QString m_RSVK_KassenID;
     QString m_RSVK_BelegNr;
     QImage m_RSVK_QRCodePicture;
+    QString m_RSVK_Hinweis;
     QString m_TSE_SerialNumber;
     QString m_TSE_Signatur;
     QString m_TSE_ClientID;

@@ -122,6 +122,10 @@ void KassenbonText::Write(DirectJob &job, CPrinter &printer)
         job.WriteText(bon->InfoText());
         job.BlankLine();
     }
+    if (!bon->RSVK_Hinweis().isEmpty()) {
+        job.WriteText(bon->RSVK_Hinweis());
+        job.BlankLine();
+    }
 
     if (!printer.SchlussText1().trimmed().isEmpty())
         job.PrintCentered(printer.SchlussText1(), false, false);

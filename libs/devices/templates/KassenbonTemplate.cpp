@@ -135,6 +135,7 @@ void DeclareKassenbonVariables(print::ReportEngine &e, CPrinter &printer)
     DeclareText(e, QStringLiteral("Station"), bon()->Station());
     if (rksvMode(printer)) {
         DeclareText(e, QStringLiteral("RSVK_BelegNr"), bon()->RSVK_BelegNr());
+        DeclareText(e, QStringLiteral("RSVK_Hinweis"), bon()->RSVK_Hinweis());
         const QImage own = bon()->RSVK_QRCodePicture();
         DeclarePictureOrFail(e, QStringLiteral("RSVK_QRCodePicture"),
                              own.isNull() ? printer.application()->RSVK_DefaultQRCodePicture() : own);

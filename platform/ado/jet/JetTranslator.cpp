@@ -959,7 +959,11 @@ bool JetTranslator::isSqliteFunction(const QString &name) const
     std::lock_guard<std::mutex> lock(mutex);
     if (names.isEmpty() && m_db) {
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, "SELECT DISTINCT lower(name) FROM pragma_function_list", -1, &stmt, nullptr)
+        // SQLite's table-valued functions (json_each, ...) stand in a FROM clause like a call.
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT lower(name) FROM pragma_function_list UNION SELECT lower(name) FROM "
+                               "pragma_module_list",
+                               -1, &stmt, nullptr)
             == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW)
                 names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));

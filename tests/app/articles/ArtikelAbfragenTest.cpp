@@ -5,6 +5,7 @@
 #include "articles/ArtikelAbfragen.h"
 #include "articles/ArtikelSuchIndex.h"
 #include "common/Globals.h"
+#include "common/SuchStruktur.h"
 #include "startup/SchemaUpgrade.h"
 
 #include <AdoConstants.h>
@@ -12,6 +13,8 @@
 #include <DatabaseFile.h>
 #include <Field.h>
 #include <Recordset.h>
+
+#include "DatabaseProbe.h"
 
 #include <QStringList>
 
@@ -34,6 +37,18 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
+}
+
+// The scan-code pieces hold exactly what their view derives from the article rows.
+void expectPiecesAsDerived(ado::Connection &connection)
+{
+    for (const char *sql : {"SELECT COUNT(*) FROM (SELECT Teil, Artikel FROM vyx_ArtikelScanCodes EXCEPT SELECT Teil, "
+                            "Artikel FROM vyx_ArtikelScanCodeTeile);",
+                            "SELECT COUNT(*) FROM (SELECT Teil, Artikel FROM vyx_ArtikelScanCodeTeile EXCEPT SELECT Teil, "
+                            "Artikel FROM vyx_ArtikelScanCodes);"}) {
+        const auto rows = connection.Execute(QString::fromLatin1(sql));
+        EXPECT_EQ(rows->Fields(0).Value().toInt(), 0) << sql;
+    }
 }
 
 class ArtikelAbfragenTest : public firmatest::FirmaTest
@@ -59,6 +74,9 @@ protected:
             {"@@2", "", "Theke", "Käse", "", "", "", "", ""},
             {"@@", "", "Theke", "Hausware", "", "", "", "", ""},
             {"A@@5", "", "Theke", "Kein Thekenartikel", "", "", "", "", ""},
+            // Scan codes longer than a piece of the structure, with capitals and ß, a code
+            // twice, and pieces that repeat within one code.
+            {"4000000000086", "86", "Obst", "Mispel", "", "", "", "", "#STRAßE-1234567890XYZ#00000000000#00000000000"},
         };
         for (const auto &r : rows) {
             gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, "
@@ -82,6 +100,11 @@ protected:
                       eans(*gConnection, ArtikelAbfragen::NachSuchbegriffSchlicht(term, QStringLiteral("%"))));
             const Abfrage code = ArtikelAbfragen::NachCode(*gConnection, term, true);
             EXPECT_EQ(eans(*gConnection, code), eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, true)));
+            // A code goes through the scan-code pieces when its longest run without wildcards
+            // has eight characters and no "#".
+            const QString run = SuchStruktur::FesterTeil(term);
+            EXPECT_EQ(code.sql.contains(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle)),
+                      run.size() >= 8 && !run.contains(QLatin1Char('#')));
             EXPECT_EQ(sorted(eans(*gConnection, ArtikelAbfragen::NachCode(*gConnection, term, false))),
                       sorted(eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, false))));
             QString pieces = term;
@@ -107,7 +130,14 @@ TEST_F(ArtikelAbfragenTest, IndexedAndPlainStatementsGiveTheSameRows)
         QStringLiteral("MÜSLI-123"), QStringLiteral("1234567"), QStringLiteral("12345678"), QStringLiteral("abcdefgh"),
         QStringLiteral("4000000000017"), QStringLiteral("17"), QStringLiteral("%%%%%%%%"), QStringLiteral("_2345678"),
         QStringLiteral("%BCDEF%"), QStringLiteral("Frisch%Land"), QStringLiteral("\"Saft\""), QStringLiteral("1 kg"),
+        // Scan codes: whole, inside, at the end, over a "#", beyond sixteen characters, with
+        // wildcards around or inside a run of eight.
+        QStringLiteral("ABCDEFGHIJ"), QStringLiteral("bcdefghi"), QStringLiteral("CDEFGHIJ"), QStringLiteral("45678#ab"),
+        QStringLiteral("straße-1234567890xyz"), QStringLiteral("STRASSE-12345678"), QStringLiteral("traße-1234567890x"),
+        QStringLiteral("%bcdefghi%"), QStringLiteral("a_cdefghij"), QStringLiteral("bcdefghi_"), QStringLiteral("00000000"),
+        QStringLiteral("1234567890xyz#00"), QStringLiteral("üsli-123"),
     });
+    expectPiecesAsDerived(*gConnection);
     // The in-store articles: exactly the EANs beginning with "@@".
     const Abfrage theke = ArtikelAbfragen::PreisCodeArtikel(*gConnection);
     EXPECT_EQ(eans(*gConnection, theke), eans(*gConnection, ArtikelAbfragen::PreisCodeArtikelSchlicht()));
@@ -122,12 +152,17 @@ TEST_F(ArtikelAbfragenTest, TheSearchStructuresFollowEveryChangeOfAnyConnection)
     const auto finds = [](const QString &term) {
         const QStringList rows = eans(*gConnection, ArtikelAbfragen::NachSuchbegriff(*gConnection, term, QStringLiteral("%")));
         EXPECT_EQ(rows, eans(*gConnection, ArtikelAbfragen::NachSuchbegriffSchlicht(term, QStringLiteral("%"))));
+        EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachCode(*gConnection, term, true)),
+                  eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, true)));
+        expectPiecesAsDerived(*gConnection);
         return rows;
     };
     other->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, ScanCodes) VALUES ('9', 'Zwetschge', "
                                   "'#99887766');"));
     EXPECT_EQ(finds(QStringLiteral("zwetsch")), QStringList{"9"});
     EXPECT_EQ(finds(QStringLiteral("99887766")), QStringList{"9"});
+    other->Execute(QStringLiteral("UPDATE tbArtikel SET ScanCodes='#11223344556677#99887766' WHERE EAN='9';"));
+    EXPECT_EQ(finds(QStringLiteral("23344556")), QStringList{"9"});
     other->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Pflaume', ScanCodes='' WHERE EAN='9';"));
     EXPECT_TRUE(finds(QStringLiteral("zwetsch")).isEmpty());
     EXPECT_TRUE(finds(QStringLiteral("99887766")).isEmpty());
@@ -138,37 +173,54 @@ TEST_F(ArtikelAbfragenTest, TheSearchStructuresFollowEveryChangeOfAnyConnection)
     rs.Open(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN='9';"), other, ado::adOpenDynamic, ado::adLockOptimistic);
     rs.Fields(QStringLiteral("Zusatz2")).setValue(QStringLiteral("aus Bühl"));
     rs.Fields(QStringLiteral("EAN")).setValue(QStringLiteral("10"));
+    rs.Fields(QStringLiteral("ScanCodes")).setValue(QStringLiteral("#55443322"));
     rs.Update();
     rs.Close();
     EXPECT_EQ(finds(QStringLiteral("bühl")), QStringList{"10"});
+    EXPECT_EQ(finds(QStringLiteral("55443322")), QStringList{"10"});
     other->Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN='10';"));
     EXPECT_TRUE(finds(QStringLiteral("pflaum")).isEmpty());
     other->Close();
 
     // A compacted copy keeps the structures in step with its rows.
-    const QString copy = env.path(QStringLiteral("Kopie.mdb"));
-    ado::compactDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath(),
-                         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + copy);
-    ado::Connection compacted;
-    compacted.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + copy);
+    const auto copy = vyxtest::compactedCopy(*gConnection, env.path(QStringLiteral("Kopie.mdb")));
+    ado::Connection &compacted = *copy;
     for (const QString &term : {QStringLiteral("äpfel"), QStringLiteral("12345678"), QStringLiteral("Saft")}) {
         EXPECT_EQ(eans(compacted, ArtikelAbfragen::NachSuchbegriff(compacted, term, QStringLiteral("%"))),
                   eans(compacted, ArtikelAbfragen::NachSuchbegriffSchlicht(term, QStringLiteral("%"))));
     }
+    EXPECT_EQ(eans(compacted, ArtikelAbfragen::NachCode(compacted, QStringLiteral("cdefghij"), false)),
+              QStringList{"4000000000017"});
+    expectPiecesAsDerived(compacted);
     compacted.Close();
 }
 
 TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
 {
-    // A company already at version 13 gets them at its next start; a part missing is replaced
+    // A company already at the current version gets them at its next start; a part missing is replaced
     // with the whole, filled from the rows.
     gConnection->Execute(QStringLiteral("DROP TRIGGER vyx_ArtikelSuche_Update;"));
     EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
     ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
-    EXPECT_EQ(mdlDezuzorurodu50::GetSPVersion(), 13);
+    EXPECT_EQ(mdlDezuzorurodu50::GetSPVersion(), mdlDezuzorurodu50::SchemaVersion::Current);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM vyx_ArtikelSuche;")).toInt(),
               value(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")).toInt());
+    // A company that has the search texts but not yet the scan-code pieces, as every company
+    // had them before: its next start adds the pieces, filled from the rows.
+    for (const char *part : {"DROP TRIGGER vyx_ArtikelScanCodes_Insert;", "DROP TRIGGER vyx_ArtikelScanCodes_Delete;",
+                             "DROP TRIGGER vyx_ArtikelScanCodes_BeforeUpdate;",
+                             "DROP TRIGGER vyx_ArtikelScanCodes_AfterUpdate;", "DROP VIEW vyx_ArtikelScanCodeTeile;",
+                             "DROP TABLE vyx_ArtikelScanCodes;"})
+        gConnection->Execute(QString::fromLatin1(part));
+    EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachCode(*gConnection, QStringLiteral("bcdefghi"), false)),
+              QStringList{"4000000000017"})
+        << "meanwhile the plain statement runs";
+    ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
+    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM vyx_ArtikelScanCodes;")).toInt(), 0);
+    expectPiecesAsDerived(*gConnection);
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Quitte' WHERE EAN='STRASSE';"));
     EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachSuchbegriff(*gConnection, QStringLiteral("quitt"), QStringLiteral("%"))),
               QStringList{"STRASSE"});

@@ -126,12 +126,18 @@ TEST_F(AenderungenTest, StockToZeroWritesOneRowPerArticle)
 
     window->inputResult = QString(45, QLatin1Char('b'));
     selectRows({QStringLiteral("1"), QStringLiteral("2")});
+    // Three of article 2 sold at another station since the grid was loaded (it still shows 5):
+    // the protocol takes the stock the zero replaces.
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=2 WHERE EAN='2';"));
     window->mainToolBar()->ClickTool(QStringLiteral("AE_IstBestand"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE IstBestand=0;")), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT Aktion FROM tbArtikelLagerProtokoll WHERE EAN='1';")).toString(),
               QStringLiteral("Korrektur: ") + QString(39, QLatin1Char('b')));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE EAN='1' AND Menge=-3 "
                                    "AND OldBestand=-3 AND NewBestand=0 AND Modul='Artikelverwaltung';")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE EAN='2' AND Menge=2 "
+                                   "AND OldBestand=2 AND NewBestand=0;")),
               1);
     EXPECT_EQ(window->calls, (QStringList{"ShowInputBox:Bestandsänderung", "ShowInputBox:Bestandsänderung"}));
 }

@@ -182,6 +182,38 @@ TEST_F(BelegNummernTest, TwoStationProcessesBookingAtOnceGetDistinctNumbers)
     EXPECT_EQ(circle(), 2 * perStation + 1);
 }
 
+TEST_F(BelegNummernTest, TheVoucherCircleNeverGoesBack)
+{
+    // A voucher as the new-voucher dialog stores it: number and row in one transaction.
+    const auto neu = [this](bool failAfterNumber = false) {
+        ado::TransactionGuard transaction(*gConnection);
+        const qint32 id = GetNewGutscheinID();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbGutscheine (GutscheinID, Betrag) VALUES (?, 10);"), {id});
+        if (failAfterNumber)
+            throw platform::Error(3022, QStringLiteral("Test"), QStringLiteral("the voucher was not stored"));
+        transaction.commit();
+        return id;
+    };
+    const auto loeschen = [](qint32 id) {
+        gConnection->Execute(QStringLiteral("DELETE FROM tbGutscheine WHERE GutscheinID=?;"), {id});
+    };
+    EXPECT_EQ(neu(), 1);
+    EXPECT_EQ(neu(), 2);
+    loeschen(2);
+    EXPECT_EQ(neu(), 3) << "the deleted highest voucher's number is not given again";
+    EXPECT_THROW(neu(true), platform::Error);
+    EXPECT_EQ(neu(), 4) << "a voucher that was not stored gives its number back";
+    loeschen(4);
+    loeschen(3);
+    loeschen(1);
+    EXPECT_EQ(neu(), 5) << "nor is any number of an empty table";
+    // Vouchers that arrive without the circle (taken over from another company) move it above
+    // them.
+    gConnection->Execute(QStringLiteral("INSERT INTO tbGutscheine (GutscheinID) VALUES (40);"));
+    EXPECT_EQ(neu(), 41);
+    EXPECT_EQ(value(QStringLiteral("SELECT NK_Gutschein FROM tbFirmenDaten;")).toInt(), 42);
+}
+
 TEST_F(BelegNummernTest, PaymentConditionsGroupsAndVouchers)
 {
     gConnection->Execute(QStringLiteral("INSERT INTO tbZahlArten (ZahlArt, ZahlungsBedingung) VALUES (?, ?), (?, ?);"),
@@ -199,6 +231,7 @@ TEST_F(BelegNummernTest, PaymentConditionsGroupsAndVouchers)
     EXPECT_EQ(GetNewGutscheinID(), 1);
     gConnection->Execute(QStringLiteral("INSERT INTO tbGutscheine (GutscheinID) VALUES (4), (11);"));
     EXPECT_EQ(GetNewGutscheinID(), 12);
+    EXPECT_EQ(GetNewGutscheinID(), 13) << "the circle moves on without a stored voucher";
     gUseGutscheinServer = true;
     EXPECT_EQ(GetNewGutscheinID(), 0) << "with the voucher server on, only the server counts; it is not open";
 }

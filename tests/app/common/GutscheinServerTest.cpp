@@ -1,4 +1,5 @@
 #include "FirmaFixture.h"
+#include "StationProcess.h"
 
 #include "common/BelegNummern.h"
 #include "common/Globals.h"
@@ -9,9 +10,14 @@
 
 #include <CSystem.h>
 #include <Connection.h>
+#include <Error.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace mdlDezuzorurodu50;
 
@@ -21,6 +27,39 @@ namespace {
 const QString SqliteOdbcDriver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
 const char *const GutscheinSchema = "CREATE TABLE tbGutscheine (GutscheinID LONG NOT NULL PRIMARY KEY, "
                                     "Bezeichnung VARCHAR(100), RetoureDatum DATETIME NULL, IsGesperrt BIT DEFAULT 0);";
+
+// The second station's part: count vouchers issued on the voucher server that GlobalConfig.ini
+// names, each number drawn and its row stored in one transaction as the new-voucher dialog
+// does, started by a line on standard input so that both stations issue at once.
+const bool gutscheinModeAdded = firmatest::AddStationMode(QStringLiteral("gutscheine"), [](int count) {
+    ado::Connection::setSqlServerDriver(SqliteOdbcDriver);
+    LoadGlobalConfig();
+    firmatest::StationSay("READY");
+    char start[16];
+    if (!std::fgets(start, sizeof start, stdin))
+        return;
+    QByteArray issued = "ISSUED";
+    for (int i = 0; i < count; ++i) {
+        if (!OpenGutscheinServer(true)) {
+            firmatest::StationSay("FAILED open");
+            continue;
+        }
+        try {
+            ado::TransactionGuard transaction(*gGutscheinConnection);
+            const qint32 id = GetNewGutscheinID();
+            if (id == 0)
+                throw platform::Error(5, QStringLiteral("Station"), QStringLiteral("no voucher number"));
+            gGutscheinConnection->Execute(
+                QStringLiteral("INSERT INTO tbGutscheine (GutscheinID, Bezeichnung) VALUES (?, 'Station');"), {id});
+            transaction.commit();
+            issued += ' ' + QByteArray::number(id);
+        } catch (const std::exception &e) {
+            firmatest::StationSay(QByteArray("FAILED ") + e.what());
+        }
+        CloseGutscheinServer();
+    }
+    firmatest::StationSay(issued);
+});
 
 struct Zeile
 {
@@ -164,6 +203,55 @@ TEST_F(GutscheinServerTest, WithTheVoucherServerOnlyItsRowsChange)
     EXPECT_EQ(GetNewGutscheinID(), 6);
     CloseGutscheinServer();
     EXPECT_EQ(GetNewGutscheinID(), 0);
+}
+
+TEST_F(GutscheinServerTest, TwoStationsIssuingAtOnceNeverShareANumberAndNeverReuseOne)
+{
+    const QString server = env.path(QStringLiteral("server/dbGutscheine.db"));
+    createDatabase(server, QString::fromLatin1(GutscheinSchema));
+    if (!useServer(server))
+        GTEST_SKIP() << "SQLite ODBC driver not installed";
+    addVouchers(*openServer());
+    const QString global = gDatabasePath + QStringLiteral("GlobalConfig.ini");
+    for (const auto &[key, value] : {std::pair{"UseGutscheinServer", QStringLiteral("1")},
+                                     {"SQLServer", QStringLiteral("localhost")},
+                                     {"SQLDatabaseName", server},
+                                     {"SQLTrustedConnection", QStringLiteral("1")}})
+        gSystem->WriteProfileString(QStringLiteral("GUTSCHEINSERVER"), QLatin1String(key), value, global);
+
+    constexpr int perStation = 15;
+    firmatest::StationProcess a;
+    firmatest::StationProcess b;
+    a.start(QStringLiteral("gutscheine"), perStation);
+    b.start(QStringLiteral("gutscheine"), perStation);
+    ASSERT_TRUE(a.waitFor("READY")) << a.output().constData();
+    ASSERT_TRUE(b.waitFor("READY")) << b.output().constData();
+    a.send("los");
+    b.send("los");
+    ASSERT_TRUE(a.finish()) << a.output().constData();
+    ASSERT_TRUE(b.finish()) << b.output().constData();
+
+    QList<int> issued;
+    for (firmatest::StationProcess *station : {&a, &b}) {
+        EXPECT_FALSE(station->output().contains("FAILED")) << station->output().constData();
+        for (const QByteArray &line : station->output().split('\n')) {
+            if (!line.startsWith("ISSUED"))
+                continue;
+            for (const QByteArray &number : line.mid(6).simplified().split(' '))
+                issued << number.toInt();
+        }
+    }
+    std::sort(issued.begin(), issued.end());
+    QList<int> expected;
+    for (int id = 6; id <= 5 + 2 * perStation; ++id)
+        expected << id;
+    EXPECT_EQ(issued, expected) << "every number once, above the five stored vouchers";
+
+    // The highest voucher deleted: the next one still gets a new number.
+    const auto check = openServer();
+    check->Execute(QStringLiteral("DELETE FROM tbGutscheine WHERE GutscheinID=?;"), {5 + 2 * perStation});
+    ASSERT_TRUE(OpenGutscheinServer(true));
+    EXPECT_EQ(GetNewGutscheinID(), 6 + 2 * perStation);
 }
 
 TEST_F(GutscheinServerTest, AnUnreachableServerIsReportedOncePerVoucherLine)

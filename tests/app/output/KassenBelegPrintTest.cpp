@@ -40,6 +40,19 @@ protected:
             .toBool();
     }
 
+    // Austrian mode with its A4 form, Quittung_AT.lst as the Austrian start-up copies it, and
+    // the unit's receipt data from depat.
+    void austrianForm(const std::shared_ptr<DepatDouble> &depat)
+    {
+        gRKSVActive = true;
+        gTSEActive = false;
+        gOpos->setRSVK_Active(true);
+        gOpos->setTSE_Active(false);
+        ASSERT_TRUE(
+            QFile::copy(gAppPath + QStringLiteral("Quittung_AT.lst"), gFormularPath + QStringLiteral("Quittung_AT.lst")));
+        gDEPAT = depat;
+    }
+
     void printerType(const QString &type)
     {
         gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Type"), type, gOpos->ConfigFileName());
@@ -351,18 +364,41 @@ TEST_F(KassenBelegPrintTest, AReceiptWithoutFiscalRulesReadsBackFromThePlainForm
 
 TEST_F(KassenBelegPrintTest, AnAustrianReceiptCarriesItsQrCode)
 {
-    gRKSVActive = true;
-    gTSEActive = false;
-    gOpos->setRSVK_Active(true);
-    gOpos->setTSE_Active(false);
-    // Quittung_AT.lst as the Austrian start-up copies it.
-    ASSERT_TRUE(QFile::copy(gAppPath + QStringLiteral("Quittung_AT.lst"), gFormularPath + QStringLiteral("Quittung_AT.lst")));
-    gDEPAT = std::make_shared<DepatDouble>();
+    austrianForm(std::make_shared<DepatDouble>());
     ASSERT_TRUE(PrintKassenBeleg(*posted(Beleg{}), 2));
     const QString text = lastPrintText();
     ExpectAll(text, {"Kassen-ID:", "KASSE1", "RKSV-Beleg-Nr.:", "17", "Bergkäse", "SUMME EUR"});
     EXPECT_FALSE(text.contains(QStringLiteral("TSE")));
     EXPECT_EQ(vyxtest::DecodeBarcodes(sink->jobs().last().file), QStringList{"QR-Code:_R1-AT1_KASSE1_17"});
+}
+
+// A receipt signed while the signature unit was down prints the failure note as a note of its
+// RKSV data; only a cancelled receipt prints "Storno:" with its reason.
+TEST_F(KassenBelegPrintTest, AnAustrianReceiptOfAFailedUnitPrintsItsNoteNotACancellation)
+{
+    auto depat = std::make_shared<DepatDouble>();
+    depat->ausgefallen = true;
+    austrianForm(depat);
+    Beleg einlage;
+    einlage.zahlArt = QStringLiteral("EINLAGE");
+    ASSERT_TRUE(PrintKassenBeleg(*posted(einlage), 2));
+    QString text = lastPrintText();
+    ExpectAll(text, {"Kassenbeleg", "RKSV-Beleg-Nr.:", "Sicherheitseinrichtung ausgefallen"});
+    EXPECT_FALSE(text.contains(QStringLiteral("Storno"))) << text.toStdString();
+
+    // A cancellation during the failure: its reason as the cancellation, the note as the note.
+    Beleg storno;
+    storno.storniert = true;
+    storno.stornoGrund = QStringLiteral("Falsch getippt");
+    ASSERT_TRUE(PrintKassenBeleg(*posted(storno), 2));
+    text = lastPrintText();
+    ExpectAll(text, {"Stornobeleg", "Storno: Falsch getippt", "Sicherheitseinrichtung ausgefallen"});
+    EXPECT_FALSE(text.contains(QStringLiteral("Storno: Sicherheitseinrichtung"))) << text.toStdString();
+
+    // A receipt of a working unit carries no note.
+    depat->ausgefallen = false;
+    ASSERT_TRUE(PrintKassenBeleg(*posted(Beleg{}), 2));
+    EXPECT_FALSE(lastPrintText().contains(QStringLiteral("ausgefallen")));
 }
 
 TEST_F(KassenBelegPrintTest, TheWaitFormOffersTheChoiceAgainUntilAReceiptWentOut)

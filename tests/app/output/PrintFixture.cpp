@@ -118,24 +118,7 @@ void ExpectAll(const QString &text, const QStringList &parts)
 
 QString Declared(const vyxtest::RecordingEngine &engine, const QString &name, bool field)
 {
-    const QString prefix = (field ? QStringLiteral("declareField(") : QStringLiteral("declareVariable(")) + name
-                           + QStringLiteral(", ");
-    QString found;
-    bool any = false;
-    // What the engine holds: the declarations since the last clear of the name space.
-    const qsizetype cleared = engine.calls.lastIndexOf(field ? QStringLiteral("clearFields()")
-                                                             : QStringLiteral("clearVariables()"));
-    for (const QString &call : engine.calls.mid(cleared + 1)) {
-        if (!call.startsWith(prefix))
-            continue;
-        // "declareVariable(name, contents, 0x10000000)": the contents may hold commas.
-        const qsizetype typeAt = call.lastIndexOf(QStringLiteral(", 0x"));
-        found = call.mid(prefix.size(), typeAt - prefix.size());
-        any = true;
-    }
-    if (!any)
-        return QStringLiteral("<nicht deklariert>");
-    return found;
+    return engine.declared(name, field);
 }
 
 } // namespace outputtest

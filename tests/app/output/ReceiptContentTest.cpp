@@ -179,9 +179,17 @@ TEST_F(ReceiptContentTest, TheAustrianReceiptNeedsItsDepData)
     EXPECT_FALSE(bon->RSVK_QRCodePicture().isNull());
     EXPECT_EQ(bon->InfoText(), QString());
 
-    // A record signed while the signature unit had failed: the receipt carries the note.
+    EXPECT_EQ(bon->RSVK_Hinweis(), QString());
+
+    // A record signed while the signature unit had failed: the receipt carries the note as its
+    // own, never as the cancellation reason.
     depat->ausgefallen = true;
-    EXPECT_EQ(fill(b)->InfoText(), QStringLiteral("Sicherheitseinrichtung ausgefallen"));
+    EXPECT_EQ(fill(b)->RSVK_Hinweis(), QStringLiteral("Sicherheitseinrichtung ausgefallen"));
+    EXPECT_EQ(fill(b)->InfoText(), QString());
+    Beleg storniert = b;
+    storniert.storniert = true;
+    storniert.stornoGrund = QStringLiteral("Falsch getippt");
+    EXPECT_EQ(fill(storniert)->InfoText(), QStringLiteral("Falsch getippt"));
     depat->ausgefallen = false;
 
     depat->found = false;

@@ -109,6 +109,7 @@ protected:
         set(dialog, "sevName", QStringLiteral("Brandt"));
         chooseGruppe(dialog, QStringLiteral("Kasse"));
         set(dialog, "sevLoginName", QStringLiteral("bert"));
+        set(dialog, "sevPIN", QStringLiteral("7777"));
     }
 
     static QStringList rechteShown(const QWidget *dialog)
@@ -244,6 +245,7 @@ TEST_F(PersonalDetailTest, CopyTakesThePersonalDataButNotTheLogin)
                           platform::ui::vbOK);
     dialog->cmdOK_Click();
     set(dialog.get(), "sevPersonalNr", QStringLiteral("2"));
+    dialogs.expectMessage(QStringLiteral("kann sich daher nicht anmelden"), platform::ui::vbOK);
     dialog->cmdOK_Click();
     EXPECT_TRUE(gPersonalDetail.bOK);
     EXPECT_EQ(column(2, QStringLiteral("Strasse")), QStringLiteral("Markt 1"));
@@ -289,6 +291,53 @@ TEST_F(PersonalDetailTest, EditProtocolNamesWhatChangedButNeverThePin)
         EXPECT_EQ(column(1, QStringLiteral("Ort")), QString::fromLatin1(c.ort));
         if (m_rs)
             m_rs->Close();
+    }
+}
+
+// An empty PIN signs no one in: a member saved without one is stored, and the dialog says he
+// cannot sign in; the first administrator, the only way into the program, needs one.
+TEST_F(PersonalDetailTest, AMemberWithoutPinIsStoredAndToldThatHeCannotSignIn)
+{
+    const QString cannotSignIn = QStringLiteral("Dieser Mitarbeiter hat kein Kennwort und kann sich daher nicht anmelden.");
+    struct Case
+    {
+        Mode mode;
+        const char *pin;
+        QString message;   // empty: saved without a word
+        bool saved;
+    };
+    const Case cases[] = {
+        {Mode::New, "", cannotSignIn, true},
+        {Mode::New, "   ", cannotSignIn, true},
+        {Mode::New, "0815", QString(), true},
+        {Mode::Edit, "", cannotSignIn, true},
+        {Mode::FirstAdmin, "", QStringLiteral("Sie müssen ein Kennwort für den Administrator vergeben."), false},
+        {Mode::FirstAdmin, "4711", QString(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " '" << c.pin << "'");
+        gConnection->Execute(QStringLiteral("DELETE FROM tbPersonal WHERE PersonalNr<>1;"));
+        gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN='1111', IsAdmin=0 WHERE PersonalNr=1;"));
+        auto dialog = open(c.mode);
+        if (c.mode == Mode::Edit) {
+            set(dialog.get(), "sevPIN", QString::fromLatin1(c.pin));
+        } else {
+            fillValid(dialog.get());
+            set(dialog.get(), "sevPIN", QString::fromLatin1(c.pin));
+        }
+        if (!c.message.isEmpty())
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), c.message, platform::ui::vbOK);
+        dialog->cmdOK_Click();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(gPersonalDetail.bOK, c.saved);
+        const int nr = c.mode == Mode::Edit ? 1 : 7;
+        if (c.saved) {
+            EXPECT_EQ(column(nr, QStringLiteral("PIN")), QString::fromLatin1(c.pin).trimmed());
+        } else {
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbPersonal WHERE PersonalNr=7;")), QStringLiteral("0"));
+            EXPECT_TRUE(field(dialog.get(), "sevPIN")->editorWidget()->hasFocus());
+        }
+        m_rs->Close();
     }
 }
 

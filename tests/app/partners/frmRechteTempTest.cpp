@@ -101,7 +101,9 @@ TEST_F(RechteTempTest, GrantsOrRefusesByPinAndByLoginBarcode)
     };
     const Case cases[] = {
         {"chris", "3333", nullptr, nullptr, 3},
-        {"emil", "", nullptr, nullptr, 5},   // no PIN stored: only the empty entry fits
+        // No PIN stored: nothing fits, the empty entry and his card included.
+        {"emil", "", "Anmeldung...", "Heraufstufung der Rechte nicht möglich. Kennwort falsch.", 0},
+        {"chris", "USR5-", "Anmeldung...", "Kennwort falsch.", 0},
         {"bernd", "USR3-3333", nullptr, nullptr, 3},
         {"chris", "1234", "Anmeldung...", "Heraufstufung der Rechte nicht möglich. Kennwort falsch.", 0},
         {"chris", "", "Anmeldung...", "Kennwort falsch.", 0},

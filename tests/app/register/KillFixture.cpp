@@ -249,30 +249,9 @@ void KillTest::restorePrepared()
 
 void KillTest::reopen()
 {
-    openCompanyDatabases();
-    openCompanyRow();
-    gUser = std::make_shared<ado::Recordset>();
-    gUser->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE PersonalNr=?;"), gConnection, ado::adOpenStatic,
-                ado::adLockReadOnly, {firmatest::PersonalNr});
-    main = std::make_unique<frmMDIMain>();
-    gKasseLoaded = false;
-    kasse = loadKasse();
-    kasse->passThrough = true;
+    reopenCompany();
     for (ado::Connection *connection : {gConnection.get(), gOrderConnection.get()})
         EXPECT_EQ(value(*connection, QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
-}
-
-void KillTest::closeCompany()
-{
-    kasse = nullptr;
-    main.reset();
-    flushDeletes();
-    gUser.reset();
-    if (gFirmenDaten) {
-        gFirmenDaten->Close();
-        gFirmenDaten.reset();
-    }
-    mdlDezuzorurodu50::CloseDatabases();
 }
 
 int KillTest::runStation(const QString &mode, int killAfter)

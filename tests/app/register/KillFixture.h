@@ -54,11 +54,9 @@ protected:
 
     // Closes the company and keeps a copy of its files: the state every run starts from.
     void keepPrepared();
-    // Opens the company and the register as the program does (the register's load settles an
-    // interrupted payment); both databases pass SQLite's integrity check.
+    // reopenCompany (the register's load settles an interrupted payment); both databases pass
+    // SQLite's integrity check.
     virtual void reopen();
-    // Closes the register and the company.
-    void closeCompany();
     // The company's files as kept, nothing of an earlier run left.
     void restorePrepared();
 

@@ -1,6 +1,8 @@
 #include "SaleFixture.h"
 
 #include "common/Globals.h"
+#include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 #include "startup/ProgramSettings.h"
 
 #include <CaptionEdit.h>
@@ -128,6 +130,32 @@ int SaleTest::lineCount()
 QString SaleTest::total() const
 {
     return kasse->findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevGesamt"))->text();
+}
+
+void SaleTest::closeCompany()
+{
+    kasse = nullptr;
+    main.reset();
+    flushDeletes();
+    gUser.reset();
+    if (gFirmenDaten) {
+        gFirmenDaten->Close();
+        gFirmenDaten.reset();
+    }
+    mdlDezuzorurodu50::CloseDatabases();
+}
+
+void SaleTest::reopenCompany()
+{
+    openCompanyDatabases();
+    openCompanyRow();
+    gUser = std::make_shared<ado::Recordset>();
+    gUser->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE PersonalNr=?;"), gConnection, ado::adOpenStatic,
+                ado::adLockReadOnly, {firmatest::PersonalNr});
+    main = std::make_unique<frmMDIMain>();
+    gKasseLoaded = false;
+    kasse = loadKasse();
+    kasse->passThrough = true;
 }
 
 } // namespace registertest

@@ -80,6 +80,12 @@ protected:
     // The total the register shows.
     QString total() const;
 
+    // Closes the register, the main window and the company, as the program's end does.
+    void closeCompany();
+    // Opens the company, a new main window and the register again as the program's start does,
+    // the same user signed in; the register runs as built.
+    void reopenCompany();
+
     KasseDouble *kasse = nullptr;
 };
 

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using registertest::ArtikelDaten;
@@ -550,6 +552,34 @@ TEST_F(ArtikelTest, DepositLinesFollowTheirArticleWithTheSalesCustomer)
         EXPECT_EQ(nr.toInt(), 1002);
 }
 
+// A customer not liable to VAT buys the deposit as he buys the article: net, rate 0.
+TEST_F(ArtikelTest, ATaxFreeCustomersDepositLineCarriesNoVat)
+{
+    ArtikelDaten flasche = artikelMit("1000", 1);
+    flasche.pfand = true;
+    flasche.pfandVK = 0.25;
+    artikel(flasche);
+    kunde(7, QStringLiteral("Botschaft"), 1, 0, false);
+    gEnabledTaxFreeAtKasse = true;
+    enter(QStringLiteral("KD7"));
+    enter(QStringLiteral("1000"), QStringLiteral("6"));
+    ASSERT_EQ(lineCount(), 2);
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        EXPECT_DOUBLE_EQ(value(index, "SteuerSatz"), 0);
+        EXPECT_DOUBLE_EQ(value(index, "GesamtPreisBrutto"), value(index, "GesamtPreis"));
+        EXPECT_DOUBLE_EQ(value(index, "EinzelPreisBrutto"), value(index, "EinzelPreis"));
+    }
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreis"), 1.51);
+    EXPECT_EQ(total(), QStringLiteral("7,51"));
+    // With the option off the same customer pays VAT on both.
+    gEnabledTaxFreeAtKasse = false;
+    enter(QStringLiteral("1000"), QStringLiteral("6"));
+    ASSERT_EQ(lineCount(), 4);
+    EXPECT_DOUBLE_EQ(value(3, "SteuerSatz"), 19);
+    EXPECT_DOUBLE_EQ(value(3, "GesamtPreisBrutto"), 1.8);
+}
+
 TEST_F(ArtikelTest, ALineThatIsNotSavedGetsNoDepositLine)
 {
     ArtikelDaten flasche = artikelMit("1000", 1);
@@ -607,6 +637,46 @@ TEST_F(ArtikelTest, TaxFreeCustomersAndTickets)
     enter(QStringLiteral("2000"));
     EXPECT_EQ(lineCount(), 6);
     gAutoDruckWarenGruppe.clear();
+}
+
+// The demo shop of the shipped template, sold at the register: every article's gross price is
+// a whole cent, and one, two and three of it cost exactly one, two and three times that price.
+class DemoPreiseTest : public SaleTest
+{
+protected:
+    void SetUp() override
+    {
+        m_demoData = true;
+        SaleTest::SetUp();
+    }
+};
+
+TEST_F(DemoPreiseTest, EveryDemoArticleCostsNTimesItsShelfPrice)
+{
+    QStringList eans;
+    for (const auto rows = gConnection->Execute(QStringLiteral("SELECT EAN FROM tbArtikel ORDER BY EAN;")); !rows->Eof();
+         rows->MoveNext())
+        eans << rows->Fields(0).Value().toString();
+    ASSERT_EQ(eans.size(), 50);
+    for (const QString &ean : std::as_const(eans)) {
+        for (int n = 1; n <= 3; ++n)
+            enter(ean, QString::number(n));
+    }
+    ASSERT_EQ(lineCount(), 150);
+    const std::vector<ado::Variant> codes = column("EAN");
+    const std::vector<ado::Variant> mengen = column("Menge");
+    const std::vector<ado::Variant> preise = column("EinzelPreisBrutto");
+    const std::vector<ado::Variant> zeilen = column("GesamtPreisBrutto");
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const double preis = preise[i].toDouble();
+        const double cents = preis * 100;
+        const bool ganzerCent = std::fabs(cents - std::round(cents)) < 1e-6;
+        const Currency regal = Currency::fromRaw(qint64(std::llround(cents)) * 100);
+        const Currency zeile = Currency::fromDouble(zeilen[i].toDouble(), RoundingMode::HalfEven);
+        const qint64 n = mengen[i].toLongLong();
+        EXPECT_TRUE(ganzerCent && zeile == Currency::fromRaw(regal.raw() * n)) << codes[i].toString().toStdString() << " x" << n << ": price " << preis << ", line "
+                           << zeilen[i].toDouble();
+    }
 }
 
 } // namespace

@@ -397,6 +397,34 @@ TEST_F(BestellungTest, EditingALineRecomputesItsPricesFromTheGrossPrice)
     kasse->cmdBestellungEdit_Click();
     EXPECT_DOUBLE_EQ(value(0, "Menge"), -2);
 
+    // A quantity or price the sale cannot hold is refused with its reason; the dialog stays to
+    // be put right, and the line keeps what it had.
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET IsPreisAktion=0, IsSNAngabe=0;"));
+    kasse->LoadBestellungen();
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        const struct
+        {
+            const char *menge;
+            const char *preis;
+            const char *meldung;
+        } entries[] = {
+            {"10000000", "5", "Menge zu groß: höchstens 9.999.999,99 je Zeile."},
+            {"-2000", "99999,99", "Betrag zu groß: höchstens 99.999.999,99 € je Zeile."},
+        };
+        for (const auto &[menge, preis, meldung] : entries) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QString::fromLatin1(menge));
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevVKPreis"))->setText(QString::fromLatin1(preis));
+            vyxtest::ScriptedDialogs dialogs;
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(meldung), platform::ui::vbOK);
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+            EXPECT_TRUE(dialog->isVisible()) << menge;
+        }
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    kasse->cmdBestellungEdit_Click();
+    EXPECT_DOUBLE_EQ(value(0, "Menge"), -2);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), -10);
+
     // Subtotal and voucher lines are refused before the right is asked.
     struct Refusal
     {

@@ -169,7 +169,9 @@ TEST_F(DirectFunctionTest, TheChooserStoresTheFunctionsWithTheirKeyCaptions)
     }
 }
 
-TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
+// The register of a test that hands in no order management: the hand-over is refused under
+// the direct function's menu entry, and its after-steps are left out.
+TEST_F(DirectFunctionTest, AHandOverWithoutOrderManagementIsRefusedUnderItsMenuEntry)
 {
     kasse->passThrough = true;
     gRechte[Rechte::KasseOeffnen] = true;
@@ -194,14 +196,15 @@ TEST_F(DirectFunctionTest, WhatIsNotBuiltYetIsRefusedWithItsCaption)
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbShortCut;")).toInt(), 0);
 
-    // F10 and F11 reach the cash and card payment, which refuse the empty sale.
+    // The keys of the payments reach the payment routines themselves, which refuse the empty
+    // sale with their own message.
     for (const Qt::Key key : {Qt::Key_F10, Qt::Key_F11}) {
         kasse->messages.clear();
         QTest::keyClick(input, key);
         EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Keine Buchungen vorhanden.")});
     }
 
-    // Function 2 is built: the main window's drawer routine, silent without a drawer.
+    // Function 2 runs the main window's drawer routine, silent without a drawer.
     kasse->messages.clear();
     kasse->DirectFunction(2);
     EXPECT_TRUE(kasse->messages.isEmpty());

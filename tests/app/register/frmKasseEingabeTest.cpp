@@ -14,6 +14,7 @@
 #include <DataGrid.h>
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 
@@ -74,7 +75,9 @@ TEST_F(EingabeTest, EnterTriesTheTextInItsOrder)
         {"+1,5 by a half", "+1,5", "", oneLine, {}, menge(2.5)},
         {"+-3 lowers nothing", "+-3", "", oneLine, {"Anzahl konnte nicht erhöht werden."}, menge(1)},
         {"+ alone is no quantity", "+", "", oneLine, {NotFound}, menge(1)},
-        {"+ and 13 digits is a quantity", "+4000000000017", "", oneLine, {}, menge(4000000000018.0)},
+        // Taken as a quantity, never as the article code, and refused as one no line holds.
+        {"+ and 13 digits is a quantity", "+4000000000017", "", oneLine,
+         {QStringLiteral("Menge zu groß: höchstens 9.999.999,99 je Zeile.")}, menge(1)},
         {"-1 would void the line", "-1", "", oneLine, {"Anzahl konnte nicht verringert werden."}, menge(1)},
         {"12 is no amount", "12", "", {}, {NotFound}, [] { EXPECT_EQ(lineCount(), 0); }},
         {"an EAN", "4000000000017", "", {}, {}, menge(1)},
@@ -198,6 +201,76 @@ TEST_F(EingabeTest, TheKeypadAppendsToTheInputLine)
     vyxtest::click(kasse, QStringLiteral("cmdEnter"));
     ASSERT_EQ(lineCount(), 1);
     EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), 3);
+}
+
+// A quantity or an amount the sale cannot hold is refused where it is typed, with its reason
+// in the message line; the sale keeps what it had. The limits: 9.999.999,99 of a line, and
+// 99.999.999,99 € for a line and for the sale, either way.
+TEST_F(EingabeTest, QuantitiesAndAmountsBeyondTheSalesLimitsAreRefusedAsTheyAreTyped)
+{
+    const auto ohneSteuer = [](const char *ean, double vk) {
+        ArtikelDaten a;
+        a.ean = QString::fromLatin1(ean);
+        a.vk1 = vk;
+        a.steuerSatz = 0;
+        artikel(a);
+    };
+    ohneSteuer("C1", 0.01);
+    ohneSteuer("Z10", 10);
+    ohneSteuer("MAX", 99999999.99);
+    const char *const Menge = "Menge zu groß: höchstens 9.999.999,99 je Zeile.";
+    const char *const Zeile = "Betrag zu groß: höchstens 99.999.999,99 € je Zeile.";
+    const char *const Verkauf = "Betrag zu groß: ein Verkauf beträgt höchstens 99.999.999,99 €.";
+    struct Case
+    {
+        const char *before; // a line the sale holds already, or ""
+        const char *typed;
+        const char *message; // nullptr: taken
+        const char *total;   // the total shown afterwards
+    };
+    const Case cases[] = {
+        {"", "9999999,99*C1", nullptr, "100000,00"},
+        {"", "-9999999,99*C1", nullptr, "-100000,00"},
+        {"", "10000000*", Menge, "0,00"},
+        {"", "999999999*", Menge, "0,00"},
+        {"", "9999999999999999*", Menge, "0,00"},
+        {"", "-10000000*", Menge, "0,00"},
+        {"", "9999999*Z10", nullptr, "99999990,00"},
+        {"", "MAX", nullptr, "99999999,99"},
+        {"", "2*MAX", Zeile, "0,00"},
+        {"", "-2*MAX", Zeile, "0,00"},
+        {"MAX", "C1", Verkauf, "99999999,99"},
+        {"MAX", "-1*C1", nullptr, "99999999,98"},
+        {"C1", "+9999998,99", nullptr, "100000,00"},
+        {"C1", "+9999999", Menge, "0,01"},
+        {"C1", "+999999999", Menge, "0,01"},
+        {"Z10", "+9999998", nullptr, "99999990,00"},
+        {"MAX", "+1", Zeile, "99999999,99"},
+    };
+    QLineEdit *input = kasse->input();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " then " + c.typed);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+        kasse->LoadBestellungen();
+        kasse->ShowGesamtSumme();
+        if (*c.before)
+            enter(QString::fromLatin1(c.before));
+        const int before = lineCount();
+        kasse->messages.clear();
+        // Typed key by key into the input line, then Enter.
+        input->setFocus();
+        QTest::keyClicks(input, QString::fromUtf8(c.typed));
+        QTest::keyClick(input, Qt::Key_Return);
+        if (c.message) {
+            EXPECT_EQ(kasse->messages, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(lineCount(), before);
+        } else {
+            EXPECT_EQ(kasse->messages, QStringList());
+        }
+        EXPECT_EQ(total(), QString::fromUtf8(c.total));
+        EXPECT_TRUE(input->text().isEmpty());
+        EXPECT_TRUE(kasse->mal()->text().isEmpty());
+    }
 }
 
 } // namespace

@@ -163,22 +163,53 @@ TEST_F(KarteTest, ADeclinedPaymentLeavesTheSaleOpen)
     EXPECT_FALSE(shown.contains(QStringLiteral("frmPrintDialog")));
 }
 
-// A terminal that is configured but not logged on: the manual card dialog takes the card
-// kind and the sale is posted as a card payment, its stock taken and the sale emptied.
-TEST_F(KarteTest, TheManualDialogPostsTheSaleAsCardPayment)
+// A terminal that is configured but not logged on: the cashier is told that it is not
+// available; declining the booking by hand leaves the sale open, choosing it lets the manual
+// card dialog take the card kind, and the sale is posted as a card payment, its stock taken
+// and the sale emptied. Without a configured terminal the manual dialog comes at once.
+TEST_F(KarteTest, WithoutAnOpenTerminalTheCashierChoosesTheManualBooking)
 {
+    const QString nichtDa = QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.");
     ASSERT_FALSE(terminal->IsTerminalOpen());
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), nichtDa, platform::ui::vbNo);
     kasse->cmdKarte_Click();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmKartenZahlung"), QStringLiteral("frmPrintDialog")}));
-    ASSERT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchung;"), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung;")).toString(), QStringLiteral("KARTE"));
-    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toDouble(), 14.88);
-    EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 14.88);
-    EXPECT_EQ(value(QStringLiteral("SELECT RueckGeld FROM tbBuchung;")).toDouble(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 9);
-    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung;"), 0);
-    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKassiervorgang;"), 0);
-    EXPECT_EQ(terminal->KartenName(), QStringLiteral("EC-Karte"));
+    EXPECT_TRUE(shown.isEmpty());
+    expectSaleOpen("declined by hand");
+
+    const struct
+    {
+        bool configured;
+        const char *row;
+    } cases[] = {{true, "booked by hand"}, {false, "stand-alone terminal"}};
+    for (const auto &c : cases) {
+        if (!c.configured) {
+            QFile file(gOpos->ConfigFileName());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[EC-Terminal]\r\nType=Deaktiviert\r\nPort=Com3:\r\n");
+            file.close();
+            gOpos->LoadConfig();
+            ASSERT_FALSE(terminal->IsActive());
+            gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=10 WHERE EAN='4001';"));
+            enter(QStringLiteral("4001"));
+        }
+        shown.clear();
+        if (c.configured)
+            dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), nichtDa, platform::ui::vbYes);
+        kasse->cmdKarte_Click();
+        EXPECT_EQ(dialogs.pending(), 0u) << c.row;
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("frmKartenZahlung"), QStringLiteral("frmPrintDialog")})) << c.row;
+        ASSERT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchung;"), 1) << c.row;
+        EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung;")).toString(), QStringLiteral("KARTE"));
+        EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toDouble(), 14.88);
+        EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 14.88);
+        EXPECT_EQ(value(QStringLiteral("SELECT RueckGeld FROM tbBuchung;")).toDouble(), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 9);
+        EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung;"), 0);
+        EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKassiervorgang;"), 0);
+        EXPECT_EQ(terminal->KartenName(), QStringLiteral("EC-Karte"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
+    }
 }
 
 // Accepted by the terminal, then the booking fails (the signing refuses): nothing is posted,
@@ -210,6 +241,10 @@ TEST_F(KarteTest, AnAcceptedPaymentWhosePostingFailsIsReversedOrReported)
         shown.clear();
         if (c.terminalOpen)
             approve();
+        else
+            dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                                  QStringLiteral("Möchten Sie die Kartenzahlung ohne Terminal von Hand buchen?"),
+                                  platform::ui::vbYes);
         dialogs.expectMessage(QStringLiteral("Die Signatureinheit antwortet nicht."));
         if (c.terminalOpen) {
             dialogs.expectMessage(QStringLiteral("Systemmeldung..."),

@@ -287,6 +287,8 @@ TEST_F(KasseTaskTest, ACustomerExemptFromVatGetsNetLinesWhereTheCompanyAllowsIt)
 {
     ArtikelDaten a;
     a.ean = QStringLiteral("T");
+    a.pfand = true;
+    a.pfandVK = 0.25;
     artikel(a);
     kunde(8, QStringLiteral("Export"), 1, 0, false);
     kunde(9, QStringLiteral("Inland"));
@@ -302,12 +304,19 @@ TEST_F(KasseTaskTest, ACustomerExemptFromVatGetsNetLinesWhereTheCompanyAllowsIt)
         setConfig(QStringLiteral("GLOBAL"), QStringLiteral("EnabledTaxFreeAtKasse"), f.option);
         EXPECT_EQ(buche({QStringLiteral("T;2")}, f.kundenNr), 0);
     }
+    // Each article line is followed by its deposit line, which goes net with it.
     for (std::size_t i = 0; i < std::size(faelle); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_DOUBLE_EQ(line(int(i), "SteuerSatz").toDouble(), faelle[i].netto ? 0 : 19);
-        EXPECT_DOUBLE_EQ(line(int(i), "GesamtPreis").toDouble(), 20);
-        EXPECT_DOUBLE_EQ(line(int(i), "GesamtPreisBrutto").toDouble(), faelle[i].netto ? 20 : 23.8);
-        EXPECT_DOUBLE_EQ(line(int(i), "EinzelPreisBrutto").toDouble(), faelle[i].netto ? 10 : 11.9);
+        const int artikelZeile = int(2 * i);
+        const int pfandZeile = artikelZeile + 1;
+        EXPECT_DOUBLE_EQ(line(artikelZeile, "SteuerSatz").toDouble(), faelle[i].netto ? 0 : 19);
+        EXPECT_DOUBLE_EQ(line(artikelZeile, "GesamtPreis").toDouble(), 20);
+        EXPECT_DOUBLE_EQ(line(artikelZeile, "GesamtPreisBrutto").toDouble(), faelle[i].netto ? 20 : 23.8);
+        EXPECT_DOUBLE_EQ(line(artikelZeile, "EinzelPreisBrutto").toDouble(), faelle[i].netto ? 10 : 11.9);
+        EXPECT_EQ(line(pfandZeile, "EAN").toString(), QStringLiteral("401-Pfand"));
+        EXPECT_DOUBLE_EQ(line(pfandZeile, "SteuerSatz").toDouble(), faelle[i].netto ? 0 : 19);
+        EXPECT_DOUBLE_EQ(line(pfandZeile, "GesamtPreis").toDouble(), 0.5);
+        EXPECT_DOUBLE_EQ(line(pfandZeile, "GesamtPreisBrutto").toDouble(), faelle[i].netto ? 0.5 : 0.6);
     }
 }
 

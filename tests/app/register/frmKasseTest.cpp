@@ -24,9 +24,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QScrollArea>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -225,6 +229,93 @@ TEST_F(OpeningTest, TheNavigationItemLoadsTheRegisterOnceAndBringsItToTheFront)
     ASSERT_EQ(registers().size(), 1);
     EXPECT_EQ(registers().first(), first);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbKassenAbschluss;")).toInt(), 1);
+}
+
+// The register keeps the cashier's input: after a click anywhere in the navigation bar or on
+// the main window around the register, and after another window was in front, a scanned code
+// lands in the input line and F10 reaches the register, with nobody clicking into it first.
+TEST_F(OpeningTest, ScansAndFunctionKeysReachTheRegisterAfterClicksElsewhere)
+{
+    main->resize(1024, 768);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    // Signed in: the sign-in window is gone and the navigation shows.
+    for (QWidget *form : main->LoadedForms()) {
+        if (qobject_cast<frmLogin *>(form))
+            frmMDIMain::UnloadForm(form);
+    }
+    flushDeletes();
+    main->ShowPanel(true);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->isActiveWindow(); }));
+    KasseDouble *kasse = loadKasse();
+    kasse->show(); // the load leaves the register visible
+    main->ShowModule(kasse);
+    ASSERT_TRUE(QTest::qWaitFor([kasse] { return kasse->input()->hasFocus(); }));
+    QWindow *window = main->windowHandle();
+    platform::ui::NavBar *bar = main->mainNavBar();
+    const auto named = [this](const QString &name) { return main->findChild<QWidget *>(name); };
+    const auto page = [&named](const char *group) {
+        return static_cast<QScrollArea *>(named(QStringLiteral("page_") + QString::fromLatin1(group)));
+    };
+    const auto clickAt = [window](QWidget *widget, QPoint at) {
+        ASSERT_TRUE(widget && widget->isVisible());
+        QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), at));
+    };
+    const auto clickCentre = [&clickAt](QWidget *widget) {
+        ASSERT_TRUE(widget);
+        clickAt(widget, widget->rect().center());
+    };
+    const auto scanAndPay = [&] {
+        for (const char key : {'4', '0', '0', '1'})
+            QTest::keyClick(window, key);
+        EXPECT_EQ(kasse->input()->text(), QStringLiteral("4001"));
+        kasse->calls.clear();
+        QTest::keyClick(window, Qt::Key_F10);
+        EXPECT_EQ(kasse->calls, QStringList{QStringLiteral("cmdBar_Click")});
+        kasse->input()->clear();
+    };
+
+    struct Click
+    {
+        const char *what;
+        std::function<void()> click;
+    };
+    const Click clicks[] = {
+        {"the navigation item Kassenbetrieb", [&] { clickCentre(named(QStringLiteral("KASSE"))); }},
+        {"the background of the navigation page",
+         [&] {
+             QWidget *content = page(MainNavigation::Groups::Kasse)->viewport();
+             clickAt(content, QPoint(content->width() / 2, content->height() - 5));
+         }},
+        {"another group's header", [&] { clickCentre(named(QString::fromLatin1(MainNavigation::Groups::Stammdaten))); }},
+        {"that group's page",
+         [&] {
+             QWidget *content = page(MainNavigation::Groups::Stammdaten)->viewport();
+             clickAt(content, QPoint(content->width() / 2, content->height() - 5));
+         }},
+        {"the register's group header again", [&] { clickCentre(named(QString::fromLatin1(MainNavigation::Groups::Kasse))); }},
+        {"the top line of the main window", [&] { clickAt(named(QStringLiteral("sspTopLine")), QPoint(5, 5)); }},
+        {"the status line", [&] { clickAt(named(QStringLiteral("sspBottomLine")), QPoint(5, 5)); }},
+        {"the toolbar", [&] { clickAt(named(QStringLiteral("mainToolBar")), QPoint(named(QStringLiteral("mainToolBar"))->width() - 5, 5)); }},
+        {"another window in front, then the main window again",
+         [&] {
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitFor([&other] { return other.isActiveWindow(); }));
+             main->activateWindow();
+             ASSERT_TRUE(QTest::qWaitFor([this] { return main->isActiveWindow(); }));
+         }},
+    };
+    for (const Click &c : clicks) {
+        SCOPED_TRACE(c.what);
+        c.click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), kasse->input());
+        scanAndPay();
+    }
+    EXPECT_EQ(bar->selectedGroup()->key(), QString::fromLatin1(MainNavigation::Groups::Kasse));
 }
 
 // ---- Keys ------------------------------------------------------------------------------------------

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
 namespace {
 
 using platform::ui::Button;
@@ -55,6 +59,7 @@ protected:
     void TearDown() override
     {
         gTSEActive = false;
+        gRKSVActive = false;
         gAskPLZ = false;
         gShowTotalDialog = false;
         gOpos = savedOpos;
@@ -133,16 +138,68 @@ TEST_F(ZahlungTest, ACashPaymentIsPostedWithThePostcodeAndTheSaleEmptied)
     EXPECT_TRUE(kasse->customerDisplay.contains(QStringLiteral("BAR Zahlung|14,88")));
 }
 
-TEST_F(ZahlungTest, APayoutAnsweredNoIsPostedWithANegativeChange)
+// A payout is change handed out: stored as a positive change whether or not the tendered
+// dialog is shown, as the receipt's "Rückgeld" line and the withdrawals have it.
+TEST_F(ZahlungTest, APayoutAnsweredNoIsPostedWithTheSameChangeWithOrWithoutTheTenderedDialog)
 {
-    rueckgabe();
-    dialogs.expectMessage(QStringLiteral("Differenzbetrag"), QStringLiteral("einen Gutschein erstellen?"),
-                          platform::ui::vbNo);
-    dialogs.expectMessage(QStringLiteral("gOpos"));
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
+        gShowTotalDialog = dialog;
+        rueckgabe();
+        if (dialog) {
+            vyxtest::whenModalOpens([](QWidget *total) {
+                ASSERT_EQ(total->objectName(), QStringLiteral("frmKasseTotal"));
+                vyxtest::click(total, QStringLiteral("cmdFinish"));
+            });
+        }
+        dialogs.expectMessage(QStringLiteral("Differenzbetrag"), QStringLiteral("einen Gutschein erstellen?"),
+                              platform::ui::vbNo);
+        dialogs.expectMessage(QStringLiteral("gOpos"));
+        kasse->cmdBar_Click();
+        ASSERT_EQ(buchungen(), 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toDouble(), -5);
+        EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT RueckGeld FROM tbBuchung;")).toDouble(), 5);
+    }
+}
+
+// A cash payment that cannot post stops with its message: a total that cannot be read (a line
+// beyond any sum, left from before the limits of the input line) opens no drawer and reaches
+// no posting; a posting that wrote nothing ends the payment there, the sale stays and no
+// sign-off follows.
+TEST_F(ZahlungTest, ACashPaymentStopsWhereNothingCanBePosted)
+{
+    gLogoutAfterBuchung = true;
+    gOrderConnection->Execute(QStringLiteral("INSERT INTO tbBestellung (EAN, Bezeichnung, BasisMenge, Menge, SteuerSatz, "
+                                             "EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, KundenNr) "
+                                             "VALUES ('4001', 'Brot', 1, 1e15, 0, 10, 10, 1e16, 1e16, 0);"));
+    kasse->LoadBestellungen();
+    dialogs.expectMessage(QStringLiteral("frmKasse_GetGesamtSumme"));
     kasse->cmdBar_Click();
-    ASSERT_EQ(buchungen(), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT Gegeben FROM tbBuchung;")).toDouble(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT RueckGeld FROM tbBuchung;")).toDouble(), -5);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(kasse->calls.contains(QStringLiteral("OpenKassenLade")));
+    EXPECT_EQ(buchungen(), 0);
+
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    kasse->LoadBestellungen();
+    enter(QStringLiteral("4001"));
+    kasse->messages.clear();
+    // The Austrian mode without its signature unit: the posting writes nothing.
+    gRKSVActive = true;
+    dialogs.expectMessage(QStringLiteral("RKSV Meldung"), QStringLiteral("steht im Moment nicht zur Verfügung"),
+                          platform::ui::vbOK);
+    kasse->cmdBar_Click();
+    gRKSVActive = false;
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(buchungen(), 0);
+    EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Buchung konnte nicht erstellt werden.")});
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 1);
+    bool signedOff = false;
+    for (QWidget *form : main->LoadedForms())
+        signedOff = signedOff || form->objectName() == QLatin1String("frmLogin");
+    EXPECT_FALSE(signedOff);
+    EXPECT_EQ(kasse->focusWidget(), kasse->input());
 }
 
 class KasseTotalTest : public ZahlungTest
@@ -243,6 +300,30 @@ TEST_F(KasseTotalTest, DisplayLinesKeysAndPanes)
     gRechte.fill(false);
     oeffnen(12.5);
     EXPECT_FALSE(vyxtest::control<Button>(dialog.get(), QStringLiteral("cmdBack"))->isEnabled());
+}
+
+// The tendered dialog opens with the focus in "Gegeben", not on the read-only total: "50"
+// typed as the keypad types it lands there, and Enter twice pays it.
+TEST_F(KasseTotalTest, TheAmountTypedGoesIntoGegeben)
+{
+    gKasseZahlung = {false, Currency::fromRaw(125000), Currency(), Currency()};
+    frmKasseTotal total(*kasse);
+    const int result = vyxtest::execDriven(total, [](QDialog &dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); }));
+        auto *gegeben = vyxtest::control<CaptionEdit>(&dialog, QStringLiteral("sevGegeben"));
+        EXPECT_EQ(QApplication::focusWidget(), gegeben->editorWidget());
+        EXPECT_EQ(gegeben->selLength(), gegeben->text().size());
+        for (const char key : {'5', '0'})
+            QTest::keyClick(dialog.windowHandle(), key);
+        EXPECT_EQ(gegeben->text(), QStringLiteral("50"));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(vyxtest::control<CaptionEdit>(&dialog, QStringLiteral("sevFinishRueckGeld"))->text(),
+                  QStringLiteral("37,50"));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(gKasseZahlung.bOK);
+    EXPECT_EQ(gKasseZahlung.curGegeben, Currency::fromRaw(500000));
 }
 
 TEST(frmPLZDaten, KeypadOkAndCancel)

@@ -156,14 +156,128 @@ TEST_F(WarenRueckgabeTest, LinesComeBackNegatedIntoTheSale)
     }
     EXPECT_EQ(lineCount(), 1);
 
-    // A new search forgets the marks; unticked, the line moves no stock.
+    // A new search keeps the dialog's marks, and the sale's return line still takes the whole
+    // line: nothing is left to book back.
     suchen(dialog, QStringLiteral("100"));
+    EXPECT_EQ(grid(dialog)->CellText(grid(dialog)->FindRow(QStringLiteral("ID"), QString::number(brot)),
+                                     QStringLiteral("IsRetour")),
+              QStringLiteral("X"));
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."), platform::ui::vbOK);
+        zurueck(dialog, brot);
+    }
+    ASSERT_EQ(lineCount(), 1);
+    // Voided from the sale, the line is free again; unticked, it moves no stock.
+    kasse->cmdStorno_Click();
+    ASSERT_EQ(lineCount(), 0);
     lager->setChecked(false);
     zurueck(dialog, brot);
-    ASSERT_EQ(lineCount(), 2);
-    EXPECT_FALSE(line(1, "IsLager").toBool());
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_FALSE(line(0, "IsLager").toBool());
+    EXPECT_EQ(line(0, "RetourDetailID").toLongLong(), brot);
     vyxtest::click(&dialog, QStringLiteral("cmdCancel"));
-    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(lineCount(), 1);
+}
+
+// A line of two units is returned in two sales, one unit each; a third return is refused. What
+// was taken back is known after the dialog, the sale and the program were closed, counts while
+// it waits in the open or a parked sale, and comes free again when its receipt is cancelled.
+TEST_F(WarenRueckgabeTest, ALineIsRefundedAtMostItsQuantityAcrossSalesAndRestarts)
+{
+    const qint64 brot = zeile(beleg(100, "BAR"), "4000000000017", 2, 5.0);
+    const auto refused = [this](qint64 id) {
+        frmWarenRueckgabe dialog(*kasse, main.get());
+        suchen(dialog, QStringLiteral("100"));
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."), platform::ui::vbOK);
+        zurueck(dialog, id);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    };
+    const auto returned = [this, brot] {
+        return value(QStringLiteral("SELECT -SUM(d.Menge) FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+                                    "ON b.BuchungID=d.BuchungID WHERE d.RetourDetailID=? AND b.IsStorniert=0;"),
+                     {brot});
+    };
+
+    // First sale: the line comes back whole, the cashier lowers it to one unit.
+    {
+        frmWarenRueckgabe dialog(*kasse, main.get());
+        suchen(dialog, QStringLiteral("100"));
+        zurueck(dialog, brot);
+    }
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -2);
+    ASSERT_TRUE(kasse->AddMenge(1));
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
+    // While it waits in the sale, the rest of the line is all that is left; the cashier cannot
+    // raise the return beyond it either.
+    {
+        frmWarenRueckgabe dialog(*kasse, main.get());
+        suchen(dialog, QStringLiteral("100"));
+        zurueck(dialog, brot);
+    }
+    ASSERT_EQ(lineCount(), 2);
+    EXPECT_DOUBLE_EQ(line(1, "Menge").toDouble(), -1);
+    refused(brot);
+    vyxtest::whenModalOpens([](QWidget *edit) {
+        vyxtest::control<CaptionEdit>(edit, QStringLiteral("sevMenge"))->setText(QStringLiteral("-2"));
+        {
+            vyxtest::ScriptedDialogs dialogs;
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                  QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."), platform::ui::vbOK);
+            vyxtest::click(edit, QStringLiteral("cmdOK"));
+        }
+        vyxtest::click(edit, QStringLiteral("cmdCancel"));
+    });
+    kasse->cmdBestellungEdit_Click();
+    EXPECT_DOUBLE_EQ(line(1, "Menge").toDouble(), -1);
+    kasse->cmdStorno_Click();
+    ASSERT_EQ(lineCount(), 1);
+    ASSERT_NE(kasse->bucheBar(), 0);
+    EXPECT_DOUBLE_EQ(returned().toDouble(), 1);
+
+    // Second sale, in a new dialog: the unit left comes back at its share of the line.
+    {
+        frmWarenRueckgabe dialog(*kasse, main.get());
+        suchen(dialog, QStringLiteral("100"));
+        zurueck(dialog, brot);
+    }
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
+    EXPECT_DOUBLE_EQ(line(0, "GesamtPreis").toDouble(), -5);
+    EXPECT_DOUBLE_EQ(line(0, "GesamtPreisBrutto").toDouble(), -5.95);
+    EXPECT_DOUBLE_EQ(line(0, "EinzelPreis").toDouble(), -5);
+    // Parked, the return still counts; loaded again, it is the same return.
+    kasse->cmdParken_Click();
+    ASSERT_EQ(lineCount(), 0);
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT RetourDetailID FROM tbBestellungTemp;")).toLongLong(), brot);
+    refused(brot);
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdOK")); });
+    kasse->cmdLaden_Click();
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_EQ(line(0, "RetourDetailID").toLongLong(), brot);
+    const qint32 zweiterVerkauf = kasse->bucheBar();
+    ASSERT_NE(zweiterVerkauf, 0);
+    EXPECT_DOUBLE_EQ(returned().toDouble(), 2);
+
+    // Third attempt, after the program was closed and started again.
+    closeCompany();
+    reopenCompany();
+    refused(brot);
+    EXPECT_EQ(lineCount(), 0);
+
+    // The second return cancelled in the journal: its unit can come back once more.
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;"), {zweiterVerkauf});
+    {
+        frmWarenRueckgabe dialog(*kasse, main.get());
+        suchen(dialog, QStringLiteral("100"));
+        zurueck(dialog, brot);
+    }
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
 }
 
 TEST_F(WarenRueckgabeTest, TheRegisterShowsTheNewTotalAfterwards)

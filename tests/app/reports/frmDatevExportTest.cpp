@@ -1,6 +1,7 @@
 // The DATEV export on a company made by the start-up with DATEV on: the period's active
 // lines in whole days, the file of each kind read back byte by byte, the guards, and that
 // nothing in the database changes while the window is driven.
+#include "FullDisk.h"
 #include "ListWindowFixture.h"
 #include "ModalDriver.h"
 #include "NavigationItem.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -236,6 +238,56 @@ TEST_F(DatevExportTest, TheExportGuards)
     click("FileSaveAs");
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// "Speichern unter" in the real file dialog: the CSV kind the export asks for is the one
+// shown, and a name typed without extension is saved as the CSV file with its extension.
+TEST_F(DatevExportTest, TheSaveDialogShowsCsvAndAddsItsExtension)
+{
+    zeile(QDate(2024, 3, 10), QStringLiteral("Müsli"), 11.9);
+    openWindow();
+    QTemporaryDir work;
+    dialogs.useRealFileDialogs();
+    QString shown;
+    vyxtest::whenModalOpens([&](QWidget *modal) {
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            shown = files->selectedNameFilter();
+            files->setDirectory(work.path()); // the user goes to the folder
+        }
+        vyxtest::saveInFileDialog(modal, QStringLiteral("datev"));
+    });
+    click("FileSaveAs");
+    EXPECT_EQ(shown, QStringLiteral("CSV (Trennzeichen-getrennt) (*.csv)"));
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("datev"))));
+    QFile csv(work.filePath(QStringLiteral("datev.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    EXPECT_TRUE(bytes.startsWith("\"Datum\";\"Zeit\";")) << bytes.left(40).constData();
+    EXPECT_TRUE(bytes.contains("\"M\xFCsli\""));
+}
+
+// "Speichern unter" onto a full disk that holds the earlier export: the earlier file stays
+// byte for byte, and the user is told that the records were not saved.
+TEST_F(DatevExportTest, AFullDiskKeepsTheEarlierExport)
+{
+    zeile(QDate(2024, 3, 10), QStringLiteral("Müsli"), 11.9);
+    openWindow();
+    vyxtest::FullDisk disk;
+    const QString path = disk.path(QStringLiteral("datev.csv"));
+    const QByteArray before = save(path, 4);
+    ASSERT_TRUE(before.contains("\"M\xFCsli\""));
+
+    zeile(QDate(2024, 3, 11), QStringLiteral("Brot"), 2.5);
+    click("ViewRefresh");
+    disk.fill();
+    dialogs.expectSaveFile(path, 4);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Nicht alle Datensätze konnte gespeichert werden."), platform::ui::vbOK);
+    click("FileSaveAs");
+    disk.release();
+    EXPECT_EQ(dialogs.pending(), 0u) << "made full by " << disk.how().toStdString();
+    EXPECT_EQ(disk.read(QStringLiteral("datev.csv")), before);
+    EXPECT_EQ(disk.files(), QStringList{"datev.csv"});
 }
 
 // Every tool, a period choice, row moves, a typed key and an export leave the database as

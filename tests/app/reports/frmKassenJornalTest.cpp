@@ -205,6 +205,12 @@ TEST_F(JornalTest, TheLinesFollowTheCurrentReceiptAndAnEmptyPeriodClearsThem)
     ASSERT_EQ(detail->rowCount(), 1);
     EXPECT_EQ(detail->CellValue(1, QStringLiteral("EAN")).toString(), QStringLiteral("111"));
 
+    // Lines that cannot be read are reported under the window's own name.
+    gConnection->Execute(QStringLiteral("ALTER TABLE tbBuchungDetail RENAME TO tbBuchungDetailWeg;"));
+    dialogs.expectMessage(QStringLiteral("Modul:\t\tfrmKassenJornal.LoadBuchungDetail"));
+    window->LoadBuchungDetail();
+    gConnection->Execute(QStringLiteral("ALTER TABLE tbBuchungDetailWeg RENAME TO tbBuchungDetail;"));
+
     load(QDate(2024, 5, 1), QDate(2024, 5, 31));
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(detail->rowCount(), 0);

@@ -153,6 +153,20 @@ TEST_F(BerichteTest, DateAndPeriodGiveLiteralsAndTitles)
     EXPECT_EQ(resolve(QStringLiteral("Datum BETWEEN #DLG_Between#")), QStringLiteral("Datum BETWEEN '2024-03-01' AND '2024-03-31'"));
     EXPECT_EQ(titel, QStringLiteral("Umsatz - 01.03.2024 bis 31.03.2024"));
 
+    // Both asked: the title is the period's alone, not the two run together.
+    vyxtest::whenModalOpens([](QWidget *datum) {
+        vyxtest::whenModalOpens([](QWidget *zeitraum) {
+            vyxtest::control<CaptionEdit>(zeitraum, QStringLiteral("sevVon"))->setText(QStringLiteral("01.03.2024"));
+            vyxtest::control<CaptionEdit>(zeitraum, QStringLiteral("sevBis"))->setText(QStringLiteral("31.03.2024"));
+            vyxtest::click(zeitraum, QStringLiteral("cmdOK"));
+        });
+        vyxtest::control<CaptionEdit>(datum, QStringLiteral("sevEingabe"))->setText(QStringLiteral("05.03.2024"));
+        vyxtest::click(datum, QStringLiteral("cmdOK"));
+    });
+    EXPECT_EQ(resolve(QStringLiteral("Datum=#DLG_Datum# OR Datum BETWEEN #DLG_Between#")),
+              QStringLiteral("Datum='2024-03-05' OR Datum BETWEEN '2024-03-01' AND '2024-03-31'"));
+    EXPECT_EQ(titel, QStringLiteral("Umsatz - 01.03.2024 bis 31.03.2024"));
+
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
     EXPECT_EQ(resolve(QStringLiteral("Datum BETWEEN #DLG_Between#")), QStringLiteral("Datum BETWEEN #DLG_Between#"));
     EXPECT_TRUE(gBerichtInputCancel);

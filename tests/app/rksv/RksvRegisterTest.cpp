@@ -4,9 +4,11 @@
 #include "SaleFixture.h"
 #include "shell/frmMDIMain.h"
 #include "RksvSaleLine.h"
+#include "RksvVerifier.h"
 #include "ScriptedSignatureUnit.h"
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
+#include "output/KassenBelegPrint.h"
 #include "rksv/RksvDEPAT.h"
 
 #include <Connection.h>
@@ -15,7 +17,18 @@
 
 #include <gtest/gtest.h>
 
+#include <AdoConstants.h>
+#include <CApplication.h>
+#include <CaptionEdit.h>
+#include <ModalDriver.h>
+#include <RecordingEngine.h>
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -54,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        gOpos.reset();
         mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
         gRKSVActive = false;
         gDEPAT.reset();
@@ -118,4 +132,104 @@ TEST_F(RksvRegisterTest, ACardPulledBetweenTheSaleGateAndItsSignatureBooksTheSal
     EXPECT_TRUE(RksvCrypto::IsFailedSignature(records.last().DEPCode));
     EXPECT_EQ(records.last().Umsatz, 1250);
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbDEPAusgang")).toInt(), 0);
+}
+
+// The register's software unit fails (its file no longer readable) and comes back. The sale
+// gate refuses the sale while the unit is down; a deposit is booked and signed with the failure
+// marker; the first sale after the unit is back ends the failure with the collective receipt.
+// Every record names the register's certificate in field 11, so the export is one group that
+// the independent verifier accepts, and the deposit's receipt prints its failure note as a
+// note, not as a cancellation.
+TEST_F(RksvRegisterTest, BookingThroughAUnitFailureKeepsTheRegistersCertificate)
+{
+    const QString serial = unit->Unit()->CertificateSerialHex();
+    ASSERT_FALSE(serial.isEmpty());
+    rksvtest::SaleLine("4001", 12.50, 20);
+    ASSERT_GT(buchen(12.50), 0);
+    QCoreApplication::processEvents();
+
+    QFile unitFile(RksvDEPAT::SoftwareUnitFile(station()));
+    ASSERT_TRUE(unitFile.open(QIODevice::ReadOnly));
+    const QByteArray good = unitFile.readAll();
+    unitFile.close();
+    const auto writeUnit = [&unitFile](const QByteArray &bytes) {
+        ASSERT_TRUE(unitFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(unitFile.write(bytes), bytes.size());
+        unitFile.close();
+    };
+    writeUnit("kein PKCS#12");
+
+    rksvtest::SaleLine("4002", 3.00, 10);
+    dialogs.expectMessage(QStringLiteral("RKSV Meldung"), QStringLiteral("steht im Moment nicht zur Verfügung"),
+                          platform::ui::vbOK);
+    EXPECT_EQ(buchen(3.00), 0);
+    EXPECT_TRUE(unit->Unit()->CertificateSerialHex().isEmpty()) << "the unit is down";
+
+    // A deposit while the unit is down.
+    dialogs.expectMessage(QStringLiteral("RKSV Sicherheitseinrichtung"),
+                          QStringLiteral("\"Sicherheitseinrichtung ausgefallen\""), platform::ui::vbOK);
+    gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+    gOpos->setRSVK_Active(true);
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        // The output choice after the booking: no print here, the receipt is printed below.
+        vyxtest::whenModalOpens([](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdCancel")); });
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBezeichnung"))
+            ->setText(QStringLiteral("Wechselgeld"));
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBetrag"))->setText(QStringLiteral("20,00"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    kasse->KassenEinlage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    const DEPSatz einlage = unit->Records().last();
+    ASSERT_TRUE(RksvCrypto::IsFailedSignature(einlage.DEPCode));
+
+    // Its receipt on the form printer: the failure note as the note, no cancellation reason.
+    auto recording = std::make_unique<vyxtest::RecordingEngine>();
+    vyxtest::RecordingEngine &engine = *recording;
+    main->replaceMainLabel(std::move(recording));
+    ado::Recordset row;
+    row.setCursorLocation(ado::adUseClient);
+    row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID = ?;"), gConnection, ado::adOpenStatic,
+             ado::adLockOptimistic, {einlage.BuchungID});
+    ASSERT_TRUE(PrintKassenBeleg(row, 2));
+    EXPECT_EQ(engine.declared(QStringLiteral("RSVK_Hinweis")), QStringLiteral("Sicherheitseinrichtung ausgefallen"));
+    EXPECT_EQ(engine.declared(QStringLiteral("Infotext"), true), QString());
+    EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Kassenbeleg"));
+
+    // The unit is back: the next sale is signed and ends the failure.
+    writeUnit(good);
+    ASSERT_GT(buchen(3.00), 0);
+    QCoreApplication::processEvents();
+
+    const QList<DEPSatz> records = unit->Records();
+    QStringList kinds;
+    for (const DEPSatz &r : records)
+        kinds << r.BelegTyp + (RksvCrypto::IsFailedSignature(r.DEPCode) ? QStringLiteral("!") : QString());
+    EXPECT_EQ(kinds, (QStringList{"SB", "BB", "BB!", "BB", "BB"}));
+    for (const DEPSatz &r : records)
+        EXPECT_EQ(r.CertificateSerial(), serial) << r.RsvkBelegNr;
+    // The QR code of the deposit names it too.
+    EXPECT_EQ(RksvCrypto::MachineReadableCode(records.at(2).DEPCode).split(QLatin1Char('_')).at(11), serial);
+
+    const QString folder = env.path(QStringLiteral("Export/"));
+    QDir().mkpath(folder);
+    QFile exported(folder + QStringLiteral("DEP.txt"));
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+    ASSERT_EQ(unit->WriteDEPExport(exported), QString());
+    exported.close();
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QJsonArray groups =
+        QJsonDocument::fromJson(exported.readAll()).object().value(QStringLiteral("Belege-Gruppe")).toArray();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.at(0).toObject().value(QStringLiteral("Belege-kompakt")).toArray().size(), records.size());
+    EXPECT_EQ(rksvtest::RunVerifier(folder, station(), unit->Unit()->Certificate(),
+                                    {{[&records] {
+                                          QStringList codes;
+                                          for (const DEPSatz &r : records)
+                                              codes << r.DEPCode;
+                                          return codes;
+                                      }(),
+                                      unit->GetAesKey()}}),
+              QStringList{QStringLiteral("ok %1").arg(records.size())});
 }

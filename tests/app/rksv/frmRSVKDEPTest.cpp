@@ -371,6 +371,39 @@ TEST_F(RksvSpecialPrintTest, EachSpecialReceiptPrintsItsRowWithItsQrCodeAndNever
     EXPECT_EQ(printer->EndBeleg()->AESKey(), QString());
 }
 
+// The software unit's provider text takes two lines on the start and the end receipt; the
+// certificate's line below it stays clear of them.
+TEST_F(RksvSpecialPrintTest, TheProviderTextLeavesTheCertificatesLineClear)
+{
+    everyKind();
+    frmRSVKDEP window(*unit);
+    auto *grid = window.findChild<platform::ui::DataGrid *>(QStringLiteral("sevDEP"));
+    const QStringList provider = unit->GetAnbieter().split(QLatin1Char(' '));
+    ASSERT_GT(provider.size(), 4);
+    for (const int row : {1, 6}) {
+        SCOPED_TRACE(row);
+        grid->setRow(row);
+        window.cmdPrint_Click();
+        const QList<vyxtest::PdfWord> words = vyxtest::PdfWords(sink.jobs().last().file);
+        const auto box = [&words](const QString &text) {
+            // The PDF's text has the font's ligatures ("ﬁ").
+            const auto found = std::find_if(words.begin(), words.end(), [&text](const vyxtest::PdfWord &w) {
+                return w.text.normalized(QString::NormalizationForm_KC) == text;
+            });
+            return found == words.end() ? QRectF() : found->box;
+        };
+        const QRectF certificate = box(QStringLiteral("Zertifikat"));
+        const QRectF first = box(provider.first());
+        const QRectF last = box(provider.last());
+        ASSERT_FALSE(certificate.isNull());
+        ASSERT_FALSE(first.isNull());
+        ASSERT_FALSE(last.isNull());
+        EXPECT_GT(last.top(), first.top()) << "the text takes two lines";
+        EXPECT_LE(last.bottom(), certificate.top());
+        EXPECT_EQ(box(unit->Unit()->CertificateSerial()).top(), certificate.top());
+    }
+}
+
 TEST_F(RksvSpecialPrintTest, NoPrinterOrNoTemplateIsToldAndPrintsNothing)
 {
     frmRSVKDEP window(*unit);

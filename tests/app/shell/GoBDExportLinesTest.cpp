@@ -113,7 +113,7 @@ TEST_F(GoBDExportLinesTest, BothLinesSetTheObjectUpFromTheCompanyAndTheSettings)
         ASSERT_TRUE(ModuleDispatch::Open(QString::fromLatin1(key), *main));
         EXPECT_EQ(received.shown, 1);
         EXPECT_EQ(received.connection, gConnection);
-        EXPECT_EQ(received.firma, QStringLiteral("Bäckerei  Café  Co"));
+        EXPECT_EQ(received.firma, QStringLiteral("Bäckerei & Café & Co"));
         EXPECT_EQ(received.ort, QStringLiteral("Köln"));
         EXPECT_EQ(received.land, QStringLiteral("Deutschland"));
         EXPECT_EQ(received.telefon, QStringLiteral("0221 12345"));

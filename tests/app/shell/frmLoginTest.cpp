@@ -111,9 +111,11 @@ TEST_F(LoginTest, SignInByPinOrBarcode)
         {"anna", "USR2-22-22", "nicht möglich. Fehlerhafter Anmeldebarcode.", nullptr},
         {"anna", "usr2-2222", "nicht möglich. Kennwort falsch.", nullptr}, // no barcode: a PIN
         {"bernd", "USR1-", "nicht möglich. Kennwort falsch.", nullptr},
-        {"emil", "", nullptr, "emil"},   // PIN Null
+        // A member without a PIN signs in with nothing: an empty PIN never matches.
+        {"emil", "", "nicht möglich. Kennwort falsch.", nullptr}, // PIN Null
         {"emil", "0", "nicht möglich. Kennwort falsch.", nullptr},
-        {"fritz", "", nullptr, "fritz"}, // PIN empty
+        {"fritz", "", "nicht möglich. Kennwort falsch.", nullptr}, // PIN empty
+        {"anna", "USR6-", "nicht möglich. Kennwort falsch.", nullptr}, // fritz's card
         {"dora", "4444", "nicht möglich.\r\n\r\nDie benötigten Rechte der Benutzergruppe 'Fehlt' konnten nicht gefunden werden",
          nullptr},
     };
@@ -240,12 +242,12 @@ TEST_F(LoginTest, AfterSignOffTheLastUserIsPreselected)
     auto main = startMain();
     dialogs.expectMessage(LoginTitle, QStringLiteral("Kennwort falsch."), platform::ui::vbOK);
     signInAs(*main, QStringLiteral("dora"), QStringLiteral("x")); // refused: nothing remembered
-    signInAs(*main, QStringLiteral("emil"), QString());
+    signInAs(*main, QStringLiteral("bernd"), QStringLiteral("2222"));
     main->Logout_User();
     flushDeletes();
     frmLogin *login = loginOf(*main);
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(labelText(login, "lblLoginName"), QStringLiteral("emil"));
+    EXPECT_EQ(labelText(login, "lblLoginName"), QStringLiteral("bernd"));
     EXPECT_TRUE(main->mainNavBar()->isHidden());
     EXPECT_TRUE(mainUserLabel(*main).isEmpty());
 }

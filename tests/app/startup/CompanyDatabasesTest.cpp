@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include "common/Globals.h"
+#include "output/Kassiervorgang.h"
 #include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
 
@@ -68,6 +69,22 @@ TEST_F(CompanyDatabasesTest, OpeningAndClosingTheCompanyDatabases)
     ASSERT_TRUE(gConnection) << "the unopened connection stays for its error collection";
     EXPECT_GT(gConnection->Errors().Count(), 0);
     EXPECT_FALSE(QFile::exists(gDatabasePath + "dbVyxKasse50.mdb")) << "opening never creates a database";
+}
+
+TEST_F(CompanyDatabasesTest, OrderMdbLeavesItsCommitsToTheSystemExceptThePostingMarker)
+{
+    const auto mode = [](ado::Connection &connection) { return firstValue(connection, "PRAGMA synchronous;"); };
+    ASSERT_TRUE(OpenMainDatabase());
+    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, "Settings.mdb");
+    gOrderConnection = OpenCompanyDatabase(gFirmenPath, "Order.mdb");
+    EXPECT_EQ(mode(*gConnection), "2") << "every commit of the main database waits for the disk";
+    EXPECT_EQ(mode(*gSettingsConnection), "2");
+    EXPECT_EQ(mode(*gOrderConnection), "1");
+    // The marker's own commit waits for the disk; the lines after it go on as before.
+    Kassiervorgang::Write(41, 7, "KASSE1");
+    EXPECT_EQ(firstValue(*gOrderConnection, "SELECT BelegNr FROM tbKassiervorgang;"), "7");
+    EXPECT_EQ(mode(*gOrderConnection), "1");
+    CloseDatabases();
 }
 
 TEST_F(CompanyDatabasesTest, TheStockTakingDatabaseComesFromItsTemplate)

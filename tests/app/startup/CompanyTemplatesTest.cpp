@@ -122,7 +122,7 @@ TEST_F(CompanyTemplatesTest, ANewCompanyStartsUpgradesAndPassesSQLitesChecks)
 {
     makeCompanyFromTemplates("Sonnenschein");
     firstStart();
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), SchemaVersion::Current);
     EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbDatevKonten;"), "17");
     EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal;"), "0")
         << "the administrator is created at the first start, not shipped";

@@ -95,6 +95,19 @@ TEST_F(ListCataloguesTest, ArticleRowsFollowTheSchemaVersion)
     EXPECT_EQ(count("tbFieldsArtikelKasse", "FieldName='IsWiegeWare'"), "1");
 }
 
+// The sale's catalogue carries the origin of a return line, so that parking keeps it; an older
+// Settings.mdb gets the row at the next start, once.
+TEST_F(ListCataloguesTest, TheSaleCatalogueCarriesTheOriginOfReturnLines)
+{
+    const QString shipped = row("tbFieldsBestellung", "RetourDetailID");
+    EXPECT_EQ(shipped, "RetourDetailID|Rückgabe von|-1|Falsch|Wahr|Falsch|0|1000||0|Wahr|1");
+    gSettingsConnection->Execute("DELETE FROM tbFieldsBestellung WHERE FieldName='RetourDetailID';");
+    AddRetourDetailListField();
+    AddRetourDetailListField();
+    EXPECT_EQ(count("tbFieldsBestellung", "FieldName='RetourDetailID'"), "1");
+    EXPECT_EQ(row("tbFieldsBestellung", "RetourDetailID"), shipped);
+}
+
 TEST_F(ListCataloguesTest, StockTakingCataloguesAreMadeOrCompleted)
 {
     gSettingsConnection->Execute("DROP TABLE tbFieldsInventur;");

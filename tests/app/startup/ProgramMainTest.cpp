@@ -30,6 +30,9 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
 
 using namespace startuptest;
 using platform::ui::vbNo;
@@ -68,11 +71,41 @@ void driveWizard(QWidget *wizard, int option, const QString &name, const std::fu
     vyxtest::click(wizard, QStringLiteral("cmdFinish"));
 }
 
-// The staff form in administrator set-up: the fields a first administrator needs.
+// A press at the middle of a widget, through the window system as a user's click comes.
+void clickOn(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+}
+
+// The staff form in administrator set-up: the fields a first administrator needs. The lists
+// "Anrede" and "Land" of a new company are empty: each is opened with its button, found
+// empty and closed again (by Esc, and by a press on another field); the salutation, which the
+// form requires, is then typed, and "Land" stays empty.
 void driveAdministrator(QWidget *form)
 {
+    ASSERT_TRUE(QTest::qWaitFor([form] { return form->isActiveWindow(); }));
+    const auto listOf = [form](const char *name) {
+        return field(form, name)->findChild<QTreeWidget *>(QStringLiteral("lstEntries"));
+    };
+    const std::pair<const char *, std::function<void()>> lists[] = {
+        {"sevAnrede", [form] { QTest::keyClick(form->windowHandle(), Qt::Key_Escape); }},
+        {"sevLand", [form] { clickOn(field(form, "sevName")->editorWidget()); }},
+    };
+    for (const auto &[name, close] : lists) {
+        clickOn(field(form, name)->buttonWidget());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listOf(name) && listOf(name)->window()->isVisible(); })) << name;
+        EXPECT_EQ(listOf(name)->topLevelItemCount(), 0) << name;
+        close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !listOf(name)->window()->isVisible(); })) << name << " stays open";
+        EXPECT_TRUE(form->isVisible()) << "Esc closes the list, not the form";
+        EXPECT_TRUE(field(form, name)->text().isEmpty()) << name;
+    }
+    field(form, "sevAnrede")->SetFocus();
+    for (const char key : {'F', 'r', 'a', 'u'})
+        QTest::keyClick(form->windowHandle(), key);
+    EXPECT_EQ(field(form, "sevAnrede")->text(), QStringLiteral("Frau"));
     field(form, "sevPersonalNr")->ClickButton();
-    field(form, "sevAnrede")->setText(QStringLiteral("Frau"));
     field(form, "sevName")->setText(QStringLiteral("Sommer"));
     field(form, "sevPIN")->setText(QStringLiteral("4711"));
     vyxtest::click(form, QStringLiteral("cmdOK"));
@@ -126,6 +159,7 @@ TEST_F(ProgramMainTest, AFirstStartMakesACompanyAndItsAdministratorAndOpensTheMa
     EXPECT_EQ(firstValue(*gConnection, "SELECT SPVersion FROM tbFirmenDaten"), QString::number(mdlDezuzorurodu50::SchemaVersion::Current));
     EXPECT_NE(firstValue(*gConnection, "SELECT COUNT(*) FROM tbArtikel"), QStringLiteral("0")) << "demo data";
     EXPECT_EQ(firstValue(*gConnection, "SELECT LoginName FROM tbPersonal WHERE IsAdmin<>0"), QStringLiteral("Administrator"));
+    EXPECT_EQ(firstValue(*gConnection, "SELECT Anrede || '|' || Land FROM tbPersonal WHERE IsAdmin<>0"), QStringLiteral("Frau|"));
     EXPECT_EQ(firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten"), QStringLiteral("0"));
     EXPECT_EQ(config("TSE", "CountryCode"), QStringLiteral("DE"));
 

@@ -1,6 +1,9 @@
 #include "StartupFixture.h"
 
+#include "articles/ArtikelSuchIndex.h"
+#include "common/BelegNummern.h"
 #include "common/Globals.h"
+#include "partners/customerdialogs/KundenSuchIndex.h"
 #include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
 #include "startup/SchemaUpgrade.h"
@@ -11,10 +14,14 @@
 #include <Connection.h>
 #include <Recordset.h>
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 using namespace mdlDezuzorurodu50;
 using startuptest::firstValue;
+using startuptest::sqliteShell;
 
 namespace {
 
@@ -78,7 +85,7 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     ASSERT_EQ(GetSPVersion(), -1);
 
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), 14);
 
     // Step to 3: money columns DOUBLE in both files, values kept.
     for (const auto &[table, column] : {std::pair{"tbArtikel", "EKPreis"}, {"tbBuchung", "RueckGeld"},
@@ -115,43 +122,70 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     EXPECT_EQ(company("DR_SoapUrl"), InstallationSettings::DigitalReceiptUrl());
     EXPECT_TRUE(company("DR_SoapUrl").endsWith('/'));
     EXPECT_EQ(company("DR_SendZusatz"), "Wahr");
+    // Step to 14: posted lines have no origin of a return, the voucher circle continues above
+    // the highest stored voucher (1).
+    EXPECT_EQ(firstValue(*gConnection, "SELECT RetourDetailID FROM tbBuchungDetail;"), "<null>");
+    EXPECT_EQ(company("NK_Gutschein"), "2");
     // The template's index of the kind with the date, added by the start-up.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
 
     // The next start finds nothing to do.
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), 14);
 }
 
 TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
 {
     openNewCompany();
     ASSERT_EQ(GetSPVersion(), SchemaVersion::NewCompany);
-    // The template has the index the start-up adds to older databases.
+    // The template has the index and the customer search structure the start-up adds to older
+    // databases; the article search structure needs the scan codes of the step to 11.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
+    EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
+    EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
     EXPECT_EQ(company("NK_BN"), "1") << "no receipts yet";
+    EXPECT_EQ(company("NK_Gutschein"), "1") << "no vouchers yet";
     EXPECT_EQ(company("DatevActive"), "Falsch");
     EXPECT_EQ(company("DatevKonto"), "0");
     const auto templateMain = gConnection;
 
-    // The columns the steps 9 to 13 add look the same whichever start the database came from.
+    // The columns the steps 9 to 14 add look the same whichever start the database came from.
     gFirmenDaten->Close();
     gFirmenDaten.reset();
     gConnection.reset();
     gOrderConnection.reset();
     openOldCompany();
     ASSERT_TRUE(RunSchemaUpgrade());
-    for (const char *table : {"tbFirmenDaten", "tbBuchung", "tbArtikel", "tbGutscheine"}) {
+    for (const char *table : {"tbFirmenDaten", "tbBuchung", "tbBuchungDetail", "tbArtikel", "tbGutscheine"}) {
         const QStringList fromOld = columnsOf(gConnection, table);
         const QStringList fromTemplate = columnsOf(templateMain, table);
         for (const QString &column : fromOld)
             EXPECT_TRUE(fromTemplate.contains(column)) << table << " " << column.toStdString();
     }
     templateMain->Close();
+}
+
+TEST_F(SchemaUpgradeTest, ACompanyWithoutTheCustomerSearchStructureGetsItFilledAtItsNextStart)
+{
+    openNewCompany();
+    ASSERT_TRUE(RunSchemaUpgrade());
+    // A company made before the structure existed, with its customers.
+    for (const char *part : {"DROP TRIGGER vyx_KundenSuche_Insert;", "DROP TRIGGER vyx_KundenSuche_Delete;",
+                             "DROP TRIGGER vyx_KundenSuche_Update;", "DROP TABLE vyx_KundenSuche;"})
+        gConnection->Execute(part);
+    gConnection->Execute("INSERT INTO tbKunden (KundenNr, Name, Ort) VALUES (1, 'Größer', 'Fürth');");
+    ASSERT_FALSE(KundenSuchIndex::Vorhanden(*gConnection));
+
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
+    EXPECT_EQ(GetSPVersion(), 14) << "the version keeps its meaning";
+    EXPECT_EQ(firstValue(*gConnection, "SELECT rowid FROM vyx_KundenSuche WHERE vyx_KundenSuche MATCH '\"röß\"';"),
+              firstValue(*gConnection, "SELECT rowid FROM tbKunden WHERE KundenNr = 1;"));
 }
 
 TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
@@ -172,10 +206,13 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
          "tbBuchungDetail", "Datev_SH"},
         {9, "ALTER TABLE tbFirmenDaten ADD GS_MZ BIT;", "ALTER TABLE tbFirmenDaten DROP COLUMN GS_MZ;",
          "ModifiedDBStrukturSP10", "tbFirmenDaten", "DatevActive"},
+        {13, "ALTER TABLE tbFirmenDaten ADD NK_Gutschein LONG;", "ALTER TABLE tbFirmenDaten DROP COLUMN NK_Gutschein;",
+         "ModifiedDBStrukturSP14", "tbBuchungDetail", "RetourDetailID"},
     };
-    bool (*const steps[])() = {ModifiedDBStruktur, ModifiedDBStrukturSP4, ModifiedDBStrukturSP5,
-                               ModifiedDBStrukturSP6, ModifiedDBStrukturSP7, ModifiedDBStrukturSP8,
-                               ModifiedDBStrukturSP9};
+    bool (*const steps[])() = {ModifiedDBStruktur,    ModifiedDBStrukturSP4,  ModifiedDBStrukturSP5,
+                               ModifiedDBStrukturSP6, ModifiedDBStrukturSP7,  ModifiedDBStrukturSP8,
+                               ModifiedDBStrukturSP9, ModifiedDBStrukturSP10, ModifiedDBStrukturSP11,
+                               ModifiedDBStrukturSP12, ModifiedDBStrukturSP13};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
         openOldCompany();
@@ -197,7 +234,7 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
 
         gConnection->Execute(c.repair);
         ASSERT_TRUE(RunSchemaUpgrade());
-        EXPECT_EQ(GetSPVersion(), 13);
+        EXPECT_EQ(GetSPVersion(), 14);
 
         gFirmenDaten->Close();
         gFirmenDaten.reset();
@@ -222,15 +259,67 @@ TEST_F(SchemaUpgradeTest, TheOrderPartOfTheFirstStepIsSafeToRepeat)
     openCompanyRow();
     EXPECT_EQ(GetSPVersion(), -1);
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 13);
+    EXPECT_EQ(GetSPVersion(), 14);
     EXPECT_EQ(typeOf(gOrderConnection, "tbBuchungDetail", "Rabatt"), ado::adDouble);
+}
+
+// The step to 14 with the server's statements, on the ODBC path (the SQLite ODBC driver standing
+// in for SQL Server): the two columns come, the voucher circle starts above the stored vouchers
+// and the next voucher is drawn from it.
+TEST_F(SchemaUpgradeTest, TheStepToFourteenRunsOnTheServerPath)
+{
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    if (!QFileInfo::exists(driver))
+        GTEST_SKIP() << "no SQLite ODBC driver";
+    openOldCompany();
+    for (bool (*step)() : {ModifiedDBStruktur, ModifiedDBStrukturSP4, ModifiedDBStrukturSP5, ModifiedDBStrukturSP6,
+                           ModifiedDBStrukturSP7, ModifiedDBStrukturSP8, ModifiedDBStrukturSP9, ModifiedDBStrukturSP10,
+                           ModifiedDBStrukturSP11, ModifiedDBStrukturSP12, ModifiedDBStrukturSP13})
+        ASSERT_TRUE(step());
+    gConnection->Execute("INSERT INTO tbGutscheine (GutscheinID, Betrag) VALUES (9, 5);");
+    gFirmenDaten->Close();
+    // The company table with a key of its own, as a server table has one: the ODBC layer writes
+    // a row back by its key.
+    QStringList names;
+    for (const QString &column : columnsOf(gConnection, "tbFirmenDaten"))
+        names << column.section(QLatin1Char(':'), 0, 0);
+    const QString list = names.join(", ");
+    QString create = firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='tbFirmenDaten';");
+    create.insert(create.indexOf(QLatin1Char('(')) + 1, QStringLiteral("FirmenKey INTEGER PRIMARY KEY, "));
+    ASSERT_EQ(sqliteShell(gConnection->databasePath(),
+                          QStringLiteral("ALTER TABLE tbFirmenDaten RENAME TO tbFirmenDatenAlt; %1; INSERT INTO tbFirmenDaten "
+                                         "(%2) SELECT %2 FROM tbFirmenDatenAlt; DROP TABLE tbFirmenDatenAlt;")
+                              .arg(create, list),
+                          true),
+              QStringList());
+    const auto nativ = gConnection;
+    gConnection = std::make_shared<ado::Connection>();
+    gConnection->Open(QStringLiteral("Driver=%1;Database=%2;LoadExt=%3;")
+                          .arg(driver, nativ->databasePath(), gAppPath + QStringLiteral("VyxJetSqlite.so")));
+    ASSERT_EQ(gConnection->backend(), ado::Connection::Backend::Odbc);
+    gSQLServerActive = true;
+    const auto zurueck = qScopeGuard([&] {
+        gSQLServerActive = false;
+        gFirmenDaten->Close();
+        gConnection->Close();
+        gConnection = nativ;
+    });
+    openCompanyRow();
+    ASSERT_EQ(GetSPVersion(), 13);
+
+    ASSERT_TRUE(RunSchemaUpgrade());
+    EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_TRUE(columnsOf(gConnection, "tbBuchungDetail").join(' ').contains("RetourDetailID:"));
+    EXPECT_EQ(company("NK_Gutschein"), "10");
+    EXPECT_EQ(GetNewGutscheinID(), 10);
+    EXPECT_EQ(company("NK_Gutschein"), "11");
 }
 
 TEST_F(SchemaUpgradeTest, VersionsWithoutAStepAreLeftAlone)
 {
     openNewCompany();
     const QStringList before = columnsOf(gConnection, "tbFirmenDaten");
-    for (const QVariant &version : {QVariant(0), QVariant(2), QVariant(14), QVariant()}) {
+    for (const QVariant &version : {QVariant(0), QVariant(2), QVariant(15), QVariant()}) {
         gFirmenDaten->Fields("SPVersion") = version.isNull() ? ado::Variant::null() : ado::Variant(version.toInt());
         gFirmenDaten->Update();
         EXPECT_TRUE(RunSchemaUpgrade());

@@ -39,6 +39,20 @@ TEST_F(TableRepairsTest, ParkedSalesOfTheOldLayoutMakeWayForTheGroupColumns)
         << "a second start sends nothing";
 }
 
+TEST_F(TableRepairsTest, TheOriginOfReturnLinesIsAddedToTheSaleAndItsParkedCopies)
+{
+    openOld();
+    ASSERT_TRUE(ModifiedBestellungTemp());
+    gOrderConnection->Execute("INSERT INTO tbBestellung (EAN) VALUES ('1');");
+    ASSERT_TRUE(AddRetourDetailColumns());
+    EXPECT_EQ(firstValue(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung WHERE RetourDetailID IS NULL;"), "1")
+        << "the open sale stays";
+    gOrderConnection->Execute("INSERT INTO tbBestellungTemp (EAN, GroupID, RetourDetailID) VALUES ('1', 3, 17);");
+    ASSERT_TRUE(AddRetourDetailColumns());
+    EXPECT_EQ(firstValue(*gOrderConnection, "SELECT RetourDetailID FROM tbBestellungTemp WHERE GroupID=3;"), "17")
+        << "a second start sends nothing";
+}
+
 TEST_F(TableRepairsTest, TheOldCompanyTableIsCarriedOverUnderItsNewName)
 {
     openOld();

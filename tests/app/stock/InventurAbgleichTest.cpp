@@ -54,6 +54,10 @@ const Fall Faelle[] = {
     {"VEDIALOG", true, 6, 1, 4, true, 24, 2, 12, 4, 10},   // VEMenge edited: 24 / 12
 };
 
+// The rows about the uncounted article UNGEZ beside its master row.
+const char *const DependentTables[] = {"tbArtikelLieferanten", "tbArtikelSerienNummern", "tbPreisAktionDetail",
+                                       "tbArtikelWarenEingang", "tbArtikelWarenEingangSerienNummern"};
+
 class InventurAbgleichTest : public InventurTest
 {
 protected:
@@ -70,7 +74,8 @@ protected:
         ado::Connection &main = *gConnection;
         ado::TransactionGuard transaction(main);
         for (const char *table : {"tbArtikelLagerProtokoll", "tbArtikelPreisProtokoll", "tbArtikelLieferanten",
-                                  "tbArtikelSerienNummern", "tbPreisAktionDetail"})
+                                  "tbArtikelSerienNummern", "tbPreisAktionDetail", "tbArtikelWarenEingang",
+                                  "tbArtikelWarenEingangSerienNummern"})
             main.Execute(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
         main.Execute(QStringLiteral("DELETE FROM tbArtikel WHERE Bezeichnung LIKE 'Fall %' OR Bezeichnung LIKE 'Neu %' "
                                     "OR EAN LIKE 'X%';"));
@@ -90,6 +95,12 @@ protected:
         main.Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr) VALUES (1, 'UNGEZ', 'B');"));
         main.Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN) VALUES ('UNGEZ', 'S1');"));
         main.Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (AktionID, EAN) VALUES (1, 'UNGEZ');"));
+        // A goods receipt posted in an earlier period, with its serial number.
+        main.Execute(QStringLiteral("INSERT INTO tbArtikelWarenEingang (Maschine, EAN, Bezeichnung, Menge, Einheit, "
+                                    "IstBestand, IsVerbucht, EingangDatum, BuchungsDatum) VALUES ('alt', 'UNGEZ', "
+                                    "'Fall UNGEZ', 3, 'Stück', 7, -1, '2020-03-02 10:00:00', '2020-03-02 10:05:00');"));
+        main.Execute(QStringLiteral("INSERT INTO tbArtikelWarenEingangSerienNummern (EingangID, EAN, SerienNummer) "
+                                    "SELECT MAX(EingangID), 'UNGEZ', 'W1' FROM tbArtikelWarenEingang;"));
         main.Execute(QStringLiteral("INSERT INTO tbArtikelLagerProtokoll (Maschine, Modul, PersonalName, EAN, Aktion, Einheit) "
                                     "VALUES ('alt', 'Kasse', 'x', 'UNGEZ', 'Lagerabgang', 'Stück');"));
         transaction.commit();
@@ -137,7 +148,7 @@ protected:
                                           "FROM tbArtikelLagerProtokoll ORDER BY EAN, Aktion, Menge;"));
         read(*gConnection, QStringLiteral("SELECT EAN, Modul, EKPreis_Old, EKPreis, VKPreis1_Old, VKPreis1, SteuerSatz "
                                           "FROM tbArtikelPreisProtokoll ORDER BY EAN;"));
-        for (const char *table : {"tbArtikelLieferanten", "tbArtikelSerienNummern", "tbPreisAktionDetail"})
+        for (const char *table : DependentTables)
             read(*gConnection, QStringLiteral("SELECT '%1', COUNT(*) FROM %1;").arg(QLatin1String(table)));
         read(*gInventurConnection, QStringLiteral("SELECT IsFinish, AbgleichOption FROM tbInventur WHERE InventurID=%1;").arg(id));
         read(*gInventurConnection, QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE IsAbgeglichen<>0;"));
@@ -226,12 +237,14 @@ TEST_F(InventurAbgleichTest, CountsPricesAndTheOptionsReachTheMaster)
         EXPECT_EQ(master("NEU", "IstBestand, IsLager+0, PLU, FileName, Konto"), QStringLiteral("5|-1|||"));
         EXPECT_EQ(lager("NEU"), QStringList{QStringLiteral("Lagerkorrektur Zugang 5 (0 → 5)")});
         EXPECT_EQ(master("NEUUNGEZ", "EAN"), std::nullopt);
-        // Option 3 takes the dependent rows with the article; protocols stay.
-        const int dependent = o.option == Loeschen ? 0 : 1;
-        for (const char *table : {"tbArtikelLieferanten", "tbArtikelSerienNummern", "tbPreisAktionDetail"})
-            EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EAN='UNGEZ';").arg(QLatin1String(table))),
-                      dependent)
+        // Option 3 deletes the article row alone: the posted goods receipt of a closed period, its
+        // serial number, the other rows about the article and the protocols stay.
+        for (const char *table : DependentTables)
+            EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EAN='UNGEZ';").arg(QLatin1String(table))), 1)
                 << table;
+        EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN='UNGEZ' AND IsVerbucht<>0 "
+                                           "AND Menge=3;")),
+                  1);
         EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE EAN='UNGEZ' AND Modul='Kasse';")),
                   1);
         EXPECT_EQ(inventurText(QStringLiteral("SELECT IsFinish & '|' & AbgleichOption FROM tbInventur WHERE InventurID=?;"), {id}),

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace transfertest {
@@ -130,8 +131,9 @@ INSERT INTO tbKunden (KundenNr, Name) VALUES (1, 'Altkunde');
 void upgradeTo(int version)
 {
     using namespace mdlDezuzorurodu50;
-    bool (*const steps[])() = {ModifiedDBStrukturSP9, ModifiedDBStrukturSP10, ModifiedDBStrukturSP11,
-                               ModifiedDBStrukturSP12, ModifiedDBStrukturSP13};
+    bool (*const steps[])() = {ModifiedDBStrukturSP9,  ModifiedDBStrukturSP10, ModifiedDBStrukturSP11,
+                               ModifiedDBStrukturSP12, ModifiedDBStrukturSP13, ModifiedDBStrukturSP14};
+    static_assert(std::size(steps) == SchemaVersion::Current - 8);
     for (int v = 9; v <= version; ++v) {
         if (!steps[v - 9]())
             throw std::runtime_error("schema step failed");

@@ -13,6 +13,7 @@
 #include "ModalDriver.h"
 #include "ReceiptPrinterSimulator.h"
 
+#include <AtomicFile_p.h>
 #include <Button.h>
 #include <CaptionEdit.h>
 #include <InstallationSecret.h>
@@ -26,6 +27,8 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace devicetest;
 using namespace VyxOposDllExt;
@@ -304,8 +307,8 @@ TEST_F(ConfigDialogTest, ARefusedSaveLeavesTheFileAsItWas)
 {
     writeConfig("[BonDrucker]\r\nType=Deaktiviert\r\n");
     const QByteArray before = ReadFile(configFile());
-    // The rewrite's temporary file cannot be made: a folder stands in its place.
-    QDir().mkpath(env.path(QStringLiteral("Firma/.OposConfig.ini.ini-tmp")));
+    // The rewrite does not reach the disk: its flush fails as on a full disk.
+    platform::file::Internal::FailNextForTesting(platform::file::Internal::Step::Flush, ENOSPC);
     dialogs.expectMessage(System, QStringLiteral("Die Gerätekonfiguration konnte nicht gespeichert werden."),
                           platform::ui::vbOK);
     withDialog([&](QWidget *dialog) {

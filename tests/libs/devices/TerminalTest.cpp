@@ -190,7 +190,7 @@ TEST_F(TerminalTest, CancelDuringAPayment)
     QuestionProbe probe(dialogs);
     accept("06 01 07 04 00 00 00 00 05 00");
     simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
-    accept("06 B0 01 6C");
+    accept("06 B0 00");
     dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbYes);
     terminal->Bezahlen();
     expectScriptDone();
@@ -200,7 +200,7 @@ TEST_F(TerminalTest, CancelDuringAPayment)
     accept("06 01 07 04 00 00 00 00 05 00");
     simulator.send(bytes("04 FF 01 0A"))
         .then([] { clickInModal("cmdCancel"); })
-        .expectAndIgnore(bytes("06 B0 01 6C"))
+        .expectAndIgnore(bytes("06 B0 00"))
         .advanceClock(2000);
     dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbNo);
     terminal->Bezahlen();
@@ -279,7 +279,9 @@ TEST_F(TerminalTest, TheEndOfDay)
 }
 
 // Without an open terminal: reversal and end of day refuse with a message and clear the
-// results; a payment goes to the manual dialog.
+// results; a payment says so too and goes to the manual dialog only when the cashier chooses
+// to book by hand. A stand-alone set-up (no terminal configured) takes the manual dialog
+// without a question.
 TEST_F(TerminalTest, WithoutAnOpenTerminal)
 {
     terminal->setKartenName(QStringLiteral("VISA"));
@@ -293,24 +295,55 @@ TEST_F(TerminalTest, WithoutAnOpenTerminal)
         expectResult(false, QString(), QString(), "not open");
     }
 
-    // A configured terminal that did not log on: the manual dialog.
+    // A configured terminal that did not log on: the cashier is told and chooses.
     simulator.expectAndIgnore(bytes("06 00 04 73 09 15 08")).advanceClock(2000);
     terminal->TerminalOpen();
     EXPECT_FALSE(terminal->IsTerminalOpen());
     expectScriptDone();
+    const QString question =
+        QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.\n\nÜberprüfen Sie, ob das Terminal richtig "
+                       "konfiguriert ist und wiederholen Sie den Vorgang.\n\nMöchten Sie die Kartenzahlung ohne Terminal "
+                       "von Hand buchen?");
+    terminal->setBetrag(euro("12,5"));
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), question, platform::ui::vbNo);
+    terminal->Bezahlen();
+    EXPECT_FALSE(aDialogStaysOpen());
+    expectResult(false, QString(), QString(), "not booked by hand");
+    ASSERT_FALSE(dialogs.requests().empty());
+    EXPECT_EQ(dialogs.requests().back().style & platform::ui::vbDefaultButton2, platform::ui::vbDefaultButton2)
+        << "Enter alone does not book by hand";
+
     QString opened;
-    vyxtest::whenModalOpens([&](QWidget *dialog) {
-        opened = dialog->objectName();
-        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
-    });
+    const auto pickVisa = [&] {
+        opened.clear();
+        vyxtest::whenModalOpens([&](QWidget *dialog) {
+            opened = dialog->objectName();
+            vyxtest::click(dialog, QStringLiteral("cmdVisa"));
+        });
+    };
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), question, platform::ui::vbYes);
+    pickVisa();
     terminal->Bezahlen();
     EXPECT_EQ(opened, QStringLiteral("frmKartenZahlung"));
+    expectResult(true, QStringLiteral("VISA"), QString(), "booked by hand");
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    // Stand-alone: no terminal configured, the manual dialog at once.
+    writeConfig("[EC-Terminal]\r\nType=Deaktiviert\r\nPort=Com3:\r\n");
+    load();
+    ASSERT_FALSE(terminal->IsActive());
+    pickVisa();
+    terminal->Bezahlen();
+    EXPECT_EQ(opened, QStringLiteral("frmKartenZahlung"));
+    expectResult(true, QStringLiteral("VISA"), QString(), "stand-alone");
 }
 
 // The manual dialog: F2 to F8 follow the button column, not the alphabet; cancel records no
 // card.
 TEST_F(TerminalTest, TheManualCardDialog)
 {
+    writeConfig("[EC-Terminal]\r\nType=Deaktiviert\r\n");
+    load();
     terminal->setBetrag(euro("1234,5"));
     const struct
     {
@@ -361,13 +394,13 @@ TEST_F(TerminalTest, AThousandPaymentsCancelledAtRandom)
             break;
         case 1: // cancel at the first status, abort acknowledged
             simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
-            simulator.expect(bytes("06 B0 01 6C")).send(bytes("80 00 00"));
+            simulator.expect(bytes("06 B0 00")).send(bytes("80 00 00"));
             break;
         case 2: // cancel at a later status, abort not acknowledged
             simulator.send(bytes("04 FF 01 0A"))
                 .send(bytes("04 FF 01 02"))
                 .then([] { clickInModal("cmdCancel"); })
-                .expectAndIgnore(bytes("06 B0 01 6C"))
+                .expectAndIgnore(bytes("06 B0 00"))
                 .advanceClock(2000);
             break;
         default: // refused at the terminal

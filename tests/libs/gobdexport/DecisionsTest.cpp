@@ -174,23 +174,37 @@ TEST_F(DecisionsTest, AWriterShowsItsErrorOnlyWithTheErrorBoxSwitchedOn)
     EXPECT_EQ(dialogs.requests().back().style, platform::ui::vbInformation | platform::ui::vbOKOnly);
 }
 
-TEST_F(DecisionsTest, AMissingOutputFolderFailsTheFirstWriter)
+// The chosen output folder is made where it is missing (a fresh account has no documents
+// folder yet); a folder that cannot be made fails the run with the reason, not with the table.
+TEST_F(DecisionsTest, AMissingOutputFolderIsMadeAndOneThatCannotBeMadeIsNamed)
 {
     fillCompany();
+    const QString first = QStringLiteral("Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.\r\n\r\n");
     for (const bool articles : {true, false}) {
+        SCOPED_TRACE(articles);
+        QDir(env.documents()).removeRecursively();
         auto object = exportObject();
-        object->setOutputFolder(env.documents() + QStringLiteral("/Fehlt"));
-        const QString second = articles ? QStringLiteral("tbArtikel") : QStringLiteral("tbArtikelWarenEingang");
-        EXPECT_EQ(run(*object, {}, articles).description,
-                  QStringLiteral("Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.\r\n\r\n"
-                                 "Es ist ein Fehler in der Tabelle ")
-                      + second + QStringLiteral(" aufgetreten.\r\n\r\n") + Closing);
-        // An empty output folder is no folder either: nothing is made in the working folder.
+        const QString missing = env.documents() + QStringLiteral("/Neu/Prüfung");
+        object->setOutputFolder(missing);
+        EXPECT_EQ(run(*object, {}, articles).title, QStringLiteral("Vorgang abgeschlossen..."));
+        EXPECT_EQ(entries(missing), QStringList{QStringLiteral("GDPdU_20240101_20241231")});
+
+        // A file where a folder of the path must be.
+        env.writeFile(QStringLiteral("documents/Datei"), "kein Ordner");
+        const QString blocked = env.documents() + QStringLiteral("/Datei/Export");
+        object->setOutputFolder(blocked);
+        const Page refused = run(*object, {}, articles);
+        EXPECT_EQ(refused.title, QStringLiteral("Export fehlgeschlagen..."));
+        EXPECT_EQ(refused.description, first + QStringLiteral("Der Ordner '") + blocked
+                                           + QStringLiteral("/' konnte nicht angelegt werden (Not a directory).\r\n\r\n")
+                                           + Closing);
+
+        // An empty output folder is no folder: nothing is made in the working folder.
         object->setOutputFolder(QString());
-        EXPECT_EQ(run(*object, {}, articles).title, QStringLiteral("Export fehlgeschlagen..."));
+        EXPECT_EQ(run(*object, {}, articles).description,
+                  first + QStringLiteral("Es ist kein Ausgabeordner festgelegt.\r\n\r\n") + Closing);
         EXPECT_FALSE(QDir(QDir::currentPath() + QStringLiteral("/.GDPdU_20240101_20241231.tmp")).exists());
     }
-    EXPECT_FALSE(QDir(env.documents() + QStringLiteral("/Fehlt")).exists());
 }
 
 TEST_F(DecisionsTest, WithoutAConnectionTheFirstWriterFails)
@@ -223,13 +237,16 @@ TEST_F(DecisionsTest, AFullDiskFailsTheWriterWithItsText)
     fillCompany();
     gobdtest::ExportChild child;
     // Room for the article file and the stock protocol, not for the price protocol.
-    child.start(outputFolder(), 300);
+    child.start(outputFolder(), 340);
     ASSERT_TRUE(child.finish()) << child.output().toStdString();
     EXPECT_TRUE(child.output().contains("WRITTEN ArtikelLagerProtokoll.csv\n"));
     EXPECT_EQ(child.outcomeTitle(), QStringLiteral("Export fehlgeschlagen..."));
+    // The reason is the disk, not the table, and the user reads it without the error box.
     EXPECT_EQ(child.outcomeDescription(),
               QStringLiteral("Die steuerrelevanten Artikeldaten konnten nicht exportiert werden.\r\n\r\n"
-                             "Es ist ein Fehler in der Tabelle tbArtikelPreisProtokoll aufgetreten.\r\n\r\n")
+                             "Datenträger voll: ")
+                  + outputFolder()
+                  + QStringLiteral(".GDPdU_20240101_20241231.tmp/ArtikelPreisProtokoll.csv (File too large)\r\n\r\n")
                   + Closing);
     EXPECT_EQ(entries(outputFolder()), QStringList());
 }

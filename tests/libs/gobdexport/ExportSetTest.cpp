@@ -3,6 +3,9 @@
 #include "common/Globals.h"
 
 #include <Connection.h>
+#include <ExportTable.h>
+#include <ExportTables.h>
+#include <Recordset.h>
 #include <Export.h>
 #include <ModalDriver.h>
 #include <WizardPane.h>
@@ -11,12 +14,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
 using gobdtest::GoBDTest;
+using gobdtest::at;
+using gobdtest::clock;
 
 const QStringList ArticleFiles = {QStringLiteral("Artikel.csv"), QStringLiteral("ArtikelLagerProtokoll.csv"),
                                   QStringLiteral("ArtikelPreisProtokoll.csv")};
@@ -107,7 +117,121 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutArticles, ExportSetTest, ::testing::Value
 
 class ExportFilesTest : public GoBDTest
 {
+protected:
+    // A value as the reader types it (check_export_set.py): numbers with "." and the column's
+    // decimals, dates and times in ISO form, Booleans by their map, texts with the line breaks
+    // the file's description takes out, Null as "".
+    static QString typed(const ado::Variant &value, const VyxGoBDExport::ExportColumn &column)
+    {
+        using VyxGoBDExport::FieldKind;
+        if (column.kind == FieldKind::Boolean)
+            return !value.isNull() && value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        if (value.isNull() || value.isEmpty())
+            return QString();
+        switch (column.kind) {
+        case FieldKind::Date:
+            return value.toLocalDateTime().date.toString(Qt::ISODate);
+        case FieldKind::Time:
+            return value.toLocalDateTime().time.toString(QStringLiteral("HH:mm:ss"));
+        default:
+            break;
+        }
+        if (column.type == VyxGoBDExport::IndexType::Numeric)
+            return QString::number(value.toDouble(), 'f', VyxGoBDExport::Decimals(column.kind));
+        QString text = value.toString();
+        if (column.lineBreaks == VyxGoBDExport::LineBreaks::Dash)
+            text.replace(QStringLiteral("\r\n"), QStringLiteral(" - "));
+        return text.remove(QStringLiteral("\r\n"));
+    }
+
+    // The rows of a file as the database holds them for the period of exportObject().
+    static QList<QStringList> databaseRows(const VyxGoBDExport::ExportTable &table)
+    {
+        const VyxGoBDExport::TableDefinition &definition = table.definition();
+        const auto rows = gConnection->Execute(
+            table.Query(), definition.periodColumn
+                               ? VyxGoBDExport::ExportTable::PeriodParameters(QDate(2024, 1, 1), QDate(2024, 12, 31))
+                               : ado::ParameterList());
+        QList<QStringList> read;
+        std::optional<ado::Variant> previousKey;
+        for (; !rows->Eof(); rows->MoveNext()) {
+            // A customer's line is the first of its number.
+            const ado::Variant key = rows->Fields(0).Value();
+            const bool repeated = previousKey && *previousKey == key;
+            previousKey = key;
+            if (definition.firstRowPerKey && repeated)
+                continue;
+            QStringList row;
+            for (size_t c = 0; c < definition.columns.size(); ++c)
+                row << typed(rows->Fields(int(c)).Value(), definition.columns[c]);
+            read << row;
+        }
+        return read;
+    }
 };
+
+// The set of a company with a customer whose name Windows-1252 cannot write: valid by the
+// published DTD, and an auditor's import that takes index.xml literally (code page, separator,
+// decimal symbol, accuracy and column names as declared) reads every row of every file back as
+// the database holds it, the customer's name and every digit included. Only the files holding
+// such a character are UTF-8.
+TEST_F(ExportFilesTest, AnImportThatTakesIndexXmlLiterallyReadsTheDatabaseBack)
+{
+    fillCompany();
+    beleg("RG", 5, at(2024, 8, 1), clock(11, 0, 0),
+          {{"KundenNr", 1004}, {"Vorname", "Łukasz"}, {"Name", "Żak"}, {"Strasse", "ul. Świętokrzyska"},
+           {"PLZ", "90-001"}, {"Ort", "Łódź"}, {"Land", "Polen"}, {"KundenRabatt", 12.5}, {"Netto", 10.0},
+           {"Brutto", 11.9}, {"Ust", 1.9}, {"ZahlArt", "Überweisung"}});
+    auto object = exportObject();
+    object->setFirma(QStringLiteral("Bäckerei & Café"));
+    ASSERT_EQ(runWizard(*object), QStringLiteral("Vorgang abgeschlossen..."));
+
+    const Outcome lint = xmllint(periodFolder());
+    EXPECT_EQ(lint.exitCode, 0) << lint.err.toStdString();
+    const QByteArray index = readFile(periodFolder() + QStringLiteral("index.xml"));
+    EXPECT_TRUE(index.contains(QStringLiteral("<Name>Bäckerei &amp; Café</Name>").toUtf8()));
+
+    const QString json = env.path(QStringLiteral("rows.json"));
+    const Outcome read = readSet(periodFolder(), json);
+    ASSERT_EQ(read.exitCode, 0) << read.out.toStdString() << read.err.toStdString();
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject tables = QJsonDocument::fromJson(file.readAll()).object();
+    for (const VyxGoBDExport::TableId id : VyxGoBDExport::IndexOrder(true)) {
+        const VyxGoBDExport::ExportTable table(id);
+        SCOPED_TRACE(table.fileName().toStdString());
+        const QJsonObject readBack = tables.value(table.fileName()).toObject();
+        QStringList columns;
+        for (const QJsonValue &name : readBack.value(QStringLiteral("columns")).toArray())
+            columns << name.toString();
+        EXPECT_EQ(columns.join(u';'), table.FieldList(true));
+        QList<QStringList> rows;
+        for (const QJsonValue &row : readBack.value(QStringLiteral("rows")).toArray()) {
+            QStringList values;
+            for (const QJsonValue &value : row.toArray())
+                values << value.toString();
+            rows << values;
+        }
+        EXPECT_EQ(rows, databaseRows(table));
+    }
+
+    // The customer's file is UTF-8 and says so; the files without such a character keep
+    // Windows-1252 and declare nothing.
+    QStringList utf8;
+    QByteArray url;
+    for (const QByteArray &element : index.split('\n')) {
+        if (element.contains("<URL>"))
+            url = element.trimmed().mid(5, element.trimmed().size() - 11);
+        if (element.contains("<UTF8/>"))
+            utf8 << QString::fromLatin1(url);
+    }
+    EXPECT_EQ(utf8, (QStringList{QStringLiteral("KassenBuchungDetail.csv"), QStringLiteral("Kunden.csv")}));
+    EXPECT_TRUE(readFile(periodFolder() + QStringLiteral("Kunden.csv"))
+                    .contains(QStringLiteral("1004;;Żak;Łukasz;;;ul. Świętokrzyska;90-001;Łódź;Polen;12,50;\r\n").toUtf8()));
+    const QByteArray rechnung = readFile(periodFolder() + QStringLiteral("Rechnung.csv"));
+    EXPECT_TRUE(rechnung.contains(";20240801;110000;")) << rechnung.toStdString();
+    EXPECT_TRUE(rechnung.contains(";\xDC" "berweisung;")) << rechnung.toStdString();
+}
 
 TEST_F(ExportFilesTest, TheFilesAreThoseWrittenByHandFromTheDescription)
 {

@@ -189,6 +189,33 @@ TEST_F(ExportWizardTest, ADateThatIsNoDateLeavesOnlyCancel)
     EXPECT_EQ(object->DateTo(), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
 }
 
+// A period that ends before it begins holds nothing: it is refused on the input page instead
+// of exporting an empty set as a success.
+TEST_F(ExportWizardTest, APeriodEndingBeforeItBeginsIsRefused)
+{
+    showActive();
+    field("sevDateFrom")->setText(QStringLiteral("01.07.2024"));
+    field("sevDateTo")->setText(QStringLiteral("30.06.2024"));
+    const QString message = QStringLiteral("Das Ende des Zeitraums (Ausgabe bis 30.06.2024) liegt vor seinem Beginn "
+                                           "(Ausgabe von 01.07.2024). Bitte geben Sie einen gültigen Datumsbereich an.");
+    dialogs.expectMessage(QStringLiteral("Vyx Group® GoBD Export"), message, platform::ui::vbOK);
+    vyxtest::click(wizard.get(), QStringLiteral("cmdNext"));
+    ASSERT_FALSE(dialogs.requests().empty());
+    EXPECT_EQ(dialogs.requests().back().text, message);
+    EXPECT_EQ(control()->PaneNumber(), 0);
+    EXPECT_EQ(enabledButtons(), QStringLiteral("0101"));
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && (focused == field("sevDateTo") || field("sevDateTo")->isAncestorOf(focused)));
+    EXPECT_EQ(object->DateFrom(), QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(object->DateTo(), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+
+    // A single day is a period.
+    field("sevDateTo")->setText(QStringLiteral("01.07.2024"));
+    vyxtest::click(wizard.get(), QStringLiteral("cmdNext"));
+    EXPECT_EQ(control()->PaneNumber(), 1);
+    EXPECT_EQ(object->DateTo(), QDateTime(QDate(2024, 7, 1), QTime(0, 0)));
+}
+
 TEST_F(ExportWizardTest, TheDonePageOpensTheOutputFolderAndTheProgressFollowsTheRows)
 {
     fillCompany();

@@ -3,6 +3,7 @@
 #include <GermanFormat.h>
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -40,14 +41,17 @@ TEST(FieldKindsTest, EachKindWritesItsForm)
         {"date of a day alone", Variant(QDate(2024, 12, 31)), column(FieldKind::Date), QStringLiteral("20241231")},
         {"time", moment(14, 5, 9), column(FieldKind::Time), QStringLiteral("140509")},
         {"time alone", Variant(QTime(0, 0, 1)), column(FieldKind::Time), QStringLiteral("000001")},
-        {"four decimals", Variant(12.5), column(FieldKind::Amount4), QStringLiteral("12,5000")},
-        {"four decimals, negative", Variant(-3.25), column(FieldKind::Amount4), QStringLiteral("-3,2500")},
-        {"four decimals, rounded", Variant(0.123456), column(FieldKind::Amount4), QStringLiteral("0,1235")},
-        {"four decimals, zero", Variant(0.0), column(FieldKind::Amount4), QStringLiteral("0,0000")},
-        {"four decimals, no grouping", Variant(1234567.0), column(FieldKind::Amount4), QStringLiteral("1234567,0000")},
-        {"two decimals", Variant(12.3456), column(FieldKind::Amount2), QStringLiteral("12,35")},
-        {"two decimals, whole", Variant(7), column(FieldKind::Amount2), QStringLiteral("7,00")},
-        {"two decimals, negative", Variant(-0.5), column(FieldKind::Amount2), QStringLiteral("-0,50")},
+        {"four decimals", Variant(12.5), column(FieldKind::Fixed4), QStringLiteral("12,5000")},
+        {"four decimals, negative", Variant(-3.25), column(FieldKind::Fixed4), QStringLiteral("-3,2500")},
+        {"four decimals, rounded", Variant(0.123456), column(FieldKind::Fixed4), QStringLiteral("0,1235")},
+        {"four decimals, zero", Variant(0.0), column(FieldKind::Fixed4), QStringLiteral("0,0000")},
+        {"four decimals, no grouping", Variant(1234567.0), column(FieldKind::Fixed4), QStringLiteral("1234567,0000")},
+        {"three decimals", Variant(1.5), column(FieldKind::Fixed3), QStringLiteral("1,500")},
+        {"three decimals, negative whole", Variant(-3), column(FieldKind::Fixed3), QStringLiteral("-3,000")},
+        {"three decimals, rounded", Variant(0.0125), column(FieldKind::Fixed3), QStringLiteral("0,013")},
+        {"two decimals", Variant(12.3456), column(FieldKind::Fixed2), QStringLiteral("12,35")},
+        {"two decimals, whole", Variant(7), column(FieldKind::Fixed2), QStringLiteral("7,00")},
+        {"two decimals, negative", Variant(-0.5), column(FieldKind::Fixed2), QStringLiteral("-0,50")},
         {"plain, fraction", Variant(2.5), column(FieldKind::Plain), QStringLiteral("2,5")},
         {"plain, whole double", Variant(19.0), column(FieldKind::Plain), QStringLiteral("19")},
         {"plain, negative", Variant(-3), column(FieldKind::Plain), QStringLiteral("-3")},
@@ -60,7 +64,7 @@ TEST(FieldKindsTest, EachKindWritesItsForm)
         {"Boolean Null", null, column(FieldKind::Boolean), QStringLiteral("0")},
         {"Null date", null, column(FieldKind::Date), QString()},
         {"Null time", null, column(FieldKind::Time), QString()},
-        {"Null amount", null, column(FieldKind::Amount4), QString()},
+        {"Null amount", null, column(FieldKind::Fixed4), QString()},
         {"Null plain", null, column(FieldKind::Plain), QString()},
         {"Null free text", null, column(FieldKind::Plain, LineBreaks::Dash), QString()},
         {"Null free text without breaks", null, column(FieldKind::Plain, LineBreaks::Removed), QString()},
@@ -91,7 +95,8 @@ TEST(FieldKindsTest, AmountsAreTheGermanFormatOfTheirPattern)
 {
     for (const double value : {0.0, 0.00005, -0.00004, -0.00005, 1.23445, 2.675, 0.125, -0.125, 0.995, 12.3456,
                                -12.3456, 99999.99995, 1e12 + 0.5, -7.0, 1e-10, 123456789.123456})
-        for (const auto &[kind, pattern] : {std::pair{FieldKind::Amount4, u"0.0000"}, std::pair{FieldKind::Amount2, u"0.00"}})
+        for (const auto &[kind, pattern] : {std::pair{FieldKind::Fixed4, u"0.0000"}, std::pair{FieldKind::Fixed3, u"0.000"},
+                                            std::pair{FieldKind::Fixed2, u"0.00"}})
             EXPECT_EQ(ExportTable::FieldText(Variant(value), column(kind)), GermanFormat::Format(value, pattern))
                 << value;
 }
@@ -126,6 +131,12 @@ TEST(FieldKindsTest, ColumnListsQueryAndTableComeFromOneDescription)
             << table.fileName().toStdString();
         EXPECT_EQ(table.FieldList(false).split(QStringLiteral(", ")).size(), table.FieldList(true).split(u';').size());
         EXPECT_TRUE(element.endsWith(QStringLiteral("\r\n    </Table>")));
+        // One name for a column in the header line and in index.xml.
+        QStringList names;
+        for (const QRegularExpressionMatch &m :
+             QRegularExpression(QStringLiteral("<Variable(?:Column|PrimaryKey)>\r\n          <Name>([^<]*)</Name>")).globalMatch(element))
+            names << m.captured(1);
+        EXPECT_EQ(names.join(u';'), table.FieldList(true)) << table.fileName().toStdString();
     }
 }
 

@@ -323,14 +323,17 @@ GoBDTest::Outcome GoBDTest::runProgram(const QString &program, const QStringList
 
 GoBDTest::Outcome GoBDTest::xmllint(const QString &folder)
 {
-    return runProgram(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"),
-                                                  QStringLiteral("index.xml")},
+    return runProgram(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--dtdvalid"),
+                                                  QStringLiteral(VYX_GOBD_DTD), QStringLiteral("index.xml")},
                       folder);
 }
 
-GoBDTest::Outcome GoBDTest::readSet(const QString &folder)
+GoBDTest::Outcome GoBDTest::readSet(const QString &folder, const QString &rowsJson)
 {
-    return runProgram(QStringLiteral("python3"), {QStringLiteral(VYX_GOBD_READER), folder});
+    QStringList arguments = {QStringLiteral(VYX_GOBD_READER), folder};
+    if (!rowsJson.isEmpty())
+        arguments << rowsJson;
+    return runProgram(QStringLiteral("python3"), arguments);
 }
 
 } // namespace gobdtest

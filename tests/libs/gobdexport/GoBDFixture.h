@@ -80,11 +80,12 @@ protected:
     };
     static Outcome runProgram(const QString &program, const QStringList &arguments,
                               const QString &workingFolder = QString());
-    // xmllint --valid --noout index.xml in the folder.
+    // xmllint --noout --dtdvalid <the published DTD> index.xml in the folder.
     static Outcome xmllint(const QString &folder);
     // The independent reader of the set (check_export_set.py): "ok" lines per table with the
-    // rows read, or the faults it found.
-    static Outcome readSet(const QString &folder);
+    // rows read, or the faults it found; with rowsJson, the typed rows of every table written
+    // there.
+    static Outcome readSet(const QString &folder, const QString &rowsJson = QString());
 };
 
 } // namespace gobdtest

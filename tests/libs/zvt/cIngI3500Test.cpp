@@ -190,7 +190,7 @@ TEST_F(TerminalTest, TheRegisterAbortsAWaitingPayment)
     });
     accept(bytes("06 01 07 04 00 00 00 00 05 00"));
     terminal.send(bytes("04 FF 01 0A"));
-    accept(bytes("06 B0 01 6C"));
+    accept(bytes("06 B0 00"));
     EXPECT_FALSE(zvt.Autorisierung(euro("5.00")));
     EXPECT_TRUE(aborted);
     EXPECT_EQ(zvt.FehlerID(), 108);
@@ -510,9 +510,9 @@ TEST_F(TerminalTest, TheCommandsByteForByte)
          "06 30 0A 73 09 15 87 99 99 24 F0 F0 F0", true},
         {"Abmeldung", [&] { return zvt.Abmeldung(); }, "06 02 00", false},
         {"Kopiedruck", [&] { return zvt.Kopiedruck(); }, "06 20 03 73 09 15", true},
-        {"Abbruch", [&] { return zvt.Abbruch(); }, "06 B0 01 6C", false},
-        {"Abbruch 0", [&] { return zvt.Abbruch(0); }, "06 B0 01 6C", false},
-        {"Abbruch 5", [&] { return zvt.Abbruch(5); }, "06 B0 01 05", false},
+        // The protocol's abort carries no data, whatever code the caller hands in.
+        {"Abbruch", [&] { return zvt.Abbruch(); }, "06 B0 00", false},
+        {"Abbruch 108", [&] { return zvt.Abbruch(108); }, "06 B0 00", false},
         {"Initialisierung", [&] { return zvt.Initialisierung(); }, "06 93 03 73 09 15", true},
         {"TerminalInfo", [&] { return zvt.TerminalInfo(); }, "05 01 00", true},
         {"KassenProtokoll", [&] { return zvt.KassenProtokoll(); }, "06 50 03 73 09 15", true},
@@ -542,7 +542,7 @@ TEST_F(TerminalTest, TheCommandsByteForByte)
     } examples[] = {
         {"06 02 00", "10 02 06 02 00 10 03 B9 CC"},
         {"80 00 00", "10 02 80 00 00 10 03 F5 1F"},
-        {"06 B0 01 6C", "10 02 06 B0 01 6C 10 03 B6 FE"},
+        {"06 B0 00", "10 02 06 B0 00 10 03 43 F3"},
         {"06 00 04 73 09 15 08", "10 02 06 00 04 73 09 15 08 10 03 32 BC"},
         {"06 01 07 04 00 00 00 00 10 10", "10 02 06 01 07 04 00 00 00 00 10 10 10 10 10 03 F3 04"},
         {"06 30 06 73 09 15 87 00 42", "10 02 06 30 06 73 09 15 87 00 42 10 03 89 CE"},

@@ -145,8 +145,12 @@ TEST(LogMask, ReceivedMessages)
          " 04 0F 0D 22 F0 F4 ** ** 12 34   0E ** ** 87 00 42"},
         {"04 0F 0E 23 F0 F3 61 62 63 24 F0 F0 F1 64 2D F0 F1 65",
          " 04 0F 0E 23 F0 F3 ** ** ** 24   F0 F0 F1 ** 2D F0 F1 **"},
+        // Fields the status record steps over keep their tag and length bytes, their values
+        // are masked (the TLV container may carry card data), and the fields behind them read.
+        {"06 0F 07 27 00 06 03 22 01 02", " 06 0F 07 27 00 06 03 ** ** **"},
+        {"04 0F 0C A0 05 8B F0 F4 56 49 53 41 87 01 23", " 04 0F 0C A0 ** 8B F0 F4 ** **   ** ** 87 01 23"},
         // Behind a tag the walk cannot place, everything is masked.
-        {"06 0F 07 27 00 06 03 22 01 02", " 06 0F 07 27 00 06 ** ** ** **"},
+        {"06 0F 07 27 00 FF 03 22 01 02", " 06 0F 07 27 00 FF ** ** ** **"},
         {"04 0F 04 8A 06 22 F0", " 04 0F 04 8A 06 22 **"},
         // The abort's result byte, then its fields.
         {"06 1E 05 6C 0E 27 12 8A", " 06 1E 05 6C 0E ** ** 8A"},

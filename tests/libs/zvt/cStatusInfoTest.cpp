@@ -95,8 +95,9 @@ TEST(StatusInfo, CardNames)
     }
 }
 
-// How the walk moves on from one field to the next: the tag after a field is read only when
-// the walk found its place.
+// How the walk moves on from one field to the next: every bitmap of the public protocol is
+// stepped over by its own length rule, whether the record keeps it or not; only a field whose
+// length cannot be known ends the walk.
 TEST(StatusInfo, TheWalkFindsTheNextTag)
 {
     struct Case
@@ -109,16 +110,58 @@ TEST(StatusInfo, TheWalkFindsTheNextTag)
         {"99 3B 8A 06", 6},           // 3B: the empty text, on by 2
         {"23 F0F0 8A 06", 6},         // a variable field of length 0: on after its length bytes
         {"24 F0F0F0 8A 06", 6},
-        {"06 0102 8A 06", 0},         // the TLV container is outside the table: the walk ends
-        {"8B 00 8A 06", 0},
         {"04 000000000100 87 0042 8A 06", 6},
         {"8A 06", 6},                 // a field in the very last bytes
+        // Fields the record does not keep, of each length rule.
+        {"A0 00 8A 06", 6},                   // fixed, 1 byte
+        {"37 000123 8A 06", 6},               // fixed, 3 bytes
+        {"EB 0102030405060708 8A 06", 6},     // fixed, 8 bytes
+        {"8B F0F4 56495341 8A 06", 6},        // LLVAR
+        {"60 F0F0F2 0102 8A 06", 6},          // LLLVAR
+        {"06 02 1F10 8A 06", 6},              // TLV container, one length byte
+        {"06 00 8A 06", 6},                   // an empty TLV container
+        {"06 8102 1F10 8A 06", 6},            // BER length 81h: one more length byte
+        {"06 820002 1F10 8A 06", 6},          // BER length 82h: two more, high byte first
+        {"06 81 8A 06", 0},                   // 81h takes 8A as the length: past the end
+        // A field whose length cannot be known ends the walk without an error.
+        {"FF 01 8A 06", 0},                   // no bitmap of the protocol
+        {"07 00 8A 06", 0},
+        {"06 83000002 1F10 8A 06", 0},        // a BER length form the protocol does not use
+        {"06 80 1F10 8A 06", 0},
     };
     for (const Case &c : cases) {
         cStatusInfo info;
-        info.setTransferData(statusInfo(c.fields));
+        try {
+            info.setTransferData(statusInfo(c.fields));
+        } catch (const platform::Error &) {
+            EXPECT_EQ(c.kartenart, 0) << c.fields;
+        }
         EXPECT_EQ(info.Kartenart(), c.kartenart) << c.fields;
     }
+}
+
+// A terminal's status message that sends the result code of the authorisation system, a TLV
+// container and the card name between the fields the register reads.
+TEST(StatusInfo, AMessageIsReadWholeWhateverItsFieldsAre)
+{
+    cStatusInfo info;
+    info.setTransferData(bytes("04 0F 2B 27 00 04 00 00 00 00 25 00 0C 10 20 30 0D 03 14 0E 27 12 22 F0 F6 EE EE EE "
+                               "EE 12 34 A0 00 29 12 34 56 78 87 01 23 0B 00 01 23 8A 0A 8B F0 F4 56 49 53 41"));
+    EXPECT_EQ(info.BelegNr(), "123");
+    EXPECT_EQ(info.Trace(), "000123");
+    EXPECT_EQ(info.TerminalID(), 12345678);
+    EXPECT_EQ(info.Kartenart(), 0x0A);
+    EXPECT_EQ(info.KartenName(), "VISA");
+    EXPECT_EQ(info.Betrag().raw(), 250000);
+    EXPECT_EQ(info.ExpDate(), "2712");
+    EXPECT_EQ(info.Uhrzeit().time(), QTime(10, 20, 30));
+
+    // The same fields behind a TLV container of a long BER length.
+    const QByteArray tlv = bytes("06 8181") + QByteArray(0x81, '\x11');
+    cStatusInfo behind;
+    behind.setTransferData(bytes("04 0F FF 8900") + tlv + bytes("87 01 23 8A 0A"));
+    EXPECT_EQ(behind.BelegNr(), "123");
+    EXPECT_EQ(behind.KartenName(), "VISA");
 }
 
 // After a length byte FF the two further length bytes are no tags: the data begin behind
@@ -126,15 +169,16 @@ TEST(StatusInfo, TheWalkFindsTheNextTag)
 TEST(StatusInfo, TheExtendedLengthIsSkipped)
 {
     cStatusInfo info;
-    info.setTransferData(bytes("040F FF 0700 87 0042 8A 06 06 41"));
+    info.setTransferData(bytes("040F FF 0700 87 0042 8A 06 07 41"));
     EXPECT_EQ(info.BelegNr(), "42");
     EXPECT_EQ(info.KartenName(), "Mastercard");
-    EXPECT_EQ(info.TransferData(), bytes("040F FF 0700 87 0042 8A 06 06 41"));
+    EXPECT_EQ(info.TransferData(), bytes("040F FF 0700 87 0042 8A 06 07 41"));
 }
 
 TEST(StatusInfo, AFieldPastTheEndFailsAndKeepsWhatWasRead)
 {
-    for (const char *fields : {"87 0042 04 0000", "87 0042 22 F0F5 12", "87 0042 24 F0"}) {
+    for (const char *fields : {"87 0042 04 0000", "87 0042 22 F0F5 12", "87 0042 24 F0", "87 0042 06",
+                               "87 0042 06 82 00", "87 0042 06 03 0102", "87 0042 8B F0F9 41"}) {
         cStatusInfo info;
         EXPECT_THROW(info.setTransferData(statusInfo(fields)), platform::Error) << fields;
         EXPECT_EQ(info.BelegNr(), "42") << fields;

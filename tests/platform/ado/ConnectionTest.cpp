@@ -252,6 +252,18 @@ TEST_F(ConnectionTest, ExecuteScriptLandsWholeOrNotAtAll)
     EXPECT_THROW(conn->executeScript(QStringLiteral("INSERT INTO tbA VALUES (3, 'x'); INSERT INTO tbFehlt VALUES (1)")),
                  platform::Error);
     EXPECT_EQ(count(*conn, QStringLiteral("SELECT COUNT(*) FROM tbA")), 2);
+
+    // A trigger's body, CASE expressions and a WHEN clause with one of its own included, is
+    // one statement with the trigger; what follows it is the next.
+    conn->executeScript(QStringLiteral(
+        "CREATE TABLE tbLog (Text VARCHAR(20));\n"
+        "CREATE TRIGGER trA AFTER INSERT ON tbA WHEN CASE WHEN new.ID > 0 THEN 1 ELSE 0 END BEGIN\n"
+        "    INSERT INTO tbLog VALUES (CASE WHEN new.ID > 5 THEN 'gross' ELSE 'klein' END);\n"
+        "    INSERT INTO tbLog VALUES ('zweite; Zeile');\n"
+        "END;\n"
+        "INSERT INTO tbA VALUES (7, 'c');"));
+    EXPECT_EQ(count(*conn, QStringLiteral("SELECT COUNT(*) FROM tbLog")), 2);
+    EXPECT_EQ(count(*conn, QStringLiteral("SELECT COUNT(*) FROM tbLog WHERE Text = 'gross'")), 1);
 }
 
 TEST_F(ConnectionTest, IncrementCounterDrawsEachNumberOnce)

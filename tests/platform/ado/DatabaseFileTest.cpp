@@ -6,12 +6,17 @@
 #include <Field.h>
 #include <Recordset.h>
 
+#include <AtomicFile_p.h>
+
 #include <TestEnvironment.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace adotest;
 
@@ -71,6 +76,25 @@ TEST_F(DatabaseFileTest, CompactionWritesANewFileAndReplacesInPlace)
         EXPECT_THROW(ado::compactDatabaseFile(source), platform::Error);   // in use
     }
     EXPECT_EQ(filesIn(env.root()), (QStringList{QStringLiteral("Order.mdb"), QStringLiteral("OrderTemp.mdb")}));
+}
+
+// A compacted copy that does not reach the disk never replaces the database: SQLite leaves
+// its copy unflushed, and a crash after the rename would leave half a database. The database
+// stays byte for byte and no copy is left behind.
+TEST_F(DatabaseFileTest, ACompactionThatCannotReachTheDiskKeepsTheDatabase)
+{
+    const QString source = env.path(QStringLiteral("Order.mdb"));
+    makeDatabase(source, ArtikelSchema);
+    const auto bytes = [&source] {
+        QFile file(source);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    openJet(source)->Close(); // the first open turns the journal mode to WAL in the file's header
+    const QByteArray before = bytes();
+    platform::file::Internal::FailNextForTesting(platform::file::Internal::Step::Flush, EIO);
+    EXPECT_THROW(ado::compactDatabaseFile(source), platform::Error);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(filesIn(env.root()), QStringList{QStringLiteral("Order.mdb")});
 }
 
 } // namespace

@@ -21,6 +21,7 @@ TEST(Windows1252, BytesAndCharactersBothWays)
         SCOPED_TRACE(int(c.character));
         EXPECT_EQ(Windows1252::Decode(QByteArray(c.bytes)), QString(QChar(c.character)));
         EXPECT_EQ(Windows1252::Encode(QString(QChar(c.character))), QByteArray(c.bytes));
+        EXPECT_EQ(Windows1252::EncodeExactly(QString(QChar(c.character))), QByteArray(c.bytes));
     }
 }
 
@@ -32,7 +33,12 @@ TEST(Windows1252, WhatTheCodePageLacks)
         SCOPED_TRACE(int(byte));
         EXPECT_EQ(Windows1252::Decode(QByteArray(1, char(byte))), QString(QChar(0xFFFD)));
         EXPECT_EQ(Windows1252::Encode(QString(QChar(byte))), QByteArray(1, char(byte)));
+        // No reader gets the character back from that byte.
+        EXPECT_EQ(Windows1252::EncodeExactly(QString(QChar(byte))), std::nullopt);
     }
     EXPECT_EQ(Windows1252::Encode(u"\u0080\uFFFD\u20AD\u4E2D"), QByteArray("????"));
     EXPECT_EQ(Windows1252::Encode(u"M\u00FCller \u20AC"), QByteArray("M\xFCller \x80"));
+    // A text with one character the code page lacks has no exact form; a "?" of its own does.
+    EXPECT_EQ(Windows1252::EncodeExactly(u"\u0141ukasz \u017Bak"), std::nullopt);
+    EXPECT_EQ(Windows1252::EncodeExactly(u"Wer? \u017D\u00FC"), QByteArray("Wer? \x8E\xFC"));
 }

@@ -1,5 +1,6 @@
 #include <ProfileString.h>
 
+#include "FullDisk.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,6 +211,30 @@ TEST_F(ProfileString, WritesKeepPermissionsAndFollowLinks)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // No temporary file stays behind.
     EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A write onto a full disk: the file stays byte for byte as it was, and the write says it
+// failed, with the system's reason.
+TEST_F(ProfileString, AFullDiskLeavesTheFileAsItWas)
+{
+    vyxtest::FullDisk disk;
+    const QString ini = disk.path(QStringLiteral("Config.ini"));
+    const QByteArray before = "[PATH]\r\nDatabase=/daten/firma1/\r\n\r\n[GLOBAL]\r\nStation=Kasse 1\r\n";
+    disk.write(QStringLiteral("Config.ini"), before);
+    disk.fill();
+    const bool single = WriteProfileString("PATH", QString("Backup"), QString("/sicherung/"), ini);
+    QString error;
+    const bool several = platform::ini::WriteProfileStrings({{"PATH", "Database", "/daten/firma2/"}}, ini, &error);
+    disk.release();
+
+    EXPECT_FALSE(single);
+    EXPECT_FALSE(several);
+    EXPECT_EQ(error, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
+                         .arg(ini, QString::fromLocal8Bit(std::strerror(disk.expectedError()))))
+        << "made full by " << disk.how().toStdString();
+    EXPECT_EQ(disk.read(QStringLiteral("Config.ini")), before);
+    EXPECT_EQ(disk.files(), QStringList{"Config.ini"});
+    EXPECT_EQ(ReadProfileString("PATH", "Database", ini), "/daten/firma1/");
 }
 
 TEST_F(ProfileString, AFileThatCannotBeReadIsNotRewritten)

@@ -1,6 +1,7 @@
 #include <RksvCrypto.h>
 #include <SoftwareSignatureUnit.h>
 
+#include "FullDisk.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <cstring>
 
 using namespace platform::signature;
 
@@ -112,6 +115,31 @@ TEST_F(SoftwareSignatureUnitTest, FileIsOwnerOnlyAndNeverReplaced)
     ASSERT_EQ(again.CheckCard(), 0);
     EXPECT_EQ(again.CertificateSerial(), serial);
     EXPECT_FALSE(SoftwareSignatureUnit::Create(env.path(QStringLiteral("x.p12")), QString(), QStringLiteral("K")).isEmpty());
+}
+
+// A unit made on a full disk: the failure is reported with its reason and no file is left,
+// so the unit counts as missing and can be made again, instead of a file that is there but
+// can never be read. The unit of another register beside it stays as it was.
+TEST_F(SoftwareSignatureUnitTest, AFullDiskLeavesNoUnitFile)
+{
+    vyxtest::FullDisk disk;
+    ASSERT_EQ(SoftwareSignatureUnit::Create(disk.path(QStringLiteral("Signatur_KASSE-01.p12")), Password,
+                                            QStringLiteral("KASSE-01")),
+              QString());
+    const QByteArray other = disk.read(QStringLiteral("Signatur_KASSE-01.p12"));
+    const QString path = disk.path(QStringLiteral("Signatur_KASSE-02.p12"));
+    disk.fill();
+    const QString failure = SoftwareSignatureUnit::Create(path, Password, QStringLiteral("KASSE-02"));
+    disk.release();
+
+    EXPECT_EQ(failure, QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht geschrieben werden: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(disk.expectedError()))))
+        << "made full by " << disk.how().toStdString();
+    EXPECT_EQ(disk.files(), QStringList{"Signatur_KASSE-01.p12"});
+    EXPECT_EQ(disk.read(QStringLiteral("Signatur_KASSE-01.p12")), other);
+    SoftwareSignatureUnit unit(path, Password);
+    ASSERT_EQ(unit.Initialize(), 0);
+    EXPECT_EQ(unit.CheckCard(), 2);
 }
 
 TEST_F(SoftwareSignatureUnitTest, CheckCardAnswersByTheStateOfTheFile)

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
 
 using namespace platform::ui;
 using vyxtest::ScriptedDialogs;
@@ -176,6 +178,157 @@ TEST(CaptionEdit, EditableListFollowsTypedText)
     QTest::keyClicks(lineOf(box), QStringLiteral("n"));
     EXPECT_EQ(box.listIndex(), -1);
     EXPECT_EQ(box.text(), QStringLiteral("ec-karten"));
+}
+
+// The drop-down of a list box, driven through the window system as a user drives it: the
+// list opens from the field's button and closes by Esc, by a press elsewhere, by the button
+// pressed again, by the text of a pick-only list pressed again and by another window taking
+// the focus; empty or filled, it never stays open, and only a picked entry changes the value.
+class CaptionEditList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 200);
+        box = new CaptionEdit(&window);
+        box->setCaption(QStringLiteral("Anrede"));
+        box->setGeometry(10, 10, 300, 24);
+        other = new CaptionEdit(&window);
+        other->setCaption(QStringLiteral("Name"));
+        other->setGeometry(10, 150, 300, 24);
+    }
+
+    // A press and release at a point of a widget, delivered to the window under it.
+    static void clickAt(QWidget *widget, QPoint at = {})
+    {
+        if (at.isNull())
+            at = widget->rect().center();
+        QWidget *top = widget->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, at));
+    }
+    // A key delivered to the window as typed; with a list open the list takes it.
+    void type(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
+    void type(const QString &text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClick(window.windowHandle(), ch.toLatin1());
+    }
+
+    QWidget *popup() const
+    {
+        const auto *list = box->findChild<QWidget *>(QStringLiteral("lstEntries"));
+        return list ? list->window() : nullptr;
+    }
+    bool listOpen() const { return popup() && popup()->isVisible(); }
+    ::testing::AssertionResult opens()
+    {
+        clickAt(box->buttonWidget());
+        if (!QTest::qWaitFor([this] { return listOpen(); }))
+            return ::testing::AssertionFailure() << "the list did not open";
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult closed()
+    {
+        // Closed and not opened again by anything still queued.
+        if (!QTest::qWaitFor([this] { return !listOpen(); }))
+            return ::testing::AssertionFailure() << "the list stays open";
+        QCoreApplication::processEvents();
+        if (listOpen() || QApplication::activePopupWidget())
+            return ::testing::AssertionFailure() << "the list opened again";
+        return ::testing::AssertionSuccess();
+    }
+
+    QWidget window;
+    CaptionEdit *box = nullptr;
+    CaptionEdit *other = nullptr;
+};
+
+TEST_F(CaptionEditList, EmptyAndFilledListsCloseEveryWay)
+{
+    struct Way
+    {
+        const char *name;
+        int listStyle;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"Esc", CaptionEdit::ListEditable, [this] { type(Qt::Key_Escape); }},
+        {"F4", CaptionEdit::ListEditable, [this] { type(Qt::Key_F4); }},
+        {"press elsewhere", CaptionEdit::ListEditable, [this] { clickAt(other->editorWidget()); }},
+        {"button again", CaptionEdit::ListEditable, [this] { clickAt(box->buttonWidget()); }},
+        {"button again, pick-only", CaptionEdit::ListPickOnly, [this] { clickAt(box->buttonWidget()); }},
+        {"text again, pick-only", CaptionEdit::ListPickOnly, [this] { clickAt(box->editorWidget()); }},
+        {"another window", CaptionEdit::ListEditable,
+         [] {
+             auto *elsewhere = new QWidget;
+             elsewhere->setAttribute(Qt::WA_DeleteOnClose);
+             elsewhere->show();
+             elsewhere->activateWindow();
+             EXPECT_TRUE(QTest::qWaitFor([elsewhere] { return QGuiApplication::focusWindow() == elsewhere->windowHandle(); }));
+             elsewhere->close();
+         }},
+    };
+    showActive(window);
+    for (const bool filled : {false, true}) {
+        for (const Way &way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (filled ? ", filled" : ", empty"));
+            box->ClearList();
+            box->setListStyle(way.listStyle);
+            if (filled) {
+                for (const char *entry : {"Herr", "Frau", "Firma"})
+                    box->AddItem(QString::fromUtf8(entry));
+            }
+            box->setText(way.listStyle == CaptionEdit::ListPickOnly && filled ? QStringLiteral("Frau")
+                                                                               : QStringLiteral("Dr."));
+            const QString before = box->text();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return window.isActiveWindow(); }));
+            box->SetFocus();
+
+            ASSERT_TRUE(opens());
+            EXPECT_EQ(static_cast<QTreeWidget *>(box->findChild<QWidget *>(QStringLiteral("lstEntries")))->topLevelItemCount(),
+                      filled ? 3 : 0);
+            way.close();
+            EXPECT_TRUE(closed());
+            EXPECT_EQ(box->text(), before) << "only a picked entry changes the value";
+        }
+    }
+}
+
+TEST_F(CaptionEditList, TypedLettersMoveToAnEntryAndEnterTakesIt)
+{
+    box->setListStyle(CaptionEdit::ListEditable);
+    box->setSorted(true);
+    for (const char *entry : {"Herr", "Frau", "Firma"})
+        box->AddItem(QString::fromUtf8(entry));
+    QSignalSpy clicks(box, &CaptionEdit::Click);
+    showActive(window);
+    box->SetFocus();
+
+    struct Case
+    {
+        const char *typed;
+        const char *taken;
+    };
+    const Case cases[] = {{"h", "Herr"}, {"fr", "Frau"}, {"fi", "Firma"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(opens());
+        type(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(listOpen()) << "typing moves within the list";
+        type(Qt::Key_Return);
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.taken));
+        EXPECT_EQ(box->listIndex(), box->FindItem(QString::fromLatin1(c.taken)));
+    }
+    EXPECT_EQ(clicks.count(), 3);
+    // A click on an entry takes it too; the focus is back in the field.
+    ASSERT_TRUE(opens());
+    auto *list = static_cast<QTreeWidget *>(box->findChild<QWidget *>(QStringLiteral("lstEntries")));
+    clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(2)).center());
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(box->text(), QStringLiteral("Herr"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return box->editorWidget()->hasFocus(); }));
 }
 
 TEST(CaptionEdit, KeyHandlersSwallowAndReplaceKeys)

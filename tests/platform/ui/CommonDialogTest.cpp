@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace platform::ui;
 using vyxtest::ScriptedDialogs;
@@ -139,4 +142,57 @@ TEST_F(QtFileDialogs, ReplacingAFileIsAskedInGermanWithNoAsDefault)
     EXPECT_EQ(dialog.filterIndex(), 3);
     EXPECT_EQ(question, QStringLiteral("Liste.txt ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?"));
     EXPECT_EQ(defaultButton, QStringLiteral("&Nein"));
+}
+
+// The real dialog, as the list exports open it: the kind asked for is the kind shown (the
+// filters' double blanks notwithstanding), and a name typed without extension is saved with
+// the extension of the kind chosen, also when the user picks another kind in the dialog. Its
+// buttons speak German.
+TEST_F(QtFileDialogs, TheAskedKindIsShownAndItsExtensionAddedToABareName)
+{
+    struct Case
+    {
+        int asked;       // filter index the export asks for
+        int keysDown;    // the user moves down the kind list by as many entries (up if < 0)
+        const char *typed;
+        const char *shown;
+        const char *saved;
+        int answered;
+    };
+    const Case cases[] = {
+        {4, 0, "Kunden", "CSV (Trennzeichen-getrennt) (*.csv)", "Kunden.csv", 4},
+        {1, 0, "Kunden", "Microsoft Excel Arbeitsmappe (*.xls)", "Kunden.xls", 1},
+        {4, -2, "Kunden", "CSV (Trennzeichen-getrennt) (*.csv)", "Kunden.xml", 2},
+        {3, 0, "Kunden.dat", "Text (Tabstopp-getrennt) (*.txt)", "Kunden.dat", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " asked as " + std::to_string(c.asked));
+        QString shown;
+        QStringList buttons;
+        vyxtest::whenModalOpens([&](QWidget *modal) {
+            auto *files = qobject_cast<QFileDialog *>(modal);
+            ASSERT_TRUE(files);
+            shown = files->selectedNameFilter();
+            if (auto *box = vyxtest::control<QDialogButtonBox>(files, QStringLiteral("buttonBox"))) {
+                for (QAbstractButton *button : box->buttons())
+                    buttons << button->text();
+            }
+            if (auto *kinds = vyxtest::control<QComboBox>(files, QStringLiteral("fileTypeCombo"))) {
+                for (int i = 0; i < std::abs(c.keysDown); ++i)
+                    QTest::keyClick(kinds, c.keysDown > 0 ? Qt::Key_Down : Qt::Key_Up);
+            }
+            vyxtest::saveInFileDialog(files, QString::fromLatin1(c.typed));
+        });
+        CommonDialog dialog;
+        dialog.setFilter(ExportFilter);
+        dialog.setFlags(3688454);
+        dialog.setInitDir(env.root());
+        dialog.setFileName(QStringLiteral("unbenannt"));
+        dialog.setFilterIndex(c.asked);
+        ASSERT_TRUE(dialog.ShowSave());
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(buttons, QStringList({"Speichern", "Abbrechen"}));
+        EXPECT_EQ(dialog.fileName(), env.path(QString::fromLatin1(c.saved)));
+        EXPECT_EQ(dialog.filterIndex(), c.answered);
+    }
 }

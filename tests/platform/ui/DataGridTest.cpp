@@ -7,6 +7,7 @@
 #include <Recordset.h>
 #include <Twips.h>
 
+#include "FullDisk.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 
@@ -19,6 +20,9 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include <cstring>
+#include <map>
 
 using namespace platform::ui;
 
@@ -383,6 +387,60 @@ TEST_F(BoundGridTest, RowLoadedSeesItsRowAndLeavesTheRecordsetOnTheCurrentRecord
     grid.Refresh();
     EXPECT_GT(seen.size(), before);
     EXPECT_EQ(grid.row(), 2);
+}
+
+TEST_F(BoundGridTest, ReusedLooksFollowTheValuesOfTheirRows)
+{
+    DataGrid grid;
+    grid.setReuseUnchangedRows(true);
+    std::map<int, int> loads; // Nr -> RowLoaded calls
+    QObject::connect(&grid, &DataGrid::RowLoaded, [&](int, LoadedRow &rowObject) {
+        const int nr = rowObject.Value(QStringLiteral("Nr")).toInt();
+        ++loads[nr];
+        rowObject.SetText(QStringLiteral("Name"), QStringLiteral("%1:%2").arg(nr).arg(rowObject.Value(QStringLiteral("Name")).toString()));
+    });
+    grid.setDataSource(recordset);
+    grid.resize(700, 300);
+    grid.show();
+    grid.Refresh();
+    ASSERT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
+    const auto names = [&grid] {
+        QStringList texts;
+        for (int row = 1; row <= grid.rowCount(); ++row)
+            texts << grid.CellText(row, QStringLiteral("Name"));
+        return texts;
+    };
+    const QStringList before = names();
+
+    // A new row, re-read with the rest: only the new row is made.
+    recordset->AddNew();
+    recordset->Fields(QStringLiteral("Nr")).setValue(4);
+    recordset->Fields(QStringLiteral("Name")).setValue(QStringLiteral("Neu"));
+    recordset->Update();
+    recordset->Requery();
+    grid.Refresh();
+    EXPECT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(names(), before + QStringList{QStringLiteral("4:Neu")});
+
+    // A row another connection changed is made again, the others not.
+    connection->Execute(QStringLiteral("UPDATE tbExport SET Name = 'Zwei' WHERE Nr = 2"));
+    recordset->Requery();
+    grid.Refresh();
+    EXPECT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(grid.CellText(2, QStringLiteral("Name")), QStringLiteral("2:Zwei"));
+
+    // Rows moving up after a delete show their own looks, not those of the rows before them.
+    connection->Execute(QStringLiteral("DELETE FROM tbExport WHERE Nr = 1"));
+    recordset->Requery();
+    grid.Refresh();
+    ASSERT_EQ(grid.rowCount(), 3);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_TRUE(grid.CellText(row, QStringLiteral("Name")).startsWith(QString::number(row + 1) + u':')) << row;
+
+    // A new data source makes every row again.
+    grid.setDataSource(recordset);
+    grid.Refresh();
+    EXPECT_EQ(loads[3], 3);
 }
 
 TEST_F(BoundGridTest, CurrentRowAndRecordMoveTogether)
@@ -809,6 +867,32 @@ TEST_F(BoundGridTest, ExportFormatsMatchTheirGoldenFiles)
         EXPECT_FALSE(QFile::exists(target + QStringLiteral(".csv")));
         QFile::remove(target);
     }
+}
+
+// An export onto a full disk that holds an earlier export: the earlier file stays byte for
+// byte, and the grid reports the failure with the system's reason.
+TEST_F(BoundGridTest, AnExportOntoAFullDiskKeepsTheEarlierFile)
+{
+    DataGrid grid;
+    grid.setDataSource(recordset);
+    vyxtest::FullDisk disk;
+    const QString target = disk.path(QStringLiteral("datev.csv"));
+    QString columns = QStringLiteral("Nr,Name");
+    grid.Export(target, Grid::ExportCsv, columns, Grid::HeaderCaptions, 0, 0, QStringLiteral("\""), QStringLiteral(";"));
+    const QByteArray before = disk.read(QStringLiteral("datev.csv"));
+    ASSERT_TRUE(before.startsWith("\"Nr\";\"Name\"\r\n")) << before.constData();
+
+    disk.fill();
+    QSignalSpy errors(&grid, &DataGrid::ExportError);
+    columns = QStringLiteral("Nr,Name,Preis,Menge,Datum");
+    grid.Export(target, Grid::ExportCsv, columns, Grid::HeaderCaptions, 0, 0, QStringLiteral("\""), QStringLiteral(";"));
+    disk.release();
+
+    ASSERT_EQ(errors.count(), 1) << "made full by " << disk.how().toStdString();
+    EXPECT_EQ(errors[0][1].toInt(), 75);
+    EXPECT_EQ(errors[0][2].toString(), QString::fromLocal8Bit(std::strerror(disk.expectedError())));
+    EXPECT_EQ(disk.read(QStringLiteral("datev.csv")), before);
+    EXPECT_EQ(disk.files(), QStringList{"datev.csv"});
 }
 
 TEST_F(BoundGridTest, ExportSkipsRowsAndReportsItsErrors)

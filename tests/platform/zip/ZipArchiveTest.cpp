@@ -1,5 +1,6 @@
 #include <ZipArchive.h>
 
+#include "FullDisk.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <zip.h>
+
+#include <cstring>
 
 using namespace platform::zip;
 
@@ -206,6 +209,35 @@ TEST_F(ZipArchiveTest, CancelledPackingLeavesTheOldArchive)
     cancel.cancel();
     EXPECT_EQ(Extract(archive(), env.path("cancelled"), "*", unpack).code, ZipErrorCancelled);
     EXPECT_FALSE(QFile::exists(env.path("cancelled/a.txt")));
+}
+
+// A backup onto a full disk, packed anew or added to: the earlier archive stays byte for byte
+// and can still be unpacked, the failure is reported with its reason, and no half archive
+// is left beside it.
+TEST_F(ZipArchiveTest, AFullDiskLeavesTheEarlierArchiveWhole)
+{
+    vyxtest::FullDisk disk;
+    const QString name = QStringLiteral("Backup_120000_01012025.zip");
+    const QString backup = disk.path(name);
+    env.writeFile("small/a.txt", "first");
+    ASSERT_TRUE(CompressFolder(backup, env.path("small"), "*", true, withPassword("pw")).ok());
+    const QByteArray before = disk.read(name);
+    disk.fill();
+    const ZipStatus packed = CompressFolder(backup, env.path("company"), "*", true, withPassword("pw"));
+    const ZipStatus added = AddFiles(backup, env.path("company/Def.ini"), withPassword("pw"));
+    disk.release();
+
+    const QString reason = QString::fromLocal8Bit(std::strerror(disk.expectedError()));
+    for (const ZipStatus &status : {packed, added}) {
+        EXPECT_EQ(status.code, ZipErrorWrite) << "made full by " << disk.how().toStdString();
+        EXPECT_TRUE(status.message.startsWith(QStringLiteral("Das Archiv %1 konnte nicht geschrieben werden").arg(name)))
+            << status.message.toStdString();
+        EXPECT_TRUE(status.message.contains(reason)) << status.message.toStdString();
+    }
+    EXPECT_EQ(disk.read(name), before);
+    EXPECT_EQ(disk.files(), QStringList{name});
+    ASSERT_TRUE(Extract(backup, env.path("back"), "*", withPassword("pw")).ok());
+    EXPECT_EQ(readAll(env.path("back/a.txt")), "first");
 }
 
 TEST(ZipMask, MatchesLikeTheOldComponent)

@@ -297,6 +297,37 @@ TEST_P(GutscheineTest, TheNewVoucherDialogStoresARedeemableTaxFreeVoucher)
     EXPECT_EQ(window->sevGutscheine()->CellText(1, QStringLiteral("Bezeichnung")), QStringLiteral("Gutschein"));
 }
 
+// A card printed with WGS<n> redeems by its number: once voucher n is deleted, its number is
+// never given to another voucher.
+TEST_P(GutscheineTest, ADeletedVouchersNumberIsNeverGivenAgain)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET GS_MZ=-1;"));
+    gFirmenDaten->Requery();
+    gutschein(4, 10);
+    open();
+    window->realDialog = true;
+    const auto neu = [this](const char *betrag) {
+        vyxtest::whenModalOpens([betrag](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevBetrag"))->setText(QString::fromLatin1(betrag));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        dialogs.expectMessage(QStringLiteral("Möchten Sie Ihren Gutschein jetzt drucken?"), platform::ui::vbNo);
+        click("FileNew");
+    };
+    // The company continues above its highest voucher.
+    neu("15,00");
+    EXPECT_EQ(numbers(), (QList<int>{5, 4}));
+    window->sevGutscheine()->setRow(1);
+    window->sevGutscheine()->setRowSelected(1, true);
+    dialogs.expectMessage(QStringLiteral("Gutschein wirklich löschen?"), platform::ui::vbYes);
+    click("FileDelete");
+    EXPECT_EQ(numbers(), QList<int>{4});
+    neu("20,00");
+    EXPECT_EQ(numbers(), (QList<int>{6, 4}));
+    EXPECT_EQ(count(QStringLiteral("GutscheinID=6 AND Betrag=20")), 1);
+    EXPECT_EQ(count(QStringLiteral("GutscheinID=5")), 0);
+}
+
 TEST_P(GutscheineTest, ANewVoucherPrintsAsACardWhoseBarcodeReadsItsNumber)
 {
     gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET GS_MZ=-1;"));

@@ -161,6 +161,7 @@ TEST_F(PersonalWindowTest, TheRecordDialogFromTheListRefreshesIt)
         auto *gruppe = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevUserGruppe"));
         gruppe->setListIndex(gruppe->FindItem(QStringLiteral("Kasse")));
         set("sevLoginName", QStringLiteral("bert"));
+        set("sevPIN", QStringLiteral("5555"));
         vyxtest::click(dialog, QStringLiteral("cmdNew"));
         vyxtest::click(dialog, QStringLiteral("cmdCancel"));
     });

@@ -248,3 +248,16 @@ TEST(JetDdl, TriggersAndVirtualTablesPassUnchanged)
     EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM vyx_Suche"))), "2");
     EXPECT_EQ(str(db.value(QStringLiteral("SELECT Name FROM vyx_Suche WHERE vyx_Suche MATCH 'äpf'"))), "äpfel");
 }
+
+// SQLite's table-valued functions stand in a FROM clause, also in a view: the derived
+// structures kept beside the program's tables use them.
+TEST(JetDdl, TableValuedFunctionsInFromClauses)
+{
+    JetTestDb db;
+    db.exec(QStringLiteral("CREATE TABLE vyx_Teile (Teil VARCHAR(16) NOT NULL, Nr LONG NOT NULL, PRIMARY KEY (Teil, Nr))"));
+    db.exec(QStringLiteral("INSERT INTO vyx_Teile (Teil, Nr) SELECT p.value, p.key FROM json_each('[\"b\", \"a\"]') AS p"));
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT Teil & Nr FROM vyx_Teile WHERE Teil = 'A'"))), "a1")
+        << "the key column compares as every text column does";
+    db.exec(QStringLiteral("CREATE VIEW vyx_Zahlen AS SELECT p.key AS Nr FROM json_each('[0, 0, 0]') AS p"));
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT SUM(Nr) FROM vyx_Zahlen"))), "3");
+}

@@ -4,6 +4,8 @@
 #include <Template.h>
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,15 @@ print::Template SmallListTemplate();
 
 // Every page of a PDF as text (pdftotext -layout), in page order.
 QStringList PdfPages(const QString &pdfPath);
+
+// A word of a PDF's first page with its box in points, the page's top left the origin
+// (pdftotext -bbox).
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> PdfWords(const QString &pdfPath);
 
 // Every barcode zbarimg finds on the first page of a PDF, rendered at 200 dpi, as
 // "TYPE:content" ("CODE-128:KD7").

@@ -170,4 +170,26 @@ void RecordingEngine::setEngineSwitch(bool on)
     calls.append(QStringLiteral("setEngineSwitch(%1)").arg(on));
 }
 
+QString RecordingEngine::declared(const QString &name, bool field) const
+{
+    const QString prefix = (field ? QStringLiteral("declareField(") : QStringLiteral("declareVariable(")) + name
+                           + QStringLiteral(", ");
+    QString found;
+    bool any = false;
+    // What the engine holds: the declarations since the last clear of the name space.
+    const qsizetype cleared =
+        calls.lastIndexOf(field ? QStringLiteral("clearFields()") : QStringLiteral("clearVariables()"));
+    for (const QString &call : calls.mid(cleared + 1)) {
+        if (!call.startsWith(prefix))
+            continue;
+        // "declareVariable(name, contents, 0x10000000)": the contents may hold commas.
+        const qsizetype typeAt = call.lastIndexOf(QStringLiteral(", 0x"));
+        found = call.mid(prefix.size(), typeAt - prefix.size());
+        any = true;
+    }
+    if (!any)
+        return QStringLiteral("<nicht deklariert>");
+    return found;
+}
+
 } // namespace vyxtest

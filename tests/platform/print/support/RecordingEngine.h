@@ -28,6 +28,10 @@ public:
     QStringList jobCalls() const;
     // The calls that declare, with their contents.
     QStringList declarations() const;
+    // What the engine holds under a name: the contents of the last declaration of the variable
+    // or field since the last clear ("Firmendaten.Telefon" -> "Tel. 0561 12345"), or
+    // "<nicht deklariert>".
+    QString declared(const QString &name, bool field = false) const;
 
     void clearVariables() override;
     void clearFields() override;

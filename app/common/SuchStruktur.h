@@ -1,0 +1,50 @@
+#pragma once
+
+#include <Variant.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace ado { class Connection; }
+
+// What the search structures of the embedded database share (the SQL scripts of
+// resources/schema that derive lookup tables from the program's tables and keep them in step by
+// triggers): adding a script's structure to a database that lacks it, and the statements that
+// narrow a search through a structure before they apply exactly the plain statement's
+// conditions. SQL Server has no such structures: there the plain statements run.
+namespace SuchStruktur {
+
+// A statement with its bound values.
+struct Abfrage
+{
+    QString sql;
+    ado::ParameterList params;
+};
+
+// Whether the connection's database holds every object the script creates (tables, views,
+// triggers, indexes). False on SQL Server and on any failure. Never throws.
+bool Vorhanden(ado::Connection &connection, const char *script);
+
+// Adds the script's structure to an embedded database that lacks it, or any part of it, in one
+// transaction: what stands of it is removed first, then the script runs (and fills its tables
+// from the rows there are). Does nothing where it stands whole, and nothing on SQL Server.
+// Throws platform::Error when a statement fails; the database is then as before.
+void Einrichten(ado::Connection &connection, const char *script);
+
+// The longest run of a LIKE pattern without wildcards ('%' any run, '_' one character),
+// lower-cased one UTF-16 unit at a time, as the structures store their texts. Every text the
+// pattern matches holds it.
+QString FesterTeil(const QString &pattern);
+
+// The full-text query of a trigram structure (lower-cased texts) that finds every row one of
+// the LIKE patterns matches; empty when a pattern holds no run of three characters, which
+// cannot narrow the rows.
+QString Trigramme(const QStringList &patterns);
+
+// The plain statement "SELECT * FROM <table> WHERE <conditions> [ORDER BY ...];" narrowed to
+// the rows the subqueries name (each gives row ids of the table), its conditions and order
+// unchanged: the rows are the plain statement's whenever the subqueries name every row it
+// finds. The subqueries' values come first.
+Abfrage Eingeschraenkt(const Abfrage &schlicht, const QStringList &zeilen, const ado::ParameterList &zeilenParams);
+
+} // namespace SuchStruktur

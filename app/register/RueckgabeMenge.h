@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+// How much of a sold receipt line may still be returned. A return line records the line it
+// takes back (RetourDetailID, the tbBuchungDetail.ID of the sold line) in the open sale, in a
+// parked sale and, once posted, in tbBuchungDetail. A sold line is refunded at most up to its
+// quantity: less what the posted returns of receipts that were not cancelled took back
+// (cancelling a return receipt frees its quantity again), and less what the open and the
+// parked sales of this station are about to take back.
+namespace RueckgabeMenge {
+
+// The quantity (positive, in the line's sale units) taken back from the sold line detailID by
+// posted returns and by the lines of tbBestellung and tbBestellungTemp, leaving out the open
+// sale's line ohneBestellID (the one being edited). Throws platform::Error when a table cannot
+// be read.
+double Zurueckgenommen(qint64 detailID, std::optional<qint64> ohneBestellID = std::nullopt);
+
+// The quantity of the sold line detailID (its Menge) less Zurueckgenommen, to six decimals; 0
+// or less when nothing is left to return, nullopt when the line no longer exists.
+std::optional<double> Offen(qint64 detailID, std::optional<qint64> ohneBestellID = std::nullopt);
+
+} // namespace RueckgabeMenge

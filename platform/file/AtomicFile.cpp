@@ -1,0 +1,401 @@
+#include "AtomicFile.h"
+#include "AtomicFile_p.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+
+#include <array>
+#include <atomic>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcAtomicFile, "vyx.platform.file")
+
+namespace platform::file {
+
+namespace {
+
+std::array<std::atomic<int>, 5> &armedFailures()
+{
+    static std::array<std::atomic<int>, 5> failures{};
+    return failures;
+}
+
+// The errno a test armed for step, once; 0 when none.
+int injected(Internal::Step step)
+{
+    return armedFailures()[std::size_t(step)].exchange(0);
+}
+
+QString systemText(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+mode_t modeOf(QFileDevice::Permissions p)
+{
+    mode_t mode = 0;
+    if (p & (QFileDevice::ReadOwner | QFileDevice::ReadUser))
+        mode |= S_IRUSR;
+    if (p & (QFileDevice::WriteOwner | QFileDevice::WriteUser))
+        mode |= S_IWUSR;
+    if (p & (QFileDevice::ExeOwner | QFileDevice::ExeUser))
+        mode |= S_IXUSR;
+    if (p & QFileDevice::ReadGroup)
+        mode |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup)
+        mode |= S_IWGRP;
+    if (p & QFileDevice::ExeGroup)
+        mode |= S_IXGRP;
+    if (p & QFileDevice::ReadOther)
+        mode |= S_IROTH;
+    if (p & QFileDevice::WriteOther)
+        mode |= S_IWOTH;
+    if (p & QFileDevice::ExeOther)
+        mode |= S_IXOTH;
+    return mode;
+}
+
+// The file a write to path replaces: links are followed, as far as they lead.
+QString targetOf(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            break;
+        info.setFile(next);
+    }
+    return info.absoluteFilePath();
+}
+
+// fsync, as the test armed it or as the system answers; the errno or 0.
+int flushDescriptor(int fd)
+{
+    if (const int number = injected(Internal::Step::Flush))
+        return number;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int renameOver(const QString &from, const QString &to)
+{
+    if (const int number = injected(Internal::Step::Rename))
+        return number;
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+}
+
+bool syncFolder(const QString &folder, int *error)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    int failure = injected(Internal::Step::FlushFolder);
+    if (!failure && ::fsync(fd) != 0)
+        failure = errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder; there is nothing more to be done there.
+    if (failure == EINVAL || failure == ENOTSUP)
+        failure = 0;
+    *error = failure;
+    return failure == 0;
+}
+
+} // namespace
+
+namespace Internal {
+
+void FailNextForTesting(Step step, int systemError)
+{
+    armedFailures()[std::size_t(step)].store(systemError);
+}
+
+} // namespace Internal
+
+class AtomicFile::Private
+{
+public:
+    QString path;
+    QString target;
+    QString temporary;
+    int fd = -1;
+    int failure = 0;
+    qint64 end = 0; // the size the new file must have
+    std::optional<mode_t> mode;
+
+    void removeTemporary()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        if (!temporary.isEmpty())
+            ::unlink(QFile::encodeName(temporary).constData());
+        temporary.clear();
+    }
+
+    // Creates the temporary file beside the target under a name nobody else uses, with the
+    // permissions a new file gets under the umask.
+    bool createTemporary()
+    {
+        const QFileInfo info(target);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
+                                 + QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+            fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                temporary = name;
+                return true;
+            }
+            if (errno != EEXIST) {
+                failure = errno;
+                return false;
+            }
+        }
+        failure = EEXIST;
+        return false;
+    }
+};
+
+AtomicFile::AtomicFile(const QString &path, QObject *parent) : QIODevice(parent), d(std::make_unique<Private>())
+{
+    d->path = path;
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (isOpen())
+        cancelWriting();
+}
+
+QString AtomicFile::fileName() const
+{
+    return d->path;
+}
+
+int AtomicFile::systemError() const
+{
+    return d->failure;
+}
+
+bool AtomicFile::open(OpenMode mode)
+{
+    if (isOpen()) {
+        qCWarning(lcAtomicFile) << "already open:" << d->path;
+        return false;
+    }
+    const auto fail = [this](int number) {
+        d->failure = number;
+        setErrorString(systemText(number));
+        qCWarning(lcAtomicFile) << "cannot write" << d->path << errorString();
+        return false;
+    };
+    if (!(mode & WriteOnly) || (mode & ~(WriteOnly | Truncate | Text | Unbuffered)))
+        return fail(EINVAL);
+    d->failure = 0;
+    d->end = 0;
+    if (d->path.isEmpty())
+        return fail(ENOENT);
+    d->target = targetOf(d->path);
+    struct stat existing{};
+    const QByteArray nativeTarget = QFile::encodeName(d->target);
+    if (::stat(nativeTarget.constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return fail(EISDIR);
+        // A file the user may not change is not replaced behind his back.
+        if (::access(nativeTarget.constData(), W_OK) != 0)
+            return fail(errno);
+        if (!d->mode)
+            d->mode = existing.st_mode & 07777;
+    }
+    if (!d->createTemporary())
+        return fail(d->failure);
+    if (d->mode && ::fchmod(d->fd, *d->mode) != 0) {
+        const int number = errno;
+        d->removeTemporary();
+        return fail(number);
+    }
+    QIODevice::open(mode);
+    return true;
+}
+
+bool AtomicFile::setPermissions(QFileDevice::Permissions permissions)
+{
+    d->mode = modeOf(permissions);
+    if (d->fd >= 0 && ::fchmod(d->fd, *d->mode) != 0) {
+        d->failure = errno;
+        setErrorString(systemText(d->failure));
+        return false;
+    }
+    return true;
+}
+
+qint64 AtomicFile::writeData(const char *data, qint64 size)
+{
+    if (d->fd < 0 || d->failure)
+        return -1;
+    qint64 done = 0;
+    while (done < size) {
+        int number = injected(Internal::Step::Write);
+        ssize_t written = -1;
+        if (!number) {
+            written = ::pwrite(d->fd, data + done, size_t(size - done), off_t(pos() + done));
+            number = written < 0 ? errno : 0;
+        }
+        if (number == EINTR)
+            continue;
+        if (number) {
+            d->failure = number;
+            break;
+        }
+        // No progress without an error: the device takes nothing more.
+        if (written == 0) {
+            d->failure = ENOSPC;
+            break;
+        }
+        done += written;
+    }
+    d->end = std::max(d->end, pos() + done);
+    if (d->failure) {
+        setErrorString(systemText(d->failure));
+        qCWarning(lcAtomicFile) << "cannot write" << d->path << errorString();
+        return -1;
+    }
+    return done;
+}
+
+qint64 AtomicFile::readData(char *, qint64)
+{
+    return -1;
+}
+
+bool AtomicFile::isSequential() const
+{
+    return false;
+}
+
+qint64 AtomicFile::size() const
+{
+    return d->end;
+}
+
+bool AtomicFile::seek(qint64 pos)
+{
+    if (d->fd < 0 || pos < 0)
+        return false;
+    return QIODevice::seek(pos);
+}
+
+bool AtomicFile::commit()
+{
+    if (!isOpen() || d->fd < 0) {
+        qCWarning(lcAtomicFile) << "commit without open:" << d->path;
+        return false;
+    }
+    const auto fail = [this](int number, const QString &reason) {
+        d->failure = number;
+        setErrorString(reason);
+        qCWarning(lcAtomicFile) << "cannot write" << d->path << reason;
+        return false;
+    };
+    bool ok = d->failure == 0;
+    if (!ok)
+        fail(d->failure, systemText(d->failure));
+    if (ok) {
+        struct stat written{};
+        if (::fstat(d->fd, &written) != 0)
+            ok = fail(errno, systemText(errno));
+        else if (written.st_size != d->end)
+            ok = fail(EIO, QStringLiteral("Die Datei hat %1 statt %2 Bytes.").arg(written.st_size).arg(d->end));
+    }
+    if (ok) {
+        if (const int number = flushDescriptor(d->fd))
+            ok = fail(number, systemText(number));
+    }
+    if (ok) {
+        int number = injected(Internal::Step::Close);
+        const int fd = d->fd;
+        d->fd = -1;
+        if (::close(fd) != 0 && !number)
+            number = errno;
+        if (number)
+            ok = fail(number, systemText(number));
+    }
+    if (ok) {
+        if (const int number = renameOver(d->temporary, d->target))
+            ok = fail(number, systemText(number));
+    }
+    if (!ok) {
+        d->removeTemporary();
+        QIODevice::close();
+        return false;
+    }
+    d->temporary.clear();
+    QIODevice::close();
+    int number = 0;
+    if (!syncFolder(QFileInfo(d->target).absolutePath(), &number))
+        return fail(number, systemText(number));
+    return true;
+}
+
+void AtomicFile::cancelWriting()
+{
+    d->removeTemporary();
+    if (isOpen())
+        QIODevice::close();
+}
+
+void AtomicFile::close()
+{
+    cancelWriting();
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *reason,
+                         std::optional<QFileDevice::Permissions> permissions)
+{
+    AtomicFile file(path);
+    if (permissions)
+        file.setPermissions(*permissions);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!ok && reason)
+        *reason = file.errorString();
+    return ok;
+}
+
+bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason)
+{
+    int number = 0;
+    const int fd = ::open(QFile::encodeName(complete).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        number = errno;
+    } else {
+        number = flushDescriptor(fd);
+        ::close(fd);
+    }
+    if (!number)
+        number = renameOver(complete, targetOf(target));
+    if (!number && syncFolder(QFileInfo(targetOf(target)).absolutePath(), &number))
+        return true;
+    if (reason)
+        *reason = systemText(number);
+    qCWarning(lcAtomicFile) << "cannot replace" << target << "with" << complete << systemText(number);
+    return false;
+}
+
+bool FlushFolder(const QString &folder, QString *reason)
+{
+    int number = 0;
+    if (syncFolder(folder, &number))
+        return true;
+    if (reason)
+        *reason = systemText(number);
+    return false;
+}
+
+} // namespace platform::file

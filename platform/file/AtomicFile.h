@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform_file_export.h"
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace platform::file {
+
+// A file that replaces another only once its new content is complete and on the disk.
+//
+// open() creates a temporary file beside the target; what is written goes there, each write
+// checked (a short write is carried on, a failed one remembered: every later write and the
+// commit then fail). commit() checks that the file holds every byte written, flushes it with
+// fsync, renames it over the target and flushes the folder, so that after a crash the name
+// leads to the old file or to the whole new one. Until the rename, and on any failure, the
+// target stays as it was and the temporary file is removed; errorString() gives the
+// system's reason ("No space left on device"), systemError() its errno.
+//
+// As with QSaveFile: a symbolic link is followed and the file it names is replaced; an
+// existing target keeps its permissions unless setPermissions() sets others, a new one gets
+// the usual permissions under the process's umask; an existing target that is not writable
+// is not replaced; the object destroyed without commit() discards what was written, and so
+// does close(). Writes go straight to the file (no buffer of this class), and seek() moves
+// back and forth inside what was written (archives rewrite their headers).
+class PLATFORM_FILE_EXPORT AtomicFile : public QIODevice
+{
+public:
+    explicit AtomicFile(const QString &path, QObject *parent = nullptr);
+    ~AtomicFile() override;
+
+    QString fileName() const;
+
+    // Only WriteOnly (with Truncate or Text, which change nothing here) is accepted.
+    bool open(OpenMode mode) override;
+    // The permissions of the new file; before or after open().
+    bool setPermissions(QFileDevice::Permissions permissions);
+    // Puts the new file in the target's place. False, with the reason, when anything failed;
+    // the target is then unchanged (except when only the final flush of the folder failed:
+    // the new file is then in place but may not survive a crash, and that is reported too).
+    bool commit();
+    // Discards what was written and closes; the target stays as it was.
+    void cancelWriting();
+    // The errno of the failure, 0 while nothing failed.
+    int systemError() const;
+
+    void close() override;
+    bool isSequential() const override;
+    qint64 size() const override;
+    bool seek(qint64 pos) override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+// Writes bytes as the whole new content of path through an AtomicFile, with the given
+// permissions (else those AtomicFile gives). False, with the system's reason in *reason,
+// when anything failed; the earlier file is then unchanged. Never throws.
+PLATFORM_FILE_EXPORT bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *reason = nullptr,
+                                              std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// Puts a file that another writer made complete beside target (a database copy that SQLite
+// wrote) in target's place, as commit() does: flushed to disk, renamed over target, the
+// folder flushed. False, with the system's reason, when anything failed; until the rename
+// target is unchanged and complete stays for the caller to remove.
+PLATFORM_FILE_EXPORT bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason = nullptr);
+
+// Makes the entries of a folder (a file renamed into it) durable. False, with the system's
+// reason, when the flush failed; a file system that cannot flush folders is no failure.
+PLATFORM_FILE_EXPORT bool FlushFolder(const QString &folder, QString *reason = nullptr);
+
+} // namespace platform::file

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform_file_export.h"
+
+// How tests reach the failures that a real disk gives only rarely (a flush or a rename that
+// fails): the next call of the named step in any AtomicFile of this process fails with the
+// given errno, as the system call would. Each armed failure fires once.
+namespace platform::file::Internal {
+
+enum class Step { Write, Flush, Close, Rename, FlushFolder };
+
+PLATFORM_FILE_EXPORT void FailNextForTesting(Step step, int systemError);
+
+} // namespace platform::file::Internal

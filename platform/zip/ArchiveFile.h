@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+typedef struct zip zip_t;
+
+namespace platform::zip::Internal {
+
+// Opens the archive at path for changes (zip_open's flags ZIP_CREATE, ZIP_TRUNCATE), so that
+// zip_close writes the new archive through platform::file::AtomicFile: every write checked,
+// the file flushed to disk before it replaces the old archive, the old archive whole when
+// anything fails. libzip's own file source writes a temporary file too, but renames it over
+// the archive without flushing it, so that a crash soon after a backup could leave an empty
+// or half archive in the backup's place. Nothing, with *zipError set, when opening failed.
+zip_t *openWritableArchive(const QString &path, int flags, int *zipError);
+
+} // namespace platform::zip::Internal

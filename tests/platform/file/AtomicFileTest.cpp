@@ -1,0 +1,207 @@
+// The one routine that writes a file replacing another: the new content complete, with its
+// permissions, or, whatever fails, the earlier file as it was, no temporary file left and the
+// system's reason given.
+#include <AtomicFile.h>
+#include <AtomicFile_p.h>
+
+#include "FullDisk.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::file::AtomicFile;
+using platform::file::WriteFileAtomically;
+namespace Internal = platform::file::Internal;
+
+namespace {
+
+QString systemText(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// A new content larger than a page, so that a limit of one page cuts it.
+QByteArray newContent()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += "Zeile " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+class AtomicFileTest : public vyxtest::TempFolderTest
+{
+};
+
+// Written in pieces, a header rewritten after a seek back (as an archive does), a file that
+// keeps its permissions, a new file with those of the umask, a link that stays a link, and
+// nothing left beside the files.
+TEST_F(AtomicFileTest, ReplacesTheFileWithEveryByteWritten)
+{
+    const QString path = env.path(QStringLiteral("liste.csv"));
+    env.writeFile(QStringLiteral("liste.csv"), "alt");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    {
+        AtomicFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write("HEAD"), 4);
+        ASSERT_EQ(out.write(newContent()), newContent().size());
+        ASSERT_TRUE(out.seek(0));
+        ASSERT_EQ(out.write("KOPF"), 4);
+        ASSERT_TRUE(out.seek(out.size()));
+        ASSERT_EQ(out.write("ENDE"), 4);
+        EXPECT_EQ(out.size(), 4 + newContent().size() + 4);
+        // Nothing reaches the file before the commit.
+        QFile current(path);
+        ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+        EXPECT_EQ(current.readAll(), "alt");
+        ASSERT_TRUE(out.commit()) << out.errorString().toStdString();
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "KOPF" + newContent() + "ENDE");
+    EXPECT_EQ(modeOf(path), 0640u);
+
+    const QString fresh = env.path(QStringLiteral("neu.txt"));
+    QString reason;
+    ASSERT_TRUE(WriteFileAtomically(fresh, "neu", &reason)) << reason.toStdString();
+    EXPECT_EQ(modeOf(fresh), 0666u & ~currentUmask());
+
+    const QString secret = env.path(QStringLiteral("Installation.key"));
+    ASSERT_TRUE(WriteFileAtomically(secret, "geheim", nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(modeOf(secret), 0600u);
+
+    ASSERT_TRUE(QFile::link(path, env.path(QStringLiteral("verweis.csv"))));
+    ASSERT_TRUE(WriteFileAtomically(env.path(QStringLiteral("verweis.csv")), "über den Verweis"));
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("verweis.csv"))).isSymLink());
+    QFile target(path);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "über den Verweis");
+
+    EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"Installation.key", "liste.csv", "neu.txt", "verweis.csv"}));
+}
+
+// Whatever fails on the way, the earlier file stays byte for byte, no temporary file stays
+// behind, and the reason is the system's. Each case runs through the streaming class and
+// through the one-shot function.
+TEST_F(AtomicFileTest, AFailureLeavesTheEarlierFileWhole)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(vyxtest::FullDisk &)> arrange; // before the write
+        int expected;                                      // errno; 0: the disk's own
+        const char *file = "liste.csv";                    // below the disk's root
+    };
+    const Case cases[] = {
+        {"disk full", [](vyxtest::FullDisk &disk) { disk.fill(); }, 0},
+        // The first write takes what fits, the rest of it fails.
+        {"short write", [](vyxtest::FullDisk &disk) { disk.limitFileSize(4096); }, EFBIG},
+        {"fsync fails", [](vyxtest::FullDisk &) { Internal::FailNextForTesting(Internal::Step::Flush, EIO); }, EIO},
+        {"close fails", [](vyxtest::FullDisk &) { Internal::FailNextForTesting(Internal::Step::Close, EDQUOT); }, EDQUOT},
+        {"rename fails", [](vyxtest::FullDisk &) { Internal::FailNextForTesting(Internal::Step::Rename, EXDEV); }, EXDEV},
+        {"a write fails", [](vyxtest::FullDisk &) { Internal::FailNextForTesting(Internal::Step::Write, EIO); }, EIO},
+        {"missing folder", [](vyxtest::FullDisk &) {}, ENOENT, "fehlt/liste.csv"},
+    };
+    for (const Case &c : cases) {
+        for (const bool oneShot : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (oneShot ? " (one-shot)" : " (streaming)"));
+            vyxtest::FullDisk disk;
+            disk.write(QStringLiteral("liste.csv"), "Datum;Umsatz\r\n01.03.2024;11,90\r\n");
+            const QStringList before = disk.files();
+            c.arrange(disk);
+            const int expected = c.expected ? c.expected : disk.expectedError();
+            const QString path = disk.path(QString::fromLatin1(c.file));
+            QString reason;
+            bool ok = false;
+            if (oneShot) {
+                ok = WriteFileAtomically(path, newContent(), &reason);
+            } else {
+                AtomicFile out(path);
+                ok = out.open(QIODevice::WriteOnly);
+                // A failed write fails every later one too, and the commit.
+                for (int i = 0; ok && i < 3; ++i)
+                    out.write(newContent());
+                ok = ok && out.commit();
+                reason = out.errorString();
+                if (!ok) {
+                    EXPECT_EQ(out.systemError(), expected);
+                }
+            }
+            disk.release();
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(reason, systemText(expected)) << "made full by " << disk.how().toStdString();
+            EXPECT_EQ(disk.read(QStringLiteral("liste.csv")), "Datum;Umsatz\r\n01.03.2024;11,90\r\n");
+            EXPECT_EQ(disk.files(), before);
+        }
+    }
+}
+
+// The last step, flushing the folder after the rename: the new file is in place (nothing can
+// bring the old one back), and the failure is still reported, since the name may not survive
+// a crash. A file system that cannot flush folders is no failure.
+TEST_F(AtomicFileTest, AFolderThatCannotBeFlushedIsReportedAfterTheReplacement)
+{
+    const QString path = env.path(QStringLiteral("Config.ini"));
+    env.writeFile(QStringLiteral("Config.ini"), "[A]\r\nK=1\r\n");
+    Internal::FailNextForTesting(Internal::Step::FlushFolder, EIO);
+    QString reason;
+    EXPECT_FALSE(WriteFileAtomically(path, "[A]\r\nK=2\r\n", &reason));
+    EXPECT_EQ(reason, systemText(EIO));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[A]\r\nK=2\r\n");
+
+    Internal::FailNextForTesting(Internal::Step::FlushFolder, EINVAL);
+    EXPECT_TRUE(WriteFileAtomically(path, "[A]\r\nK=3\r\n", &reason));
+}
+
+// What is not a file to be replaced: a folder, a file the user may not change, a mode that
+// reads. Nothing is written, and the reason is given.
+TEST_F(AtomicFileTest, WhatCannotBeReplacedIsRefused)
+{
+    QDir().mkpath(env.path(QStringLiteral("ordner")));
+    AtomicFile folder(env.path(QStringLiteral("ordner")));
+    EXPECT_FALSE(folder.open(QIODevice::WriteOnly));
+    EXPECT_EQ(folder.errorString(), systemText(EISDIR));
+
+    AtomicFile reading(env.path(QStringLiteral("x.txt")));
+    EXPECT_FALSE(reading.open(QIODevice::ReadWrite));
+    EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("x.txt"))));
+
+    if (::geteuid() != 0) { // root may change every file
+        env.writeFile(QStringLiteral("fest.txt"), "fest");
+        ASSERT_EQ(::chmod(QFile::encodeName(env.path(QStringLiteral("fest.txt"))).constData(), 0444), 0);
+        QString reason;
+        EXPECT_FALSE(WriteFileAtomically(env.path(QStringLiteral("fest.txt")), "neu", &reason));
+        EXPECT_EQ(reason, systemText(EACCES));
+    }
+    EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+              ::geteuid() != 0 ? 1 : 0);
+}
