@@ -473,7 +473,7 @@ bool frmPersonalDetail::SavePersonal()
             mdlDezuzorurodu50::AddProtokoll(Modul, QStringLiteral("Benutzerdatensatz wurde geändert"), description);
         }
         if (ohnePin)
-            information(QStringLiteral("Dieser Mitarbeiter hat kein Kennwort und kann sich daher nicht anmelden."));
+            Inform(QStringLiteral("Dieser Mitarbeiter hat kein Kennwort und kann sich daher nicht anmelden."));
         return true;
     } catch (const platform::Error &e) {
         SaveFailed(rs, e, QStringLiteral("frmPersonalDetail.SavePersonal"));
