@@ -15,7 +15,6 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
-#include <CColor.h>
 #include <CSystem.h>
 #include <CommandBar.h>
 #include <Controls.h>

@@ -25,7 +25,7 @@ class TransactionGuard;
 // detail toolbar mainToolBarDetail): its suppliers, serial numbers or sales history.
 //
 // The routines of each area live in a source file of their own: frmArtikel.cpp (controls,
-// load, colours, view settings, tool states, activation, keys, resize, close),
+// load, colours, view settings, tool states, activation, close; the frame is ListenFrame),
 // frmArtikelListe.cpp (columns, article load, search), frmArtikelWarenGruppen.cpp (the tree,
 // move, group delete, rename), frmArtikelToolBar.cpp (main toolbar commands, the record
 // dialogs), frmArtikelImport.cpp (article-file imports), frmArtikelBestellung.cpp (ordering

@@ -11,7 +11,7 @@
 // sevAuftrag, and below them the open items (unpaid, uncancelled invoices and credit notes of
 // any date) in sevOPListe with their own toolbar. One window per run, inside the main window.
 //
-// frmAuftrag.cpp holds the window, its lists, row formats, export, activation and keys;
+// frmAuftrag.cpp holds the window (on ListenFrame), its lists, row formats, export and activation;
 // frmAuftragBefehle.cpp the two toolbars, their commands and tool rules; frmAuftragStorno.cpp
 // the cancellation; frmAuftragDruck.cpp the invoice book and the open-items list printed;
 // frmAuftragMahnung.cpp the dunning letters.

@@ -19,7 +19,7 @@ class PrintContainer;
 // of the current customer.
 //
 // The routines of each area live in a source file of their own: frmKunden.cpp (controls,
-// load, colours, activation, keys, resize, close), frmKundenGrid.cpp (columns, load, find,
+// load, colours, activation, resize, close; the frame is ListenFrame), frmKundenGrid.cpp (columns, load, find,
 // the grid's events, the delete and the list export), frmKundenToolBar.cpp (main toolbar commands),
 // frmKundenAnsichten.cpp (view switching and tool rules), frmKundenDetailListen.cpp (the
 // views' loaders), frmKundenRecords.cpp (contacts, addresses and notes), frmKundenDruck.cpp

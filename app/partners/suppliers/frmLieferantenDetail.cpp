@@ -9,7 +9,6 @@
 
 #include <AdoConstants.h>
 #include <Button.h>
-#include <CColor.h>
 #include <CaptionEdit.h>
 #include <Controls.h>
 #include <DialogSeam.h>
@@ -22,7 +21,6 @@
 #include <WizardPane.h>
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;

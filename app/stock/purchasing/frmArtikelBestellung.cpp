@@ -13,7 +13,6 @@
 
 #include <AdoConstants.h>
 #include <Button.h>
-#include <CColor.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
 #include <CommandTable.h>
