@@ -192,10 +192,10 @@ void frmAuftragDetail::BuildPages()
         {"FileStatikCaption", {"Gesamtbetrag", ""}},
         {"FileStatikGesamt", {"0,00", ""}}};
     for (const auto &[name, texte] : tools) {
-        ui::CommandTool *tool = mainToolBar->AddTool(QString::fromLatin1(name), QString::fromUtf8(texte.first));
+        ui::CommandTool *tool = mainToolBar->AddTool(name, QString::fromUtf8(texte.first));
         tool->setToolTip(QString::fromUtf8(texte.second));
         tool->setCategory(QStringLiteral("Datei"));
-        band->AddTool(QString::fromLatin1(name), qstrcmp(name, "FileStatikCaption") == 0);
+        band->AddTool(name, qstrcmp(name, "FileStatikCaption") == 0);
     }
     lt->addWidget(mainToolBar);
     l1->addWidget(toolBar);
@@ -423,7 +423,7 @@ void frmAuftragDetail::ShowPositionEdit(bool bNeu, bool bShow)
         const int kind = gAuftragDetail.nBelegTyp;
         sevSerienNummer->setVisible(kind == 1 || kind == 3 || kind == 5);
         for (const char *tool : {"FileDiverses", "FileEdit", "FileDelete", "FileUp", "FileDown"})
-            mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(false);
+            mainToolBar->Tools(tool)->setEnabled(false);
         sevArtikel->setEnabled(false);
         sevMenge->SetFocus();
     } else {
@@ -433,7 +433,7 @@ void frmAuftragDetail::ShowPositionEdit(bool bNeu, bool bShow)
         sevSerienNummer->hide();
         mainToolBar->Tools(QStringLiteral("FileDiverses"))->setEnabled(true);
         for (const char *tool : {"FileEdit", "FileDelete", "FileUp", "FileDown"})
-            mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(rows);
+            mainToolBar->Tools(tool)->setEnabled(rows);
         sevArtikel->setEnabled(true);
         for (ui::CaptionEdit *e : {sevEAN, sevMenge, sevEinheit, sevBezeichnung, sevLangText, sevSerienNummer,
                                    sevZusatz1, sevZusatz2, sevZusatz3})
