@@ -372,6 +372,32 @@ TEST_F(DruckTest, TheDunningLetterDeclaresTheNamesOfItsCatalogue)
     EXPECT_EQ(feld(*engine, QStringLiteral("MahnSchlussText")), QStringList{QString()});
 }
 
+// On a machine without a printer "OP Liste Drucken" and "Mahnung drucken" reach the output
+// dialog, which offers the printer as not set up; the PDF files chosen there are written, and
+// the letter that went out as a file may raise the level.
+TEST_F(DruckTest, WithoutAPrinterTheListAndTheLetterReachTheOutputChoice)
+{
+    shipped();
+    mahnTexte();
+    const qint32 id = rechnung1234(0);
+    openWindow();
+    vyxtest::NoPrinters none(env.path(QStringLiteral("Drucker")));
+    const QString liste = env.path(QStringLiteral("OPListe.pdf"));
+    vyxtest::ChooseOutputWithoutPrinter(liste);
+    clickOP("FilePrintOPListe");
+    const QString text = vyxtest::PdfPages(liste).join(QString()).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(text.contains(QStringLiteral("Offene Posten Liste"))) << text.toStdString();
+
+    const QString brief = env.path(QStringLiteral("Mahnung.pdf"));
+    vyxtest::ChooseOutputWithoutPrinter(brief);
+    dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."), QStringLiteral("Mahnstufe setzen?"), platform::ui::vbYes);
+    clickOP("FilePrintMahnung");
+    EXPECT_TRUE(vyxtest::PdfPages(brief).join(QString()).contains(QStringLiteral("Stufe 1")));
+    EXPECT_EQ(stufe(id), std::make_pair(1, QDate::currentDate()));
+    EXPECT_TRUE(none.jobs().isEmpty());
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // A level-2 letter for invoice 1234 printed from the shipped template, then mailed.
 TEST_F(DruckTest, TheShippedDunningLetterPrintsAndMailsAsPdf)
 {
