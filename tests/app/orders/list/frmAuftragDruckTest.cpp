@@ -303,6 +303,26 @@ TEST_F(DruckTest, TheDunningLevelFollowsTheRecordedOneAndOnlyALetterThatWentOutR
     EXPECT_EQ(stufe(id), (std::pair{1, QDate(2026, 12, 1)}));
 }
 
+// The letter of the next level needs that level's text: with level 1 alone the second letter
+// names level 2 and where the texts are kept, and starts no job.
+TEST_F(DruckTest, AMissingTextOfTheNextLevelIsNamed)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbMahnTexte (ID, Titel, MahnText, MahnSchlussText) "
+                                        "VALUES (1, '1. Mahnung', 'Bitte zahlen Sie.', 'Gruß');"));
+    const qint32 id = rechnung1234(1);
+    openWindow();
+    vyxtest::RecordingEngine *engine = recording();
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Für die 2. Mahnstufe ist kein Mahntext hinterlegt.\r\n\r\nSie können die "
+                                         "Mahntexte in der Auftragsverwaltung unter Extras -> \"Mahntexte verwalten\" "
+                                         "anlegen."),
+                          platform::ui::vbOK);
+    clickOP("FilePrintMahnung");
+    EXPECT_TRUE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty()) << engine->jobCalls().join(u' ').toStdString();
+    EXPECT_EQ(stufe(id).first, 1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 TEST_F(DruckTest, ACreditNoteIsNotDunned)
 {
     mahnTexte();
