@@ -4,6 +4,7 @@
 
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
+#include "WholeWidgets.h"
 
 #include "common/Globals.h"
 #include <QApplication>
@@ -230,18 +231,15 @@ TEST_F(AuftragDokumentTest, EveryFieldIsWholeAtTheOpeningSize)
     const auto editor = laden();
     editor->show();
     const auto whole = [&editor](const char *page) {
+        SCOPED_TRACE(page);
         QApplication::processEvents();
-        const QRect window = editor->rect();
-        int fields = 0;
+        QList<QWidget *> fields;
         for (CaptionEdit *e : editor->findChildren<CaptionEdit *>()) {
-            if (!e->isVisible())
-                continue;
-            ++fields;
-            const QRect r(e->mapTo(editor.get(), QPoint(0, 0)), e->size());
-            EXPECT_GE(r.height(), e->minimumSizeHint().height()) << page << " " << e->objectName().toStdString();
-            EXPECT_TRUE(window.contains(r)) << page << " " << e->objectName().toStdString();
+            if (e->isVisible())
+                fields << e;
         }
-        return fields;
+        vyxtest::ExpectWhole(editor.get(), fields);
+        return fields.size();
     };
     EXPECT_EQ(whole("page 0"), 19);
     editor->mainWizard_NextClick(0);

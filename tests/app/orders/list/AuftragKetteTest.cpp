@@ -262,7 +262,7 @@ TEST_F(KetteTest, AnOfferIsCarriedToAnInvoiceThroughTheMenus)
     done = false;
     imMenue({QStringLiteral("EditAuftragTo"), QStringLiteral("AddToLS")}, &done);
     menuBar->setActiveAction(bearbeiten);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000));
     const qint32 ls = value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
     EXPECT_EQ(value(QStringLiteral("SELECT BelegTyp FROM tbBuchung WHERE BuchungID=?;"), {ls}).toString(),
               QStringLiteral("LS"));
