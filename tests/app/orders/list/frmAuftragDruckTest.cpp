@@ -318,7 +318,7 @@ TEST_F(DruckTest, AMissingTextOfTheNextLevelIsNamed)
                                          "anlegen."),
                           platform::ui::vbOK);
     clickOP("FilePrintMahnung");
-    EXPECT_TRUE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty()) << engine->jobCalls().join(u' ').toStdString();
+    EXPECT_TRUE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty());
     EXPECT_EQ(stufe(id).first, 1);
     EXPECT_EQ(dialogs.pending(), 0u);
 }
