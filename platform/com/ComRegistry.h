@@ -19,9 +19,6 @@ using Factory = std::function<std::shared_ptr<ComObject>()>;
 PLATFORM_COM_EXPORT void RegisterClass(const QString &progId, Factory factory);
 PLATFORM_COM_EXPORT void UnregisterClass(const QString &progId);
 PLATFORM_COM_EXPORT bool IsRegistered(const QString &progId);
-// The factory registered under progId; empty when there is none. A caller that puts another
-// factory in its place for a while (a test double) gives this one back afterwards.
-PLATFORM_COM_EXPORT Factory RegisteredFactory(const QString &progId);
 PLATFORM_COM_EXPORT QStringList RegisteredProgIds();
 
 // Creates the object registered under progId. Gives nothing (a null pointer) when no factory

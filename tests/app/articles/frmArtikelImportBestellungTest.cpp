@@ -87,32 +87,18 @@ public:
 class LauncherTest : public ArtikelWindowTest
 {
 protected:
-    static constexpr const char *ProgIds[] = {"VyxBNN.CBNNImport", "VyxBuschData.CBuschDataImport",
-                                              "VyxGoBDAddIn.Application"};
     void SetUp() override
     {
         ArtikelWindowTest::SetUp();
         seen = Seen{};
         artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
-        // The libraries linked into the program registered their classes: the tests that put
-        // doubles or nothing in their place give them back, for the tests after them.
-        for (const char *progId : ProgIds)
-            m_registered.push_back(platform::com::RegisteredFactory(QString::fromLatin1(progId)));
     }
     void TearDown() override
     {
-        for (std::size_t i = 0; i < std::size(ProgIds); ++i) {
-            const QString progId = QString::fromLatin1(ProgIds[i]);
-            if (m_registered[i])
-                platform::com::RegisterClass(progId, m_registered[i]);
-            else
-                platform::com::UnregisterClass(progId);
-        }
+        for (const char *progId : {"VyxBNN.CBNNImport", "VyxBuschData.CBuschDataImport", "VyxGoBDAddIn.Application"})
+            platform::com::UnregisterClass(QString::fromLatin1(progId));
         ArtikelWindowTest::TearDown();
     }
-
-private:
-    std::vector<platform::com::Factory> m_registered;
 };
 
 TEST_F(LauncherTest, ImportsRunWhileTheirLibraryIsThereAndRebuildTheTree)

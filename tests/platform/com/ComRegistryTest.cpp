@@ -53,18 +53,6 @@ TEST(ComRegistry, WrongClassAndFailingFactoryGiveNothing)
     EXPECT_FALSE(RegisteredProgIds().contains(QStringLiteral("Test.Broken")));
 }
 
-// A double put in a linked class's place for a while, and the library's factory given back.
-TEST(ComRegistry, AReplacedFactoryCanBeGivenBack)
-{
-    const Factory library = RegisteredFactory(QStringLiteral("vyxcomsample.CSAMPLE"));
-    ASSERT_TRUE(library);
-    RegisterClass(QStringLiteral("VyxComSample.CSample"), [] { return std::make_shared<Other>(); });
-    EXPECT_EQ(CreateObject<VyxComSample::CSample>(QStringLiteral("VyxComSample.CSample")), nullptr);
-    RegisterClass(QStringLiteral("VyxComSample.CSample"), library);
-    EXPECT_TRUE(CreateObject<VyxComSample::CSample>(QStringLiteral("VyxComSample.CSample")));
-    EXPECT_FALSE(RegisteredFactory(QStringLiteral("VyxKelvane.CKelvane")));
-}
-
 TEST(ComRegistry, ObjectsAreSharedAndReleasedWithTheirLastHolder)
 {
     const int before = VyxComSample::CSample::instances();
