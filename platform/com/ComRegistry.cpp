@@ -59,6 +59,13 @@ bool IsRegistered(const QString &progId)
     return r.factories.contains(keyOf(progId));
 }
 
+Factory RegisteredFactory(const QString &progId)
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    return r.factories.value(keyOf(progId));
+}
+
 QStringList RegisteredProgIds()
 {
     Registry &r = registry();

@@ -19,6 +19,9 @@ using Factory = std::function<std::shared_ptr<ComObject>()>;
 PLATFORM_COM_EXPORT void RegisterClass(const QString &progId, Factory factory);
 PLATFORM_COM_EXPORT void UnregisterClass(const QString &progId);
 PLATFORM_COM_EXPORT bool IsRegistered(const QString &progId);
+// The factory registered under progId, or an empty one: whoever replaces a registration for a
+// while (a test's double) puts the one it found back.
+PLATFORM_COM_EXPORT Factory RegisteredFactory(const QString &progId);
 PLATFORM_COM_EXPORT QStringList RegisteredProgIds();
 
 // Creates the object registered under progId. Gives nothing (a null pointer) when no factory

@@ -10,10 +10,17 @@
 
 namespace vyxtest {
 
+namespace {
+
+const QString DriverName = QStringLiteral("vyxtest.whenModalOpens");
+
+} // namespace
+
 void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs)
 {
     const QPointer<QWidget> before = QApplication::activeModalWidget();
     auto *timer = new QTimer(qApp);
+    timer->setObjectName(DriverName);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(5);
@@ -32,6 +39,19 @@ void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs)
         }
     });
     timer->start();
+}
+
+int dropWaitingModalDrivers()
+{
+    int waiting = 0;
+    for (QTimer *timer : qApp->findChildren<QTimer *>(DriverName, Qt::FindDirectChildrenOnly)) {
+        if (!timer->isActive())
+            continue;
+        ++waiting;
+        timer->stop();
+        timer->deleteLater();
+    }
+    return waiting;
 }
 
 int execDriven(QDialog &dialog, std::function<void(QDialog &dialog)> drive, int timeoutMs)

@@ -15,6 +15,11 @@ namespace vyxtest {
 // timeoutMs. drive is expected to close the dialog (click its OK button, reject it, ...).
 void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs = 30000);
 
+// Stops every whenModalOpens still waiting for its dialog and gives how many there were. A
+// test that ends with one waiting would hand its script to a dialog of the next test: fixtures
+// call this in their TearDown and expect 0.
+int dropWaitingModalDrivers();
+
 // Runs dialog.exec() while drive works its controls; returns exec()'s result.
 int execDriven(QDialog &dialog, std::function<void(QDialog &dialog)> drive, int timeoutMs = 30000);
 

@@ -6,6 +6,7 @@
 #include <CSystem.h>
 #include <Connection.h>
 #include <DataGrid.h>
+#include <ModalDriver.h>
 #include <Recordset.h>
 #include <TreeView.h>
 
@@ -88,6 +89,7 @@ void ArtikelWindowTest::SetUp()
 
 void ArtikelWindowTest::TearDown()
 {
+    EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 0) << "a scripted dialog never opened";
     main.reset();
     flushDeletes();
     gRechte.fill(false);

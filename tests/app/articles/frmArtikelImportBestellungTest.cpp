@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace artikeltest {
 namespace {
 
@@ -84,6 +87,9 @@ public:
     void ShowDialog() override { ++seen.shown; }
 };
 
+// The launchers' ProgIDs, whose registrations the tests replace with doubles or remove.
+const char *const LauncherProgIds[] = {"VyxBNN.CBNNImport", "VyxBuschData.CBuschDataImport", "VyxGoBDAddIn.Application"};
+
 class LauncherTest : public ArtikelWindowTest
 {
 protected:
@@ -91,14 +97,23 @@ protected:
     {
         ArtikelWindowTest::SetUp();
         seen = Seen{};
+        for (const char *progId : LauncherProgIds)
+            registered.emplace_back(QString::fromLatin1(progId), platform::com::RegisteredFactory(QString::fromLatin1(progId)));
         artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
     }
+    // The registry as the test found it: the libraries' own classes back, the doubles gone.
     void TearDown() override
     {
-        for (const char *progId : {"VyxBNN.CBNNImport", "VyxBuschData.CBuschDataImport", "VyxGoBDAddIn.Application"})
-            platform::com::UnregisterClass(QString::fromLatin1(progId));
+        for (const auto &[progId, factory] : registered) {
+            if (factory)
+                platform::com::RegisterClass(progId, factory);
+            else
+                platform::com::UnregisterClass(progId);
+        }
         ArtikelWindowTest::TearDown();
     }
+
+    std::vector<std::pair<QString, platform::com::Factory>> registered;
 };
 
 TEST_F(LauncherTest, ImportsRunWhileTheirLibraryIsThereAndRebuildTheTree)

@@ -31,6 +31,18 @@ TEST(ComRegistry, ProgIdMatchesRegardlessOfCase)
     EXPECT_TRUE(CreateObject(QStringLiteral(" VYXCOMSAMPLE.CSAMPLE ")));
 }
 
+// A registration replaced for a while goes back as it was found.
+TEST(ComRegistry, AReplacedRegistrationIsPutBack)
+{
+    const Factory found = RegisteredFactory(QStringLiteral("vyxcomsample.csample"));
+    ASSERT_TRUE(found);
+    RegisterClass(QStringLiteral("VyxComSample.CSample"), [] { return std::make_shared<Other>(); });
+    EXPECT_EQ(CreateObject<VyxComSample::CSample>(QStringLiteral("VyxComSample.CSample")), nullptr);
+    RegisterClass(QStringLiteral("VyxComSample.CSample"), found);
+    EXPECT_TRUE(CreateObject<VyxComSample::CSample>(QStringLiteral("VyxComSample.CSample")));
+    EXPECT_FALSE(RegisteredFactory(QStringLiteral("VyxKelvane.CKelvane")));
+}
+
 TEST(ComRegistry, UnknownProgIdGivesNothing)
 {
     EXPECT_FALSE(IsRegistered(QStringLiteral("VyxKelvane.CKelvane")));
