@@ -70,15 +70,15 @@ void frmArtikel::buildDetailToolBar()
         {"HistorieRefresh", "Aktualisieren", "Ansicht aktualisieren"},
     };
     for (const auto &tool : tools) {
-        platform::ui::CommandTool *added = bar->AddTool(QString::fromLatin1(tool.key), QString::fromUtf8(tool.caption));
+        platform::ui::CommandTool *added = bar->AddTool(tool.key, QString::fromUtf8(tool.caption));
         added->setToolTip(QString::fromUtf8(tool.tip));
     }
     for (const Pane &pane : Panes)
-        bar->Tools(QString::fromLatin1(pane.tool))->setCheckable(true);
+        bar->Tools(pane.tool)->setCheckable(true);
     auto band = [bar](const char *key, const char *caption, int kind, std::initializer_list<const char *> keys) {
-        platform::ui::CommandBand *added = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+        platform::ui::CommandBand *added = bar->AddBand(key, QString::fromUtf8(caption), kind);
         for (const char *tool : keys)
-            added->AddTool(QString::fromLatin1(tool));
+            added->AddTool(tool);
         return added;
     };
     using Band = platform::ui::CommandBand;
@@ -120,7 +120,7 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
             m_sevDetail->setCaption(QString::fromUtf8(pane->caption));
             ResetDetailViews();
             tool->setChecked(true);
-            m_mainToolBarDetail->Bands(QString::fromLatin1(pane->band))->setVisible(true);
+            m_mainToolBarDetail->Bands(pane->band)->setVisible(true);
             // No pane's row texts while the next pane's rows load; each loader sets its Tag.
             m_sevDetail->setTag(QString());
             if (key == QLatin1String("FileLieferanten"))
@@ -133,7 +133,7 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
                 LoadArtikelHistorie();
             m_sevDetail->setTag(QString::fromLatin1(pane->tag));
             for (const Pane &other : Panes)
-                m_mainToolBar->Tools(QString::fromLatin1(other.mainTool))->setChecked(&other == pane);
+                m_mainToolBar->Tools(other.mainTool)->setChecked(&other == pane);
             gSystem->WriteProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"),
                                         QString::fromLatin1(pane->configValue), gFirmenPath + QStringLiteral("Config.ini"));
         } else if (key == QLatin1String("PrintPrint")) {

@@ -38,15 +38,15 @@ struct ToolText
 void addTools(platform::ui::CommandBar *bar, const char *category, std::initializer_list<ToolText> tools)
 {
     for (const ToolText &tool : tools)
-        bar->AddTool(QString::fromLatin1(tool.key), QString::fromUtf8(tool.caption))->setCategory(QString::fromUtf8(category));
+        bar->AddTool(tool.key, QString::fromUtf8(tool.caption))->setCategory(QString::fromUtf8(category));
 }
 
 void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
              std::initializer_list<const char *> tools)
 {
-    platform::ui::CommandBand *band = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
     for (const char *tool : tools)
-        band->AddTool(QString::fromLatin1(tool));
+        band->AddTool(tool);
 }
 
 const QString Systemmeldung = QStringLiteral("Systemmeldung...");
@@ -84,7 +84,7 @@ void frmArtikel::buildMainToolBar()
              {{"DataFirst", "Erster Datensatz"}, {"DataPrevious", "Vorheriger Datensatz"}, {"DataNext", "Nächster Datensatz"},
               {"DataLast", "Letzter Datensatz"}});
     for (const char *view : {"ViewPictureResize", "ViewPrintContainer", "ViewLieferant", "ViewSerienNummer", "ViewHistorie"})
-        bar->Tools(QString::fromLatin1(view))->setCheckable(true);
+        bar->Tools(view)->setCheckable(true);
     bar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
     bar->Tools(QStringLiteral("mnuEdit"))->setSubBand(QStringLiteral("popEdit"));
     bar->Tools(QStringLiteral("mnuView"))->setSubBand(QStringLiteral("popView"));
@@ -132,8 +132,8 @@ void frmArtikel::buildMainToolBar()
         {"ViewRefresh", "Aktualisieren", "Aktualisieren"},
     };
     for (const auto &tool : standardTools) {
-        standard->AddTool(QString::fromLatin1(tool.key), false, QString::fromUtf8(tool.caption));
-        bar->Tools(QString::fromLatin1(tool.key))->setToolTip(QString::fromUtf8(tool.tip));
+        standard->AddTool(tool.key, false, QString::fromUtf8(tool.caption));
+        bar->Tools(tool.key)->setToolTip(QString::fromUtf8(tool.tip));
     }
     bar->Tools(QStringLiteral("FileNew"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     bar->Tools(QStringLiteral("FileOpen"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -145,7 +145,7 @@ void frmArtikel::buildMainToolBar()
 void frmArtikel::showWaitingTools()
 {
     auto show = [this](platform::ui::CommandBar *bar, const char *tool, bool visible) {
-        bar->Tools(QString::fromLatin1(tool))->setVisible(visible);
+        bar->Tools(tool)->setVisible(visible);
     };
     // Windows of purchasing and goods receipt.
     show(m_mainToolBar, "FileWarenEingang", ModuleDispatch::IsRegistered(QStringLiteral("frmArtikelWarenEingang")));

@@ -96,7 +96,7 @@ void PrintContainer::BuildToolBar(platform::ui::CommandBar *bar)
     Band *row = bar->AddBand(QStringLiteral("tbDruckContainer"), QStringLiteral("Drucken"), Band::Toolbar);
     Band *popup = bar->AddBand(QStringLiteral("popPrint"), QStringLiteral("Drucken"), Band::Popup);
     for (const auto &tool : tools) {
-        const QString key = QString::fromLatin1(tool.key);
+        const QString key = platform::ui::CommandKey(tool.key);
         platform::ui::CommandTool *added = bar->AddTool(key, QString::fromUtf8(tool.caption));
         added->setCategory(QStringLiteral("Druckcontainer"));
         added->setDescription(QString::fromUtf8(tool.description));

@@ -50,10 +50,10 @@ frmTextBaustein::frmTextBaustein(QWidget *ownerWidget)
     platform::ui::CommandBand *band =
         m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), platform::ui::CommandBand::Toolbar);
     for (const auto &[name, texte] : tools) {
-        platform::ui::CommandTool *tool = m_mainToolBar->AddTool(QString::fromLatin1(name), QString::fromUtf8(texte.first));
+        platform::ui::CommandTool *tool = m_mainToolBar->AddTool(name, QString::fromUtf8(texte.first));
         tool->setToolTip(QString::fromUtf8(texte.second));
         tool->setCategory(QStringLiteral("Datei"));
-        band->AddTool(QString::fromLatin1(name));
+        band->AddTool(name);
     }
     frame.fields->addWidget(m_mainToolBar);
     m_sevTextBaustein = new platform::ui::DataGrid(this);

@@ -255,7 +255,7 @@ void KontaktFenster::addTools(std::initializer_list<Tool> tools)
 {
     for (const Tool &tool : tools) {
         platform::ui::CommandTool *added =
-            m_mainToolBar->AddTool(QString::fromLatin1(tool.key), QString::fromUtf8(tool.caption));
+            m_mainToolBar->AddTool(tool.key, QString::fromUtf8(tool.caption));
         added->setCategory(QString::fromUtf8(tool.category));
         if (tool.tip)
             added->setToolTip(QString::fromUtf8(tool.tip));
@@ -284,9 +284,9 @@ void KontaktFenster::addCommonTools()
 
 void KontaktFenster::addBand(const char *key, const char *caption, int kind, std::initializer_list<const char *> tools)
 {
-    platform::ui::CommandBand *band = m_mainToolBar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+    platform::ui::CommandBand *band = m_mainToolBar->AddBand(key, QString::fromUtf8(caption), kind);
     for (const char *tool : tools)
-        band->AddTool(QString::fromLatin1(tool));
+        band->AddTool(tool);
     if (kind != platform::ui::CommandBand::MenuBar)
         return;
     // The menu titles open their popup bands.
@@ -301,7 +301,7 @@ void KontaktFenster::addToolRow(std::initializer_list<RowTool> tools)
     platform::ui::CommandBand *row =
         m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), platform::ui::CommandBand::Toolbar);
     for (const RowTool &tool : tools)
-        row->AddTool(QString::fromLatin1(tool.key), false, QString::fromUtf8(tool.caption));
+        row->AddTool(tool.key, false, QString::fromUtf8(tool.caption));
 }
 
 bool KontaktFenster::HandleCommonTool(const QString &key, const QString &deleteTool)

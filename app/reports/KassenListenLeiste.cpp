@@ -29,9 +29,9 @@ namespace {
 void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
              std::initializer_list<const char *> tools)
 {
-    platform::ui::CommandBand *band = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
     for (const char *tool : tools)
-        band->AddTool(QString::fromLatin1(tool));
+        band->AddTool(tool);
 }
 
 } // namespace
@@ -81,14 +81,14 @@ void BuildBands(platform::ui::CommandBar *bar, std::span<const ToolText> tools, 
     std::vector<ToolText> all(tools.begin(), tools.end());
     all.insert(all.end(), std::begin(RecordTools), std::end(RecordTools));
     for (const ToolText &t : all) {
-        platform::ui::CommandTool *tool = bar->AddTool(QString::fromLatin1(t.name), QString::fromUtf8(t.caption));
+        platform::ui::CommandTool *tool = bar->AddTool(t.name, QString::fromUtf8(t.caption));
         tool->setToolTip(QString::fromUtf8(t.tip));
         tool->setDescription(QString::fromUtf8(t.description));
     }
     for (const ToolText &t : tools) {
         for (const auto &[menu, popup] : {std::pair{"mnuFile", "popFile"}, std::pair{"mnuView", "popView"}}) {
             if (std::string_view(t.name) == menu)
-                bar->Tools(QString::fromLatin1(menu))->setSubBand(QString::fromLatin1(popup));
+                bar->Tools(menu)->setSubBand(popup);
         }
     }
     for (const Band &b : bands)
@@ -131,7 +131,7 @@ void Colour(platform::ui::CommandBar *bar, platform::ui::Splitter *splitter,
 void UpdateOutputTools(platform::ui::CommandBar *bar, bool rows)
 {
     for (const char *tool : {"FileSaveAs", "FilePageSetup", "FilePrint", "FileEMail", "FilePreview"})
-        PassOver([&] { bar->Tools(QString::fromLatin1(tool))->setEnabled(rows); });
+        PassOver([&] { bar->Tools(tool)->setEnabled(rows); });
     PassOver([&] { bar->Tools(QStringLiteral("FilePrintBeleg"))->setEnabled(rows && gRKSVActive); });
 }
 

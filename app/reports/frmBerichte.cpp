@@ -84,9 +84,9 @@ const ToolText Tools[] = {
 void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
              std::initializer_list<const char *> tools)
 {
-    platform::ui::CommandBand *band = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
     for (const char *tool : tools)
-        band->AddTool(QString::fromLatin1(tool));
+        band->AddTool(tool);
 }
 
 } // namespace
@@ -182,7 +182,7 @@ void frmBerichte::buildToolBar()
 {
     platform::ui::CommandBar *bar = m_mainToolBar;
     for (const ToolText &t : Tools) {
-        platform::ui::CommandTool *tool = bar->AddTool(QString::fromLatin1(t.name), QString::fromUtf8(t.menu));
+        platform::ui::CommandTool *tool = bar->AddTool(t.name, QString::fromUtf8(t.menu));
         tool->setCategory(QString::fromUtf8(t.category));
         tool->setToolbarText(QString::fromUtf8(t.toolbar));
         tool->setToolTip(QString::fromUtf8(t.tip));
@@ -368,10 +368,10 @@ void frmBerichte::UpdateToolBar()
 {
     const bool rows = m_sevResult->rowCount() > 0;
     for (const char *tool : {"FileSaveAs", "FilePageSetup", "FilePrint", "FileEMail", "FilePreview"})
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(rows); });
+        PassOver([&] { m_mainToolBar->Tools(tool)->setEnabled(rows); });
     const bool nodes = m_tvwBericht->count() > 0;
     for (const char *tool : {"FileOpen", "FileDelete", "FileRun", "FileExport"})
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(nodes); });
+        PassOver([&] { m_mainToolBar->Tools(tool)->setEnabled(nodes); });
 }
 
 // ---- Run ----------------------------------------------------------------------------------

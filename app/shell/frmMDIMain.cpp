@@ -211,7 +211,7 @@ void frmMDIMain::buildToolBar()
     m_toolBar->AddTool(QStringLiteral("mnuHilfe"), QStringLiteral("&Hilfe"))->setSubBand(QStringLiteral("popHelp"));
     for (const auto &[name, caption] : {std::pair{"HelpWeb", ""}, std::pair{"HelpInfo", "Produktinformationen"},
                                         std::pair{"HelpImport", "Stammdaten importieren"}}) {
-        platform::ui::CommandTool *tool = m_toolBar->AddTool(QString::fromLatin1(name), QString::fromUtf8(caption));
+        platform::ui::CommandTool *tool = m_toolBar->AddTool(name, QString::fromUtf8(caption));
         tool->setCategory(QStringLiteral("Hilfe"));
     }
     m_toolBar->AddBand(QStringLiteral("mainMenu"), QString(), CommandBand::MenuBar)->AddTool(QStringLiteral("mnuHilfe"));

@@ -162,7 +162,7 @@ void frmSystemProtokoll::buildToolBar()
     m_toolBar->AddTool(QStringLiteral("mnuDatei"), QStringLiteral("&Datei"))->setSubBand(QStringLiteral("popDatei"));
     m_toolBar->AddTool(QStringLiteral("mnuAnsicht"), QStringLiteral("&Ansicht"))->setSubBand(QStringLiteral("popAnsicht"));
     for (const Tool &tool : tools) {
-        platform::ui::CommandTool *added = m_toolBar->AddTool(QString::fromLatin1(tool.name), QString::fromUtf8(tool.caption));
+        platform::ui::CommandTool *added = m_toolBar->AddTool(tool.name, QString::fromUtf8(tool.caption));
         added->setShortcut(tool.shortcut);
         added->setCaptionBesideIcon(true);
     }
@@ -177,14 +177,14 @@ void frmSystemProtokoll::buildToolBar()
     ansicht->AddTool(QStringLiteral("ViewRefresh"));
     ansicht->AddTool(QStringLiteral("DatabaseFirst"), true);
     for (const char *name : {"DatabasePrevious", "DatabaseNext", "DatabaseLast"})
-        ansicht->AddTool(QString::fromLatin1(name));
+        ansicht->AddTool(name);
     CommandBand *band = m_toolBar->AddBand(QStringLiteral("tbProtokoll"), QString(), CommandBand::Toolbar);
     band->AddTool(QStringLiteral("FileSaveAs"));
     band->AddTool(QStringLiteral("ViewZeitraum"), true);
     band->AddTool(QStringLiteral("ViewRefresh"));
     band->AddTool(QStringLiteral("DatabaseFirst"), true);
     for (const char *name : {"DatabasePrevious", "DatabaseNext", "DatabaseLast"})
-        band->AddTool(QString::fromLatin1(name));
+        band->AddTool(name);
     band->AddTool(QStringLiteral("FileExit"), true);
 }
 

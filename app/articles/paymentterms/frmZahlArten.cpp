@@ -44,10 +44,10 @@ frmZahlArten::frmZahlArten(QWidget *owner)
     for (const auto &[key, caption, description] :
          {std::tuple{"FileNew", "Neu", "Neue Zahlungsbedingung"}, std::tuple{"FileEdit", "Bearbeiten", "Zahlungsbedingung bearbeiten"},
           std::tuple{"FileDelete", "Löschen", "Zahlungsbedingung löschen"}}) {
-        platform::ui::CommandTool *tool = m_mainToolBar->AddTool(QString::fromLatin1(key), QString::fromUtf8(caption));
+        platform::ui::CommandTool *tool = m_mainToolBar->AddTool(key, QString::fromUtf8(caption));
         tool->setCategory(QStringLiteral("Datei"));
         tool->setDescription(QString::fromUtf8(description));
-        band->AddTool(QString::fromLatin1(key));
+        band->AddTool(key);
     }
     m_sevZahlArt = new platform::ui::DataGrid(m_wizPane);
     m_sevZahlArt->setObjectName(QStringLiteral("sevZahlArt"));

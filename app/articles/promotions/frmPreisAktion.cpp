@@ -182,7 +182,7 @@ void frmPreisAktion::buildToolBar()
         {"DatabaseLast", "Letzter Datensatz", "Letzter"},
     };
     for (const ToolText &tool : tools) {
-        const QString key = QString::fromLatin1(tool.key);
+        const QString key = platform::ui::CommandKey(tool.key);
         platform::ui::CommandTool *added = bar->AddTool(key, QString::fromUtf8(tool.caption));
         added->setCategory(key.startsWith(QLatin1String("mnu"))    ? QStringLiteral("Menüs")
                            : key.startsWith(QLatin1String("File")) ? QStringLiteral("Datei")
@@ -202,15 +202,15 @@ void frmPreisAktion::buildToolBar()
         {"DatabaseLast", "Bewegt den Cursor zum letzten Datensatz"},
     };
     for (const auto &d : descriptions)
-        bar->Tools(QString::fromLatin1(d.key))->setDescription(QString::fromUtf8(d.text));
+        bar->Tools(d.key)->setDescription(QString::fromUtf8(d.text));
     bar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
     bar->Tools(QStringLiteral("mnuEdit"))->setSubBand(QStringLiteral("popEdit"));
 
     using Band = platform::ui::CommandBand;
     const auto band = [bar](const char *key, const char *caption, int kind, std::initializer_list<const char *> keys) {
-        platform::ui::CommandBand *added = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+        platform::ui::CommandBand *added = bar->AddBand(key, QString::fromUtf8(caption), kind);
         for (const char *tool : keys)
-            added->AddTool(QString::fromLatin1(tool));
+            added->AddTool(tool);
         return added;
     };
     band("mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit"});
@@ -218,9 +218,8 @@ void frmPreisAktion::buildToolBar()
     for (const char *key : {"FileNewAktion", "FileAddWarengruppe", "FileNewArtikel", "FileEditArtikel", "EditCopy",
                             "FileDeleteArtikel", "FilePrint", "DatabaseFirst", "DatabasePrevious", "DatabaseNext",
                             "DatabaseLast", "EditRefresh"}) {
-        const QString tool = QString::fromLatin1(key);
         // On the button bar the article delete is only "Löschen".
-        standard->AddTool(tool, false, tool == QLatin1String("FileDeleteArtikel") ? QStringLiteral("Löschen") : QString());
+        standard->AddTool(key, false, qstrcmp(key, "FileDeleteArtikel") == 0 ? QStringLiteral("Löschen") : QString());
     }
     band("popFile", "Datei", Band::Popup,
          {"FileNewAktion", "FileEditAktion", "FileDeleteAktion", "FileAddWarengruppe", "FileNewArtikel", "FileEditArtikel",
@@ -408,7 +407,7 @@ void frmPreisAktion::LoadAktionsDaten()
         const QString text = node ? node->text() : QString();
         m_sevArtikel->setCaption(n != 0 ? QStringLiteral(" %1 (%2)").arg(text, node->tag()) : QStringLiteral(" ") + text);
         for (const char *key : AktionTools)
-            m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(n != 0);
+            m_mainToolBar->Tools(key)->setEnabled(n != 0);
         RS_PreisAktion->setActiveConnection(gConnection);
         m_liste->Load(RS_PreisAktion, QStringLiteral(" WHERE tbPreisAktionDetail.AktionID=?;"), {n}, ado::adOpenDynamic,
                       ado::adLockOptimistic);
@@ -427,7 +426,7 @@ void frmPreisAktion::UpdateToolBar()
         hasRows = RS_PreisAktion && RS_PreisAktion->State() == ado::adStateOpen && RS_PreisAktion->RecordCount() > 0;
     });
     for (const char *key : ArtikelTools)
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(hasRows); });
+        PassOver([&] { m_mainToolBar->Tools(key)->setEnabled(hasRows); });
 }
 
 // ---- The grid's price cells -----------------------------------------------------------------

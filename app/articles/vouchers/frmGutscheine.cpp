@@ -112,12 +112,12 @@ frmGutscheine::frmGutscheine(QWidget *owner)
     platform::ui::CommandBand *band =
         m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), platform::ui::CommandBand::Toolbar);
     for (const auto &tool : tools) {
-        platform::ui::CommandTool *added = m_mainToolBar->AddTool(QString::fromLatin1(tool.key), QString::fromUtf8(tool.caption));
+        platform::ui::CommandTool *added = m_mainToolBar->AddTool(tool.key, QString::fromUtf8(tool.caption));
         added->setCategory(QStringLiteral("Datei"));
         added->setToolTip(QString::fromUtf8(tool.tip));
         if (tool.description)
             added->setDescription(QString::fromUtf8(tool.description));
-        band->AddTool(QString::fromLatin1(tool.key));
+        band->AddTool(tool.key);
     }
 
     m_sevGutscheinNr = new CaptionEdit(m_wizPane);
@@ -286,7 +286,7 @@ void frmGutscheine::UpdateToolBar()
 {
     const bool rows = m_sevGutscheine->rowCount() > 0;
     for (const char *key : RowTools)
-        m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(rows);
+        m_mainToolBar->Tools(key)->setEnabled(rows);
     m_cmdPrint->setEnabled(rows);
 }
 

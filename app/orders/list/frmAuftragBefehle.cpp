@@ -46,7 +46,7 @@ struct ToolText
 void addTools(platform::ui::CommandBar *bar, std::initializer_list<ToolText> tools)
 {
     for (const ToolText &t : tools) {
-        platform::ui::CommandTool *tool = bar->AddTool(QString::fromLatin1(t.key), QString::fromUtf8(t.caption));
+        platform::ui::CommandTool *tool = bar->AddTool(t.key, QString::fromUtf8(t.caption));
         tool->setToolTip(QString::fromUtf8(*t.tip ? t.tip : t.caption));
     }
 }
@@ -55,7 +55,7 @@ void addTools(platform::ui::CommandBar *bar, std::initializer_list<ToolText> too
 void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
              std::initializer_list<const char *> tools)
 {
-    platform::ui::CommandBand *band = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
     for (const char *tool : tools) {
         const QString text = QString::fromUtf8(tool);
         const qsizetype eq = text.indexOf(u'=');
@@ -68,7 +68,7 @@ void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption
 
 void enable(platform::ui::CommandBar *bar, const char *tool, bool on)
 {
-    PassOver([&] { bar->Tools(QString::fromLatin1(tool))->setEnabled(on); });
+    PassOver([&] { bar->Tools(tool)->setEnabled(on); });
 }
 
 // The kind numbers of the document routines by the two letters ending a tool's key.
@@ -124,13 +124,13 @@ void frmAuftrag::buildToolBars()
         {"DatabaseLast", "Bewegt den Cursor zum letzten Datensatz"},
     };
     for (const auto &[tool, text] : descriptions)
-        bar->Tools(QString::fromLatin1(tool))->setDescription(QString::fromUtf8(text));
+        bar->Tools(tool)->setDescription(QString::fromUtf8(text));
     const std::pair<const char *, const char *> subBands[] = {
         {"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}, {"mnuView", "popView"}, {"mnuExtras", "popExtras"},
         {"FileNew", "popNewAuftrag"}, {"FilePageSetup", "popPageSetup"}, {"EditAuftragTo", "popAuftragWeiterführen"},
     };
     for (const auto &[tool, band] : subBands)
-        bar->Tools(QString::fromLatin1(tool))->setSubBand(QString::fromUtf8(band));
+        bar->Tools(tool)->setSubBand(band);
 
     addBand(bar, "mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtras"});
     addBand(bar, "tbDefault", "Standard", Band::Toolbar,

@@ -72,7 +72,7 @@ struct ToolText
 void addTools(platform::ui::CommandBar *bar, std::initializer_list<ToolText> tools)
 {
     for (const ToolText &tool : tools) {
-        platform::ui::CommandTool *added = bar->AddTool(QString::fromLatin1(tool.key), QString::fromUtf8(tool.caption));
+        platform::ui::CommandTool *added = bar->AddTool(tool.key, QString::fromUtf8(tool.caption));
         added->setToolTip(QString::fromUtf8(tool.hint ? tool.hint : tool.caption));
     }
 }
@@ -80,15 +80,15 @@ void addTools(platform::ui::CommandBar *bar, std::initializer_list<ToolText> too
 void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
              std::initializer_list<const char *> tools)
 {
-    platform::ui::CommandBand *band = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
     for (const char *tool : tools)
-        band->AddTool(QString::fromLatin1(tool));
+        band->AddTool(tool);
 }
 
 void enable(platform::ui::CommandBar *bar, std::initializer_list<const char *> tools, bool on)
 {
     for (const char *tool : tools)
-        bar->Tools(QString::fromLatin1(tool))->setEnabled(on);
+        bar->Tools(tool)->setEnabled(on);
 }
 
 } // namespace
@@ -97,7 +97,7 @@ void frmKunden::buildDetailToolBar()
 {
     platform::ui::CommandBar *bar = m_mainToolBarDetail;
     for (const View &view : Views) {
-        platform::ui::CommandTool *tool = bar->AddTool(QString::fromLatin1(view.tool), QString::fromUtf8(view.caption));
+        platform::ui::CommandTool *tool = bar->AddTool(view.tool, QString::fromUtf8(view.caption));
         tool->setToolTip(QString::fromUtf8(view.hint));
         tool->setCheckable(true);
     }
@@ -182,7 +182,7 @@ void frmKunden::buildDetailToolBar()
     // The order editor's tools wait for the order editor.
     if (!AuftragEditor::Current()) {
         for (const char *tool : {"AuftragNew", "AuftragTo", "AuftragOpen"})
-            bar->Tools(QString::fromLatin1(tool))->setVisible(false);
+            bar->Tools(tool)->setVisible(false);
     }
 }
 
@@ -223,9 +223,9 @@ void frmKunden::setDetailView(const QString &viewTool)
 void frmKunden::ResetDetailToolBar()
 {
     for (const char *tool : {"FileNotiz", "FileDruckContainer", "FileOP", "FileAuftrag", "FileAP", "FileLA", "FileKassenBelege"})
-        m_mainToolBarDetail->Tools(QString::fromLatin1(tool))->setChecked(false);
+        m_mainToolBarDetail->Tools(tool)->setChecked(false);
     for (const char *band : {"tbNotiz", "tbDruckContainer", "tbOP", "tbAuftrag", "tbAP", "tbLA", "tbKassenBelege"})
-        m_mainToolBarDetail->Bands(QString::fromLatin1(band))->setVisible(false);
+        m_mainToolBarDetail->Bands(band)->setVisible(false);
 }
 
 bool frmKunden::switchView(platform::ui::CommandTool *tool)
@@ -246,13 +246,13 @@ bool frmKunden::switchView(platform::ui::CommandTool *tool)
         m_sevDetail->setCaption(QString::fromUtf8(view->gridCaption));
         ResetDetailToolBar();
         tool->setChecked(true);
-        m_mainToolBarDetail->Bands(QString::fromLatin1(view->band))->setVisible(true);
+        m_mainToolBarDetail->Bands(view->band)->setVisible(true);
         // No view's row texts while the next view's rows load; each loader sets its Tag.
         m_sevDetail->setTag(QString());
         m_fenster->LoadDetailView(QString::fromLatin1(view->tag));
         for (const char *mainTool : {"ViewNotiz", "ViewPrintContainer", "ViewOP", "ViewAuftrag", "ViewAP", "ViewLA",
                                      "ViewKassenBelege"})
-            m_mainToolBar->Tools(QString::fromLatin1(mainTool))
+            m_mainToolBar->Tools(mainTool)
                 ->setChecked(QLatin1String(mainTool) == QLatin1String(view->mainTool));
         m_sevDetail->setTag(QString::fromLatin1(view->tag));
         gSystem->WriteProfileString(QStringLiteral("KUNDEN"), QStringLiteral("AktDetailView"), QString::fromLatin1(view->tag),

@@ -46,15 +46,15 @@ struct ToolText
 void addTools(platform::ui::CommandBar *bar, const char *category, std::initializer_list<ToolText> tools)
 {
     for (const ToolText &tool : tools)
-        bar->AddTool(QString::fromLatin1(tool.key), QString::fromUtf8(tool.caption))->setCategory(QString::fromUtf8(category));
+        bar->AddTool(tool.key, QString::fromUtf8(tool.caption))->setCategory(QString::fromUtf8(category));
 }
 
 void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
              std::initializer_list<const char *> tools)
 {
-    platform::ui::CommandBand *band = bar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
     for (const char *tool : tools)
-        band->AddTool(QString::fromLatin1(tool));
+        band->AddTool(tool);
 }
 
 // The host's five colours and border style into an add-in's own colour object; the rates
@@ -98,7 +98,7 @@ void frmKunden::buildMainToolBar()
               {"ExtraSerienMail", "Tool zur Erstellung von Serienmails"}});
     for (const char *view : {"ViewPictureResize", "ViewPrintContainer", "ViewNotiz", "ViewAP", "ViewLA", "ViewOP",
                              "ViewAuftrag", "ViewKassenBelege"})
-        bar->Tools(QString::fromLatin1(view))->setCheckable(true);
+        bar->Tools(view)->setCheckable(true);
     const struct
     {
         const char *key;
@@ -116,7 +116,7 @@ void frmKunden::buildMainToolBar()
         {"ExtraInternet", "Internetseite des Kunden öffnen"},
     };
     for (const auto &tip : tips)
-        bar->Tools(QString::fromLatin1(tip.key))->setToolTip(QString::fromUtf8(tip.tip));
+        bar->Tools(tip.key)->setToolTip(QString::fromUtf8(tip.tip));
     bar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
     bar->Tools(QStringLiteral("mnuEdit"))->setSubBand(QStringLiteral("popEdit"));
     bar->Tools(QStringLiteral("mnuView"))->setSubBand(QStringLiteral("popView"));
@@ -142,7 +142,7 @@ void frmKunden::buildMainToolBar()
         {"ViewRefresh", "Aktualisieren"},
     };
     for (const ToolText &tool : standardTools)
-        standard->AddTool(QString::fromLatin1(tool.key), false, QString::fromUtf8(tool.caption));
+        standard->AddTool(tool.key, false, QString::fromUtf8(tool.caption));
     addBand(bar, "popFile", "Datei", Band::Popup,
             {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileImportCSV", "FileExit"});
     addBand(bar, "popEdit", "Bearbeiten", Band::Popup,

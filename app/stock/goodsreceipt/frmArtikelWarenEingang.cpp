@@ -311,12 +311,12 @@ void frmArtikelWarenEingang::buildToolBar()
     using Band = platform::ui::CommandBand;
     for (const Werkzeug &werkzeug : Werkzeuge) {
         platform::ui::CommandTool *tool =
-            m_mainToolBar->AddTool(QString::fromLatin1(werkzeug.key), QString::fromUtf8(werkzeug.caption));
+            m_mainToolBar->AddTool(werkzeug.key, QString::fromUtf8(werkzeug.caption));
         tool->setCategory(QStringLiteral("Datei"));
         tool->setDescription(QString::fromUtf8(werkzeug.description));
     }
     for (const char *key : {"PrintEMail", "PrintPreview"})
-        m_mainToolBar->AddTool(QString::fromLatin1(key));
+        m_mainToolBar->AddTool(key);
     m_mainToolBar->Tools(QStringLiteral("PrintEMail"))->setCaption(QStringLiteral("Per e-Mail versenden"));
     m_mainToolBar->Tools(QStringLiteral("PrintPreview"))->setCaption(QStringLiteral("Vorschau"));
     Band *popPrint = m_mainToolBar->AddBand(QStringLiteral("popPrint"), QStringLiteral("Drucken"), Band::Popup);
@@ -325,7 +325,7 @@ void frmArtikelWarenEingang::buildToolBar()
     m_mainToolBar->Tools(QStringLiteral("FilePrint"))->setSubBand(QStringLiteral("popPrint"));
     Band *standard = m_mainToolBar->AddBand(QStringLiteral("tbStandard"), QStringLiteral("Standard"), Band::Toolbar);
     for (const Werkzeug &werkzeug : Werkzeuge)
-        standard->AddTool(QString::fromLatin1(werkzeug.key));
+        standard->AddTool(werkzeug.key);
 }
 
 void frmArtikelWarenEingang::Form_Load()
@@ -437,9 +437,9 @@ void frmArtikelWarenEingang::UpdateToolBar()
     PassOver([this] {
         const bool lines = m_sevArtikel->rowCount() > 0;
         for (const char *key : ListenWerkzeuge)
-            m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(lines);
+            m_mainToolBar->Tools(key)->setEnabled(lines);
         for (const char *key : {"PrintEMail", "PrintPreview"})
-            m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(lines);
+            m_mainToolBar->Tools(key)->setEnabled(lines);
         m_mainToolBar->Tools(QStringLiteral("FileSearch"))->setEnabled(true);
         m_cmdOK->setEnabled(lines);
         m_sevSerienNummer->setEnabled(lines);

@@ -263,13 +263,13 @@ void frmInventur::buildControls()
 void frmInventur::buildToolBar()
 {
     for (const ToolText &tool : Tools)
-        m_mainToolBar->AddTool(QString::fromLatin1(tool.key), QString::fromUtf8(tool.caption));
+        m_mainToolBar->AddTool(tool.key, QString::fromUtf8(tool.caption));
     m_mainToolBar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
     m_mainToolBar->Tools(QStringLiteral("mnuEdit"))->setSubBand(QStringLiteral("popEdit"));
     const auto band = [this](const char *key, const char *caption, int kind, std::initializer_list<const char *> tools) {
-        ui::CommandBand *b = m_mainToolBar->AddBand(QString::fromLatin1(key), QString::fromUtf8(caption), kind);
+        ui::CommandBand *b = m_mainToolBar->AddBand(key, QString::fromUtf8(caption), kind);
         for (const char *tool : tools)
-            b->AddTool(QString::fromLatin1(tool));
+            b->AddTool(tool);
     };
     using Band = ui::CommandBand;
     band("mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit"});

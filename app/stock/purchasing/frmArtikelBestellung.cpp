@@ -269,10 +269,10 @@ void frmArtikelBestellung::buildToolBar()
     Band *band = m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), Band::Toolbar);
     for (const Werkzeug &werkzeug : Werkzeuge) {
         platform::ui::CommandTool *tool =
-            m_mainToolBar->AddTool(QString::fromLatin1(werkzeug.key), QString::fromUtf8(werkzeug.caption));
+            m_mainToolBar->AddTool(werkzeug.key, QString::fromUtf8(werkzeug.caption));
         tool->setCategory(QStringLiteral("Datei"));
         tool->setDescription(QString::fromUtf8(werkzeug.description));
-        band->AddTool(QString::fromLatin1(werkzeug.key));
+        band->AddTool(werkzeug.key);
     }
 }
 
@@ -412,9 +412,9 @@ void frmArtikelBestellung::UpdateToolBar()
 {
     const bool lines = m_sevArtikel->rowCount() > 0;
     for (const char *key : ZeilenWerkzeuge)
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(lines); });
+        PassOver([&] { m_mainToolBar->Tools(key)->setEnabled(lines); });
     for (const char *key : {"FileVorschlag", "FileSearch"})
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(true); });
+        PassOver([&] { m_mainToolBar->Tools(key)->setEnabled(true); });
     for (platform::ui::Button *button : {m_cmdOK, m_cmdMail, m_cmdVorschau})
         button->setEnabled(lines);
 }
