@@ -177,9 +177,9 @@ void frmArtikel::setDetailView(const QString &viewTool)
 void frmArtikel::ResetDetailViews()
 {
     for (const char *tool : {"FileDruckContainer", "FileHistorie", "FileLieferanten", "FileSerienNummer"})
-        PassOver([&] { m_mainToolBarDetail->Tools(QString::fromLatin1(tool))->setChecked(false); });
+        PassOver([&] { m_mainToolBarDetail->Tools(tool)->setChecked(false); });
     for (const char *band : {"tbDruckContainer", "tbHistorie", "tbLieferanten", "tbSerienNummer"})
-        PassOver([&] { m_mainToolBarDetail->Bands(QString::fromLatin1(band))->setVisible(false); });
+        PassOver([&] { m_mainToolBarDetail->Bands(band)->setVisible(false); });
 }
 
 void frmArtikel::UpdateToolBar()

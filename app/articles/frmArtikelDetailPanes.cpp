@@ -201,9 +201,9 @@ void frmArtikel::UpdateLieferantToolBar()
     try {
         const bool rows = m_sevDetail->rowCount() > 0;
         for (const char *tool : {"LieferantNew", "LieferantRefresh"})
-            m_mainToolBarDetail->Tools(QString::fromLatin1(tool))->setEnabled(true);
+            m_mainToolBarDetail->Tools(tool)->setEnabled(true);
         for (const char *tool : {"LieferantOpen", "LieferantDelete", "LieferantOrder"})
-            m_mainToolBarDetail->Tools(QString::fromLatin1(tool))->setEnabled(rows);
+            m_mainToolBarDetail->Tools(tool)->setEnabled(rows);
         if (m_sevArtikel->rowCount() == 0)
             m_mainToolBarDetail->Tools(QStringLiteral("LieferantNew"))->setEnabled(false);
     } catch (const platform::Error &e) {
@@ -216,9 +216,9 @@ void frmArtikel::UpdateSerienNummerToolBar()
     try {
         const bool rows = m_sevDetail->rowCount() > 0;
         for (const char *tool : {"SNNew", "SNRefresh"})
-            m_mainToolBarDetail->Tools(QString::fromLatin1(tool))->setEnabled(true);
+            m_mainToolBarDetail->Tools(tool)->setEnabled(true);
         for (const char *tool : {"SNDelete", "SNInfo"})
-            m_mainToolBarDetail->Tools(QString::fromLatin1(tool))->setEnabled(rows);
+            m_mainToolBarDetail->Tools(tool)->setEnabled(rows);
         if (m_sevArtikel->rowCount() == 0)
             m_mainToolBarDetail->Tools(QStringLiteral("SNNew"))->setEnabled(false);
     } catch (const platform::Error &e) {

@@ -98,7 +98,7 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
             m_sevDetail->setCaption(QString::fromUtf8(pane->caption));
             ResetDetailViews();
             tool->setChecked(true);
-            m_mainToolBarDetail->Bands(QString::fromLatin1(pane->band))->setVisible(true);
+            m_mainToolBarDetail->Bands(pane->band)->setVisible(true);
             // No pane's row texts while the next pane's rows load; each loader sets its Tag.
             m_sevDetail->setTag(QString());
             if (key == QLatin1String("FileLieferanten"))
@@ -111,7 +111,7 @@ void frmArtikel::mainToolBarDetail_Click(platform::ui::CommandTool *tool)
                 LoadArtikelHistorie();
             m_sevDetail->setTag(QString::fromLatin1(pane->tag));
             for (const Pane &other : Panes)
-                m_mainToolBar->Tools(QString::fromLatin1(other.mainTool))->setChecked(&other == pane);
+                m_mainToolBar->Tools(other.mainTool)->setChecked(&other == pane);
             gSystem->WriteProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"),
                                         QString::fromLatin1(pane->configValue), gFirmenPath + QStringLiteral("Config.ini"));
         } else if (key == QLatin1String("PrintPrint")) {

@@ -115,7 +115,7 @@ void frmArtikel::buildMainToolBar()
 void frmArtikel::showWaitingTools()
 {
     auto show = [this](platform::ui::CommandBar *bar, const char *tool, bool visible) {
-        bar->Tools(QString::fromLatin1(tool))->setVisible(visible);
+        bar->Tools(tool)->setVisible(visible);
     };
     // Windows of purchasing and goods receipt.
     show(m_mainToolBar, "FileWarenEingang", ModuleDispatch::IsRegistered(QStringLiteral("frmArtikelWarenEingang")));

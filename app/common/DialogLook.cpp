@@ -122,6 +122,23 @@ void FinishFrame(QDialog *dialog, QWidget *owner, QSize designTwips, bool withCl
     }
 }
 
+void GrowToContent(QDialog *dialog)
+{
+    QLayout *layout = dialog->layout();
+    if (!layout)
+        return;
+    layout->activate();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(dialog->width())
+                                                   : layout->totalMinimumSize().height();
+    if (dialog->height() >= needed)
+        return;
+    // The frame of these dialogs is fixed: it is fixed anew at the height needed.
+    if (dialog->minimumHeight() == dialog->maximumHeight())
+        dialog->setFixedHeight(needed);
+    else
+        dialog->resize(dialog->width(), needed);
+}
+
 void ApplyColors(VyxWizardControls::WizardPane *pane, std::initializer_list<platform::ui::CaptionEdit *> fields,
                  std::initializer_list<platform::ui::Button *> buttons, std::initializer_list<QWidget *> others)
 {

@@ -62,6 +62,10 @@ void PointerToButton(platform::ui::Button *button);
 // withCloseBox also without the close box and window menu.
 void FinishFrame(QDialog *dialog, QWidget *owner, QSize designTwips, bool withCloseBox);
 
+// Grows the dialog, at its width, to the height its layout needs now (a panel shown after the
+// dialog opened, a text that wraps), so that nothing in it is squeezed.
+void GrowToContent(QDialog *dialog);
+
 // The colours of gColor: the header band, text and panel colours on the pane, each field
 // painted with border style 3 and the caption gradient, buttons on the panel colour and
 // other controls (labels, check boxes) in the button-text colour. Each step on its own: one

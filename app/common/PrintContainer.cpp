@@ -97,7 +97,7 @@ void PrintContainer::BuildToolBar(platform::ui::CommandBar *bar)
     using Band = platform::ui::CommandBand;
     platform::ui::AddCommandTools(bar, "Druckcontainer", Tools);
     for (const platform::ui::CommandToolRow &tool : Tools)
-        bar->Tools(QString::fromLatin1(tool.name))->setDescription(QString::fromUtf8(tool.toolTip));
+        bar->Tools(tool.name)->setDescription(QString::fromUtf8(tool.toolTip));
     const platform::ui::CommandBandRow bands[] = {
         {"tbDruckContainer", "Drucken", Band::Toolbar, {}, ItemTools},
         {"popPrint", "Drucken", Band::Popup, {}, AllTools},

@@ -106,7 +106,8 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
     int status = Ok;
     switch (request.start) {
     case PrintStart::WithChoice:
-        start(ModePrinter);
+        // The output dialog decides; a machine without a printer still gets preview and PDF.
+        start(ModePrinterOrPreview);
         status = engine.chooseOutput(request.window, QString::fromUtf8(PrintTexts::ChooseOutputPrompt));
         break;
     case PrintStart::Direct:

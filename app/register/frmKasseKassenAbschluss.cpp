@@ -272,6 +272,7 @@ void frmKasseKassenAbschluss::cmdOK_Click()
         const Currency gezaehlt = value.isNull() || value.isEmpty() ? Currency() : value.toCurrency();
         if (gezaehlt != rounded(gKassenAbschluss.SollBestand.toDouble())) {
             m_sspErrorMsg->show();
+            DialogLook::GrowToContent(this);
             return;
         }
         gKassenAbschluss.IstBestand = gezaehlt;

@@ -335,18 +335,18 @@ void frmKasse::buildToolBar()
     using platform::ui::CommandBand;
     using platform::ui::CommandTool;
     for (const KasseMenus::SWTool &row : KasseMenus::SWTools()) {
-        CommandTool *tool = m_mainToolBar->AddTool(QString::fromLatin1(row.tool), QString::fromUtf8(row.caption));
+        CommandTool *tool = m_mainToolBar->AddTool(row.tool, QString::fromUtf8(row.caption));
         if (row.action == KasseMenus::SWAction::BackColor) {
             tool->setToolTip(QStringLiteral("Hintergrundfarbe"));
             tool->setDescription(QStringLiteral("Legt die Hintergrundfabe für das Dokument fest"));
         } else if (row.action == KasseMenus::SWAction::Function) {
-            tool->setSubBand(QString::fromLatin1(KasseMenus::Bands::Function));
+            tool->setSubBand(KasseMenus::Bands::Function);
         }
     }
     for (const KasseMenus::Function &row : KasseMenus::Functions()) {
-        CommandTool *tool = m_mainToolBar->AddTool(QString::fromLatin1(row.tool), QString::fromUtf8(row.menuCaption));
+        CommandTool *tool = m_mainToolBar->AddTool(row.tool, QString::fromUtf8(row.menuCaption));
         if (row.subBand)
-            tool->setSubBand(QString::fromLatin1(row.subBand));
+            tool->setSubBand(row.subBand);
     }
     const std::pair<const char *, const char *> bands[] = {
         {KasseMenus::Bands::SWGroup, "Gruppe"},
@@ -355,11 +355,11 @@ void frmKasse::buildToolBar()
         {KasseMenus::Bands::Auftrag, "Auftrag"},
     };
     for (const auto &[key, caption] : bands)
-        m_mainToolBar->AddBand(QString::fromLatin1(key), QString::fromLatin1(caption), CommandBand::Popup);
+        m_mainToolBar->AddBand(key, QString::fromLatin1(caption), CommandBand::Popup);
     for (const KasseMenus::SWTool &row : KasseMenus::SWTools())
-        m_mainToolBar->Bands(QString::fromLatin1(row.band))->AddTool(QString::fromLatin1(row.tool));
+        m_mainToolBar->Bands(row.band)->AddTool(row.tool);
     for (const KasseMenus::Function &row : KasseMenus::Functions())
-        m_mainToolBar->Bands(QString::fromLatin1(row.band))->AddTool(QString::fromLatin1(row.tool));
+        m_mainToolBar->Bands(row.band)->AddTool(row.tool);
 }
 
 // The input panel keeps its design size; its controls stand at fixed places.

@@ -177,7 +177,7 @@ void frmKasse::cmdGruppe_MouseDown(int Index, int Button, int, int, int)
     if (Button != RightMouseButton)
         return;
     cmdGruppe_Click(Index);
-    PassOver([this] { m_mainToolBar->PopupMenu(QString::fromLatin1(KasseMenus::Bands::SWGroup)); });
+    PassOver([this] { m_mainToolBar->PopupMenu(KasseMenus::Bands::SWGroup); });
 }
 
 void frmKasse::cmdArtikel_MouseDown(int Index, int Button, int, int, int)
@@ -192,10 +192,10 @@ void frmKasse::cmdArtikel_MouseDown(int Index, int Button, int, int, int)
             using KasseMenus::SWAction;
             const bool needsValue = row.action == SWAction::Delete || row.action == SWAction::BackColor
                                     || row.action == SWAction::BackColorReset;
-            m_mainToolBar->Tools(QString::fromLatin1(row.tool))->setEnabled(!needsValue || filled);
+            m_mainToolBar->Tools(row.tool)->setEnabled(!needsValue || filled);
         }
     });
-    PassOver([this] { m_mainToolBar->PopupMenu(QString::fromLatin1(KasseMenus::Bands::SWTasten)); });
+    PassOver([this] { m_mainToolBar->PopupMenu(KasseMenus::Bands::SWTasten); });
 }
 
 // ---- Editing ----------------------------------------------------------------------------------

@@ -62,7 +62,9 @@ bool frmKasse::zahlungPruefen(bool karte, Currency &gesamt)
         }
     }
     if (gTSEActive && !(gOpos && gOpos->Printer() && gOpos->Printer()->IsActive())) {
-        platform::ui::MsgBox(QStringLiteral("Der Vorgang kann nicht ausgeführt werden, da kein Bon Drucker vorhanden ist."),
+        platform::ui::MsgBox(QStringLiteral("Der Vorgang kann nicht ausgeführt werden, da kein Bon Drucker vorhanden ist."
+                                            "\r\n\r\nSie können den Bon Drucker unter Einstellungen -> "
+                                            "Gerätesteuerung einrichten."),
                              platform::ui::vbCritical, QStringLiteral("KassenSichV - Belegausgabeplicht"));
         return false;
     }

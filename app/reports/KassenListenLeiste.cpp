@@ -43,7 +43,7 @@ void BuildBands(platform::ui::CommandBar *bar, std::span<const platform::ui::Com
     for (const platform::ui::CommandToolRow &t : tools) {
         for (const auto &[menu, popup] : {std::pair{"mnuFile", "popFile"}, std::pair{"mnuView", "popView"}}) {
             if (std::string_view(t.name) == menu)
-                bar->Tools(QString::fromLatin1(menu))->setSubBand(QString::fromLatin1(popup));
+                bar->Tools(menu)->setSubBand(popup);
         }
     }
     platform::ui::AddCommandBands(bar, bands);
@@ -72,7 +72,7 @@ void Build(platform::ui::CommandBar *bar, std::span<const platform::ui::CommandT
 void UpdateOutputTools(platform::ui::CommandBar *bar, bool rows)
 {
     for (const char *tool : {"FileSaveAs", "FilePageSetup", "FilePrint", "FileEMail", "FilePreview"})
-        PassOver([&] { bar->Tools(QString::fromLatin1(tool))->setEnabled(rows); });
+        PassOver([&] { bar->Tools(tool)->setEnabled(rows); });
     PassOver([&] { bar->Tools(QStringLiteral("FilePrintBeleg"))->setEnabled(rows && gRKSVActive); });
 }
 

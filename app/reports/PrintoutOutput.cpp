@@ -75,7 +75,9 @@ void run(print::ReportEngine &engine, const PrintoutRequest &request)
     int status = Ok;
     switch (request.outputKind) {
     case PrintoutKind::Print:
-        startStatus = engine.startJobWithBox(ProjectList, path, ModePrinter, BoxKindPercent, request.window, QString());
+        // The output dialog decides; a machine without a printer still gets preview and PDF.
+        startStatus =
+            engine.startJobWithBox(ProjectList, path, ModePrinterOrPreview, BoxKindPercent, request.window, QString());
         status = engine.chooseOutput(request.window, QString::fromUtf8(PrintTexts::ChooseOutputPrompt));
         break;
     case PrintoutKind::Preview:

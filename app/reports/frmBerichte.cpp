@@ -293,10 +293,10 @@ void frmBerichte::UpdateToolBar()
 {
     const bool rows = m_sevResult->rowCount() > 0;
     for (const char *tool : {"FileSaveAs", "FilePageSetup", "FilePrint", "FileEMail", "FilePreview"})
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(rows); });
+        PassOver([&] { m_mainToolBar->Tools(tool)->setEnabled(rows); });
     const bool nodes = m_tvwBericht->count() > 0;
     for (const char *tool : {"FileOpen", "FileDelete", "FileRun", "FileExport"})
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(nodes); });
+        PassOver([&] { m_mainToolBar->Tools(tool)->setEnabled(nodes); });
 }
 
 // ---- Run ----------------------------------------------------------------------------------

@@ -182,6 +182,8 @@ void frmDatevExport::LoadDatevBuchungen()
                                 {ado::Variant(ersterTag), ado::Variant(nachLetztemTag)});
         m_sevDatev->setDataSource(RS_DatevBuchungen);
         m_sevDatev->Refresh();
+        // The columns cannot be resized here: each shows its whole caption and figures.
+        m_sevDatev->SizeColumnsToContent();
         m_sevDatev->Column(QStringLiteral("Buchungstext"))->FillWidth();
         m_sevDatev->MoveFirst();
     } catch (const platform::Error &e) {

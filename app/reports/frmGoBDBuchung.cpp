@@ -171,11 +171,11 @@ void frmGoBDBuchung::buildControls()
 
     KassenListenLeiste::BuildBands(m_mainToolBar, Tools, Bands);
     for (const char *tool : {"mnuFile", "mnuView"})
-        m_mainToolBar->Tools(QString::fromLatin1(tool))->setCategory(QStringLiteral("Menüs"));
+        m_mainToolBar->Tools(tool)->setCategory(QStringLiteral("Menüs"));
     for (const char *tool : {"FileBN", "FileRG", "FileGS", "FileZeitraum", "FileRefresh", "FileExit"})
-        m_mainToolBar->Tools(QString::fromLatin1(tool))->setCategory(QStringLiteral("Datei"));
+        m_mainToolBar->Tools(tool)->setCategory(QStringLiteral("Datei"));
     for (const platform::ui::CommandToolRow &tool : ListenTools::DatabaseTools)
-        m_mainToolBar->Tools(QString::fromLatin1(tool.name))->setCategory(QStringLiteral("Datenbank"));
+        m_mainToolBar->Tools(tool.name)->setCategory(QStringLiteral("Datenbank"));
 
     connect(m_mainToolBar, &ui::CommandBar::ToolClick, this, &frmGoBDBuchung::mainToolBar_Click);
     connect(m_sevBuchung, &ui::DataGrid::RowChange, this, [this](int) { sevBuchung_RowChange(); });
@@ -329,7 +329,7 @@ void frmGoBDBuchung::LoadBuchungen()
         m_sevBuchung->setCaption(title + QStringLiteral(" - Zeitraum ") + m_szDatumVon + QStringLiteral(" bis ")
                                  + m_szDatumBis);
         for (const char *tool : {"FileBN", "FileRG", "FileGS"})
-            m_mainToolBar->Tools(QString::fromLatin1(tool))->setChecked(QString::fromLatin1(tool).mid(4) == kind);
+            m_mainToolBar->Tools(tool)->setChecked(QString::fromLatin1(tool).mid(4) == kind);
         if (RS_Buchung->State() != ado::adStateClosed)
             RS_Buchung->Close();
         clearPanel();

@@ -172,7 +172,7 @@ void frmSystemProtokoll::buildToolBar()
     // The file, view and record tools show their captions beside their pictures.
     for (const char *name : {"FileSaveAs", "ViewZeitraum", "ViewRefresh", "FileExit", "DatabaseFirst", "DatabasePrevious",
                              "DatabaseNext", "DatabaseLast"})
-        m_toolBar->Tools(QString::fromLatin1(name))->setCaptionBesideIcon(true);
+        m_toolBar->Tools(name)->setCaptionBesideIcon(true);
 }
 
 void frmSystemProtokoll::Form_Load()

@@ -280,7 +280,7 @@ void VyxRtfCtl32::buildToolBar()
     CommandBand *variables = m_toolBar->AddBand(QStringLiteral("popVariable"), QStringLiteral("Variablen"), CommandBand::Popup);
     CommandBand *menu = m_toolBar->AddBand(QStringLiteral("popMenu"), QStringLiteral("Menü"), CommandBand::Popup);
     for (const ToolRow &row : DefaultTools) {
-        CommandTool *tool = m_toolBar->AddTool(QString::fromLatin1(row.key), QString::fromUtf8(row.caption));
+        CommandTool *tool = m_toolBar->AddTool(row.key, QString::fromUtf8(row.caption));
         tool->setToolTip(QString::fromUtf8(row.toolTip));
         tool->setDescription(QString::fromUtf8(row.description));
         tool->setCategory(QString::fromUtf8(row.category));
@@ -297,9 +297,9 @@ void VyxRtfCtl32::buildToolBar()
     m_toolBar->Tools(QStringLiteral("EditUndo"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     m_toolBar->Tools(QStringLiteral("FilePlaceHolder"))->setSubBand(QStringLiteral("popVariable"));
     for (const char *key : {"FormatBold", "FormatItalic", "FormatUnderline", "FormatBullets"})
-        m_toolBar->Tools(QString::fromLatin1(key))->setCheckable(true);
+        m_toolBar->Tools(key)->setCheckable(true);
     for (const char *key : {"FormatAlignLeft", "FormatAlignCenter", "FormatAlignRight"}) {
-        CommandTool *tool = m_toolBar->Tools(QString::fromLatin1(key));
+        CommandTool *tool = m_toolBar->Tools(key);
         tool->setCheckable(true);
         tool->setRadioGroup(QStringLiteral("Align"));
     }
@@ -320,10 +320,10 @@ void VyxRtfCtl32::buildToolBar()
     m_toolBar->Tools(QStringLiteral("FormatAlignLeft"))->setChecked(true);
 
     for (const MenuRow &row : MenuTools)
-        menu->AddTool(QString::fromLatin1(row.key), row.group,
+        menu->AddTool(row.key, row.group,
                       QString::fromLatin1(row.key) == QLatin1String("FileOpen") ? QStringLiteral("Aus Datei laden") : QString());
     for (const VariableRow &row : VariableTools) {
-        CommandTool *tool = m_toolBar->AddTool(QString::fromLatin1(row.key), QString::fromUtf8(row.caption));
+        CommandTool *tool = m_toolBar->AddTool(row.key, QString::fromUtf8(row.caption));
         tool->setCategory(QStringLiteral("Variablen"));
         variables->AddTool(tool->name(), row.group);
     }
@@ -641,7 +641,7 @@ void VyxRtfCtl32::mainRTF_SelChange()
             ++bullets;
     }
     const char *align = allLeft ? "FormatAlignLeft" : allCenter ? "FormatAlignCenter" : "FormatAlignRight";
-    m_toolBar->Tools(QString::fromLatin1(align))->setChecked(true);
+    m_toolBar->Tools(align)->setChecked(true);
     if (bullets == 0 || bullets == blocks.size())
         m_toolBar->Tools(QStringLiteral("FormatBullets"))->setChecked(bullets > 0);
 }

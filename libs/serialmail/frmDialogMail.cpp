@@ -103,6 +103,7 @@ struct frmDialogMail::Run
     std::unique_ptr<QTemporaryDir> packFolder;
     SerienMailContent content;
     QDate today;
+    QSet<int> failedRows; // rows of sevResult not sent in this run
 };
 
 frmDialogMail::frmDialogMail(QWidget *parent)
@@ -668,6 +669,8 @@ void frmDialogMail::countSent(bool sent, const QString &status)
 
 void frmDialogMail::fail(int row, const QString &reason)
 {
+    if (m_run)
+        m_run->failedRows.insert(row);
     m_failures.append(QStringLiteral("%1 %2: %3")
                           .arg(m_sevResult->CellText(row, QStringLiteral("KundenNr")),
                                m_sevResult->CellText(row, QStringLiteral("EMail")).trimmed(),
@@ -827,7 +830,22 @@ void frmDialogMail::mainWizard_FinishClick()
         emit RowHandled(i, rows);
     }
     DoEvents();
-    endRun(true);
+    const QSet<int> failedRows = m_run->failedRows;
+    if (failedRows.isEmpty()) {
+        endRun(true);
+        return;
+    }
+    // Not every mail went out: the wizard stays for another try with subject, text and
+    // attachments, and with the customers not reached; those reached leave the list, so that
+    // nobody gets the mail twice.
+    m_sevResult->setRedraw(false);
+    for (int row = 1; row <= m_sevResult->rowCount(); ++row)
+        m_sevResult->setRowSelected(row, !failedRows.contains(row));
+    m_sevResult->setRedraw(true);
+    removeSelectedKunden();
+    m_mainWizard->setProgressInfo(QString());
+    m_mainWizard->setProgressVisible(false);
+    endRun(false);
     showFailures(int(failuresBefore));
 }
 
@@ -860,7 +878,9 @@ void frmDialogMail::showFailures(int fromIndex)
     QStringList lines = m_failures.mid(fromIndex, FailuresShown);
     if (count > FailuresShown)
         lines.append(QStringLiteral("… und %1 weitere").arg(count - FailuresShown));
-    platform::ui::MsgBox(QStringLiteral("Folgende e-Mails konnten nicht gesendet werden:\r\n") + lines.join(QStringLiteral("\r\n")),
+    platform::ui::MsgBox(QStringLiteral("Folgende e-Mails konnten nicht gesendet werden:\r\n") + lines.join(QStringLiteral("\r\n"))
+                             + QStringLiteral("\r\n\r\nBetreff, Text, Anlagen und diese Kunden bleiben für einen weiteren "
+                                              "Versuch erhalten."),
                          platform::ui::vbInformation, Title);
 }
 

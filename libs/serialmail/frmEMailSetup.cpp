@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -84,6 +85,13 @@ frmEMailSetup::frmEMailSetup(CMail *mail, QWidget *parent)
     grid->addWidget(m_sevPort, row++, 0);
     grid->addWidget(m_sevUserName, row, 0);
     grid->addWidget(m_sevKennwort, row++, 1);
+    auto *hinweis = new QLabel(QStringLiteral("Die Verbindung zum SMTP-Server wird verschlüsselt (STARTTLS, auf Port 465 "
+                                              "TLS). Ohne Verschlüsselung wird nur ein Server auf diesem Rechner "
+                                              "(127.0.0.1, ::1, localhost) angesprochen."),
+                               m_pane);
+    hinweis->setObjectName(QStringLiteral("lblHinweis"));
+    hinweis->setWordWrap(true);
+    grid->addWidget(hinweis, row++, 0, 1, 2);
     auto *line = new QFrame(m_pane);
     line->setFrameShape(QFrame::HLine);
     grid->addWidget(line, row++, 0, 1, 2);

@@ -35,9 +35,7 @@ bool allowedAddress(const QUrl &url, QString *why)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    const QString host = url.host().toLower();
-    if (scheme == QLatin1String("http")
-        && (host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") || host == QLatin1String("localhost")))
+    if (scheme == QLatin1String("http") && mail::IsThisMachine(url.host()))
         return true;
     *why = QStringLiteral("Die Adresse des Dienstes muss mit https:// beginnen.");
     return false;

@@ -78,4 +78,12 @@ int CurlSession::code() const
     return int(d->code);
 }
 
+bool IsThisMachine(const QString &host)
+{
+    QString name = host.trimmed().toLower();
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    return name == QLatin1String("127.0.0.1") || name == QLatin1String("::1") || name == QLatin1String("localhost");
+}
+
 } // namespace mail

@@ -38,4 +38,9 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// Whether a host is this machine: "127.0.0.1", "::1" (also in brackets) or "localhost", in any
+// letter case and with blanks around. The one rule for where a connection may go unencrypted
+// without a setting saying so; other addresses of the loopback net are not included.
+PLATFORM_MAIL_EXPORT bool IsThisMachine(const QString &host);
+
 } // namespace mail

@@ -8,14 +8,17 @@
 
 namespace mail {
 
-// Starts outside programs. The program starts them detached through QProcess with an
-// argument list, never a shell; tests install a launcher that records the call.
+// Hands a job to an outside program. The program runs it through QProcess with an argument
+// list, never a shell; tests install a launcher that records the call.
 class PLATFORM_MAIL_EXPORT ProcessLauncher
 {
 public:
     virtual ~ProcessLauncher();
-    // True when the program could be started.
-    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // True when the program took the job: it ended without an error within a few seconds, or
+    // it is still running then (a mail program that stays open in the foreground; it is left
+    // to run). False when it could not start or ended with an error, as xdg-email does on a
+    // desktop without a mail program.
+    virtual bool handOver(const QString &program, const QStringList &arguments) = 0;
 };
 
 // Installs a launcher (not owned) for all later calls; nullptr restores QProcess.
@@ -26,8 +29,8 @@ PLATFORM_MAIL_EXPORT void SetProcessLauncher(ProcessLauncher *launcher);
 PLATFORM_MAIL_EXPORT QStringList ComposerArguments(const Message &message);
 
 // Opens the desktop's mail program (xdg-email) with the message filled in and its
-// attachments attached; the user sends it there. The result only says whether the mail
-// program could be started.
+// attachments attached; the user sends it there. The result says whether the mail program
+// took the message (ProcessLauncher::handOver), not whether the user sent it.
 PLATFORM_MAIL_EXPORT SendResult OpenInComposer(const Message &message);
 
 } // namespace mail

@@ -1,5 +1,7 @@
 #include "SerienMailConfig.h"
 
+#include "CurlSession.h"
+
 #include <InstallationSecret.h>
 #include <ProfileString.h>
 
@@ -76,6 +78,15 @@ void SerienMailConfig::Write(const QString &configFile) const
     }
 }
 
+SmtpSettings::Transport SmtpSettings::transportFor(const QString &server, int port, bool tlsOff)
+{
+    if (tlsOff)
+        return Transport::Plain;
+    if (port == 465)
+        return Transport::ImplicitTls;
+    return IsThisMachine(server) ? Transport::LocalRelay : Transport::StartTls;
+}
+
 SmtpSettings SerienMailConfig::smtpSettings() const
 {
     SmtpSettings s;
@@ -87,7 +98,7 @@ SmtpSettings SerienMailConfig::smtpSettings() const
     s.senderAddress = EMail;
     s.replyTo = AntwortAdresse;
     s.organization = Firma;
-    s.transport = SmtpSettings::transportFor(Port, tlsOff);
+    s.transport = SmtpSettings::transportFor(Server, Port, tlsOff);
     return s;
 }
 

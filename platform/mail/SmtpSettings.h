@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform_mail_export.h"
+
 #include <QString>
 
 namespace mail {
@@ -16,13 +18,14 @@ struct SmtpSettings
     QString senderName;
     QString replyTo;
     QString organization;  // the Organization header; left out when empty
-    // How the connection is secured. TLS is required unless the settings turn it off: a
-    // server that cannot encrypt, or presents a certificate we cannot verify, then gets no
-    // mail and no password.
+    // How the connection is secured. TLS is required unless the server is this machine or the
+    // settings turn it off: a server that cannot encrypt, or presents a certificate we cannot
+    // verify, then gets no mail and no password.
     enum class Transport {
         StartTls,     // plain connect, then STARTTLS before anything else
         ImplicitTls,  // TLS from the first byte (port 465)
         Plain,        // no encryption: only when the settings turn TLS off
+        LocalRelay,   // this machine only: STARTTLS when the server offers it, plain otherwise
     };
     Transport transport = Transport::StartTls;
     // An extra certificate authority to trust (a company's own mail server); empty uses the
@@ -32,14 +35,10 @@ struct SmtpSettings
 
     bool isConfigured() const { return !server.trimmed().isEmpty(); }
 
-    // The usual transport of a port: implicit TLS on 465, STARTTLS elsewhere, plain only
+    // The usual transport of a server and port: implicit TLS on 465, STARTTLS elsewhere;
+    // a relay on this machine (IsThisMachine) also without encryption; plain everywhere only
     // when TLS is turned off.
-    static Transport transportFor(int port, bool tlsOff)
-    {
-        if (tlsOff)
-            return Transport::Plain;
-        return port == 465 ? Transport::ImplicitTls : Transport::StartTls;
-    }
+    PLATFORM_MAIL_EXPORT static Transport transportFor(const QString &server, int port, bool tlsOff);
 };
 
 } // namespace mail

@@ -91,14 +91,16 @@ AccountOptions::AccountOptions(const SmtpSettings &settings, const QString &host
     : m_url(accountUrl(settings, host))
     , m_user(settings.user.toUtf8())
     , m_password(settings.password.toUtf8())
-    , m_tlsRequired(settings.transport != SmtpSettings::Transport::Plain)
+    , m_useSsl(settings.transport == SmtpSettings::Transport::Plain        ? long(CURLUSESSL_NONE)
+               : settings.transport == SmtpSettings::Transport::LocalRelay ? long(CURLUSESSL_TRY)
+                                                                           : long(CURLUSESSL_ALL))
 {
 }
 
 void AccountOptions::apply(CURL *c) const
 {
     curl_easy_setopt(c, CURLOPT_URL, m_url.constData());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, m_tlsRequired ? long(CURLUSESSL_ALL) : long(CURLUSESSL_NONE));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, m_useSsl);
     if (!m_user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, m_user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.constData());

@@ -49,7 +49,7 @@ private:
     QByteArray m_url;
     QByteArray m_user;
     QByteArray m_password;
-    bool m_tlsRequired;
+    long m_useSsl; // CURLUSESSL_*
 };
 
 // One mail's envelope and text on a handle, alive while the transfer runs.

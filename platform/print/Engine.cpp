@@ -201,8 +201,12 @@ struct Engine::Private
             j->printer = MatchPrinterName(station->printer);
         else
             j->printer = DefaultPrinterName();
-        if ((mode & ModePrinter) && (mode & (ModePreview | ModeExport)) == 0 && j->printer.isEmpty())
-            return fail(NoPrinter, QStringLiteral("Es ist kein Drucker eingerichtet."));
+        if (j->printer.isEmpty() && (mode & ModePrinter)) {
+            if ((mode & (ModePreview | ModeExport)) == 0)
+                return fail(NoPrinter, QStringLiteral("Es ist kein Drucker eingerichtet."));
+            // Started for the output dialog on a machine without a printer: it goes where it can.
+            j->destination = (mode & ModePreview) ? DestinationPreview : DestinationFile;
+        }
 
         QDir().mkpath(folder);
         j->store = std::make_unique<PageStore>(

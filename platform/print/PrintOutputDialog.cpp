@@ -37,6 +37,7 @@ PrintOutputDialog::PrintOutputDialog(QWidget *parent, const QString &prompt, con
     m_printers = new QComboBox(this);
     m_printers->setObjectName(QStringLiteral("cboDrucker"));
     m_printers->addItems(choice.printers);
+    m_printers->setPlaceholderText(QStringLiteral("Kein Drucker eingerichtet"));
     m_printers->setCurrentIndex(qMax(0, choice.printers.indexOf(choice.printer)));
     m_copies = new QSpinBox(this);
     m_copies->setObjectName(QStringLiteral("spnKopien"));

@@ -168,9 +168,9 @@ void CommandTool::setShortcut(const QKeySequence &shortcut)
     changed();
 }
 
-void CommandTool::setSubBand(const QString &bandKey)
+void CommandTool::setSubBand(const CommandKey &bandKey)
 {
-    m_subBand = bandKey;
+    m_subBand = bandKey.text();
     m_bar->bandChanged(nullptr);
 }
 
@@ -237,7 +237,7 @@ void CommandBand::setVisible(bool visible)
     m_bar->bandChanged(this);
 }
 
-CommandTool *CommandBand::AddTool(const QString &toolName, bool beginGroup, const QString &caption)
+CommandTool *CommandBand::AddTool(const CommandKey &toolName, bool beginGroup, const QString &caption)
 {
     CommandTool *tool = m_bar->Tools(toolName);
     m_entries.push_back({tool, beginGroup, caption});
@@ -254,19 +254,19 @@ CommandTool *CommandBand::Tools(int index) const
     return m_entries[std::size_t(index - 1)].tool;
 }
 
-CommandTool *CommandBand::Tools(const QString &name) const
+CommandTool *CommandBand::Tools(const CommandKey &name) const
 {
     for (const Entry &entry : m_entries) {
-        if (entry.tool->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.tool->name().compare(name.text(), Qt::CaseInsensitive) == 0)
             return entry.tool;
     }
     throw unknown(QStringLiteral("Werkzeug"), name);
 }
 
-QString CommandBand::toolCaption(const QString &name) const
+QString CommandBand::toolCaption(const CommandKey &name) const
 {
     for (const Entry &entry : m_entries) {
-        if (entry.tool->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.tool->name().compare(name.text(), Qt::CaseInsensitive) == 0)
             return entry.caption.isEmpty() ? entry.tool->caption() : entry.caption;
     }
     throw unknown(QStringLiteral("Werkzeug"), name);
@@ -502,54 +502,54 @@ CommandBar::CommandBar(QWidget *parent)
 
 CommandBar::~CommandBar() = default;
 
-CommandTool *CommandBar::AddTool(const QString &name, const QString &caption)
+CommandTool *CommandBar::AddTool(const CommandKey &name, const QString &caption)
 {
     if (HasTool(name))
-        throw Error(5, Source, QStringLiteral("Werkzeug existiert bereits: %1").arg(name));
+        throw Error(5, Source, QStringLiteral("Werkzeug existiert bereits: %1").arg(name.text()));
     d->tools.push_back(std::unique_ptr<CommandTool>(new CommandTool(this, name, caption)));
     return d->tools.back().get();
 }
 
-CommandBand *CommandBar::AddBand(const QString &key, const QString &caption, int kind)
+CommandBand *CommandBar::AddBand(const CommandKey &key, const QString &caption, int kind)
 {
     if (HasBand(key))
-        throw Error(5, Source, QStringLiteral("Leiste existiert bereits: %1").arg(key));
+        throw Error(5, Source, QStringLiteral("Leiste existiert bereits: %1").arg(key.text()));
     d->bands.push_back(std::unique_ptr<CommandBand>(new CommandBand(this, key, caption, kind)));
     bandChanged(d->bands.back().get());
     return d->bands.back().get();
 }
 
-CommandTool *CommandBar::Tools(const QString &name) const
+CommandTool *CommandBar::Tools(const CommandKey &name) const
 {
     for (const auto &tool : d->tools) {
-        if (tool->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (tool->name().compare(name.text(), Qt::CaseInsensitive) == 0)
             return tool.get();
     }
     throw unknown(QStringLiteral("Werkzeug"), name);
 }
 
-CommandBand *CommandBar::Bands(const QString &key) const
+CommandBand *CommandBar::Bands(const CommandKey &key) const
 {
     if (CommandBand *band = Internal::findOwned(d->bands, key, Qt::CaseInsensitive))
         return band;
     throw unknown(QStringLiteral("Leiste"), key);
 }
 
-bool CommandBar::HasTool(const QString &name) const
+bool CommandBar::HasTool(const CommandKey &name) const
 {
     for (const auto &tool : d->tools) {
-        if (tool->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (tool->name().compare(name.text(), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-bool CommandBar::HasBand(const QString &key) const
+bool CommandBar::HasBand(const CommandKey &key) const
 {
     return Internal::findOwned(d->bands, key, Qt::CaseInsensitive) != nullptr;
 }
 
-QMenu *CommandBar::menuOf(const QString &bandKey)
+QMenu *CommandBar::menuOf(const CommandKey &bandKey)
 {
     CommandBand *band = Bands(bandKey);
     d->ensureBuilt();
@@ -559,12 +559,12 @@ QMenu *CommandBar::menuOf(const QString &bandKey)
     return menu;
 }
 
-void CommandBar::PopupMenu(const QString &bandKey)
+void CommandBar::PopupMenu(const CommandKey &bandKey)
 {
     menuOf(bandKey)->exec(QCursor::pos());
 }
 
-void CommandBar::PopupMenu(const QString &bandKey, int xPixels, int yPixels, const QRect &excludeRect)
+void CommandBar::PopupMenu(const CommandKey &bandKey, int xPixels, int yPixels, const QRect &excludeRect)
 {
     QMenu *menu = menuOf(bandKey);
     QPoint at(xPixels, yPixels);
@@ -618,7 +618,7 @@ bool CommandBar::OnKeyUp(int keyCode, int shift)
     return true;
 }
 
-void CommandBar::ClickTool(const QString &name)
+void CommandBar::ClickTool(const CommandKey &name)
 {
     d->fire(Tools(name), true);
 }

@@ -18,6 +18,21 @@ namespace platform::ui {
 
 class CommandBar;
 
+// The name of a tool or the key of a band. Forms spell their keys as byte strings in their
+// sources, which are UTF-8 ("popAuftragWeiterführen"); this is the one place those bytes become
+// text, so that a key made in one spot and looked up in another always meets itself.
+class PLATFORM_UI_EXPORT CommandKey
+{
+public:
+    CommandKey(const char *utf8) : m_key(QString::fromUtf8(utf8)) {}
+    CommandKey(const QString &key) : m_key(key) {}
+    operator const QString &() const noexcept { return m_key; }
+    const QString &text() const noexcept { return m_key; }
+
+private:
+    QString m_key;
+};
+
 // One command of a command bar. A tool exists once per bar and may sit in several bands;
 // its state (Enabled, Visible, Checked, Text) is shared by all of them. Owned by the bar.
 class PLATFORM_UI_EXPORT CommandTool
@@ -61,7 +76,7 @@ public:
     void setShortcut(const QKeySequence &shortcut);
     // The band a click on this tool opens (a menu-bar title, a tool with a sub-menu).
     QString subBand() const { return m_subBand; }
-    void setSubBand(const QString &bandKey);
+    void setSubBand(const CommandKey &bandKey);
 
     // Combo tools
     int comboStyle() const { return m_comboStyle; }
@@ -124,13 +139,13 @@ public:
     // Appends the bar's tool of that name (throws platform::Error 5 when the bar has none).
     // beginGroup puts a separator before it; a non-empty caption overrides the tool's
     // caption in this band only.
-    CommandTool *AddTool(const QString &toolName, bool beginGroup = false,
+    CommandTool *AddTool(const CommandKey &toolName, bool beginGroup = false,
                          const QString &caption = QString());
     int toolCount() const;
     // Throw platform::Error 9 / 5 for an index or a name the band does not hold.
     CommandTool *Tools(int index) const; // 1-based
-    CommandTool *Tools(const QString &name) const;
-    QString toolCaption(const QString &name) const;
+    CommandTool *Tools(const CommandKey &name) const;
+    QString toolCaption(const CommandKey &name) const;
 
 private:
     friend class CommandBar;
@@ -161,19 +176,19 @@ public:
     ~CommandBar() override;
 
     // Throw platform::Error 5 when the name or key exists.
-    CommandTool *AddTool(const QString &name, const QString &caption = QString());
-    CommandBand *AddBand(const QString &key, const QString &caption, int kind);
+    CommandTool *AddTool(const CommandKey &name, const QString &caption = QString());
+    CommandBand *AddBand(const CommandKey &key, const QString &caption, int kind);
     // Throw platform::Error 5 for an unknown name or key.
-    CommandTool *Tools(const QString &name) const;
-    CommandBand *Bands(const QString &key) const;
-    bool HasTool(const QString &name) const;
-    bool HasBand(const QString &key) const;
+    CommandTool *Tools(const CommandKey &name) const;
+    CommandBand *Bands(const CommandKey &key) const;
+    bool HasTool(const CommandKey &name) const;
+    bool HasBand(const CommandKey &key) const;
 
     // Shows a popup band at the mouse pointer (or at the given screen pixel position,
     // kept clear of excludeRect) and returns when it closes; ToolClick of the chosen tool
     // fires before the call returns.
-    void PopupMenu(const QString &bandKey);
-    void PopupMenu(const QString &bandKey, int xPixels, int yPixels,
+    void PopupMenu(const CommandKey &bandKey);
+    void PopupMenu(const CommandKey &bandKey, int xPixels, int yPixels,
                    const QRect &excludeRect = QRect());
     // Builds the bands' menus and toolbars now (they are otherwise built when the bar shows
     // or the event loop runs).
@@ -187,7 +202,7 @@ public:
 
     // What a click on a tool does: toggles a checkable tool, raises ToolClick. Tests and
     // windows that run a tool from code use it.
-    void ClickTool(const QString &name);
+    void ClickTool(const CommandKey &name);
 
     OleColor backColor() const;
     void setBackColor(OleColor ole) noexcept;
@@ -197,7 +212,7 @@ public:
     void setBackColor2(OleColor ole) noexcept;
 
     // The menu a band shows (popup bands and menu-bar titles), built on demand.
-    QMenu *menuOf(const QString &bandKey);
+    QMenu *menuOf(const CommandKey &bandKey);
 
 signals:
     void ToolClick(platform::ui::CommandTool *tool);

@@ -229,7 +229,7 @@ void GridColumn::FillWidth()
             others += header->sectionSize(section);
     }
     const int available = d->view->viewport()->width() - others;
-    const int pixels = std::max(20, available);
+    const int pixels = std::max({20, available, own >= 0 ? d->contentWidth(own) : 0});
     m_width = PixelsToTwipsX(pixels);
     m_fill = true;
     changed();
@@ -489,6 +489,66 @@ void DataGrid::Private::prepareVisibleRows()
         last = count - 1;
     }
     prepareRows(first, std::min(last, count - 1));
+    if (sizeToContentPending && view->isVisible())
+        q->SizeColumnsToContent();
+    if (fitPending && view->isVisible()) {
+        fitPending = false;
+        fitColumnsToContent();
+    }
+}
+
+int DataGrid::Private::contentWidth(int section) const
+{
+    const QAbstractItemView *items = view; // sizeHintForColumn is public there
+    return std::max(items->sizeHintForColumn(section), view->horizontalHeader()->sectionSizeHint(section));
+}
+
+void DataGrid::Private::fitColumnsToContent()
+{
+    QHeaderView *header = view->horizontalHeader();
+    const auto need = [this](int section) { return contentWidth(section); };
+    std::vector<std::pair<int, const GridColumn *>> fitting; // visual order
+    std::vector<int> before;
+    int used = 0;
+    settingWidths = true;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        if (header->isSectionHidden(section))
+            continue;
+        const int columnIndex = columnIndexOf(section);
+        const GridColumn *column = columnIndex >= 0 ? columns[std::size_t(columnIndex)].get() : nullptr;
+        if (column && column->m_fill) {
+            // A filling column gives up what it does not need itself.
+            used += need(section);
+            continue;
+        }
+        if (column && !userSized.count(column)) {
+            before.push_back(header->sectionSize(section));
+            // From the width set, so that a grid grown smaller gives the room back.
+            header->resizeSection(section, column->width() > 0 ? TwipsToPixelsX(column->width()) : DefaultColumnPixels);
+            fitting.emplace_back(section, column);
+        }
+        used += header->sectionSize(section);
+    }
+    int room = view->viewport()->width() - used;
+    for (const auto &[section, column] : fitting) {
+        const int lacking = need(section) - header->sectionSize(section);
+        if (room <= 0)
+            break;
+        if (lacking <= 0)
+            continue;
+        const int more = std::min(lacking, room);
+        header->resizeSection(section, header->sectionSize(section) + more);
+        room -= more;
+    }
+    settingWidths = false;
+    // A filling column takes what is left, once the others have their widths.
+    for (std::size_t i = 0; i < fitting.size(); ++i) {
+        if (header->sectionSize(fitting[i].first) != before[i]) {
+            refillColumns();
+            break;
+        }
+    }
 }
 
 void DataGrid::Private::schedulePrepare()
@@ -558,6 +618,8 @@ void DataGrid::Private::applyColumn(GridColumn *column)
     if (column->visible())
         header->resizeSection(section, pixels);
     settingWidths = false;
+    fitPending = true;
+    schedulePrepare();
 }
 
 void DataGrid::Private::applyOrder()
@@ -623,6 +685,8 @@ void DataGrid::Private::applyColumns()
         }
     }
     header->setSectionResizeMode(allowColumnResize ? QHeaderView::Interactive : QHeaderView::Fixed);
+    fitPending = true;
+    schedulePrepare();
 }
 
 void DataGrid::Private::applyLook()
@@ -955,6 +1019,7 @@ void DataGrid::Private::sectionResized(int section, int, int newSize)
         return;
     GridColumn *column = columns[std::size_t(columnIndex)].get();
     column->m_fill = false; // the user gave it a width of its own
+    userSized.insert(column);
     column->m_width = PixelsToTwipsX(newSize);
     emit q->ColumnResize(columnIndex + 1, column->m_width);
 }
@@ -1040,6 +1105,8 @@ DataGrid::DataGrid(QWidget *parent)
     d->view->setObjectName(QStringLiteral("view"));
     d->view->setModel(d->model);
     d->view->setItemDelegate(new Internal::GridDelegate(d.get(), d->view));
+    // Columns fit the rows on screen, not every row of a long list.
+    d->view->verticalHeader()->setResizeContentsPrecision(0);
     d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
     d->view->setSelectionMode(QAbstractItemView::SingleSelection);
     d->view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -1291,8 +1358,10 @@ void DataGrid::Clear(bool withColumns)
         d->recordset.reset();
     }
     d->rows.clear();
-    if (withColumns)
+    if (withColumns) {
+        d->userSized.clear();
         d->columns.clear();
+    }
     d->model->endResetModel();
     d->applyColumns();
 }
@@ -1319,6 +1388,28 @@ GridColumn *DataGrid::AddColumn(const QString &key, const QString &caption, int 
     d->applyColumn(column);
     d->applyOrder();
     return column;
+}
+
+void DataGrid::SizeColumnsToContent()
+{
+    // Before the grid shows, the rows on screen are not known yet: it is done when it shows.
+    if (!d->view->isVisible()) {
+        d->sizeToContentPending = true;
+        d->schedulePrepare();
+        return;
+    }
+    d->sizeToContentPending = false;
+    d->prepareVisibleRows();
+    QHeaderView *header = d->view->horizontalHeader();
+    for (const std::unique_ptr<GridColumn> &column : d->columns) {
+        const int section = d->modelColumnOf(column->index() - 1);
+        if (!column->visible() || column->m_fill || section < 0 || section >= header->count())
+            continue;
+        const int need = d->contentWidth(section);
+        if (need > header->sectionSize(section))
+            column->setWidth(PixelsToTwipsX(need + 1));
+    }
+    d->refillColumns();
 }
 
 int DataGrid::columnCount() const { return int(d->columns.size()); }
@@ -1350,6 +1441,7 @@ void DataGrid::RemoveColumn(const QString &key)
         throw unknownColumn(key);
     const int section = d->modelColumnOf(index - 1);
     d->model->beginRemoveColumns(QModelIndex(), section, section);
+    d->userSized.erase(d->columns[std::size_t(index - 1)].get());
     d->columns.erase(d->columns.begin() + (index - 1));
     for (const auto &row : d->rows) {
         if (row->m_cells.size() >= index)

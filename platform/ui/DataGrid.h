@@ -131,8 +131,8 @@ public:
     int valueKind() const { return m_valueKind; }
     int sortKind() const { return m_sortKind; }
     void setSortKind(int kind);
-    // Takes the width the other visible columns leave. Callers apply it again after a
-    // resize.
+    // Takes the width the other visible columns leave, at least what its caption and the
+    // rows on screen need. Callers apply it again after a resize.
     void FillWidth();
 
 private:
@@ -301,6 +301,11 @@ public:
     int IndexOf(const QString &key) const;
     // Throws platform::Error 5 for an unknown key.
     void RemoveColumn(const QString &key);
+    // Widens every shown column (a filling one aside) to what its caption and the rows on
+    // screen need, whether the grid has room or not; a grid too narrow then scrolls. For grids
+    // whose widths are no user's. Columns are otherwise widened only as far as the grid has
+    // room, on the screen only.
+    void SizeColumnsToContent();
 
     // Binding. The grid shares the recordset and reads its rows without copying them. A
     // grid without columns makes one per field (key = caption = field name); otherwise

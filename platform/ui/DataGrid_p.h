@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -112,6 +113,13 @@ public:
     // A column that fills the grid keeps filling it: a grid laid out before it was shown has
     // its real width only when it is shown.
     void refillColumns();
+    // Widens, on the screen only, the columns whose contents or captions are cut while the
+    // grid has room beside its columns: in display order, each by what it lacks, as far as the
+    // room goes. The columns' widths (what a list stores) stay as set; a column the user
+    // resized stays as he made it.
+    void fitColumnsToContent();
+    // What a section's caption and the rows on screen need, in pixels.
+    int contentWidth(int section) const;
     void invalidateLooks();
     void invalidateRow(int row);
     // The rows were re-read or moved: every look goes, or, where the grid reuses the looks of
@@ -200,6 +208,9 @@ public:
     bool collectingChoices = false;
 
     bool settingWidths = false;
+    bool fitPending = true;
+    bool sizeToContentPending = false; // SizeColumnsToContent asked before the grid showed
+    std::set<const GridColumn *> userSized;
     int deleteDepth = 0;
     // True while the model removes a row (the view then moves its current index by itself).
     bool removingRows = false;

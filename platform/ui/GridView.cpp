@@ -320,6 +320,7 @@ void GridView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     d->refillColumns();
+    d->fitPending = true;
     d->schedulePrepare();
 }
 

@@ -312,7 +312,7 @@ void frmPreisAktion::LoadAktionsDaten()
         const QString text = node ? node->text() : QString();
         m_sevArtikel->setCaption(n != 0 ? QStringLiteral(" %1 (%2)").arg(text, node->tag()) : QStringLiteral(" ") + text);
         for (const char *key : AktionTools)
-            m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(n != 0);
+            m_mainToolBar->Tools(key)->setEnabled(n != 0);
         RS_PreisAktion->setActiveConnection(gConnection);
         m_liste->Load(RS_PreisAktion, QStringLiteral(" WHERE tbPreisAktionDetail.AktionID=?;"), {n}, ado::adOpenDynamic,
                       ado::adLockOptimistic);
@@ -331,7 +331,7 @@ void frmPreisAktion::UpdateToolBar()
         hasRows = RS_PreisAktion && RS_PreisAktion->State() == ado::adStateOpen && RS_PreisAktion->RecordCount() > 0;
     });
     for (const char *key : ArtikelTools)
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(hasRows); });
+        PassOver([&] { m_mainToolBar->Tools(key)->setEnabled(hasRows); });
 }
 
 // ---- The grid's price cells -----------------------------------------------------------------

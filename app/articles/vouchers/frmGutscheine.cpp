@@ -275,7 +275,7 @@ void frmGutscheine::UpdateToolBar()
 {
     const bool rows = m_sevGutscheine->rowCount() > 0;
     for (const char *key : RowTools)
-        m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(rows);
+        m_mainToolBar->Tools(key)->setEnabled(rows);
     m_cmdPrint->setEnabled(rows);
 }
 

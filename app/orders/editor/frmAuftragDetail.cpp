@@ -79,6 +79,19 @@ ui::CaptionEdit *field(QWidget *page, QLayout *layout, const char *name, const Q
     return edit;
 }
 
+// Two columns of equal width appended to a page's layout, so that the design size shows every
+// field whole.
+std::pair<QVBoxLayout *, QVBoxLayout *> zweiSpalten(QVBoxLayout *page)
+{
+    auto *columns = new QHBoxLayout;
+    page->addLayout(columns);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    return {left, right};
+}
+
 ui::Button *button(QWidget *parent, QLayout *layout, const char *name, const QString &caption)
 {
     auto *b = new ui::Button(caption, parent);
@@ -135,9 +148,9 @@ void frmAuftragDetail::BuildPages()
         "Geben Sie für Ihren Auftrag einen Schlusstext ein oder wählen Sie den entsprechnenden Textbaustein. Je nach "
         "Auftragstyp können Sie das Zahlungsziel und Ihre Zahlungsbedingungen hinterlegen."));
 
-    // Page 0: customer and head data.
+    // Page 0: customer and head data, the address on the left, the document's data on the right.
     QWidget *p0 = wizPane[0];
-    QLayout *l0 = layouts[0];
+    const auto [l0, r0] = zweiSpalten(layouts[0]);
     sevKundenNr = field(p0, l0, "sevKundenNr", QStringLiteral("Kunden-Nr."), 30);
     sevKundenNr->setLocked(true);
     sevKundenNr->setAllowedChars(QStringLiteral("0123456789"));
@@ -152,16 +165,18 @@ void frmAuftragDetail::BuildPages()
     sevOrt = field(p0, l0, "sevOrt", QStringLiteral("Ort"), 100);
     sevLand = field(p0, l0, "sevLand", QStringLiteral("Land"), 100);
     sevEMail = field(p0, l0, "sevEMail", QStringLiteral("E-Mail"), 255);
-    sevAuftragBeschreibung = field(p0, l0, "sevAuftragBeschreibung", QStringLiteral("Auftragsbeschr."));
+    l0->addStretch();
+    sevAuftragBeschreibung = field(p0, r0, "sevAuftragBeschreibung", QStringLiteral("Auftragsbeschr."));
     sevAuftragBeschreibung->setMultiLine(true);
     sevAuftragBeschreibung->setShowButton(true);
-    cmdLieferAdresse = button(p0, l0, "cmdLieferAdresse", QStringLiteral("Verfügbare Lieferadressen"));
+    cmdLieferAdresse = button(p0, r0, "cmdLieferAdresse", QStringLiteral("Verfügbare Lieferadressen"));
     auto *register0 = new QTabWidget(p0);
     register0->setObjectName(QStringLiteral("sevRegisterAuftrag"));
     auto *auftragsDaten = new QWidget(register0);
     auto *la = new QVBoxLayout(auftragsDaten);
     register0->addTab(auftragsDaten, QStringLiteral("Auftragsdaten..."));
-    l0->addWidget(register0);
+    r0->addWidget(register0);
+    r0->addStretch();
     sevBelegNr = field(auftragsDaten, la, "sevBelegNr", QString(), 9, ui::CaptionEdit::FormatInteger);
     sevDatum = field(auftragsDaten, la, "sevDatum", QStringLiteral("Datum"), 10, ui::CaptionEdit::FormatDate);
     sevLieferDatum = field(auftragsDaten, la, "sevLieferDatum", QStringLiteral("Lieferdatum"), 10,
@@ -208,24 +223,28 @@ void frmAuftragDetail::BuildPages()
     lblInfo->setWordWrap(true);
     sevRegisterInfo->addTab(lblInfo, QStringLiteral("Buchungshinweise..."));
     l1->addWidget(sevRegisterInfo);
-    sevEAN = field(p1, l1, "sevEAN", QStringLiteral("EAN / Artikel-Nr"), 30);
+    // The position entry: the article and its price on the left, its texts on the right.
+    const auto [e1, t1] = zweiSpalten(layouts[1]);
+    sevEAN = field(p1, e1, "sevEAN", QStringLiteral("EAN / Artikel-Nr"), 30);
     sevEAN->setShowButton(true);
-    sevBezeichnung = field(p1, l1, "sevBezeichnung", QStringLiteral("Bezeichnung"), 100);
-    sevMenge = field(p1, l1, "sevMenge", QStringLiteral("Menge"), 0, ui::CaptionEdit::FormatNumber);
+    sevBezeichnung = field(p1, e1, "sevBezeichnung", QStringLiteral("Bezeichnung"), 100);
+    sevMenge = field(p1, e1, "sevMenge", QStringLiteral("Menge"), 0, ui::CaptionEdit::FormatNumber);
     sevMenge->setDecimals(3);
-    sevEinheit = field(p1, l1, "sevEinheit", QStringLiteral("Einheit"), 20);
+    sevEinheit = field(p1, e1, "sevEinheit", QStringLiteral("Einheit"), 20);
     sevEinheit->setListStyle(ui::CaptionEdit::ListEditable);
-    sevSteuerSatz = field(p1, l1, "sevSteuerSatz", QStringLiteral("St-Satz"), 0, ui::CaptionEdit::FormatPercent);
-    sevVKPreis = field(p1, l1, "sevVKPreis", QStringLiteral("Preis"), 0, ui::CaptionEdit::FormatNumber);
+    sevSteuerSatz = field(p1, e1, "sevSteuerSatz", QStringLiteral("St-Satz"), 0, ui::CaptionEdit::FormatPercent);
+    sevVKPreis = field(p1, e1, "sevVKPreis", QStringLiteral("Preis"), 0, ui::CaptionEdit::FormatNumber);
     sevVKPreis->setDecimals(3);
     sevVKPreis->setShowButton(true);
-    sevRabatt = field(p1, l1, "sevRabatt", QStringLiteral("Rabatt"), 0, ui::CaptionEdit::FormatPercent);
-    sevZusatz1 = field(p1, l1, "sevZusatz1", QStringLiteral("Zusatz 1"), 50);
-    sevZusatz2 = field(p1, l1, "sevZusatz2", QStringLiteral("Zusatz 2"), 50);
-    sevZusatz3 = field(p1, l1, "sevZusatz3", QStringLiteral("Zusatz 3"), 50);
-    sevLangText = field(p1, l1, "sevLangText", QStringLiteral("Langtext"));
+    sevRabatt = field(p1, e1, "sevRabatt", QStringLiteral("Rabatt"), 0, ui::CaptionEdit::FormatPercent);
+    e1->addStretch();
+    sevZusatz1 = field(p1, t1, "sevZusatz1", QStringLiteral("Zusatz 1"), 50);
+    sevZusatz2 = field(p1, t1, "sevZusatz2", QStringLiteral("Zusatz 2"), 50);
+    sevZusatz3 = field(p1, t1, "sevZusatz3", QStringLiteral("Zusatz 3"), 50);
+    sevLangText = field(p1, t1, "sevLangText", QStringLiteral("Langtext"));
     sevLangText->setMultiLine(true);
-    sevSerienNummer = field(p1, l1, "sevSerienNummer", QStringLiteral("Serien Nr"), 100);
+    sevSerienNummer = field(p1, t1, "sevSerienNummer", QStringLiteral("Serien Nr"), 100);
+    t1->addStretch();
     auto *entryButtons = new QHBoxLayout;
     l1->addItem(entryButtons);
     cmdAddArtikel = button(p1, entryButtons, "cmdAddArtikel", QStringLiteral("Übernehmen"));
@@ -421,7 +440,7 @@ void frmAuftragDetail::ShowPositionEdit(bool bNeu, bool bShow)
         const int kind = gAuftragDetail.nBelegTyp;
         sevSerienNummer->setVisible(kind == 1 || kind == 3 || kind == 5);
         for (const char *tool : {"FileDiverses", "FileEdit", "FileDelete", "FileUp", "FileDown"})
-            mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(false);
+            mainToolBar->Tools(tool)->setEnabled(false);
         sevArtikel->setEnabled(false);
         sevMenge->SetFocus();
     } else {
@@ -431,7 +450,7 @@ void frmAuftragDetail::ShowPositionEdit(bool bNeu, bool bShow)
         sevSerienNummer->hide();
         mainToolBar->Tools(QStringLiteral("FileDiverses"))->setEnabled(true);
         for (const char *tool : {"FileEdit", "FileDelete", "FileUp", "FileDown"})
-            mainToolBar->Tools(QString::fromLatin1(tool))->setEnabled(rows);
+            mainToolBar->Tools(tool)->setEnabled(rows);
         sevArtikel->setEnabled(true);
         for (ui::CaptionEdit *e : {sevEAN, sevMenge, sevEinheit, sevBezeichnung, sevLangText, sevSerienNummer,
                                    sevZusatz1, sevZusatz2, sevZusatz3})

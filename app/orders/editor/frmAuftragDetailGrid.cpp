@@ -2,6 +2,7 @@
 // cells with the profit columns for users holding the article right.
 #include "frmAuftragDetail.h"
 
+#include "common/BelegNummern.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
@@ -109,11 +110,15 @@ void frmAuftragDetail::sevArtikel_RowLoaded(platform::ui::LoadedRow &row)
         zelle(row, prozent, [&] { return GermanFormat::Format(zahl(row, prozent), u"0.0") + QStringLiteral("%"); });
     if (!gRechte[Rechte::Artikel])
         return;
-    const auto kosten = [&row] {
+    // A credit note carries its sign in the amounts while the quantity stays positive: the
+    // goods come back, so their cost counts against the amount refunded and the profit is the
+    // sale's profit taken back.
+    const double vorzeichen = gAuftragDetail.nBelegTyp == mdlDezuzorurodu50::BelegTyp::GS ? -1 : 1;
+    const auto kosten = [&row, vorzeichen] {
         const double basis = zahl(row, "BasisMenge");
         if (basis == 0)
             throw platform::Error(11, QStringLiteral("frmAuftragDetail"), QStringLiteral("Division durch Null"));
-        return zahl(row, "Menge") / basis * zahl(row, "EKPreis");
+        return vorzeichen * zahl(row, "Menge") / basis * zahl(row, "EKPreis");
     };
     zelle(row, "RohGewinn", [&] { return GermanFormat::Format(zahl(row, "GesamtPreis") - kosten(), u"#,##0.00 \u20AC"); });
     zelle(row, "Prozent", [&] {

@@ -41,7 +41,7 @@ const QString Systemmeldung = QStringLiteral("Systemmeldung...");
 
 void enable(platform::ui::CommandBar *bar, const char *tool, bool on)
 {
-    PassOver([&] { bar->Tools(QString::fromLatin1(tool))->setEnabled(on); });
+    PassOver([&] { bar->Tools(tool)->setEnabled(on); });
 }
 
 // The kind numbers of the document routines by the two letters ending a tool's key.

@@ -63,6 +63,23 @@ std::optional<MahnTexte> mahnTexte(qint32 stufe)
     return texte;
 }
 
+// The letter needs the texts of its level and, for the print catalogue, those of level 1; a new
+// company has none. Says which level lacks its text and where the texts are kept.
+bool mahnTexteVorhanden(qint32 stufe)
+{
+    for (const qint32 s : {qint32(1), stufe}) {
+        if (mahnTexte(s))
+            continue;
+        platform::ui::MsgBox(QStringLiteral("Für die %1. Mahnstufe ist kein Mahntext hinterlegt.\r\n\r\nSie können die "
+                                            "Mahntexte in der Auftragsverwaltung unter Extras -> \"Mahntexte verwalten\" "
+                                            "anlegen.")
+                                 .arg(s),
+                             platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
+        return false;
+    }
+    return true;
+}
+
 QString rateText(double satz)
 {
     return GermanFormat::Format(satz, u"0.0") + u'%';
@@ -240,6 +257,8 @@ bool frmAuftrag::DefineFieldList_Mahnung()
 void frmAuftrag::PageSetup_Mahnung()
 {
     try {
+        if (!mahnTexteVorhanden(1))
+            return;
         DesignTemplate(m_main.mainLabel(), this, print::Constants::ProjectList, mahnVorlage(),
                        [this] { return DefineFieldList_Mahnung(); });
     } catch (const platform::Error &e) {
@@ -271,6 +290,8 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
                                                 "Mahndatum werden nicht gesetzt."),
                                  platform::ui::vbInformation, Systemmeldung);
 
+        if (!mahnTexteVorhanden(stufe))
+            return;
         if (!DefineFieldList_Mahnung()) {
             ShowPrintVariablesFailure();
             return;

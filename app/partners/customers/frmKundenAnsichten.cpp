@@ -62,7 +62,7 @@ QString configIni()
 void enable(platform::ui::CommandBar *bar, std::initializer_list<const char *> tools, bool on)
 {
     for (const char *tool : tools)
-        bar->Tools(QString::fromLatin1(tool))->setEnabled(on);
+        bar->Tools(tool)->setEnabled(on);
 }
 
 } // namespace
@@ -153,7 +153,7 @@ void frmKunden::buildDetailToolBar()
     // The order editor's tools wait for the order editor.
     if (!AuftragEditor::Current()) {
         for (const char *tool : {"AuftragNew", "AuftragTo", "AuftragOpen"})
-            bar->Tools(QString::fromLatin1(tool))->setVisible(false);
+            bar->Tools(tool)->setVisible(false);
     }
 }
 
@@ -188,9 +188,9 @@ void frmKunden::setDetailView(const QString &viewTool)
 void frmKunden::ResetDetailToolBar()
 {
     for (const char *tool : {"FileNotiz", "FileDruckContainer", "FileOP", "FileAuftrag", "FileAP", "FileLA", "FileKassenBelege"})
-        m_mainToolBarDetail->Tools(QString::fromLatin1(tool))->setChecked(false);
+        m_mainToolBarDetail->Tools(tool)->setChecked(false);
     for (const char *band : {"tbNotiz", "tbDruckContainer", "tbOP", "tbAuftrag", "tbAP", "tbLA", "tbKassenBelege"})
-        m_mainToolBarDetail->Bands(QString::fromLatin1(band))->setVisible(false);
+        m_mainToolBarDetail->Bands(band)->setVisible(false);
 }
 
 bool frmKunden::switchView(platform::ui::CommandTool *tool)
@@ -211,13 +211,13 @@ bool frmKunden::switchView(platform::ui::CommandTool *tool)
         m_sevDetail->setCaption(QString::fromUtf8(view->gridCaption));
         ResetDetailToolBar();
         tool->setChecked(true);
-        m_mainToolBarDetail->Bands(QString::fromLatin1(view->band))->setVisible(true);
+        m_mainToolBarDetail->Bands(view->band)->setVisible(true);
         // No view's row texts while the next view's rows load; each loader sets its Tag.
         m_sevDetail->setTag(QString());
         m_fenster->LoadDetailView(QString::fromLatin1(view->tag));
         for (const char *mainTool : {"ViewNotiz", "ViewPrintContainer", "ViewOP", "ViewAuftrag", "ViewAP", "ViewLA",
                                      "ViewKassenBelege"})
-            m_mainToolBar->Tools(QString::fromLatin1(mainTool))
+            m_mainToolBar->Tools(mainTool)
                 ->setChecked(QLatin1String(mainTool) == QLatin1String(view->mainTool));
         m_sevDetail->setTag(QString::fromLatin1(view->tag));
         gSystem->WriteProfileString(QStringLiteral("KUNDEN"), QStringLiteral("AktDetailView"), QString::fromLatin1(view->tag),

@@ -308,9 +308,9 @@ void frmArtikelWarenEingang::UpdateToolBar()
     PassOver([this] {
         const bool lines = m_sevArtikel->rowCount() > 0;
         for (const char *key : ListenWerkzeuge)
-            m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(lines);
+            m_mainToolBar->Tools(key)->setEnabled(lines);
         for (const char *key : {"PrintEMail", "PrintPreview"})
-            m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(lines);
+            m_mainToolBar->Tools(key)->setEnabled(lines);
         m_mainToolBar->Tools(QStringLiteral("FileSearch"))->setEnabled(true);
         m_cmdOK->setEnabled(lines);
         m_sevSerienNummer->setEnabled(lines);

@@ -295,9 +295,9 @@ void frmArtikelBestellung::UpdateToolBar()
 {
     const bool lines = m_sevArtikel->rowCount() > 0;
     for (const char *key : ZeilenWerkzeuge)
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(lines); });
+        PassOver([&] { m_mainToolBar->Tools(key)->setEnabled(lines); });
     for (const char *key : {"FileVorschlag", "FileSearch"})
-        PassOver([&] { m_mainToolBar->Tools(QString::fromLatin1(key))->setEnabled(true); });
+        PassOver([&] { m_mainToolBar->Tools(key)->setEnabled(true); });
     for (platform::ui::Button *button : {m_cmdOK, m_cmdMail, m_cmdVorschau})
         button->setEnabled(lines);
 }

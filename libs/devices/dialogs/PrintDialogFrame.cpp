@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -136,6 +137,34 @@ void PrintDialogFrame::keyUp(int &keyCode, int &shift)
     m_f4Button->click();
     keyCode = 0;
     shift = 0;
+}
+
+void PrintDialogFrame::showEvent(QShowEvent *event)
+{
+    fitChoices();
+    QDialog::showEvent(event);
+}
+
+// The choices stand in one row, each as wide as the design says. A caption that does not fit
+// at the font in use widens every choice to the widest caption's need, the gaps kept, and the
+// window with them, so that each caption shows whole.
+void PrintDialogFrame::fitChoices()
+{
+    if (m_buttons.isEmpty())
+        return;
+    int need = 0;
+    for (const platform::ui::Button *button : std::as_const(m_buttons))
+        need = std::max(need, button->sizeHint().width());
+    const int grow = need - m_buttons.first()->width();
+    if (grow <= 0)
+        return;
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        platform::ui::Button *button = m_buttons[i];
+        button->setGeometry(button->x() + int(i) * grow, button->y(), button->width() + grow, button->height());
+    }
+    const int wider = int(m_buttons.size()) * grow;
+    m_pane->resize(m_pane->width() + wider, m_pane->height());
+    setFixedSize(width() + wider, height());
 }
 
 void PrintDialogFrame::changeEvent(QEvent *event)

@@ -47,8 +47,10 @@ protected:
     virtual void storeAnswer(PrinterDialogResult answer) = 0;
 
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void fitChoices();
     void choose(PrinterDialogResult answer);
     void SetColor();
     void placePointer();

@@ -20,6 +20,7 @@
 #include <PrintConstants.h>
 #include <PrinterBackend.h>
 #include <ProfileString.h>
+#include <SpecialFolders.h>
 #include <TabStrip.h>
 #include <Windows.h>
 #include <Windows1252.h>
@@ -32,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
@@ -46,7 +48,9 @@ namespace {
 const QString Deaktiviert = QStringLiteral("Deaktiviert");
 const QString WindowsPrinterShown = QStringLiteral("Installierter Drucker");
 const QString SystemTitle = QStringLiteral("Systemmeldung...");
-constexpr int LptEntries = 4;
+// The last entry of the printer's and the drawer's port list: a file as the port, chosen in a
+// file dialog; the file chosen then stands in the list before it.
+const QString PortFileEntry = QStringLiteral("Datei...");
 
 void passOver(const char *step, const std::function<void()> &action)
 {
@@ -141,14 +145,46 @@ qint32 number(const platform::ui::CaptionEdit *field)
     return GermanFormat::CLng(field->text()).value_or(0);
 }
 
+bool isPort(const platform::ui::CaptionEdit *port, const char *kind)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+:?$"));
+    const QString text = port->text();
+    return port->listIndex() >= 0 && text.startsWith(QLatin1String(kind), Qt::CaseInsensitive)
+           && number.match(text.mid(3)).hasMatch();
+}
+
 bool isLpt(const platform::ui::CaptionEdit *port)
 {
-    return port->listIndex() >= 0 && port->listIndex() < LptEntries;
+    return isPort(port, "Lpt");
 }
 
 bool isCom(const platform::ui::CaptionEdit *port)
 {
-    return port->listIndex() >= LptEntries;
+    return isPort(port, "Com");
+}
+
+// A file as the port (neither LPT nor COM): no line settings.
+bool isFile(const platform::ui::CaptionEdit *port)
+{
+    return port->listIndex() >= 0 && !isLpt(port) && !isCom(port);
+}
+
+// The ports of a printer or a drawer: LPT, COM, the file chosen (if any), the file entry.
+void fillDevicePorts(platform::ui::CaptionEdit *port, const QString &file = QString())
+{
+    QStringList entries = numbered("Lpt", 1, 4) + numbered("Com", 1, 10);
+    if (!file.isEmpty())
+        entries << file;
+    entries << PortFileEntry;
+    fill(port, entries);
+}
+
+// Selects a stored port; one that is no LPT or COM port is a file and joins the list.
+void selectPort(platform::ui::CaptionEdit *port, const QString &value)
+{
+    if (port->FindItem(value) < 0 && !value.trimmed().isEmpty() && port->FindItem(PortFileEntry) >= 0)
+        fillDevicePorts(port, value);
+    select(port, value);
 }
 
 void showAll(std::initializer_list<QWidget *> widgets, bool show)
@@ -210,7 +246,7 @@ frmConfigDlg::frmConfigDlg()
     // Receipt printer page.
     m_printerName = field(printerPage, "sevPrinterName", QStringLiteral("Hersteller / Typ"), true);
     m_printerPort = field(printerPage, "sevPrinterPort", QStringLiteral("Anschluss / Port"), true);
-    m_printerWindows = field(printerPage, "sevPrinterWindowsPrinter", QStringLiteral("Windows Drucker"), true);
+    m_printerWindows = field(printerPage, "sevPrinterWindowsPrinter", QStringLiteral("Drucker"), true);
     m_printerBaud = field(printerPage, "sevPrinterBaud", QStringLiteral("Bits pro Sekunde"), true);
     m_printerWidth = field(printerPage, "sevPrinterBONBreite", QStringLiteral("BON Breite"), false);
     m_printerWidth->setFormat(platform::ui::CaptionEdit::FormatInteger);
@@ -399,7 +435,7 @@ frmConfigDlg::~frmConfigDlg() = default;
 
 void frmConfigDlg::FillPrinterPortLists()
 {
-    fill(m_printerPort, numbered("Lpt", 1, 4) + numbered("Com", 1, 10));
+    fillDevicePorts(m_printerPort);
     fillLine(m_printerBaud, m_printerByte, m_printerParity, m_printerStop, true);
 }
 
@@ -410,7 +446,7 @@ void frmConfigDlg::FillWindowsPrinterList()
 
 void frmConfigDlg::FillCashDrawerPortLists()
 {
-    fill(m_cashPort, numbered("Lpt", 1, 4) + numbered("Com", 1, 10));
+    fillDevicePorts(m_cashPort);
     fillLine(m_cashBaud, m_cashByte, m_cashParity, m_cashStop, false);
 }
 
@@ -529,7 +565,7 @@ void frmConfigDlg::LoadSettings()
     passOver("printer type", [&] { select(m_printerName, PrinterTypeShown(printer->PrinterType())); });
     passOver("printer queue", [&] { select(m_printerWindows, printer->WinPrinter()); });
     passOver("printer width", [&] { m_printerWidth->setText(QString::number(printer->BONWidth())); });
-    passOver("printer port", [&] { select(m_printerPort, printer->Port()); });
+    passOver("printer port", [&] { selectPort(m_printerPort, printer->Port()); });
     passOver("printer baud", [&] { select(m_printerBaud, QString::number(printer->Baud())); });
     passOver("printer bits", [&] { select(m_printerByte, QString::number(printer->DataByte())); });
     passOver("printer parity", [&] { select(m_printerParity, QString::number(printer->Parity())); });
@@ -541,7 +577,7 @@ void frmConfigDlg::LoadSettings()
 
     const std::shared_ptr<CCashDraw> drawer = m_application->CashDrawer();
     passOver("drawer type", [&] { select(m_cashName, drawer->DrawerType()); });
-    passOver("drawer port", [&] { select(m_cashPort, drawer->Port()); });
+    passOver("drawer port", [&] { selectPort(m_cashPort, drawer->Port()); });
     passOver("drawer baud", [&] { select(m_cashBaud, QString::number(drawer->Baud())); });
     passOver("drawer bits", [&] { select(m_cashByte, QString::number(drawer->DataByte())); });
     passOver("drawer parity", [&] { select(m_cashParity, QString::number(drawer->Parity())); });
@@ -608,10 +644,35 @@ void frmConfigDlg::printerTypeChanged()
 
 void frmConfigDlg::printerPortChanged()
 {
+    if (!portPicked(m_printerPort))
+        return;
     const QString type = m_printerName->text();
     const bool model = m_printerName->listIndex() >= 0 && type != Deaktiviert && type != WindowsPrinterShown;
-    const bool show = !isLpt(m_printerPort) && model;
+    const bool show = !isLpt(m_printerPort) && !isFile(m_printerPort) && model;
     showAll({m_printerBaud, m_printerByte, m_printerParity, m_printerStop}, show);
+}
+
+bool frmConfigDlg::portPicked(platform::ui::CaptionEdit *port)
+{
+    if (port->text() != PortFileEntry) {
+        m_portShown[port] = port->text();
+        return true;
+    }
+    // The rules run again when the file, or the port shown before, is selected.
+    platform::ui::FileDialogOptions options;
+    options.title = QStringLiteral("Datei als Anschluss");
+    options.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
+    options.initialDir = platform::win::DocumentsFolder();
+    // Each print writes the file anew; choosing one that exists is no question.
+    options.overwritePrompt = false;
+    const std::optional<QString> file = platform::ui::GetSaveFileName(options);
+    if (file && !file->trimmed().isEmpty()) {
+        fillDevicePorts(port, *file);
+        select(port, *file);
+    } else {
+        select(port, m_portShown.value(port));
+    }
+    return false;
 }
 
 void frmConfigDlg::cashTypeChanged()
@@ -624,8 +685,10 @@ void frmConfigDlg::cashTypeChanged()
 
 void frmConfigDlg::cashPortChanged()
 {
+    if (!portPicked(m_cashPort))
+        return;
     const bool model = m_cashName->listIndex() > 1;
-    showAll({m_cashBaud, m_cashByte, m_cashParity, m_cashStop}, !isLpt(m_cashPort) && model);
+    showAll({m_cashBaud, m_cashByte, m_cashParity, m_cashStop}, !isLpt(m_cashPort) && !isFile(m_cashPort) && model);
 }
 
 void frmConfigDlg::displayTypeChanged()

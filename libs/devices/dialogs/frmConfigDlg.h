@@ -3,6 +3,7 @@
 #include "CApplication.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 class QCheckBox;
@@ -70,6 +71,9 @@ private:
 
     void printerTypeChanged();
     void printerPortChanged();
+    // A pick in a port list: true for a port; "Datei..." asks for the file, selects it (or the
+    // port shown before when the dialog was cancelled) and gives false.
+    bool portPicked(platform::ui::CaptionEdit *port);
     void cashTypeChanged();
     void cashPortChanged();
     void displayTypeChanged();
@@ -134,6 +138,7 @@ private:
     QLabel *m_terminalInfo = nullptr;
 
     QList<platform::ui::CaptionEdit *> m_fields;
+    QHash<platform::ui::CaptionEdit *, QString> m_portShown;
 };
 
 } // namespace VyxOposDllExt

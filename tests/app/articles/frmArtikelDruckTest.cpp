@@ -269,6 +269,28 @@ TEST_F(DruckTest, TheListPrintsEachRowAsOftenAsItsCountWithGrossPrices)
     EXPECT_EQ(printing->lastPrintText().count(QStringLiteral("Kirschen")), 2);
 }
 
+// On a machine without a printer the queue's "Drucken" reaches the output choice, which has no
+// printer to offer; the PDF file taken there holds the list.
+TEST_F(DruckTest, WithoutAPrinterTheQueueReachesTheOutputChoice)
+{
+    queued(QStringLiteral("4006381333931"), QStringLiteral("Kirschen"), 1, 10, 19);
+    openWindow();
+    openQueue();
+    vyxtest::NoPrinters none(env.path(QStringLiteral("KeinDrucker")));
+    const QString pdf = env.path(QStringLiteral("Artikelliste.pdf"));
+    printing->choose(QStringLiteral("Artikelliste.lst"), QStringLiteral("cmdPrint"), false);
+    printing->windows.expectOutput([pdf](print::OutputChoice &choice) {
+        EXPECT_TRUE(choice.printers.isEmpty());
+        EXPECT_NE(choice.destination, print::Constants::DestinationPrinter);
+        choice.destination = print::Constants::DestinationFile;
+        choice.pdfPath = pdf;
+    });
+    window->mainToolBarDetail()->ClickTool("PrintPrint");
+    EXPECT_EQ(printing->windows.outputDialogs, 1);
+    EXPECT_TRUE(vyxtest::PdfPages(pdf).join(QString()).contains(QStringLiteral("Kirschen")));
+    EXPECT_TRUE(none.jobs().isEmpty());
+}
+
 TEST_F(DruckTest, TheShelfLabelCarriesTheEan13CodeAndTheGrossPrice)
 {
     queued(QStringLiteral("4006381333931"), QStringLiteral("Kirschen"), 1, 10, 19);

@@ -400,21 +400,34 @@ TEST_F(PositionenTest, PositionsStayOneToNAfterDeletionsAndMoves)
     editor->mainWizard_CloseClick();
 }
 
+// 2 × 18 net against 2 × 8 purchase price: an invoice earns 20,00, a credit note (its amounts
+// negative, its quantity not) takes those 20,00 back at the same margin.
 TEST_F(PositionenTest, ProfitColumnsOnlyWithTheArticleRight)
 {
     artikel({"N20"});
-    for (bool recht : {false, true}) {
-        SCOPED_TRACE(recht);
-        gRechte[Rechte::Artikel] = recht;
-        const auto editor = seite1();
+    struct Fall
+    {
+        const char *kind;
+        bool recht;
+        const char *gesamt, *gewinn, *prozent;
+    };
+    const Fall faelle[] = {
+        {"RG", false, "36,00 €", nullptr, nullptr},
+        {"RG", true, "36,00 €", "20,00 €", "55,6%"},
+        {"GS", true, "-36,00 €", "-20,00 €", "55,6%"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(std::string(f.kind) + (f.recht ? " with right" : " without right"));
+        gRechte[Rechte::Artikel] = f.recht;
+        const auto editor = seite1(f.kind);
         buchen(*editor, "N20", 2.0);
         auto *grid = control<platform::ui::DataGrid>(editor.get(), QStringLiteral("sevArtikel"));
-        EXPECT_EQ(grid->IndexOf(QStringLiteral("RohGewinn")) > 0, recht);
-        EXPECT_EQ(grid->IndexOf(QStringLiteral("Prozent")) > 0, recht);
-        if (recht) {
-            // 2 × 18 net against 2 × 8 purchase price.
-            EXPECT_EQ(grid->CellText(1, QStringLiteral("RohGewinn")), QStringLiteral("20,00 €"));
-            EXPECT_EQ(grid->CellText(1, QStringLiteral("Prozent")), QStringLiteral("55,6%"));
+        EXPECT_EQ(grid->IndexOf(QStringLiteral("RohGewinn")) > 0, f.recht);
+        EXPECT_EQ(grid->IndexOf(QStringLiteral("Prozent")) > 0, f.recht);
+        EXPECT_EQ(grid->CellText(1, QStringLiteral("GesamtPreis")), QString::fromUtf8(f.gesamt));
+        if (f.recht) {
+            EXPECT_EQ(grid->CellText(1, QStringLiteral("RohGewinn")), QString::fromUtf8(f.gewinn));
+            EXPECT_EQ(grid->CellText(1, QStringLiteral("Prozent")), QString::fromUtf8(f.prozent));
         }
         EXPECT_EQ(grid->CellText(1, QStringLiteral("SteuerSatz")), QStringLiteral("19,0%"));
         editor->mainWizard_CloseClick();

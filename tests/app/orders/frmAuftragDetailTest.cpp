@@ -4,8 +4,10 @@
 
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
+#include "WholeWidgets.h"
 
 #include "common/Globals.h"
+#include <QApplication>
 
 #include <Button.h>
 #include <CaptionEdit.h>
@@ -13,6 +15,7 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Field.h>
+#include <WizardCtl.h>
 #include <Recordset.h>
 
 #include <QLabel>
@@ -215,6 +218,39 @@ TEST_F(AuftragDokumentTest, PageOneNeedsAPositionAndPageTwoBuildsThePaymentCondi
     EXPECT_EQ(feld("sevGesamtNetto")->value().toCurrency(), Currency::fromWhole(150));
     EXPECT_EQ(feld("sevGesamtUst")->value().toCurrency(), Currency::fromRaw(225000));
     EXPECT_EQ(feld("sevGesamtBrutto")->value().toCurrency(), Currency::fromRaw(1725000));
+    editor->mainWizard_CloseClick();
+}
+
+// The editor opens at its design size and shows every field whole there: none squeezed below
+// its own height, none reaching out of the window, on page 0, on page 1 while a position is
+// entered, and on page 2.
+TEST_F(AuftragDokumentTest, EveryFieldIsWholeAtTheOpeningSize)
+{
+    const qint32 id = beleg(QStringLiteral("RG"), 3, {});
+    uebergeben(id, true);
+    const auto editor = laden();
+    editor->show();
+    const auto whole = [&editor](const char *page) {
+        SCOPED_TRACE(page);
+        QApplication::processEvents();
+        QList<QWidget *> fields;
+        for (CaptionEdit *e : editor->findChildren<CaptionEdit *>()) {
+            if (e->isVisible())
+                fields << e;
+        }
+        vyxtest::ExpectWhole(editor.get(), fields);
+        return fields.size();
+    };
+    EXPECT_EQ(whole("page 0"), 19);
+    editor->mainWizard_NextClick(0);
+    ASSERT_EQ(control<VyxWizardControls::WizardCtl>(editor.get(), QStringLiteral("mainWizard"))->PaneNumber(), 1);
+    editor->AddManualArtikel();
+    EXPECT_EQ(whole("page 1"), 12);
+    vyxtest::click(editor.get(), QStringLiteral("cmdCancelArtikel"));
+    neueZeile(*editor, QStringLiteral("4711"), 1, 10);
+    editor->mainWizard_NextClick(1);
+    ASSERT_EQ(control<VyxWizardControls::WizardCtl>(editor.get(), QStringLiteral("mainWizard"))->PaneNumber(), 2);
+    EXPECT_EQ(whole("page 2"), 7);
     editor->mainWizard_CloseClick();
 }
 

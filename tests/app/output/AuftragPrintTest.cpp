@@ -136,7 +136,7 @@ TEST_F(AuftragPrintTest, FiveKindsFourPrintKindsAndAnother)
             const QString pdfFile = QStringLiteral("setExportOption(1, PDF, Export.File, %1)").arg(k.pdf);
             switch (printType) {
             case AuftragPrintType::Print:
-                EXPECT_EQ(jobs.mid(0, 2), (QStringList{QStringLiteral("startJob(2, %1, 256)").arg(path),
+                EXPECT_EQ(jobs.mid(0, 2), (QStringList{QStringLiteral("startJob(2, %1, 768)").arg(path),
                                                        "chooseOutput(frmMDIMain, Wählen Sie eine Ausgabe für den Druck aus.)"}));
                 break;
             case AuftragPrintType::Preview:

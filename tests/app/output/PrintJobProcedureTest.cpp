@@ -78,7 +78,7 @@ TEST(PrintJobProcedure, TheFiveStartsAndWhatFollows)
     };
     const Case cases[] = {
         {"print with choice", PrintStart::WithChoice,
-         {QStringLiteral("startJob(2, %1, 256)").arg(Path), "chooseOutput(-, " + Prompt + ")"}, 1},
+         {QStringLiteral("startJob(2, %1, 768)").arg(Path), "chooseOutput(-, " + Prompt + ")"}, 1},
         {"direct print", PrintStart::Direct, {QStringLiteral("startJob(2, %1, 256)").arg(Path)}, 1},
         {"preview", PrintStart::Preview, {QStringLiteral("startJob(2, %1, 512)").arg(Path)}, 2},
         {"PDF file", PrintStart::PdfFile, exportCalls(false), 3},

@@ -47,22 +47,29 @@ TEST_F(PrintMailSettingsTest, ReadsTheCompanysMailAccount)
 
 TEST_F(PrintMailSettingsTest, PortAndTlsSettings)
 {
-    struct Case { const char *port; const char *tls; int expectedPort; Transport transport; };
+    struct Case { const char *server; const char *port; const char *tls; int expectedPort; Transport transport; };
     const Case cases[] = {
-        {"", "", 25, Transport::StartTls},
-        {"DEF", "", 25, Transport::StartTls},
-        {"abc", "", 25, Transport::StartTls},
-        {"465", "", 465, Transport::ImplicitTls},
-        {"25", "0", 25, Transport::Plain},
-        {"465", "1", 465, Transport::ImplicitTls},
+        {"mail.laden.de", "", "", 25, Transport::StartTls},
+        {"mail.laden.de", "DEF", "", 25, Transport::StartTls},
+        {"mail.laden.de", "abc", "", 25, Transport::StartTls},
+        {"mail.laden.de", "465", "", 465, Transport::ImplicitTls},
+        {"mail.laden.de", "25", "0", 25, Transport::Plain},
+        {"mail.laden.de", "465", "1", 465, Transport::ImplicitTls},
+        // A relay on this machine needs no setting to be reached without encryption.
+        {"localhost", "25", "", 25, Transport::LocalRelay},
+        {"127.0.0.1", "587", "", 587, Transport::LocalRelay},
+        {"::1", "25", "", 25, Transport::LocalRelay},
+        {"127.0.0.1", "465", "", 465, Transport::ImplicitTls},
+        {"127.0.0.2", "25", "", 25, Transport::StartTls},
+        {"localhost.laden.de", "25", "", 25, Transport::StartTls},
     };
     for (const Case &c : cases) {
-        const mail::SmtpSettings s = load({{QStringLiteral("Server"), QStringLiteral("mail.laden.de")},
+        const mail::SmtpSettings s = load({{QStringLiteral("Server"), QString::fromLatin1(c.server)},
                                            {QStringLiteral("Port"), QString::fromLatin1(c.port)},
                                            {QStringLiteral("TLS"), QString::fromLatin1(c.tls)},
                                            {QStringLiteral("PWD"), QStringLiteral("imKlartext")}});
         EXPECT_EQ(s.port, c.expectedPort) << c.port;
-        EXPECT_EQ(s.transport, c.transport) << c.port << "/" << c.tls;
+        EXPECT_EQ(s.transport, c.transport) << c.server << ":" << c.port << "/" << c.tls;
         EXPECT_EQ(s.password, QStringLiteral("imKlartext"));
     }
     gFirmenPath.clear();

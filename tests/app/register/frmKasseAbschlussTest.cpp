@@ -18,8 +18,11 @@
 #include <Panel.h>
 #include <TabStrip.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+
+#include "WholeWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +327,12 @@ TEST_F(AbschlussTest, WithoutTheRightXbonTheAmountsAreBlindAndTheCountsShow)
             auto *error = vyxtest::control<platform::ui::Panel>(dialog, QStringLiteral("sspErrorMsg"));
             EXPECT_TRUE(error->isVisible());
             EXPECT_FALSE(text(dialog, "lblErrorMsg").contains(QStringLiteral("€")));
+            // The panel shows its whole text and captions, and the figures stay whole beside it.
+            QApplication::processEvents();
+            QList<QWidget *> whole = error->findChildren<QWidget *>();
+            for (const char *figure : {"lblSollBestand", "lblDifferenz", "lblZeitraum"})
+                whole << dialog->findChild<QLabel *>(QString::fromLatin1(figure));
+            vyxtest::ExpectWhole(dialog, whole);
             vyxtest::click(dialog, QStringLiteral("cmdErrorCancel"));
             EXPECT_FALSE(error->isVisible());
             EXPECT_EQ(feld(dialog, "sevBestand")->value().toCurrency(), Currency());

@@ -90,7 +90,9 @@ TEST_F(ZahlungTest, RefusalsComeInTheirOrder)
     enter(QStringLiteral("4001"));
     for (const bool karte : {false, true}) {
         dialogs.expectMessage(QStringLiteral("KassenSichV - Belegausgabeplicht"),
-                              QStringLiteral("da kein Bon Drucker vorhanden ist."), platform::ui::vbOK);
+                              QStringLiteral("da kein Bon Drucker vorhanden ist.\r\n\r\nSie können den Bon Drucker "
+                                             "unter Einstellungen -> Gerätesteuerung einrichten."),
+                              platform::ui::vbOK);
         karte ? kasse->cmdKarte_Click() : kasse->cmdBar_Click();
     }
     EXPECT_EQ(buchungen(), 0);

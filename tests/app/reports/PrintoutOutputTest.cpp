@@ -91,7 +91,7 @@ TEST(PrintoutOutput, OutputKindsAndTheirCallSequences)
         "setExportOption(1, PDF, Export.Quiet, 1)", "setJobOptionText(2, PDF)"};
     const Case cases[] = {
         {"print", PrintoutKind::Print, 1,
-         QStringList{QStringLiteral("startJobWithBox(2, %1, 256, 2, -, )").arg(Path),
+         QStringList{QStringLiteral("startJobWithBox(2, %1, 768, 2, -, )").arg(Path),
                      "chooseOutput(-, Wählen Sie eine Ausgabe für den Druck aus.)"} + records},
         {"preview", PrintoutKind::Preview, 2,
          QStringList{QStringLiteral("startJobWithBox(2, %1, 512, 2, -, )").arg(Path)} + records

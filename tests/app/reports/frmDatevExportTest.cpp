@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -320,3 +322,27 @@ TEST_F(DatevExportTest, TheWindowChangesNothing)
 }
 
 } // namespace
+
+// The window at the main window's size shows every column's caption and figures whole.
+TEST_F(DatevExportTest, ColumnsShowWholeCaptionsAndFigures)
+{
+    zeile(QDate(2024, 3, 5), QStringLiteral("Dinkelvollkornbrot mit Sonnenblumenkernen"), 1234567.89);
+    main->show();
+    openWindow()->show();
+    auto *view = qobject_cast<QTableView *>(window->sevDatev()->view());
+    ASSERT_NE(view, nullptr);
+    QHeaderView *header = view->horizontalHeader();
+    const auto cut = [view, header] {
+        QStringList out;
+        for (int section = 0; section < header->count(); ++section) {
+            const int need = std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(section),
+                                      header->sectionSizeHint(section));
+            if (!header->isSectionHidden(section) && header->sectionSize(section) < need)
+                out << view->model()->headerData(section, Qt::Horizontal).toString();
+        }
+        return out;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&cut] { return cut().isEmpty(); }, 5000)) << cut().join(u' ').toStdString()
+                                                                          << " at " << view->viewport()->width();
+    main->hide();
+}

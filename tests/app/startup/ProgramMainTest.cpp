@@ -1,6 +1,7 @@
 #include "StartupRun.h"
 
 #include "common/Globals.h"
+#include "register/frmKasse.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyArchives.h"
 #include <InstallationSettings.h>
@@ -15,6 +16,7 @@
 #include <Controls.h>
 #include <DataGrid.h>
 #include <Recordset.h>
+#include <RecordingEngine.h>
 #include <SpecialFolders.h>
 
 #include "ModalDriver.h"
@@ -337,6 +339,88 @@ TEST_F(ProgramMainTest, ASecondInstanceEndsAtOnceWhileADeadOnesLockDoesNotCount)
     stale.close();
     vyxtest::whenModalOpens([](QWidget *selection) { vyxtest::click(selection, QStringLiteral("cmdOK")); });
     EXPECT_TRUE(runMain());
+}
+
+// The register's receipt print reads the TSE columns from the journal's row; only the start-up
+// puts them into the journal's column list. So a shop as the program makes and starts it,
+// German and Austrian, prints its deposit and the journal's copy through the form printer.
+TEST_F(ProgramMainTest, AStartedShopPrintsItsDepositAndTheJournalsCopy)
+{
+    struct Case
+    {
+        const char *firma;
+        int rsvkActive;
+        const char *vorlage;
+    };
+    const Case cases[] = {{"LADEN", 0, "QuittungTSE.lst"}, {"WIEN", 1, "Quittung_AT.lst"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.firma);
+        const QString firma = QString::fromLatin1(c.firma);
+        makeStartedCompany(firma, c.rsvkActive);
+        gSystem->WriteProfileString("GLOBAL", "DefaultFirma", firma, gBasePath + QStringLiteral("Firmen.ini"));
+        if (c.rsvkActive)
+            dialogs.expectMessage(QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt."), vbOK);
+        else
+            gSystem->WriteProfileString("GLOBAL", "EnabledNonTSEKasse", "1", gFirmenPath + QStringLiteral("Config.ini"));
+        ASSERT_TRUE(runMain());
+        // Without the error object an error report is a message box through the dialog seam,
+        // which fails the test as unexpected instead of waiting in the error window.
+        gError.reset();
+
+        frmMDIMain *main = mainWindow();
+        const auto loaded = [main](const char *name) -> QWidget * {
+            for (QWidget *form : main->LoadedForms()) {
+                if (form->objectName() == QLatin1String(name))
+                    return form;
+            }
+            return nullptr;
+        };
+        QWidget *login = loaded("frmLogin");
+        ASSERT_NE(login, nullptr);
+        auto *users = vyxtest::control<platform::ui::DataGrid>(login, QStringLiteral("sevUsers"));
+        users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("Administrator")));
+        field(login, "sevPIN")->setText(QStringLiteral("4711"));
+        vyxtest::click(login, QStringLiteral("cmdLogin"));
+        auto *kasse = qobject_cast<frmKasse *>(loaded("frmKasse"));
+        ASSERT_NE(kasse, nullptr);
+        auto recording = std::make_unique<vyxtest::RecordingEngine>();
+        vyxtest::RecordingEngine &engine = *recording;
+        main->replaceMainLabel(std::move(recording));
+        const auto formular = [](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdFormular")); };
+
+        vyxtest::whenModalOpens([&formular](QWidget *dialog) {
+            vyxtest::whenModalOpens(formular);
+            field(dialog, "sevBezeichnung")->setText(QStringLiteral("Wechselgeld"));
+            field(dialog, "sevBetrag")->setText(QStringLiteral("20,00"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->KassenEinlage();
+        const QString belegNr = firstValue(*gConnection, "SELECT BelegNr FROM tbBuchung WHERE BelegTyp='BN'");
+        const QString job = QStringLiteral("startJob(2, %1%2, 256)").arg(gFormularPath, QString::fromLatin1(c.vorlage));
+        EXPECT_EQ(engine.jobCalls().filter(QStringLiteral("startJob")), QStringList{job});
+        EXPECT_EQ(engine.declared(QStringLiteral("BelegNr")), belegNr);
+        EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Kassenbeleg"));
+        EXPECT_EQ(firstValue(*gConnection, "SELECT IsGedruckt FROM tbBuchung WHERE BelegTyp='BN'"), QStringLiteral("Wahr"));
+
+        // The TSE data as the outside provision writes them into the receipt later; the journal
+        // reads them with the row (a German receipt prints them).
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET TSE_SerienNummer='TSE-0815', TSE_TransaktionNummer=42;"));
+        kasse->LoadKasseBuchungen();
+        engine.calls.clear();
+        vyxtest::whenModalOpens(formular);
+        vyxtest::click(kasse, QStringLiteral("cmdJornalPrint"));
+        EXPECT_EQ(engine.jobCalls().filter(QStringLiteral("startJob")), QStringList{job});
+        EXPECT_EQ(engine.declared(QStringLiteral("BelegNr")), belegNr);
+        EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Kassenbeleg - Kopie"));
+        if (c.rsvkActive) {
+            EXPECT_EQ(engine.declared(QStringLiteral("RSVK_BelegNr")), QStringLiteral("2")) << "after the start receipt";
+        } else {
+            EXPECT_EQ(engine.declared(QStringLiteral("TSE.SerialNumber"), true), QStringLiteral("TSE-0815"));
+            EXPECT_EQ(engine.declared(QStringLiteral("TSE.TransactionNumber"), true), QStringLiteral("42"));
+        }
+        EXPECT_EQ(dialogs.pending(), 0u);
+        endRun();
+    }
 }
 
 TEST(ProgramProcess, AFreshMachineStartsIntoTheCompanyWizard)

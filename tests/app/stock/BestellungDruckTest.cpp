@@ -19,6 +19,7 @@
 #include <PrintConstants.h>
 #include <PrintTestSupport.h>
 #include <Recordset.h>
+#include <StandInProgram.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -216,6 +217,38 @@ TEST_F(BestellungDruckTest, TheOrderGoesByMailAsPdf)
     ASSERT_EQ(mail.attachments.size(), 1);
     EXPECT_EQ(mail.attachments.front().first, QStringLiteral("Lieferantenbestellung_17.pdf"));
     EXPECT_TRUE(sent());
+}
+
+// A machine without a printer and without a mail program, no mail server set up: "per e-Mail"
+// hands the PDF to xdg-email, which ends with an error; that is said and the order stays open.
+// "Drucken" then reaches the output choice, which has no printer to offer, and the PDF file
+// taken there marks the order as sent.
+TEST_F(BestellungDruckTest, WithoutPrinterOrMailProgramTheOrderIsSentOnlyByWhatWentOut)
+{
+    order(2, 17);
+    vyxtest::NoPrinters none(env.path(QStringLiteral("KeinDrucker")));
+    vyxtest::StandInProgram xdgEmail(QStringLiteral("xdg-email"), 4);
+    vyxtest::ScriptedDialogs dialogs;
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdSend")); });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Die e-Mail konnte nicht gesendet werden."),
+                          platform::ui::vbOK);
+    window->cmdMail_Click();
+    EXPECT_TRUE(xdgEmail.arguments().contains(QStringLiteral("einkauf@nord.de")));
+    EXPECT_FALSE(sent());
+    EXPECT_EQ(window->result(), 0);
+
+    const QString pdf = env.path(QStringLiteral("Bestellung17.pdf"));
+    windows.expectOutput([pdf](print::OutputChoice &choice) {
+        EXPECT_TRUE(choice.printers.isEmpty());
+        EXPECT_NE(choice.destination, DestinationPrinter);
+        choice.destination = print::Constants::DestinationFile;
+        choice.pdfPath = pdf;
+    });
+    window->cmdOK_Click();
+    EXPECT_TRUE(vyxtest::PdfPages(pdf).join(QString()).contains(QStringLiteral("Bestellung Nr. 17")));
+    EXPECT_TRUE(sent());
+    EXPECT_TRUE(none.jobs().isEmpty());
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 } // namespace

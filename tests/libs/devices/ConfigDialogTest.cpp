@@ -122,7 +122,9 @@ TEST_F(ConfigDialogTest, TypeListsFollowTheDefinitionFiles)
                                                           "Kundendisplay (2 x 20 Zeichen)",
                                                           "Kundendisplay am BON Drucker (2 x 20 Zeichen)"}));
         EXPECT_EQ(entries("sevTerminalName"), (QStringList{"Deaktiviert", "ZVT-Terminal (RS-232)", "", "[Terminal B]"}));
-        EXPECT_EQ(entries("sevPrinterPort").size(), 14);
+        EXPECT_EQ(entries("sevPrinterPort").size(), 15);
+        EXPECT_EQ(entries("sevPrinterPort").last(), QStringLiteral("Datei..."));
+        EXPECT_EQ(entries("sevCashPort").last(), QStringLiteral("Datei..."));
         EXPECT_EQ(entries("sevPrinterBaud").last(), QStringLiteral("115200"));
         EXPECT_EQ(entries("sevCashBaud").last(), QStringLiteral("38400"));
         EXPECT_EQ(entries("sevDisplayPort").first(), QStringLiteral("Com1:"));
@@ -413,6 +415,44 @@ TEST_F(ConfigDialogTest, TheTestsDriveTheDevices)
     });
     // Cancelling writes nothing.
     EXPECT_FALSE(QFile::exists(configFile()));
+}
+
+// A file serves as the printer's port without Ports.ini: "Datei..." asks for it (a cancelled
+// dialog keeps the port shown), the file stands in the list with no line settings, the test
+// receipt is written into it, and it is saved and comes back into the list.
+TEST_F(ConfigDialogTest, AFileIsAPort)
+{
+    const QString file = env.path(QStringLiteral("bon.txt"));
+    app->Printer()->Kassenbon()->setFirma1(QStringLiteral("Musterladen"));
+    withDialog(
+        [&](QWidget *dialog) {
+            page(1);
+            choose("sevPrinterName", QStringLiteral("Thermodrucker 80 mm (48 Zeichen)"));
+            choose("sevPrinterPort", QStringLiteral("Com1:"));
+            dialogs.expectSaveFile(std::nullopt);
+            choose("sevPrinterPort", QStringLiteral("Datei..."));
+            EXPECT_EQ(field("sevPrinterPort")->text(), QStringLiteral("Com1:"));
+            EXPECT_EQ(shownOf(Serial), Serial);
+            dialogs.expectSaveFile(file);
+            choose("sevPrinterPort", QStringLiteral("Datei..."));
+            EXPECT_EQ(field("sevPrinterPort")->text(), file);
+            EXPECT_EQ(entries("sevPrinterPort").mid(14), (QStringList{file, QStringLiteral("Datei...")}));
+            EXPECT_EQ(shownOf(Serial), QStringList{});
+            test();
+            vyxtest::ReceiptPrinterSimulator printer;
+            printer.feed(ReadFile(file));
+            EXPECT_EQ(printer.lines().first().trimmed(), QStringLiteral("Musterladen"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        },
+        false);
+    EXPECT_EQ(platform::ini::ReadProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Port"), configFile()), file);
+    load();
+    withDialog([&](QWidget *) {
+        EXPECT_EQ(field("sevPrinterPort")->text(), file);
+        EXPECT_EQ(entries("sevPrinterPort").size(), 16);
+        EXPECT_EQ(entries("sevCashPort").size(), 15);
+    });
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 // "Beleg einrichten" opens the designer on the template chosen, with its variables, unless

@@ -6,6 +6,7 @@
 #include <ModalDriver.h>
 #include <ScriptedDialogs.h>
 #include <TestEnvironment.h>
+#include <WholeWidgets.h>
 #include <WizardPane.h>
 
 #include <gtest/gtest.h>
@@ -194,4 +195,30 @@ TEST_F(PrintDialogsTest, TheDialogsTakeTheirColoursFromTheOwner)
               EXPECT_EQ(button->borderColor(), 7617536u);
               vyxtest::click(d, QStringLiteral("cmdCancel"));
           }});
+}
+
+// At the font in use every choice shows its whole caption beside its picture: no button is
+// narrower than it needs, they do not overlap, and all lie inside the window.
+TEST_F(PrintDialogsTest, EveryChoiceShowsItsWholeCaption)
+{
+    const std::pair<std::function<int()>, QStringList> dialogs[] = {
+        {[this] { return int(app.PrinterDialog()); }, {"cmdBON", "cmdFormular", "cmdCancel"}},
+        {[this] { return int(app.PrinterDialogTSE()); }, {"cmdBON", "cmdDigital"}},
+        {[this] { return int(app.PrinterDialogVerlag()); }, {"cmdBON", "cmdCancel"}},
+    };
+    for (const auto &[show, names] : dialogs) {
+        SCOPED_TRACE(names.join(u' ').toStdString());
+        drive(show, {[names](QWidget *d) {
+                  QList<QWidget *> buttons;
+                  int right = 0;
+                  for (const QString &name : names) {
+                      auto *button = vyxtest::control<platform::ui::Button>(d, name);
+                      EXPECT_GT(button->x(), right) << name.toStdString() << " overlaps the one before";
+                      right = button->geometry().right();
+                      buttons << button;
+                  }
+                  vyxtest::ExpectWhole(d, buttons);
+                  vyxtest::click(d, QStringLiteral("cmdBON"));
+              }});
+    }
 }

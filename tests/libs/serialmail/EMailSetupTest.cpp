@@ -4,10 +4,12 @@
 #include <LoopbackSmtpServer.h>
 #include <ModalDriver.h>
 #include <ScriptedDialogs.h>
+#include <SmtpSettings.h>
 #include <frmEMailSetup.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,8 @@ TEST_F(EMailSetupTest, CancelLeavesSettingsAndFileAsTheyWere)
     EXPECT_FALSE(QFile::exists(configFile()));
 }
 
+// The server is "localhost": a relay on this machine is encrypted when it offers STARTTLS and
+// takes the mail unencrypted when it does not, without a setting to allow it.
 TEST_F(EMailSetupTest, TestMailAgainstTheLoopbackServer)
 {
     struct Case
@@ -126,19 +130,19 @@ TEST_F(EMailSetupTest, TestMailAgainstTheLoopbackServer)
         const char *textPart;
         const char *reasonPart;
         int icon;
+        bool delivered;
     };
     const Case cases[] = {
         {"sent", LoopbackSmtpServer::Tls::StartTls, "geheim", false, "Systemmeldung...",
-         "Ihre Testnachricht wurde erfolgreich gesendet.", "", platform::ui::vbInformation},
+         "Ihre Testnachricht wurde erfolgreich gesendet.", "", platform::ui::vbInformation, true},
         {"login refused", LoopbackSmtpServer::Tls::StartTls, "falsch", false, "Systemmedlung...",
          "Es konnte keine Verbindung mit dem Server hergestellt werden.\r\n\r\n",
-         "Der Mailserver hat die Anmeldung abgelehnt.", platform::ui::vbCritical},
-        {"no STARTTLS", LoopbackSmtpServer::Tls::None, "geheim", false, "Systemmedlung...",
-         "Es konnte keine Verbindung mit dem Server hergestellt werden.\r\n\r\n",
-         "keine verschlüsselte Verbindung", platform::ui::vbCritical},
+         "Der Mailserver hat die Anmeldung abgelehnt.", platform::ui::vbCritical, false},
+        {"no STARTTLS on this machine", LoopbackSmtpServer::Tls::None, "geheim", false, "Systemmeldung...",
+         "Ihre Testnachricht wurde erfolgreich gesendet.", "", platform::ui::vbInformation, true},
         {"unreachable", LoopbackSmtpServer::Tls::StartTls, "geheim", true, "Systemmedlung...",
          "Es konnte keine Verbindung mit dem Server hergestellt werden.\r\n\r\n", "nicht erreichbar",
-         platform::ui::vbCritical},
+         platform::ui::vbCritical, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,10 +162,10 @@ TEST_F(EMailSetupTest, TestMailAgainstTheLoopbackServer)
         EXPECT_EQ(shown.style & platform::ui::Constants::IconMask, c.icon);
         EXPECT_TRUE(shown.text.contains(QString::fromUtf8(c.reasonPart))) << shown.text.toStdString();
         EXPECT_FALSE(shown.text.contains(QStringLiteral("geheim")));
-        if (c.tls == LoopbackSmtpServer::Tls::StartTls && !c.unreachable && QLatin1String(c.password) == QLatin1String("geheim")) {
+        if (c.delivered) {
             ASSERT_EQ(server.deliveries().size(), 1u);
             const auto d = server.deliveries().front();
-            EXPECT_TRUE(d.encrypted);
+            EXPECT_EQ(d.encrypted, c.tls == LoopbackSmtpServer::Tls::StartTls);
             EXPECT_EQ(d.recipients, QStringList{QStringLiteral("info@laden.de")});
             const QJsonObject m = readMail(d.data);
             EXPECT_EQ(m[QStringLiteral("headers")].toObject()[QStringLiteral("Subject")].toString(),
@@ -178,6 +182,50 @@ TEST_F(EMailSetupTest, TestMailAgainstTheLoopbackServer)
         EXPECT_EQ(mail->Port(), server.port());
         EXPECT_FALSE(QFile::exists(configFile()));
     }
+}
+
+// Unencrypted only to this machine, as the dialog says: a server elsewhere (127.0.0.2 stands
+// for it) that offers no STARTTLS gets no mail and no password; "127.0.0.1" and "::1" written
+// as the server are this machine.
+TEST_F(EMailSetupTest, OnlyThisMachineIsSpokenToUnencrypted)
+{
+    {
+        frmEMailSetup dialog(mail.get());
+        EXPECT_TRUE(vyxtest::control<QLabel>(&dialog, QStringLiteral("lblHinweis"))
+                        ->text()
+                        .contains(QStringLiteral("Ohne Verschlüsselung wird nur ein Server auf diesem Rechner "
+                                                 "(127.0.0.1, ::1, localhost) angesprochen.")));
+    }
+    struct Case
+    {
+        const char *server;
+        bool delivered;
+    };
+    for (const Case c : {Case{"127.0.0.2", false}, Case{"127.0.0.1", true}}) {
+        SCOPED_TRACE(c.server);
+        LoopbackSmtpServer::Options options;
+        options.address = QString::fromLatin1(c.server);
+        options.requireLogin = true;
+        options.user = QStringLiteral("laden");
+        options.password = QStringLiteral("geheim");
+        LoopbackSmtpServer server(options);
+        useServer(server, *mail);
+        frmEMailSetup dialog(mail.get());
+        fill(dialog, {{QStringLiteral("sevServer"), QString::fromLatin1(c.server)},
+                      {QStringLiteral("sevUserName"), QStringLiteral("laden")},
+                      {QStringLiteral("sevKennwort"), QStringLiteral("geheim")}});
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(c.delivered ? QStringLiteral("Ihre Testnachricht wurde erfolgreich gesendet.")
+                                          : QStringLiteral("keine verschlüsselte Verbindung"),
+                              platform::ui::vbOK);
+        vyxtest::click(&dialog, QStringLiteral("cmdTest"));
+        EXPECT_EQ(server.deliveries().size(), c.delivered ? 1u : 0u);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    for (const char *host : {"::1", "[::1]", " LOCALHOST "})
+        EXPECT_EQ(mail::SmtpSettings::transportFor(QString::fromLatin1(host), 25, false),
+                  mail::SmtpSettings::Transport::LocalRelay)
+            << host;
 }
 
 TEST_F(EMailSetupTest, TestMailToAnAddressThatIsNoSingleAddressReachesNoServer)

@@ -286,6 +286,66 @@ TEST_F(SendRunTest, AnUnreachableServerCountsEveryRow)
             << list.toStdString();
 }
 
+// After a run in which mails failed the wizard stays for another try: subject, text and the
+// customers not reached are kept, those reached leave the list; Finish sends again to them
+// only, and a run without failures ends the wizard.
+TEST_F(SendRunTest, AfterAFailedRunTheMailIsKeptForAnotherTry)
+{
+    addKunden(4);
+    LoopbackSmtpServer::Options options = LoopbackSmtpServer::StartTlsOptions();
+    options.rejectRecipient = QStringLiteral("kunde3@example.com");
+    LoopbackSmtpServer refusing(options);
+    LoopbackSmtpServer open(LoopbackSmtpServer::StartTlsOptions());
+    prepare(refusing, QStringLiteral("Sommerfest"), QStringLiteral("Hallo <#KD_NAME#>, wir laden ein."));
+    vyxtest::click(wiz, QStringLiteral("cmdNext"));
+    ASSERT_EQ(wiz->PaneNumber(), 2);
+    const auto kunden = [this] {
+        auto *grid = control<DataGrid>(wizard.get(), QStringLiteral("sevResult"));
+        QStringList nr;
+        for (int row = 1; row <= grid->rowCount(); ++row)
+            nr << grid->CellText(row, QStringLiteral("KundenNr"));
+        return nr;
+    };
+    struct Versuch
+    {
+        const char *what;
+        const LoopbackSmtpServer *server; // nullptr: a port nobody listens on
+        const char *message;              // nullptr: none
+        QStringList kept;
+        std::size_t refused, opened; // mails each server holds afterwards
+    };
+    const Versuch versuche[] = {
+        {"server not reached", nullptr, "bleiben für einen weiteren Versuch erhalten.", {"1", "2", "3", "4"}, 0, 0},
+        {"one recipient refused", &refusing, "3 kunde3@example.com", {"3"}, 3, 0},
+        {"the last one sent", &open, nullptr, {"3"}, 3, 1},
+    };
+    for (const Versuch &v : versuche) {
+        SCOPED_TRACE(v.what);
+        if (v.server)
+            useServer(*v.server, *mail);
+        else
+            mail->setPort(LoopbackSmtpServer::UnusedPort());
+        ScriptedDialogs dialogs;
+        if (v.message)
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(v.message), platform::ui::vbOK);
+        vyxtest::click(wiz, QStringLiteral("cmdFinish"));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(refusing.deliveries().size(), v.refused);
+        EXPECT_EQ(open.deliveries().size(), v.opened);
+        EXPECT_EQ(control<platform::ui::CaptionEdit>(wizard.get(), QStringLiteral("sevBetreff"))->text(),
+                  QStringLiteral("Sommerfest"));
+        EXPECT_EQ(editor()->Text(), QStringLiteral("Hallo <#KD_NAME#>, wir laden ein."));
+        EXPECT_EQ(kunden(), v.kept);
+        EXPECT_EQ(enabled("cmdFinish"), v.message != nullptr);
+        EXPECT_EQ(enabled("cmdBack"), v.message != nullptr);
+        EXPECT_EQ(control<QAbstractButton>(wiz, QStringLiteral("cmdCancel"))->text(),
+                  v.message ? QStringLiteral("A&bbrechen") : QStringLiteral("&Schließen"));
+        EXPECT_FALSE(wiz->ProgressVisible());
+    }
+    ASSERT_EQ(open.deliveries().size(), 1u);
+    EXPECT_EQ(open.deliveries().front().recipients, QStringList{QStringLiteral("kunde3@example.com")});
+}
+
 TEST_F(SendRunTest, AnAttachmentGoneBeforeFinishEndsTheRunBeforeAnythingIsSent)
 {
     addKunden(2);

@@ -1,5 +1,7 @@
 #include <DesktopComposer.h>
 
+#include <StandInProgram.h>
+
 #include <gtest/gtest.h>
 
 using namespace mail;
@@ -11,7 +13,7 @@ class RecordingLauncher final : public ProcessLauncher
 public:
     RecordingLauncher() { SetProcessLauncher(this); }
     ~RecordingLauncher() override { SetProcessLauncher(nullptr); }
-    bool startDetached(const QString &program, const QStringList &arguments) override
+    bool handOver(const QString &program, const QStringList &arguments) override
     {
         calls.append({program, arguments});
         return succeed;
@@ -52,4 +54,21 @@ TEST(DesktopComposer, RefusesInvalidRecipientsAndReportsAFailedStart)
     const SendResult result = OpenInComposer(m);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QStringLiteral("nicht gestartet")));
+}
+
+// Without a test launcher xdg-email really runs (here a stand-in first on PATH) and how it ends
+// counts: a desktop without a mail program makes it end with an error, which is no hand-over.
+TEST(DesktopComposer, TheMailProgramMustTakeTheMessage)
+{
+    vyxtest::StandInProgram xdgEmail(QStringLiteral("xdg-email"), 0);
+    Message m;
+    m.to = {QStringLiteral("lieferant@example.at")};
+    m.subject = QStringLiteral("Bestellung Nr. 7");
+    for (const int exitCode : {0, 3, 4}) {
+        xdgEmail.setExitCode(exitCode);
+        const SendResult result = OpenInComposer(m);
+        EXPECT_EQ(result.ok, exitCode == 0) << exitCode;
+        EXPECT_EQ(result.error.isEmpty(), exitCode == 0) << exitCode;
+        EXPECT_EQ(xdgEmail.arguments(), (QStringList{"--utf8", "--subject", "Bestellung Nr. 7", "lieferant@example.at"}));
+    }
 }

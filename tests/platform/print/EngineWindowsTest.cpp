@@ -62,6 +62,27 @@ TEST_F(EngineWindowsTest, OutputDialogOffersPrinterPreviewAndFile)
     engine.abortJob();
 }
 
+// On a machine without a printer the output dialog still opens: the printer shows as not set
+// up and cannot be chosen, the preview is preset, and a PDF file is written where it says.
+TEST_F(EngineWindowsTest, OutputDialogWithoutPrinterOffersPreviewAndFile)
+{
+    const QString pdf = env.path(QStringLiteral("Liste.pdf"));
+    {
+        vyxtest::NoPrinters none(env.path(QStringLiteral("leer")));
+        Engine engine;
+        ASSERT_EQ(engine.startJob(ProjectList, list(), ModePrinterOrPreview), Ok);
+        vyxtest::ChooseOutputWithoutPrinter(pdf);
+        ASSERT_EQ(engine.chooseOutput(nullptr, QStringLiteral("Wählen Sie eine Ausgabe für den Druck aus.")), Ok);
+        EXPECT_EQ(engine.getJobOption(OptionDestination), DestinationFile);
+        engine.declareVariable(QStringLiteral("Titel"), QStringLiteral("Ohne Drucker"), TypeText);
+        engine.printPage();
+        EXPECT_EQ(engine.endJob(0), Ok) << engine.lastError().toStdString();
+        EXPECT_TRUE(none.jobs().isEmpty());
+    }
+    print::SetPrinterBackend(&sink.backend());
+    EXPECT_TRUE(vyxtest::PdfPages(pdf).value(0).contains(QStringLiteral("Titel: Ohne Drucker")));
+}
+
 TEST_F(EngineWindowsTest, PreviewPagesThroughTheJob)
 {
     const QString path = list();

@@ -61,7 +61,9 @@ TEST_F(JobStatesTest, WithoutPrintersOnlyPrinterJobsFailToStart)
     Engine engine;
     EXPECT_EQ(engine.startJob(ProjectList, list(), ModePrinter), NoPrinter);
     EXPECT_EQ(engine.setTemplatePrinter(ProjectList, list(), QStringLiteral("Büro")), NoPrinter);
+    // A job for the output dialog starts and goes to the preview unless the dialog says else.
     EXPECT_EQ(engine.startJob(ProjectList, list(), ModePrinterOrPreview), Ok);
+    EXPECT_EQ(engine.getJobOption(OptionDestination), DestinationPreview);
     engine.abortJob();
     print::SetPrinterBackend(&sink.backend());
 }

@@ -46,7 +46,7 @@ class RecordingLauncher final : public mail::ProcessLauncher
 public:
     RecordingLauncher() { mail::SetProcessLauncher(this); }
     ~RecordingLauncher() override { mail::SetProcessLauncher(nullptr); }
-    bool startDetached(const QString &program, const QStringList &arguments) override
+    bool handOver(const QString &program, const QStringList &arguments) override
     {
         calls.append(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
         return true;

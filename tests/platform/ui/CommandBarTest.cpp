@@ -130,6 +130,35 @@ TEST(CommandBar, PopupMenuRaisesToolClickBeforeReturning)
     EXPECT_EQ(clicked, QStringLiteral("FileExport"));
 }
 
+// Keys are spelt in UTF-8 sources; one made from bytes meets the same key given as text, and a
+// tool's sub-band with an umlaut opens as a sub-menu in the toolbar and in a menu.
+TEST(CommandBar, KeysWithUmlautsGivenAsBytesOrTextMeet)
+{
+    CommandBar bar;
+    bar.AddTool("EditTo", QStringLiteral("Weiterführen"))->setSubBand("popWeiterführen");
+    bar.AddTool("AddToRG", QStringLiteral("Rechnung"));
+    bar.AddBand("popWeiterführen", QStringLiteral("Weiterführen"), CommandBand::Popup)->AddTool("AddToRG");
+    bar.AddBand(QStringLiteral("tbDefault"), QString(), CommandBand::Toolbar)->AddTool("EditTo");
+    bar.AddBand(QStringLiteral("popEdit"), QString(), CommandBand::Popup)->AddTool("EditTo");
+    bar.RecalcLayout();
+
+    EXPECT_TRUE(bar.HasBand(QStringLiteral("popWeiterführen")));
+    EXPECT_TRUE(bar.HasBand("POPWEITERFÜHREN"));
+    EXPECT_EQ(bar.Bands(QString::fromUtf8("popWeiterführen"))->toolCount(), 1);
+    EXPECT_EQ(bar.Tools("EditTo")->subBand(), QStringLiteral("popWeiterführen"));
+
+    auto *toolbar = bar.findChild<QToolBar *>(QStringLiteral("tbDefault"));
+    ASSERT_NE(toolbar, nullptr);
+    QAction *onToolbar = actionIn(toolbar, QStringLiteral("EditTo"));
+    ASSERT_NE(onToolbar, nullptr);
+    ASSERT_NE(onToolbar->menu(), nullptr);
+    EXPECT_NE(actionIn(onToolbar->menu(), QStringLiteral("AddToRG")), nullptr);
+    QAction *inMenu = actionIn(bar.menuOf("popEdit"), QStringLiteral("EditTo"));
+    ASSERT_NE(inMenu, nullptr);
+    ASSERT_NE(inMenu->menu(), nullptr);
+    EXPECT_NE(actionIn(inMenu->menu(), QStringLiteral("AddToRG")), nullptr);
+}
+
 TEST(CommandBar, ComboToolsReportTheUsersChoice)
 {
     CommandBar bar;

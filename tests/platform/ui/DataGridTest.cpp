@@ -181,6 +181,58 @@ TEST(DataGrid, StoredWidthsComeBackAndUserResizesReportTwips)
     EXPECT_EQ(grid.Column(2)->width(), 1500);
 }
 
+// A grid with room widens, on the screen only, the columns whose contents or captions are
+// cut, in display order as far as the room goes. The widths set stay (nothing is reported to
+// be stored), a column the user resized is left as it is, and a grid made smaller gives the
+// room back.
+TEST(DataGrid, CutColumnsTakeTheRoomTheGridHas)
+{
+    DataGrid grid;
+    grid.AddColumn(QStringLiteral("EAN"), QStringLiteral("EAN"), 300);
+    grid.AddColumn(QStringLiteral("Bezeichnung"), QStringLiteral("Artikelbezeichnung"), 450);
+    grid.AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 300);
+    grid.AddRow(QStringLiteral("4006381333931\tDinkelvollkornbrot mit Sonnenblumenkernen\t24.12.2026"));
+    QSignalSpy resizes(&grid, &DataGrid::ColumnResize);
+    QTableView *view = viewOf(grid);
+    QHeaderView *header = view->horizontalHeader();
+    const auto need = [view, header](int section) {
+        return std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(section),
+                        header->sectionSizeHint(section));
+    };
+    const auto whole = [&] {
+        for (int section = 0; section < 3; ++section) {
+            if (header->sectionSize(section) < need(section))
+                return false;
+        }
+        return true;
+    };
+    grid.resize(800, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitFor(whole, 5000)) << header->sectionSize(0) << "/" << need(0) << " " << header->sectionSize(1)
+                                               << "/" << need(1) << " " << header->sectionSize(2) << "/" << need(2);
+    EXPECT_LE(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), view->viewport()->width());
+    for (const auto &[index, twips] : {std::pair{1, 300}, {2, 450}, {3, 300}})
+        EXPECT_EQ(grid.Column(index)->width(), twips);
+    EXPECT_EQ(resizes.count(), 0);
+
+    // Little room: the first columns take what they lack, the last what is left; nothing
+    // spills over.
+    grid.resize(need(0) + need(1) + 40, 200);
+    const auto sum = [header] { return header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sum() == view->viewport()->width(); }, 5000)) << sum();
+    EXPECT_EQ(header->sectionSize(0), need(0));
+    EXPECT_EQ(header->sectionSize(1), need(1));
+    EXPECT_LT(header->sectionSize(2), need(2));
+    EXPECT_GE(header->sectionSize(2), TwipsToPixelsX(300));
+
+    // The user's width stands.
+    header->resizeSection(1, 40);
+    grid.resize(800, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(2) >= need(2); }, 5000));
+    EXPECT_EQ(header->sectionSize(1), 40);
+    EXPECT_EQ(resizes.count(), 1);
+}
+
 TEST(DataGrid, PositionsDecideTheDisplayOrder)
 {
     DataGrid grid;

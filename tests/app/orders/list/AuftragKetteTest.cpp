@@ -17,11 +17,21 @@
 #include "shell/frmMDIMain.h"
 
 #include <CaptionEdit.h>
+#include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Field.h>
 #include <Recordset.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +185,112 @@ public:
 
     AuftragEditorRoutinen routinen;
 };
+
+// Works the popup menus that open from now on as a user's keys do: in each menu the entry named
+// next is selected and Enter pressed, which opens its sub-menu or, for the last one, runs it.
+// done turns true once the last entry ran.
+void imMenue(QStringList pfad, bool *done)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pfad, done]() mutable {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == pfad.front() && action->isVisible())
+                entry = action;
+        }
+        if (!entry)
+            return; // the sub-menu is still opening
+        EXPECT_TRUE(entry->isEnabled()) << pfad.front().toStdString();
+        pfad.removeFirst();
+        if (pfad.isEmpty()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        menu->setActiveAction(entry);
+        QTest::keyClick(menu, Qt::Key_Return);
+        if (pfad.isEmpty())
+            *done = true;
+    });
+    timer->start();
+}
+
+// "Weiterführen" opens its sub-menu from the toolbar button, from Bearbeiten in the menu bar and
+// from the list's context menu; an offer goes through it to an order, a delivery note and an
+// invoice, and the stock moves once, with the delivery note.
+TEST_F(KetteTest, AnOfferIsCarriedToAnInvoiceThroughTheMenus)
+{
+    openWindow();
+    platform::ui::CommandBar *bar = window->mainToolBar();
+    bar->RecalcLayout();
+    const qint32 ag = neu(2, 5);
+    ASSERT_EQ(a1(), 100);
+
+    // The toolbar's "Weiterführen" drops its sub-menu down: "Kunden Bestellung".
+    auto *toolbar = bar->findChild<QToolBar *>(QStringLiteral("tbDefault"));
+    ASSERT_NE(toolbar, nullptr);
+    auto *button = toolbar->findChild<QToolButton *>(QStringLiteral("EditAuftragTo"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Weiterführen"));
+    ASSERT_NE(button->defaultAction()->menu(), nullptr);
+    gotoBeleg(ag);
+    editor(std::nullopt);
+    bool done = false;
+    imMenue({QStringLiteral("AddToBS")}, &done);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(done);
+    const qint32 bs = value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
+    EXPECT_EQ(value(QStringLiteral("SELECT BelegTyp FROM tbBuchung WHERE BuchungID=?;"), {bs}).toString(),
+              QStringLiteral("BS"));
+    EXPECT_TRUE(inBeleg(ag).startsWith(QStringLiteral("BS")));
+    EXPECT_EQ(a1(), 100);
+
+    // Bearbeiten › "Auftrag weiterführen" › "Lieferschein".
+    auto *menuBar = bar->findChild<QMenuBar *>(QStringLiteral("menuBar"));
+    ASSERT_NE(menuBar, nullptr);
+    QAction *bearbeiten = nullptr;
+    for (QAction *action : menuBar->actions()) {
+        if (action->objectName() == QLatin1String("mnuEdit"))
+            bearbeiten = action;
+    }
+    ASSERT_NE(bearbeiten, nullptr);
+    gotoBeleg(bs);
+    editor(std::nullopt);
+    done = false;
+    imMenue({QStringLiteral("EditAuftragTo"), QStringLiteral("AddToLS")}, &done);
+    menuBar->setActiveAction(bearbeiten);
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000));
+    const qint32 ls = value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
+    EXPECT_EQ(value(QStringLiteral("SELECT BelegTyp FROM tbBuchung WHERE BuchungID=?;"), {ls}).toString(),
+              QStringLiteral("LS"));
+    EXPECT_TRUE(inBeleg(bs).startsWith(QStringLiteral("LS")));
+    EXPECT_EQ(a1(), 95);
+
+    // A right click on the delivery note › "Auftrag weiterführen" › "Rechnung".
+    gotoBeleg(ls);
+    auto *view = qobject_cast<QTableView *>(window->sevAuftrag()->view());
+    ASSERT_NE(view, nullptr);
+    int spalte = 0;
+    while (view->isColumnHidden(spalte))
+        ++spalte;
+    const QRect zeile = view->visualRect(view->model()->index(window->sevAuftrag()->row() - 1, spalte));
+    ASSERT_FALSE(zeile.isEmpty());
+    editor(std::nullopt);
+    done = false;
+    imMenue({QStringLiteral("EditAuftragTo"), QStringLiteral("AddToRG")}, &done);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, zeile.center());
+    ASSERT_TRUE(done);
+    const qint32 rg = value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
+    EXPECT_EQ(value(QStringLiteral("SELECT BelegTyp FROM tbBuchung WHERE BuchungID=?;"), {rg}).toString(),
+              QStringLiteral("RG"));
+    EXPECT_TRUE(inBeleg(ls).startsWith(QStringLiteral("RG")));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE BuchungID=?;"), {rg}), 1);
+    EXPECT_EQ(a1(), 95);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
 
 TEST_F(KetteTest, StockFollowsEveryPathAlongTheChain)
 {

@@ -119,22 +119,22 @@ AuftragDouble *AuftragListeTest::openWindow()
 
 void AuftragListeTest::click(const char *tool)
 {
-    window->mainToolBar()->ClickTool(QString::fromLatin1(tool));
+    window->mainToolBar()->ClickTool(tool);
 }
 
 void AuftragListeTest::clickOP(const char *tool)
 {
-    window->mainToolBarOPListe()->ClickTool(QString::fromLatin1(tool));
+    window->mainToolBarOPListe()->ClickTool(tool);
 }
 
 bool AuftragListeTest::enabled(const char *tool) const
 {
-    return window->mainToolBar()->Tools(QString::fromLatin1(tool))->enabled();
+    return window->mainToolBar()->Tools(tool)->enabled();
 }
 
 bool AuftragListeTest::enabledOP(const char *tool) const
 {
-    return window->mainToolBarOPListe()->Tools(QString::fromLatin1(tool))->enabled();
+    return window->mainToolBarOPListe()->Tools(tool)->enabled();
 }
 
 namespace {

@@ -265,14 +265,17 @@ TEST_F(BefehleTest, RightsGatesAskWithTheirCaptions)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
-// A company without the dunning text of level 1 can neither print nor design a dunning letter.
+// A company without the dunning text of level 1 can neither print nor design a dunning letter;
+// it is told which text is missing and where the texts are kept.
 TEST_F(BefehleTest, TheDunningToolsNeedTheTextOfLevelOne)
 {
     const qint32 rg = dokument(QStringLiteral("RG"), 1);
     gConnection->Execute(QStringLiteral("INSERT INTO tbMahnTexte (ID, Titel, MahnText, MahnSchlussText) VALUES "
                                         "(2, 'Zweite', 'Text', 'Schluss'), (3, 'Dritte', 'Text', 'Schluss');"));
     openWindow();
-    const QString refused = QStringLiteral("Das System konnte die für den Druck nötigen Variablen nicht erstellen.");
+    const QString refused = QStringLiteral("Für die 1. Mahnstufe ist kein Mahntext hinterlegt.\r\n\r\nSie können die "
+                                           "Mahntexte in der Auftragsverwaltung unter Extras -> \"Mahntexte verwalten\" "
+                                           "anlegen.");
     const struct
     {
         const char *tool;

@@ -303,6 +303,26 @@ TEST_F(DruckTest, TheDunningLevelFollowsTheRecordedOneAndOnlyALetterThatWentOutR
     EXPECT_EQ(stufe(id), (std::pair{1, QDate(2026, 12, 1)}));
 }
 
+// The letter of the next level needs that level's text: with level 1 alone the second letter
+// names level 2 and where the texts are kept, and starts no job.
+TEST_F(DruckTest, AMissingTextOfTheNextLevelIsNamed)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbMahnTexte (ID, Titel, MahnText, MahnSchlussText) "
+                                        "VALUES (1, '1. Mahnung', 'Bitte zahlen Sie.', 'Gruß');"));
+    const qint32 id = rechnung1234(1);
+    openWindow();
+    vyxtest::RecordingEngine *engine = recording();
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Für die 2. Mahnstufe ist kein Mahntext hinterlegt.\r\n\r\nSie können die "
+                                         "Mahntexte in der Auftragsverwaltung unter Extras -> \"Mahntexte verwalten\" "
+                                         "anlegen."),
+                          platform::ui::vbOK);
+    clickOP("FilePrintMahnung");
+    EXPECT_TRUE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty());
+    EXPECT_EQ(stufe(id).first, 1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 TEST_F(DruckTest, ACreditNoteIsNotDunned)
 {
     mahnTexte();
@@ -370,6 +390,32 @@ TEST_F(DruckTest, TheDunningLetterDeclaresTheNamesOfItsCatalogue)
         << designer.front().toStdString();
     EXPECT_EQ(feld(*engine, QStringLiteral("BelegTitle"), QStringLiteral("declareVariable")), QStringList{QString()});
     EXPECT_EQ(feld(*engine, QStringLiteral("MahnSchlussText")), QStringList{QString()});
+}
+
+// On a machine without a printer "OP Liste Drucken" and "Mahnung drucken" reach the output
+// dialog, which offers the printer as not set up; the PDF files chosen there are written, and
+// the letter that went out as a file may raise the level.
+TEST_F(DruckTest, WithoutAPrinterTheListAndTheLetterReachTheOutputChoice)
+{
+    shipped();
+    mahnTexte();
+    const qint32 id = rechnung1234(0);
+    openWindow();
+    vyxtest::NoPrinters none(env.path(QStringLiteral("Drucker")));
+    const QString liste = env.path(QStringLiteral("OPListe.pdf"));
+    vyxtest::ChooseOutputWithoutPrinter(liste);
+    clickOP("FilePrintOPListe");
+    const QString text = vyxtest::PdfPages(liste).join(QString()).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(text.contains(QStringLiteral("Offene Posten Liste"))) << text.toStdString();
+
+    const QString brief = env.path(QStringLiteral("Mahnung.pdf"));
+    vyxtest::ChooseOutputWithoutPrinter(brief);
+    dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."), QStringLiteral("Mahnstufe setzen?"), platform::ui::vbYes);
+    clickOP("FilePrintMahnung");
+    EXPECT_TRUE(vyxtest::PdfPages(brief).join(QString()).contains(QStringLiteral("Stufe 1")));
+    EXPECT_EQ(stufe(id), std::make_pair(1, QDate::currentDate()));
+    EXPECT_TRUE(none.jobs().isEmpty());
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 // A level-2 letter for invoice 1234 printed from the shipped template, then mailed.

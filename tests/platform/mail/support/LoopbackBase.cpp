@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -140,13 +142,17 @@ std::optional<QByteArray> LoopbackConnection::readBytes(qsizetype n)
     return out;
 }
 
-LoopbackListener::LoopbackListener(std::function<void(LoopbackConnection &)> serve)
+LoopbackListener::LoopbackListener(std::function<void(LoopbackConnection &)> serve, const QString &address)
     : m_serve(std::move(serve))
 {
     m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::inet_pton(AF_INET, address.toLatin1().constData(), &addr.sin_addr) != 1
+        || (ntohl(addr.sin_addr.s_addr) >> 24) != 127) {
+        ADD_FAILURE() << "not an address of the loopback net: " << address.toStdString();
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
     addr.sin_port = 0;
     ::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
     ::listen(m_fd, 4);

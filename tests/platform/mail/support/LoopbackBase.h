@@ -62,12 +62,13 @@ private:
     QByteArray m_buffer;
 };
 
-// Listens on 127.0.0.1 at a free port and serves each accepted connection, one after another,
-// on its own thread until it is destroyed.
+// Listens on 127.0.0.1 (or another address of the loopback net) at a free port and serves each
+// accepted connection, one after another, on its own thread until it is destroyed.
 class LoopbackListener
 {
 public:
-    explicit LoopbackListener(std::function<void(LoopbackConnection &)> serve);
+    explicit LoopbackListener(std::function<void(LoopbackConnection &)> serve,
+                              const QString &address = QStringLiteral("127.0.0.1"));
     ~LoopbackListener();
     LoopbackListener(const LoopbackListener &) = delete;
     LoopbackListener &operator=(const LoopbackListener &) = delete;

@@ -136,7 +136,8 @@ LoopbackSmtpServer::LoopbackSmtpServer(Options options)
     d->options = std::move(options);
     if (d->options.tls != Tls::None)
         d->certificate = std::make_unique<LoopbackCertificate>();
-    d->listener = std::make_unique<LoopbackListener>([this](LoopbackConnection &c) { d->session(c); });
+    d->listener =
+        std::make_unique<LoopbackListener>([this](LoopbackConnection &c) { d->session(c); }, d->options.address);
 }
 
 LoopbackSmtpServer::~LoopbackSmtpServer()

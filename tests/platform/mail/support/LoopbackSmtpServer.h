@@ -28,6 +28,9 @@ public:
         bool requireLogin = false;     // AUTH PLAIN/LOGIN offered and required
         QString user;                  // expected login when requireLogin
         QString password;
+        // Where it listens; another address of the loopback net ("127.0.0.2") stands for a
+        // server that is not this machine.
+        QString address = QStringLiteral("127.0.0.1");
     };
 
     struct Delivery

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <Barcode.h>
+#include <ModalDriver.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -143,6 +147,37 @@ PrinterSink::PrinterSink(const QString &folder)
 PrinterSink::~PrinterSink()
 {
     print::SetPrinterBackend(nullptr);
+}
+
+NoPrinters::NoPrinters(const QString &folder)
+    : m_backend(std::make_unique<print::FileSinkPrinterBackend>(folder, QStringList(), QString()))
+{
+    print::SetPrinterBackend(m_backend.get());
+}
+
+NoPrinters::~NoPrinters()
+{
+    print::SetPrinterBackend(nullptr);
+}
+
+void ChooseOutputWithoutPrinter(const QString &pdfPath)
+{
+    whenModalOpens([pdfPath](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgDruckAusgabe"));
+        EXPECT_FALSE(control<QRadioButton>(dialog, QStringLiteral("optDrucker"))->isEnabled());
+        auto *drucker = control<QComboBox>(dialog, QStringLiteral("cboDrucker"));
+        EXPECT_EQ(drucker->currentText(), QString());
+        EXPECT_EQ(drucker->placeholderText(), QStringLiteral("Kein Drucker eingerichtet"));
+        auto *vorschau = control<QRadioButton>(dialog, QStringLiteral("optVorschau"));
+        auto *datei = control<QRadioButton>(dialog, QStringLiteral("optPDF"));
+        EXPECT_TRUE(vorschau->isChecked());
+        EXPECT_TRUE(vorschau->isVisibleTo(dialog) && datei->isVisibleTo(dialog));
+        if (!pdfPath.isEmpty()) {
+            datei->click();
+            control<QLineEdit>(dialog, QStringLiteral("txtPDFDatei"))->setText(QDir::toNativeSeparators(pdfPath));
+        }
+        click(dialog, QStringLiteral("cmdOK"));
+    });
 }
 
 } // namespace vyxtest

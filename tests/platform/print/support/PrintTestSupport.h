@@ -52,4 +52,22 @@ private:
     std::unique_ptr<print::FileSinkPrinterBackend> m_backend;
 };
 
+// A machine with no printer installed, while the object lives: the printer list is empty and
+// there is no default printer; a job that reaches a printer anyway lands in folder.
+class NoPrinters
+{
+public:
+    explicit NoPrinters(const QString &folder);
+    ~NoPrinters();
+    const QList<print::FileSinkPrinterBackend::Job> &jobs() const { return m_backend->jobs(); }
+
+private:
+    std::unique_ptr<print::FileSinkPrinterBackend> m_backend;
+};
+
+// Answers the next output dialog (the engine's own window) as a user on a machine without a
+// printer: it must offer the printer as not set up and not choosable, the preview and the PDF
+// file; the PDF file pdfPath is taken (the preview when pdfPath is empty).
+void ChooseOutputWithoutPrinter(const QString &pdfPath);
+
 } // namespace vyxtest
