@@ -1,5 +1,5 @@
 // The article window as a whole: its controls, load, colours, view settings, the reset of the
-// detail views, the main toolbar's tool states, activation, keys, resize and close.
+// detail views, the main toolbar's tool states, activation and close.
 #include "frmArtikel.h"
 
 #include "common/ErrorReport.h"
@@ -11,28 +11,22 @@
 #include "common/PrintCatalogue.h"
 #include "common/PrintContainer.h"
 #include "common/ShellRoutines.h"
+#include "shell/ModuleWindow.h"
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
-#include <CColor.h>
 #include <CSystem.h>
 #include <CommandBar.h>
 #include <Controls.h>
 #include <DataGrid.h>
 #include <Error.h>
-#include <FormEvents.h>
 #include <ImageList.h>
-#include <KeyPreview.h>
 #include <Panel.h>
-#include <ProgressBar.h>
 #include <Recordset.h>
 #include <Splitter.h>
 #include <TransactionGuard.h>
 #include <TreeView.h>
 
-#include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
@@ -47,48 +41,22 @@ QString configIni()
 } // namespace
 
 frmArtikel::frmArtikel(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmArtikel"), QStringLiteral("Artikelverwaltung"), Qt::Horizontal,
+                         Activation::FormAndArea},
+                  parent)
 {
-    setObjectName(QStringLiteral("frmArtikel"));
-    setWindowTitle(QStringLiteral("Artikelverwaltung"));
     buildControls();
-    m_keyPreview = new platform::ui::KeyPreview(this);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &frmArtikel::Form_KeyDown);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &frmArtikel::Form_KeyUp);
-    m_formEvents = new platform::ui::FormEvents(this);
-    connect(m_formEvents, &platform::ui::FormEvents::Activate, this, &frmArtikel::Form_Activate);
 }
 
 frmArtikel::~frmArtikel() = default;
 
 void frmArtikel::Open(frmMDIMain &main)
 {
-    for (QWidget *form : main.LoadedForms()) {
-        if (qobject_cast<frmArtikel *>(form)) {
-            main.ShowModule(form);
-            return;
-        }
-    }
-    auto *window = new frmArtikel(main);
-    window->Form_Load();
-    main.ShowModule(window);
+    ModuleWindow::Open<frmArtikel>(main);
 }
 
 void frmArtikel::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-
-    m_mainSplitter = new platform::ui::Splitter(Qt::Horizontal, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-
     m_imgSmall = new platform::ui::ImageList(this);
     m_imgSmall->setObjectName(QStringLiteral("imgSmall"));
     m_imgSmall->Add(QStringLiteral("CloseFolder"), platform::ui::ThemeIcon(QStringLiteral("folder"), QStyle::SP_DirClosedIcon));
@@ -111,26 +79,12 @@ void frmArtikel::buildControls()
     left->AddPane(QStringLiteral("ArtikelBild"), QStringLiteral("WarenGruppe"), m_sspPicture_BG, 2400);
 
     auto *right = new platform::ui::Splitter(Qt::Vertical, m_mainSplitter);
-    m_sevArtikel = new platform::ui::DataGrid(right);
-    m_sevArtikel->setObjectName(QStringLiteral("sevArtikel"));
-    m_sevArtikel->setCaption(QStringLiteral("Artikelliste"));
-    m_sevArtikel->setShowCaption(true);
-    m_sevArtikel->setAllowDelete(true);
-    m_sevArtikel->setAllowEdit(true);
-    m_sevArtikel->setMultiSelect(true);
-    m_sevArtikel->setAllowColumnSort(true);
+    m_sevArtikel = AddListGrid(right, QStringLiteral("sevArtikel"), QStringLiteral("Artikelliste"));
     m_sevArtikel->setRowHeaderCount(1);
-    m_sspDetailPanel = new platform::ui::Panel(right);
-    m_sspDetailPanel->setObjectName(QStringLiteral("sspDetailPanel"));
-    auto *detailLayout = new QVBoxLayout(m_sspDetailPanel);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    m_mainToolBarDetail = new platform::ui::CommandBar(m_sspDetailPanel);
-    m_mainToolBarDetail->setObjectName(QStringLiteral("mainToolBarDetail"));
-    detailLayout->addWidget(m_mainToolBarDetail);
-    m_sevDetail = new platform::ui::DataGrid(m_sspDetailPanel);
-    m_sevDetail->setObjectName(QStringLiteral("sevDetail"));
-    m_sevDetail->setShowCaption(true);
-    detailLayout->addWidget(m_sevDetail, 1);
+    const DetailPanel detail = AddDetailPanel(right, true);
+    m_sspDetailPanel = detail.panel;
+    m_mainToolBarDetail = detail.toolBar;
+    m_sevDetail = detail.grid;
     right->AddPane(QStringLiteral("Artikel"), QString(), m_sevArtikel);
     right->AddPane(QStringLiteral("Detail"), QStringLiteral("Artikel"), m_sspDetailPanel, 3600);
 
@@ -143,7 +97,6 @@ void frmArtikel::buildControls()
 
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmArtikel::mainToolBar_Click);
     connect(m_mainToolBarDetail, &platform::ui::CommandBar::ToolClick, this, &frmArtikel::mainToolBarDetail_Click);
-    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, &frmArtikel::mainSplitter_Resize);
     connect(m_tvwGruppe, &platform::ui::TreeView::NodeClick, this, &frmArtikel::tvwGruppe_NodeClick);
     connect(m_tvwGruppe, &platform::ui::TreeView::Collapse, this, &frmArtikel::tvwGruppe_Collapse);
     connect(m_tvwGruppe, &platform::ui::TreeView::AfterLabelEdit, this, &frmArtikel::tvwGruppe_AfterLabelEdit);
@@ -160,13 +113,7 @@ void frmArtikel::buildControls()
 
 void frmArtikel::Form_Load()
 {
-    auto step = [](const std::function<void()> &run) {
-        try {
-            run();
-        } catch (const platform::Error &e) {
-            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.Load"));
-        }
-    };
+    const auto step = [this](const std::function<void()> &run) { LoadStep(run); };
     step([this] {
         m_rsArtikel = std::make_shared<ado::Recordset>();
         m_rsArtikelLieferant = std::make_shared<ado::Recordset>();
@@ -179,15 +126,10 @@ void frmArtikel::Form_Load()
     // The template chooser finds the catalogue of "Artikel/" while the window is loaded.
     step([this] { printCatalogue(); });
     step([this] {
-        ListenGrid::Setup setup;
-        setup.catalogue = QStringLiteral("tbFieldsArtikel");
-        setup.connection = gConnection;
-        setup.table = QStringLiteral("tbArtikel");
-        setup.columnsProcedure = QStringLiteral("frmArtikel.LoadSQLFieldList");
-        setup.listSettingsProcedure = QStringLiteral("frmArtikel.mainToolBar_Click - ViewListe");
-        setup.keepsSort = true;
-        setup.reload = [this] { LoadArtikelDaten(); };
-        m_artikelListe = std::make_unique<ListenGrid>(m_sevArtikel, setup);
+        m_liste = std::make_unique<ListenGrid>(
+            m_sevArtikel, ListSetup(QStringLiteral("tbFieldsArtikel"), QStringLiteral("tbArtikel"),
+                                    QStringLiteral("frmArtikel.LoadSQLFieldList"),
+                                    QStringLiteral("frmArtikel.mainToolBar_Click - ViewListe"), [this] { LoadArtikelDaten(); }));
         setUpListenFenster();
         LoadSQLFieldList();
     });
@@ -200,34 +142,19 @@ void frmArtikel::InitGUI()
 {
     if (!gColor)
         return;
-    for (platform::ui::CommandBar *bar : {m_mainToolBar, m_mainToolBarDetail}) {
-        PassOver([&] { bar->setBackColor(gColor->PanelBackColor()); });
-        PassOver([&] { bar->setForeColor(gColor->ButtonForeColor()); });
-        PassOver([&] { bar->setBackColor2(gColor->BackColor()); });
-    }
-    PassOver([this] { gColor->SetSevDataGridColor(m_sevArtikel); });
-    PassOver([this] { gColor->SetSevDataGridColor(m_sevDetail); });
-    PassOver([this] { m_mainSplitter->setBackColor(gColor->BackColor()); });
-    PassOver([this] { m_sspDetailPanel->setBackColor(gColor->BackColor()); });
-    PassOver([this] { m_sspPicture->setBackColor(gColor->PanelBackColor()); });
-    PassOver([this] { mdlDezuzorurodu50::SetTreeViewBackColor(m_tvwGruppe, gColor->PanelBackColor(), true); });
-    PassOver([this] {
-        m_sevArtikel->setEditStartMode(gStartLabelEdit ? platform::ui::Grid::EditOnTyping
-                                                       : platform::ui::Grid::EditOnRequest);
-    });
+    Colour({.bars = {m_mainToolBar, m_mainToolBarDetail},
+            .grids = {m_sevArtikel, m_sevDetail},
+            .panels = {m_sspDetailPanel},
+            .pictures = {m_sspPicture},
+            .trees = {m_tvwGruppe}});
+    ApplyEditStartMode(m_sevArtikel);
 }
 
 void frmArtikel::LoadViewSettings()
 {
     PassOver([this] {
-        const QString autosize = gSystem->ReadProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AutosizePicture"),
-                                                            configIni());
-        if (autosize.isEmpty())
-            gSystem->WriteProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AutosizePicture"), QStringLiteral("1"),
-                                        configIni());
-        const bool fit = autosize.isEmpty() || autosize == QLatin1String("1");
-        m_mainToolBar->Tools(QStringLiteral("ViewPictureResize"))->setChecked(fit);
-        m_sspPicture->setPictureFit(fit ? 1 : 0);
+        if (m_fenster)
+            m_fenster->LoadPictureFit(QStringLiteral("ARTIKEL"), QStringLiteral("ViewPictureResize"));
     });
     PassOver([this] {
         const QString view = gSystem->ReadProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AktDetailView"),
@@ -265,7 +192,7 @@ void frmArtikel::UpdateToolBar()
     }
 }
 
-// ---- Activation, keys, resize, close ----------------------------------------------------------
+// ---- Activation, close ----------------------------------------------------------------------
 
 void frmArtikel::Form_Activate()
 {
@@ -302,54 +229,9 @@ void frmArtikel::Form_Activate()
     }
 }
 
-void frmArtikel::Form_KeyDown(int &keyCode, int &shift)
-{
-    if (m_fenster)
-        m_fenster->Form_KeyDown(keyCode, shift);
-}
-
-void frmArtikel::Form_KeyUp(int &keyCode, int &shift)
-{
-    if (m_fenster)
-        m_fenster->Form_KeyUp(keyCode, shift);
-}
-
-void frmArtikel::mainSplitter_Resize()
-{
-    if (m_fenster)
-        m_fenster->SplitterResize();
-}
-
 void frmArtikel::Form_QueryUnload()
 {
-    for (const auto *rs : {&m_rsArtikel, &m_rsPrintContainer, &m_rsArtikelSN, &m_rsArtikelLieferant, &m_rsHistorie})
-        PassOver([&] {
-            if (*rs)
-                (*rs)->Close();
-        });
-}
-
-void frmArtikel::closeEvent(QCloseEvent *event)
-{
-    Form_QueryUnload();
-    event->accept();
-}
-
-void frmArtikel::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Inside the main window the window is activated as its window of the MDI area.
-    if (m_activateConnected)
-        return;
-    auto *window = qobject_cast<QMdiSubWindow *>(parentWidget());
-    QMdiArea *area = window ? window->mdiArea() : nullptr;
-    if (!area)
-        return;
-    m_activateConnected = true;
-    connect(area, &QMdiArea::subWindowActivated, this, [this, window](QMdiSubWindow *active) {
-        if (active && active == window)
-            Form_Activate();
-    });
+    mdlDezuzorurodu50::CloseRecordsets({m_rsArtikel, m_rsPrintContainer, m_rsArtikelSN, m_rsArtikelLieferant, m_rsHistorie});
 }
 
 // ---- Helpers shared by the window's routines --------------------------------------------------
@@ -367,21 +249,4 @@ QStringList frmArtikel::selectedEANs() const
     for (const int row : m_sevArtikel->SelectedRows())
         eans << mdlDezuzorurodu50::TextOf(m_sevArtikel->CellValue(row, QStringLiteral("EAN")));
     return eans;
-}
-
-void frmArtikel::showProgress(int max)
-{
-    platform::ui::ProgressBar *bar = m_main.mainProgressBar();
-    if (!bar)
-        return;
-    bar->setMin(0);
-    bar->setMax(max);
-    bar->setValue(0);
-    bar->setVisible(true);
-}
-
-void frmArtikel::hideProgress()
-{
-    if (platform::ui::ProgressBar *bar = m_main.mainProgressBar())
-        bar->setVisible(false);
 }

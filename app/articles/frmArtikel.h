@@ -1,40 +1,22 @@
 #pragma once
 
 #include "ArtikelFenster.h"
-
-#include <Windows.h>
+#include "common/ListenFrame.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
 #include <memory>
 #include <optional>
 
-class ListenFenster;
 class PrintCatalogue;
 class PrintContainer;
-class ListenGrid;
-class frmMDIMain;
 
 namespace ado {
 class Recordset;
 class TransactionGuard;
 } // namespace ado
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class FormEvents;
-class ImageList;
-class KeyPreview;
-class LoadedRow;
-class Panel;
-class Splitter;
-class TreeNode;
-class TreeView;
-} // namespace platform::ui
 
 // "Artikelverwaltung": the back office's article window, one per run, inside the main window.
 // The product groups in a tree (tvwGruppe), the articles of the selected group in a grid
@@ -43,7 +25,7 @@ class TreeView;
 // detail toolbar mainToolBarDetail): its suppliers, serial numbers or sales history.
 //
 // The routines of each area live in a source file of their own: frmArtikel.cpp (controls,
-// load, colours, view settings, tool states, activation, keys, resize, close),
+// load, colours, view settings, tool states, activation, close; the frame is ListenFrame),
 // frmArtikelListe.cpp (columns, article load, search), frmArtikelWarenGruppen.cpp (the tree,
 // move, group delete, rename), frmArtikelToolBar.cpp (main toolbar commands, the record
 // dialogs), frmArtikelImport.cpp (article-file imports), frmArtikelBestellung.cpp (ordering
@@ -62,7 +44,7 @@ class TreeView;
 // Controls: mainToolBar, mainSplitter (panes WarenGruppe, ArtikelBild, Artikel, Detail),
 // tvwGruppe, sspPicture_BG with sspPicture, sevArtikel, sspDetailPanel with sevDetail and
 // mainToolBarDetail.
-class frmArtikel : public QWidget, public ArtikelFenster, public platform::ui::InitGuiForm
+class frmArtikel : public ListenFrame, public ArtikelFenster
 {
     Q_OBJECT
 public:
@@ -95,11 +77,8 @@ public:
     void LoadViewSettings();
     void ResetDetailViews();
     void UpdateToolBar();
-    void Form_Activate();
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
-    void mainSplitter_Resize();
-    void Form_QueryUnload();
+    void Form_Activate() override;
+    void Form_QueryUnload() override;
 
     // ---- Article grid -----------------------------------------------------------------------
     void LoadSQLFieldList();
@@ -178,7 +157,6 @@ public:
     void tvwGruppe_AfterLabelEdit(bool &cancel, QString &newText);
 
     // Controls, for the dialogs and for tests that drive the window.
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::CommandBar *mainToolBarDetail() const { return m_mainToolBarDetail; }
     platform::ui::TreeView *tvwGruppe() const { return m_tvwGruppe; }
     platform::ui::DataGrid *sevArtikel() const { return m_sevArtikel; }
@@ -196,9 +174,6 @@ protected:
     virtual int ShowArtikelDetail(bool bNew, bool bCopy);
     virtual int ShowArtikelLieferant(bool bNew, double EKPreis);
     virtual bool ShowArtikelSerienNummer();
-
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     PrintCatalogue &printCatalogue();
@@ -219,14 +194,9 @@ private:
                   const std::function<void()> &setUp);
     // The line of the list-window framework for the article grid.
     void setUpListenFenster();
-    void showProgress(int max);
-    void hideProgress();
     void setDetailView(const QString &viewTool);
     bool articleGridInEdit() const;
 
-    frmMDIMain &m_main;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::TreeView *m_tvwGruppe = nullptr;
     platform::ui::ImageList *m_imgSmall = nullptr;
     platform::ui::Panel *m_sspPicture_BG = nullptr;
@@ -235,10 +205,6 @@ private:
     platform::ui::Panel *m_sspDetailPanel = nullptr;
     platform::ui::DataGrid *m_sevDetail = nullptr;
     platform::ui::CommandBar *m_mainToolBarDetail = nullptr;
-    platform::ui::KeyPreview *m_keyPreview = nullptr;
-    platform::ui::FormEvents *m_formEvents = nullptr;
-    std::unique_ptr<ListenGrid> m_artikelListe;
-    std::unique_ptr<ListenFenster> m_fenster;
     std::shared_ptr<ado::Recordset> m_rsArtikel;
     std::shared_ptr<ado::Recordset> m_rsArtikelLieferant;
     std::shared_ptr<ado::Recordset> m_rsArtikelSN;
@@ -251,5 +217,4 @@ private:
     // committed after AfterUpdate, rolled back on the grid's edit error.
     std::unique_ptr<ado::TransactionGuard> m_gridEdit;
     bool m_bSaveSelectedOnly = false;
-    bool m_activateConnected = false;
 };

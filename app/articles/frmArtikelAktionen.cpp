@@ -56,11 +56,11 @@ void frmArtikel::setFlagOfSelection(const QString &column, int nStatus, const QS
             return;
         {
             const platform::ui::Hourglass hourglass;
-            showProgress(eans.size() == 1 ? 1 : int(eans.size()) - 1);
+            ShowProgress(eans.size() == 1 ? 1 : int(eans.size()) - 1);
             struct Hide
             {
                 frmArtikel *window;
-                ~Hide() { window->hideProgress(); }
+                ~Hide() { window->HideProgress(); }
             } hide{this};
             for (int i = 0; i < eans.size(); ++i) {
                 gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(column),
@@ -96,11 +96,11 @@ void frmArtikel::SetArtikelIstBestandNull()
         const int count = int(selected.size());
         {
             const platform::ui::Hourglass hourglass;
-            showProgress(count == 1 ? 1 : count - 1);
+            ShowProgress(count == 1 ? 1 : count - 1);
             struct Hide
             {
                 frmArtikel *window;
-                ~Hide() { window->hideProgress(); }
+                ~Hide() { window->HideProgress(); }
             } hide{this};
             // The stock and its protocol rows land together; no window events run meanwhile.
             ado::TransactionGuard transaction(*gConnection);

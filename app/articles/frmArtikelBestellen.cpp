@@ -16,13 +16,7 @@
 void frmArtikel::OrderArtikel()
 {
     try {
-        gInputBox.bOK = false;
-        gInputBox.Caption = QStringLiteral("Eingabe");
-        gInputBox.Title = QStringLiteral("Bestellmenge eingeben...");
-        gInputBox.Description = QStringLiteral("Bitte geben Sie die gewünschte Bestellmenge für diesen Artikel ein.");
-        gInputBox.FieldCaption = QStringLiteral("Menge");
-        gInputBox.InputType = 1;
-        gInputBox.Value = m_rsArtikel->Fields(QStringLiteral("VEMenge")).Value();
+        LieferantenBestellung::MengeAbfrage(m_rsArtikel->Fields(QStringLiteral("VEMenge")).Value());
         const bool ok = ShowInputBox();
         platform::ui::DoEvents();
         if (!ok)

@@ -6,6 +6,8 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
+#include "common/PictureFile.h"
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
@@ -21,27 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
 using platform::ui::DataGrid;
-
-void setColumn(DataGrid *grid, const char *key, int width, int alignment = -1, const QString &caption = QString())
-{
-    platform::ui::GridColumn *column = grid->Column(QString::fromLatin1(key));
-    if (width > 0)
-        column->setWidth(width);
-    if (alignment >= 0)
-        column->setAlignment(alignment);
-    if (!caption.isEmpty())
-        column->setCaption(caption);
-}
-
-void hideColumn(DataGrid *grid, const char *key)
-{
-    grid->Column(QString::fromLatin1(key))->setVisible(false);
-}
-
-} // namespace
 
 void frmArtikel::bindPane(const std::shared_ptr<ado::Recordset> &rs, const QString &sql, const QString &tag,
                           const std::function<void()> &setUp)
@@ -92,12 +74,12 @@ void frmArtikel::LoadArtikelHistorie()
                      "ORDER BY YEAR(tbBuchungDetail.Datum) DESC;"),
                  QStringLiteral("Historie"), [this] {
                      m_sevDetail->setAllowEdit(false);
-                     setColumn(m_sevDetail, "Jahr", 900, 2);
-                     setColumn(m_sevDetail, "Anzahl", 1200, 1);
-                     setColumn(m_sevDetail, "Einheit", 900);
-                     setColumn(m_sevDetail, "Netto", 1200, 1);
-                     setColumn(m_sevDetail, "Brutto", 1200, 1);
-                     setColumn(m_sevDetail, "Gewinn", 1200, 1);
+                     ListenFenster::SetColumn(m_sevDetail, "Jahr", 900, 2);
+                     ListenFenster::SetColumn(m_sevDetail, "Anzahl", 1200, 1);
+                     ListenFenster::SetColumn(m_sevDetail, "Einheit", 900);
+                     ListenFenster::SetColumn(m_sevDetail, "Netto", 1200, 1);
+                     ListenFenster::SetColumn(m_sevDetail, "Brutto", 1200, 1);
+                     ListenFenster::SetColumn(m_sevDetail, "Gewinn", 1200, 1);
                  });
     } catch (const platform::Error &e) {
         m_sevDetail->setRedraw(true);
@@ -113,13 +95,12 @@ void frmArtikel::LoadArtikelSN()
                                 "WHERE EAN=?;"),
                  QStringLiteral("SerienNummer"), [this] {
                      m_sevDetail->setAllowEdit(false);
-                     hideColumn(m_sevDetail, "ID");
-                     hideColumn(m_sevDetail, "EAN");
-                     setColumn(m_sevDetail, "ArtikelSN", 0, -1, QStringLiteral("Serien Nummer"));
-                     setColumn(m_sevDetail, "ErfDatum", 1200, 2, QStringLiteral("Erf. Datum"));
-                     setColumn(m_sevDetail, "VKDatum", 1200, 2, QStringLiteral("VK Datum"));
-                     setColumn(m_sevDetail, "BelegTyp", 600, 2, QStringLiteral("Typ"));
-                     setColumn(m_sevDetail, "BelegNr", 1000, 1, QStringLiteral("Beleg-Nr."));
+                     ListenFenster::HideColumns(m_sevDetail, {"ID", "EAN"});
+                     ListenFenster::SetColumn(m_sevDetail, "ArtikelSN", 0, -1, QStringLiteral("Serien Nummer"));
+                     ListenFenster::SetColumn(m_sevDetail, "ErfDatum", 1200, 2, QStringLiteral("Erf. Datum"));
+                     ListenFenster::SetColumn(m_sevDetail, "VKDatum", 1200, 2, QStringLiteral("VK Datum"));
+                     ListenFenster::SetColumn(m_sevDetail, "BelegTyp", 600, 2, QStringLiteral("Typ"));
+                     ListenFenster::SetColumn(m_sevDetail, "BelegNr", 1000, 1, QStringLiteral("Beleg-Nr."));
                  });
         m_sevDetail->Column(QStringLiteral("ArtikelSN"))->FillWidth();
     } catch (const platform::Error &e) {
@@ -137,18 +118,16 @@ void frmArtikel::LoadLieferanten()
         bindPane(m_rsArtikelLieferant, QStringLiteral("SELECT * FROM tbArtikelLieferanten WHERE EAN=?;"),
                  QStringLiteral("Lieferant"), [this] {
                      m_sevDetail->setAllowEdit(true);
-                     hideColumn(m_sevDetail, "ID");
-                     hideColumn(m_sevDetail, "LieferantNr");
-                     hideColumn(m_sevDetail, "EAN");
+                     ListenFenster::HideColumns(m_sevDetail, {"ID", "LieferantNr", "EAN"});
                      if (m_sevDetail->IndexOf(QStringLiteral("LieferantName")) < 0)
                          m_sevDetail->AddColumn(QStringLiteral("LieferantName"), QStringLiteral("Lieferant"));
                      platform::ui::GridColumn *name = m_sevDetail->Column(QStringLiteral("LieferantName"));
                      name->setPosition(1);
                      name->setLocked(true);
-                     setColumn(m_sevDetail, "BestellNr", 1600, 1, QStringLiteral("Bestell-Nr"));
-                     setColumn(m_sevDetail, "EKPreis", 1000, -1, QStringLiteral("EK Preis"));
+                     ListenFenster::SetColumn(m_sevDetail, "BestellNr", 1600, 1, QStringLiteral("Bestell-Nr"));
+                     ListenFenster::SetColumn(m_sevDetail, "EKPreis", 1000, -1, QStringLiteral("EK Preis"));
                      m_sevDetail->Column(QStringLiteral("EKPreis"))->setButton(true);
-                     setColumn(m_sevDetail, "LieferZeit", 1000, -1, QStringLiteral("Lieferzeit"));
+                     ListenFenster::SetColumn(m_sevDetail, "LieferZeit", 1000, -1, QStringLiteral("Lieferzeit"));
                      name->FillWidth();
                  });
         m_sevDetail->Column(QStringLiteral("LieferantName"))->FillWidth();
@@ -201,25 +180,17 @@ void frmArtikel::GetSNInfo()
 void frmArtikel::AddArtikelBild()
 {
     try {
-        platform::ui::CommonDialog &dlg = m_main.mainDlg();
-        dlg.setCancelError(false);
-        dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
-        dlg.setFlags(0x385804);
-        dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
-        dlg.setFileName(currentArtikelText(QStringLiteral("FileName")));
-        if (!dlg.ShowOpen())
+        const std::optional<QString> chosen =
+            mdlDezuzorurodu50::ChoosePictureFile(m_main.mainDlg(), currentArtikelText(QStringLiteral("FileName")));
+        if (!chosen)
             return;
-        const std::optional<QString> chosen = dlg.fileName();
         const QString name = QFileInfo(*chosen).fileName();
         const QString target = gPictureArtikelPath + name;
         // A file of that name in the folder is linked as it is; nothing is overwritten.
         if (!QFileInfo::exists(target) && !QFile::copy(*chosen, target))
             throw platform::Error(75, QStringLiteral("frmArtikel"),
                                   QStringLiteral("Die Datei konnte nicht in den Bilderordner kopiert werden."));
-        m_rsArtikel->Fields(QStringLiteral("FileName")).setValue(name);
-        m_rsArtikel->Update();
-        m_sevArtikel->Refresh();
-        sevArtikel_RowChange(m_sevArtikel->row());
+        m_fenster->SetPictureName(name);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.AddArtikelBild"));
     }

@@ -11,6 +11,7 @@
 #include <AdoConstants.h>
 #include <CSystem.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
@@ -41,61 +42,38 @@ const Pane Panes[] = {
 
 void frmArtikel::buildDetailToolBar()
 {
-    platform::ui::CommandBar *bar = m_mainToolBarDetail;
-    const struct
-    {
-        const char *key;
-        const char *caption;
-        const char *tip;
-    } tools[] = {
-        {"FileDruckContainer", "Druckauftrag", "Druckauftrag"},
-        {"FileLieferanten", "Lieferanten", "Blendet LIeferanten zum Artikel ein"},
-        {"FileSerienNummer", "Seriennummern", "Liste der Serien / Vertragsnummern"},
-        {"FileHistorie", "Historie", "Artikelhistorie"},
-        {"PrintMenge", "Anzahl ändern", "Druckanzahl ändern"},
-        {"PrintPrint", "Drucken", "Drucken"},
-        {"PrintDeleteItem", "Position löschen", "Aktuelle Position löschen"},
-        {"PrintDelete", "Alle löschen", "Alle Einträge löschen"},
-        {"PrintRefresh", "Aktualisieren", "Ansicht aktualisieren"},
-        {"PrintListe", "Listeneinstellung", "Listeneinstellung"},
-        {"SNNew", "Neue Serien-Nr", "Neue Seriennummer erfassen"},
-        {"SNDelete", "Löschen", "Seriennummer löschen"},
-        {"SNInfo", "Verkaufsinfo's", "Informationen zum Verkauf"},
-        {"SNRefresh", "Aktualisieren", "Aktualisieren"},
-        {"LieferantNew", "Lieferant hinzufügen", "Lieferant für diesen Artikel hinzufügen"},
-        {"LieferantOpen", "Öffnen", "Bestelldaten bearbeiten"},
-        {"LieferantDelete", "Löschen", "Bestelldaten löschen"},
-        {"LieferantOrder", "Artikel bestellen", "Artikel bestellen"},
-        {"LieferantRefresh", "Aktualisieren", "Aktualisieren"},
-        {"HistorieRefresh", "Aktualisieren", "Ansicht aktualisieren"},
-    };
-    for (const auto &tool : tools) {
-        platform::ui::CommandTool *added = bar->AddTool(tool.key, QString::fromUtf8(tool.caption));
-        added->setToolTip(QString::fromUtf8(tool.tip));
-    }
-    for (const Pane &pane : Panes)
-        bar->Tools(pane.tool)->setCheckable(true);
-    auto band = [bar](const char *key, const char *caption, int kind, std::initializer_list<const char *> keys) {
-        platform::ui::CommandBand *added = bar->AddBand(key, QString::fromUtf8(caption), kind);
-        for (const char *tool : keys)
-            added->AddTool(tool);
-        return added;
-    };
     using Band = platform::ui::CommandBand;
-    band("tbDefault", "Standard", Band::Toolbar, {"FileDruckContainer", "FileLieferanten", "FileSerienNummer", "FileHistorie"});
-    band("tbDruckContainer", "Druckcontainer", Band::Toolbar,
-         {"PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete", "PrintRefresh", "PrintListe"});
-    band("tbSerienNummer", "Seriennummern", Band::Toolbar, {"SNNew", "SNDelete", "SNInfo", "SNRefresh"});
-    band("tbLieferanten", "Lieferanten", Band::Toolbar,
-         {"LieferantNew", "LieferantOpen", "LieferantDelete", "LieferantOrder", "LieferantRefresh"});
-    band("tbHistorie", "Historie", Band::Toolbar, {"HistorieRefresh"});
-    band("popPrint", "Drucken", Band::Popup, {"PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete", "PrintRefresh"});
-    platform::ui::CommandBand *popSN = bar->AddBand(QStringLiteral("popSN"), QStringLiteral("Seriennummern"), Band::Popup);
-    popSN->AddTool(QStringLiteral("SNNew"));
-    popSN->AddTool(QStringLiteral("SNInfo"), false, QStringLiteral("Info"));
-    popSN->AddTool(QStringLiteral("SNDelete"));
-    popSN->AddTool(QStringLiteral("SNRefresh"));
-    band("popLieferant", "Lieferanten", Band::Popup, {"LieferantNew", "LieferantOpen", "LieferantDelete", "LieferantRefresh"});
+    platform::ui::BuildCommandBar(
+        m_mainToolBarDetail,
+        {.tools = {{nullptr,
+                    {{"FileDruckContainer", "Druckauftrag", "Druckauftrag"},
+                     {"FileLieferanten", "Lieferanten", "Blendet LIeferanten zum Artikel ein"},
+                     {"FileSerienNummer", "Seriennummern", "Liste der Serien / Vertragsnummern"},
+                     {"FileHistorie", "Historie", "Artikelhistorie"}},
+                    PrintContainer::Tools},
+                   {nullptr,
+                    {{"SNNew", "Neue Serien-Nr", "Neue Seriennummer erfassen"},
+                     {"SNDelete", "Löschen", "Seriennummer löschen"},
+                     {"SNInfo", "Verkaufsinfo's", "Informationen zum Verkauf"},
+                     {"SNRefresh", "Aktualisieren", "Aktualisieren"},
+                     {"LieferantNew", "Lieferant hinzufügen", "Lieferant für diesen Artikel hinzufügen"},
+                     {"LieferantOpen", "Öffnen", "Bestelldaten bearbeiten"},
+                     {"LieferantDelete", "Löschen", "Bestelldaten löschen"},
+                     {"LieferantOrder", "Artikel bestellen", "Artikel bestellen"},
+                     {"LieferantRefresh", "Aktualisieren", "Aktualisieren"},
+                     {"HistorieRefresh", "Aktualisieren", "Ansicht aktualisieren"}}}},
+         .checkable = {"FileLieferanten", "FileSerienNummer", "FileDruckContainer", "FileHistorie"},
+         .bands = {{"tbDefault", "Standard", Band::Toolbar,
+                    {"FileDruckContainer", "FileLieferanten", "FileSerienNummer", "FileHistorie"}},
+                   {"tbDruckContainer", "Druckcontainer", Band::Toolbar, {}, PrintContainer::AllTools},
+                   {"tbSerienNummer", "Seriennummern", Band::Toolbar, {"SNNew", "SNDelete", "SNInfo", "SNRefresh"}},
+                   {"tbLieferanten", "Lieferanten", Band::Toolbar,
+                    {"LieferantNew", "LieferantOpen", "LieferantDelete", "LieferantOrder", "LieferantRefresh"}},
+                   {"tbHistorie", "Historie", Band::Toolbar, {"HistorieRefresh"}},
+                   {"popPrint", "Drucken", Band::Popup, {}, PrintContainer::ItemTools},
+                   {"popSN", "Seriennummern", Band::Popup, {"SNNew", {"SNInfo", "Info"}, "SNDelete", "SNRefresh"}},
+                   {"popLieferant", "Lieferanten", Band::Popup,
+                    {"LieferantNew", "LieferantOpen", "LieferantDelete", "LieferantRefresh"}}}});
     ResetDetailViews();
 }
 

@@ -107,6 +107,7 @@ void frmArtikel::setUpListenFenster()
     line.pictureFolder = [] { return gPictureArtikelPath; };
     line.noPictureText = QStringLiteral("Kein Artikelbild vorhanden.");
     line.badPictureText = QStringLiteral("Artikelbild kann nicht angezeigt werden.");
+    line.pictureWord = QStringLiteral("Artikelbild");
     line.detailGrid = m_sevDetail;
     line.detailToolBar = m_mainToolBarDetail;
     line.detailViews = {
@@ -133,7 +134,7 @@ void frmArtikel::setUpListenFenster()
     // The export: every catalogue column in table order, captions in the header row.
     line.exportColumns = ListenFenster::ExportColumns::AllFieldNames;
     line.exportProcedure = QStringLiteral("SaveArtikel");
-    m_fenster = std::make_unique<ListenFenster>(m_artikelListe.get(), std::move(line));
+    m_fenster = std::make_unique<ListenFenster>(m_liste.get(), std::move(line));
 }
 
 void frmArtikel::SaveArtikel()

@@ -15,7 +15,7 @@
 
 void frmArtikel::LoadSQLFieldList()
 {
-    m_artikelListe->LoadSQLFieldList();
+    m_liste->LoadSQLFieldList();
 }
 
 void frmArtikel::LoadArtikelDaten()
@@ -28,12 +28,12 @@ void frmArtikel::LoadArtikelDaten()
         m_sevArtikel->setCaption(node->text());
         // A group stored as Null shows as the node with the empty name and lists with it.
         if (node->key() == QLatin1String("ROOT"))
-            m_artikelListe->Load(m_rsArtikel, QString(), {}, ado::adOpenDynamic, ado::adLockOptimistic);
+            m_liste->Load(m_rsArtikel, QString(), {}, ado::adOpenDynamic, ado::adLockOptimistic);
         else if (node->text().isEmpty())
-            m_artikelListe->Load(m_rsArtikel, QStringLiteral(" WHERE WarenGruppe IS NULL OR WarenGruppe=?"), {QString()},
+            m_liste->Load(m_rsArtikel, QStringLiteral(" WHERE WarenGruppe IS NULL OR WarenGruppe=?"), {QString()},
                                  ado::adOpenDynamic, ado::adLockOptimistic);
         else
-            m_artikelListe->Load(m_rsArtikel, QStringLiteral(" WHERE WarenGruppe=?"), {node->text()}, ado::adOpenDynamic,
+            m_liste->Load(m_rsArtikel, QStringLiteral(" WHERE WarenGruppe=?"), {node->text()}, ado::adOpenDynamic,
                                  ado::adLockOptimistic);
         platform::ui::DoEvents();
         UpdateToolBar();
@@ -52,12 +52,8 @@ bool frmArtikel::ShowArtikelSearch()
 void frmArtikel::FindArtikel()
 {
     try {
-        gSuche.bOK = false;
-        gSuche.szValue.clear();
-        if (!ShowArtikelSearch())
-            return;
-        // Groups and EANs holding "|" are resolved against tbArtikel by the search's own split.
-        const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::SplitKey(gSuche.szValue);
+        const std::optional<frmArtikelSearch::Auswahl> auswahl =
+            frmArtikelSearch::Choose([this] { return ShowArtikelSearch(); });
         if (!auswahl)
             return;
         for (platform::ui::TreeNode *node : m_tvwGruppe->nodes()) {

@@ -474,6 +474,24 @@ void frmArtikelSearch::cmdOK_Click()
     done(QDialog::Accepted);
 }
 
+std::optional<frmArtikelSearch::Auswahl> frmArtikelSearch::Choose(QWidget *owner)
+{
+    return Choose([owner] {
+        frmArtikelSearch(owner).exec();
+        return gSuche.bOK;
+    });
+}
+
+std::optional<frmArtikelSearch::Auswahl> frmArtikelSearch::Choose(const std::function<bool()> &show)
+{
+    gSuche.bOK = false;
+    gSuche.szValue.clear();
+    if (!show())
+        return std::nullopt;
+    // Groups and EANs holding "|" are resolved against tbArtikel by the split.
+    return SplitKey(gSuche.szValue);
+}
+
 std::optional<frmArtikelSearch::Auswahl> frmArtikelSearch::SplitKey(const QString &key)
 {
     const qsizetype last = key.lastIndexOf(QLatin1Char('|'));

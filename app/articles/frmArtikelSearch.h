@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,11 @@ public:
         QString EAN;
     };
     static std::optional<Auswahl> SplitKey(const QString &key);
+    // The search over owner with gSuche emptied first: the article the user took, or nothing
+    // when the search was closed or its key names none. The second form shows the search
+    // through show (a window's own hand-over), which answers gSuche.bOK.
+    static std::optional<Auswahl> Choose(QWidget *owner);
+    static std::optional<Auswahl> Choose(const std::function<bool()> &show);
 
     // The search recordset; closed before the first search.
     const std::shared_ptr<ado::Recordset> &RS_Artikel() const { return m_rsArtikel; }

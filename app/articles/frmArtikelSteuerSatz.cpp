@@ -56,7 +56,7 @@ void frmArtikel::ChangeSteuerSatz()
             struct Hide
             {
                 frmArtikel *window;
-                ~Hide() { window->hideProgress(); }
+                ~Hide() { window->HideProgress(); }
             } hide{this};
             auto progress = [this](int value) {
                 if (platform::ui::ProgressBar *bar = m_main.mainProgressBar()) {
@@ -74,7 +74,7 @@ void frmArtikel::ChangeSteuerSatz()
             for (; rows && !rows->Eof(); rows->MoveNext())
                 artikel.push_back({rows->Fields(0).Value(), rows->Fields(1).Value(), rows->Fields(2).Value(),
                                    rows->Fields(3).Value(), rows->Fields(4).Value()});
-            showProgress(int(artikel.size()));
+            ShowProgress(int(artikel.size()));
             for (size_t i = 0; i < artikel.size(); ++i) {
                 progress(int(i));
                 const auto &[ean, ek, vk1, vk2, vk3] = artikel[i];
@@ -104,7 +104,7 @@ void frmArtikel::ChangeSteuerSatz()
             for (; pfand && !pfand->Eof(); pfand->MoveNext())
                 pfandArtikel.emplace_back(pfand->Fields(0).Value(), pfand->Fields(1).Value());
             if (!pfandArtikel.empty())
-                showProgress(int(pfandArtikel.size()));
+                ShowProgress(int(pfandArtikel.size()));
             for (size_t i = 0; i < pfandArtikel.size(); ++i) {
                 progress(int(i));
                 const auto &[ean, preis] = pfandArtikel[i];

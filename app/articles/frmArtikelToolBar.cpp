@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
+#include "common/ListenTools.h"
 #include "common/PictureFile.h"
 #include "partners/customerdialogs/frmKontaktAuswahl.h"
 #include "partners/rights/frmRechteTemp.h"
@@ -17,6 +18,7 @@
 #include <CSystem.h>
 #include <ComRegistry.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
@@ -29,116 +31,84 @@
 
 namespace {
 
-struct ToolText
-{
-    const char *key;
-    const char *caption;
-};
-
-void addTools(platform::ui::CommandBar *bar, const char *category, std::initializer_list<ToolText> tools)
-{
-    for (const ToolText &tool : tools)
-        bar->AddTool(tool.key, QString::fromUtf8(tool.caption))->setCategory(QString::fromUtf8(category));
-}
-
-void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
-             std::initializer_list<const char *> tools)
-{
-    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
-    for (const char *tool : tools)
-        band->AddTool(tool);
-}
-
 const QString Systemmeldung = QStringLiteral("Systemmeldung...");
 
 } // namespace
 
 void frmArtikel::buildMainToolBar()
 {
-    platform::ui::CommandBar *bar = m_mainToolBar;
-    addTools(bar, "Menüs", {{"mnuFile", "&Datei"}, {"mnuEdit", "&Bearbeiten"}, {"mnuView", "&Ansicht"}, {"mnuExtra", "&Extras"}});
-    addTools(bar, "Datei",
-             {{"FileNew", "Neuer Artikel"}, {"FileOpen", "Artikel öffnen"}, {"FileSaveAs", "Speichern unter"},
-              {"FilePrintToContainer", "Drucken (in den Druckauftrag)"}, {"FileImportCSV", "Importieren (CSV Format)"},
-              {"FileBestellVorschlag", "Bestellung für Lieferanten erstellen"}, {"FileWarenEingang", "Wareneingang erfassen"},
-              {"FileExit", "Artikelverwaltung schließen"}});
-    addTools(bar, "Bearbeiten",
-             {{"EditSelectAll", "Alles markieren"}, {"EditRenameWarenGruppe", "Warengruppe umbenennen"},
-              {"EditDeleteWarenGruppe", "Warengruppe löschen"}, {"EditMoveToWarenGruppe", "In Warengruppe verschieben"},
-              {"EditCopy", "Artikel kopieren"}, {"EditDeleteArtikel", "Artikel löschen"},
-              {"EditAddGrafik", "Artikelbild hinzufügen"}, {"EditDeleteGrafik", "Verweis auf Artikelbild löschen"},
-              {"EditEditGrafik", "Artikelbild bearbeiten"}, {"EditSearch", "Suchen"}});
-    addTools(bar, "Ansicht",
-             {{"ViewPictureResize", "Artikelbildgröße anpassen"}, {"ViewPrintContainer", "Druckauftrag"},
-              {"ViewLieferant", "Lieferanten des Artikels"}, {"ViewSerienNummer", "Serien / Vertragsnummern"},
-              {"ViewHistorie", "Historie der Verkäufe"}, {"ViewListe", "Listeneinstellung"}, {"ViewRefresh", "Aktualisieren"}});
-    addTools(bar, "Extras",
-             {{"ExtraArtikelAktion", "Aktionen für selektierte Artikel"}, {"ExtrasSteuerSatz", "Steuersätze ändern / verwalten"},
-              {"ExtraBNN", "BNN Datenimport"}, {"ExtraBuschData", "Busch-Data Datenimport"},
-              {"ExtraPrintEtikettFromMDE", "Etikett aus MDE drucken"}});
-    addTools(bar, "Artikelextras",
-             {{"AE_IstBestand", "Ist Bestand auf Null setzen"}, {"AE_LagerAktiv", "Lagerhaltung aktivieren"},
-              {"AE_LagerInaktiv", "Lagerhaltung deaktivieren"}, {"AE_RabattAktiv", "Artikel als Rabattierbar kennzeichnen"},
-              {"AE_RabattInaktiv", "Artikel als nicht Rabattierbar kennzeichnen"}});
-    addTools(bar, "Datensatz",
-             {{"DataFirst", "Erster Datensatz"}, {"DataPrevious", "Vorheriger Datensatz"}, {"DataNext", "Nächster Datensatz"},
-              {"DataLast", "Letzter Datensatz"}});
-    for (const char *view : {"ViewPictureResize", "ViewPrintContainer", "ViewLieferant", "ViewSerienNummer", "ViewHistorie"})
-        bar->Tools(view)->setCheckable(true);
-    bar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
-    bar->Tools(QStringLiteral("mnuEdit"))->setSubBand(QStringLiteral("popEdit"));
-    bar->Tools(QStringLiteral("mnuView"))->setSubBand(QStringLiteral("popView"));
-    bar->Tools(QStringLiteral("mnuExtra"))->setSubBand(QStringLiteral("popExtra"));
-    bar->Tools(QStringLiteral("ExtraArtikelAktion"))->setSubBand(QStringLiteral("popArtikelExtra"));
-
     using Band = platform::ui::CommandBand;
-    addBand(bar, "mnuDefault", "Menü", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"});
-    addBand(bar, "popFile", "Datei", Band::Popup,
-            {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileImportCSV", "FileBestellVorschlag",
-             "FileWarenEingang", "FileExit"});
-    addBand(bar, "popEdit", "Bearbeiten", Band::Popup,
-            {"EditSelectAll", "EditRenameWarenGruppe", "EditDeleteWarenGruppe", "EditMoveToWarenGruppe", "EditCopy",
-             "EditDeleteArtikel", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik", "EditSearch"});
-    addBand(bar, "popView", "Ansicht", Band::Popup,
-            {"ViewPictureResize", "ViewPrintContainer", "ViewLieferant", "ViewSerienNummer", "ViewHistorie", "ViewListe",
-             "ViewRefresh"});
-    addBand(bar, "popExtra", "Extras", Band::Popup,
-            {"ExtraArtikelAktion", "ExtrasSteuerSatz", "ExtraBNN", "ExtraBuschData", "ExtraPrintEtikettFromMDE"});
-    addBand(bar, "popArtikelExtra", "Artikelaktionen", Band::Popup,
-            {"AE_IstBestand", "AE_LagerAktiv", "AE_LagerInaktiv", "AE_RabattAktiv", "AE_RabattInaktiv"});
-    addBand(bar, "popArtikel", "Artikel", Band::Popup,
-            {"FileNew", "FileOpen", "EditCopy", "EditDeleteArtikel", "EditMoveToWarenGruppe", "FilePrintToContainer",
-             "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik", "EditSelectAll", "EditSearch"});
-    platform::ui::CommandBand *standard = bar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), Band::Toolbar);
-    const struct
-    {
-        const char *key;
-        const char *caption;
-        const char *tip;
-    } standardTools[] = {
-        {"FileNew", "Neu", "Neuer Artikel"},
-        {"FileOpen", "Öffnen", "Artikel öffnen"},
-        {"EditDeleteArtikel", "Löschen", "Artikel löschen"},
-        {"EditCopy", "Kopieren", "Artikel kopieren"},
-        {"EditSearch", "Suchen", "Artikel suchen"},
-        {"FilePrintToContainer", "In den Druckauftrag", "In den Druckauftrag"},
-        {"FileBestellVorschlag", "Bestellungen", "Bestellung für Lieferanten erstellen"},
-        {"FileWarenEingang", "Wareneingang erfassen", "Wareneingang erfassen"},
-        {"EditAddGrafik", "Artikelbild", "Artikelbild hinzufügen"},
-        {"DataFirst", "Erster Datensatz", "Erster Datensatz"},
-        {"DataPrevious", "Vorheriger Datensatz", "Vorheriger Datensatz"},
-        {"DataNext", "Nächster Datensatz", "Nächster Datensatz"},
-        {"DataLast", "Letzter Datensatz", "Letzter Datensatz"},
-        {"ViewRefresh", "Aktualisieren", "Aktualisieren"},
-    };
-    for (const auto &tool : standardTools) {
-        standard->AddTool(tool.key, false, QString::fromUtf8(tool.caption));
-        bar->Tools(tool.key)->setToolTip(QString::fromUtf8(tool.tip));
-    }
-    bar->Tools(QStringLiteral("FileNew"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    bar->Tools(QStringLiteral("FileOpen"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    bar->Tools(QStringLiteral("EditSearch"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    bar->Tools(QStringLiteral("ViewRefresh"))->setShortcut(QKeySequence(Qt::Key_F5));
+    platform::ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{"Menüs", {}, ListenTools::MenuTitles},
+                   {"Datei",
+                    {{"FileNew", "Neuer Artikel", "Neuer Artikel"},
+                     {"FileOpen", "Artikel öffnen", "Artikel öffnen"},
+                     {"FileSaveAs", "Speichern unter"},
+                     {"FilePrintToContainer", "Drucken (in den Druckauftrag)", "In den Druckauftrag"},
+                     {"FileImportCSV", "Importieren (CSV Format)"},
+                     {"FileBestellVorschlag", "Bestellung für Lieferanten erstellen", "Bestellung für Lieferanten erstellen"},
+                     {"FileWarenEingang", "Wareneingang erfassen", "Wareneingang erfassen"},
+                     {"FileExit", "Artikelverwaltung schließen"}}},
+                   {"Bearbeiten",
+                    {{"EditSelectAll", "Alles markieren"},
+                     {"EditRenameWarenGruppe", "Warengruppe umbenennen"},
+                     {"EditDeleteWarenGruppe", "Warengruppe löschen"},
+                     {"EditMoveToWarenGruppe", "In Warengruppe verschieben"},
+                     {"EditCopy", "Artikel kopieren", "Artikel kopieren"},
+                     {"EditDeleteArtikel", "Artikel löschen", "Artikel löschen"},
+                     {"EditAddGrafik", "Artikelbild hinzufügen", "Artikelbild hinzufügen"},
+                     {"EditDeleteGrafik", "Verweis auf Artikelbild löschen"},
+                     {"EditEditGrafik", "Artikelbild bearbeiten"},
+                     {"EditSearch", "Suchen", "Artikel suchen"}}},
+                   {"Ansicht",
+                    {{"ViewPictureResize", "Artikelbildgröße anpassen"},
+                     {"ViewPrintContainer", "Druckauftrag"},
+                     {"ViewLieferant", "Lieferanten des Artikels"},
+                     {"ViewSerienNummer", "Serien / Vertragsnummern"},
+                     {"ViewHistorie", "Historie der Verkäufe"},
+                     {"ViewListe", "Listeneinstellung"},
+                     {"ViewRefresh", "Aktualisieren", "Aktualisieren"}}},
+                   {"Extras",
+                    {{"ExtraArtikelAktion", "Aktionen für selektierte Artikel"},
+                     {"ExtrasSteuerSatz", "Steuersätze ändern / verwalten"},
+                     {"ExtraBNN", "BNN Datenimport"},
+                     {"ExtraBuschData", "Busch-Data Datenimport"},
+                     {"ExtraPrintEtikettFromMDE", "Etikett aus MDE drucken"}}},
+                   {"Artikelextras",
+                    {{"AE_IstBestand", "Ist Bestand auf Null setzen"},
+                     {"AE_LagerAktiv", "Lagerhaltung aktivieren"},
+                     {"AE_LagerInaktiv", "Lagerhaltung deaktivieren"},
+                     {"AE_RabattAktiv", "Artikel als Rabattierbar kennzeichnen"},
+                     {"AE_RabattInaktiv", "Artikel als nicht Rabattierbar kennzeichnen"}}},
+                   {"Datensatz", {}, ListenTools::DataTools}},
+         .checkable = {"ViewPictureResize", "ViewPrintContainer", "ViewLieferant", "ViewSerienNummer", "ViewHistorie"},
+         .subBands = {{"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}, {"mnuView", "popView"}, {"mnuExtra", "popExtra"},
+                      {"ExtraArtikelAktion", "popArtikelExtra"}},
+         .shortcuts = {{"FileNew", "Ctrl+N"}, {"FileOpen", "Ctrl+O"}, {"EditSearch", "Ctrl+F"}, {"ViewRefresh", "F5"}},
+         .bands = {{"mnuDefault", "Menü", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"}},
+                   {"popFile", "Datei", Band::Popup,
+                    {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileImportCSV", "FileBestellVorschlag",
+                     "FileWarenEingang", "FileExit"}},
+                   {"popEdit", "Bearbeiten", Band::Popup,
+                    {"EditSelectAll", "EditRenameWarenGruppe", "EditDeleteWarenGruppe", "EditMoveToWarenGruppe", "EditCopy",
+                     "EditDeleteArtikel", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik", "EditSearch"}},
+                   {"popView", "Ansicht", Band::Popup,
+                    {"ViewPictureResize", "ViewPrintContainer", "ViewLieferant", "ViewSerienNummer", "ViewHistorie",
+                     "ViewListe", "ViewRefresh"}},
+                   {"popExtra", "Extras", Band::Popup,
+                    {"ExtraArtikelAktion", "ExtrasSteuerSatz", "ExtraBNN", "ExtraBuschData", "ExtraPrintEtikettFromMDE"}},
+                   {"popArtikelExtra", "Artikelaktionen", Band::Popup,
+                    {"AE_IstBestand", "AE_LagerAktiv", "AE_LagerInaktiv", "AE_RabattAktiv", "AE_RabattInaktiv"}},
+                   {"popArtikel", "Artikel", Band::Popup,
+                    {"FileNew", "FileOpen", "EditCopy", "EditDeleteArtikel", "EditMoveToWarenGruppe", "FilePrintToContainer",
+                     "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik", "EditSelectAll", "EditSearch"}},
+                   {"tbDefault", "Standard", Band::Toolbar,
+                    {{"FileNew", "Neu"}, {"FileOpen", "Öffnen"}, {"EditDeleteArtikel", "Löschen"}, {"EditCopy", "Kopieren"},
+                     {"EditSearch", "Suchen"}, {"FilePrintToContainer", "In den Druckauftrag"},
+                     {"FileBestellVorschlag", "Bestellungen"}, {"FileWarenEingang", "Wareneingang erfassen"},
+                     {"EditAddGrafik", "Artikelbild"}},
+                    ListenTools::DataRowEnd}}});
 }
 
 // Tools whose window or library comes with a later part stay hidden until it is there.
@@ -164,6 +134,8 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
     const QString key = tool->name();
     try {
         SetRechteTempUser();
+        if (ListenFenster::MoveRecord(m_sevArtikel, key))
+            return;
         if (key == QLatin1String("FileNew")) {
             OpenArtikel(true, false);
         } else if (key == QLatin1String("FileOpen")) {
@@ -200,12 +172,9 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
             LoadWarenGruppen(true, QString());
         } else if (key == QLatin1String("ViewListe")) {
             // The right, the list-column dialog and the rebuild with the reload.
-            m_artikelListe->EditListe(&m_main);
+            m_liste->EditListe(&m_main);
         } else if (key == QLatin1String("ViewPictureResize")) {
-            const bool fit = tool->checked();
-            m_sspPicture->setPictureFit(fit ? 1 : 0);
-            gSystem->WriteProfileString(QStringLiteral("ARTIKEL"), QStringLiteral("AutosizePicture"),
-                                        fit ? QStringLiteral("1") : QStringLiteral("0"), gFirmenPath + QStringLiteral("Config.ini"));
+            m_fenster->TogglePictureFit(QStringLiteral("ARTIKEL"), key);
         } else if (key == QLatin1String("FilePrintToContainer")) {
             AddArtikelToPrintContainer();
         } else if (key == QLatin1String("ViewPrintContainer")) {
@@ -241,37 +210,9 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("EditAddGrafik")) {
             AddArtikelBild();
         } else if (key == QLatin1String("EditDeleteGrafik")) {
-            if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den Verweis auf das Artikelbild wirklich löschen?"),
-                                     platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Löschen..."))
-                != platform::ui::vbYes)
-                return;
-            m_rsArtikel->Fields(QStringLiteral("FileName")).setValue(QString());
-            m_rsArtikel->Update();
-            m_sevArtikel->Refresh();
-            sevArtikel_RowChange(m_sevArtikel->row());
+            m_fenster->DeletePictureLink();
         } else if (key == QLatin1String("EditEditGrafik")) {
-            const QString name = currentArtikelText(QStringLiteral("FileName"));
-            if (name.isEmpty()) {
-                platform::ui::MsgBox(QStringLiteral("Es ist kein Artikelbild hinterlegt."), platform::ui::vbInformation,
-                                     Systemmeldung);
-                return;
-            }
-            // Only an image inside the picture folder goes to the desktop's program.
-            const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPictureArtikelPath, name);
-            if (!path) {
-                platform::ui::MsgBox(QStringLiteral("Artikelbild kann nicht angezeigt werden."), platform::ui::vbInformation,
-                                     Systemmeldung);
-                return;
-            }
-            platform::ui::ShellOpen(*path);
-        } else if (key == QLatin1String("DataFirst")) {
-            m_sevArtikel->MoveFirst();
-        } else if (key == QLatin1String("DataPrevious")) {
-            m_sevArtikel->MovePrevious();
-        } else if (key == QLatin1String("DataNext")) {
-            m_sevArtikel->MoveNext();
-        } else if (key == QLatin1String("DataLast")) {
-            m_sevArtikel->MoveLast();
+            m_fenster->OpenPicture();
         } else if (key == QLatin1String("ExtrasSteuerSatz")) {
             ChangeSteuerSatz();
         } else if (key == QLatin1String("ExtraBNN")) {
@@ -308,11 +249,8 @@ void frmArtikel::mainToolBar_Click(platform::ui::CommandTool *tool)
             SetArtikelRabattStatus(0);
         }
     } catch (const platform::Error &e) {
-        try {
-            if (m_rsArtikel && m_rsArtikel->State() == ado::adStateOpen && m_rsArtikel->EditMode() != ado::adEditNone)
-                m_rsArtikel->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
+        if (m_fenster)
+            m_fenster->CancelPendingEdit();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikel.mainToolBar_Click - ") + key);
     }
 }

@@ -47,11 +47,11 @@ void frmArtikel::MoveToWarenGruppe()
             return;
         {
             const platform::ui::Hourglass hourglass;
-            showProgress(int(eans.size()));
+            ShowProgress(int(eans.size()));
             struct Hide
             {
                 frmArtikel *window;
-                ~Hide() { window->hideProgress(); }
+                ~Hide() { window->HideProgress(); }
             } hide{this};
             // All rows move or none: no window events run while the transaction is open.
             ado::TransactionGuard transaction(*gConnection);

@@ -11,6 +11,7 @@
 #include <SystemSeam.h>
 #include <Twips.h>
 #include <Windows.h>
+#include <TabStrip.h>
 #include <WizardPane.h>
 
 #include <QDialog>
@@ -139,6 +140,24 @@ void GrowToContent(QDialog *dialog)
 }
 
 void ApplyColors(VyxWizardControls::WizardPane *pane, std::initializer_list<platform::ui::CaptionEdit *> fields,
+                 std::initializer_list<platform::ui::Button *> buttons, std::initializer_list<QWidget *> others)
+{
+    ApplyColors(pane, QList<platform::ui::CaptionEdit *>(fields), buttons, others);
+}
+
+void ColourRegister(platform::ui::TabStrip *tabs)
+{
+    const std::shared_ptr<VyxUtils::CColor> color = gColor;
+    if (!color)
+        return;
+    PassOver([&] {
+        tabs->setBackColor(color->PanelBackColor());
+        tabs->setBackColor2(color->BackColor());
+        tabs->setForeColor(color->ButtonForeColor());
+    });
+}
+
+void ApplyColors(VyxWizardControls::WizardPane *pane, const QList<platform::ui::CaptionEdit *> &fields,
                  std::initializer_list<platform::ui::Button *> buttons, std::initializer_list<QWidget *> others)
 {
     const std::shared_ptr<VyxUtils::CColor> color = gColor;

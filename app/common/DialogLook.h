@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
@@ -13,6 +14,7 @@ class QWidget;
 namespace platform::ui {
 class Button;
 class CaptionEdit;
+class TabStrip;
 } // namespace platform::ui
 namespace VyxWizardControls { class WizardPane; }
 
@@ -71,5 +73,11 @@ void GrowToContent(QDialog *dialog);
 void ApplyColors(VyxWizardControls::WizardPane *pane, std::initializer_list<platform::ui::CaptionEdit *> fields,
                  std::initializer_list<platform::ui::Button *> buttons,
                  std::initializer_list<QWidget *> others = {});
+void ApplyColors(VyxWizardControls::WizardPane *pane, const QList<platform::ui::CaptionEdit *> &fields,
+                 std::initializer_list<platform::ui::Button *> buttons,
+                 std::initializer_list<QWidget *> others = {});
+// A register (tab strip) in the colours of gColor: panel colour, the back colour behind its
+// tabs, button-text colour. A failing step is passed over; nothing without gColor.
+void ColourRegister(platform::ui::TabStrip *tabs);
 
 } // namespace DialogLook

@@ -6,6 +6,7 @@
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
+#include <Recordset.h>
 #include <Variant.h>
 
 #include <QDateTime>
@@ -102,6 +103,18 @@ QString GetLastFileDate(const QString &folder, const QString &extension)
     if (newest == none)
         return QStringLiteral("NICHT VORHANDEN");
     return GermanFormat::Format(newest, u"General Date");
+}
+
+void CloseRecordsets(std::initializer_list<std::shared_ptr<ado::Recordset>> recordsets)
+{
+    for (const std::shared_ptr<ado::Recordset> &rs : recordsets) {
+        try {
+            if (rs && rs->State() != ado::adStateClosed)
+                rs->Close();
+        } catch (const platform::Error &) {
+            // A recordset that cannot close lets go of nothing the window still needs.
+        }
+    }
 }
 
 } // namespace mdlDezuzorurodu50

@@ -6,8 +6,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
+#include <memory>
+
 namespace ado {
 class Field;
+class Recordset;
 class Variant;
 } // namespace ado
 class Currency;
@@ -49,5 +53,8 @@ double GetRabattProzent(Currency first, Currency second);
 // of the extension ignored), as German general date text ("05.03.2026 14:10:00", the time
 // left out at midnight); "NICHT VORHANDEN" without such a file newer than 01.01.1980 00:00.
 QString GetLastFileDate(const QString &folder, const QString &extension);
+
+// Closes each recordset that is open, as a window lets go of its rows; a failure is passed over.
+void CloseRecordsets(std::initializer_list<std::shared_ptr<ado::Recordset>> recordsets);
 
 } // namespace mdlDezuzorurodu50

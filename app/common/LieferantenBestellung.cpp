@@ -191,4 +191,15 @@ bool AlsBestelltMarkieren(qint64 bestellID, const QString &personalName)
     return affected > 0;
 }
 
+void MengeAbfrage(const ado::Variant &preset)
+{
+    gInputBox.bOK = false;
+    gInputBox.Caption = QStringLiteral("Eingabe");
+    gInputBox.Title = QStringLiteral("Bestellmenge eingeben...");
+    gInputBox.Description = QStringLiteral("Bitte geben Sie die gewünschte Bestellmenge für diesen Artikel ein.");
+    gInputBox.FieldCaption = QStringLiteral("Menge");
+    gInputBox.InputType = 1;
+    gInputBox.Value = preset;
+}
+
 } // namespace LieferantenBestellung

@@ -76,6 +76,10 @@ std::optional<std::vector<Ergebnis>> Schreiben(qint64 bestellID, qint32 lieferan
 // The message for a head sent while a line was being added.
 void ZeigeAbgeschlossen();
 
+// Fills gInputBox as the order quantity prompt ("Bestellmenge eingeben...", numbers) with
+// preset; the caller shows the input dialog and reads gInputBox.
+void MengeAbfrage(const ado::Variant &preset);
+
 // Marks the open head sent by the user of personalName today; false when it was no longer open.
 bool AlsBestelltMarkieren(qint64 bestellID, const QString &personalName);
 

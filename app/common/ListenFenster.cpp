@@ -2,10 +2,12 @@
 #include "ListenExport.h"
 
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/PictureFile.h"
 #include "shell/frmMDIMain.h"
 
+#include <AdoConstants.h>
 #include <CSystem.h>
 #include <CommandBar.h>
 #include <CommonDialog.h>
@@ -17,6 +19,7 @@
 #include <Panel.h>
 #include <ProgressBar.h>
 #include <Recordset.h>
+#include <SystemSeam.h>
 #include <Windows.h>
 
 #include <QPointer>
@@ -213,6 +216,95 @@ void ListenFenster::TogglePictureFit(const QString &section, const QString &tool
                                 gFirmenPath + QStringLiteral("Config.ini"));
 }
 
+void ListenFenster::SetPictureName(const QString &name)
+{
+    ui::DataGrid *g = grid();
+    const std::shared_ptr<ado::Recordset> rs = g->dataSource();
+    if (!rs)
+        throw platform::Error(91, Source, QStringLiteral("Objektvariable nicht festgelegt"));
+    rs->Fields(m_line.pictureColumn).setValue(name);
+    rs->Update();
+    g->Refresh();
+    RowChange();
+}
+
+void ListenFenster::DeletePictureLink()
+{
+    if (ui::MsgBox(QStringLiteral("Möchten Sie den Verweis auf das %1 wirklich löschen?").arg(m_line.pictureWord),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Löschen..."))
+        != ui::vbYes)
+        return;
+    SetPictureName(QString());
+}
+
+void ListenFenster::OpenPicture()
+{
+    const QString systemmeldung = QStringLiteral("Systemmeldung...");
+    ui::DataGrid *g = grid();
+    QString name;
+    if (const std::shared_ptr<ado::Recordset> rs = g->dataSource();
+        rs && rs->State() == ado::adStateOpen && !rs->Eof() && !rs->Bof())
+        name = mdlDezuzorurodu50::TextOf(rs->Fields(m_line.pictureColumn).Value());
+    if ((m_line.blankNameIsNoPicture ? name.trimmed() : name).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Es ist kein %1 hinterlegt.").arg(m_line.pictureWord), ui::vbInformation, systemmeldung);
+        return;
+    }
+    // Only an image inside the picture folder goes to the desktop's program.
+    const std::optional<QString> path =
+        mdlDezuzorurodu50::PictureInFolder(m_line.pictureFolder ? m_line.pictureFolder() : QString(), name);
+    if (!path) {
+        ui::MsgBox(m_line.pictureOpenFailText.isEmpty() ? m_line.badPictureText : m_line.pictureOpenFailText,
+                   ui::vbInformation, systemmeldung);
+        return;
+    }
+    ui::ShellOpen(*path);
+}
+
+void ListenFenster::CancelPendingEdit()
+{
+    try {
+        const std::shared_ptr<ado::Recordset> rs = grid()->dataSource();
+        if (rs && rs->State() == ado::adStateOpen && rs->EditMode() != ado::adEditNone)
+            rs->CancelUpdate();
+    } catch (const platform::Error &) {
+    }
+}
+
+bool ListenFenster::MoveRecord(ui::DataGrid *grid, const QString &tool)
+{
+    const QString move = tool.startsWith(QLatin1String("Database")) ? tool.mid(8)
+                         : tool.startsWith(QLatin1String("Data"))   ? tool.mid(4)
+                                                                    : QString();
+    if (move == QLatin1String("First"))
+        grid->MoveFirst();
+    else if (move == QLatin1String("Previous"))
+        grid->MovePrevious();
+    else if (move == QLatin1String("Next"))
+        grid->MoveNext();
+    else if (move == QLatin1String("Last"))
+        grid->MoveLast();
+    else
+        return false;
+    return true;
+}
+
+void ListenFenster::SetColumn(ui::DataGrid *grid, const char *key, int width, int alignment, const QString &caption)
+{
+    ui::GridColumn *column = grid->Column(QString::fromLatin1(key));
+    if (width > 0)
+        column->setWidth(width);
+    if (alignment >= 0)
+        column->setAlignment(alignment);
+    if (!caption.isEmpty())
+        column->setCaption(caption);
+}
+
+void ListenFenster::HideColumns(ui::DataGrid *grid, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        grid->Column(QString::fromLatin1(key))->setVisible(false);
+}
+
 void ListenFenster::ReloadDetailView()
 {
     if (!m_line.detailGrid)
@@ -236,18 +328,6 @@ bool ListenFenster::LoadDetailView(const QString &tag)
         }
     }
     return false;
-}
-
-void ListenFenster::Form_KeyDown(int &keyCode, int &shift)
-{
-    if (m_line.toolBar && m_line.toolBar->OnKeyDown(keyCode, shift))
-        keyCode = 0;
-}
-
-void ListenFenster::Form_KeyUp(int &keyCode, int &shift)
-{
-    if (m_line.toolBar && m_line.toolBar->OnKeyUp(keyCode, shift))
-        keyCode = 0;
 }
 
 void ListenFenster::SplitterResize()

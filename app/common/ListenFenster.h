@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QWidget;
@@ -81,6 +82,12 @@ public:
         QString pictureColumn = QStringLiteral("FileName");
         QString noPictureText;                         // "Kein Artikelbild vorhanden."
         QString badPictureText;                        // "Artikelbild kann nicht angezeigt werden."
+        // The picture tools' word for it ("Artikelbild"), and what they say when a picture cannot
+        // be opened (empty: badPictureText). With blankNameIsNoPicture a name of blanks is
+        // "no picture" to them, else one that cannot be opened.
+        QString pictureWord;
+        QString pictureOpenFailText;
+        bool blankNameIsNoPicture = false;
         platform::ui::DataGrid *detailGrid = nullptr;
         platform::ui::CommandBar *detailToolBar = nullptr;  // holds the panes' popup bands
         std::vector<DetailView> detailViews;
@@ -139,13 +146,28 @@ public:
     // or "0") change with it.
     void LoadPictureFit(const QString &section, const QString &tool);
     void TogglePictureFit(const QString &section, const QString &tool);
+    // The picture tools. SetPictureName writes the bare name into the current row's picture
+    // column, redraws the grid and shows the row again. DeletePictureLink asks "Möchten Sie den
+    // Verweis auf das <word> wirklich löschen?" and empties the column. OpenPicture hands the
+    // current row's picture to the desktop's program: only an image inside the picture folder,
+    // else a message. SetPictureName and DeletePictureLink throw platform::Error.
+    void SetPictureName(const QString &name);
+    void DeletePictureLink();
+    void OpenPicture();
+    // A failed write of the current row leaves no edit pending; failures are passed over.
+    void CancelPendingEdit();
+    // The record moves DataFirst ... DataLast and DatabaseFirst ... DatabaseLast on grid; false
+    // for any other tool.
+    static bool MoveRecord(platform::ui::DataGrid *grid, const QString &tool);
+    // A fixed column of a pane: width in twips (0: as it is), alignment (-1: as it is) and
+    // caption (empty: as it is). Throws platform::Error 5 for a column the grid does not have.
+    static void SetColumn(platform::ui::DataGrid *grid, const char *key, int width, int alignment = -1,
+                          const QString &caption = QString());
+    static void HideColumns(platform::ui::DataGrid *grid, std::initializer_list<const char *> keys);
     void ReloadDetailView();
     // Runs the loader of the pane tag names (any pane, also one that does not follow the
     // record); false for an unknown tag.
     bool LoadDetailView(const QString &tag);
-    // The form's KeyDown/KeyUp: handed to the main toolbar, a used key is zeroed.
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
     // The splitter moved: both grids are refreshed and their last column stretched again.
     void SplitterResize();
 

@@ -53,6 +53,18 @@ QString TakePictureIntoFolder(const QString &folder, const QString &chosenFile)
     return name;
 }
 
+std::optional<QString> ChoosePictureFile(platform::ui::CommonDialog &dialog, const QString &current)
+{
+    dialog.setCancelError(false);
+    dialog.setDialogTitle(QStringLiteral("Grafik auswählen..."));
+    dialog.setFlags(0x385804);
+    dialog.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
+    dialog.setFileName(current);
+    if (!dialog.ShowOpen())
+        return std::nullopt;
+    return dialog.fileName();
+}
+
 QString ChoosePictureIntoFolder(platform::ui::CommonDialog *dialog, const QString &folder)
 {
     using platform::ui::CommonDialog;

@@ -22,6 +22,11 @@ std::optional<QString> PictureInFolder(const QString &folder, const QString &fil
 // the chosen file is missing, 75 when the copy fails.
 QString TakePictureIntoFolder(const QString &folder, const QString &chosenFile);
 
+// The picture tool of the list windows: opens dialog (the main window's file dialog) as
+// "Grafik auswählen..." for the picture files on the row's current name; the chosen file, or
+// nothing when the user cancels.
+std::optional<QString> ChoosePictureFile(platform::ui::CommonDialog &dialog, const QString &current);
+
 // The picture button of the master record dialogs: opens dialog (the main window's file dialog;
 // nullptr: one of this routine's own) as "Grafik auswählen..." for the picture files and brings
 // the chosen file into folder by TakePictureIntoFolder; returns the bare name. Cancelling

@@ -77,34 +77,32 @@ PrintContainer::PrintContainer(Setup setup, QObject *parent)
     connect(m_setup.grid, &ui::DataGrid::RowLoaded, this, &PrintContainer::grid_RowLoaded);
 }
 
+const platform::ui::CommandToolRow PrintContainer::Tools[6] = {
+    {"PrintMenge", "Anzahl ändern", "Druckanzahl ändern"},
+    {"PrintPrint", "Drucken", "Drucken"},
+    {"PrintDeleteItem", "Position löschen", "Aktuelle Position löschen"},
+    {"PrintDelete", "Alle löschen", "Alle Einträge löschen"},
+    {"PrintRefresh", "Aktualisieren", "Ansicht aktualisieren"},
+    {"PrintListe", "Listeneinstellung", "Listeneinstellung"},
+};
+
+const platform::ui::CommandBandTool PrintContainer::AllTools[6] = {
+    "PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete", "PrintRefresh", "PrintListe"};
+
+const platform::ui::CommandBandTool PrintContainer::ItemTools[5] = {
+    "PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete", "PrintRefresh"};
+
 void PrintContainer::BuildToolBar(platform::ui::CommandBar *bar)
 {
-    static const struct
-    {
-        const char *key;
-        const char *caption;
-        const char *description;
-    } tools[] = {
-        {"PrintMenge", "Anzahl ändern", "Druckanzahl ändern"},
-        {"PrintPrint", "Drucken", "Drucken"},
-        {"PrintDeleteItem", "Position löschen", "Aktuelle Position löschen"},
-        {"PrintDelete", "Alle löschen", "Alle Einträge löschen"},
-        {"PrintRefresh", "Aktualisieren", "Ansicht aktualisieren"},
-        {"PrintListe", "Listeneinstellung", "Listeneinstellung"},
-    };
     using Band = platform::ui::CommandBand;
-    Band *row = bar->AddBand(QStringLiteral("tbDruckContainer"), QStringLiteral("Drucken"), Band::Toolbar);
-    Band *popup = bar->AddBand(QStringLiteral("popPrint"), QStringLiteral("Drucken"), Band::Popup);
-    for (const auto &tool : tools) {
-        const QString key = platform::ui::CommandKey(tool.key);
-        platform::ui::CommandTool *added = bar->AddTool(key, QString::fromUtf8(tool.caption));
-        added->setCategory(QStringLiteral("Druckcontainer"));
-        added->setDescription(QString::fromUtf8(tool.description));
-        added->setToolTip(QString::fromUtf8(tool.description));
-        if (key != QLatin1String("PrintListe"))
-            row->AddTool(key);
-        popup->AddTool(key);
-    }
+    platform::ui::AddCommandTools(bar, "Druckcontainer", Tools);
+    for (const platform::ui::CommandToolRow &tool : Tools)
+        bar->Tools(tool.name)->setDescription(QString::fromUtf8(tool.toolTip));
+    const platform::ui::CommandBandRow bands[] = {
+        {"tbDruckContainer", "Drucken", Band::Toolbar, {}, ItemTools},
+        {"popPrint", "Drucken", Band::Popup, {}, AllTools},
+    };
+    platform::ui::AddCommandBands(bar, bands);
 }
 
 PrintContainer::~PrintContainer()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <CommandTable.h>
+
 #include <QObject>
 #include <QString>
 
@@ -42,7 +44,12 @@ public:
 
     explicit PrintContainer(Setup setup, QObject *parent = nullptr);
 
-    // The six queue tools (category "Druckcontainer") with their captions and descriptions,
+    // The six queue tools with their captions and tooltips, for the detail toolbars that show
+    // the queue beside other panes; in a band, all six or all but PrintListe.
+    static const platform::ui::CommandToolRow Tools[6];
+    static const platform::ui::CommandBandTool AllTools[6];
+    static const platform::ui::CommandBandTool ItemTools[5];
+    // The six queue tools (category "Druckcontainer", the tooltip also their description),
     // the band tbDruckContainer "Drucken" (all but PrintListe) and the popup band popPrint
     // (all six), for a window whose detail toolbar holds the queue alone.
     static void BuildToolBar(platform::ui::CommandBar *bar);

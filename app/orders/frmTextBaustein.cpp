@@ -10,6 +10,7 @@
 #include <AdoConstants.h>
 #include <Button.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -43,18 +44,13 @@ frmTextBaustein::frmTextBaustein(QWidget *ownerWidget)
                        "Sie alle vorhandene Bausteine bearbeiten."));
     m_mainToolBar = new platform::ui::CommandBar(this);
     m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    const std::pair<const char *, std::pair<const char *, const char *>> tools[] = {
-        {"FileNew", {"Neu", "Neuer Textbaustein"}},
-        {"FileEdit", {"Bearbeiten", "Textbaustein bearbeiten"}},
-        {"FileDelete", {"Löschen", "Textbaustein löschen"}}};
-    platform::ui::CommandBand *band =
-        m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), platform::ui::CommandBand::Toolbar);
-    for (const auto &[name, texte] : tools) {
-        platform::ui::CommandTool *tool = m_mainToolBar->AddTool(name, QString::fromUtf8(texte.first));
-        tool->setToolTip(QString::fromUtf8(texte.second));
-        tool->setCategory(QStringLiteral("Datei"));
-        band->AddTool(name);
-    }
+    platform::ui::BuildCommandBar(m_mainToolBar,
+                                  {.tools = {{"Datei",
+                                              {{"FileNew", "Neu", "Neuer Textbaustein"},
+                                               {"FileEdit", "Bearbeiten", "Textbaustein bearbeiten"},
+                                               {"FileDelete", "Löschen", "Textbaustein löschen"}}}},
+                                   .bands = {{"tbDefault", "Standard", platform::ui::CommandBand::Toolbar,
+                                              {"FileNew", "FileEdit", "FileDelete"}}}});
     frame.fields->addWidget(m_mainToolBar);
     m_sevTextBaustein = new platform::ui::DataGrid(this);
     m_sevTextBaustein->setObjectName(QStringLiteral("sevTextBaustein"));

@@ -1,8 +1,10 @@
 #include "KontaktFenster.h"
 
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/ListenGrid.h"
+#include "common/ListenTools.h"
 #include "common/PassOver_p.h"
 #include "common/PrintContainer.h"
 #include "common/WebAdressen.h"
@@ -11,51 +13,25 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
-#include <CColor.h>
 #include <CommandBar.h>
-#include <Controls.h>
+#include <CommandTable.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
-#include <KeyPreview.h>
 #include <Panel.h>
 #include <Recordset.h>
 #include <Splitter.h>
+#include <Windows.h>
 
-#include <QCloseEvent>
-#include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
 KontaktFenster::KontaktFenster(frmMDIMain &main, Setup setup, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {setup.formName, setup.caption, Qt::Vertical, Activation::None, setup.loadProcedure}, parent)
     , m_setup(std::move(setup))
 {
-    setObjectName(m_setup.formName);
-    setWindowTitle(m_setup.caption);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-
     // Above: the list; below: the picture (where the window has one) beside the queue.
-    m_mainSplitter = new platform::ui::Splitter(Qt::Vertical, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-    m_grid = new platform::ui::DataGrid(m_mainSplitter);
-    m_grid->setObjectName(m_setup.gridName);
-    m_grid->setCaption(m_setup.gridCaption);
-    m_grid->setShowCaption(true);
-    m_grid->setAllowDelete(true);
-    m_grid->setAllowEdit(true);
-    m_grid->setMultiSelect(true);
-    m_grid->setAllowColumnSort(true);
-    m_grid->setGridLines(true);
-
+    m_grid = AddListGrid(m_mainSplitter, m_setup.gridName, m_setup.gridCaption);
     QWidget *lowerParent = m_mainSplitter;
     platform::ui::Splitter *lower = nullptr;
     if (m_setup.picture) {
@@ -64,18 +40,11 @@ KontaktFenster::KontaktFenster(frmMDIMain &main, Setup setup, QWidget *parent)
         m_sspPicture = new platform::ui::Panel(lower);
         m_sspPicture->setObjectName(QStringLiteral("sspPicture"));
     }
-    m_sspDetailPanel = new platform::ui::Panel(lowerParent);
-    m_sspDetailPanel->setObjectName(QStringLiteral("sspDetailPanel"));
-    auto *detailLayout = new QVBoxLayout(m_sspDetailPanel);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    m_sevDetail = new platform::ui::DataGrid(m_sspDetailPanel);
-    m_sevDetail->setObjectName(QStringLiteral("sevDetail"));
+    const DetailPanel detail = AddDetailPanel(lowerParent, false);
+    m_sspDetailPanel = detail.panel;
+    m_sevDetail = detail.grid;
     m_sevDetail->setCaption(QStringLiteral("Ihr Druckauftrag"));
-    m_sevDetail->setShowCaption(true);
-    detailLayout->addWidget(m_sevDetail, 1);
-    m_mainToolBarDetail = new platform::ui::CommandBar(m_sspDetailPanel);
-    m_mainToolBarDetail->setObjectName(QStringLiteral("mainToolBarDetail"));
-    detailLayout->addWidget(m_mainToolBarDetail);
+    m_mainToolBarDetail = detail.toolBar;
     m_mainSplitter->AddPane(QStringLiteral("Liste"), QString(), m_grid);
     if (lower) {
         lower->AddPane(QStringLiteral("Bild"), QString(), m_sspPicture, 3000);
@@ -86,11 +55,7 @@ KontaktFenster::KontaktFenster(frmMDIMain &main, Setup setup, QWidget *parent)
     }
     PrintContainer::BuildToolBar(m_mainToolBarDetail);
 
-    m_keyPreview = new platform::ui::KeyPreview(this);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &KontaktFenster::Form_KeyDown);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &KontaktFenster::Form_KeyUp);
     connect(m_mainToolBarDetail, &platform::ui::CommandBar::ToolClick, this, &KontaktFenster::mainToolBarDetail_Click);
-    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, &KontaktFenster::mainSplitter_Resize);
 }
 
 KontaktFenster::~KontaktFenster() = default;
@@ -103,12 +68,14 @@ void KontaktFenster::Form_Load()
     const auto step = [this, &failed](const std::function<void()> &run) {
         if (failed && m_setup.loadStopsAtFailure)
             return;
-        try {
-            run();
-        } catch (const platform::Error &e) {
-            failed = true;
-            mdlDezuzorurodu50::ShowError(e, m_setup.formName + QLatin1Char('.') + m_setup.loadProcedure);
-        }
+        LoadStep([&] {
+            try {
+                run();
+            } catch (const platform::Error &) {
+                failed = true;
+                throw;
+            }
+        });
     };
     step([this] { m_rows = std::make_shared<ado::Recordset>(); });
     step([this] { m_mainSplitter->setAutoSize(1); });
@@ -124,14 +91,9 @@ void KontaktFenster::Form_Load()
     });
     step([this] { InitGUI(); });
     step([this] {
-        ListenGrid::Setup setup;
-        setup.catalogue = m_setup.catalogue;
-        setup.connection = gConnection;
-        setup.table = m_setup.table;
-        setup.columnsProcedure = m_setup.formName + QStringLiteral(".LoadSQLFieldList");
-        setup.listSettingsProcedure = m_setup.formName + QStringLiteral(".mainToolBar_Click - ViewListe");
-        setup.keepsSort = true;
-        setup.reload = [this] { LoadList(); };
+        ListenGrid::Setup setup = ListSetup(m_setup.catalogue, m_setup.table, m_setup.formName + QStringLiteral(".LoadSQLFieldList"),
+                                            m_setup.formName + QStringLiteral(".mainToolBar_Click - ViewListe"),
+                                            [this] { LoadList(); });
         setup.lockedColumns = m_setup.lockedColumns;
         m_liste = std::make_unique<ListenGrid>(m_grid, setup);
 
@@ -163,20 +125,12 @@ void KontaktFenster::InitGUI()
 {
     if (!gColor)
         return;
-    for (platform::ui::CommandBar *bar : {m_mainToolBar, m_mainToolBarDetail}) {
-        PassOver([&] { bar->setBackColor(gColor->PanelBackColor()); });
-        PassOver([&] { bar->setForeColor(gColor->ButtonForeColor()); });
-        PassOver([&] { bar->setBackColor2(gColor->BackColor()); });
-    }
-    PassOver([this] { gColor->SetSevDataGridColor(m_grid); });
-    PassOver([this] { gColor->SetSevDataGridColor(m_sevDetail); });
-    PassOver([this] { m_mainSplitter->setBackColor(gColor->BackColor()); });
-    PassOver([this] { m_sspDetailPanel->setBackColor(gColor->BackColor()); });
-    if (m_sspPicture)
-        PassOver([this] { m_sspPicture->setBackColor(gColor->PanelBackColor()); });
-    PassOver([this] {
-        m_grid->setEditStartMode(gStartLabelEdit ? platform::ui::Grid::EditOnTyping : platform::ui::Grid::EditOnRequest);
-    });
+    // A window without a picture pane has none to colour.
+    Colour({.bars = {m_mainToolBar, m_mainToolBarDetail},
+            .grids = {m_grid, m_sevDetail},
+            .panels = {m_sspDetailPanel},
+            .pictures = {m_sspPicture}});
+    ApplyEditStartMode(m_grid);
 }
 
 void KontaktFenster::LoadSQLFieldList()
@@ -214,94 +168,26 @@ void KontaktFenster::SaveList()
     bSaveSelected = m_fenster->onlySelected();
 }
 
-// ---- Keys, resize, close ------------------------------------------------------------------------
-
-void KontaktFenster::Form_KeyDown(int &keyCode, int &shift)
-{
-    if (m_fenster)
-        m_fenster->Form_KeyDown(keyCode, shift);
-}
-
-void KontaktFenster::Form_KeyUp(int &keyCode, int &shift)
-{
-    if (m_fenster)
-        m_fenster->Form_KeyUp(keyCode, shift);
-}
-
-void KontaktFenster::mainSplitter_Resize()
-{
-    PassOver([this] { m_grid->Refresh(); });
-    PassOver([this] { m_sevDetail->Refresh(); });
-}
-
 void KontaktFenster::Form_QueryUnload()
 {
-    for (const auto *rs : {&RS_PrintContainer, &m_rows})
-        PassOver([&] {
-            if (*rs && (*rs)->State() != ado::adStateClosed)
-                (*rs)->Close();
-        });
-}
-
-void KontaktFenster::closeEvent(QCloseEvent *event)
-{
-    Form_QueryUnload();
-    event->accept();
+    mdlDezuzorurodu50::CloseRecordsets({RS_PrintContainer, m_rows});
 }
 
 // ---- Tools and commands ------------------------------------------------------------------------
 
-void KontaktFenster::addTools(std::initializer_list<Tool> tools)
-{
-    for (const Tool &tool : tools) {
-        platform::ui::CommandTool *added =
-            m_mainToolBar->AddTool(tool.key, QString::fromUtf8(tool.caption));
-        added->setCategory(QString::fromUtf8(tool.category));
-        if (tool.tip)
-            added->setToolTip(QString::fromUtf8(tool.tip));
-    }
-}
-
 void KontaktFenster::addCommonTools()
 {
-    addTools({
-        {"mnuFile", "Menüs", "&Datei", nullptr},
-        {"mnuEdit", "Menüs", "&Bearbeiten", nullptr},
-        {"mnuView", "Menüs", "&Ansicht", nullptr},
-        {"mnuExtra", "Menüs", "&Extras", nullptr},
-        {"FileSaveAs", "Datei", "Speichern unter", "Auswahl speichern unter"},
-        {"FilePrintToContainer", "Datei", "Drucken (in den Druckauftrag)", "In den Druckauftrag"},
-        {"FileImportCSV", "Datei", "Importieren (CSV Format)", "Importieren"},
-        {"EditSelectAll", "Bearbeiten", "Alles markieren", "Alles markieren"},
-        {"ViewListe", "Ansicht", "Listeneinstellung", "Listeneinstellung"},
-        {"ViewRefresh", "Ansicht", "Aktualisieren", "Aktualisieren"},
-        {"DataFirst", "Datensatz", "Erster Datensatz", "Erster Datensatz"},
-        {"DataPrevious", "Datensatz", "Vorheriger Datensatz", "Vorheriger Datensatz"},
-        {"DataNext", "Datensatz", "Nächster Datensatz", "Nächster Datensatz"},
-        {"DataLast", "Datensatz", "Letzter Datensatz", "Letzter Datensatz"},
-    });
-}
-
-void KontaktFenster::addBand(const char *key, const char *caption, int kind, std::initializer_list<const char *> tools)
-{
-    platform::ui::CommandBand *band = m_mainToolBar->AddBand(key, QString::fromUtf8(caption), kind);
-    for (const char *tool : tools)
-        band->AddTool(tool);
-    if (kind != platform::ui::CommandBand::MenuBar)
-        return;
-    // The menu titles open their popup bands.
-    for (const char *tool : tools) {
-        const QString name = QString::fromLatin1(tool);
-        m_mainToolBar->Tools(name)->setSubBand(QStringLiteral("pop") + name.mid(3));
-    }
-}
-
-void KontaktFenster::addToolRow(std::initializer_list<RowTool> tools)
-{
-    platform::ui::CommandBand *row =
-        m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), platform::ui::CommandBand::Toolbar);
-    for (const RowTool &tool : tools)
-        row->AddTool(tool.key, false, QString::fromUtf8(tool.caption));
+    platform::ui::BuildCommandBar(m_mainToolBar,
+                                  {.tools = {{"Menüs", {}, ListenTools::MenuTitles},
+                                             {"Datei",
+                                              {{"FileSaveAs", "Speichern unter", "Auswahl speichern unter"},
+                                               {"FilePrintToContainer", "Drucken (in den Druckauftrag)", "In den Druckauftrag"},
+                                               {"FileImportCSV", "Importieren (CSV Format)", "Importieren"}}},
+                                             {"Bearbeiten", {{"EditSelectAll", "Alles markieren", "Alles markieren"}}},
+                                             {"Ansicht",
+                                              {{"ViewListe", "Listeneinstellung", "Listeneinstellung"},
+                                               {"ViewRefresh", "Aktualisieren", "Aktualisieren"}}},
+                                             {"Datensatz", {}, ListenTools::DataTools}}});
 }
 
 bool KontaktFenster::HandleCommonTool(const QString &key, const QString &deleteTool)
@@ -321,16 +207,8 @@ bool KontaktFenster::HandleCommonTool(const QString &key, const QString &deleteT
         m_szSQLFieldList = m_liste->fieldList();
     } else if (key == QLatin1String("ViewRefresh")) {
         LoadList();
-    } else if (key == QLatin1String("DataFirst")) {
-        m_grid->MoveFirst();
-    } else if (key == QLatin1String("DataPrevious")) {
-        m_grid->MovePrevious();
-    } else if (key == QLatin1String("DataNext")) {
-        m_grid->MoveNext();
-    } else if (key == QLatin1String("DataLast")) {
-        m_grid->MoveLast();
     } else {
-        return false;
+        return ListenFenster::MoveRecord(m_grid, key);
     }
     return true;
 }

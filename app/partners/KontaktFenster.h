@@ -1,40 +1,26 @@
 #pragma once
 
 #include "common/ListenFenster.h"
+#include "common/ListenFrame.h"
 #include "common/PrintCatalogue.h"
-
-#include <Windows.h>
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
-class ListenGrid;
 class PrintContainer;
-class frmMDIMain;
 
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class KeyPreview;
-class Panel;
-class Splitter;
-} // namespace platform::ui
-
-// The frame the supplier and staff windows share: one instance per run inside the main
-// window; a toolbar; the list grid whose columns come from the list's catalogue; optionally a
-// picture pane; and the station's print queue (sevDetail with mainToolBarDetail) with its
-// catalogue and printing. The list-window framework does the work (ListenGrid, ListenFenster,
-// PrintContainer, PrintCatalogue); a window gives its setup and line, builds its own tools and
-// handles its own commands, and leaves the shared ones to HandleCommonTool.
-class KontaktFenster : public QWidget, public platform::ui::InitGuiForm
+// What the supplier and staff windows share on the list-window frame: one instance per run
+// inside the main window; the list grid whose columns come from the list's catalogue;
+// optionally a picture pane; and the station's print queue (sevDetail with mainToolBarDetail)
+// with its catalogue and printing. The list-window framework does the work (ListenFrame,
+// ListenGrid, ListenFenster, PrintContainer, PrintCatalogue); a window gives its setup and
+// line, builds its own tools and handles its own commands, and leaves the shared ones to
+// HandleCommonTool.
+class KontaktFenster : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -65,10 +51,7 @@ public:
 
     void Form_Load();
     void InitGUI() override;
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
-    void mainSplitter_Resize();
-    void Form_QueryUnload();
+    void Form_QueryUnload() override;
     void LoadSQLFieldList();
     // Reopens the list with the catalogue's columns, restores the stored sort and sets the tools.
     void LoadList();
@@ -84,12 +67,10 @@ public:
     bool DefineFieldList();
     void PrintResult();
 
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::CommandBar *mainToolBarDetail() const { return m_mainToolBarDetail; }
     platform::ui::DataGrid *listGrid() const { return m_grid; }
     platform::ui::DataGrid *sevDetail() const { return m_sevDetail; }
     platform::ui::Panel *sspPicture() const { return m_sspPicture; }
-    ListenFenster *fenster() const { return m_fenster.get(); }
 
 protected:
     KontaktFenster(frmMDIMain &main, Setup setup, QWidget *parent);
@@ -100,25 +81,10 @@ protected:
     // Steps of the window's own after the list is loaded and before the queue (may be empty).
     virtual void afterListLoaded() {}
 
-    // A tool table row: key, category, caption in the menus, tooltip (nullptr: none).
-    struct Tool
-    {
-        const char *key;
-        const char *category;
-        const char *caption;
-        const char *tip;
-    };
-    struct RowTool
-    {
-        const char *key;
-        const char *caption;
-    };
-    void addTools(std::initializer_list<Tool> tools);
-    // The tools both windows have with the same texts: the four menu titles, export, queue,
-    // select all, list settings, refresh and the four row moves.
+    // The tools both windows have with the same texts, before their own: the four menu
+    // titles, export, queue, import, select all, list settings, refresh and the four row
+    // moves.
     void addCommonTools();
-    void addBand(const char *key, const char *caption, int kind, std::initializer_list<const char *> tools);
-    void addToolRow(std::initializer_list<RowTool> tools);
 
     // The commands both windows have alike; false for any other key. deleteTool is the
     // window's delete command.
@@ -130,23 +96,14 @@ protected:
     QString currentText(const QString &column) const;
     PrintCatalogue &printCatalogue();
 
-    frmMDIMain &m_main;
     Setup m_setup;
     // The rows the list is bound to (the windows' RS_Lieferant, RS_Personal).
     std::shared_ptr<ado::Recordset> m_rows;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::DataGrid *m_grid = nullptr;
     platform::ui::Panel *m_sspPicture = nullptr;
     platform::ui::Panel *m_sspDetailPanel = nullptr;
     platform::ui::DataGrid *m_sevDetail = nullptr;
     platform::ui::CommandBar *m_mainToolBarDetail = nullptr;
-    platform::ui::KeyPreview *m_keyPreview = nullptr;
-    std::unique_ptr<ListenGrid> m_liste;
-    std::unique_ptr<ListenFenster> m_fenster;
     std::unique_ptr<PrintContainer> m_printContainer;
     std::unique_ptr<PrintCatalogue> m_printCatalogue;
-
-private:
-    void closeEvent(QCloseEvent *event) override;
 };

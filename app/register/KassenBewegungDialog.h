@@ -1,15 +1,10 @@
 #pragma once
 
+#include "KasseEingabeDialog.h"
+
 #include <Currency.h>
 
-#include <QDialog>
 #include <QString>
-
-namespace platform::ui {
-class Button;
-class CaptionEdit;
-} // namespace platform::ui
-namespace VyxWizardControls { class WizardPane; }
 
 // The record between the cash movement dialogs and the register's deposit and withdrawal
 // bookings. The caller sets bOK False, Betrag 0, the texts empty and bEntnahmeBank (True only
@@ -32,34 +27,22 @@ extern KassenBewegungRecord gKassenBewegung;
 // withdrawal dialog in bank mode fixes the description "Entnahme an Bank" and takes only the
 // amount. Controls: wizPane, sevBezeichnung, sevLangText, sevBetrag, cmdKelvane, cmdOK,
 // cmdCancel.
-class KassenBewegungDialog : public QDialog
+class KassenBewegungDialog : public KasseEingabeDialog
 {
     Q_OBJECT
 public:
     ~KassenBewegungDialog() override;
 
-    void Form_Activate();
     void cmdOK_Click();
     void cmdCancel_Click();
-    void cmdKelvane_Click();
 
 protected:
     // name "Kasseneinlage" or "Kassenentnahme": the dialog's caption and the word of its texts.
     KassenBewegungDialog(QWidget *owner, const QString &formName, const QString &name, bool bankMode);
-
-    bool event(QEvent *event) override;
-    void reject() override;
 
 private:
     void InitGUI(bool bankMode);
 
     QString m_formName;
     QString m_name;
-    VyxWizardControls::WizardPane *m_wizPane;
-    platform::ui::CaptionEdit *m_sevBezeichnung;
-    platform::ui::CaptionEdit *m_sevLangText;
-    platform::ui::CaptionEdit *m_sevBetrag;
-    platform::ui::Button *m_cmdOK;
-    platform::ui::Button *m_cmdCancel;
-    platform::ui::Button *m_cmdKelvane;
 };

@@ -1,69 +1,44 @@
 #pragma once
 
+#include <CommandTable.h>
+
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <span>
 
 class ListenGrid;
-class QHBoxLayout;
 class QWidget;
 namespace ado { class Recordset; }
 
 namespace platform::ui {
 class CommandBar;
+class CommandTool;
 class DataGrid;
 class Splitter;
 } // namespace platform::ui
 
-// What the two register lists (the finished closings and the journal) share of their frame:
-// the toolbar with its bands, the colours, and which output tools a list offers.
+// What the register and audit lists (the finished closings, the journal, the DATEV and GoBD
+// views) share beyond the list-window frame: the toolbar with its bands, the period, and which
+// output tools a list offers.
 namespace KassenListenLeiste {
 
-// The window's frame: the toolbar "mainToolBar" at the top and under it a row holding the
-// vertical splitter "mainSplitter"; the row takes a panel beside the splitter.
-QHBoxLayout *BuildFrame(QWidget *window, platform::ui::CommandBar *&bar, platform::ui::Splitter *&splitter);
-
-// A list grid in a pane of the splitter, for reading: caption and grid lines shown, no edit,
-// no delete, "MS Sans Serif" 8 with a bold caption.
+// A list grid in a pane of the splitter, for reading (ListenFrame::AddReadGrid) with a bold
+// caption.
 platform::ui::DataGrid *AddGrid(platform::ui::Splitter *splitter, const char *name, const char *pane, const QString &caption,
                                 bool columnSort);
 
-struct ToolText
-{
-    const char *name;
-    const char *caption;
-    const char *tip;
-    const char *description;
-};
-
-struct Band
-{
-    const char *key;
-    const char *caption;
-    int kind; // 0 menu bar, 1 toolbar, 2 popup
-    std::initializer_list<const char *> tools;
-};
-
-// The record tools DatabaseFirst, DatabasePrevious, DatabaseNext and DatabaseLast, which
-// every list of the register and audit windows has; Build adds them after the list's own.
-extern const ToolText RecordTools[4];
-
-// The tools with their texts, the popup bands of the menu titles (mnuFile opens popFile,
-// mnuView popView, where the list has them) and the bands in their order; the record tools
-// after the list's own.
-void BuildBands(platform::ui::CommandBar *bar, std::span<const ToolText> tools, std::span<const Band> bands);
+// The tools with their texts, the record tools DatabaseFirst ... DatabaseLast
+// (ListenTools::DatabaseTools) after them, the popup bands of the menu titles (mnuFile opens
+// popFile, mnuView popView, where the list has them) and the bands in their order.
+void BuildBands(platform::ui::CommandBar *bar, std::span<const platform::ui::CommandToolRow> tools,
+                std::span<const platform::ui::CommandBandRow> bands);
 
 // The tools with their texts (the menu titles mnuFile and mnuView among them), the menu bar,
 // the bands "Standard", "Datei" and "Ansicht", and the empty band "Buchungen" where the list
 // has one.
-void Build(platform::ui::CommandBar *bar, std::span<const ToolText> tools, bool buchungenBand);
-
-// Toolbar, grids and splitter in the colours of gColor; a failing step is skipped.
-void Colour(platform::ui::CommandBar *bar, platform::ui::Splitter *splitter,
-            std::initializer_list<platform::ui::DataGrid *> grids);
+void Build(platform::ui::CommandBar *bar, std::span<const platform::ui::CommandToolRow> tools, bool buchungenBand);
 
 // Saving, page setup, print, mail and preview with rows; the reprint with rows in the
 // Austrian mode only. The other tools stay as they are.
@@ -89,18 +64,14 @@ struct Commands
     std::function<void()> pageSetup;     // FilePageSetup, after the right VorlagenEdit
     std::function<void(int)> print;      // FilePrint 0, FilePreview 1, FileEMail 2
     std::function<void()> printBeleg;    // FilePrintBeleg
-    std::function<void()> exit;          // FileExit
     std::function<void()> zeitraum;      // ViewZeitraum
-    std::function<void()> liste;         // ViewListe
     std::function<void()> refresh;       // ViewRefresh
 };
-// Runs the command of the tool on the list: after a print, preview or mail the grid stands
-// on its first row again; the record tools move it; a menu title does nothing. The template
-// design asks the right VorlagenEdit ("Vorlagen bearbeiten...") over owner first.
-void RunCommand(const QString &tool, platform::ui::DataGrid *grid, QWidget *owner, const Commands &commands);
-
-// The record tools DatabaseFirst, DatabasePrevious, DatabaseNext and DatabaseLast move the
-// grid; false for any other tool.
-bool MoveRecord(platform::ui::DataGrid *grid, const QString &tool);
+// Runs the command of the tool on the window's list: after a print, preview or mail the grid
+// stands on its first row again; the record tools move it; FileExit closes the window and
+// ViewListe opens the list's column dialog over it; a menu title does nothing. The template
+// design asks the right VorlagenEdit ("Vorlagen bearbeiten...") over the window first. A
+// failure is reported as "<window>.mainToolbar_Click - <tool>".
+void RunCommand(platform::ui::CommandTool *tool, QWidget *window, ListenGrid &liste, const Commands &commands);
 
 } // namespace KassenListenLeiste

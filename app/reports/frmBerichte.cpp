@@ -6,6 +6,7 @@
 #include "common/FieldRoutines.h"
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
+#include "common/ListenTools.h"
 #include "common/Globals.h"
 #include "common/PassOver_p.h"
 #include "common/ShellRoutines.h"
@@ -18,14 +19,13 @@
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
-#include <FormEvents.h>
 #include <ImageList.h>
-#include <KeyPreview.h>
 #include <Controls.h>
 #include <Recordset.h>
 #include <Splitter.h>
@@ -48,59 +48,12 @@ namespace {
 const QString StatusIdle = QStringLiteral("Abfragestatus...");
 const QString KeyPrefix = QStringLiteral("ID_");
 
-struct ToolText
-{
-    const char *name;
-    const char *category;
-    const char *toolbar;   // caption on the toolbar
-    const char *menu;      // caption in the menu
-    const char *tip;
-    const char *description;
-};
-
-const ToolText Tools[] = {
-    {"mnuFile", "Menüs", "&Datei", "&Datei", "", ""},
-    {"FileNew", "Datei", "Neu", "Neuer Bericht", "Neuer Bericht", ""},
-    {"FileOpen", "Datei", "Bearbeiten", "Bericht bearbeiten", "Bericht bearbeiten", ""},
-    {"FileSaveAs", "Datei", "Speichern unter", "Speichern unter", "Speichern unter", ""},
-    {"FilePrint", "Datei", "Drucken", "Drucken", "Drucken", ""},
-    {"FileEMail", "Datei", "Per eMail versenden", "Per eMail versenden", "Per eMail versenden", ""},
-    {"FilePreview", "Datei", "Vorschau", "Vorschau", "Druckvorschau", ""},
-    {"FileRun", "Datei", "Bericht ausführen", "Bericht ausführen", "Bericht ausführen", ""},
-    {"DatabaseFirst", "Datenbank", "Erster Datensatz", "Erster Datensatz", "Erster", "Bewegt den Cursor zum ersten Datensatz"},
-    {"DatabasePrevious", "Datenbank", "einen Datensatz zurück", "einen Datensatz zurück", "Zurück",
-     "Bewegt den Cursor zum vorherigen Datensatz"},
-    {"DatabaseNext", "Datenbank", "Nächster Datensatz", "Nächster Datensatz", "Nächster", "Bewegt den Cursor zum nächsten Datensatz"},
-    {"DatabaseLast", "Datenbank", "Letzter Datensatz", "Letzter Datensatz", "Letzter", "Bewegt den Cursor zum letzten Datensatz"},
-    {"FileRefresh", "Datei", "Aktualisieren", "Aktualisieren", "Aktualisieren", ""},
-    {"FileImport", "Datei", "Importieren", "Importieren", "", ""},
-    {"FileExport", "Datei", "Exportieren", "Exportieren", "", ""},
-    {"FilePageSetup", "Datei", "Seite ein&richten...", "Seite ein&richten...", "Seite einrichten",
-     "Legt die Eigenschaften der Seite fest"},
-    {"FileDelete", "Datei", "Löschen", "Löschen", "Bericht löschen", ""},
-    {"FileExit", "Datei", "Berichte schließen", "Berichte schließen", "", ""},
-};
-
-void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
-             std::initializer_list<const char *> tools)
-{
-    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
-    for (const char *tool : tools)
-        band->AddTool(tool);
-}
-
 } // namespace
 
 frmBerichte::frmBerichte(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmBerichte"), QStringLiteral("Berichte"), Qt::Horizontal}, parent)
 {
-    setObjectName(QStringLiteral("frmBerichte"));
-    setWindowTitle(QStringLiteral("Berichte"));
     buildControls();
-    m_keyPreview = new platform::ui::KeyPreview(this);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &frmBerichte::Form_KeyDown);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &frmBerichte::Form_KeyUp);
 }
 
 frmBerichte::~frmBerichte() = default;
@@ -117,18 +70,6 @@ void frmBerichte::Open(frmMDIMain &main)
 
 void frmBerichte::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-
-    m_mainSplitter = new platform::ui::Splitter(Qt::Horizontal, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-
     m_imgSmall = new platform::ui::ImageList(this);
     m_imgSmall->setObjectName(QStringLiteral("imgSmall"));
     m_imgSmall->Add(QStringLiteral("CloseFolder"), platform::ui::ThemeIcon(QStringLiteral("folder"), QStyle::SP_DirClosedIcon));
@@ -142,15 +83,8 @@ void frmBerichte::buildControls()
     auto *right = new platform::ui::Splitter(Qt::Vertical, m_mainSplitter);
     m_wizPane = new VyxWizardControls::WizardPane(right);
     m_wizPane->setObjectName(QStringLiteral("wizPane"));
-    m_sevResult = new platform::ui::DataGrid(right);
-    m_sevResult->setObjectName(QStringLiteral("sevResult"));
-    m_sevResult->setCaption(QStringLiteral("Berichtsergebniss"));
-    m_sevResult->setShowCaption(true);
     // The result is read only: neither editing nor deleting in the grid.
-    m_sevResult->setAllowEdit(false);
-    m_sevResult->setAllowDelete(false);
-    m_sevResult->setAllowColumnSort(true);
-    m_sevResult->setGridFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    m_sevResult = AddReadGrid(right, QStringLiteral("sevResult"), QStringLiteral("Berichtsergebniss"), true);
 
     m_wizResult = new VyxWizardControls::WizardPane(right);
     m_wizResult->setObjectName(QStringLiteral("wizResult"));
@@ -180,22 +114,34 @@ void frmBerichte::buildControls()
 
 void frmBerichte::buildToolBar()
 {
-    platform::ui::CommandBar *bar = m_mainToolBar;
-    for (const ToolText &t : Tools) {
-        platform::ui::CommandTool *tool = bar->AddTool(t.name, QString::fromUtf8(t.menu));
-        tool->setCategory(QString::fromUtf8(t.category));
-        tool->setToolbarText(QString::fromUtf8(t.toolbar));
-        tool->setToolTip(QString::fromUtf8(t.tip));
-        tool->setDescription(QString::fromUtf8(t.description));
-    }
-    bar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
-    addBand(bar, "mnuDefault", "", 0, {"mnuFile"});
-    addBand(bar, "tbDefault", "Standard", 1,
-            {"FileNew", "FileOpen", "FileSaveAs", "FilePrint", "FileEMail", "FilePreview", "FileRun", "DatabaseFirst",
-             "DatabasePrevious", "DatabaseNext", "DatabaseLast", "FileRefresh"});
-    addBand(bar, "popFile", "Datei", 2,
-            {"FileRun", "FileNew", "FileOpen", "FileSaveAs", "FileImport", "FileExport", "FilePageSetup", "FilePreview",
-             "FilePrint", "FileEMail", "FileDelete", "FileExit"});
+    using Band = platform::ui::CommandBand;
+    platform::ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{"Menüs", {{"mnuFile", "&Datei"}}},
+                   {"Datei",
+                    {{"FileNew", "Neuer Bericht", "Neuer Bericht", nullptr, "Neu"},
+                     {"FileOpen", "Bericht bearbeiten", "Bericht bearbeiten", nullptr, "Bearbeiten"},
+                     {"FileSaveAs", "Speichern unter", "Speichern unter"},
+                     {"FilePrint", "Drucken", "Drucken"},
+                     {"FileEMail", "Per eMail versenden", "Per eMail versenden"},
+                     {"FilePreview", "Vorschau", "Druckvorschau"},
+                     {"FileRun", "Bericht ausführen", "Bericht ausführen"}}},
+                   {"Datenbank", {}, ListenTools::DatabaseTools},
+                   {"Datei",
+                    {{"FileRefresh", "Aktualisieren", "Aktualisieren"},
+                     {"FileImport", "Importieren"},
+                     {"FileExport", "Exportieren"},
+                     {"FilePageSetup", "Seite ein&richten...", "Seite einrichten", "Legt die Eigenschaften der Seite fest"},
+                     {"FileDelete", "Löschen", "Bericht löschen"},
+                     {"FileExit", "Berichte schließen"}}}},
+         .subBands = {{"mnuFile", "popFile"}},
+         .bands = {{"mnuDefault", "", Band::MenuBar, {"mnuFile"}},
+                   {"tbDefault", "Standard", Band::Toolbar,
+                    {"FileNew", "FileOpen", "FileSaveAs", "FilePrint", "FileEMail", "FilePreview", "FileRun", "DatabaseFirst",
+                     "DatabasePrevious", "DatabaseNext", "DatabaseLast", "FileRefresh"}},
+                   {"popFile", "Datei", Band::Popup,
+                    {"FileRun", "FileNew", "FileOpen", "FileSaveAs", "FileImport", "FileExport", "FilePageSetup",
+                     "FilePreview", "FilePrint", "FileEMail", "FileDelete", "FileExit"}}}});
 }
 
 // ---- Load, colours, activation, keys ------------------------------------------------------
@@ -219,22 +165,17 @@ void frmBerichte::InitGUI()
 {
     if (!gColor)
         return;
-    PassOver([this] { m_mainToolBar->setBackColor(gColor->PanelBackColor()); });
-    PassOver([this] { m_mainToolBar->setForeColor(gColor->ButtonForeColor()); });
-    PassOver([this] { m_mainToolBar->setBackColor2(gColor->BackColor()); });
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevResult}, .trees = {m_tvwBericht}});
     for (VyxWizardControls::WizardPane *pane : {m_wizPane, m_wizResult}) {
         PassOver([&] { pane->setHeaderBackColor(gColor->TitleBackColor()); });
         PassOver([&] { pane->setForeColor(gColor->ForeColor()); });
     }
-    PassOver([this] { gColor->SetSevDataGridColor(m_sevResult); });
     PassOver([this] { gColor->SetSevEingabeColor(m_sevMSG, 0, false); });
-    PassOver([this] { m_mainSplitter->setBackColor(gColor->BackColor()); });
-    PassOver([this] { mdlDezuzorurodu50::SetTreeViewBackColor(m_tvwBericht, gColor->PanelBackColor(), true); });
 }
 
 void frmBerichte::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    ListenFrame::showEvent(event);
     if (m_activateConnected)
         return;
     auto *window = qobject_cast<QMdiSubWindow *>(parentWidget());
@@ -268,22 +209,6 @@ void frmBerichte::Form_Activate()
         return;
     platform::ui::DoEvents();
     LoadBerichte();
-}
-
-void frmBerichte::Form_KeyDown(int &keyCode, int &shift)
-{
-    if (m_mainToolBar->OnKeyDown(keyCode, shift)) {
-        keyCode = 0;
-        shift = 0;
-    }
-}
-
-void frmBerichte::Form_KeyUp(int &keyCode, int &shift)
-{
-    if (m_mainToolBar->OnKeyUp(keyCode, shift)) {
-        keyCode = 0;
-        shift = 0;
-    }
 }
 
 // ---- The catalogue ------------------------------------------------------------------------
@@ -528,16 +453,10 @@ void frmBerichte::mainToolBar_Click(platform::ui::CommandTool *tool)
             Import();
         else if (name == QLatin1String("FileExport"))
             Export();
-        else if (name == QLatin1String("DatabaseFirst"))
-            m_sevResult->MoveFirst();
-        else if (name == QLatin1String("DatabasePrevious"))
-            m_sevResult->MovePrevious();
-        else if (name == QLatin1String("DatabaseNext"))
-            m_sevResult->MoveNext();
-        else if (name == QLatin1String("DatabaseLast"))
-            m_sevResult->MoveLast();
         else if (name == QLatin1String("FileExit"))
             m_main.UnloadForm(this);
+        else
+            ListenFenster::MoveRecord(m_sevResult, name);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmBerichte.mainToolbar_Click - ") + name);
     }

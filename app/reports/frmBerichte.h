@@ -1,28 +1,13 @@
 #pragma once
 
-#include <Windows.h>
+#include "common/ListenFrame.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
-class ListenFenster;
-class ListenGrid;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
 namespace platform::ui {
 class CaptionEdit;
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class FormEvents;
-class ImageList;
-class KeyPreview;
-class Splitter;
-class TreeNode;
-class TreeView;
 } // namespace platform::ui
 namespace VyxWizardControls { class WizardPane; }
 
@@ -30,7 +15,7 @@ namespace VyxWizardControls { class WizardPane; }
 // and description in the header, its result in a grid under it and the run's status below.
 // One window per run, inside the main window. The report's SQL runs with its placeholders
 // answered (mdlBerichte) through the data layer's read-only entry for user statements.
-class frmBerichte : public QWidget, public platform::ui::InitGuiForm
+class frmBerichte : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -48,9 +33,7 @@ public:
 
     void Form_Load();
     void InitGUI() override;
-    void Form_Activate();
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
+    void Form_Activate() override;
 
     void LoadBerichte();
     void tvwBericht_NodeClick(platform::ui::TreeNode *node);
@@ -76,7 +59,6 @@ public:
     // Whether the stored name can stand as a file name in the template folder; else says so.
     static bool BerichtNameUsable(const QString &name);
 
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::TreeView *tvwBericht() const { return m_tvwBericht; }
     platform::ui::DataGrid *sevResult() const { return m_sevResult; }
     VyxWizardControls::WizardPane *wizPane() const { return m_wizPane; }
@@ -100,18 +82,13 @@ private:
     // keeps the name.
     void deleteBerichtFiles(const QString &name);
 
-    frmMDIMain &m_main;
     bool m_bLoading = false;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::ImageList *m_imgSmall = nullptr;
     platform::ui::TreeView *m_tvwBericht = nullptr;
     VyxWizardControls::WizardPane *m_wizPane = nullptr;
     platform::ui::DataGrid *m_sevResult = nullptr;
     VyxWizardControls::WizardPane *m_wizResult = nullptr;
     platform::ui::CaptionEdit *m_sevMSG = nullptr;
-    platform::ui::KeyPreview *m_keyPreview = nullptr;
-    platform::ui::FormEvents *m_formEvents = nullptr;
     // The MDI area's activation: the window reads its catalogue when it becomes the area's
     // active window after another one was.
     bool m_activateConnected = false;

@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenExport.h"
 #include "common/PassOver_p.h"
 #include "reports/KassenListenLeiste.h"
@@ -12,17 +13,16 @@
 
 #include <AdoConstants.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <GermanFormat.h>
 #include <GridHooks.h>
-#include <KeyPreview.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDate>
 
 #include <optional>
@@ -32,7 +32,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-const KassenListenLeiste::ToolText Tools[] = {
+const platform::ui::CommandToolRow Tools[] = {
     {"mnuFile", "&Datei", "", ""},
     {"FileSaveAs", "Speichern unter", "Speichern unter", ""},
     {"ViewZeitraum", "Zeitraum wählen", "Zeitraum wählen", ""},
@@ -40,7 +40,7 @@ const KassenListenLeiste::ToolText Tools[] = {
     {"FileExit", "Datev Export schließen", "", ""},
 };
 
-const KassenListenLeiste::Band Bands[] = {
+const platform::ui::CommandBandRow Bands[] = {
     {"mnuDefault", "", 0, {"mnuFile"}},
     {"tbDefault", "Standard", 1,
      {"FileSaveAs", "ViewZeitraum", "DatabaseFirst", "DatabasePrevious", "DatabaseNext", "DatabaseLast", "ViewRefresh"}},
@@ -80,15 +80,9 @@ const char *const Statement =
 } // namespace
 
 frmDatevExport::frmDatevExport(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmDatevExport"), QStringLiteral("Datev Buchungen")}, parent)
 {
-    setObjectName(QStringLiteral("frmDatevExport"));
-    setWindowTitle(QStringLiteral("Datev Buchungen"));
     buildControls();
-    m_keyPreview = new ui::KeyPreview(this);
-    connect(m_keyPreview, &ui::KeyPreview::KeyDown, this, &frmDatevExport::Form_KeyDown);
-    connect(m_keyPreview, &ui::KeyPreview::KeyUp, this, &frmDatevExport::Form_KeyUp);
 }
 
 frmDatevExport::~frmDatevExport() = default;
@@ -105,7 +99,6 @@ void frmDatevExport::Open(frmMDIMain &main)
 
 void frmDatevExport::buildControls()
 {
-    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
     m_sevDatev = KassenListenLeiste::AddGrid(m_mainSplitter, "sevDatev", "Datev", QStringLiteral("Datev Buchungen"), false);
     m_sevDatev->setAllowColumnResize(false);
     // The file a tax adviser imports: one line per booking, amounts in cents.
@@ -119,7 +112,6 @@ void frmDatevExport::buildControls()
     });
     connect(m_sevDatev, &ui::DataGrid::ExportError, this,
             [](int, int number, const QString &text) { ListenExport::ShowExportError(number, text); });
-    connect(m_mainSplitter, &ui::Splitter::Resize, this, &frmDatevExport::mainSplitter_Resize);
 }
 
 void frmDatevExport::Form_Load()
@@ -134,7 +126,7 @@ void frmDatevExport::Form_Load()
 void frmDatevExport::InitGUI()
 {
     PassOver([this] { setWindowTitle(QStringLiteral("Datev Buchungen")); });
-    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevDatev});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevDatev}});
     PassOver([this] {
         m_sevDatev->Clear(true);
         for (const auto &c : Columns)
@@ -150,12 +142,6 @@ void frmDatevExport::Form_QueryUnload()
             RS_DatevBuchungen->Close();
     });
     RS_DatevBuchungen.reset();
-}
-
-void frmDatevExport::closeEvent(QCloseEvent *event)
-{
-    Form_QueryUnload();
-    event->accept();
 }
 
 // Keys typed in the grid stay the grid's; others go to the toolbar's shortcuts.
@@ -232,6 +218,9 @@ void frmDatevExport::SaveDatevFile()
 
 void frmDatevExport::mainSplitter_Resize()
 {
+    // The splitter reports its pane while the grid is being built.
+    if (!m_sevDatev)
+        return;
     PassOver([this] {
         m_sevDatev->Refresh();
         m_sevDatev->Column(QStringLiteral("Buchungstext"))->FillWidth();
@@ -254,7 +243,7 @@ void frmDatevExport::mainToolbar_Click(ui::CommandTool *tool)
             if (KassenListenLeiste::ChooseZeitraum(&m_main, szDatumVon, szDatumBis))
                 LoadDatevBuchungen();
         } else {
-            KassenListenLeiste::MoveRecord(m_sevDatev, name);
+            ListenFenster::MoveRecord(m_sevDatev, name);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmDatevExport.mainToolbar_Click - ") + name);

@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/PassOver_p.h"
 #include "common/ShellRoutines.h"
 #include "common/WarenGruppenBaum.h"
@@ -15,12 +16,12 @@
 #include <AdoConstants.h>
 #include <CColor.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Controls.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
-#include <FormEvents.h>
 #include <GermanFormat.h>
 #include <ImageList.h>
 #include <Recordset.h>
@@ -42,7 +43,7 @@ namespace {
 
 const QString DateForm = QStringLiteral("dd.MM.yyyy");
 
-const KassenListenLeiste::ToolText Tools[] = {
+const platform::ui::CommandToolRow Tools[] = {
     {"mnuFile", "&Datei", "", ""},
     {"FileZeitraum", "Buchungszeitraum wählen", "Buchungszeitraum wählen", ""},
     {"FileSearch", "Nach EAN suchen...", "Suchen", "Sucht einen angegebenen Text im aktiven \nDokument"},
@@ -50,7 +51,7 @@ const KassenListenLeiste::ToolText Tools[] = {
     {"FileExit", "Beenden", "", ""},
 };
 
-const KassenListenLeiste::Band Bands[] = {
+const platform::ui::CommandBandRow Bands[] = {
     {"mnuDefault", "Standard", 0, {"mnuFile"}},
     {"tbDefault", "Standard", 1,
      {"FileZeitraum", "FileSearch", "DatabaseFirst", "DatabasePrevious", "DatabaseNext", "DatabaseLast", "FileRefresh"}},
@@ -145,14 +146,12 @@ void showCurrency(ui::LoadedRow &row, const char *column)
 } // namespace
 
 frmGoBDArtikelProtokoll::frmGoBDArtikelProtokoll(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main,
+                  {QStringLiteral("frmGoBDArtikelProtokoll"), QStringLiteral("GoBD Artikelprotokoll"), Qt::Vertical,
+                   Activation::Form},
+                  parent)
 {
-    setObjectName(QStringLiteral("frmGoBDArtikelProtokoll"));
-    setWindowTitle(QStringLiteral("GoBD Artikelprotokoll"));
     buildControls();
-    auto *events = new ui::FormEvents(this);
-    connect(events, &ui::FormEvents::Activate, this, &frmGoBDArtikelProtokoll::Form_Activate);
 }
 
 frmGoBDArtikelProtokoll::~frmGoBDArtikelProtokoll() = default;
@@ -169,7 +168,6 @@ void frmGoBDArtikelProtokoll::Open(frmMDIMain &main)
 
 void frmGoBDArtikelProtokoll::buildControls()
 {
-    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
     m_imgSmall = new ui::ImageList(this);
     m_imgSmall->Add(QStringLiteral("CloseFolder"), ui::ThemeIcon(QStringLiteral("folder"), QStyle::SP_DirClosedIcon));
     m_imgSmall->Add(QStringLiteral("OpenFolder"), ui::ThemeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon));
@@ -211,10 +209,11 @@ void frmGoBDArtikelProtokoll::buildControls()
     connect(m_sevArtikel, &ui::DataGrid::RowLoaded, this, &frmGoBDArtikelProtokoll::sevArtikel_RowLoaded);
     connect(m_sevLagerProtokoll, &ui::DataGrid::RowLoaded, this, &frmGoBDArtikelProtokoll::sevLagerProtokoll_RowLoaded);
     connect(m_sevPreisProtokoll, &ui::DataGrid::RowLoaded, this, &frmGoBDArtikelProtokoll::sevPreisProtokoll_RowLoaded);
-    connect(m_mainSplitter, &ui::Splitter::Resize, this, [this] {
-        for (ui::DataGrid *grid : {m_sevArtikel, m_sevPreisProtokoll, m_sevLagerProtokoll})
-            PassOver([grid] { grid->Refresh(); });
-    });
+}
+
+void frmGoBDArtikelProtokoll::mainSplitter_Resize()
+{
+    RefreshGrids({m_sevArtikel, m_sevPreisProtokoll, m_sevLagerProtokoll});
 }
 
 void frmGoBDArtikelProtokoll::Form_Load()
@@ -231,7 +230,7 @@ void frmGoBDArtikelProtokoll::Form_Load()
 
 void frmGoBDArtikelProtokoll::InitGUI()
 {
-    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevArtikel, m_sevPreisProtokoll, m_sevLagerProtokoll});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevArtikel, m_sevPreisProtokoll, m_sevLagerProtokoll}});
     if (!gColor)
         return;
     PassOver([this] { m_sevRegister->setBackColor(gColor->PanelBackColor()); });
@@ -450,7 +449,7 @@ void frmGoBDArtikelProtokoll::mainToolBar_Click(ui::CommandTool *tool)
         } else if (name == QLatin1String("FileExit")) {
             m_main.UnloadForm(this);
         } else {
-            KassenListenLeiste::MoveRecord(m_sevArtikel, name);
+            ListenFenster::MoveRecord(m_sevArtikel, name);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmGoBDArtikelProtokoll.mainToolBar_Click"));

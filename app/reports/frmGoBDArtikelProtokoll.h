@@ -1,31 +1,19 @@
 #pragma once
 
-#include <Windows.h>
+#include "common/ListenFrame.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
-class frmMDIMain;
-
-namespace ado { class Recordset; }
 namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class ImageList;
-class LoadedRow;
-class Splitter;
 class TabStrip;
-class TreeNode;
-class TreeView;
 } // namespace platform::ui
 
 // "GoBD Artikelprotokoll": the product groups, the articles of the selected group with their
 // prices gross, and the price and stock protocol of the current article within a period
 // (whole days, newest first). Only reads. One window per run, inside the main window.
-class frmGoBDArtikelProtokoll : public QWidget, public platform::ui::InitGuiForm
+class frmGoBDArtikelProtokoll : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -45,7 +33,8 @@ public:
 
     void Form_Load();
     void InitGUI() override;
-    void Form_Activate();
+    void Form_Activate() override;
+    void mainSplitter_Resize() override;
     void LoadWarenGruppen(bool bRefresh, const QString &szWarenGruppe);
     void LoadArtikelDaten();
     void LoadPreisProtokoll();
@@ -55,7 +44,6 @@ public:
     void tvwGruppe_Collapse(platform::ui::TreeNode *node);
     void sevArtikel_RowChange();
 
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::TreeView *tvwGruppe() const { return m_tvwGruppe; }
     platform::ui::DataGrid *sevArtikel() const { return m_sevArtikel; }
     platform::ui::DataGrid *sevPreisProtokoll() const { return m_sevPreisProtokoll; }
@@ -73,9 +61,6 @@ private:
     void sevLagerProtokoll_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
     void sevPreisProtokoll_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
 
-    frmMDIMain &m_main;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::TreeView *m_tvwGruppe = nullptr;
     platform::ui::DataGrid *m_sevArtikel = nullptr;
     QWidget *m_sspDetail = nullptr;

@@ -7,6 +7,8 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
+#include "common/ListenTools.h"
 #include "common/PassOver_p.h"
 #include "reports/KassenListenLeiste.h"
 #include "shell/ModuleWindow.h"
@@ -17,12 +19,12 @@
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Controls.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
-#include <FormEvents.h>
 #include <GermanFormat.h>
 #include <ImageList.h>
 #include <Recordset.h>
@@ -46,7 +48,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-const KassenListenLeiste::ToolText Tools[] = {
+const platform::ui::CommandToolRow Tools[] = {
     {"mnuFile", "&Datei", "", ""},
     {"mnuView", "&Ansicht", "", ""},
     {"FileBN", "Kassenbelege", "", ""},
@@ -57,7 +59,7 @@ const KassenListenLeiste::ToolText Tools[] = {
     {"FileExit", "Beenden", "", ""},
 };
 
-const KassenListenLeiste::Band Bands[] = {
+const platform::ui::CommandBandRow Bands[] = {
     {"mnuDefault", "Standard", 0, {"mnuFile"}},
     {"tbDefault", "Standard", 1,
      {"FileBN", "FileRG", "FileGS", "FileZeitraum", "DatabaseFirst", "DatabasePrevious", "DatabaseNext", "DatabaseLast",
@@ -139,14 +141,10 @@ void lookColumns(ui::DataGrid *grid, std::span<const ColumnLook> looks)
 } // namespace
 
 frmGoBDBuchung::frmGoBDBuchung(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmGoBDBuchung"), QStringLiteral("GoBD Buchungen"), Qt::Vertical, Activation::Form},
+                  parent)
 {
-    setObjectName(QStringLiteral("frmGoBDBuchung"));
-    setWindowTitle(QStringLiteral("GoBD Buchungen"));
     buildControls();
-    auto *events = new ui::FormEvents(this);
-    connect(events, &ui::FormEvents::Activate, this, &frmGoBDBuchung::Form_Activate);
 }
 
 frmGoBDBuchung::~frmGoBDBuchung() = default;
@@ -163,10 +161,9 @@ void frmGoBDBuchung::Open(frmMDIMain &main)
 
 void frmGoBDBuchung::buildControls()
 {
-    QHBoxLayout *row = KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
     m_sevBuchung = KassenListenLeiste::AddGrid(m_mainSplitter, "sevBuchung", "Buchung", QString(), false);
     m_sevBuchungDetail = KassenListenLeiste::AddGrid(m_mainSplitter, "sevBuchungDetail", "Detail", QString(), false);
-    row->addWidget(buildPanel());
+    splitterRow()->addWidget(buildPanel());
 
     m_imgSmall = new ui::ImageList(this);
     m_imgSmall->Add(QStringLiteral("SecOK"), ui::ThemeIcon(QStringLiteral("emblem-ok"), QStyle::SP_DialogApplyButton));
@@ -177,17 +174,13 @@ void frmGoBDBuchung::buildControls()
         m_mainToolBar->Tools(tool)->setCategory(QStringLiteral("Menüs"));
     for (const char *tool : {"FileBN", "FileRG", "FileGS", "FileZeitraum", "FileRefresh", "FileExit"})
         m_mainToolBar->Tools(tool)->setCategory(QStringLiteral("Datei"));
-    for (const auto &tool : KassenListenLeiste::RecordTools)
+    for (const platform::ui::CommandToolRow &tool : ListenTools::DatabaseTools)
         m_mainToolBar->Tools(tool.name)->setCategory(QStringLiteral("Datenbank"));
 
     connect(m_mainToolBar, &ui::CommandBar::ToolClick, this, &frmGoBDBuchung::mainToolBar_Click);
     connect(m_sevBuchung, &ui::DataGrid::RowChange, this, [this](int) { sevBuchung_RowChange(); });
     connect(m_sevBuchung, &ui::DataGrid::RowLoaded, this, &frmGoBDBuchung::sevBuchung_RowLoaded);
     connect(m_sevBuchungDetail, &ui::DataGrid::RowLoaded, this, &frmGoBDBuchung::sevBuchungDetail_RowLoaded);
-    connect(m_mainSplitter, &ui::Splitter::Resize, this, [this] {
-        PassOver([this] { m_sevBuchung->Refresh(); });
-        PassOver([this] { m_sevBuchungDetail->Refresh(); });
-    });
     connect(m_cmdOK, &ui::Button::clicked, this, &frmGoBDBuchung::cmdOK_Click);
     connect(m_sevBelegNr, &ui::CaptionEdit::KeyPress, this, [this](int &keyAscii) {
         if (keyAscii != 13)
@@ -281,11 +274,16 @@ void frmGoBDBuchung::Form_Load()
 
 void frmGoBDBuchung::InitGUI()
 {
-    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevBuchung, m_sevBuchungDetail});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevBuchung, m_sevBuchungDetail}});
     if (!gColor)
         return;
     PassOver([this] { ui::SetBackColor(m_sspDirektEingabe, gColor->PanelBackColor()); });
     PassOver([this] { m_cmdOK->setBackColor(gColor->PanelBackColor()); });
+}
+
+void frmGoBDBuchung::mainSplitter_Resize()
+{
+    RefreshGrids({m_sevBuchung, m_sevBuchungDetail});
 }
 
 void frmGoBDBuchung::Form_Activate()
@@ -571,7 +569,7 @@ void frmGoBDBuchung::mainToolBar_Click(ui::CommandTool *tool)
         } else if (name == QLatin1String("FileExit")) {
             m_main.UnloadForm(this);
         } else {
-            KassenListenLeiste::MoveRecord(m_sevBuchung, name);
+            ListenFenster::MoveRecord(m_sevBuchung, name);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmGoBDBuchung.mainToolBar_Click"));

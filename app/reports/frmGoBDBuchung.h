@@ -1,25 +1,16 @@
 #pragma once
 
-#include <Windows.h>
+#include "common/ListenFrame.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
 class QLabel;
-class frmMDIMain;
 
-namespace ado { class Recordset; }
 namespace platform::ui {
 class Button;
 class CaptionEdit;
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class ImageList;
-class LoadedRow;
-class Splitter;
 } // namespace platform::ui
 
 // "GoBD Buchungen": the posted documents of one kind (receipts, invoices or credit notes) of
@@ -27,7 +18,7 @@ class Splitter;
 // its customer, closing and cancel reason, whether its lines add up to its totals and whether
 // the listed numbers run without gap or repeat. Only reads. One window per run, inside the
 // main window.
-class frmGoBDBuchung : public QWidget, public platform::ui::InitGuiForm
+class frmGoBDBuchung : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -47,7 +38,8 @@ public:
 
     void Form_Load();
     void InitGUI() override;
-    void Form_Activate();
+    void Form_Activate() override;
+    void mainSplitter_Resize() override;
     void LoadBuchungen();
     void LoadBuchungDetail(qint32 nBuchungID);
     void LoadIstSumme();
@@ -58,7 +50,6 @@ public:
     void sevBuchung_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
     void sevBuchungDetail_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
 
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::DataGrid *sevBuchung() const { return m_sevBuchung; }
     platform::ui::DataGrid *sevBuchungDetail() const { return m_sevBuchungDetail; }
     platform::ui::CaptionEdit *sevBelegNr() const { return m_sevBelegNr; }
@@ -73,9 +64,6 @@ private:
     void clearPanel();
     void showNummernKreis(const QString &key);
 
-    frmMDIMain &m_main;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::DataGrid *m_sevBuchung = nullptr;
     platform::ui::DataGrid *m_sevBuchungDetail = nullptr;
     QWidget *m_sspDirektEingabe = nullptr;

@@ -16,14 +16,13 @@
 
 #include <AdoConstants.h>
 #include <CApplication.h>
-#include <CColor.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
-#include <KeyPreview.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
@@ -35,7 +34,7 @@ namespace {
 
 const QString DateForm = QStringLiteral("dd.MM.yyyy");
 
-const KassenListenLeiste::ToolText Tools[] = {
+const platform::ui::CommandToolRow Tools[] = {
     {"mnuFile", "&Datei", "", ""},
     {"mnuView", "&Ansicht", "", ""},
     {"FileSaveAs", "Speichern unter", "Speichern unter", ""},
@@ -53,15 +52,9 @@ const KassenListenLeiste::ToolText Tools[] = {
 } // namespace
 
 frmKassenAbschluesse::frmKassenAbschluesse(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmKassenAbschluesse"), QStringLiteral("Kassenabschlüsse")}, parent)
 {
-    setObjectName(QStringLiteral("frmKassenAbschluesse"));
-    setWindowTitle(QStringLiteral("Kassenabschlüsse"));
     buildControls();
-    m_keyPreview = new platform::ui::KeyPreview(this);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &frmKassenAbschluesse::Form_KeyDown);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &frmKassenAbschluesse::Form_KeyUp);
 }
 
 frmKassenAbschluesse::~frmKassenAbschluesse() = default;
@@ -78,14 +71,11 @@ void frmKassenAbschluesse::Open(frmMDIMain &main)
 
 void frmKassenAbschluesse::buildControls()
 {
-    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
-    m_sevAbschluss =
-        KassenListenLeiste::AddGrid(m_mainSplitter, "sevAbschluss", "Abschluss", QStringLiteral("Kassenabschlüsse"), true);
-    m_sevAbschluss->setCaptionBold(false);
+    m_sevAbschluss = AddReadGrid(m_mainSplitter, QStringLiteral("sevAbschluss"), QStringLiteral("Kassenabschlüsse"), true);
+    m_mainSplitter->AddPane(QStringLiteral("Abschluss"), QString(), m_sevAbschluss);
     buildToolBar();
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmKassenAbschluesse::mainToolbar_Click);
     connect(m_sevAbschluss, &platform::ui::DataGrid::RowLoaded, this, &frmKassenAbschluesse::sevAbschluss_RowLoaded);
-    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, [this] { PassOver([this] { m_sevAbschluss->Refresh(); }); });
 }
 
 void frmKassenAbschluesse::buildToolBar()
@@ -101,15 +91,11 @@ void frmKassenAbschluesse::Form_Load()
     rsAbschluesse = std::make_shared<ado::Recordset>();
     rsAbschluesse->setActiveConnection(gConnection);
 
-    ListenGrid::Setup setup;
-    setup.catalogue = QStringLiteral("tbFieldsKassenAbschluss");
-    setup.connection = gConnection;
-    setup.table = QStringLiteral("tbKassenAbschluss");
-    setup.columnsProcedure = QStringLiteral("frmKassenAbschluesse.LoadSQLAbschlussFieldList");
-    setup.listSettingsProcedure = QStringLiteral("frmKassenAbschluesse.mainToolbar_Click - ViewListe");
-    setup.keepsSort = true;
-    setup.reload = [this] { LoadAbschluesse(); };
-    m_liste = std::make_unique<ListenGrid>(m_sevAbschluss, setup);
+    m_liste = std::make_unique<ListenGrid>(
+        m_sevAbschluss, ListSetup(QStringLiteral("tbFieldsKassenAbschluss"), QStringLiteral("tbKassenAbschluss"),
+                                  QStringLiteral("frmKassenAbschluesse.LoadSQLAbschlussFieldList"),
+                                  QStringLiteral("frmKassenAbschluesse.mainToolbar_Click - ViewListe"),
+                                  [this] { LoadAbschluesse(); }));
 
     ListenFenster::Line line;
     line.formName = QStringLiteral("frmKassenAbschluesse");
@@ -127,23 +113,7 @@ void frmKassenAbschluesse::Form_Load()
 
 void frmKassenAbschluesse::InitGUI()
 {
-    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevAbschluss});
-}
-
-void frmKassenAbschluesse::Form_KeyDown(int &keyCode, int &shift)
-{
-    if (m_mainToolBar->OnKeyDown(keyCode, shift)) {
-        keyCode = 0;
-        shift = 0;
-    }
-}
-
-void frmKassenAbschluesse::Form_KeyUp(int &keyCode, int &shift)
-{
-    if (m_mainToolBar->OnKeyUp(keyCode, shift)) {
-        keyCode = 0;
-        shift = 0;
-    }
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevAbschluss}});
 }
 
 void frmKassenAbschluesse::LoadSQLAbschlussFieldList()
@@ -221,21 +191,11 @@ void frmKassenAbschluesse::PrintBeleg()
 
 void frmKassenAbschluesse::mainToolbar_Click(platform::ui::CommandTool *tool)
 {
-    if (!tool)
-        return;
-    const QString name = tool->name();
-    try {
-        KassenListenLeiste::Commands commands;
-        commands.save = [this] { SaveAbschlussListe(); };
-        commands.pageSetup = [this] { PageSetup(); };
-        commands.print = [this](int kind) { PrintResult(kind); };
-        commands.printBeleg = [this] { PrintBeleg(); };
-        commands.exit = [this] { m_main.UnloadForm(this); };
-        commands.zeitraum = [this] { ViewZeitraum(); };
-        commands.liste = [this] { m_liste->EditListe(this); };
-        commands.refresh = [this] { LoadAbschluesse(); };
-        KassenListenLeiste::RunCommand(name, m_sevAbschluss, this, commands);
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenAbschluesse.mainToolbar_Click - ") + name);
-    }
+    KassenListenLeiste::RunCommand(tool, this, *m_liste,
+                                   {.save = [this] { SaveAbschlussListe(); },
+                                    .pageSetup = [this] { PageSetup(); },
+                                    .print = [this](int kind) { PrintResult(kind); },
+                                    .printBeleg = [this] { PrintBeleg(); },
+                                    .zeitraum = [this] { ViewZeitraum(); },
+                                    .refresh = [this] { LoadAbschluesse(); }});
 }

@@ -1,31 +1,16 @@
 #pragma once
 
-#include <Windows.h>
+#include "common/ListenFrame.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
-
-class ListenFenster;
-class ListenGrid;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class KeyPreview;
-class LoadedRow;
-class Splitter;
-} // namespace platform::ui
 
 // "Kassenabschlüsse": the finished register closings of a period (whole days, by the day the
 // closing ended), with the columns of the list catalogue tbFieldsKassenAbschluss. The list is
 // exported, printed through "Kassenabschlussliste.lst" and, in the Austrian mode, one closing's
 // report printed again. One window per run, inside the main window; it never writes closings.
-class frmKassenAbschluesse : public QWidget, public platform::ui::InitGuiForm
+class frmKassenAbschluesse : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -44,8 +29,6 @@ public:
 
     void Form_Load();
     void InitGUI() override;
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
     void LoadSQLAbschlussFieldList();
     void LoadAbschluesse();
     void UpdateToolBar();
@@ -59,7 +42,6 @@ public:
     void PageSetup();
     void PrintResult(int outputKind);
 
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::DataGrid *sevAbschluss() const { return m_sevAbschluss; }
 
 protected:
@@ -72,11 +54,5 @@ private:
     void ViewZeitraum();
     void PrintBeleg();
 
-    frmMDIMain &m_main;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::DataGrid *m_sevAbschluss = nullptr;
-    platform::ui::KeyPreview *m_keyPreview = nullptr;
-    std::unique_ptr<ListenGrid> m_liste;
-    std::unique_ptr<ListenFenster> m_fenster;
 };

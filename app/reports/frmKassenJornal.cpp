@@ -12,11 +12,11 @@
 
 #include <AdoConstants.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <Error.h>
 #include <Field.h>
-#include <KeyPreview.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
@@ -25,7 +25,7 @@ using mdlDezuzorurodu50::Internal::PassOver;
 
 namespace {
 
-const KassenListenLeiste::ToolText Tools[] = {
+const platform::ui::CommandToolRow Tools[] = {
     {"mnuFile", "&Datei", "", ""},
     {"mnuView", "&Ansicht", "", ""},
     {"FileSaveAs", "Speichern unter", "Speichern unter", ""},
@@ -68,24 +68,16 @@ const char *const JornalCondition = " WHERE ((BelegTyp='BN') OR (BelegTyp='RG' A
 } // namespace
 
 frmKassenJornal::frmKassenJornal(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmKassenJornal"), QStringLiteral("Kassenjornal")}, parent)
 {
-    setObjectName(QStringLiteral("frmKassenJornal"));
-    setWindowTitle(QStringLiteral("Kassenjornal"));
     buildControls();
     RS_Jornal = std::make_shared<ado::Recordset>();
     RS_JornalDetail = std::make_shared<ado::Recordset>();
 
-    ListenGrid::Setup setup;
-    setup.catalogue = QStringLiteral("tbFieldsJornal");
-    setup.connection = gConnection;
-    setup.table = QStringLiteral("tbBuchung");
-    setup.columnsProcedure = QStringLiteral("frmKassenJornal.LoadSQLJornalFieldList");
-    setup.listSettingsProcedure = QStringLiteral("frmKassenJornal.mainToolbar_Click - ViewListe");
-    setup.keepsSort = true;
+    ListenGrid::Setup setup =
+        ListSetup(QStringLiteral("tbFieldsJornal"), QStringLiteral("tbBuchung"), QStringLiteral("frmKassenJornal.LoadSQLJornalFieldList"),
+                  QStringLiteral("frmKassenJornal.mainToolbar_Click - ViewListe"), [this] { LoadBuchungen(); });
     setup.prepareColumns = [this] { AddJornalField(QStringLiteral("BelegTyp"), QStringLiteral("Belegtyp"), true); };
-    setup.reload = [this] { LoadBuchungen(); };
     m_liste = std::make_unique<ListenGrid>(m_sevBuchung, setup);
 
     ListenFenster::Line line;
@@ -102,21 +94,16 @@ frmKassenJornal::frmKassenJornal(frmMDIMain &main, QWidget *parent)
     line.exportProcedure = QStringLiteral("SaveJornal");
     m_fenster = std::make_unique<ListenFenster>(m_liste.get(), std::move(line));
 
-    m_keyPreview = new platform::ui::KeyPreview(this);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &frmKassenJornal::Form_KeyDown);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &frmKassenJornal::Form_KeyUp);
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmKassenJornal::mainToolbar_Click);
     connect(m_sevBuchung, &platform::ui::DataGrid::RowChange, this, [this](int) { PassOver([this] { LoadBuchungDetail(); }); });
     connect(m_sevBuchung, &platform::ui::DataGrid::RowLoaded, this, &frmKassenJornal::sevBuchung_RowLoaded);
     connect(m_sevDetail, &platform::ui::DataGrid::RowLoaded, this, &frmKassenJornal::sevDetail_RowLoaded);
-    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, &frmKassenJornal::mainSplitter_Resize);
 }
 
 frmKassenJornal::~frmKassenJornal() = default;
 
 void frmKassenJornal::buildControls()
 {
-    KassenListenLeiste::BuildFrame(this, m_mainToolBar, m_mainSplitter);
     m_sevBuchung = KassenListenLeiste::AddGrid(m_mainSplitter, "sevBuchung", "Buchung", QStringLiteral("Kassenjornal"), true);
     m_sevDetail =
         KassenListenLeiste::AddGrid(m_mainSplitter, "sevDetail", "Detail", QStringLiteral("Buchungsdetails"), false);
@@ -131,7 +118,7 @@ void frmKassenJornal::buildToolBar()
 void frmKassenJornal::InitGUI()
 {
     PassOver([this] { setWindowTitle(QStringLiteral("Kassen-Journal")); });
-    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevBuchung, m_sevDetail});
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevBuchung, m_sevDetail}});
 }
 
 void frmKassenJornal::AddJornalField(const QString &fieldName, const QString &caption, bool intern)

@@ -1,27 +1,12 @@
 #pragma once
 
-#include <Windows.h>
+#include "common/ListenFrame.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
-class ListenFenster;
-class ListenGrid;
-class QCloseEvent;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
 namespace print { class ReportEngine; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class KeyPreview;
-class LoadedRow;
-class Splitter;
-} // namespace platform::ui
 
 // "Kassen-Journal": every register receipt and every invoice paid in cash or by card of a
 // period (whole days), with the columns of the list catalogue tbFieldsJornal, and under it the
@@ -30,7 +15,7 @@ class Splitter;
 // catalogue. frmKassenJornalFenster.cpp holds the opening and closing, the commands, the grid
 // events, the export and the reprint of a receipt; frmKassenJornalDruck.cpp the printout.
 // One window per run, inside the main window.
-class frmKassenJornal : public QWidget, public platform::ui::InitGuiForm
+class frmKassenJornal : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -51,14 +36,11 @@ public:
     QString szDatumBis;
 
     void Form_Load();
-    void Form_QueryUnload();
+    void Form_QueryUnload() override;
     void InitGUI() override;
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
     void mainToolbar_Click(platform::ui::CommandTool *tool);
     void sevBuchung_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
     void sevDetail_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
-    void mainSplitter_Resize();
     // The list to a file: every catalogue column but BuchungID.
     void SaveJornal();
     // Adds a hidden catalogue row for the field when the catalogue has none; an existing row
@@ -81,8 +63,6 @@ public:
     // missing.
     static void DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs, bool negateEntnahme);
 
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
-    platform::ui::Splitter *mainSplitter() const { return m_mainSplitter; }
     platform::ui::DataGrid *sevBuchung() const { return m_sevBuchung; }
     platform::ui::DataGrid *sevDetail() const { return m_sevDetail; }
 
@@ -91,7 +71,6 @@ protected:
     // and the receipt output of document printing.
     virtual qint32 PrinterDialog();
     virtual bool PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -99,12 +78,6 @@ private:
     void ViewZeitraum();
     void PrintBeleg();
 
-    frmMDIMain &m_main;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::DataGrid *m_sevBuchung = nullptr;
     platform::ui::DataGrid *m_sevDetail = nullptr;
-    platform::ui::KeyPreview *m_keyPreview = nullptr;
-    std::unique_ptr<ListenGrid> m_liste;
-    std::unique_ptr<ListenFenster> m_fenster;
 };

@@ -22,11 +22,9 @@
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
-#include <KeyPreview.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
-#include <QCloseEvent>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -77,31 +75,6 @@ void frmKassenJornal::Form_QueryUnload()
             RS_Jornal->Close();
     });
     RS_Jornal.reset();
-}
-
-void frmKassenJornal::closeEvent(QCloseEvent *event)
-{
-    Form_QueryUnload();
-    event->accept();
-}
-
-void frmKassenJornal::Form_KeyDown(int &keyCode, int &shift)
-{
-    m_fenster->Form_KeyDown(keyCode, shift);
-    if (keyCode == 0)
-        shift = 0;
-}
-
-void frmKassenJornal::Form_KeyUp(int &keyCode, int &shift)
-{
-    m_fenster->Form_KeyUp(keyCode, shift);
-    if (keyCode == 0)
-        shift = 0;
-}
-
-void frmKassenJornal::mainSplitter_Resize()
-{
-    m_fenster->SplitterResize();
 }
 
 void frmKassenJornal::sevBuchung_RowLoaded(int, platform::ui::LoadedRow &rowObject)
@@ -172,21 +145,11 @@ void frmKassenJornal::ViewZeitraum()
 
 void frmKassenJornal::mainToolbar_Click(platform::ui::CommandTool *tool)
 {
-    if (!tool)
-        return;
-    const QString name = tool->name();
-    try {
-        KassenListenLeiste::Commands commands;
-        commands.save = [this] { SaveJornal(); };
-        commands.pageSetup = [this] { PageSetup(); };
-        commands.print = [this](int kind) { PrintResult(kind); };
-        commands.printBeleg = [this] { PrintBeleg(); };
-        commands.exit = [this] { m_main.UnloadForm(this); };
-        commands.zeitraum = [this] { ViewZeitraum(); };
-        commands.liste = [this] { m_liste->EditListe(this); };
-        commands.refresh = [this] { LoadBuchungen(); };
-        KassenListenLeiste::RunCommand(name, m_sevBuchung, this, commands);
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJornal.mainToolbar_Click - ") + name);
-    }
+    KassenListenLeiste::RunCommand(tool, this, *m_liste,
+                                   {.save = [this] { SaveJornal(); },
+                                    .pageSetup = [this] { PageSetup(); },
+                                    .print = [this](int kind) { PrintResult(kind); },
+                                    .printBeleg = [this] { PrintBeleg(); },
+                                    .zeitraum = [this] { ViewZeitraum(); },
+                                    .refresh = [this] { LoadBuchungen(); }});
 }

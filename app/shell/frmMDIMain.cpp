@@ -20,6 +20,7 @@
 #include <CColor.h>
 #include <CLineDisplay.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <CommonDialog.h>
 #include <Controls.h>
 #include <DialogSeam.h>
@@ -208,17 +209,13 @@ platform::ui::CommonDialog &frmMDIMain::mainDlg() const
 void frmMDIMain::buildToolBar()
 {
     using platform::ui::CommandBand;
-    m_toolBar->AddTool(QStringLiteral("mnuHilfe"), QStringLiteral("&Hilfe"))->setSubBand(QStringLiteral("popHelp"));
-    for (const auto &[name, caption] : {std::pair{"HelpWeb", ""}, std::pair{"HelpInfo", "Produktinformationen"},
-                                        std::pair{"HelpImport", "Stammdaten importieren"}}) {
-        platform::ui::CommandTool *tool = m_toolBar->AddTool(name, QString::fromUtf8(caption));
-        tool->setCategory(QStringLiteral("Hilfe"));
-    }
-    m_toolBar->AddBand(QStringLiteral("mainMenu"), QString(), CommandBand::MenuBar)->AddTool(QStringLiteral("mnuHilfe"));
-    CommandBand *popHelp = m_toolBar->AddBand(QStringLiteral("popHelp"), QStringLiteral("Hilfe"), CommandBand::Popup);
-    popHelp->AddTool(QStringLiteral("HelpWeb"));
-    popHelp->AddTool(QStringLiteral("HelpInfo"), true);
-    popHelp->AddTool(QStringLiteral("HelpImport"));
+    platform::ui::BuildCommandBar(
+        m_toolBar,
+        {.tools = {{nullptr, {{"mnuHilfe", "&Hilfe"}}},
+                   {"Hilfe", {{"HelpWeb", ""}, {"HelpInfo", "Produktinformationen"}, {"HelpImport", "Stammdaten importieren"}}}},
+         .subBands = {{"mnuHilfe", "popHelp"}},
+         .bands = {{"mainMenu", nullptr, CommandBand::MenuBar, {"mnuHilfe"}},
+                   {"popHelp", "Hilfe", CommandBand::Popup, {"HelpWeb", {"HelpInfo", nullptr, true}, "HelpImport"}}}});
 }
 
 void frmMDIMain::showEvent(QShowEvent *event)

@@ -4,10 +4,12 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/frmDatumBetween.h"
 
 #include <CColor.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <CommonDialog.h>
 #include <Connection.h>
 #include <DataGrid.h>
@@ -143,49 +145,34 @@ frmSystemProtokoll::~frmSystemProtokoll()
 void frmSystemProtokoll::buildToolBar()
 {
     using platform::ui::CommandBand;
-    struct Tool
-    {
-        const char *name;
-        const char *caption;
-        QKeySequence shortcut;
-    };
-    const Tool tools[] = {
-        {"FileSaveAs", " Speichern unter", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"ViewZeitraum", " Zeitraum wählen", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {"ViewRefresh", "Aktualisieren", QKeySequence(Qt::Key_F5)},
-        {"FileExit", "Systemprotokoll schließen", QKeySequence()},
-        {"DatabaseFirst", "Erster", QKeySequence(Qt::CTRL | Qt::Key_Home)},
-        {"DatabasePrevious", "Zurück", QKeySequence()},
-        {"DatabaseNext", "Nächster", QKeySequence()},
-        {"DatabaseLast", "Letzter", QKeySequence(Qt::CTRL | Qt::Key_End)},
-    };
-    m_toolBar->AddTool(QStringLiteral("mnuDatei"), QStringLiteral("&Datei"))->setSubBand(QStringLiteral("popDatei"));
-    m_toolBar->AddTool(QStringLiteral("mnuAnsicht"), QStringLiteral("&Ansicht"))->setSubBand(QStringLiteral("popAnsicht"));
-    for (const Tool &tool : tools) {
-        platform::ui::CommandTool *added = m_toolBar->AddTool(tool.name, QString::fromUtf8(tool.caption));
-        added->setShortcut(tool.shortcut);
-        added->setCaptionBesideIcon(true);
-    }
-    CommandBand *menu = m_toolBar->AddBand(QStringLiteral("mainMenu"), QString(), CommandBand::MenuBar);
-    menu->AddTool(QStringLiteral("mnuDatei"));
-    menu->AddTool(QStringLiteral("mnuAnsicht"));
-    CommandBand *datei = m_toolBar->AddBand(QStringLiteral("popDatei"), QStringLiteral("Datei"), CommandBand::Popup);
-    datei->AddTool(QStringLiteral("FileSaveAs"));
-    datei->AddTool(QStringLiteral("FileExit"), true);
-    CommandBand *ansicht = m_toolBar->AddBand(QStringLiteral("popAnsicht"), QStringLiteral("Ansicht"), CommandBand::Popup);
-    ansicht->AddTool(QStringLiteral("ViewZeitraum"));
-    ansicht->AddTool(QStringLiteral("ViewRefresh"));
-    ansicht->AddTool(QStringLiteral("DatabaseFirst"), true);
-    for (const char *name : {"DatabasePrevious", "DatabaseNext", "DatabaseLast"})
-        ansicht->AddTool(name);
-    CommandBand *band = m_toolBar->AddBand(QStringLiteral("tbProtokoll"), QString(), CommandBand::Toolbar);
-    band->AddTool(QStringLiteral("FileSaveAs"));
-    band->AddTool(QStringLiteral("ViewZeitraum"), true);
-    band->AddTool(QStringLiteral("ViewRefresh"));
-    band->AddTool(QStringLiteral("DatabaseFirst"), true);
-    for (const char *name : {"DatabasePrevious", "DatabaseNext", "DatabaseLast"})
-        band->AddTool(name);
-    band->AddTool(QStringLiteral("FileExit"), true);
+    platform::ui::BuildCommandBar(
+        m_toolBar,
+        {.tools = {{nullptr,
+                    {{"mnuDatei", "&Datei"},
+                     {"mnuAnsicht", "&Ansicht"},
+                     {"FileSaveAs", " Speichern unter"},
+                     {"ViewZeitraum", " Zeitraum wählen"},
+                     {"ViewRefresh", "Aktualisieren"},
+                     {"FileExit", "Systemprotokoll schließen"},
+                     {"DatabaseFirst", "Erster"},
+                     {"DatabasePrevious", "Zurück"},
+                     {"DatabaseNext", "Nächster"},
+                     {"DatabaseLast", "Letzter"}}}},
+         .subBands = {{"mnuDatei", "popDatei"}, {"mnuAnsicht", "popAnsicht"}},
+         .shortcuts = {{"FileSaveAs", "Ctrl+S"}, {"ViewZeitraum", "Ctrl+Z"}, {"ViewRefresh", "F5"},
+                       {"DatabaseFirst", "Ctrl+Home"}, {"DatabaseLast", "Ctrl+End"}},
+         .bands = {{"mainMenu", nullptr, CommandBand::MenuBar, {"mnuDatei", "mnuAnsicht"}},
+                   {"popDatei", "Datei", CommandBand::Popup, {"FileSaveAs", {"FileExit", nullptr, true}}},
+                   {"popAnsicht", "Ansicht", CommandBand::Popup,
+                    {"ViewZeitraum", "ViewRefresh", {"DatabaseFirst", nullptr, true}, "DatabasePrevious", "DatabaseNext",
+                     "DatabaseLast"}},
+                   {"tbProtokoll", nullptr, CommandBand::Toolbar,
+                    {"FileSaveAs", {"ViewZeitraum", nullptr, true}, "ViewRefresh", {"DatabaseFirst", nullptr, true},
+                     "DatabasePrevious", "DatabaseNext", "DatabaseLast", {"FileExit", nullptr, true}}}}});
+    // The file, view and record tools show their captions beside their pictures.
+    for (const char *name : {"FileSaveAs", "ViewZeitraum", "ViewRefresh", "FileExit", "DatabaseFirst", "DatabasePrevious",
+                             "DatabaseNext", "DatabaseLast"})
+        m_toolBar->Tools(name)->setCaptionBesideIcon(true);
 }
 
 void frmSystemProtokoll::Form_Load()
@@ -335,14 +322,8 @@ void frmSystemProtokoll::mainToolBar_ToolClick(platform::ui::CommandTool *tool)
             LoadProtokoll();
         } else if (key == QLatin1String("FileExit")) {
             frmMDIMain::UnloadForm(this);
-        } else if (key == QLatin1String("DatabaseFirst")) {
-            m_grid->MoveFirst();
-        } else if (key == QLatin1String("DatabasePrevious")) {
-            m_grid->MovePrevious();
-        } else if (key == QLatin1String("DatabaseNext")) {
-            m_grid->MoveNext();
-        } else if (key == QLatin1String("DatabaseLast")) {
-            m_grid->MoveLast();
+        } else {
+            ListenFenster::MoveRecord(m_grid, key);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmSystemProtokoll.mainToolbar_Click - ") + key);

@@ -13,6 +13,7 @@
 #include <Button.h>
 #include <CColor.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
@@ -39,16 +40,13 @@ frmZahlArten::frmZahlArten(QWidget *owner)
     m_mainToolBar = new platform::ui::CommandBar(this);
     m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
     frame.fields->addWidget(m_mainToolBar);
-    platform::ui::CommandBand *band =
-        m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), platform::ui::CommandBand::Toolbar);
-    for (const auto &[key, caption, description] :
-         {std::tuple{"FileNew", "Neu", "Neue Zahlungsbedingung"}, std::tuple{"FileEdit", "Bearbeiten", "Zahlungsbedingung bearbeiten"},
-          std::tuple{"FileDelete", "Löschen", "Zahlungsbedingung löschen"}}) {
-        platform::ui::CommandTool *tool = m_mainToolBar->AddTool(key, QString::fromUtf8(caption));
-        tool->setCategory(QStringLiteral("Datei"));
-        tool->setDescription(QString::fromUtf8(description));
-        band->AddTool(key);
-    }
+    platform::ui::BuildCommandBar(m_mainToolBar,
+                                  {.tools = {{"Datei",
+                                              {{"FileNew", "Neu", nullptr, "Neue Zahlungsbedingung"},
+                                               {"FileEdit", "Bearbeiten", nullptr, "Zahlungsbedingung bearbeiten"},
+                                               {"FileDelete", "Löschen", nullptr, "Zahlungsbedingung löschen"}}}},
+                                   .bands = {{"tbDefault", "Standard", platform::ui::CommandBand::Toolbar,
+                                              {"FileNew", "FileEdit", "FileDelete"}}}});
     m_sevZahlArt = new platform::ui::DataGrid(m_wizPane);
     m_sevZahlArt->setObjectName(QStringLiteral("sevZahlArt"));
     m_sevZahlArt->setCaption(QStringLiteral("verfügbare Zahlungsbedingungen"));

@@ -13,6 +13,7 @@
 #include "common/Globals.h"
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
+#include "common/ListenTools.h"
 #include "common/PassOver_p.h"
 #include "common/PrintCatalogue.h"
 #include "common/ShellRoutines.h"
@@ -21,19 +22,18 @@
 #include "shell/ModuleWindow.h"
 
 #include <AdoConstants.h>
-#include <CColor.h>
 #include <CommandBar.h>
+#include <CColor.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
-#include <FormEvents.h>
 #include <GermanFormat.h>
 #include <ImageList.h>
 #include <KeyCodes.h>
-#include <KeyPreview.h>
 #include <Pictures.h>
 #include <Recordset.h>
 #include <Splitter.h>
@@ -41,9 +41,7 @@
 #include <Windows.h>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QStyle>
-#include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -67,34 +65,14 @@ double doubleOf(const ado::Variant &value)
     return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
 }
 
-struct ToolText
-{
-    const char *key;
-    const char *caption;
-    const char *tip;
-};
-
-
 } // namespace
 
 frmPreisAktion::frmPreisAktion(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmPreisAktion"), QStringLiteral("Preisaktionen"), Qt::Horizontal, Activation::Form,
+                         QStringLiteral("Form_Load")},
+                  parent)
 {
-    setObjectName(QStringLiteral("frmPreisAktion"));
-    setWindowTitle(QStringLiteral("Preisaktionen"));
     buildControls();
-    m_keyPreview = new platform::ui::KeyPreview(this);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, [this](int &keyCode, int &shift) {
-        if (m_fenster)
-            m_fenster->Form_KeyDown(keyCode, shift);
-    });
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, [this](int &keyCode, int &shift) {
-        if (m_fenster)
-            m_fenster->Form_KeyUp(keyCode, shift);
-    });
-    auto *events = new platform::ui::FormEvents(this);
-    connect(events, &platform::ui::FormEvents::Activate, this, &frmPreisAktion::Form_Activate);
 }
 
 frmPreisAktion::~frmPreisAktion() = default;
@@ -111,17 +89,6 @@ void frmPreisAktion::Open(frmMDIMain &main)
 
 void frmPreisAktion::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-
-    m_mainSplitter = new platform::ui::Splitter(Qt::Horizontal, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-
     m_imgSmall = new platform::ui::ImageList(this);
     m_imgSmall->setObjectName(QStringLiteral("imgSmall"));
     m_imgSmall->Add(QStringLiteral("CloseFolder"), platform::ui::ThemeIcon(QStringLiteral("folder"), QStyle::SP_DirClosedIcon));
@@ -131,20 +98,15 @@ void frmPreisAktion::buildControls()
     m_tvwGruppe->setObjectName(QStringLiteral("tvwGruppe"));
     m_tvwGruppe->setImageList(m_imgSmall);
 
-    m_sevArtikel = new platform::ui::DataGrid(m_mainSplitter);
-    m_sevArtikel->setObjectName(QStringLiteral("sevArtikel"));
-    m_sevArtikel->setShowCaption(true);
-    m_sevArtikel->setAllowEdit(true);
-    m_sevArtikel->setMultiSelect(true);
-    m_sevArtikel->setAllowColumnSort(true);
-    m_sevArtikel->setGridLines(true);
+    m_sevArtikel = AddListGrid(m_mainSplitter, QStringLiteral("sevArtikel"), QString());
+    // Articles leave a promotion through the tool, never by the grid's delete key.
+    m_sevArtikel->setAllowDelete(false);
 
     m_mainSplitter->AddPane(QStringLiteral("Preisaktionen"), QString(), m_tvwGruppe, 3000);
     m_mainSplitter->AddPane(QStringLiteral("Artikel"), QStringLiteral("Preisaktionen"), m_sevArtikel);
 
     buildToolBar();
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmPreisAktion::mainToolBar_Click);
-    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, [this] { PassOver([this] { m_sevArtikel->Refresh(); }); });
     connect(m_tvwGruppe, &platform::ui::TreeView::NodeClick, this, &frmPreisAktion::tvwGruppe_NodeClick);
     connect(m_sevArtikel, &platform::ui::DataGrid::RowLoaded, this, &frmPreisAktion::sevArtikel_RowLoaded);
     connect(m_sevArtikel, &platform::ui::DataGrid::BeforeUpdate, this, &frmPreisAktion::sevArtikel_BeforeUpdate);
@@ -156,95 +118,55 @@ void frmPreisAktion::buildControls()
 
 void frmPreisAktion::buildToolBar()
 {
-    platform::ui::CommandBar *bar = m_mainToolBar;
-    const ToolText tools[] = {
-        {"mnuFile", "&Datei", nullptr},
-        {"mnuEdit", "&Bearbeiten", nullptr},
-        {"FileNewAktion", "Neue Preisaktion", "Neue Preisaktion erstellen"},
-        {"FileEditAktion", "Preisaktion bearbeiten", "Preisaktion bearbeiten"},
-        {"FileDeleteAktion", "Preisaktion löschen", "Preisaktion löschen"},
-        {"FileAddWarengruppe", "Warengruppe hinzufügen", nullptr},
-        {"FileNewArtikel", "Artikel hinzufügen", "Artikel hinzufügen"},
-        {"FileEditArtikel", "Aktionspreise bearbeiten", "Aktionspreise bearbeiten"},
-        {"FileDeleteArtikel", "Artikel löschen", "Artikel aus dieser Preisaktion löschen"},
-        {"FileSaveAs", "Speichern unter", "Speichern unter"},
-        {"FilePrint", "Drucken", "Drucken"},
-        {"FileExit", "Preisaktionen schließen", nullptr},
-        {"EditSelectAll", "Alles markieren", "Alles markieren"},
-        {"EditCopy", "Artikel kopieren", "Artikel in andere Preisaktion kopieren"},
-        {"EditDeleteOldAktion", "Abgelaufene Preisaktionen löschen", "Abgelaufene Preisaktionen löschen"},
-        {"EditRefreshAktion", "Preisaktionen aktualisieren", "Preisaktionen aktualisieren"},
-        {"EditRefresh", "Artikelliste aktualisieren", "Artikelliste aktualisieren"},
-        {"EditListe", "Listeneinstellungen", "Listeneinstellungen"},
-        {"DatabaseFirst", "Erster Datensatz", "Erster"},
-        {"DatabasePrevious", "einen Datensatz zurück", "Zurück"},
-        {"DatabaseNext", "Nächster Datensatz", "Nächster"},
-        {"DatabaseLast", "Letzter Datensatz", "Letzter"},
-    };
-    for (const ToolText &tool : tools) {
-        const QString key = platform::ui::CommandKey(tool.key);
-        platform::ui::CommandTool *added = bar->AddTool(key, QString::fromUtf8(tool.caption));
-        added->setCategory(key.startsWith(QLatin1String("mnu"))    ? QStringLiteral("Menüs")
-                           : key.startsWith(QLatin1String("File")) ? QStringLiteral("Datei")
-                           : key.startsWith(QLatin1String("Edit")) ? QStringLiteral("Bearbeiten")
-                                                                   : QStringLiteral("Datenbank"));
-        if (tool.tip)
-            added->setToolTip(QString::fromUtf8(tool.tip));
-    }
-    const struct
-    {
-        const char *key;
-        const char *text;
-    } descriptions[] = {
-        {"DatabaseFirst", "Bewegt den Cursor zum ersten Datensatz"},
-        {"DatabasePrevious", "Bewegt den Cursor zum vorherigen Datensatz"},
-        {"DatabaseNext", "Bewegt den Cursor zum nächsten Datensatz"},
-        {"DatabaseLast", "Bewegt den Cursor zum letzten Datensatz"},
-    };
-    for (const auto &d : descriptions)
-        bar->Tools(d.key)->setDescription(QString::fromUtf8(d.text));
-    bar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
-    bar->Tools(QStringLiteral("mnuEdit"))->setSubBand(QStringLiteral("popEdit"));
-
     using Band = platform::ui::CommandBand;
-    const auto band = [bar](const char *key, const char *caption, int kind, std::initializer_list<const char *> keys) {
-        platform::ui::CommandBand *added = bar->AddBand(key, QString::fromUtf8(caption), kind);
-        for (const char *tool : keys)
-            added->AddTool(tool);
-        return added;
-    };
-    band("mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit"});
-    platform::ui::CommandBand *standard = bar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), Band::Toolbar);
-    for (const char *key : {"FileNewAktion", "FileAddWarengruppe", "FileNewArtikel", "FileEditArtikel", "EditCopy",
-                            "FileDeleteArtikel", "FilePrint", "DatabaseFirst", "DatabasePrevious", "DatabaseNext",
-                            "DatabaseLast", "EditRefresh"}) {
-        // On the button bar the article delete is only "Löschen".
-        standard->AddTool(key, false, qstrcmp(key, "FileDeleteArtikel") == 0 ? QStringLiteral("Löschen") : QString());
-    }
-    band("popFile", "Datei", Band::Popup,
-         {"FileNewAktion", "FileEditAktion", "FileDeleteAktion", "FileAddWarengruppe", "FileNewArtikel", "FileEditArtikel",
-          "FileDeleteArtikel", "FileSaveAs", "FilePrint", "FileExit"});
-    band("popEdit", "Bearbeiten", Band::Popup,
-         {"EditSelectAll", "EditCopy", "EditDeleteOldAktion", "EditRefreshAktion", "EditRefresh", "EditListe"});
-    band("popGruppe", "Preisaktionen", Band::Popup,
-         {"FileNewAktion", "FileEditAktion", "FileDeleteAktion", "EditDeleteOldAktion", "EditRefreshAktion"});
-    band("popArtikel", "Artikel", Band::Popup,
-         {"FileNewArtikel", "FileEditArtikel", "FileDeleteArtikel", "EditCopy", "EditSelectAll", "FileSaveAs", "FilePrint",
-          "EditRefresh", "EditListe"});
-    bar->Tools(QStringLiteral("EditRefresh"))->setShortcut(QKeySequence(Qt::Key_F5));
+    platform::ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{"Menüs", {{"mnuFile", "&Datei"}, {"mnuEdit", "&Bearbeiten"}}},
+                   {"Datei",
+                    {{"FileNewAktion", "Neue Preisaktion", "Neue Preisaktion erstellen"},
+                     {"FileEditAktion", "Preisaktion bearbeiten", "Preisaktion bearbeiten"},
+                     {"FileDeleteAktion", "Preisaktion löschen", "Preisaktion löschen"},
+                     {"FileAddWarengruppe", "Warengruppe hinzufügen"},
+                     {"FileNewArtikel", "Artikel hinzufügen", "Artikel hinzufügen"},
+                     {"FileEditArtikel", "Aktionspreise bearbeiten", "Aktionspreise bearbeiten"},
+                     {"FileDeleteArtikel", "Artikel löschen", "Artikel aus dieser Preisaktion löschen"},
+                     {"FileSaveAs", "Speichern unter", "Speichern unter"},
+                     {"FilePrint", "Drucken", "Drucken"},
+                     {"FileExit", "Preisaktionen schließen"}}},
+                   {"Bearbeiten",
+                    {{"EditSelectAll", "Alles markieren", "Alles markieren"},
+                     {"EditCopy", "Artikel kopieren", "Artikel in andere Preisaktion kopieren"},
+                     {"EditDeleteOldAktion", "Abgelaufene Preisaktionen löschen", "Abgelaufene Preisaktionen löschen"},
+                     {"EditRefreshAktion", "Preisaktionen aktualisieren", "Preisaktionen aktualisieren"},
+                     {"EditRefresh", "Artikelliste aktualisieren", "Artikelliste aktualisieren"},
+                     {"EditListe", "Listeneinstellungen", "Listeneinstellungen"}}},
+                   {"Datenbank", {}, ListenTools::DatabaseTools}},
+         .subBands = {{"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}},
+         .shortcuts = {{"EditRefresh", "F5"}},
+         .bands = {{"mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit"}},
+                   // On the button bar the article delete is only "Löschen".
+                   {"tbDefault", "Standard", Band::Toolbar,
+                    {"FileNewAktion", "FileAddWarengruppe", "FileNewArtikel", "FileEditArtikel", "EditCopy",
+                     {"FileDeleteArtikel", "Löschen"}, "FilePrint", "DatabaseFirst", "DatabasePrevious", "DatabaseNext",
+                     "DatabaseLast", "EditRefresh"}},
+                   {"popFile", "Datei", Band::Popup,
+                    {"FileNewAktion", "FileEditAktion", "FileDeleteAktion", "FileAddWarengruppe", "FileNewArtikel",
+                     "FileEditArtikel", "FileDeleteArtikel", "FileSaveAs", "FilePrint", "FileExit"}},
+                   {"popEdit", "Bearbeiten", Band::Popup,
+                    {"EditSelectAll", "EditCopy", "EditDeleteOldAktion", "EditRefreshAktion", "EditRefresh", "EditListe"}},
+                   {"popGruppe", "Preisaktionen", Band::Popup,
+                    {"FileNewAktion", "FileEditAktion", "FileDeleteAktion", "EditDeleteOldAktion", "EditRefreshAktion"}},
+                   {"popArtikel", "Artikel", Band::Popup,
+                    {"FileNewArtikel", "FileEditArtikel", "FileDeleteArtikel", "EditCopy", "EditSelectAll", "FileSaveAs",
+                     "FilePrint", "EditRefresh", "EditListe"}}}});
 }
 
 void frmPreisAktion::setUpListe()
 {
-    ListenGrid::Setup setup;
-    setup.catalogue = QStringLiteral("tbFieldsPreisAktion");
-    setup.connection = gConnection;
-    setup.table = Join;
-    setup.columnsProcedure = QStringLiteral("frmPreisAktion_LoadSQLPreisAktionFieldList");
-    setup.listSettingsProcedure = QStringLiteral("frmPreisAktion.mainToolbar_Click - EditListe");
-    setup.keepsSort = true;
-    setup.reload = [this] { LoadAktionsDaten(); };
-    m_liste = std::make_unique<ListenGrid>(m_sevArtikel, setup);
+    m_liste = std::make_unique<ListenGrid>(
+        m_sevArtikel, ListSetup(QStringLiteral("tbFieldsPreisAktion"), Join,
+                                QStringLiteral("frmPreisAktion_LoadSQLPreisAktionFieldList"),
+                                QStringLiteral("frmPreisAktion.mainToolbar_Click - EditListe"), [this] { LoadAktionsDaten(); }));
 
     ListenFenster::Line line;
     line.formName = QStringLiteral("frmPreisAktion");
@@ -264,7 +186,8 @@ void frmPreisAktion::setUpListe()
 
 void frmPreisAktion::Form_Load()
 {
-    try {
+    // The load stops at its first failure.
+    LoadStep([this] {
         m_mainSplitter->setAutoSize(1);
         RS_PreisAktion = std::make_shared<ado::Recordset>();
         InitGUI();
@@ -273,21 +196,12 @@ void frmPreisAktion::Form_Load()
         printCatalogue();
         LoadSQLPreisAktionFieldList();
         LoadPreisAktion();
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPreisAktion.Form_Load"));
-    }
+    });
 }
 
 void frmPreisAktion::InitGUI()
 {
-    if (!gColor)
-        return;
-    PassOver([this] { m_mainToolBar->setBackColor(gColor->PanelBackColor()); });
-    PassOver([this] { m_mainToolBar->setForeColor(gColor->ButtonForeColor()); });
-    PassOver([this] { m_mainToolBar->setBackColor2(gColor->BackColor()); });
-    PassOver([this] { gColor->SetSevDataGridColor(m_sevArtikel); });
-    PassOver([this] { m_mainSplitter->setBackColor(gColor->BackColor()); });
-    PassOver([this] { mdlDezuzorurodu50::SetTreeViewBackColor(m_tvwGruppe, gColor->PanelBackColor(), true); });
+    Colour({.bars = {m_mainToolBar}, .grids = {m_sevArtikel}, .trees = {m_tvwGruppe}});
 }
 
 void frmPreisAktion::Form_Activate()
@@ -301,16 +215,7 @@ void frmPreisAktion::Form_Activate()
 
 void frmPreisAktion::Form_QueryUnload()
 {
-    PassOver([this] {
-        if (RS_PreisAktion && RS_PreisAktion->State() != ado::adStateClosed)
-            RS_PreisAktion->Close();
-    });
-}
-
-void frmPreisAktion::closeEvent(QCloseEvent *event)
-{
-    Form_QueryUnload();
-    event->accept();
+    mdlDezuzorurodu50::CloseRecordsets({RS_PreisAktion});
 }
 
 bool frmPreisAktion::brutto() const
@@ -524,14 +429,8 @@ void frmPreisAktion::mainToolBar_Click(platform::ui::CommandTool *tool)
             LoadAktionsDaten();
         else if (key == QLatin1String("EditListe"))
             m_liste->EditListe(&m_main);
-        else if (key == QLatin1String("DatabaseFirst"))
-            m_sevArtikel->MoveFirst();
-        else if (key == QLatin1String("DatabasePrevious"))
-            m_sevArtikel->MovePrevious();
-        else if (key == QLatin1String("DatabaseNext"))
-            m_sevArtikel->MoveNext();
-        else if (key == QLatin1String("DatabaseLast"))
-            m_sevArtikel->MoveLast();
+        else
+            ListenFenster::MoveRecord(m_sevArtikel, key);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPreisAktion.mainToolbar_Click - ") + key);
     }
@@ -613,12 +512,8 @@ void frmPreisAktion::OpenArtikel(bool bNew)
             return;
         QString ean;
         if (bNew) {
-            gSuche.bOK = false;
-            gSuche.szValue.clear();
-            if (!ShowArtikelSearch())
-                return;
-            // Groups and EANs holding "|" are resolved by the search's own split.
-            const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::SplitKey(gSuche.szValue);
+            const std::optional<frmArtikelSearch::Auswahl> auswahl =
+                frmArtikelSearch::Choose([this] { return ShowArtikelSearch(); });
             if (!auswahl)
                 return;
             const auto artikel = gConnection->Execute(

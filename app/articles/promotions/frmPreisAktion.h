@@ -1,30 +1,14 @@
 #pragma once
 
+#include "common/ListenFrame.h"
+
 #include <Variant.h>
-#include <Windows.h>
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
-class ListenFenster;
-class ListenGrid;
 class PrintCatalogue;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class ImageList;
-class KeyPreview;
-class LoadedRow;
-class Splitter;
-class TreeNode;
-class TreeView;
-} // namespace platform::ui
 
 // "Preisaktionen": the price promotions, one window per run inside the main window. Left the
 // tree of running ("aktuelle Preisaktionen", key "AKTUELL") and expired ("abgelaufene
@@ -36,7 +20,7 @@ class TreeView;
 //
 // frmPreisAktion.cpp holds the window, tree, grid and tools, frmPreisAktionAktionen.cpp the
 // operations on promotions and their articles, frmPreisAktionDruck.cpp the print.
-class frmPreisAktion : public QWidget, public platform::ui::InitGuiForm
+class frmPreisAktion : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -54,8 +38,8 @@ public:
 
     void Form_Load();
     void InitGUI() override;
-    void Form_Activate();
-    void Form_QueryUnload();
+    void Form_Activate() override;
+    void Form_QueryUnload() override;
 
     void LoadSQLPreisAktionFieldList();
     void LoadPreisAktion();
@@ -82,10 +66,8 @@ public:
     // The promotion of the selected node; 0 for a group node or none.
     qint32 SelectedAktionID() const;
 
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::TreeView *tvwGruppe() const { return m_tvwGruppe; }
     platform::ui::DataGrid *sevArtikel() const { return m_sevArtikel; }
-    ListenFenster *fenster() const { return m_fenster.get(); }
     // Selects the node and loads its articles, as a click on it does.
     void tvwGruppe_NodeClick(platform::ui::TreeNode *node);
 
@@ -97,8 +79,6 @@ protected:
     virtual bool ShowPreisAktionArtikel();
     virtual bool ShowAddWarengruppe();
     virtual bool ShowPreisAktionSelect();
-
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -112,14 +92,8 @@ private:
     PrintCatalogue &printCatalogue();
     void addNodes(const QString &parent, const QString &condition, const ado::ParameterList &params);
 
-    frmMDIMain &m_main;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::TreeView *m_tvwGruppe = nullptr;
     platform::ui::DataGrid *m_sevArtikel = nullptr;
     platform::ui::ImageList *m_imgSmall = nullptr;
-    platform::ui::KeyPreview *m_keyPreview = nullptr;
-    std::unique_ptr<ListenGrid> m_liste;
-    std::unique_ptr<ListenFenster> m_fenster;
     std::unique_ptr<PrintCatalogue> m_printCatalogue;
 };

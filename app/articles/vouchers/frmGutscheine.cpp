@@ -21,6 +21,7 @@
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
@@ -92,33 +93,21 @@ frmGutscheine::frmGutscheine(QWidget *owner)
     m_mainToolBar = new platform::ui::CommandBar(this);
     m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
     frame.fields->addWidget(m_mainToolBar);
-    const struct
-    {
-        const char *key;
-        const char *caption;
-        const char *tip;
-        const char *description;
-    } tools[] = {
-        {"FileSave", "Speichern unter", "Speichern unter", nullptr},
-        {"FilePageSetup", "Seite einrichten", "Seite einrichten", nullptr},
-        {"FileDelete", "Gutschein löschen", "Löschen", nullptr},
-        {"FileNew", "Neuen Gutschein erstellen", "Neuer Gutschein", nullptr},
-        {"DatabaseFirst", "Erster", "Erster Datensatz", "Bewegt den Cursor zum ersten Datensatz"},
-        {"DatabasePrevious", "Zurück", "einen Datensatz zurück", "Bewegt den Cursor zum vorherigen Datensatz"},
-        {"DatabaseNext", "Nächster", "Nächster Datensatz", "Bewegt den Cursor zum nächsten Datensatz"},
-        {"DatabaseLast", "Letzter", "Letzter Datensatz", "Bewegt den Cursor zum letzten Datensatz"},
-        {"FileRefresh", "Aktualisieren", "Aktualisieren", nullptr},
-    };
-    platform::ui::CommandBand *band =
-        m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), platform::ui::CommandBand::Toolbar);
-    for (const auto &tool : tools) {
-        platform::ui::CommandTool *added = m_mainToolBar->AddTool(tool.key, QString::fromUtf8(tool.caption));
-        added->setCategory(QStringLiteral("Datei"));
-        added->setToolTip(QString::fromUtf8(tool.tip));
-        if (tool.description)
-            added->setDescription(QString::fromUtf8(tool.description));
-        band->AddTool(tool.key);
-    }
+    platform::ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{"Datei",
+                    {{"FileSave", "Speichern unter", "Speichern unter"},
+                     {"FilePageSetup", "Seite einrichten", "Seite einrichten"},
+                     {"FileDelete", "Gutschein löschen", "Löschen"},
+                     {"FileNew", "Neuen Gutschein erstellen", "Neuer Gutschein"},
+                     {"DatabaseFirst", "Erster", "Erster Datensatz", "Bewegt den Cursor zum ersten Datensatz"},
+                     {"DatabasePrevious", "Zurück", "einen Datensatz zurück", "Bewegt den Cursor zum vorherigen Datensatz"},
+                     {"DatabaseNext", "Nächster", "Nächster Datensatz", "Bewegt den Cursor zum nächsten Datensatz"},
+                     {"DatabaseLast", "Letzter", "Letzter Datensatz", "Bewegt den Cursor zum letzten Datensatz"},
+                     {"FileRefresh", "Aktualisieren", "Aktualisieren"}}}},
+         .bands = {{"tbDefault", "Standard", platform::ui::CommandBand::Toolbar,
+                    {"FileSave", "FilePageSetup", "FileDelete", "FileNew", "DatabaseFirst", "DatabasePrevious",
+                     "DatabaseNext", "DatabaseLast", "FileRefresh"}}}});
 
     m_sevGutscheinNr = new CaptionEdit(m_wizPane);
     m_sevGutscheinNr->setObjectName(QStringLiteral("sevGutscheinNr"));
@@ -343,16 +332,10 @@ void frmGutscheine::mainToolBar_Click(platform::ui::CommandTool *tool)
             m_fenster->DeleteSelected();
         else if (key == QLatin1String("FileNew"))
             NewGutschein();
-        else if (key == QLatin1String("DatabaseFirst"))
-            m_sevGutscheine->MoveFirst();
-        else if (key == QLatin1String("DatabasePrevious"))
-            m_sevGutscheine->MovePrevious();
-        else if (key == QLatin1String("DatabaseNext"))
-            m_sevGutscheine->MoveNext();
-        else if (key == QLatin1String("DatabaseLast"))
-            m_sevGutscheine->MoveLast();
         else if (key == QLatin1String("FileRefresh"))
             LoadGutscheine();
+        else
+            ListenFenster::MoveRecord(m_sevGutscheine, key);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmGutscheine.mainToolBar_Click - ") + key);
     }

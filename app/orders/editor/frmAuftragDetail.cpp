@@ -12,6 +12,7 @@
 #include <Button.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
@@ -197,21 +198,18 @@ void frmAuftragDetail::BuildPages()
     lt->setContentsMargins(0, 0, 0, 0);
     mainToolBar = new ui::CommandBar(toolBar);
     mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    ui::CommandBand *band = mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), ui::CommandBand::Toolbar);
-    const std::pair<const char *, std::pair<const char *, const char *>> tools[] = {
-        {"FileDelete", {"Löschen", "Position löschen"}},
-        {"FileEdit", {"Bearbeiten", "Position bearbeiten"}},
-        {"FileDiverses", {"Manueller Artikel", "Manueller Artikel"}},
-        {"FileUp", {"Verschieben", "Position nach oben verschieben"}},
-        {"FileDown", {"Verschieben", "Position nach unten verschieben"}},
-        {"FileStatikCaption", {"Gesamtbetrag", ""}},
-        {"FileStatikGesamt", {"0,00", ""}}};
-    for (const auto &[name, texte] : tools) {
-        ui::CommandTool *tool = mainToolBar->AddTool(name, QString::fromUtf8(texte.first));
-        tool->setToolTip(QString::fromUtf8(texte.second));
-        tool->setCategory(QStringLiteral("Datei"));
-        band->AddTool(name, qstrcmp(name, "FileStatikCaption") == 0);
-    }
+    ui::BuildCommandBar(mainToolBar,
+                        {.tools = {{"Datei",
+                                    {{"FileDelete", "Löschen", "Position löschen"},
+                                     {"FileEdit", "Bearbeiten", "Position bearbeiten"},
+                                     {"FileDiverses", "Manueller Artikel", "Manueller Artikel"},
+                                     {"FileUp", "Verschieben", "Position nach oben verschieben"},
+                                     {"FileDown", "Verschieben", "Position nach unten verschieben"},
+                                     {"FileStatikCaption", "Gesamtbetrag"},
+                                     {"FileStatikGesamt", "0,00"}}}},
+                         .bands = {{"tbDefault", "Standard", ui::CommandBand::Toolbar,
+                                    {"FileDelete", "FileEdit", "FileDiverses", "FileUp", "FileDown",
+                                     {"FileStatikCaption", nullptr, true}, "FileStatikGesamt"}}}});
     lt->addWidget(mainToolBar);
     l1->addWidget(toolBar);
     sevArtikel = new ui::DataGrid(p1);

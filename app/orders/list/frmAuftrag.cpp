@@ -1,5 +1,5 @@
 // The order list window: controls, colours, the two lists on the list framework, their row
-// formats, the export, the activation refresh and the keys.
+// formats, the export and the activation refresh.
 #include "frmAuftrag.h"
 
 #include "common/AuftragStatus.h"
@@ -14,19 +14,15 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
-#include <CColor.h>
 #include <CommandBar.h>
 #include <DataGrid.h>
 #include <Error.h>
 #include <Field.h>
-#include <FormEvents.h>
 #include <GermanFormat.h>
-#include <KeyPreview.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
 #include <QDate>
-#include <QFont>
 #include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
@@ -59,34 +55,13 @@ QString dateText(const ado::Variant &value)
     return value.toDateTime().date().toString(DateForm);
 }
 
-platform::ui::DataGrid *newGrid(QWidget *parent, const char *name)
-{
-    auto *grid = new platform::ui::DataGrid(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setShowCaption(true);
-    grid->setGridLines(true);
-    grid->setAllowEdit(false);
-    grid->setAllowDelete(false);
-    grid->setAllowColumnSort(true);
-    grid->setGridFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-    return grid;
-}
-
 } // namespace
 
 frmAuftrag::frmAuftrag(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmAuftrag"), QStringLiteral("Aufträge"), Qt::Vertical, Activation::Form}, parent)
 {
-    setObjectName(QStringLiteral("frmAuftrag"));
-    setWindowTitle(QStringLiteral("Aufträge"));
     buildControls();
     buildToolBars();
-    m_keyPreview = new platform::ui::KeyPreview(this);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &frmAuftrag::Form_KeyDown);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &frmAuftrag::Form_KeyUp);
-    m_formEvents = new platform::ui::FormEvents(this);
-    connect(m_formEvents, &platform::ui::FormEvents::Activate, this, &frmAuftrag::Form_Activate);
 }
 
 frmAuftrag::~frmAuftrag() = default;
@@ -103,17 +78,7 @@ void frmAuftrag::Open(frmMDIMain &main)
 
 void frmAuftrag::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-    m_mainSplitter = new platform::ui::Splitter(Qt::Vertical, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-
-    m_sevAuftrag = newGrid(m_mainSplitter, "sevAuftrag");
+    m_sevAuftrag = AddReadGrid(m_mainSplitter, QStringLiteral("sevAuftrag"), QString(), true);
     m_mainSplitter->AddPane(QStringLiteral("Auftrag"), QString(), m_sevAuftrag);
 
     // The open items with their toolbar at the panel's foot.
@@ -122,8 +87,7 @@ void frmAuftrag::buildControls()
     auto *panel = new QVBoxLayout(m_sspOPPanel);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
-    m_sevOPListe = newGrid(m_sspOPPanel, "sevOPListe");
-    m_sevOPListe->setCaption(QStringLiteral("Offene Posten..."));
+    m_sevOPListe = AddReadGrid(m_sspOPPanel, QStringLiteral("sevOPListe"), QStringLiteral("Offene Posten..."), true);
     panel->addWidget(m_sevOPListe, 1);
     m_mainToolBarOPListe = new platform::ui::CommandBar(m_sspOPPanel);
     m_mainToolBarOPListe->setObjectName(QStringLiteral("mainToolBarOPListe"));
@@ -138,10 +102,11 @@ void frmAuftrag::buildControls()
     connect(m_sevAuftrag, &platform::ui::DataGrid::DblClick, this, [this] { runCommand(QStringLiteral("FileOpen")); });
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmAuftrag::mainToolBar_Click);
     connect(m_mainToolBarOPListe, &platform::ui::CommandBar::ToolClick, this, &frmAuftrag::mainToolBarOPListe_Click);
-    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, [this] {
-        PassOver([this] { m_sevAuftrag->Refresh(); });
-        PassOver([this] { m_sevOPListe->Refresh(); });
-    });
+}
+
+void frmAuftrag::mainSplitter_Resize()
+{
+    RefreshGrids({m_sevAuftrag, m_sevOPListe});
 }
 
 void frmAuftrag::Form_Load()
@@ -155,15 +120,11 @@ void frmAuftrag::Form_Load()
     RS_OP = std::make_shared<ado::Recordset>();
     RS_OP->setActiveConnection(gConnection);
 
-    ListenGrid::Setup auftrag;
-    auftrag.catalogue = QStringLiteral("tbFieldsAuftragBuchung");
-    auftrag.connection = gConnection;
-    auftrag.table = QStringLiteral("tbBuchung");
-    auftrag.columnsProcedure = QStringLiteral("frmAuftrag.LoadSQLAuftragFieldList");
-    auftrag.listSettingsProcedure = QStringLiteral("frmAuftrag.mainToolBar_Click - ViewListe");
-    auftrag.keepsSort = true;
-    auftrag.reload = [this] { LoadAuftraege(); };
-    m_auftragListe = std::make_unique<ListenGrid>(m_sevAuftrag, auftrag);
+    const ListenGrid::Setup auftrag =
+        ListSetup(QStringLiteral("tbFieldsAuftragBuchung"), QStringLiteral("tbBuchung"),
+                  QStringLiteral("frmAuftrag.LoadSQLAuftragFieldList"), QStringLiteral("frmAuftrag.mainToolBar_Click - ViewListe"),
+                  [this] { LoadAuftraege(); });
+    m_liste = std::make_unique<ListenGrid>(m_sevAuftrag, auftrag);
 
     ListenGrid::Setup op = auftrag;
     op.catalogue = QStringLiteral("tbFieldsAuftragOPListe");
@@ -183,7 +144,7 @@ void frmAuftrag::Form_Load()
     line.exportFilterIndex = 1;
     line.exportAsk = false;
     line.exportProcedure = QStringLiteral("SaveAuftragListe");
-    m_auftragFenster = std::make_unique<ListenFenster>(m_auftragListe.get(), line);
+    m_fenster = std::make_unique<ListenFenster>(m_liste.get(), line);
 
     line.gridName = QStringLiteral("sevOPListe");
     line.openRecord = nullptr;
@@ -200,12 +161,7 @@ void frmAuftrag::Form_Load()
 
 void frmAuftrag::InitGUI()
 {
-    KassenListenLeiste::Colour(m_mainToolBar, m_mainSplitter, {m_sevAuftrag, m_sevOPListe});
-    if (gColor) {
-        PassOver([this] { m_mainToolBarOPListe->setBackColor(gColor->PanelBackColor()); });
-        PassOver([this] { m_mainToolBarOPListe->setForeColor(gColor->ButtonForeColor()); });
-        PassOver([this] { m_mainToolBarOPListe->setBackColor2(gColor->BackColor()); });
-    }
+    Colour({.bars = {m_mainToolBar, m_mainToolBarOPListe}, .grids = {m_sevAuftrag, m_sevOPListe}});
     if (gRechte[Rechte::AuftragSimply]) {
         PassOver([this] {
             m_sspOPPanel->setVisible(false);
@@ -221,20 +177,10 @@ void frmAuftrag::Form_Activate()
     PassOver([this] { RequeryAuftraege(); });
 }
 
-void frmAuftrag::Form_KeyDown(int &keyCode, int &shift)
-{
-    m_auftragFenster->Form_KeyDown(keyCode, shift);
-}
-
-void frmAuftrag::Form_KeyUp(int &keyCode, int &shift)
-{
-    m_auftragFenster->Form_KeyUp(keyCode, shift);
-}
-
 void frmAuftrag::LoadSQLAuftragFieldList()
 {
-    m_auftragListe->LoadSQLFieldList();
-    m_szSQLFieldListAuftrag = m_auftragListe->fieldList();
+    m_liste->LoadSQLFieldList();
+    m_szSQLFieldListAuftrag = m_liste->fieldList();
 }
 
 void frmAuftrag::LoadSQLOPListeFieldList()
@@ -255,7 +201,7 @@ void frmAuftrag::LoadAuftraege()
         // The type condition follows the right at every load.
         const QString typen = gRechte[Rechte::AuftragSimply] ? QStringLiteral("(BelegTyp='AG' OR BelegTyp='BS')")
                                                             : QStringLiteral("(BelegTyp<>'BN')");
-        KassenListenLeiste::LoadZeitraum(*m_auftragListe, RS_Auftrag, QStringLiteral("Aufträge"), m_szDatumVon, m_szDatumBis,
+        KassenListenLeiste::LoadZeitraum(*m_liste, RS_Auftrag, QStringLiteral("Aufträge"), m_szDatumVon, m_szDatumBis,
                                          QStringLiteral(" WHERE (Datum >= ?) AND (Datum < ?) AND ") + typen + u';',
                                          ado::adOpenDynamic, ado::adLockOptimistic);
         platform::ui::DoEvents();
@@ -288,7 +234,7 @@ void frmAuftrag::LoadOPListe()
 
 void frmAuftrag::SaveAuftragListe()
 {
-    m_auftragFenster->Export(&m_main);
+    m_fenster->Export(&m_main);
 }
 
 void frmAuftrag::SaveOPListe()

@@ -1,37 +1,21 @@
 #pragma once
 
-#include <Windows.h>
+#include "common/ListenFrame.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <memory>
-
-class ListenFenster;
-class ListenGrid;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class FormEvents;
-class KeyPreview;
-class LoadedRow;
-class Splitter;
-} // namespace platform::ui
 
 // "Aufträge": the order documents of a period (offers, customer orders, delivery notes,
 // invoices, credit notes; in the simple order mode offers and customer orders only) in
 // sevAuftrag, and below them the open items (unpaid, uncancelled invoices and credit notes of
 // any date) in sevOPListe with their own toolbar. One window per run, inside the main window.
 //
-// frmAuftrag.cpp holds the window, its lists, row formats, export, activation and keys;
+// frmAuftrag.cpp holds the window (on ListenFrame), its lists, row formats, export and activation;
 // frmAuftragBefehle.cpp the two toolbars, their commands and tool rules; frmAuftragStorno.cpp
 // the cancellation; frmAuftragDruck.cpp the invoice book and the open-items list printed;
 // frmAuftragMahnung.cpp the dunning letters.
-class frmAuftrag : public QWidget, public platform::ui::InitGuiForm
+class frmAuftrag : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -55,9 +39,8 @@ public:
     // ---- The window and its lists -----------------------------------------------------------
     void Form_Load();
     void InitGUI() override;
-    void Form_Activate();
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
+    void Form_Activate() override;
+    void mainSplitter_Resize() override;
     void LoadSQLAuftragFieldList();
     void LoadSQLOPListeFieldList();
     void LoadAuftraege();
@@ -94,11 +77,9 @@ public:
     // Cancels the selected document after the refusals, the right BelegStorno and the reason.
     void AuftragStorno();
 
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::CommandBar *mainToolBarOPListe() const { return m_mainToolBarOPListe; }
     platform::ui::DataGrid *sevAuftrag() const { return m_sevAuftrag; }
     platform::ui::DataGrid *sevOPListe() const { return m_sevOPListe; }
-    platform::ui::Splitter *mainSplitter() const { return m_mainSplitter; }
     QWidget *sspOPPanel() const { return m_sspOPPanel; }
 
 protected:
@@ -127,17 +108,11 @@ private:
     void RefreshAfterCreate(qint32 buchungID);
     bool hasCurrent(const std::shared_ptr<ado::Recordset> &rs) const;
 
-    frmMDIMain &m_main;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
     platform::ui::CommandBar *m_mainToolBarOPListe = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::DataGrid *m_sevAuftrag = nullptr;
     platform::ui::DataGrid *m_sevOPListe = nullptr;
     QWidget *m_sspOPPanel = nullptr;
-    platform::ui::KeyPreview *m_keyPreview = nullptr;
-    platform::ui::FormEvents *m_formEvents = nullptr;
-    std::unique_ptr<ListenGrid> m_auftragListe;
+    // The order list is the frame's list (m_liste, m_fenster); the open items have their own.
     std::unique_ptr<ListenGrid> m_opListe;
-    std::unique_ptr<ListenFenster> m_auftragFenster;
     std::unique_ptr<ListenFenster> m_opFenster;
 };

@@ -9,7 +9,9 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
+#include "common/ListenTools.h"
 #include "common/PassOver_p.h"
 #include "orders/frmTextBaustein.h"
 #include "orders/list/AuftragStornoRoutinen.h"
@@ -24,6 +26,7 @@
 
 #include <AdoConstants.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
@@ -35,36 +38,6 @@ using mdlDezuzorurodu50::Internal::PassOver;
 namespace {
 
 const QString Systemmeldung = QStringLiteral("Systemmeldung...");
-
-struct ToolText
-{
-    const char *key;
-    const char *caption;
-    const char *tip;
-};
-
-void addTools(platform::ui::CommandBar *bar, std::initializer_list<ToolText> tools)
-{
-    for (const ToolText &t : tools) {
-        platform::ui::CommandTool *tool = bar->AddTool(t.key, QString::fromUtf8(t.caption));
-        tool->setToolTip(QString::fromUtf8(*t.tip ? t.tip : t.caption));
-    }
-}
-
-// A band with its tools; a caption after a tool's key ("FileOpen=Öffnen") is the band's own.
-void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
-             std::initializer_list<const char *> tools)
-{
-    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
-    for (const char *tool : tools) {
-        const QString text = QString::fromUtf8(tool);
-        const qsizetype eq = text.indexOf(u'=');
-        if (eq < 0)
-            band->AddTool(text);
-        else
-            band->AddTool(text.left(eq), false, text.mid(eq + 1));
-    }
-}
 
 void enable(platform::ui::CommandBar *bar, const char *tool, bool on)
 {
@@ -92,81 +65,92 @@ QString textOf(const std::shared_ptr<ado::Recordset> &rs, const char *column)
 void frmAuftrag::buildToolBars()
 {
     using Band = platform::ui::CommandBand;
-    platform::ui::CommandBar *bar = m_mainToolBar;
-    addTools(bar, {
-        {"mnuFile", "&Datei", ""}, {"mnuEdit", "&Bearbeiten", ""}, {"mnuView", "&Ansicht", ""}, {"mnuExtras", "&Extras", ""},
-        {"FileNew", "Neuer Auftrag", ""}, {"FileOpen", "Auftrag bearbeiten", "Auftrag bearbeiten"},
-        {"FileSaveAs", "Speichern unter", ""}, {"FilePrintRGBuch", "Rechnungsausgangsbuch drucken", ""},
-        {"FilePreview", "Vorschau", "Druckvorschau"}, {"FilePrint", "Auftrag drucken", "Auftrag drucken"},
-        {"FileEMail", "Auftrag per eMail", "Auftrag per eMail versenden"}, {"FilePageSetup", "Seite einrichten", ""},
-        {"FileExit", "Auftragsverwaltung schließen", ""},
-        {"ViewZeitraum", "Buchungszeitraum wählen", "Buchungszeitraum wählen"}, {"ViewListe", "Listeneinstellungen", ""},
-        {"ViewRefresh", "Aktualisieren", ""},
-        {"ExtraSammelRechnung", "Sammelrechnung aus Lieferschein erstellen", "Sammelrechnung aus Lieferschein erstellen"},
-        {"ExtraTextBaustein", "Textbausteine", ""}, {"ExtraZahlArt", "Zahlungsbedingungen", ""},
-        {"ExtraMahnTexte", "Mahntexte verwalten", ""},
-        {"EditAuftragTo", "Auftrag weiterführen", "Auftrag weiterführen"}, {"EditCopy", "Duplizieren", "Auftrag duplizeieren"},
-        {"EditStorno", "Stornieren", "Auftrag stornieren"}, {"EditDelete", "Löschen", "Auftrag löschen"},
-        {"EditResetZahlDatum", "Zahldatum zurücksetzen", ""},
-        {"AuftragNewAG", "Angebot", ""}, {"AuftragNewBS", "Kunden Bestellung", ""}, {"AuftragNewLS", "Lieferschein", ""},
-        {"AuftragNewRG", "Rechnung", ""}, {"AuftragNewGS", "Gutschrift", ""},
-        {"PageSetupRGBuch", "Rechnungsausgangsbuch", ""}, {"PageSetupOPListe", "Offene Posten Liste", ""},
-        {"PageSetupMahnung", "Mahnung", ""},
-        {"AddToBS", "Kunden Bestellung", ""}, {"AddToLS", "Lieferschein", ""}, {"AddToRG", "Rechnung", ""},
-        {"AddToGS", "Gutschrift", ""},
-        {"DatabaseFirst", "Erster Datensatz", "Erster"}, {"DatabasePrevious", "einen Datensatz zurück", "Zurück"},
-        {"DatabaseNext", "Nächster Datensatz", "Nächster"}, {"DatabaseLast", "Letzter Datensatz", "Letzter"},
-    });
-    const std::pair<const char *, const char *> descriptions[] = {
-        {"DatabaseFirst", "Bewegt den Cursor zum ersten Datensatz"},
-        {"DatabasePrevious", "Bewegt den Cursor zum vorherigen Datensatz"},
-        {"DatabaseNext", "Bewegt den Cursor zum nächsten Datensatz"},
-        {"DatabaseLast", "Bewegt den Cursor zum letzten Datensatz"},
-    };
-    for (const auto &[tool, text] : descriptions)
-        bar->Tools(tool)->setDescription(QString::fromUtf8(text));
-    const std::pair<const char *, const char *> subBands[] = {
-        {"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}, {"mnuView", "popView"}, {"mnuExtras", "popExtras"},
-        {"FileNew", "popNewAuftrag"}, {"FilePageSetup", "popPageSetup"}, {"EditAuftragTo", "popAuftragWeiterführen"},
-    };
-    for (const auto &[tool, band] : subBands)
-        bar->Tools(tool)->setSubBand(band);
+    platform::ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{nullptr,
+                    {{"mnuFile", "&Datei", "&Datei"},
+                     {"mnuEdit", "&Bearbeiten", "&Bearbeiten"},
+                     {"mnuView", "&Ansicht", "&Ansicht"},
+                     {"mnuExtras", "&Extras", "&Extras"},
+                     {"FileNew", "Neuer Auftrag", "Neuer Auftrag"},
+                     {"FileOpen", "Auftrag bearbeiten", "Auftrag bearbeiten"},
+                     {"FileSaveAs", "Speichern unter", "Speichern unter"},
+                     {"FilePrintRGBuch", "Rechnungsausgangsbuch drucken", "Rechnungsausgangsbuch drucken"},
+                     {"FilePreview", "Vorschau", "Druckvorschau"},
+                     {"FilePrint", "Auftrag drucken", "Auftrag drucken"},
+                     {"FileEMail", "Auftrag per eMail", "Auftrag per eMail versenden"},
+                     {"FilePageSetup", "Seite einrichten", "Seite einrichten"},
+                     {"FileExit", "Auftragsverwaltung schließen", "Auftragsverwaltung schließen"},
+                     {"ViewZeitraum", "Buchungszeitraum wählen", "Buchungszeitraum wählen"},
+                     {"ViewListe", "Listeneinstellungen", "Listeneinstellungen"},
+                     {"ViewRefresh", "Aktualisieren", "Aktualisieren"},
+                     {"ExtraSammelRechnung", "Sammelrechnung aus Lieferschein erstellen",
+                      "Sammelrechnung aus Lieferschein erstellen"},
+                     {"ExtraTextBaustein", "Textbausteine", "Textbausteine"},
+                     {"ExtraZahlArt", "Zahlungsbedingungen", "Zahlungsbedingungen"},
+                     {"ExtraMahnTexte", "Mahntexte verwalten", "Mahntexte verwalten"},
+                     {"EditAuftragTo", "Auftrag weiterführen", "Auftrag weiterführen"},
+                     {"EditCopy", "Duplizieren", "Auftrag duplizeieren"},
+                     {"EditStorno", "Stornieren", "Auftrag stornieren"},
+                     {"EditDelete", "Löschen", "Auftrag löschen"},
+                     {"EditResetZahlDatum", "Zahldatum zurücksetzen", "Zahldatum zurücksetzen"},
+                     {"AuftragNewAG", "Angebot", "Angebot"},
+                     {"AuftragNewBS", "Kunden Bestellung", "Kunden Bestellung"},
+                     {"AuftragNewLS", "Lieferschein", "Lieferschein"},
+                     {"AuftragNewRG", "Rechnung", "Rechnung"},
+                     {"AuftragNewGS", "Gutschrift", "Gutschrift"},
+                     {"PageSetupRGBuch", "Rechnungsausgangsbuch", "Rechnungsausgangsbuch"},
+                     {"PageSetupOPListe", "Offene Posten Liste", "Offene Posten Liste"},
+                     {"PageSetupMahnung", "Mahnung", "Mahnung"},
+                     {"AddToBS", "Kunden Bestellung", "Kunden Bestellung"},
+                     {"AddToLS", "Lieferschein", "Lieferschein"},
+                     {"AddToRG", "Rechnung", "Rechnung"},
+                     {"AddToGS", "Gutschrift", "Gutschrift"}},
+                    ListenTools::DatabaseTools}},
+         .subBands = {{"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}, {"mnuView", "popView"}, {"mnuExtras", "popExtras"},
+                      {"FileNew", "popNewAuftrag"}, {"FilePageSetup", "popPageSetup"},
+                      {"EditAuftragTo", "popAuftragWeiterführen"}},
+         .bands = {{"mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtras"}},
+                   {"tbDefault", "Standard", Band::Toolbar,
+                    {{"FileNew", "Neuer Auftrag"}, {"FileOpen", "Öffnen"}, {"ExtraSammelRechnung", "Sammelrechnung"},
+                     {"EditAuftragTo", "Weiterführen"}, {"EditCopy", "Duplizieren"}, {"EditStorno", "Stornieren"},
+                     {"FilePrint", "Drucken"}, {"FileEMail", "Auftrag per eMail"}, {"FilePreview", "Vorschau"},
+                     {"ViewZeitraum", "Buchungszeitraum"}, "DatabaseFirst", "DatabasePrevious", "DatabaseNext",
+                     "DatabaseLast", "ViewRefresh"}},
+                   {"popFile", "Datei", Band::Popup,
+                    {"FileNew", "FileOpen", "FileSaveAs", "FilePrintRGBuch", "FilePreview", "FilePrint", "FileEMail",
+                     "FilePageSetup", "FileExit"}},
+                   {"popView", "Ansicht", Band::Popup, {"ViewZeitraum", "ViewListe", "ViewRefresh"}},
+                   {"popExtras", "Extras", Band::Popup,
+                    {"ExtraSammelRechnung", "ExtraTextBaustein", "ExtraZahlArt", "ExtraMahnTexte"}},
+                   {"popEdit", "Bearbeiten", Band::Popup, {"EditAuftragTo", "EditCopy", "EditStorno", "EditDelete"}},
+                   {"popNewAuftrag", "Neuer Auftrag", Band::Popup,
+                    {"AuftragNewAG", "AuftragNewBS", "AuftragNewLS", "AuftragNewRG", "AuftragNewGS"}},
+                   {"popPageSetup", "Seite einrichten", Band::Popup,
+                    {"PageSetupRGBuch", "PageSetupOPListe", "PageSetupMahnung"}},
+                   {"popAuftragWeiterführen", "Weiterführen", Band::Popup, {"AddToBS", "AddToLS", "AddToRG", "AddToGS"}},
+                   {"popAuftragMenue", "Auftrag", Band::Popup,
+                    {"FileNew", "FileOpen", "EditAuftragTo", "EditCopy", "EditStorno", "EditDelete", "EditResetZahlDatum",
+                     "FilePrint", "FileEMail", "FilePreview", "ViewZeitraum", "ViewRefresh"}}}});
 
-    addBand(bar, "mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtras"});
-    addBand(bar, "tbDefault", "Standard", Band::Toolbar,
-            {"FileNew=Neuer Auftrag", "FileOpen=Öffnen", "ExtraSammelRechnung=Sammelrechnung", "EditAuftragTo=Weiterführen",
-             "EditCopy=Duplizieren", "EditStorno=Stornieren", "FilePrint=Drucken", "FileEMail=Auftrag per eMail",
-             "FilePreview=Vorschau", "ViewZeitraum=Buchungszeitraum", "DatabaseFirst", "DatabasePrevious", "DatabaseNext",
-             "DatabaseLast", "ViewRefresh"});
-    addBand(bar, "popFile", "Datei", Band::Popup,
-            {"FileNew", "FileOpen", "FileSaveAs", "FilePrintRGBuch", "FilePreview", "FilePrint", "FileEMail", "FilePageSetup",
-             "FileExit"});
-    addBand(bar, "popView", "Ansicht", Band::Popup, {"ViewZeitraum", "ViewListe", "ViewRefresh"});
-    addBand(bar, "popExtras", "Extras", Band::Popup,
-            {"ExtraSammelRechnung", "ExtraTextBaustein", "ExtraZahlArt", "ExtraMahnTexte"});
-    addBand(bar, "popEdit", "Bearbeiten", Band::Popup, {"EditAuftragTo", "EditCopy", "EditStorno", "EditDelete"});
-    addBand(bar, "popNewAuftrag", "Neuer Auftrag", Band::Popup,
-            {"AuftragNewAG", "AuftragNewBS", "AuftragNewLS", "AuftragNewRG", "AuftragNewGS"});
-    addBand(bar, "popPageSetup", "Seite einrichten", Band::Popup, {"PageSetupRGBuch", "PageSetupOPListe", "PageSetupMahnung"});
-    addBand(bar, "popAuftragWeiterführen", "Weiterführen", Band::Popup, {"AddToBS", "AddToLS", "AddToRG", "AddToGS"});
-    addBand(bar, "popAuftragMenue", "Auftrag", Band::Popup,
-            {"FileNew", "FileOpen", "EditAuftragTo", "EditCopy", "EditStorno", "EditDelete", "EditResetZahlDatum", "FilePrint",
-             "FileEMail", "FilePreview", "ViewZeitraum", "ViewRefresh"});
-
-    platform::ui::CommandBar *op = m_mainToolBarOPListe;
-    addTools(op, {
-        {"FileSaveAs", "Speichern unter", ""}, {"FileVerbuchen", "Zahlung verbuchen", "Zahlungseingang erfassen / Verbuchen"},
-        {"FilePrintMahnung", "Mahnung drucken", ""}, {"FilePrintMahnungCopie", "Kopie der Mahnung drucken", ""},
-        {"FileEMailMahnung", "Mahnung per e-Mail", ""}, {"FilePreviewMahnung", "Vorschau", "Vorschau der Mahnung"},
-        {"FilePrintOPListe", "OP Liste Drucken", "Offene Posten Liste drucken"}, {"FileListe", "Listeneinstellung", ""},
-        {"FileRefresh", "Aktualisieren", "Ansicht aktualisieren"},
-    });
-    addBand(op, "tbDefault", "Standard", Band::Toolbar,
-            {"FileSaveAs", "FileVerbuchen", "FilePrintMahnung", "FileEMailMahnung", "FilePreviewMahnung", "FilePrintOPListe",
-             "FileListe", "FileRefresh"});
-    addBand(op, "popOPMenue", "Offene Posten Liste", Band::Popup,
-            {"FileVerbuchen", "FilePrintMahnung", "FilePrintMahnungCopie", "FileEMailMahnung", "FilePreviewMahnung",
-             "FileSaveAs", "FileRefresh"});
+    platform::ui::BuildCommandBar(
+        m_mainToolBarOPListe,
+        {.tools = {{nullptr,
+                    {{"FileSaveAs", "Speichern unter", "Speichern unter"},
+                     {"FileVerbuchen", "Zahlung verbuchen", "Zahlungseingang erfassen / Verbuchen"},
+                     {"FilePrintMahnung", "Mahnung drucken", "Mahnung drucken"},
+                     {"FilePrintMahnungCopie", "Kopie der Mahnung drucken", "Kopie der Mahnung drucken"},
+                     {"FileEMailMahnung", "Mahnung per e-Mail", "Mahnung per e-Mail"},
+                     {"FilePreviewMahnung", "Vorschau", "Vorschau der Mahnung"},
+                     {"FilePrintOPListe", "OP Liste Drucken", "Offene Posten Liste drucken"},
+                     {"FileListe", "Listeneinstellung", "Listeneinstellung"},
+                     {"FileRefresh", "Aktualisieren", "Ansicht aktualisieren"}}}},
+         .bands = {{"tbDefault", "Standard", Band::Toolbar,
+                    {"FileSaveAs", "FileVerbuchen", "FilePrintMahnung", "FileEMailMahnung", "FilePreviewMahnung",
+                     "FilePrintOPListe", "FileListe", "FileRefresh"}},
+                   {"popOPMenue", "Offene Posten Liste", Band::Popup,
+                    {"FileVerbuchen", "FilePrintMahnung", "FilePrintMahnungCopie", "FileEMailMahnung", "FilePreviewMahnung",
+                     "FileSaveAs", "FileRefresh"}}}});
 }
 
 void frmAuftrag::mainToolBar_Click(platform::ui::CommandTool *tool)
@@ -238,7 +222,7 @@ void frmAuftrag::runCommand(const QString &key)
             if (KassenListenLeiste::ChooseZeitraum(&m_main, m_szDatumVon, m_szDatumBis))
                 LoadAuftraege();
         } else if (key == QLatin1String("ViewListe")) {
-            m_auftragListe->EditListe(&m_main);
+            m_liste->EditListe(&m_main);
         } else if (key == QLatin1String("ViewRefresh")) {
             LoadAuftraege();
         } else if (key == QLatin1String("ExtraSammelRechnung")) {
@@ -252,14 +236,8 @@ void frmAuftrag::runCommand(const QString &key)
             frmZahlArten(&m_main).exec();
         } else if (key == QLatin1String("ExtraMahnTexte")) {
             frmMahnTexte(&m_main).exec();
-        } else if (key == QLatin1String("DatabaseFirst")) {
-            m_sevAuftrag->MoveFirst();
-        } else if (key == QLatin1String("DatabasePrevious")) {
-            m_sevAuftrag->MovePrevious();
-        } else if (key == QLatin1String("DatabaseNext")) {
-            m_sevAuftrag->MoveNext();
-        } else if (key == QLatin1String("DatabaseLast")) {
-            m_sevAuftrag->MoveLast();
+        } else {
+            ListenFenster::MoveRecord(m_sevAuftrag, key);
         }
     } catch (const platform::Error &e) {
         // No current record after a re-query emptied the list: nothing left to do.

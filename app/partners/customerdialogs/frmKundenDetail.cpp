@@ -49,18 +49,9 @@ const QString NummerHinweis =
 const QString Digits = QStringLiteral("0123456789");
 constexpr qint64 HoechsteKundenNr = 999999999;
 
-void information(const QString &text)
-{
-    platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
-}
-
 CaptionEdit *field(QWidget *parent, const char *name, const QString &caption, int maxLength)
 {
-    auto *edit = new CaptionEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCaption(caption);
-    edit->setMaxLength(maxLength);
-    return edit;
+    return StammblattFrame::AddField(parent, QString::fromLatin1(name), caption, maxLength);
 }
 
 // The value of a digits-only number text, leading zeros ignored; nothing beyond 18 digits
@@ -100,7 +91,6 @@ double numberOf(const CaptionEdit *edit)
 
 struct frmKundenDetail::Fields
 {
-    VyxWizardControls::WizardPane *pane = nullptr;
     CaptionEdit *kundenNr = nullptr;
     CaptionEdit *anrede = nullptr;
     CaptionEdit *name = nullptr;
@@ -118,7 +108,6 @@ struct frmKundenDetail::Fields
     CaptionEdit *freiFeld3 = nullptr;
     CaptionEdit *fileName = nullptr;
     QCheckBox *gesperrt = nullptr;
-    platform::ui::TabStrip *register_ = nullptr;
     CaptionEdit *telefon1 = nullptr;
     CaptionEdit *telefon2 = nullptr;
     CaptionEdit *telefon3 = nullptr;
@@ -137,10 +126,6 @@ struct frmKundenDetail::Fields
     CaptionEdit *zahlZiel = nullptr;
     QCheckBox *steuerBar = nullptr;
     QLabel *steuerFrei = nullptr;
-    Button *ok = nullptr;
-    Button *neu = nullptr;
-    Button *cancel = nullptr;
-    Button *kelvane = nullptr;
 
     // The six fields that take the numeric keypad, then the 22 of the text keyboard.
     QList<CaptionEdit *> numericFields() const { return {kundenNr, plz, blz, kontoNr, rabatt, zahlZiel}; }
@@ -176,45 +161,26 @@ struct frmKundenDetail::Fields
 
 bool ShowKundenDetail(QWidget *owner, const std::function<void(bool)> &listChanged)
 {
-    frmKundenDetail dialog(owner ? owner->window() : nullptr);
-    if (listChanged)
-        QObject::connect(&dialog, &frmKundenDetail::KundenListChanged, &dialog, listChanged);
-    dialog.Form_Load();
-    if (!gKundenDetail.bLoaded)
-        return gKundenDetail.bOK;
-    dialog.exec();
-    return gKundenDetail.bOK;
+    return StammblattFrame::ShowModal<frmKundenDetail>(owner, &frmKundenDetail::KundenListChanged, listChanged,
+                                                       gKundenDetail.bLoaded, gKundenDetail.bOK, gKundenDetail.bOK);
 }
 
 frmKundenDetail::frmKundenDetail(QWidget *owner)
-    : QDialog(owner)
+    : StammblattFrame(owner, {QStringLiteral("frmKundenDetail"), QStringLiteral("Kundenstammblatt..."),
+                              QStringLiteral("Kundendaten bearbeiten..."),
+                              QStringLiteral("Geben Sie die Daten für diesen Kunden ein. Klicken Sie auf den Button neben "
+                                             "der Kunden-Nr. um automatisch die nächste freie Kundennummer zu ermitteln.")})
     , m_f(std::make_unique<Fields>())
 {
     Fields &f = *m_f;
-    setObjectName(QStringLiteral("frmKundenDetail"));
-    setWindowTitle(QStringLiteral("Kundenstammblatt..."));
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    f.pane = new VyxWizardControls::WizardPane(this);
-    f.pane->setObjectName(QStringLiteral("wizPane"));
-    f.pane->setShowHeader(true);
-    f.pane->setHeaderTitle(QStringLiteral("Kundendaten bearbeiten..."));
-    f.pane->setHeaderDescription(QStringLiteral(
-        "Geben Sie die Daten für diesen Kunden ein. Klicken Sie auf den Button neben der Kunden-Nr. um automatisch "
-        "die nächste freie Kundennummer zu ermitteln."));
-    f.pane->setFocusPolicy(Qt::ClickFocus);
-    outer->addWidget(f.pane, 1);
-
-    QWidget *p = f.pane;
+    QWidget *p = m_pane;
     f.kundenNr = field(p, "sevKundenNr", QStringLiteral("Kunden-Nr."), 30);
     f.kundenNr->setAllowedChars(Digits);
     f.kundenNr->setAlignment(2);
     f.kundenNr->setShowButton(true);
     f.anrede = field(p, "sevAnrede", QStringLiteral("Anrede"), 30);
-    f.anrede->setListStyle(CaptionEdit::ListEditable);
-    f.anrede->setSorted(true);
-    f.anrede->setShowButton(true);
+    OfferValues(f.anrede);
     f.name = field(p, "sevName", QStringLiteral("Name"), 50);
     f.vorname = field(p, "sevVorname", QStringLiteral("Vorname"), 50);
     f.firma = field(p, "sevFirma", QStringLiteral("Firma"), 100);
@@ -224,9 +190,7 @@ frmKundenDetail::frmKundenDetail(QWidget *owner)
     f.plz = field(p, "sevPLZ", QStringLiteral("PLZ"), 10);
     f.ort = field(p, "sevOrt", QStringLiteral("Ort"), 100);
     f.land = field(p, "sevLand", QStringLiteral("Land"), 100);
-    f.land->setListStyle(CaptionEdit::ListEditable);
-    f.land->setSorted(true);
-    f.land->setShowButton(true);
+    OfferValues(f.land);
     f.geburtstag = field(p, "sevGeburtstag", QStringLiteral("Geburtstag"), 10);
     f.geburtstag->setFormat(CaptionEdit::FormatDate);
     f.geburtstag->setShowButton(true);
@@ -239,8 +203,7 @@ frmKundenDetail::frmKundenDetail(QWidget *owner)
     f.gesperrt = new QCheckBox(QStringLiteral("Dieser Kunde ist gesperrt"), p);
     f.gesperrt->setObjectName(QStringLiteral("chkIsGesperrt"));
 
-    auto *page = new QVBoxLayout(f.pane);
-    page->setContentsMargins(8, 8, 8, 8);
+    QVBoxLayout *page = AddPage();
     auto *main = new QGridLayout;
     main->addWidget(f.kundenNr, 0, 0);
     main->addWidget(f.anrede, 1, 0);
@@ -266,10 +229,10 @@ frmKundenDetail::frmKundenDetail(QWidget *owner)
     line->setFrameShadow(QFrame::Sunken);
     page->addWidget(line);
 
-    f.register_ = new platform::ui::TabStrip(p);
-    f.register_->setObjectName(QStringLiteral("sevRegister"));
-    QWidget *comm = f.register_->AddTab(QStringLiteral("Comm"), QStringLiteral("&Kommunikation"))->page();
-    QWidget *finanz = f.register_->AddTab(QStringLiteral("Finanz"), QStringLiteral("&Finanzdaten"))->page();
+    m_register = new platform::ui::TabStrip(p);
+    m_register->setObjectName(QStringLiteral("sevRegister"));
+    QWidget *comm = m_register->AddTab(QStringLiteral("Comm"), QStringLiteral("&Kommunikation"))->page();
+    QWidget *finanz = m_register->AddTab(QStringLiteral("Finanz"), QStringLiteral("&Finanzdaten"))->page();
     auto *commLayout = new QGridLayout(comm);
     f.telefon1 = field(comm, "sevTelefon1", QStringLiteral("Telefon 1"), 20);
     f.telefon2 = field(comm, "sevTelefon2", QStringLiteral("Telefon 2"), 20);
@@ -328,39 +291,18 @@ frmKundenDetail::frmKundenDetail(QWidget *owner)
     steuer->addWidget(f.steuerFrei, 1);
     finanzLayout->addLayout(steuer, 5, 0, 1, 2);
     finanzLayout->setRowStretch(6, 1);
-    page->addWidget(f.register_, 1);
+    page->addWidget(m_register, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 0, 8, 8);
-    f.kelvane = new Button(this);
-    f.kelvane->setObjectName(QStringLiteral("cmdKelvane"));
-    f.kelvane->setAutoDefault(false);
-    f.kelvane->setFocusPolicy(Qt::NoFocus);
-    f.neu = new Button(QStringLiteral("Speichern && &Neu"), this);
-    f.neu->setObjectName(QStringLiteral("cmdNew"));
-    f.neu->setAutoDefault(false);
-    f.ok = new Button(QStringLiteral("&Speichern"), this);
-    f.ok->setObjectName(QStringLiteral("cmdOK"));
-    f.ok->setAutoDefault(false);
-    f.cancel = new Button(QStringLiteral("A&bbrechen"), this);
-    f.cancel->setObjectName(QStringLiteral("cmdCancel"));
-    f.cancel->setAutoDefault(false);
-    f.cancel->setCancel(true);
-    buttons->addStretch(1);
-    buttons->addWidget(f.neu);
-    buttons->addWidget(f.ok);
-    buttons->addWidget(f.cancel);
-    outer->addLayout(buttons);
-    f.kelvane->hide();
+    AddButtons(true);
 
-    connect(f.ok, &Button::clicked, this, &frmKundenDetail::cmdOK_Click);
-    connect(f.neu, &Button::clicked, this, &frmKundenDetail::cmdNew_Click);
-    connect(f.cancel, &Button::clicked, this, &frmKundenDetail::cmdCancel_Click);
-    connect(f.kelvane, &Button::clicked, this, &frmKundenDetail::cmdKelvane_Click);
+    connect(m_ok, &Button::clicked, this, &frmKundenDetail::cmdOK_Click);
+    connect(m_new, &Button::clicked, this, &frmKundenDetail::cmdNew_Click);
+    connect(m_cancel, &Button::clicked, this, &frmKundenDetail::cmdCancel_Click);
+    connect(m_kelvane, &Button::clicked, this, &frmKundenDetail::cmdKelvane_Click);
     connect(f.kundenNr, &CaptionEdit::ButtonClick, this, [this](bool &) { sevKundenNr_ButtonClick(); });
     connect(f.fileName, &CaptionEdit::ButtonClick, this, &frmKundenDetail::sevFileName_ButtonClick);
-    connect(f.register_, &platform::ui::TabStrip::SelectChanged, this, &frmKundenDetail::sevRegister_SelectChanged);
-    mdlDezuzorurodu50::FollowFocusWithKelvane(this, f.kelvane, f.touchFields(), [this] { cmdKelvane_Click(); });
+    connect(m_register, &platform::ui::TabStrip::SelectChanged, this, &frmKundenDetail::sevRegister_SelectChanged);
+    mdlDezuzorurodu50::FollowFocusWithKelvane(this, m_kelvane, f.touchFields(), [this] { cmdKelvane_Click(); });
 
     platform::ui::PrepareModalDialog(this, owner);
 }
@@ -385,16 +327,7 @@ void frmKundenDetail::InitForm()
     const platform::ui::WindowUpdateLock lock(this);
     const std::shared_ptr<VyxUtils::CColor> color = gColor;
     if (color) {
-        PassOver([&] {
-            f.pane->setHeaderBackColor(color->TitleBackColor());
-            f.pane->setForeColor(color->ForeColor());
-            f.pane->setBackColor(color->PanelBackColor());
-        });
-        PassOver([&] {
-            f.register_->setBackColor(color->PanelBackColor());
-            f.register_->setBackColor2(color->BackColor());
-            f.register_->setForeColor(color->ButtonForeColor());
-        });
+        ColourFrame(f.allFields());
         for (QWidget *check : {static_cast<QWidget *>(f.gesperrt), static_cast<QWidget *>(f.steuerBar)}) {
             PassOver([&] {
                 platform::ui::SetBackColor(check, color->PanelBackColor());
@@ -402,19 +335,15 @@ void frmKundenDetail::InitForm()
             });
         }
         PassOver([&] { platform::ui::SetForeColor(f.steuerFrei, color->ButtonForeColor()); });
-        for (CaptionEdit *text : f.allFields())
-            PassOver([&] { color->SetSevEingabeColor(text, 3, true); });
-        for (Button *button : {f.ok, f.kelvane, f.neu, f.cancel})
-            PassOver([&] { button->setBackColor(color->PanelBackColor()); });
     }
-    f.kelvane->hide();
-    f.neu->setVisible(gKundenDetail.bFromList);
+    m_kelvane->hide();
+    m_new->setVisible(gKundenDetail.bFromList);
     PassOver([&] {
         f.preisGruppe->ClearList();
         for (int gruppe = 1; gruppe <= 3; ++gruppe)
             f.preisGruppe->AddItem(QStringLiteral("Preisgruppe %1 - VK %1").arg(gruppe));
     });
-    f.register_->setSelectedItem(QStringLiteral("Finanz"));
+    m_register->setSelectedItem(QStringLiteral("Finanz"));
 }
 
 namespace {
@@ -528,11 +457,7 @@ bool frmKundenDetail::SaveKunde()
     try {
         if (!rs)
             throw platform::Error(91, Source, QStringLiteral("Objektvariable nicht festgelegt"));
-        const auto refuse = [](CaptionEdit *text, const QString &message) {
-            information(message);
-            text->SetFocus();
-            return false;
-        };
+        const auto refuse = &StammblattFrame::Refuse;
         const QString nummer = f.kundenNr->text().trimmed();
         // Digits only; a value beyond 18 digits is far above the limit (nullopt).
         const std::optional<qint64> wert = isDigits(nummer) ? numberValue(nummer) : std::optional<qint64>(0);
@@ -588,12 +513,7 @@ bool frmKundenDetail::SaveKunde()
         rs->Update();
         return true;
     } catch (const platform::Error &e) {
-        try {
-            if (rs && rs->EditMode() != ado::adEditNone)
-                rs->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKundenDetail.SaveKunde"));
+        SaveFailed(rs, e, QStringLiteral("frmKundenDetail.SaveKunde"));
         return false;
     }
 }
@@ -649,7 +569,7 @@ void frmKundenDetail::cmdKelvane_Click()
     PassOver([this] {
         if (!gKelvane)
             return;
-        CaptionEdit *text = mdlDezuzorurodu50::KelvaneField(m_f->kelvane, m_f->touchFields());
+        CaptionEdit *text = mdlDezuzorurodu50::KelvaneField(m_kelvane, m_f->touchFields());
         if (text) {
             mdlDezuzorurodu50::ShowKelvaneDialog(text, m_f->numericFields().contains(text) ? KelvaneDialog::Numeric
                                                                                            : KelvaneDialog::Text);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "partners/StammblattFrame.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,8 +10,7 @@
 class QCheckBox;
 class QLabel;
 namespace ado { class Recordset; }
-namespace platform::ui { class Button; class CaptionEdit; class TabStrip; class TabStripTab; }
-namespace VyxWizardControls { class WizardPane; }
+namespace platform::ui { class TabStripTab; }
 
 // The customer record dialog's record, global for the run. The opener sets every field but
 // bLoaded (bOK False), loads the dialog, shows it only when bLoaded came back True and reads
@@ -42,7 +42,7 @@ extern KundenDetailRecord gKundenDetail;
 // sevTelefax, sevEMail, sevInternet, sevBankName, sevBLZ, sevKontoNr, sevIBAN, sevBIC,
 // sevUstID, sevZahlArt, sevPreisGruppe, sevRabatt, sevZahlZiel, chkIsSteuerBar,
 // lblIsSteuerFrei, cmdNew, cmdOK, cmdCancel, cmdKelvane.
-class frmKundenDetail : public QDialog
+class frmKundenDetail : public StammblattFrame
 {
     Q_OBJECT
 public:

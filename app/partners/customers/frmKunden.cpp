@@ -1,5 +1,4 @@
-// The customer window as a whole: its controls, load, colours, activation, keys, resize and
-// close.
+// The customer window as a whole: its controls, load, colours, activation, resize and close.
 #include "frmKunden.h"
 
 #include "common/ErrorReport.h"
@@ -15,34 +14,23 @@
 #include "shell/ModuleWindow.h"
 
 #include <AdoConstants.h>
-#include <CColor.h>
 #include <CommandBar.h>
 #include <Controls.h>
 #include <DataGrid.h>
 #include <Error.h>
-#include <FormEvents.h>
-#include <KeyPreview.h>
 #include <Panel.h>
 #include <Recordset.h>
 #include <Splitter.h>
 
-#include <QCloseEvent>
-#include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
 frmKunden::frmKunden(frmMDIMain &main, QWidget *parent)
-    : QWidget(parent)
-    , m_main(main)
+    : ListenFrame(main, {QStringLiteral("frmKunden"), QStringLiteral("Kundenverwaltung"), Qt::Vertical, Activation::Form,
+                         QStringLiteral("Form_Load")},
+                  parent)
 {
-    setObjectName(QStringLiteral("frmKunden"));
-    setWindowTitle(QStringLiteral("Kundenverwaltung"));
     buildControls();
-    m_keyPreview = new platform::ui::KeyPreview(this);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyDown, this, &frmKunden::Form_KeyDown);
-    connect(m_keyPreview, &platform::ui::KeyPreview::KeyUp, this, &frmKunden::Form_KeyUp);
-    m_formEvents = new platform::ui::FormEvents(this);
-    connect(m_formEvents, &platform::ui::FormEvents::Activate, this, &frmKunden::Form_Activate);
 }
 
 frmKunden::~frmKunden() = default;
@@ -59,43 +47,16 @@ void frmKunden::Open(frmMDIMain &main)
 
 void frmKunden::buildControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    m_mainToolBar = new platform::ui::CommandBar(this);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    layout->addWidget(m_mainToolBar);
-
     // Above: the customers over the full width; below: the picture beside the detail panel.
-    m_mainSplitter = new platform::ui::Splitter(Qt::Vertical, this);
-    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
-    layout->addWidget(m_mainSplitter, 1);
-
-    m_sevKunden = new platform::ui::DataGrid(m_mainSplitter);
-    m_sevKunden->setObjectName(QStringLiteral("sevKunden"));
-    m_sevKunden->setCaption(QStringLiteral("Kundenliste"));
-    m_sevKunden->setShowCaption(true);
-    m_sevKunden->setAllowDelete(true);
-    m_sevKunden->setAllowEdit(true);
-    m_sevKunden->setMultiSelect(true);
-    m_sevKunden->setAllowColumnSort(true);
-    m_sevKunden->setGridLines(true);
+    m_sevKunden = AddListGrid(m_mainSplitter, QStringLiteral("sevKunden"), QStringLiteral("Kundenliste"));
 
     auto *lower = new platform::ui::Splitter(Qt::Horizontal, m_mainSplitter);
     m_sspPicture = new platform::ui::Panel(lower);
     m_sspPicture->setObjectName(QStringLiteral("sspPicture"));
-    m_sspDetailPanel = new platform::ui::Panel(lower);
-    m_sspDetailPanel->setObjectName(QStringLiteral("sspDetailPanel"));
-    auto *detailLayout = new QVBoxLayout(m_sspDetailPanel);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    m_mainToolBarDetail = new platform::ui::CommandBar(m_sspDetailPanel);
-    m_mainToolBarDetail->setObjectName(QStringLiteral("mainToolBarDetail"));
-    detailLayout->addWidget(m_mainToolBarDetail);
-    m_sevDetail = new platform::ui::DataGrid(m_sspDetailPanel);
-    m_sevDetail->setObjectName(QStringLiteral("sevDetail"));
-    m_sevDetail->setShowCaption(true);
-    detailLayout->addWidget(m_sevDetail, 1);
+    const DetailPanel detail = AddDetailPanel(lower, true);
+    m_sspDetailPanel = detail.panel;
+    m_mainToolBarDetail = detail.toolBar;
+    m_sevDetail = detail.grid;
     lower->AddPane(QStringLiteral("KundenBild"), QString(), m_sspPicture, 3000);
     lower->AddPane(QStringLiteral("Detail"), QStringLiteral("KundenBild"), m_sspDetailPanel);
 
@@ -107,7 +68,6 @@ void frmKunden::buildControls()
 
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmKunden::mainToolBar_Click);
     connect(m_mainToolBarDetail, &platform::ui::CommandBar::ToolClick, this, &frmKunden::mainToolBarDetail_Click);
-    connect(m_mainSplitter, &platform::ui::Splitter::Resize, this, &frmKunden::mainSplitter_Resize);
     connect(m_sevKunden, &platform::ui::DataGrid::AfterUpdate, this, &frmKunden::sevKunden_AfterUpdate);
     connect(m_sevDetail, &platform::ui::DataGrid::RowLoaded, this, &frmKunden::sevDetail_RowLoaded);
     connect(m_sevDetail, &platform::ui::DataGrid::RowChange, this, &frmKunden::sevDetail_RowChange);
@@ -117,13 +77,7 @@ void frmKunden::buildControls()
 
 void frmKunden::Form_Load()
 {
-    auto step = [](const std::function<void()> &run) {
-        try {
-            run();
-        } catch (const platform::Error &e) {
-            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKunden.Form_Load"));
-        }
-    };
+    const auto step = [this](const std::function<void()> &run) { LoadStep(run); };
     step([this] { m_mainSplitter->setAutoSize(1); });
     step([this] {
         RS_Kunden = std::make_shared<ado::Recordset>();
@@ -155,15 +109,10 @@ void frmKunden::Form_Load()
         m_mainToolBar->RecalcLayout();
     });
     step([this] {
-        ListenGrid::Setup setup;
-        setup.catalogue = QStringLiteral("tbFieldsKunden");
-        setup.connection = gConnection;
-        setup.table = QStringLiteral("tbKunden");
-        setup.columnsProcedure = QStringLiteral("frmKunden.LoadSQLFieldList");
-        setup.listSettingsProcedure = QStringLiteral("frmKunden.mainToolBar_Click");
-        setup.keepsSort = true;
-        setup.reload = [this] { LoadKundenDaten(); };
-        m_kundenListe = std::make_unique<ListenGrid>(m_sevKunden, setup);
+        m_liste = std::make_unique<ListenGrid>(
+            m_sevKunden, ListSetup(QStringLiteral("tbFieldsKunden"), QStringLiteral("tbKunden"),
+                                   QStringLiteral("frmKunden.LoadSQLFieldList"), QStringLiteral("frmKunden.mainToolBar_Click"),
+                                   [this] { LoadKundenDaten(); }));
         setUpListenFenster();
         LoadSQLFieldList();
     });
@@ -193,23 +142,14 @@ void frmKunden::InitGUI()
 {
     if (!gColor)
         return;
-    for (platform::ui::CommandBar *bar : {m_mainToolBar, m_mainToolBarDetail}) {
-        PassOver([&] { bar->setBackColor(gColor->PanelBackColor()); });
-        PassOver([&] { bar->setForeColor(gColor->ButtonForeColor()); });
-        PassOver([&] { bar->setBackColor2(gColor->BackColor()); });
-    }
-    PassOver([this] { gColor->SetSevDataGridColor(m_sevKunden); });
-    PassOver([this] { gColor->SetSevDataGridColor(m_sevDetail); });
-    PassOver([this] { m_mainSplitter->setBackColor(gColor->BackColor()); });
-    PassOver([this] { m_sspDetailPanel->setBackColor(gColor->BackColor()); });
-    PassOver([this] { m_sspPicture->setBackColor(gColor->PanelBackColor()); });
-    PassOver([this] {
-        m_sevKunden->setEditStartMode(gStartLabelEdit ? platform::ui::Grid::EditOnTyping
-                                                      : platform::ui::Grid::EditOnRequest);
-    });
+    Colour({.bars = {m_mainToolBar, m_mainToolBarDetail},
+            .grids = {m_sevKunden, m_sevDetail},
+            .panels = {m_sspDetailPanel},
+            .pictures = {m_sspPicture}});
+    ApplyEditStartMode(m_sevKunden);
 }
 
-// ---- Activation, keys, resize, close ----------------------------------------------------------
+// ---- Activation, resize, close ----------------------------------------------------------------
 
 void frmKunden::Form_Activate()
 {
@@ -217,18 +157,6 @@ void frmKunden::Form_Activate()
         m_mainToolBarDetail->RecalcLayout();
         m_mainToolBarDetail->Refresh();
     });
-}
-
-void frmKunden::Form_KeyDown(int &keyCode, int &shift)
-{
-    if (m_fenster)
-        m_fenster->Form_KeyDown(keyCode, shift);
-}
-
-void frmKunden::Form_KeyUp(int &keyCode, int &shift)
-{
-    if (m_fenster)
-        m_fenster->Form_KeyUp(keyCode, shift);
 }
 
 void frmKunden::mainSplitter_Resize()
@@ -248,18 +176,8 @@ void frmKunden::mainSplitter_Resize()
 
 void frmKunden::Form_QueryUnload()
 {
-    for (const auto *rs : {&RS_Kunden, &RS_PrintContainer, &RS_KundenNotizen, &RS_OP, &RS_KundenAuftrag, &RS_KundenAP,
-                           &RS_KundenLA, &RS_KassenBelege})
-        PassOver([&] {
-            if (*rs && (*rs)->State() != ado::adStateClosed)
-                (*rs)->Close();
-        });
-}
-
-void frmKunden::closeEvent(QCloseEvent *event)
-{
-    Form_QueryUnload();
-    event->accept();
+    mdlDezuzorurodu50::CloseRecordsets(
+        {RS_Kunden, RS_PrintContainer, RS_KundenNotizen, RS_OP, RS_KundenAuftrag, RS_KundenAP, RS_KundenLA, RS_KassenBelege});
 }
 
 // ---- Helpers shared by the window's routines --------------------------------------------------

@@ -1,31 +1,15 @@
 #pragma once
 
-#include <Windows.h>
+#include "common/ListenFrame.h"
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class ListenFenster;
-class ListenGrid;
 class PrintCatalogue;
 class PrintContainer;
-class frmMDIMain;
-
-namespace ado { class Recordset; }
-namespace platform::ui {
-class CommandBar;
-class CommandTool;
-class DataGrid;
-class FormEvents;
-class KeyPreview;
-class LoadedRow;
-class Panel;
-class Splitter;
-} // namespace platform::ui
 
 // "Kundenverwaltung": the back office's customer window, one per run, inside the main window.
 // The customers in a grid (sevKunden) whose columns come from tbFieldsKunden, the current
@@ -35,7 +19,7 @@ class Splitter;
 // of the current customer.
 //
 // The routines of each area live in a source file of their own: frmKunden.cpp (controls,
-// load, colours, activation, keys, resize, close), frmKundenGrid.cpp (columns, load, find,
+// load, colours, activation, resize, close; the frame is ListenFrame), frmKundenGrid.cpp (columns, load, find,
 // the grid's events, the delete and the list export), frmKundenToolBar.cpp (main toolbar commands),
 // frmKundenAnsichten.cpp (view switching and tool rules), frmKundenDetailListen.cpp (the
 // views' loaders), frmKundenRecords.cpp (contacts, addresses and notes), frmKundenDruck.cpp
@@ -44,7 +28,7 @@ class Splitter;
 //
 // The recordsets and the column list are public: the customer dialog writes through
 // RS_Kunden, the register-receipt dialog reads RS_KassenBelege.
-class frmKunden : public QWidget, public platform::ui::InitGuiForm
+class frmKunden : public ListenFrame
 {
     Q_OBJECT
 public:
@@ -72,11 +56,9 @@ public:
     // ---- Frame ------------------------------------------------------------------------------
     void Form_Load();
     void InitGUI() override;
-    void Form_Activate();
-    void Form_KeyDown(int &keyCode, int &shift);
-    void Form_KeyUp(int &keyCode, int &shift);
-    void mainSplitter_Resize();
-    void Form_QueryUnload();
+    void Form_Activate() override;
+    void mainSplitter_Resize() override;
+    void Form_QueryUnload() override;
 
     // ---- Customer grid ----------------------------------------------------------------------
     void LoadSQLFieldList();
@@ -122,12 +104,10 @@ public:
     void SaveKunden();
 
     // Controls, for the dialogs and for tests that drive the window.
-    platform::ui::CommandBar *mainToolBar() const { return m_mainToolBar; }
     platform::ui::CommandBar *mainToolBarDetail() const { return m_mainToolBarDetail; }
     platform::ui::DataGrid *sevKunden() const { return m_sevKunden; }
     platform::ui::DataGrid *sevDetail() const { return m_sevDetail; }
     platform::ui::Panel *sspPicture() const { return m_sspPicture; }
-    ListenFenster *fenster() const { return m_fenster.get(); }
 
     // ---- Contacts, delivery addresses, notes -----------------------------------------------
     void OpenAnsprechPartner(qint16 nMode);
@@ -146,8 +126,6 @@ protected:
     virtual void ShowKundenKassenBeleg();            // reads RS_KassenBelege
     // The order-document print (0 print, 1 preview, 2 mail) of the current row of rs.
     virtual void PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs);
-
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -171,18 +149,11 @@ private:
     // The catalogue and run of the print queue, made on first use.
     PrintCatalogue &printCatalogue();
 
-    frmMDIMain &m_main;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::Splitter *m_mainSplitter = nullptr;
     platform::ui::DataGrid *m_sevKunden = nullptr;
     platform::ui::Panel *m_sspPicture = nullptr;
     platform::ui::Panel *m_sspDetailPanel = nullptr;
     platform::ui::DataGrid *m_sevDetail = nullptr;
     platform::ui::CommandBar *m_mainToolBarDetail = nullptr;
-    platform::ui::KeyPreview *m_keyPreview = nullptr;
-    platform::ui::FormEvents *m_formEvents = nullptr;
-    std::unique_ptr<ListenGrid> m_kundenListe;
-    std::unique_ptr<ListenFenster> m_fenster;
     std::unique_ptr<PrintContainer> m_printContainer;
     std::unique_ptr<ListenGrid> m_opListe;
     std::unique_ptr<ListenGrid> m_auftragListe;

@@ -14,6 +14,7 @@
 
 #include <CSystem.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <DataGrid.h>
 #include <Error.h>
 #include <Panel.h>
@@ -28,8 +29,6 @@ struct View
 {
     const char *tag;
     const char *tool;
-    const char *caption;
-    const char *hint;
     const char *mainTool;
     const char *band;
     const char *gridCaption;
@@ -37,15 +36,13 @@ struct View
 };
 
 const std::array<View, 7> Views = {{
-    {"DruckContainer", "FileDruckContainer", "Druckauftrag", "Ihre Druckaufträge", "ViewPrintContainer", "tbDruckContainer",
-     "Ihr Druckauftrag", false},
-    {"Notiz", "FileNotiz", "Notizen", "Blendet Notizen zum Kontakt ein", "ViewNotiz", "tbNotiz", "Notizen", false},
-    {"AP", "FileAP", "Ansprechpartner", "Ansprechpartner zu diesem Kunden", "ViewAP", "tbAP", "Ansprechpartner", false},
-    {"LA", "FileLA", "Lieferadressen", "Lieferadressen für diesen Kunden", "ViewLA", "tbLA", "Lieferadressen", false},
-    {"OP", "FileOP", "Offene Rechnungen", "Blendet offene Rechnungen des Kontakts ein", "ViewOP", "tbOP", "Offene Rechnungen",
-     true},
-    {"Auftrag", "FileAuftrag", "Aufträge", "Aufträge des Kunden", "ViewAuftrag", "tbAuftrag", "Aufträge", true},
-    {"KassenBelege", "FileKassenBelege", "Kassenbelege", "", "ViewKassenBelege", "tbKassenBelege", "Kassenbelege", false},
+    {"DruckContainer", "FileDruckContainer", "ViewPrintContainer", "tbDruckContainer", "Ihr Druckauftrag", false},
+    {"Notiz", "FileNotiz", "ViewNotiz", "tbNotiz", "Notizen", false},
+    {"AP", "FileAP", "ViewAP", "tbAP", "Ansprechpartner", false},
+    {"LA", "FileLA", "ViewLA", "tbLA", "Lieferadressen", false},
+    {"OP", "FileOP", "ViewOP", "tbOP", "Offene Rechnungen", true},
+    {"Auftrag", "FileAuftrag", "ViewAuftrag", "tbAuftrag", "Aufträge", true},
+    {"KassenBelege", "FileKassenBelege", "ViewKassenBelege", "tbKassenBelege", "Kassenbelege", false},
 }};
 
 const View *viewOfTool(const QString &tool)
@@ -62,29 +59,6 @@ QString configIni()
     return gFirmenPath + QStringLiteral("Config.ini");
 }
 
-struct ToolText
-{
-    const char *key;
-    const char *caption;
-    const char *hint; // nullptr: the caption
-};
-
-void addTools(platform::ui::CommandBar *bar, std::initializer_list<ToolText> tools)
-{
-    for (const ToolText &tool : tools) {
-        platform::ui::CommandTool *added = bar->AddTool(tool.key, QString::fromUtf8(tool.caption));
-        added->setToolTip(QString::fromUtf8(tool.hint ? tool.hint : tool.caption));
-    }
-}
-
-void addBand(platform::ui::CommandBar *bar, const char *key, const char *caption, int kind,
-             std::initializer_list<const char *> tools)
-{
-    platform::ui::CommandBand *band = bar->AddBand(key, QString::fromUtf8(caption), kind);
-    for (const char *tool : tools)
-        band->AddTool(tool);
-}
-
 void enable(platform::ui::CommandBar *bar, std::initializer_list<const char *> tools, bool on)
 {
     for (const char *tool : tools)
@@ -96,88 +70,85 @@ void enable(platform::ui::CommandBar *bar, std::initializer_list<const char *> t
 void frmKunden::buildDetailToolBar()
 {
     platform::ui::CommandBar *bar = m_mainToolBarDetail;
-    for (const View &view : Views) {
-        platform::ui::CommandTool *tool = bar->AddTool(view.tool, QString::fromUtf8(view.caption));
-        tool->setToolTip(QString::fromUtf8(view.hint));
-        tool->setCheckable(true);
-    }
-    addTools(bar, {{"PrintMenge", "Anzahl ändern", "Druckanzahl ändern"},
-                   {"PrintPrint", "Drucken", nullptr},
-                   {"PrintDeleteItem", "Position löschen", "Aktuelle Position löschen"},
-                   {"PrintDelete", "Alle löschen", "Alle Einträge löschen"},
-                   {"PrintRefresh", "Aktualisieren", "Ansicht aktualisieren"},
-                   {"PrintListe", "Listeneinstellung", nullptr},
-                   {"NotizNew", "Neue Notiz", "Neue Notiz erstellen"},
-                   {"NotizOpen", "Notiz bearbeiten", nullptr},
-                   {"NotizDelete", "Löschen", "Notiz löschen"},
-                   {"NotizRefresh", "Aktualisieren", "Ansicht aktualisieren"},
-                   {"OPPrint", "Drucken", nullptr},
-                   {"OPView", "Anzeigen", nullptr},
-                   {"OPMail", "Per e-Mail versenden", nullptr},
-                   {"OPZahlungEingang", "Zahlungseingang erfassen", nullptr},
-                   {"OPRefresh", "Aktualisieren", nullptr},
-                   {"OPListe", "Listeneinstellung", nullptr},
-                   {"AuftragNew", "Neuer Auftrag", nullptr},
-                   {"AuftragOpen", "Bearbeiten", nullptr},
-                   {"AuftragTo", "Weiterführen", "Auftrag weiterführen"},
-                   {"AuftragPrint", "Drucken", "Auftrag drucken"},
-                   {"AuftragEMail", "Auftrag per e-Mail", "Auftrag per e-Mail versenden"},
-                   {"AuftragPreview", "Vorschau", nullptr},
-                   {"AuftragRefresh", "Aktualisieren", nullptr},
-                   {"AuftragListe", "Listeneinstellung", nullptr},
-                   {"AuftragNewAG", "Angebot", "Neuer Auftrag"},
-                   {"AuftragNewBS", "Kunden Bestellung", "Neuer Auftrag"},
-                   {"AuftragNewLS", "Lieferschein", "Neuer Auftrag"},
-                   {"AuftragNewRG", "Rechnung", "Neuer Auftrag"},
-                   {"AuftragNewGS", "Gutschrift", "Neuer Auftrag"},
-                   {"AuftragToBS", "Kunden Bestellung", "Auftrag weiterführen"},
-                   {"AuftragToLS", "Lieferschein", "Auftrag weiterführen"},
-                   {"AuftragToRG", "Rechnung", "Auftrag weiterführen"},
-                   {"AuftragToGS", "Gutschrift", "Auftrag weiterführen"},
-                   {"APNew", "Neu", "Neuer Ansprechpartner"},
-                   {"APOpen", "Öffnen", "Ansprechpartner öffnen"},
-                   {"APDelete", "Löschen", "Ansprechpartner löschen"},
-                   {"APEMail", "e-Mail senden", nullptr},
-                   {"APInternet", "Internet", "Internetseite öffnen"},
-                   {"APRefresh", "Aktualisieren", nullptr},
-                   {"LANew", "Neue Lieferadresse", nullptr},
-                   {"LAOpen", "Öffnen", "Lieferadresse bearbeiten"},
-                   {"LADelete", "Löschen", "Lieferadresse löschen"},
-                   {"LARefresh", "Aktualisieren", nullptr},
-                   {"KassenBelegOpen", "Kassenbeleg öffnen", ""},
-                   {"KassenBelegRefresh", "Aktualisieren", "Ansicht aktualisieren"}});
-    bar->Tools(QStringLiteral("AuftragNew"))->setSubBand(QStringLiteral("popAuftragNew"));
-    bar->Tools(QStringLiteral("AuftragTo"))->setSubBand(QStringLiteral("popAuftragTo"));
-
     using Band = platform::ui::CommandBand;
-    addBand(bar, "tbDefault", "Standard", Band::Toolbar,
-            {"FileDruckContainer", "FileNotiz", "FileAP", "FileLA", "FileOP", "FileAuftrag", "FileKassenBelege"});
-    addBand(bar, "tbDruckContainer", "Druckcontainer", Band::Toolbar,
-            {"PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete", "PrintRefresh", "PrintListe"});
-    addBand(bar, "tbNotiz", "Notizen", Band::Toolbar, {"NotizNew", "NotizOpen", "NotizDelete", "NotizRefresh"});
-    addBand(bar, "tbOP", "Offene Posten", Band::Toolbar,
-            {"OPPrint", "OPView", "OPMail", "OPZahlungEingang", "OPRefresh", "OPListe"});
-    addBand(bar, "tbAuftrag", "Aufträge", Band::Toolbar,
-            {"AuftragNew", "AuftragOpen", "AuftragTo", "AuftragPrint", "AuftragEMail", "AuftragPreview", "AuftragRefresh",
-             "AuftragListe"});
-    addBand(bar, "popAuftragNew", "Neuer Auftrag", Band::Popup,
-            {"AuftragNewAG", "AuftragNewBS", "AuftragNewLS", "AuftragNewRG", "AuftragNewGS"});
-    addBand(bar, "popAuftragTo", "Auftrag weiterführen", Band::Popup,
-            {"AuftragToBS", "AuftragToLS", "AuftragToRG", "AuftragToGS"});
-    addBand(bar, "popAuftragMenue", "Aufträge", Band::Popup,
-            {"AuftragNew", "AuftragOpen", "AuftragTo", "AuftragPrint", "AuftragEMail", "AuftragPreview", "AuftragRefresh"});
-    addBand(bar, "popOPMenue", "Offene Posten", Band::Popup, {"OPZahlungEingang", "OPPrint", "OPMail", "OPView", "OPRefresh"});
-    addBand(bar, "popDruckMenue", "Druck Container", Band::Popup,
-            {"PrintMenge", "PrintPrint", "PrintDeleteItem", "PrintDelete", "PrintRefresh"});
-    platform::ui::CommandBand *notizMenue = bar->AddBand(QStringLiteral("popNotizMenue"), QStringLiteral("Notizen"), Band::Popup);
-    notizMenue->AddTool(QStringLiteral("NotizNew"));
-    notizMenue->AddTool(QStringLiteral("NotizOpen"), false, QStringLiteral("Notiz öffnen"));
-    notizMenue->AddTool(QStringLiteral("NotizDelete"));
-    notizMenue->AddTool(QStringLiteral("NotizRefresh"));
-    addBand(bar, "tbAP", "Ansprechpartner", Band::Toolbar,
-            {"APNew", "APOpen", "APDelete", "APEMail", "APInternet", "APRefresh"});
-    addBand(bar, "tbLA", "Lieferadressen", Band::Toolbar, {"LANew", "LAOpen", "LADelete", "LARefresh"});
-    addBand(bar, "tbKassenBelege", "Kassenbelege", Band::Toolbar, {"KassenBelegOpen", "KassenBelegRefresh"});
+    platform::ui::BuildCommandBar(
+        bar,
+        {.tools = {{nullptr,
+                    {{"FileDruckContainer", "Druckauftrag", "Ihre Druckaufträge"},
+                     {"FileNotiz", "Notizen", "Blendet Notizen zum Kontakt ein"},
+                     {"FileAP", "Ansprechpartner", "Ansprechpartner zu diesem Kunden"},
+                     {"FileLA", "Lieferadressen", "Lieferadressen für diesen Kunden"},
+                     {"FileOP", "Offene Rechnungen", "Blendet offene Rechnungen des Kontakts ein"},
+                     {"FileAuftrag", "Aufträge", "Aufträge des Kunden"},
+                     {"FileKassenBelege", "Kassenbelege"}},
+                    PrintContainer::Tools},
+                   {nullptr,
+                    {{"NotizNew", "Neue Notiz", "Neue Notiz erstellen"},
+                     {"NotizOpen", "Notiz bearbeiten", "Notiz bearbeiten"},
+                     {"NotizDelete", "Löschen", "Notiz löschen"},
+                     {"NotizRefresh", "Aktualisieren", "Ansicht aktualisieren"},
+                     {"OPPrint", "Drucken", "Drucken"},
+                     {"OPView", "Anzeigen", "Anzeigen"},
+                     {"OPMail", "Per e-Mail versenden", "Per e-Mail versenden"},
+                     {"OPZahlungEingang", "Zahlungseingang erfassen", "Zahlungseingang erfassen"},
+                     {"OPRefresh", "Aktualisieren", "Aktualisieren"},
+                     {"OPListe", "Listeneinstellung", "Listeneinstellung"},
+                     {"AuftragNew", "Neuer Auftrag", "Neuer Auftrag"},
+                     {"AuftragOpen", "Bearbeiten", "Bearbeiten"},
+                     {"AuftragTo", "Weiterführen", "Auftrag weiterführen"},
+                     {"AuftragPrint", "Drucken", "Auftrag drucken"},
+                     {"AuftragEMail", "Auftrag per e-Mail", "Auftrag per e-Mail versenden"},
+                     {"AuftragPreview", "Vorschau", "Vorschau"},
+                     {"AuftragRefresh", "Aktualisieren", "Aktualisieren"},
+                     {"AuftragListe", "Listeneinstellung", "Listeneinstellung"},
+                     {"AuftragNewAG", "Angebot", "Neuer Auftrag"},
+                     {"AuftragNewBS", "Kunden Bestellung", "Neuer Auftrag"},
+                     {"AuftragNewLS", "Lieferschein", "Neuer Auftrag"},
+                     {"AuftragNewRG", "Rechnung", "Neuer Auftrag"},
+                     {"AuftragNewGS", "Gutschrift", "Neuer Auftrag"},
+                     {"AuftragToBS", "Kunden Bestellung", "Auftrag weiterführen"},
+                     {"AuftragToLS", "Lieferschein", "Auftrag weiterführen"},
+                     {"AuftragToRG", "Rechnung", "Auftrag weiterführen"},
+                     {"AuftragToGS", "Gutschrift", "Auftrag weiterführen"},
+                     {"APNew", "Neu", "Neuer Ansprechpartner"},
+                     {"APOpen", "Öffnen", "Ansprechpartner öffnen"},
+                     {"APDelete", "Löschen", "Ansprechpartner löschen"},
+                     {"APEMail", "e-Mail senden", "e-Mail senden"},
+                     {"APInternet", "Internet", "Internetseite öffnen"},
+                     {"APRefresh", "Aktualisieren", "Aktualisieren"},
+                     {"LANew", "Neue Lieferadresse", "Neue Lieferadresse"},
+                     {"LAOpen", "Öffnen", "Lieferadresse bearbeiten"},
+                     {"LADelete", "Löschen", "Lieferadresse löschen"},
+                     {"LARefresh", "Aktualisieren", "Aktualisieren"},
+                     {"KassenBelegOpen", "Kassenbeleg öffnen"},
+                     {"KassenBelegRefresh", "Aktualisieren", "Ansicht aktualisieren"}}}},
+         .checkable = {"FileDruckContainer", "FileNotiz", "FileAP", "FileLA", "FileOP", "FileAuftrag", "FileKassenBelege"},
+         .subBands = {{"AuftragNew", "popAuftragNew"}, {"AuftragTo", "popAuftragTo"}},
+         .bands = {{"tbDefault", "Standard", Band::Toolbar,
+                    {"FileDruckContainer", "FileNotiz", "FileAP", "FileLA", "FileOP", "FileAuftrag", "FileKassenBelege"}},
+                   {"tbDruckContainer", "Druckcontainer", Band::Toolbar, {}, PrintContainer::AllTools},
+                   {"tbNotiz", "Notizen", Band::Toolbar, {"NotizNew", "NotizOpen", "NotizDelete", "NotizRefresh"}},
+                   {"tbOP", "Offene Posten", Band::Toolbar,
+                    {"OPPrint", "OPView", "OPMail", "OPZahlungEingang", "OPRefresh", "OPListe"}},
+                   {"tbAuftrag", "Aufträge", Band::Toolbar,
+                    {"AuftragNew", "AuftragOpen", "AuftragTo", "AuftragPrint", "AuftragEMail", "AuftragPreview",
+                     "AuftragRefresh", "AuftragListe"}},
+                   {"popAuftragNew", "Neuer Auftrag", Band::Popup,
+                    {"AuftragNewAG", "AuftragNewBS", "AuftragNewLS", "AuftragNewRG", "AuftragNewGS"}},
+                   {"popAuftragTo", "Auftrag weiterführen", Band::Popup,
+                    {"AuftragToBS", "AuftragToLS", "AuftragToRG", "AuftragToGS"}},
+                   {"popAuftragMenue", "Aufträge", Band::Popup,
+                    {"AuftragNew", "AuftragOpen", "AuftragTo", "AuftragPrint", "AuftragEMail", "AuftragPreview",
+                     "AuftragRefresh"}},
+                   {"popOPMenue", "Offene Posten", Band::Popup,
+                    {"OPZahlungEingang", "OPPrint", "OPMail", "OPView", "OPRefresh"}},
+                   {"popDruckMenue", "Druck Container", Band::Popup, {}, PrintContainer::ItemTools},
+                   {"popNotizMenue", "Notizen", Band::Popup,
+                    {"NotizNew", {"NotizOpen", "Notiz öffnen"}, "NotizDelete", "NotizRefresh"}},
+                   {"tbAP", "Ansprechpartner", Band::Toolbar,
+                    {"APNew", "APOpen", "APDelete", "APEMail", "APInternet", "APRefresh"}},
+                   {"tbLA", "Lieferadressen", Band::Toolbar, {"LANew", "LAOpen", "LADelete", "LARefresh"}},
+                   {"tbKassenBelege", "Kassenbelege", Band::Toolbar, {"KassenBelegOpen", "KassenBelegRefresh"}}}});
 
     // The order editor's tools wait for the order editor.
     if (!AuftragEditor::Current()) {
@@ -189,14 +160,8 @@ void frmKunden::buildDetailToolBar()
 void frmKunden::LoadViewSettings()
 {
     PassOver([this] {
-        const QString autosize = gSystem->ReadProfileString(QStringLiteral("KUNDEN"), QStringLiteral("AutosizePicture"),
-                                                            configIni());
-        if (autosize.isEmpty())
-            gSystem->WriteProfileString(QStringLiteral("KUNDEN"), QStringLiteral("AutosizePicture"), QStringLiteral("1"),
-                                        configIni());
-        const bool fit = autosize.isEmpty() || autosize == QLatin1String("1");
-        m_mainToolBar->Tools(QStringLiteral("ViewPictureResize"))->setChecked(fit);
-        m_sspPicture->setPictureFit(fit ? 1 : 0);
+        if (m_fenster)
+            m_fenster->LoadPictureFit(QStringLiteral("KUNDEN"), QStringLiteral("ViewPictureResize"));
     });
     PassOver([this] {
         const QString view = gSystem->ReadProfileString(QStringLiteral("KUNDEN"), QStringLiteral("AktDetailView"), configIni());

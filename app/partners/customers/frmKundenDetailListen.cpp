@@ -8,6 +8,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
 #include "common/PrintContainer.h"
@@ -26,23 +27,6 @@ using mdlDezuzorurodu50::Internal::PassOver;
 namespace {
 
 using platform::ui::DataGrid;
-
-void setColumn(DataGrid *grid, const char *key, int width, int alignment = -1, const QString &caption = QString())
-{
-    platform::ui::GridColumn *column = grid->Column(QString::fromLatin1(key));
-    if (width > 0)
-        column->setWidth(width);
-    if (alignment >= 0)
-        column->setAlignment(alignment);
-    if (!caption.isEmpty())
-        column->setCaption(caption);
-}
-
-void hideColumns(DataGrid *grid, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys)
-        grid->Column(QString::fromLatin1(key))->setVisible(false);
-}
 
 QString currencyText(const ado::Variant &value)
 {
@@ -120,13 +104,13 @@ void frmKunden::LoadKassenBelege()
                                      "IsStorniert FROM tbBuchung WHERE KundenNr=?%1 AND BelegTyp='BN' ORDER BY Datum DESC;"),
                       QStringLiteral("KassenBelege"),
                       [this] {
-                          hideColumns(m_sevDetail, {"BuchungID"});
-                          setColumn(m_sevDetail, "BelegNr", 900, -1, QStringLiteral("Beleg-Nr"));
-                          setColumn(m_sevDetail, "Datum", 1200, 2);
+                          ListenFenster::HideColumns(m_sevDetail, {"BuchungID"});
+                          ListenFenster::SetColumn(m_sevDetail, "BelegNr", 900, -1, QStringLiteral("Beleg-Nr"));
+                          ListenFenster::SetColumn(m_sevDetail, "Datum", 1200, 2);
                           for (const char *amount : {"Brutto", "Netto", "Ust", "Gegeben"})
-                              setColumn(m_sevDetail, amount, 990, 1);
-                          setColumn(m_sevDetail, "RueckGeld", 990, 1, QStringLiteral("Rückgeld"));
-                          setColumn(m_sevDetail, "IsStorniert", 600, -1, QStringLiteral("Storniert"));
+                              ListenFenster::SetColumn(m_sevDetail, amount, 990, 1);
+                          ListenFenster::SetColumn(m_sevDetail, "RueckGeld", 990, 1, QStringLiteral("Rückgeld"));
+                          ListenFenster::SetColumn(m_sevDetail, "IsStorniert", 600, -1, QStringLiteral("Storniert"));
                       },
                       QStringLiteral("ZahlArt"), true);
         UpdateKassenBelegeToolbar();
@@ -145,11 +129,11 @@ void frmKunden::LoadNotizen()
                                      "WHERE KundenNr=?%1 ORDER BY Datum, Zeit DESC;"),
                       QStringLiteral("Notiz"),
                       [this] {
-                          hideColumns(m_sevDetail, {"NotizID", "KundenNr", "PersonalNr"});
-                          setColumn(m_sevDetail, "Datum", 1200, 2);
-                          setColumn(m_sevDetail, "Zeit", 1000, 2);
-                          setColumn(m_sevDetail, "PersonalName", 2500, 0, QStringLiteral("Mitarbeiter"));
-                          setColumn(m_sevDetail, "Notiz", 0, 0);
+                          ListenFenster::HideColumns(m_sevDetail, {"NotizID", "KundenNr", "PersonalNr"});
+                          ListenFenster::SetColumn(m_sevDetail, "Datum", 1200, 2);
+                          ListenFenster::SetColumn(m_sevDetail, "Zeit", 1000, 2);
+                          ListenFenster::SetColumn(m_sevDetail, "PersonalName", 2500, 0, QStringLiteral("Mitarbeiter"));
+                          ListenFenster::SetColumn(m_sevDetail, "Notiz", 0, 0);
                       },
                       QStringLiteral("Notiz"), false);
         UpdateNotizToolBar();
@@ -168,11 +152,11 @@ void frmKunden::LoadAnsprechPartner()
                                      "FROM tbKundenAnsprechPartner WHERE KundenNr=?%1 ORDER BY AnsprechPartner ASC;"),
                       QStringLiteral("AP"),
                       [this] {
-                          hideColumns(m_sevDetail, {"ID", "KundenNr"});
+                          ListenFenster::HideColumns(m_sevDetail, {"ID", "KundenNr"});
                           for (const char *column : {"Telefon", "Telefax", "Mobil", "EMail"})
-                              setColumn(m_sevDetail, column, 1500);
-                          setColumn(m_sevDetail, "Internet", 1800);
-                          setColumn(m_sevDetail, "AnsprechPartner", 0, -1, QStringLiteral("Ansprechpartner"));
+                              ListenFenster::SetColumn(m_sevDetail, column, 1500);
+                          ListenFenster::SetColumn(m_sevDetail, "Internet", 1800);
+                          ListenFenster::SetColumn(m_sevDetail, "AnsprechPartner", 0, -1, QStringLiteral("Ansprechpartner"));
                       },
                       QStringLiteral("AnsprechPartner"), false);
         UpdateAPToolBar();
@@ -191,11 +175,11 @@ void frmKunden::LoadLieferAdressen()
                                      "FROM tbKundenLieferAdressen WHERE KundenNr=?%1 ORDER BY Firma, Name ASC;"),
                       QStringLiteral("LA"),
                       [this] {
-                          hideColumns(m_sevDetail, {"ID", "KundenNr", "Anrede", "Zusatz", "EMail"});
+                          ListenFenster::HideColumns(m_sevDetail, {"ID", "KundenNr", "Anrede", "Zusatz", "EMail"});
                           for (const char *column : {"Vorname", "Name", "Ort", "Land"})
-                              setColumn(m_sevDetail, column, 1500);
-                          setColumn(m_sevDetail, "Strasse", 1200);
-                          setColumn(m_sevDetail, "PLZ", 700);
+                              ListenFenster::SetColumn(m_sevDetail, column, 1500);
+                          ListenFenster::SetColumn(m_sevDetail, "Strasse", 1200);
+                          ListenFenster::SetColumn(m_sevDetail, "PLZ", 700);
                       },
                       QStringLiteral("Firma"), false);
         UpdateLAToolBar();

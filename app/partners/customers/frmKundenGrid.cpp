@@ -33,6 +33,9 @@ void frmKunden::setUpListenFenster()
     line.pictureFolder = [] { return gPictureKundenPath; };
     line.noPictureText = QStringLiteral("Kein Kundenbild vorhanden.");
     line.badPictureText = QStringLiteral("Kundenbild kann nicht angezeigt werden.");
+    line.pictureWord = QStringLiteral("Kundenbild");
+    line.pictureOpenFailText = QStringLiteral("Das Kundenbild kann nicht geöffnet werden.");
+    line.blankNameIsNoPicture = true;
     line.detailGrid = m_sevDetail;
     line.detailToolBar = m_mainToolBarDetail;
     line.detailViews = {
@@ -58,14 +61,14 @@ void frmKunden::setUpListenFenster()
     };
     line.exportColumns = ListenFenster::ExportColumns::AllFieldNames;
     line.exportProcedure = QStringLiteral("SaveKunden");
-    m_fenster = std::make_unique<ListenFenster>(m_kundenListe.get(), std::move(line));
+    m_fenster = std::make_unique<ListenFenster>(m_liste.get(), std::move(line));
     m_fenster->ApplyEditStartMode();
 }
 
 void frmKunden::LoadSQLFieldList()
 {
-    m_kundenListe->LoadSQLFieldList();
-    m_szSQLFieldList = m_kundenListe->fieldList();
+    m_liste->LoadSQLFieldList();
+    m_szSQLFieldList = m_liste->fieldList();
 }
 
 void frmKunden::LoadKundenDaten()
@@ -73,7 +76,7 @@ void frmKunden::LoadKundenDaten()
     try {
         m_sevKunden->setCaption(QStringLiteral("Kundenliste"));
         RS_Kunden->setActiveConnection(gConnection);
-        m_kundenListe->Load(RS_Kunden, QStringLiteral(";"), {}, ado::adOpenDynamic, ado::adLockOptimistic);
+        m_liste->Load(RS_Kunden, QStringLiteral(";"), {}, ado::adOpenDynamic, ado::adLockOptimistic);
         platform::ui::DoEvents();
         UpdateToolBar();
     } catch (const platform::Error &e) {

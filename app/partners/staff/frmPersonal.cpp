@@ -123,6 +123,7 @@ void frmPersonal::completeLine(ListenFenster::Line &line)
     line.pictureFolder = [] { return gPicturePersonalPath; };
     line.noPictureText = QStringLiteral("Kein Mitarbeiterbild vorhanden.");
     line.badPictureText = QStringLiteral("Mitarbeiterbild kann nicht angezeigt werden.");
+    line.pictureWord = QStringLiteral("Mitarbeiterbild");
     line.deleteQuestion = QStringLiteral("Möchten Sie diese Mitarbeiter wirklich löschen?\r\n\r\n"
                                          "ACHTUNG: Daten gehen unwiedebringlich verloren!");
     line.deleteTitle = QStringLiteral("Mitarbeiter löschen...");

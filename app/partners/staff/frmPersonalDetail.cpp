@@ -30,14 +30,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-const QString MessageTitle = QStringLiteral("Systemmeldung...");
 const QString Modul = QStringLiteral("Mitarbeiterverwaltung");
 const QString Source = QStringLiteral("frmPersonalDetail");
 const QString NummerHinweis = QStringLiteral(
@@ -54,70 +52,37 @@ QString fieldText(const ado::Recordset &rs, const QString &column)
     return mdlDezuzorurodu50::GetFieldValue(rs.Fields(column)).toString();
 }
 
-void information(const QString &text)
-{
-    platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
-}
-
-platform::ui::CaptionEdit *field(QWidget *parent, const QString &name, const QString &caption, int maxLength)
-{
-    auto *edit = new platform::ui::CaptionEdit(parent);
-    edit->setObjectName(name);
-    edit->setCaption(caption);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 } // namespace
 
 bool ShowPersonalDetail(QWidget *owner, const std::function<void()> &listChanged)
 {
-    frmPersonalDetail dialog(owner ? owner->window() : nullptr);
-    if (listChanged)
-        QObject::connect(&dialog, &frmPersonalDetail::PersonalListChanged, &dialog, listChanged);
-    dialog.Form_Load();
-    if (!gPersonalDetail.bLoaded)
-        return gPersonalDetail.bOK;
-    dialog.exec();
-    return gPersonalDetail.bOK;
+    return StammblattFrame::ShowModal<frmPersonalDetail>(owner, &frmPersonalDetail::PersonalListChanged, listChanged,
+                                                         gPersonalDetail.bLoaded, gPersonalDetail.bOK, gPersonalDetail.bOK);
 }
 
 frmPersonalDetail::frmPersonalDetail(QWidget *parent)
-    : QDialog(parent)
+    : StammblattFrame(parent, {QStringLiteral("frmPersonalDetail"), QStringLiteral("Mitarbeiterstammblatt"),
+                               QStringLiteral("Mitarbeiterdaten bearbeiten..."),
+                               QStringLiteral("Geben Sie die Daten des Mitarbeiters ein und wählen Sie eine Benutzergruppe. "
+                                              "Vergeben Sie für Ihre Mitarbeiter einen Anmeldenamen (z.B. Kassierer 1 oder "
+                                              "Manager) und legen Sie dessen Kennwort fest.")})
 {
     using platform::ui::Button;
     using platform::ui::CaptionEdit;
-    setObjectName(QStringLiteral("frmPersonalDetail"));
-    setWindowTitle(QStringLiteral("Mitarbeiterstammblatt"));
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pane = new VyxWizardControls::WizardPane(this);
-    m_pane->setObjectName(QStringLiteral("wizPane"));
-    m_pane->setShowHeader(true);
-    m_pane->setHeaderTitle(QStringLiteral("Mitarbeiterdaten bearbeiten..."));
-    m_pane->setHeaderDescription(QStringLiteral(
-        "Geben Sie die Daten des Mitarbeiters ein und wählen Sie eine Benutzergruppe. Vergeben Sie für Ihre "
-        "Mitarbeiter einen Anmeldenamen (z.B. Kassierer 1 oder Manager) und legen Sie dessen Kennwort fest."));
-    m_pane->setFocusPolicy(Qt::ClickFocus);
-    outer->addWidget(m_pane, 1);
+    const auto field = &StammblattFrame::AddField;
 
     m_personalNr = field(m_pane, QStringLiteral("sevPersonalNr"), QStringLiteral("Mitarbeiter Nr."), 30);
     m_personalNr->setAllowedChars(Digits);
     m_personalNr->setShowButton(true);
     m_anrede = field(m_pane, QStringLiteral("sevAnrede"), QStringLiteral("Anrede"), 30);
-    m_anrede->setListStyle(CaptionEdit::ListEditable);
-    m_anrede->setSorted(true);
-    m_anrede->setShowButton(true);
+    OfferValues(m_anrede);
     m_name = field(m_pane, QStringLiteral("sevName"), QStringLiteral("Name"), 50);
     m_vorname = field(m_pane, QStringLiteral("sevVorname"), QStringLiteral("Vorname"), 50);
     m_strasse = field(m_pane, QStringLiteral("sevStrasse"), QStringLiteral("Strasse"), 100);
     m_plz = field(m_pane, QStringLiteral("sevPLZ"), QStringLiteral("PLZ"), 10);
     m_ort = field(m_pane, QStringLiteral("sevOrt"), QStringLiteral("Ort"), 100);
     m_land = field(m_pane, QStringLiteral("sevLand"), QStringLiteral("Land"), 100);
-    m_land->setListStyle(CaptionEdit::ListEditable);
-    m_land->setSorted(true);
-    m_land->setShowButton(true);
+    OfferValues(m_land);
     m_geburtstag = field(m_pane, QStringLiteral("sevGeburtstag"), QStringLiteral("Geburtstag"), 10);
     m_geburtstag->setFormat(CaptionEdit::FormatDate);
     m_geburtstag->setShowButton(true);
@@ -130,8 +95,7 @@ frmPersonalDetail::frmPersonalDetail(QWidget *parent)
     m_gesperrt = new QCheckBox(QStringLiteral("Dieser Mitarbeiter ist gesperrt"), m_pane);
     m_gesperrt->setObjectName(QStringLiteral("chkIsGesperrt"));
 
-    auto *page = new QVBoxLayout(m_pane);
-    page->setContentsMargins(8, 8, 8, 8);
+    QVBoxLayout *page = AddPage();
     auto *fields = new QGridLayout;
     fields->addWidget(m_personalNr, 0, 0);
     fields->addWidget(m_anrede, 1, 0);
@@ -175,28 +139,7 @@ frmPersonalDetail::frmPersonalDetail(QWidget *parent)
     rechteLayout->setRowStretch(3, 1);
     page->addWidget(m_register, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 0, 8, 8);
-    m_kelvane = new Button(this);
-    m_kelvane->setObjectName(QStringLiteral("cmdKelvane"));
-    m_kelvane->setAutoDefault(false);
-    m_kelvane->setFocusPolicy(Qt::NoFocus);
-    m_ok = new Button(QStringLiteral("&Speichern"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setAutoDefault(false);
-    m_new = new Button(QStringLiteral("Speichern && &Neu"), this);
-    m_new->setObjectName(QStringLiteral("cmdNew"));
-    m_new->setAutoDefault(false);
-    m_cancel = new Button(QStringLiteral("A&bbrechen"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancel->setAutoDefault(false);
-    m_cancel->setCancel(true);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_new);
-    buttons->addWidget(m_cancel);
-    outer->addLayout(buttons);
-    m_kelvane->hide();
+    AddButtons(false);
 
     connect(m_ok, &Button::clicked, this, &frmPersonalDetail::cmdOK_Click);
     connect(m_new, &Button::clicked, this, &frmPersonalDetail::cmdNew_Click);
@@ -265,18 +208,9 @@ void frmPersonalDetail::InitGUI()
     m_kelvane->hide();
     if (!gColor)
         return;
-    m_pane->setHeaderBackColor(gColor->TitleBackColor());
-    m_pane->setForeColor(gColor->ForeColor());
-    m_pane->setBackColor(gColor->PanelBackColor());
-    m_register->setBackColor(gColor->PanelBackColor());
-    m_register->setBackColor2(gColor->BackColor());
-    m_register->setForeColor(gColor->ButtonForeColor());
+    ColourFrame(allFields());
     platform::ui::SetBackColor(m_gesperrt, gColor->PanelBackColor());
-    for (platform::ui::CaptionEdit *text : allFields())
-        gColor->SetSevEingabeColor(text, 3, true);
     gColor->SetSevDataGridColor(m_rechte);
-    for (platform::ui::Button *button : {m_ok, m_kelvane, m_new, m_cancel})
-        button->setBackColor(gColor->PanelBackColor());
 }
 
 namespace {
@@ -450,11 +384,7 @@ bool frmPersonalDetail::SavePersonal()
         if (!rs)
             throw platform::Error(91, Source, QStringLiteral("Objektvariable nicht festgelegt"));
         // A failed check names its field, which gets the focus; nothing is written.
-        const auto refuse = [](platform::ui::CaptionEdit *text, const QString &message) {
-            information(message);
-            text->SetFocus();
-            return false;
-        };
+        const auto refuse = &StammblattFrame::Refuse;
         const QString nummer = m_personalNr->text().trimmed();
         if (mdlDezuzorurodu50::IsZeroNumber(nummer))
             return refuse(m_personalNr, QStringLiteral("Sie müssen eine Mitarbeiter-Nr. vergeben.\r\n\r\n") + NummerHinweis);
@@ -542,15 +472,10 @@ bool frmPersonalDetail::SavePersonal()
             mdlDezuzorurodu50::AddProtokoll(Modul, QStringLiteral("Benutzerdatensatz wurde geändert"), description);
         }
         if (ohnePin)
-            information(QStringLiteral("Dieser Mitarbeiter hat kein Kennwort und kann sich daher nicht anmelden."));
+            Inform(QStringLiteral("Dieser Mitarbeiter hat kein Kennwort und kann sich daher nicht anmelden."));
         return true;
     } catch (const platform::Error &e) {
-        try {
-            if (rs && rs->EditMode() != ado::adEditNone)
-                rs->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonalDetail.SavePersonal"));
+        SaveFailed(rs, e, QStringLiteral("frmPersonalDetail.SavePersonal"));
         return false;
     }
 }

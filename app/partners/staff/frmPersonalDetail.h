@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "partners/StammblattFrame.h"
 
 #include <functional>
 
 class QCheckBox;
 
-namespace platform::ui { class Button; class CaptionEdit; class DataGrid; class TabStrip; }
-namespace VyxWizardControls { class WizardPane; }
+namespace platform::ui { class DataGrid; }
 
 // "Mitarbeiterstammblatt": one row of tbPersonal with its login name, PIN and user group, in
 // the modes gPersonalDetail sets:
@@ -27,7 +26,7 @@ namespace VyxWizardControls { class WizardPane; }
 // sevOrt, sevLand, sevGeburtstag, sevTelefon, sevMobil, sevEMail, sevFileName, chkIsGesperrt,
 // sevRegister, sevUserGruppe, sevRechte, sevLoginName, sevPIN, cmdOK, cmdNew, cmdCancel,
 // cmdKelvane.
-class frmPersonalDetail : public QDialog
+class frmPersonalDetail : public StammblattFrame
 {
     Q_OBJECT
 public:
@@ -69,7 +68,6 @@ private:
     // SavePersonal, then the requery the staff list asked for; false when nothing was saved.
     bool saveAndRequery();
 
-    VyxWizardControls::WizardPane *m_pane = nullptr;
     platform::ui::CaptionEdit *m_personalNr = nullptr;
     platform::ui::CaptionEdit *m_anrede = nullptr;
     platform::ui::CaptionEdit *m_name = nullptr;
@@ -84,15 +82,10 @@ private:
     platform::ui::CaptionEdit *m_email = nullptr;
     platform::ui::CaptionEdit *m_fileName = nullptr;
     QCheckBox *m_gesperrt = nullptr;
-    platform::ui::TabStrip *m_register = nullptr;
     platform::ui::CaptionEdit *m_userGruppe = nullptr;
     platform::ui::DataGrid *m_rechte = nullptr;
     platform::ui::CaptionEdit *m_loginName = nullptr;
     platform::ui::CaptionEdit *m_pin = nullptr;
-    platform::ui::Button *m_ok = nullptr;
-    platform::ui::Button *m_new = nullptr;
-    platform::ui::Button *m_cancel = nullptr;
-    platform::ui::Button *m_kelvane = nullptr;
 };
 
 // The calling protocol of the staff list and of the first-run administrator set-up: with

@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/ListenTools.h"
 #include "common/PictureFile.h"
 #include "partners/ContactImport.h"
 #include "partners/rights/frmRechteTemp.h"
@@ -15,6 +16,7 @@
 #include <AdoConstants.h>
 #include <CImport.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <CommonDialog.h>
 #include <Controls.h>
 #include <DataGrid.h>
@@ -33,47 +35,40 @@ const QString Systemmeldung = QStringLiteral("Systemmeldung...");
 void frmPersonal::buildMainToolBar()
 {
     addCommonTools();
-    addTools({
-        {"FileNew", "Datei", "Neuer Mitarbeiter", "Neuer Mitarbeiter"},
-        {"FileOpen", "Datei", "Mitarbeiter öffnen", "Mitarbeiter öffnen"},
-        {"FileExit", "Datei", "Mitarbeiterverwaltung schließen", nullptr},
-        {"EditCopy", "Bearbeiten", "Mitarbeiter kopieren", "Mitarbeiter kopieren"},
-        {"EditDeletePersonal", "Bearbeiten", "Mitarbeiter löschen", "Mitarbeiter löschen"},
-        {"EditAddGrafik", "Bearbeiten", "Mitarbeiterbild hinzufügen", "Mitarbeiterbild hinzufügen"},
-        {"EditDeleteGrafik", "Bearbeiten", "Verweis auf Mitarbeiterbild löschen", "Verweis auf Mitarbeiterbild löschen"},
-        {"EditEditGrafik", "Bearbeiten", "Mitarbeiterbild bearbeiten", "Mitarbeiterbild bearbeiten"},
-        {"EditSearch", "Bearbeiten", "Suchen", "Mitarbeiter suchen"},
-        {"ViewPictureResize", "Ansicht", "Mitarbeiterbildgröße anpassen", "Mitarbeiterbildgröße anpassen"},
-        {"ExtraEMail", "Extras", "e-Mail an Mitarbeiter senden", "e-Mail an Mitarbeiter senden"},
-    });
-    m_mainToolBar->Tools(QStringLiteral("ViewPictureResize"))->setCheckable(true);
     using Band = platform::ui::CommandBand;
-    addBand("mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"});
-    addToolRow({
-        {"FileNew", "Neu"},
-        {"FileOpen", "Öffnen"},
-        {"EditDeletePersonal", "Löschen"},
-        {"EditCopy", "Kopieren"},
-        {"EditSearch", "Suchen"},
-        {"FilePrintToContainer", "In den Druckauftrag"},
-        {"ExtraEMail", "e-Mail"},
-        {"EditAddGrafik", "Mitarbeiterbild"},
-        {"DataFirst", "Erster Datensatz"},
-        {"DataPrevious", "Vorheriger Datensatz"},
-        {"DataNext", "Nächster Datensatz"},
-        {"DataLast", "Letzter Datensatz"},
-        {"ViewRefresh", "Aktualisieren"},
-    });
-    addBand("popFile", "Datei", Band::Popup,
-            {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileImportCSV", "FileExit"});
-    addBand("popEdit", "Bearbeiten", Band::Popup,
-            {"EditSelectAll", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik",
-             "EditSearch"});
-    addBand("popView", "Ansicht", Band::Popup, {"ViewPictureResize", "ViewListe", "ViewRefresh"});
-    addBand("popExtra", "Extras", Band::Popup, {"ExtraEMail"});
-    addBand("popPersonal", "Mitarbeiter", Band::Popup,
-            {"FileNew", "FileOpen", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "FilePrintToContainer",
-             "ExtraEMail", "EditSearch"});
+    platform::ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{"Datei",
+                    {{"FileNew", "Neuer Mitarbeiter", "Neuer Mitarbeiter"},
+                     {"FileOpen", "Mitarbeiter öffnen", "Mitarbeiter öffnen"},
+                     {"FileExit", "Mitarbeiterverwaltung schließen"}}},
+                   {"Bearbeiten",
+                    {{"EditCopy", "Mitarbeiter kopieren", "Mitarbeiter kopieren"},
+                     {"EditDeletePersonal", "Mitarbeiter löschen", "Mitarbeiter löschen"},
+                     {"EditAddGrafik", "Mitarbeiterbild hinzufügen", "Mitarbeiterbild hinzufügen"},
+                     {"EditDeleteGrafik", "Verweis auf Mitarbeiterbild löschen", "Verweis auf Mitarbeiterbild löschen"},
+                     {"EditEditGrafik", "Mitarbeiterbild bearbeiten", "Mitarbeiterbild bearbeiten"},
+                     {"EditSearch", "Suchen", "Mitarbeiter suchen"}}},
+                   {"Ansicht", {{"ViewPictureResize", "Mitarbeiterbildgröße anpassen", "Mitarbeiterbildgröße anpassen"}}},
+                   {"Extras", {{"ExtraEMail", "e-Mail an Mitarbeiter senden", "e-Mail an Mitarbeiter senden"}}}},
+         .checkable = {"ViewPictureResize"},
+         .subBands = {{"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}, {"mnuView", "popView"}, {"mnuExtra", "popExtra"}},
+         .bands = {{"mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"}},
+                   {"tbDefault", "Standard", Band::Toolbar,
+                    {{"FileNew", "Neu"}, {"FileOpen", "Öffnen"}, {"EditDeletePersonal", "Löschen"}, {"EditCopy", "Kopieren"},
+                     {"EditSearch", "Suchen"}, {"FilePrintToContainer", "In den Druckauftrag"}, {"ExtraEMail", "e-Mail"},
+                     {"EditAddGrafik", "Mitarbeiterbild"}},
+                    ListenTools::DataRowEnd},
+                   {"popFile", "Datei", Band::Popup,
+                    {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileImportCSV", "FileExit"}},
+                   {"popEdit", "Bearbeiten", Band::Popup,
+                    {"EditSelectAll", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik",
+                     "EditSearch"}},
+                   {"popView", "Ansicht", Band::Popup, {"ViewPictureResize", "ViewListe", "ViewRefresh"}},
+                   {"popExtra", "Extras", Band::Popup, {"ExtraEMail"}},
+                   {"popPersonal", "Mitarbeiter", Band::Popup,
+                    {"FileNew", "FileOpen", "EditCopy", "EditDeletePersonal", "EditAddGrafik", "FilePrintToContainer",
+                     "ExtraEMail", "EditSearch"}}}});
 
     // The import library is offered while its factory is there.
     m_mainToolBar->Tools(QStringLiteral("FileImportCSV"))->setVisible(ContactImport::Available());
@@ -103,41 +98,17 @@ void frmPersonal::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("EditAddGrafik")) {
             AddPersonalBild();
         } else if (key == QLatin1String("EditDeleteGrafik")) {
-            if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den Verweis auf das Mitarbeiterbild wirklich löschen?"),
-                                     platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Löschen..."))
-                != platform::ui::vbYes)
-                return;
-            RS_Personal->Fields(QStringLiteral("FileName")).setValue(QString());
-            RS_Personal->Update();
-            m_grid->Refresh();
-            sevPersonal_RowChange(m_grid->row());
+            m_fenster->DeletePictureLink();
         } else if (key == QLatin1String("EditEditGrafik")) {
-            const QString name =
-                mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("FileName"))));
-            if (name.isEmpty()) {
-                platform::ui::MsgBox(QStringLiteral("Es ist kein Mitarbeiterbild hinterlegt."), platform::ui::vbInformation,
-                                     Systemmeldung);
-                return;
-            }
-            // Only an image inside the picture folder goes to the desktop's program.
-            const std::optional<QString> path = mdlDezuzorurodu50::PictureInFolder(gPicturePersonalPath, name);
-            if (!path) {
-                platform::ui::MsgBox(QStringLiteral("Mitarbeiterbild kann nicht angezeigt werden."),
-                                     platform::ui::vbInformation, Systemmeldung);
-                return;
-            }
-            platform::ui::ShellOpen(*path);
+            m_fenster->OpenPicture();
         } else if (key == QLatin1String("ViewPictureResize")) {
             m_fenster->TogglePictureFit(QStringLiteral("PERSONAL"), key);
         } else if (key == QLatin1String("ExtraEMail")) {
             MailTo(QStringLiteral("EMail"), QStringLiteral("Es ist keine e-Mail Adresse für diesen Mitarbeiter hinterlegt."));
         }
     } catch (const platform::Error &e) {
-        try {
-            if (RS_Personal && RS_Personal->State() == ado::adStateOpen && RS_Personal->EditMode() != ado::adEditNone)
-                RS_Personal->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
+        if (m_fenster)
+            m_fenster->CancelPendingEdit();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonal.mainToolBar_Click - ") + key);
     }
 }
@@ -184,27 +155,17 @@ void frmPersonal::FindPersonal()
 void frmPersonal::AddPersonalBild()
 {
     try {
-        platform::ui::CommonDialog &dlg = m_main.mainDlg();
-        dlg.setCancelError(false);
-        dlg.setDialogTitle(QStringLiteral("Grafik auswählen..."));
-        dlg.setFlags(3692548);
-        dlg.setFilter(QStringLiteral("Alle Bilddateien (*.jpg, *.bmp, *.gif)|*.jpg;*.bmp;*.gif"));
-        dlg.setFileName(mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("FileName")))));
-        if (!dlg.ShowOpen())
+        const std::optional<QString> chosen = mdlDezuzorurodu50::ChoosePictureFile(
+            m_main.mainDlg(),
+            mdlDezuzorurodu50::TextOf(mdlDezuzorurodu50::GetFieldValue(RS_Personal->Fields(QStringLiteral("FileName")))));
+        if (!chosen)
             return;
         // A file of that name already in the folder is used as it is, never replaced.
-        const QString name = mdlDezuzorurodu50::TakePictureIntoFolder(gPicturePersonalPath, dlg.fileName());
+        const QString name = mdlDezuzorurodu50::TakePictureIntoFolder(gPicturePersonalPath, *chosen);
         platform::ui::DoEvents();
-        RS_Personal->Fields(QStringLiteral("FileName")).setValue(name);
-        RS_Personal->Update();
-        m_grid->Refresh();
-        sevPersonal_RowChange(m_grid->row());
+        m_fenster->SetPictureName(name);
     } catch (const platform::Error &e) {
-        try {
-            if (RS_Personal && RS_Personal->State() == ado::adStateOpen && RS_Personal->EditMode() != ado::adEditNone)
-                RS_Personal->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
+        m_fenster->CancelPendingEdit();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmPersonal.AddPersonalBild"));
     }
 }

@@ -9,7 +9,6 @@
 
 #include <AdoConstants.h>
 #include <Button.h>
-#include <CColor.h>
 #include <CaptionEdit.h>
 #include <Controls.h>
 #include <DialogSeam.h>
@@ -22,7 +21,6 @@
 #include <WizardPane.h>
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using mdlDezuzorurodu50::Internal::PassOver;
@@ -30,7 +28,6 @@ using platform::ui::CaptionEdit;
 
 namespace {
 
-const QString MessageTitle = QStringLiteral("Systemmeldung...");
 const QString Source = QStringLiteral("frmLieferantenDetail");
 const QString NummerHinweis = QStringLiteral(
     "Klicken Sie auf die Schaltfläche neben der Lieferant-Nr. um die nächste freie Nummer zu ermitteln.");
@@ -79,46 +76,24 @@ bool numericTouch(const QString &column)
         || column == QLatin1String("KontoNr");
 }
 
-void information(const QString &text)
-{
-    platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, MessageTitle);
-}
-
 } // namespace
 
 bool ShowLieferantDetail(QWidget *owner, const std::function<void(bool)> &listChanged)
 {
-    frmLieferantenDetail dialog(owner ? owner->window() : nullptr);
-    if (listChanged)
-        QObject::connect(&dialog, &frmLieferantenDetail::LieferantenListChanged, &dialog, listChanged);
-    dialog.Form_Load();
-    if (!gLieferantDetail.bLoaded)
-        return false;
-    dialog.exec();
-    return gLieferantDetail.bOK;
+    return StammblattFrame::ShowModal<frmLieferantenDetail>(owner, &frmLieferantenDetail::LieferantenListChanged,
+                                                            listChanged, gLieferantDetail.bLoaded, gLieferantDetail.bOK,
+                                                            false);
 }
 
 frmLieferantenDetail::frmLieferantenDetail(QWidget *parent)
-    : QDialog(parent)
+    : StammblattFrame(parent, {QStringLiteral("frmLieferantenDetail"), QStringLiteral("Lieferantenstammblatt"),
+                               QStringLiteral("Lieferantendaten bearbeiten..."),
+                               QStringLiteral("Geben Sie die Daten für diesen Lieferant ein. Klicken Sie auf den Button "
+                                              "neben der Lieferant-Nr. um automatisch die nächste freie Lieferantennummer "
+                                              "zu ermitteln.")})
 {
     using platform::ui::Button;
-    setObjectName(QStringLiteral("frmLieferantenDetail"));
-    setWindowTitle(QStringLiteral("Lieferantenstammblatt"));
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pane = new VyxWizardControls::WizardPane(this);
-    m_pane->setObjectName(QStringLiteral("wizPane"));
-    m_pane->setShowHeader(true);
-    m_pane->setHeaderTitle(QStringLiteral("Lieferantendaten bearbeiten..."));
-    m_pane->setHeaderDescription(QStringLiteral(
-        "Geben Sie die Daten für diesen Lieferant ein. Klicken Sie auf den Button neben der Lieferant-Nr. um "
-        "automatisch die nächste freie Lieferantennummer zu ermitteln."));
-    m_pane->setFocusPolicy(Qt::ClickFocus);
-    outer->addWidget(m_pane, 1);
-
-    auto *page = new QVBoxLayout(m_pane);
-    page->setContentsMargins(8, 8, 8, 8);
+    QVBoxLayout *page = AddPage();
     auto *mainFields = new QGridLayout;
     page->addLayout(mainFields);
     m_register = new platform::ui::TabStrip(m_pane);
@@ -131,11 +106,9 @@ frmLieferantenDetail::frmLieferantenDetail(QWidget *parent)
     int tabIndex = 0;
     for (const FieldSpec &spec : Specs) {
         QWidget *parentWidget = spec.onTab ? commPage : static_cast<QWidget *>(m_pane);
-        auto *edit = new CaptionEdit(parentWidget);
         const QString column = QString::fromLatin1(spec.column);
-        edit->setObjectName(QStringLiteral("sev") + column);
-        edit->setCaption(QString::fromUtf8(spec.caption));
-        edit->setMaxLength(spec.maxLength);
+        CaptionEdit *edit = AddField(parentWidget, QStringLiteral("sev") + column, QString::fromUtf8(spec.caption),
+                                     spec.maxLength);
         if (spec.digitsOnly)
             edit->setAllowedChars(Digits);
         if (spec.onTab) {
@@ -151,32 +124,9 @@ frmLieferantenDetail::frmLieferantenDetail(QWidget *parent)
     m_lieferantNr->setShowButton(true);
     m_firma = m_fields.at(2).field;
     m_land = m_fields.at(8).field;
-    m_land->setListStyle(CaptionEdit::ListEditable);
-    m_land->setSorted(true);
-    m_land->setShowButton(true);
+    OfferValues(m_land);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 0, 8, 8);
-    m_kelvane = new Button(this);
-    m_kelvane->setObjectName(QStringLiteral("cmdKelvane"));
-    m_kelvane->setAutoDefault(false);
-    m_kelvane->setFocusPolicy(Qt::NoFocus);
-    m_ok = new Button(QStringLiteral("&Speichern"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setAutoDefault(false);
-    m_new = new Button(QStringLiteral("Speichern && &Neu"), this);
-    m_new->setObjectName(QStringLiteral("cmdNew"));
-    m_new->setAutoDefault(false);
-    m_cancel = new Button(QStringLiteral("A&bbrechen"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancel->setAutoDefault(false);
-    m_cancel->setCancel(true);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_new);
-    buttons->addWidget(m_cancel);
-    outer->addLayout(buttons);
-    m_kelvane->hide();
+    AddButtons(false);
 
     connect(m_ok, &Button::clicked, this, &frmLieferantenDetail::cmdOK_Click);
     connect(m_new, &Button::clicked, this, &frmLieferantenDetail::cmdNew_Click);
@@ -223,22 +173,7 @@ void frmLieferantenDetail::InitGUI()
 {
     const platform::ui::WindowUpdateLock lock(this);
     m_kelvane->hide();
-    if (!gColor)
-        return;
-    PassOver([this] {
-        m_pane->setHeaderBackColor(gColor->TitleBackColor());
-        m_pane->setForeColor(gColor->ForeColor());
-        m_pane->setBackColor(gColor->PanelBackColor());
-    });
-    PassOver([this] {
-        m_register->setBackColor(gColor->PanelBackColor());
-        m_register->setBackColor2(gColor->BackColor());
-        m_register->setForeColor(gColor->ButtonForeColor());
-    });
-    for (const FieldColumn &entry : m_fields)
-        PassOver([&] { gColor->SetSevEingabeColor(entry.field, 3, true); });
-    for (platform::ui::Button *button : {m_ok, m_kelvane, m_new, m_cancel})
-        PassOver([&] { button->setBackColor(gColor->PanelBackColor()); });
+    ColourFrame(fields());
 }
 
 void frmLieferantenDetail::LoadLandList()
@@ -292,11 +227,7 @@ bool frmLieferantenDetail::SaveLieferant()
 {
     const std::shared_ptr<ado::Recordset> rs = gLieferantDetail.RS_Lieferant;
     try {
-        const auto refuse = [](CaptionEdit *text, const QString &message) {
-            information(message);
-            text->SetFocus();
-            return false;
-        };
+        const auto refuse = &StammblattFrame::Refuse;
         const QString nummer = m_lieferantNr->text().trimmed();
         if (mdlDezuzorurodu50::IsZeroNumber(nummer))
             return refuse(m_lieferantNr, QStringLiteral("Sie müssen eine Lieferant-Nr. vergeben.\r\n\r\n") + NummerHinweis);
@@ -322,11 +253,7 @@ bool frmLieferantenDetail::SaveLieferant()
         gLieferantDetail.nLieferantNr = rs->Fields(QStringLiteral("LieferantNr")).Value().toInt();
         return true;
     } catch (const platform::Error &e) {
-        PassOver([&] {
-            if (rs && rs->EditMode() != ado::adEditNone)
-                rs->CancelUpdate();
-        });
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmLieferantenDetail.SaveLieferant"));
+        SaveFailed(rs, e, QStringLiteral("frmLieferantenDetail.SaveLieferant"));
         return false;
     }
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "partners/StammblattFrame.h"
+
 #include <QList>
 
 #include <functional>
-
-namespace platform::ui { class Button; class CaptionEdit; class TabStrip; }
-namespace VyxWizardControls { class WizardPane; }
 
 // "Lieferantenstammblatt": one row of tbLieferanten (its 23 columns) in the modes
 // gLieferantDetail sets:
@@ -21,7 +19,7 @@ namespace VyxWizardControls { class WizardPane; }
 // sevStrasse, sevPLZ, sevOrt, sevLand, sevFreiFeld1..3, sevRegister (tab "Comm"),
 // sevTelefon1..3, sevTelefax, sevEMail, sevInternet, sevBankName, sevBLZ, sevKontoNr, sevIBAN,
 // sevBIC, cmdOK, cmdNew, cmdCancel, cmdKelvane.
-class frmLieferantenDetail : public QDialog
+class frmLieferantenDetail : public StammblattFrame
 {
     Q_OBJECT
 public:
@@ -60,15 +58,9 @@ private:
     void clearFields();
     bool saveAndRequery(bool afterNew);
 
-    VyxWizardControls::WizardPane *m_pane = nullptr;
-    platform::ui::TabStrip *m_register = nullptr;
     platform::ui::CaptionEdit *m_lieferantNr = nullptr;
     platform::ui::CaptionEdit *m_firma = nullptr;
     platform::ui::CaptionEdit *m_land = nullptr;
-    platform::ui::Button *m_ok = nullptr;
-    platform::ui::Button *m_new = nullptr;
-    platform::ui::Button *m_cancel = nullptr;
-    platform::ui::Button *m_kelvane = nullptr;
 };
 
 // The one calling protocol of the supplier record dialog, for the supplier list and for the

@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/ListenTools.h"
 #include "common/WebAdressen.h"
 #include "partners/ContactImport.h"
 #include "partners/customerdialogs/frmKontaktAuswahl.h"
@@ -15,6 +16,7 @@
 
 #include <CImport.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
@@ -31,43 +33,37 @@ const QString BestellungLine = QStringLiteral("frmArtikelBestellung");
 void frmLieferanten::buildMainToolBar()
 {
     addCommonTools();
-    addTools({
-        {"FileNew", "Datei", "Neuer Lieferant", "Neuer Lieferant"},
-        {"FileOpen", "Datei", "Lieferant öffnen", "Lieferant öffnen"},
-        {"FileBestellung", "Datei", "Bestelllungen", "Bestellungen für diesen Lieferanten"},
-        {"FileExit", "Datei", "Lieferantenverwaltung schließen", nullptr},
-        {"EditCopy", "Bearbeiten", "Lieferant kopieren", "Lieferant kopieren"},
-        {"EditDeleteLieferant", "Bearbeiten", "Lieferant löschen", "Lieferant löschen"},
-        {"EditSearch", "Bearbeiten", "Suchen", "Lieferant suchen"},
-        {"ExtraEMail", "Extras", "e-Mail an Lieferant senden", "e-Mail an Lieferant senden"},
-        {"ExtraInternet", "Extras", "Internetseite des Lieferanten öffnen", "Internetseite des Lieferanten öffnen"},
-    });
     using Band = platform::ui::CommandBand;
-    addBand("mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"});
-    addToolRow({
-        {"FileNew", "Neu"},
-        {"FileOpen", "Öffnen"},
-        {"EditDeleteLieferant", "Löschen"},
-        {"EditCopy", "Kopieren"},
-        {"EditSearch", "Suchen"},
-        {"FilePrintToContainer", "In den Druckauftrag"},
-        {"FileBestellung", "Bestelllungen"},
-        {"ExtraEMail", "e-Mail"},
-        {"ExtraInternet", "Internet"},
-        {"DataFirst", "Erster Datensatz"},
-        {"DataPrevious", "Vorheriger Datensatz"},
-        {"DataNext", "Nächster Datensatz"},
-        {"DataLast", "Letzter Datensatz"},
-        {"ViewRefresh", "Aktualisieren"},
-    });
-    addBand("popFile", "Datei", Band::Popup,
-            {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileBestellung", "FileImportCSV", "FileExit"});
-    addBand("popEdit", "Bearbeiten", Band::Popup, {"EditSelectAll", "EditCopy", "EditDeleteLieferant", "EditSearch"});
-    addBand("popView", "Ansicht", Band::Popup, {"ViewListe", "ViewRefresh"});
-    addBand("popExtra", "Extras", Band::Popup, {"ExtraEMail", "ExtraInternet"});
-    addBand("popLieferant", "Lieferanten", Band::Popup,
-            {"FileNew", "FileOpen", "EditCopy", "EditDeleteLieferant", "FilePrintToContainer", "FileBestellung",
-             "ExtraEMail", "ExtraInternet", "EditSearch"});
+    platform::ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{"Datei",
+                    {{"FileNew", "Neuer Lieferant", "Neuer Lieferant"},
+                     {"FileOpen", "Lieferant öffnen", "Lieferant öffnen"},
+                     {"FileBestellung", "Bestelllungen", "Bestellungen für diesen Lieferanten"},
+                     {"FileExit", "Lieferantenverwaltung schließen"}}},
+                   {"Bearbeiten",
+                    {{"EditCopy", "Lieferant kopieren", "Lieferant kopieren"},
+                     {"EditDeleteLieferant", "Lieferant löschen", "Lieferant löschen"},
+                     {"EditSearch", "Suchen", "Lieferant suchen"}}},
+                   {"Extras",
+                    {{"ExtraEMail", "e-Mail an Lieferant senden", "e-Mail an Lieferant senden"},
+                     {"ExtraInternet", "Internetseite des Lieferanten öffnen", "Internetseite des Lieferanten öffnen"}}}},
+         .subBands = {{"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}, {"mnuView", "popView"}, {"mnuExtra", "popExtra"}},
+         .bands = {{"mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit", "mnuView", "mnuExtra"}},
+                   {"tbDefault", "Standard", Band::Toolbar,
+                    {{"FileNew", "Neu"}, {"FileOpen", "Öffnen"}, {"EditDeleteLieferant", "Löschen"}, {"EditCopy", "Kopieren"},
+                     {"EditSearch", "Suchen"}, {"FilePrintToContainer", "In den Druckauftrag"},
+                     {"FileBestellung", "Bestelllungen"}, {"ExtraEMail", "e-Mail"}, {"ExtraInternet", "Internet"}},
+                    ListenTools::DataRowEnd},
+                   {"popFile", "Datei", Band::Popup,
+                    {"FileNew", "FileOpen", "FileSaveAs", "FilePrintToContainer", "FileBestellung", "FileImportCSV",
+                     "FileExit"}},
+                   {"popEdit", "Bearbeiten", Band::Popup, {"EditSelectAll", "EditCopy", "EditDeleteLieferant", "EditSearch"}},
+                   {"popView", "Ansicht", Band::Popup, {"ViewListe", "ViewRefresh"}},
+                   {"popExtra", "Extras", Band::Popup, {"ExtraEMail", "ExtraInternet"}},
+                   {"popLieferant", "Lieferanten", Band::Popup,
+                    {"FileNew", "FileOpen", "EditCopy", "EditDeleteLieferant", "FilePrintToContainer", "FileBestellung",
+                     "ExtraEMail", "ExtraInternet", "EditSearch"}}}});
 
     // The import and purchase-order tools are offered while their library and window are there.
     m_mainToolBar->Tools(QStringLiteral("FileImportCSV"))->setVisible(ContactImport::Available());

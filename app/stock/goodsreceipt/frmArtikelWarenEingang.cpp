@@ -14,6 +14,7 @@
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
@@ -42,7 +43,6 @@ using mdlDezuzorurodu50::TextOf;
 using mdlDezuzorurodu50::Internal::PassOver;
 using platform::ui::CaptionEdit;
 
-constexpr int Enter = 13;
 const QString MessageTitle = QStringLiteral("Systemmeldung...");
 const QString Source = QStringLiteral("frmArtikelWarenEingang");
 
@@ -84,99 +84,42 @@ CaptionEdit *infoField(QWidget *page, const char *name, const QString &caption, 
     return field;
 }
 
-// The grid's columns: key, header, width in twips (0: what the others leave), alignment.
-struct Spalte
-{
-    const char *key;
-    const char *caption;
-    int width;
-    int alignment;
-};
-constexpr Spalte Spalten[] = {
-    {"EAN", "EAN", 1200, platform::ui::Grid::AlignLeft},
-    {"Bezeichnung", "Bezeichnung", 0, platform::ui::Grid::AlignLeft},
-    {"Menge", "Anz.", 600, platform::ui::Grid::AlignRight},
-    {"Einheit", "Einheit", 1200, platform::ui::Grid::AlignLeft},
-    {"IstBestand", "Best.", 600, platform::ui::Grid::AlignRight},
-    {"EingangDatum", "Eingang", 1100, platform::ui::Grid::AlignCenter},
+// The grid's columns: key, header, width in twips (0: what the others leave), alignment; only
+// the quantity is edited in the list.
+constexpr ErfassungsFrame::Spalte Spalten[] = {
+    {"EAN", "EAN", 1200, platform::ui::Grid::AlignLeft, true},
+    {"Bezeichnung", "Bezeichnung", 0, platform::ui::Grid::AlignLeft, true},
+    {"Menge", "Anz.", 600, platform::ui::Grid::AlignRight, false},
+    {"Einheit", "Einheit", 1200, platform::ui::Grid::AlignLeft, true},
+    {"IstBestand", "Best.", 600, platform::ui::Grid::AlignRight, true},
+    {"EingangDatum", "Eingang", 1100, platform::ui::Grid::AlignCenter, true},
 };
 constexpr const char *VersteckteSpalten[] = {"EingangID", "Maschine", "IsVerbucht", "BuchungsDatum"};
 
-// The tools of the toolbar: key, caption, description. Tools of later parts of the window
-// stay hidden until they are built.
-struct Werkzeug
-{
-    const char *key;
-    const char *caption;
-    const char *description;
-};
-constexpr Werkzeug Werkzeuge[] = {
-    {"FileAddFromBestellung", "Aus Bestellung", "Aus Bestellung übernehmen"},
-    {"FileSave", "Speichern unter", "Speichern unter"},
-    {"FileImport", "Importieren", ""},
-    {"FileSearch", "Artikel suchen", "Artikel suchen"},
-    {"FileMenge", "Menge ändern", "Menge ändern"},
-    {"FileDelete", "Position löschen", "Position löschen"},
-    {"FileSelectAll", "Alles markieren", ""},
-    {"FilePageSetup", "Seite einrichten", "Seite einrichten"},
-    {"FileMDE", "Aus MDE Geät", "Aus MDE Gerät erfassen"},
-    {"FilePrint", "Drucken", "Wareneingang drucken"},
-};
 // Enabled only while the list holds lines.
 constexpr const char *ListenWerkzeuge[] = {"FileMenge", "FilePrint", "FilePageSetup", "FileDelete", "FileSave"};
 
 } // namespace
 
 frmArtikelWarenEingang::frmArtikelWarenEingang(QWidget *owner)
-    : QDialog(owner)
+    : ErfassungsFrame(owner,
+                      {QStringLiteral("frmArtikelWarenEingang"), QStringLiteral("Wareneingang"),
+                       QStringLiteral("Wareneingang erfassen..."),
+                       QStringLiteral("Scannen Sie den gewünschten Artikel oder geben Sie eine Artikelnummer ein und "
+                                      "bestätigen Sie mit Enter. Der gesuchte Artikel wird angezeigt. Geben Sie nun die "
+                                      "Menge ein, welche Sie hinzufügen möchten...")})
 {
-    using platform::ui::Button;
-    using platform::ui::DataGrid;
-    setObjectName(QStringLiteral("frmArtikelWarenEingang"));
-    setWindowTitle(QStringLiteral("Wareneingang"));
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_wizPane = new VyxWizardControls::WizardPane(this);
-    m_wizPane->setObjectName(QStringLiteral("wizPane"));
-    m_wizPane->setShowHeader(true);
-    m_wizPane->setHeaderTitle(QStringLiteral("Wareneingang erfassen..."));
-    m_wizPane->setHeaderDescription(QStringLiteral(
-        "Scannen Sie den gewünschten Artikel oder geben Sie eine Artikelnummer ein und bestätigen Sie mit Enter. Der "
-        "gesuchte Artikel wird angezeigt. Geben Sie nun die Menge ein, welche Sie hinzufügen möchten..."));
-    outer->addWidget(m_wizPane);
-
-    auto *page = new QVBoxLayout(m_wizPane);
-    page->setContentsMargins(12, 10, 12, 10);
-
     // Entry and information panel.
-    auto *top = new QHBoxLayout;
-    page->addLayout(top);
-    auto *entry = new QVBoxLayout;
-    top->addLayout(entry, 1);
-    m_sevEAN = new CaptionEdit(m_wizPane);
-    m_sevEAN->setObjectName(QStringLiteral("sevEAN"));
-    m_sevEAN->setCaption(QStringLiteral("EAN / Art-Nr."));
-    entry->addWidget(m_sevEAN);
-    m_sevAnzahl = new CaptionEdit(m_wizPane);
-    m_sevAnzahl->setObjectName(QStringLiteral("sevAnzahl"));
-    m_sevAnzahl->setCaption(QStringLiteral("Anzahl"));
+    m_sevEAN = AddEntryField(QStringLiteral("sevEAN"), QStringLiteral("EAN / Art-Nr."));
+    m_sevAnzahl = AddEntryField(QStringLiteral("sevAnzahl"), QStringLiteral("Anzahl"));
     m_sevAnzahl->setFormat(CaptionEdit::FormatNumber);
     m_sevAnzahl->setDecimals(9);
     m_sevAnzahl->setMaxLength(15);
     m_sevAnzahl->setAlignment(1);
-    entry->addWidget(m_sevAnzahl);
-    m_cmdAdd = new Button(QStringLiteral("Hinzufügen"), m_wizPane);
-    m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    m_cmdAdd->setAutoDefault(false);
-    entry->addWidget(m_cmdAdd);
-    entry->addStretch(1);
+    m_cmdAdd = NewButton(QStringLiteral("Hinzufügen"), QStringLiteral("cmdAdd"));
+    m_entry->addWidget(m_cmdAdd);
 
-    m_sevRegister = new platform::ui::TabStrip(m_wizPane);
-    m_sevRegister->setObjectName(QStringLiteral("sevRegister"));
-    platform::ui::TabStripTab *info =
-        m_sevRegister->AddTab(QStringLiteral("Info"), QStringLiteral("Aritkelinformationen..."));
-    top->addWidget(m_sevRegister, 2);
+    platform::ui::TabStripTab *info = AddRegister()->AddTab(QStringLiteral("Info"), QStringLiteral("Aritkelinformationen..."));
     auto *infoLayout = new QGridLayout(info->page());
     m_sevBezeichnung = infoField(info->page(), "sevBezeichnung", QStringLiteral("Bezeichnung"));
     m_sevEinheit = infoField(info->page(), "sevEinheit", QStringLiteral("Verp. Einheit"));
@@ -197,24 +140,31 @@ frmArtikelWarenEingang::frmArtikelWarenEingang(QWidget *owner)
     infoLayout->setColumnStretch(0, 2);
     infoLayout->setColumnStretch(1, 1);
 
-    // Toolbar and list.
-    m_mainToolBar = new platform::ui::CommandBar(m_wizPane);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    page->addWidget(m_mainToolBar);
-    buildToolBar();
-    m_sevArtikel = new DataGrid(m_wizPane);
-    m_sevArtikel->setObjectName(QStringLiteral("sevArtikel"));
-    m_sevArtikel->setCaption(QStringLiteral("Erfasste Ware..."));
-    m_sevArtikel->setShowCaption(true);
-    m_sevArtikel->setGridLines(true);
-    m_sevArtikel->setAllowEdit(true);
-    m_sevArtikel->setAllowDelete(true);
-    m_sevArtikel->setMultiSelect(true);
-    page->addWidget(m_sevArtikel, 1);
+    // Toolbar and list. Tools of later parts of the window stay hidden until they are built.
+    using Band = platform::ui::CommandBand;
+    AddToolBarAndList(
+        {.tools = {{"Datei",
+                    {{"FileAddFromBestellung", "Aus Bestellung", nullptr, "Aus Bestellung übernehmen"},
+                     {"FileSave", "Speichern unter", nullptr, "Speichern unter"},
+                     {"FileImport", "Importieren"},
+                     {"FileSearch", "Artikel suchen", nullptr, "Artikel suchen"},
+                     {"FileMenge", "Menge ändern", nullptr, "Menge ändern"},
+                     {"FileDelete", "Position löschen", nullptr, "Position löschen"},
+                     {"FileSelectAll", "Alles markieren"},
+                     {"FilePageSetup", "Seite einrichten", nullptr, "Seite einrichten"},
+                     {"FileMDE", "Aus MDE Geät", nullptr, "Aus MDE Gerät erfassen"},
+                     {"FilePrint", "Drucken", nullptr, "Wareneingang drucken"}}},
+                   {nullptr, {{"PrintEMail", "Per e-Mail versenden"}, {"PrintPreview", "Vorschau"}}}},
+         .subBands = {{"FilePrint", "popPrint"}},
+         .bands = {{"popPrint", "Drucken", Band::Popup, {"PrintEMail", "PrintPreview"}},
+                   {"tbStandard", "Standard", Band::Toolbar,
+                    {"FileAddFromBestellung", "FileSave", "FileImport", "FileSearch", "FileMenge", "FileDelete",
+                     "FileSelectAll", "FilePageSetup", "FileMDE", "FilePrint"}}}},
+        QStringLiteral("Erfasste Ware..."));
 
     // Serial numbers of the current line.
     auto *serien = new QHBoxLayout;
-    page->addLayout(serien);
+    m_page->addLayout(serien);
     m_lblInfo = new QLabel(m_wizPane);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
     m_lblInfo->setWordWrap(true);
@@ -226,15 +176,11 @@ frmArtikelWarenEingang::frmArtikelWarenEingang(QWidget *owner)
     m_sevSerienNummer->setCaption(QStringLiteral("Serien-Nr."));
     m_sevSerienNummer->setMaxLength(100);
     snEntry->addWidget(m_sevSerienNummer);
-    m_cmdAddSN = new Button(QStringLiteral("&Serien-Nr. hinzufügen"), m_wizPane);
-    m_cmdAddSN->setObjectName(QStringLiteral("cmdAddSN"));
-    m_cmdAddSN->setAutoDefault(false);
+    m_cmdAddSN = NewButton(QStringLiteral("&Serien-Nr. hinzufügen"), QStringLiteral("cmdAddSN"));
     snEntry->addWidget(m_cmdAddSN);
-    m_cmdDeleteSN = new Button(QStringLiteral("Serien-Nr. löschen"), m_wizPane);
-    m_cmdDeleteSN->setObjectName(QStringLiteral("cmdDeleteSN"));
-    m_cmdDeleteSN->setAutoDefault(false);
+    m_cmdDeleteSN = NewButton(QStringLiteral("Serien-Nr. löschen"), QStringLiteral("cmdDeleteSN"));
     snEntry->addWidget(m_cmdDeleteSN);
-    m_sevSN = new DataGrid(m_wizPane);
+    m_sevSN = new platform::ui::DataGrid(m_wizPane);
     m_sevSN->setObjectName(QStringLiteral("sevSN"));
     m_sevSN->setCaption(QStringLiteral("Zugehörige Serien / Vertragsnummern"));
     m_sevSN->setShowCaption(true);
@@ -243,47 +189,31 @@ frmArtikelWarenEingang::frmArtikelWarenEingang(QWidget *owner)
     m_sevSN->setMultiSelect(true);
     serien->addWidget(m_sevSN, 1);
 
-    auto *buttons = new QHBoxLayout;
-    page->addLayout(buttons);
+    QHBoxLayout *buttons = AddButtonRow();
     buttons->addStretch(1);
-    m_cmdOK = new Button(QStringLiteral("&Wareneingang verbuchen"), m_wizPane);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setAutoDefault(false);
-    m_cmdCancel = new Button(QStringLiteral("B&eenden"), m_wizPane);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setAutoDefault(false);
+    m_cmdOK = NewButton(QStringLiteral("&Wareneingang verbuchen"), QStringLiteral("cmdOK"));
+    m_cmdCancel = NewButton(QStringLiteral("B&eenden"), QStringLiteral("cmdCancel"));
     buttons->addWidget(m_cmdOK);
     buttons->addWidget(m_cmdCancel);
-    m_cmdKelvane = DialogLook::AddKelvaneButton(this);
+    AddKelvaneButton();
 
-    connect(m_cmdAdd, &Button::clicked, this, &frmArtikelWarenEingang::cmdAdd_Click);
-    connect(m_cmdOK, &Button::clicked, this, &frmArtikelWarenEingang::cmdOK_Click);
-    connect(m_cmdCancel, &Button::clicked, this, &frmArtikelWarenEingang::cmdCancel_Click);
-    connect(m_cmdAddSN, &Button::clicked, this, &frmArtikelWarenEingang::cmdAddSN_Click);
-    connect(m_cmdDeleteSN, &Button::clicked, this, &frmArtikelWarenEingang::cmdDeleteSN_Click);
+    connect(m_cmdAdd, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdAdd_Click);
+    connect(m_cmdOK, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdOK_Click);
+    connect(m_cmdCancel, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdCancel_Click);
+    connect(m_cmdAddSN, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdAddSN_Click);
+    connect(m_cmdDeleteSN, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdDeleteSN_Click);
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmArtikelWarenEingang::mainToolBar_Click);
-    connect(m_sevArtikel, &DataGrid::BeforeEdit, this, &frmArtikelWarenEingang::sevArtikel_BeforeEdit);
-    connect(m_sevArtikel, &DataGrid::BeforeUpdate, this, &frmArtikelWarenEingang::sevArtikel_BeforeUpdate);
-    connect(m_sevArtikel, &DataGrid::BeforeDelete, this, &frmArtikelWarenEingang::sevArtikel_BeforeDelete);
-    connect(m_sevArtikel, &DataGrid::RowChange, this, &frmArtikelWarenEingang::sevArtikel_RowChange);
-    connect(m_sevArtikel, &DataGrid::ExportRow, this, [](int row, int total, bool &) { ListenExport::ExportProgress(row, total); });
-    connect(m_sevArtikel, &DataGrid::ExportError, this,
-            [](int, int number, const QString &text) { ListenExport::ShowExportError(number, text); });
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeEdit, this, &frmArtikelWarenEingang::sevArtikel_BeforeEdit);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeUpdate, this, &frmArtikelWarenEingang::sevArtikel_BeforeUpdate);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeDelete, this, &frmArtikelWarenEingang::sevArtikel_BeforeDelete);
+    connect(m_sevArtikel, &platform::ui::DataGrid::RowChange, this, &frmArtikelWarenEingang::sevArtikel_RowChange);
     // Enter in the three entry fields runs their action and goes no further.
-    const auto onEnter = [this](CaptionEdit *field, void (frmArtikelWarenEingang::*action)()) {
-        connect(field, &CaptionEdit::KeyPress, this, [this, action](int &keyAscii) {
-            if (keyAscii != Enter)
-                return;
-            PassOver([&] { (this->*action)(); });
-            keyAscii = 0;
-        });
-    };
-    onEnter(m_sevEAN, &frmArtikelWarenEingang::SearchArtikel);
-    onEnter(m_sevAnzahl, &frmArtikelWarenEingang::cmdAdd_Click);
-    onEnter(m_sevSerienNummer, &frmArtikelWarenEingang::cmdAddSN_Click);
+    OnEnter(m_sevEAN, [this] { SearchArtikel(); });
+    OnEnter(m_sevAnzahl, [this] { cmdAdd_Click(); });
+    OnEnter(m_sevSerienNummer, [this] { cmdAddSN_Click(); });
     mdlDezuzorurodu50::FollowFocusWithKelvane(this, m_cmdKelvane, {m_sevEAN, m_sevAnzahl, m_sevSerienNummer},
                                               [this] { cmdKelvane_Click(); });
-    connect(m_cmdKelvane, &Button::clicked, this, &frmArtikelWarenEingang::cmdKelvane_Click);
+    connect(m_cmdKelvane, &platform::ui::Button::clicked, this, &frmArtikelWarenEingang::cmdKelvane_Click);
 
     Form_Load();
     DialogLook::FinishFrame(this, owner, QSize(12000, 9600), false);
@@ -292,40 +222,13 @@ frmArtikelWarenEingang::frmArtikelWarenEingang(QWidget *owner)
 
 frmArtikelWarenEingang::~frmArtikelWarenEingang()
 {
-    for (const auto &rs : {m_rsWarenEingang, m_rsArtikel, m_rsSerienNummern}) {
-        PassOver([&] {
-            if (isOpen(rs))
-                rs->Close();
-        });
-    }
+    mdlDezuzorurodu50::CloseRecordsets({m_rsWarenEingang, m_rsArtikel, m_rsSerienNummern});
 }
 
 void frmArtikelWarenEingang::Show(QWidget *owner)
 {
     frmArtikelWarenEingang window(owner);
     window.exec();
-}
-
-void frmArtikelWarenEingang::buildToolBar()
-{
-    using Band = platform::ui::CommandBand;
-    for (const Werkzeug &werkzeug : Werkzeuge) {
-        platform::ui::CommandTool *tool =
-            m_mainToolBar->AddTool(werkzeug.key, QString::fromUtf8(werkzeug.caption));
-        tool->setCategory(QStringLiteral("Datei"));
-        tool->setDescription(QString::fromUtf8(werkzeug.description));
-    }
-    for (const char *key : {"PrintEMail", "PrintPreview"})
-        m_mainToolBar->AddTool(key);
-    m_mainToolBar->Tools(QStringLiteral("PrintEMail"))->setCaption(QStringLiteral("Per e-Mail versenden"));
-    m_mainToolBar->Tools(QStringLiteral("PrintPreview"))->setCaption(QStringLiteral("Vorschau"));
-    Band *popPrint = m_mainToolBar->AddBand(QStringLiteral("popPrint"), QStringLiteral("Drucken"), Band::Popup);
-    popPrint->AddTool(QStringLiteral("PrintEMail"));
-    popPrint->AddTool(QStringLiteral("PrintPreview"));
-    m_mainToolBar->Tools(QStringLiteral("FilePrint"))->setSubBand(QStringLiteral("popPrint"));
-    Band *standard = m_mainToolBar->AddBand(QStringLiteral("tbStandard"), QStringLiteral("Standard"), Band::Toolbar);
-    for (const Werkzeug &werkzeug : Werkzeuge)
-        standard->AddTool(werkzeug.key);
 }
 
 void frmArtikelWarenEingang::Form_Load()
@@ -348,32 +251,12 @@ void frmArtikelWarenEingang::CheckArtikelFormLoaded()
 
 void frmArtikelWarenEingang::InitGUI()
 {
-    if (const std::shared_ptr<VyxUtils::CColor> color = gColor) {
-        PassOver([&] {
-            m_wizPane->setHeaderBackColor(color->TitleBackColor());
-            m_wizPane->setForeColor(color->ForeColor());
-            m_wizPane->setBackColor(color->PanelBackColor());
-        });
-        PassOver([&] {
-            m_mainToolBar->setBackColor(color->PanelBackColor());
-            m_mainToolBar->setForeColor(color->ButtonForeColor());
-        });
-        PassOver([&] {
-            m_sevRegister->setBackColor(color->PanelBackColor());
-            m_sevRegister->setBackColor2(color->BackColor());
-            m_sevRegister->setForeColor(color->ButtonForeColor());
-        });
-        for (platform::ui::Button *button : {m_cmdKelvane, m_cmdAdd, m_cmdOK, m_cmdCancel, m_cmdAddSN, m_cmdDeleteSN})
-            PassOver([&] { button->setBackColor(color->PanelBackColor()); });
-        PassOver([&] { m_sspPicture->setBackColor(color->PanelBackColor()); });
-        for (platform::ui::DataGrid *grid : {m_sevArtikel, m_sevSN})
-            PassOver([&] { color->SetSevDataGridColor(grid); });
-        for (CaptionEdit *field : {m_sevEAN, m_sevAnzahl, m_sevBezeichnung, m_sevEinheit, m_sevSollBestand,
-                                   m_sevIstBestand, m_sevVEMenge, m_sevZusatz[0], m_sevZusatz[1], m_sevZusatz[2],
-                                   m_sevSerienNummer})
-            PassOver([&] { color->SetSevEingabeColor(field, 3, true); });
-        PassOver([&] { platform::ui::SetForeColor(m_lblInfo, color->ButtonForeColor()); });
-    }
+    ColourFrame({m_cmdKelvane, m_cmdAdd, m_cmdOK, m_cmdCancel, m_cmdAddSN, m_cmdDeleteSN},
+                {m_sevEAN, m_sevAnzahl, m_sevBezeichnung, m_sevEinheit, m_sevSollBestand, m_sevIstBestand, m_sevVEMenge,
+                 m_sevZusatz[0], m_sevZusatz[1], m_sevZusatz[2], m_sevSerienNummer},
+                {m_sevArtikel, m_sevSN}, m_lblInfo);
+    if (gColor)
+        PassOver([this] { m_sspPicture->setBackColor(gColor->PanelBackColor()); });
     m_cmdKelvane->hide();
     PassOver([this] {
         const QString autosize = gSystem ? gSystem->ReadProfileString(QStringLiteral("ARTIKEL"),
@@ -398,20 +281,8 @@ void frmArtikelWarenEingang::LoadWarenEingang()
         m_sevArtikel->setRedraw(false);
         m_sevArtikel->Clear(true);
         m_sevArtikel->setDataSource(m_rsWarenEingang);
-        for (const char *key : VersteckteSpalten)
-            m_sevArtikel->Column(QString::fromLatin1(key))->setVisible(false);
-        for (const Spalte &spalte : Spalten) {
-            platform::ui::GridColumn *column = m_sevArtikel->Column(QString::fromLatin1(spalte.key));
-            column->setCaption(QString::fromLatin1(spalte.caption));
-            column->setAlignment(spalte.alignment);
-            column->setLocked(qstrcmp(spalte.key, "Menge") != 0);
-            if (spalte.width > 0)
-                column->setWidth(spalte.width);
-        }
-        m_sevArtikel->Column(QStringLiteral("Bezeichnung"))->FillWidth();
-        m_sevArtikel->setRedraw(true);
-        if (m_sevArtikel->rowCount() > 0)
-            m_sevArtikel->setRow(1);
+        ShowColumns(VersteckteSpalten, Spalten);
+        ShowLines();
         UpdateToolBar();
     } catch (const platform::Error &e) {
         m_sevArtikel->setRedraw(true);
@@ -600,16 +471,11 @@ void frmArtikelWarenEingang::sevArtikel_BeforeUpdate(int row, int col, QString &
 void frmArtikelWarenEingang::sevArtikel_BeforeDelete(bool &cancel)
 {
     cancel = true;
-    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie die ausgewählten Positionen wirklich löschen?"),
-                             platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2,
-                             QStringLiteral("Löschen"))
-        != platform::ui::vbYes)
+    if (!ConfirmDelete())
         return;
     bool verbucht = false;
     PassOver([&] {
-        QList<qint64> ids;
-        for (const int row : m_sevArtikel->SelectedRows())
-            ids << m_sevArtikel->CellValue(row, QStringLiteral("EingangID")).toLongLong();
+        const QList<qint64> ids = SelectedIds(QStringLiteral("EingangID"));
         ado::TransactionGuard transaction(*gConnection);
         for (const qint64 id : std::as_const(ids)) {
             qint64 affected = 0;
@@ -664,13 +530,8 @@ void frmArtikelWarenEingang::mainToolBar_Click(platform::ui::CommandTool *tool)
             PrintResult(2);
         } else if (key == QLatin1String("FilePageSetup")) {
             PageSetup();
-        } else if (key == QLatin1String("FileMenge")) {
-            if (m_sevArtikel->row() > 0)
-                m_sevArtikel->EditCell(m_sevArtikel->row(), QStringLiteral("Menge"));
-        } else if (key == QLatin1String("FileDelete")) {
-            m_sevArtikel->DeleteSelected();
-        } else if (key == QLatin1String("FileSelectAll")) {
-            m_sevArtikel->SelectAll();
+        } else {
+            RunListTool(key);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelWarenEingang.mainToolBar_Click"));

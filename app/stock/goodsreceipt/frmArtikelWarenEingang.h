@@ -1,23 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "stock/ErfassungsFrame.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class QLabel;
-namespace ado { class Recordset; }
 namespace platform::ui {
-class Button;
-class CaptionEdit;
-class CommandBar;
 class CommandTool;
-class DataGrid;
 class Panel;
-class TabStrip;
 } // namespace platform::ui
-namespace VyxWizardControls { class WizardPane; }
 
 // "Wareneingang": the working list of received goods that every station of the company shares
 // (the unbooked rows of tbArtikelWarenEingang), shown modally. Articles are looked up by code
@@ -36,7 +29,7 @@ namespace VyxWizardControls { class WizardPane; }
 // sevSollBestand, sevIstBestand, sevVEMenge, sevZusatz1..3 and sspPicture, mainToolBar,
 // sevArtikel, lblInfo, sevSerienNummer, cmdAddSN, cmdDeleteSN, sevSN, cmdOK, cmdCancel,
 // cmdKelvane.
-class frmArtikelWarenEingang : public QDialog
+class frmArtikelWarenEingang : public ErfassungsFrame
 {
     Q_OBJECT
 public:
@@ -122,7 +115,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildToolBar();
     void requeryList(bool toLast);
     void addLine(const ado::Recordset &artikel, const QString &ean, double menge);
     bool csvLine(const QString &line);
@@ -142,11 +134,9 @@ private:
     QString m_gesucht;
     bool m_closing = false;
 
-    VyxWizardControls::WizardPane *m_wizPane = nullptr;
     platform::ui::CaptionEdit *m_sevEAN = nullptr;
     platform::ui::CaptionEdit *m_sevAnzahl = nullptr;
     platform::ui::Button *m_cmdAdd = nullptr;
-    platform::ui::TabStrip *m_sevRegister = nullptr;
     platform::ui::CaptionEdit *m_sevBezeichnung = nullptr;
     platform::ui::CaptionEdit *m_sevEinheit = nullptr;
     platform::ui::CaptionEdit *m_sevSollBestand = nullptr;
@@ -154,8 +144,6 @@ private:
     platform::ui::CaptionEdit *m_sevVEMenge = nullptr;
     platform::ui::CaptionEdit *m_sevZusatz[3] = {nullptr, nullptr, nullptr};
     platform::ui::Panel *m_sspPicture = nullptr;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::DataGrid *m_sevArtikel = nullptr;
     QLabel *m_lblInfo = nullptr;
     platform::ui::CaptionEdit *m_sevSerienNummer = nullptr;
     platform::ui::Button *m_cmdAddSN = nullptr;
@@ -163,5 +151,4 @@ private:
     platform::ui::DataGrid *m_sevSN = nullptr;
     platform::ui::Button *m_cmdOK = nullptr;
     platform::ui::Button *m_cmdCancel = nullptr;
-    platform::ui::Button *m_cmdKelvane = nullptr;
 };

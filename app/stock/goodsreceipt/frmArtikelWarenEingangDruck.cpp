@@ -8,8 +8,6 @@
 #include "output/FirmenKopf.h"
 #include "output/MainLabel.h"
 #include "output/PrintJobProcedure.h"
-#include "partners/rights/Rechte.h"
-#include "partners/rights/frmRechteTemp.h"
 #include "reports/PrintoutOutput.h"
 #include "reports/frmSendMail.h"
 
@@ -58,31 +56,15 @@ void declareFields(print::ReportEngine &e, const ado::Recordset *rs)
 
 bool frmArtikelWarenEingang::DefineFieldList()
 {
-    try {
-        print::ReportEngine &e = MainLabel();
-        e.clearVariables();
-        e.clearFields();
-        const bool lines = m_rsWarenEingang->State() == ado::adStateOpen && m_rsWarenEingang->RecordCount() > 0;
-        if (lines)
-            m_rsWarenEingang->MoveFirst();
+    return DefineListFields(m_rsWarenEingang, [](print::ReportEngine &e, const ado::Recordset *line) {
         DeclareCompanyBlock(e, FirmenKopf::Values(false), false);
-        declareFields(e, lines ? m_rsWarenEingang.get() : nullptr);
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+        declareFields(e, line);
+    });
 }
 
 void frmArtikelWarenEingang::PageSetup()
 {
-    try {
-        if (!CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), this))
-            return;
-        DesignTemplate(MainLabel(), this, ProjectList, gFormularPath + QStringLiteral("Wareneingang.lst"),
-                       [this] { return DefineFieldList(); });
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelWarenEingang.PageSetup"));
-    }
+    DesignListTemplate(QStringLiteral("Wareneingang.lst"), [this] { return DefineFieldList(); });
 }
 
 void frmArtikelWarenEingang::PrintResult(int mode)
@@ -92,22 +74,8 @@ void frmArtikelWarenEingang::PrintResult(int mode)
             ShowPrintVariablesFailure();
             return;
         }
-        print::ReportEngine &e = MainLabel();
-        PrintJobRequest request;
-        request.projectType = ProjectList;
-        request.templatePath = gFormularPath + QStringLiteral("WarenEingang.lst");
-        request.window = this;
-        request.reportStartFailure = true;
-        request.catalogue = [] { return true; };
-        switch (mode) {
-        case 0:
-            request.start = PrintStart::WithChoice;
-            break;
-        case 1:
-            request.start = PrintStart::Preview;
-            break;
-        case 2: {
-            const QDate heute = QDate::currentDate();
+        const QDate heute = QDate::currentDate();
+        if (mode == 2) {
             gSendMail.bOK = false;
             gSendMail.Title = QStringLiteral("Bericht senden...");
             gSendMail.Subject = QStringLiteral("Wareneingang ") + heute.toString(QStringLiteral("dd.MM.yyyy"));
@@ -116,18 +84,13 @@ void frmArtikelWarenEingang::PrintResult(int mode)
             if (!ShowSendMailDialog(this) || !gSendMail.bOK)
                 return;
             platform::ui::DoEvents();
-            request.start = PrintStart::PdfMail;
-            request.pdfFile = QStringLiteral("Wareneingang_") + heute.toString(QStringLiteral("yyyyMMdd"))
-                              + QStringLiteral(".PDF");
-            request.pdfFolder = gPDFPath;
-            request.mailTo = gSendMail.MailTo;
-            request.mailSubject = gSendMail.Subject;
-            request.mailBody = gSendMail.Body;
-            break;
         }
-        default:
+        print::ReportEngine &e = MainLabel();
+        PrintJobRequest request;
+        if (!StartListPrint(request, mode, QStringLiteral("WarenEingang.lst"),
+                            QStringLiteral("Wareneingang_") + heute.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".PDF")))
             return;
-        }
+        request.catalogue = [] { return true; };
         request.declarePage = [&e] { DeclareCompanyBlock(e, FirmenKopf::Values(false), false); };
         request.nextLine = RecordsetLines(e, m_rsWarenEingang, [&e](const ado::Recordset &rs) { declareFields(e, &rs); });
         RunPrintJob(e, request);

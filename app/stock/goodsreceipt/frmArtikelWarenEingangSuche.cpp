@@ -162,12 +162,7 @@ void frmArtikelWarenEingang::SearchArtikel()
 void frmArtikelWarenEingang::FindArtikel()
 {
     try {
-        gSuche.bOK = false;
-        gSuche.szValue.clear();
-        frmArtikelSearch(this).exec();
-        if (!gSuche.bOK)
-            return;
-        const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::SplitKey(gSuche.szValue);
+        const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::Choose(this);
         if (!auswahl)
             return;
         m_sevEAN->setText(auswahl->EAN);

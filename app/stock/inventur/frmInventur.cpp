@@ -21,6 +21,7 @@
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
@@ -55,29 +56,6 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString Systemmeldung = QStringLiteral("Systemmeldung...");
 const QString BeingFinishedRefusal =
     QStringLiteral("Die Fertigstellung dieser Inventur wurde begonnen. Es sind keine Änderungen mehr möglich.");
-
-struct ToolText
-{
-    const char *key;
-    const char *caption;
-};
-
-const ToolText Tools[] = {
-    {"mnuFile", "&Datei"},
-    {"mnuEdit", "&Bearbeiten"},
-    {"FileOpen", "Artikel öffnen"},
-    {"MDEDownload", "Inventurdaten einlesen"},
-    {"FileFinish", "Inventur fertigstellen"},
-    {"FilePageSetup", "Seite einrichten"},
-    {"FilePrint", "Drucken"},
-    {"FileExit", "&Inventur schließen"},
-    {"EditEKCheck", "EK Preisprüfung"},
-    {"EditResetInventur", "Inventur zurücksetzen (Als nicht Fertiggestellt kennzeichnen)"},
-    {"EditSetGezaehlt", "Alle nichtgezählten Artikel als gezählt markieren"},
-    {"EditReloadBestand", "Lagerbestände erneut abrufen und abgleichen"},
-    {"EditListe", "Listeneinstellung"},
-    {"EditRefresh", "Aktualisieren"},
-};
 
 bool guarded(QWidget *owner)
 {
@@ -262,24 +240,34 @@ void frmInventur::buildControls()
 
 void frmInventur::buildToolBar()
 {
-    for (const ToolText &tool : Tools)
-        m_mainToolBar->AddTool(tool.key, QString::fromUtf8(tool.caption));
-    m_mainToolBar->Tools(QStringLiteral("mnuFile"))->setSubBand(QStringLiteral("popFile"));
-    m_mainToolBar->Tools(QStringLiteral("mnuEdit"))->setSubBand(QStringLiteral("popEdit"));
-    const auto band = [this](const char *key, const char *caption, int kind, std::initializer_list<const char *> tools) {
-        ui::CommandBand *b = m_mainToolBar->AddBand(key, QString::fromUtf8(caption), kind);
-        for (const char *tool : tools)
-            b->AddTool(tool);
-    };
     using Band = ui::CommandBand;
-    band("mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit"});
-    band("tbDefault", "Standard", Band::Toolbar,
-         {"FileOpen", "FileFinish", "EditEKCheck", "EditSetGezaehlt", "FilePageSetup", "FilePrint", "MDEDownload",
-          "EditRefresh"});
-    band("popFile", "Datei", Band::Popup,
-         {"FileOpen", "MDEDownload", "FileFinish", "FilePageSetup", "FilePrint", "FileExit"});
-    band("popEdit", "Bearbeiten", Band::Popup,
-         {"EditEKCheck", "EditResetInventur", "EditSetGezaehlt", "EditReloadBestand", "EditListe", "EditRefresh"});
+    ui::BuildCommandBar(
+        m_mainToolBar,
+        {.tools = {{nullptr,
+                    {{"mnuFile", "&Datei"},
+                     {"mnuEdit", "&Bearbeiten"},
+                     {"FileOpen", "Artikel öffnen"},
+                     {"MDEDownload", "Inventurdaten einlesen"},
+                     {"FileFinish", "Inventur fertigstellen"},
+                     {"FilePageSetup", "Seite einrichten"},
+                     {"FilePrint", "Drucken"},
+                     {"FileExit", "&Inventur schließen"},
+                     {"EditEKCheck", "EK Preisprüfung"},
+                     {"EditResetInventur", "Inventur zurücksetzen (Als nicht Fertiggestellt kennzeichnen)"},
+                     {"EditSetGezaehlt", "Alle nichtgezählten Artikel als gezählt markieren"},
+                     {"EditReloadBestand", "Lagerbestände erneut abrufen und abgleichen"},
+                     {"EditListe", "Listeneinstellung"},
+                     {"EditRefresh", "Aktualisieren"}}}},
+         .subBands = {{"mnuFile", "popFile"}, {"mnuEdit", "popEdit"}},
+         .bands = {{"mnuDefault", "Standard", Band::MenuBar, {"mnuFile", "mnuEdit"}},
+                   {"tbDefault", "Standard", Band::Toolbar,
+                    {"FileOpen", "FileFinish", "EditEKCheck", "EditSetGezaehlt", "FilePageSetup", "FilePrint", "MDEDownload",
+                     "EditRefresh"}},
+                   {"popFile", "Datei", Band::Popup,
+                    {"FileOpen", "MDEDownload", "FileFinish", "FilePageSetup", "FilePrint", "FileExit"}},
+                   {"popEdit", "Bearbeiten", Band::Popup,
+                    {"EditEKCheck", "EditResetInventur", "EditSetGezaehlt", "EditReloadBestand", "EditListe",
+                     "EditRefresh"}}}});
 }
 
 // ---- Load ---------------------------------------------------------------------------------

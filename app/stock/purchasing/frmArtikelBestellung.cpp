@@ -13,9 +13,9 @@
 
 #include <AdoConstants.h>
 #include <Button.h>
-#include <CColor.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
+#include <CommandTable.h>
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
@@ -39,7 +39,6 @@ using mdlDezuzorurodu50::TextOf;
 using mdlDezuzorurodu50::Internal::PassOver;
 using platform::ui::CaptionEdit;
 
-constexpr int Enter = 13;
 
 bool isOpen(const std::shared_ptr<ado::Recordset> &rs)
 {
@@ -78,86 +77,35 @@ constexpr LieferantFeld LieferantFelder[] = {
 constexpr const char *Register[][2] = {
     {"Firmendaten", "Firmendaten"}, {"Kommunikation", "Kommunikation"}, {"Bankverbindung", "Bankverbindung"}};
 
-struct Werkzeug
-{
-    const char *key;
-    const char *caption;
-    const char *description;
-};
-constexpr Werkzeug Werkzeuge[] = {
-    {"FileMenge", "Menge ändern", "Menge ändern"},
-    {"FileVorschlag", "Vorschlag erzeugen", "Bestellvorschlag erzeugen"},
-    {"FilePageSetup", "Seite einrichten", "Seite einrichten"},
-    {"FileSearch", "Artikel suchen", "Artikel suchen"},
-    {"FileDelete", "Position löschen", "Position löschen"},
-    {"FileSelectAll", "Alles markieren", ""},
-    {"FileSave", "Speichern unter", "Speichern unter"},
-    {"FileMDE", "Aus MDE Gerät", "Aus MDE Gerät erfassen"},
-};
 // Enabled only while the order has lines.
 constexpr const char *ZeilenWerkzeuge[] = {"FileMenge", "FilePageSetup", "FileDelete", "FileSave"};
 
 // The grid's columns: key, caption, width in twips (0: what the others leave), locked.
-struct Spalte
-{
-    const char *key;
-    const char *caption;
-    int width;
-    bool locked;
-};
-constexpr Spalte Spalten[] = {
-    {"BestellNr", "BestellNr", 800, true}, {"Bezeichnung", "Bezeichnung", 0, true},
-    {"Zusatz1", "Zusatz1", 1000, false},   {"Zusatz2", "Zusatz2", 1000, false},
-    {"Zusatz3", "Zusatz3", 1000, false},   {"Menge", "Anz.", 600, false},
-    {"Einheit", "Einheit", 800, false},    {"EKPreis", "EK-Preis", 800, false},
+constexpr ErfassungsFrame::Spalte Spalten[] = {
+    {"BestellNr", "BestellNr", 800, -1, true}, {"Bezeichnung", "Bezeichnung", 0, -1, true},
+    {"Zusatz1", "Zusatz1", 1000, -1, false},   {"Zusatz2", "Zusatz2", 1000, -1, false},
+    {"Zusatz3", "Zusatz3", 1000, -1, false},   {"Menge", "Anz.", 600, -1, false},
+    {"Einheit", "Einheit", 800, -1, false},    {"EKPreis", "EK-Preis", 800, -1, false},
 };
 constexpr const char *VersteckteSpalten[] = {"ID", "BestellID", "LieferantNr", "Maschine", "EAN", "LangText"};
 
 } // namespace
 
 frmArtikelBestellung::frmArtikelBestellung(QWidget *owner)
-    : QDialog(owner)
+    : ErfassungsFrame(owner,
+                      {QStringLiteral("frmArtikelBestellung"), QStringLiteral("Bestellung"),
+                       QStringLiteral("Neue Bestellung erstellen..."),
+                       QStringLiteral("Geben Sie die gewünschte Bestell-Nr. ein und drücken Sie die ENTER Taste. Eine "
+                                      "eindeutige Beschreibung hilft Ihnen später beim Wareneingang diese Bestellung wieder "
+                                      "zu finden. Andere Befehle zur Bestellung finden Sie in der Menü Leiste.")})
 {
-    using platform::ui::Button;
-    using platform::ui::DataGrid;
-    setObjectName(QStringLiteral("frmArtikelBestellung"));
-    setWindowTitle(QStringLiteral("Bestellung"));
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_wizPane = new VyxWizardControls::WizardPane(this);
-    m_wizPane->setObjectName(QStringLiteral("wizPane"));
-    m_wizPane->setShowHeader(true);
-    m_wizPane->setHeaderTitle(QStringLiteral("Neue Bestellung erstellen..."));
-    m_wizPane->setHeaderDescription(QStringLiteral(
-        "Geben Sie die gewünschte Bestell-Nr. ein und drücken Sie die ENTER Taste. Eine eindeutige Beschreibung hilft "
-        "Ihnen später beim Wareneingang diese Bestellung wieder zu finden. Andere Befehle zur Bestellung finden Sie in "
-        "der Menü Leiste."));
-    outer->addWidget(m_wizPane);
-    auto *page = new QVBoxLayout(m_wizPane);
-    page->setContentsMargins(12, 10, 12, 10);
-
-    auto *top = new QHBoxLayout;
-    page->addLayout(top);
-    auto *entry = new QVBoxLayout;
-    top->addLayout(entry, 1);
-    m_sevBeschreibung = new CaptionEdit(m_wizPane);
-    m_sevBeschreibung->setObjectName(QStringLiteral("sevBeschreibung"));
-    m_sevBeschreibung->setCaption(QStringLiteral("Geben Sie eine Beschreibung ein"));
+    m_sevBeschreibung = AddEntryField(QStringLiteral("sevBeschreibung"), QStringLiteral("Geben Sie eine Beschreibung ein"));
     m_sevBeschreibung->setMaxLength(200);
-    entry->addWidget(m_sevBeschreibung);
-    m_sevBestellNr = new CaptionEdit(m_wizPane);
-    m_sevBestellNr->setObjectName(QStringLiteral("sevBestellNr"));
-    m_sevBestellNr->setCaption(QStringLiteral("Bestell-Nr des Artikels eingeben"));
-    entry->addWidget(m_sevBestellNr);
-    m_cmdOrder = new Button(QStringLiteral("Jetzt &suchen und Bestellen"), m_wizPane);
-    m_cmdOrder->setObjectName(QStringLiteral("cmdOrder"));
-    m_cmdOrder->setAutoDefault(false);
-    entry->addWidget(m_cmdOrder);
-    entry->addStretch(1);
+    m_sevBestellNr = AddEntryField(QStringLiteral("sevBestellNr"), QStringLiteral("Bestell-Nr des Artikels eingeben"));
+    m_cmdOrder = NewButton(QStringLiteral("Jetzt &suchen und Bestellen"), QStringLiteral("cmdOrder"));
+    m_entry->addWidget(m_cmdOrder);
 
-    m_sevRegister = new platform::ui::TabStrip(m_wizPane);
-    m_sevRegister->setObjectName(QStringLiteral("sevRegister"));
+    AddRegister();
     QGridLayout *tabs[3] = {};
     for (int i = 0; i < 3; ++i) {
         platform::ui::TabStripTab *tab =
@@ -178,66 +126,51 @@ frmArtikelBestellung::frmArtikelBestellung(QWidget *owner)
     m_sevInternet = m_sevRegister->findChild<CaptionEdit *>(QStringLiteral("sevInternet"));
     m_sevEMail->setShowButton(true);
     m_sevInternet->setShowButton(true);
-    top->addWidget(m_sevRegister, 2);
 
-    m_mainToolBar = new platform::ui::CommandBar(m_wizPane);
-    m_mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    page->addWidget(m_mainToolBar);
-    buildToolBar();
-    m_sevArtikel = new DataGrid(m_wizPane);
-    m_sevArtikel->setObjectName(QStringLiteral("sevArtikel"));
-    m_sevArtikel->setCaption(QStringLiteral("Erfasste Bestelldaten"));
-    m_sevArtikel->setShowCaption(true);
-    m_sevArtikel->setGridLines(true);
-    m_sevArtikel->setAllowEdit(true);
-    m_sevArtikel->setAllowDelete(true);
-    m_sevArtikel->setMultiSelect(true);
+    using Band = platform::ui::CommandBand;
+    AddToolBarAndList({.tools = {{"Datei",
+                                  {{"FileMenge", "Menge ändern", nullptr, "Menge ändern"},
+                                   {"FileVorschlag", "Vorschlag erzeugen", nullptr, "Bestellvorschlag erzeugen"},
+                                   {"FilePageSetup", "Seite einrichten", nullptr, "Seite einrichten"},
+                                   {"FileSearch", "Artikel suchen", nullptr, "Artikel suchen"},
+                                   {"FileDelete", "Position löschen", nullptr, "Position löschen"},
+                                   {"FileSelectAll", "Alles markieren"},
+                                   {"FileSave", "Speichern unter", nullptr, "Speichern unter"},
+                                   {"FileMDE", "Aus MDE Gerät", nullptr, "Aus MDE Gerät erfassen"}}}},
+                       .bands = {{"tbDefault", "Standard", Band::Toolbar,
+                                  {"FileMenge", "FileVorschlag", "FilePageSetup", "FileSearch", "FileDelete", "FileSelectAll",
+                                   "FileSave", "FileMDE"}}}},
+                      QStringLiteral("Erfasste Bestelldaten"));
     m_sevArtikel->setAllowColumnSort(true);
     m_sevArtikel->setAllowColumnResize(false);
-    page->addWidget(m_sevArtikel, 1);
 
-    auto *buttons = new QHBoxLayout;
-    page->addLayout(buttons);
+    QHBoxLayout *buttons = AddButtonRow();
     m_lblBestellSumme = new QLabel(QStringLiteral("Aktueller Bestellwert: 0,00"), m_wizPane);
     m_lblBestellSumme->setObjectName(QStringLiteral("lblBestellSumme"));
     buttons->addWidget(m_lblBestellSumme, 1);
-    m_cmdOK = new Button(QStringLiteral("&Bestellung drucken"), m_wizPane);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdVorschau = new Button(QStringLiteral("&Vorschau"), m_wizPane);
-    m_cmdVorschau->setObjectName(QStringLiteral("cmdVorschau"));
-    m_cmdMail = new Button(QStringLiteral("Bestellung per e-&Mail"), m_wizPane);
-    m_cmdMail->setObjectName(QStringLiteral("cmdMail"));
-    m_cmdCancel = new Button(QStringLiteral("B&eenden"), m_wizPane);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (Button *button : {m_cmdOK, m_cmdVorschau, m_cmdMail, m_cmdCancel}) {
-        button->setAutoDefault(false);
+    m_cmdOK = NewButton(QStringLiteral("&Bestellung drucken"), QStringLiteral("cmdOK"));
+    m_cmdVorschau = NewButton(QStringLiteral("&Vorschau"), QStringLiteral("cmdVorschau"));
+    m_cmdMail = NewButton(QStringLiteral("Bestellung per e-&Mail"), QStringLiteral("cmdMail"));
+    m_cmdCancel = NewButton(QStringLiteral("B&eenden"), QStringLiteral("cmdCancel"));
+    for (platform::ui::Button *button : {m_cmdOK, m_cmdVorschau, m_cmdMail, m_cmdCancel})
         buttons->addWidget(button);
-    }
-    m_cmdKelvane = DialogLook::AddKelvaneButton(this);
+    AddKelvaneButton();
 
-    connect(m_cmdOrder, &Button::clicked, this, &frmArtikelBestellung::cmdOrder_Click);
-    connect(m_cmdOK, &Button::clicked, this, &frmArtikelBestellung::cmdOK_Click);
-    connect(m_cmdVorschau, &Button::clicked, this, &frmArtikelBestellung::cmdVorschau_Click);
-    connect(m_cmdMail, &Button::clicked, this, &frmArtikelBestellung::cmdMail_Click);
-    connect(m_cmdCancel, &Button::clicked, this, &frmArtikelBestellung::cmdCancel_Click);
-    connect(m_cmdKelvane, &Button::clicked, this, &frmArtikelBestellung::cmdKelvane_Click);
+    connect(m_cmdOrder, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdOrder_Click);
+    connect(m_cmdOK, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdOK_Click);
+    connect(m_cmdVorschau, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdVorschau_Click);
+    connect(m_cmdMail, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdMail_Click);
+    connect(m_cmdCancel, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdCancel_Click);
+    connect(m_cmdKelvane, &platform::ui::Button::clicked, this, &frmArtikelBestellung::cmdKelvane_Click);
     connect(m_mainToolBar, &platform::ui::CommandBar::ToolClick, this, &frmArtikelBestellung::mainToolBar_Click);
     connect(m_sevBeschreibung, &CaptionEdit::LostFocus, this, &frmArtikelBestellung::sevBeschreibung_LostFocus);
     connect(m_sevEMail, &CaptionEdit::ButtonClick, this, [this](bool &) { sevEMail_ButtonClick(); });
     connect(m_sevInternet, &CaptionEdit::ButtonClick, this, [this](bool &) { sevInternet_ButtonClick(); });
-    connect(m_sevBestellNr, &CaptionEdit::KeyPress, this, [this](int &keyAscii) {
-        if (keyAscii != Enter)
-            return;
-        PassOver([this] { cmdOrder_Click(); });
-        keyAscii = 0;
-    });
-    connect(m_sevArtikel, &DataGrid::BeforeEdit, this, &frmArtikelBestellung::sevArtikel_BeforeEdit);
-    connect(m_sevArtikel, &DataGrid::BeforeUpdate, this, &frmArtikelBestellung::sevArtikel_BeforeUpdate);
-    connect(m_sevArtikel, &DataGrid::BeforeDelete, this, &frmArtikelBestellung::sevArtikel_BeforeDelete);
-    connect(m_sevArtikel, &DataGrid::RowLoaded, this, &frmArtikelBestellung::sevArtikel_RowLoaded);
-    connect(m_sevArtikel, &DataGrid::ExportRow, this, [](int row, int total, bool &) { ListenExport::ExportProgress(row, total); });
-    connect(m_sevArtikel, &DataGrid::ExportError, this,
-            [](int, int number, const QString &text) { ListenExport::ShowExportError(number, text); });
+    OnEnter(m_sevBestellNr, [this] { cmdOrder_Click(); });
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeEdit, this, &frmArtikelBestellung::sevArtikel_BeforeEdit);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeUpdate, this, &frmArtikelBestellung::sevArtikel_BeforeUpdate);
+    connect(m_sevArtikel, &platform::ui::DataGrid::BeforeDelete, this, &frmArtikelBestellung::sevArtikel_BeforeDelete);
+    connect(m_sevArtikel, &platform::ui::DataGrid::RowLoaded, this, &frmArtikelBestellung::sevArtikel_RowLoaded);
     mdlDezuzorurodu50::FollowFocusWithKelvane(this, m_cmdKelvane, {m_sevBeschreibung, m_sevBestellNr},
                                               [this] { cmdKelvane_Click(); });
 
@@ -249,31 +182,13 @@ frmArtikelBestellung::frmArtikelBestellung(QWidget *owner)
 frmArtikelBestellung::~frmArtikelBestellung()
 {
     // Every edit is written already: closing asks nothing.
-    for (const auto &rs : {m_rsBestellungDetail, m_rsBestellung, m_rsLieferant}) {
-        PassOver([&] {
-            if (isOpen(rs))
-                rs->Close();
-        });
-    }
+    mdlDezuzorurodu50::CloseRecordsets({m_rsBestellungDetail, m_rsBestellung, m_rsLieferant});
 }
 
 void frmArtikelBestellung::Show(QWidget *owner)
 {
     frmArtikelBestellung window(owner);
     window.exec();
-}
-
-void frmArtikelBestellung::buildToolBar()
-{
-    using Band = platform::ui::CommandBand;
-    Band *band = m_mainToolBar->AddBand(QStringLiteral("tbDefault"), QStringLiteral("Standard"), Band::Toolbar);
-    for (const Werkzeug &werkzeug : Werkzeuge) {
-        platform::ui::CommandTool *tool =
-            m_mainToolBar->AddTool(werkzeug.key, QString::fromUtf8(werkzeug.caption));
-        tool->setCategory(QStringLiteral("Datei"));
-        tool->setDescription(QString::fromUtf8(werkzeug.description));
-        band->AddTool(werkzeug.key);
-    }
 }
 
 void frmArtikelBestellung::Form_Load()
@@ -290,30 +205,9 @@ void frmArtikelBestellung::Form_Load()
 
 void frmArtikelBestellung::InitGUI()
 {
-    if (const std::shared_ptr<VyxUtils::CColor> color = gColor) {
-        PassOver([&] {
-            m_wizPane->setHeaderBackColor(color->TitleBackColor());
-            m_wizPane->setForeColor(color->ForeColor());
-            m_wizPane->setBackColor(color->PanelBackColor());
-        });
-        PassOver([&] {
-            m_mainToolBar->setBackColor(color->PanelBackColor());
-            m_mainToolBar->setForeColor(color->ButtonForeColor());
-        });
-        PassOver([&] {
-            m_sevRegister->setBackColor(color->PanelBackColor());
-            m_sevRegister->setBackColor2(color->BackColor());
-            m_sevRegister->setForeColor(color->ButtonForeColor());
-        });
-        for (platform::ui::Button *button : {m_cmdKelvane, m_cmdOrder, m_cmdOK, m_cmdVorschau, m_cmdMail, m_cmdCancel})
-            PassOver([&] { button->setBackColor(color->PanelBackColor()); });
-        QList<CaptionEdit *> fields = m_lieferantFelder;
-        fields << m_sevBeschreibung << m_sevBestellNr;
-        for (CaptionEdit *field : std::as_const(fields))
-            PassOver([&] { color->SetSevEingabeColor(field, 3, true); });
-        PassOver([&] { color->SetSevDataGridColor(m_sevArtikel); });
-        PassOver([&] { platform::ui::SetForeColor(m_lblBestellSumme, color->ButtonForeColor()); });
-    }
+    ColourFrame({m_cmdKelvane, m_cmdOrder, m_cmdOK, m_cmdVorschau, m_cmdMail, m_cmdCancel},
+                m_lieferantFelder + QList<CaptionEdit *>{m_sevBeschreibung, m_sevBestellNr}, {m_sevArtikel},
+                m_lblBestellSumme);
     m_cmdKelvane->hide();
 }
 
@@ -365,23 +259,12 @@ void frmArtikelBestellung::LoadBestellung()
                                                   "(BestellID=?) ORDER BY ID ASC;"),
                                    {lieferantNr, id});
         m_sevArtikel->setDataSource(m_rsBestellungDetail);
-        for (const char *key : VersteckteSpalten)
-            m_sevArtikel->Column(QString::fromLatin1(key))->setVisible(false);
-        for (const Spalte &spalte : Spalten) {
-            platform::ui::GridColumn *column = m_sevArtikel->Column(QString::fromLatin1(spalte.key));
-            column->setCaption(QString::fromLatin1(spalte.caption));
-            column->setLocked(spalte.locked);
-            if (spalte.width > 0)
-                column->setWidth(spalte.width);
-        }
+        ShowColumns(VersteckteSpalten, Spalten);
         platform::ui::GridColumn *gesamt = m_sevArtikel->AddColumn(QStringLiteral("Gesamt"), QStringLiteral("Gesamt"), 800);
         gesamt->setLocked(true);
         gesamt->setAlignment(platform::ui::Grid::AlignRight);
         m_sevArtikel->Refresh();
-        m_sevArtikel->Column(QStringLiteral("Bezeichnung"))->FillWidth();
-        m_sevArtikel->setRedraw(true);
-        if (m_sevArtikel->rowCount() > 0)
-            m_sevArtikel->setRow(1);
+        ShowLines();
         SUMBestellung();
         UpdateToolBar();
     } catch (const platform::Error &e) {
@@ -474,10 +357,7 @@ void frmArtikelBestellung::mainToolBar_Click(platform::ui::CommandTool *tool)
         return;
     const QString key = tool->name();
     try {
-        if (key == QLatin1String("FileMenge")) {
-            if (m_sevArtikel->row() > 0)
-                m_sevArtikel->EditCell(m_sevArtikel->row(), QStringLiteral("Menge"));
-        } else if (key == QLatin1String("FileVorschlag")) {
+        if (key == QLatin1String("FileVorschlag")) {
             BestellVorschlag();
             SUMBestellung();
         } else if (key == QLatin1String("FilePageSetup")) {
@@ -485,14 +365,12 @@ void frmArtikelBestellung::mainToolBar_Click(platform::ui::CommandTool *tool)
         } else if (key == QLatin1String("FileSearch")) {
             FindArtikel();
             SUMBestellung();
-        } else if (key == QLatin1String("FileDelete")) {
-            m_sevArtikel->DeleteSelected();
-        } else if (key == QLatin1String("FileSelectAll")) {
-            m_sevArtikel->SelectAll();
         } else if (key == QLatin1String("FileSave")) {
             SaveBestellung();
         } else if (key == QLatin1String("FileMDE")) {
             AddArtikelFromMDE();
+        } else {
+            RunListTool(key);
         }
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelBestellung.mainToolBar_Click"));

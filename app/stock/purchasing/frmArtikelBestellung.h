@@ -1,22 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "stock/ErfassungsFrame.h"
+
 #include <QString>
 
 #include <memory>
 
-class QLabel;
-namespace ado { class Recordset; }
 namespace platform::ui {
-class Button;
-class CaptionEdit;
-class CommandBar;
 class CommandTool;
-class DataGrid;
 class LoadedRow;
-class TabStrip;
 } // namespace platform::ui
-namespace VyxWizardControls { class WizardPane; }
 
 // "Bestellung": the open purchase order of the supplier gKontaktAuswahl.Nr, which every station
 // shares, shown modally. The head is found or made when the window loads; lines come by the
@@ -32,7 +25,7 @@ namespace VyxWizardControls { class WizardPane; }
 // Controls: wizPane, sevBeschreibung, sevBestellNr, cmdOrder, sevRegister with the 19 supplier
 // fields (sevKundenNr ... sevUstID), mainToolBar, sevArtikel, lblBestellSumme, cmdOK,
 // cmdVorschau, cmdMail, cmdCancel, cmdKelvane.
-class frmArtikelBestellung : public QDialog
+class frmArtikelBestellung : public ErfassungsFrame
 {
     Q_OBJECT
 public:
@@ -82,7 +75,6 @@ public:
     const std::shared_ptr<ado::Recordset> &RS_BestellungDetail() const { return m_rsBestellungDetail; }
 
 private:
-    void buildToolBar();
     qint64 bestellID() const;
     bool hasHead() const;
     // Re-reads the lines; on the last row, or on the row of the line id when it is not 0.
@@ -96,20 +88,15 @@ private:
     std::shared_ptr<ado::Recordset> m_rsBestellung;
     std::shared_ptr<ado::Recordset> m_rsBestellungDetail;
 
-    VyxWizardControls::WizardPane *m_wizPane = nullptr;
     platform::ui::CaptionEdit *m_sevBeschreibung = nullptr;
     platform::ui::CaptionEdit *m_sevBestellNr = nullptr;
     platform::ui::Button *m_cmdOrder = nullptr;
-    platform::ui::TabStrip *m_sevRegister = nullptr;
     QList<platform::ui::CaptionEdit *> m_lieferantFelder;
     platform::ui::CaptionEdit *m_sevEMail = nullptr;
     platform::ui::CaptionEdit *m_sevInternet = nullptr;
-    platform::ui::CommandBar *m_mainToolBar = nullptr;
-    platform::ui::DataGrid *m_sevArtikel = nullptr;
     QLabel *m_lblBestellSumme = nullptr;
     platform::ui::Button *m_cmdOK = nullptr;
     platform::ui::Button *m_cmdVorschau = nullptr;
     platform::ui::Button *m_cmdMail = nullptr;
     platform::ui::Button *m_cmdCancel = nullptr;
-    platform::ui::Button *m_cmdKelvane = nullptr;
 };

@@ -9,8 +9,6 @@
 #include "output/FirmenKopf.h"
 #include "output/MainLabel.h"
 #include "output/PrintJobProcedure.h"
-#include "partners/rights/Rechte.h"
-#include "partners/rights/frmRechteTemp.h"
 #include "reports/PrintoutOutput.h"
 #include "reports/frmSendMail.h"
 
@@ -116,30 +114,15 @@ static void declareVariables(print::ReportEngine &e, const ado::Recordset &liefe
 
 bool frmArtikelBestellung::DefineFieldList()
 {
-    try {
-        print::ReportEngine &e = MainLabel();
-        e.clearVariables();
-        e.clearFields();
-        const bool lines = m_rsBestellungDetail->State() == ado::adStateOpen && m_rsBestellungDetail->RecordCount() > 0;
-        if (lines)
-            m_rsBestellungDetail->MoveFirst();
+    return DefineListFields(m_rsBestellungDetail, [this](print::ReportEngine &e, const ado::Recordset *line) {
         declareVariables(e, *m_rsLieferant, bestellID());
-        declareFields(e, lines ? m_rsBestellungDetail.get() : nullptr);
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+        declareFields(e, line);
+    });
 }
 
 void frmArtikelBestellung::PageSetup()
 {
-    try {
-        if (!CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), this))
-            return;
-        DesignTemplate(MainLabel(), this, ProjectList, gFormularPath + Vorlage, [this] { return DefineFieldList(); });
-    } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelBestellung.PageSetup"));
-    }
+    DesignListTemplate(Vorlage, [this] { return DefineFieldList(); });
 }
 
 bool frmArtikelBestellung::PrintResult(int mode)
@@ -149,29 +132,10 @@ bool frmArtikelBestellung::PrintResult(int mode)
             return false;
         print::ReportEngine &e = MainLabel();
         PrintJobRequest request;
-        request.projectType = ProjectList;
-        request.templatePath = gFormularPath + Vorlage;
-        request.window = this;
-        request.reportStartFailure = true;
-        request.catalogue = [this] { return DefineFieldList(); };
-        switch (mode) {
-        case 0:
-            request.start = PrintStart::WithChoice;
-            break;
-        case 1:
-            request.start = PrintStart::Preview;
-            break;
-        case 2:
-            request.start = PrintStart::PdfMail;
-            request.pdfFile = QStringLiteral("Lieferantenbestellung_") + QString::number(bestellID()) + QStringLiteral(".pdf");
-            request.pdfFolder = gPDFPath;
-            request.mailTo = gSendMail.MailTo;
-            request.mailSubject = gSendMail.Subject;
-            request.mailBody = gSendMail.Body;
-            break;
-        default:
+        if (!StartListPrint(request, mode, Vorlage,
+                            QStringLiteral("Lieferantenbestellung_") + QString::number(bestellID()) + QStringLiteral(".pdf")))
             return false;
-        }
+        request.catalogue = [this] { return DefineFieldList(); };
         const qint64 id = bestellID();
         request.declarePage = [this, &e, id] { declareVariables(e, *m_rsLieferant, id); };
         request.nextLine = RecordsetLines(e, m_rsBestellungDetail, [&e](const ado::Recordset &rs) { declareFields(e, &rs); });

@@ -77,13 +77,7 @@ LieferantenBestellung::Position position(const ado::Recordset &rs, bool lieferan
 // The quantity dialog; nothing when cancelled.
 std::optional<double> askMenge(QWidget *owner, const ado::Variant &preset)
 {
-    gInputBox.bOK = false;
-    gInputBox.Caption = QStringLiteral("Eingabe");
-    gInputBox.Title = QStringLiteral("Bestellmenge eingeben...");
-    gInputBox.Description = QStringLiteral("Bitte geben Sie die gewünschte Bestellmenge für diesen Artikel ein.");
-    gInputBox.FieldCaption = QStringLiteral("Menge");
-    gInputBox.InputType = 1;
-    gInputBox.Value = preset;
+    LieferantenBestellung::MengeAbfrage(preset);
     frmInputBox(owner).exec();
     if (!gInputBox.bOK)
         return std::nullopt;
@@ -155,12 +149,7 @@ void frmArtikelBestellung::FindArtikel()
     try {
         if (!hasHead())
             return;
-        gSuche.bOK = false;
-        gSuche.szValue.clear();
-        frmArtikelSearch(this).exec();
-        if (!gSuche.bOK)
-            return;
-        const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::SplitKey(gSuche.szValue);
+        const std::optional<frmArtikelSearch::Auswahl> auswahl = frmArtikelSearch::Choose(this);
         if (!auswahl)
             return;
         LieferantenBestellung::Auftrag auftrag;
@@ -332,15 +321,10 @@ void frmArtikelBestellung::sevArtikel_BeforeUpdate(int row, int col, QString &ne
 void frmArtikelBestellung::sevArtikel_BeforeDelete(bool &cancel)
 {
     cancel = true;
-    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie die ausgewählten Positionen wirklich löschen?"),
-                             platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2,
-                             QStringLiteral("Löschen"))
-        != platform::ui::vbYes)
+    if (!ConfirmDelete())
         return;
     PassOver([this] {
-        QList<qint64> ids;
-        for (const int row : m_sevArtikel->SelectedRows())
-            ids << m_sevArtikel->CellValue(row, QStringLiteral("ID")).toLongLong();
+        const QList<qint64> ids = SelectedIds(QStringLiteral("ID"));
         ado::TransactionGuard transaction(*gConnection);
         for (const qint64 id : std::as_const(ids))
             gConnection->Execute(QStringLiteral("DELETE FROM tbArtikelBestellungDetail WHERE ID=?;"), {id});
