@@ -102,8 +102,11 @@ protected:
     }
 
     SendMailRecord mail;
+    // The program's templates in the company's own template folder, as a started company has
+    // them (an empty path would copy them into the folder the tests run in).
     void shipped()
     {
+        gFormularPath = gFirmenPath + QStringLiteral("Formulare/");
         print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
     }
 
