@@ -10,6 +10,8 @@
 
 #include <QSet>
 
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -25,16 +27,6 @@ const QString Dash = QStringLiteral("-");
 QString rateText(double rate)
 {
     return GermanFormat::CStr(rate);
-}
-
-// The rules name fields by literals; each name becomes a QString once, not for every row.
-const QString &fieldName(const char *literal)
-{
-    static thread_local std::unordered_map<const char *, QString> names;
-    auto it = names.find(literal);
-    if (it == names.end())
-        it = names.emplace(literal, QString::fromLatin1(literal)).first;
-    return it->second;
 }
 
 } // namespace
@@ -288,21 +280,102 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
 
 // ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The fields the writer reads from a prepared row or keeps in its article record. Each has a
+// fixed place, so that a row needs no look-up by name.
+namespace Col {
+enum : int {
+    EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, Menge, Einheit, VEMenge, VEEinheit,
+    FileName, SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, Konto, SollBestand, IstBestand, IsPfand,
+    PfandBezeichnung, PfandSteuerSatz, PfandVKPreis, PfandKonto, IsLager, IsRabatt, IsNegativBuchung, IsPreisAngabe,
+    IsWiegeWare, IsSNAngabe, ScanCodes, BestellNr, GPEinheit, GPMenge, LieferZeit,
+    Count
+};
+} // namespace Col
+
+// The field and column names, by place.
+const std::array<QString, Col::Count> &ColNames()
+{
+    static const std::array<QString, Col::Count> names = [] {
+        const char *const literal[Col::Count] = {
+            "EAN", "PLU", "WarenGruppe", "Bezeichnung", "LangText", "Zusatz1", "Zusatz2", "Zusatz3", "Menge",
+            "Einheit", "VEMenge", "VEEinheit", "FileName", "SteuerSatz", "EKPreis", "VKPreis1", "VKPreis2",
+            "VKPreis3", "Konto", "SollBestand", "IstBestand", "IsPfand", "PfandBezeichnung", "PfandSteuerSatz",
+            "PfandVKPreis", "PfandKonto", "IsLager", "IsRabatt", "IsNegativBuchung", "IsPreisAngabe", "IsWiegeWare",
+            "IsSNAngabe", "ScanCodes", "BestellNr", "GPEinheit", "GPMenge", "LieferZeit"};
+        std::array<QString, Col::Count> out;
+        for (int c = 0; c < Col::Count; ++c)
+            out[std::size_t(c)] = QString::fromLatin1(literal[c]);
+        return out;
+    }();
+    return names;
+}
+
+// An article as the rules change it: the stored values of an existing article, the values
+// set, and the columns set in the order of their first setting.
+class ArticleRecord
+{
+public:
+    ArticleRecord() { m_order.reserve(Col::Count); }
+
+    const ado::Variant &value(int c) const { return m_values[std::size_t(c)]; }
+    void load(int c, ado::Variant value) { m_values[std::size_t(c)] = std::move(value); }
+    void set(int c, ado::Variant value)
+    {
+        m_values[std::size_t(c)] = std::move(value);
+        if (!m_set[std::size_t(c)]) {
+            m_set[std::size_t(c)] = true;
+            m_order.push_back(c);
+        }
+    }
+    bool isSet(int c) const { return m_set[std::size_t(c)]; }
+    const std::vector<int> &order() const { return m_order; }
+
+private:
+    std::array<ado::Variant, Col::Count> m_values;
+    std::bitset<Col::Count> m_set;
+    std::vector<int> m_order;
+};
+
+double asDouble(const ado::Variant &v)
+{
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+// "a=?, b=?" or "a, b" of the columns in order.
+QString columnList(const std::vector<int> &order, const QString &separator)
+{
+    QString text;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i)
+            text += separator;
+        text += ColNames()[std::size_t(order[i])];
+    }
+    return text;
+}
+
+} // namespace
+
 class ArticleWriter::Private
 {
 public:
     std::shared_ptr<ado::Connection> connection;
     ArticleOptions options;
     QHash<QString, QString> aliasOf;
-    QStringList articleColumns;
 
-    QString alias(const QString &field) const { return aliasOf.value(field, field); }
-    // The place of a field in the rows' cells (-1: not offered), worked out once per field name
-    // for the field table the rows share.
-    int placeOf(const PreviewRow &row, const char *name);
-    // The INSERT for the columns of a new article, built again only when they differ from the
-    // last row's.
-    const QString &insertSql(const QStringList &columns);
+    QString alias(int c) const
+    {
+        const QString &field = ColNames()[std::size_t(c)];
+        return aliasOf.value(field, field);
+    }
+    // The places of the fields in the rows' cells (-1: not offered), worked out once for the
+    // field table the rows share.
+    const std::array<int, Col::Count> &placesOf(const PreviewRow &row);
+    // The statements for the columns of a new or a changed article, built again only when the
+    // columns differ from the last row's.
+    const QString &insertSql(const std::vector<int> &columns);
+    const QString &updateSql(const std::vector<int> &columns);
 
     // Whether the company has supplier rows at all, read at the first row of the run's
     // transaction. Without the supplier choice the run adds none, so with none there no
@@ -314,15 +387,17 @@ public:
     // those it has added since. An EAN whose digits are in neither is no article yet and needs
     // no look-up; the collation folds letters, never digits, so no stored article is missed.
     // A row rolled back leaves its digits behind, which only costs that EAN its look-up again.
-    bool mayBeStored(ado::Connection &db, const QString &ean);
+    bool mayBeStored(ado::Connection &db, const QString &digits);
     static QString digitsOf(const QString &ean);
     int rowsSeen = 0;
     std::optional<QSet<QString>> storedDigits;
 
     std::shared_ptr<const PreviewFields> placesFor;
-    std::unordered_map<const char *, int> places;
-    QStringList insertColumns;
+    std::array<int, Col::Count> places{};
+    std::vector<int> insertColumns;
     QString insertText;
+    std::vector<int> updateColumns;
+    QString updateText;
     void protocolStock(const QString &ean, const ado::Variant &einheit, double oldStock, double newStock);
     void protocolPrices(const QString &ean, const double old[4], const double now[4], double steuerSatz);
 };
@@ -349,7 +424,7 @@ QString ArticleWriter::Private::digitsOf(const QString &ean)
     return digits;
 }
 
-bool ArticleWriter::Private::mayBeStored(ado::Connection &db, const QString &ean)
+bool ArticleWriter::Private::mayBeStored(ado::Connection &db, const QString &digits)
 {
     // Small runs look every row up; the list of stored EANs pays off on large ones.
     constexpr int RowsBeforeList = 256;
@@ -359,258 +434,260 @@ bool ArticleWriter::Private::mayBeStored(ado::Connection &db, const QString &ean
         return true;
     }
     if (!storedDigits && ++rowsSeen > RowsBeforeList) {
-        QSet<QString> digits;
+        QSet<QString> stored;
         std::shared_ptr<ado::Recordset> eans = db.Execute(QStringLiteral("SELECT EAN FROM tbArtikel;"));
         while (eans && !eans->Eof()) {
-            digits.insert(digitsOf(eans->Fields(0).Value().toString()));
+            stored.insert(digitsOf(eans->Fields(0).Value().toString()));
             eans->MoveNext();
         }
-        storedDigits = std::move(digits);
+        storedDigits = std::move(stored);
     }
-    return !storedDigits || storedDigits->contains(digitsOf(ean));
+    return !storedDigits || storedDigits->contains(digits);
 }
 
-int ArticleWriter::Private::placeOf(const PreviewRow &row, const char *name)
+const std::array<int, Col::Count> &ArticleWriter::Private::placesOf(const PreviewRow &row)
 {
-    if (placesFor != row.fields) {
-        places.clear();
+    if (placesFor != row.fields || !placesFor) {
         placesFor = row.fields;
+        for (int c = 0; c < Col::Count; ++c)
+            places[std::size_t(c)] = row.fields ? row.fields->placeOf(ColNames()[std::size_t(c)]) : -1;
     }
-    auto it = places.find(name);
-    if (it == places.end())
-        it = places.emplace(name, row.fields ? row.fields->placeOf(fieldName(name)) : -1).first;
-    return it->second;
+    return places;
 }
 
-const QString &ArticleWriter::Private::insertSql(const QStringList &columns)
+const QString &ArticleWriter::Private::insertSql(const std::vector<int> &columns)
 {
     if (insertText.isEmpty() || columns != insertColumns) {
         QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
+        for (std::size_t i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
         insertColumns = columns;
         insertText = QStringLiteral("INSERT INTO tbArtikel (%1) VALUES (%2);")
-                         .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                         .arg(columnList(columns, QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     return insertText;
 }
 
-namespace {
-
-double asDouble(const ado::Variant &v)
+const QString &ArticleWriter::Private::updateSql(const std::vector<int> &columns)
 {
-    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+    if (updateText.isEmpty() || columns != updateColumns) {
+        updateColumns = columns;
+        updateText = QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(columnList(columns, QStringLiteral("=?, ")));
+    }
+    return updateText;
 }
-
-} // namespace
 
 void ArticleWriter::importRow(const PreviewRow &row)
 {
     const ArticleOptions &o = d->options;
     ado::Connection &db = *d->connection;
+    const std::array<int, Col::Count> &places = d->placesOf(row);
 
     const QString none;
-    auto cell = [&](const char *name) -> const QString & {
-        const int place = d->placeOf(row, name);
+    auto offered = [&](int c) { return places[std::size_t(c)] >= 0; };
+    auto cell = [&](int c) -> const QString & {
+        const int place = places[std::size_t(c)];
         return place >= 0 && place < row.cells.size() ? row.cells[place] : none;
     };
-    auto given = [&](const char *name) { return d->placeOf(row, name) >= 0 && cell(name) != Dash; };
-    auto textGiven = [&](const char *name) { return d->placeOf(row, name) >= 0 && Trimmed(cell(name)) != Dash; };
-    auto num = [&](const char *name) -> double {
-        const QString &text = cell(name);
+    auto given = [&](int c) { return offered(c) && cell(c) != Dash; };
+    auto textGiven = [&](int c) { return offered(c) && Trimmed(cell(c)) != Dash; };
+    auto num = [&](int c) -> double {
+        const QString &text = cell(c);
         const std::optional<double> v = Number(text);
         if (!v)
-            throw RowRefused(NotANumber(text, d->alias(fieldName(name))));
+            throw RowRefused(NotANumber(text, d->alias(c)));
         return *v;
     };
-    auto isNumber = [&](const char *name) { return given(name) && Number(cell(name)).has_value(); };
-    auto amount = [&](const char *name) { return std::round(num(name) * 10000.0) / 10000.0; };
-    auto text = [&](const char *name, int n) { return Cut(Trimmed(cell(name)), n); };
+    auto isNumber = [&](int c) { return given(c) && Number(cell(c)).has_value(); };
+    auto amount = [&](int c) { return std::round(num(c) * 10000.0) / 10000.0; };
+    auto text = [&](int c, int n) { return Cut(Trimmed(cell(c)), n); };
 
-    const QString ean = Trimmed(cell("EAN"));
+    const QString ean = Trimmed(cell(Col::EAN));
     if (ean.isEmpty())
-        throw RowRefused(d->alias(QStringLiteral("EAN")) + QStringLiteral(" fehlt"));
+        throw RowRefused(d->alias(Col::EAN) + QStringLiteral(" fehlt"));
     if (ean.size() > 30)
-        throw RowRefused(NotAllowed(ean, d->alias(QStringLiteral("EAN"))));
+        throw RowRefused(NotAllowed(ean, d->alias(Col::EAN)));
 
     // The record as it stands, changed column by column as the rules go.
-    QHash<QString, ado::Variant> rec;
-    rec.reserve(64);
-    QStringList changed;
-    changed.reserve(48);
+    ArticleRecord rec;
     bool isNew = true;
-    if (d->mayBeStored(db, ean)) {
+    const QString digits = Private::digitsOf(ean);
+    if (d->mayBeStored(db, digits)) {
         std::shared_ptr<ado::Recordset> rs =
             db.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN=?;"), {ean});
         isNew = !rs || rs->Eof();
         if (!isNew) {
-            for (int i = 0; i < rs->Fields().Count(); ++i)
-                rec.insert(rs->Fields(i).Name(), rs->Fields(i).Value());
+            static const QHash<QString, int> known = [] {
+                QHash<QString, int> byName;
+                for (int c = 0; c < Col::Count; ++c)
+                    byName.insert(ColNames()[std::size_t(c)], c);
+                return byName;
+            }();
+            for (int i = 0; i < rs->Fields().Count(); ++i) {
+                const auto c = known.constFind(rs->Fields(i).Name());
+                if (c != known.cend())
+                    rec.load(*c, rs->Fields(i).Value());
+            }
         }
     }
-    const double oldPrices[4] = {asDouble(rec.value(QStringLiteral("EKPreis"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis1"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis2"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis3")))};
-    const double oldStock = asDouble(rec.value(QStringLiteral("IstBestand")));
+    const double oldPrices[4] = {asDouble(rec.value(Col::EKPreis)), asDouble(rec.value(Col::VKPreis1)),
+                                 asDouble(rec.value(Col::VKPreis2)), asDouble(rec.value(Col::VKPreis3))};
+    const double oldStock = asDouble(rec.value(Col::IstBestand));
 
-    auto set = [&](const char *name, const ado::Variant &value) {
-        const QString field = fieldName(name);
-        rec.insert(field, value);
-        if (!changed.contains(field))
-            changed << field;
-    };
-    auto rate = [&](const char *name) { return asDouble(rec.value(fieldName(name))); };
+    auto set = [&](int c, const ado::Variant &value) { rec.set(c, value); };
+    auto rate = [&](int c) { return asDouble(rec.value(c)); };
     // The net rule: a gross amount divided by (1 + rate / 100), unrounded.
-    auto net = [&](const char *name, bool gross, const char *rateField) {
-        const double a = amount(name);
-        return gross ? a / (1.0 + rate(rateField) / 100.0) : a;
+    auto net = [&](int c, bool gross, int rateColumn) {
+        const double a = amount(c);
+        return gross ? a / (1.0 + rate(rateColumn) / 100.0) : a;
     };
-    auto truth = [&](const char *name) { return num(name) != 0.0; };
+    auto truth = [&](int c) { return num(c) != 0.0; };
 
     if (isNew) {
-        set("EAN", ean);
-        set("PLU", given("PLU") ? text("PLU", 30) : QString());
-        set("WarenGruppe", given("WarenGruppe") ? text("WarenGruppe", 50) : QStringLiteral("Standardgruppe"));
-        set("Bezeichnung", text("Bezeichnung", 100));
-        set("LangText", given("LangText") ? text("LangText", 5000) : QString());
-        set("Zusatz1", given("Zusatz1") ? text("Zusatz1", 50) : QString());
-        set("Zusatz2", given("Zusatz2") ? text("Zusatz2", 50) : QString());
-        set("Zusatz3", given("Zusatz3") ? text("Zusatz3", 50) : QString());
-        set("Menge", given("Menge") ? num("Menge") : 1.0);
-        set("Einheit", given("Einheit") ? text("Einheit", 20) : QStringLiteral("Stück"));
-        set("VEMenge", given("VEMenge") ? num("VEMenge") : 1.0);
-        set("VEEinheit", given("VEEinheit") ? text("VEEinheit", 20) : QStringLiteral("Stück"));
-        set("FileName", given("FileName") ? Trimmed(cell("FileName")) : QString());
-        set("SteuerSatz", given("SteuerSatz") ? num("SteuerSatz") : o.fullSteuerSatz);
-        set("EKPreis", given("EKPreis") ? net("EKPreis", o.ekBrutto, "SteuerSatz") : 0.0);
-        set("VKPreis1", given("VKPreis1") ? net("VKPreis1", o.vkBrutto, "SteuerSatz") : 0.0);
+        set(Col::EAN, ean);
+        set(Col::PLU, given(Col::PLU) ? text(Col::PLU, 30) : QString());
+        set(Col::WarenGruppe, given(Col::WarenGruppe) ? text(Col::WarenGruppe, 50) : QStringLiteral("Standardgruppe"));
+        set(Col::Bezeichnung, text(Col::Bezeichnung, 100));
+        set(Col::LangText, given(Col::LangText) ? text(Col::LangText, 5000) : QString());
+        set(Col::Zusatz1, given(Col::Zusatz1) ? text(Col::Zusatz1, 50) : QString());
+        set(Col::Zusatz2, given(Col::Zusatz2) ? text(Col::Zusatz2, 50) : QString());
+        set(Col::Zusatz3, given(Col::Zusatz3) ? text(Col::Zusatz3, 50) : QString());
+        set(Col::Menge, given(Col::Menge) ? num(Col::Menge) : 1.0);
+        set(Col::Einheit, given(Col::Einheit) ? text(Col::Einheit, 20) : QStringLiteral("Stück"));
+        set(Col::VEMenge, given(Col::VEMenge) ? num(Col::VEMenge) : 1.0);
+        set(Col::VEEinheit, given(Col::VEEinheit) ? text(Col::VEEinheit, 20) : QStringLiteral("Stück"));
+        set(Col::FileName, given(Col::FileName) ? Trimmed(cell(Col::FileName)) : QString());
+        set(Col::SteuerSatz, given(Col::SteuerSatz) ? num(Col::SteuerSatz) : o.fullSteuerSatz);
+        set(Col::EKPreis, given(Col::EKPreis) ? net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz) : 0.0);
+        set(Col::VKPreis1, given(Col::VKPreis1) ? net(Col::VKPreis1, o.vkBrutto, Col::SteuerSatz) : 0.0);
         if (o.isEasy) {
-            set("VKPreis2", rec.value(QStringLiteral("VKPreis1")));
-            set("VKPreis3", rec.value(QStringLiteral("VKPreis1")));
+            set(Col::VKPreis2, rec.value(Col::VKPreis1));
+            set(Col::VKPreis3, rec.value(Col::VKPreis1));
         } else {
-            set("VKPreis2", given("VKPreis2") ? net("VKPreis2", o.vkBrutto, "SteuerSatz") : 0.0);
-            set("VKPreis3", given("VKPreis3") ? net("VKPreis3", o.vkBrutto, "SteuerSatz") : 0.0);
+            set(Col::VKPreis2, given(Col::VKPreis2) ? net(Col::VKPreis2, o.vkBrutto, Col::SteuerSatz) : 0.0);
+            set(Col::VKPreis3, given(Col::VKPreis3) ? net(Col::VKPreis3, o.vkBrutto, Col::SteuerSatz) : 0.0);
         }
-        set("Konto", given("Konto") ? text("Konto", 30) : QString());
-        set("SollBestand", given("SollBestand") ? num("SollBestand") : 0.0);
+        set(Col::Konto, given(Col::Konto) ? text(Col::Konto, 30) : QString());
+        set(Col::SollBestand, given(Col::SollBestand) ? num(Col::SollBestand) : 0.0);
         if (!o.isFilialManager)
-            set("IstBestand", given("IstBestand") ? num("IstBestand") : 0.0);
-        set("IsPfand", given("IsPfand") ? truth("IsPfand") : false);
-        set("PfandBezeichnung", given("PfandBezeichnung") ? text("PfandBezeichnung", 20) : QString());
-        set("PfandSteuerSatz", given("PfandSteuerSatz") ? num("PfandSteuerSatz") : o.fullSteuerSatz);
-        set("PfandVKPreis", given("PfandVKPreis") ? net("PfandVKPreis", o.vkBrutto, "PfandSteuerSatz") : 0.0);
-        set("PfandKonto", given("PfandKonto") ? text("PfandKonto", 30) : QString());
-        set("IsLager", isNumber("IsLager") ? truth("IsLager") : true);
-        set("IsRabatt", isNumber("IsRabatt") ? truth("IsRabatt") : true);
-        set("IsNegativBuchung", isNumber("IsNegativBuchung") ? truth("IsNegativBuchung") : false);
-        set("IsPreisAngabe", isNumber("IsPreisAngabe") ? truth("IsPreisAngabe") : false);
+            set(Col::IstBestand, given(Col::IstBestand) ? num(Col::IstBestand) : 0.0);
+        set(Col::IsPfand, given(Col::IsPfand) ? truth(Col::IsPfand) : false);
+        set(Col::PfandBezeichnung, given(Col::PfandBezeichnung) ? text(Col::PfandBezeichnung, 20) : QString());
+        set(Col::PfandSteuerSatz, given(Col::PfandSteuerSatz) ? num(Col::PfandSteuerSatz) : o.fullSteuerSatz);
+        set(Col::PfandVKPreis,
+            given(Col::PfandVKPreis) ? net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz) : 0.0);
+        set(Col::PfandKonto, given(Col::PfandKonto) ? text(Col::PfandKonto, 30) : QString());
+        set(Col::IsLager, isNumber(Col::IsLager) ? truth(Col::IsLager) : true);
+        set(Col::IsRabatt, isNumber(Col::IsRabatt) ? truth(Col::IsRabatt) : true);
+        set(Col::IsNegativBuchung, isNumber(Col::IsNegativBuchung) ? truth(Col::IsNegativBuchung) : false);
+        set(Col::IsPreisAngabe, isNumber(Col::IsPreisAngabe) ? truth(Col::IsPreisAngabe) : false);
         if (!o.isFilialManager)
-            set("IsWiegeWare", o.isEasy ? false : (isNumber("IsWiegeWare") ? truth("IsWiegeWare") : false));
+            set(Col::IsWiegeWare,
+                o.isEasy ? false : (isNumber(Col::IsWiegeWare) ? truth(Col::IsWiegeWare) : false));
         if (o.isEasy)
-            set("IsSNAngabe", false);
+            set(Col::IsSNAngabe, false);
         if (o.isFilialManager) {
-            set("BestellNr", text("BestellNr", 30));
-            set("GPEinheit", text("GPEinheit", 30));
-            set("GPMenge", num("GPMenge"));
+            set(Col::BestellNr, text(Col::BestellNr, 30));
+            set(Col::GPEinheit, text(Col::GPEinheit, 30));
+            set(Col::GPMenge, num(Col::GPMenge));
         } else {
-            set("ScanCodes", given("ScanCodes") ? Trimmed(cell("ScanCodes")) : QString());
-            set("IsSNAngabe", o.isEasy ? false : (isNumber("IsSNAngabe") ? truth("IsSNAngabe") : false));
+            set(Col::ScanCodes, given(Col::ScanCodes) ? Trimmed(cell(Col::ScanCodes)) : QString());
+            set(Col::IsSNAngabe, o.isEasy ? false : (isNumber(Col::IsSNAngabe) ? truth(Col::IsSNAngabe) : false));
         }
     } else {
-        if (textGiven("PLU"))
-            set("PLU", text("PLU", 30));
-        if (textGiven("WarenGruppe"))
-            set("WarenGruppe", text("WarenGruppe", 50));
-        if (textGiven("Bezeichnung"))
-            set("Bezeichnung", text("Bezeichnung", 100));
-        if (textGiven("LangText"))
-            set("LangText", text("LangText", 5000));
-        for (const char *z : {"Zusatz1", "Zusatz2", "Zusatz3"}) {
-            if (textGiven(z))
-                set(z, text(z, 50));
+        for (const int c : {Col::PLU, Col::WarenGruppe, Col::Bezeichnung, Col::LangText, Col::Zusatz1, Col::Zusatz2,
+                            Col::Zusatz3}) {
+            static const std::array<int, Col::Count> lengths = [] {
+                std::array<int, Col::Count> n{};
+                n[Col::PLU] = 30;
+                n[Col::WarenGruppe] = 50;
+                n[Col::Bezeichnung] = 100;
+                n[Col::LangText] = 5000;
+                n[Col::Zusatz1] = n[Col::Zusatz2] = n[Col::Zusatz3] = 50;
+                return n;
+            }();
+            if (textGiven(c))
+                set(c, text(c, lengths[std::size_t(c)]));
         }
-        if (given("Menge"))
-            set("Menge", num("Menge"));
-        if (textGiven("Einheit"))
-            set("Einheit", text("Einheit", 20));
-        if (given("VEMenge"))
-            set("VEMenge", num("VEMenge"));
-        if (textGiven("VEEinheit"))
-            set("VEEinheit", text("VEEinheit", 20));
-        if (textGiven("FileName"))
-            set("FileName", Trimmed(cell("FileName")));
-        if (given("SteuerSatz"))
-            set("SteuerSatz", num("SteuerSatz"));
-        if ((o.isFilialManager || o.isEasy) && given("EKPreis"))
-            set("EKPreis", net("EKPreis", o.ekBrutto, "SteuerSatz"));
-        if (o.vk1Update && given("VKPreis1"))
-            set("VKPreis1", net("VKPreis1", o.vkBrutto, "SteuerSatz"));
+        if (given(Col::Menge))
+            set(Col::Menge, num(Col::Menge));
+        if (textGiven(Col::Einheit))
+            set(Col::Einheit, text(Col::Einheit, 20));
+        if (given(Col::VEMenge))
+            set(Col::VEMenge, num(Col::VEMenge));
+        if (textGiven(Col::VEEinheit))
+            set(Col::VEEinheit, text(Col::VEEinheit, 20));
+        if (textGiven(Col::FileName))
+            set(Col::FileName, Trimmed(cell(Col::FileName)));
+        if (given(Col::SteuerSatz))
+            set(Col::SteuerSatz, num(Col::SteuerSatz));
+        if ((o.isFilialManager || o.isEasy) && given(Col::EKPreis))
+            set(Col::EKPreis, net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz));
+        if (o.vk1Update && given(Col::VKPreis1))
+            set(Col::VKPreis1, net(Col::VKPreis1, o.vkBrutto, Col::SteuerSatz));
         if (o.isEasy) {
-            set("VKPreis2", rec.value(QStringLiteral("VKPreis1")));
-            set("VKPreis3", rec.value(QStringLiteral("VKPreis1")));
+            set(Col::VKPreis2, rec.value(Col::VKPreis1));
+            set(Col::VKPreis3, rec.value(Col::VKPreis1));
         } else {
-            if (o.vk2Update && given("VKPreis2"))
-                set("VKPreis2", net("VKPreis2", o.vkBrutto, "SteuerSatz"));
-            if (o.vk3Update && given("VKPreis3"))
-                set("VKPreis3", net("VKPreis3", o.vkBrutto, "SteuerSatz"));
+            if (o.vk2Update && given(Col::VKPreis2))
+                set(Col::VKPreis2, net(Col::VKPreis2, o.vkBrutto, Col::SteuerSatz));
+            if (o.vk3Update && given(Col::VKPreis3))
+                set(Col::VKPreis3, net(Col::VKPreis3, o.vkBrutto, Col::SteuerSatz));
         }
-        if (textGiven("Konto"))
-            set("Konto", text("Konto", 30));
-        if (o.sollBestandUpdate && given("SollBestand"))
-            set("SollBestand", num("SollBestand"));
+        if (textGiven(Col::Konto))
+            set(Col::Konto, text(Col::Konto, 30));
+        if (o.sollBestandUpdate && given(Col::SollBestand))
+            set(Col::SollBestand, num(Col::SollBestand));
         if (o.isFilialManager) {
-            if (textGiven("BestellNr"))
-                set("BestellNr", text("BestellNr", 30));
-            if (textGiven("GPEinheit"))
-                set("GPEinheit", text("GPEinheit", 30));
-            set("GPMenge", num("GPMenge"));
-        } else if (o.istBestandUpdate && given("IstBestand")) {
-            set("IstBestand", num("IstBestand"));
+            if (textGiven(Col::BestellNr))
+                set(Col::BestellNr, text(Col::BestellNr, 30));
+            if (textGiven(Col::GPEinheit))
+                set(Col::GPEinheit, text(Col::GPEinheit, 30));
+            set(Col::GPMenge, num(Col::GPMenge));
+        } else if (o.istBestandUpdate && given(Col::IstBestand)) {
+            set(Col::IstBestand, num(Col::IstBestand));
         }
-        if (given("IsPfand"))
-            set("IsPfand", truth("IsPfand"));
-        if (textGiven("PfandBezeichnung"))
-            set("PfandBezeichnung", text("PfandBezeichnung", 20));
-        if (given("PfandSteuerSatz"))
-            set("PfandSteuerSatz", num("PfandSteuerSatz"));
-        if (o.pfandVKUpdate && given("PfandVKPreis"))
-            set("PfandVKPreis", net("PfandVKPreis", o.vkBrutto, "PfandSteuerSatz"));
-        if (textGiven("PfandKonto"))
-            set("PfandKonto", text("PfandKonto", 30));
-        for (const char *f : {"IsLager", "IsRabatt", "IsNegativBuchung", "IsPreisAngabe"}) {
-            if (isNumber(f))
-                set(f, truth(f));
+        if (given(Col::IsPfand))
+            set(Col::IsPfand, truth(Col::IsPfand));
+        if (textGiven(Col::PfandBezeichnung))
+            set(Col::PfandBezeichnung, text(Col::PfandBezeichnung, 20));
+        if (given(Col::PfandSteuerSatz))
+            set(Col::PfandSteuerSatz, num(Col::PfandSteuerSatz));
+        if (o.pfandVKUpdate && given(Col::PfandVKPreis))
+            set(Col::PfandVKPreis, net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz));
+        if (textGiven(Col::PfandKonto))
+            set(Col::PfandKonto, text(Col::PfandKonto, 30));
+        for (const int c : {Col::IsLager, Col::IsRabatt, Col::IsNegativBuchung, Col::IsPreisAngabe}) {
+            if (isNumber(c))
+                set(c, truth(c));
         }
         if (!o.isFilialManager) {
             if (o.isEasy)
-                set("IsWiegeWare", false);
-            else if (isNumber("IsWiegeWare"))
-                set("IsWiegeWare", truth("IsWiegeWare"));
-            if (given("ScanCodes"))
-                set("ScanCodes", Trimmed(cell("ScanCodes")));
+                set(Col::IsWiegeWare, false);
+            else if (isNumber(Col::IsWiegeWare))
+                set(Col::IsWiegeWare, truth(Col::IsWiegeWare));
+            if (given(Col::ScanCodes))
+                set(Col::ScanCodes, Trimmed(cell(Col::ScanCodes)));
             if (o.isEasy)
-                set("IsSNAngabe", false);
-            else if (isNumber("IsSNAngabe"))
-                set("IsSNAngabe", truth("IsSNAngabe"));
+                set(Col::IsSNAngabe, false);
+            else if (isNumber(Col::IsSNAngabe))
+                set(Col::IsSNAngabe, truth(Col::IsSNAngabe));
         }
     }
 
     // The save.
+    const std::vector<int> &changed = rec.order();
     ado::ParameterList values;
-    values.reserve(std::size_t(changed.size()) + 1);
-    for (const QString &field : changed)
-        values.push_back(rec.value(field));
+    values.reserve(changed.size() + 1);
+    for (const int c : changed)
+        values.push_back(rec.value(c));
     if (isNew) {
         db.Execute(d->insertSql(changed), values);
         if (d->storedDigits)
-            d->storedDigits->insert(Private::digitsOf(ean));
-    } else if (!changed.isEmpty()) {
-        db.Execute(QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(changed.join(QStringLiteral("=?, "))),
-                   [&] {
-                       values.push_back(ean);
-                       return values;
-                   }());
+            d->storedDigits->insert(digits);
+    } else if (!changed.empty()) {
+        values.push_back(ean);
+        db.Execute(d->updateSql(changed), values);
     }
     if (o.isFilialManager)
         return;
@@ -628,17 +705,17 @@ void ArticleWriter::importRow(const PreviewRow &row)
                 linkId = links->Fields(0).Value();
             links->MoveNext();
         }
-        const QString bestellNr = Cut(Trimmed(cell("BestellNr")), 50);
+        const QString bestellNr = Cut(Trimmed(cell(Col::BestellNr)), 50);
         ado::ParameterList linkValues{bestellNr};
         QStringList linkColumns{QStringLiteral("BestellNr")};
-        if (given("EKPreis")) {
+        if (given(Col::EKPreis)) {
             linkColumns << QStringLiteral("EKPreis");
-            linkValues.push_back(net("EKPreis", o.ekBrutto, "SteuerSatz"));
+            linkValues.push_back(net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz));
         }
-        if (given("LieferZeit")) {
-            const double days = num("LieferZeit");
+        if (given(Col::LieferZeit)) {
+            const double days = num(Col::LieferZeit);
             if (!(std::abs(days) < 2147483647.0))
-                throw RowRefused(NotAllowed(cell("LieferZeit"), d->alias(QStringLiteral("LieferZeit"))));
+                throw RowRefused(NotAllowed(cell(Col::LieferZeit), d->alias(Col::LieferZeit)));
             linkColumns << QStringLiteral("LieferZeit");
             linkValues.push_back(qint32(std::nearbyint(days)));
         }
@@ -681,27 +758,24 @@ void ArticleWriter::importRow(const PreviewRow &row)
     }
     if (!average.isNull() && !average.isEmpty())
         ek = average.toDouble();
-    else if (given("EKPreis"))
-        ek = net("EKPreis", o.ekBrutto, "SteuerSatz");
+    else if (given(Col::EKPreis))
+        ek = net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz);
     if (ek) {
         // Not written twice when the row's own save above has just stored this very price.
-        const QString ekField = QStringLiteral("EKPreis");
-        const bool stored = changed.contains(ekField) && asDouble(rec.value(ekField)) == *ek;
-        rec.insert(ekField, *ek);
+        const bool stored = rec.isSet(Col::EKPreis) && asDouble(rec.value(Col::EKPreis)) == *ek;
+        rec.set(Col::EKPreis, *ek);
         if (!stored)
             db.Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=? WHERE EAN=?;"), {*ek, ean});
     }
 
-    const double newStock = asDouble(rec.value(QStringLiteral("IstBestand")));
+    const double newStock = asDouble(rec.value(Col::IstBestand));
     if (newStock != oldStock)
-        d->protocolStock(ean, rec.value(QStringLiteral("Einheit")), oldStock, newStock);
-    const double nowPrices[4] = {asDouble(rec.value(QStringLiteral("EKPreis"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis1"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis2"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis3")))};
+        d->protocolStock(ean, rec.value(Col::Einheit), oldStock, newStock);
+    const double nowPrices[4] = {asDouble(rec.value(Col::EKPreis)), asDouble(rec.value(Col::VKPreis1)),
+                                 asDouble(rec.value(Col::VKPreis2)), asDouble(rec.value(Col::VKPreis3))};
     if (nowPrices[0] != oldPrices[0] || nowPrices[1] != oldPrices[1] || nowPrices[2] != oldPrices[2] ||
         nowPrices[3] != oldPrices[3])
-        d->protocolPrices(ean, oldPrices, nowPrices, asDouble(rec.value(QStringLiteral("SteuerSatz"))));
+        d->protocolPrices(ean, oldPrices, nowPrices, asDouble(rec.value(Col::SteuerSatz)));
 }
 
 void ArticleWriter::Private::protocolStock(const QString &ean, const ado::Variant &einheit, double oldStock,
