@@ -82,6 +82,26 @@ QString priceText(const QString &number)
     return text;
 }
 
+// The texts the preparation makes (prices with four decimals, numbers with their decimal comma)
+// repeat across the rows of a file; the preview keeps each distinct one once, up to a bound.
+class TextPool
+{
+public:
+    QString operator()(const QString &text)
+    {
+        const auto kept = m_texts.constFind(text);
+        if (kept != m_texts.cend())
+            return *kept;
+        if (m_texts.size() < Limit)
+            m_texts.insert(text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype Limit = 1 << 16;
+    QSet<QString> m_texts;
+};
+
 // Where the preparation finds and puts each field: its source column (-1 without a source, -2
 // when the mapping has no row for it) and its place in the preview row (-1 when the preview
 // does not offer it). Worked out once per field name, not for every row.
@@ -136,6 +156,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
     const QString fullRate = rateText(options.fullSteuerSatz);
     const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     FieldSlots slot(source, mapping, *fields);
+    TextPool pool;
     const QString empty;
     out.rows.reserve(source.rows.size());
 
@@ -190,7 +211,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 if (Trimmed(v).isEmpty()) {
                     put(name, whenEmpty);
                 } else if (const std::optional<QString> n = NumberText(v)) {
-                    put(name, price ? priceText(*n) : *n);
+                    put(name, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
                 } else {
                     put(name, v);
                 }
@@ -243,7 +264,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 if (v.isEmpty())
                     put("SteuerSatz", fullRate);
                 else if (const std::optional<QString> n = NumberText(v))
-                    put("SteuerSatz", *n);
+                    put("SteuerSatz", *n == value("SteuerSatz") ? value("SteuerSatz") : pool(*n));
                 else
                     put("SteuerSatz", value("SteuerSatz"));
             }
