@@ -186,7 +186,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             PreviewRow row;
             row.line = src.line;
             row.fields = fields;
-            row.cells.resize(fields->names.size());
+            row.cells = EmptyCells(fields->names.size());
             auto put = [&](const char *name, const QString &text) {
                 const int place = slot(name).place;
                 if (place >= 0)
