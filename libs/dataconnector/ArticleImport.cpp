@@ -82,229 +82,8 @@ QString priceText(const QString &number)
     return text;
 }
 
-// The texts the preparation makes (prices with four decimals, numbers with their decimal comma)
-// repeat across the rows of a file; the preview keeps each distinct one once, up to a bound.
-class TextPool
-{
-public:
-    QString operator()(const QString &text)
-    {
-        const auto kept = m_texts.constFind(text);
-        if (kept != m_texts.cend())
-            return *kept;
-        if (m_texts.size() < Limit)
-            m_texts.insert(text);
-        return text;
-    }
-
-private:
-    static constexpr qsizetype Limit = 1 << 16;
-    QSet<QString> m_texts;
-};
-
-// Where the preparation finds and puts each field: its source column (-1 without a source, -2
-// when the mapping has no row for it) and its place in the preview row (-1 when the preview
-// does not offer it). Worked out once per field name, not for every row.
-class FieldSlots
-{
-public:
-    struct Slot
-    {
-        QString field;
-        int column = -2;
-        int place = -1;
-        bool mapped() const { return column >= 0; }
-    };
-
-    FieldSlots(const SourceData &source, const Mapping &mapping, const PreviewFields &fields)
-        : m_source(source), m_mapping(mapping), m_fields(fields)
-    {
-    }
-
-    const Slot &operator()(const char *name)
-    {
-        auto it = m_slots.find(name);
-        if (it != m_slots.end())
-            return it->second;
-        Slot slot;
-        slot.field = QString::fromLatin1(name);
-        for (const MappingRow &row : m_mapping) {
-            if (row.fieldName == slot.field)
-                slot.column = row.source.isEmpty() ? -1 : m_source.columnIndex(row.source);
-        }
-        slot.place = m_fields.placeOf(slot.field);
-        return m_slots.emplace(name, std::move(slot)).first->second;
-    }
-
-private:
-    const SourceData &m_source;
-    const Mapping &m_mapping;
-    const PreviewFields &m_fields;
-    std::unordered_map<const char *, Slot> m_slots;
-};
-
-} // namespace
-
-PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping, const ArticleOptions &options,
-                               const std::function<void(int)> &progress)
-{
-    PrepareOutcome out;
-    QHash<QString, QString> aliasOf;
-    for (const MappingRow &row : mapping)
-        aliasOf.insert(row.fieldName, row.alias);
-    const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
-    const QString fullRate = rateText(options.fullSteuerSatz);
-    const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
-    FieldSlots slot(source, mapping, *fields);
-    TextPool pool;
-    const QString empty;
-    out.rows.reserve(source.rows.size());
-
-    int done = 0;
-    for (const SourceData::Row &src : source.rows) {
-        ++done;
-        auto value = [&](const char *name) -> const QString & {
-            const int index = slot(name).column;
-            return index >= 0 && index < src.cells.size() ? src.cells[index] : empty;
-        };
-        auto mapped = [&](const char *name) { return slot(name).mapped(); };
-        auto missing = [&](const char *name) {
-            const QString &field = slot(name).field;
-            out.skipped.push_back(RowFailure{src.line, aliasOf.value(field, field) + QStringLiteral(" fehlt")});
-        };
-
-        const QString ean = Trimmed(value("EAN"));
-        if (ean.isEmpty()) {
-            missing("EAN");
-        } else if (ean.size() > 30) {
-            out.skipped.push_back(RowFailure{src.line, NotAllowed(ean, aliasOf.value(QStringLiteral("EAN")))});
-        } else if (Trimmed(value("Bezeichnung")).isEmpty()) {
-            missing("Bezeichnung");
-        } else if (bestellNrRequired && Trimmed(value("BestellNr")).isEmpty()) {
-            missing("BestellNr");
-        } else {
-            PreviewRow row;
-            row.line = src.line;
-            row.fields = fields;
-            row.cells = EmptyCells(fields->names.size());
-            auto put = [&](const char *name, const QString &text) {
-                const int place = slot(name).place;
-                if (place >= 0)
-                    row.cells[place] = text;
-            };
-            // A copied text: "-" without a source, else the value.
-            auto text = [&](const char *name) { put(name, mapped(name) ? value(name) : Dash); };
-            auto textOr = [&](const char *name, const QString &whenEmpty) {
-                if (!mapped(name))
-                    put(name, Dash);
-                else
-                    put(name, value(name).isEmpty() ? whenEmpty : value(name));
-            };
-            // A number: "-" without a source; the number text; whenEmpty for an empty value; the
-            // text itself otherwise, which the import refuses.
-            auto number = [&](const char *name, const QString &whenEmpty, bool price) {
-                if (!mapped(name)) {
-                    put(name, Dash);
-                    return;
-                }
-                const QString &v = value(name);
-                if (Trimmed(v).isEmpty()) {
-                    put(name, whenEmpty);
-                } else if (const std::optional<QString> n = NumberText(v)) {
-                    put(name, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
-                } else {
-                    put(name, v);
-                }
-            };
-            auto flag = [&](const char *name, const QString &whenEmpty) {
-                if (!mapped(name)) {
-                    put(name, Dash);
-                    return;
-                }
-                const QString &v = value(name);
-                if (GermanFormat::IsNumeric(v))
-                    put(name, v);
-                else
-                    put(name, v.isEmpty() ? whenEmpty : Dash);
-            };
-
-            put("EAN", ean);
-            text("PLU");
-            textOr("WarenGruppe", QStringLiteral("Standardgruppe"));
-            put("Bezeichnung", value("Bezeichnung"));
-            text("LangText");
-            if (options.isFilialManager) {
-                put("BestellNr", mapped("BestellNr") ? value("BestellNr") : QString());
-                const QString &unit = value("GPEinheit");
-                const QString upper = unit.toUpper();
-                put("GPEinheit", mapped("GPEinheit") && (upper == u"KILO" || upper == u"LITER" || upper == u"METER")
-                                     ? unit
-                                     : QString());
-                if (mapped("GPMenge"))
-                    number("GPMenge", QStringLiteral("0"), false);
-                else
-                    put("GPMenge", QStringLiteral("0"));
-            }
-            text("Zusatz1");
-            text("Zusatz2");
-            text("Zusatz3");
-            number("Menge", QStringLiteral("1"), false);
-            textOr("Einheit", QStringLiteral("Stück"));
-            number("VEMenge", QStringLiteral("1"), false);
-            textOr("VEEinheit", QStringLiteral("Stück"));
-            text("FileName");
-
-            // The tax rate: "%" and blanks dropped, points read as commas.
-            if (!mapped("SteuerSatz")) {
-                put("SteuerSatz", Dash);
-            } else {
-                QString v = value("SteuerSatz");
-                v.remove(u'%');
-                v = v.trimmed();
-                if (v.isEmpty())
-                    put("SteuerSatz", fullRate);
-                else if (const std::optional<QString> n = NumberText(v))
-                    put("SteuerSatz", *n == value("SteuerSatz") ? value("SteuerSatz") : pool(*n));
-                else
-                    put("SteuerSatz", value("SteuerSatz"));
-            }
-            number("EKPreis", QStringLiteral("0,00"), true);
-            number("VKPreis1", QStringLiteral("0,00"), true);
-            number("VKPreis2", QStringLiteral("0,00"), true);
-            number("VKPreis3", Dash, true);
-            text("Konto");
-            number("SollBestand", QStringLiteral("0"), false);
-            number("IstBestand", QStringLiteral("0"), false);
-            flag("IsPfand", QStringLiteral("0"));
-            text("PfandBezeichnung");
-            number("PfandSteuerSatz", fullRate, false);
-            number("PfandVKPreis", QStringLiteral("0,00"), false);
-            text("PfandKonto");
-            flag("IsLager", Dash);
-            flag("IsRabatt", Dash);
-            flag("IsNegativBuchung", Dash);
-            flag("IsPreisAngabe", Dash);
-            flag("IsSNAngabe", Dash);
-            flag("IsWiegeWare", Dash);
-            text("ScanCodes");
-            if (options.lieferantUpdate) {
-                put("BestellNr", value("BestellNr"));
-                number("LieferZeit", QStringLiteral("0"), false);
-            }
-            out.rows.push_back(std::move(row));
-        }
-        if (progress)
-            progress(done);
-    }
-    return out;
-}
-
-// ----------------------------------------------------------------------------------------
-
-namespace {
-
-// The fields the writer reads from a prepared row or keeps in its article record. Each has a
-// fixed place, so that a row needs no look-up by name.
+// The fields the preparation and the writer read and write, and the article record's columns.
+// Each has a fixed place, so that a row needs no look-up by name.
 namespace Col {
 enum : int {
     EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, Menge, Einheit, VEMenge, VEEinheit,
@@ -332,6 +111,218 @@ const std::array<QString, Col::Count> &ColNames()
     }();
     return names;
 }
+
+// The texts the preparation makes (prices with four decimals, numbers with their decimal comma)
+// repeat across the rows of a file; the preview keeps each distinct one once, up to a bound.
+class TextPool
+{
+public:
+    QString operator()(const QString &text)
+    {
+        const auto kept = m_texts.constFind(text);
+        if (kept != m_texts.cend())
+            return *kept;
+        if (m_texts.size() < Limit)
+            m_texts.insert(text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype Limit = 1 << 16;
+    QSet<QString> m_texts;
+};
+
+// Where the preparation finds and puts each field: its source column (-1 without a source, -2
+// when the mapping has no row for it) and its place in the preview row (-1 when the preview
+// does not offer it). Worked out once per preparation, not for every row.
+class FieldSlots
+{
+public:
+    struct Slot
+    {
+        int column = -2;
+        int place = -1;
+        bool mapped() const { return column >= 0; }
+    };
+
+    FieldSlots(const SourceData &source, const Mapping &mapping, const PreviewFields &fields)
+    {
+        for (int c = 0; c < Col::Count; ++c) {
+            Slot &slot = m_slots[std::size_t(c)];
+            const QString &field = ColNames()[std::size_t(c)];
+            for (const MappingRow &row : mapping) {
+                if (row.fieldName == field)
+                    slot.column = row.source.isEmpty() ? -1 : source.columnIndex(row.source);
+            }
+            slot.place = fields.placeOf(field);
+        }
+    }
+
+    const Slot &operator[](int c) const { return m_slots[std::size_t(c)]; }
+
+private:
+    std::array<Slot, Col::Count> m_slots;
+};
+
+} // namespace
+
+PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping, const ArticleOptions &options,
+                               const std::function<void(int)> &progress)
+{
+    PrepareOutcome out;
+    QHash<QString, QString> aliasOf;
+    for (const MappingRow &row : mapping)
+        aliasOf.insert(row.fieldName, row.alias);
+    const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
+    const QString fullRate = rateText(options.fullSteuerSatz);
+    const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
+    FieldSlots slot(source, mapping, *fields);
+    TextPool pool;
+    const QString empty;
+    out.rows.reserve(source.rows.size());
+
+    int done = 0;
+    for (const SourceData::Row &src : source.rows) {
+        ++done;
+        auto value = [&](int c) -> const QString & {
+            const int index = slot[c].column;
+            return index >= 0 && index < src.cells.size() ? src.cells[index] : empty;
+        };
+        auto mapped = [&](int c) { return slot[c].mapped(); };
+        auto missing = [&](int c) {
+            const QString &field = ColNames()[std::size_t(c)];
+            out.skipped.push_back(RowFailure{src.line, aliasOf.value(field, field) + QStringLiteral(" fehlt")});
+        };
+
+        const QString ean = Trimmed(value(Col::EAN));
+        if (ean.isEmpty()) {
+            missing(Col::EAN);
+        } else if (ean.size() > 30) {
+            out.skipped.push_back(RowFailure{src.line, NotAllowed(ean, aliasOf.value(QStringLiteral("EAN")))});
+        } else if (Trimmed(value(Col::Bezeichnung)).isEmpty()) {
+            missing(Col::Bezeichnung);
+        } else if (bestellNrRequired && Trimmed(value(Col::BestellNr)).isEmpty()) {
+            missing(Col::BestellNr);
+        } else {
+            PreviewRow row;
+            row.line = src.line;
+            row.fields = fields;
+            row.cells = EmptyCells(fields->names.size());
+            auto put = [&](int c, const QString &text) {
+                const int place = slot[c].place;
+                if (place >= 0)
+                    row.cells[place] = text;
+            };
+            // A copied text: "-" without a source, else the value.
+            auto text = [&](int c) { put(c, mapped(c) ? value(c) : Dash); };
+            auto textOr = [&](int c, const QString &whenEmpty) {
+                if (!mapped(c))
+                    put(c, Dash);
+                else
+                    put(c, value(c).isEmpty() ? whenEmpty : value(c));
+            };
+            // A number: "-" without a source; the number text; whenEmpty for an empty value; the
+            // text itself otherwise, which the import refuses.
+            auto number = [&](int c, const QString &whenEmpty, bool price) {
+                if (!mapped(c)) {
+                    put(c, Dash);
+                    return;
+                }
+                const QString &v = value(c);
+                if (Trimmed(v).isEmpty()) {
+                    put(c, whenEmpty);
+                } else if (const std::optional<QString> n = NumberText(v)) {
+                    put(c, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
+                } else {
+                    put(c, v);
+                }
+            };
+            auto flag = [&](int c, const QString &whenEmpty) {
+                if (!mapped(c)) {
+                    put(c, Dash);
+                    return;
+                }
+                const QString &v = value(c);
+                if (GermanFormat::IsNumeric(v))
+                    put(c, v);
+                else
+                    put(c, v.isEmpty() ? whenEmpty : Dash);
+            };
+
+            put(Col::EAN, ean);
+            text(Col::PLU);
+            textOr(Col::WarenGruppe, QStringLiteral("Standardgruppe"));
+            put(Col::Bezeichnung, value(Col::Bezeichnung));
+            text(Col::LangText);
+            if (options.isFilialManager) {
+                put(Col::BestellNr, mapped(Col::BestellNr) ? value(Col::BestellNr) : QString());
+                const QString &unit = value(Col::GPEinheit);
+                const QString upper = unit.toUpper();
+                put(Col::GPEinheit, mapped(Col::GPEinheit) && (upper == u"KILO" || upper == u"LITER" || upper == u"METER")
+                                     ? unit
+                                     : QString());
+                if (mapped(Col::GPMenge))
+                    number(Col::GPMenge, QStringLiteral("0"), false);
+                else
+                    put(Col::GPMenge, QStringLiteral("0"));
+            }
+            text(Col::Zusatz1);
+            text(Col::Zusatz2);
+            text(Col::Zusatz3);
+            number(Col::Menge, QStringLiteral("1"), false);
+            textOr(Col::Einheit, QStringLiteral("Stück"));
+            number(Col::VEMenge, QStringLiteral("1"), false);
+            textOr(Col::VEEinheit, QStringLiteral("Stück"));
+            text(Col::FileName);
+
+            // The tax rate: "%" and blanks dropped, points read as commas.
+            if (!mapped(Col::SteuerSatz)) {
+                put(Col::SteuerSatz, Dash);
+            } else {
+                QString v = value(Col::SteuerSatz);
+                v.remove(u'%');
+                v = v.trimmed();
+                if (v.isEmpty())
+                    put(Col::SteuerSatz, fullRate);
+                else if (const std::optional<QString> n = NumberText(v))
+                    put(Col::SteuerSatz, *n == value(Col::SteuerSatz) ? value(Col::SteuerSatz) : pool(*n));
+                else
+                    put(Col::SteuerSatz, value(Col::SteuerSatz));
+            }
+            number(Col::EKPreis, QStringLiteral("0,00"), true);
+            number(Col::VKPreis1, QStringLiteral("0,00"), true);
+            number(Col::VKPreis2, QStringLiteral("0,00"), true);
+            number(Col::VKPreis3, Dash, true);
+            text(Col::Konto);
+            number(Col::SollBestand, QStringLiteral("0"), false);
+            number(Col::IstBestand, QStringLiteral("0"), false);
+            flag(Col::IsPfand, QStringLiteral("0"));
+            text(Col::PfandBezeichnung);
+            number(Col::PfandSteuerSatz, fullRate, false);
+            number(Col::PfandVKPreis, QStringLiteral("0,00"), false);
+            text(Col::PfandKonto);
+            flag(Col::IsLager, Dash);
+            flag(Col::IsRabatt, Dash);
+            flag(Col::IsNegativBuchung, Dash);
+            flag(Col::IsPreisAngabe, Dash);
+            flag(Col::IsSNAngabe, Dash);
+            flag(Col::IsWiegeWare, Dash);
+            text(Col::ScanCodes);
+            if (options.lieferantUpdate) {
+                put(Col::BestellNr, value(Col::BestellNr));
+                number(Col::LieferZeit, QStringLiteral("0"), false);
+            }
+            out.rows.push_back(std::move(row));
+        }
+        if (progress)
+            progress(done);
+    }
+    return out;
+}
+
+// ----------------------------------------------------------------------------------------
+
+namespace {
 
 // An article as the rules change it: the stored values of an existing article, the values
 // set, and the columns set in the order of their first setting.
@@ -519,7 +510,13 @@ void ArticleWriter::importRow(const PreviewRow &row)
             throw RowRefused(NotANumber(text, d->alias(c)));
         return *v;
     };
-    auto isNumber = [&](int c) { return given(c) && Number(cell(c)).has_value(); };
+    // A flag: the truth of a number the cell gives; nothing when it gives none.
+    auto truthOf = [&](int c) -> std::optional<bool> {
+        if (!given(c))
+            return std::nullopt;
+        const std::optional<double> v = Number(cell(c));
+        return v ? std::optional<bool>(*v != 0.0) : std::nullopt;
+    };
     auto amount = [&](int c) { return std::round(num(c) * 10000.0) / 10000.0; };
     auto text = [&](int c, int n) { return Cut(Trimmed(cell(c)), n); };
 
@@ -598,13 +595,13 @@ void ArticleWriter::importRow(const PreviewRow &row)
         set(Col::PfandVKPreis,
             given(Col::PfandVKPreis) ? net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz) : 0.0);
         set(Col::PfandKonto, given(Col::PfandKonto) ? text(Col::PfandKonto, 30) : QString());
-        set(Col::IsLager, isNumber(Col::IsLager) ? truth(Col::IsLager) : true);
-        set(Col::IsRabatt, isNumber(Col::IsRabatt) ? truth(Col::IsRabatt) : true);
-        set(Col::IsNegativBuchung, isNumber(Col::IsNegativBuchung) ? truth(Col::IsNegativBuchung) : false);
-        set(Col::IsPreisAngabe, isNumber(Col::IsPreisAngabe) ? truth(Col::IsPreisAngabe) : false);
+        set(Col::IsLager, truthOf(Col::IsLager).value_or(true));
+        set(Col::IsRabatt, truthOf(Col::IsRabatt).value_or(true));
+        set(Col::IsNegativBuchung, truthOf(Col::IsNegativBuchung).value_or(false));
+        set(Col::IsPreisAngabe, truthOf(Col::IsPreisAngabe).value_or(false));
         if (!o.isFilialManager)
             set(Col::IsWiegeWare,
-                o.isEasy ? false : (isNumber(Col::IsWiegeWare) ? truth(Col::IsWiegeWare) : false));
+                o.isEasy ? false : (truthOf(Col::IsWiegeWare).value_or(false)));
         if (o.isEasy)
             set(Col::IsSNAngabe, false);
         if (o.isFilialManager) {
@@ -613,7 +610,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
             set(Col::GPMenge, num(Col::GPMenge));
         } else {
             set(Col::ScanCodes, given(Col::ScanCodes) ? Trimmed(cell(Col::ScanCodes)) : QString());
-            set(Col::IsSNAngabe, o.isEasy ? false : (isNumber(Col::IsSNAngabe) ? truth(Col::IsSNAngabe) : false));
+            set(Col::IsSNAngabe, o.isEasy ? false : (truthOf(Col::IsSNAngabe).value_or(false)));
         }
     } else {
         for (const int c : {Col::PLU, Col::WarenGruppe, Col::Bezeichnung, Col::LangText, Col::Zusatz1, Col::Zusatz2,
@@ -679,20 +676,20 @@ void ArticleWriter::importRow(const PreviewRow &row)
         if (textGiven(Col::PfandKonto))
             set(Col::PfandKonto, text(Col::PfandKonto, 30));
         for (const int c : {Col::IsLager, Col::IsRabatt, Col::IsNegativBuchung, Col::IsPreisAngabe}) {
-            if (isNumber(c))
-                set(c, truth(c));
+            if (const std::optional<bool> t = truthOf(c))
+                set(c, *t);
         }
         if (!o.isFilialManager) {
             if (o.isEasy)
                 set(Col::IsWiegeWare, false);
-            else if (isNumber(Col::IsWiegeWare))
-                set(Col::IsWiegeWare, truth(Col::IsWiegeWare));
+            else if (const std::optional<bool> t = truthOf(Col::IsWiegeWare))
+                set(Col::IsWiegeWare, *t);
             if (given(Col::ScanCodes))
                 set(Col::ScanCodes, Trimmed(cell(Col::ScanCodes)));
             if (o.isEasy)
                 set(Col::IsSNAngabe, false);
-            else if (isNumber(Col::IsSNAngabe))
-                set(Col::IsSNAngabe, truth(Col::IsSNAngabe));
+            else if (const std::optional<bool> t = truthOf(Col::IsSNAngabe))
+                set(Col::IsSNAngabe, *t);
         }
     }
 

@@ -80,6 +80,8 @@ std::optional<double> Number(const QString &value)
 
 QString Trimmed(const QString &text)
 {
+    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
+        return text;
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && text[start] == u' ')
