@@ -60,7 +60,7 @@ using benchsupport::Company;
 using benchsupport::exec;
 using benchsupport::programFolder;
 
-const int Rows = qEnvironmentVariableIntValue("BENCH_ROWS") ? qEnvironmentVariableIntValue("BENCH_ROWS") : 100000;
+constexpr int Rows = 100000;
 
 double childCpuSeconds()
 {

@@ -10,6 +10,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
@@ -427,6 +428,8 @@ ArticleWriter::~ArticleWriter() = default;
 
 QString ArticleWriter::Private::digitsOf(const QString &ean)
 {
+    if (std::all_of(ean.cbegin(), ean.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return ean;
     QString digits;
     digits.reserve(ean.size());
     for (const QChar c : ean) {
@@ -552,7 +555,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
                                  asDouble(rec.value(Col::VKPreis2)), asDouble(rec.value(Col::VKPreis3))};
     const double oldStock = asDouble(rec.value(Col::IstBestand));
 
-    auto set = [&](int c, const ado::Variant &value) { rec.set(c, value); };
+    auto set = [&](int c, ado::Variant value) { rec.set(c, std::move(value)); };
     auto rate = [&](int c) { return asDouble(rec.value(c)); };
     // The net rule: a gross amount divided by (1 + rate / 100), unrounded.
     auto net = [&](int c, bool gross, int rateColumn) {
