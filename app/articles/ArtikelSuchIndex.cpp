@@ -25,6 +25,16 @@ const QStringList &Bestandteile()
     return names;
 }
 
+// Removes every part of the structure that stands.
+void Wegnehmen(ado::Connection &connection)
+{
+    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS vyx_ArtikelSuche_Insert;"));
+    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS vyx_ArtikelSuche_Delete;"));
+    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS vyx_ArtikelSuche_Update;"));
+    connection.Execute(QStringLiteral("DROP TABLE IF EXISTS vyx_ArtikelSuche;"));
+    connection.Execute(QStringLiteral("DROP INDEX IF EXISTS ixArtikelKonto;"));
+}
+
 } // namespace
 
 QStringList Anweisungen()
@@ -69,14 +79,27 @@ void Einrichten(ado::Connection &connection)
     if (connection.backend() != ado::Connection::Backend::Sqlite || Vorhanden(connection))
         return;
     ado::TransactionGuard transaction(connection);
-    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS vyx_ArtikelSuche_Insert;"));
-    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS vyx_ArtikelSuche_Delete;"));
-    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS vyx_ArtikelSuche_Update;"));
-    connection.Execute(QStringLiteral("DROP TABLE IF EXISTS vyx_ArtikelSuche;"));
-    connection.Execute(QStringLiteral("DROP INDEX IF EXISTS ixArtikelKonto;"));
+    Wegnehmen(connection);
     for (const QString &statement : Anweisungen())
         connection.Execute(statement);
     transaction.commit();
+}
+
+NeuaufbauGuard::NeuaufbauGuard(ado::Connection &connection) : m_connection(connection)
+{
+    if (!Vorhanden(connection))
+        return;
+    Wegnehmen(connection);
+    m_weggenommen = true;
+}
+
+void NeuaufbauGuard::Neuaufbauen()
+{
+    if (!m_weggenommen)
+        return;
+    for (const QString &statement : Anweisungen())
+        m_connection.Execute(statement);
+    m_weggenommen = false;
 }
 
 } // namespace ArtikelSuchIndex

@@ -28,4 +28,24 @@ void Einrichten(ado::Connection &connection);
 // The statements of the script, in order.
 QStringList Anweisungen();
 
+// A bulk write of tbArtikel (the company transfer's article step) without the search structure
+// kept row by row: made inside the caller's transaction, it takes the structure out (triggers,
+// table and index) where it stands whole on an embedded database, and Neuaufbauen() builds it
+// again from the rows as Einrichten builds it, once. Left without Neuaufbauen(), the structure
+// is missing until the caller's transaction rolls back, which brings it back as it was; a
+// caller that commits must have called Neuaufbauen(). Nothing happens on SQL Server or where
+// the structure is not whole (the start-up repairs that). Throws platform::Error.
+class NeuaufbauGuard
+{
+public:
+    explicit NeuaufbauGuard(ado::Connection &connection);
+    NeuaufbauGuard(const NeuaufbauGuard &) = delete;
+    NeuaufbauGuard &operator=(const NeuaufbauGuard &) = delete;
+    void Neuaufbauen();
+
+private:
+    ado::Connection &m_connection;
+    bool m_weggenommen = false;
+};
+
 } // namespace ArtikelSuchIndex

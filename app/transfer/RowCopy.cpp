@@ -53,9 +53,9 @@ RowCopy::RowCopy(const RowCopySpec &spec, const ado::ForwardReader &source, cons
                            marks.join(QStringLiteral(", ")));
 }
 
-ado::ParameterList RowCopy::values(const ado::ForwardReader &source) const
+void RowCopy::values(const ado::ForwardReader &source, ado::ParameterList &params) const
 {
-    ado::ParameterList params;
+    params.clear();
     params.reserve(m_bound.size());
     for (const Bound &bound : m_bound) {
         if (bound.sourceIndex < 0) {
@@ -80,12 +80,12 @@ ado::ParameterList RowCopy::values(const ado::ForwardReader &source) const
         }
         params.push_back(std::move(value));
     }
-    return params;
 }
 
-void RowCopy::copy(const ado::ForwardReader &source, const Execute &execute) const
+void RowCopy::copy(const ado::ForwardReader &source, ado::ParameterList &values, const Execute &execute) const
 {
-    execute(m_statement, values(source));
+    this->values(source, values);
+    execute(m_statement, values);
 }
 
 } // namespace Transfer

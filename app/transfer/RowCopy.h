@@ -61,9 +61,10 @@ public:
     RowCopy(const RowCopySpec &spec, const ado::ForwardReader &source, const CopyOptions &options);
 
     const QString &statement() const { return m_statement; }
-    // The values of the reader's current row, in the statement's order.
-    ado::ParameterList values(const ado::ForwardReader &source) const;
-    void copy(const ado::ForwardReader &source, const Execute &execute) const;
+    // The values of the reader's current row, in the statement's order, into values (whose
+    // room is kept for the next row).
+    void values(const ado::ForwardReader &source, ado::ParameterList &values) const;
+    void copy(const ado::ForwardReader &source, ado::ParameterList &values, const Execute &execute) const;
 
 private:
     struct Bound

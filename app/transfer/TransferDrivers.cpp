@@ -9,7 +9,12 @@
 #include <ForwardReader.h>
 #include <Recordset.h>
 
+#include "articles/ArtikelSuchIndex.h"
+
+#include <QElapsedTimer>
 #include <QLoggingCategory>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcTransfer, "vyx.transfer")
 
@@ -187,8 +192,17 @@ int CheckSourceVersion(ado::Connection &source)
 void RunDriver(int lineIndex, DriverContext &context)
 {
     const DriverLine &line = DriverTable().at(size_t(lineIndex));
-    QString progressText;
-    QString rowKey;
+    // The row being copied and the count, for the texts of a failure: made only when one comes.
+    long position = 0;
+    long count = 0;
+    const auto failure = [&](const std::exception &e, const QString &rowKey) {
+        const QString where = position > 0 ? rowText(line, position, count) : QString::fromUtf8(line.statusText);
+        if (const auto *error = dynamic_cast<const platform::Error *>(&e))
+            return TransferFailure(*error, where, rowKey);
+        return TransferFailure(platform::Error(ado::ErrorNumber::ProviderError, QString::fromLatin1(line.driver),
+                                               QString::fromUtf8(e.what())),
+                               where, rowKey);
+    };
     try {
         ado::ParameterList params;
         if (line.period != Period::None)
@@ -196,7 +210,6 @@ void RunDriver(int lineIndex, DriverContext &context)
         const QString from = fromClause(line);
         // The count first, then the rows forward only: both inside the source's read
         // transaction, so they see the same rows.
-        long count = 0;
         {
             const auto counted =
                 context.source->Execute(QStringLiteral("SELECT COUNT(*) AS Anzahl FROM ") + from, params);
@@ -208,6 +221,10 @@ void RunDriver(int lineIndex, DriverContext &context)
 
         if (context.progress)
             context.progress(deleting(), 0, 0);
+        // The articles' search structure is built once after their rows instead of row by row.
+        std::optional<ArtikelSuchIndex::NeuaufbauGuard> search;
+        if (QLatin1String(line.targetTable) == QLatin1String("tbArtikel") && context.target->connection())
+            search.emplace(*context.target->connection());
         context.target->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(line.targetTable) + u';');
         IdentityInsert identity(*context.target, line);
         if (context.progress)
@@ -216,27 +233,37 @@ void RunDriver(int lineIndex, DriverContext &context)
         const RowCopy::Execute write = [&context](const QString &sql, const ado::ParameterList &values) {
             context.target->execute(sql, values);
         };
+        ado::ParameterList values;
+        QElapsedTimer sinceProgress;
         while (!rows.Eof()) {
-            const long position = rows.AbsolutePosition();
-            progressText = rowText(line, position, count);
-            const ado::Variant key = keyIndex >= 0 ? rows.value(keyIndex) : ado::Variant::null();
-            rowKey = QString::fromLatin1(line.keyColumn) + QStringLiteral(": ")
-                     + (key.isNull() || key.isEmpty() ? QString() : key.toString());
-            if (context.progress)
-                context.progress(progressText, position, count);
-            if (context.beforeRow)
-                context.beforeRow(lineIndex, position);
-            copy.copy(rows, write);
+            position = rows.AbsolutePosition();
+            if (context.progress
+                && (context.progressIntervalMs <= 0 || !sinceProgress.isValid()
+                    || sinceProgress.elapsed() >= context.progressIntervalMs)) {
+                context.progress(rowText(line, position, count), position, count);
+                sinceProgress.start();
+            }
+            try {
+                if (context.beforeRow)
+                    context.beforeRow(lineIndex, position);
+                copy.copy(rows, values, write);
+            } catch (const TransferFailure &) {
+                throw;
+            } catch (const std::exception &e) {
+                // The row's key names it in the report.
+                const ado::Variant key = keyIndex >= 0 ? rows.value(keyIndex) : ado::Variant::null();
+                throw failure(e, QString::fromLatin1(line.keyColumn) + QStringLiteral(": ")
+                                     + (key.isNull() || key.isEmpty() ? QString() : key.toString()));
+            }
             rows.MoveNext();
         }
+        position = 0;
+        if (search)
+            search->Neuaufbauen();
     } catch (const TransferFailure &) {
         throw;
-    } catch (const platform::Error &e) {
-        throw TransferFailure(e, progressText.isEmpty() ? QString::fromUtf8(line.statusText) : progressText, rowKey);
     } catch (const std::exception &e) {
-        throw TransferFailure(platform::Error(ado::ErrorNumber::ProviderError, QString::fromLatin1(line.driver),
-                                              QString::fromUtf8(e.what())),
-                              progressText.isEmpty() ? QString::fromUtf8(line.statusText) : progressText, rowKey);
+        throw failure(e, QString());
     }
 }
 
