@@ -61,9 +61,12 @@ public:
     RowCopy(const RowCopySpec &spec, const ado::ForwardReader &source, const CopyOptions &options);
 
     const QString &statement() const { return m_statement; }
-    // The values of the reader's current row, in the statement's order, into values (whose
-    // room is kept for the next row).
-    void values(const ado::ForwardReader &source, ado::ParameterList &values) const;
+    // The INSERT of that many rows at once: their values one row after the other.
+    QString statement(int rows) const;
+    int columnCount() const { return int(m_bound.size()); }
+    // Appends the values of the reader's current row, in the statement's order.
+    void appendValues(const ado::ForwardReader &source, ado::ParameterList &values) const;
+    // Writes the reader's current row; values is room for its values, kept for the next row.
     void copy(const ado::ForwardReader &source, ado::ParameterList &values, const Execute &execute) const;
 
 private:
@@ -75,6 +78,7 @@ private:
     };
     std::vector<Bound> m_bound;
     QString m_statement;
+    QString m_rowMarks;   // "(?, ?, ...)"
 };
 
 } // namespace Transfer

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcTransfer, "vyx.transfer")
@@ -21,6 +22,11 @@ Q_LOGGING_CATEGORY(lcTransfer, "vyx.transfer")
 namespace Transfer {
 
 namespace {
+
+// The most values and rows one INSERT of several rows carries (SQLite takes up to 32,766
+// values in one statement).
+constexpr int MaxValuesPerStatement = 4000;
+constexpr int MaxRowsPerStatement = 64;
 
 const QString &deleting()
 {
@@ -230,10 +236,54 @@ void RunDriver(int lineIndex, DriverContext &context)
         if (context.progress)
             context.progress(QString::fromUtf8(line.statusText), 0, 0);
 
-        const RowCopy::Execute write = [&context](const QString &sql, const ado::ParameterList &values) {
-            context.target->execute(sql, values);
+        // On SQLite the rows go in statements of several rows each, which spares most of a
+        // statement's own cost per row. SQLite undoes a failing statement whole; its rows then go
+        // one by one, so that the failure names its row.
+        const ado::Connection *connection = context.target->connection();
+        const int together = connection && connection->backend() == ado::Connection::Backend::Sqlite
+                                 ? std::clamp(MaxValuesPerStatement / std::max(1, copy.columnCount()), 1, MaxRowsPerStatement)
+                                 : 1;
+        const QString statement = copy.statement(together);
+        struct Pending
+        {
+            long position;
+            ado::Variant key;
         };
+        std::vector<Pending> pending;
+        pending.reserve(std::size_t(together));
         ado::ParameterList values;
+        const auto keyText = [&line](const ado::Variant &key) {
+            return QString::fromLatin1(line.keyColumn) + QStringLiteral(": ")
+                   + (key.isNull() || key.isEmpty() ? QString() : key.toString());
+        };
+        const auto write = [&] {
+            if (pending.empty())
+                return;
+            try {
+                context.target->execute(pending.size() == std::size_t(together) ? statement
+                                                                              : copy.statement(int(pending.size())),
+                                        values);
+            } catch (const std::exception &e) {
+                if (pending.size() == 1) {
+                    position = pending.front().position;
+                    throw failure(e, keyText(pending.front().key));
+                }
+                const auto columns = std::size_t(copy.columnCount());
+                for (std::size_t i = 0; i < pending.size(); ++i) {
+                    try {
+                        context.target->execute(copy.statement(),
+                                                ado::ParameterList(values.begin() + std::ptrdiff_t(i * columns),
+                                                                   values.begin() + std::ptrdiff_t((i + 1) * columns)));
+                    } catch (const std::exception &one) {
+                        position = pending[i].position;
+                        throw failure(one, keyText(pending[i].key));
+                    }
+                }
+                throw failure(e, QString());
+            }
+            pending.clear();
+            values.clear();
+        };
         QElapsedTimer sinceProgress;
         while (!rows.Eof()) {
             position = rows.AbsolutePosition();
@@ -243,20 +293,22 @@ void RunDriver(int lineIndex, DriverContext &context)
                 context.progress(rowText(line, position, count), position, count);
                 sinceProgress.start();
             }
+            const ado::Variant key = keyIndex >= 0 ? rows.value(keyIndex) : ado::Variant::null();
             try {
                 if (context.beforeRow)
                     context.beforeRow(lineIndex, position);
-                copy.copy(rows, values, write);
+                copy.appendValues(rows, values);
             } catch (const TransferFailure &) {
                 throw;
             } catch (const std::exception &e) {
-                // The row's key names it in the report.
-                const ado::Variant key = keyIndex >= 0 ? rows.value(keyIndex) : ado::Variant::null();
-                throw failure(e, QString::fromLatin1(line.keyColumn) + QStringLiteral(": ")
-                                     + (key.isNull() || key.isEmpty() ? QString() : key.toString()));
+                throw failure(e, keyText(key));
             }
+            pending.push_back({position, key});
+            if (pending.size() == std::size_t(together))
+                write();
             rows.MoveNext();
         }
+        write();
         position = 0;
         if (search)
             search->Neuaufbauen();
