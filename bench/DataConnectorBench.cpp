@@ -380,8 +380,8 @@ private:
     std::vector<Written> m_articles;
 };
 
-// The resident memory the reader's rows of the file take, held once.
-qint64 rowsHeldOnce(const QString &file)
+// The resident memory the reader's rows of the file take when held once.
+qint64 measureRowsHeldOnce(const QString &file)
 {
     malloc_trim(0);
     const qint64 before = benchsupport::currentMemory();
@@ -393,6 +393,14 @@ qint64 rowsHeldOnce(const QString &file)
         held = benchsupport::currentMemory() - before;
     }
     malloc_trim(0);
+    return held;
+}
+
+// The same, measured at the program's first call on a heap no run has used yet, so that every
+// benchmark (each writes the same file) compares its peak with the same figure.
+qint64 rowsHeldOnce(const QString &file)
+{
+    static const qint64 held = measureRowsHeldOnce(file);
     return held;
 }
 

@@ -93,11 +93,5 @@ void RowCopy::appendValues(const ado::ForwardReader &source, ado::ParameterList 
     }
 }
 
-void RowCopy::copy(const ado::ForwardReader &source, ado::ParameterList &values, const Execute &execute) const
-{
-    values.clear();
-    appendValues(source, values);
-    execute(m_statement, values);
-}
 
 } // namespace Transfer

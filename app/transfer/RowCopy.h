@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 namespace ado { class ForwardReader; }
@@ -49,14 +48,12 @@ struct CopyOptions
     qint64 panelColor = 0;      // the current scheme's panel background colour
 };
 
-// Writes the current row of a source reader into the target through one prepared INSERT,
-// binding every value: no value enters the SQL text. Made once per table and run, it works
-// out from the reader's columns which values it reads and which columns the source lacks.
+// The INSERT of one table's row copy and the values of a source reader's current row for it,
+// every value bound: no value enters the SQL text. Made once per table and run, it works out
+// from the reader's columns which values it reads and which columns the source lacks.
 class RowCopy
 {
 public:
-    using Execute = std::function<void(const QString &sql, const ado::ParameterList &params)>;
-
     // Throws platform::Error 3265 when the source lacks a column the list needs.
     RowCopy(const RowCopySpec &spec, const ado::ForwardReader &source, const CopyOptions &options);
 
@@ -66,8 +63,6 @@ public:
     int columnCount() const { return int(m_bound.size()); }
     // Appends the values of the reader's current row, in the statement's order.
     void appendValues(const ado::ForwardReader &source, ado::ParameterList &values) const;
-    // Writes the reader's current row; values is room for its values, kept for the next row.
-    void copy(const ado::ForwardReader &source, ado::ParameterList &values, const Execute &execute) const;
 
 private:
     struct Bound

@@ -268,6 +268,10 @@ void RunDriver(int lineIndex, DriverContext &context)
                     position = pending.front().position;
                     throw failure(e, keyText(pending.front().key));
                 }
+                // The rows one by one find the one that fails; whatever they write is taken
+                // back, also where the failure has ended the run's transaction already.
+                ado::Connection &db = *context.target->connection();
+                db.BeginTrans();
                 const auto columns = std::size_t(copy.columnCount());
                 for (std::size_t i = 0; i < pending.size(); ++i) {
                     try {
@@ -275,10 +279,12 @@ void RunDriver(int lineIndex, DriverContext &context)
                                                 ado::ParameterList(values.begin() + std::ptrdiff_t(i * columns),
                                                                    values.begin() + std::ptrdiff_t((i + 1) * columns)));
                     } catch (const std::exception &one) {
+                        db.RollbackTrans();
                         position = pending[i].position;
                         throw failure(one, keyText(pending[i].key));
                     }
                 }
+                db.RollbackTrans();
                 throw failure(e, QString());
             }
             pending.clear();
