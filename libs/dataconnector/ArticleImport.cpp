@@ -15,7 +15,6 @@
 #include <bitset>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 
 namespace VyxDataConnector {
 
