@@ -1,13 +1,20 @@
 // The article CSV import on 100,000 new articles from a file the benchmark writes
 // (Windows-1252, ";", the shipped catalogue's columns plus ScanCodes, every fifth name quoted
 // with a ";" inside, decimal-comma prices, stock on half the rows) into a company made from the
-// templates: the user's three waits (Next on page 0, Next on page 2, Finish to the commit)
-// through the offscreen wizard, beside the sqlite3 shell's .import of the same file into a
-// plain table of text columns. Report only: the same file over the existing articles with
-// changed sale prices, the peak memory with 100,000 preview rows, and 100,000 customers in
-// update-changes mode over existing ones.
+// templates and lifted by the program's schema upgrade (its indexes and the article search
+// triggers, as a company has them at run time): the user's three waits (Next on page 0, Next on
+// page 2, Finish to the commit) through the offscreen wizard, beside the same rows written raw
+// (the article rows, the price protocol and the stock protocol, as the import wrote them in an
+// untimed run before) with prepared SQLite statements in one transaction into a company made
+// the same way. Counters: ratio (processor time of the three waits over the raw writes'),
+// shell_ratio (the same over the sqlite3 shell's .import of the file into a plain table of text
+// columns, for information), rows_MB (the file's rows held once, as the reader gives them),
+// peak_MB (the import's peak above the memory before the wizard opened) and memory_ratio
+// (peak_MB over rows_MB). Report only: the same file over the existing articles with changed
+// sale prices, and 100,000 customers in update-changes mode over existing ones.
 #include <CColor.h>
 #include <CImport.h>
+#include <CSystem.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <InstallationSettings.h>
@@ -17,6 +24,7 @@
 #include <WizardCtl.h>
 #include <ZipArchive.h>
 #include <frmImportArtikelCSV.h>
+#include <ImportFile.h>
 #include <frmImportKundenCSV.h>
 
 #include <QAbstractButton>
@@ -30,24 +38,27 @@
 #include "support/ImportCompany.h"
 #include "support/PairedBenchmark.h"
 #include "support/ProcessMemory.h"
+#include "support/RawDatabase.h"
+#include "support/UpgradedCompany.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using benchsupport::Company;
 using benchsupport::exec;
 using benchsupport::programFolder;
-using benchsupport::peakMemory;
-using benchsupport::resetPeakMemory;
 
 constexpr int Rows = 100000;
 
@@ -111,8 +122,8 @@ struct Waits
     double readCpu = 0;
     double prepareCpu = 0;
     double finishCpu = 0;
-    qint64 previewPeak = 0;
     double total() const { return read + prepare + finish; }
+    double totalCpu() const { return readCpu + prepareCpu + finishCpu; }
 };
 
 // The wall seconds of work; cpu receives its processor seconds.
@@ -148,9 +159,7 @@ Waits runWizard(Company &company, const QString &file, bool istBestandUpdate = f
         wizard.findChild<QAbstractButton *>(QStringLiteral("chkIstBestandUpdate"))->setChecked(true);
     waits.read = timed(waits.readCpu, [&] { wizard.mainWizard_NextClick(0); });
     wizard.mainWizard_NextClick(1);
-    resetPeakMemory();
     waits.prepare = timed(waits.prepareCpu, [&] { wizard.mainWizard_NextClick(2); });
-    waits.previewPeak = peakMemory();
     wizard.mainWizard_NextClick(3);
     if (control->PaneNumber() != 4)
         throw std::runtime_error("the wizard did not reach its last page");
@@ -184,26 +193,271 @@ double shellImport(const QString &folder, const QString &file, int run)
     return wall;
 }
 
-void BM_ArticleImportNew(benchmark::State &state)
+// A company as the program has it at run time: the templates lifted by the schema upgrade.
+// A company as the program has it at run time (the templates lifted by the schema upgrade,
+// with the article search triggers), or the templates with the ScanCodes column alone. A
+// message the upgrade would show ends the benchmark with its text.
+Company makeCompany(const QString &folder, bool upgraded)
+{
+    if (!upgraded)
+        return Company(folder);
+    static benchsupport::NoteMessages messages;
+    platform::ui::SetDialogProvider(&messages);
+    if (!gSystem)
+        gSystem = std::make_shared<VyxUtils::CSystem>();
+    if (!gColor)
+        gColor = std::make_shared<VyxUtils::CColor>();
+    return Company(folder, [](const QString &main) {
+        try {
+            benchsupport::UpgradeMainDatabase(main);
+        } catch (const std::exception &e) {
+            throw std::runtime_error(e.what() + std::string(": ") + benchsupport::NoteMessages::shown);
+        }
+    });
+}
+
+// The rows an import wrote, read back from its company: per article, in the order the import
+// wrote them, the article row and its stock and price protocol rows, each with the columns the
+// import sets (the others, ID and Datum of the protocols included, take their defaults).
+class WrittenRows
+{
+public:
+    explicit WrittenRows(const QString &database)
+    {
+        sqlite3 *db = benchsupport::openRaw(database);
+        std::unordered_map<std::string, std::size_t> articleOf;
+        read(db, Article, "EAN", [&](const std::string &ean, Row row) {
+            articleOf.emplace(ean, m_articles.size());
+            m_articles.push_back({std::move(row), {}, {}});
+        });
+        read(db, Stock, "EAN", [&](const std::string &ean, Row row) {
+            m_articles.at(articleOf.at(ean)).stock.push_back(std::move(row));
+        });
+        read(db, Price, "EAN", [&](const std::string &ean, Row row) {
+            m_articles.at(articleOf.at(ean)).prices.push_back(std::move(row));
+        });
+        sqlite3_close(db);
+    }
+
+    std::size_t articles() const { return m_articles.size(); }
+
+    // Writes the rows into the database file in one transaction with prepared statements, on
+    // the program's connection settings; the wall seconds of the writing.
+    double writeInto(const QString &database) const
+    {
+        sqlite3 *db = benchsupport::openRaw(database);
+        benchsupport::exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
+                               "PRAGMA temp_store=MEMORY;");
+        const double seconds = benchsupport::Seconds([&] {
+            sqlite3_stmt *article = prepare(db, Article);
+            sqlite3_stmt *stock = prepare(db, Stock);
+            sqlite3_stmt *price = prepare(db, Price);
+            benchsupport::exec(db, "BEGIN IMMEDIATE;");
+            for (const Written &written : m_articles) {
+                insert(db, article, written.article);
+                for (const Row &row : written.stock)
+                    insert(db, stock, row);
+                for (const Row &row : written.prices)
+                    insert(db, price, row);
+            }
+            benchsupport::exec(db, "COMMIT;");
+            sqlite3_finalize(article);
+            sqlite3_finalize(stock);
+            sqlite3_finalize(price);
+        });
+        sqlite3_close(db);
+        return seconds;
+    }
+
+private:
+    struct Table
+    {
+        const char *name;
+        std::vector<const char *> columns;
+    };
+    struct Value
+    {
+        int type = SQLITE_NULL;
+        sqlite3_int64 whole = 0;
+        double real = 0;
+        std::string text;
+    };
+    using Row = std::vector<Value>;
+    struct Written
+    {
+        Row article;
+        std::vector<Row> stock;
+        std::vector<Row> prices;
+    };
+
+    static inline const Table Article = {
+        "tbArtikel",
+        {"EAN", "PLU", "WarenGruppe", "Bezeichnung", "LangText", "Zusatz1", "Zusatz2", "Zusatz3", "Menge", "Einheit",
+         "VEMenge", "VEEinheit", "FileName", "SteuerSatz", "EKPreis", "VKPreis1", "VKPreis2", "VKPreis3", "Konto",
+         "SollBestand", "IstBestand", "IsPfand", "PfandBezeichnung", "PfandSteuerSatz", "PfandVKPreis", "PfandKonto",
+         "IsLager", "IsRabatt", "IsNegativBuchung", "IsPreisAngabe", "IsWiegeWare", "ScanCodes", "IsSNAngabe"}};
+    static inline const Table Stock = {"tbArtikelLagerProtokoll",
+                                       {"Maschine", "Modul", "PersonalNr", "PersonalName", "EAN", "Aktion", "Menge",
+                                        "Einheit", "OldBestand", "NewBestand"}};
+    static inline const Table Price = {"tbArtikelPreisProtokoll",
+                                       {"Maschine", "Modul", "PersonalNr", "PersonalName", "EAN", "EKPreis_Old",
+                                        "EKPreis", "VKPreis1_Old", "VKPreis1", "VKPreis2_Old", "VKPreis2",
+                                        "VKPreis3_Old", "VKPreis3", "SteuerSatz"}};
+
+    static std::string columnList(const Table &table)
+    {
+        std::string list;
+        for (const char *column : table.columns)
+            list += (list.empty() ? "" : ", ") + std::string(column);
+        return list;
+    }
+
+    template<typename Take>
+    static void read(sqlite3 *db, const Table &table, const char *key, Take &&take)
+    {
+        const std::string sql = "SELECT " + std::string(key) + ", " + columnList(table) + " FROM " + table.name +
+                                " ORDER BY rowid;";
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            Row row(table.columns.size());
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                Value &value = row[i];
+                const int column = int(i) + 1;
+                value.type = sqlite3_column_type(statement, column);
+                if (value.type == SQLITE_INTEGER)
+                    value.whole = sqlite3_column_int64(statement, column);
+                else if (value.type == SQLITE_FLOAT)
+                    value.real = sqlite3_column_double(statement, column);
+                else if (value.type != SQLITE_NULL)
+                    value.text.assign(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                      std::size_t(sqlite3_column_bytes(statement, column)));
+            }
+            take(std::string(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))), std::move(row));
+        }
+        sqlite3_finalize(statement);
+    }
+
+    static sqlite3_stmt *prepare(sqlite3 *db, const Table &table)
+    {
+        std::string marks;
+        for (std::size_t i = 0; i < table.columns.size(); ++i)
+            marks += i ? ", ?" : "?";
+        const std::string sql =
+            "INSERT INTO " + std::string(table.name) + " (" + columnList(table) + ") VALUES (" + marks + ");";
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        return statement;
+    }
+
+    static void insert(sqlite3 *db, sqlite3_stmt *statement, const Row &row)
+    {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const Value &value = row[i];
+            const int index = int(i) + 1;
+            switch (value.type) {
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(statement, index, value.whole);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(statement, index, value.real);
+                break;
+            case SQLITE_NULL:
+                sqlite3_bind_null(statement, index);
+                break;
+            default:
+                sqlite3_bind_text(statement, index, value.text.data(), int(value.text.size()), SQLITE_STATIC);
+                break;
+            }
+        }
+        if (sqlite3_step(statement) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(statement);
+    }
+
+    std::vector<Written> m_articles;
+};
+
+// The resident memory the reader's rows of the file take when held once.
+qint64 measureRowsHeldOnce(const QString &file)
+{
+    malloc_trim(0);
+    const qint64 before = benchsupport::currentMemory();
+    qint64 held = 0;
+    {
+        const VyxDataConnector::ImportFileOutcome outcome = VyxDataConnector::ReadImportFile(file, 1);
+        if (!outcome.ok || outcome.data.rows.size() != std::size_t(Rows))
+            throw std::runtime_error("the reader did not read the file");
+        held = benchsupport::currentMemory() - before;
+    }
+    malloc_trim(0);
+    return held;
+}
+
+// The same, measured at the program's first call on a heap no run has used yet, so that every
+// benchmark (each writes the same file) compares its peak with the same figure.
+qint64 rowsHeldOnce(const QString &file)
+{
+    static const qint64 held = measureRowsHeldOnce(file);
+    return held;
+}
+
+void BM_ArticleImportNew(benchmark::State &state, bool upgraded)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     const QString file = folder + QStringLiteral("artikel.csv");
     writeArticleFile(file, 0);
+    const qint64 rows = rowsHeldOnce(file);
+    // The rows the baseline writes: those of an untimed import.
+    std::unique_ptr<WrittenRows> written;
+    {
+        Company reference = makeCompany(folder + QStringLiteral("Referenz/"), upgraded);
+        runWizard(reference, file);
+        written = std::make_unique<WrittenRows>(reference.main);
+        if (written->articles() != std::size_t(Rows))
+            throw std::runtime_error("the import did not write every article");
+    }
     int run = 0;
     Waits last;
+    qint64 peak = 0;
     const benchsupport::TimedRun ours = [&] {
         // A new company for every run, made outside the measurement.
-        Company company(folder + QStringLiteral("Firma%1/").arg(++run));
+        Company company = makeCompany(folder + QStringLiteral("Firma%1/").arg(++run), upgraded);
+        malloc_trim(0);
+        const qint64 before = benchsupport::currentMemory();
+        benchsupport::resetPeakMemory();
         last = runWizard(company, file);
+        peak = std::max(peak, benchsupport::peakMemory() - before);
         return last.total();
     };
-    const benchsupport::TimedRun raw = [&] { return shellImport(folder, file, ++run); };
+    const benchsupport::TimedRun raw = [&] {
+        const Company company = makeCompany(folder + QStringLiteral("Firma%1/").arg(++run), upgraded);
+        return written->writeInto(company.main);
+    };
     benchsupport::Paired(state, ours, raw);
     setCounters(state, last);
-    state.counters["preview_peak_MB"] = double(last.previewPeak) / 1048576.0;
+    // The shell's .import of the file, for information: after a first run that reads the file
+    // into the cache, one measured run beside the last of ours.
+    shellImport(folder, file, ++run);
+    benchsupport::Internal::measuredCpu = 0;
+    const double shellWall = shellImport(folder, file, ++run);
+    const double shellCpu = benchsupport::Internal::measuredCpu;
+    state.counters["shell_ms"] = shellWall * 1000;
+    state.counters["shell_ratio"] = shellCpu > 0 ? last.totalCpu() / shellCpu : 0.0;
+    state.counters["rows_MB"] = double(rows) / 1048576.0;
+    state.counters["peak_MB"] = double(peak) / 1048576.0;
+    state.counters["memory_ratio"] = rows > 0 ? double(peak) / double(rows) : 0.0;
 }
-BENCHMARK(BM_ArticleImportNew)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+// The company as at run time, and the template's schema without the search triggers, which
+// shows the import's own cost beside the raw writes.
+BENCHMARK_CAPTURE(BM_ArticleImportNew, company, true)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK_CAPTURE(BM_ArticleImportNew, template_schema, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseManualTime();
 
 // Report only: the same file again over the articles the first run made, sale prices changed.
 void BM_ArticleImportExisting(benchmark::State &state)

@@ -33,6 +33,13 @@ std::vector<std::pair<QString, QString>> bestandteile(const char *script)
     return parts;
 }
 
+// Removes every part of the script's structure that stands.
+void wegnehmen(ado::Connection &connection, const char *script)
+{
+    for (const auto &[kind, name] : bestandteile(script))
+        connection.Execute(QStringLiteral("DROP %1 IF EXISTS %2;").arg(kind, name));
+}
+
 } // namespace
 
 bool Vorhanden(ado::Connection &connection, const char *script)
@@ -61,10 +68,27 @@ void Einrichten(ado::Connection &connection, const char *script)
     if (connection.backend() != ado::Connection::Backend::Sqlite || Vorhanden(connection, script))
         return;
     ado::TransactionGuard transaction(connection);
-    for (const auto &[kind, name] : bestandteile(script))
-        connection.Execute(QStringLiteral("DROP %1 IF EXISTS %2;").arg(kind, name));
+    wegnehmen(connection, script);
     connection.executeScript(QString::fromUtf8(script));
     transaction.commit();
+}
+
+NeuaufbauGuard::NeuaufbauGuard(ado::Connection &connection, const char *script)
+    : m_connection(connection)
+    , m_script(script)
+{
+    if (!Vorhanden(connection, script))
+        return;
+    wegnehmen(connection, script);
+    m_weggenommen = true;
+}
+
+void NeuaufbauGuard::Neuaufbauen()
+{
+    if (!m_weggenommen)
+        return;
+    m_connection.executeScript(QString::fromUtf8(m_script));
+    m_weggenommen = false;
 }
 
 QString FesterTeil(const QString &pattern)

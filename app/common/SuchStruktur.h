@@ -31,6 +31,27 @@ bool Vorhanden(ado::Connection &connection, const char *script);
 // Throws platform::Error when a statement fails; the database is then as before.
 void Einrichten(ado::Connection &connection, const char *script);
 
+// A bulk write of a table without its structure kept row by row (the company transfer): made
+// inside the caller's transaction, it takes the script's structure out where it stands whole on
+// an embedded database, and Neuaufbauen() builds it again from the rows, once, as Einrichten
+// builds it. Left without Neuaufbauen(), the structure is missing until the caller's
+// transaction rolls back, which brings it back as it was; a caller that commits must have
+// called Neuaufbauen(). Nothing happens on SQL Server or where the structure is not whole (the
+// start-up repairs that). Throws platform::Error.
+class NeuaufbauGuard
+{
+public:
+    NeuaufbauGuard(ado::Connection &connection, const char *script);
+    NeuaufbauGuard(const NeuaufbauGuard &) = delete;
+    NeuaufbauGuard &operator=(const NeuaufbauGuard &) = delete;
+    void Neuaufbauen();
+
+private:
+    ado::Connection &m_connection;
+    const char *m_script;
+    bool m_weggenommen = false;
+};
+
 // The longest run of a LIKE pattern without wildcards ('%' any run, '_' one character),
 // lower-cased one UTF-16 unit at a time, as the structures store their texts. Every text the
 // pattern matches holds it.

@@ -48,15 +48,26 @@ RowCopy::RowCopy(const RowCopySpec &spec, const ado::ForwardReader &source, cons
     }
     QStringList marks;
     marks.fill(QStringLiteral("?"), names.size());
-    m_statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
-                      .arg(QString::fromLatin1(spec.table), names.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")));
+    m_rowMarks = u'(' + marks.join(QStringLiteral(", ")) + u')';
+    m_statement = QStringLiteral("INSERT INTO %1 (%2) VALUES %3;")
+                      .arg(QString::fromLatin1(spec.table), names.join(QStringLiteral(", ")), m_rowMarks);
 }
 
-ado::ParameterList RowCopy::values(const ado::ForwardReader &source) const
+QString RowCopy::statement(int rows) const
 {
-    ado::ParameterList params;
-    params.reserve(m_bound.size());
+    if (rows <= 1)
+        return m_statement;
+    QString text = m_statement;
+    text.chop(1);   // the ';'
+    text.reserve(text.size() + (m_rowMarks.size() + 2) * rows);
+    for (int i = 1; i < rows; ++i)
+        text += QStringLiteral(", ") + m_rowMarks;
+    return text + u';';
+}
+
+void RowCopy::appendValues(const ado::ForwardReader &source, ado::ParameterList &params) const
+{
+    params.reserve(params.size() + m_bound.size());
     for (const Bound &bound : m_bound) {
         if (bound.sourceIndex < 0) {
             params.push_back(bound.fixed);
@@ -80,12 +91,7 @@ ado::ParameterList RowCopy::values(const ado::ForwardReader &source) const
         }
         params.push_back(std::move(value));
     }
-    return params;
 }
 
-void RowCopy::copy(const ado::ForwardReader &source, const Execute &execute) const
-{
-    execute(m_statement, values(source));
-}
 
 } // namespace Transfer

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 namespace ado { class ForwardReader; }
@@ -49,21 +48,21 @@ struct CopyOptions
     qint64 panelColor = 0;      // the current scheme's panel background colour
 };
 
-// Writes the current row of a source reader into the target through one prepared INSERT,
-// binding every value: no value enters the SQL text. Made once per table and run, it works
-// out from the reader's columns which values it reads and which columns the source lacks.
+// The INSERT of one table's row copy and the values of a source reader's current row for it,
+// every value bound: no value enters the SQL text. Made once per table and run, it works out
+// from the reader's columns which values it reads and which columns the source lacks.
 class RowCopy
 {
 public:
-    using Execute = std::function<void(const QString &sql, const ado::ParameterList &params)>;
-
     // Throws platform::Error 3265 when the source lacks a column the list needs.
     RowCopy(const RowCopySpec &spec, const ado::ForwardReader &source, const CopyOptions &options);
 
     const QString &statement() const { return m_statement; }
-    // The values of the reader's current row, in the statement's order.
-    ado::ParameterList values(const ado::ForwardReader &source) const;
-    void copy(const ado::ForwardReader &source, const Execute &execute) const;
+    // The INSERT of that many rows at once: their values one row after the other.
+    QString statement(int rows) const;
+    int columnCount() const { return int(m_bound.size()); }
+    // Appends the values of the reader's current row, in the statement's order.
+    void appendValues(const ado::ForwardReader &source, ado::ParameterList &values) const;
 
 private:
     struct Bound
@@ -74,6 +73,7 @@ private:
     };
     std::vector<Bound> m_bound;
     QString m_statement;
+    QString m_rowMarks;   // "(?, ?, ...)"
 };
 
 } // namespace Transfer

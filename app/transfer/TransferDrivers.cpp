@@ -9,13 +9,36 @@
 #include <ForwardReader.h>
 #include <Recordset.h>
 
+#include "articles/ArtikelSuchIndex.h"
+#include "common/SuchStruktur.h"
+#include "partners/customerdialogs/KundenSuchIndex.h"
+
+#include <QElapsedTimer>
 #include <QLoggingCategory>
+
+#include <algorithm>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcTransfer, "vyx.transfer")
 
 namespace Transfer {
 
 namespace {
+
+// The most values and rows one INSERT of several rows carries (SQLite takes up to 32,766
+// values in one statement).
+constexpr int MaxValuesPerStatement = 4000;
+constexpr int MaxRowsPerStatement = 64;
+
+// The script of the search structure kept on the target table, or nullptr.
+const char *suchStrukturSkript(const char *targetTable)
+{
+    if (QLatin1String(targetTable) == QLatin1String("tbArtikel"))
+        return ArtikelSuchIndex::Skript();
+    if (QLatin1String(targetTable) == QLatin1String("tbKunden"))
+        return KundenSuchIndex::Skript();
+    return nullptr;
+}
 
 const QString &deleting()
 {
@@ -187,8 +210,17 @@ int CheckSourceVersion(ado::Connection &source)
 void RunDriver(int lineIndex, DriverContext &context)
 {
     const DriverLine &line = DriverTable().at(size_t(lineIndex));
-    QString progressText;
-    QString rowKey;
+    // The row being copied and the count, for the texts of a failure: made only when one comes.
+    long position = 0;
+    long count = 0;
+    const auto failure = [&](const std::exception &e, const QString &rowKey) {
+        const QString where = position > 0 ? rowText(line, position, count) : QString::fromUtf8(line.statusText);
+        if (const auto *error = dynamic_cast<const platform::Error *>(&e))
+            return TransferFailure(*error, where, rowKey);
+        return TransferFailure(platform::Error(ado::ErrorNumber::ProviderError, QString::fromLatin1(line.driver),
+                                               QString::fromUtf8(e.what())),
+                               where, rowKey);
+    };
     try {
         ado::ParameterList params;
         if (line.period != Period::None)
@@ -196,7 +228,6 @@ void RunDriver(int lineIndex, DriverContext &context)
         const QString from = fromClause(line);
         // The count first, then the rows forward only: both inside the source's read
         // transaction, so they see the same rows.
-        long count = 0;
         {
             const auto counted =
                 context.source->Execute(QStringLiteral("SELECT COUNT(*) AS Anzahl FROM ") + from, params);
@@ -208,35 +239,102 @@ void RunDriver(int lineIndex, DriverContext &context)
 
         if (context.progress)
             context.progress(deleting(), 0, 0);
+        // The search structures of articles and customers are built once after their rows
+        // instead of by their triggers row by row.
+        std::optional<SuchStruktur::NeuaufbauGuard> search;
+        if (const char *script = suchStrukturSkript(line.targetTable); script && context.target->connection())
+            search.emplace(*context.target->connection(), script);
         context.target->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(line.targetTable) + u';');
         IdentityInsert identity(*context.target, line);
         if (context.progress)
             context.progress(QString::fromUtf8(line.statusText), 0, 0);
 
-        const RowCopy::Execute write = [&context](const QString &sql, const ado::ParameterList &values) {
-            context.target->execute(sql, values);
+        // On SQLite the rows go in statements of several rows each, which spares most of a
+        // statement's own cost per row. SQLite undoes a failing statement whole; its rows then go
+        // one by one, so that the failure names its row.
+        const ado::Connection *connection = context.target->connection();
+        const int together = connection && connection->backend() == ado::Connection::Backend::Sqlite
+                                 ? std::clamp(MaxValuesPerStatement / std::max(1, copy.columnCount()), 1, MaxRowsPerStatement)
+                                 : 1;
+        const QString statement = copy.statement(together);
+        struct Pending
+        {
+            long position;
+            ado::Variant key;
         };
+        std::vector<Pending> pending;
+        pending.reserve(std::size_t(together));
+        ado::ParameterList values;
+        const auto keyText = [&line](const ado::Variant &key) {
+            return QString::fromLatin1(line.keyColumn) + QStringLiteral(": ")
+                   + (key.isNull() || key.isEmpty() ? QString() : key.toString());
+        };
+        const auto write = [&] {
+            if (pending.empty())
+                return;
+            try {
+                context.target->execute(pending.size() == std::size_t(together) ? statement
+                                                                              : copy.statement(int(pending.size())),
+                                        values);
+            } catch (const std::exception &e) {
+                if (pending.size() == 1) {
+                    position = pending.front().position;
+                    throw failure(e, keyText(pending.front().key));
+                }
+                // The rows one by one find the one that fails; whatever they write is taken
+                // back, also where the failure has ended the run's transaction already.
+                ado::Connection &db = *context.target->connection();
+                db.BeginTrans();
+                const auto columns = std::size_t(copy.columnCount());
+                for (std::size_t i = 0; i < pending.size(); ++i) {
+                    try {
+                        context.target->execute(copy.statement(),
+                                                ado::ParameterList(values.begin() + std::ptrdiff_t(i * columns),
+                                                                   values.begin() + std::ptrdiff_t((i + 1) * columns)));
+                    } catch (const std::exception &one) {
+                        db.RollbackTrans();
+                        position = pending[i].position;
+                        throw failure(one, keyText(pending[i].key));
+                    }
+                }
+                db.RollbackTrans();
+                throw failure(e, QString());
+            }
+            pending.clear();
+            values.clear();
+        };
+        QElapsedTimer sinceProgress;
         while (!rows.Eof()) {
-            const long position = rows.AbsolutePosition();
-            progressText = rowText(line, position, count);
+            position = rows.AbsolutePosition();
+            if (context.progress
+                && (context.progressIntervalMs <= 0 || !sinceProgress.isValid()
+                    || sinceProgress.elapsed() >= context.progressIntervalMs)) {
+                context.progress(rowText(line, position, count), position, count);
+                sinceProgress.start();
+            }
             const ado::Variant key = keyIndex >= 0 ? rows.value(keyIndex) : ado::Variant::null();
-            rowKey = QString::fromLatin1(line.keyColumn) + QStringLiteral(": ")
-                     + (key.isNull() || key.isEmpty() ? QString() : key.toString());
-            if (context.progress)
-                context.progress(progressText, position, count);
-            if (context.beforeRow)
-                context.beforeRow(lineIndex, position);
-            copy.copy(rows, write);
+            try {
+                if (context.beforeRow)
+                    context.beforeRow(lineIndex, position);
+                copy.appendValues(rows, values);
+            } catch (const TransferFailure &) {
+                throw;
+            } catch (const std::exception &e) {
+                throw failure(e, keyText(key));
+            }
+            pending.push_back({position, key});
+            if (pending.size() == std::size_t(together))
+                write();
             rows.MoveNext();
         }
+        write();
+        position = 0;
+        if (search)
+            search->Neuaufbauen();
     } catch (const TransferFailure &) {
         throw;
-    } catch (const platform::Error &e) {
-        throw TransferFailure(e, progressText.isEmpty() ? QString::fromUtf8(line.statusText) : progressText, rowKey);
     } catch (const std::exception &e) {
-        throw TransferFailure(platform::Error(ado::ErrorNumber::ProviderError, QString::fromLatin1(line.driver),
-                                              QString::fromUtf8(e.what())),
-                              progressText.isEmpty() ? QString::fromUtf8(line.statusText) : progressText, rowKey);
+        throw failure(e, QString());
     }
 }
 

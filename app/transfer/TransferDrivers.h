@@ -54,6 +54,8 @@ public:
     virtual ~TransferTarget() = default;
     virtual void execute(const QString &sql, const ado::ParameterList &params = {}) = 0;
     virtual bool isSqlServer() const = 0;
+    // The data-layer connection behind the target, when there is one.
+    virtual ado::Connection *connection() { return nullptr; }
 };
 
 // A target on a data-layer connection.
@@ -63,6 +65,7 @@ public:
     explicit ConnectionTarget(ado::Connection &connection) : m_connection(connection) {}
     void execute(const QString &sql, const ado::ParameterList &params) override;
     bool isSqlServer() const override;
+    ado::Connection *connection() override { return &m_connection; }
 
 private:
     ado::Connection &m_connection;
@@ -92,6 +95,8 @@ struct DriverContext
     QDate bis;
     // The status text, and the position and count of the rows (0 and 0 outside the row loop).
     std::function<void(const QString &text, long position, long count)> progress;
+    // Rows report their progress at most this often (0: every row); the status texts always.
+    qint64 progressIntervalMs = 0;
     // Called before each row copy with the line's index (0-based) and the row's position: a
     // seam for tests, which may throw there.
     std::function<void(int line, long position)> beforeRow;

@@ -451,6 +451,7 @@ void frmImportFromFirma::runTransfer(int sourceVersion)
         context.von = DatumBetween.von;
         context.bis = DatumBetween.bis;
         context.progress = [this](const QString &text, long position, long count) { progress(text, position, count); };
+        context.progressIntervalMs = PaintIntervalMs;
         context.beforeRow = rowSeam();
         const int steps = m_chkImportAll->isChecked() ? int(Transfer::DriverTable().size()) : Transfer::MasterDataSteps;
 

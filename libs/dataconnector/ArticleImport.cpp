@@ -10,9 +10,11 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 
 namespace VyxDataConnector {
 
@@ -25,16 +27,6 @@ const QString Dash = QStringLiteral("-");
 QString rateText(double rate)
 {
     return GermanFormat::CStr(rate);
-}
-
-// The rules name fields by literals; each name becomes a QString once, not for every row.
-const QString &fieldName(const char *literal)
-{
-    static thread_local std::unordered_map<const char *, QString> names;
-    auto it = names.find(literal);
-    if (it == names.end())
-        it = names.emplace(literal, QString::fromLatin1(literal)).first;
-    return it->second;
 }
 
 } // namespace
@@ -90,45 +82,86 @@ QString priceText(const QString &number)
     return text;
 }
 
+// The fields the preparation and the writer read and write, and the article record's columns.
+// Each has a fixed place, so that a row needs no look-up by name.
+namespace Col {
+enum : int {
+    EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, Menge, Einheit, VEMenge, VEEinheit,
+    FileName, SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, Konto, SollBestand, IstBestand, IsPfand,
+    PfandBezeichnung, PfandSteuerSatz, PfandVKPreis, PfandKonto, IsLager, IsRabatt, IsNegativBuchung, IsPreisAngabe,
+    IsWiegeWare, IsSNAngabe, ScanCodes, BestellNr, GPEinheit, GPMenge, LieferZeit,
+    Count
+};
+} // namespace Col
+
+// The field and column names, by place.
+const std::array<QString, Col::Count> &ColNames()
+{
+    static const std::array<QString, Col::Count> names = [] {
+        const char *const literal[Col::Count] = {
+            "EAN", "PLU", "WarenGruppe", "Bezeichnung", "LangText", "Zusatz1", "Zusatz2", "Zusatz3", "Menge",
+            "Einheit", "VEMenge", "VEEinheit", "FileName", "SteuerSatz", "EKPreis", "VKPreis1", "VKPreis2",
+            "VKPreis3", "Konto", "SollBestand", "IstBestand", "IsPfand", "PfandBezeichnung", "PfandSteuerSatz",
+            "PfandVKPreis", "PfandKonto", "IsLager", "IsRabatt", "IsNegativBuchung", "IsPreisAngabe", "IsWiegeWare",
+            "IsSNAngabe", "ScanCodes", "BestellNr", "GPEinheit", "GPMenge", "LieferZeit"};
+        std::array<QString, Col::Count> out;
+        for (int c = 0; c < Col::Count; ++c)
+            out[std::size_t(c)] = QString::fromLatin1(literal[c]);
+        return out;
+    }();
+    return names;
+}
+
+// The texts the preparation makes (prices with four decimals, numbers with their decimal comma)
+// repeat across the rows of a file; the preview keeps each distinct one once, up to a bound.
+class TextPool
+{
+public:
+    QString operator()(const QString &text)
+    {
+        const auto kept = m_texts.constFind(text);
+        if (kept != m_texts.cend())
+            return *kept;
+        if (m_texts.size() < Limit)
+            m_texts.insert(text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype Limit = 1 << 16;
+    QSet<QString> m_texts;
+};
+
 // Where the preparation finds and puts each field: its source column (-1 without a source, -2
 // when the mapping has no row for it) and its place in the preview row (-1 when the preview
-// does not offer it). Worked out once per field name, not for every row.
+// does not offer it). Worked out once per preparation, not for every row.
 class FieldSlots
 {
 public:
     struct Slot
     {
-        QString field;
         int column = -2;
         int place = -1;
         bool mapped() const { return column >= 0; }
     };
 
     FieldSlots(const SourceData &source, const Mapping &mapping, const PreviewFields &fields)
-        : m_source(source), m_mapping(mapping), m_fields(fields)
     {
+        for (int c = 0; c < Col::Count; ++c) {
+            Slot &slot = m_slots[std::size_t(c)];
+            const QString &field = ColNames()[std::size_t(c)];
+            for (const MappingRow &row : mapping) {
+                if (row.fieldName == field)
+                    slot.column = row.source.isEmpty() ? -1 : source.columnIndex(row.source);
+            }
+            slot.place = fields.placeOf(field);
+        }
     }
 
-    const Slot &operator()(const char *name)
-    {
-        auto it = m_slots.find(name);
-        if (it != m_slots.end())
-            return it->second;
-        Slot slot;
-        slot.field = QString::fromLatin1(name);
-        for (const MappingRow &row : m_mapping) {
-            if (row.fieldName == slot.field)
-                slot.column = row.source.isEmpty() ? -1 : m_source.columnIndex(row.source);
-        }
-        slot.place = m_fields.placeOf(slot.field);
-        return m_slots.emplace(name, std::move(slot)).first->second;
-    }
+    const Slot &operator[](int c) const { return m_slots[std::size_t(c)]; }
 
 private:
-    const SourceData &m_source;
-    const Mapping &m_mapping;
-    const PreviewFields &m_fields;
-    std::unordered_map<const char *, Slot> m_slots;
+    std::array<Slot, Col::Count> m_slots;
 };
 
 } // namespace
@@ -144,139 +177,140 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
     const QString fullRate = rateText(options.fullSteuerSatz);
     const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     FieldSlots slot(source, mapping, *fields);
+    TextPool pool;
     const QString empty;
     out.rows.reserve(source.rows.size());
 
     int done = 0;
     for (const SourceData::Row &src : source.rows) {
         ++done;
-        auto value = [&](const char *name) -> const QString & {
-            const int index = slot(name).column;
+        auto value = [&](int c) -> const QString & {
+            const int index = slot[c].column;
             return index >= 0 && index < src.cells.size() ? src.cells[index] : empty;
         };
-        auto mapped = [&](const char *name) { return slot(name).mapped(); };
-        auto missing = [&](const char *name) {
-            const QString &field = slot(name).field;
+        auto mapped = [&](int c) { return slot[c].mapped(); };
+        auto missing = [&](int c) {
+            const QString &field = ColNames()[std::size_t(c)];
             out.skipped.push_back(RowFailure{src.line, aliasOf.value(field, field) + QStringLiteral(" fehlt")});
         };
 
-        const QString ean = Trimmed(value("EAN"));
+        const QString ean = Trimmed(value(Col::EAN));
         if (ean.isEmpty()) {
-            missing("EAN");
+            missing(Col::EAN);
         } else if (ean.size() > 30) {
             out.skipped.push_back(RowFailure{src.line, NotAllowed(ean, aliasOf.value(QStringLiteral("EAN")))});
-        } else if (Trimmed(value("Bezeichnung")).isEmpty()) {
-            missing("Bezeichnung");
-        } else if (bestellNrRequired && Trimmed(value("BestellNr")).isEmpty()) {
-            missing("BestellNr");
+        } else if (Trimmed(value(Col::Bezeichnung)).isEmpty()) {
+            missing(Col::Bezeichnung);
+        } else if (bestellNrRequired && Trimmed(value(Col::BestellNr)).isEmpty()) {
+            missing(Col::BestellNr);
         } else {
             PreviewRow row;
             row.line = src.line;
             row.fields = fields;
-            row.cells.resize(fields->names.size());
-            auto put = [&](const char *name, const QString &text) {
-                const int place = slot(name).place;
+            row.cells = EmptyCells(fields->names.size());
+            auto put = [&](int c, const QString &text) {
+                const int place = slot[c].place;
                 if (place >= 0)
                     row.cells[place] = text;
             };
             // A copied text: "-" without a source, else the value.
-            auto text = [&](const char *name) { put(name, mapped(name) ? value(name) : Dash); };
-            auto textOr = [&](const char *name, const QString &whenEmpty) {
-                if (!mapped(name))
-                    put(name, Dash);
+            auto text = [&](int c) { put(c, mapped(c) ? value(c) : Dash); };
+            auto textOr = [&](int c, const QString &whenEmpty) {
+                if (!mapped(c))
+                    put(c, Dash);
                 else
-                    put(name, value(name).isEmpty() ? whenEmpty : value(name));
+                    put(c, value(c).isEmpty() ? whenEmpty : value(c));
             };
             // A number: "-" without a source; the number text; whenEmpty for an empty value; the
             // text itself otherwise, which the import refuses.
-            auto number = [&](const char *name, const QString &whenEmpty, bool price) {
-                if (!mapped(name)) {
-                    put(name, Dash);
+            auto number = [&](int c, const QString &whenEmpty, bool price) {
+                if (!mapped(c)) {
+                    put(c, Dash);
                     return;
                 }
-                const QString &v = value(name);
+                const QString &v = value(c);
                 if (Trimmed(v).isEmpty()) {
-                    put(name, whenEmpty);
+                    put(c, whenEmpty);
                 } else if (const std::optional<QString> n = NumberText(v)) {
-                    put(name, price ? priceText(*n) : *n);
+                    put(c, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
                 } else {
-                    put(name, v);
+                    put(c, v);
                 }
             };
-            auto flag = [&](const char *name, const QString &whenEmpty) {
-                if (!mapped(name)) {
-                    put(name, Dash);
+            auto flag = [&](int c, const QString &whenEmpty) {
+                if (!mapped(c)) {
+                    put(c, Dash);
                     return;
                 }
-                const QString &v = value(name);
+                const QString &v = value(c);
                 if (GermanFormat::IsNumeric(v))
-                    put(name, v);
+                    put(c, v);
                 else
-                    put(name, v.isEmpty() ? whenEmpty : Dash);
+                    put(c, v.isEmpty() ? whenEmpty : Dash);
             };
 
-            put("EAN", ean);
-            text("PLU");
-            textOr("WarenGruppe", QStringLiteral("Standardgruppe"));
-            put("Bezeichnung", value("Bezeichnung"));
-            text("LangText");
+            put(Col::EAN, ean);
+            text(Col::PLU);
+            textOr(Col::WarenGruppe, QStringLiteral("Standardgruppe"));
+            put(Col::Bezeichnung, value(Col::Bezeichnung));
+            text(Col::LangText);
             if (options.isFilialManager) {
-                put("BestellNr", mapped("BestellNr") ? value("BestellNr") : QString());
-                const QString &unit = value("GPEinheit");
+                put(Col::BestellNr, mapped(Col::BestellNr) ? value(Col::BestellNr) : QString());
+                const QString &unit = value(Col::GPEinheit);
                 const QString upper = unit.toUpper();
-                put("GPEinheit", mapped("GPEinheit") && (upper == u"KILO" || upper == u"LITER" || upper == u"METER")
+                put(Col::GPEinheit, mapped(Col::GPEinheit) && (upper == u"KILO" || upper == u"LITER" || upper == u"METER")
                                      ? unit
                                      : QString());
-                if (mapped("GPMenge"))
-                    number("GPMenge", QStringLiteral("0"), false);
+                if (mapped(Col::GPMenge))
+                    number(Col::GPMenge, QStringLiteral("0"), false);
                 else
-                    put("GPMenge", QStringLiteral("0"));
+                    put(Col::GPMenge, QStringLiteral("0"));
             }
-            text("Zusatz1");
-            text("Zusatz2");
-            text("Zusatz3");
-            number("Menge", QStringLiteral("1"), false);
-            textOr("Einheit", QStringLiteral("Stück"));
-            number("VEMenge", QStringLiteral("1"), false);
-            textOr("VEEinheit", QStringLiteral("Stück"));
-            text("FileName");
+            text(Col::Zusatz1);
+            text(Col::Zusatz2);
+            text(Col::Zusatz3);
+            number(Col::Menge, QStringLiteral("1"), false);
+            textOr(Col::Einheit, QStringLiteral("Stück"));
+            number(Col::VEMenge, QStringLiteral("1"), false);
+            textOr(Col::VEEinheit, QStringLiteral("Stück"));
+            text(Col::FileName);
 
             // The tax rate: "%" and blanks dropped, points read as commas.
-            if (!mapped("SteuerSatz")) {
-                put("SteuerSatz", Dash);
+            if (!mapped(Col::SteuerSatz)) {
+                put(Col::SteuerSatz, Dash);
             } else {
-                QString v = value("SteuerSatz");
+                QString v = value(Col::SteuerSatz);
                 v.remove(u'%');
                 v = v.trimmed();
                 if (v.isEmpty())
-                    put("SteuerSatz", fullRate);
+                    put(Col::SteuerSatz, fullRate);
                 else if (const std::optional<QString> n = NumberText(v))
-                    put("SteuerSatz", *n);
+                    put(Col::SteuerSatz, *n == value(Col::SteuerSatz) ? value(Col::SteuerSatz) : pool(*n));
                 else
-                    put("SteuerSatz", value("SteuerSatz"));
+                    put(Col::SteuerSatz, value(Col::SteuerSatz));
             }
-            number("EKPreis", QStringLiteral("0,00"), true);
-            number("VKPreis1", QStringLiteral("0,00"), true);
-            number("VKPreis2", QStringLiteral("0,00"), true);
-            number("VKPreis3", Dash, true);
-            text("Konto");
-            number("SollBestand", QStringLiteral("0"), false);
-            number("IstBestand", QStringLiteral("0"), false);
-            flag("IsPfand", QStringLiteral("0"));
-            text("PfandBezeichnung");
-            number("PfandSteuerSatz", fullRate, false);
-            number("PfandVKPreis", QStringLiteral("0,00"), false);
-            text("PfandKonto");
-            flag("IsLager", Dash);
-            flag("IsRabatt", Dash);
-            flag("IsNegativBuchung", Dash);
-            flag("IsPreisAngabe", Dash);
-            flag("IsSNAngabe", Dash);
-            flag("IsWiegeWare", Dash);
-            text("ScanCodes");
+            number(Col::EKPreis, QStringLiteral("0,00"), true);
+            number(Col::VKPreis1, QStringLiteral("0,00"), true);
+            number(Col::VKPreis2, QStringLiteral("0,00"), true);
+            number(Col::VKPreis3, Dash, true);
+            text(Col::Konto);
+            number(Col::SollBestand, QStringLiteral("0"), false);
+            number(Col::IstBestand, QStringLiteral("0"), false);
+            flag(Col::IsPfand, QStringLiteral("0"));
+            text(Col::PfandBezeichnung);
+            number(Col::PfandSteuerSatz, fullRate, false);
+            number(Col::PfandVKPreis, QStringLiteral("0,00"), false);
+            text(Col::PfandKonto);
+            flag(Col::IsLager, Dash);
+            flag(Col::IsRabatt, Dash);
+            flag(Col::IsNegativBuchung, Dash);
+            flag(Col::IsPreisAngabe, Dash);
+            flag(Col::IsSNAngabe, Dash);
+            flag(Col::IsWiegeWare, Dash);
+            text(Col::ScanCodes);
             if (options.lieferantUpdate) {
-                put("BestellNr", value("BestellNr"));
-                number("LieferZeit", QStringLiteral("0"), false);
+                put(Col::BestellNr, value(Col::BestellNr));
+                number(Col::LieferZeit, QStringLiteral("0"), false);
             }
             out.rows.push_back(std::move(row));
         }
@@ -288,21 +322,72 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
 
 // ----------------------------------------------------------------------------------------
 
+namespace {
+
+// An article as the rules change it: the stored values of an existing article, the values
+// set, and the columns set in the order of their first setting.
+class ArticleRecord
+{
+public:
+    ArticleRecord() { m_order.reserve(Col::Count); }
+
+    const ado::Variant &value(int c) const { return m_values[std::size_t(c)]; }
+    void load(int c, ado::Variant value) { m_values[std::size_t(c)] = std::move(value); }
+    void set(int c, ado::Variant value)
+    {
+        m_values[std::size_t(c)] = std::move(value);
+        if (!m_set[std::size_t(c)]) {
+            m_set[std::size_t(c)] = true;
+            m_order.push_back(c);
+        }
+    }
+    bool isSet(int c) const { return m_set[std::size_t(c)]; }
+    const std::vector<int> &order() const { return m_order; }
+
+private:
+    std::array<ado::Variant, Col::Count> m_values;
+    std::bitset<Col::Count> m_set;
+    std::vector<int> m_order;
+};
+
+double asDouble(const ado::Variant &v)
+{
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+// "a=?, b=?" or "a, b" of the columns in order.
+QString columnList(const std::vector<int> &order, const QString &separator)
+{
+    QString text;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i)
+            text += separator;
+        text += ColNames()[std::size_t(order[i])];
+    }
+    return text;
+}
+
+} // namespace
+
 class ArticleWriter::Private
 {
 public:
     std::shared_ptr<ado::Connection> connection;
     ArticleOptions options;
     QHash<QString, QString> aliasOf;
-    QStringList articleColumns;
 
-    QString alias(const QString &field) const { return aliasOf.value(field, field); }
-    // The place of a field in the rows' cells (-1: not offered), worked out once per field name
-    // for the field table the rows share.
-    int placeOf(const PreviewRow &row, const char *name);
-    // The INSERT for the columns of a new article, built again only when they differ from the
-    // last row's.
-    const QString &insertSql(const QStringList &columns);
+    QString alias(int c) const
+    {
+        const QString &field = ColNames()[std::size_t(c)];
+        return aliasOf.value(field, field);
+    }
+    // The places of the fields in the rows' cells (-1: not offered), worked out once for the
+    // field table the rows share.
+    const std::array<int, Col::Count> &placesOf(const PreviewRow &row);
+    // The statements for the columns of a new or a changed article, built again only when the
+    // columns differ from the last row's.
+    const QString &insertSql(const std::vector<int> &columns);
+    const QString &updateSql(const std::vector<int> &columns);
 
     // Whether the company has supplier rows at all, read at the first row of the run's
     // transaction. Without the supplier choice the run adds none, so with none there no
@@ -314,15 +399,17 @@ public:
     // those it has added since. An EAN whose digits are in neither is no article yet and needs
     // no look-up; the collation folds letters, never digits, so no stored article is missed.
     // A row rolled back leaves its digits behind, which only costs that EAN its look-up again.
-    bool mayBeStored(ado::Connection &db, const QString &ean);
+    bool mayBeStored(ado::Connection &db, const QString &digits);
     static QString digitsOf(const QString &ean);
     int rowsSeen = 0;
     std::optional<QSet<QString>> storedDigits;
 
     std::shared_ptr<const PreviewFields> placesFor;
-    std::unordered_map<const char *, int> places;
-    QStringList insertColumns;
+    std::array<int, Col::Count> places{};
+    std::vector<int> insertColumns;
     QString insertText;
+    std::vector<int> updateColumns;
+    QString updateText;
     void protocolStock(const QString &ean, const ado::Variant &einheit, double oldStock, double newStock);
     void protocolPrices(const QString &ean, const double old[4], const double now[4], double steuerSatz);
 };
@@ -340,6 +427,8 @@ ArticleWriter::~ArticleWriter() = default;
 
 QString ArticleWriter::Private::digitsOf(const QString &ean)
 {
+    if (std::all_of(ean.cbegin(), ean.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return ean;
     QString digits;
     digits.reserve(ean.size());
     for (const QChar c : ean) {
@@ -349,7 +438,7 @@ QString ArticleWriter::Private::digitsOf(const QString &ean)
     return digits;
 }
 
-bool ArticleWriter::Private::mayBeStored(ado::Connection &db, const QString &ean)
+bool ArticleWriter::Private::mayBeStored(ado::Connection &db, const QString &digits)
 {
     // Small runs look every row up; the list of stored EANs pays off on large ones.
     constexpr int RowsBeforeList = 256;
@@ -359,258 +448,266 @@ bool ArticleWriter::Private::mayBeStored(ado::Connection &db, const QString &ean
         return true;
     }
     if (!storedDigits && ++rowsSeen > RowsBeforeList) {
-        QSet<QString> digits;
+        QSet<QString> stored;
         std::shared_ptr<ado::Recordset> eans = db.Execute(QStringLiteral("SELECT EAN FROM tbArtikel;"));
         while (eans && !eans->Eof()) {
-            digits.insert(digitsOf(eans->Fields(0).Value().toString()));
+            stored.insert(digitsOf(eans->Fields(0).Value().toString()));
             eans->MoveNext();
         }
-        storedDigits = std::move(digits);
+        storedDigits = std::move(stored);
     }
-    return !storedDigits || storedDigits->contains(digitsOf(ean));
+    return !storedDigits || storedDigits->contains(digits);
 }
 
-int ArticleWriter::Private::placeOf(const PreviewRow &row, const char *name)
+const std::array<int, Col::Count> &ArticleWriter::Private::placesOf(const PreviewRow &row)
 {
-    if (placesFor != row.fields) {
-        places.clear();
+    if (placesFor != row.fields || !placesFor) {
         placesFor = row.fields;
+        for (int c = 0; c < Col::Count; ++c)
+            places[std::size_t(c)] = row.fields ? row.fields->placeOf(ColNames()[std::size_t(c)]) : -1;
     }
-    auto it = places.find(name);
-    if (it == places.end())
-        it = places.emplace(name, row.fields ? row.fields->placeOf(fieldName(name)) : -1).first;
-    return it->second;
+    return places;
 }
 
-const QString &ArticleWriter::Private::insertSql(const QStringList &columns)
+const QString &ArticleWriter::Private::insertSql(const std::vector<int> &columns)
 {
     if (insertText.isEmpty() || columns != insertColumns) {
         QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
+        for (std::size_t i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
         insertColumns = columns;
         insertText = QStringLiteral("INSERT INTO tbArtikel (%1) VALUES (%2);")
-                         .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                         .arg(columnList(columns, QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     return insertText;
 }
 
-namespace {
-
-double asDouble(const ado::Variant &v)
+const QString &ArticleWriter::Private::updateSql(const std::vector<int> &columns)
 {
-    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+    if (updateText.isEmpty() || columns != updateColumns) {
+        updateColumns = columns;
+        updateText = QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(columnList(columns, QStringLiteral("=?, ")));
+    }
+    return updateText;
 }
-
-} // namespace
 
 void ArticleWriter::importRow(const PreviewRow &row)
 {
     const ArticleOptions &o = d->options;
     ado::Connection &db = *d->connection;
+    const std::array<int, Col::Count> &places = d->placesOf(row);
 
     const QString none;
-    auto cell = [&](const char *name) -> const QString & {
-        const int place = d->placeOf(row, name);
+    auto offered = [&](int c) { return places[std::size_t(c)] >= 0; };
+    auto cell = [&](int c) -> const QString & {
+        const int place = places[std::size_t(c)];
         return place >= 0 && place < row.cells.size() ? row.cells[place] : none;
     };
-    auto given = [&](const char *name) { return d->placeOf(row, name) >= 0 && cell(name) != Dash; };
-    auto textGiven = [&](const char *name) { return d->placeOf(row, name) >= 0 && Trimmed(cell(name)) != Dash; };
-    auto num = [&](const char *name) -> double {
-        const QString &text = cell(name);
+    auto given = [&](int c) { return offered(c) && cell(c) != Dash; };
+    auto textGiven = [&](int c) { return offered(c) && Trimmed(cell(c)) != Dash; };
+    auto num = [&](int c) -> double {
+        const QString &text = cell(c);
         const std::optional<double> v = Number(text);
         if (!v)
-            throw RowRefused(NotANumber(text, d->alias(fieldName(name))));
+            throw RowRefused(NotANumber(text, d->alias(c)));
         return *v;
     };
-    auto isNumber = [&](const char *name) { return given(name) && Number(cell(name)).has_value(); };
-    auto amount = [&](const char *name) { return std::round(num(name) * 10000.0) / 10000.0; };
-    auto text = [&](const char *name, int n) { return Cut(Trimmed(cell(name)), n); };
+    // A flag: the truth of a number the cell gives; nothing when it gives none.
+    auto truthOf = [&](int c) -> std::optional<bool> {
+        if (!given(c))
+            return std::nullopt;
+        const std::optional<double> v = Number(cell(c));
+        return v ? std::optional<bool>(*v != 0.0) : std::nullopt;
+    };
+    auto amount = [&](int c) { return std::round(num(c) * 10000.0) / 10000.0; };
+    auto text = [&](int c, int n) { return Cut(Trimmed(cell(c)), n); };
 
-    const QString ean = Trimmed(cell("EAN"));
+    const QString ean = Trimmed(cell(Col::EAN));
     if (ean.isEmpty())
-        throw RowRefused(d->alias(QStringLiteral("EAN")) + QStringLiteral(" fehlt"));
+        throw RowRefused(d->alias(Col::EAN) + QStringLiteral(" fehlt"));
     if (ean.size() > 30)
-        throw RowRefused(NotAllowed(ean, d->alias(QStringLiteral("EAN"))));
+        throw RowRefused(NotAllowed(ean, d->alias(Col::EAN)));
 
     // The record as it stands, changed column by column as the rules go.
-    QHash<QString, ado::Variant> rec;
-    rec.reserve(64);
-    QStringList changed;
-    changed.reserve(48);
+    ArticleRecord rec;
     bool isNew = true;
-    if (d->mayBeStored(db, ean)) {
+    const QString digits = Private::digitsOf(ean);
+    if (d->mayBeStored(db, digits)) {
         std::shared_ptr<ado::Recordset> rs =
             db.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN=?;"), {ean});
         isNew = !rs || rs->Eof();
         if (!isNew) {
-            for (int i = 0; i < rs->Fields().Count(); ++i)
-                rec.insert(rs->Fields(i).Name(), rs->Fields(i).Value());
+            static const QHash<QString, int> known = [] {
+                QHash<QString, int> byName;
+                for (int c = 0; c < Col::Count; ++c)
+                    byName.insert(ColNames()[std::size_t(c)], c);
+                return byName;
+            }();
+            for (int i = 0; i < rs->Fields().Count(); ++i) {
+                const auto c = known.constFind(rs->Fields(i).Name());
+                if (c != known.cend())
+                    rec.load(*c, rs->Fields(i).Value());
+            }
         }
     }
-    const double oldPrices[4] = {asDouble(rec.value(QStringLiteral("EKPreis"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis1"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis2"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis3")))};
-    const double oldStock = asDouble(rec.value(QStringLiteral("IstBestand")));
+    const double oldPrices[4] = {asDouble(rec.value(Col::EKPreis)), asDouble(rec.value(Col::VKPreis1)),
+                                 asDouble(rec.value(Col::VKPreis2)), asDouble(rec.value(Col::VKPreis3))};
+    const double oldStock = asDouble(rec.value(Col::IstBestand));
 
-    auto set = [&](const char *name, const ado::Variant &value) {
-        const QString field = fieldName(name);
-        rec.insert(field, value);
-        if (!changed.contains(field))
-            changed << field;
-    };
-    auto rate = [&](const char *name) { return asDouble(rec.value(fieldName(name))); };
+    auto set = [&](int c, ado::Variant value) { rec.set(c, std::move(value)); };
+    auto rate = [&](int c) { return asDouble(rec.value(c)); };
     // The net rule: a gross amount divided by (1 + rate / 100), unrounded.
-    auto net = [&](const char *name, bool gross, const char *rateField) {
-        const double a = amount(name);
-        return gross ? a / (1.0 + rate(rateField) / 100.0) : a;
+    auto net = [&](int c, bool gross, int rateColumn) {
+        const double a = amount(c);
+        return gross ? a / (1.0 + rate(rateColumn) / 100.0) : a;
     };
-    auto truth = [&](const char *name) { return num(name) != 0.0; };
+    auto truth = [&](int c) { return num(c) != 0.0; };
 
     if (isNew) {
-        set("EAN", ean);
-        set("PLU", given("PLU") ? text("PLU", 30) : QString());
-        set("WarenGruppe", given("WarenGruppe") ? text("WarenGruppe", 50) : QStringLiteral("Standardgruppe"));
-        set("Bezeichnung", text("Bezeichnung", 100));
-        set("LangText", given("LangText") ? text("LangText", 5000) : QString());
-        set("Zusatz1", given("Zusatz1") ? text("Zusatz1", 50) : QString());
-        set("Zusatz2", given("Zusatz2") ? text("Zusatz2", 50) : QString());
-        set("Zusatz3", given("Zusatz3") ? text("Zusatz3", 50) : QString());
-        set("Menge", given("Menge") ? num("Menge") : 1.0);
-        set("Einheit", given("Einheit") ? text("Einheit", 20) : QStringLiteral("Stück"));
-        set("VEMenge", given("VEMenge") ? num("VEMenge") : 1.0);
-        set("VEEinheit", given("VEEinheit") ? text("VEEinheit", 20) : QStringLiteral("Stück"));
-        set("FileName", given("FileName") ? Trimmed(cell("FileName")) : QString());
-        set("SteuerSatz", given("SteuerSatz") ? num("SteuerSatz") : o.fullSteuerSatz);
-        set("EKPreis", given("EKPreis") ? net("EKPreis", o.ekBrutto, "SteuerSatz") : 0.0);
-        set("VKPreis1", given("VKPreis1") ? net("VKPreis1", o.vkBrutto, "SteuerSatz") : 0.0);
+        set(Col::EAN, ean);
+        set(Col::PLU, given(Col::PLU) ? text(Col::PLU, 30) : QString());
+        set(Col::WarenGruppe, given(Col::WarenGruppe) ? text(Col::WarenGruppe, 50) : QStringLiteral("Standardgruppe"));
+        set(Col::Bezeichnung, text(Col::Bezeichnung, 100));
+        set(Col::LangText, given(Col::LangText) ? text(Col::LangText, 5000) : QString());
+        set(Col::Zusatz1, given(Col::Zusatz1) ? text(Col::Zusatz1, 50) : QString());
+        set(Col::Zusatz2, given(Col::Zusatz2) ? text(Col::Zusatz2, 50) : QString());
+        set(Col::Zusatz3, given(Col::Zusatz3) ? text(Col::Zusatz3, 50) : QString());
+        set(Col::Menge, given(Col::Menge) ? num(Col::Menge) : 1.0);
+        set(Col::Einheit, given(Col::Einheit) ? text(Col::Einheit, 20) : QStringLiteral("Stück"));
+        set(Col::VEMenge, given(Col::VEMenge) ? num(Col::VEMenge) : 1.0);
+        set(Col::VEEinheit, given(Col::VEEinheit) ? text(Col::VEEinheit, 20) : QStringLiteral("Stück"));
+        set(Col::FileName, given(Col::FileName) ? Trimmed(cell(Col::FileName)) : QString());
+        set(Col::SteuerSatz, given(Col::SteuerSatz) ? num(Col::SteuerSatz) : o.fullSteuerSatz);
+        set(Col::EKPreis, given(Col::EKPreis) ? net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz) : 0.0);
+        set(Col::VKPreis1, given(Col::VKPreis1) ? net(Col::VKPreis1, o.vkBrutto, Col::SteuerSatz) : 0.0);
         if (o.isEasy) {
-            set("VKPreis2", rec.value(QStringLiteral("VKPreis1")));
-            set("VKPreis3", rec.value(QStringLiteral("VKPreis1")));
+            set(Col::VKPreis2, rec.value(Col::VKPreis1));
+            set(Col::VKPreis3, rec.value(Col::VKPreis1));
         } else {
-            set("VKPreis2", given("VKPreis2") ? net("VKPreis2", o.vkBrutto, "SteuerSatz") : 0.0);
-            set("VKPreis3", given("VKPreis3") ? net("VKPreis3", o.vkBrutto, "SteuerSatz") : 0.0);
+            set(Col::VKPreis2, given(Col::VKPreis2) ? net(Col::VKPreis2, o.vkBrutto, Col::SteuerSatz) : 0.0);
+            set(Col::VKPreis3, given(Col::VKPreis3) ? net(Col::VKPreis3, o.vkBrutto, Col::SteuerSatz) : 0.0);
         }
-        set("Konto", given("Konto") ? text("Konto", 30) : QString());
-        set("SollBestand", given("SollBestand") ? num("SollBestand") : 0.0);
+        set(Col::Konto, given(Col::Konto) ? text(Col::Konto, 30) : QString());
+        set(Col::SollBestand, given(Col::SollBestand) ? num(Col::SollBestand) : 0.0);
         if (!o.isFilialManager)
-            set("IstBestand", given("IstBestand") ? num("IstBestand") : 0.0);
-        set("IsPfand", given("IsPfand") ? truth("IsPfand") : false);
-        set("PfandBezeichnung", given("PfandBezeichnung") ? text("PfandBezeichnung", 20) : QString());
-        set("PfandSteuerSatz", given("PfandSteuerSatz") ? num("PfandSteuerSatz") : o.fullSteuerSatz);
-        set("PfandVKPreis", given("PfandVKPreis") ? net("PfandVKPreis", o.vkBrutto, "PfandSteuerSatz") : 0.0);
-        set("PfandKonto", given("PfandKonto") ? text("PfandKonto", 30) : QString());
-        set("IsLager", isNumber("IsLager") ? truth("IsLager") : true);
-        set("IsRabatt", isNumber("IsRabatt") ? truth("IsRabatt") : true);
-        set("IsNegativBuchung", isNumber("IsNegativBuchung") ? truth("IsNegativBuchung") : false);
-        set("IsPreisAngabe", isNumber("IsPreisAngabe") ? truth("IsPreisAngabe") : false);
+            set(Col::IstBestand, given(Col::IstBestand) ? num(Col::IstBestand) : 0.0);
+        set(Col::IsPfand, given(Col::IsPfand) ? truth(Col::IsPfand) : false);
+        set(Col::PfandBezeichnung, given(Col::PfandBezeichnung) ? text(Col::PfandBezeichnung, 20) : QString());
+        set(Col::PfandSteuerSatz, given(Col::PfandSteuerSatz) ? num(Col::PfandSteuerSatz) : o.fullSteuerSatz);
+        set(Col::PfandVKPreis,
+            given(Col::PfandVKPreis) ? net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz) : 0.0);
+        set(Col::PfandKonto, given(Col::PfandKonto) ? text(Col::PfandKonto, 30) : QString());
+        set(Col::IsLager, truthOf(Col::IsLager).value_or(true));
+        set(Col::IsRabatt, truthOf(Col::IsRabatt).value_or(true));
+        set(Col::IsNegativBuchung, truthOf(Col::IsNegativBuchung).value_or(false));
+        set(Col::IsPreisAngabe, truthOf(Col::IsPreisAngabe).value_or(false));
         if (!o.isFilialManager)
-            set("IsWiegeWare", o.isEasy ? false : (isNumber("IsWiegeWare") ? truth("IsWiegeWare") : false));
+            set(Col::IsWiegeWare,
+                o.isEasy ? false : (truthOf(Col::IsWiegeWare).value_or(false)));
         if (o.isEasy)
-            set("IsSNAngabe", false);
+            set(Col::IsSNAngabe, false);
         if (o.isFilialManager) {
-            set("BestellNr", text("BestellNr", 30));
-            set("GPEinheit", text("GPEinheit", 30));
-            set("GPMenge", num("GPMenge"));
+            set(Col::BestellNr, text(Col::BestellNr, 30));
+            set(Col::GPEinheit, text(Col::GPEinheit, 30));
+            set(Col::GPMenge, num(Col::GPMenge));
         } else {
-            set("ScanCodes", given("ScanCodes") ? Trimmed(cell("ScanCodes")) : QString());
-            set("IsSNAngabe", o.isEasy ? false : (isNumber("IsSNAngabe") ? truth("IsSNAngabe") : false));
+            set(Col::ScanCodes, given(Col::ScanCodes) ? Trimmed(cell(Col::ScanCodes)) : QString());
+            set(Col::IsSNAngabe, o.isEasy ? false : (truthOf(Col::IsSNAngabe).value_or(false)));
         }
     } else {
-        if (textGiven("PLU"))
-            set("PLU", text("PLU", 30));
-        if (textGiven("WarenGruppe"))
-            set("WarenGruppe", text("WarenGruppe", 50));
-        if (textGiven("Bezeichnung"))
-            set("Bezeichnung", text("Bezeichnung", 100));
-        if (textGiven("LangText"))
-            set("LangText", text("LangText", 5000));
-        for (const char *z : {"Zusatz1", "Zusatz2", "Zusatz3"}) {
-            if (textGiven(z))
-                set(z, text(z, 50));
+        for (const int c : {Col::PLU, Col::WarenGruppe, Col::Bezeichnung, Col::LangText, Col::Zusatz1, Col::Zusatz2,
+                            Col::Zusatz3}) {
+            static const std::array<int, Col::Count> lengths = [] {
+                std::array<int, Col::Count> n{};
+                n[Col::PLU] = 30;
+                n[Col::WarenGruppe] = 50;
+                n[Col::Bezeichnung] = 100;
+                n[Col::LangText] = 5000;
+                n[Col::Zusatz1] = n[Col::Zusatz2] = n[Col::Zusatz3] = 50;
+                return n;
+            }();
+            if (textGiven(c))
+                set(c, text(c, lengths[std::size_t(c)]));
         }
-        if (given("Menge"))
-            set("Menge", num("Menge"));
-        if (textGiven("Einheit"))
-            set("Einheit", text("Einheit", 20));
-        if (given("VEMenge"))
-            set("VEMenge", num("VEMenge"));
-        if (textGiven("VEEinheit"))
-            set("VEEinheit", text("VEEinheit", 20));
-        if (textGiven("FileName"))
-            set("FileName", Trimmed(cell("FileName")));
-        if (given("SteuerSatz"))
-            set("SteuerSatz", num("SteuerSatz"));
-        if ((o.isFilialManager || o.isEasy) && given("EKPreis"))
-            set("EKPreis", net("EKPreis", o.ekBrutto, "SteuerSatz"));
-        if (o.vk1Update && given("VKPreis1"))
-            set("VKPreis1", net("VKPreis1", o.vkBrutto, "SteuerSatz"));
+        if (given(Col::Menge))
+            set(Col::Menge, num(Col::Menge));
+        if (textGiven(Col::Einheit))
+            set(Col::Einheit, text(Col::Einheit, 20));
+        if (given(Col::VEMenge))
+            set(Col::VEMenge, num(Col::VEMenge));
+        if (textGiven(Col::VEEinheit))
+            set(Col::VEEinheit, text(Col::VEEinheit, 20));
+        if (textGiven(Col::FileName))
+            set(Col::FileName, Trimmed(cell(Col::FileName)));
+        if (given(Col::SteuerSatz))
+            set(Col::SteuerSatz, num(Col::SteuerSatz));
+        if ((o.isFilialManager || o.isEasy) && given(Col::EKPreis))
+            set(Col::EKPreis, net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz));
+        if (o.vk1Update && given(Col::VKPreis1))
+            set(Col::VKPreis1, net(Col::VKPreis1, o.vkBrutto, Col::SteuerSatz));
         if (o.isEasy) {
-            set("VKPreis2", rec.value(QStringLiteral("VKPreis1")));
-            set("VKPreis3", rec.value(QStringLiteral("VKPreis1")));
+            set(Col::VKPreis2, rec.value(Col::VKPreis1));
+            set(Col::VKPreis3, rec.value(Col::VKPreis1));
         } else {
-            if (o.vk2Update && given("VKPreis2"))
-                set("VKPreis2", net("VKPreis2", o.vkBrutto, "SteuerSatz"));
-            if (o.vk3Update && given("VKPreis3"))
-                set("VKPreis3", net("VKPreis3", o.vkBrutto, "SteuerSatz"));
+            if (o.vk2Update && given(Col::VKPreis2))
+                set(Col::VKPreis2, net(Col::VKPreis2, o.vkBrutto, Col::SteuerSatz));
+            if (o.vk3Update && given(Col::VKPreis3))
+                set(Col::VKPreis3, net(Col::VKPreis3, o.vkBrutto, Col::SteuerSatz));
         }
-        if (textGiven("Konto"))
-            set("Konto", text("Konto", 30));
-        if (o.sollBestandUpdate && given("SollBestand"))
-            set("SollBestand", num("SollBestand"));
+        if (textGiven(Col::Konto))
+            set(Col::Konto, text(Col::Konto, 30));
+        if (o.sollBestandUpdate && given(Col::SollBestand))
+            set(Col::SollBestand, num(Col::SollBestand));
         if (o.isFilialManager) {
-            if (textGiven("BestellNr"))
-                set("BestellNr", text("BestellNr", 30));
-            if (textGiven("GPEinheit"))
-                set("GPEinheit", text("GPEinheit", 30));
-            set("GPMenge", num("GPMenge"));
-        } else if (o.istBestandUpdate && given("IstBestand")) {
-            set("IstBestand", num("IstBestand"));
+            if (textGiven(Col::BestellNr))
+                set(Col::BestellNr, text(Col::BestellNr, 30));
+            if (textGiven(Col::GPEinheit))
+                set(Col::GPEinheit, text(Col::GPEinheit, 30));
+            set(Col::GPMenge, num(Col::GPMenge));
+        } else if (o.istBestandUpdate && given(Col::IstBestand)) {
+            set(Col::IstBestand, num(Col::IstBestand));
         }
-        if (given("IsPfand"))
-            set("IsPfand", truth("IsPfand"));
-        if (textGiven("PfandBezeichnung"))
-            set("PfandBezeichnung", text("PfandBezeichnung", 20));
-        if (given("PfandSteuerSatz"))
-            set("PfandSteuerSatz", num("PfandSteuerSatz"));
-        if (o.pfandVKUpdate && given("PfandVKPreis"))
-            set("PfandVKPreis", net("PfandVKPreis", o.vkBrutto, "PfandSteuerSatz"));
-        if (textGiven("PfandKonto"))
-            set("PfandKonto", text("PfandKonto", 30));
-        for (const char *f : {"IsLager", "IsRabatt", "IsNegativBuchung", "IsPreisAngabe"}) {
-            if (isNumber(f))
-                set(f, truth(f));
+        if (given(Col::IsPfand))
+            set(Col::IsPfand, truth(Col::IsPfand));
+        if (textGiven(Col::PfandBezeichnung))
+            set(Col::PfandBezeichnung, text(Col::PfandBezeichnung, 20));
+        if (given(Col::PfandSteuerSatz))
+            set(Col::PfandSteuerSatz, num(Col::PfandSteuerSatz));
+        if (o.pfandVKUpdate && given(Col::PfandVKPreis))
+            set(Col::PfandVKPreis, net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz));
+        if (textGiven(Col::PfandKonto))
+            set(Col::PfandKonto, text(Col::PfandKonto, 30));
+        for (const int c : {Col::IsLager, Col::IsRabatt, Col::IsNegativBuchung, Col::IsPreisAngabe}) {
+            if (const std::optional<bool> t = truthOf(c))
+                set(c, *t);
         }
         if (!o.isFilialManager) {
             if (o.isEasy)
-                set("IsWiegeWare", false);
-            else if (isNumber("IsWiegeWare"))
-                set("IsWiegeWare", truth("IsWiegeWare"));
-            if (given("ScanCodes"))
-                set("ScanCodes", Trimmed(cell("ScanCodes")));
+                set(Col::IsWiegeWare, false);
+            else if (const std::optional<bool> t = truthOf(Col::IsWiegeWare))
+                set(Col::IsWiegeWare, *t);
+            if (given(Col::ScanCodes))
+                set(Col::ScanCodes, Trimmed(cell(Col::ScanCodes)));
             if (o.isEasy)
-                set("IsSNAngabe", false);
-            else if (isNumber("IsSNAngabe"))
-                set("IsSNAngabe", truth("IsSNAngabe"));
+                set(Col::IsSNAngabe, false);
+            else if (const std::optional<bool> t = truthOf(Col::IsSNAngabe))
+                set(Col::IsSNAngabe, *t);
         }
     }
 
     // The save.
+    const std::vector<int> &changed = rec.order();
     ado::ParameterList values;
-    values.reserve(std::size_t(changed.size()) + 1);
-    for (const QString &field : changed)
-        values.push_back(rec.value(field));
+    values.reserve(changed.size() + 1);
+    for (const int c : changed)
+        values.push_back(rec.value(c));
     if (isNew) {
         db.Execute(d->insertSql(changed), values);
         if (d->storedDigits)
-            d->storedDigits->insert(Private::digitsOf(ean));
-    } else if (!changed.isEmpty()) {
-        db.Execute(QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(changed.join(QStringLiteral("=?, "))),
-                   [&] {
-                       values.push_back(ean);
-                       return values;
-                   }());
+            d->storedDigits->insert(digits);
+    } else if (!changed.empty()) {
+        values.push_back(ean);
+        db.Execute(d->updateSql(changed), values);
     }
     if (o.isFilialManager)
         return;
@@ -628,17 +725,17 @@ void ArticleWriter::importRow(const PreviewRow &row)
                 linkId = links->Fields(0).Value();
             links->MoveNext();
         }
-        const QString bestellNr = Cut(Trimmed(cell("BestellNr")), 50);
+        const QString bestellNr = Cut(Trimmed(cell(Col::BestellNr)), 50);
         ado::ParameterList linkValues{bestellNr};
         QStringList linkColumns{QStringLiteral("BestellNr")};
-        if (given("EKPreis")) {
+        if (given(Col::EKPreis)) {
             linkColumns << QStringLiteral("EKPreis");
-            linkValues.push_back(net("EKPreis", o.ekBrutto, "SteuerSatz"));
+            linkValues.push_back(net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz));
         }
-        if (given("LieferZeit")) {
-            const double days = num("LieferZeit");
+        if (given(Col::LieferZeit)) {
+            const double days = num(Col::LieferZeit);
             if (!(std::abs(days) < 2147483647.0))
-                throw RowRefused(NotAllowed(cell("LieferZeit"), d->alias(QStringLiteral("LieferZeit"))));
+                throw RowRefused(NotAllowed(cell(Col::LieferZeit), d->alias(Col::LieferZeit)));
             linkColumns << QStringLiteral("LieferZeit");
             linkValues.push_back(qint32(std::nearbyint(days)));
         }
@@ -681,27 +778,24 @@ void ArticleWriter::importRow(const PreviewRow &row)
     }
     if (!average.isNull() && !average.isEmpty())
         ek = average.toDouble();
-    else if (given("EKPreis"))
-        ek = net("EKPreis", o.ekBrutto, "SteuerSatz");
+    else if (given(Col::EKPreis))
+        ek = net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz);
     if (ek) {
         // Not written twice when the row's own save above has just stored this very price.
-        const QString ekField = QStringLiteral("EKPreis");
-        const bool stored = changed.contains(ekField) && asDouble(rec.value(ekField)) == *ek;
-        rec.insert(ekField, *ek);
+        const bool stored = rec.isSet(Col::EKPreis) && asDouble(rec.value(Col::EKPreis)) == *ek;
+        rec.set(Col::EKPreis, *ek);
         if (!stored)
             db.Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=? WHERE EAN=?;"), {*ek, ean});
     }
 
-    const double newStock = asDouble(rec.value(QStringLiteral("IstBestand")));
+    const double newStock = asDouble(rec.value(Col::IstBestand));
     if (newStock != oldStock)
-        d->protocolStock(ean, rec.value(QStringLiteral("Einheit")), oldStock, newStock);
-    const double nowPrices[4] = {asDouble(rec.value(QStringLiteral("EKPreis"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis1"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis2"))),
-                                 asDouble(rec.value(QStringLiteral("VKPreis3")))};
+        d->protocolStock(ean, rec.value(Col::Einheit), oldStock, newStock);
+    const double nowPrices[4] = {asDouble(rec.value(Col::EKPreis)), asDouble(rec.value(Col::VKPreis1)),
+                                 asDouble(rec.value(Col::VKPreis2)), asDouble(rec.value(Col::VKPreis3))};
     if (nowPrices[0] != oldPrices[0] || nowPrices[1] != oldPrices[1] || nowPrices[2] != oldPrices[2] ||
         nowPrices[3] != oldPrices[3])
-        d->protocolPrices(ean, oldPrices, nowPrices, asDouble(rec.value(QStringLiteral("SteuerSatz"))));
+        d->protocolPrices(ean, oldPrices, nowPrices, asDouble(rec.value(Col::SteuerSatz)));
 }
 
 void ArticleWriter::Private::protocolStock(const QString &ean, const ado::Variant &einheit, double oldStock,

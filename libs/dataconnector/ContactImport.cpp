@@ -218,7 +218,7 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
             PreviewRow row;
             row.line = src.line;
             row.fields = fields;
-            row.cells.resize(names.size());
+            row.cells = EmptyCells(names.size());
             row.put(keyField, key);
             for (const Offered &o : offered) {
                 if (o.column < 0)

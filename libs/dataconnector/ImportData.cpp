@@ -1,5 +1,7 @@
 #include "ImportData.h"
 
+#include <algorithm>
+
 namespace VyxDataConnector {
 
 RowRefused::RowRefused(const QString &reason) : std::runtime_error(reason.toStdString()) {}
@@ -19,13 +21,24 @@ QString PreviewRow::cell(const QString &field) const
     return place >= 0 && place < cells.size() ? cells[place] : QString();
 }
 
+QStringList EmptyCells(qsizetype n)
+{
+    QStringList cells;
+    cells.reserve(n);
+    cells.resize(n);
+    return cells;
+}
+
 void PreviewRow::put(const QString &field, const QString &text)
 {
     const int place = fields ? fields->placeOf(field) : -1;
     if (place < 0)
         return;
-    if (cells.size() <= place)
-        cells.resize(fields->names.size());
+    if (cells.size() <= place) {
+        QStringList all = EmptyCells(fields->names.size());
+        std::copy(cells.cbegin(), cells.cend(), all.begin());
+        cells = std::move(all);
+    }
     cells[place] = text;
 }
 

@@ -50,6 +50,10 @@ struct VYXDATACONNECTOR_EXPORT PreviewFields
     QHash<QString, int> places;
 };
 
+// A row's cells: n empty texts, held without room to spare (a list grown by resize keeps a
+// quarter more, which a preview of many rows pays for in every row).
+VYXDATACONNECTOR_EXPORT QStringList EmptyCells(qsizetype n);
+
 // One prepared record: a cell for every field of its preview (empty where the preparation
 // wrote none) and the file line it comes from. defaults holds the fields no file column
 // feeds, with the text the preparation wrote for them.

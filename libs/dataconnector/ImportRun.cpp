@@ -3,8 +3,18 @@
 #include <Connection.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace VyxDataConnector {
+
+namespace {
+
+// Rows between two savepoints of a run. A savepoint makes SQLite keep the old content of every
+// page that its rows change first, so one per row costs about as much as the rows' own writing;
+// one per batch costs little, and a batch with a failing row runs once more row by row.
+constexpr int BatchRows = 256;
+
+} // namespace
 
 RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> &rows,
                      const std::function<void(const PreviewRow &)> &importRow,
@@ -13,27 +23,74 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
     RunOutcome out;
     const int total = int(rows.size());
     bool begun = false;
+    // The rows the hook and the progress have seen: each sees a row once, also when its batch
+    // runs again.
+    int reached = 0;
+    auto firstMeeting = [&](int i) {
+        if (i >= reached && beforeRow)
+            beforeRow(i);
+    };
+    auto passed = [&](int i) {
+        if (i < reached)
+            return;
+        reached = i + 1;
+        if (progress)
+            progress(i + 1, total);
+    };
+    // One row; its failure is returned, not thrown.
+    auto attempt = [&](const PreviewRow &row) -> std::optional<QString> {
+        try {
+            importRow(row);
+            return std::nullopt;
+        } catch (const RowRefused &refused) {
+            return refused.reason();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
     try {
         connection.BeginTrans();
         begun = true;
-        for (int i = 0; i < total; ++i) {
-            const PreviewRow &row = rows[std::size_t(i)];
-            if (beforeRow)
-                beforeRow(i);
-            connection.BeginTrans();   // the row's savepoint
-            try {
-                importRow(row);
-                connection.CommitTrans();
-                ++out.imported;
-            } catch (const RowRefused &refused) {
-                connection.RollbackTrans();
-                out.failures.push_back(RowFailure{row.line, refused.reason()});
-            } catch (const std::exception &e) {
-                connection.RollbackTrans();
-                out.failures.push_back(RowFailure{row.line, QString::fromUtf8(e.what())});
+        for (int start = 0; start < total; start += BatchRows) {
+            const int end = std::min(total, start + BatchRows);
+            connection.BeginTrans();   // the batch's savepoint
+            int failed = -1;
+            std::optional<QString> reason;
+            for (int i = start; i < end && failed < 0; ++i) {
+                firstMeeting(i);
+                reason = attempt(rows[std::size_t(i)]);
+                if (reason)
+                    failed = i;
+                else
+                    passed(i);
             }
-            if (progress)
-                progress(i + 1, total);
+            if (failed < 0) {
+                connection.CommitTrans();
+                out.imported += end - start;
+                continue;
+            }
+            // The batch again from its start, each row in a savepoint of its own as the rows
+            // after the failing one may fail too. The rows before it land as they did; the
+            // failing row is not run again (its writer may have told the user already).
+            connection.RollbackTrans();
+            for (int i = start; i < end; ++i) {
+                const PreviewRow &row = rows[std::size_t(i)];
+                if (i == failed) {
+                    out.failures.push_back(RowFailure{row.line, *reason});
+                    passed(i);
+                    continue;
+                }
+                firstMeeting(i);
+                connection.BeginTrans();   // the row's savepoint
+                if (const std::optional<QString> why = attempt(row)) {
+                    connection.RollbackTrans();
+                    out.failures.push_back(RowFailure{row.line, *why});
+                } else {
+                    connection.CommitTrans();
+                    ++out.imported;
+                }
+                passed(i);
+            }
         }
         connection.CommitTrans();
         begun = false;

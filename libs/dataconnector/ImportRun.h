@@ -19,10 +19,13 @@ struct RunOutcome
     std::vector<RowFailure> failures;
 };
 
-// The Finish run: one transaction on the connection, each row a savepoint in it. A row that
-// fails rolls back to its savepoint, is listed with its reason, and the run goes on. A failure
-// outside a row (the savepoint itself, the commit, a lost connection) rolls the whole run back.
-// progress(done, total) after each row; beforeRow (tests) runs before each row's savepoint.
+// The Finish run: one transaction on the connection. A row that fails leaves nothing of itself,
+// is listed with its reason, and the run goes on; the other rows land. (The rows run in batches
+// under one savepoint each; a batch with a failing row is undone and runs again, every row but
+// the failing one in a savepoint of its own, so importRow must give the same result when it runs
+// a row again on the same data, and it never runs the failing row twice.) A failure outside a
+// row (a savepoint, the commit, a lost connection) rolls the whole run back. progress(done,
+// total) once after each row; beforeRow (tests) runs once before each row.
 VYXDATACONNECTOR_EXPORT RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> &rows,
                                              const std::function<void(const PreviewRow &)> &importRow,
                                              const std::function<void(int done, int total)> &progress = {},

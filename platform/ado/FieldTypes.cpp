@@ -492,31 +492,52 @@ Cell cellForColumn(const Variant &value, int type, Target target)
 
 Cell parameterCell(const Variant &value)
 {
+    Cell cell;
+    setParameterCell(cell, value);
+    return cell;
+}
+
+void setParameterCell(Cell &cell, const Variant &value)
+{
     switch (value.type()) {
     case VarType::Empty:
     case VarType::Null:
-        return Cell();
+        cell.kind = Cell::Null;
+        return;
     case VarType::Boolean:
-        return Cell::integer(value.toBool() ? -1 : 0);
+        cell.kind = Cell::Int;
+        cell.i = value.toBool() ? -1 : 0;
+        return;
     case VarType::Integer:
     case VarType::Long:
     case VarType::LongLong:
     case VarType::Byte:
-        return Cell::integer(value.toLongLong());
+        cell.kind = Cell::Int;
+        cell.i = value.toLongLong();
+        return;
     case VarType::Double:
-        return Cell::real(value.toDouble());
+        cell.kind = Cell::Double;
+        cell.d = value.toDouble();
+        return;
     case VarType::Currency: {
         const Currency money = value.toCurrency();
-        if (money.raw() % Currency::Scale == 0)
-            return Cell::integer(money.raw() / Currency::Scale);
-        return Cell::real(money.toDouble());
+        if (money.raw() % Currency::Scale == 0) {
+            cell.kind = Cell::Int;
+            cell.i = money.raw() / Currency::Scale;
+        } else {
+            cell.kind = Cell::Double;
+            cell.d = money.toDouble();
+        }
+        return;
     }
     case VarType::Date:
-        return Cell::text(Internal::storedDateText(value.toLocalDateTime()));
+        cell.setText(Internal::storedDateText(value.toLocalDateTime()));
+        return;
     case VarType::String:
-        return Cell::text(value.toString());
+        cell.setText(value.toString());
+        return;
     }
-    return Cell();
+    cell.kind = Cell::Null;
 }
 
 } // namespace ado::detail

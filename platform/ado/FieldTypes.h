@@ -36,5 +36,7 @@ Cell cellForColumn(const Variant &value, int type, Target target);
 
 // A "?" parameter as bound to SQLite: Boolean True is -1, dates the stored ISO form.
 Cell parameterCell(const Variant &value);
+// The same into a cell that may hold a text already: its buffer is written again.
+void setParameterCell(Cell &cell, const Variant &value);
 
 } // namespace ado::detail

@@ -169,6 +169,7 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
 {
     m_dates = settings;
     m_translations.clear();
+    m_recentTranslations = {};
     m_path = path;
     m_readOnly = readOnly && !create;
     const QFileInfo file(path);
@@ -257,6 +258,7 @@ void SqliteBackend::setDateSettings(const DateSettings &settings)
 {
     m_dates = settings;
     m_translations.clear();
+    m_recentTranslations = {};
 }
 
 SqliteBackend::Resetter::~Resetter()
@@ -281,6 +283,10 @@ void SqliteBackend::finalizeAll()
     for (const Cached &c : std::as_const(m_statements))
         sqlite3_finalize(c.stmt);
     m_statements.clear();
+    for (RecentStatement &recent : m_recentStatements) {
+        sqlite3_finalize(recent.cached.stmt);
+        recent = RecentStatement();
+    }
 }
 
 [[noreturn]] void SqliteBackend::fail(int rc, const QString &context)
@@ -365,9 +371,17 @@ void SqliteBackend::finalizeAll()
 
 QStringList SqliteBackend::translate(const QString &jetSql)
 {
+    // The statements of a row-by-row writer come again and again: the last few are compared
+    // as they stand before the text is hashed for the cache.
+    for (const RecentTranslation &recent : m_recentTranslations) {
+        if (recent.jet.size() == jetSql.size() && !recent.jet.isNull() && recent.jet == jetSql)
+            return recent.sqlite;
+    }
     const auto kept = m_translations.constFind(jetSql);
-    if (kept != m_translations.cend())
+    if (kept != m_translations.cend()) {
+        remember(jetSql, *kept);
         return *kept;
+    }
     jet::DateSettings settings;
     settings.datumFormat = m_dates.datumFormat;
     settings.trennZeichen = m_dates.trennZeichen;
@@ -380,6 +394,7 @@ QStringList SqliteBackend::translate(const QString &jetSql)
             if (m_translations.size() >= TranslationCacheSize)
                 m_translations.clear();
             m_translations.insert(jetSql, statements);
+            remember(jetSql, statements);
         }
         return statements;
     } catch (const platform::Error &e) {
@@ -387,8 +402,22 @@ QStringList SqliteBackend::translate(const QString &jetSql)
     }
 }
 
+void SqliteBackend::remember(const QString &jetSql, const QStringList &statements)
+{
+    m_recentTranslations[m_nextRecent] = {jetSql, statements};
+    m_nextRecent = (m_nextRecent + 1) % m_recentTranslations.size();
+}
+
 SqliteBackend::Cached SqliteBackend::acquire(const QString &sql)
 {
+    for (RecentStatement &recent : m_recentStatements) {
+        if (recent.cached.stmt && recent.sql.size() == sql.size() && recent.sql == sql) {
+            Cached cached = std::move(recent.cached);
+            recent.cached = Cached();
+            recent.sql = QString();
+            return cached;
+        }
+    }
     const auto it = m_statements.find(sql);
     if (it != m_statements.end()) {
         Cached cached = std::move(*it);
@@ -428,6 +457,26 @@ void SqliteBackend::release(const QString &sql, Cached &&cached)
         return;
     // Bindings stay: every use binds all parameters again.
     sqlite3_reset(stmt);
+    cached.used = ++m_tick;
+    // The few statements released last wait outside the shared cache, where the next use finds
+    // them without hashing its text; the oldest of them moves on into the cache.
+    RecentStatement *slot = &m_recentStatements.front();
+    for (RecentStatement &recent : m_recentStatements) {
+        if (!recent.cached.stmt) {
+            slot = &recent;
+            break;
+        }
+        if (recent.cached.used < slot->cached.used)
+            slot = &recent;
+    }
+    if (slot->cached.stmt)
+        keep(slot->sql, std::move(slot->cached));
+    slot->sql = sql;
+    slot->cached = std::move(cached);
+}
+
+void SqliteBackend::keep(const QString &sql, Cached &&cached)
+{
     if (m_statements.size() >= StatementCacheSize) {
         auto oldest = m_statements.begin();
         for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
@@ -436,7 +485,6 @@ void SqliteBackend::release(const QString &sql, Cached &&cached)
         sqlite3_finalize(oldest->stmt);
         m_statements.erase(oldest);
     }
-    cached.used = ++m_tick;
     m_statements.insert(sql, std::move(cached));
 }
 
@@ -735,10 +783,32 @@ void SqliteBackend::run(const QString &sql, const ParameterList &params, bool fo
     if (!m_db)
         raise(m_errors, ErrorNumber::ObjectClosed, source(), QStringLiteral("Die Verbindung ist geschlossen."));
     const QStringList statements = translate(sql);
-    std::vector<Cell> cells;
-    cells.reserve(params.size());
-    for (const Variant &p : params)
-        cells.push_back(parameterCell(p));
+    // The parameters go into cells kept from call to call, whose texts reuse their buffers; a
+    // statement run while another one is binding (a nested call) gets cells of its own.
+    std::vector<Cell> own;
+    const bool nested = m_cellsInUse;
+    std::vector<Cell> &cells = nested ? own : m_cells;
+    struct InUse
+    {
+        bool &flag;
+        std::vector<Cell> &cells;
+        bool nested;
+        ~InUse()
+        {
+            if (nested)
+                return;
+            flag = false;
+            // A long text or a picture does not stay held by the connection.
+            for (Cell &cell : cells) {
+                if (cell.bytes.capacity() > 4096)
+                    cell.bytes = QByteArray();
+            }
+        }
+    } inUse{m_cellsInUse, cells, nested};
+    m_cellsInUse = true;
+    cells.resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i)
+        setParameterCell(cells[i], params[i]);
     size_t next = 0;
     out.hasRows = false;
     out.changes = 0;

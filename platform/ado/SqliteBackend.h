@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
+
 #include <memory>
 
 struct sqlite3;
@@ -83,6 +85,8 @@ private:
     QStringList translate(const QString &jetSql);
     Cached acquire(const QString &sql);
     void release(const QString &sql, Cached &&cached);
+    // Into the shared cache, the least used statement leaving it when it is full.
+    void keep(const QString &sql, Cached &&cached);
     void finalizeAll();
     // Steps once, waiting for other writers while no transaction of ours is open.
     int step(sqlite3_stmt *stmt);
@@ -107,10 +111,27 @@ private:
     LockFile m_lock;
     DateSettings m_dates;
     QHash<QString, Cached> m_statements;
+    struct RecentStatement
+    {
+        QString sql;
+        Cached cached;
+    };
+    std::array<RecentStatement, 4> m_recentStatements;
     // Translations of this connection by their Jet text, under its date settings: a statement
     // sent again and again (a row-by-row import) is not translated or looked up in the shared
     // cache every time.
     QHash<QString, QStringList> m_translations;
+    struct RecentTranslation
+    {
+        QString jet;
+        QStringList sqlite;
+    };
+    std::array<RecentTranslation, 8> m_recentTranslations;
+    std::size_t m_nextRecent = 0;
+    void remember(const QString &jetSql, const QStringList &statements);
+    // The cells of the parameters of the statement being run, kept for the next one.
+    std::vector<Cell> m_cells;
+    bool m_cellsInUse = false;
     quint64 m_tick = 0;
     QHash<QString, SelectPlan> m_plans;
     struct InsertPlan

@@ -284,14 +284,16 @@ void GridRow::setChecked(bool checked)
 
 QString GridRow::rowHeaderText(int which) const
 {
-    return which == 1 || which == 2 ? m_headers[which - 1] : QString();
+    return (which == 1 || which == 2) && m_headers ? (*m_headers)[std::size_t(which - 1)] : QString();
 }
 
 void GridRow::setRowHeaderText(int which, const QString &text)
 {
     if (which != 1 && which != 2)
         throw outOfRange();
-    m_headers[which - 1] = text;
+    if (!m_headers)
+        m_headers = std::make_unique<std::array<QString, 2>>();
+    (*m_headers)[std::size_t(which - 1)] = text;
     const int row = index();
     if (row > 0)
         m_grid->d->model->rowChanged(row - 1);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -186,7 +187,8 @@ private:
     DataGrid *m_grid;
     QString m_key;
     QStringList m_cells; // by column index
-    QString m_headers[2];
+    // Set on few rows: made when first set, so that a grid of many rows does not carry them.
+    std::unique_ptr<std::array<QString, 2>> m_headers;
     bool m_checked = false;
 };
 

@@ -1,5 +1,8 @@
 #include "TransferFixture.h"
 
+#include "articles/ArtikelAbfragen.h"
+#include "articles/ArtikelSuchIndex.h"
+#include "partners/customerdialogs/KundenSuchIndex.h"
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
 #include "transfer/TransferDrivers.h"
@@ -215,6 +218,92 @@ TEST_F(ImportFromFirmaTest, RunCopiesEveryTableByItsRulesIntoOneCommittedStateAn
     EXPECT_FALSE(QDir(TransferFolders::stagingFor(gFormularPath)).exists());
 }
 
+// Articles beyond one statement's rows, with letter cases, umlauts, "ß", quotes and empty and
+// missing texts: each arrives whole, and the search structure built once after them holds for
+// every row the texts its triggers write (the lower-cased columns under the row's rowid), finds
+// what the plain statements find, and its triggers keep it in step afterwards.
+TEST_F(ImportFromFirmaTest, ManyArticlesArriveWholeAndTheSearchFindsThemAsItsTriggersWouldHave)
+{
+    makeSource();
+    makeTarget();
+    QString rows = "BEGIN;";
+    for (int i = 1; i <= 150; ++i) {
+        rows += QStringLiteral("INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz3, "
+                               "ScanCodes, SteuerSatz, VKPreis1, IstBestand) VALUES ('7%1', %2, '%3', %4, '%5', %6, "
+                               "'%7', 19, %8, %9);")
+                    .arg(i, 12, 10, QLatin1Char('0'))
+                    .arg(i % 7 == 0 ? QStringLiteral("NULL") : QStringLiteral("'Gruppe %1'").arg(i % 4))
+                    .arg(i % 3 == 0 ? QStringLiteral("ÄPFEL Straße %1").arg(i) : QStringLiteral("O''Neill''s Brot %1").arg(i))
+                    .arg(i % 5 == 0 ? QStringLiteral("NULL") : QStringLiteral("'Große MÜSLI-Packung'"))
+                    .arg(i % 2 ? QStringLiteral("Bühl") : QString())
+                    .arg(i % 11 == 0 ? QStringLiteral("'50%_Rabatt'") : QStringLiteral("NULL"))
+                    .arg(i % 4 == 0 ? QStringLiteral("#12%1#AB-CD").arg(i, 6, 10, QLatin1Char('0')) : QString())
+                    .arg(double(i) / 10.0)
+                    .arg(i % 9);
+    }
+    rows += "COMMIT;";
+    ASSERT_EQ(sqliteShell(mainDatabase(sourceFolder), rows, true), QStringList());
+    ArtikelSuchIndex::Einrichten(*gConnection);
+    frmImportFromFirma dialog;
+    choose(dialog, QStringLiteral("QUELLE"), true, false);
+    dialog.cmdOK_Click();
+    ASSERT_TRUE(finished(dialog));
+    expectSame("tbArtikel", "EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, SteuerSatz, "
+                            "VKPreis1, IstBestand, ScanCodes");
+    ASSERT_EQ(target("SELECT COUNT(*) FROM tbArtikel;"), QStringList{"152"});
+
+    ASSERT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    const auto all = [](const QString &sql) {
+        QStringList lines;
+        const auto rs = gConnection->Execute(sql);
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs->Fields().Count(); ++c)
+                cells << (rs->Fields(c).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(c).Value().toString());
+            lines << cells.join(u'|');
+        }
+        return lines;
+    };
+    EXPECT_EQ(all("SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes "
+                  "FROM vyx_ArtikelSuche ORDER BY rowid;"),
+              all("SELECT rowid, jet_case(WarenGruppe, 0), jet_case(Bezeichnung, 0), jet_case(LangText, 0), "
+                  "jet_case(Zusatz1, 0), jet_case(Zusatz2, 0), jet_case(Zusatz3, 0), jet_case(ScanCodes, 0) "
+                  "FROM tbArtikel ORDER BY rowid;"));
+    gConnection->Execute(QStringLiteral("INSERT INTO vyx_ArtikelSuche (vyx_ArtikelSuche) VALUES ('integrity-check');"));
+    // The customers' structure is built once after their rows the same way.
+    ASSERT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
+    EXPECT_EQ(all("SELECT rowid, Name, Vorname, Firma, Zusatz, AnsprechPartner, Strasse, PLZ, Ort, Land, EMail "
+                  "FROM vyx_KundenSuche ORDER BY rowid;"),
+              all("SELECT rowid, jet_case(Name, 0), jet_case(Vorname, 0), jet_case(Firma, 0), jet_case(Zusatz, 0), "
+                  "jet_case(AnsprechPartner, 0), jet_case(Strasse, 0), jet_case(PLZ, 0), jet_case(Ort, 0), "
+                  "jet_case(Land, 0), jet_case(EMail, 0) FROM tbKunden ORDER BY rowid;"));
+    EXPECT_FALSE(all("SELECT rowid FROM tbKunden;").isEmpty());
+    gConnection->Execute(QStringLiteral("INSERT INTO vyx_KundenSuche (vyx_KundenSuche) VALUES ('integrity-check');"));
+    const auto finds = [&](const QString &term) {
+        const auto found = [](const ArtikelAbfragen::Abfrage &abfrage) {
+            QStringList eans;
+            const auto rs = gConnection->Execute(abfrage.sql, abfrage.params);
+            for (; rs && !rs->Eof(); rs->MoveNext())
+                eans << rs->Fields(QStringLiteral("EAN")).Value().toString();
+            eans.sort();
+            return eans;
+        };
+        const QStringList indexed = found(ArtikelAbfragen::NachSuchbegriff(*gConnection, term, QStringLiteral("%")));
+        EXPECT_EQ(indexed, found(ArtikelAbfragen::NachSuchbegriffSchlicht(term, QStringLiteral("%")))) << term.toStdString();
+        return indexed.size();
+    };
+    const qsizetype apples = finds(QStringLiteral("äpfel straße"));
+    EXPECT_GE(apples, 50);
+    for (const char *term : {"o'neill", "MÜSLI", "bühl", "50%_rab", "04#ab-cd", "gruppe 3", "7000000000006", "ß"})
+        EXPECT_GT(finds(QString::fromUtf8(term)), 0) << term;
+    // The triggers are back at work.
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung) VALUES ('8', 'Zwetschge');"));
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Quitte' WHERE EAN='7000000000003';"));
+    EXPECT_EQ(finds(QStringLiteral("zwetsch")), 1);
+    EXPECT_EQ(finds(QStringLiteral("quitt")), 1);
+    EXPECT_EQ(finds(QStringLiteral("äpfel straße")), apples - 1);
+}
+
 TEST_F(ImportFromFirmaTest, RefusalsChangeNothing)
 {
     makeSource();
@@ -294,6 +383,9 @@ TEST_F(ImportFromFirmaTest, AFailureAtAnyStepRollsEveryStepBackAndNamesTheRow)
 {
     makeSource();
     makeTarget();
+    // The article search structure as the start-up adds it: the run takes it out and builds it
+    // anew, so a failure must bring it back.
+    ArtikelSuchIndex::Einrichten(*gConnection);
     const QStringList before = targetState();
     struct Case
     {
@@ -301,15 +393,24 @@ TEST_F(ImportFromFirmaTest, AFailureAtAnyStepRollsEveryStepBackAndNamesTheRow)
         long row;
         QString progress;
         QString key;
+        bool byDatabase = false;   // the database refuses the row, written together with the others
     };
-    // The articles (step 5, second row) and the document lines (step 21, first row).
+    // The articles (step 5, second row) and the document lines (step 21, first row); the
+    // second article once more, refused by the database.
     for (const Case &c : {Case{4, 2, "Importiere Artikel 2 von 2...", "EAN: 4000000000024"},
-                          Case{20, 1, "Importiere Buchungsdetails 1 von 3...", "ID: 202"}}) {
-        SCOPED_TRACE(c.line);
-        frmImportFromFirma::setRowSeam([c](int line, long row) {
-            if (line == c.line && row == c.row)
-                throw platform::Error(3022, QStringLiteral("Test"), QStringLiteral("abgelehnt"));
-        });
+                          Case{20, 1, "Importiere Buchungsdetails 1 von 3...", "ID: 202"},
+                          Case{4, 2, "Importiere Artikel 2 von 2...", "EAN: 4000000000024", true}}) {
+        SCOPED_TRACE(testing::Message() << c.line << (c.byDatabase ? " by the database" : ""));
+        if (c.byDatabase) {
+            frmImportFromFirma::setRowSeam({});
+            gConnection->Execute(QStringLiteral("CREATE TRIGGER test_refuse BEFORE INSERT ON tbArtikel WHEN "
+                                                "NEW.EAN='4000000000024' BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END;"));
+        } else {
+            frmImportFromFirma::setRowSeam([c](int line, long row) {
+                if (line == c.line && row == c.row)
+                    throw platform::Error(3022, QStringLiteral("Test"), QStringLiteral("abgelehnt"));
+            });
+        }
         frmImportFromFirma dialog;
         choose(dialog, QStringLiteral("QUELLE"), true, true);
         const size_t asked = dialogs.requests().size();
@@ -321,7 +422,11 @@ TEST_F(ImportFromFirmaTest, AFailureAtAnyStepRollsEveryStepBackAndNamesTheRow)
         EXPECT_TRUE(text.contains(c.progress + "\r\n" + c.key + "\r\nDie Daten der aktuellen Firma wurden nicht verändert."))
             << text.toStdString();
         EXPECT_TRUE(atStart(dialog));
+        if (c.byDatabase)
+            gConnection->Execute(QStringLiteral("DROP TRIGGER test_refuse;"));
         EXPECT_EQ(targetState(), before);
+        // The article search structure the run took out is back whole.
+        EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
         EXPECT_EQ(gFirmenDaten->Fields("NK_BN").Value().toInt(), 1);
         for (const QString &folder : {gFormularPath, gPictureArtikelPath})
             EXPECT_FALSE(QDir(TransferFolders::stagingFor(folder)).exists());

@@ -7,9 +7,12 @@
 #include <ImportRun.h>
 #include <Recordset.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace importtest {
 
@@ -261,6 +264,82 @@ TEST_F(ArticleImportTest, ARunThatFailsOutsideARowLeavesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), 0);
     EXPECT_EQ(gConnection->transactionLevel(), 0);
     EXPECT_EQ(shell(QStringLiteral("PRAGMA integrity_check;")), QStringList{"ok"});
+}
+
+// Four recorded runs over one company (new articles with the supplier choice and gross prices,
+// the same EANs again with other update boxes, once with and once without a supplier, and the
+// reduced model) write exactly the recorded article, supplier and protocol rows and refuse
+// exactly the recorded rows: any change to how the import reads, prepares or writes a row
+// shows here. VYX_RECORD_CASES=1 writes the expected file anew.
+TEST_F(ArticleImportTest, RecordedRunsWriteTheRecordedRows)
+{
+    const QString folder = QStringLiteral(VYX_DATACONNECTOR_CASES "/artikel-laeufe/");
+    shell(QStringLiteral("CREATE TRIGGER refuse_price BEFORE INSERT ON tbArtikelPreisProtokoll WHEN NEW.EAN='4009' "
+                         "BEGIN SELECT RAISE(ABORT, 'Preisprotokoll gesperrt'); END;"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (1, 'A'), (2, 'B');"));
+    gConnection->Execute(QStringLiteral(
+        "INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr, EKPreis, LieferZeit) VALUES (2, '4001', 'X', 3, 5);"));
+
+    struct Run
+    {
+        const char *file;
+        std::function<void(ArticleOptions &)> options;
+    };
+    const Run runs[] = {
+        {"neu.csv",
+         [](ArticleOptions &o) {
+             o.lieferantUpdate = true;
+             o.lieferantNr = 1;
+             o.vkBrutto = true;
+             o.ekBrutto = true;
+             o.istBestandUpdate = true;
+         }},
+        {"vorhanden.csv",
+         [](ArticleOptions &o) {
+             o.lieferantUpdate = true;
+             o.lieferantNr = 2;
+             o.vk1Update = false;
+             o.pfandVKUpdate = false;
+             o.sollBestandUpdate = true;
+             o.istBestandUpdate = true;
+         }},
+        {"vorhanden.csv",
+         [](ArticleOptions &o) {
+             o.vkBrutto = true;
+             o.ekBrutto = true;
+         }},
+        {"einfach.csv", [](ArticleOptions &o) { o.isEasy = true; }},
+    };
+    QStringList actual;
+    int number = 0;
+    for (const Run &run : runs) {
+        ArticleOptions o = articleOptions();
+        run.options(o);
+        actual << QStringLiteral("# run %1: %2").arg(++number).arg(QString::fromLatin1(run.file));
+        for (const RowFailure &f : importArticleFile(folder + QString::fromLatin1(run.file), o))
+            actual << QStringLiteral("Zeile %1: %2").arg(f.line).arg(f.reason);
+    }
+    const char *const tables[] = {
+        "SELECT * FROM tbArtikel ORDER BY EAN;",
+        "SELECT ID, LieferantNr, EAN, BestellNr, EKPreis, LieferZeit FROM tbArtikelLieferanten ORDER BY ID;",
+        "SELECT ID, Maschine, Modul, PersonalNr, PersonalName, EAN, Aktion, Menge, Einheit, OldBestand, NewBestand "
+        "FROM tbArtikelLagerProtokoll ORDER BY ID;",
+        "SELECT ID, Maschine, Modul, PersonalNr, PersonalName, EAN, EKPreis_Old, EKPreis, VKPreis1_Old, VKPreis1, "
+        "VKPreis2_Old, VKPreis2, VKPreis3_Old, VKPreis3, SteuerSatz FROM tbArtikelPreisProtokoll ORDER BY ID;",
+    };
+    for (const char *sql : tables)
+        actual << QStringLiteral("# ") + QString::fromLatin1(sql) << shell(QString::fromLatin1(sql));
+
+    QFile expectedFile(folder + QStringLiteral("expected.txt"));
+    if (qEnvironmentVariableIsSet("VYX_RECORD_CASES")) {
+        ASSERT_TRUE(expectedFile.open(QIODevice::WriteOnly));
+        expectedFile.write(actual.join(u'\n').toUtf8() + '\n');
+        return;
+    }
+    ASSERT_TRUE(expectedFile.open(QIODevice::ReadOnly));
+    QStringList expected = QString::fromUtf8(expectedFile.readAll()).split(u'\n');
+    expected.removeLast();
+    EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 TEST_F(ArticleImportTest, OneArticleAndOneCustomerThroughTheOdbcDriver)

@@ -132,7 +132,12 @@ PrepareOutcome ImportTest::prepareArticles(const QStringList &lines, const Artic
 
 std::vector<RowFailure> ImportTest::importArticles(const QStringList &lines, const ArticleOptions &options) const
 {
-    const SourceData source = read(csv(QStringLiteral("artikel.csv"), lines));
+    return importArticleFile(csv(QStringLiteral("artikel.csv"), lines), options);
+}
+
+std::vector<RowFailure> ImportTest::importArticleFile(const QString &path, const ArticleOptions &options) const
+{
+    const SourceData source = read(path);
     const Mapping mapping = articleMapping(source, options.lieferantUpdate, options.isEasy, options.isFilialManager);
     PrepareOutcome prepared = PrepareArticles(source, mapping, options);
     ArticleWriter writer(gConnection, options, mapping);

@@ -49,8 +49,9 @@ protected:
     Mapping articleMapping(const SourceData &source, bool lieferant = false, bool easy = false, bool filial = false) const;
     ArticleOptions articleOptions() const;
     PrepareOutcome prepareArticles(const QStringList &lines, const ArticleOptions &options) const;
-    // Imports the lines as articles in one run; the failures.
+    // Imports the lines (or the file) as articles in one run; the failures.
     std::vector<RowFailure> importArticles(const QStringList &lines, const ArticleOptions &options) const;
+    std::vector<RowFailure> importArticleFile(const QString &path, const ArticleOptions &options) const;
     std::vector<RowFailure> importContacts(const ContactKind &kind, const QStringList &lines, Duplicates mode) const;
 
     // The rows the sqlite3 shell prints for a query on the company database (or on the
