@@ -50,10 +50,16 @@ void FirmaTest::SetUp()
                          {PersonalNr, QStringLiteral("Sonnenschein"), QString::fromLatin1(LoginName)});
     gFirmenDaten->Requery();
     signIn();
+    // The company's own template folder, as a started company has it (without the program's
+    // templates: a test that prints copies what it needs). Left empty, a template written by a
+    // designer or a report would land in the folder the tests run in.
+    gFormularPath = gDatabasePath + QStringLiteral("Formulare/");
+    QDir().mkpath(gFormularPath);
 }
 
 void FirmaTest::TearDown()
 {
+    gFormularPath.clear();
     gUser.reset();
     gUseGutscheinServer = false;
 }
