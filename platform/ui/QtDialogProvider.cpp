@@ -220,7 +220,13 @@ DialogAnswer file(const DialogRequest &request)
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {vbCancel, QString()};
-        const QString chosen = dialog.selectedFiles().first();
+        QString chosen = dialog.selectedFiles().first();
+        // Qt adds the default extension only when it finds no folder of the typed name, and it
+        // looks for one in the program's working folder rather than the dialog's: the chosen
+        // path is completed here, where it is whole.
+        if (request.kind == DialogRequest::Kind::SaveFile && !dialog.defaultSuffix().isEmpty()
+            && QFileInfo(chosen).suffix().isEmpty() && !QFileInfo(chosen).isDir())
+            chosen += QLatin1Char('.') + dialog.defaultSuffix();
         const QFileInfo info(chosen);
         if (request.pathMustExist && !info.absoluteDir().exists()) {
             MsgBox(QStringLiteral("Der Pfad \"%1\" existiert nicht.").arg(info.absolutePath()),

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -195,4 +196,31 @@ TEST_F(QtFileDialogs, TheAskedKindIsShownAndItsExtensionAddedToABareName)
         EXPECT_EQ(dialog.fileName(), env.path(QString::fromLatin1(c.saved)));
         EXPECT_EQ(dialog.filterIndex(), c.answered);
     }
+}
+
+TEST_F(QtFileDialogs, AFolderOfTheTypedNameInTheProgramsWorkingFolderDoesNotStopTheExtension)
+{
+    // The program may have been started in a folder that holds a "Kunden" folder; the name is
+    // typed in another folder, where there is none.
+    const QString started = env.path(QStringLiteral("Start"));
+    ASSERT_TRUE(QDir().mkpath(started + QStringLiteral("/Kunden")));
+    const QString target = env.path(QStringLiteral("Ziel"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started));
+    vyxtest::whenModalOpens([](QWidget *modal) {
+        auto *files = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(files);
+        vyxtest::saveInFileDialog(files, QStringLiteral("Kunden"));
+    });
+    CommonDialog dialog;
+    dialog.setFilter(ExportFilter);
+    dialog.setFlags(3688454);
+    dialog.setInitDir(target);
+    dialog.setFileName(QStringLiteral("unbenannt"));
+    dialog.setFilterIndex(4);
+    const bool saved = dialog.ShowSave();
+    QDir::setCurrent(before);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(dialog.fileName(), target + QStringLiteral("/Kunden.csv"));
 }
