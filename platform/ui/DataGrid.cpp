@@ -501,8 +501,50 @@ void DataGrid::Private::prepareVisibleRows()
 
 int DataGrid::Private::contentWidth(int section) const
 {
-    const QAbstractItemView *items = view; // sizeHintForColumn is public there
-    return std::max(items->sizeHintForColumn(section), view->horizontalHeader()->sectionSizeHint(section));
+    const int caption = view->horizontalHeader()->sectionSizeHint(section);
+    const int count = int(dataRowCount());
+    if (count == 0)
+        return caption;
+    // The rows on screen; before the view shows, the rows from the top as far as a list would
+    // reasonably be looked through.
+    const int first = std::max(0, view->rowAt(0));
+    int last = view->isVisible() ? view->rowAt(view->viewport()->height() - 1) : -1;
+    if (last < 0)
+        last = std::min(count - 1, first + 999);
+    view->ensurePolished();
+    const QStyleOptionViewItem option = view->itemOption();
+    int cells = 0;
+    for (int row = first; row <= last; ++row) {
+        if (!view->isRowHidden(row))
+            cells = std::max(cells, cellWidth(option, row, section));
+    }
+    return std::max(view->showGrid() ? cells + 1 : cells, caption);
+}
+
+int DataGrid::Private::cellWidth(const QStyleOptionViewItem &option, int row, int section) const
+{
+    const QModelIndex index = model->index(row, section);
+    const int columnIndex = columnIndexOf(section);
+    if (columnIndex < 0)
+        return view->itemDelegate()->sizeHint(option, index).width();
+    QHash<QString, int> *measured = nullptr;
+    QString key;
+    if (model->data(index, Qt::CheckStateRole).isValid()) {
+        measured = &measuredWidths[2];
+    } else {
+        const Internal::RowLook *look = lookOf(row);
+        const bool bold = look && look->bold[std::size_t(columnIndex)];
+        measured = &measuredWidths[bold ? 1 : 0];
+        key = model->data(index, Qt::DisplayRole).toString();
+    }
+    const auto found = measured->constFind(key);
+    if (found != measured->constEnd())
+        return *found;
+    if (measured->size() >= 20000)
+        measured->clear();
+    const int width = view->itemDelegate()->sizeHint(option, index).width();
+    measured->insert(key, width);
+    return width;
 }
 
 void DataGrid::Private::fitColumnsToContent()

@@ -5,6 +5,7 @@
 #include <Variant.h>
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -44,6 +45,13 @@ public:
     explicit GridView(DataGrid::Private *d, QWidget *parent);
 
     bool isEditing() const { return state() == EditingState; }
+    // The options the view gives its delegate for a cell.
+    QStyleOptionViewItem itemOption() const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
     // Writes the open editor's text and closes it.
     void finishEdit();
 
@@ -57,6 +65,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -120,6 +129,8 @@ public:
     void fitColumnsToContent();
     // What a section's caption and the rows on screen need, in pixels.
     int contentWidth(int section) const;
+    // What one cell's contents need, in pixels.
+    int cellWidth(const QStyleOptionViewItem &option, int row, int section) const;
     void invalidateLooks();
     void invalidateRow(int row);
     // The rows were re-read or moved: every look goes, or, where the grid reuses the looks of
@@ -209,6 +220,10 @@ public:
 
     bool settingWidths = false;
     bool fitPending = true;
+    // What the delegate measured, by what a data cell's width depends on: its text in the
+    // grid's font or in bold, or its check box. Every refresh measures the rows on screen
+    // again; measuring lays the text out, while most of the texts are the same as before.
+    mutable QHash<QString, int> measuredWidths[3];
     bool sizeToContentPending = false; // SizeColumnsToContent asked before the grid showed
     std::set<const GridColumn *> userSized;
     int deleteDepth = 0;

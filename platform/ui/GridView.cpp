@@ -324,6 +324,15 @@ void GridView::resizeEvent(QResizeEvent *event)
     d->schedulePrepare();
 }
 
+void GridView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        for (QHash<QString, int> &measured : d->measuredWidths)
+            measured.clear();
+    }
+}
+
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

@@ -233,6 +233,37 @@ TEST(DataGrid, CutColumnsTakeTheRoomTheGridHas)
     EXPECT_EQ(resizes.count(), 1);
 }
 
+TEST(DataGrid, FittedColumnsFollowTheirRowsAndTheGridsFont)
+{
+    DataGrid grid;
+    grid.AddColumn(QStringLiteral("EAN"), QStringLiteral("EAN"), 300);
+    grid.AddColumn(QStringLiteral("Bezeichnung"), QStringLiteral("Artikelbezeichnung"), 450);
+    grid.AddRow(QStringLiteral("4006381333931\tBrot"));
+    QTableView *view = viewOf(grid);
+    QHeaderView *header = view->horizontalHeader();
+    const auto need = [view, header](int section) {
+        return std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(section),
+                        header->sectionSizeHint(section));
+    };
+    const auto fitted = [&] { return header->sectionSize(0) == need(0) && header->sectionSize(1) == need(1); };
+    grid.resize(900, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitFor(fitted, 5000)) << header->sectionSize(1) << "/" << need(1);
+
+    // A longer text in a new row, then the same texts in a larger font: each refresh measures
+    // what the rows show now.
+    grid.AddRow(QStringLiteral("4006381333932\tDinkelvollkornbrot mit Sonnenblumenkernen"));
+    grid.Refresh();
+    ASSERT_TRUE(QTest::qWaitFor(fitted, 5000)) << header->sectionSize(1) << "/" << need(1);
+    const int before = header->sectionSize(1);
+    QFont larger = view->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    view->setFont(larger);
+    grid.Refresh();
+    ASSERT_TRUE(QTest::qWaitFor(fitted, 5000)) << header->sectionSize(1) << "/" << need(1);
+    EXPECT_GT(header->sectionSize(1), before);
+}
+
 TEST(DataGrid, PositionsDecideTheDisplayOrder)
 {
     DataGrid grid;
