@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using ArtikelAbfragen::Abfrage;
@@ -43,12 +45,35 @@ QStringList sorted(QStringList list)
 void expectPiecesAsDerived(ado::Connection &connection)
 {
     for (const char *sql : {"SELECT COUNT(*) FROM (SELECT Teil, Artikel FROM vyx_ArtikelScanCodes EXCEPT SELECT Teil, "
-                            "Artikel FROM vyx_ArtikelScanCodeTeile);",
-                            "SELECT COUNT(*) FROM (SELECT Teil, Artikel FROM vyx_ArtikelScanCodeTeile EXCEPT SELECT Teil, "
+                            "Artikel FROM vyx_ArtikelScanCodeStuecke);",
+                            "SELECT COUNT(*) FROM (SELECT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke EXCEPT SELECT Teil, "
                             "Artikel FROM vyx_ArtikelScanCodes);"}) {
         const auto rows = connection.Execute(QString::fromLatin1(sql));
         EXPECT_EQ(rows->Fields(0).Value().toInt(), 0) << sql;
     }
+    // ... and they are the pieces of the lower-cased codes: from every position up to the next
+    // "#" or sixteen characters, where that is eight characters or more.
+    std::set<std::pair<QString, qint64>> expected;
+    for (auto rs = connection.Execute(QStringLiteral("SELECT rowid, ScanCodes FROM tbArtikel WHERE ScanCodes IS NOT NULL;"));
+         !rs->Eof(); rs->MoveNext()) {
+        QString codes = rs->Fields(1).Value().toString();
+        for (QChar &c : codes)
+            c = c.toLower();
+        const QList<uint> points = codes.toUcs4();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            qsizetype end = i;
+            while (end < points.size() && end - i < 16 && points[end] != uint('#'))
+                ++end;
+            if (end - i >= 8)
+                expected.emplace(QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + i), end - i),
+                                 rs->Fields(0).Value().toLongLong());
+        }
+    }
+    std::set<std::pair<QString, qint64>> stored;
+    for (auto rs = connection.Execute(QStringLiteral("SELECT Teil, Artikel FROM vyx_ArtikelScanCodes;")); !rs->Eof();
+         rs->MoveNext())
+        stored.emplace(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toLongLong());
+    EXPECT_EQ(stored, expected);
 }
 
 class ArtikelAbfragenTest : public firmatest::FirmaTest
@@ -210,7 +235,7 @@ TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
     // had them before: its next start adds the pieces, filled from the rows.
     for (const char *part : {"DROP TRIGGER vyx_ArtikelScanCodes_Insert;", "DROP TRIGGER vyx_ArtikelScanCodes_Delete;",
                              "DROP TRIGGER vyx_ArtikelScanCodes_BeforeUpdate;",
-                             "DROP TRIGGER vyx_ArtikelScanCodes_AfterUpdate;", "DROP VIEW vyx_ArtikelScanCodeTeile;",
+                             "DROP TRIGGER vyx_ArtikelScanCodes_AfterUpdate;", "DROP VIEW vyx_ArtikelScanCodeStuecke;",
                              "DROP TABLE vyx_ArtikelScanCodes;"})
         gConnection->Execute(QString::fromLatin1(part));
     EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
@@ -220,6 +245,15 @@ TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
     ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
     EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM vyx_ArtikelScanCodes;")).toInt(), 0);
+    expectPiecesAsDerived(*gConnection);
+    // A company whose pieces are still derived by the view's former form gets the structure
+    // built again under the new one; the former view goes.
+    gConnection->Execute(QStringLiteral("DROP VIEW vyx_ArtikelScanCodeStuecke;"));
+    gConnection->Execute(QStringLiteral("CREATE VIEW vyx_ArtikelScanCodeTeile AS SELECT Teil, Artikel FROM vyx_ArtikelScanCodes;"));
+    gConnection->Execute(QStringLiteral("DELETE FROM vyx_ArtikelScanCodes;"));
+    ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
+    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'vyx_ArtikelScanCodeTeile';")).toInt(), 0);
     expectPiecesAsDerived(*gConnection);
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Quitte' WHERE EAN='STRASSE';"));
     EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachSuchbegriff(*gConnection, QStringLiteral("quitt"), QStringLiteral("%"))),
