@@ -223,9 +223,10 @@ DialogAnswer file(const DialogRequest &request)
         QString chosen = dialog.selectedFiles().first();
         // Qt adds the default extension only when it finds no folder of the typed name, and it
         // looks for one in the program's working folder rather than the dialog's: the chosen
-        // path is completed here, where it is whole.
+        // path is completed here, where it is whole, by Qt's own rule: a name without a dot.
+        const QFileInfo typed(chosen);
         if (request.kind == DialogRequest::Kind::SaveFile && !dialog.defaultSuffix().isEmpty()
-            && QFileInfo(chosen).suffix().isEmpty() && !QFileInfo(chosen).isDir())
+            && !typed.fileName().contains(QLatin1Char('.')) && !typed.isDir())
             chosen += QLatin1Char('.') + dialog.defaultSuffix();
         const QFileInfo info(chosen);
         if (request.pathMustExist && !info.absoluteDir().exists()) {

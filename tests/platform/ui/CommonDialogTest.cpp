@@ -165,6 +165,7 @@ TEST_F(QtFileDialogs, TheAskedKindIsShownAndItsExtensionAddedToABareName)
         {1, 0, "Kunden", "Microsoft Excel Arbeitsmappe (*.xls)", "Kunden.xls", 1},
         {4, -2, "Kunden", "CSV (Trennzeichen-getrennt) (*.csv)", "Kunden.xml", 2},
         {3, 0, "Kunden.dat", "Text (Tabstopp-getrennt) (*.txt)", "Kunden.dat", 3},
+        {4, 0, "Kunden.", "CSV (Trennzeichen-getrennt) (*.csv)", "Kunden.", 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " asked as " + std::to_string(c.asked));
