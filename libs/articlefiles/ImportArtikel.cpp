@@ -96,18 +96,22 @@ void ImportArtikel::importRow(const PreviewRow &row)
     ado::Connection &db = d->db;
     const bool bnn = o.kind == FileKind::BNN;
     auto cell = [&](const char *key) { return row.cell(QString::fromLatin1(key)); };
+    // The cells are read as the files' numbers are (the parsers write decimal commas; a cell the
+    // user typed "2.89" into is 2,89, not 289), and a cell that is no number, or may be either,
+    // refuses the row with its reason.
     auto number = [&](const char *key) -> double {
         const QString text = cell(key);
-        const std::optional<double> v = GermanFormat::CDbl(text);
+        const std::optional<double> v = Number(text);
         if (!v || !std::isfinite(*v))
-            throw RowRefused(NotANumber(text, QString::fromLatin1(key)));
+            throw RowRefused(NotANumber(ReadNumber(text), text, QString::fromLatin1(key)));
         return *v;
     };
     auto money = [&](const char *key) -> Currency {
         const QString text = cell(key);
-        const std::optional<Currency> v = GermanFormat::CCur(text);
+        const std::optional<QString> n = NumberText(text);
+        const std::optional<Currency> v = n ? GermanFormat::CCur(*n) : std::nullopt;
         if (!v)
-            throw RowRefused(NotANumber(text, QString::fromLatin1(key)));
+            throw RowRefused(NotANumber(ReadNumber(text), text, QString::fromLatin1(key)));
         return *v;
     };
     auto text = [&](const char *key, int n) { return Cut(Trimmed(cell(key)), n); };
