@@ -5,7 +5,6 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
-#include <GermanFormat.h>
 #include <ImportValues.h>
 #include <Recordset.h>
 #include <Variant.h>
@@ -108,8 +107,7 @@ void ImportArtikel::importRow(const PreviewRow &row)
     };
     auto money = [&](const char *key) -> Currency {
         const QString text = cell(key);
-        const std::optional<QString> n = NumberText(text);
-        const std::optional<Currency> v = n ? GermanFormat::CCur(*n) : std::nullopt;
+        const std::optional<Currency> v = Amount(text);
         if (!v)
             throw RowRefused(NotANumber(ReadNumber(text), text, QString::fromLatin1(key)));
         return *v;

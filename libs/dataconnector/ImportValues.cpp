@@ -38,7 +38,6 @@ std::optional<double> plainNumber(QStringView text)
     return negative ? -value : value;
 }
 
-
 // The shapes a number of a file can have; see NumberColumn.
 enum class Shape {
     None,           // no number
@@ -210,6 +209,12 @@ std::optional<double> Number(const QString &value)
         return plain;
     const NumberReading r = ReadNumber(value);
     return r.isNumber() ? std::optional<double>(r.value) : std::nullopt;
+}
+
+std::optional<Currency> Amount(const QString &value)
+{
+    const std::optional<QString> text = NumberText(value);
+    return text ? GermanFormat::CCur(*text) : std::nullopt;
 }
 
 QString Trimmed(const QString &text)

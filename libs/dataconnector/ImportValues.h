@@ -2,6 +2,8 @@
 
 #include "vyxdataconnector_export.h"
 
+#include <Currency.h>
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -54,6 +56,9 @@ VYXDATACONNECTOR_EXPORT QString NotANumber(const NumberReading &reading, const Q
 VYXDATACONNECTOR_EXPORT std::optional<QString> NumberText(const QString &value, const NumberColumn &column = {});
 // The number the text stands for, read as NumberText reads it.
 VYXDATACONNECTOR_EXPORT std::optional<double> Number(const QString &value);
+// The amount the text stands for, read as NumberText reads it, rounded half-even to four
+// decimals (as CCur).
+VYXDATACONNECTOR_EXPORT std::optional<Currency> Amount(const QString &value);
 
 // Blanks (the space character only) removed at both ends.
 VYXDATACONNECTOR_EXPORT QString Trimmed(const QString &text);
