@@ -2,10 +2,10 @@
 
 #include "ArticleFileEntry.h"
 #include "CBNNImport.h"
+#include "ReadFile.h"
 
 #include <functional>
 
-class QByteArrayView;
 namespace articlefiles { class frmImport; }
 
 namespace VyxBNN {
@@ -26,9 +26,8 @@ public:
 
     void ShowDialog() override;
     // The record step of a reading: the rates of the colour object and of the wizard's rate
-    // box, the product groups of groupFile.
-    std::function<std::function<QString(QByteArrayView)>(const articlefiles::frmImport &)>
-    stepMaker(const QString &groupFile) const;
+    // box, the product groups of groupFile; it learns every line before it reads the first.
+    std::function<articlefiles::RecordStep(const articlefiles::frmImport &)> stepMaker(const QString &groupFile) const;
 
 private:
     double m_steuerSatz = 0;

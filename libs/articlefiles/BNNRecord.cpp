@@ -10,6 +10,8 @@
 #include <QStringBuilder>
 #include <QVarLengthArray>
 
+#include <tuple>
+
 #include <dlfcn.h>
 
 namespace VyxBNN {
@@ -45,19 +47,59 @@ QString standardgruppe()
     return QStringLiteral("Standardgruppe");
 }
 
-// A quantity with two decimals, "1,00" when the field is no number.
-QString quantity(QStringView text)
+using VyxDataConnector::ImportValues::NumberReading;
+using VyxDataConnector::ImportValues::ReadNumber;
+
+// The number fields a record reads: packing quantity, quantity, the two sale prices and the
+// purchase price.
+constexpr int NumberFields[] = {23, 25, 36, 37, 38};
+
+// The fields of a line, counted from 1 (fields[0] is unused); false for a line of more than
+// 71 fields.
+using Fields = QVarLengthArray<QStringView, 72>;
+bool split(const QString &line, Fields &fields)
 {
-    if (GermanFormat::IsNumeric(text)) {
-        if (const std::optional<double> v = GermanFormat::CDbl(text))
-            return GermanFormat::Format(*v, u"0.00");
+    fields = Fields{QStringView()};
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == u';') {
+            if (fields.size() > 71)
+                return false;
+            fields.append(QStringView(line).sliced(start, i - start));
+            start = i + 1;
+        }
     }
-    return QStringLiteral("1,00");
+    return true;
 }
 
-std::optional<Currency> currency(QStringView text)
+// Whether a line that is not an article record of 69 or 70 fields is a record all the same:
+// the heading ("BNN;3;..."), the closing line (its only value "99") and a line without any
+// value are none.
+bool isRecord(const QString &line)
 {
-    return GermanFormat::IsNumeric(text) ? GermanFormat::CCur(text) : std::nullopt;
+    const QList<QStringView> parts = QStringView(line).split(u';');
+    if (!parts.isEmpty() && parts.front().trimmed() == u"BNN")
+        return false;
+    QStringView only;
+    int values = 0;
+    for (const QStringView part : parts) {
+        if (!part.trimmed().isEmpty()) {
+            only = part.trimmed();
+            ++values;
+        }
+    }
+    return values > 1 || (values == 1 && only != u"99");
+}
+
+QString decoded(QByteArrayView bytes)
+{
+    QByteArray kept;
+    kept.reserve(bytes.size());
+    for (const char c : bytes) {
+        if (c != '"' && c != '\'')
+            kept.append(c);
+    }
+    return mdlType::OemToAnsi(kept);
 }
 
 } // namespace
@@ -80,57 +122,88 @@ QString BNNRecord::DefaultGroupFile()
     return QDir(folder).filePath(QStringLiteral("BNNWG.ini"));
 }
 
-QString BNNRecord::Line(QByteArrayView bytes) const
+void BNNRecord::Learn(QByteArrayView bytes)
 {
-    QByteArray kept;
-    kept.reserve(bytes.size());
-    for (const char c : bytes) {
-        if (c != '"' && c != '\'')
-            kept.append(c);
-    }
-    return ParseLine(mdlType::OemToAnsi(kept));
+    const QString line = decoded(bytes);
+    Fields fields;
+    if (!split(line, fields) || (fields.size() != 70 && fields.size() != 71))
+        return;
+    for (const int f : NumberFields)
+        m_columns[std::size_t(f)].learn(fields[f]);
 }
 
-QString BNNRecord::ParseLine(const QString &line) const
+articlefiles::LineResult BNNRecord::Record(QByteArrayView bytes) const
 {
-    // The fields, counted from 1; fields[0] is unused.
-    QVarLengthArray<QStringView, 72> fields{QStringView()};
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= line.size(); ++i) {
-        if (i == line.size() || line[i] == u';') {
-            if (fields.size() > 71)
-                return QString();
-            fields.append(QStringView(line).sliced(start, i - start));
-            start = i + 1;
-        }
+    return ParseLine(decoded(bytes));
+}
+
+articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
+{
+    using articlefiles::LineResult;
+    Fields fields;
+    const qsizetype count = split(line, fields) ? fields.size() - 1 : line.count(u';') + 1;
+    if (count != 69 && count != 70) {
+        if (!isRecord(line))
+            return {};
+        return LineResult::refused(QStringLiteral("%1 statt 69 oder 70 Felder").arg(count));
     }
-    const qsizetype count = fields.size() - 1;
-    if (count != 69 && count != 70)
-        return QString();
-    if (fields[5].trimmed().isEmpty())
-        return QString();
+    const QStringView ean = fields[5].trimmed();
+    if (ean.isEmpty()) {
+        if (!isRecord(line))
+            return {};
+        return LineResult::refused(QStringLiteral("EAN fehlt"));
+    }
+    if (ean.size() > 30)
+        return LineResult::refused(VyxDataConnector::ImportValues::NotAllowed(ean.toString(), QStringLiteral("EAN")));
+
+    auto read = [&](int f) { return ReadNumber(fields[f], m_columns[std::size_t(f)]); };
+    auto refused = [&](const NumberReading &r, int f, const char *alias) {
+        return LineResult::refused(
+            VyxDataConnector::ImportValues::NotANumber(r, fields[f].toString(), QString::fromUtf8(alias)));
+    };
+    // Quantities with two decimals, "1,00" for an empty field.
+    QString quantities[2];
+    for (const auto &[f, alias, out] : {std::tuple{25, "Menge", &quantities[0]}, {23, "VE Menge", &quantities[1]}}) {
+        const NumberReading r = read(f);
+        if (r.isNumber())
+            *out = GermanFormat::Format(r.value, u"0.00");
+        else if (r.result == NumberReading::Result::Empty)
+            *out = QStringLiteral("1,00");
+        else
+            return refused(r, f, alias);
+    }
+    // The purchase price, "0.00" for an empty field.
+    QString ek = QStringLiteral("0.00");
+    if (const NumberReading r = read(38); r.isNumber())
+        ek = GermanFormat::Format(r.value, u"0.00");
+    else if (r.result != NumberReading::Result::Empty)
+        return refused(r, 38, "EK Preis");
+    // The sale price: field 36, else field 37 when 36 holds no number; 0 when both are empty.
+    Currency vk;
+    const NumberReading first = read(36);
+    const NumberReading second = read(37);
+    if (first.isNumber()) {
+        vk = GermanFormat::CCur(first.text).value_or(Currency());
+    } else if (first.result == NumberReading::Result::Ambiguous) {
+        return refused(first, 36, "VK Preis");
+    } else if (second.isNumber()) {
+        vk = GermanFormat::CCur(second.text).value_or(Currency());
+    } else if (first.result == NumberReading::Result::NotANumber) {
+        return refused(first, 36, "VK Preis");
+    } else if (second.result != NumberReading::Result::Empty) {
+        return refused(second, 37, "VK Preis");
+    }
 
     const QStringView code = fields[34];
     const double rate = code == u"1"   ? m_rates.half
                         : code == u"2" ? m_rates.full
                         : code == u"3" ? m_rates.agricultural
                                        : 0.0;
-    QString ek = QStringLiteral("0.00");
-    if (GermanFormat::IsNumeric(fields[38])) {
-        if (const std::optional<double> v = GermanFormat::CDbl(fields[38]))
-            ek = GermanFormat::Format(*v, u"0.00");
-    }
-    Currency vk;
-    if (const std::optional<Currency> v = currency(fields[36]))
-        vk = *v;
-    else if (const std::optional<Currency> w = currency(fields[37]))
-        vk = *w;
-
     const QChar tab = u'\t';
     const QString unit = fields[24].toString();
-    return fields[5] % tab % fields[1] % tab % GetWarenGruppe(fields[17].toString()) % tab % fields[7] % tab %
-           fields[8] % tab % quantity(fields[25]) % tab % unit % tab % quantity(fields[23]) % tab % unit % tab %
-           GermanFormat::Format(rate, u"0.0") % tab % ek % tab % GermanFormat::Format(vk, u"0.00");
+    return QString(fields[5] % tab % fields[1] % tab % GetWarenGruppe(fields[17].toString()) % tab % fields[7] % tab %
+                   fields[8] % tab % quantities[0] % tab % unit % tab % quantities[1] % tab % unit % tab %
+                   GermanFormat::Format(rate, u"0.0") % tab % ek % tab % GermanFormat::Format(vk, u"0.00"));
 }
 
 QString BNNRecord::GetWarenGruppe(const QString &code) const

@@ -2,9 +2,13 @@
 
 #include "vyxbnn_export.h"
 
+#include <ImportValues.h>
+#include <ReadFile.h>
+
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 namespace VyxUtils { class CSystem; }
@@ -14,7 +18,11 @@ namespace VyxBNN {
 // The record step of BNN article files: ";"-separated records of 69 or 70 fields in code page
 // 850, one article each, made into the 12 cells of the preview row. Rates of the VAT codes:
 // "1" the reduced, "2" the full rate (of the host's colour object), "3" the agricultural rate
-// of the wizard's rate box.
+// of the wizard's rate box. Suppliers write their decimals with a comma or a point, some of
+// both in one file: the quantities and prices are read by the import files' one number reader,
+// after every line of the file has been learned (Learn), so that "1.234" in a column whose
+// decimals are commas is grouping. A record whose number cannot be read as the file means it is
+// refused with its reason, never shown as another amount.
 class VYXBNN_EXPORT BNNRecord
 {
 public:
@@ -29,12 +37,19 @@ public:
     BNNRecord(Rates rates, const QString &groupFile, std::shared_ptr<VyxUtils::CSystem> sys);
     ~BNNRecord();
 
+    // Learns how one file line writes the decimals of its numbers; every line of the file is
+    // learned before the first is read.
+    void Learn(QByteArrayView bytes);
     // One file line: quotes and apostrophes removed, decoded, parsed.
-    QString Line(QByteArrayView bytes) const;
+    articlefiles::LineResult Record(QByteArrayView bytes) const;
+    // The preview row of one file line, or the empty text.
+    QString Line(QByteArrayView bytes) const { return Record(bytes).row; }
     // One decoded line -> the preview row (EAN, Bestell-Nr, group, name, long text, quantity,
-    // unit, packing quantity, packing unit, rate, purchase and sale price, TAB-joined), or the
-    // empty text for a line that is no record.
-    QString ParseLine(const QString &line) const;
+    // unit, packing quantity, packing unit, rate, purchase and sale price, TAB-joined); a record
+    // refused with its reason (a field count other than 69 or 70, no EAN, an EAN over 30
+    // characters, a number that cannot be read); or neither for a line that is no record (the
+    // heading "BNN;...", the closing line "99", a line without any value).
+    articlefiles::LineResult ParseLine(const QString &line) const;
     // The group text of a code: from the group file when it exists, else the fixed groups.
     QString GetWarenGruppe(const QString &code) const;
 
@@ -43,6 +58,8 @@ public:
 
 private:
     Rates m_rates;
+    // How the file writes the decimals of each field, by field number (1 to 70).
+    std::array<VyxDataConnector::ImportValues::NumberColumn, 71> m_columns;
     QString m_groupFile;
     bool m_groupFileExists = false;
     std::shared_ptr<VyxUtils::CSystem> m_sys;

@@ -18,7 +18,8 @@ articlefiles::StepMaker BuschDataImportEntry::stepMaker() const
 {
     return [this](const articlefiles::frmImport &) {
         auto record = std::make_shared<BuschDataRecord>(m_full, m_half);
-        return articlefiles::LineStep([record](QByteArrayView line) { return record->Line(line); });
+        return articlefiles::RecordStep{
+            [record](QByteArrayView line) { return articlefiles::LineResult(record->Line(line)); }, {}};
     };
 }
 

@@ -2,10 +2,10 @@
 
 #include "ArticleFileEntry.h"
 #include "CBuschDataImport.h"
+#include "ReadFile.h"
 
 #include <functional>
 
-class QByteArrayView;
 namespace articlefiles { class frmImport; }
 
 namespace VyxUtils { class CSystem; }
@@ -28,7 +28,7 @@ public:
 
     void ShowDialog() override;
     // The record step of a reading, with the rates as they are then.
-    std::function<std::function<QString(QByteArrayView)>(const articlefiles::frmImport &)> stepMaker() const;
+    std::function<articlefiles::RecordStep(const articlefiles::frmImport &)> stepMaker() const;
 
 private:
     double m_full = 0;

@@ -5,7 +5,6 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
-#include <GermanFormat.h>
 #include <ImportValues.h>
 #include <Recordset.h>
 #include <Variant.h>
@@ -96,18 +95,21 @@ void ImportArtikel::importRow(const PreviewRow &row)
     ado::Connection &db = d->db;
     const bool bnn = o.kind == FileKind::BNN;
     auto cell = [&](const char *key) { return row.cell(QString::fromLatin1(key)); };
+    // The cells are read as the files' numbers are (the parsers write decimal commas; a cell the
+    // user typed "2.89" into is 2,89, not 289), and a cell that is no number, or may be either,
+    // refuses the row with its reason.
     auto number = [&](const char *key) -> double {
         const QString text = cell(key);
-        const std::optional<double> v = GermanFormat::CDbl(text);
+        const std::optional<double> v = Number(text);
         if (!v || !std::isfinite(*v))
-            throw RowRefused(NotANumber(text, QString::fromLatin1(key)));
+            throw RowRefused(NotANumber(ReadNumber(text), text, QString::fromLatin1(key)));
         return *v;
     };
     auto money = [&](const char *key) -> Currency {
         const QString text = cell(key);
-        const std::optional<Currency> v = GermanFormat::CCur(text);
+        const std::optional<Currency> v = Amount(text);
         if (!v)
-            throw RowRefused(NotANumber(text, QString::fromLatin1(key)));
+            throw RowRefused(NotANumber(ReadNumber(text), text, QString::fromLatin1(key)));
         return *v;
     };
     auto text = [&](const char *key, int n) { return Cut(Trimmed(cell(key)), n); };

@@ -21,8 +21,8 @@ void ForEachLine(QByteArrayView bytes, const std::function<void(QByteArrayView)>
         each(bytes.sliced(start));
 }
 
-ReadFileOutcome ReadFile(const QString &path, const std::function<QString(QByteArrayView)> &recordStep,
-                         const std::function<void(int)> &start, const std::function<void(int)> &progress)
+ReadFileOutcome ReadFile(const QString &path, const LineParse &recordStep, const std::function<void(int)> &start,
+                         const std::function<void(int)> &progress, const LineLearn &learn)
 {
     ReadFileOutcome out;
     QFile file(path);
@@ -35,7 +35,11 @@ ReadFileOutcome ReadFile(const QString &path, const std::function<QString(QByteA
         out.error = QStringLiteral("57\t") + file.errorString();
         return out;
     }
-    ForEachLine(bytes, [&](QByteArrayView) { ++out.lines; });
+    ForEachLine(bytes, [&](QByteArrayView text) {
+        ++out.lines;
+        if (learn)
+            learn(text);
+    });
     if (out.lines == 0) {
         out.result = ReadFileOutcome::Result::NoLines;
         return out;
@@ -44,10 +48,14 @@ ReadFileOutcome ReadFile(const QString &path, const std::function<QString(QByteA
         start(out.lines);
     int line = 0;
     ForEachLine(bytes, [&](QByteArrayView text) {
-        const QString row = recordStep(text);
-        if (!row.trimmed().isEmpty())
-            out.rows.append(row);
         ++line;
+        LineResult result = recordStep(text);
+        if (!result.row.trimmed().isEmpty()) {
+            out.rows.append(std::move(result.row));
+            out.rowLines.append(line);
+        } else if (!result.reason.isEmpty()) {
+            out.skipped.push_back(VyxDataConnector::RowFailure{line, std::move(result.reason)});
+        }
         if (progress)
             progress(line);
     });

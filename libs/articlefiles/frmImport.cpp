@@ -17,6 +17,7 @@
 #include <DialogSeam.h>
 #include <GermanFormat.h>
 #include <ImportRun.h>
+#include <ImportValues.h>
 #include <OleColor.h>
 #include <SupplierChoice.h>
 #include <Twips.h>
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHash>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace articlefiles {
@@ -38,6 +41,33 @@ namespace {
 void message(const QString &text, const QString &title = QStringLiteral("Systemmeldung..."))
 {
     ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, title);
+}
+
+// The EAN is the article's key: a record whose EAN an earlier record of the file already used
+// would write over that article. It is left out of the run and listed instead. EANs compare
+// trimmed, as the writer stores them; a row without an EAN goes on to the writer, which
+// refuses it.
+std::vector<VyxDataConnector::RowFailure> leaveOutRepeatedEans(std::vector<VyxDataConnector::PreviewRow> &rows)
+{
+    std::vector<VyxDataConnector::RowFailure> repeated;
+    std::vector<VyxDataConnector::PreviewRow> kept;
+    kept.reserve(rows.size());
+    QHash<QString, int> firstLine;
+    const QString key = QStringLiteral("EAN");
+    for (VyxDataConnector::PreviewRow &row : rows) {
+        const QString ean = VyxDataConnector::ImportValues::Trimmed(row.cell(key));
+        if (!ean.isEmpty()) {
+            const auto first = firstLine.constFind(ean);
+            if (first != firstLine.cend()) {
+                repeated.push_back({row.line, QStringLiteral("EAN %1 steht schon in Zeile %2").arg(ean).arg(*first)});
+                continue;
+            }
+            firstLine.insert(ean, row.line);
+        }
+        kept.push_back(std::move(row));
+    }
+    rows = std::move(kept);
+    return repeated;
 }
 
 } // namespace
@@ -107,15 +137,16 @@ frmImport::frmImport(FileKind kind, StepMaker stepMaker, QWidget *parent)
     m_wizPane[2]->setHeaderDescription(QStringLiteral("Der Assistent hat jetzt alle benötigten Daten. Klicken Sie auf "
                                                       "Fertigstellen, um den Import der %1 Daten zu starten.")
                                            .arg(name));
+    auto *page2 = new QVBoxLayout(m_wizPane[2]);
+    page2->setContentsMargins(ui::TwipsToPixelsX(2700), ui::TwipsToPixelsY(2400), ui::TwipsToPixelsX(300), 0);
     if (!bnn) {
-        auto *page2 = new QVBoxLayout(m_wizPane[2]);
-        page2->setContentsMargins(ui::TwipsToPixelsX(2700), ui::TwipsToPixelsY(2400), ui::TwipsToPixelsX(300), 0);
         m_chkBrutto = new ui::CheckBox(QStringLiteral("VK Preise sind in dieser Datei als Brutto gespeichert."),
                                        m_wizPane[2]);
         m_chkBrutto->setObjectName(QStringLiteral("chkBrutto"));
         page2->addWidget(m_chkBrutto);
-        page2->addStretch();
     }
+    m_txtFehler = addFailureList(m_wizPane[2], page2);
+    page2->addStretch();
 
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImport::mainWizard_NextClick);
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::PreviousClick, this, &frmImport::mainWizard_PreviousClick);
@@ -298,12 +329,13 @@ void frmImport::mainWizard_NextClick(qint16 nAktPane)
 bool frmImport::ReadFile(const QString &path)
 {
     m_grid->Clear(false);
-    const LineStep step = m_stepMaker ? m_stepMaker(*this) : LineStep();
-    if (!step)
+    m_skipped.clear();
+    const RecordStep step = m_stepMaker ? m_stepMaker(*this) : RecordStep();
+    if (!step.parse)
         return false;
     m_repaint.invalidate();
-    const ReadFileOutcome outcome = articlefiles::ReadFile(
-        path, step,
+    ReadFileOutcome outcome = articlefiles::ReadFile(
+        path, step.parse,
         [this](int lines) {
             m_mainWizard->setProgressInfo(QStringLiteral("Inhalt wird gelesen und analysiert."));
             m_mainWizard->setProgressMin(1);
@@ -312,7 +344,7 @@ bool frmImport::ReadFile(const QString &path)
             m_mainWizard->setProgressVisible(true);
             m_mainWizard->repaint();
         },
-        [this](int line) { showProgress(line); });
+        [this](int line) { showProgress(line); }, step.learn);
     switch (outcome.result) {
     case ReadFileOutcome::Result::NoLines:
         message(QStringLiteral("In dieser Datei sind keine Daten zum Importieren vorhanden."));
@@ -328,8 +360,9 @@ bool frmImport::ReadFile(const QString &path)
     showProgress(outcome.lines, true);
     std::vector<ui::GridRowData> rows;
     rows.reserve(std::size_t(outcome.rows.size()));
-    for (const QString &row : outcome.rows)
-        rows.push_back({QString(), row.split(u'\t')});
+    for (qsizetype i = 0; i < outcome.rows.size(); ++i)
+        rows.push_back({QString::number(outcome.rowLines.value(i)), outcome.rows[i].split(u'\t')});
+    m_skipped = std::move(outcome.skipped);
     m_grid->setRedraw(false);
     m_grid->AddRows(std::move(rows));
     m_grid->setRedraw(true);
@@ -358,6 +391,7 @@ void frmImport::mainWizard_FinishClick()
     m_mainWizard->InProgress(true);
     m_busy = true;
     VyxDataConnector::RunOutcome outcome;
+    std::vector<VyxDataConnector::RowFailure> repeated;
     const int total = m_grid->rowCount();
     {
         WaitCursor wait;
@@ -381,12 +415,16 @@ void frmImport::mainWizard_FinishClick()
         const auto fields = std::make_shared<const VyxDataConnector::PreviewFields>(ColumnKeys(m_kind));
         for (int r = 1; r <= total; ++r) {
             VyxDataConnector::PreviewRow row;
-            row.line = r;
+            row.line = m_grid->Row(r)->key().toInt();
+            if (row.line <= 0)
+                row.line = r;
             row.fields = fields;
             row.cells = m_grid->Row(r)->cells();
             row.cells.resize(fields->names.size());
             rows.push_back(std::move(row));
         }
+        repeated = leaveOutRepeatedEans(rows);
+        m_mainWizard->setProgressMax(int(rows.size()));
         std::shared_ptr<ado::Connection> connection = m_import ? m_import->ADOConnection() : nullptr;
         if (!connection || connection->State() != ado::adStateOpen) {
             outcome.aborted = true;
@@ -414,9 +452,18 @@ void frmImport::mainWizard_FinishClick()
         m_wizPane[2]->setHeaderTitle(QStringLiteral("Vorgang abgebrochen..."));
         m_wizPane[2]->setHeaderDescription(VyxDataConnector::AbortText(outcome.abortReason));
     } else {
+        // Every record of the file counts: the rows of the grid and the records the reading did
+        // not take; each one not imported is listed with its line.
+        std::vector<VyxDataConnector::RowFailure> all = m_skipped;
+        all.insert(all.end(), repeated.begin(), repeated.end());
+        all.insert(all.end(), outcome.failures.begin(), outcome.failures.end());
         m_wizPane[2]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
         m_wizPane[2]->setHeaderDescription(VyxDataConnector::SummaryText(
-            total, int(outcome.failures.size()), formatName() + QStringLiteral(" Import Assistent")));
+            total + int(m_skipped.size()), int(all.size()), formatName() + QStringLiteral(" Import Assistent")));
+        if (!all.empty()) {
+            m_txtFehler->setPlainText(VyxDataConnector::FailureList(all));
+            m_txtFehler->setVisible(true);
+        }
     }
     m_busy = false;
     m_mainWizard->InProgress(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImportArtikel.h"
+#include "ReadFile.h"
 
 #include <ImportWizardDialog.h>
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class QPlainTextEdit;
 class QVBoxLayout;
 namespace platform::ui {
 class CaptionEdit;
@@ -25,10 +27,8 @@ namespace articlefiles {
 class ArticleFileImport;
 class frmImport;
 
-// One file line -> a preview row text (empty: no row).
-using LineStep = std::function<QString(QByteArrayView line)>;
 // Makes the record step of a reading, from the entry object and the form as they are then.
-using StepMaker = std::function<LineStep(const frmImport &form)>;
+using StepMaker = std::function<RecordStep(const frmImport &form)>;
 
 // The three-page import wizard of both formats: page 0 file (BNN also the agricultural rate)
 // and supplier, page 1 the editable preview grid, page 2 Finish (Busch Data also chkBrutto).
@@ -54,7 +54,8 @@ public:
     void mainWizard_FinishClick();
     void sevFileName_ButtonClick(bool &handled);
 
-    // Reads the file into the emptied grid; False after a message.
+    // Reads the file into the emptied grid, each row keyed by its file line, and keeps the
+    // records not taken for the closing list; False after a message.
     bool ReadFile(const QString &path);
     // The options the writer takes from the controls and the entry object now.
     WriterOptions writerOptions() const;
@@ -80,6 +81,8 @@ private:
     VyxDataConnector::SupplierChoice *m_supplier = nullptr;
     platform::ui::DataGrid *m_grid = nullptr;
     platform::ui::CheckBox *m_chkBrutto = nullptr;
+    QPlainTextEdit *m_txtFehler = nullptr;   // the records not imported, on the closing page
+    std::vector<VyxDataConnector::RowFailure> m_skipped;   // records of the file the reading did not take
     std::function<void(int)> m_runHook;
 };
 

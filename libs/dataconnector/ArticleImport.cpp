@@ -177,6 +177,24 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
     const QString fullRate = rateText(options.fullSteuerSatz);
     const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     FieldSlots slot(source, mapping, *fields);
+    // How each source column that feeds a number writes its decimals, learned from all its values.
+    std::vector<NumberColumn> numberColumns(std::size_t(source.columns.size()));
+    {
+        std::vector<bool> learned(numberColumns.size(), false);
+        for (const int c : {Col::GPMenge, Col::Menge, Col::VEMenge, Col::EKPreis, Col::VKPreis1, Col::VKPreis2,
+                            Col::VKPreis3, Col::SollBestand, Col::IstBestand, Col::PfandSteuerSatz, Col::PfandVKPreis,
+                            Col::LieferZeit}) {
+            const int index = slot[c].column;
+            if (index < 0 || std::size_t(index) >= learned.size() || learned[std::size_t(index)])
+                continue;
+            learned[std::size_t(index)] = true;
+            for (const SourceData::Row &src : source.rows) {
+                if (index < src.cells.size())
+                    numberColumns[std::size_t(index)].learn(src.cells[index]);
+            }
+        }
+    }
+    const NumberColumn noColumn;
     TextPool pool;
     const QString empty;
     out.rows.reserve(source.rows.size());
@@ -221,17 +239,21 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 else
                     put(c, value(c).isEmpty() ? whenEmpty : value(c));
             };
-            // A number: "-" without a source; the number text; whenEmpty for an empty value; the
-            // text itself otherwise, which the import refuses.
+            // A number: "-" without a source; the number text as its column writes it; whenEmpty
+            // for an empty value; the text itself otherwise (no number, or a point that may be
+            // grouping or decimal), which the import refuses with its reason.
             auto number = [&](int c, const QString &whenEmpty, bool price) {
                 if (!mapped(c)) {
                     put(c, Dash);
                     return;
                 }
                 const QString &v = value(c);
+                const int index = slot[c].column;
+                const NumberColumn &column =
+                    std::size_t(index) < numberColumns.size() ? numberColumns[std::size_t(index)] : noColumn;
                 if (Trimmed(v).isEmpty()) {
                     put(c, whenEmpty);
-                } else if (const std::optional<QString> n = NumberText(v)) {
+                } else if (const std::optional<QString> n = NumberText(v, column)) {
                     put(c, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
                 } else {
                     put(c, v);
@@ -509,7 +531,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
         const QString &text = cell(c);
         const std::optional<double> v = Number(text);
         if (!v)
-            throw RowRefused(NotANumber(text, d->alias(c)));
+            throw RowRefused(NotANumber(ReadNumber(text), text, d->alias(c)));
         return *v;
     };
     // A flag: the truth of a number the cell gives; nothing when it gives none.

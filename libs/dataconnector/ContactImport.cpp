@@ -161,9 +161,14 @@ QString prepare(const ContactField &field, const QString &v)
         return GermanFormat::IsNumeric(v) ? QStringLiteral("Vorkasse") : v;
     case P::NumberOr:
         return GermanFormat::IsNumeric(v) ? v : QString::fromUtf8(field.unassigned);
-    case P::Rabatt:
-        // Points read as commas, as for every number of the article import.
-        return NumberText(v).value_or(QStringLiteral("0"));
+    case P::Rabatt: {
+        // Read as every number of the imports is; a value whose point may be grouping or decimal
+        // ("1.250") stays as written for the writer to refuse, never "0".
+        const NumberReading r = ReadNumber(v);
+        if (r.isNumber())
+            return r.text;
+        return r.result == NumberReading::Result::Ambiguous ? v : QStringLiteral("0");
+    }
     case P::Blz:
         return v == u"0" ? QString() : v;
     }
@@ -295,9 +300,9 @@ ado::Variant ContactWriter::Private::value(const ContactField &field, const QStr
         return qint32(group);
     }
     case W::Rabatt: {
-        const std::optional<Currency> v = GermanFormat::parseCurrency(t);
+        const std::optional<Currency> v = Amount(t);
         if (!v)
-            throw RowRefused(NotANumber(t, alias(name)));
+            throw RowRefused(NotANumber(ReadNumber(t), t, alias(name)));
         if (*v < Currency::fromWhole(0) || *v > Currency::fromWhole(100))
             throw RowRefused(NotAllowed(t, alias(name)));
         return v->toDouble();

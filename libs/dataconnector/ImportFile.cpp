@@ -2,6 +2,8 @@
 
 #include <CsvReader.h>
 
+#include <algorithm>
+
 namespace VyxDataConnector {
 
 namespace {
@@ -33,11 +35,12 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
                           .arg(doc.line);
         return out;
     }
-    // A record of blanks only is no record.
+    // A record without any value (a blank line, or the ";;;;" a spreadsheet writes for an empty
+    // row) is no record.
     std::vector<platform::csv::Record> records;
     records.reserve(doc.records.size());
     for (platform::csv::Record &record : doc.records) {
-        if (record.fields.size() == 1 && isBlank(record.fields.first()))
+        if (std::all_of(record.fields.cbegin(), record.fields.cend(), isBlank))
             continue;
         records.push_back(std::move(record));
     }

@@ -6,27 +6,6 @@ namespace VyxDataConnector::ImportValues {
 
 namespace {
 
-// The text with its decimal separator as a comma and its grouping removed.
-QString commaDecimal(const QString &value)
-{
-    if (!value.contains(u'.'))
-        return value;
-    QString text = value;
-    const qsizetype point = text.lastIndexOf(u'.');
-    const qsizetype comma = text.lastIndexOf(u',');
-    if (point >= 0 && comma >= 0) {
-        if (point > comma) {
-            text.remove(u',');
-            text.replace(u'.', u',');
-        } else {
-            text.remove(u'.');
-        }
-    } else {
-        text.replace(u'.', u',');
-    }
-    return text;
-}
-
 // A text of the form [-]digits[,digits] with at most 15 digits, the most common number of an
 // import file, read without the general grammar: its digits as a whole number and a power of ten
 // are both exact doubles, so their quotient is the correctly rounded value, the one the general
@@ -59,23 +38,183 @@ std::optional<double> plainNumber(QStringView text)
     return negative ? -value : value;
 }
 
+// The shapes a number of a file can have; see NumberColumn.
+enum class Shape {
+    None,           // no number
+    Empty,          // blanks only
+    Whole,          // digits, or digits grouped by several points
+    Decimal,        // a decimal comma, or a single point that can only be a decimal point
+    PointOrGroup,   // a single point before exactly three digits: "1.234"
+};
+
+struct Parsed
+{
+    Shape shape = Shape::None;
+    bool negative = false;
+    QStringView whole;      // digits, grouping points included
+    QStringView fraction;   // digits after the decimal sign (PointOrGroup: the three digits)
+};
+
+bool isDigits(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// Digits grouped in threes by points: 1 to 3 digits, then groups of exactly 3.
+bool isGrouped(QStringView text)
+{
+    const qsizetype first = text.indexOf(u'.');
+    if (first < 1 || first > 3 || !isDigits(text.left(first)))
+        return false;
+    qsizetype at = first;
+    while (at < text.size()) {
+        // text[at] is a point followed by exactly three digits.
+        if (at + 4 > text.size() || !isDigits(text.sliced(at + 1, 3)))
+            return false;
+        at += 4;
+        if (at < text.size() && text[at] != u'.')
+            return false;
+    }
+    return true;
+}
+
+Parsed parse(QStringView text)
+{
+    Parsed p;
+    QStringView s = text;
+    while (!s.isEmpty() && (s.front() == u' ' || s.front() == u'\t'))
+        s = s.sliced(1);
+    while (!s.isEmpty() && (s.back() == u' ' || s.back() == u'\t'))
+        s.chop(1);
+    if (s.isEmpty()) {
+        p.shape = Shape::Empty;
+        return p;
+    }
+    // One sign, before the number or after it ("1,00-", as some programs write a negative).
+    if (s.front() == u'-' || s.front() == u'+') {
+        p.negative = s.front() == u'-';
+        s = s.sliced(1);
+    } else if (s.back() == u'-' || s.back() == u'+') {
+        p.negative = s.back() == u'-';
+        s.chop(1);
+    }
+    const qsizetype comma = s.indexOf(u',');
+    if (comma >= 0) {
+        const QStringView whole = s.left(comma);
+        const QStringView fraction = s.sliced(comma + 1);
+        const bool wholeOk = whole.contains(u'.') ? isGrouped(whole) : isDigits(whole);
+        if (!wholeOk || !isDigits(fraction) || (whole.isEmpty() && fraction.isEmpty()))
+            return p;
+        p.shape = Shape::Decimal;
+        p.whole = whole;
+        p.fraction = fraction;
+        return p;
+    }
+    const qsizetype point = s.indexOf(u'.');
+    if (point < 0) {
+        if (s.isEmpty() || !isDigits(s))
+            return p;
+        p.shape = Shape::Whole;
+        p.whole = s;
+        return p;
+    }
+    if (s.indexOf(u'.', point + 1) >= 0) {
+        if (!isGrouped(s))
+            return p;
+        p.shape = Shape::Whole;
+        p.whole = s;
+        return p;
+    }
+    const QStringView whole = s.left(point);
+    const QStringView fraction = s.sliced(point + 1);
+    if (fraction.isEmpty() || !isDigits(whole) || !isDigits(fraction))
+        return p;
+    p.whole = whole;
+    p.fraction = fraction;
+    // Grouping needs one to three digits before the point, the first of them not a zero.
+    const bool mayGroup = whole.size() >= 1 && whole.size() <= 3 && whole.front() != u'0';
+    p.shape = fraction.size() == 3 && mayGroup ? Shape::PointOrGroup : Shape::Decimal;
+    return p;
+}
+
 } // namespace
 
-std::optional<QString> NumberText(const QString &value)
+void NumberColumn::learn(QStringView value)
+{
+    const Parsed p = parse(value);
+    if (p.shape != Shape::Decimal || p.fraction.isEmpty())
+        return;
+    if (value.contains(u','))
+        m_comma = true;
+    else
+        m_point = true;
+}
+
+NumberReading ReadNumber(QStringView value, const NumberColumn &column)
+{
+    NumberReading r;
+    const Parsed p = parse(value);
+    QString digits;
+    switch (p.shape) {
+    case Shape::Empty:
+        return r;
+    case Shape::None:
+        r.result = NumberReading::Result::NotANumber;
+        return r;
+    case Shape::PointOrGroup:
+        if (!column.decimalComma() || column.decimalPoint()) {
+            r.result = NumberReading::Result::Ambiguous;
+            return r;
+        }
+        digits = p.whole.toString() + p.fraction.toString();
+        break;
+    case Shape::Whole:
+        digits = p.whole.toString().remove(u'.');
+        break;
+    case Shape::Decimal:
+        digits = p.whole.isEmpty() ? QStringLiteral("0") : p.whole.toString().remove(u'.');
+        if (!p.fraction.isEmpty())
+            digits += u',' + p.fraction.toString();
+        break;
+    }
+    const QString text = p.negative ? u'-' + digits : digits;
+    const std::optional<double> v = GermanFormat::parseDouble(text);
+    if (!v) {
+        r.result = NumberReading::Result::NotANumber;
+        return r;
+    }
+    r.result = NumberReading::Result::Number;
+    r.text = text;
+    r.value = *v;
+    return r;
+}
+
+std::optional<QString> NumberText(const QString &value, const NumberColumn &column)
 {
     if (plainNumber(value))
         return value;
-    QString text = commaDecimal(value);
-    if (!GermanFormat::parseDouble(text))
+    NumberReading r = ReadNumber(value, column);
+    if (!r.isNumber())
         return std::nullopt;
-    return text;
+    return std::move(r.text);
 }
 
 std::optional<double> Number(const QString &value)
 {
     if (const std::optional<double> plain = plainNumber(value))
         return plain;
-    return GermanFormat::parseDouble(commaDecimal(value));
+    const NumberReading r = ReadNumber(value);
+    return r.isNumber() ? std::optional<double>(r.value) : std::nullopt;
+}
+
+std::optional<Currency> Amount(const QString &value)
+{
+    const std::optional<QString> text = NumberText(value);
+    return text ? GermanFormat::CCur(*text) : std::nullopt;
 }
 
 QString Trimmed(const QString &text)
@@ -131,6 +270,13 @@ std::optional<QDate> Date(const QString &text)
 QString NotANumber(const QString &value, const QString &alias)
 {
     return QStringLiteral("'%1' ist keine Zahl (%2)").arg(value, alias);
+}
+
+QString NotANumber(const NumberReading &reading, const QString &value, const QString &alias)
+{
+    if (reading.result == NumberReading::Result::Ambiguous)
+        return QStringLiteral("'%1' ist keine eindeutige Zahl (%2)").arg(value, alias);
+    return NotANumber(value, alias);
 }
 
 QString NotAllowed(const QString &value, const QString &alias)

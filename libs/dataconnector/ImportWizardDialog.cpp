@@ -6,6 +6,7 @@
 #include <WizardPane.h>
 
 #include <QCloseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -20,6 +21,16 @@ ImportWizardDialog::ImportWizardDialog(QWidget *parent) : QDialog(parent)
 }
 
 ImportWizardDialog::~ImportWizardDialog() = default;
+
+QPlainTextEdit *ImportWizardDialog::addFailureList(QWidget *page, QVBoxLayout *layout)
+{
+    auto *list = new QPlainTextEdit(page);
+    list->setObjectName(QStringLiteral("txtFehler"));
+    list->setReadOnly(true);
+    list->setVisible(false);
+    layout->addWidget(list);
+    return list;
+}
 
 void ImportWizardDialog::buildWizard(int count, VyxWizardControls::WizardPane **pages)
 {

@@ -8,6 +8,8 @@
 
 #include <exception>
 
+class QPlainTextEdit;
+class QVBoxLayout;
 namespace VyxWizardControls {
 class WizardCtl;
 class WizardPane;
@@ -47,6 +49,9 @@ protected:
     // wizPane0 ... filling it; pages receives them.
     void buildWizard(int count, VyxWizardControls::WizardPane **pages);
     bool cancelEnabled() const;
+    // The list of the records not imported ("txtFehler") at the end of the closing page's
+    // layout: read-only, hidden until an import has records to list.
+    QPlainTextEdit *addFailureList(QWidget *page, QVBoxLayout *layout);
     // The progress bar's value, repainted at most every 50 ms unless forced; no other window
     // event runs meanwhile.
     void showProgress(int value, bool force = false);

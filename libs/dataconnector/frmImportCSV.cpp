@@ -117,11 +117,7 @@ void frmImportCSV::buildForm(const QString &caption, const QString &page0Descrip
     m_wizPane[4]->setHeaderTitle(QStringLiteral("Fertigstellen..."));
     m_page4Layout = new QVBoxLayout(m_wizPane[4]);
     m_page4Layout->setContentsMargins(ui::TwipsToPixelsX(2700), ui::TwipsToPixelsY(2400), ui::TwipsToPixelsX(300), 0);
-    m_txtFehler = new QPlainTextEdit(m_wizPane[4]);
-    m_txtFehler->setObjectName(QStringLiteral("txtFehler"));
-    m_txtFehler->setReadOnly(true);
-    m_txtFehler->setVisible(false);
-    m_page4Layout->addWidget(m_txtFehler);
+    m_txtFehler = addFailureList(m_wizPane[4], m_page4Layout);
 
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImportCSV::mainWizard_NextClick);
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::PreviousClick, this, &frmImportCSV::mainWizard_PreviousClick);

@@ -112,13 +112,14 @@ VyxBNN::BNNRecord bnnStep(const QString &groupFile = QStringLiteral("/nonexisten
     return VyxBNN::BNNRecord({7, 19, 10.7}, groupFile, nullptr);
 }
 
-TEST(BNNRecordStep, LinesBecomeRows)
+TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
 {
     struct Case
     {
         const char *what;
         QByteArray line;
-        QString row;   // empty: no row
+        QString row;      // empty: no row
+        QString reason;   // a record not taken; empty with an empty row: no record at all
     };
     const QString none;
     QStringList base = bnnRow();
@@ -130,33 +131,65 @@ TEST(BNNRecordStep, LinesBecomeRows)
         return bnnRecord(fields);
     };
     const Case cases[] = {
-        {"70 fields", bnnArticle(), cells(base)},
+        {"70 fields", bnnArticle(), cells(base), none},
         {"69 fields", bnnRecord({{5, "4012345000016"}, {7, "x"}}, 69),
-         cells({"4012345000016", "", "Standardgruppe", "x", "", "1,00", "", "1,00", "", "0,0", "0.00", "0,00"})},
-        {"68 fields", bnnRecord({{5, "4012345000016"}}, 68), none},
-        {"71 fields", bnnRecord({{5, "4012345000016"}}, 71), none},
-        {"heading line", "BNN;3;0;20260101;Artikelliste", none},
-        {"empty line", "", none},
-        {"field 5 of blanks", bnnRecord({{5, "   "}, {7, "x"}}), none},
-        {"EAN with blanks kept", article({{5, " 4012345000016 "}}), cells(with(base, 0, " 4012345000016 "))},
-        {"quantities not numbers", article({{25, "St"}, {23, ""}}), cells(with(with(base, 5, "1,00"), 7, "1,00"))},
-        {"quantity 2,5", article({{25, "2,5"}}), cells(with(base, 5, "2,50"))},
-        {"purchase price no number", article({{38, "n/a"}}), cells(with(base, 10, "0.00"))},
-        {"sale price from field 37", article({{36, "-"}, {37, "3,49"}}), cells(with(base, 11, "3,49"))},
-        {"sale price from neither", article({{36, ""}, {37, "x"}}), cells(with(base, 11, "0,00"))},
-        {"sale price 2,499", article({{36, "2,499"}}), cells(with(base, 11, "2,50"))},
-        {"VAT code 2", article({{34, "2"}}), cells(with(base, 9, "19,0"))},
-        {"VAT code 3", article({{34, "3"}}), cells(with(base, 9, "10,7"))},
-        {"VAT code 0", article({{34, "0"}}), cells(with(base, 9, "0,0"))},
-        {"VAT code empty", article({{34, ""}}), cells(with(base, 9, "0,0"))},
+         cells({"4012345000016", "", "Standardgruppe", "x", "", "1,00", "", "1,00", "", "0,0", "0.00", "0,00"}), none},
+        {"68 fields", bnnRecord({{5, "4012345000016"}}, 68), none, "68 statt 69 oder 70 Felder"},
+        {"71 fields", bnnRecord({{5, "4012345000016"}}, 71), none, "71 statt 69 oder 70 Felder"},
+        {"heading line", "BNN;3;0;20260101;Artikelliste", none, none},
+        {"closing line", ";;99", none, none},
+        {"empty line", "", none, none},
+        {"line of separators", bnnRecord({}), none, none},
+        {"field 5 of blanks", bnnRecord({{5, "   "}, {7, "x"}}), none, "EAN fehlt"},
+        {"EAN of 31 characters", article({{5, QByteArray(31, '4')}}), none,
+         QString::fromUtf8("'%1' ist als EAN nicht zulässig").arg(QString(31, u'4'))},
+        {"EAN with blanks kept", article({{5, " 4012345000016 "}}), cells(with(base, 0, " 4012345000016 ")), none},
+        {"quantities empty", article({{25, ""}, {23, ""}}), cells(with(with(base, 5, "1,00"), 7, "1,00")), none},
+        {"quantity no number", article({{25, "St"}}), none, "'St' ist keine Zahl (Menge)"},
+        {"quantity 2,5", article({{25, "2,5"}}), cells(with(base, 5, "2,50")), none},
+        {"quantity 2.5", article({{25, "2.5"}}), cells(with(base, 5, "2,50")), none},
+        {"purchase price empty", article({{38, ""}}), cells(with(base, 10, "0.00")), none},
+        {"purchase price no number", article({{38, "n/a"}}), none, "'n/a' ist keine Zahl (EK Preis)"},
+        {"sale price with a decimal point", article({{36, "2.89"}}), cells(with(base, 11, "2,89")), none},
+        {"sale price with grouping and comma", article({{36, "1.290,00"}}), cells(with(base, 11, "1290,00")), none},
+        {"sale price that may be either", article({{36, "1.290"}}), none, "'1.290' ist keine eindeutige Zahl (VK Preis)"},
+        {"sale price from field 37", article({{36, "-"}, {37, "3,49"}}), cells(with(base, 11, "3,49")), none},
+        {"sale price from neither, both empty", article({{36, ""}}), cells(with(base, 11, "0,00")), none},
+        {"sale price from neither, a word", article({{36, ""}, {37, "x"}}), none, "'x' ist keine Zahl (VK Preis)"},
+        {"sale price 2,499", article({{36, "2,499"}}), cells(with(base, 11, "2,50")), none},
+        {"VAT code 2", article({{34, "2"}}), cells(with(base, 9, "19,0")), none},
+        {"VAT code 3", article({{34, "3"}}), cells(with(base, 9, "10,7")), none},
+        {"VAT code 0", article({{34, "0"}}), cells(with(base, 9, "0,0")), none},
+        {"VAT code empty", article({{34, ""}}), cells(with(base, 9, "0,0")), none},
         // Quotes and apostrophes go before the split: a ";" between quotes splits like any other.
-        {"quotes removed", article({{7, "\"M\x81sli\" Kn\x84uter's"}}), cells(with(base, 3, QString::fromUtf8("Müsli Knäuters")))},
-        {"quoted separator", article({{7, "\"a;b\""}}), none},
+        {"quotes removed", article({{7, "\"M\x81sli\" Kn\x84uter's"}}), cells(with(base, 3, QString::fromUtf8("Müsli Knäuters"))), none},
+        {"quoted separator", article({{7, "\"a;b\""}}), none, "71 statt 69 oder 70 Felder"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(bnnStep().Line(c.line), c.row);
+        const articlefiles::LineResult result = bnnStep().Record(c.line);
+        EXPECT_EQ(result.row, c.row);
+        EXPECT_EQ(result.reason, c.reason);
     }
+}
+
+// "1.234" is grouping in a column whose other values write decimal commas, and refused where
+// they write decimal points or whole numbers only: the step learns every line of the file first.
+TEST(BNNRecordStep, APointBeforeThreeDigitsIsReadAsTheColumnWritesItsDecimals)
+{
+    VyxBNN::BNNRecord step = bnnStep();
+    const QByteArray grouped = bnnArticle("4012345000016", "1", "1.234", "1.234");
+    const QByteArray others = bnnArticle("4012345000023", "1", "2,99", "1.50");
+    step.Learn(grouped);
+    step.Learn(others);
+    EXPECT_EQ(step.Record(others).row.split(u'\t').mid(10), (QStringList{"1,50", "2,99"}));
+    const articlefiles::LineResult result = step.Record(grouped);
+    EXPECT_EQ(result.row, QString());
+    EXPECT_EQ(result.reason, "'1.234' ist keine eindeutige Zahl (EK Preis)") << "the purchase prices write points";
+    VyxBNN::BNNRecord commas = bnnStep();
+    commas.Learn(grouped);
+    commas.Learn(bnnArticle("4012345000023", "1", "2,99", "1,50"));
+    EXPECT_EQ(commas.Record(grouped).row.split(u'\t').mid(10), (QStringList{"1234,00", "1234,00"}));
 }
 
 TEST(BNNRecordStep, ProductGroupsWithoutAndWithGroupFile)

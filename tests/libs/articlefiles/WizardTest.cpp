@@ -21,6 +21,7 @@
 #include <frmImport.h>
 #include <frmLieferantenDetail.h>
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -295,6 +296,63 @@ TEST_F(WizardTest, ARecordWithoutEanIsShownAndImportedOnceTyped)
         EXPECT_EQ(form.wizPane(2)->HeaderDescription().contains(QStringLiteral("konnten 1 nicht importiert")), !typed);
     }
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN FROM tbArtikel ORDER BY EAN;")), (QStringList{"4000", "4001"}));
+}
+
+// A BNN 3 file as a food co-op's supplier writes it (LF line ends, code page 850): prices with a
+// decimal point beside prices with a decimal comma, four records sharing one EAN, lines of 68
+// and 71 fields, a record without EAN and one whose EAN is too long, a sale price that may be
+// either, an empty line, a line of separators and the closing line. Every record is counted,
+// each one not imported is listed with its line, and the first record of the shared EAN is the
+// article.
+TEST_F(WizardTest, ABnn3FileIsReadAsItMeansAndEveryRecordIsAccountedFor)
+{
+    const QString path = QStringLiteral(VYX_ARTICLEFILES_CASES "/bnn3-gemischte-dezimalzeichen/artikel.bnn");
+    Run run = open(FileKind::BNN);
+    frmImport &form = *run.form;
+    control<platform::ui::CaptionEdit>(form, "sevFileName")->setText(path);
+    next(form);
+    ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+    platform::ui::DataGrid *grid = form.grid();
+    ASSERT_EQ(grid->rowCount(), 7);
+    auto cell = [&](int row, const char *key) { return grid->Row(row)->cell(QString::fromLatin1(key)); };
+    EXPECT_EQ(cell(1, "VKPreis"), "2,89") << "\"2.89\", not 289";
+    EXPECT_EQ(cell(1, "Bezeichnung"), QString::fromUtf8("Apfelsaft naturtrüb"));
+    EXPECT_EQ(cell(2, "VKPreis"), "2,34");
+    EXPECT_EQ(cell(2, "EKPreis"), "1,20");
+    EXPECT_EQ(cell(3, "VKPreis"), "12,90");
+    EXPECT_EQ(cell(3, "Menge"), "1000,00") << "\"1.000\" among decimal commas";
+    next(form);
+    form.mainWizard_FinishClick();
+    EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 12 Datensätzen "
+                                "konnten 8 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                                "BNN Import Assistent!"));
+    auto *list = control<QPlainTextEdit>(form, "txtFehler");
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_EQ(list->toPlainText(),
+              QStringLiteral("Zeile 6: EAN 4000001000042 steht schon in Zeile 5\n"
+                             "Zeile 7: EAN 4000001000042 steht schon in Zeile 5\n"
+                             "Zeile 8: EAN 4000001000042 steht schon in Zeile 5\n"
+                             "Zeile 9: 68 statt 69 oder 70 Felder\n"
+                             "Zeile 10: 71 statt 69 oder 70 Felder\n"
+                             "Zeile 11: EAN fehlt\n"
+                             "Zeile 12: '4000001000073400000100007340000' ist als EAN nicht zulässig\n"
+                             "Zeile 13: '1.290' ist keine eindeutige Zahl (VK Preis)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, round(VKPreis1 * 1.07, 4), EKPreis FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{QString::fromUtf8("4000001000011|Apfelsaft naturtrüb|2.89|1.6"),
+                           "4000001000028|Dinkelbrot|2.34|1.2", QString::fromUtf8("4000001000035|Olivenöl nativ|12.9|8.1"),
+                           "4000001000042|Tomaten rund|4.2|2.5"}));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll WHERE EAN='4000001000042';")), "1");
+
+    // The same file again: its articles exist unchanged, so the counts and the list stay.
+    Run again = open(FileKind::BNN);
+    control<platform::ui::CaptionEdit>(*again.form, "sevFileName")->setText(path);
+    next(*again.form);
+    next(*again.form);
+    again.form->mainWizard_FinishClick();
+    EXPECT_EQ(control<QPlainTextEdit>(*again.form, "txtFehler")->toPlainText(), list->toPlainText());
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll WHERE EAN='4000001000042';")), "1");
+    EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='4000001000042';")), "Tomaten rund");
 }
 
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)

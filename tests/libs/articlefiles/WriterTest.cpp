@@ -197,9 +197,15 @@ TEST_F(WriterTest, KeysAsStoredAndRefused)
               (QStringList{"600|neu", "601|neu"}));
     EXPECT_EQ(one(QStringLiteral("SELECT VKPreis3_Old FROM tbArtikelPreisProtokoll WHERE EAN='601';")),
               QStringLiteral("0.0"));
-    // A number cell that is no number fails the row before anything is written.
-    EXPECT_EQ(import(options(FileKind::BuschData), {QStringLiteral("602\t\tG\tx\t1\tSt\t1\tSt\t19,0\t\t5")}), 1);
-    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE EAN='602';")), QStringLiteral("0"));
+    // A number cell that is no number, or may be either, fails the row before anything is
+    // written; a cell typed with a decimal point is read as the files' numbers are.
+    EXPECT_EQ(import(options(FileKind::BuschData), {QStringLiteral("602\t\tG\tx\t1\tSt\t1\tSt\t19,0\t\t5"),
+                                                    QStringLiteral("603\t\tG\tx\t1\tSt\t1\tSt\t19,0\t1.234\t5"),
+                                                    QStringLiteral("604\t\tG\tx\t1.5\tSt\t1\tSt\t19.0\t1.25\t2.89")}),
+              2);
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Menge, SteuerSatz, EKPreis, VKPreis1 FROM tbArtikel WHERE EAN LIKE '60_' "
+                                   "ORDER BY EAN;")),
+              (QStringList{"600|1.0|19.0|1.0|10.0", "601|1.0|19.0|1.0|10.0", "604|1.5|19.0|1.25|2.89"}));
 }
 
 } // namespace

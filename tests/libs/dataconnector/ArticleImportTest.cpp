@@ -68,6 +68,27 @@ TEST_F(ArticleImportTest, GrossPricesBecomeNetUnrounded)
     EXPECT_DOUBLE_EQ(article("VKPreis1", "1").toDouble(), 11.9);
 }
 
+// A spreadsheet export in Windows-1252 with decimal commas: "1.234" in a column whose decimals
+// are commas is grouping; in a column of whole numbers it may mean either and is refused with
+// its reason; the empty rows the spreadsheet writes below the data are no records.
+TEST_F(ArticleImportTest, NumbersOfASpreadsheetExportAreReadAsItsColumnsWriteThem)
+{
+    ArticleOptions o = articleOptions();
+    o.vkBrutto = true;
+    const QString path = writeFile(QStringLiteral("export.csv"),
+                                   "EAN;Bezeichnung;EKPreis;VKPreis1;IstBestand;SteuerSatz\r\n"
+                                   "1;K\xE4se;1.234;2.345;12;7\r\n"
+                                   "2;Brot;0,99;2,99;1.234;7\r\n"
+                                   "3;Milch;0,5;1,07;5;7\r\n"
+                                   ";;;;;\r\n;;;;;\r\n");
+    const std::vector<RowFailure> failures = importArticleFile(path, o);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].line, 3);
+    EXPECT_EQ(failures[0].reason, QStringLiteral("'1.234' ist keine eindeutige Zahl (Ist Bestand)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, EKPreis, round(VKPreis1 * 1.07, 4) FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{QString::fromUtf8("1|Käse|1234.0|2345.0"), "3|Milch|0.5|1.07"}));
+}
+
 TEST_F(ArticleImportTest, UpdateBoxesDecideWhatAnExistingArticleTakes)
 {
     ASSERT_TRUE(importArticles({"EAN;Bezeichnung;VKPreis2;VKPreis3;PfandVKPreis;SollBestand;IstBestand;Konto",

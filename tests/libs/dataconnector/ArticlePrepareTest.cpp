@@ -23,8 +23,10 @@ TEST_F(ArticlePrepareTest, CellsAsThePreviewShowsThem)
     } cases[] = {
         {"prices with a point or a comma", "EAN;Bezeichnung;EKPreis;VKPreis1;VKPreis2", "1;a;12.5;12,5;3",
          {{"EKPreis", "12,5000"}, {"VKPreis1", "12,5000"}, {"VKPreis2", "3,0000"}}},
-        {"point and comma: the last one is the decimal", "EAN;Bezeichnung;EKPreis;VKPreis1", "1;a;1.000,50;1,000.50",
-         {{"EKPreis", "1000,5000"}, {"VKPreis1", "1000,5000"}}},
+        {"a comma is the decimal sign, points group before it", "EAN;Bezeichnung;EKPreis;VKPreis1",
+         "1;a;1.000,50;1,000.50", {{"EKPreis", "1000,5000"}, {"VKPreis1", "1,000.50"}}},
+        {"a point before three digits alone may be either", "EAN;Bezeichnung;EKPreis;IstBestand", "1;a;1.234;2.345",
+         {{"EKPreis", "1.234"}, {"IstBestand", "2.345"}}},
         {"prices beyond plain digits: sign, leading zeros, ten digits, five decimals",
          "EAN;Bezeichnung;EKPreis;VKPreis1;VKPreis2;VKPreis3", "1;a;-3,5;007,5;1234567890;0,12346",
          {{"EKPreis", "-3,5000"}, {"VKPreis1", "7,5000"}, {"VKPreis2", "1234567890,0000"}, {"VKPreis3", "0,1235"}}},

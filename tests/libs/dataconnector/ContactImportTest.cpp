@@ -29,7 +29,8 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
          "19;Neunzehn;1;150;1;;;",                        // 10
          "20;Zwanzig;1;0;3;;-1;ja",                       // 11
          "21;Einundzwanzig;1;0;1;;j;",                    // 12
-         ";leer;1;0;1;;;"},                               // 13
+         ";leer;1;0;1;;;",                                // 13
+         "22;Zweiundzwanzig;1;1.250;1;;;"},               // 14
         Duplicates::UpdateChanges);
     std::vector<std::pair<int, QString>> got;
     for (const RowFailure &f : failures)
@@ -45,6 +46,7 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
         {9, QString::fromUtf8("'7' ist als Preisgruppe nicht zulässig")},
         {10, QString::fromUtf8("'150' ist als Rabatt nicht zulässig")},
         {13, QString::fromUtf8("Kunden-Nr fehlt")},
+        {14, QString::fromUtf8("'1.250' ist keine eindeutige Zahl (Rabatt)")},
     };
     EXPECT_EQ(got, expected);
     EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, ZahlZiel, Rabatt, PreisGruppe, length(UstID), IsGesperrt, "

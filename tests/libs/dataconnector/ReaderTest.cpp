@@ -64,6 +64,9 @@ TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
          {"EAN", "Bezeichnung"}, {{2, {"1", "a"}}, {3, {"2", "b"}}, {4, {"3", "c"}}, {5, {"4", "d"}}}, {}},
         {"blank lines are no records", "EAN;Bezeichnung\r\n\r\n1;a\r\n   \r\n2;b\r\n", 1, {"EAN", "Bezeichnung"},
          {{3, {"1", "a"}}, {5, {"2", "b"}}}, {}},
+        // A spreadsheet writes its empty rows as separators only, often below the data.
+        {"lines without any value are no records", "EAN;Bezeichnung;Preis\r\n1;a;2,89\r\n;;\r\n 2;b\r\n ; ;\r\n;;\r\n;;\r\n",
+         1, {"EAN", "Bezeichnung", "Preis"}, {{2, {"1", "a", "2,89"}}}, {{4, "2 statt 3 Felder"}}},
         {"wrong field counts are listed with their lines", "EAN;Bezeichnung\r\n1;a;\r\n2\r\n3;c\r\n", 1,
          {"EAN", "Bezeichnung"}, {{4, {"3", "c"}}}, {{2, "3 statt 2 Felder"}, {3, "1 statt 2 Felder"}}},
         {"blank and equal header names", "EAN; ;Name;Name\r\n1;a;b\r\n", 1, {"EAN", "Name", "Name (2)"},

@@ -74,8 +74,9 @@ TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Das System konnte die angegebene Datei nicht finden."),
                           platform::ui::vbOK);
     next(wizard);
-    file->setText(csv(QStringLiteral("artikel.csv"),
-                      {"EAN;Bezeichnung;VKPreis1", "1;Brot;2,50", "2;Milch;x;zu viel", ";ohne EAN;1", "3;Saft;zwölf"}));
+    // The empty rows a spreadsheet writes below its data are no records.
+    file->setText(csv(QStringLiteral("artikel.csv"), {"EAN;Bezeichnung;VKPreis1", "1;Brot;2,50", "2;Milch;x;zu viel",
+                                                      ";ohne EAN;1", "3;Saft;zwölf", ";;", ";;"}));
     auto *supplier = vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkLieferantUpdate"));
     supplier->click();
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen einen Lieferanten auswählen."),
