@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -242,7 +243,12 @@ TEST_F(QtFileDialogs, ATypedFolderIsMadeOrTheReasonToldWhyNot)
                               .arg(env.path(QStringLiteral("Datei.txt")), QString::fromLocal8Bit(std::strerror(ENOTDIR))),
                           vbOK);
     vyxtest::whenModalOpens([](QWidget *modal) {
-        vyxtest::saveInFileDialog(modal, QStringLiteral("Datei.txt/Kunden"));
+        // Put in whole: typed key by key, the completer would offer the file "Datei.txt".
+        vyxtest::control<QLineEdit>(modal, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Datei.txt/Kunden"));
+        for (QAbstractButton *button : vyxtest::control<QDialogButtonBox>(modal, QStringLiteral("buttonBox"))->buttons()) {
+            if (button->text() == QStringLiteral("Speichern"))
+                button->click();
+        }
         // The same dialog again, once it has closed.
         vyxtest::whenModalOpens([](QWidget *again) { vyxtest::saveInFileDialog(again, QStringLiteral("Neu/Unter/Kunden")); });
     });
