@@ -9,6 +9,7 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FileFailure.h>
 #include <ProgressBar.h>
 #include <Windows.h>
 
@@ -100,12 +101,18 @@ void ShowExportError(int number, const QString &text)
 {
     ListenFenster::ProgressBar()->setVisible(false);
     ui::SetMousePointer(ui::Pointer::Default);
+    ShowExportFailure(number, text);
+}
+
+void ShowExportFailure(int number, const QString &text)
+{
     const QString reason = number == 75
                                ? QStringLiteral("Entweder haben Sie ein ungültigen Dateiname angegeben, oder die Datei "
                                                 "ist bereits geöffnet.")
                                : text;
+    const int icon = platform::file::IsSystemFileFailure(number) ? ui::vbCritical : ui::vbInformation;
     ui::MsgBox(QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: ") + reason,
-               ui::vbOKOnly | ui::vbInformation, QStringLiteral("Systemmeldung..."));
+               ui::vbOKOnly | icon, QStringLiteral("Systemmeldung..."));
 }
 
 } // namespace ListenExport

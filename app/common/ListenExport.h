@@ -20,7 +20,12 @@ void ExportGrid(platform::ui::DataGrid *grid, const QString &title, int filterIn
                 const std::function<void()> &afterDialog = {});
 // The grid's ExportRow: the progress; the last row hides it.
 void ExportProgress(int row, int total);
-// The grid's ExportError: "Nicht alle Datensätze konnte gespeichert werden." with the reason.
+// The grid's ExportError: the progress ended, then ShowExportFailure.
 void ShowExportError(int number, const QString &text);
+// "Nicht alle Datensätze konnte gespeichert werden." with the reason: for error 75 (a bad
+// name, a file held open) the sentence that says so, as information; for a reason of the disk
+// or the system (a full disk, a missing or read-only folder, a refused permission) the grid's
+// text naming it, as an error; for any other error the grid's text, as information.
+void ShowExportFailure(int number, const QString &text);
 
 } // namespace ListenExport

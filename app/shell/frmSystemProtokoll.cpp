@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/ListenExport.h"
 #include "common/ListenFenster.h"
 #include "common/frmDatumBetween.h"
 
@@ -293,10 +294,7 @@ void frmSystemProtokoll::sevProtokoll_ExportRow(int row, int total, bool &)
 
 void frmSystemProtokoll::sevProtokoll_ExportError(int, int number, const QString &text)
 {
-    const QString reason = number == 75 ? QStringLiteral("Entweder haben Sie ein ungültigen Dateiname angegeben, "
-                                                         "oder die Datei ist bereits geöffnet.")
-                                        : text;
-    information(QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: ") + reason);
+    ListenExport::ShowExportFailure(number, text);
 }
 
 void frmSystemProtokoll::mainToolBar_ToolClick(platform::ui::CommandTool *tool)

@@ -5,6 +5,7 @@
 #include "StartupSupport.h"
 #include "common/Globals.h"
 
+#include <AtomicFile.h>
 #include <Connection.h>
 #include <DatabaseFile.h>
 #include <Error.h>
@@ -96,6 +97,13 @@ QString DataArchiveName(const QDateTime &moment)
 QString SystemArchiveName(const QString &computerName)
 {
     return QStringLiteral("Konfig_") + computerName + QStringLiteral(".zip");
+}
+
+QStringList RemoveBackupLeftovers(const QString &folder)
+{
+    // The names DataArchiveName and SystemArchiveName give.
+    return platform::file::RemoveAbandonedTemporaries(folder, QStringLiteral("Backup_*.zip"))
+           + platform::file::RemoveAbandonedTemporaries(folder, QStringLiteral("Konfig_*.zip"));
 }
 
 bool IsCompanyArchive(const QString &folder, const QString &fileName, const QString &prefix, const QString &entryName)

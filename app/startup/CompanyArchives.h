@@ -30,6 +30,11 @@ using Progress = std::function<void(int percent)>;
 QString DataArchiveName(const QDateTime &moment);
 QString SystemArchiveName(const QString &computerName);
 
+// Removes from folder what backups killed while writing left there: the hidden temporary
+// files of data and system archives (".Backup_143205_15122020.zip.k3x9a") that no backup
+// still writes, here or on another station. Gives the names removed.
+QStringList RemoveBackupLeftovers(const QString &folder);
+
 // An archive of folder that the restore offers: its name begins with prefix (any letter
 // case), it opens and reads back whole with the archive password, and one entry at its top
 // is named entryName (any letter case). Any failure gives false.

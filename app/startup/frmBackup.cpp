@@ -18,6 +18,8 @@
 #include <DatabaseFile.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <Folders.h>
+#include <KeyCodes.h>
 #include <ProgressBar.h>
 #include <Windows.h>
 #include <WizardPane.h>
@@ -100,7 +102,23 @@ frmBackup::frmBackup(QWidget *parent)
 
     connect(m_cmdOK, &ui::Button::clicked, this, &frmBackup::cmdOK_Click);
     connect(m_cmdCancel, &ui::Button::clicked, this, &frmBackup::cmdCancel_Click);
-    connect(m_sevBackupFolder, &ui::CaptionEdit::Change, this, &frmBackup::sevBackupFolder_Change);
+    // A typed folder is taken when its entry is finished (the field left, Return, the backup
+    // started): on the way to "/srv/kasse/sicherung/" the text passes through names that are
+    // no folder yet.
+    connect(m_sevBackupFolder, &ui::CaptionEdit::LostFocus, this, [this] { sevBackupFolder_Change(); });
+    connect(m_sevBackupFolder, &ui::CaptionEdit::KeyPress, this, [this](int &keyAscii) {
+        if (keyAscii != ui::Vk::Return)
+            return;
+        keyAscii = 0;
+        sevBackupFolder_Change();
+    });
+    connect(m_sevBackupFolder, &ui::CaptionEdit::ButtonClick, this, [this](bool &handled) {
+        handled = true;
+        if (const auto folder = ui::BrowseForFolder(QStringLiteral("Backup Verzeichnis"), m_sevBackupFolder->text())) {
+            m_sevBackupFolder->setText(*folder);
+            sevBackupFolder_Change();
+        }
+    });
     connect(m_txtStatus, &QLineEdit::textChanged, this, &frmBackup::txtStatus_Change);
 
     DialogLook::FinishFrame(this, nullptr, QSize(6675, 3705), false);
@@ -161,6 +179,9 @@ void frmBackup::cmdOK_Click()
             ui::MsgBox(QStringLiteral("Sie müssen mindestens eine Sicherungsoption auswählen."), ui::vbInformation, Title);
             return;
         }
+        // A folder typed and not yet taken is taken now; one refused stops the run.
+        if (!sevBackupFolder_Change())
+            return;
         if (data && ado::isInUse(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))) {
             ui::MsgBox(QStringLiteral("Ihre Daten können nicht gesichert werden, da die Datenbank noch geöffnet ist.")
                            + CrLf + CrLf
@@ -182,6 +203,8 @@ void frmBackup::cmdOK_Click()
 
         setRunning(true);
         const CompanyArchives::Progress progress = StartupDialogs::ProgressInto(m_txtStatus);
+        // A backup killed before must not fill the folder with its half-written archive.
+        CompanyArchives::RemoveBackupLeftovers(gBackupPath);
 
         if (data) {
             const QString archive = gBackupPath + CompanyArchives::DataArchiveName(QDateTime::currentDateTime());
@@ -225,26 +248,45 @@ void frmBackup::finish()
     mdlDezuzorurodu50::EndProgram();
 }
 
-void frmBackup::sevBackupFolder_Change()
+bool frmBackup::sevBackupFolder_Change()
 {
     if (m_isLoading)
-        return;
+        return true;
     using namespace mdlDezuzorurodu50;
+    const auto showSetting = [this] {
+        m_isLoading = true;
+        m_sevBackupFolder->setText(gBackupPath);
+        m_isLoading = false;
+    };
     try {
         const QString folder = m_sevBackupFolder->text();
-        if (!DirExists(folder)) {
-            m_isLoading = true;
-            m_sevBackupFolder->setText(gBackupPath);
-            m_isLoading = false;
-            return;
+        if (folder.trimmed().isEmpty()) {
+            showSetting();
+            return true;
+        }
+        // The folder set before is used as it is: one on a stick that is not plugged in is not
+        // made on the local disk.
+        if (AppendSlash(folder) == gBackupPath)
+            return true;
+        // A typed folder that is missing is made; one that cannot be is refused with the
+        // reason, and the earlier setting stays.
+        QString reason;
+        if (!platform::file::MakeFolder(folder, &reason)) {
+            ui::MsgBox(QStringLiteral("Das Backup Verzeichnis '%1' kann nicht verwendet werden.").arg(folder) + CrLf
+                           + CrLf + reason,
+                       ui::vbExclamation, Title);
+            showSetting();
+            return false;
         }
         gBackupPath = AppendSlash(folder);
         refreshLastBackup();
         WriteProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), gBackupPath,
                      gFirmenPath + QStringLiteral("Config.ini"));
+        return true;
     } catch (const platform::Error &e) {
         m_isLoading = false;
         ShowError(e, QStringLiteral("frmBackup.sevBackupFolder_Change"));
+        return false;
     }
 }
 

@@ -29,7 +29,10 @@ public:
     void InitGUI();
     void cmdOK_Click();
     void cmdCancel_Click();
-    void sevBackupFolder_Change();
+    // Takes the folder field's text as the backup folder (made when missing) and stores it;
+    // called when the entry is finished and when a backup starts. False when the folder was
+    // refused (the user was told why; the earlier folder stays) or could not be stored.
+    bool sevBackupFolder_Change();
     void txtStatus_Change();
 
 protected:

@@ -1,6 +1,7 @@
 #include "ExportFile.h"
 
 #include <Error.h>
+#include <FileFailure.h>
 
 #include <QFile>
 
@@ -82,33 +83,8 @@ void ExportFile::finish()
 
 void ExportFile::fail(int systemError)
 {
-    long number = 57;
-    QString text = QStringLiteral("Fehler beim Geräte-E/A");
-    switch (systemError) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        number = 61;
-        text = QStringLiteral("Datenträger voll");
-        break;
-    case ENOENT:
-    case ENOTDIR:
-        number = 76;
-        text = QStringLiteral("Pfad nicht gefunden");
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        number = 75;
-        text = QStringLiteral("Fehler beim Zugriff auf Pfad/Datei");
-        break;
-    default:
-        break;
-    }
-    throw platform::Error(number, QString::fromLatin1(FileErrorSource),
-                          text + QStringLiteral(": ") + m_path + QStringLiteral(" (")
-                              + QString::fromLocal8Bit(std::strerror(systemError)) + u')');
+    const platform::file::FileFailure failure = platform::file::FileFailureOf(systemError, m_path);
+    throw platform::Error(failure.number, QString::fromLatin1(FileErrorSource), failure.text);
 }
 
 } // namespace VyxGoBDExport

@@ -14,8 +14,9 @@ inline constexpr char FileErrorSource[] = "VyxGoBDExport.Datei";
 
 // One file of the export set, written through a buffer. Every write, the flush to disk and the
 // close are checked: a failure (a full disk, a file size limit, a missing folder) throws
-// platform::Error from FileErrorSource with the old runtime's file error numbers (61 disk
-// full, 75 access, 76 path not found, 57 device error) and a description that names the file.
+// platform::Error from FileErrorSource with the old runtime's file error numbers
+// (platform::file::FileFailureOf: 61 disk full, 70 permission denied, 76 path not found, 57
+// device error, 75 other access errors) and a description that names the file.
 class VYXGOBDEXPORT_EXPORT ExportFile
 {
 public:

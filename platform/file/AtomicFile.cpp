@@ -1,10 +1,12 @@
 #include "AtomicFile.h"
 #include "AtomicFile_p.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <array>
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +111,28 @@ bool syncFolder(const QString &folder, int *error)
     return failure == 0;
 }
 
+// The temporary file beside target: "." + the target's name + "." + a random suffix.
+QString temporaryName(const QFileInfo &target)
+{
+    return target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1Char('.')
+           + QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+}
+
+// True when fd is the file path names now (not removed or replaced meanwhile).
+bool stillNamed(int fd, const QByteArray &path)
+{
+    struct stat byName{};
+    struct stat byDescriptor{};
+    return ::stat(path.constData(), &byName) == 0 && ::fstat(fd, &byDescriptor) == 0
+           && byName.st_dev == byDescriptor.st_dev && byName.st_ino == byDescriptor.st_ino;
+}
+
+// A file system without locks (some network shares) refuses flock with these.
+bool locksUnsupported(int number)
+{
+    return number == ENOLCK || number == EOPNOTSUPP || number == EINVAL;
+}
+
 } // namespace
 
 namespace Internal {
@@ -135,28 +160,57 @@ public:
         if (fd >= 0)
             ::close(fd);
         fd = -1;
+        releaseLock();
         if (!temporary.isEmpty())
             ::unlink(QFile::encodeName(temporary).constData());
         temporary.clear();
     }
 
+    // The temporary file stays locked until it is renamed or removed: the sign that a writer
+    // works on it, which RemoveAbandonedTemporaries respects. A second descriptor holds the
+    // lock, so that fd can be closed (and its errors seen) before the rename.
+    int lockHolder = -1;
+
+    void releaseLock()
+    {
+        if (lockHolder >= 0)
+            ::close(lockHolder);
+        lockHolder = -1;
+    }
+
     // Creates the temporary file beside the target under a name nobody else uses, with the
-    // permissions a new file gets under the umask.
+    // permissions a new file gets under the umask, and locks it.
     bool createTemporary()
     {
         const QFileInfo info(target);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
-                                 + QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
-            fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                temporary = name;
-                return true;
+            const QString name = temporaryName(info);
+            const QByteArray native = QFile::encodeName(name);
+            fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno != EEXIST) {
+                    failure = errno;
+                    return false;
+                }
+                continue;
             }
-            if (errno != EEXIST) {
+            // Waits only while a clean-up that saw the new file first removes it; the name is
+            // then gone and another one is taken.
+            if (::flock(fd, LOCK_EX) != 0 && !locksUnsupported(errno)) {
                 failure = errno;
+                ::close(fd);
+                fd = -1;
+                ::unlink(native.constData());
                 return false;
             }
+            if (!stillNamed(fd, native)) {
+                ::close(fd);
+                fd = -1;
+                continue;
+            }
+            lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            temporary = name;
+            return true;
         }
         failure = EEXIST;
         return false;
@@ -337,6 +391,7 @@ bool AtomicFile::commit()
         return false;
     }
     d->temporary.clear();
+    d->releaseLock();
     QIODevice::close();
     int number = 0;
     if (!syncFolder(QFileInfo(d->target).absolutePath(), &number))
@@ -396,6 +451,33 @@ bool FlushFolder(const QString &folder, QString *reason)
     if (reason)
         *reason = systemText(number);
     return false;
+}
+
+QStringList RemoveAbandonedTemporaries(const QString &folder, const QString &targetPattern)
+{
+    const QRegularExpression targets(QRegularExpression::wildcardToRegularExpression(targetPattern));
+    static const QRegularExpression suffix(QStringLiteral("^[0-9a-z]{1,5}$"));
+    QStringList removed;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QLatin1Char('.') + targetPattern + QStringLiteral(".*")},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 1 || !suffix.match(name.mid(dot + 1)).hasMatch() || !targets.match(name.mid(1, dot - 1)).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Locked: its writer is at work. Unlocked: nobody writes it any more, and the lock
+        // taken here keeps a writer that just made a file of that name from using it.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path) && ::unlink(path.constData()) == 0) {
+            removed << name;
+            qCInfo(lcAtomicFile) << "removed what a stopped writer left:" << dir.filePath(name);
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 } // namespace platform::file

@@ -6,6 +6,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -27,7 +28,9 @@ namespace platform::file {
 // the usual permissions under the process's umask; an existing target that is not writable
 // is not replaced; the object destroyed without commit() discards what was written, and so
 // does close(). Writes go straight to the file (no buffer of this class), and seek() moves
-// back and forth inside what was written (archives rewrite their headers).
+// back and forth inside what was written (archives rewrite their headers). The temporary file
+// ("." + the target's name + "." + a suffix) is locked while it is written, so that what a
+// killed process left can be told from a file that is being written.
 class PLATFORM_FILE_EXPORT AtomicFile : public QIODevice
 {
 public:
@@ -74,6 +77,12 @@ PLATFORM_FILE_EXPORT bool WriteFileAtomically(const QString &path, const QByteAr
 // folder flushed. False, with the system's reason, when anything failed; until the rename
 // target is unchanged and complete stays for the caller to remove.
 PLATFORM_FILE_EXPORT bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason = nullptr);
+
+// Removes from folder the temporary files that AtomicFiles writing targets named like
+// targetPattern (a wildcard: "Backup_*.zip") left when their process was killed. A temporary
+// file whose writer still runs, here or in another process, is locked and stays. Gives the
+// names removed.
+PLATFORM_FILE_EXPORT QStringList RemoveAbandonedTemporaries(const QString &folder, const QString &targetPattern);
 
 // Makes the entries of a folder (a file renamed into it) durable. False, with the system's
 // reason, when the flush failed; a file system that cannot flush folders is no failure.

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QToolButton>
@@ -217,6 +218,30 @@ private:
     QString m_typed;
     QElapsedTimer m_lastKey;
 };
+
+// Where a drop-down list of size goes for a value field at field (global coordinates) on a
+// screen whose free area is screen, as a combo box's list goes: below the field, above it
+// when there is no room below; with room on neither side, on the side with more room, cut to
+// fit. Its left edge is the field's, moved left where the list would leave the screen.
+QRect ListPlace(const QRect &field, QSize size, const QRect &screen)
+{
+    size.setWidth(std::min(size.width(), screen.width()));
+    const int roomBelow = screen.bottom() - field.bottom();
+    const int roomAbove = field.top() - screen.top();
+    int top = field.bottom() + 1;
+    if (size.height() > roomBelow) {
+        if (size.height() <= roomAbove) {
+            top = field.top() - size.height();
+        } else if (roomAbove > roomBelow) {
+            size.setHeight(roomAbove);
+            top = screen.top();
+        } else {
+            size.setHeight(roomBelow);
+        }
+    }
+    const int left = std::max(screen.left(), std::min(field.left(), screen.right() + 1 - size.width()));
+    return {QPoint(left, top), size};
+}
 
 } // namespace
 
@@ -482,11 +507,15 @@ void CaptionEdit::Private::showList()
         list->addTopLevelItem(new QTreeWidgetItem(entry.columns));
     if (listIndex >= 0)
         list->setCurrentItem(list->topLevelItem(listIndex));
-    const QPoint below = q->mapToGlobal(QPoint(bandWidth(), q->height()));
-    const int width = std::max(q->width() - bandWidth(), totalWidth + 4);
+    const QRect field(q->mapToGlobal(QPoint(bandWidth(), 0)), QSize(q->width() - bandWidth(), q->height()));
+    const int width = std::max(field.width(), totalWidth + 4);
     // An empty list opens as one empty row, so that the user sees there is nothing to pick.
     const int rows = std::clamp(int(entries.size()), 1, 12);
-    popup->setGeometry(below.x(), below.y(), width, rows * (q->fontMetrics().height() + 4) + 6);
+    const QSize size(width, rows * (q->fontMetrics().height() + 4) + 6);
+    const QScreen *screen = QGuiApplication::screenAt(field.center());
+    if (!screen)
+        screen = q->screen();
+    popup->setGeometry(screen ? ListPlace(field, size, screen->availableGeometry()) : QRect(field.bottomLeft() + QPoint(0, 1), size));
     popup->show();
     list->setFocus(Qt::PopupFocusReason);
 }

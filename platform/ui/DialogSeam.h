@@ -68,7 +68,8 @@ struct DialogRequest
                               // names no single extension of its own ("csv")
     bool overwritePrompt = true; // save: ask before replacing an existing file
     bool fileMustExist = true;   // open: only existing files
-    bool pathMustExist = false;  // file choosers: the folder of the name must exist
+    bool pathMustExist = false;  // open: the folder of the name must exist (a save dialog
+                                 // makes a missing folder, or says why it cannot)
     quint32 color = 0;           // colour chooser: the preset, an OLE colour 0x00BBGGRR
     bool fullOpen = false;       // colour chooser: opened with the custom colours shown
 };

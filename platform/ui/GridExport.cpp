@@ -3,6 +3,7 @@
 
 #include <AtomicFile.h>
 #include <Error.h>
+#include <FileFailure.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
 #include <Windows1252.h>
@@ -19,6 +20,14 @@ namespace {
 const QString Source = QStringLiteral("DataGrid.Export");
 const char *const CentsProperty = "vyxExportCents";
 const char *const OneLineProperty = "vyxExportOneLine";
+
+// The export's file could not be written: the error for the system's reason (a full disk, a
+// missing folder, a refused permission), 75 for a bad name.
+Error writeError(const file::AtomicFile &out, const QString &path)
+{
+    const file::FileFailure failure = file::FileFailureOf(out.systemError(), path);
+    return Error(failure.number, Source, out.systemError() ? failure.text : out.errorString());
+}
 
 struct ExportColumn
 {
@@ -393,7 +402,7 @@ void DataGrid::Export(const QString &path, int format, QString &columnList, int 
         // The earlier export stays whole until this one is complete on the disk.
         file::AtomicFile out(path);
         if (!out.open(QIODevice::WriteOnly))
-            throw Error(75, Source, out.errorString());
+            throw writeError(out, path);
 
         if (option == Grid::HeaderCaptions || option == Grid::HeaderKeys) {
             QStringList titles;
@@ -425,7 +434,7 @@ void DataGrid::Export(const QString &path, int format, QString &columnList, int 
         }
         const QByteArray bytes = writer->finish();
         if (out.write(bytes) != bytes.size() || !out.commit())
-            throw Error(75, Source, out.errorString());
+            throw writeError(out, path);
     } catch (const Error &e) {
         emit ExportError(0, int(e.number()), e.description());
     } catch (const std::exception &e) {

@@ -2,6 +2,8 @@
 
 #include "OleColor.h"
 
+#include <Folders.h>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -229,6 +231,17 @@ DialogAnswer file(const DialogRequest &request)
             && !typed.fileName().contains(QLatin1Char('.')) && !typed.isDir())
             chosen += QLatin1Char('.') + dialog.defaultSuffix();
         const QFileInfo info(chosen);
+        // A folder typed into a save dialog is made: the file is to go there. One that
+        // cannot be made is told with its reason, and the dialog asks again.
+        if (request.kind == DialogRequest::Kind::SaveFile && !info.absoluteDir().exists()) {
+            QString reason;
+            if (!file::MakeFolder(info.absolutePath(), &reason)) {
+                MsgBox(QStringLiteral("Der Ordner '%1' konnte nicht angelegt werden.\r\n\r\n%2")
+                           .arg(QDir::toNativeSeparators(info.absolutePath()), reason),
+                       vbOKOnly | vbExclamation, request.title);
+                continue;
+            }
+        }
         if (request.pathMustExist && !info.absoluteDir().exists()) {
             MsgBox(QStringLiteral("Der Pfad \"%1\" existiert nicht.").arg(info.absolutePath()),
                    vbOKOnly | vbExclamation, request.title);

@@ -21,7 +21,9 @@ constexpr const char *CommonProgramFiles = "VYX_COMMON_PROGRAM_FILES";
 constexpr const char *AppPath = "VYX_APP_PATH";
 } // namespace EnvironmentNames
 
-// Paths without a trailing slash; "" when the folder cannot be resolved.
+// Paths without a trailing slash; "" when the folder cannot be resolved. The user's and the
+// shared folders (all but the program and temp folders) are made when they are missing, so
+// that a fresh account can write where the program proposes.
 PLATFORM_WIN_EXPORT QString CommonAppDataFolder();
 PLATFORM_WIN_EXPORT QString DocumentsFolder();
 PLATFORM_WIN_EXPORT QString CommonProgramFilesFolder();

@@ -1,6 +1,7 @@
 #include "common/ListenFenster.h"
 
 #include "FirmaFixture.h"
+#include "FullDisk.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
@@ -21,6 +22,9 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -483,15 +487,60 @@ TEST_F(ListenFensterExportTest, SelectedRowsOnlyOnRequestCancelAndAnUnwritablePa
     }
     EXPECT_FALSE(QFile::exists(path));
 
+    // A folder given as the file's name: the sentence about a bad name.
     vyxtest::ScriptedDialogs dialogs;
-    dialogs.expectSaveFile(gFirmenPath + QStringLiteral("fehlt/liste.csv"), 4);
+    dialogs.expectSaveFile(gFirmenPath, 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
                           QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: Entweder "
                                          "haben Sie ein ungültigen Dateiname angegeben, oder die Datei ist bereits "
                                          "geöffnet."),
                           ui::vbOK);
     fenster->Export(nullptr);
+    EXPECT_EQ(dialogs.requests().back().style & ui::Constants::IconMask, ui::vbInformation);
     EXPECT_FALSE(fenster->ProgressBar()->isVisible());
+}
+
+// An export the disk or the system refuses says why, as an error: a full disk (the earlier
+// export staying whole), a missing folder, a folder that may not be written (/sys refuses
+// even root; where it is mounted read-only the reason is that, with the same number).
+TEST_F(ListenFensterExportTest, AFailedExportSaysWhy)
+{
+    open(line());
+    vyxtest::FullDisk disk;
+    const QString full = disk.path(QStringLiteral("liste.csv"));
+    disk.write(QStringLiteral("liste.csv"), "frueher");
+    struct Case
+    {
+        QString path;
+        QString reason;
+        bool fill;
+    };
+    const Case cases[] = {
+        {full, QStringLiteral("Datenträger voll: ") + full, true},
+        {gFirmenPath + QStringLiteral("fehlt/liste.csv"), QStringLiteral("Pfad nicht gefunden: ") + gFirmenPath + QStringLiteral("fehlt/liste.csv (")
+             + QString::fromLocal8Bit(std::strerror(ENOENT)),
+         false},
+        {QStringLiteral("/sys/liste.csv"), QStringLiteral("Zugriff verweigert: /sys/liste.csv ("), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.fill)
+            disk.fill();
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectSaveFile(c.path, 4);
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: ")
+                                  + c.reason,
+                              ui::vbOK);
+        fenster->Export(nullptr);
+        disk.release();
+        EXPECT_EQ(dialogs.pending(), 0u) << "made full by " << disk.how().toStdString();
+        ASSERT_FALSE(dialogs.requests().empty());
+        EXPECT_EQ(dialogs.requests().back().style & ui::Constants::IconMask, ui::vbCritical);
+        EXPECT_FALSE(fenster->ProgressBar()->isVisible());
+    }
+    EXPECT_EQ(disk.read(QStringLiteral("liste.csv")), "frueher");
+    EXPECT_EQ(disk.files(), QStringList{"liste.csv"});
 }
 
 } // namespace

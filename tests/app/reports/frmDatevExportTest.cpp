@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 const QStringList Keys = {"Datum",     "Zeit",        "Buchungstext", "BelegNr",   "Belegart", "Umsatz",      "SH",
@@ -233,9 +235,7 @@ TEST_F(DatevExportTest, TheExportGuards)
     QTemporaryDir work;
     const QString missing = work.filePath(QStringLiteral("fehlt/datev.csv"));
     dialogs.expectSaveFile(missing, 4);
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Fehlergrund: Entweder haben Sie ein ungültigen Dateiname angegeben, oder die "
-                                         "Datei ist bereits geöffnet."),
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Fehlergrund: Pfad nicht gefunden: ") + missing,
                           platform::ui::vbOK);
     click("FileSaveAs");
     EXPECT_EQ(dialogs.pending(), 0u);
@@ -269,7 +269,8 @@ TEST_F(DatevExportTest, TheSaveDialogShowsCsvAndAddsItsExtension)
 }
 
 // "Speichern unter" onto a full disk that holds the earlier export: the earlier file stays
-// byte for byte, and the user is told that the records were not saved.
+// byte for byte, and the user is told, as an error, that the records were not saved because
+// the disk is full.
 TEST_F(DatevExportTest, AFullDiskKeepsTheEarlierExport)
 {
     zeile(QDate(2024, 3, 10), QStringLiteral("Müsli"), 11.9);
@@ -284,10 +285,14 @@ TEST_F(DatevExportTest, AFullDiskKeepsTheEarlierExport)
     disk.fill();
     dialogs.expectSaveFile(path, 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Nicht alle Datensätze konnte gespeichert werden."), platform::ui::vbOK);
+                          QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: "
+                                         "Datenträger voll: ")
+                              + path + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(disk.expectedError())),
+                          platform::ui::vbOK);
     click("FileSaveAs");
     disk.release();
     EXPECT_EQ(dialogs.pending(), 0u) << "made full by " << disk.how().toStdString();
+    EXPECT_EQ(dialogs.requests().back().style & platform::ui::Constants::IconMask, platform::ui::vbCritical);
     EXPECT_EQ(disk.read(QStringLiteral("datev.csv")), before);
     EXPECT_EQ(disk.files(), QStringList{"datev.csv"});
 }

@@ -355,7 +355,8 @@ TEST_F(JornalFensterTest, TheExportWritesTheCatalogueWithoutTheReceiptKey)
 
     dialogs.expectSaveFile(work.filePath(QStringLiteral("fehlt/j.csv")), 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Fehlergrund: Entweder haben Sie ein ungültigen Dateiname angegeben"), platform::ui::vbOK);
+                          QStringLiteral("Fehlergrund: Pfad nicht gefunden: ") + work.filePath(QStringLiteral("fehlt/j.csv")),
+                          platform::ui::vbOK);
     click("FileSaveAs");
     EXPECT_EQ(dialogs.pending(), 0u);
 }

@@ -151,12 +151,23 @@ TEST_F(SystemProtokollTest, ExportRefusalsAndFailures)
     dialogs.expectSaveFile(std::nullopt);
     view->SaveProtokollFile();
 
+    // A missing folder is named as the reason, as an error; a folder given as the file's
+    // name gets the sentence about a bad name.
     dialogs.expectSaveFile(env.path(QStringLiteral("fehlt/protokoll.csv")), 4);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: Pfad nicht "
+                                         "gefunden: ")
+                              + env.path(QStringLiteral("fehlt/protokoll.csv")),
+                          platform::ui::vbOK);
+    view->SaveProtokollFile();
+    EXPECT_EQ(dialogs.requests().back().style & platform::ui::Constants::IconMask, platform::ui::vbCritical);
+    dialogs.expectSaveFile(env.root(), 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
                           QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: Entweder haben "
                                          "Sie ein ungültigen Dateiname angegeben, oder die Datei ist bereits geöffnet."),
                           platform::ui::vbOK);
     view->SaveProtokollFile();
+    EXPECT_EQ(dialogs.requests().back().style & platform::ui::Constants::IconMask, platform::ui::vbInformation);
     EXPECT_TRUE(main->mainProgressBar()->isHidden());
 }
 

@@ -17,6 +17,7 @@
 #include <ZipArchive.h>
 
 #include "ModalDriver.h"
+#include "WriterInTheMiddle.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace startuptest;
 using platform::ui::vbNo;
@@ -192,13 +195,12 @@ TEST_F(BackupRestoreTest, TheBackupDialogsOwnRules)
     dialogs.expectMessage(Title, "Sie müssen mindestens eine Sicherungsoption auswählen.", vbOK);
     dialog.cmdOK_Click();
 
-    // A folder that does not exist is not taken; an existing one is, and is kept.
+    // A folder chosen with the button is taken at once, and kept.
     auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&dialog, "sevBackupFolder");
-    folder->setText(env.path("gibt-es-nicht"));
-    EXPECT_EQ(folder->text(), gBackupPath);
-    EXPECT_EQ(config("PATH", "Backup"), gBackupPath);
     QDir().mkpath(env.path("Stick"));
-    folder->setText(env.path("Stick"));
+    dialogs.expectFolder(env.path("Stick"));
+    folder->ClickButton();
+    EXPECT_EQ(folder->text(), env.path("Stick"));
     EXPECT_EQ(gBackupPath, env.path("Stick/"));
     EXPECT_EQ(config("PATH", "Backup"), env.path("Stick/"));
 
@@ -210,6 +212,79 @@ TEST_F(BackupRestoreTest, TheBackupDialogsOwnRules)
     const QString restored = env.path("zurueck");
     ASSERT_TRUE(CompanyArchives::UnpackInto(gBackupPath + archives()[0], restored, {}));
     EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "FarbSchema", restored + "/Config.ini"), "4");
+}
+
+// The folder typed key by key, as a user types it: the text stays as typed, and the folder is
+// made and stored when the field is left or the backup starts; one that cannot be a folder is
+// refused with the reason, and the folder set before stays.
+TEST_F(BackupRestoreTest, AFolderTypedKeyByKeyIsKeptAndTakenWhenTheEntryIsDone)
+{
+    frmBackup dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); }));
+    auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&dialog, "sevBackupFolder");
+    auto *elsewhere = vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles");
+    const QString before = gBackupPath;
+    const auto type = [folder](const QString &text) {
+        folder->SetFocus();
+        auto *edit = qobject_cast<QLineEdit *>(folder->editorWidget());
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+
+    const QString typed = env.path("srv/kasse/sicherung/");
+    type(typed);
+    EXPECT_EQ(folder->text(), typed);
+    EXPECT_EQ(config("PATH", "Backup"), before) << "nothing is stored while typing";
+    elsewhere->setFocus();
+    EXPECT_EQ(folder->text(), typed);
+    EXPECT_EQ(gBackupPath, typed);
+    EXPECT_EQ(config("PATH", "Backup"), typed);
+    EXPECT_TRUE(QFileInfo(typed).isDir());
+    EXPECT_EQ(vyxtest::control<QLabel>(&dialog, "lblLastBackup")->text(), "Ihre letzte Datensicherung - NICHT VORHANDEN");
+
+    // A file stands where a folder should be: refused, whoever runs the program.
+    const QString bad = gFirmenPath + "Config.ini/sicherung/";
+    type(bad);
+    dialogs.expectMessage(Title, "Das Backup Verzeichnis '" + bad + "' kann nicht verwendet werden.", vbOK);
+    elsewhere->setFocus();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(dialogs.requests().back().style & platform::ui::Constants::IconMask, platform::ui::vbExclamation);
+    EXPECT_EQ(folder->text(), typed);
+    EXPECT_EQ(gBackupPath, typed);
+    EXPECT_EQ(config("PATH", "Backup"), typed);
+
+    // Typed and started at once: the backup goes into the typed folder.
+    const QString stick = env.path("stick/backup");
+    type(stick);
+    dialog.cmdOK_Click();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(config("PATH", "Backup"), stick + "/");
+    EXPECT_EQ(QDir(stick).entryList({"Backup_*.zip"}, QDir::Files).size(), 1);
+}
+
+// A backup killed in the middle of its archive leaves the hidden temporary file; the next
+// backup removes it, but not the file of a backup that is still writing (another station's).
+TEST_F(BackupRestoreTest, TheNextBackupRemovesWhatAKilledOneLeft)
+{
+    const auto hidden = [] { return QDir(gBackupPath).entryList({".*"}, QDir::Files | QDir::Hidden, QDir::Name); };
+    vyxtest::WriterInTheMiddle killed(gBackupPath + "Backup_101010_01022026.zip");
+    ASSERT_TRUE(killed.writing()) << killed.output().toStdString();
+    killed.kill();
+    ASSERT_EQ(hidden().size(), 1);
+    const QString leftover = hidden().first();
+    vyxtest::WriterInTheMiddle running(gBackupPath + "Konfig_KASSE2.zip");
+    ASSERT_TRUE(running.writing()) << running.output().toStdString();
+    ASSERT_EQ(hidden().size(), 2);
+
+    backup(true, false);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(hidden().contains(leftover));
+    EXPECT_EQ(hidden().size(), 1);
+    EXPECT_TRUE(hidden().first().startsWith(".Konfig_KASSE2.zip."));
+    EXPECT_EQ(archives().size(), 1);
 }
 
 TEST_F(BackupRestoreTest, AFailedDataArchiveKeepsTheDialogOpenAndWritesNoSystemArchive)

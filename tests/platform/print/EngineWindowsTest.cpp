@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -81,6 +83,33 @@ TEST_F(EngineWindowsTest, OutputDialogWithoutPrinterOffersPreviewAndFile)
     }
     print::SetPrinterBackend(&sink.backend());
     EXPECT_TRUE(vyxtest::PdfPages(pdf).value(0).contains(QStringLiteral("Titel: Ohne Drucker")));
+}
+
+// A fresh account has no documents folder yet: the output dialog proposes the PDF file there,
+// and the file is written where it proposed, the folder made.
+TEST_F(EngineWindowsTest, ThePdfGoesIntoTheDocumentsFolderOfAFreshAccount)
+{
+    const QString home = env.path(QStringLiteral("neu"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", home.toUtf8());
+    for (const char *name : {"VYX_DOCUMENTS", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME"})
+        qunsetenv(name);
+    const QString pdf = home + QStringLiteral("/Documents/Liste.pdf");
+
+    Engine engine;
+    ASSERT_EQ(engine.startJob(ProjectList, list(), ModePrinter), Ok);
+    QString proposed;
+    vyxtest::whenModalOpens([&proposed](QWidget *dialog) {
+        vyxtest::control<QRadioButton>(dialog, QStringLiteral("optPDF"))->click();
+        proposed = vyxtest::control<QLineEdit>(dialog, QStringLiteral("txtPDFDatei"))->text();
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    ASSERT_EQ(engine.chooseOutput(nullptr, QStringLiteral("Wählen Sie eine Ausgabe für den Druck aus.")), Ok);
+    EXPECT_EQ(QDir::fromNativeSeparators(proposed), pdf);
+    engine.declareVariable(QStringLiteral("Titel"), QStringLiteral("Erste Liste"), TypeText);
+    engine.printPage();
+    ASSERT_EQ(engine.endJob(0), Ok) << engine.lastError().toStdString();
+    EXPECT_TRUE(vyxtest::PdfPages(pdf).value(0).contains(QStringLiteral("Titel: Erste Liste")));
 }
 
 TEST_F(EngineWindowsTest, PreviewPagesThroughTheJob)

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -329,6 +330,51 @@ TEST_F(CaptionEditList, TypedLettersMoveToAnEntryAndEnterTakesIt)
     EXPECT_TRUE(closed());
     EXPECT_EQ(box->text(), QStringLiteral("Herr"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return box->editorWidget()->hasFocus(); }));
+}
+
+// A list opened in a field at the foot of the screen opens above the field, one at the right
+// edge is kept inside the screen, and with room below it opens below, as a combo box's list.
+TEST_F(CaptionEditList, TheListStaysOnTheScreen)
+{
+    box->setListStyle(CaptionEdit::ListPickOnly);
+    for (int i = 1; i <= 12; ++i)
+        box->AddItem(QStringLiteral("Lager %1").arg(i), {QStringLiteral("Ort %1").arg(i)});
+    box->move(box->x(), window.height() - box->height() - 4);
+    showActive(window);
+    const QRect screen = window.screen()->availableGeometry();
+    const QSize frame = window.frameGeometry().size();
+    struct Case
+    {
+        const char *name;
+        QPoint window;      // where the window stands on the screen
+        QList<int> columns; // list column widths in twips; empty: one column
+        bool above;
+    };
+    const Case cases[] = {
+        {"foot of the screen", {screen.left() + 20, screen.bottom() + 1 - frame.height()}, {}, true},
+        {"top of the screen", {screen.left() + 20, screen.top()}, {}, false},
+        {"right edge, wide list", {screen.right() + 1 - frame.width(), screen.top()}, {4500, 4500}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.move(c.window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == c.window; }));
+        box->setListColumnWidths(c.columns);
+        box->SetFocus();
+        ASSERT_TRUE(opens());
+        const QRect list = popup()->frameGeometry();
+        const QRect field(box->mapToGlobal(QPoint(0, 0)), box->size());
+        EXPECT_TRUE(screen.contains(list)) << "list " << list.x() << "," << list.y() << " " << list.width() << "x"
+                                           << list.height() << " on a screen of " << screen.width() << "x"
+                                           << screen.height();
+        EXPECT_GT(list.height(), 10 * box->fontMetrics().height()) << "the whole list shows";
+        if (c.above)
+            EXPECT_EQ(list.bottom() + 1, field.top());
+        else
+            EXPECT_EQ(list.top(), field.bottom() + 1);
+        type(Qt::Key_Escape);
+        EXPECT_TRUE(closed());
+    }
 }
 
 TEST(CaptionEdit, KeyHandlersSwallowAndReplaceKeys)

@@ -13,9 +13,14 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace platform::ui;
 using vyxtest::ScriptedDialogs;
@@ -224,4 +229,39 @@ TEST_F(QtFileDialogs, AFolderOfTheTypedNameInTheProgramsWorkingFolderDoesNotStop
     QDir::setCurrent(before);
     ASSERT_TRUE(saved);
     EXPECT_EQ(dialog.fileName(), target + QStringLiteral("/Kunden.csv"));
+}
+
+// A save dialog makes the folder typed with the name; a folder that cannot be made (a file
+// stands in its place) is told with the system's reason, and the dialog asks again.
+TEST_F(QtFileDialogs, ATypedFolderIsMadeOrTheReasonToldWhyNot)
+{
+    env.writeFile(QStringLiteral("Datei.txt"), "kein Ordner");
+    ScriptedDialogs dialogs;
+    dialogs.useRealFileDialogs();
+    dialogs.expectMessage(QStringLiteral("Speichern unter"),
+                          QStringLiteral("Der Ordner '%1' konnte nicht angelegt werden.\r\n\r\n%2")
+                              .arg(env.path(QStringLiteral("Datei.txt")), QString::fromLocal8Bit(std::strerror(ENOTDIR))),
+                          vbOK);
+    vyxtest::whenModalOpens([](QWidget *modal) {
+        // Put in whole: typed key by key, the completer would offer the file "Datei.txt".
+        vyxtest::control<QLineEdit>(modal, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Datei.txt/Kunden"));
+        for (QAbstractButton *button : vyxtest::control<QDialogButtonBox>(modal, QStringLiteral("buttonBox"))->buttons()) {
+            if (button->text() == QStringLiteral("Speichern"))
+                button->click();
+        }
+        // The same dialog again, once it has closed.
+        vyxtest::whenModalOpens([](QWidget *again) { vyxtest::saveInFileDialog(again, QStringLiteral("Neu/Unter/Kunden")); });
+    });
+    CommonDialog dialog;
+    dialog.setFilter(ExportFilter);
+    dialog.setFlags(3688454); // the list export's flags, "path must exist" among them
+    dialog.setInitDir(env.root());
+    dialog.setFileName(QStringLiteral("unbenannt"));
+    dialog.setFilterIndex(4);
+    ASSERT_TRUE(dialog.ShowSave());
+    EXPECT_EQ(dialog.fileName(), env.path(QStringLiteral("Neu/Unter/Kunden.csv")));
+    EXPECT_TRUE(QFileInfo(env.path(QStringLiteral("Neu/Unter"))).isDir());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    ASSERT_FALSE(dialogs.requests().empty());
+    EXPECT_EQ(dialogs.requests().back().style & Constants::IconMask, vbExclamation);
 }

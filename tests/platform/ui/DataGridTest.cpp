@@ -953,7 +953,8 @@ TEST_F(BoundGridTest, ExportFormatsMatchTheirGoldenFiles)
 }
 
 // An export onto a full disk that holds an earlier export: the earlier file stays byte for
-// byte, and the grid reports the failure with the system's reason.
+// byte, and the grid reports the failure as a full disk (61), naming the file and the
+// system's reason.
 TEST_F(BoundGridTest, AnExportOntoAFullDiskKeepsTheEarlierFile)
 {
     DataGrid grid;
@@ -972,8 +973,9 @@ TEST_F(BoundGridTest, AnExportOntoAFullDiskKeepsTheEarlierFile)
     disk.release();
 
     ASSERT_EQ(errors.count(), 1) << "made full by " << disk.how().toStdString();
-    EXPECT_EQ(errors[0][1].toInt(), 75);
-    EXPECT_EQ(errors[0][2].toString(), QString::fromLocal8Bit(std::strerror(disk.expectedError())));
+    EXPECT_EQ(errors[0][1].toInt(), 61);
+    EXPECT_EQ(errors[0][2].toString(), QStringLiteral("Datenträger voll: ") + target + QStringLiteral(" (")
+                                           + QString::fromLocal8Bit(std::strerror(disk.expectedError())) + u')');
     EXPECT_EQ(disk.read(QStringLiteral("datev.csv")), before);
     EXPECT_EQ(disk.files(), QStringList{"datev.csv"});
 }
@@ -999,7 +1001,8 @@ TEST_F(BoundGridTest, ExportSkipsRowsAndReportsItsErrors)
     };
     const Case cases[] = {
         {env.path(QStringLiteral("neu.txt")), QStringLiteral("Nr,Fehlt"), 5},
-        {env.path(QStringLiteral("fehlt/neu.txt")), QStringLiteral("Nr"), 75},
+        {env.path(QStringLiteral("fehlt/neu.txt")), QStringLiteral("Nr"), 76}, // the folder is missing
+        {QStringLiteral("/sys/neu.txt"), QStringLiteral("Nr"), 70},          // refused, even to root
         {env.root(), QStringLiteral("Nr"), 75},
         {QString(), QStringLiteral("Nr"), 75},
     };

@@ -249,9 +249,10 @@ TEST_F(WindowTest, BothListsExportInFourFormats)
             }
         }
     }
-    // A file that cannot be written gives the fixed reason.
+    // A file in a folder that is missing gives that reason.
     dialogs.expectSaveFile(work.path() + QStringLiteral("/fehlt/liste.csv"), 4);
-    dialogs.expectMessage(QStringLiteral("ein ungültigen Dateiname"));
+    dialogs.expectMessage(QStringLiteral("Fehlergrund: Pfad nicht gefunden: ") + work.path()
+                          + QStringLiteral("/fehlt/liste.csv"));
     click("FileSaveAs");
     EXPECT_EQ(dialogs.pending(), 0u);
 }

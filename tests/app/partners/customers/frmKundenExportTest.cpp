@@ -108,8 +108,8 @@ TEST_F(ExportTest, SelectedRowsOnRequestCancelAndAnUnwritableFile)
 
     dialogs.expectSaveFile(gFirmenPath + QStringLiteral("fehlt/kunden.txt"), 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Fehlergrund: Entweder haben Sie ein ungültigen Dateiname angegeben, oder die "
-                                         "Datei ist bereits geöffnet."),
+                          QStringLiteral("Fehlergrund: Pfad nicht gefunden: ") + gFirmenPath
+                              + QStringLiteral("fehlt/kunden.txt"),
                           platform::ui::vbOK);
     clickMain("FileSaveAs");
     EXPECT_FALSE(QFile::exists(gFirmenPath + QStringLiteral("fehlt/kunden.txt")));
