@@ -6,7 +6,7 @@
 
 namespace platform::ui { class DataGrid; }
 
-// The export of the list-window framework (piece (g)) for any grid: the list windows use it
+// The export of the list-window framework for any grid: the list windows use it
 // through ListenFenster::Export, other windows with a grid of their own call it directly and
 // connect the grid's ExportRow and ExportError to ExportProgress and ShowExportError.
 namespace ListenExport {

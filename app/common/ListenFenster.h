@@ -121,7 +121,7 @@ public:
         QString exportProcedure;     // "SaveArtikel"
     };
 
-    // The grid and catalogue come from listenGrid (pieces (a) to (d)); the transaction of a
+    // The grid and catalogue come from listenGrid; the transaction of a
     // delete and the cascade run on listenGrid->setup().connection.
     ListenFenster(ListenGrid *listenGrid, Line line, QObject *parent = nullptr);
     ~ListenFenster() override;
