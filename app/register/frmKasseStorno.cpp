@@ -41,6 +41,7 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -291,7 +292,23 @@ bool stornoErlaubt(qint32 BuchungID)
         }
     }
 
-    // Returns of its lines: posted, and waiting in the open and the parked sales.
+    // Returns of its lines: posted (read at once, the returns are found by a scan), and
+    // waiting in the open and the parked sales.
+    std::map<qint64, QStringList> zurueckgenommen;
+    {
+        const auto rows = gConnection->Execute(
+            QStringLiteral("SELECT d.RetourDetailID, b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+                           "ON b.BuchungID=d.BuchungID WHERE d.RetourDetailID IN (SELECT ID FROM tbBuchungDetail "
+                           "WHERE BuchungID=?) AND %1 ORDER BY b.BelegNr;")
+                .arg(Stehend),
+            {BuchungID});
+        for (; rows && !rows->Eof(); rows->MoveNext()) {
+            QStringList &belege = zurueckgenommen[mdlDezuzorurodu50::GetFieldValue(rows->Fields(0)).toLongLong()];
+            const QString nr = TextOf(mdlDezuzorurodu50::GetFieldValue(rows->Fields(1)));
+            if (!belege.contains(nr))
+                belege << nr;
+        }
+    }
     std::set<qint64> inVerkauf;
     for (const char *table : {"tbBestellung", "tbBestellungTemp"}) {
         const auto rows = gOrderConnection->Execute(
@@ -300,13 +317,8 @@ bool stornoErlaubt(qint32 BuchungID)
             inVerkauf.insert(mdlDezuzorurodu50::GetFieldValue(rows->Fields(0)).toLongLong());
     }
     for (const Zeile &z : zeilen) {
-        const QStringList belege = ersteSpalte(
-            QStringLiteral("SELECT b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID "
-                           "WHERE d.RetourDetailID=? AND %1 ORDER BY b.BelegNr;")
-                .arg(Stehend),
-            {z.id});
-        if (!belege.isEmpty())
-            belegeNennen(z.position + QStringLiteral(" wurde mit Beleg %1 zurückgenommen."), belege);
+        if (const auto it = zurueckgenommen.find(z.id); it != zurueckgenommen.end())
+            belegeNennen(z.position + QStringLiteral(" wurde mit Beleg %1 zurückgenommen."), it->second);
         if (inVerkauf.count(z.id)) {
             gruende << z.position + QStringLiteral(" wird im offenen oder einem geparkten Verkauf zurückgenommen.");
             imVerkauf = true;
