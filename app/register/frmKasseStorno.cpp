@@ -1,8 +1,10 @@
-// Cancelling a receipt from the journal ("Stornieren"): after the refusals, the right, the
-// reason and the card reversal, the receipt is cancelled as one booking: the row marked with
-// reason and cancelling user, an invoice paid here made open again, or for a register receipt
-// its vouchers, stock, serial numbers, promotion counters and DATEV turnover turned back; the
-// signing of the cancellation; then the cancellation receipt printed.
+// Cancelling a receipt from the journal ("Stornieren"): after the refusals (among them a
+// register receipt that later bookings still depend on: a return of its line, a redemption of
+// a voucher it issued, a new sale of a serial number it took back), the right, the reason and
+// the card reversal, the receipt is cancelled as one booking: the row marked with reason and
+// cancelling user, an invoice paid here made open again, or for a register receipt what it
+// touched put back as it was before it: vouchers, stock, serial numbers, promotion counters
+// and DATEV turnover; the signing of the cancellation; then the cancellation receipt printed.
 //
 // The booking follows the register's pattern: one ado::TransactionGuard on gConnection, the
 // clock read once; any failure rolls back, re-reads the journal and the company row and is
@@ -39,6 +41,7 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -55,6 +58,12 @@ const QString Source = QStringLiteral("VyxGroupTessaro");
 // rolls back without a second report.
 struct SchonGemeldet
 {
+};
+
+// Closes the voucher server opened by the one who makes it.
+struct ServerSchliessen
+{
+    ~ServerSchliessen() { PassOver([] { mdlDezuzorurodu50::CloseGutscheinServer(); }); }
 };
 
 // The vouchers a cancellation changes, by number: blocked (IsGesperrt on) or freed
@@ -86,10 +95,7 @@ public:
             return;
         if (!mdlDezuzorurodu50::OpenGutscheinServer(false))
             throw SchonGemeldet{};
-        struct Schliessen
-        {
-            ~Schliessen() { mdlDezuzorurodu50::CloseGutscheinServer(); }
-        } schliessen;
+        const ServerSchliessen schliessen;
         for (qint32 id : m_sperren) {
             const auto row = gGutscheinConnection->Execute(
                 QStringLiteral("SELECT IsGesperrt FROM tbGutscheine WHERE GutscheinID=?;"), {id});
@@ -182,6 +188,201 @@ bool flagOf(ado::Recordset &rs, const char *column)
     return mdlDezuzorurodu50::GetFieldValue(rs.Fields(QString::fromLatin1(column))).toBool();
 }
 
+// A receipt that stands: not cancelled (the alias b is tbBuchung).
+const QString Stehend = QStringLiteral("(b.IsStorniert=0 OR b.IsStorniert IS NULL)");
+
+// The first column of the statement's rows on the main database, each value once, in order.
+QStringList ersteSpalte(const QString &sql, const ado::ParameterList &params)
+{
+    QStringList werte;
+    const auto rows = gConnection->Execute(sql, params);
+    for (; rows && !rows->Eof(); rows->MoveNext()) {
+        const QString wert = TextOf(mdlDezuzorurodu50::GetFieldValue(rows->Fields(0)));
+        if (!werte.contains(wert))
+            werte << wert;
+    }
+    return werte;
+}
+
+// Whether the issue of a voucher still stands: no receipt issued it (made in the voucher
+// window or given away), or a receipt that issued it is not cancelled.
+bool ausgabeSteht(qint32 nummer)
+{
+    const auto row = gConnection->Execute(
+        QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM tbBuchungDetail d INNER JOIN "
+                       "tbBuchung b ON b.BuchungID=d.BuchungID WHERE UPPER(d.EAN)=? AND d.GesamtPreisBrutto>0;")
+            .arg(Stehend),
+        {QStringLiteral("WGS%1").arg(nummer)});
+    if (!row || row->Eof())
+        return true;
+    const ado::Variant stehend = mdlDezuzorurodu50::GetFieldValue(row->Fields(1));
+    return mdlDezuzorurodu50::GetFieldValue(row->Fields(0)).toInt() == 0
+           || (!stehend.isNull() && !stehend.isEmpty() && stehend.toInt() > 0);
+}
+
+// Of the vouchers given, those redeemed since: blocked with a return date, as a redemption
+// that stands leaves them (its cancellation empties the date). Read where the vouchers live,
+// so that a redemption at another shop of the voucher server counts too. Nothing when the
+// voucher server cannot be reached; its message has been shown.
+std::optional<std::set<qint32>> eingeloesteGutscheine(const std::set<qint32> &nummern)
+{
+    std::set<qint32> eingeloest;
+    if (nummern.empty())
+        return eingeloest;
+    std::optional<ServerSchliessen> schliessen;
+    if (gUseGutscheinServer) {
+        if (!mdlDezuzorurodu50::OpenGutscheinServer(false))
+            return std::nullopt;
+        schliessen.emplace();
+    }
+    ado::Connection &db = gUseGutscheinServer ? *gGutscheinConnection : *gConnection;
+    for (qint32 nummer : nummern) {
+        const auto row =
+            db.Execute(QStringLiteral("SELECT IsGesperrt, RetoureDatum FROM tbGutscheine WHERE GutscheinID=?;"), {nummer});
+        if (!row || row->Eof())
+            continue;
+        const ado::Variant retoure = mdlDezuzorurodu50::GetFieldValue(row->Fields(1));
+        if (mdlDezuzorurodu50::GetFieldValue(row->Fields(0)).toBool() && !retoure.isNull() && !retoure.isEmpty())
+            eingeloest.insert(nummer);
+    }
+    return eingeloest;
+}
+
+// Whether a register receipt may be cancelled, the cashier told why not. It may not while a
+// later booking holds one of its lines, for the cancellation would pay, revive or sell that a
+// second time: a return of a line posted with a receipt that stands, or waiting in the open
+// or a parked sale; a voucher the receipt issued (sold, or the remainder of a redemption) that
+// has been redeemed since; a serial number it took back that has been sold again, or waits in
+// the open or a parked sale. Cancelling that booking first, or removing the line from the
+// sale, frees the receipt. Throws platform::Error when a table cannot be read.
+bool stornoErlaubt(qint32 BuchungID)
+{
+    QStringList gruende;
+    QStringList zuerst;
+    bool imVerkauf = false;
+    const auto belegeNennen = [&](const QString &was, const QStringList &belege) {
+        gruende << was.arg(belege.join(QStringLiteral(", ")));
+        for (const QString &nr : belege) {
+            if (!zuerst.contains(nr))
+                zuerst << nr;
+        }
+    };
+
+    // The lines numbered as the receipt prints them.
+    struct Zeile
+    {
+        qint64 id = 0;
+        QString position;
+        QString ean;
+        QString serienNummer;
+        double menge = 0;
+        double brutto = 0;
+    };
+    std::vector<Zeile> zeilen;
+    {
+        ado::Recordset lines;
+        lines.Open(QStringLiteral("SELECT ID, EAN, Bezeichnung, SerienNummer, Menge, GesamtPreisBrutto FROM "
+                                  "tbBuchungDetail WHERE BuchungID=? ORDER BY ID;"),
+                   gConnection, ado::adOpenStatic, ado::adLockReadOnly, {BuchungID});
+        for (; !lines.Eof(); lines.MoveNext()) {
+            zeilen.push_back({mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("ID"))).toLongLong(),
+                              QStringLiteral("Position %1 (%2)").arg(zeilen.size() + 1).arg(textOf(lines, "Bezeichnung")),
+                              textOf(lines, "EAN"), textOf(lines, "SerienNummer"), numberOf(lines, "Menge"),
+                              numberOf(lines, "GesamtPreisBrutto")});
+        }
+    }
+
+    // Returns of its lines: posted (read at once, the returns are found by a scan), and
+    // waiting in the open and the parked sales.
+    std::map<qint64, QStringList> zurueckgenommen;
+    {
+        const auto rows = gConnection->Execute(
+            QStringLiteral("SELECT d.RetourDetailID, b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+                           "ON b.BuchungID=d.BuchungID WHERE d.RetourDetailID IN (SELECT ID FROM tbBuchungDetail "
+                           "WHERE BuchungID=?) AND %1 ORDER BY b.BelegNr;")
+                .arg(Stehend),
+            {BuchungID});
+        for (; rows && !rows->Eof(); rows->MoveNext()) {
+            QStringList &belege = zurueckgenommen[mdlDezuzorurodu50::GetFieldValue(rows->Fields(0)).toLongLong()];
+            const QString nr = TextOf(mdlDezuzorurodu50::GetFieldValue(rows->Fields(1)));
+            if (!belege.contains(nr))
+                belege << nr;
+        }
+    }
+    std::set<qint64> inVerkauf;
+    for (const char *table : {"tbBestellung", "tbBestellungTemp"}) {
+        const auto rows = gOrderConnection->Execute(
+            QStringLiteral("SELECT RetourDetailID FROM %1 WHERE RetourDetailID IS NOT NULL;").arg(QLatin1String(table)));
+        for (; rows && !rows->Eof(); rows->MoveNext())
+            inVerkauf.insert(mdlDezuzorurodu50::GetFieldValue(rows->Fields(0)).toLongLong());
+    }
+    for (const Zeile &z : zeilen) {
+        if (const auto it = zurueckgenommen.find(z.id); it != zurueckgenommen.end())
+            belegeNennen(z.position + QStringLiteral(" wurde mit Beleg %1 zurückgenommen."), it->second);
+        if (inVerkauf.count(z.id)) {
+            gruende << z.position + QStringLiteral(" wird im offenen oder einem geparkten Verkauf zurückgenommen.");
+            imVerkauf = true;
+        }
+    }
+
+    // Vouchers it issued, redeemed since.
+    std::set<qint32> ausgegeben;
+    for (const Zeile &z : zeilen) {
+        const std::optional<qint32> nummer = gutscheinNummer(z.ean);
+        if (nummer && z.brutto > 0)
+            ausgegeben.insert(*nummer);
+    }
+    const std::optional<std::set<qint32>> eingeloest = eingeloesteGutscheine(ausgegeben);
+    if (!eingeloest)
+        return false;
+    for (qint32 nummer : ausgegeben) {
+        const QStringList belege = ersteSpalte(
+            QStringLiteral("SELECT b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID "
+                           "WHERE UPPER(d.EAN)=? AND d.GesamtPreisBrutto<=0 AND d.BuchungID<>? AND %1 ORDER BY b.BelegNr;")
+                .arg(Stehend),
+            {QStringLiteral("WGS%1").arg(nummer), BuchungID});
+        if (!belege.isEmpty())
+            belegeNennen(QStringLiteral("Gutschein WGS%1 wurde mit Beleg %2 eingelöst.").arg(nummer), belege);
+        else if (eingeloest->count(nummer))
+            gruende << QStringLiteral("Gutschein WGS%1 wurde bereits eingelöst.").arg(nummer);
+    }
+
+    // Serial numbers it took back, sold again.
+    for (const Zeile &z : zeilen) {
+        if (z.serienNummer.isEmpty() || z.menge >= 0)
+            continue;
+        const QStringList belege =
+            ersteSpalte(QStringLiteral("SELECT BelegNr FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=? "
+                                       "AND BelegNr<>0 ORDER BY ID;"),
+                        {z.ean, z.serienNummer});
+        if (!belege.isEmpty())
+            belegeNennen(QStringLiteral("Seriennummer %1 wurde mit Beleg %2 wieder verkauft.").arg(z.serienNummer), belege);
+        for (const char *table : {"tbBestellung", "tbBestellungTemp"}) {
+            const auto rows = gOrderConnection->Execute(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE EAN=? AND SerienNummer=? AND Menge>0;").arg(QLatin1String(table)),
+                {z.ean, z.serienNummer});
+            if (rows && !rows->Eof() && mdlDezuzorurodu50::GetFieldValue(rows->Fields(0)).toInt() > 0) {
+                gruende << QStringLiteral("Seriennummer %1 wird im offenen oder einem geparkten Verkauf verkauft.")
+                               .arg(z.serienNummer);
+                imVerkauf = true;
+                break;
+            }
+        }
+    }
+
+    if (gruende.isEmpty())
+        return true;
+    QString text = QStringLiteral("Dieser Beleg kann nicht storniert werden:\r\n\r\n") + gruende.join(QStringLiteral("\r\n"));
+    if (!zuerst.isEmpty())
+        text += QStringLiteral("\r\n\r\nStornieren Sie zuerst %1 %2; danach kann dieser Beleg storniert werden.")
+                    .arg(zuerst.size() == 1 ? QStringLiteral("Beleg") : QStringLiteral("die Belege"),
+                         zuerst.join(QStringLiteral(", ")));
+    if (imVerkauf)
+        text += QStringLiteral("\r\n\r\nEntfernen Sie diese Positionen zuerst aus dem offenen bzw. geparkten Verkauf.");
+    platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+    return false;
+}
+
 } // namespace
 
 frmKasse::KartenStorno frmKasse::TerminalStorno()
@@ -207,6 +408,12 @@ void frmKasse::cmdJornalStorno_Click()
         }
         if (flagOf(*RS_KasseBuchung, "IsStorniert")) {
             SetJornalMessage(QStringLiteral("Beleg ist bereits storniert."));
+            return;
+        }
+        // Refused before the reason is asked and the card reversed.
+        if (textOf(*RS_KasseBuchung, "BelegTyp") != QLatin1String("RG")
+            && !stornoErlaubt(RS_KasseBuchung->Fields(QStringLiteral("BuchungID")).Value().toInt())) {
+            FocusInput();
             return;
         }
         if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Beleg stornieren..."), &m_main)) {
@@ -282,11 +489,14 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         LoadKasseBuchungen();
     };
     try {
+        // Every way to a register receipt's cancellation passes here; the refusal is shown
+        // before the booking's transaction opens.
+        if (textOf(*RS_KasseBuchung, "BelegTyp") != QLatin1String("RG") && !stornoErlaubt(BuchungID))
+            return false;
         ado::TransactionGuard transaction(*gConnection);
         ado::Recordset &beleg = *RS_KasseBuchung;
         const QString belegTyp = textOf(beleg, "BelegTyp");
         const ado::Variant belegNr = beleg.Fields(QStringLiteral("BelegNr")).Value();
-        const Currency brutto = mdlDezuzorurodu50::GetFieldValue(beleg.Fields(QStringLiteral("Brutto"))).toCurrency();
 
         beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);
         beleg.Fields(QStringLiteral("PersonalName")).setValue(gRechteTemp.LoginName);
@@ -311,14 +521,13 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
                 const QString ean = textOf(lines, "EAN");
                 const double menge = numberOf(lines, "Menge");
                 if (const std::optional<qint32> nummer = gutscheinNummer(ean)) {
-                    // A negative receipt blocks every voucher on it, any other frees those
-                    // redeemed on it; a voucher the receipt sold or paid out is void with it.
-                    if (brutto < Currency())
-                        gutscheine.sperren(*nummer);
-                    else if (flagOf(lines, "IsNegativBuchung"))
-                        gutscheine.freigeben(*nummer);
+                    // The sign tells issue from redemption, as at posting. A voucher the receipt
+                    // issued (sold, or the remainder of a redemption) is void with it; one it
+                    // redeemed is valid again, at its amount, while its own issue stands.
                     if (numberOf(lines, "GesamtPreisBrutto") > 0)
                         gutscheine.sperren(*nummer);
+                    else if (ausgabeSteht(*nummer))
+                        gutscheine.freigeben(*nummer);
                 }
 
                 lines.Fields(QStringLiteral("Datev_Umsatz")).setValue(0.0);
@@ -330,12 +539,24 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
                     else if (menge > 0)
                         mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), ean, menge, true, false, QString());
                 }
-                // A sold serial number is unsold again; a returned one was freed by its posting.
+                // A sold serial number is unsold again; a returned one, freed by the return's
+                // posting, is sold again to the receipt it came back from.
                 const QString serienNummer = textOf(lines, "SerienNummer");
                 if (!serienNummer.isEmpty() && menge >= 0) {
                     gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=NULL, BelegTyp=?, "
                                                         "BelegNr=? WHERE EAN=? AND ArtikelSN=?;"),
                                          {QString(), 0, ean, serienNummer});
+                } else if (!serienNummer.isEmpty()) {
+                    const auto herkunft = gConnection->Execute(
+                        QStringLiteral("SELECT b.Datum, b.BelegTyp, b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+                                       "ON b.BuchungID=d.BuchungID WHERE d.ID=? AND %1;")
+                            .arg(Stehend),
+                        {mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("RetourDetailID")))});
+                    if (herkunft && !herkunft->Eof())
+                        gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp=?, "
+                                                            "BelegNr=? WHERE EAN=? AND ArtikelSN=?;"),
+                                             {herkunft->Fields(0).Value(), herkunft->Fields(1).Value(),
+                                              herkunft->Fields(2).Value(), ean, serienNummer});
                 }
                 if (flagOf(lines, "IsPreisAktion")
                     && !mdlDezuzorurodu50::SetPreisAktionUmsatz(

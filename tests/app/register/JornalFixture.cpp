@@ -1,4 +1,5 @@
 #include "JornalFixture.h"
+#include "ModalDriver.h"
 
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
@@ -117,6 +118,14 @@ void JornalTest::waehle(qint32 buchungID)
     const int row = grid->FindRow(QStringLiteral("BuchungID"), QString::number(buchungID));
     ASSERT_GT(row, 0) << "receipt " << buchungID << " is not in the journal";
     grid->setRow(row);
+}
+
+void JornalTest::keinGrundGefragt()
+{
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        ADD_FAILURE() << "the reason was asked";
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
 }
 
 } // namespace registertest

@@ -78,6 +78,10 @@ protected:
     platform::ui::DataGrid *jornal() const;
     // Selects the journal row of the receipt.
     void waehle(qint32 buchungID);
+    // For a cancellation that must be refused before it asks the reason: should the reason
+    // dialog open, that fails the test and the dialog is cancelled. The caller drops the
+    // waiting driver afterwards (vyxtest::dropWaitingModalDrivers).
+    static void keinGrundGefragt();
 
     JornalKasse *kasse = nullptr;
 };

@@ -2,6 +2,12 @@
 // back office: the promotion's counters in the promotions window move with the posting and go
 // back with the cancellation, and a voucher made in the voucher window is redeemed by the sale
 // and redeemable again once the receipt is cancelled.
+//
+// Receipts that later receipts depend on, all through the register's windows (sale entry,
+// cash payment, goods return, voucher dialogs, journal): a cancellation is refused while a
+// return of its line, a redemption of a voucher it issued or a new sale of a serial number it
+// took back stands, and puts back what it touched once the later receipt is cancelled. Each
+// case ends on the drawer's target, the stock, the vouchers and the serial numbers.
 #include "JornalFixture.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
@@ -9,6 +15,7 @@
 #include "articles/promotions/frmPreisAktion.h"
 #include "articles/vouchers/frmGutscheine.h"
 #include "common/Globals.h"
+#include "output/KassenAbschlussFigures.h"
 #include "shell/frmMDIMain.h"
 
 #include <CaptionEdit.h>
@@ -16,6 +23,7 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <GermanFormat.h>
 #include <Recordset.h>
 #include <TreeView.h>
 
@@ -136,6 +144,286 @@ TEST_F(StornoFolgenTest, PromotionCountersAndARedeemedVoucherFollowPostingAndCan
     EXPECT_TRUE(einloesbar(1));
     EXPECT_TRUE(value(QStringLiteral("SELECT RetoureDatum FROM tbGutscheine WHERE GutscheinID=1;")).isNull());
     EXPECT_TRUE(kasse->LoadGutschein(QStringLiteral("WGS1")));
+}
+
+// The register with a shirt (11,90, 24 in stock) and a camera sold by serial number (119,00,
+// 5 in stock), paid in cash without devices, the drawer's target read as the X report reads it.
+class StornoKetteTest : public StornoFolgenTest
+{
+protected:
+    void SetUp() override
+    {
+        StornoFolgenTest::SetUp();
+        savedOpos = gOpos;
+        gOpos.reset();
+        gShowTotalDialog = false;
+        gAskPLZ = false;
+        gTSEActive = false;
+        gAskForGutschein = true;
+        gMaxBetragValue = 9999;
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Einheit, VEMenge, Menge, "
+                                            "SteuerSatz, VKPreis1, IsLager, IstBestand, IsRabatt, IsSNAngabe) VALUES "
+                                            "(?, 'Waren', 'Hemd', 'Stück', 1, 1, 19, 10, -1, 24, -1, 0), "
+                                            "(?, 'Waren', 'Kamera', 'Stück', 1, 1, 19, 100, -1, 5, -1, -1);"),
+                             {Hemd, Kamera});
+        soll0 = soll();
+    }
+    void TearDown() override
+    {
+        gOpos = savedOpos;
+        gAskForGutschein = false;
+        StornoFolgenTest::TearDown();
+    }
+
+    static inline const QString Hemd = QStringLiteral("4000000000017");
+    static inline const QString Kamera = QStringLiteral("4000000000024");
+
+    Currency soll()
+    {
+        if (!FillStruktur_KassenAbschluss(abschlussID(), false))
+            ADD_FAILURE() << "no figures of the open period";
+        return gKassenAbschluss.SollBestand;
+    }
+    qint32 neuesteBuchung() { return value(QStringLiteral("SELECT COALESCE(MAX(BuchungID), 0) FROM tbBuchung;")).toInt(); }
+    QString belegNr(qint32 buchungID)
+    {
+        return value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {buchungID}).toString();
+    }
+
+    // Pays the open sale in cash; a payout first answers the question for a voucher (vbYes
+    // then confirms the payout voucher's dialog). The new receipt's BuchungID.
+    qint32 bar(int gutscheinFrage = 0)
+    {
+        const qint32 vorher = neuesteBuchung();
+        if (gutscheinFrage != 0) {
+            dialogs.expectMessage(QStringLiteral("Differenzbetrag"),
+                                  QStringLiteral("Möchten Sie für den auszuzahlenden Betrag einen Gutschein erstellen?"),
+                                  gutscheinFrage);
+            if (gutscheinFrage == platform::ui::vbYes)
+                vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdOK")); });
+        }
+        // No receipt printer here: the output says so, the sale is posted all the same.
+        dialogs.expectMessage(QStringLiteral("gOpos"));
+        kasse->cmdBar_Click();
+        const qint32 id = neuesteBuchung();
+        EXPECT_NE(id, vorher) << "nothing posted";
+        EXPECT_EQ(dialogs.pending(), 0u);
+        return id;
+    }
+    // Sells a voucher of the amount through the direct function; its number.
+    qint32 gutscheinVerkaufen(const char *betrag)
+    {
+        vyxtest::whenModalOpens([betrag](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevBetrag"))->setText(QString::fromLatin1(betrag));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->DirectFunction(7);
+        return value(QStringLiteral("SELECT MAX(GutscheinID) FROM tbGutscheine;")).toInt();
+    }
+    // Sells the camera with the serial number, typed into its dialog.
+    void kameraMit(const QString &sn)
+    {
+        vyxtest::whenModalOpens([sn](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevSerienNummer"))->setText(sn);
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        enter(Kamera);
+    }
+    // Books the receipt's first line back through the goods return ("Position zurückbuchen").
+    void zurueckbuchen(qint32 buchungID)
+    {
+        vyxtest::whenModalOpens([nr = belegNr(buchungID)](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(nr);
+            vyxtest::click(dialog, QStringLiteral("cmdSearch"));
+            vyxtest::control<platform::ui::DataGrid>(dialog, QStringLiteral("sevArtikel"))->setRow(1);
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+            vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        });
+        kasse->DirectFunction(18);
+    }
+    // The journal's "Stornieren" refused with a message that names each reason.
+    void abgelehnt(qint32 buchungID, const QStringList &gruende)
+    {
+        reload();
+        waehle(buchungID);
+        vyxtest::ScriptedDialogs meldung;
+        meldung.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Dieser Beleg kann nicht storniert werden:"),
+                              platform::ui::vbOK);
+        keinGrundGefragt();
+        kasse->cmdJornalStorno_Click();
+        EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
+        ASSERT_EQ(meldung.requests().size(), 1u);
+        for (const QString &grund : gruende)
+            EXPECT_TRUE(meldung.requests()[0].text.contains(grund)) << meldung.requests()[0].text.toStdString();
+        EXPECT_FALSE(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {buchungID}).toBool());
+    }
+    void storniert(qint32 buchungID)
+    {
+        stornieren(buchungID);
+        EXPECT_TRUE(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {buchungID}).toBool());
+    }
+
+    // What the steps left: the drawer's target above its start, the stock of shirt and camera,
+    // the vouchers ("WGS1 gesperrt") and the serial numbers with the receipt that sold them.
+    QString zustand()
+    {
+        QStringList teile{QStringLiteral("Soll %1").arg(GermanFormat::Format(soll() - soll0, u"0.00")),
+                          QStringLiteral("Hemd %1").arg(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"),
+                                                              {Hemd}).toDouble()),
+                          QStringLiteral("Kamera %1").arg(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"),
+                                                                {Kamera}).toDouble())};
+        const auto gutscheine = gConnection->Execute(QStringLiteral("SELECT GutscheinID, IsGesperrt FROM tbGutscheine "
+                                                                    "ORDER BY GutscheinID;"));
+        for (; gutscheine && !gutscheine->Eof(); gutscheine->MoveNext())
+            teile << QStringLiteral("WGS%1 %2").arg(gutscheine->Fields(0).Value().toInt())
+                         .arg(gutscheine->Fields(1).Value().toBool() ? QStringLiteral("gesperrt") : QStringLiteral("einlösbar"));
+        const auto serien = gConnection->Execute(QStringLiteral("SELECT ArtikelSN, BelegTyp, BelegNr, VKDatum FROM "
+                                                                "tbArtikelSerienNummern ORDER BY ID;"));
+        for (; serien && !serien->Eof(); serien->MoveNext())
+            teile << QStringLiteral("%1 %2").arg(serien->Fields(0).Value().toString(),
+                                                 serien->Fields(2).Value().toInt() == 0
+                                                     ? QStringLiteral("frei")
+                                                     : serien->Fields(1).Value().toString() + QLatin1Char(' ')
+                                                           + serien->Fields(2).Value().toString()
+                                                           + (serien->Fields(3).Value().isNull() ? QStringLiteral(" ohne Datum")
+                                                                                                 : QString()));
+        return teile.join(QStringLiteral(" | "));
+    }
+
+    std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
+    Currency soll0;
+};
+
+TEST_F(StornoKetteTest, SaleReturnedThenTheSaleCancelled)
+{
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    // While the return waits in the open sale, and once it is posted, the sale stands.
+    zurueckbuchen(verkauf);
+    abgelehnt(verkauf, {QStringLiteral("Position 1 (Hemd) wird im offenen oder einem geparkten Verkauf zurückgenommen."),
+                        QStringLiteral("Entfernen Sie diese Positionen zuerst")});
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    abgelehnt(verkauf, {QStringLiteral("Position 1 (Hemd) wurde mit Beleg %1 zurückgenommen.").arg(belegNr(rueckgabe)),
+                        QStringLiteral("Stornieren Sie zuerst Beleg %1;").arg(belegNr(rueckgabe))});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+}
+
+TEST_F(StornoKetteTest, SaleReturnedThenTheReturnAndTheSaleCancelled)
+{
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    zurueckbuchen(verkauf);
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    storniert(rueckgabe);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 11,90 | Hemd 23 | Kamera 5"));
+    storniert(verkauf);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+}
+
+TEST_F(StornoKetteTest, VoucherSoldAndRedeemedThenTheVoucherSaleCancelled)
+{
+    const qint32 wgs = gutscheinVerkaufen("20");
+    const qint32 verkauf = bar();
+    enter(Hemd, QStringLiteral("2"));
+    enter(QStringLiteral("WGS%1").arg(wgs));
+    const qint32 einloesung = bar();
+    abgelehnt(verkauf, {QStringLiteral("Gutschein WGS%1 wurde mit Beleg %2 eingelöst.").arg(wgs).arg(belegNr(einloesung))});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 23,80 | Hemd 22 | Kamera 5 | WGS1 gesperrt"));
+}
+
+TEST_F(StornoKetteTest, VoucherSoldAndRedeemedThenTheRedemptionCancelledAndTheVoucherRedeemedAgain)
+{
+    const qint32 wgs = gutscheinVerkaufen("20");
+    const qint32 verkauf = bar();
+    enter(Hemd, QStringLiteral("2"));
+    enter(QStringLiteral("WGS%1").arg(wgs));
+    storniert(bar());
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 20,00 | Hemd 24 | Kamera 5 | WGS1 einlösbar"));
+
+    enter(Hemd, QStringLiteral("2"));
+    enter(QStringLiteral("WGS%1").arg(wgs));
+    const qint32 wieder = bar();
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 23,80 | Hemd 22 | Kamera 5 | WGS1 gesperrt"));
+    // The voucher's sale now stands for the second redemption.
+    abgelehnt(verkauf, {QStringLiteral("Gutschein WGS%1 wurde mit Beleg %2 eingelöst.").arg(wgs).arg(belegNr(wieder))});
+}
+
+TEST_F(StornoKetteTest, RemainderOfAPartialRedemptionSpentThenTheFirstRedemptionCancelled)
+{
+    const qint32 wgs = gutscheinVerkaufen("30");
+    bar();
+    // 11,90 against 30,00: the remaining 18,10 become a voucher of their own.
+    enter(Hemd);
+    enter(QStringLiteral("WGS%1").arg(wgs));
+    const qint32 teil = bar(platform::ui::vbYes);
+    const qint32 rest = value(QStringLiteral("SELECT MAX(GutscheinID) FROM tbGutscheine;")).toInt();
+    ASSERT_EQ(rest, wgs + 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Betrag FROM tbGutscheine WHERE GutscheinID=?;"), {rest}).toDouble(), 18.1);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 30,00 | Hemd 23 | Kamera 5 | WGS1 gesperrt | WGS2 einlösbar"));
+    enter(Hemd, QStringLiteral("2"));
+    enter(QStringLiteral("WGS%1").arg(rest));
+    const qint32 restEingeloest = bar();
+
+    abgelehnt(teil, {QStringLiteral("Gutschein WGS%1 wurde mit Beleg %2 eingelöst.").arg(rest).arg(belegNr(restEingeloest))});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 35,70 | Hemd 21 | Kamera 5 | WGS1 gesperrt | WGS2 gesperrt"));
+    // Cancelled newest first, each receipt puts the vouchers back as they were before it.
+    storniert(restEingeloest);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 30,00 | Hemd 23 | Kamera 5 | WGS1 gesperrt | WGS2 einlösbar"));
+    storniert(teil);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 30,00 | Hemd 24 | Kamera 5 | WGS1 einlösbar | WGS2 gesperrt"));
+}
+
+TEST_F(StornoKetteTest, VoucherRedeemedWithACashPayoutThenTheRedemptionCancelled)
+{
+    const qint32 wgs = gutscheinVerkaufen("50");
+    bar();
+    enter(Hemd);
+    enter(QStringLiteral("WGS%1").arg(wgs));
+    const qint32 auszahlung = bar(platform::ui::vbNo);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 11,90 | Hemd 23 | Kamera 5 | WGS1 gesperrt"));
+    storniert(auszahlung);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 50,00 | Hemd 24 | Kamera 5 | WGS1 einlösbar"));
+}
+
+TEST_F(StornoKetteTest, SerialNumberSoldReturnedThenTheReturnCancelledAndSoldAgain)
+{
+    kameraMit(QStringLiteral("K1"));
+    const qint32 verkauf = bar();
+    zurueckbuchen(verkauf);
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5 | K1 frei"));
+    storniert(rueckgabe);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 119,00 | Hemd 24 | Kamera 4 | K1 BN %1").arg(belegNr(verkauf)));
+
+    // K1 is sold to its first receipt again: a new sale is refused at the number.
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Diese Seriennummer wurde bereits mit einem anderen Beleg verbucht."),
+                          platform::ui::vbOK);
+    dialogs.expectMessage(QStringLiteral("Keine Seriennummer angegeben."));
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevSerienNummer"))->setText(QStringLiteral("K1"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    enter(Kamera);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 119,00 | Hemd 24 | Kamera 4 | K1 BN %1").arg(belegNr(verkauf)));
+}
+
+TEST_F(StornoKetteTest, SerialNumberSoldReturnedAndSoldAgainThenTheReturnCancelled)
+{
+    kameraMit(QStringLiteral("K1"));
+    const qint32 verkauf = bar();
+    zurueckbuchen(verkauf);
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    kameraMit(QStringLiteral("K1"));
+    const qint32 wieder = bar();
+    abgelehnt(rueckgabe, {QStringLiteral("Seriennummer K1 wurde mit Beleg %1 wieder verkauft.").arg(belegNr(wieder))});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 119,00 | Hemd 24 | Kamera 4 | K1 BN %1").arg(belegNr(wieder)));
+    storniert(wieder);
+    storniert(rueckgabe);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 119,00 | Hemd 24 | Kamera 4 | K1 BN %1").arg(belegNr(verkauf)));
 }
 
 } // namespace

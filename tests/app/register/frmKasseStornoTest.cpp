@@ -2,6 +2,7 @@
 // turns the receipt back whole or not at all, the invoice reset and the card reversal.
 #include "JornalFixture.h"
 #include "ModalDriver.h"
+#include "ScriptedDialogs.h"
 
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
@@ -163,13 +164,45 @@ TEST_F(StornoTest, AReceiptIsCancelledWithEveryLineTurnedBack)
                     .toBool());
 }
 
-TEST_F(StornoTest, ANegativeReceiptBlocksEveryVoucherOnIt)
+TEST_F(StornoTest, APayoutReceiptFreesTheVoucherItRedeemedAndVoidsTheOneItIssued)
 {
     gemischterBeleg(-20);
     grundEingeben(QStringLiteral("Auszahlung"));
     kasse->cmdJornalStorno_Click();
-    EXPECT_TRUE(gesperrt(7));
+    EXPECT_FALSE(gesperrt(7));
     EXPECT_TRUE(gesperrt(8));
+}
+
+// Vouchers whose story the receipts alone do not tell: one redeemed at another shop of the
+// voucher server (blocked with a return date, no redemption here), and one redeemed here
+// whose own sale was cancelled before such sales were refused.
+TEST_F(StornoTest, AVoucherRedeemedElsewhereHoldsItsSaleAndOneWhoseSaleIsCancelledStaysBlocked)
+{
+    gutschein(7, true);
+    const qint32 verkauf = beleg({.nr = 5, .brutto = 20});
+    zeile(verkauf, {.ean = QStringLiteral("WGS7"), .menge = 1, .brutto = 20});
+    reload();
+    waehle(verkauf);
+    {
+        vyxtest::ScriptedDialogs meldung;
+        meldung.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Gutschein WGS7 wurde bereits eingelöst."),
+                              vbOK);
+        keinGrundGefragt();
+        kasse->cmdJornalStorno_Click();
+        EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
+    }
+    EXPECT_FALSE(kopf(verkauf, "IsStorniert").toBool());
+
+    gutschein(9, true);
+    zeile(beleg({.nr = 6, .brutto = 20, .storniert = true}), {.ean = QStringLiteral("WGS9"), .menge = 1, .brutto = 20});
+    const qint32 einloesung = beleg({.nr = 7, .brutto = -20});
+    zeile(einloesung, {.ean = QStringLiteral("WGS9"), .menge = 1, .brutto = -20, .negativ = true});
+    reload();
+    waehle(einloesung);
+    grundEingeben(QStringLiteral("Falsch gebucht"));
+    kasse->cmdJornalStorno_Click();
+    EXPECT_TRUE(kopf(einloesung, "IsStorniert").toBool());
+    EXPECT_TRUE(gesperrt(9));
 }
 
 TEST_F(StornoTest, TheCancellationReceiptIsPrintedAsCancelled)
