@@ -48,8 +48,8 @@ Abfrage ueberVolltext(const Abfrage &schlicht, const QStringList &gleich, const 
 // The key of the scan-code pieces under which every article lies whose scan codes the pattern
 // can match: the first sixteen characters of the pattern's longest run, lower-cased as the
 // pieces are. Empty where the pieces cannot say: a run shorter than a piece's eight characters
-// or one that reaches over a "#", and one with a character beyond the 16-bit range, which the
-// stored lower-casing leaves as it is and LIKE does not.
+// or one that reaches over a "#", and one with a character beyond the 16-bit range, whose
+// lengths here (UTF-16 units) are not the pieces' lengths (characters).
 QString scanCodeSchluessel(const QString &pattern)
 {
     const QString run = SuchStruktur::FesterTeil(pattern);

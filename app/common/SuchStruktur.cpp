@@ -2,6 +2,7 @@
 
 #include <Connection.h>
 #include <Field.h>
+#include <LowerCase.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
@@ -93,18 +94,25 @@ void NeuaufbauGuard::Neuaufbauen()
 
 QString FesterTeil(const QString &pattern)
 {
-    QString best;
-    QString current;
-    for (const QChar c : pattern) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_')) {
-            if (current.size() > best.size())
-                best = current;
-            current.clear();
+    // Runs measured in characters, as the structures' pieces are.
+    QStringView best;
+    qsizetype bestLength = 0;
+    qsizetype start = 0;
+    qsizetype length = 0;
+    for (qsizetype i = 0; i <= pattern.size(); ++i) {
+        const bool ends = i == pattern.size() || pattern[i] == QLatin1Char('%') || pattern[i] == QLatin1Char('_');
+        if (!ends) {
+            length += !pattern[i].isLowSurrogate();
             continue;
         }
-        current += c.toLower();
+        if (length > bestLength) {
+            best = QStringView(pattern).mid(start, i - start);
+            bestLength = length;
+        }
+        start = i + 1;
+        length = 0;
     }
-    return current.size() > best.size() ? current : best;
+    return ado::LowerCase(best);
 }
 
 QString Trigramme(const QStringList &patterns)

@@ -52,9 +52,9 @@ private:
     bool m_weggenommen = false;
 };
 
-// The longest run of a LIKE pattern without wildcards ('%' any run, '_' one character),
-// lower-cased one UTF-16 unit at a time, as the structures store their texts. Every text the
-// pattern matches holds it.
+// The longest run (in characters) of a LIKE pattern without wildcards ('%' any run, '_' one
+// character), lower-cased as the structures store their texts and as LIKE folds (ado::LowerCase). Every
+// text the pattern matches holds it, lower-cased.
 QString FesterTeil(const QString &pattern);
 
 // The full-text query of a trigram structure (lower-cased texts) that finds every row one of

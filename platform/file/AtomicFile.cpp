@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 #include <cerrno>
 #include <cstring>
@@ -28,6 +29,12 @@ std::array<std::atomic<int>, 5> &armedFailures()
 {
     static std::array<std::atomic<int>, 5> failures{};
     return failures;
+}
+
+std::function<void(const QString &)> &temporaryObserver()
+{
+    static std::function<void(const QString &)> observer;
+    return observer;
 }
 
 // The errno a test armed for step, once; 0 when none.
@@ -76,6 +83,31 @@ QString targetOf(const QString &path)
         info.setFile(next);
     }
     return info.absoluteFilePath();
+}
+
+// Who owns the file that a new one replaces.
+struct Owner
+{
+    uid_t uid;
+    gid_t gid;
+};
+
+// Gives the new file open as fd the owner and group of the file it replaces, as far as this
+// process may set them (root sets both, a member of the group the group), and then mode.
+// Where the group stays another than the replaced file's, mode loses its group bits: the
+// group the new file has was never let in. A group or owner that cannot be set is no failure;
+// the errno of a failed fchmod is, else 0. *groupKept tells whether the group is the old one.
+int keepOwnerAndMode(int fd, const Owner &owner, mode_t mode, bool *groupKept)
+{
+    if (::fchown(fd, owner.uid, owner.gid) != 0 && ::fchown(fd, uid_t(-1), owner.gid) != 0)
+        qCDebug(lcAtomicFile) << "the group of the replaced file is not kept:" << systemText(errno);
+    struct stat now{};
+    if (::fstat(fd, &now) != 0)
+        return errno;
+    *groupKept = now.st_gid == owner.gid;
+    if (!*groupKept)
+        mode &= ~mode_t(S_IRWXG);
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 // fsync, as the test armed it or as the system answers; the errno or 0.
@@ -142,6 +174,11 @@ void FailNextForTesting(Step step, int systemError)
     armedFailures()[std::size_t(step)].store(systemError);
 }
 
+void ObserveTemporaryForTesting(std::function<void(const QString &temporary)> observer)
+{
+    temporaryObserver() = std::move(observer);
+}
+
 } // namespace Internal
 
 class AtomicFile::Private
@@ -154,6 +191,8 @@ public:
     int failure = 0;
     qint64 end = 0; // the size the new file must have
     std::optional<mode_t> mode;
+    std::optional<Owner> owner; // of the file replaced
+    bool groupKept = true;
 
     void removeTemporary()
     {
@@ -178,15 +217,18 @@ public:
         lockHolder = -1;
     }
 
-    // Creates the temporary file beside the target under a name nobody else uses, with the
-    // permissions a new file gets under the umask, and locks it.
+    // Creates the temporary file beside the target under a name nobody else uses, and locks
+    // it: with the permissions a new file gets under the umask, or, where the permissions are
+    // given or kept, readable by its owner alone until the file has its group and mode. Whoever
+    // opens a file keeps what he opened; a moment with more rights would be enough.
     bool createTemporary()
     {
+        const mode_t creation = mode ? (*mode & S_IRWXU) : 0666;
         const QFileInfo info(target);
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString name = temporaryName(info);
             const QByteArray native = QFile::encodeName(name);
-            fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creation);
             if (fd < 0) {
                 if (errno != EEXIST) {
                     failure = errno;
@@ -210,10 +252,23 @@ public:
             }
             lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             temporary = name;
+            if (const auto &observe = temporaryObserver())
+                observe(temporary);
             return true;
         }
         failure = EEXIST;
         return false;
+    }
+
+    // Gives the temporary file the replaced file's owner and group and the permissions; the
+    // errno of a failure, else 0.
+    int applyOwnerAndMode()
+    {
+        if (owner)
+            return keepOwnerAndMode(fd, *owner, *mode, &groupKept);
+        if (mode)
+            return ::fchmod(fd, *mode) == 0 ? 0 : errno;
+        return 0;
     }
 };
 
@@ -254,6 +309,8 @@ bool AtomicFile::open(OpenMode mode)
         return fail(EINVAL);
     d->failure = 0;
     d->end = 0;
+    d->owner.reset();
+    d->groupKept = true;
     if (d->path.isEmpty())
         return fail(ENOENT);
     d->target = targetOf(d->path);
@@ -267,11 +324,11 @@ bool AtomicFile::open(OpenMode mode)
             return fail(errno);
         if (!d->mode)
             d->mode = existing.st_mode & 07777;
+        d->owner = Owner{existing.st_uid, existing.st_gid};
     }
     if (!d->createTemporary())
         return fail(d->failure);
-    if (d->mode && ::fchmod(d->fd, *d->mode) != 0) {
-        const int number = errno;
+    if (const int number = d->applyOwnerAndMode()) {
         d->removeTemporary();
         return fail(number);
     }
@@ -282,7 +339,8 @@ bool AtomicFile::open(OpenMode mode)
 bool AtomicFile::setPermissions(QFileDevice::Permissions permissions)
 {
     d->mode = modeOf(permissions);
-    if (d->fd >= 0 && ::fchmod(d->fd, *d->mode) != 0) {
+    const mode_t mode = d->groupKept ? *d->mode : *d->mode & ~mode_t(S_IRWXG);
+    if (d->fd >= 0 && ::fchmod(d->fd, mode) != 0) {
         d->failure = errno;
         setErrorString(systemText(d->failure));
         return false;
@@ -425,17 +483,25 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
 
 bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason)
 {
+    const QString replaced = targetOf(target);
     int number = 0;
     const int fd = ::open(QFile::encodeName(complete).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         number = errno;
     } else {
-        number = flushDescriptor(fd);
+        // The new file takes the place of the old one with its owner, group and permissions,
+        // as the writer that made it knew none of them.
+        struct stat existing{};
+        bool groupKept = true;
+        if (::stat(QFile::encodeName(replaced).constData(), &existing) == 0)
+            number = keepOwnerAndMode(fd, Owner{existing.st_uid, existing.st_gid}, existing.st_mode & 07777, &groupKept);
+        if (!number)
+            number = flushDescriptor(fd);
         ::close(fd);
     }
     if (!number)
-        number = renameOver(complete, targetOf(target));
-    if (!number && syncFolder(QFileInfo(targetOf(target)).absolutePath(), &number))
+        number = renameOver(complete, replaced);
+    if (!number && syncFolder(QFileInfo(replaced).absolutePath(), &number))
         return true;
     if (reason)
         *reason = systemText(number);

@@ -24,9 +24,13 @@ namespace platform::file {
 // system's reason ("No space left on device"), systemError() its errno.
 //
 // As with QSaveFile: a symbolic link is followed and the file it names is replaced; an
-// existing target keeps its permissions unless setPermissions() sets others, a new one gets
-// the usual permissions under the process's umask; an existing target that is not writable
-// is not replaced; the object destroyed without commit() discards what was written, and so
+// existing target keeps its permissions unless setPermissions() sets others, and its group
+// and owner as far as the writer may set them (root both, a member of the group the group;
+// a group that cannot be kept loses its permission bits rather than pass them to the
+// writer's group); a new one gets the usual permissions under the process's umask. With
+// permissions given or kept, the temporary file is readable by its owner alone until it has
+// them, so that a secret never passes through a state others could open. An existing target
+// that is not writable is not replaced; the object destroyed without commit() discards what was written, and so
 // does close(). Writes go straight to the file (no buffer of this class), and seek() moves
 // back and forth inside what was written (archives rewrite their headers). The temporary file
 // ("." + the target's name + "." + a suffix) is locked while it is written, so that what a
@@ -73,7 +77,8 @@ PLATFORM_FILE_EXPORT bool WriteFileAtomically(const QString &path, const QByteAr
                                               std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // Puts a file that another writer made complete beside target (a database copy that SQLite
-// wrote) in target's place, as commit() does: flushed to disk, renamed over target, the
+// wrote) in target's place, as commit() does: given the permissions, group and owner of the
+// target it replaces as AtomicFile keeps them, flushed to disk, renamed over target, the
 // folder flushed. False, with the system's reason, when anything failed; until the rename
 // target is unchanged and complete stays for the caller to remove.
 PLATFORM_FILE_EXPORT bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason = nullptr);

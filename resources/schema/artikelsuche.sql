@@ -85,3 +85,8 @@ CREATE TRIGGER vyx_ArtikelScanCodes_AfterUpdate AFTER UPDATE OF ScanCodes ON tbA
     INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel)
         SELECT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke WHERE Artikel = new.rowid;
 END;
+
+-- The texts and scan-code pieces above are lower-cased a whole character (code point) at a time,
+-- as LIKE folds them, also beyond U+FFFF. A structure built while the lower-casing went one UTF-16
+-- unit at a time lacks this view, so the start-up builds it again, once.
+CREATE VIEW vyx_ArtikelSuche_Faltung AS SELECT 'Codepunkt' AS Kleinschreibung;

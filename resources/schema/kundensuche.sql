@@ -36,3 +36,8 @@ CREATE TRIGGER vyx_KundenSuche_Update AFTER UPDATE OF Name, Vorname, Firma, Zusa
         PLZ = jet_case(new.PLZ, 0), Ort = jet_case(new.Ort, 0), Land = jet_case(new.Land, 0),
         EMail = jet_case(new.EMail, 0) WHERE rowid = new.rowid;
 END;
+
+-- The texts above are lower-cased a whole character (code point) at a time, as LIKE folds them,
+-- also beyond U+FFFF. A structure built while the lower-casing went one UTF-16 unit at a time
+-- lacks this view, so the start-up builds it again, once.
+CREATE VIEW vyx_KundenSuche_Faltung AS SELECT 'Codepunkt' AS Kleinschreibung;

@@ -269,6 +269,19 @@ bool likeMatch(const LikePattern &pattern, const unsigned char *text, int nt)
     return matchCompiled(pattern, text, nt);
 }
 
+QString changeCase(QStringView text, bool upper)
+{
+    QString changed;
+    changed.reserve(text.size());
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        const char32_t c = decode(p, end);
+        changed += QChar::fromUcs4(upper ? QChar::toUpper(c) : lowerCodePoint(c));
+    }
+    return changed;
+}
+
 QString errorSource()
 {
     return QStringLiteral("JetSQL");
@@ -282,6 +295,11 @@ int CompareText(QStringView a, QStringView b)
 {
     return Internal::compareText(reinterpret_cast<const char16_t *>(a.utf16()), int(a.size()),
                                  reinterpret_cast<const char16_t *>(b.utf16()), int(b.size()));
+}
+
+QString LowerCase(QStringView text)
+{
+    return Internal::changeCase(text, false);
 }
 
 bool LikeMatch(QStringView text, QStringView pattern)

@@ -38,5 +38,8 @@ QStringList TranslateToSqlite(sqlite3 *db, const QString &jetSql, const DateSett
 int CompareText(QStringView a, QStringView b);
 // Jet's LIKE as registered: '%' any run, '_' one character, case-insensitive beyond ASCII.
 bool LikeMatch(QStringView text, QStringView pattern);
+// The text lower-cased as LCASE does it in SQL and as LIKE folds it: character by character
+// (whole code points, also beyond U+FFFF), each to one character, ß kept.
+QString LowerCase(QStringView text);
 
 } // namespace ado::jet

@@ -358,16 +358,15 @@ void fnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, s.data() + from, int(to - from), SQLITE_TRANSIENT);
 }
 
-// Upper and lower case letter by letter, so that ß stays one letter as the old runtime kept it.
+// Upper and lower case letter by letter (whole code points, lower case as LIKE folds), so that
+// ß stays one letter as the old runtime kept it. The search structures store texts lower-cased
+// by this function and are looked up by what LIKE matches: the two must fold alike.
 void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
     const bool upper = sqlite3_value_int(argv[1]) != 0;
-    QString s = QString::fromStdString(jetText(argv[0]));
-    for (QChar &c : s)
-        c = upper ? c.toUpper() : c.toLower();
-    resultText(ctx, s);
+    resultText(ctx, Internal::changeCase(QString::fromStdString(jetText(argv[0])), upper));
 }
 
 void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv)

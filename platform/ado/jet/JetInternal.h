@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
 #include <string>
@@ -44,6 +45,11 @@ struct LikePattern
     };
     std::vector<Item> items;
 };
+
+// A text lower- or upper-cased one character (whole code point) at a time, each to one
+// character, so that ß stays one letter (as the old runtime kept it); lower case exactly as
+// LIKE folds.
+QString changeCase(QStringView text, bool upper);
 
 // LIKE with % and _, case-insensitive beyond ASCII; `escape` 0 for none. Bytes are UTF-8.
 LikePattern compileLike(const unsigned char *pattern, int np, char32_t escape);

@@ -56,10 +56,9 @@ void expectPiecesAsDerived(ado::Connection &connection)
     std::set<std::pair<QString, qint64>> expected;
     for (auto rs = connection.Execute(QStringLiteral("SELECT rowid, ScanCodes FROM tbArtikel WHERE ScanCodes IS NOT NULL;"));
          !rs->Eof(); rs->MoveNext()) {
-        QString codes = rs->Fields(1).Value().toString();
-        for (QChar &c : codes)
-            c = c.toLower();
-        const QList<uint> points = codes.toUcs4();
+        QList<uint> points = rs->Fields(1).Value().toString().toUcs4();
+        for (uint &point : points)
+            point = QChar::toLower(char32_t(point));
         for (qsizetype i = 0; i < points.size(); ++i) {
             qsizetype end = i;
             while (end < points.size() && end - i < 16 && points[end] != uint('#'))
@@ -102,6 +101,10 @@ protected:
             // Scan codes longer than a piece of the structure, with capitals and ß, a code
             // twice, and pieces that repeat within one code.
             {"4000000000086", "86", "Obst", "Mispel", "", "", "", "", "#STRAßE-1234567890XYZ#00000000000#00000000000"},
+            // Cased letters beyond U+FFFF (Deseret, Osage, Old Hungarian, Warang Citi, Adlam),
+            // in capitals and small letters, also in the scan codes.
+            {"4000000000093", "93", "𐒰𐒱𐒲𐒳", "𐐔𐐯𐑅𐐯𐑉𐐯𐑃 Honig", "Ungarisch 𐲀𐲁𐲂𐲃", "𑢠𑢡𑢢", "𞤀𞤁𞤂𞤃 Adlam", "",
+             "#𐐀𐐁𐐂𐐃𐐄𐐅𐐆𐐇𐐈𐐉#𐐨𐐩𐐪𐐫𐐬𐐭𐐮𐐯𐐰𐐱"},
         };
         for (const auto &r : rows) {
             gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, "
@@ -126,17 +129,18 @@ protected:
             const Abfrage code = ArtikelAbfragen::NachCode(*gConnection, term, true);
             EXPECT_EQ(eans(*gConnection, code), eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, true)));
             // A code goes through the scan-code pieces when its longest run without wildcards
-            // has eight characters and no "#".
+            // has eight characters, no "#" and none beyond U+FFFF.
             const QString run = SuchStruktur::FesterTeil(term);
             EXPECT_EQ(code.sql.contains(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle)),
-                      run.size() >= 8 && !run.contains(QLatin1Char('#')));
+                      run.size() >= 8 && !run.contains(QLatin1Char('#'))
+                          && std::none_of(run.cbegin(), run.cend(), [](QChar c) { return c.isSurrogate(); }));
             EXPECT_EQ(sorted(eans(*gConnection, ArtikelAbfragen::NachCode(*gConnection, term, false))),
                       sorted(eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, false))));
             QString pieces = term;
             pieces.replace(QLatin1Char('_'), QLatin1Char('%'));
             const QStringList split = pieces.split(QLatin1Char('%'));
             const bool narrowed =
-                std::any_of(split.cbegin(), split.cend(), [](const QString &piece) { return piece.size() >= 3; });
+                std::any_of(split.cbegin(), split.cend(), [](const QString &piece) { return piece.toUcs4().size() >= 3; });
             EXPECT_EQ(suche.sql.contains(QLatin1String("MATCH")), narrowed);
         }
     }
@@ -161,6 +165,12 @@ TEST_F(ArtikelAbfragenTest, IndexedAndPlainStatementsGiveTheSameRows)
         QStringLiteral("straße-1234567890xyz"), QStringLiteral("STRASSE-12345678"), QStringLiteral("traße-1234567890x"),
         QStringLiteral("%bcdefghi%"), QStringLiteral("a_cdefghij"), QStringLiteral("bcdefghi_"), QStringLiteral("00000000"),
         QStringLiteral("1234567890xyz#00"), QStringLiteral("üsli-123"),
+        // Letters beyond U+FFFF in the other case, and mixed: LIKE folds them, so must the
+        // structures.
+        QStringLiteral("𐐼𐐯𐑅"), QStringLiteral("𐐔𐐇𐑅𐐇𐑉"), QStringLiteral("𐐼𐐯"), QStringLiteral("𐓘𐓙𐓚"),
+        QStringLiteral("𐳀𐳁𐳂𐳃"), QStringLiteral("𑣀𑣁𑣂"), QStringLiteral("𞤢𞤣𞤤𞤥 adlam"), QStringLiteral("%𐳁𐳂%"),
+        QStringLiteral("𐐨𐐩𐐪𐐫𐐬𐐭𐐮𐐯"), QStringLiteral("𐐁𐐂𐐃𐐄𐐅𐐆𐐇𐐈"), QStringLiteral("%𐐪𐐫𐐬𐐭%"),
+        QStringLiteral("𐐈𐐉#𐐀𐐁"), QStringLiteral("𐐼𐐯%honig"),
     });
     expectPiecesAsDerived(*gConnection);
     // The in-store articles: exactly the EANs beginning with "@@".
@@ -255,6 +265,20 @@ TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'vyx_ArtikelScanCodeTeile';")).toInt(), 0);
     expectPiecesAsDerived(*gConnection);
+    // A company whose structures were built while the lower-casing went one UTF-16 unit at a
+    // time, which left letters beyond U+FFFF in capitals, gets them built again, once.
+    const QString deseret = value(QStringLiteral("SELECT rowid FROM tbArtikel WHERE EAN = '4000000000093';")).toString();
+    gConnection->Execute(QStringLiteral("DROP VIEW vyx_ArtikelSuche_Faltung;"));
+    gConnection->Execute(QStringLiteral("UPDATE vyx_ArtikelSuche SET Bezeichnung = '𐐔𐐯𐑅𐐯𐑉𐐯𐑃 honig' WHERE rowid = %1;").arg(deseret));
+    gConnection->Execute(QStringLiteral("DELETE FROM vyx_ArtikelScanCodes WHERE Artikel = %1;").arg(deseret));
+    gConnection->Execute(QStringLiteral("INSERT INTO vyx_ArtikelScanCodes (Teil, Artikel) VALUES ('𐐀𐐁𐐂𐐃𐐄𐐅𐐆𐐇', %1);").arg(deseret));
+    EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
+    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    expectPiecesAsDerived(*gConnection);
+    expectSameRows({QStringLiteral("𐐼𐐯𐑅"), QStringLiteral("𐐨𐐩𐐪𐐫𐐬𐐭𐐮𐐯")});
+    EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachSuchbegriff(*gConnection, QStringLiteral("𐐼𐐯𐑅"), QStringLiteral("%"))),
+              QStringList{"4000000000093"});
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Quitte' WHERE EAN='STRASSE';"));
     EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachSuchbegriff(*gConnection, QStringLiteral("quitt"), QStringLiteral("%"))),
               QStringList{"STRASSE"});

@@ -40,7 +40,7 @@ QStringList expectSameRows(ado::Connection &connection, const QString &term)
     const KundenSuche narrowed = KontaktSuche::Build(connection, line, term, QStringLiteral("%"));
     const QStringList rows = numbers(connection, narrowed);
     EXPECT_EQ(rows, numbers(connection, frmKundenSearch::Statement(term, QStringLiteral("%"))));
-    EXPECT_EQ(narrowed.sql.contains(QLatin1String("MATCH")), SuchStruktur::FesterTeil(term).size() >= 3);
+    EXPECT_EQ(narrowed.sql.contains(QLatin1String("MATCH")), SuchStruktur::FesterTeil(term).toUcs4().size() >= 3);
     return rows;
 }
 
@@ -63,6 +63,8 @@ protected:
             {5, "Rabatt", "", "50% Markt", "a_b-Weg 3", "01067", "Dresden", "info@50prozent.de"},
             {6, "Weiß", "", "", "Weißer Weg 2", "99999", "Weißwasser", ""},
             {12, "Zwölf", "", "", "", "", "", ""},
+            // Cased letters beyond U+FFFF (Deseret, Osage, Adlam, Old Hungarian, Warang Citi).
+            {7, "𐐔𐐯𐑅𐐯𐑉𐐯𐑃", "𐒰𐒱𐒲", "𞤀𞤁𞤂𞤃 GmbH", "𐲀𐲁𐲂𐲃straße 1", "70000", "𑢠𑢡𑢢", "𐐀𐐁@example.de"},
         };
         for (const Row &r : rows) {
             gConnection->Execute(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name, Vorname, Firma, Strasse, PLZ, "
@@ -86,13 +88,30 @@ TEST_F(KundenSuchIndexTest, NarrowedAndPlainSearchesGiveTheSameRows)
     for (const char *term :
          {"müller", "MÜLLER", "Müll", "mueller", "ßen", "straße", "STRASSE", "weiß", "WEISS", "O'Brien", "'", "\"Zum",
           "50%", "%", "_", "a_b", "%markt", "m_ller", "123", "12", "12,5", "1234", "54321", "example.de", " Weg",
-          "Weg ", "ö", "Ömer", "düss", "xyz", "sean@obrien.ie"}) {
+          "Weg ", "ö", "Ömer", "düss", "xyz", "sean@obrien.ie",
+          // Letters beyond U+FFFF in the other case, and mixed: LIKE folds them, so must the
+          // structure.
+          "𐐼𐐯𐑅", "𐐔𐐇𐑅𐐇𐑉", "𐐼𐐯", "𐓘𐓙𐓚", "𞤢𞤣𞤤 gmbh", "𐳀𐳁𐳂𐳃STRAßE", "𑣀𑣁𑣂", "𐐨𐐩@", "𐐼_𐑅", "%𞤣𞤤%"}) {
         expectSameRows(*gConnection, QString::fromUtf8(term));
     }
     // The umlaut folds in both forms; a postcode matches only at its beginning.
     EXPECT_EQ(expectSameRows(*gConnection, QStringLiteral("müller")), (QStringList{"1", "2"}));
     EXPECT_EQ(expectSameRows(*gConnection, QStringLiteral("123")), (QStringList{"1", "4"}));
     EXPECT_EQ(expectSameRows(*gConnection, QStringLiteral("321")), QStringList{});
+    EXPECT_EQ(expectSameRows(*gConnection, QStringLiteral("𐐼𐐯𐑅")), QStringList{"7"});
+}
+
+// A structure built while the lower-casing went one UTF-16 unit at a time, which left letters
+// beyond U+FFFF in capitals, is built again, once, as the start-up adds what is missing.
+TEST_F(KundenSuchIndexTest, AStructureOfTheFormerLowerCasingIsBuiltAgain)
+{
+    gConnection->Execute(QStringLiteral("DROP VIEW vyx_KundenSuche_Faltung;"));
+    gConnection->Execute(QStringLiteral("UPDATE vyx_KundenSuche SET Name = '𐐔𐐯𐑅𐐯𐑉𐐯𐑃' "
+                                        "WHERE rowid = (SELECT rowid FROM tbKunden WHERE KundenNr = 7);"));
+    EXPECT_FALSE(KundenSuchIndex::Vorhanden(*gConnection));
+    KundenSuchIndex::Einrichten(*gConnection);
+    EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
+    EXPECT_EQ(expectSameRows(*gConnection, QStringLiteral("𐐼𐐯𐑅")), QStringList{"7"});
 }
 
 TEST_F(KundenSuchIndexTest, TheDialogSearchesThroughTheStructure)

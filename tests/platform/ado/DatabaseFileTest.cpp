@@ -8,6 +8,7 @@
 
 #include <AtomicFile_p.h>
 
+#include <FileOwnership.h>
 #include <TestEnvironment.h>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace adotest;
 
@@ -76,6 +78,31 @@ TEST_F(DatabaseFileTest, CompactionWritesANewFileAndReplacesInPlace)
         EXPECT_THROW(ado::compactDatabaseFile(source), platform::Error);   // in use
     }
     EXPECT_EQ(filesIn(env.root()), (QStringList{QStringLiteral("Order.mdb"), QStringLiteral("OrderTemp.mdb")}));
+}
+
+// The compaction at every start leaves the database as shared as it was: its permissions, its
+// group and (as root, where a start under sudo compacts the shop user's database) its owner.
+TEST_F(DatabaseFileTest, CompactionKeepsPermissionsGroupAndOwner)
+{
+    const uid_t me = ::geteuid();
+    const gid_t myGroup = ::getegid();
+    const vyxtest::FileOwnership cases[] = {
+        {me, myGroup, 0600},
+        {me, myGroup, 0640},
+        {65534, 100, 0660}, // the shop user's, shared with the group "users"
+    };
+    const QString path = env.path(QStringLiteral("dbVyxKasse50.mdb"));
+    makeDatabase(path, ArtikelSchema);
+    for (const vyxtest::FileOwnership &before : cases) {
+        if ((before.uid != me || before.gid != myGroup) && me != 0)
+            continue;
+        SCOPED_TRACE(testing::PrintToString(before));
+        ASSERT_TRUE(vyxtest::setOwnership(path, before));
+        ado::compactDatabaseFile(path);
+        EXPECT_EQ(vyxtest::ownershipOf(path), before);
+        EXPECT_EQ(openJet(path)->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikel"))->Fields(0).Value().toInt(), 3);
+        EXPECT_EQ(filesIn(env.root()), QStringList{QStringLiteral("dbVyxKasse50.mdb")});
+    }
 }
 
 // A compacted copy that does not reach the disk never replaces the database: SQLite leaves

@@ -4,6 +4,7 @@
 #include <AtomicFile.h>
 #include <AtomicFile_p.h>
 
+#include "FileOwnership.h"
 #include "FullDisk.h"
 #include "TestEnvironment.h"
 
@@ -13,6 +14,8 @@
 #include <QFile>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -20,7 +23,9 @@
 #include <unistd.h>
 
 using platform::file::AtomicFile;
+using platform::file::ReplaceWithFile;
 using platform::file::WriteFileAtomically;
+using vyxtest::FileOwnership;
 namespace Internal = platform::file::Internal;
 
 namespace {
@@ -51,6 +56,33 @@ QByteArray newContent()
         bytes += "Zeile " + QByteArray::number(i) + "\r\n";
     return bytes;
 }
+
+// The process's umask set while the object lives.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_former(::umask(mask)) {}
+    ~Umask() { ::umask(m_former); }
+
+private:
+    mode_t m_former;
+};
+
+// The permissions of every temporary file an AtomicFile makes, in the moment it is made.
+class TemporaryWatch
+{
+public:
+    TemporaryWatch()
+    {
+        Internal::ObserveTemporaryForTesting([this](const QString &temporary) { m_modes.push_back(modeOf(temporary)); });
+    }
+    ~TemporaryWatch() { Internal::ObserveTemporaryForTesting({}); }
+
+    const std::vector<mode_t> &modes() const { return m_modes; }
+
+private:
+    std::vector<mode_t> m_modes;
+};
 
 } // namespace
 
@@ -204,4 +236,122 @@ TEST_F(AtomicFileTest, WhatCannotBeReplacedIsRefused)
     }
     EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
               ::geteuid() != 0 ? 1 : 0);
+}
+
+// Every rewrite leaves the file as shared as it was: its permissions, its group and, where the
+// writer may set it, its owner (a start under sudo leaves the shop user's files his). A group
+// the writer cannot give loses its permissions rather than pass them to the writer's own
+// group. Each case runs through the writing routine and through the replacement by a file
+// another writer made (the database compaction's copy); the temporary file is its owner's
+// alone when it is made. Files of other users need root.
+TEST_F(AtomicFileTest, ARewriteKeepsPermissionsGroupAndOwner)
+{
+    constexpr uid_t Nobody = 65534;
+    constexpr gid_t NoGroup = 65534;
+    constexpr gid_t Users = 100;
+    struct Writer
+    {
+        uid_t uid;
+        gid_t gid;
+        std::vector<gid_t> groups;
+    };
+    struct Case
+    {
+        const char *name;
+        FileOwnership before;
+        std::optional<Writer> writer; // none: this process as it runs
+        FileOwnership after;
+    };
+    const uid_t me = ::geteuid();
+    const gid_t myGroup = ::getegid();
+    const Case cases[] = {
+        {"the owner's alone", {me, myGroup, 0600}, {}, {me, myGroup, 0600}},
+        {"shared with the group", {me, myGroup, 0640}, {}, {me, myGroup, 0640}},
+        {"root rewrites the shop user's file", {Nobody, Users, 0660}, {}, {Nobody, Users, 0660}},
+        {"root rewrites the shop user's secret", {Nobody, NoGroup, 0600}, {}, {Nobody, NoGroup, 0600}},
+        {"a member of the group rewrites", {0, Users, 0664}, Writer{Nobody, NoGroup, {Users}}, {Nobody, Users, 0664}},
+        {"the owner outside the file's group", {Nobody, Users, 0664}, Writer{Nobody, NoGroup, {}}, {Nobody, NoGroup, 0604}},
+    };
+    const bool root = me == 0;
+    const vyxtest::PassableFolders passable(env.root()); // the writers reach the cases' folders
+    int index = 0;
+    for (const Case &c : cases) {
+        const bool othersFiles = c.before.uid != me || c.before.gid != myGroup || c.writer;
+        if (othersFiles && !root)
+            continue;
+        for (const bool replacement : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (replacement ? " (replaced by a complete file)" : " (written)"));
+            const QString folder = env.path(QStringLiteral("fall%1").arg(++index));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            if (root) {
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            }
+            const QString path = folder + QStringLiteral("/Config.ini");
+            env.writeFile(QStringLiteral("fall%1/Config.ini").arg(index), "[A]\r\nK=1\r\n");
+            ASSERT_TRUE(setOwnership(path, c.before));
+            TemporaryWatch watch;
+            QString reason;
+            bool ok = false;
+            {
+                std::optional<vyxtest::ActingAs> as;
+                if (c.writer) {
+                    as.emplace(c.writer->uid, c.writer->gid, c.writer->groups);
+                    ASSERT_TRUE(as->isActive());
+                }
+                if (replacement) {
+                    const QString complete = folder + QStringLiteral("/Config.ini.neu");
+                    QFile made(complete);
+                    ok = made.open(QIODevice::WriteOnly) && made.write("[A]\r\nK=2\r\n") == 10;
+                    made.close();
+                    ok = ok && ReplaceWithFile(complete, path, &reason);
+                } else {
+                    ok = WriteFileAtomically(path, "[A]\r\nK=2\r\n", &reason);
+                }
+            }
+            ASSERT_TRUE(ok) << reason.toStdString();
+            QFile written(path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.readAll(), "[A]\r\nK=2\r\n");
+            EXPECT_EQ(vyxtest::ownershipOf(path), c.after);
+            for (const mode_t made : watch.modes())
+                EXPECT_EQ(made & 077, 0u) << std::oct << made;
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Config.ini"});
+        }
+    }
+}
+
+// A secret (the installation key, the signature unit, the registration file) is its owner's
+// alone from its first byte, whatever the umask would let through: the temporary file has no
+// permission for the group or others when it is made, while it is written and when it takes
+// the place of the file before, new or replacing a file that others could read.
+TEST_F(AtomicFileTest, ASecretIsNeverOpenToOthersWhileItIsWritten)
+{
+    const Umask permissive(0);
+    const QString path = env.path(QStringLiteral("Installation.key"));
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing a readable file" : "new");
+        if (replacing) {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        TemporaryWatch watch;
+        std::vector<mode_t> seen;
+        const auto temporaryMode = [this] {
+            const QStringList temporary =
+                QDir(env.root()).entryList({QStringLiteral(".Installation.key.*")}, QDir::Files | QDir::Hidden);
+            return temporary.size() == 1 ? modeOf(env.path(temporary.first())) : mode_t(07777);
+        };
+        AtomicFile out(path);
+        ASSERT_TRUE(out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        seen.push_back(temporaryMode());
+        ASSERT_EQ(out.write("geheimer Schlüssel"), qint64(qstrlen("geheimer Schlüssel")));
+        seen.push_back(temporaryMode());
+        ASSERT_TRUE(out.commit()) << out.errorString().toStdString();
+        seen.push_back(modeOf(path));
+        ASSERT_EQ(watch.modes().size(), 1u);
+        seen.push_back(watch.modes().front());
+        for (const mode_t mode : seen)
+            EXPECT_EQ(mode & 077, 0u) << std::oct << mode;
+        EXPECT_EQ(modeOf(path), 0600u);
+    }
 }

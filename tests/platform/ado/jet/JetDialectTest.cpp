@@ -365,6 +365,57 @@ TEST(JetText, InMemoryComparisonAndLikeAgreeWithSql)
     }
 }
 
+// LCASE and UCASE change case a whole character at a time, each to one character, and LCASE
+// folds exactly as LIKE does, for every character with a case partner, also beyond U+FFFF: two
+// characters that LIKE takes for one have one lower case, in SQL and in memory. The search
+// structures store texts lower-cased by LCASE and are looked up by what LIKE matches.
+TEST(JetText, LowerCaseFoldsEveryCharacterAsLikeDoes)
+{
+    const auto text = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+    JetTestDb db;
+    db.run(QStringLiteral("CREATE TABLE paar (a TEXT, b TEXT, klein TEXT)"));
+    db.run(QStringLiteral("BEGIN"));
+    int pairs = 0;
+    int beyond = 0;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        for (const char32_t partner : {QChar::toUpper(c), QChar::toLower(c), QChar::toTitleCase(c)}) {
+            if (partner == c)
+                continue;
+            const QString a = text(c);
+            const QString b = text(partner);
+            const QString klein = ado::jet::LowerCase(a);
+            EXPECT_EQ(klein.toUcs4().size(), 1) << std::hex << unsigned(c);
+            if (ado::jet::LikeMatch(a, b)) {
+                EXPECT_EQ(ado::jet::LowerCase(b), klein) << std::hex << unsigned(c) << " / " << unsigned(partner);
+                beyond += c > 0xFFFF;
+            }
+            db.run(QStringLiteral("INSERT INTO paar VALUES ('%1', '%2', '%3')").arg(a, b, klein));
+            ++pairs;
+        }
+    }
+    db.run(QStringLiteral("COMMIT"));
+    EXPECT_GT(pairs, 2000);
+    EXPECT_GT(beyond, 300); // Deseret, Osage, Old Hungarian, Warang Citi, Medefaidrin, Adlam, ...
+    const QList<QStringList> different = db.run(QStringLiteral(
+        "SELECT a, b FROM paar WHERE jet_case(a, 0) <> klein OR (a LIKE b AND jet_case(b, 0) <> klein)"));
+    EXPECT_TRUE(different.isEmpty()) << different.size() << " pairs, the first "
+                                     << different.value(0).join(QLatin1String(" / ")).toStdString();
+
+    struct Case { const char *sql; const char *expected; };
+    const Case cases[] = {
+        {"SELECT LCase('𐐀𐐁 Ärger 𞤀')", "𐐨𐐩 ärger 𞤢"},
+        {"SELECT UCase('𐐨𐐩 ärger 𞤢')", "𐐀𐐁 ÄRGER 𞤀"},
+        {"SELECT UCase('Straße'), LCase('STRAẞE')", "STRAßE|straße"},
+        {"SELECT Len(LCase('𐐀x'))", "2"},
+    };
+    for (const Case &c : cases) {
+        const QList<QStringList> rows = db.rows(QString::fromUtf8(c.sql));
+        EXPECT_EQ(str(rows.value(0).join(QLatin1Char('|'))), c.expected) << c.sql;
+    }
+}
+
 // The folding rule of the collation, pinned: every index on a text column of every company
 // database was built under it. The groups stand in ascending order; the texts of one group
 // are equal. A change here needs a schema step that rebuilds the indexes (REINDEX).
