@@ -4,7 +4,6 @@
 
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
-#include "shell/frmLogin.h"
 #include "shell/frmMDIMain.h"
 
 #include <CaptionEdit.h>
@@ -212,19 +211,7 @@ TEST_F(ArtikelListeTest, TakingAnArticleOverEntersItsEan)
 TEST_F(ArtikelListeTest, ScansAndEnterReachTheSaleWhileTheListHasTheFocus)
 {
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Menge=1, VEMenge=1, VKPreis1=2;"));
-    main->resize(1024, 768);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    for (QWidget *form : main->LoadedForms()) {
-        if (qobject_cast<frmLogin *>(form))
-            frmMDIMain::UnloadForm(form);
-    }
-    flushDeletes();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main->isActiveWindow(); }));
-    KasseDouble *kasse = loadKasse();
-    kasse->show();
-    main->ShowModule(kasse);
+    KasseDouble *kasse = showKasse();
     kasse->passThrough = true;
     choose(kasse, QStringLiteral("Brot"));
     DataGrid *list = grid(kasse);

@@ -103,12 +103,7 @@ TEST_F(DisplayLinesTest, AFailingDisplayLeavesTheLabelsWritten)
 TEST_F(RegisterTest, TheCashierDisplayIsReadableInEveryScheme)
 {
     setConfig(QStringLiteral("KASSE"), QStringLiteral("AktRegisterView"), QStringLiteral("DISPLAY"));
-    main->resize(1024, 768);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    registertest::KasseDouble *kasse = loadKasse();
-    kasse->show();
-    main->ShowModule(kasse);
+    registertest::KasseDouble *kasse = showKasse();
     kasse->DisplayTextOut(QStringLiteral("Bergkäse"), 0, QStringLiteral("9,00"), 1, QStringLiteral("Gesamt: 9,00"), 1,
                           false);
     QList<QWidget *> labels;

@@ -5,7 +5,7 @@
 #include "JornalFixture.h"
 #include "ModalDriver.h"
 
-#include "ZvtTerminalSimulator.h"
+#include "KartenTerminal.h"
 
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
@@ -15,10 +15,7 @@
 #include <CTerminal.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
-#include <PseudoTerminal.h>
-#include <TickSource.h>
 
-#include <QFile>
 
 namespace registertest {
 namespace {
@@ -36,33 +33,20 @@ protected:
     {
         JornalTest::SetUp();
         mdlDezuzorurodu50::SetBuchungSignatur(std::make_shared<KeineSignatur>());
-        VyxZVTBase::SetTickSource([this] { return now; });
-        line.registerAs(3);
-        const QString config = env.path(QStringLiteral("OposConfig.ini"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[EC-Terminal]\r\nType=ZVT-Terminal (RS-232)\r\nPort=Com3:\r\n");
-        file.close();
-        savedOpos = gOpos;
-        gOpos = std::make_shared<VyxOposDllExt::CApplication>();
-        gOpos->setConfigFileName(config);
-        gOpos->LoadConfig();
-        terminal = gOpos->Terminal();
+        zvt = std::make_unique<KartenTerminal>(env.path(QStringLiteral("OposConfig.ini")));
         // The log-on of the sign-in goes unanswered.
-        simulator.expectAndIgnore(QByteArray::fromHex("06000473091508")).advanceClock(2000);
-        terminal->TerminalOpen();
-        EXPECT_TRUE(simulator.waitFinished());
-        ASSERT_TRUE(terminal->IsActive());
-        ASSERT_FALSE(terminal->IsTerminalOpen());
+        zvt->simulator.expectAndIgnore(QByteArray::fromHex("06000473091508")).advanceClock(2000);
+        zvt->terminal->TerminalOpen();
+        EXPECT_TRUE(zvt->simulator.waitFinished());
+        ASSERT_TRUE(zvt->terminal->IsActive());
+        ASSERT_FALSE(zvt->terminal->IsTerminalOpen());
         kasse->echtesTerminal = true;
         kasse->druckArt = 1;
     }
     void TearDown() override
     {
         mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
-        terminal.reset();
-        gOpos = savedOpos;
-        VyxZVTBase::SetTickSource({});
+        zvt.reset();
         JornalTest::TearDown();
     }
 
@@ -90,11 +74,7 @@ protected:
         return value(QStringLiteral("SELECT %1 FROM tbBuchung WHERE BuchungID=?;").arg(QString::fromLatin1(column)), {id});
     }
 
-    quint32 now = 5000;
-    vyxtest::PseudoTerminal line;
-    vyxtest::ZvtTerminalSimulator simulator{line, [this](quint32 ms) { now += ms; }};
-    std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
-    std::shared_ptr<VyxOposDllExt::CTerminal> terminal;
+    std::unique_ptr<KartenTerminal> zvt;
 };
 
 } // namespace
@@ -122,7 +102,7 @@ TEST_F(KartenStornoTest, WithoutItsTerminalACardReceiptIsCancelledByHandOnlyWhen
     EXPECT_EQ(kasse->drucke, QStringList{QStringLiteral("Druck(2, True)")});
     EXPECT_TRUE(kopf(id, "IsGedruckt").toBool());
     EXPECT_EQ(kasse->terminalStornos, 2);
-    EXPECT_TRUE(simulator.problems().isEmpty()) << simulator.problems().join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(zvt->simulator.problems().isEmpty()) << zvt->simulator.problems().join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace registertest
