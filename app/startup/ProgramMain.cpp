@@ -342,7 +342,7 @@ bool startCompany(frmSplash &splash)
     try {
         askAdministratorPin();
     } catch (const platform::Error &e) {
-        ShowError(e, QStringLiteral("mdlDezuzorurodu50.IsAdminKontoRaedy"));
+        ShowError(e, QStringLiteral("Sub Main"));
     }
     Internal::PassOver([] { writeHeldRows(); });
 
