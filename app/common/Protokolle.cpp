@@ -16,6 +16,8 @@
 #include <QLoggingCategory>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace mdlDezuzorurodu50 {
 
@@ -69,6 +71,41 @@ Writer writer()
     w.personalNr = gUser->Fields(QStringLiteral("PersonalNr")).Value().toLongLong();
     w.personalName = cut(gUser->Fields(QStringLiteral("LoginName")).Value().toString(), Width::PersonalName);
     return w;
+}
+
+// A system protocol row of the start, kept until its user exists.
+struct HeldRow
+{
+    ado::LocalDateTime datum;
+    QString modul;
+    QString aktion;
+    QString description;
+};
+
+struct HeldRows
+{
+    bool holding = false;
+    std::vector<HeldRow> rows;
+};
+
+HeldRows &held()
+{
+    static HeldRows rows;
+    return rows;
+}
+
+bool signedIn()
+{
+    return gUser && gUser->State() == ado::adStateOpen && !gUser->Eof() && !gUser->Bof();
+}
+
+void insertProtokoll(const QString &maschine, qint64 personalNr, const QString &personalName, const HeldRow &row)
+{
+    RequireOpen(gConnection).Execute(
+        QStringLiteral("INSERT INTO tbProtokoll (Datum, Maschine, PersonalNr, PersonalName, Modul, Aktion, "
+                       "Description) VALUES (?, ?, ?, ?, ?, ?, ?);"),
+        {row.datum, maschine, personalNr, personalName, cut(row.modul, Width::ProtokollModul),
+         cut(row.aktion, Width::ProtokollText), cut(row.description, Width::ProtokollText)});
 }
 
 bool attempt(const char *what, const std::function<void()> &write)
@@ -125,16 +162,45 @@ bool AddPreisProtokoll(const QString &Modul, const QString &EAN, Currency EKPrei
 
 bool AddProtokoll(const QString &Modul, const QString &Aktion, const QString &Description)
 {
+    const QDateTime now = QDateTime::currentDateTime();
+    const HeldRow row{{now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())},
+                      Modul, Aktion, Description};
+    if (held().holding && !signedIn()) {
+        held().rows.push_back(row);
+        return true;
+    }
     return attempt("system protocol row", [&] {
         const Writer w = writer();
-        const QDateTime now = QDateTime::currentDateTime();
-        const ado::LocalDateTime datum{now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())};
-        RequireOpen(gConnection).Execute(
-            QStringLiteral("INSERT INTO tbProtokoll (Datum, Maschine, PersonalNr, PersonalName, Modul, Aktion, "
-                           "Description) VALUES (?, ?, ?, ?, ?, ?, ?);"),
-            {datum, w.maschine, w.personalNr, w.personalName, cut(Modul, Width::ProtokollModul),
-             cut(Aktion, Width::ProtokollText), cut(Description, Width::ProtokollText)});
+        insertProtokoll(w.maschine, w.personalNr, w.personalName, row);
     });
+}
+
+void HoldProtokollRows()
+{
+    held().holding = true;
+}
+
+bool WriteHeldProtokollRows(qint64 PersonalNr, const QString &LoginName)
+{
+    HeldRows &h = held();
+    h.holding = false;
+    const std::vector<HeldRow> rows = std::exchange(h.rows, {});
+    return attempt("system protocol rows of the start", [&] {
+        if (!gSystem)
+            throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Das Systemobjekt fehlt."));
+        const QString maschine = cut(gSystem->ComputerName(), Width::Maschine);
+        for (const HeldRow &row : rows)
+            insertProtokoll(maschine, PersonalNr, cut(LoginName, Width::PersonalName), row);
+    });
+}
+
+void DropHeldProtokollRows()
+{
+    HeldRows &h = held();
+    if (!h.rows.empty())
+        qCWarning(lcProtokoll) << h.rows.size() << "system protocol rows of the start not written: no administrator";
+    h.holding = false;
+    h.rows.clear();
 }
 
 } // namespace mdlDezuzorurodu50

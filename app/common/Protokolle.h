@@ -28,6 +28,16 @@ bool AddPreisProtokoll(const QString &Modul, const QString &EAN, Currency EKPrei
 
 // One system protocol row, dated with the station's current date and time. Callers pass their
 // area as Modul ("Firmendaten", "Programmeinstellungen", "Mitarbeiterverwaltung", ...).
+// While rows are held (below) and nobody is signed in, the row waits in memory instead.
 bool AddProtokoll(const QString &Modul, const QString &Aktion, const QString &Description);
+
+// The start saves the company data and the administrator before anybody can sign in. From
+// HoldProtokollRows on, system protocol rows written without a signed-in user are held, each
+// with its own time; WriteHeldProtokollRows writes them with the given member as their user
+// (false, logged, when that fails; the rows are gone either way) and DropHeldProtokollRows
+// forgets them (the start ended without an administrator). Both end the holding.
+void HoldProtokollRows();
+bool WriteHeldProtokollRows(qint64 PersonalNr, const QString &LoginName);
+void DropHeldProtokollRows();
 
 } // namespace mdlDezuzorurodu50

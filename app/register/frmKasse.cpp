@@ -296,6 +296,9 @@ void frmKasse::Form_KeyPress(int &keyAscii)
 {
     if (keyAscii != Key::Enter)
         return;
+    // Enter in the article list takes its row over (the list's own key press).
+    if (m_sevArtikelListeArtikel && m_sevArtikelListeArtikel->isAncestorOf(focusWidget()))
+        return;
     keyAscii = 0;
     try {
         cmdEnter_Click();

@@ -379,7 +379,10 @@ public:
     virtual void cmdJornalStorno_Click();
     void sevJornal_RowLoaded(int row, platform::ui::LoadedRow &rowObject);
     void sevJornal_GotFocus();
-    enum class KartenStorno { KeinTerminal, Abgelehnt, Storniert };
+    // How a card receipt's payment was dealt with before its cancellation: no active terminal,
+    // cancelled by hand while the terminal was not open (both cancel without a reversal),
+    // refused or reversed at the terminal.
+    enum class KartenStorno { KeinTerminal, VonHand, Abgelehnt, Storniert };
 
 protected:
     // What the journal calls of the devices and of receipt printing; tests put doubles in
@@ -388,7 +391,9 @@ protected:
     virtual qint32 JornalPrinterDialog();
     virtual bool JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
     // The card reversal on the terminal (CTerminal.Storno) when the terminal is active:
-    // KeinTerminal without an active terminal, else whether the terminal reversed it.
+    // KeinTerminal without an active terminal; with one that is not open VonHand when the
+    // cashier chose to cancel by hand, else Abgelehnt; with an open one whether the terminal
+    // reversed it.
     virtual KartenStorno TerminalStorno();
 
 public:

@@ -246,12 +246,14 @@ bool frmKasse::LoadArtikel(const QString &code)
             a.VKPreis = -a.VKPreis;
 
         a.OriginalPreis = a.VKPreis;
-        a.Rabatt = gKasseKunde.Rabatt;
         GetPreisAktion(a.EAN);
-        if (a.IsPreisAktion)
-            a.Rabatt = 0;
-        if (a.Rabatt > 0 && a.VKPreis > 0 && a.IsRabatt)
+        // The customer's discount is recorded only on a line that gets it: receipts, the
+        // journal and the exports read Rabatt as the discount given.
+        a.Rabatt = 0;
+        if (gKasseKunde.Rabatt > 0 && a.VKPreis > 0 && a.IsRabatt && !a.IsPreisAktion) {
+            a.Rabatt = gKasseKunde.Rabatt;
             a.VKPreis = a.VKPreis - a.VKPreis / 100 * a.Rabatt;
+        }
         a.EinzelPreis = a.VKPreis;
         setLineTotals();
         if (a.EinzelPreis < 0)

@@ -130,10 +130,18 @@ void frmKasse::sevArtikelListeArtikel_DblClick()
 
 void frmKasse::sevArtikelListeArtikel_KeyPress(int &keyAscii)
 {
-    if (keyAscii != 13)
+    if (keyAscii == 13) {
+        keyAscii = 0;
+        sevArtikelListeArtikel_DblClick();
         return;
+    }
+    // A scan or a code typed while the list has the focus belongs to the input line: the
+    // character goes there, and so does the focus, so that the rest and its Enter follow.
+    if (keyAscii < 32 || keyAscii == 127)
+        return;
+    m_txtInput->insert(QString(QChar(char16_t(keyAscii))));
     keyAscii = 0;
-    sevArtikelListeArtikel_DblClick();
+    FocusInput();
 }
 
 void frmKasse::cmdArtikelListeRefresh_Click()

@@ -461,6 +461,9 @@ void frmKasse::InitGUI()
             panelButtons << QList<Button *>(m_jornalButtons.begin(), m_jornalButtons.end());
             for (Button *b : std::as_const(panelButtons))
                 PassOver([&] { b->setBackColor(color->PanelBackColor()); });
+            // The cashier display's labels take the scheme's text colour, chosen for its title
+            // background: their panel stands on that background.
+            PassOver([&] { m_sspDisplay->setBackColor(color->TitleBackColor()); });
             QList<QWidget *> labels{m_lblLagerBestand, m_displayLine};
             labels << QList<QWidget *>(m_lblDisplayText.begin(), m_lblDisplayText.end());
             for (QWidget *label : std::as_const(labels))

@@ -390,8 +390,11 @@ frmKasse::KartenStorno frmKasse::TerminalStorno()
     const std::shared_ptr<VyxOposDllExt::CTerminal> terminal = gOpos ? gOpos->Terminal() : nullptr;
     if (!terminal || !terminal->IsActive())
         return KartenStorno::KeinTerminal;
+    const bool offen = terminal->IsTerminalOpen();
     terminal->Storno();
-    return terminal->TerminalResult() ? KartenStorno::Storniert : KartenStorno::Abgelehnt;
+    if (!terminal->TerminalResult())
+        return KartenStorno::Abgelehnt;
+    return offen ? KartenStorno::Storniert : KartenStorno::VonHand;
 }
 
 void frmKasse::cmdJornalStorno_Click()

@@ -81,13 +81,17 @@ void frmBerichte::buildControls()
     m_tvwBericht->setImageList(m_imgSmall);
 
     auto *right = new platform::ui::Splitter(Qt::Vertical, m_mainSplitter);
+    // Both panes show their titles in the header band, on the title background the scheme's
+    // text colour is chosen for.
     m_wizPane = new VyxWizardControls::WizardPane(right);
     m_wizPane->setObjectName(QStringLiteral("wizPane"));
+    m_wizPane->setShowHeader(true);
     // The result is read only: neither editing nor deleting in the grid.
     m_sevResult = AddReadGrid(right, QStringLiteral("sevResult"), QStringLiteral("Berichtsergebniss"), true);
 
     m_wizResult = new VyxWizardControls::WizardPane(right);
     m_wizResult->setObjectName(QStringLiteral("wizResult"));
+    m_wizResult->setShowHeader(true);
     m_wizResult->setHeaderTitle(StatusIdle);
     m_wizResult->setHeaderDescription(QString());
     auto *status = new QVBoxLayout(m_wizResult);

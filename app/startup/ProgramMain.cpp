@@ -19,12 +19,16 @@
 #include "common/CKelvane.h"
 #include "common/KelvaneKeyboard.h"
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/PassOver_p.h"
+#include "common/Protokolle.h"
 #include "frmFirmenAssistent.h"
 #include "frmRestore.h"
 #include "frmSelectFirma.h"
 #include "frmSplash.h"
 #include "orders/AuftragEditorRoutinen.h"
+#include "partners/rights/Rechte.h"
 #include "partners/staff/frmPersonalDetail.h"
 #include "shell/frmFirmenDaten.h"
 #include "shell/frmMDIMain.h"
@@ -195,9 +199,56 @@ bool ensureCompanyRow()
     return false;
 }
 
+// Companies of earlier versions may hold administrators without a PIN, and an empty PIN
+// signs nobody in. When no member with administrator rights has one, the first of them (the
+// administrator account before the group's members) is shown in the staff form, which does
+// not save him without a PIN, as the first start asks for the administrator. Cancelled, the
+// start goes on to the sign-in and asks again next time.
+void askAdministratorPin()
+{
+    if (AdministratorMitPin())
+        return;
+    auto admins = std::make_shared<ado::Recordset>();
+    admins->setCursorLocation(ado::adUseClient);
+    admins->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE (IsAdmin<>0 OR UPPER(UserGruppe)=?) AND IsGesperrt=0 "
+                                "ORDER BY CASE WHEN IsAdmin<>0 THEN 0 ELSE 1 END, PersonalNr;"),
+                 gConnection, ado::adOpenDynamic, ado::adLockOptimistic,
+                 {QString::fromLatin1(Rechte::AdministratorGruppe).toUpper()});
+    if (admins->Eof()) {
+        admins->Close();
+        return;
+    }
+    gPersonalDetail = PersonalDetailRecord{};
+    gPersonalDetail.bAdmin = GetFieldValue(admins->Fields(QStringLiteral("IsAdmin"))).toBool();
+    gPersonalDetail.RS_Personal = admins;
+    ShowPersonalDetail(nullptr);
+    gPersonalDetail.RS_Personal.reset();
+    admins->Close();
+}
+
+// The administrator the start's held protocol rows are written with: the administrator
+// account with the lowest number.
+bool writeHeldRows()
+{
+    const auto admin = gConnection->Execute(
+        QStringLiteral("SELECT PersonalNr, LoginName FROM tbPersonal WHERE IsAdmin<>0 ORDER BY PersonalNr;"));
+    if (!admin || admin->Eof())
+        return false;
+    return WriteHeldProtokollRows(admin->Fields(0).Value().toLongLong(), TextOf(GetFieldValue(admin->Fields(1))));
+}
+
 // Steps from the start-up window to the main window; false ends the program.
 bool startCompany(frmSplash &splash)
 {
+    // The first start saves the company data and the administrator before anybody can sign
+    // in: their system protocol rows wait for the administrator. Rows still held when the
+    // start ends otherwise are dropped.
+    HoldProtokollRows();
+    struct HeldRowsEnd
+    {
+        ~HeldRowsEnd() { DropHeldProtokollRows(); }
+    } heldRowsEnd;
+
     ShowStatus(QStringLiteral("Globale Fehlerbehandlung wird initialisiert."));
     splash.setTitle(gAppName);
     QCoreApplication::processEvents();
@@ -288,6 +339,12 @@ bool startCompany(frmSplash &splash)
         closeFourConnections();
         return false;
     }
+    try {
+        askAdministratorPin();
+    } catch (const platform::Error &e) {
+        ShowError(e, QStringLiteral("Sub Main"));
+    }
+    Internal::PassOver([] { writeHeldRows(); });
 
     CreateKelvane();
     SetupFiscalMode(ProgramCommandLine());

@@ -109,12 +109,13 @@ void showNotAvailable()
     platform::ui::MsgBox(notAvailableText(), platform::ui::vbOKOnly | platform::ui::vbInformation, ZvtTitle);
 }
 
-// A payment by hand is the cashier's own choice, never the default: the terminal may be off
-// or unplugged, and nobody has seen the money arrive.
-bool bookByHandInstead()
+// A payment or reversal by hand is the cashier's own choice, never the default: the terminal
+// may be off or unplugged, and nobody has seen the money move. action names what is done by
+// hand ("buchen", "stornieren").
+bool byHandInstead(const QString &action)
 {
     const int answer = platform::ui::MsgBox(
-        notAvailableText() + QStringLiteral("\n\nMöchten Sie die Kartenzahlung ohne Terminal von Hand buchen?"),
+        notAvailableText() + QStringLiteral("\n\nMöchten Sie die Kartenzahlung ohne Terminal von Hand %1?").arg(action),
         platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2, ZvtTitle);
     return answer == platform::ui::vbYes;
 }
@@ -132,7 +133,7 @@ void CTerminal::Bezahlen()
     }
     // A configured terminal that did not log on: the manual dialog only when the cashier asks
     // for it. Without a configured terminal the card is taken on a stand-alone device.
-    if (IsActive() && !bookByHandInstead())
+    if (IsActive() && !byHandInstead(QStringLiteral("buchen")))
         return;
     frmKartenZahlung dialog;
     dialog.SetApplication(application());
@@ -143,7 +144,12 @@ void CTerminal::Storno()
 {
     resetResults();
     if (!m_isTerminalOpen) {
-        showNotAvailable();
+        // A configured terminal that did not log on: as with the payment, the cashier may
+        // choose to cancel by hand and give the money back at the terminal or otherwise.
+        if (!IsActive())
+            showNotAvailable();
+        else if (byHandInstead(QStringLiteral("stornieren")))
+            m_terminalResult = true;
         return;
     }
     frmStornoZVT dialog;

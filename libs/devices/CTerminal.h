@@ -55,9 +55,14 @@ public:
     // is not available, chose to book by hand; without an active terminal the manual choice
     // of the card kind.
     void Bezahlen();
-    // Reversal of a card payment by the terminal's receipt number, and the terminal's end of
-    // day; without an open terminal a message ("ZVT Schnittstelle...") instead.
+    // Reversal of a card payment by the terminal's receipt number. With an active terminal
+    // that is not open the cashier, told that the terminal is not available, may choose to
+    // cancel by hand ("Nein" the default): TerminalResult is then True while IsTerminalOpen
+    // stays False and nothing reached the terminal. Without an active terminal a message
+    // ("ZVT Schnittstelle...") instead.
     void Storno();
+    // The terminal's end of day; without an open terminal a message ("ZVT Schnittstelle...")
+    // instead.
     void KassenSchnitt();
 
     // The outcome of the last Bezahlen, Storno or KassenSchnitt (the setters are

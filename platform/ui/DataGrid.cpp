@@ -575,8 +575,16 @@ void DataGrid::Private::fitColumnsToContent()
         used += header->sectionSize(section);
     }
     int room = view->viewport()->width() - used;
+    // Where the widths set are wider together than the grid, it scrolls anyway: a cut column
+    // then takes what it lacks, from nobody.
+    const bool scrolls = room <= 0;
     for (const auto &[section, column] : fitting) {
         const int lacking = need(section) - header->sectionSize(section);
+        if (scrolls) {
+            if (lacking > 0)
+                header->resizeSection(section, header->sectionSize(section) + lacking);
+            continue;
+        }
         if (room <= 0)
             break;
         if (lacking <= 0)

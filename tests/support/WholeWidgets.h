@@ -11,4 +11,9 @@ namespace vyxtest {
 // lower than its text needs at its width). Hidden widgets are passed over.
 void ExpectWhole(const QWidget *window, const QList<QWidget *> &widgets);
 
+// Fails the test for each shown label whose text colour cannot be read on what it stands on:
+// the colour most of the label's area shows when its window is drawn. Contrast as WCAG
+// defines it, at least 3 : 1 (the least for large text).
+void ExpectReadable(const QList<QWidget *> &labels);
+
 } // namespace vyxtest

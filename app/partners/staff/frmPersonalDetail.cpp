@@ -54,6 +54,15 @@ QString fieldText(const ado::Recordset &rs, const QString &column)
 
 } // namespace
 
+bool AdministratorMitPin(qint32 except)
+{
+    const auto rs = gConnection->Execute(
+        QStringLiteral("SELECT COUNT(*) FROM tbPersonal WHERE (IsAdmin<>0 OR UPPER(UserGruppe)=?) AND IsGesperrt=0 "
+                       "AND PersonalNr<>? AND LTRIM(RTRIM(PIN))<>'';"),
+        {QString::fromLatin1(Rechte::AdministratorGruppe).toUpper(), except});
+    return rs && !rs->Eof() && rs->Fields(0).Value().toInt() > 0;
+}
+
 bool ShowPersonalDetail(QWidget *owner, const std::function<void()> &listChanged)
 {
     return StammblattFrame::ShowModal<frmPersonalDetail>(owner, &frmPersonalDetail::PersonalListChanged, listChanged,
@@ -408,10 +417,13 @@ bool frmPersonalDetail::SavePersonal()
         }
         if (m_loginName->text().trimmed().isEmpty())
             return refuse(m_loginName, QStringLiteral("Sie müssen einen Anmeldenamen für diesen Mitarbeiter eingeben."));
-        // An empty PIN signs no one in. The first administrator is the only way into the
-        // program, so he needs one; any other member may be kept for the records without.
+        // An empty PIN signs no one in. A member with administrator rights needs one while no
+        // other such member has one: he is the only way into the program (the first
+        // administrator, or the one of a company of earlier versions asked for his PIN at the
+        // start); any other member may be kept for the records without.
         const bool ohnePin = m_pin->text().trimmed().isEmpty();
-        if (ohnePin && gPersonalDetail.bNew && gPersonalDetail.bAdmin)
+        const bool admin = gPersonalDetail.bAdmin || Rechte::IsAdministratorGruppe(m_userGruppe->text());
+        if (ohnePin && admin && !AdministratorMitPin(mdlDezuzorurodu50::RecordNumber(nummer, Source)))
             return refuse(m_pin, QStringLiteral("Sie müssen ein Kennwort für den Administrator vergeben. Ohne Kennwort "
                                                 "kann er sich nicht anmelden."));
 

@@ -94,3 +94,8 @@ private:
 // bLoaded. listChanged runs whenever the dialog requeried RS_Personal. Returns
 // gPersonalDetail.bOK: true when "Speichern" saved and closed it.
 bool ShowPersonalDetail(QWidget *owner, const std::function<void()> &listChanged = {});
+
+// Whether an unlocked member with administrator rights (the administrator account, or a
+// member of the group "Administratoren") other than PersonalNr except has a PIN: without one
+// nobody can sign in to manage the company. Errors reach the caller.
+bool AdministratorMitPin(qint32 except = 0);

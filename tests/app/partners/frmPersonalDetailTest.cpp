@@ -295,31 +295,45 @@ TEST_F(PersonalDetailTest, EditProtocolNamesWhatChangedButNeverThePin)
 }
 
 // An empty PIN signs no one in: a member saved without one is stored, and the dialog says he
-// cannot sign in; the first administrator, the only way into the program, needs one.
+// cannot sign in; an administrator needs one while no other member with administrator rights
+// has one (the first administrator, the only way into the program; the last administrator
+// with a PIN, who would lock the shop out without it).
 TEST_F(PersonalDetailTest, AMemberWithoutPinIsStoredAndToldThatHeCannotSignIn)
 {
     const QString cannotSignIn = QStringLiteral("Dieser Mitarbeiter hat kein Kennwort und kann sich daher nicht anmelden.");
+    const QString adminNeedsOne = QStringLiteral("Sie müssen ein Kennwort für den Administrator vergeben.");
     struct Case
     {
         Mode mode;
         const char *pin;
         QString message;   // empty: saved without a word
         bool saved;
+        const char *otherAdminPin = nullptr; // a member of the group "Administratoren" besides
     };
     const Case cases[] = {
         {Mode::New, "", cannotSignIn, true},
         {Mode::New, "   ", cannotSignIn, true},
         {Mode::New, "0815", QString(), true},
         {Mode::Edit, "", cannotSignIn, true},
-        {Mode::FirstAdmin, "", QStringLiteral("Sie müssen ein Kennwort für den Administrator vergeben."), false},
+        {Mode::FirstAdmin, "", adminNeedsOne, false},
         {Mode::FirstAdmin, "4711", QString(), true},
+        {Mode::AdminEdit, "", adminNeedsOne, false},
+        {Mode::AdminEdit, "", adminNeedsOne, false, ""},
+        {Mode::AdminEdit, "", cannotSignIn, true, "2222"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.mode) << " '" << c.pin << "'");
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " '" << c.pin << "' "
+                                        << (c.otherAdminPin ? c.otherAdminPin : "no other"));
         gConnection->Execute(QStringLiteral("DELETE FROM tbPersonal WHERE PersonalNr<>1;"));
-        gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN='1111', IsAdmin=0 WHERE PersonalNr=1;"));
+        gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN='1111', IsAdmin=? WHERE PersonalNr=1;"),
+                             {c.mode == Mode::AdminEdit ? -1 : 0});
+        if (c.otherAdminPin)
+            gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, UserGruppe, LoginName, PIN, "
+                                                "IsAdmin, IsGesperrt) VALUES (2, 'Chefin', 'Administratoren', 'Chefin', "
+                                                "?, 0, 0);"),
+                                 {QString::fromLatin1(c.otherAdminPin)});
         auto dialog = open(c.mode);
-        if (c.mode == Mode::Edit) {
+        if (c.mode == Mode::Edit || c.mode == Mode::AdminEdit) {
             set(dialog.get(), "sevPIN", QString::fromLatin1(c.pin));
         } else {
             fillValid(dialog.get());
@@ -330,11 +344,15 @@ TEST_F(PersonalDetailTest, AMemberWithoutPinIsStoredAndToldThatHeCannotSignIn)
         dialog->cmdOK_Click();
         EXPECT_EQ(dialogs.pending(), 0u);
         EXPECT_EQ(gPersonalDetail.bOK, c.saved);
-        const int nr = c.mode == Mode::Edit ? 1 : 7;
+        const bool edit = c.mode == Mode::Edit || c.mode == Mode::AdminEdit;
+        const int nr = edit ? 1 : 7;
         if (c.saved) {
             EXPECT_EQ(column(nr, QStringLiteral("PIN")), QString::fromLatin1(c.pin).trimmed());
         } else {
-            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbPersonal WHERE PersonalNr=7;")), QStringLiteral("0"));
+            if (edit)
+                EXPECT_EQ(column(1, QStringLiteral("PIN")), QStringLiteral("1111"));
+            else
+                EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbPersonal WHERE PersonalNr=7;")), QStringLiteral("0"));
             EXPECT_TRUE(field(dialog.get(), "sevPIN")->editorWidget()->hasFocus());
         }
         m_rs->Close();

@@ -38,7 +38,7 @@ bool JornalKasse::JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32)
 frmKasse::KartenStorno JornalKasse::TerminalStorno()
 {
     ++terminalStornos;
-    return karte;
+    return echtesTerminal ? KasseDouble::TerminalStorno() : karte;
 }
 
 void JornalTest::SetUp()

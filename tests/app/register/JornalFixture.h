@@ -16,7 +16,8 @@ namespace registertest {
 
 // The register with the journal's calls of devices and printing recorded: the output dialog
 // answers druckArt, a print marks the row printed (as the receipt print does) and is written
-// down as "Druck(<BelegNr>, <IsStorniert>)", the terminal answers karte.
+// down as "Druck(<BelegNr>, <IsStorniert>)", the terminal answers karte (or, with
+// echtesTerminal, the register asks the terminal object of gOpos as it does in the shop).
 class JornalKasse : public KasseDouble
 {
 public:
@@ -24,6 +25,7 @@ public:
 
     qint32 druckArt = 0;
     KartenStorno karte = KartenStorno::KeinTerminal;
+    bool echtesTerminal = false;
     QStringList drucke;
     int terminalStornos = 0;
 

@@ -1,6 +1,7 @@
 #include "RegisterFixture.h"
 
 #include "common/Globals.h"
+#include "shell/frmLogin.h"
 #include "shell/frmMDIMain.h"
 
 #include <CSystem.h>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 namespace registertest {
 
@@ -194,6 +196,26 @@ KasseDouble *RegisterTest::loadKasse()
     kasse->hide();
     kasse->Form_Load();
     EXPECT_TRUE(gKasseLoaded);
+    return kasse;
+}
+
+KasseDouble *RegisterTest::showKasse()
+{
+    main->resize(1024, 768);
+    main->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    for (QWidget *form : main->LoadedForms()) {
+        if (qobject_cast<frmLogin *>(form))
+            frmMDIMain::UnloadForm(form);
+    }
+    flushDeletes();
+    main->ShowPanel(true);
+    main->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return main->isActiveWindow(); }));
+    KasseDouble *kasse = loadKasse();
+    kasse->show(); // the load leaves the register visible
+    main->ShowModule(kasse);
+    EXPECT_TRUE(QTest::qWaitFor([kasse] { return kasse->input()->hasFocus(); }));
     return kasse;
 }
 

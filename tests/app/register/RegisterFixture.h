@@ -96,6 +96,10 @@ protected:
     KasseDouble *loadKasse();
     // The register shown inside the main window, as after the opener.
     KasseDouble *openKasse();
+    // The main window on screen (1024 x 768, active) with the user signed in (the sign-in
+    // window gone, the navigation shown) and the register shown in it with the focus in its
+    // input line, for tests that type and click through the window system.
+    KasseDouble *showKasse();
 
     // The station's name, as written into Maschine.
     static QString station();

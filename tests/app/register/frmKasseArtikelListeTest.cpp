@@ -13,7 +13,11 @@
 #include <Recordset.h>
 #include <TabStrip.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -171,9 +175,12 @@ TEST_F(ArtikelListeTest, TakingAnArticleOverEntersItsEan)
     int enter = 13;
     kasse->sevArtikelListeArtikel_KeyPress(enter);
     EXPECT_EQ(enter, 0);
+    // Any other character belongs to the input line.
+    kasse->input()->clear();
     int other = 'a';
     kasse->sevArtikelListeArtikel_KeyPress(other);
-    EXPECT_EQ(other, 'a');
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(kasse->input()->text(), QStringLiteral("a"));
     EXPECT_EQ(kasse->calls, (QStringList{"cmdEnter_Click(4002)", "cmdEnter_Click(4002)", "cmdEnter_Click(4002)"}));
     // The multiplier typed before applies to the article taken over.
     EXPECT_EQ(kasse->mal()->text(), QStringLiteral("3"));
@@ -196,6 +203,51 @@ TEST_F(ArtikelListeTest, TakingAnArticleOverEntersItsEan)
     kasse->cmdArtikelListeOK_Click();
     EXPECT_TRUE(kasse->messages.isEmpty());
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT EAN FROM tbBestellung;")).toString(), QStringLiteral("6001"));
+}
+
+// The tab as the cashier uses it, through the window system: after a click on a row of the
+// list, a scan (typed with its Enter) goes into the input line and is sold; Enter on a row
+// the cashier clicked takes that row over.
+TEST_F(ArtikelListeTest, ScansAndEnterReachTheSaleWhileTheListHasTheFocus)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Menge=1, VEMenge=1, VKPreis1=2;"));
+    KasseDouble *kasse = showKasse();
+    kasse->passThrough = true;
+    choose(kasse, QStringLiteral("Brot"));
+    DataGrid *list = grid(kasse);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible() && list->rowCount() == 3; }));
+    auto *view = list->findChild<QTableView *>();
+    ASSERT_TRUE(view);
+    QWindow *window = main->windowHandle();
+    const auto clickRow = [&](int row) {
+        const QRect cell = view->visualRect(view->model()->index(row - 1, view->horizontalHeader()->logicalIndexAt(5)));
+        ASSERT_TRUE(cell.isValid());
+        QTest::mouseClick(window, Qt::LeftButton, {}, view->viewport()->mapTo(main.get(), cell.center()));
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); })) << "the click gives the list the focus";
+        ASSERT_EQ(list->row(), row);
+    };
+    const auto verkauft = [] {
+        QStringList eans;
+        const auto rs = gOrderConnection->Execute(QStringLiteral("SELECT EAN FROM tbBestellung ORDER BY BestellID;"));
+        for (; !rs->Eof(); rs->MoveNext())
+            eans << rs->Fields(0).Value().toString();
+        return eans;
+    };
+
+    clickRow(2);
+    for (const char key : {'6', '0', '0', '1'})
+        QTest::keyClick(window, key);
+    EXPECT_EQ(kasse->input()->text(), QStringLiteral("6001"));
+    EXPECT_EQ(QApplication::focusWidget(), kasse->input());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(verkauft(), QStringList{QStringLiteral("6001")});
+    EXPECT_TRUE(kasse->input()->text().isEmpty());
+
+    clickRow(3);
+    const QString ean = list->CellValue(3, QStringLiteral("EAN")).toString();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(verkauft(), (QStringList{QStringLiteral("6001"), ean}));
+    EXPECT_TRUE(kasse->messages.isEmpty()) << kasse->messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ArtikelListeTest, ListSettingsAskTheRightAndRebuildTheList)

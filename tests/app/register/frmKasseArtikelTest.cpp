@@ -157,7 +157,7 @@ TEST_F(ArtikelTest, PriceGroupsDiscountsAndQuantities)
         ASSERT_EQ(lineCount(), 1);
         EXPECT_DOUBLE_EQ(value(0, "EinzelPreis"), c.einzel);
         EXPECT_DOUBLE_EQ(value(0, "GesamtPreis"), c.gesamt);
-        EXPECT_DOUBLE_EQ(value(0, "Rabatt"), c.einzel < 0 ? 10 : c.rabatt);
+        EXPECT_DOUBLE_EQ(value(0, "Rabatt"), c.einzel < 0 ? 0 : c.rabatt);
         EXPECT_EQ(line(0, "KundenNr").toInt(), 5);
     }
     // The purchase price per base quantity: 10 for 1000 g is 1 per 100 g.

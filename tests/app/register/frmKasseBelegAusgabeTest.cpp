@@ -381,6 +381,72 @@ TEST_F(BelegAusgabeTest, AwkwardAmountsAgreeToTheCentEverywhere)
     }
 }
 
+// A 10 % customer of price group 3 buys and returns articles that allow a discount or not,
+// with and without a running promotion: only a sold line that allows it and runs no promotion
+// gets the discount; every other line stores Rabatt 0 with its price, and the receipt shows
+// "Rabatt" under that one line only.
+TEST_F(BelegAusgabeTest, TheDiscountIsRecordedAndPrintedOnlyWhereItWasGiven)
+{
+    struct Case
+    {
+        const char *ean;
+        const char *name;
+        bool erlaubt;
+        bool rueckgabe;
+        bool aktion;
+        double rabatt;       // stored
+        double einzelPreis;  // stored, net
+        double originalPreis;
+    };
+    const Case cases[] = {
+        {"8001", "Apfel", true, false, false, 10, 9, 10},
+        {"8002", "Birne", false, false, false, 0, 10, 10},
+        {"8003", "Kirsche", true, false, true, 0, 7, 10},
+        {"8004", "Dattel", false, false, true, 0, 7, 10},
+        {"8005", "Feige", true, true, false, 0, -10, -10},
+        {"8006", "Mango", false, true, false, 0, -10, -10},
+        {"8007", "Quitte", true, true, true, 0, -7, -10},
+        {"8008", "Traube", false, true, true, 0, -7, -10},
+    };
+    for (const Case &c : cases) {
+        ArtikelDaten a = artikelMit(c.ean, c.name, 5, 19);
+        a.vk3 = 10;
+        a.rabatt = c.erlaubt;
+        artikel(a);
+        if (c.aktion)
+            preisAktion(QString::fromLatin1(c.ean), 7);
+    }
+    kunde(3, QStringLiteral("Hotel Seeblick"), 3, 10);
+    kasse->LoadBestellungen();
+    enter(QStringLiteral("KD3"));
+    for (const Case &c : cases)
+        enter(QString::fromLatin1(c.ean), QString::fromLatin1(c.rueckgabe ? "-1" : "2"));
+    ASSERT_EQ(lineCount(), 8);
+    kasse->cmdBar_Click();
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbBuchung;")).toInt(), 1);
+
+    const QString bon = lastPrint();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const auto gespeichert = [this, &c](const char *column) {
+            return value(QStringLiteral("SELECT %1 FROM tbBuchungDetail WHERE EAN=?;").arg(QLatin1String(column)),
+                         {QString::fromLatin1(c.ean)})
+                .toDouble();
+        };
+        EXPECT_DOUBLE_EQ(gespeichert("Rabatt"), c.rabatt);
+        EXPECT_NEAR(gespeichert("EinzelPreis"), c.einzelPreis, 1e-9);
+        EXPECT_NEAR(gespeichert("OriginalPreis"), c.originalPreis, 1e-9);
+        // The receipt text from this line's name to the next line's.
+        const qsizetype from = bon.indexOf(QString::fromUtf8(c.name));
+        ASSERT_GE(from, 0) << bon.toStdString();
+        const qsizetype to = i + 1 < std::size(cases) ? bon.indexOf(QString::fromUtf8(cases[i + 1].name), from) : bon.size();
+        ASSERT_GT(to, from) << bon.toStdString();
+        EXPECT_EQ(bon.mid(from, to - from).contains(QStringLiteral("Rabatt")), c.rabatt > 0) << bon.toStdString();
+    }
+    EXPECT_EQ(bon.count(QStringLiteral("Rabatt")), 1) << bon.toStdString();
+}
+
 // The journal's two template buttons open the designer on the receipt and on the closing
 // template; without the right the rights dialog comes first, and with the signing unit off
 // in Austria only the closing template opens.

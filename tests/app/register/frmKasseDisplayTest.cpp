@@ -4,13 +4,16 @@
 #include "shell/frmMDIMain.h"
 
 #include <CApplication.h>
+#include <CColor.h>
 #include <CLineDisplay.h>
 
 #include <LineDisplaySimulator.h>
 #include <PseudoTerminal.h>
+#include <WholeWidgets.h>
 
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +96,24 @@ TEST_F(DisplayLinesTest, AFailingDisplayLeavesTheLabelsWritten)
     kasse->DisplayTextOut(QStringLiteral("Kartenzahlung"), 0, QStringLiteral("5,00"), 1, QString(), 1, true);
     EXPECT_EQ(labels(), (QStringList{"Kartenzahlung", "5,00", ""}));
     EXPECT_FALSE(gOpos->Display()->IsOpen());
+}
+
+// The tab "Kassiererdisplay" of a shown register in every colour scheme: the labels' text
+// stands on the background its colour was chosen for.
+TEST_F(RegisterTest, TheCashierDisplayIsReadableInEveryScheme)
+{
+    setConfig(QStringLiteral("KASSE"), QStringLiteral("AktRegisterView"), QStringLiteral("DISPLAY"));
+    registertest::KasseDouble *kasse = showKasse();
+    kasse->DisplayTextOut(QStringLiteral("Bergkäse"), 0, QStringLiteral("9,00"), 1, QStringLiteral("Gesamt: 9,00"), 1,
+                          false);
+    QList<QWidget *> labels;
+    for (int i = 1; i <= 3; ++i)
+        labels << kasse->findChild<QLabel *>(QStringLiteral("lblDisplayText%1").arg(i));
+    ASSERT_TRUE(labels.first()->isVisible());
+    for (int scheme = 0; scheme <= 5; ++scheme) {
+        SCOPED_TRACE(scheme);
+        gColor->setColor(scheme);
+        kasse->InitGUI();
+        vyxtest::ExpectReadable(labels);
+    }
 }

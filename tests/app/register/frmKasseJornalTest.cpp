@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QColor>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace registertest {
@@ -103,6 +104,54 @@ TEST_F(JornalTest, RowsShowDatesTimesAndAmountsAndCancelledRowsAreRedInEveryColu
         EXPECT_EQ(model->index(1, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << column;
         EXPECT_NE(model->index(0, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << column;
     }
+}
+
+// The journal on screen, its columns wider together than the grid (set by the catalogue): the
+// date and time columns show their texts whole, and still do after the journal was read
+// again (a posting, a cancellation) and refreshed.
+TEST_F(JornalTest, DateAndTimeStayWholeAfterARefresh)
+{
+    main->resize(1024, 768);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    kasse->show();
+    main->ShowModule(kasse);
+    kasse->findChild<platform::ui::TabStrip *>(QStringLiteral("sevRegisterBestellung"))->setSelectedItem(QStringLiteral("JORNAL"));
+    platform::ui::DataGrid *grid = jornal();
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->isVisible(); }));
+    auto *view = qobject_cast<QTableView *>(grid->view());
+    ASSERT_NE(view, nullptr);
+    const auto expectWhole = [&](const char *when) {
+        QCoreApplication::processEvents();
+        for (const char *key : {"Datum", "Zeit"}) {
+            const QString text = grid->CellText(1, QString::fromLatin1(key));
+            ASSERT_FALSE(text.isEmpty()) << key << " " << when;
+            int section = -1;
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                if (!view->isColumnHidden(c) && view->model()->index(0, c).data().toString() == text)
+                    section = c;
+            }
+            ASSERT_GE(section, 0) << key << " " << when;
+            EXPECT_GE(view->columnWidth(section), static_cast<QAbstractItemView *>(view)->sizeHintForColumn(section))
+                << key << " " << when;
+        }
+    };
+    for (int nr = 1; nr <= 3; ++nr)
+        beleg({.nr = nr});
+    reload();
+    expectWhole("after the load");
+    for (int nr = 4; nr <= 40; ++nr)
+        beleg({.nr = nr});
+    reload();
+    expectWhole("after a reload");
+    grid->Refresh();
+    expectWhole("after a refresh");
+    waehle(value(QStringLiteral("SELECT MIN(BuchungID) FROM tbBuchung;")).toInt());
+    kasse->RS_KasseBuchung->Fields(QStringLiteral("StornoGrund")).setValue(QStringLiteral("x"));
+    grid->Refresh();
+    kasse->RS_KasseBuchung->Update();
+    grid->Refresh();
+    expectWhole("after a refresh with an edit pending");
 }
 
 TEST_F(JornalTest, ACopyPrintsTheSelectedRowInTheChosenKind)

@@ -6,7 +6,7 @@
 #include "SaleFixture.h"
 
 #include "ModalDriver.h"
-#include "ZvtTerminalSimulator.h"
+#include "KartenTerminal.h"
 
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
@@ -53,22 +53,11 @@ protected:
         gTSEActive = false;
         gAskPLZ = false;
         gShowTotalDialog = false;
-        VyxZVTBase::SetTickSource([this] { return now; });
-        line.registerAs(3);
-        const QString config = env.path(QStringLiteral("OposConfig.ini"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[EC-Terminal]\r\nType=ZVT-Terminal (RS-232)\r\nPort=Com3:\r\n");
-        file.close();
-        savedOpos = gOpos;
-        gOpos = std::make_shared<VyxOposDllExt::CApplication>();
-        gOpos->setConfigFileName(config);
-        gOpos->LoadConfig();
-        terminal = gOpos->Terminal();
+        zvt = std::make_unique<registertest::KartenTerminal>(env.path(QStringLiteral("OposConfig.ini")));
         // A script left waiting turns into a failed test: the clock runs on by ten minutes
         // once nothing was written for 20 s.
-        QObject::connect(&watchdog, &QTimer::timeout, [this] { now += 600000; });
-        QObject::connect(&simulator, &vyxtest::ZvtTerminalSimulator::registerWrote, &watchdog,
+        QObject::connect(&watchdog, &QTimer::timeout, [this] { zvt->now += 600000; });
+        QObject::connect(&zvt->simulator, &vyxtest::ZvtTerminalSimulator::registerWrote, &watchdog,
                          qOverload<>(&QTimer::start));
         watchdog.start(20000);
         // The modal windows of a payment: no receipt print; the EC card in the manual dialog;
@@ -95,31 +84,29 @@ protected:
     void TearDown() override
     {
         mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
-        terminal.reset();
-        gOpos = savedOpos;
-        VyxZVTBase::SetTickSource({});
+        zvt.reset();
         SaleTest::TearDown();
     }
 
     void open()
     {
         accept("06 00 04 73 09 15 08");
-        simulator.send(bytes("06 0F 00"));
-        terminal->TerminalOpen();
-        ASSERT_TRUE(terminal->IsTerminalOpen());
+        zvt->simulator.send(bytes("06 0F 00"));
+        zvt->terminal->TerminalOpen();
+        ASSERT_TRUE(zvt->terminal->IsTerminalOpen());
         expectScriptDone();
     }
     // The payment of 14,88 approved by the terminal, its receipt number 42, a Mastercard.
     void approve()
     {
         accept("06 01 07 04 00 00 00 00 14 88");
-        simulator.send(bytes("04 0F 0B 04 00 00 00 00 14 88 87 00 42 8A 06")).send(bytes("06 0F 00"));
+        zvt->simulator.send(bytes("04 0F 0B 04 00 00 00 00 14 88 87 00 42 8A 06")).send(bytes("06 0F 00"));
     }
-    void accept(const char *command) { simulator.expect(bytes(command)).send(bytes("80 00 00")); }
+    void accept(const char *command) { zvt->simulator.expect(bytes(command)).send(bytes("80 00 00")); }
     void expectScriptDone()
     {
-        EXPECT_TRUE(simulator.waitFinished()) << "the terminal's script did not run to its end";
-        EXPECT_TRUE(simulator.problems().isEmpty()) << simulator.problems().join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(zvt->simulator.waitFinished()) << "the terminal's script did not run to its end";
+        EXPECT_TRUE(zvt->simulator.problems().isEmpty()) << zvt->simulator.problems().join(QStringLiteral("; ")).toStdString();
     }
 
     static qint64 count(ado::Connection &c, const char *sql) { return value(c, QString::fromLatin1(sql)).toLongLong(); }
@@ -132,14 +119,10 @@ protected:
             << row;
     }
 
-    quint32 now = 5000;
     QTimer watchdog;
     registertest::ModalAnswers modals;
     QStringList &shown = modals.shown;
-    vyxtest::PseudoTerminal line;
-    vyxtest::ZvtTerminalSimulator simulator{line, [this](quint32 ms) { now += ms; }};
-    std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
-    std::shared_ptr<VyxOposDllExt::CTerminal> terminal;
+    std::unique_ptr<registertest::KartenTerminal> zvt;
 };
 
 const QString Angenommen = QStringLiteral("Die Kartenzahlung wurde angenommen, der Beleg konnte aber nicht gebucht werden.");
@@ -152,7 +135,7 @@ TEST_F(KarteTest, ADeclinedPaymentLeavesTheSaleOpen)
 {
     open();
     accept("06 01 07 04 00 00 00 00 14 88");
-    simulator.send(bytes("06 1E 01 6C"));
+    zvt->simulator.send(bytes("06 1E 01 6C"));
     dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
                           QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
                           platform::ui::vbNo);
@@ -170,7 +153,7 @@ TEST_F(KarteTest, ADeclinedPaymentLeavesTheSaleOpen)
 TEST_F(KarteTest, WithoutAnOpenTerminalTheCashierChoosesTheManualBooking)
 {
     const QString nichtDa = QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.");
-    ASSERT_FALSE(terminal->IsTerminalOpen());
+    ASSERT_FALSE(zvt->terminal->IsTerminalOpen());
     dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), nichtDa, platform::ui::vbNo);
     kasse->cmdKarte_Click();
     EXPECT_TRUE(shown.isEmpty());
@@ -188,7 +171,7 @@ TEST_F(KarteTest, WithoutAnOpenTerminalTheCashierChoosesTheManualBooking)
             file.write("[EC-Terminal]\r\nType=Deaktiviert\r\nPort=Com3:\r\n");
             file.close();
             gOpos->LoadConfig();
-            ASSERT_FALSE(terminal->IsActive());
+            ASSERT_FALSE(zvt->terminal->IsActive());
             gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=10 WHERE EAN='4001';"));
             enter(QStringLiteral("4001"));
         }
@@ -206,7 +189,7 @@ TEST_F(KarteTest, WithoutAnOpenTerminalTheCashierChoosesTheManualBooking)
         EXPECT_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 9);
         EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung;"), 0);
         EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKassiervorgang;"), 0);
-        EXPECT_EQ(terminal->KartenName(), QStringLiteral("EC-Karte"));
+        EXPECT_EQ(zvt->terminal->KartenName(), QStringLiteral("EC-Karte"));
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
     }
@@ -231,11 +214,11 @@ TEST_F(KarteTest, AnAcceptedPaymentWhosePostingFailsIsReversedOrReported)
         {false, platform::ui::vbOK, "manual dialog"},
     };
     for (const auto &c : cases) {
-        if (c.terminalOpen && !terminal->IsTerminalOpen())
+        if (c.terminalOpen && !zvt->terminal->IsTerminalOpen())
             open();
-        if (!c.terminalOpen && terminal->IsTerminalOpen()) {
+        if (!c.terminalOpen && zvt->terminal->IsTerminalOpen()) {
             accept("06 02 00");
-            terminal->TerminalClose();
+            zvt->terminal->TerminalClose();
             expectScriptDone();
         }
         shown.clear();
@@ -252,7 +235,7 @@ TEST_F(KarteTest, AnAcceptedPaymentWhosePostingFailsIsReversedOrReported)
                                   c.answer);
             if (c.answer == platform::ui::vbYes) {
                 accept("06 30 06 73 09 15 87 00 42");
-                simulator.send(bytes("04 0F 06 87 00 43 8A 06")).send(bytes("06 0F 00"));
+                zvt->simulator.send(bytes("04 0F 06 87 00 43 8A 06")).send(bytes("06 0F 00"));
             }
         } else {
             dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
@@ -268,7 +251,7 @@ TEST_F(KarteTest, AnAcceptedPaymentWhosePostingFailsIsReversedOrReported)
     }
     // The reversal reached the terminal once, with the receipt number of the payment.
     int reversals = 0;
-    for (const QByteArray &m : simulator.registerMessages())
+    for (const QByteArray &m : zvt->simulator.registerMessages())
         reversals += m.startsWith(bytes("06 30")) ? 1 : 0;
     EXPECT_EQ(reversals, 1);
 }

@@ -236,22 +236,8 @@ TEST_F(OpeningTest, TheNavigationItemLoadsTheRegisterOnceAndBringsItToTheFront)
 // lands in the input line and F10 reaches the register, with nobody clicking into it first.
 TEST_F(OpeningTest, ScansAndFunctionKeysReachTheRegisterAfterClicksElsewhere)
 {
-    main->resize(1024, 768);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    // Signed in: the sign-in window is gone and the navigation shows.
-    for (QWidget *form : main->LoadedForms()) {
-        if (qobject_cast<frmLogin *>(form))
-            frmMDIMain::UnloadForm(form);
-    }
-    flushDeletes();
-    main->ShowPanel(true);
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main->isActiveWindow(); }));
-    KasseDouble *kasse = loadKasse();
-    kasse->show(); // the load leaves the register visible
-    main->ShowModule(kasse);
-    ASSERT_TRUE(QTest::qWaitFor([kasse] { return kasse->input()->hasFocus(); }));
+    KasseDouble *kasse = showKasse();
+    ASSERT_TRUE(kasse->input()->hasFocus());
     QWindow *window = main->windowHandle();
     platform::ui::NavBar *bar = main->mainNavBar();
     const auto named = [this](const QString &name) { return main->findChild<QWidget *>(name); };

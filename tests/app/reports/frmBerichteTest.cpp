@@ -10,6 +10,7 @@
 #include "shell/MainNavigation.h"
 #include "shell/frmMDIMain.h"
 
+#include <CColor.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
 #include <Connection.h>
@@ -19,10 +20,12 @@
 #include <Recordset.h>
 #include <TreeView.h>
 #include <Windows.h>
+#include <WholeWidgets.h>
 #include <WizardPane.h>
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,32 @@ TEST_F(FrmBerichteTest, TheTreeListsTheReportsByNameAndSelectsTheFirst)
     for (const char *tool : {"FileOpen", "FileDelete", "FileRun", "FileExport"})
         EXPECT_TRUE(enabled(tool)) << tool;
     EXPECT_FALSE(enabled("FilePrint"));
+}
+
+// The report's title and description and the run's status stand on the title background the
+// scheme's text colour is chosen for, in every scheme.
+TEST_F(FrmBerichteTest, TheTitlesAreReadableInEveryScheme)
+{
+    main->resize(1024, 768);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    bericht(QStringLiteral("Umsatz"), QStringLiteral("SELECT 1 AS x"), QStringLiteral("Der Umsatz des Tages"));
+    openWindow();
+    ASSERT_EQ(window->wizPane()->HeaderTitle(), QStringLiteral("Umsatz..."));
+    QList<QWidget *> labels;
+    for (const VyxWizardControls::WizardPane *pane : {window->wizPane(), window->wizResult()}) {
+        for (QLabel *label : pane->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                labels << label;
+        }
+    }
+    ASSERT_EQ(labels.size(), 3) << "title and description of the report, the status title";
+    for (int scheme = 0; scheme <= 5; ++scheme) {
+        SCOPED_TRACE(scheme);
+        gColor->setColor(scheme);
+        window->InitGUI();
+        vyxtest::ExpectReadable(labels);
+    }
 }
 
 // A report made in the editor with a period and a place prompt: its rows are the direct

@@ -4,6 +4,7 @@
 #include "register/frmKasse.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyArchives.h"
+#include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
 #include "startup/ProgramMain.h"
 #include "startup/SchemaUpgrade.h"
@@ -115,6 +116,18 @@ void driveAdministrator(QWidget *form)
 
 class ProgramMainTest : public StartupRun
 {
+protected:
+    // The system protocol: Modul|Aktion|PersonalName per row, in order.
+    static QStringList protokoll()
+    {
+        QStringList rows;
+        const auto rs = gConnection->Execute(
+            QStringLiteral("SELECT Modul, Aktion, PersonalName FROM tbProtokoll ORDER BY ID;"));
+        for (; !rs->Eof(); rs->MoveNext())
+            rows << QStringLiteral("%1|%2|%3").arg(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(),
+                                                   rs->Fields(2).Value().toString());
+        return rows;
+    }
 };
 
 } // namespace
@@ -178,6 +191,64 @@ TEST_F(ProgramMainTest, AFirstStartMakesACompanyAndItsAdministratorAndOpensTheMa
     EXPECT_EQ(gError->AppVersion(), QStringLiteral("6.0.0"));
     EXPECT_FALSE(gKelvane) << "no touch-input component here";
     EXPECT_TRUE(gMehrzweckGutscheinHinweis.endsWith(QStringLiteral("Möchten Sie jetzt auf Mehrzweck Gutscheine umstellen?")));
+    // The company data and the administrator, saved before anybody could sign in, are in the
+    // system protocol under the new administrator.
+    EXPECT_EQ(protokoll(), (QStringList{QStringLiteral("Firmendaten|Datensatzänderung|Administrator"),
+                                        QStringLiteral("Mitarbeiterverwaltung|Neuer Benutzer wurde angelegt|Administrator")}));
+}
+
+// A company of an earlier version whose members with administrator rights all lack a PIN
+// (the administrator and a member of the group): the start asks for the administrator's PIN
+// in his staff form, which refuses to save without one, instead of leaving nobody able to
+// sign in. The PIN given signs him in; the change is in the system protocol under him.
+TEST_F(ProgramMainTest, AdministratorsWithoutAPinAreAskedForOneInsteadOfLockingTheShopOut)
+{
+    makeStartedCompany(QStringLiteral("ALT"));
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "ALT", gBasePath + QStringLiteral("Firmen.ini"));
+    openCompanyDatabases();
+    gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN='' WHERE PersonalNr=1;"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Anrede, Name, UserGruppe, LoginName, PIN, "
+                                        "IsAdmin, IsGesperrt) VALUES (2, 'Frau', 'Chefin', 'Administratoren', 'Chefin', "
+                                        "NULL, 0, 0), (3, 'Herr', 'Kasse', 'Kassierer', 'Kasse', '1111', 0, 0);"));
+    gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET Anrede='Frau', IsGesperrt=0 WHERE PersonalNr=1;"));
+    mdlDezuzorurodu50::CloseDatabases();
+
+    bool asked = false;
+    vyxtest::whenModalOpens([&](QWidget *form) {
+        asked = true;
+        EXPECT_EQ(form->objectName(), QStringLiteral("frmPersonalDetail"));
+        EXPECT_EQ(field(form, "sevLoginName")->text(), QStringLiteral("Administrator"));
+        EXPECT_TRUE(field(form, "sevPIN")->text().isEmpty());
+        dialogs.expectMessage(QStringLiteral("Sie müssen ein Kennwort für den Administrator vergeben."), vbOK);
+        vyxtest::click(form, QStringLiteral("cmdOK"));
+        ASSERT_TRUE(form->isVisible()) << "not saved without a PIN";
+        field(form, "sevPIN")->setText(QStringLiteral("2468"));
+        vyxtest::click(form, QStringLiteral("cmdOK"));
+    });
+    ASSERT_TRUE(runMain());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=1"), QStringLiteral("2468"));
+    EXPECT_EQ(protokoll(), QStringList{QStringLiteral("Mitarbeiterverwaltung|Benutzerdatensatz wurde geändert|Administrator")});
+
+    frmMDIMain *main = mainWindow();
+    QWidget *login = nullptr;
+    for (QWidget *form : main->LoadedForms()) {
+        if (form->objectName() == QLatin1String("frmLogin"))
+            login = form;
+    }
+    ASSERT_NE(login, nullptr);
+    auto *users = vyxtest::control<platform::ui::DataGrid>(login, QStringLiteral("sevUsers"));
+    users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("Administrator")));
+    field(login, "sevPIN")->setText(QStringLiteral("2468"));
+    vyxtest::click(login, QStringLiteral("cmdLogin"));
+    EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal"), QStringLiteral("3"));
+    ASSERT_TRUE(gUser && !gUser->Eof());
+    EXPECT_EQ(gUser->Fields(QStringLiteral("LoginName")).Value().toString(), QStringLiteral("Administrator"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    endRun();
+
+    // With a PIN the next start asks nothing.
+    ASSERT_TRUE(runMain());
 }
 
 TEST_F(ProgramMainTest, TheWizardCanConnectToADatabaseOrRestoreABackup)

@@ -278,40 +278,55 @@ TEST_F(TerminalTest, TheEndOfDay)
     expectResult(false, QString(), QString(), "end of day refused");
 }
 
-// Without an open terminal: reversal and end of day refuse with a message and clear the
-// results; a payment says so too and goes to the manual dialog only when the cashier chooses
-// to book by hand. A stand-alone set-up (no terminal configured) takes the manual dialog
-// without a question.
+// Without an open terminal: the end of day refuses with a message and clears the results; a
+// payment and a reversal say so too and go on by hand only when the cashier chooses it ("Nein"
+// the default): the payment to the manual dialog, the reversal with its result True and
+// nothing sent. A stand-alone set-up (no terminal configured) takes the manual dialog without
+// a question and refuses a reversal.
 TEST_F(TerminalTest, WithoutAnOpenTerminal)
 {
+    const QString nichtDa =
+        QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.\n\nÜberprüfen Sie, ob das Terminal richtig "
+                       "konfiguriert ist und wiederholen Sie den Vorgang.");
     terminal->setKartenName(QStringLiteral("VISA"));
     terminal->setBelegNr(QStringLiteral("43"));
-    for (const auto &operation : {std::function<void()>([&] { terminal->Storno(); }),
-                                  std::function<void()>([&] { terminal->KassenSchnitt(); })}) {
-        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
-                              QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.\n\nÜberprüfen Sie"),
-                              platform::ui::vbOK);
-        operation();
-        expectResult(false, QString(), QString(), "not open");
-    }
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), nichtDa, platform::ui::vbOK);
+    terminal->KassenSchnitt();
+    expectResult(false, QString(), QString(), "not open");
 
     // A configured terminal that did not log on: the cashier is told and chooses.
     simulator.expectAndIgnore(bytes("06 00 04 73 09 15 08")).advanceClock(2000);
     terminal->TerminalOpen();
     EXPECT_FALSE(terminal->IsTerminalOpen());
     expectScriptDone();
-    const QString question =
-        QStringLiteral("Ihr EC-Terminal steht im Moment nicht zur Verfügung.\n\nÜberprüfen Sie, ob das Terminal richtig "
-                       "konfiguriert ist und wiederholen Sie den Vorgang.\n\nMöchten Sie die Kartenzahlung ohne Terminal "
-                       "von Hand buchen?");
+    const struct
+    {
+        std::function<void()> operation;
+        const char *question;
+        int answer;
+        bool result;
+    } choices[] = {
+        {[&] { terminal->Storno(); }, "Möchten Sie die Kartenzahlung ohne Terminal von Hand stornieren?",
+         platform::ui::vbNo, false},
+        {[&] { terminal->Storno(); }, "Möchten Sie die Kartenzahlung ohne Terminal von Hand stornieren?",
+         platform::ui::vbYes, true},
+        {[&] { terminal->Bezahlen(); }, "Möchten Sie die Kartenzahlung ohne Terminal von Hand buchen?",
+         platform::ui::vbNo, false},
+    };
     terminal->setBetrag(euro("12,5"));
-    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), question, platform::ui::vbNo);
-    terminal->Bezahlen();
-    EXPECT_FALSE(aDialogStaysOpen());
-    expectResult(false, QString(), QString(), "not booked by hand");
-    ASSERT_FALSE(dialogs.requests().empty());
-    EXPECT_EQ(dialogs.requests().back().style & platform::ui::vbDefaultButton2, platform::ui::vbDefaultButton2)
-        << "Enter alone does not book by hand";
+    for (const auto &c : choices) {
+        terminal->setBelegNr(QStringLiteral("43"));
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                              nichtDa + QStringLiteral("\n\n") + QString::fromUtf8(c.question), c.answer);
+        c.operation();
+        EXPECT_FALSE(aDialogStaysOpen()) << c.question;
+        expectResult(c.result, QString(), QString(), c.question);
+        ASSERT_FALSE(dialogs.requests().empty());
+        EXPECT_EQ(dialogs.requests().back().style & platform::ui::vbDefaultButton2, platform::ui::vbDefaultButton2)
+            << "Enter alone does nothing by hand";
+    }
+    EXPECT_TRUE(simulator.problems().isEmpty()) << "nothing reached the terminal";
+    const QString question = nichtDa + QStringLiteral("\n\nMöchten Sie die Kartenzahlung ohne Terminal von Hand buchen?");
 
     QString opened;
     const auto pickVisa = [&] {
@@ -336,6 +351,9 @@ TEST_F(TerminalTest, WithoutAnOpenTerminal)
     terminal->Bezahlen();
     EXPECT_EQ(opened, QStringLiteral("frmKartenZahlung"));
     expectResult(true, QStringLiteral("VISA"), QString(), "stand-alone");
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), nichtDa, platform::ui::vbOK);
+    terminal->Storno();
+    expectResult(false, QString(), QString(), "stand-alone reversal");
 }
 
 // The manual dialog: F2 to F8 follow the button column, not the alphabet; cancel records no

@@ -231,6 +231,15 @@ TEST(DataGrid, CutColumnsTakeTheRoomTheGridHas)
     ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(2) >= need(2); }, 5000));
     EXPECT_EQ(header->sectionSize(1), 40);
     EXPECT_EQ(resizes.count(), 1);
+
+    // The widths set wider together than the grid: it scrolls anyway, and each cut column
+    // takes what it lacks; the user's width still stands.
+    grid.Column(3)->setWidth(PixelsToTwipsX(view->viewport()->width() + 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(2) > view->viewport()->width(); }, 5000));
+    QCoreApplication::processEvents(); // the fit that the new width queued
+    EXPECT_GE(header->sectionSize(0), need(0));
+    EXPECT_EQ(header->sectionSize(1), 40);
+    EXPECT_EQ(resizes.count(), 1);
 }
 
 TEST(DataGrid, FittedColumnsFollowTheirRowsAndTheGridsFont)
