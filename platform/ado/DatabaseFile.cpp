@@ -13,6 +13,12 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ado {
 
 namespace {
@@ -51,6 +57,18 @@ void vacuumInto(const QString &sourcePath, const QString &destination)
         throw;
     }
     backend.close();
+}
+
+// Makes the empty file that VACUUM INTO then fills, readable by its owner alone: SQLite would
+// create it with the default permissions, and every local user could open the copy of the
+// database before ReplaceWithFile gives it the database's own.
+void createPrivately(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        fail(ErrorNumber::CannotOpenFile,
+             QStringLiteral("Die Datei '%1' kann nicht angelegt werden: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
 }
 
 QString sqlitePathOf(const QString &connectionString)
@@ -107,6 +125,7 @@ void compactDatabaseFile(const QString &path)
              QStringLiteral("Die Datenbank '%1' ist geöffnet und kann nicht komprimiert werden.").arg(file));
     const QString temporary = file + QStringLiteral(".compact");
     removeDatabaseFiles(temporary);
+    createPrivately(temporary);
     vacuumInto(file, temporary);
     // SQLite does not flush the copy it writes: it goes to the disk before it replaces the
     // database in one step, so that neither a reader nor a crash ever meets half of it.

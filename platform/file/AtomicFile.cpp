@@ -485,6 +485,8 @@ bool ReplaceWithFile(const QString &complete, const QString &target, QString *re
 {
     const QString replaced = targetOf(target);
     int number = 0;
+    if (const auto &observe = temporaryObserver())
+        observe(complete);
     const int fd = ::open(QFile::encodeName(complete).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         number = errno;

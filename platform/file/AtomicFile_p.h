@@ -15,9 +15,9 @@ enum class Step { Write, Flush, Close, Rename, FlushFolder };
 
 PLATFORM_FILE_EXPORT void FailNextForTesting(Step step, int systemError);
 
-// How tests see the temporary file of an AtomicFile in the moment it is made, before it gets
-// its owner, group and permissions: observer is called with its path. An empty function ends
-// the watch.
+// How tests see the temporary file of an AtomicFile in the moment it is made, and the complete
+// file that ReplaceWithFile puts in place, each before it gets its owner, group and
+// permissions: observer is called with its path. An empty function ends the watch.
 PLATFORM_FILE_EXPORT void ObserveTemporaryForTesting(std::function<void(const QString &temporary)> observer);
 
 } // namespace platform::file::Internal

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace adotest;
 
@@ -103,6 +105,35 @@ TEST_F(DatabaseFileTest, CompactionKeepsPermissionsGroupAndOwner)
         EXPECT_EQ(openJet(path)->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikel"))->Fields(0).Value().toInt(), 3);
         EXPECT_EQ(filesIn(env.root()), QStringList{QStringLiteral("dbVyxKasse50.mdb")});
     }
+}
+
+// The compacted copy is the whole database too: under a permissive umask it is readable by
+// its owner alone from its first byte until it replaces the database with the database's own
+// permissions, and a copy left by a killed compaction is no obstacle.
+TEST_F(DatabaseFileTest, TheCompactedCopyIsPrivateUntilItReplacesTheDatabase)
+{
+    const QString path = env.path(QStringLiteral("dbVyxKasse50.mdb"));
+    makeDatabase(path, ArtikelSchema);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+    QFile leftover(path + QStringLiteral(".compact"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly) && leftover.write("half a copy") > 0);
+    leftover.close();
+    std::vector<mode_t> seen;
+    platform::file::Internal::ObserveTemporaryForTesting([&seen](const QString &copy) {
+        struct stat st{};
+        seen.push_back(::stat(QFile::encodeName(copy).constData(), &st) == 0 ? st.st_mode & 07777 : 07777);
+    });
+    const mode_t umaskBefore = ::umask(0);
+    ado::compactDatabaseFile(path);
+    ::umask(umaskBefore);
+    platform::file::Internal::ObserveTemporaryForTesting({});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front() & 077, 0u) << std::oct << seen.front();
+    struct stat after{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0660u) << std::oct << (after.st_mode & 07777);
+    EXPECT_EQ(openJet(path)->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikel"))->Fields(0).Value().toInt(), 3);
+    EXPECT_EQ(filesIn(env.root()), QStringList{QStringLiteral("dbVyxKasse50.mdb")});
 }
 
 // A compacted copy that does not reach the disk never replaces the database: SQLite leaves
