@@ -18,6 +18,7 @@
 #include <GermanFormat.h>
 #include <ImportRun.h>
 #include <OleColor.h>
+#include <SuchStrukturPflege.h>
 #include <SupplierChoice.h>
 #include <Twips.h>
 #include <WizardCtl.h>
@@ -402,7 +403,7 @@ void frmImport::mainWizard_FinishClick()
                             QStringLiteral("Importiere Datensatz %1 von %2").arg(done).arg(all));
                     showProgress(done, last);
                 },
-                m_runHook);
+                m_runHook, &VyxRegeln::SuchStruktur::ArtikelSuche());
         }
         if (m_chkBrutto)
             m_chkBrutto->setVisible(false);
