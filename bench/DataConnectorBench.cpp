@@ -505,20 +505,19 @@ constexpr int LargeCompany = 200000;
 // the article file, its search structures built once after them; the main database's path.
 QString largeCompany(const QString &folder)
 {
-    const Company company = makeCompany(folder, true);
-    ado::Connection &db = *company.connection;
-    db.BeginTrans();
-    VyxRegeln::SuchStruktur::NeuaufbauGuard structure(db, ArtikelSucheSql);
-    db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                              "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Menge, "
-                              "Einheit, SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, Konto, IstBestand, ScanCodes) "
-                              "SELECT '5' || substr('000000000000' || i, -12), i, 'Gruppe ' || (i % 300), "
-                              "'Bestand ' || i || ' Größe L', 'Langtext zu Bestand ' || i, 'Zusatz', 1, 'Stück', 19, "
-                              "0.5, 1.5, 1.4, 1.3, '8400', i % 40, CASE WHEN i % 4 = 0 THEN '6' || "
-                              "substr('000000000000' || i, -12) ELSE '' END FROM n;")
-                   .arg(LargeCompany));
-    structure.Neuaufbauen();
-    db.CommitTrans();
+    const Company company = plainCompany(folder);
+    exec(company.main, QStringLiteral(
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Menge, Einheit, "
+                           "SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, Konto, IstBestand, ScanCodes) "
+                           "SELECT '5' || substr('000000000000' || i, -12), i, 'Gruppe ' || (i % 300), "
+                           "'Bestand ' || i || ' Größe L', 'Langtext zu Bestand ' || i, 'Zusatz', 1, 'Stück', 19, 0.5, "
+                           "1.5, 1.4, 1.3, '8400', i % 40, CASE WHEN i % 4 = 0 THEN '6' || "
+                           "substr('000000000000' || i, -12) ELSE '' END FROM n;")
+                           .arg(LargeCompany)
+                           .toUtf8()
+                           .constData());
+    VyxRegeln::SuchStruktur::Einrichten(*company.connection, ArtikelSucheSql);
     return company.main;
 }
 
