@@ -28,7 +28,6 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -282,29 +281,24 @@ void BM_BnnImport(benchmark::State &state)
         oursCpu.push_back(benchsupport::Internal::measuredCpu - cpu);
         return seconds;
     };
+    // The processor seconds of every raw run into the company without the search structures,
+    // made in the same turn as the raw run into the company with them, its time kept apart.
+    std::vector<double> plainCpu;
     const benchsupport::TimedRun raw = [&] {
+        {
+            const double before = benchsupport::Internal::measuredCpu;
+            Company plain(folder + QStringLiteral("Firma%1/").arg(++run));
+            fillCompany(plain);
+            rawImport(plain, file);
+            plainCpu.push_back(benchsupport::Internal::measuredCpu - before);
+            benchsupport::Internal::measuredCpu = before;
+        }
         Company company(folder + QStringLiteral("Firma%1/").arg(++run));
         fillCompanyWithSearch(company);
         return rawImport(company, file);
     };
     benchsupport::Paired(state, ours, raw);
-    // The raw run into the company without the search structures: one untimed run, then as many
-    // measured runs as ours had.
-    const auto plain = [&] {
-        Company company(folder + QStringLiteral("Firma%1/").arg(++run));
-        fillCompany(company);
-        benchsupport::Internal::measuredCpu = 0;
-        rawImport(company, file);
-        return benchsupport::Internal::measuredCpu;
-    };
-    plain();
-    double plainCpu = 0;
-    double measuredOurs = 0;
-    for (std::size_t i = 1; i < oursCpu.size(); ++i) {
-        plainCpu += plain();
-        measuredOurs += oursCpu[i];
-    }
-    state.counters["plain_ratio"] = plainCpu > 0 ? measuredOurs / plainCpu : 0.0;
+    state.counters["plain_ratio"] = benchsupport::MeasuredRatio(oursCpu, plainCpu);
     state.counters["read_ms"] = read * 1000;
 }
 BENCHMARK(BM_BnnImport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

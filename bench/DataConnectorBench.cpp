@@ -454,30 +454,25 @@ void BM_ArticleImportNew(benchmark::State &state, bool upgraded)
         oursCpu.push_back(last.totalCpu());
         return last.total();
     };
+    // The processor seconds of every run of the raw writes into the company without the search
+    // structures, made in the same turn as the raw writes into the company with them, its time
+    // kept apart from theirs.
+    std::vector<double> plainCpu;
     const benchsupport::TimedRun raw = [&] {
+        if (upgraded) {
+            const double before = benchsupport::Internal::measuredCpu;
+            const Company plain = plainCompany(folder + QStringLiteral("Firma%1/").arg(++run));
+            written->writeInto(plain.main);
+            plainCpu.push_back(benchsupport::Internal::measuredCpu - before);
+            benchsupport::Internal::measuredCpu = before;
+        }
         const Company company = makeCompany(folder + QStringLiteral("Firma%1/").arg(++run), upgraded);
         return written->writeInto(company.main);
     };
     benchsupport::Paired(state, ours, raw);
     setCounters(state, last);
-    if (upgraded) {
-        // The raw writes into the company without the search structures: one untimed run, then
-        // as many measured runs as ours had.
-        const auto plain = [&] {
-            const Company company = plainCompany(folder + QStringLiteral("Firma%1/").arg(++run));
-            benchsupport::Internal::measuredCpu = 0;
-            written->writeInto(company.main);
-            return benchsupport::Internal::measuredCpu;
-        };
-        plain();
-        double plainCpu = 0;
-        for (std::size_t i = 1; i < oursCpu.size(); ++i)
-            plainCpu += plain();
-        double measuredOurs = 0;
-        for (std::size_t i = 1; i < oursCpu.size(); ++i)
-            measuredOurs += oursCpu[i];
-        state.counters["plain_ratio"] = plainCpu > 0 ? measuredOurs / plainCpu : 0.0;
-    }
+    if (upgraded)
+        state.counters["plain_ratio"] = benchsupport::MeasuredRatio(oursCpu, plainCpu);
     // The shell's .import of the file, for information: after a first run that reads the file
     // into the cache, one measured run beside the last of ours.
     shellImport(folder, file, ++run);
