@@ -1,15 +1,19 @@
 // The BNN article-file import on a file of 100,000 records (code page 850, umlauts, every VAT
 // code, half of the records existing articles with one or two supplier rows) into a company of
-// 200,000 articles with the supplier option ticked, through the offscreen wizard: Finish to the
-// commit, beside a raw run of the same look-ups, upserts, averages and protocol inserts as
-// prepared SQLite statements in one transaction (goal: at most twice the raw time). Reading the
-// file into the preview (Next on page 0) is reported beside a plain decode-and-split of it.
+// 200,000 articles with the article search structures, with the supplier option ticked, through
+// the offscreen wizard: Finish to the commit, beside a raw run of the same look-ups, upserts,
+// averages and protocol inserts as prepared SQLite statements in one transaction into such a
+// company, whose search triggers it pays row by row (ratio), and into one without the search
+// structures (plain_ratio, processor time). Reading the file into the preview (Next on page 0)
+// is reported beside a plain decode-and-split of it.
 #include <BNNImportEntry.h>
 #include <CColor.h>
 #include <CaptionEdit.h>
 #include <CheckBox.h>
 #include <Connection.h>
 #include <Cp850.h>
+#include <SuchStrukturPflege.h>
+#include <SuchStrukturSql.h>
 #include <WizardCtl.h>
 #include <frmImport.h>
 
@@ -75,6 +79,13 @@ void fillCompany(const Company &company)
          "INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, BestellNr, EKPreis, LieferZeit) "
          "SELECT 1, EAN, 'Y', 1.25, 3 FROM tbArtikel WHERE rowid <= 50000 AND rowid % 2 = 0;"
          "COMMIT;");
+}
+
+// The company filled, with the article search structures built once after its rows.
+void fillCompanyWithSearch(const Company &company)
+{
+    fillCompany(company);
+    VyxRegeln::SuchStruktur::Einrichten(*company.connection, ArtikelSucheSql);
 }
 
 std::shared_ptr<VyxBNN::BNNImportEntry> entryFor(const Company &company)
@@ -254,23 +265,40 @@ void BM_BnnImport(benchmark::State &state)
     writeBnnFile(file);
     int run = 0;
     double read = 0;
+    // The processor seconds of every run of ours; the first is Paired's untimed one.
+    std::vector<double> oursCpu;
     const benchsupport::TimedRun ours = [&] {
         // A new company for every run, made outside the measurement.
         Company company(folder + QStringLiteral("Firma%1/").arg(++run));
-        fillCompany(company);
+        fillCompanyWithSearch(company);
         auto entry = entryFor(company);
         articlefiles::frmImport form(articlefiles::FileKind::BNN, entry->stepMaker(QStringLiteral("/nonexistent")));
         form.setImportObject(entry.get());
         read = openAndRead(form, file, true);
         form.mainWizard_NextClick(1);
-        return benchsupport::Seconds([&] { form.mainWizard_FinishClick(); });
+        const double cpu = benchsupport::Internal::measuredCpu;
+        const double seconds = benchsupport::Seconds([&] { form.mainWizard_FinishClick(); });
+        oursCpu.push_back(benchsupport::Internal::measuredCpu - cpu);
+        return seconds;
     };
+    // The processor seconds of every raw run into the company without the search structures,
+    // made in the same turn as the raw run into the company with them, its time kept apart.
+    std::vector<double> plainCpu;
     const benchsupport::TimedRun raw = [&] {
+        {
+            const double before = benchsupport::Internal::measuredCpu;
+            Company plain(folder + QStringLiteral("Firma%1/").arg(++run));
+            fillCompany(plain);
+            rawImport(plain, file);
+            plainCpu.push_back(benchsupport::Internal::measuredCpu - before);
+            benchsupport::Internal::measuredCpu = before;
+        }
         Company company(folder + QStringLiteral("Firma%1/").arg(++run));
-        fillCompany(company);
+        fillCompanyWithSearch(company);
         return rawImport(company, file);
     };
     benchsupport::Paired(state, ours, raw);
+    state.counters["plain_ratio"] = benchsupport::MeasuredRatio(oursCpu, plainCpu);
     state.counters["read_ms"] = read * 1000;
 }
 BENCHMARK(BM_BnnImport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -6,12 +6,16 @@
 // page 2, Finish to the commit) through the offscreen wizard, beside the same rows written raw
 // (the article rows, the price protocol and the stock protocol, as the import wrote them in an
 // untimed run before) with prepared SQLite statements in one transaction into a company made
-// the same way. Counters: ratio (processor time of the three waits over the raw writes'),
-// shell_ratio (the same over the sqlite3 shell's .import of the file into a plain table of text
-// columns, for information), rows_MB (the file's rows held once, as the reader gives them),
-// peak_MB (the import's peak above the memory before the wizard opened) and memory_ratio
-// (peak_MB over rows_MB). Report only: the same file over the existing articles with changed
-// sale prices, and 100,000 customers in update-changes mode over existing ones.
+// the same way. Counters: ratio (processor time of the three waits over the raw writes', which
+// pay the search structures' triggers row by row), plain_ratio (the same over the raw writes
+// into such a company without the search structures and their triggers), shell_ratio (the same
+// over the sqlite3 shell's .import of the file into a plain table of text columns, for
+// information), rows_MB (the file's rows held once, as the reader gives them), peak_MB (the
+// import's peak above the memory before the wizard opened) and memory_ratio (peak_MB over
+// rows_MB). A small import: 1,000 new articles into a company of 200,000, the Finish run
+// beside the same run with the search structures kept by their triggers row by row
+// (small_ratio, processor time). Report only: the same file over the existing articles with
+// changed sale prices, and 100,000 customers in update-changes mode over existing ones.
 #include <CColor.h>
 #include <CImport.h>
 #include <CSystem.h>
@@ -26,6 +30,10 @@
 #include <frmImportArtikelCSV.h>
 #include <ImportFile.h>
 #include <frmImportKundenCSV.h>
+#include <FieldMapping.h>
+#include <ImportRun.h>
+#include <SuchStrukturPflege.h>
+#include <SuchStrukturSql.h>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -81,16 +89,16 @@ QString priceText(int cents)
     return QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
-// The article file; priceShift changes the sale prices.
-void writeArticleFile(const QString &path, int priceShift)
+// The article file of count articles; priceShift changes the sale prices.
+void writeArticleFile(const QString &path, int priceShift, int count = Rows)
 {
     QByteArray out;
-    out.reserve(Rows * 260);
+    out.reserve(count * 260);
     QStringList header;
     for (const char *c : Columns)
         header << QString::fromLatin1(c);
     out += header.join(u';').toLatin1() + "\r\n";
-    for (int i = 1; i <= Rows; ++i) {
+    for (int i = 1; i <= count; ++i) {
         const QString name = i % 5 == 0 ? QStringLiteral("\"Artikel %1; groß\"").arg(i) : QStringLiteral("Artikel %1 Größe M").arg(i);
         const QStringList cells = {
             QStringLiteral("4%1").arg(i, 12, 10, QLatin1Char('0')), QString::number(i), QStringLiteral("Gruppe %1").arg(i % 300),
@@ -404,6 +412,16 @@ qint64 rowsHeldOnce(const QString &file)
     return held;
 }
 
+// A company as makeCompany makes it, its search structures and their triggers taken out.
+Company plainCompany(const QString &folder)
+{
+    Company company = makeCompany(folder, true);
+    company.connection->BeginTrans();
+    VyxRegeln::SuchStruktur::NeuaufbauGuard structure(*company.connection, ArtikelSucheSql);
+    company.connection->CommitTrans();
+    return company;
+}
+
 void BM_ArticleImportNew(benchmark::State &state, bool upgraded)
 {
     QTemporaryDir dir;
@@ -423,6 +441,8 @@ void BM_ArticleImportNew(benchmark::State &state, bool upgraded)
     int run = 0;
     Waits last;
     qint64 peak = 0;
+    // The processor seconds of every run of ours; the first is Paired's untimed one.
+    std::vector<double> oursCpu;
     const benchsupport::TimedRun ours = [&] {
         // A new company for every run, made outside the measurement.
         Company company = makeCompany(folder + QStringLiteral("Firma%1/").arg(++run), upgraded);
@@ -431,14 +451,28 @@ void BM_ArticleImportNew(benchmark::State &state, bool upgraded)
         benchsupport::resetPeakMemory();
         last = runWizard(company, file);
         peak = std::max(peak, benchsupport::peakMemory() - before);
+        oursCpu.push_back(last.totalCpu());
         return last.total();
     };
+    // The processor seconds of every run of the raw writes into the company without the search
+    // structures, made in the same turn as the raw writes into the company with them, its time
+    // kept apart from theirs.
+    std::vector<double> plainCpu;
     const benchsupport::TimedRun raw = [&] {
+        if (upgraded) {
+            const double before = benchsupport::Internal::measuredCpu;
+            const Company plain = plainCompany(folder + QStringLiteral("Firma%1/").arg(++run));
+            written->writeInto(plain.main);
+            plainCpu.push_back(benchsupport::Internal::measuredCpu - before);
+            benchsupport::Internal::measuredCpu = before;
+        }
         const Company company = makeCompany(folder + QStringLiteral("Firma%1/").arg(++run), upgraded);
         return written->writeInto(company.main);
     };
     benchsupport::Paired(state, ours, raw);
     setCounters(state, last);
+    if (upgraded)
+        state.counters["plain_ratio"] = benchsupport::MeasuredRatio(oursCpu, plainCpu);
     // The shell's .import of the file, for information: after a first run that reads the file
     // into the cache, one measured run beside the last of ours.
     shellImport(folder, file, ++run);
@@ -458,6 +492,71 @@ BENCHMARK_CAPTURE(BM_ArticleImportNew, template_schema, false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseManualTime();
+
+constexpr int SmallRows = 1000;
+constexpr int LargeCompany = 200000;
+
+// A company as at run time with 200,000 articles (a quarter with scan codes) besides those of
+// the article file, its search structures built once after them; the main database's path.
+QString largeCompany(const QString &folder)
+{
+    const Company company = plainCompany(folder);
+    exec(company.main, QStringLiteral(
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Menge, Einheit, "
+                           "SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, Konto, IstBestand, ScanCodes) "
+                           "SELECT '5' || substr('000000000000' || i, -12), i, 'Gruppe ' || (i % 300), "
+                           "'Bestand ' || i || ' Größe L', 'Langtext zu Bestand ' || i, 'Zusatz', 1, 'Stück', 19, 0.5, "
+                           "1.5, 1.4, 1.3, '8400', i % 40, CASE WHEN i % 4 = 0 THEN '6' || "
+                           "substr('000000000000' || i, -12) ELSE '' END FROM n;")
+                           .arg(LargeCompany)
+                           .toUtf8()
+                           .constData());
+    VyxRegeln::SuchStruktur::Einrichten(*company.connection, ArtikelSucheSql);
+    return company.main;
+}
+
+// 1,000 new articles into a company of 200,000: the Finish run (the rows read, assigned and
+// prepared beforehand) with the search structures kept in bulk, beside the same run with them
+// kept by their triggers row by row, each into a copy of the same company.
+void BM_ArticleImportSmall(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString file = folder + QStringLiteral("artikel.csv");
+    writeArticleFile(file, 0, SmallRows);
+    const QString large = largeCompany(folder + QStringLiteral("Vorlage/"));
+    int run = 0;
+    const auto finish = [&](bool bulk) {
+        const Company company(folder + QStringLiteral("Firma%1/").arg(++run), [&](const QString &main) {
+            if (!QFile::remove(main) || !QFile::copy(large, main))
+                throw std::runtime_error("cannot copy the company");
+        });
+        const VyxDataConnector::ImportFileOutcome read = VyxDataConnector::ReadImportFile(file, 1);
+        const VyxDataConnector::Mapping mapping = VyxDataConnector::BuildMapping(
+            company.settingsConnection, VyxDataConnector::ArticleMappingRequest(false, false, false), read.data.columns);
+        VyxDataConnector::ArticleOptions options;
+        options.fullSteuerSatz = 19;
+        options.maschine = QStringLiteral("KASSE1");
+        options.personalNr = 7;
+        options.personalName = QStringLiteral("kasse7");
+        const VyxDataConnector::PrepareOutcome prepared = VyxDataConnector::PrepareArticles(read.data, mapping, options);
+        VyxDataConnector::ArticleWriter writer(company.connection, options, mapping);
+        VyxDataConnector::RunOutcome outcome;
+        const double seconds = benchsupport::Seconds([&] {
+            outcome = VyxDataConnector::RunImport(
+                *company.connection, prepared.rows,
+                [&](const VyxDataConnector::PreviewRow &row) { writer.importRow(row); }, {}, {},
+                bulk ? &VyxRegeln::SuchStruktur::ArtikelSuche() : nullptr);
+        });
+        if (outcome.aborted || outcome.imported != SmallRows)
+            throw std::runtime_error("the small import did not write every article");
+        return seconds;
+    };
+    benchsupport::Paired(state, [&] { return finish(true); }, [&] { return finish(false); });
+    state.counters["small_ratio"] = state.counters["ratio"];
+}
+BENCHMARK(BM_ArticleImportSmall)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // Report only: the same file again over the articles the first run made, sale prices changed.
 void BM_ArticleImportExisting(benchmark::State &state)

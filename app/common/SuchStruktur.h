@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SuchStrukturPflege.h>
 #include <Variant.h>
 
 #include <QString>
@@ -9,9 +10,9 @@ namespace ado { class Connection; }
 
 // What the search structures of the embedded database share (the SQL scripts of
 // resources/schema that derive lookup tables from the program's tables and keep them in step by
-// triggers): adding a script's structure to a database that lacks it, and the statements that
-// narrow a search through a structure before they apply exactly the plain statement's
-// conditions. SQL Server has no such structures: there the plain statements run.
+// triggers): the statements that narrow a search through a structure before they apply exactly
+// the plain statement's conditions. SQL Server has no such structures: there the plain
+// statements run.
 namespace SuchStruktur {
 
 // A statement with its bound values.
@@ -21,36 +22,11 @@ struct Abfrage
     ado::ParameterList params;
 };
 
-// Whether the connection's database holds every object the script creates (tables, views,
-// triggers, indexes). False on SQL Server and on any failure. Never throws.
-bool Vorhanden(ado::Connection &connection, const char *script);
-
-// Adds the script's structure to an embedded database that lacks it, or any part of it, in one
-// transaction: what stands of it is removed first, then the script runs (and fills its tables
-// from the rows there are). Does nothing where it stands whole, and nothing on SQL Server.
-// Throws platform::Error when a statement fails; the database is then as before.
-void Einrichten(ado::Connection &connection, const char *script);
-
-// A bulk write of a table without its structure kept row by row (the company transfer): made
-// inside the caller's transaction, it takes the script's structure out where it stands whole on
-// an embedded database, and Neuaufbauen() builds it again from the rows, once, as Einrichten
-// builds it. Left without Neuaufbauen(), the structure is missing until the caller's
-// transaction rolls back, which brings it back as it was; a caller that commits must have
-// called Neuaufbauen(). Nothing happens on SQL Server or where the structure is not whole (the
-// start-up repairs that). Throws platform::Error.
-class NeuaufbauGuard
-{
-public:
-    NeuaufbauGuard(ado::Connection &connection, const char *script);
-    NeuaufbauGuard(const NeuaufbauGuard &) = delete;
-    NeuaufbauGuard &operator=(const NeuaufbauGuard &) = delete;
-    void Neuaufbauen();
-
-private:
-    ado::Connection &m_connection;
-    const char *m_script;
-    bool m_weggenommen = false;
-};
+// Adding the structures and keeping them in bulk are the rules library's, shared with the
+// import libraries.
+using VyxRegeln::SuchStruktur::Einrichten;
+using VyxRegeln::SuchStruktur::NeuaufbauGuard;
+using VyxRegeln::SuchStruktur::Vorhanden;
 
 // The longest run (in characters) of a LIKE pattern without wildcards ('%' any run, '_' one
 // character), lower-cased as the structures store their texts and as LIKE folds (ado::LowerCase). Every

@@ -88,6 +88,19 @@ inline void Paired(benchmark::State &state, const TimedRun &ours, const TimedRun
     state.counters["ratio"] = rawSide.cpu > 0 ? oursSide.cpu / rawSide.cpu : state.counters["wall_ratio"].value;
 }
 
+// The ratio of two sides' processor seconds noted run by run beside Paired (each side's first
+// run is Paired's untimed one and is left out); 0 without measured runs.
+inline double MeasuredRatio(const std::vector<double> &ours, const std::vector<double> &baseline)
+{
+    double oursSum = 0;
+    double baselineSum = 0;
+    for (std::size_t i = 1; i < ours.size() && i < baseline.size(); ++i) {
+        oursSum += ours[i];
+        baselineSum += baseline[i];
+    }
+    return baselineSum > 0 ? oursSum / baselineSum : 0.0;
+}
+
 // The middle value of times (the upper one of an even count); 0 for none.
 inline double Median(std::vector<double> values)
 {

@@ -19,6 +19,7 @@
 #include <ImportRun.h>
 #include <ImportValues.h>
 #include <OleColor.h>
+#include <SuchStrukturPflege.h>
 #include <SupplierChoice.h>
 #include <Twips.h>
 #include <WizardCtl.h>
@@ -440,7 +441,7 @@ void frmImport::mainWizard_FinishClick()
                             QStringLiteral("Importiere Datensatz %1 von %2").arg(done).arg(all));
                     showProgress(done, last);
                 },
-                m_runHook);
+                m_runHook, &VyxRegeln::SuchStruktur::ArtikelSuche());
         }
         if (m_chkBrutto)
             m_chkBrutto->setVisible(false);

@@ -1,6 +1,7 @@
 #include "ImportRun.h"
 
 #include <Connection.h>
+#include <SuchStrukturPflege.h>
 
 #include <algorithm>
 #include <optional>
@@ -18,7 +19,8 @@ constexpr int BatchRows = 256;
 
 RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> &rows,
                      const std::function<void(const PreviewRow &)> &importRow,
-                     const std::function<void(int, int)> &progress, const std::function<void(int)> &beforeRow)
+                     const std::function<void(int, int)> &progress, const std::function<void(int)> &beforeRow,
+                     const VyxRegeln::SuchStruktur::Struktur *bulkStructure)
 {
     RunOutcome out;
     const int total = int(rows.size());
@@ -51,6 +53,9 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
     try {
         connection.BeginTrans();
         begun = true;
+        std::optional<VyxRegeln::SuchStruktur::SammelPflege> structure;
+        if (bulkStructure)
+            structure.emplace(connection, *bulkStructure);
         for (int start = 0; start < total; start += BatchRows) {
             const int end = std::min(total, start + BatchRows);
             connection.BeginTrans();   // the batch's savepoint
@@ -92,6 +97,8 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
                 passed(i);
             }
         }
+        if (structure)
+            structure->Nachfuehren();
         connection.CommitTrans();
         begun = false;
     } catch (const std::exception &e) {

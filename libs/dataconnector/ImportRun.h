@@ -8,6 +8,9 @@
 namespace ado {
 class Connection;
 }
+namespace VyxRegeln::SuchStruktur {
+struct Struktur;
+}
 
 namespace VyxDataConnector {
 
@@ -25,11 +28,15 @@ struct RunOutcome
 // the failing one in a savepoint of its own, so importRow must give the same result when it runs
 // a row again on the same data, and it never runs the failing row twice.) A failure outside a
 // row (a savepoint, the commit, a lost connection) rolls the whole run back. progress(done,
-// total) once after each row; beforeRow (tests) runs once before each row.
+// total) once after each row; beforeRow (tests) runs once before each row. A run that writes
+// the table of a search structure (bulkStructure) keeps that structure in bulk inside its
+// transaction: its triggers rest while the rows go in, and set statements bring it up to date
+// for the rows the run touched before the commit.
 VYXDATACONNECTOR_EXPORT RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> &rows,
                                              const std::function<void(const PreviewRow &)> &importRow,
                                              const std::function<void(int done, int total)> &progress = {},
-                                             const std::function<void(int index)> &beforeRow = {});
+                                             const std::function<void(int index)> &beforeRow = {},
+                                             const VyxRegeln::SuchStruktur::Struktur *bulkStructure = nullptr);
 
 // The summary of the last page: n records of the file, f of them not imported, and the thanks
 // for using the wizard named (the CSV import's "Import Assistent").

@@ -14,6 +14,7 @@
 #include <ComRegistry.h>
 #include <Connection.h>
 #include <Recordset.h>
+#include <SuchStrukturPflege.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -226,6 +227,11 @@ std::function<void(const PreviewRow &)> frmImportArtikelCSV::writer(const Mappin
     m_maschine = system ? system->ComputerName() : QString();
     auto articleWriter = std::make_shared<ArticleWriter>(m_import->ADOConnection(), options(), mapping);
     return [articleWriter](const PreviewRow &row) { articleWriter->importRow(row); };
+}
+
+const VyxRegeln::SuchStruktur::Struktur *frmImportArtikelCSV::bulkStructure() const
+{
+    return &VyxRegeln::SuchStruktur::ArtikelSuche();
 }
 
 void frmImportArtikelCSV::setOptionsEnabled(bool enabled)

@@ -509,7 +509,7 @@ void frmImportCSV::mainWizard_FinishClick()
                                 QStringLiteral("Importiere Datensatz %1 von %2").arg(done).arg(total));
                         showProgress(done, last);
                     },
-                    m_runHook);
+                    m_runHook, bulkStructure());
             } catch (const std::exception &e) {
                 outcome.aborted = true;
                 outcome.abortReason = QString::fromUtf8(e.what());

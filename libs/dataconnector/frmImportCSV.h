@@ -71,6 +71,8 @@ protected:
     virtual PrepareOutcome prepare(const SourceData &source, const Mapping &mapping,
                                    const std::function<void(int)> &progress) = 0;
     virtual std::function<void(const PreviewRow &)> writer(const Mapping &mapping) = 0;
+    // The search structure of the table the writer fills, kept in bulk by the Finish run.
+    virtual const VyxRegeln::SuchStruktur::Struktur *bulkStructure() const { return nullptr; }
     virtual void setOptionsEnabled(bool enabled) = 0;
     virtual void hideOptions() = 0;
     // Colours and lists of the subclass's own controls.

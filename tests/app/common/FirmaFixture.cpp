@@ -9,8 +9,11 @@
 #include <Connection.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <SuchStrukturPflege.h>
+#include <SuchStrukturSql.h>
 
 #include <QDir>
+#include <QStringList>
 
 namespace firmatest {
 
@@ -95,6 +98,30 @@ ado::Variant FirmaTest::value(ado::Connection &connection, const QString &sql, c
 ado::Variant FirmaTest::value(const QString &sql, const ado::ParameterList &params)
 {
     return value(*gConnection, sql, params);
+}
+
+void FirmaTest::expectArtikelSucheAsItsTriggersKeepIt()
+{
+    const auto all = [](const char *sql) {
+        QStringList lines;
+        const auto rs = gConnection->Execute(QString::fromUtf8(sql));
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs->Fields().Count(); ++c)
+                cells << (rs->Fields(c).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(c).Value().toString());
+            lines << cells.join(u'|');
+        }
+        return lines;
+    };
+    EXPECT_TRUE(VyxRegeln::SuchStruktur::Vorhanden(*gConnection, ArtikelSucheSql));
+    EXPECT_EQ(all("SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes "
+                  "FROM vyx_ArtikelSuche ORDER BY rowid;"),
+              all("SELECT rowid, jet_case(WarenGruppe, 0), jet_case(Bezeichnung, 0), jet_case(LangText, 0), "
+                  "jet_case(Zusatz1, 0), jet_case(Zusatz2, 0), jet_case(Zusatz3, 0), jet_case(ScanCodes, 0) "
+                  "FROM tbArtikel ORDER BY rowid;"));
+    EXPECT_EQ(all("SELECT Teil, Artikel FROM vyx_ArtikelScanCodes ORDER BY Artikel, Teil;"),
+              all("SELECT DISTINCT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke ORDER BY Artikel, Teil;"));
+    gConnection->Execute(QStringLiteral("INSERT INTO vyx_ArtikelSuche (vyx_ArtikelSuche) VALUES ('integrity-check');"));
 }
 
 } // namespace firmatest

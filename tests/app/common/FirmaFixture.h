@@ -40,6 +40,11 @@ protected:
     // The first value of a query (Null as a Null variant; a missing row fails the test and gives Empty).
     static ado::Variant value(ado::Connection &connection, const QString &sql, const ado::ParameterList &params = {});
     ado::Variant value(const QString &sql, const ado::ParameterList &params = {});
+
+    // Checks that the article search structure holds, row for row, what its triggers write for
+    // the articles there are (the lower-cased texts under each article's rowid, the scan-code
+    // pieces its view gives), that its index agrees with its rows and that its triggers stand.
+    static void expectArtikelSucheAsItsTriggersKeepIt();
 };
 
 } // namespace firmatest

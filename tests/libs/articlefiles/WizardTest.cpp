@@ -210,6 +210,7 @@ TEST_F(WizardTest, ReadOnceEditAndImportWithClosingText)
         }
         EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), QString::number(10 - c.bad));
         EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='1010';")), "Von Hand");
+        expectArtikelSucheAsItsTriggersKeepIt();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <Connection.h>
 #include <ImportArtikel.h>
 #include <ImportRun.h>
+#include <SuchStrukturPflege.h>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,10 @@ protected:
         for (const QString &text : rows)
             preview.push_back(articlefiles::RowFromText(o.kind, text, int(preview.size()) + 1));
         articlefiles::ImportArtikel writer(*gConnection, o);
+        // As the wizard runs it: the article search structure kept in bulk.
         const VyxDataConnector::RunOutcome run = VyxDataConnector::RunImport(
-            *gConnection, preview, [&](const VyxDataConnector::PreviewRow &row) { writer.importRow(row); });
+            *gConnection, preview, [&](const VyxDataConnector::PreviewRow &row) { writer.importRow(row); }, {}, {},
+            &VyxRegeln::SuchStruktur::ArtikelSuche());
         EXPECT_FALSE(run.aborted) << run.abortReason.toStdString();
         return int(run.failures.size());
     }
@@ -178,6 +181,7 @@ TEST_F(WriterTest, FailedRowLeavesNothingWhileTheOthersLand)
               (QStringList{"500|neu|6.0|20.0", "501|alt|1.0|2.0", "502|alt|1.0|2.0"}));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN FROM tbArtikelLieferanten;")), QStringList{"500"});
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN FROM tbArtikelPreisProtokoll;")), QStringList{"500"});
+    expectArtikelSucheAsItsTriggersKeepIt();
 
     // With ShowErrorDialog the protocol writer's box shows before its row fails.
     o.showErrorDialog = true;

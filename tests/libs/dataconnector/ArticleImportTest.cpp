@@ -6,6 +6,7 @@
 #include <Field.h>
 #include <ImportRun.h>
 #include <Recordset.h>
+#include <SuchStrukturPflege.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -285,6 +286,68 @@ TEST_F(ArticleImportTest, ARunThatFailsOutsideARowLeavesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), 0);
     EXPECT_EQ(gConnection->transactionLevel(), 0);
     EXPECT_EQ(shell(QStringLiteral("PRAGMA integrity_check;")), QStringList{"ok"});
+}
+
+// The article search structure is kept in bulk by the run: after new articles across several
+// batches, stored ones with changed texts and scan codes and refused rows it holds what its
+// triggers would have written; a run that fails half-way leaves it as it was; its triggers keep
+// it in step with single changes afterwards.
+TEST_F(ArticleImportTest, TheSearchStructureEndsAsItsTriggersWouldHaveKeptIt)
+{
+    gSettingsConnection->Execute(QStringLiteral(
+        "INSERT INTO tbFieldsArtikel (FieldName, Alias, Pos, Align) VALUES ('ScanCodes', 'Scan Codes', -1, 0);"));
+    for (const char *stored : {"('1001', 'Äpfel', 'Obst', '4000000000017#AB-CD-0001')", "('1002', 'Birne', 'Obst', '')",
+                               "('1003', 'Kürbis', NULL, '21000000000034')"})
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, WarenGruppe, ScanCodes) VALUES %1;")
+                                 .arg(QString::fromUtf8(stored)));
+    QStringList lines{QStringLiteral("EAN;Bezeichnung;ScanCodes;VKPreis1")};
+    for (int i = 1; i <= 600; ++i)
+        lines << QStringLiteral("9%1;Neu GRÖSSE %1;21%2#kurz;%3")
+                     .arg(i, 6, 10, QLatin1Char('0'))
+                     .arg(i, 10, 10, QLatin1Char('0'))
+                     .arg(i % 97 == 0 ? QStringLiteral("abc") : QStringLiteral("1,50"));
+    lines << QStringLiteral("1001;ÄPFEL GRÜN;99000000001;2") << QStringLiteral("1003;Kürbis;;2")
+          << QStringLiteral("1002;Birne;;zwei");
+    EXPECT_EQ(importArticles(lines, articleOptions()).size(), 7u);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), 597);
+    expectArtikelSucheAsItsTriggersKeepIt();
+
+    const auto structure = [] {
+        QStringList rows;
+        const auto rs = gConnection->Execute(QStringLiteral(
+            "SELECT rowid || '|' || Bezeichnung || '|' || ScanCodes FROM vyx_ArtikelSuche UNION ALL "
+            "SELECT Teil || '|' || Artikel FROM vyx_ArtikelScanCodes ORDER BY 1;"));
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            rows << rs->Fields(0).Value().toString();
+        return rows;
+    };
+    const QStringList before = structure();
+    lines = QStringList{QStringLiteral("EAN;Bezeichnung;ScanCodes")};
+    for (int i = 1; i <= 600; ++i)
+        lines << QStringLiteral("8%1;Verworfen %1;31%1").arg(i, 8, 10, QLatin1Char('0'));
+    lines << QStringLiteral("1002;Verworfen;77777777");
+    const SourceData source = read(csv(QStringLiteral("b.csv"), lines));
+    const Mapping mapping = articleMapping(source);
+    const PrepareOutcome prepared = PrepareArticles(source, mapping, articleOptions());
+    ArticleWriter writer(gConnection, articleOptions(), mapping);
+    const RunOutcome run = RunImport(
+        *gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); }, {},
+        [](int index) {
+            if (index == 599)
+                throw std::runtime_error("Die Verbindung zur Datenbank ist unterbrochen.");
+        },
+        &VyxRegeln::SuchStruktur::ArtikelSuche());
+    EXPECT_TRUE(run.aborted);
+    EXPECT_EQ(structure(), before);
+    expectArtikelSucheAsItsTriggersKeepIt();
+
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Quitte', ScanCodes='55555555#x' WHERE EAN IN "
+                                        "('1002', '9000001');"));
+    gConnection->Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN IN ('1001', '9000002');"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, ScanCodes) VALUES ('7', 'Zwetschge', "
+                                        "'66666666');"));
+    expectArtikelSucheAsItsTriggersKeepIt();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vyx_ArtikelSuche WHERE Bezeichnung = 'quitte';")), 2);
 }
 
 // Four recorded runs over one company (new articles with the supplier choice and gross prices,

@@ -8,6 +8,7 @@
 #include <Error.h>
 #include <ImportFile.h>
 #include <ImportRun.h>
+#include <SuchStrukturPflege.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -141,7 +142,9 @@ std::vector<RowFailure> ImportTest::importArticleFile(const QString &path, const
     const Mapping mapping = articleMapping(source, options.lieferantUpdate, options.isEasy, options.isFilialManager);
     PrepareOutcome prepared = PrepareArticles(source, mapping, options);
     ArticleWriter writer(gConnection, options, mapping);
-    RunOutcome run = RunImport(*gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); });
+    // As the wizard runs it: the article search structure kept in bulk.
+    RunOutcome run = RunImport(*gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); }, {},
+                               {}, &VyxRegeln::SuchStruktur::ArtikelSuche());
     EXPECT_FALSE(run.aborted) << run.abortReason.toStdString();
     std::vector<RowFailure> all = prepared.skipped;
     all.insert(all.end(), run.failures.begin(), run.failures.end());

@@ -124,6 +124,7 @@ TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
     EXPECT_TRUE(enabled(&wizard, "cmdCancel"));
     EXPECT_TRUE(vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkEKBrutto"))->isHidden());
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1 FROM tbArtikel;")), QStringList{"1|2.5"});
+    expectArtikelSucheAsItsTriggersKeepIt();
 }
 
 TEST_F(WizardFlowTest, ARunThatFailsUnderwayIsRolledBackAndSaysWhy)

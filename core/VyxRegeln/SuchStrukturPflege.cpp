@@ -1,0 +1,207 @@
+#include "SuchStrukturPflege.h"
+
+#include <Connection.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+
+#include <SuchStrukturSql.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace VyxRegeln::SuchStruktur {
+
+namespace {
+
+// The objects a script creates, as DROP names their kinds, in the order they are removed:
+// triggers before what they write into, views before their tables.
+std::vector<std::pair<QString, QString>> bestandteile(const char *script)
+{
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+|VIRTUAL\\s+)?(TABLE|VIEW|TRIGGER|INDEX)\\s+(\\w+)"),
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::pair<QString, QString>> parts;
+    for (const char *kind : {"TRIGGER", "VIEW", "TABLE", "INDEX"}) {
+        auto it = create.globalMatch(QString::fromUtf8(script));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(1).toUpper() == QLatin1String(kind))
+                parts.emplace_back(QString::fromLatin1(kind), m.captured(2));
+        }
+    }
+    return parts;
+}
+
+// Removes every part of the script's structure that stands.
+void wegnehmen(ado::Connection &connection, const char *script)
+{
+    for (const auto &[kind, name] : bestandteile(script))
+        connection.Execute(QStringLiteral("DROP %1 IF EXISTS %2;").arg(kind, name));
+}
+
+// The script's CREATE TRIGGER statements, each whole up to its END.
+QStringList triggerAnweisungen(const char *script)
+{
+    static const QRegularExpression trigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\b.*?^\\s*END;"),
+                                            QRegularExpression::MultilineOption
+                                                | QRegularExpression::DotMatchesEverythingOption
+                                                | QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    auto it = trigger.globalMatch(QString::fromUtf8(script));
+    while (it.hasNext())
+        statements << it.next().captured(0).trimmed();
+    return statements;
+}
+
+// The columns of the table whose change fires one of the script's update triggers; empty when
+// one of them fires on every column.
+QStringList updateSpalten(const QStringList &triggers)
+{
+    static const QRegularExpression update(QStringLiteral("\\bUPDATE\\s+(?:OF\\s+(.+?)\\s+)?ON\\s"),
+                                           QRegularExpression::DotMatchesEverythingOption
+                                               | QRegularExpression::CaseInsensitiveOption);
+    QStringList columns;
+    for (const QString &statement : triggers) {
+        // Only the trigger's head, up to its body: the body's own UPDATE statements do not count.
+        const QString head = statement.left(statement.indexOf(QRegularExpression(QStringLiteral("\\bBEGIN\\b"))));
+        const QRegularExpressionMatch m = update.match(head);
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(1).isEmpty())
+            return {};
+        for (const QString &column : m.captured(1).split(QLatin1Char(',')))
+            columns << column.trimmed();
+    }
+    columns.removeDuplicates();
+    return columns;
+}
+
+constexpr char ArtikelEntfernen[] =
+    "DELETE FROM vyx_ArtikelSuche WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen);\n"
+    "DELETE FROM vyx_ArtikelScanCodes WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
+
+// The script's fill, for the named rows: the texts lower-cased as its triggers lower-case them
+// (LCASE is the same function), the scan-code pieces through its view.
+constexpr char ArtikelEinfuegen[] =
+    "INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes)\n"
+    "    SELECT rowid, LCASE(WarenGruppe), LCASE(Bezeichnung), LCASE(LangText), LCASE(Zusatz1), LCASE(Zusatz2),\n"
+    "        LCASE(Zusatz3), LCASE(ScanCodes) FROM tbArtikel WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen);\n"
+    "INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke\n"
+    "    WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
+
+} // namespace
+
+bool Vorhanden(ado::Connection &connection, const char *script)
+{
+    if (connection.backend() != ado::Connection::Backend::Sqlite)
+        return false;
+    const auto parts = bestandteile(script);
+    QStringList marks;
+    ado::ParameterList names;
+    for (const auto &part : parts) {
+        marks << QStringLiteral("?");
+        names.push_back(part.second);
+    }
+    try {
+        const auto rows = connection.Execute(
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1);").arg(marks.join(QLatin1Char(','))),
+            names);
+        return rows && !rows->Eof() && rows->Fields(0).Value().toInt() == int(parts.size());
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void Einrichten(ado::Connection &connection, const char *script)
+{
+    if (connection.backend() != ado::Connection::Backend::Sqlite || Vorhanden(connection, script))
+        return;
+    ado::TransactionGuard transaction(connection);
+    wegnehmen(connection, script);
+    connection.executeScript(QString::fromUtf8(script));
+    transaction.commit();
+}
+
+NeuaufbauGuard::NeuaufbauGuard(ado::Connection &connection, const char *script)
+    : m_connection(connection)
+    , m_script(script)
+{
+    if (!Vorhanden(connection, script))
+        return;
+    wegnehmen(connection, script);
+    m_weggenommen = true;
+}
+
+void NeuaufbauGuard::Neuaufbauen()
+{
+    if (!m_weggenommen)
+        return;
+    m_connection.executeScript(QString::fromUtf8(m_script));
+    m_weggenommen = false;
+}
+
+const Struktur &ArtikelSuche()
+{
+    static const Struktur artikel{ArtikelSucheSql, "tbArtikel", ArtikelEntfernen, ArtikelEinfuegen};
+    return artikel;
+}
+
+SammelPflege::SammelPflege(ado::Connection &connection, const Struktur &struktur)
+    : m_connection(connection)
+    , m_struktur(struktur)
+{
+    if (!Vorhanden(connection, struktur.skript))
+        return;
+    const QString table = QString::fromLatin1(struktur.tabelle);
+    const auto last = connection.Execute(QStringLiteral("SELECT max(rowid) FROM main.%1;").arg(table));
+    const ado::Variant highest = last && !last->Eof() ? last->Fields(0).Value() : ado::Variant::null();
+    m_letzteZeile = highest.isNull() || highest.isEmpty() ? 0 : highest.toLongLong();
+
+    const QStringList triggers = triggerAnweisungen(struktur.skript);
+    for (const auto &[kind, name] : bestandteile(struktur.skript)) {
+        if (kind == QLatin1String("TRIGGER"))
+            connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS main.%1;").arg(name));
+    }
+    // The noting triggers live in this connection's temporary schema: every other connection
+    // and every later write of this one meet the structure's own triggers again.
+    const QStringList columns = updateSpalten(triggers);
+    const QString noted = QStringLiteral(" ON main.%1 WHEN old.rowid <= %2 BEGIN INSERT OR IGNORE INTO "
+                                         "vyx_Zeilen (Zeile) VALUES (old.rowid); END;")
+                              .arg(table)
+                              .arg(m_letzteZeile);
+    connection.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS temp.vyx_Zeilen (Zeile INTEGER PRIMARY KEY);"));
+    connection.Execute(QStringLiteral("DELETE FROM temp.vyx_Zeilen;"));
+    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.vyx_Zeilen_Update;"));
+    connection.Execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.vyx_Zeilen_Delete;"));
+    connection.Execute(QStringLiteral("CREATE TRIGGER temp.vyx_Zeilen_Update AFTER UPDATE")
+                       + (columns.isEmpty() ? QString() : QStringLiteral(" OF ") + columns.join(QStringLiteral(", ")))
+                       + noted);
+    connection.Execute(QStringLiteral("CREATE TRIGGER temp.vyx_Zeilen_Delete AFTER DELETE") + noted);
+    m_aktiv = true;
+}
+
+void SammelPflege::Nachfuehren()
+{
+    if (!m_aktiv)
+        return;
+    const auto noted = m_connection.Execute(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.vyx_Zeilen);"));
+    // Rows that were there before the run have structure rows to take out; added ones have none.
+    if (noted && !noted->Eof() && noted->Fields(0).Value().toInt() != 0)
+        m_connection.executeScript(QString::fromUtf8(m_struktur.entfernen));
+    m_connection.Execute(QStringLiteral("INSERT OR IGNORE INTO temp.vyx_Zeilen (Zeile) SELECT rowid FROM main.%1 "
+                                        "WHERE rowid > ?;")
+                             .arg(QString::fromLatin1(m_struktur.tabelle)),
+                         {m_letzteZeile});
+    m_connection.executeScript(QString::fromUtf8(m_struktur.einfuegen));
+    m_connection.Execute(QStringLiteral("DROP TRIGGER temp.vyx_Zeilen_Update;"));
+    m_connection.Execute(QStringLiteral("DROP TRIGGER temp.vyx_Zeilen_Delete;"));
+    m_connection.Execute(QStringLiteral("DROP TABLE temp.vyx_Zeilen;"));
+    m_connection.executeScript(triggerAnweisungen(m_struktur.skript).join(QLatin1Char('\n')));
+    m_aktiv = false;
+}
+
+} // namespace VyxRegeln::SuchStruktur
