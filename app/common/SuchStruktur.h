@@ -24,8 +24,10 @@ struct Abfrage
 
 // Adding the structures and keeping them in bulk are the rules library's, shared with the
 // import libraries.
+using VyxRegeln::SuchStruktur::ArtikelSuche;
 using VyxRegeln::SuchStruktur::Einrichten;
 using VyxRegeln::SuchStruktur::NeuaufbauGuard;
+using VyxRegeln::SuchStruktur::SammelPflege;
 using VyxRegeln::SuchStruktur::Vorhanden;
 
 // The longest run (in characters) of a LIKE pattern without wildcards ('%' any run, '_' one

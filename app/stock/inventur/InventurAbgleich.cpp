@@ -3,6 +3,7 @@
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/Protokolle.h"
+#include "common/SuchStruktur.h"
 
 #include <AdoConstants.h>
 #include <Connection.h>
@@ -289,8 +290,12 @@ void Run(qint32 InventurID, int Option, const std::function<void(int done, int t
                 inventur.Execute(QStringLiteral("UPDATE tbArtikel SET IsAbgeglichen=-1 WHERE %1;").arg(batch),
                                  {from, to, id});
                 main.BeginTrans();
+                // A batch inserts, edits and deletes many articles: their search structure is
+                // brought up to date once before the commit instead of row by row.
+                SuchStruktur::SammelPflege suchStruktur(main, SuchStruktur::ArtikelSuche());
                 for (; !rows.Eof(); rows.MoveNext())
                     applyRow(rows, Option);
+                suchStruktur.Nachfuehren();
                 main.CommitTrans();
             }
             if (last)

@@ -250,6 +250,12 @@ TEST_F(InventurAbgleichTest, CountsPricesAndTheOptionsReachTheMaster)
         EXPECT_EQ(inventurText(QStringLiteral("SELECT IsFinish & '|' & AbgleichOption FROM tbInventur WHERE InventurID=?;"), {id}),
                   QStringLiteral("-1|%1").arg(o.option));
         EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE IsAbgeglichen=0;")), 0);
+        // New, edited and deleted articles are found as the search structure's triggers would
+        // have kept them, and the triggers keep it in step after the finish.
+        expectArtikelSucheAsItsTriggersKeepIt();
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Neu nach der Inventur', "
+                                            "ScanCodes='#nachinventur1#' WHERE EAN='NEU';"));
+        expectArtikelSucheAsItsTriggersKeepIt();
     }
 }
 
@@ -300,8 +306,11 @@ TEST_F(InventurAbgleichTest, AFailureInTheThirdBatchStopsAndTheResumedFinishEnds
     EXPECT_EQ(master("NULL5", "IstBestand"), QStringLiteral("0")) << "the first batch stays applied";
     EXPECT_EQ(master("NEG", "IstBestand"), QStringLiteral("-2")) << "the third batch is not";
 
+    expectArtikelSucheAsItsTriggersKeepIt(); // the failed batch took its structure rows back with it
+
     InventurAbgleich::Run(id, KeineAktion, {}, 2); // the stored option wins
     EXPECT_EQ(snapshot(id), uninterrupted);
+    expectArtikelSucheAsItsTriggersKeepIt();
 }
 
 // The station's part: the finish of the stock-taking with the given kill moment; the option
