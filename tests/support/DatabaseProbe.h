@@ -37,6 +37,22 @@ inline QStringList columnValues(ado::Connection &connection, const QString &sql,
     return values;
 }
 
+// Every row of a query, its cells as text ("<null>" for Null) joined by '|'.
+inline QStringList rowValues(ado::Connection &connection, const QString &sql, const ado::ParameterList &params = {})
+{
+    QStringList lines;
+    const auto rows = connection.Execute(sql, params);
+    for (; rows && !rows->Eof(); rows->MoveNext()) {
+        QStringList cells;
+        for (int c = 0; c < rows->Fields().Count(); ++c) {
+            const ado::Variant value = rows->Fields(c).Value();
+            cells << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+        }
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
 // A compacted copy of the connection's database at path, opened.
 inline std::shared_ptr<ado::Connection> compactedCopy(ado::Connection &connection, const QString &path)
 {

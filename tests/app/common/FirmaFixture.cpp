@@ -6,6 +6,7 @@
 #include "startup/TableRepairs.h"
 
 #include <AdoConstants.h>
+#include <DatabaseProbe.h>
 #include <Connection.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -102,17 +103,7 @@ ado::Variant FirmaTest::value(const QString &sql, const ado::ParameterList &para
 
 void FirmaTest::expectArtikelSucheAsItsTriggersKeepIt()
 {
-    const auto all = [](const char *sql) {
-        QStringList lines;
-        const auto rs = gConnection->Execute(QString::fromUtf8(sql));
-        for (; rs && !rs->Eof(); rs->MoveNext()) {
-            QStringList cells;
-            for (int c = 0; c < rs->Fields().Count(); ++c)
-                cells << (rs->Fields(c).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(c).Value().toString());
-            lines << cells.join(u'|');
-        }
-        return lines;
-    };
+    const auto all = [](const char *sql) { return vyxtest::rowValues(*gConnection, QString::fromUtf8(sql)); };
     EXPECT_TRUE(VyxRegeln::SuchStruktur::Vorhanden(*gConnection, ArtikelSucheSql));
     EXPECT_EQ(all("SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes "
                   "FROM vyx_ArtikelSuche ORDER BY rowid;"),

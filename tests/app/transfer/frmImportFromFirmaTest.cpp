@@ -15,6 +15,7 @@
 #include <CaptionEdit.h>
 #include <CheckBox.h>
 #include <Connection.h>
+#include <DatabaseProbe.h>
 #include <Error.h>
 #include <InstallationSecret.h>
 #include <ModalDriver.h>
@@ -253,17 +254,7 @@ TEST_F(ImportFromFirmaTest, ManyArticlesArriveWholeAndTheSearchFindsThemAsItsTri
     ASSERT_EQ(target("SELECT COUNT(*) FROM tbArtikel;"), QStringList{"152"});
 
     ASSERT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
-    const auto all = [](const QString &sql) {
-        QStringList lines;
-        const auto rs = gConnection->Execute(sql);
-        for (; rs && !rs->Eof(); rs->MoveNext()) {
-            QStringList cells;
-            for (int c = 0; c < rs->Fields().Count(); ++c)
-                cells << (rs->Fields(c).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(c).Value().toString());
-            lines << cells.join(u'|');
-        }
-        return lines;
-    };
+    const auto all = [](const QString &sql) { return vyxtest::rowValues(*gConnection, sql); };
     EXPECT_EQ(all("SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes "
                   "FROM vyx_ArtikelSuche ORDER BY rowid;"),
               all("SELECT rowid, jet_case(WarenGruppe, 0), jet_case(Bezeichnung, 0), jet_case(LangText, 0), "
