@@ -8,6 +8,7 @@
 
 #include "SqliteApi.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -143,6 +144,12 @@ void appendGermanDate(const StoredDate &d, std::string &out)
     out.append(buf, size_t(n));
 }
 
+// Whether a stored text is a date as the database keeps dates, which Jet shows as a date.
+bool storedDate(std::string_view s, StoredDate &d)
+{
+    return (s.size() == 8 || s.size() == 10 || s.size() == 19) && Internal::parseStoredDate(s.data(), s.size(), d);
+}
+
 // Jet's text of a value (what `&` and CStr give): numbers in German form (7.5 -> "7,5",
 // 19.0 -> "19"), stored dates as "dd.mm.yyyy" / "hh:mm:ss", text as it is.
 void appendJetText(sqlite3_value *v, std::string &out)
@@ -160,7 +167,7 @@ void appendJetText(sqlite3_value *v, std::string &out)
     case SQLITE_TEXT: {
         const std::string_view s = textView(v);
         StoredDate d;
-        if ((s.size() == 8 || s.size() == 10 || s.size() == 19) && Internal::parseStoredDate(s.data(), s.size(), d))
+        if (storedDate(s, d))
             appendGermanDate(d, out);
         else
             out.append(s);
@@ -366,6 +373,24 @@ void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
     const bool upper = sqlite3_value_int(argv[1]) != 0;
+    // A text of ASCII characters alone, no stored date (most of what the search structures are
+    // fed, a call per column and per scan-code piece), changes case byte by byte, as the general
+    // way changes those characters, without its conversions.
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const std::string_view s = textView(argv[0]);
+        StoredDate d;
+        if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+            && !storedDate(s, d)) {
+            char *changed = static_cast<char *>(sqlite3_malloc64(s.size() + 1));
+            if (!changed)
+                return sqlite3_result_error_nomem(ctx);
+            const char from = upper ? 'a' : 'A';
+            const int shift = upper ? -32 : 32;
+            for (std::size_t i = 0; i < s.size(); ++i)
+                changed[i] = s[i] >= from && s[i] <= from + 25 ? char(s[i] + shift) : s[i];
+            return sqlite3_result_text64(ctx, changed, s.size(), sqlite3_free, SQLITE_UTF8);
+        }
+    }
     resultText(ctx, Internal::changeCase(QString::fromStdString(jetText(argv[0])), upper));
 }
 

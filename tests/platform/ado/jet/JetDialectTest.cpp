@@ -409,6 +409,11 @@ TEST(JetText, LowerCaseFoldsEveryCharacterAsLikeDoes)
         {"SELECT UCase('𐐨𐐩 ärger 𞤢')", "𐐀𐐁 ÄRGER 𞤀"},
         {"SELECT UCase('Straße'), LCase('STRAẞE')", "STRAßE|straße"},
         {"SELECT Len(LCase('𐐀x'))", "2"},
+        // Texts of ASCII characters alone, and a stored date among them, which reads as a date.
+        {"SELECT LCase('AbC-xYz 09#@[`{~'), UCase('AbC-xYz 09#@[`{~'), LCase(''), UCase(NULL)",
+         "abc-xyz 09#@[`{~|ABC-XYZ 09#@[`{~||NULL"},
+        {"SELECT LCase('2024-03-05'), UCase('2024-03-05 14:30:00'), LCase('2024-13-05')",
+         "05.03.2024|05.03.2024 14:30:00|2024-13-05"},
     };
     for (const Case &c : cases) {
         const QList<QStringList> rows = db.rows(QString::fromUtf8(c.sql));
