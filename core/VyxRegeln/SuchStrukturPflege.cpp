@@ -90,7 +90,7 @@ constexpr char ArtikelEinfuegen[] =
     "INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes)\n"
     "    SELECT rowid, LCASE(WarenGruppe), LCASE(Bezeichnung), LCASE(LangText), LCASE(Zusatz1), LCASE(Zusatz2),\n"
     "        LCASE(Zusatz3), LCASE(ScanCodes) FROM tbArtikel WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen);\n"
-    "INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke\n"
+    "INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte\n"
     "    WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
 
 } // namespace

@@ -50,40 +50,39 @@ CREATE INDEX ixArtikelKonto ON tbArtikel (Konto);
 CREATE TABLE vyx_ArtikelScanCodes (Teil VARCHAR(16) NOT NULL, Artikel LONG NOT NULL,
     PRIMARY KEY (Teil, Artikel));
 
--- The view splits the codes at "#" (the quoted text made a list of texts), takes every position of
--- a code with eight characters or more after it and lower-cases each piece it keeps:
--- lower-casing keeps every character one character and "#" itself, so these are the pieces of
--- the lower-cased codes, found without a function of the program per position. (Its former
--- form, vyx_ArtikelScanCodeTeile, lower-cased and searched for "#" at every position; a
--- company that still has it gets the structure built again under the new name.)
+-- The view cuts the lower-cased codes at "#" and takes every position of a code with eight
+-- characters or more after it, one call of text_pieces per article, each piece once: lower-casing
+-- keeps every character one character and "#" itself, so these are the pieces of the lower-cased
+-- codes. (Its former forms, vyx_ArtikelScanCodeTeile and vyx_ArtikelScanCodeStuecke, did the same
+-- with SQL string functions position by position; a company that still has one of them gets the
+-- structure built again under the new name.)
 DROP VIEW IF EXISTS vyx_ArtikelScanCodeTeile;
-CREATE VIEW vyx_ArtikelScanCodeStuecke AS SELECT LCASE(substr(k.value, p.key + 1, 16)) AS Teil, a.rowid AS Artikel
-    FROM tbArtikel AS a, json_each('[' || replace(json_quote(a.ScanCodes), '#', '","') || ']') AS k,
-        json_each('[' || replace(printf('%*s', max(length(k.value) - 8, 0), ''), ' ', '0,') || '0]') AS p
-    WHERE length(k.value) >= 8;
+DROP VIEW IF EXISTS vyx_ArtikelScanCodeStuecke;
+CREATE VIEW vyx_ArtikelScanCodeAbschnitte AS SELECT s.piece AS Teil, a.rowid AS Artikel
+    FROM tbArtikel AS a, text_pieces(LCASE(a.ScanCodes), '#', 8, 16) AS s;
 
-INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke;
+INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte;
 
 CREATE TRIGGER vyx_ArtikelScanCodes_Insert AFTER INSERT ON tbArtikel WHEN length(new.ScanCodes) >= 8 BEGIN
     INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel)
-        SELECT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke WHERE Artikel = new.rowid;
+        SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte WHERE Artikel = new.rowid;
 END;
 
 CREATE TRIGGER vyx_ArtikelScanCodes_Delete BEFORE DELETE ON tbArtikel WHEN length(old.ScanCodes) >= 8 BEGIN
     DELETE FROM vyx_ArtikelScanCodes WHERE Artikel = old.rowid
-        AND Teil IN (SELECT Teil FROM vyx_ArtikelScanCodeStuecke WHERE Artikel = old.rowid);
+        AND Teil IN (SELECT Teil FROM vyx_ArtikelScanCodeAbschnitte WHERE Artikel = old.rowid);
 END;
 
 CREATE TRIGGER vyx_ArtikelScanCodes_BeforeUpdate BEFORE UPDATE OF ScanCodes ON tbArtikel
     WHEN length(old.ScanCodes) >= 8 BEGIN
     DELETE FROM vyx_ArtikelScanCodes WHERE Artikel = old.rowid
-        AND Teil IN (SELECT Teil FROM vyx_ArtikelScanCodeStuecke WHERE Artikel = old.rowid);
+        AND Teil IN (SELECT Teil FROM vyx_ArtikelScanCodeAbschnitte WHERE Artikel = old.rowid);
 END;
 
 CREATE TRIGGER vyx_ArtikelScanCodes_AfterUpdate AFTER UPDATE OF ScanCodes ON tbArtikel
     WHEN length(new.ScanCodes) >= 8 BEGIN
     INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel)
-        SELECT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke WHERE Artikel = new.rowid;
+        SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte WHERE Artikel = new.rowid;
 END;
 
 -- The texts and scan-code pieces above are lower-cased a whole character (code point) at a time,

@@ -1094,6 +1094,8 @@ int RegisterJetFunctions(sqlite3 *db)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, lastStep, keptFinal,
                                         nullptr);
+    if (rc == SQLITE_OK)
+        rc = Internal::RegisterTextPieces(db);
     return rc;
 }
 

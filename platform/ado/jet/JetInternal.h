@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 // Shared by the files of the dialect; not part of its interface.
 namespace ado::jet::Internal {
 
@@ -29,6 +31,9 @@ std::string storedDateText(const StoredDate &value);
 StoredDate fromDateTime(const QDateTime &value);
 QDate dayOf(const StoredDate &value); // 1899-12-30 for a time alone
 QTime timeOf(const StoredDate &value);
+
+// Registers the table-valued function text_pieces (TextPieces.cpp). An SQLite result code.
+int RegisterTextPieces(sqlite3 *db);
 
 // The collation: case folded (ä = Ä, ß = ss = SS), base letters first so that "Äpfel" sorts
 // among the a's, then accents, so that "Müller" and "Muller" stay different. Bytes are UTF-8.

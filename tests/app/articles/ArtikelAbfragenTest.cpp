@@ -45,8 +45,8 @@ QStringList sorted(QStringList list)
 void expectPiecesAsDerived(ado::Connection &connection)
 {
     for (const char *sql : {"SELECT COUNT(*) FROM (SELECT Teil, Artikel FROM vyx_ArtikelScanCodes EXCEPT SELECT Teil, "
-                            "Artikel FROM vyx_ArtikelScanCodeStuecke);",
-                            "SELECT COUNT(*) FROM (SELECT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke EXCEPT SELECT Teil, "
+                            "Artikel FROM vyx_ArtikelScanCodeAbschnitte);",
+                            "SELECT COUNT(*) FROM (SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte EXCEPT SELECT Teil, "
                             "Artikel FROM vyx_ArtikelScanCodes);"}) {
         const auto rows = connection.Execute(QString::fromLatin1(sql));
         EXPECT_EQ(rows->Fields(0).Value().toInt(), 0) << sql;
@@ -245,7 +245,7 @@ TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
     // had them before: its next start adds the pieces, filled from the rows.
     for (const char *part : {"DROP TRIGGER vyx_ArtikelScanCodes_Insert;", "DROP TRIGGER vyx_ArtikelScanCodes_Delete;",
                              "DROP TRIGGER vyx_ArtikelScanCodes_BeforeUpdate;",
-                             "DROP TRIGGER vyx_ArtikelScanCodes_AfterUpdate;", "DROP VIEW vyx_ArtikelScanCodeStuecke;",
+                             "DROP TRIGGER vyx_ArtikelScanCodes_AfterUpdate;", "DROP VIEW vyx_ArtikelScanCodeAbschnitte;",
                              "DROP TABLE vyx_ArtikelScanCodes;"})
         gConnection->Execute(QString::fromLatin1(part));
     EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
@@ -256,15 +256,17 @@ TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
     EXPECT_GT(value(QStringLiteral("SELECT COUNT(*) FROM vyx_ArtikelScanCodes;")).toInt(), 0);
     expectPiecesAsDerived(*gConnection);
-    // A company whose pieces are still derived by the view's former form gets the structure
-    // built again under the new one; the former view goes.
-    gConnection->Execute(QStringLiteral("DROP VIEW vyx_ArtikelScanCodeStuecke;"));
-    gConnection->Execute(QStringLiteral("CREATE VIEW vyx_ArtikelScanCodeTeile AS SELECT Teil, Artikel FROM vyx_ArtikelScanCodes;"));
-    gConnection->Execute(QStringLiteral("DELETE FROM vyx_ArtikelScanCodes;"));
-    ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
-    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'vyx_ArtikelScanCodeTeile';")).toInt(), 0);
-    expectPiecesAsDerived(*gConnection);
+    // A company whose pieces are still derived by one of the view's former forms gets the
+    // structure built again under the new one; the former view goes.
+    for (const QString former : {QStringLiteral("vyx_ArtikelScanCodeTeile"), QStringLiteral("vyx_ArtikelScanCodeStuecke")}) {
+        gConnection->Execute(QStringLiteral("DROP VIEW vyx_ArtikelScanCodeAbschnitte;"));
+        gConnection->Execute(QStringLiteral("CREATE VIEW %1 AS SELECT Teil, Artikel FROM vyx_ArtikelScanCodes;").arg(former));
+        gConnection->Execute(QStringLiteral("DELETE FROM vyx_ArtikelScanCodes;"));
+        ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
+        EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?;"), {former}).toInt(), 0);
+        expectPiecesAsDerived(*gConnection);
+    }
     // A company whose structures were built while the lower-casing went one UTF-16 unit at a
     // time, which left letters beyond U+FFFF in capitals, gets them built again, once.
     const QString deseret = value(QStringLiteral("SELECT rowid FROM tbArtikel WHERE EAN = '4000000000093';")).toString();

@@ -111,7 +111,7 @@ void FirmaTest::expectArtikelSucheAsItsTriggersKeepIt()
                   "jet_case(Zusatz1, 0), jet_case(Zusatz2, 0), jet_case(Zusatz3, 0), jet_case(ScanCodes, 0) "
                   "FROM tbArtikel ORDER BY rowid;"));
     EXPECT_EQ(all("SELECT Teil, Artikel FROM vyx_ArtikelScanCodes ORDER BY Artikel, Teil;"),
-              all("SELECT DISTINCT Teil, Artikel FROM vyx_ArtikelScanCodeStuecke ORDER BY Artikel, Teil;"));
+              all("SELECT DISTINCT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte ORDER BY Artikel, Teil;"));
     gConnection->Execute(QStringLiteral("INSERT INTO vyx_ArtikelSuche (vyx_ArtikelSuche) VALUES ('integrity-check');"));
 }
 

@@ -484,3 +484,59 @@ TEST(JetValuesTest, StoredDateFormsRoundTrip)
                   QLatin1String(other) == QLatin1String("2027-03-05T14:05"))
             << other;
 }
+
+// text_pieces cuts a text at its separator and gives, for every position of a part with at
+// least `shortest` characters after it, the piece of up to `longest` characters from there,
+// each piece once; lengths count characters, not bytes.
+TEST(JetText, TextPiecesCutsEveryPartIntoItsPieces)
+{
+    JetTestDb db;
+    struct Case { const char *text; const char *separator; int shortest; int longest; const char *pieces; };
+    const Case cases[] = {
+        {"abcdefghij", "#", 8, 16, "abcdefghij|bcdefghij|cdefghij"},
+        {"12345678#abc#123456789", "#", 8, 16, "12345678|123456789|23456789"},
+        {"abcdefghijklmnopqrs", "#", 8, 16,
+         "abcdefghijklmnop|bcdefghijklmnopq|cdefghijklmnopqr|defghijklmnopqrs|efghijklmnopqrs|fghijklmnopqrs|"
+         "ghijklmnopqrs|hijklmnopqrs|ijklmnopqrs|jklmnopqrs|klmnopqrs|lmnopqrs"},
+        // A piece that comes again, in one part or in another, comes once.
+        {"aaaaaaaaaa", "#", 8, 16, "aaaaaaaaaa|aaaaaaaaa|aaaaaaaa"},
+        {"12345678#12345678##", "#", 8, 16, "12345678"},
+        // Characters of two, three and four bytes count one each.
+        {"äöüßẞ𐐀xyz", "#", 8, 16, "äöüßẞ𐐀xyz|öüßẞ𐐀xyz"},
+        {"äöüßẞ𐐀xyz", "#", 3, 4, "äöüß|öüßẞ|üßẞ𐐀|ßẞ𐐀x|ẞ𐐀xy|𐐀xyz|xyz"},
+        {"ab€cd€ef", "€", 2, 2, "ab|cd|ef"},
+        // Without a separator the text is one part.
+        {"abcdefgh#i", "", 8, 16, "abcdefgh#i|bcdefgh#i|cdefgh#i"},
+        {"1234567", "#", 8, 16, ""},
+        {"", "#", 8, 16, ""},
+        {"########", "#", 1, 16, ""},
+    };
+    for (const Case &c : cases) {
+        QStringList pieces;
+        for (const QStringList &row : db.rows(QStringLiteral("SELECT piece FROM text_pieces('%1', '%2', %3, %4)")
+                                                  .arg(QString::fromUtf8(c.text), QString::fromUtf8(c.separator))
+                                                  .arg(c.shortest)
+                                                  .arg(c.longest)))
+            pieces << row.value(0);
+        EXPECT_EQ(str(pieces.join(QLatin1Char('|'))), c.pieces) << c.text << " / " << c.separator;
+    }
+    EXPECT_TRUE(db.rows(QStringLiteral("SELECT piece FROM text_pieces(Null, '#', 8, 16)")).isEmpty());
+
+    // In a join each row of the table gets its own pieces, as the search structures use it.
+    db.exec(QStringLiteral("CREATE TABLE codes (id LONG, codes VARCHAR(255))"));
+    db.exec(QStringLiteral("INSERT INTO codes VALUES (1, 'ABCDEFGHI#x')"));
+    db.exec(QStringLiteral("INSERT INTO codes VALUES (2, Null)"));
+    db.exec(QStringLiteral("INSERT INTO codes VALUES (3, '12345678')"));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT c.id, s.piece FROM codes AS c, text_pieces(LCASE(c.codes), '#', 8, 16) "
+                                     "AS s ORDER BY c.id, s.piece")),
+              (QList<QStringList>{{"1", "abcdefghi"}, {"1", "bcdefghi"}, {"3", "12345678"}}));
+
+    // Arguments that cannot cut a text are refused with a reason.
+    for (const char *bad : {"SELECT piece FROM text_pieces('abc', '##', 1, 2)",
+                            "SELECT piece FROM text_pieces('abc', '#', 0, 2)",
+                            "SELECT piece FROM text_pieces('abc', '#', 3, 2)",
+                            "SELECT piece FROM text_pieces('abc', '#', '1', 2)"})
+        EXPECT_TRUE(errorOf([&] { db.rows(QString::fromLatin1(bad)); }).contains(QLatin1String("text_pieces:")))
+            << bad;
+    EXPECT_FALSE(errorOf([&] { db.rows(QStringLiteral("SELECT piece FROM text_pieces('abc', '#')")); }).isEmpty());
+}
