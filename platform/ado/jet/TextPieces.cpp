@@ -53,8 +53,8 @@ void cut(PiecesCursor &cursor, std::string_view separator, long long shortest, l
         }
         const long long characters = static_cast<long long>(starts.size());
         for (long long first = 0; characters - first >= shortest; ++first) {
-            const long long last = first + longest; // the character after the piece
-            const std::size_t end = last < characters ? starts[std::size_t(last)] : partEnd;
+            // The character after the piece, or the part's end.
+            const std::size_t end = longest < characters - first ? starts[std::size_t(first + longest)] : partEnd;
             const std::string_view piece = text.substr(starts[std::size_t(first)], end - starts[std::size_t(first)]);
             if (seen.insert(piece).second)
                 cursor.pieces.push_back(piece);

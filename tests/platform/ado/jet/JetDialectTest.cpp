@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <limits>
+
 using ado::jet::DateSettings;
 
 namespace {
@@ -491,7 +493,7 @@ TEST(JetValuesTest, StoredDateFormsRoundTrip)
 TEST(JetText, TextPiecesCutsEveryPartIntoItsPieces)
 {
     JetTestDb db;
-    struct Case { const char *text; const char *separator; int shortest; int longest; const char *pieces; };
+    struct Case { const char *text; const char *separator; int shortest; qint64 longest; const char *pieces; };
     const Case cases[] = {
         {"abcdefghij", "#", 8, 16, "abcdefghij|bcdefghij|cdefghij"},
         {"12345678#abc#123456789", "#", 8, 16, "12345678|123456789|23456789"},
@@ -505,6 +507,7 @@ TEST(JetText, TextPiecesCutsEveryPartIntoItsPieces)
         {"äöüßẞ𐐀xyz", "#", 8, 16, "äöüßẞ𐐀xyz|öüßẞ𐐀xyz"},
         {"äöüßẞ𐐀xyz", "#", 3, 4, "äöüß|öüßẞ|üßẞ𐐀|ßẞ𐐀x|ẞ𐐀xy|𐐀xyz|xyz"},
         {"ab€cd€ef", "€", 2, 2, "ab|cd|ef"},
+        {"abc", "#", 2, std::numeric_limits<qint64>::max(), "abc|bc"},
         // Without a separator the text is one part.
         {"abcdefgh#i", "", 8, 16, "abcdefgh#i|bcdefgh#i|cdefgh#i"},
         {"1234567", "#", 8, 16, ""},
