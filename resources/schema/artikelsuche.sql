@@ -7,10 +7,11 @@
 -- that contain a piece of a search term, which the searches then check with their own LIKE
 -- conditions. The triggers keep it in step with tbArtikel for every writer of the database.
 -- The name begins with vyx_ so that no table list of the program (company transfer, tax-audit
--- export) takes it for a table of its data.
+-- export) takes it for a table of its data. The searches only ask which rows match, never rank
+-- them, so the table keeps neither term positions nor column sizes.
 
 CREATE VIRTUAL TABLE vyx_ArtikelSuche USING fts5(WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3,
-    ScanCodes, tokenize = 'trigram case_sensitive 1', detail = none);
+    ScanCodes, tokenize = 'trigram case_sensitive 1', detail = none, columnsize = 0);
 
 INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes)
     SELECT rowid, LCASE(WarenGruppe), LCASE(Bezeichnung), LCASE(LangText), LCASE(Zusatz1), LCASE(Zusatz2),
