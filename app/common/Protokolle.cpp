@@ -59,15 +59,27 @@ struct Writer
     QString personalName;
 };
 
-// The station and the signed-in user every protocol row carries.
-Writer writer()
+bool signedIn()
+{
+    return gUser && gUser->State() == ado::adStateOpen && !gUser->Eof() && !gUser->Bof();
+}
+
+// The station every protocol row carries.
+QString maschine()
 {
     if (!gSystem)
         throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Das Systemobjekt fehlt."));
-    if (!gUser || gUser->State() != ado::adStateOpen || gUser->Eof() || gUser->Bof())
+    return cut(gSystem->ComputerName(), Width::Maschine);
+}
+
+// The station and the signed-in user every protocol row carries.
+Writer writer()
+{
+    const QString station = maschine();
+    if (!signedIn())
         throw platform::Error(ado::ErrorNumber::NoCurrentRecord, Source, QStringLiteral("Es ist kein Benutzer angemeldet."));
     Writer w;
-    w.maschine = cut(gSystem->ComputerName(), Width::Maschine);
+    w.maschine = station;
     w.personalNr = gUser->Fields(QStringLiteral("PersonalNr")).Value().toLongLong();
     w.personalName = cut(gUser->Fields(QStringLiteral("LoginName")).Value().toString(), Width::PersonalName);
     return w;
@@ -92,11 +104,6 @@ HeldRows &held()
 {
     static HeldRows rows;
     return rows;
-}
-
-bool signedIn()
-{
-    return gUser && gUser->State() == ado::adStateOpen && !gUser->Eof() && !gUser->Bof();
 }
 
 void insertProtokoll(const QString &maschine, qint64 personalNr, const QString &personalName, const HeldRow &row)
@@ -186,11 +193,9 @@ bool WriteHeldProtokollRows(qint64 PersonalNr, const QString &LoginName)
     h.holding = false;
     const std::vector<HeldRow> rows = std::exchange(h.rows, {});
     return attempt("system protocol rows of the start", [&] {
-        if (!gSystem)
-            throw platform::Error(ado::ErrorNumber::ObjectClosed, Source, QStringLiteral("Das Systemobjekt fehlt."));
-        const QString maschine = cut(gSystem->ComputerName(), Width::Maschine);
+        const QString station = maschine();
         for (const HeldRow &row : rows)
-            insertProtokoll(maschine, PersonalNr, cut(LoginName, Width::PersonalName), row);
+            insertProtokoll(station, PersonalNr, cut(LoginName, Width::PersonalName), row);
     });
 }
 

@@ -199,6 +199,22 @@ bool ensureCompanyRow()
     return false;
 }
 
+// Shows the staff form on the member the recordset stands on, or on a new one, as the start's
+// own questions about the administrator do; the form lets go of the recordset whatever happens.
+// Whether the form saved.
+bool showAdministrator(const std::shared_ptr<ado::Recordset> &admins, bool bNew, bool bAdmin)
+{
+    gPersonalDetail = PersonalDetailRecord{};
+    gPersonalDetail.bNew = bNew;
+    gPersonalDetail.bAdmin = bAdmin;
+    gPersonalDetail.RS_Personal = admins;
+    struct Release
+    {
+        ~Release() { gPersonalDetail.RS_Personal.reset(); }
+    } release;
+    return ShowPersonalDetail(nullptr);
+}
+
 // Companies of earlier versions may hold administrators without a PIN, and an empty PIN
 // signs nobody in. When no member with administrator rights has one, the first of them (the
 // administrator account before the group's members) is shown in the staff form, which does
@@ -218,11 +234,7 @@ void askAdministratorPin()
         admins->Close();
         return;
     }
-    gPersonalDetail = PersonalDetailRecord{};
-    gPersonalDetail.bAdmin = GetFieldValue(admins->Fields(QStringLiteral("IsAdmin"))).toBool();
-    gPersonalDetail.RS_Personal = admins;
-    ShowPersonalDetail(nullptr);
-    gPersonalDetail.RS_Personal.reset();
+    showAdministrator(admins, false, GetFieldValue(admins->Fields(QStringLiteral("IsAdmin"))).toBool());
     admins->Close();
 }
 
@@ -388,18 +400,12 @@ bool IsAdminKontoRaedy()
             admins->Close();
             return true;
         }
-        gPersonalDetail = PersonalDetailRecord{};
-        gPersonalDetail.bNew = true;
-        gPersonalDetail.bAdmin = true;
-        gPersonalDetail.RS_Personal = admins;
-        const bool saved = ShowPersonalDetail(nullptr);
-        gPersonalDetail.RS_Personal.reset();
+        const bool saved = showAdministrator(admins, true, true);
         if (saved && gPersonalDetail.bLoaded)
             admins->Requery();
         admins->Close();
         return saved && gPersonalDetail.bLoaded;
     } catch (const platform::Error &e) {
-        gPersonalDetail.RS_Personal.reset();
         ShowError(e, QStringLiteral("mdlDezuzorurodu50.IsAdminKontoRaedy"));
         return false;
     }

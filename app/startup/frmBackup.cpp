@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -250,14 +251,14 @@ void frmBackup::finish()
 
 bool frmBackup::sevBackupFolder_Change()
 {
+    // Once at a time: the message of a refused folder takes the focus from the field, whose
+    // leaving would ask again.
     if (m_isLoading)
         return true;
+    m_isLoading = true;
+    const auto done = qScopeGuard([this] { m_isLoading = false; });
     using namespace mdlDezuzorurodu50;
-    const auto showSetting = [this] {
-        m_isLoading = true;
-        m_sevBackupFolder->setText(gBackupPath);
-        m_isLoading = false;
-    };
+    const auto showSetting = [this] { m_sevBackupFolder->setText(gBackupPath); };
     try {
         const QString folder = m_sevBackupFolder->text();
         if (folder.trimmed().isEmpty()) {
@@ -284,7 +285,6 @@ bool frmBackup::sevBackupFolder_Change()
                      gFirmenPath + QStringLiteral("Config.ini"));
         return true;
     } catch (const platform::Error &e) {
-        m_isLoading = false;
         ShowError(e, QStringLiteral("frmBackup.sevBackupFolder_Change"));
         return false;
     }

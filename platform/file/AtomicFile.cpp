@@ -199,9 +199,11 @@ public:
         if (fd >= 0)
             ::close(fd);
         fd = -1;
-        releaseLock();
+        // Removed while still locked: a clean-up never takes it for abandoned, and its name is
+        // never another writer's file when the unlink comes.
         if (!temporary.isEmpty())
             ::unlink(QFile::encodeName(temporary).constData());
+        releaseLock();
         temporary.clear();
     }
 
@@ -251,6 +253,13 @@ public:
                 continue;
             }
             lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            if (lockHolder < 0) {
+                failure = errno;
+                ::unlink(native.constData());
+                ::close(fd);
+                fd = -1;
+                return false;
+            }
             temporary = name;
             if (const auto &observe = temporaryObserver())
                 observe(temporary);

@@ -582,7 +582,7 @@ void DataGrid::Private::fitColumnsToContent()
         const int lacking = need(section) - header->sectionSize(section);
         if (scrolls) {
             if (lacking > 0)
-                header->resizeSection(section, header->sectionSize(section) + lacking);
+                header->resizeSection(section, need(section));
             continue;
         }
         if (room <= 0)

@@ -41,11 +41,9 @@ void cut(PiecesCursor &cursor, std::string_view separator, long long shortest, l
     const std::string_view text(cursor.text);
     std::unordered_set<std::string_view> seen;
     std::vector<std::size_t> starts;
-    std::size_t partBegin = 0;
-    while (partBegin <= text.size()) {
-        std::size_t partEnd = separator.empty() ? std::string_view::npos : text.find(separator, partBegin);
-        if (partEnd == std::string_view::npos)
-            partEnd = text.size();
+    for (std::size_t partBegin = 0;;) {
+        const std::size_t found = separator.empty() ? std::string_view::npos : text.find(separator, partBegin);
+        const std::size_t partEnd = found == std::string_view::npos ? text.size() : found;
         starts.clear();
         for (std::size_t i = partBegin; i < partEnd; ++i) {
             if (!continues(static_cast<unsigned char>(text[i])))
@@ -59,9 +57,9 @@ void cut(PiecesCursor &cursor, std::string_view separator, long long shortest, l
             if (seen.insert(piece).second)
                 cursor.pieces.push_back(piece);
         }
-        partBegin = partEnd + separator.size();
-        if (separator.empty())
+        if (found == std::string_view::npos)
             break;
+        partBegin = found + separator.size();
     }
 }
 
@@ -128,14 +126,13 @@ int fail(sqlite3_vtab_cursor *cursor, const char *message)
     return SQLITE_ERROR;
 }
 
-int filter(sqlite3_vtab_cursor *base, int, const char *, int argc, sqlite3_value **argv)
+// The plan gives the four arguments in their order (bestIndex).
+int filter(sqlite3_vtab_cursor *base, int, const char *, int, sqlite3_value **argv)
 {
     auto *cursor = reinterpret_cast<PiecesCursor *>(base);
     cursor->pieces.clear();
     cursor->text.clear();
     cursor->at = 0;
-    if (argc != 4)
-        return fail(base, "four arguments are needed: text, separator, shortest, longest");
     const auto *separatorText = sqlite3_value_text(argv[1]);
     const std::string_view separator = separatorText
         ? std::string_view(reinterpret_cast<const char *>(separatorText), std::size_t(sqlite3_value_bytes(argv[1])))

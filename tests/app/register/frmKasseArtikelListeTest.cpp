@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 
+#include "DatabaseProbe.h"
 #include "ModalDriver.h"
 
 #include "common/Globals.h"
@@ -227,11 +228,7 @@ TEST_F(ArtikelListeTest, ScansAndEnterReachTheSaleWhileTheListHasTheFocus)
         ASSERT_EQ(list->row(), row);
     };
     const auto verkauft = [] {
-        QStringList eans;
-        const auto rs = gOrderConnection->Execute(QStringLiteral("SELECT EAN FROM tbBestellung ORDER BY BestellID;"));
-        for (; !rs->Eof(); rs->MoveNext())
-            eans << rs->Fields(0).Value().toString();
-        return eans;
+        return vyxtest::columnValues(*gOrderConnection, QStringLiteral("SELECT EAN FROM tbBestellung ORDER BY BestellID;"));
     };
 
     clickRow(2);
