@@ -16,6 +16,8 @@
 #include <Field.h>
 #include <Recordset.h>
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
