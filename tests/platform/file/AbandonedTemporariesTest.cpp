@@ -1,6 +1,7 @@
 // What a writer killed in the middle of a file leaves (its hidden temporary file) is removed by
 // the next clean-up of that kind of file; what a writer still at work holds stays.
 #include <AtomicFile.h>
+#include <SharedLocks.h>
 
 #include "TestEnvironment.h"
 #include "WriterInTheMiddle.h"
@@ -9,7 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QRegularExpression>
+
+#include <sys/time.h>
+
+#include <ctime>
 
 using platform::file::AtomicFile;
 using platform::file::RemoveAbandonedTemporaries;
@@ -28,7 +34,7 @@ protected:
     QStringList temporariesOf(const QString &target) const
     {
         return hidden().filter(QRegularExpression(QStringLiteral("^\\.") + QRegularExpression::escape(target)
-                                                  + QStringLiteral("\\.[0-9a-z]+$")));
+                                                  + QStringLiteral("\\.[0-9a-z]+\\.vyx-temp$")));
     }
 };
 
@@ -69,6 +75,58 @@ TEST_F(AbandonedTemporaries, AKilledWritersFileGoesAndARunningWritersStays)
     EXPECT_EQ(RemoveAbandonedTemporaries(folder(), QStringLiteral("Backup_*.zip")), temporariesOf(runningTarget));
     EXPECT_TRUE(temporariesOf(runningTarget).isEmpty());
     EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/Backup_121212_01022026.zip")));
+}
+
+// Files that only look like temporary files stay: a user's copies beside an archive, names
+// with a suffix of a few letters. On a share whose locks stay on each machine a temporary file
+// without a visible lock may be another station's writer at work: one changed lately stays,
+// one left for hours goes.
+TEST_F(AbandonedTemporaries, OnlyItsOwnGoAndOnAShareWithoutLocksOnlyOldOnes)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QStringList users = {QStringLiteral(".Backup_x.zip.bak"), QStringLiteral(".Backup_2024.zip.part"),
+                               QStringLiteral(".Backup_x.zip.1"), QStringLiteral(".Backup_x.zip.k3x9a"),
+                               QStringLiteral(".Backup_x.zip.bak.vyx-temp.txt")};
+    for (const QString &name : users)
+        env.writeFile(QStringLiteral("Sicherung/") + name, "meine Kopie");
+    // The user's files are old; age alone never makes them go.
+    const auto age = [this](const QString &name, qint64 seconds) {
+        const timeval then[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(folder() + u'/' + name).constData(), then), 0);
+    };
+    for (const QString &name : users)
+        age(name, 30 * 24 * 3600);
+
+    vyxtest::WriterInTheMiddle killed(folder() + QStringLiteral("/Backup_101010_01022026.zip"));
+    ASSERT_TRUE(killed.writing()) << killed.output().toStdString();
+    killed.kill();
+    const QStringList leftover = temporariesOf(QStringLiteral("Backup_101010_01022026.zip"));
+    ASSERT_EQ(leftover.size(), 1);
+    // Another station's writer at work: its temporary file, whose lock this machine never sees.
+    const QString elsewhere = QStringLiteral(".Backup_111111_01022026.zip.a1b2c.vyx-temp");
+    env.writeFile(QStringLiteral("Sicherung/") + elsewhere, "PK");
+
+    platform::file::Internal::JudgeLocksForTesting([this](const QString &asked) -> std::optional<bool> {
+        if (QDir(asked) == QDir(folder()))
+            return false;
+        return std::nullopt;
+    });
+    const auto judged = qScopeGuard([] { platform::file::Internal::JudgeLocksForTesting({}); });
+    EXPECT_TRUE(RemoveAbandonedTemporaries(folder(), QStringLiteral("Backup_*.zip")).isEmpty())
+        << "both may be writers of other stations";
+    age(leftover.first(), 7 * 3600);
+    age(elsewhere, 3600);
+    EXPECT_EQ(RemoveAbandonedTemporaries(folder(), QStringLiteral("Backup_*.zip")), leftover);
+    QStringList kept = users + QStringList{elsewhere};
+    kept.sort();
+    EXPECT_EQ(hidden(), kept);
+
+    // Where locks work, an unlocked temporary file goes however young it is; the user's stay.
+    platform::file::Internal::JudgeLocksForTesting({});
+    EXPECT_EQ(RemoveAbandonedTemporaries(folder(), QStringLiteral("Backup_*.zip")), QStringList{elsewhere});
+    QStringList own = users;
+    own.sort();
+    EXPECT_EQ(hidden(), own);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform_file_export.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace platform::file {
+
+// Whether an advisory lock (flock) taken on a file of folder is seen by every process that
+// may open the file, on this machine and on the others that share the folder. False where the
+// folder lies on a share whose locks stay on each machine: NFS mounted with local locks
+// ("local_lock=flock", "local_lock=all", "nolock"), SMB mounted without byte-range locks
+// ("nobrl") and the old smbfs. A lock that no writer of another station sees then tells
+// nothing about that writer. True elsewhere, also when the folder cannot be looked at.
+PLATFORM_FILE_EXPORT bool LocksReachEveryWriter(const QString &folder);
+
+namespace Internal {
+
+// How tests stand in for a share without working locks: judge(folder) gives the answer for
+// the folder, or nothing to let the file system decide. An empty function ends it.
+PLATFORM_FILE_EXPORT void JudgeLocksForTesting(std::function<std::optional<bool>(const QString &folder)> judge);
+
+} // namespace Internal
+
+} // namespace platform::file
