@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,13 +374,23 @@ int frmFirmenAssistent::RestoreFirma(const QString &backupPath, const QString &d
                                      const QString &companyFolder)
 {
     m_connectedInstead = false;
+    m_missingKey.clear();
     try {
         const QString folder = AppendSlash(databaseFolder);
         if (QFileInfo(folder + MainDatabase).isFile())
             return offerConnection(StartupDialogs::Paragraphs({QStringLiteral("Datenrücksicherung nicht möglich!"),
                                                                StartupDialogs::ExistingDatabaseQuestion()}),
                                    folder, companyFolder);
-        return unpackThenConnect(backupPath, folder, companyFolder);
+        showProgress();
+        const platform::zip::ZipStatus status =
+            CompanyArchives::RestoreCompany(backupPath, folder, companyFolder, StartupDialogs::ProgressInto(m_txtStatus));
+        m_mainWizard->setProgressVisible(false);
+        if (!status) {
+            m_unpackMessage = status.message;
+            return ResultUnpackFailed;
+        }
+        m_missingKey = CompanyArchives::MissingKeyFor(companyFolder);
+        return ResultDone;
     } catch (const platform::Error &) {
         return ResultError;
     }
@@ -457,6 +468,15 @@ void frmFirmenAssistent::mainWizard_FinishClick()
         } else if (result == ResultDone) {
             information(chosen == 0 ? QStringLiteral("Ihre gewünschte Firma wurde erfolgreich erstellt.")
                                     : QStringLiteral("Ihre Datensicherung wurde erfolgreich wieder hergestellt."));
+            if (chosen == 2 && !m_missingKey.isEmpty())
+                ui::MsgBox(StartupDialogs::Paragraphs(
+                               {QStringLiteral("Die geschützten RKSV Einstellungen der Firma (Schlüssel der Kasse, "
+                                               "Kennwörter der Signatureinheiten) können mit dem Schlüssel dieser "
+                                               "Installation nicht gelesen werden."),
+                                QStringLiteral("Legen Sie die Datei '%1' der gesicherten Installation wieder an "
+                                               "diesen Platz, bevor Sie die Kasse öffnen.")
+                                    .arg(QDir::toNativeSeparators(m_missingKey))}),
+                           ui::vbExclamation, SystemTitle);
             success = true;
         } else if (result == ResultNoDatabase) {
             // The unpacked archive held no main database: nothing to go on with.

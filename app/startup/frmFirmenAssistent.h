@@ -86,4 +86,6 @@ private:
     bool m_connectedInstead = false;
     // Why the last unpacking failed, for the failure message.
     QString m_unpackMessage;
+    // The key file a restored company needs back, named after the restore; empty when none.
+    QString m_missingKey;
 };

@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -148,10 +147,6 @@ bool syncFolder(const QString &folder, int *error)
 // What marks the name of a temporary file of this routine, and no other file: its end.
 constexpr const char *TemporaryMark = ".vyx-temp";
 
-// How long a temporary file whose lock tells nothing (a share whose locks stay on each machine)
-// is taken for one that a writer still works on, from its last change.
-constexpr qint64 YoungTemporarySeconds = 6 * 60 * 60;
-
 // The temporary file beside target: "." + the target's name + "." + a random suffix + the mark.
 QString temporaryName(const QFileInfo &target)
 {
@@ -166,12 +161,6 @@ bool stillNamed(int fd, const QByteArray &path)
     struct stat byDescriptor{};
     return ::stat(path.constData(), &byName) == 0 && ::fstat(fd, &byDescriptor) == 0
            && byName.st_dev == byDescriptor.st_dev && byName.st_ino == byDescriptor.st_ino;
-}
-
-// A file system without locks (some network shares) refuses flock with these.
-bool locksUnsupported(int number)
-{
-    return number == ENOLCK || number == EOPNOTSUPP || number == EINVAL;
 }
 
 } // namespace
@@ -249,7 +238,7 @@ public:
             }
             // Waits only while a clean-up that saw the new file first removes it; the name is
             // then gone and another one is taken.
-            if (::flock(fd, LOCK_EX) != 0 && !locksUnsupported(errno)) {
+            if (::flock(fd, LOCK_EX) != 0 && !LocksUnsupported(errno)) {
                 failure = errno;
                 ::close(fd);
                 fd = -1;
@@ -562,17 +551,7 @@ QStringList RemoveAbandonedTemporaries(const QString &folder, const QString &tar
         // Locked: its writer is at work. Unlocked: nobody writes it any more, and the lock
         // taken here keeps a writer that just made a file of that name from using it. Where
         // the lock tells nothing of another station's writer, a file changed lately stays.
-        bool abandoned = false;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            abandoned = locksTell;
-        } else if (!locksUnsupported(errno)) {
-            ::close(fd);
-            continue;
-        }
-        if (!abandoned) {
-            struct stat info{};
-            abandoned = ::fstat(fd, &info) == 0 && ::time(nullptr) - info.st_mtime >= YoungTemporarySeconds;
-        }
+        const bool abandoned = IsAbandoned(fd, locksTell);
         if (abandoned && stillNamed(fd, path) && ::unlink(path.constData()) == 0) {
             removed << name;
             qCInfo(lcAtomicFile) << "removed what a stopped writer left:" << dir.filePath(name);

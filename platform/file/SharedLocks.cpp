@@ -4,6 +4,9 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
+#include <cerrno>
+#include <ctime>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -73,6 +76,25 @@ bool LocksReachEveryWriter(const QString &folder)
     if (local)
         qCDebug(lcAtomicFile) << "locks in" << folder << "stay on this machine";
     return !local;
+}
+
+bool LocksUnsupported(int systemError)
+{
+    return systemError == ENOLCK || systemError == EOPNOTSUPP || systemError == EINVAL;
+}
+
+bool IsAbandoned(int fd, bool locksReachEveryWriter)
+{
+    // How long a file whose lock tells nothing is taken for one a writer still works on.
+    constexpr qint64 youngSeconds = 6 * 60 * 60;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (locksReachEveryWriter)
+            return true;
+    } else if (!LocksUnsupported(errno)) {
+        return false;
+    }
+    struct stat info{};
+    return ::fstat(fd, &info) == 0 && std::time(nullptr) - info.st_mtime >= youngSeconds;
 }
 
 namespace Internal {

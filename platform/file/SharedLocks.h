@@ -17,6 +17,16 @@ namespace platform::file {
 // nothing about that writer. True elsewhere, also when the folder cannot be looked at.
 PLATFORM_FILE_EXPORT bool LocksReachEveryWriter(const QString &folder);
 
+// True when flock failed with errno because the file system has no such locks (some network
+// shares refuse them with these).
+PLATFORM_FILE_EXPORT bool LocksUnsupported(int systemError);
+
+// Whether the file or folder open as fd, which lies in a folder whose locks reach every writer
+// or not (LocksReachEveryWriter), was left by a writer that no longer runs: nobody holds its
+// lock (which fd then holds until it is closed), and where locks do not reach every writer,
+// it has not changed for six hours either.
+PLATFORM_FILE_EXPORT bool IsAbandoned(int fd, bool locksReachEveryWriter);
+
 namespace Internal {
 
 // How tests stand in for a share without working locks: judge(folder) gives the answer for
