@@ -95,6 +95,8 @@ protected:
     {
         openCompanyDatabases();
         openCompanyRow();
+        gFormularPath = gDatabasePath + "Formulare/";
+        QDir().mkpath(gFormularPath);
         rksv::InstallRksvModule();
         if (!message.isEmpty())
             dialogs.expectMessage(RksvTitle, message, vbOK);
@@ -278,12 +280,23 @@ TEST_F(CompanyRestoreTest, ARestoreKilledAtAnyStepLeavesTheEarlierStateOrTheWhol
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped at its step";
 
-        // The next start.
-        const QStringList said = CompanyArchives::FinishInterruptedRestores(gBasePath);
-        ASSERT_EQ(said.size(), 1);
+        // The next start: where the company is whole it opens as the default company.
+        QStringList said;
+        if (c.whole) {
+            gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADEN", gBasePath + "Firmen.ini");
+            gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + "Firmen.ini");
+            dialogs.expectMessage(SystemTitle, "Die Wiederherstellung der Firma 'LADEN' wurde vollständig abgeschlossen.",
+                                  vbOK);
+            EXPECT_TRUE(mdlDezuzorurodu50::LoadFirmen());
+            EXPECT_EQ(dialogs.pending(), 0u);
+            EXPECT_EQ(gFirmenPath, company);
+            EXPECT_EQ(gDatabasePath, database);
+        } else {
+            said = CompanyArchives::FinishInterruptedRestores(gBasePath);
+            ASSERT_EQ(said.size(), 1);
+        }
         EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
         if (c.whole) {
-            EXPECT_EQ(said.first(), "Die Wiederherstellung der Firma 'LADEN' wurde vollständig abgeschlossen.");
             EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(company));
             EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", company + "Config.ini"), database);
             EXPECT_TRUE(QFileInfo(database + "dbVyxKasse50.mdb").isFile());
