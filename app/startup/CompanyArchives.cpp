@@ -450,6 +450,11 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
                                                          .arg(QDir::toNativeSeparators(target)));
     }
     const Held working(staging.path());
+    if (!QFileInfo(staging.path()).isDir()) {
+        cleanUp();
+        return failure(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
+                                                         .arg(QDir::toNativeSeparators(target)));
+    }
     const QString stage = AppendSlash(staging.path());
     ZipStatus status = platform::zip::Extract(archivePath, stage, QStringLiteral("*"), options(progress));
     if (!status) {
@@ -554,6 +559,10 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         return undo(status.code, status.message);
     reached("entpackt");
     const QString stage = databaseStage + QLatin1Char('/');
+    // Without its main database the company could not open.
+    if (!QFileInfo(stage + QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)).isFile())
+        return undo(platform::zip::ZipErrorNoFiles, QStringLiteral("Das Archiv enthält keine Datenbank '%1'.")
+                                                        .arg(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)));
     for (const QString &file : DatabaseFiles(stage, true)) {
         if (!isIntact(file))
             return undo(platform::zip::ZipErrorDamaged, QStringLiteral("Die Datenbank '%1' des Archivs ist beschädigt.")

@@ -344,15 +344,17 @@ void frmFirmenAssistent::showProgress()
 int frmFirmenAssistent::unpackThenConnect(const QString &archive, const QString &databaseFolder,
                                           const QString &companyFolder)
 {
+    // The databases and the company folder in place whole or not at all: the company is
+    // listed only once it can open.
     showProgress();
     const platform::zip::ZipStatus status =
-        CompanyArchives::UnpackInto(archive, databaseFolder, StartupDialogs::ProgressInto(m_txtStatus));
+        CompanyArchives::RestoreCompany(archive, databaseFolder, companyFolder, StartupDialogs::ProgressInto(m_txtStatus));
     m_mainWizard->setProgressVisible(false);
     if (!status) {
         m_unpackMessage = status.message;
         return ResultUnpackFailed;
     }
-    return ConnectFirma(databaseFolder, companyFolder);
+    return ResultDone;
 }
 
 int frmFirmenAssistent::CreateFirma(const QString &databaseFolder, const QString &companyFolder)
@@ -381,16 +383,10 @@ int frmFirmenAssistent::RestoreFirma(const QString &backupPath, const QString &d
             return offerConnection(StartupDialogs::Paragraphs({QStringLiteral("Datenrücksicherung nicht möglich!"),
                                                                StartupDialogs::ExistingDatabaseQuestion()}),
                                    folder, companyFolder);
-        showProgress();
-        const platform::zip::ZipStatus status =
-            CompanyArchives::RestoreCompany(backupPath, folder, companyFolder, StartupDialogs::ProgressInto(m_txtStatus));
-        m_mainWizard->setProgressVisible(false);
-        if (!status) {
-            m_unpackMessage = status.message;
-            return ResultUnpackFailed;
-        }
-        m_missingKey = CompanyArchives::MissingKeyFor(companyFolder);
-        return ResultDone;
+        const int result = unpackThenConnect(backupPath, folder, companyFolder);
+        if (result == ResultDone)
+            m_missingKey = CompanyArchives::MissingKeyFor(companyFolder);
+        return result;
     } catch (const platform::Error &) {
         return ResultError;
     }

@@ -65,6 +65,8 @@ private:
     int offerConnection(const QString &question, const QString &databaseFolder, const QString &companyFolder);
     // The wizard's bar at 0 of 100, shown.
     void showProgress();
+    // A company made from archive (a backup or a template database) through
+    // CompanyArchives::RestoreCompany.
     int unpackThenConnect(const QString &archive, const QString &databaseFolder, const QString &companyFolder);
     void reportConnection(int result);
     void close(bool ok);
