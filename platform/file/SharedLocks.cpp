@@ -36,18 +36,7 @@ QStringList mountOptionsOf(dev_t device)
     QFile info(QStringLiteral("/proc/self/mountinfo"));
     if (!info.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
-    // "36 35 98:0 /root /mnt rw,noatime master:1 - nfs4 server:/export rw,vers=4.2,local_lock=none"
-    for (const QByteArray &line : info.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 10 || fields[2] != wanted)
-            continue;
-        const qsizetype separator = fields.indexOf("-");
-        if (separator < 0 || separator + 3 >= fields.size())
-            continue;
-        return QString::fromLatin1(fields[5] + ',' + fields[separator + 3]).split(QLatin1Char(','));
-    }
-    return {};
+    return Internal::MountOptions(info.readAll(), major(device), minor(device));
 }
 
 } // namespace
@@ -64,18 +53,12 @@ bool LocksReachEveryWriter(const QString &folder)
     if (::statfs(native.constData(), &system) != 0 || ::stat(native.constData(), &where) != 0)
         return true;
     const long type = long(system.f_type);
-    if (type == SmbfsMagic)
-        return false;
-    if (type != NfsMagic && type != CifsMagic && type != Smb2Magic)
+    if (type != NfsMagic && type != SmbfsMagic && type != CifsMagic && type != Smb2Magic)
         return true;
-    const QStringList options = mountOptionsOf(where.st_dev);
-    const bool local = type == NfsMagic
-                           ? options.contains(QLatin1String("local_lock=flock")) || options.contains(QLatin1String("local_lock=all"))
-                                 || options.contains(QLatin1String("nolock"))
-                           : options.contains(QLatin1String("nobrl"));
-    if (local)
+    const bool reach = Internal::LocksReachEveryWriterOn(type, mountOptionsOf(where.st_dev));
+    if (!reach)
         qCDebug(lcAtomicFile) << "locks in" << folder << "stay on this machine";
-    return !local;
+    return reach;
 }
 
 bool LocksUnsupported(int systemError)
@@ -98,6 +81,39 @@ bool IsAbandoned(int fd, bool locksReachEveryWriter)
 }
 
 namespace Internal {
+
+QStringList MountOptions(const QByteArray &mountinfo, unsigned major, unsigned minor)
+{
+    const QByteArray wanted = QByteArray::number(major) + ':' + QByteArray::number(minor);
+    // "36 35 0:52 / /mnt rw,noatime shared:1 - nfs4 server:/export rw,vers=4.2,local_lock=none"
+    for (const QByteArray &line : mountinfo.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 10 || fields[2] != wanted)
+            continue;
+        const qsizetype separator = fields.indexOf("-");
+        if (separator < 6 || separator + 3 >= fields.size())
+            continue;
+        return QString::fromLatin1(fields[5] + ',' + fields[separator + 3]).split(QLatin1Char(','));
+    }
+    return {};
+}
+
+bool LocksReachEveryWriterOn(long fileSystemType, const QStringList &options)
+{
+    switch (fileSystemType) {
+    case NfsMagic:
+        // flock on NFS goes to the server as a lock of the whole file, unless locks stay local.
+        return !options.contains(QLatin1String("local_lock=flock")) && !options.contains(QLatin1String("local_lock=all"))
+               && !options.contains(QLatin1String("nolock"));
+    case SmbfsMagic:
+        return false;
+    case CifsMagic:
+    case Smb2Magic:
+        return !options.contains(QLatin1String("nobrl"));
+    default:
+        return true;
+    }
+}
 
 void JudgeLocksForTesting(std::function<std::optional<bool>(const QString &folder)> stand)
 {

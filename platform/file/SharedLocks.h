@@ -2,7 +2,9 @@
 
 #include "platform_file_export.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -28,6 +30,13 @@ PLATFORM_FILE_EXPORT bool LocksUnsupported(int systemError);
 PLATFORM_FILE_EXPORT bool IsAbandoned(int fd, bool locksReachEveryWriter);
 
 namespace Internal {
+
+// The parts of LocksReachEveryWriter, for tests: the options of the mount of device
+// major:minor in the text of /proc/self/mountinfo (the mount's own and its file system's, empty
+// when it is not listed), and the answer for a file system type of statfs(2) mounted with
+// those options.
+PLATFORM_FILE_EXPORT QStringList MountOptions(const QByteArray &mountinfo, unsigned major, unsigned minor);
+PLATFORM_FILE_EXPORT bool LocksReachEveryWriterOn(long fileSystemType, const QStringList &options);
 
 // How tests stand in for a share without working locks: judge(folder) gives the answer for
 // the folder, or nothing to let the file system decide. An empty function ends it.

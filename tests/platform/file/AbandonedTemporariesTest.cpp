@@ -130,3 +130,43 @@ TEST_F(AbandonedTemporaries, OnlyItsOwnGoAndOnAShareWithoutLocksOnlyOldOnes)
 }
 
 } // namespace
+
+namespace {
+
+// Which folders' locks reach every writer: told by the file system type and, for network
+// shares, by the options they were mounted with, as /proc/self/mountinfo lists them.
+TEST(SharedLocks, NetworkSharesWithLocalLocksAreToldByTheirMountOptions)
+{
+    const QByteArray mountinfo = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                 "40 22 0:52 / /srv/kasse rw,relatime shared:20 - nfs4 nas:/kasse rw,vers=4.2,local_lock=flock\n"
+                                 "41 22 0:53 / /mnt/sicherung rw,relatime - cifs //nas/sicherung rw,vers=3.1.1,nobrl\n";
+    using platform::file::Internal::LocksReachEveryWriterOn;
+    using platform::file::Internal::MountOptions;
+    EXPECT_TRUE(MountOptions(mountinfo, 0, 52).contains("local_lock=flock"));
+    EXPECT_TRUE(MountOptions(mountinfo, 0, 53).contains("nobrl"));
+    EXPECT_TRUE(MountOptions(mountinfo, 0, 53).contains("relatime")) << "the mount's own options too";
+    EXPECT_TRUE(MountOptions(mountinfo, 9, 9).isEmpty());
+
+    constexpr long nfs = 0x6969, smbfs = 0x517B, cifs = long(0xFF534D42), smb2 = long(0xFE534D42), ext4 = 0xEF53;
+    const struct
+    {
+        long type;
+        QStringList options;
+        bool reach;
+    } cases[] = {
+        {nfs, {"rw", "vers=4.2", "local_lock=none"}, true},
+        {nfs, {"rw", "local_lock=flock"}, false},
+        {nfs, {"rw", "local_lock=all"}, false},
+        {nfs, {"rw", "nolock"}, false},
+        {cifs, {"rw", "vers=3.1.1"}, true},
+        {cifs, {"rw", "nobrl"}, false},
+        {smb2, {"nobrl"}, false},
+        {smbfs, {}, false},
+        {ext4, {"nobrl"}, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LocksReachEveryWriterOn(c.type, c.options), c.reach) << std::hex << c.type << " " << c.options.join(',').toStdString();
+    EXPECT_TRUE(platform::file::LocksReachEveryWriter(QDir::tempPath())) << "a local disk";
+}
+
+} // namespace
