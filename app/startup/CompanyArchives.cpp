@@ -256,8 +256,18 @@ QString putRight(const QString &journal)
 
 // rename(2) that swaps two folders in one step where the file system can; false with errno
 // EINVAL or ENOSYS where it cannot.
+bool &exchangePossible()
+{
+    static bool possible = true;
+    return possible;
+}
+
 bool exchange(const QString &a, const QString &b)
 {
+    if (!exchangePossible()) {
+        errno = EINVAL;
+        return false;
+    }
 #ifdef RENAME_EXCHANGE
     return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
                        RENAME_EXCHANGE)
@@ -643,6 +653,11 @@ namespace Internal {
 void ReachStepForTesting(std::function<void(const QString &step)> step)
 {
     stepHook() = std::move(step);
+}
+
+void ExchangeFoldersForTesting(bool possible)
+{
+    exchangePossible() = possible;
 }
 
 } // namespace Internal

@@ -122,6 +122,9 @@ namespace Internal {
 // How tests stop a restore at each of its steps: step is called with the name of each step
 // as it is reached ("entpackt", "Datenbanken", "Firmenordner", ...). An empty function ends it.
 void ReachStepForTesting(std::function<void(const QString &step)> step);
+// As on a file system that cannot swap two folders in one step (network shares): false makes
+// every restore over an existing company folder move the old one aside first.
+void ExchangeFoldersForTesting(bool possible);
 } // namespace Internal
 
 // A template archive of the program folder ("DefDB.zip", "DefDBDemoData.zip",

@@ -84,6 +84,7 @@ protected:
         gDEPAT.reset();
         mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
         CompanyArchives::Internal::ReachStepForTesting({});
+        CompanyArchives::Internal::ExchangeFoldersForTesting(true);
     }
 
     QString kassenId() const { return gSystem->ComputerName(); }
@@ -249,16 +250,20 @@ TEST_F(CompanyRestoreTest, ARestoreKilledAtAnyStepLeavesTheEarlierStateOrTheWhol
         const char *step;
         bool companyExisted;
         bool whole;
+        bool exchange = true; // the file system swaps two folders in one step
     };
     const Case cases[] = {
         {"Journal", false, false},     {"entpacken", false, false},  {"entpackt", false, false},
         {"bereit", false, false},      {"Datenbanken", false, false}, {"Firmenordner", false, true},
         {"Datenbanken", true, false},  {"Firmenordner", true, true},
+        {"Firmenordner beiseite", true, false, false}, {"Firmenordner", true, true, false},
     };
     const QString company = gBasePath + "LADEN/";
     const QString database = gBasePath + "Firmen/LADEN/";
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.step) + (c.companyExisted ? " over an existing company" : ""));
+        SCOPED_TRACE(std::string(c.step) + (c.companyExisted ? " over an existing company" : "")
+                     + (c.exchange ? "" : " moved aside"));
+        CompanyArchives::Internal::ExchangeFoldersForTesting(c.exchange);
         QDir(company).removeRecursively();
         QDir(database).removeRecursively();
         if (c.companyExisted)
@@ -310,6 +315,8 @@ TEST_F(CompanyRestoreTest, ARestoreKilledAtAnyStepLeavesTheEarlierStateOrTheWhol
         }
         EXPECT_TRUE(CompanyArchives::FinishInterruptedRestores(gBasePath).isEmpty()) << "said once";
     }
+
+    CompanyArchives::Internal::ExchangeFoldersForTesting(true);
 
     // Not killed: the same restore runs through and leaves nothing behind.
     QDir(company).removeRecursively();
