@@ -19,8 +19,19 @@ constexpr const char *BackupPrefix = "BACKUP_";
 constexpr const char *KonfigPrefix = "KONFIG_";
 constexpr const char *MainDatabaseEntry = "DBVYXKASSE50.MDB";
 constexpr const char *SettingsEntry = "SETTINGS.MDB";
-// Never archived: lock files and the journals of databases, which belong to the moment.
-constexpr const char *TransientMasks = "*.ldb;*-wal;*-shm;*-journal";
+// Never archived: lock files and the journals of databases, which belong to the moment, and
+// the folders a restore stages its files in.
+constexpr const char *TransientMasks = "*.ldb;*-wal;*-shm;*-journal;.entpacken-*";
+// The files of a company folder that the company needs to go on where it stopped: its
+// settings, its databases (settings, orders, each register's DEP) and the registers'
+// signature units.
+constexpr const char *CompanyFolderMasks = "*.ini;*.mdb;Signatur_*.p12";
+// Among them the secrets, readable by their owner alone once unpacked.
+constexpr const char *SecretMasks = "Signatur_*.p12";
+// The folder of a data archive that holds the files of the company folder.
+constexpr const char *CompanyFolderEntry = ".Firmenordner";
+// The names of the folders a restore stages its files in until they move into place.
+constexpr const char *StagingPrefix = ".entpacken-";
 } // namespace Constants
 
 // Whole percentages of an archive operation.
@@ -56,14 +67,17 @@ QStringList DatabaseFiles(const QString &folder, bool recursive);
 bool SettleDatabases(const QStringList &databaseFiles, QString *inUse = nullptr);
 
 // The data archive: every file of databaseFolder and its sub-folders, relative to it, with
-// the databases settled first and their locks and journals left out. Refused (ZipErrorWrite,
-// nothing written) while a database of the folder is in use.
+// the databases settled first and their locks and journals left out; with companyFolder
+// given, also the files of the company folder that CompanyFolderMasks names, under
+// CompanyFolderEntry, so that the archive alone makes the company again. Refused
+// (ZipErrorWrite, nothing written) while a database of either folder is in use.
 platform::zip::ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFolder,
-                                          const Progress &progress);
+                                          const Progress &progress, const QString &companyFolder = QString());
 
-// Adds the files of companyFolder matching mask ("*.ini", "*.mdb"; no sub-folders) to the
-// system archive, creating it when missing and replacing entries of the same name.
-// Databases are settled first; one in use refuses the step.
+// Adds the files of companyFolder matching mask ("*.ini;*.mdb"; no sub-folders) to the
+// system archive in one write, creating it when missing and replacing entries of the same
+// name; a failure leaves the earlier archive as it was. Databases are settled first; one in
+// use refuses the step.
 platform::zip::ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolder,
                                         const QString &mask, const Progress &progress);
 
@@ -76,6 +90,42 @@ platform::zip::ZipStatus AddSystemFiles(const QString &archivePath, const QStrin
 // says why.
 platform::zip::ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder,
                                     const Progress &progress);
+
+// Removes from folder the staging folders (StagingPrefix) that restores killed while they
+// ran left there, except one a restore still works in. Gives the names removed.
+QStringList RemoveStagingLeftovers(const QString &folder);
+
+// Makes a company from a data archive: the databases into databaseFolder, which must be
+// missing or empty, and into companyFolder the company's files that the archive carries
+// (CompanyFolderEntry; the template "DefConfig.zip" for an archive without them), with
+// [PATH] Database of its Config.ini naming databaseFolder. Whole or not at all: everything is
+// unpacked and checked in staging folders beside the targets, each moves into place by one
+// rename, the company folder last, so that the company is listed only once whole. A journal
+// in the data root (the company folder's parent) lets FinishInterruptedRestores put right
+// what a killed restore left. An archive that is damaged or opens with another password
+// changes nothing; the status message says why.
+platform::zip::ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFolder,
+                                        const QString &companyFolder, const Progress &progress);
+
+// What restores killed while they ran left in dataRoot, put right: a company whose last step
+// was done is kept whole, any other goes back to what was there before (no company, or the
+// company as it was), and the staging folders go. Gives for each a sentence for the user;
+// empty when there was nothing to do.
+QStringList FinishInterruptedRestores(const QString &dataRoot);
+
+// The key file to put back when companyFolder's Config.ini holds protected RKSV settings (the
+// register key, the signature units' passwords) that this installation's key cannot read:
+// its full path; empty when every one can be read.
+QString MissingKeyFor(const QString &companyFolder);
+
+namespace Internal {
+// How tests stop a restore at each of its steps: step is called with the name of each step
+// as it is reached ("entpackt", "Datenbanken", "Firmenordner", ...). An empty function ends it.
+void ReachStepForTesting(std::function<void(const QString &step)> step);
+// As on a file system that cannot swap two folders in one step (network shares): false makes
+// every restore over an existing company folder move the old one aside first.
+void ExchangeFoldersForTesting(bool possible);
+} // namespace Internal
 
 // A template archive of the program folder ("DefDB.zip", "DefDBDemoData.zip",
 // "DefConfig.zip") unpacked into targetFolder as UnpackInto does.

@@ -1,6 +1,8 @@
 #include "CompanyFolders.h"
 
+#include "CompanyArchives.h"
 #include "CompanyDialogs.h"
+#include "StartupDialogs_p.h"
 #include <InstallationSettings.h>
 #include "common/ErrorReport.h"
 #include "ProfileAccess.h"
@@ -160,6 +162,11 @@ bool LoadFirmen()
             QDir().mkpath(gBasePath + QStringLiteral("Firmen"));
         }
 
+        // What a restore killed while it ran left is put right before the companies are
+        // counted: the company whole, or as it was before.
+        for (const QString &said : CompanyArchives::FinishInterruptedRestores(gBasePath))
+            platform::ui::MsgBox(said, platform::ui::vbInformation, StartupDialogs::SystemTitle);
+
         if (GetFirmenCount() == 0) {
             gFirmenDatenDlg = FirmenDatenDlgRecord{0, false};
             showFirmenAssistent();
@@ -177,6 +184,11 @@ bool LoadFirmen()
         gFirmenName = gSelectFirma.Firma;
 
         fixCompanyPaths();
+        // Staging folders of a restore killed inside the company's folders.
+        for (const QString &folder : {gDatabasePath, gFirmenPath}) {
+            if (!folder.isEmpty())
+                CompanyArchives::RemoveStagingLeftovers(folder);
+        }
 
         LoadDatabaseConfig();
         LoadFinanceConfig();

@@ -191,7 +191,8 @@ void frmBackup::cmdOK_Click()
                        ui::vbInformation, Title);
             return;
         }
-        if (system) {
+        // The data archive carries the company folder's files too.
+        if (data || system) {
             if (ado::isInUse(gFirmenPath + QStringLiteral("Order.mdb"))) {
                 ui::MsgBox(lockedMessage(QStringLiteral("Order.mdb")), ui::vbInformation, Title);
                 return;
@@ -209,7 +210,7 @@ void frmBackup::cmdOK_Click()
 
         if (data) {
             const QString archive = gBackupPath + CompanyArchives::DataArchiveName(QDateTime::currentDateTime());
-            const platform::zip::ZipStatus status = CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress);
+            const platform::zip::ZipStatus status = CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress, gFirmenPath);
             if (!status) {
                 ui::MsgBox(withReason(QStringLiteral("Beim Sichern Ihrer Daten ist ein Fehler aufgetreten!"), status),
                            ui::vbCritical, Title);
@@ -219,10 +220,9 @@ void frmBackup::cmdOK_Click()
         }
         if (system) {
             const QString archive = gBackupPath + CompanyArchives::SystemArchiveName(ComputerName());
-            platform::zip::ZipStatus status =
-                CompanyArchives::AddSystemFiles(archive, gFirmenPath, QStringLiteral("*.ini"), progress);
-            if (status)
-                status = CompanyArchives::AddSystemFiles(archive, gFirmenPath, QStringLiteral("*.mdb"), progress);
+            // One write of the archive with every file: a failure leaves the earlier archive.
+            const platform::zip::ZipStatus status = CompanyArchives::AddSystemFiles(
+                archive, gFirmenPath, QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), progress);
             if (!status)
                 ui::MsgBox(withReason(QStringLiteral("Beim Erstellen des Systemsicherungsarchiv ist ein Fehler "
                                                      "aufgetreten!"),

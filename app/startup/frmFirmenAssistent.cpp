@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -343,15 +344,17 @@ void frmFirmenAssistent::showProgress()
 int frmFirmenAssistent::unpackThenConnect(const QString &archive, const QString &databaseFolder,
                                           const QString &companyFolder)
 {
+    // The databases and the company folder in place whole or not at all: the company is
+    // listed only once it can open.
     showProgress();
     const platform::zip::ZipStatus status =
-        CompanyArchives::UnpackInto(archive, databaseFolder, StartupDialogs::ProgressInto(m_txtStatus));
+        CompanyArchives::RestoreCompany(archive, databaseFolder, companyFolder, StartupDialogs::ProgressInto(m_txtStatus));
     m_mainWizard->setProgressVisible(false);
     if (!status) {
         m_unpackMessage = status.message;
         return ResultUnpackFailed;
     }
-    return ConnectFirma(databaseFolder, companyFolder);
+    return ResultDone;
 }
 
 int frmFirmenAssistent::CreateFirma(const QString &databaseFolder, const QString &companyFolder)
@@ -373,13 +376,17 @@ int frmFirmenAssistent::RestoreFirma(const QString &backupPath, const QString &d
                                      const QString &companyFolder)
 {
     m_connectedInstead = false;
+    m_missingKey.clear();
     try {
         const QString folder = AppendSlash(databaseFolder);
         if (QFileInfo(folder + MainDatabase).isFile())
             return offerConnection(StartupDialogs::Paragraphs({QStringLiteral("Datenrücksicherung nicht möglich!"),
                                                                StartupDialogs::ExistingDatabaseQuestion()}),
                                    folder, companyFolder);
-        return unpackThenConnect(backupPath, folder, companyFolder);
+        const int result = unpackThenConnect(backupPath, folder, companyFolder);
+        if (result == ResultDone)
+            m_missingKey = CompanyArchives::MissingKeyFor(companyFolder);
+        return result;
     } catch (const platform::Error &) {
         return ResultError;
     }
@@ -457,6 +464,15 @@ void frmFirmenAssistent::mainWizard_FinishClick()
         } else if (result == ResultDone) {
             information(chosen == 0 ? QStringLiteral("Ihre gewünschte Firma wurde erfolgreich erstellt.")
                                     : QStringLiteral("Ihre Datensicherung wurde erfolgreich wieder hergestellt."));
+            if (chosen == 2 && !m_missingKey.isEmpty())
+                ui::MsgBox(StartupDialogs::Paragraphs(
+                               {QStringLiteral("Die geschützten RKSV Einstellungen der Firma (Schlüssel der Kasse, "
+                                               "Kennwörter der Signatureinheiten) können mit dem Schlüssel dieser "
+                                               "Installation nicht gelesen werden."),
+                                QStringLiteral("Legen Sie die Datei '%1' der gesicherten Installation wieder an "
+                                               "diesen Platz, bevor Sie die Kasse öffnen.")
+                                    .arg(QDir::toNativeSeparators(m_missingKey))}),
+                           ui::vbExclamation, SystemTitle);
             success = true;
         } else if (result == ResultNoDatabase) {
             // The unpacked archive held no main database: nothing to go on with.

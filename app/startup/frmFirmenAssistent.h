@@ -65,6 +65,8 @@ private:
     int offerConnection(const QString &question, const QString &databaseFolder, const QString &companyFolder);
     // The wizard's bar at 0 of 100, shown.
     void showProgress();
+    // A company made from archive (a backup or a template database) through
+    // CompanyArchives::RestoreCompany.
     int unpackThenConnect(const QString &archive, const QString &databaseFolder, const QString &companyFolder);
     void reportConnection(int result);
     void close(bool ok);
@@ -86,4 +88,6 @@ private:
     bool m_connectedInstead = false;
     // Why the last unpacking failed, for the failure message.
     QString m_unpackMessage;
+    // The key file a restored company needs back, named after the restore; empty when none.
+    QString m_missingKey;
 };

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "AtomicFile_p.h"
+#include "SharedLocks.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,11 +144,14 @@ bool syncFolder(const QString &folder, int *error)
     return failure == 0;
 }
 
-// The temporary file beside target: "." + the target's name + "." + a random suffix.
+// What marks the name of a temporary file of this routine, and no other file: its end.
+constexpr const char *TemporaryMark = ".vyx-temp";
+
+// The temporary file beside target: "." + the target's name + "." + a random suffix + the mark.
 QString temporaryName(const QFileInfo &target)
 {
     return target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1Char('.')
-           + QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+           + QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36) + QLatin1String(TemporaryMark);
 }
 
 // True when fd is the file path names now (not removed or replaced meanwhile).
@@ -157,12 +161,6 @@ bool stillNamed(int fd, const QByteArray &path)
     struct stat byDescriptor{};
     return ::stat(path.constData(), &byName) == 0 && ::fstat(fd, &byDescriptor) == 0
            && byName.st_dev == byDescriptor.st_dev && byName.st_ino == byDescriptor.st_ino;
-}
-
-// A file system without locks (some network shares) refuses flock with these.
-bool locksUnsupported(int number)
-{
-    return number == ENOLCK || number == EOPNOTSUPP || number == EINVAL;
 }
 
 } // namespace
@@ -240,7 +238,7 @@ public:
             }
             // Waits only while a clean-up that saw the new file first removes it; the name is
             // then gone and another one is taken.
-            if (::flock(fd, LOCK_EX) != 0 && !locksUnsupported(errno)) {
+            if (::flock(fd, LOCK_EX) != 0 && !LocksUnsupported(errno)) {
                 failure = errno;
                 ::close(fd);
                 fd = -1;
@@ -532,23 +530,29 @@ bool FlushFolder(const QString &folder, QString *reason)
 
 QStringList RemoveAbandonedTemporaries(const QString &folder, const QString &targetPattern)
 {
-    const QRegularExpression targets(QRegularExpression::wildcardToRegularExpression(targetPattern));
-    static const QRegularExpression suffix(QStringLiteral("^[0-9a-z]{1,5}$"));
+    // Only names that temporaryName gives for such a target: a user's ".Backup_1.zip.bak" stays.
+    const QRegularExpression temporary(
+        QStringLiteral("^\\.(")
+        + QRegularExpression::wildcardToRegularExpression(targetPattern, QRegularExpression::UnanchoredWildcardConversion)
+        + QStringLiteral(")\\.[0-9a-z]{1,5}") + QRegularExpression::escape(QLatin1String(TemporaryMark))
+        + QLatin1Char('$'));
+    const bool locksTell = LocksReachEveryWriter(folder);
     QStringList removed;
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QLatin1Char('.') + targetPattern + QStringLiteral(".*")},
+    const QStringList names = dir.entryList({QLatin1Char('.') + targetPattern + QLatin1Char('*') + QLatin1String(TemporaryMark)},
                                             QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot <= 1 || !suffix.match(name.mid(dot + 1)).hasMatch() || !targets.match(name.mid(1, dot - 1)).hasMatch())
+        if (!temporary.match(name).hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         // Locked: its writer is at work. Unlocked: nobody writes it any more, and the lock
-        // taken here keeps a writer that just made a file of that name from using it.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path) && ::unlink(path.constData()) == 0) {
+        // taken here keeps a writer that just made a file of that name from using it. Where
+        // the lock tells nothing of another station's writer, a file changed lately stays.
+        const bool abandoned = IsAbandoned(fd, locksTell);
+        if (abandoned && stillNamed(fd, path) && ::unlink(path.constData()) == 0) {
             removed << name;
             qCInfo(lcAtomicFile) << "removed what a stopped writer left:" << dir.filePath(name);
         }

@@ -33,8 +33,9 @@ namespace platform::file {
 // that is not writable is not replaced; the object destroyed without commit() discards what was written, and so
 // does close(). Writes go straight to the file (no buffer of this class), and seek() moves
 // back and forth inside what was written (archives rewrite their headers). The temporary file
-// ("." + the target's name + "." + a suffix) is locked while it is written, so that what a
-// killed process left can be told from a file that is being written.
+// ("." + the target's name + "." + a random suffix + ".vyx-temp", a mark no other file has)
+// is locked while it is written, so that what a killed process left can be told from a file
+// that is being written.
 class PLATFORM_FILE_EXPORT AtomicFile : public QIODevice
 {
 public:
@@ -84,9 +85,11 @@ PLATFORM_FILE_EXPORT bool WriteFileAtomically(const QString &path, const QByteAr
 PLATFORM_FILE_EXPORT bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason = nullptr);
 
 // Removes from folder the temporary files that AtomicFiles writing targets named like
-// targetPattern (a wildcard: "Backup_*.zip") left when their process was killed. A temporary
-// file whose writer still runs, here or in another process, is locked and stays. Gives the
-// names removed.
+// targetPattern (a wildcard: "Backup_*.zip") left when their process was killed; only files
+// with the temporary files' mark, never a user's ".Backup_1.zip.bak". A temporary file whose
+// writer still runs, here or in another process, is locked and stays. Where the folder's
+// locks do not reach the writers of other stations (LocksReachEveryWriter), a temporary file
+// changed in the last six hours stays too. Gives the names removed.
 PLATFORM_FILE_EXPORT QStringList RemoveAbandonedTemporaries(const QString &folder, const QString &targetPattern);
 
 // Makes the entries of a folder (a file renamed into it) durable. False, with the system's

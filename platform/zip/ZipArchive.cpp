@@ -12,6 +12,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -315,6 +316,13 @@ ZipStatus CompressFolder(const QString &archivePath, const QString &folder, cons
             continue;
         files.append(root.relativeFilePath(path));
     }
+    // What lies in a folder that is left out goes with it.
+    const auto insideExcluded = [&exclude](const QString &relative) {
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        return std::any_of(parts.begin(), parts.end(), [&exclude](const QString &part) { return matchesAny(part, exclude); });
+    };
+    files.removeIf(insideExcluded);
+    folders.removeIf(insideExcluded);
     files.sort();
     folders.sort();
 
@@ -331,6 +339,11 @@ ZipStatus CompressFolder(const QString &archivePath, const QString &folder, cons
     for (const QString &relative : std::as_const(files)) {
         const ZipStatus added = addFileEntry(archive.get(), archivePath, root.absoluteFilePath(relative),
                                              relative, options);
+        if (!added)
+            return added;
+    }
+    for (const auto &[file, entry] : options.alsoPack) {
+        const ZipStatus added = addFileEntry(archive.get(), archivePath, file, entry, options);
         if (!added)
             return added;
     }

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -63,7 +64,10 @@ struct ZipOptions
     QString password;                // empty: entries are written without encryption
     int compressionLevel = Constants::DefaultCompressionLevel;
     bool includeHidden = true;       // files and folders whose name starts with "."
-    QStringList excludeMasks;        // file-name masks left out when packing ("*.ldb")
+    QStringList excludeMasks;        // masks of file and folder names left out when packing ("*.ldb");
+                                     // a folder left out takes all it holds with it
+    // Files from elsewhere that CompressFolder packs too: (the file's path, its entry name).
+    QList<QPair<QString, QString>> alsoPack;
     ZipProgressCallback progress;
     const ZipCancelFlag *cancel = nullptr;
 };

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform_file_export.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace platform::file {
+
+// Whether an advisory lock (flock) taken on a file of folder is seen by every process that
+// may open the file, on this machine and on the others that share the folder. False where the
+// folder lies on a share whose locks stay on each machine: NFS mounted with local locks
+// ("local_lock=flock", "local_lock=all", "nolock"), SMB mounted without byte-range locks
+// ("nobrl") and the old smbfs. A lock that no writer of another station sees then tells
+// nothing about that writer. True elsewhere, also when the folder cannot be looked at.
+PLATFORM_FILE_EXPORT bool LocksReachEveryWriter(const QString &folder);
+
+// True when flock failed with errno because the file system has no such locks (some network
+// shares refuse them with these).
+PLATFORM_FILE_EXPORT bool LocksUnsupported(int systemError);
+
+// Whether the file or folder open as fd, which lies in a folder whose locks reach every writer
+// or not (LocksReachEveryWriter), was left by a writer that no longer runs: nobody holds its
+// lock (which fd then holds until it is closed), and where locks do not reach every writer,
+// it has not changed for six hours either.
+PLATFORM_FILE_EXPORT bool IsAbandoned(int fd, bool locksReachEveryWriter);
+
+namespace Internal {
+
+// The parts of LocksReachEveryWriter, for tests: the options of the mount of device
+// major:minor in the text of /proc/self/mountinfo (the mount's own and its file system's, empty
+// when it is not listed), and the answer for a file system type of statfs(2) mounted with
+// those options.
+PLATFORM_FILE_EXPORT QStringList MountOptions(const QByteArray &mountinfo, unsigned major, unsigned minor);
+PLATFORM_FILE_EXPORT bool LocksReachEveryWriterOn(long fileSystemType, const QStringList &options);
+
+// How tests stand in for a share without working locks: judge(folder) gives the answer for
+// the folder, or nothing to let the file system decide. An empty function ends it.
+PLATFORM_FILE_EXPORT void JudgeLocksForTesting(std::function<std::optional<bool>(const QString &folder)> judge);
+
+} // namespace Internal
+
+} // namespace platform::file

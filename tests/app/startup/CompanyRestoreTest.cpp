@@ -1,0 +1,387 @@
+// A company backup holds everything a company needs to go on where it stopped, an Austrian
+// register's signature unit, DEP and protected settings included, and a restore brings it back
+// whole or not at all: killed at any step, the next start finds the earlier state or the whole
+// restored company, and no staging folder anywhere.
+#include "StartupRun.h"
+
+#include "common/BuchungSignatur.h"
+#include "common/Globals.h"
+#include "rksv/RksvDEPAT.h"
+#include "rksv/RksvModule.h"
+#include "startup/CompanyArchives.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/CompanyFolders.h"
+#include "startup/DEPAT.h"
+#include "startup/FiscalSetup.h"
+#include "startup/frmBackup.h"
+#include "startup/frmFirmenAssistent.h"
+#include "RksvVerifier.h"
+
+#include <CSystem.h>
+#include <CaptionEdit.h>
+#include <Connection.h>
+#include <Controls.h>
+#include <InstallationSecret.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+#include <ZipArchive.h>
+
+#include "FullDisk.h"
+#include "ModalDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRadioButton>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace startuptest;
+using platform::ui::vbOK;
+
+namespace {
+
+const QString RksvTitle = QStringLiteral("RKSV Sicherheitseinrichtung");
+const QString SystemTitle = QStringLiteral("Systemmeldung...");
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Every staging folder and lock a restore makes, below folder.
+QStringList stagingBelow(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral(".entpacken-*"), QStringLiteral(".vorher-*"), QStringLiteral(".Wiederherstellung_*"),
+                             QStringLiteral(".wiederhergestellt-*")},
+                    QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+class CompanyRestoreTest : public StartupRun
+{
+protected:
+    ~CompanyRestoreTest() override
+    {
+        gDEPAT.reset();
+        mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
+        CompanyArchives::Internal::ReachStepForTesting({});
+        CompanyArchives::Internal::ExchangeFoldersForTesting(true);
+    }
+
+    QString kassenId() const { return gSystem->ComputerName(); }
+    QString unitFile() const { return gFirmenPath + "Signatur_" + kassenId() + ".p12"; }
+    QString depFile() const { return gFirmenPath + "dbDEP_" + kassenId() + ".mdb"; }
+
+    // The company's databases open and its fiscal start made, as a start of the program does.
+    void openRegister(const QString &message = QString())
+    {
+        openCompanyDatabases();
+        openCompanyRow();
+        gFormularPath = gDatabasePath + "Formulare/";
+        QDir().mkpath(gFormularPath);
+        rksv::InstallRksvModule();
+        if (!message.isEmpty())
+            dialogs.expectMessage(RksvTitle, message, vbOK);
+        mdlDezuzorurodu50::SetupFiscalMode(QString());
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    void closeRegister()
+    {
+        gDEPAT.reset();
+        mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
+        gFirmenDaten->Close();
+        gFirmenDaten.reset();
+        mdlDezuzorurodu50::CloseDatabases();
+    }
+    RksvDEPAT *unit() const { return dynamic_cast<RksvDEPAT *>(gDEPAT.get()); }
+    // A cash sale of the register, signed and its record in the DEP.
+    void sell(const char *amount)
+    {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt) "
+                                            "VALUES (1, 'BN', ?, ?, ?, 'BAR')"),
+                             {ado::Variant(QDate::currentDate()), ado::Variant(QTime(10, 0)), ado::Variant(kassenId())});
+        const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
+                                            "VALUES (?, 20, ?)"),
+                             {ado::Variant(id), ado::Variant(QString::fromLatin1(amount).toDouble())});
+        {
+            ado::TransactionGuard guard(*gConnection);
+            ASSERT_EQ(unit()->CreateBelegFromBuchung(id, false, QString(), QString()), QString());
+            guard.commit();
+        }
+        unit()->MoveOutbox();
+    }
+    QStringList chain() const
+    {
+        QStringList codes;
+        for (const DEPSatz &satz : unit()->Records())
+            codes << satz.DEPCode;
+        return codes;
+    }
+
+    // The company wizard's restore of the archive in backupFolder as company name.
+    void restoreThroughTheWizard(const QString &backupFolder, const QString &name)
+    {
+        frmFirmenAssistent wizard;
+        qobject_cast<QRadioButton *>(platform::ui::FindControl(&wizard, "optAuswahl", 2))->click();
+        vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevBackupFolder")->setText(backupFolder);
+        vyxtest::click(&wizard, "cmdNext");
+        vyxtest::click(&wizard, "cmdNext");
+        vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevFirmenName")->setText(name);
+        wizard.mainWizard_FinishClick();
+    }
+};
+
+} // namespace
+
+TEST_F(CompanyRestoreTest, AnAustrianRegisterGoesOnWithItsUnitAndChainInAFreshDataRoot)
+{
+    makeStartedCompany(QStringLiteral("WIEN"), 1);
+    openRegister(QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt."));
+    ASSERT_TRUE(unit() && unit()->Active());
+    sell("4.20");
+    sell("12.50");
+    const QStringList before = chain();
+    ASSERT_EQ(before.size(), 3);
+    const QString aesKey = InstallationSecret::Reveal(config("RKSV", "AES-256"));
+    const QString certificate = unit()->Unit()->Certificate();
+    closeRegister();
+    const QByteArray unitBytes = bytesOf(unitFile());
+    const QByteArray key = bytesOf(gBasePath + "Installation.key");
+    ASSERT_NE(unitBytes, "<missing>");
+
+    // The shop's backup onto a stick, through the backup window.
+    gBackupPath = env.path("Stick/");
+    QDir().mkpath(gBackupPath);
+    {
+        frmBackup dialog;
+        vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->setChecked(true);
+        vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles")->setChecked(true);
+        dialog.cmdOK_Click();
+    }
+    EXPECT_EQ(programEnds, 1);
+    // The settings archive holds the unit too.
+    const auto system = platform::zip::ListEntries(gBackupPath + "Konfig_" + kassenId() + ".zip");
+    ASSERT_TRUE(system);
+    QStringList systemNames;
+    for (const auto &entry : *system)
+        systemNames << entry.name;
+    EXPECT_TRUE(systemNames.contains("Signatur_" + kassenId() + ".p12")) << systemNames.join(' ').toStdString();
+    EXPECT_TRUE(systemNames.contains("dbDEP_" + kassenId() + ".mdb"));
+
+    // The disk is lost: a fresh data root, without the key at first.
+    ASSERT_TRUE(QDir(gBasePath).removeRecursively());
+    QDir().mkpath(gBasePath + "Firmen");
+    gFirmenPath.clear();
+    gDatabasePath.clear();
+    dialogs.expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK)
+        .expectMessage(SystemTitle, gBasePath + "Installation.key", vbOK);
+    restoreThroughTheWizard(env.path("Stick"), QStringLiteral("WIEN"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(gFirmenDatenDlg.bOK);
+
+    gFirmenPath = gBasePath + "WIEN/";
+    gDatabasePath = gBasePath + "Firmen/WIEN/";
+    EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(gFirmenPath));
+    EXPECT_EQ(config("PATH", "Database"), gDatabasePath);
+    EXPECT_EQ(bytesOf(unitFile()), unitBytes) << "the register's own unit";
+    EXPECT_EQ(modeOf(unitFile()), mode_t(0600));
+    EXPECT_TRUE(QFileInfo(depFile()).isFile());
+    EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gDatabasePath + ".Firmenordner")) << "the company's files are not the data's";
+
+    // The key put back, as the README tells: the register opens and signs on the same chain.
+    QFile::remove(gBasePath + "Installation.key");
+    {
+        QFile file(gBasePath + "Installation.key");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(key);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    EXPECT_EQ(CompanyArchives::MissingKeyFor(gFirmenPath), QString());
+    openRegister();
+    ASSERT_TRUE(unit());
+    EXPECT_TRUE(unit()->Active());
+    EXPECT_TRUE(gKasseActive);
+    sell("3.10");
+    const QStringList after = chain();
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after.mid(0, 3), before);
+    EXPECT_EQ(unit()->Unit()->Certificate(), certificate);
+    EXPECT_EQ(rksvtest::RunVerifier(env.path(QString()), kassenId(), certificate,
+                                    std::vector<rksvtest::VerifierInput>{{after, aesKey}}),
+              QStringList{QStringLiteral("ok 4")});
+    closeRegister();
+}
+
+// The restore killed at each of its steps, in a child process that stops itself there as a
+// kill would: the next start finds either what was there before (no company, or the company
+// as it was) or the whole restored company, says which, and no staging folder is left.
+TEST_F(CompanyRestoreTest, ARestoreKilledAtAnyStepLeavesTheEarlierStateOrTheWholeCompany)
+{
+    makeStartedCompany(QStringLiteral("QUELLE"));
+    const QString archive = env.path("Stick/Backup_101010_01032027.zip");
+    QDir().mkpath(env.path("Stick"));
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    ASSERT_TRUE(QDir(gBasePath + "QUELLE").removeRecursively());
+    ASSERT_TRUE(QDir(gDatabasePath).removeRecursively());
+
+    struct Case
+    {
+        const char *step;
+        bool companyExisted;
+        bool whole;
+        bool exchange = true; // the file system swaps two folders in one step
+    };
+    const Case cases[] = {
+        {"Journal", false, false},     {"entpacken", false, false},  {"entpackt", false, false},
+        {"bereit", false, false},      {"Datenbanken", false, false}, {"Firmenordner", false, true},
+        {"Datenbanken", true, false},  {"Firmenordner", true, true},
+        {"Firmenordner beiseite", true, false, false}, {"Firmenordner", true, true, false},
+    };
+    const QString company = gBasePath + "LADEN/";
+    const QString database = gBasePath + "Firmen/LADEN/";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.step) + (c.companyExisted ? " over an existing company" : "")
+                     + (c.exchange ? "" : " moved aside"));
+        CompanyArchives::Internal::ExchangeFoldersForTesting(c.exchange);
+        QDir(company).removeRecursively();
+        QDir(database).removeRecursively();
+        if (c.companyExisted)
+            env.writeFile(QDir(env.root()).relativeFilePath(company + "Config.ini"), "[GLOBAL]\nFarbSchema=7\n");
+        const QByteArray earlierConfig = bytesOf(company + "Config.ini");
+
+        const QString step = QString::fromLatin1(c.step);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
+                if (reached == step)
+                    ::raise(SIGKILL);
+            });
+            CompanyArchives::RestoreCompany(archive, database, company, {});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped at its step";
+
+        // The next start: where the company is whole it opens as the default company.
+        QStringList said;
+        if (c.whole) {
+            gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADEN", gBasePath + "Firmen.ini");
+            gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + "Firmen.ini");
+            dialogs.expectMessage(SystemTitle, "Die Wiederherstellung der Firma 'LADEN' wurde vollständig abgeschlossen.",
+                                  vbOK);
+            EXPECT_TRUE(mdlDezuzorurodu50::LoadFirmen());
+            EXPECT_EQ(dialogs.pending(), 0u);
+            EXPECT_EQ(gFirmenPath, company);
+            EXPECT_EQ(gDatabasePath, database);
+        } else {
+            said = CompanyArchives::FinishInterruptedRestores(gBasePath);
+            ASSERT_EQ(said.size(), 1);
+        }
+        EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
+        if (c.whole) {
+            EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(company));
+            EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", company + "Config.ini"), database);
+            EXPECT_TRUE(QFileInfo(database + "dbVyxKasse50.mdb").isFile());
+        } else {
+            EXPECT_TRUE(said.first().contains(c.companyExisted ? "die Firma ist wie vor der Wiederherstellung."
+                                                               : "es wurde keine Firma angelegt."))
+                << said.first().toStdString();
+            EXPECT_EQ(bytesOf(company + "Config.ini"), earlierConfig);
+            EXPECT_EQ(QFileInfo::exists(company), c.companyExisted);
+            EXPECT_FALSE(QFileInfo::exists(database));
+        }
+        EXPECT_TRUE(CompanyArchives::FinishInterruptedRestores(gBasePath).isEmpty()) << "said once";
+    }
+
+    CompanyArchives::Internal::ExchangeFoldersForTesting(true);
+
+    // Not killed: the same restore runs through and leaves nothing behind.
+    QDir(company).removeRecursively();
+    QDir(database).removeRecursively();
+    ASSERT_TRUE(CompanyArchives::RestoreCompany(archive, database, company, {}));
+    EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(company));
+    EXPECT_TRUE(stagingBelow(env.root()).isEmpty());
+    EXPECT_TRUE(CompanyArchives::FinishInterruptedRestores(gBasePath).isEmpty());
+}
+
+// A restore's staging folder that a kill left in the database folder travels in no backup and
+// goes at the next start; one a restore still works in stays.
+TEST_F(CompanyRestoreTest, AStagingFolderLeftByAKillIsNeverArchivedAndGoesAtTheNextStart)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    env.writeFile(QDir(env.root()).relativeFilePath(gDatabasePath + ".entpacken-k3x9a/dbVyxKasse50.mdb"), "Kopie");
+    env.writeFile(QDir(env.root()).relativeFilePath(gDatabasePath + ".entpacken-live/dbVyxKasse50.mdb"), "Kopie");
+    // The live one's restore holds the lock beside it.
+    const QByteArray lock = QFile::encodeName(gDatabasePath + ".entpacken-live.lock");
+    const int held = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const QString archive = env.path("Sicherung.zip");
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    const auto entries = platform::zip::ListEntries(archive);
+    ASSERT_TRUE(entries);
+    for (const auto &entry : *entries)
+        EXPECT_FALSE(entry.name.contains(".entpacken-")) << entry.name.toStdString();
+
+    EXPECT_EQ(CompanyArchives::RemoveStagingLeftovers(gDatabasePath), QStringList{".entpacken-k3x9a"});
+    EXPECT_TRUE(QFileInfo::exists(gDatabasePath + ".entpacken-live"));
+    ::close(held);
+    EXPECT_EQ(CompanyArchives::RemoveStagingLeftovers(gDatabasePath), QStringList{".entpacken-live"});
+    EXPECT_TRUE(QDir(gDatabasePath).entryList({".entpacken-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// The settings backup on a disk that fills up: one write of the archive with every file of the
+// run, so that a failure leaves the earlier archive byte for byte.
+TEST_F(CompanyRestoreTest, ASettingsBackupOnAFullDiskLeavesTheEarlierArchiveWhole)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    vyxtest::FullDisk disk;
+    gBackupPath = disk.root() + "/";
+    const QString archive = gBackupPath + "Konfig_" + gSystem->ComputerName() + ".zip";
+    const auto backup = [] {
+        frmBackup dialog;
+        vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->setChecked(false);
+        vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles")->setChecked(true);
+        dialog.cmdOK_Click();
+    };
+    backup();
+    const QByteArray earlier = bytesOf(archive);
+    ASSERT_NE(earlier, "<missing>");
+
+    // The settings change and a database has grown: the new archive no longer fits, though one
+    // with the new INI files beside the old databases would.
+    gSystem->WriteProfileString("GLOBAL", "FarbSchema", "4", gFirmenPath + "Config.ini");
+    sqliteShell(gFirmenPath + "Settings.mdb", "CREATE TABLE tbZuwachs (x BLOB); INSERT INTO tbZuwachs VALUES (randomblob(120000));",
+                false);
+    disk.limitFileSize(earlier.size() + 4096);
+    dialogs.expectMessage("Sicherung...", "Beim Erstellen des Systemsicherungsarchiv ist ein Fehler aufgetreten!", vbOK);
+    backup();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    disk.release();
+    EXPECT_EQ(bytesOf(archive), earlier) << disk.how().toStdString();
+    EXPECT_TRUE(QDir(gBackupPath).entryList({".*vyx-temp"}, QDir::Files | QDir::Hidden).isEmpty());
+}
