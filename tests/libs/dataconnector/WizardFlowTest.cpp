@@ -45,6 +45,16 @@ void next(frmImportCSV &form)
     form.mainWizard_NextClick(wizardOf(&form)->PaneNumber());
 }
 
+// The closing page's text after a run over `total` records of which `failed` were not imported.
+QString closingText(int total, int failed)
+{
+    return QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt %1 Datensätzen "
+                             "konnten %2 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                             "Import Assistent!")
+        .arg(total)
+        .arg(failed);
+}
+
 } // namespace
 
 class WizardFlowTest : public ImportTest
@@ -111,10 +121,7 @@ TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
         QStringLiteral("Der Assistent hat jetzt alle benötigten Informationen um Ihre Daten zu Importieren.\r\n\r\n")));
     wizard.mainWizard_FinishClick();
     EXPECT_EQ(page(&wizard, 4)->HeaderTitle(), "Vorgang abgeschlossen...");
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
-              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 4 Datensätzen "
-                                "konnten 3 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
-                                "Import Assistent!"));
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(4, 3));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
               QString::fromUtf8("Zeile 3: 4 statt 3 Felder\nZeile 4: EAN Code fehlt\nZeile 5: 'zwölf' ist keine Zahl "
                                 "(VK Preis 1)"));
@@ -164,12 +171,57 @@ TEST_F(WizardFlowTest, AnEmptyPreviewRunsWithAnEmptyProgressRange)
         next(wizard);
     ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
     wizard.mainWizard_FinishClick();
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
-              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 2 Datensätzen "
-                                "konnten 2 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
-                                "Import Assistent!"));
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(2, 2));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
               QStringLiteral("Zeile 2: Kunden-Nr fehlt\nZeile 3: Kunden-Nr fehlt"));
+}
+
+// A customer list as a German spreadsheet writes it (Windows-1252): discounts with a percent
+// sign, flags as words, payment terms in days. What is plain is read as meant, an empty field
+// takes the default, and a value that cannot be read refuses its record with its line, field
+// and value, never stored as a default.
+TEST_F(WizardFlowTest, CustomerValuesAreReadAsTheSpreadsheetMeansThemOrRefused)
+{
+    std::shared_ptr<CImport> object = importObject();
+    frmImportKundenCSV wizard;
+    wizard.setImportObject(object.get());
+    const QString path = writeFile(QStringLiteral("kunden_excel.csv"),
+                                   "Kunden-Nr;Name;Strasse;Geburtstag;Rabatt;Zahlungsziel;Gesperrt;Steuerbar;Preisgruppe\r\n"
+                                   "1;M\xFCller;Hauptstra\xDF" "e 5;01.02.1970;10%;30 Tage;ja;ja;2\r\n"   // 2
+                                   "2;Sch\xE4" "fer;;;10 %;14;nein;n;\r\n"                                 // 3
+                                   "3;Wei\xDF;;15.03.1985;12,50 %;30 Tag;x;;1\r\n"                          // 4
+                                   "4;Gro\xDF;;;;;;;\r\n"                                                   // 5
+                                   "5;B\xE4r;;32.13.1999;;;;;\r\n"                                          // 6
+                                   "6;Igel;;;zehn;;;;\r\n"                                                  // 7
+                                   "7;Fuchs;;;;drei\xDFig Tage;;;\r\n"                                      // 8
+                                   "8;Wolf;;;;;vielleicht;;\r\n"                                            // 9
+                                   "9;Hahn;;;;;WAHR;FALSCH;\r\n"                                            // 10
+                                   "10;Dachs;;;5,5;;1;0;\r\n");                                              // 11
+    vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))->setText(path);
+    for (int i = 0; i < 3; ++i)
+        next(wizard);
+    ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 3);
+    platform::ui::DataGrid *preview = vyxtest::control<platform::ui::DataGrid>(&wizard, QStringLiteral("sevResult"));
+    ASSERT_EQ(preview->rowCount(), 10);
+    EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("Rabatt")), "10");
+    EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("ZahlZiel")), "30");
+    EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("IsGesperrt")), "1");
+    EXPECT_EQ(preview->Row(5)->cell(QStringLiteral("Geburtstag")), "32.13.1999") << "shown as written, not emptied";
+    next(wizard);
+    wizard.mainWizard_FinishClick();
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(10, 4));
+    EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
+              QString::fromUtf8("Zeile 6: '32.13.1999' ist kein Datum (Geburtstag)\n"
+                                "Zeile 7: 'zehn' ist keine Zahl (Rabatt)\n"
+                                "Zeile 8: 'dreißig Tage' ist keine Zahl (Zahlungsziel)\n"
+                                "Zeile 9: 'vielleicht' ist als Gesperrt nicht zulässig"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, Strasse, ifnull(date(Geburtstag), '-'), Rabatt, ZahlZiel, "
+                                   "IsGesperrt, IsSteuerBar, PreisGruppe FROM tbKunden ORDER BY KundenNr;")),
+              (QStringList{QString::fromUtf8("1|Müller|Hauptstraße 5|1970-02-01|10.0|30|-1|-1|2"),
+                           QString::fromUtf8("2|Schäfer||-|10.0|14|0|0|1"),
+                           QString::fromUtf8("3|Weiß||1985-03-15|12.5|30|-1|-1|1"),
+                           QString::fromUtf8("4|Groß||-|0.0|14|0|-1|1"),
+                           "9|Hahn||-|0.0|14|-1|0|1", "10|Dachs||-|5.5|14|-1|0|1"}));
 }
 
 TEST_F(WizardFlowTest, ContactWizardRequiredAssignmentsAndTheHostCall)
