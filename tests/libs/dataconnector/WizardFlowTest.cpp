@@ -134,6 +134,51 @@ TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
     expectArtikelSucheAsItsTriggersKeepIt();
 }
 
+// German spreadsheets' article exports (Windows-1252): currency cells in the price columns (a
+// non-breaking space before "€"), "12,-", percent signs in the VAT column, a stock column
+// without decimals read as the file's prices write theirs, and a content column that writes
+// its decimals with points. Where the file writes both decimal signs, a stock of "1.234" may
+// mean either and refuses its record.
+TEST_F(WizardFlowTest, ArticleNumbersAreReadAsTheirColumnsAndTheirFileWriteThem)
+{
+    std::shared_ptr<CImport> object = importObject();
+    // Runs the wizard over the file; the closing text and the list of records not imported.
+    auto run = [&](const QString &name, const QByteArray &bytes) {
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))->setText(writeFile(name, bytes));
+        for (int i = 0; i < 4; ++i)
+            next(wizard);
+        EXPECT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
+        wizard.mainWizard_FinishClick();
+        return std::pair{page(&wizard, 4)->HeaderDescription(),
+                         vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText()};
+    };
+    const auto [closing, failures] = run(QStringLiteral("artikel_excel.csv"),
+                                         "EAN;Bezeichnung;EKPreis;VKPreis1;SteuerSatz;IstBestand\r\n"
+                                         "1;K\xE4se;2,00 \x80;\x80 3,49;7%;100\r\n"
+                                         "2;Brot;800,00\xA0\x80;EUR 3,49;19 %;1.234\r\n"
+                                         "3;Milch;0,99;12,-;7 %;12\r\n"
+                                         "4;Saft;1.234,50;1.234,50 \x80;7;5\r\n");
+    EXPECT_EQ(closing, QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen.\r\n\r\nVielen Dank "
+                                         "für die Benutzung des Vyx Group® Import Assistent!"))
+        << failures.toStdString();
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, EKPreis, VKPreis1, SteuerSatz, IstBestand FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{"1|2.0|3.49|7.0|100.0", "2|800.0|3.49|19.0|1234.0", "3|0.99|12.0|7.0|12.0",
+                           "4|1234.5|1234.5|7.0|5.0"}));
+
+    const auto [closingBoth, failuresBoth] = run(QStringLiteral("gewichte.csv"),
+                                                 "EAN;Bezeichnung;VKPreis1;Menge;IstBestand\r\n"
+                                                 "11;Mehl;1,99;0.750;100\r\n"
+                                                 "12;Zucker;2,49;1.500;1.234\r\n"
+                                                 "13;Salz;0,89;2.250;12\r\n"
+                                                 "14;Reis;3,29;12.99;5\r\n");
+    EXPECT_EQ(closingBoth, closingText(4, 1));
+    EXPECT_EQ(failuresBoth, QStringLiteral("Zeile 3: '1.234' ist keine eindeutige Zahl (Ist Bestand)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1, Menge, IstBestand FROM tbArtikel WHERE length(EAN) = 2 ORDER BY EAN;")),
+              (QStringList{"11|1.99|0.75|100.0", "13|0.89|2.25|12.0", "14|3.29|12.99|5.0"}));
+}
+
 TEST_F(WizardFlowTest, ARunThatFailsUnderwayIsRolledBackAndSaysWhy)
 {
     std::shared_ptr<CImport> object = importObject();
