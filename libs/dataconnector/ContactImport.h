@@ -32,11 +32,11 @@ struct ContactField
     enum class Write {
         Text,          // trimmed, cut to length
         TextUncut,
-        Date,          // a date or Null
+        Date,          // a date; Null for the empty text; any other text refuses the row
         Whole16,       // a 16-bit whole number
         PreisGruppe,   // a 16-bit whole number; 0 becomes 1; 1 to 3 only
         Rabatt,        // currency, 0 to 100
-        Flag,          // a 16-bit whole number stored as a Yes/No value
+        Flag,          // a 16-bit whole number, or a yes or no word, stored as a Yes/No value
         PreviewOnly,   // shown, never written
     };
     const char *name;
