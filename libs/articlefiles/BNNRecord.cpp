@@ -129,7 +129,7 @@ void BNNRecord::Learn(QByteArrayView bytes)
     if (!split(line, fields) || (fields.size() != 70 && fields.size() != 71))
         return;
     for (const int f : NumberFields)
-        m_columns[std::size_t(f)].learn(fields[f]);
+        m_columns.learn(std::size_t(f), fields[f]);
 }
 
 articlefiles::LineResult BNNRecord::Record(QByteArrayView bytes) const
@@ -156,7 +156,12 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
     if (ean.size() > 30)
         return LineResult::refused(VyxDataConnector::ImportValues::NotAllowed(ean.toString(), QStringLiteral("EAN")));
 
-    auto read = [&](int f) { return ReadNumber(fields[f], m_columns[std::size_t(f)]); };
+    // The prices (fields 36 to 38) may carry their currency.
+    auto read = [&](int f) {
+        return ReadNumber(fields[f], m_columns[std::size_t(f)],
+                          f >= 36 ? VyxDataConnector::ImportValues::Unit::Currency
+                                  : VyxDataConnector::ImportValues::Unit::None);
+    };
     auto refused = [&](const NumberReading &r, int f, const char *alias) {
         return LineResult::refused(
             VyxDataConnector::ImportValues::NotANumber(r, fields[f].toString(), QString::fromUtf8(alias)));

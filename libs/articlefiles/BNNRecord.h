@@ -21,7 +21,8 @@ namespace VyxBNN {
 // of the wizard's rate box. Suppliers write their decimals with a comma or a point, some of
 // both in one file: the quantities and prices are read by the import files' one number reader,
 // after every line of the file has been learned (Learn), so that "1.234" in a column whose
-// decimals are commas is grouping. A record whose number cannot be read as the file means it is
+// decimals are commas is grouping (and in a column without decimals, as the file's other
+// number fields write theirs); the prices may carry their currency ("2,49 €"). A record whose number cannot be read as the file means it is
 // refused with its reason, never shown as another amount.
 class VYXBNN_EXPORT BNNRecord
 {
@@ -59,7 +60,7 @@ public:
 private:
     Rates m_rates;
     // How the file writes the decimals of each field, by field number (1 to 70).
-    std::array<VyxDataConnector::ImportValues::NumberColumn, 71> m_columns;
+    VyxDataConnector::ImportValues::NumberColumns m_columns{71};
     QString m_groupFile;
     bool m_groupFileExists = false;
     std::shared_ptr<VyxUtils::CSystem> m_sys;

@@ -177,24 +177,40 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
     const QString fullRate = rateText(options.fullSteuerSatz);
     const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     FieldSlots slot(source, mapping, *fields);
-    // How each source column that feeds a number writes its decimals, learned from all its values.
-    std::vector<NumberColumn> numberColumns(std::size_t(source.columns.size()));
+    // How each source column that feeds a number writes its decimals, learned from all its values
+    // (and from the file's other number columns where its own show none).
+    NumberColumns numberColumns(std::size_t(source.columns.size()));
     {
-        std::vector<bool> learned(numberColumns.size(), false);
-        for (const int c : {Col::GPMenge, Col::Menge, Col::VEMenge, Col::EKPreis, Col::VKPreis1, Col::VKPreis2,
-                            Col::VKPreis3, Col::SollBestand, Col::IstBestand, Col::PfandSteuerSatz, Col::PfandVKPreis,
-                            Col::LieferZeit}) {
+        std::vector<bool> learned(std::size_t(source.columns.size()), false);
+        for (const int c : {Col::GPMenge, Col::Menge, Col::VEMenge, Col::SteuerSatz, Col::EKPreis, Col::VKPreis1,
+                            Col::VKPreis2, Col::VKPreis3, Col::SollBestand, Col::IstBestand, Col::PfandSteuerSatz,
+                            Col::PfandVKPreis, Col::LieferZeit}) {
             const int index = slot[c].column;
             if (index < 0 || std::size_t(index) >= learned.size() || learned[std::size_t(index)])
                 continue;
             learned[std::size_t(index)] = true;
             for (const SourceData::Row &src : source.rows) {
                 if (index < src.cells.size())
-                    numberColumns[std::size_t(index)].learn(src.cells[index]);
+                    numberColumns.learn(std::size_t(index), src.cells[index]);
             }
         }
     }
-    const NumberColumn noColumn;
+    // The prices may carry their currency, the rates a percent sign.
+    auto unitOf = [](int c) {
+        switch (c) {
+        case Col::EKPreis:
+        case Col::VKPreis1:
+        case Col::VKPreis2:
+        case Col::VKPreis3:
+        case Col::PfandVKPreis:
+            return Unit::Currency;
+        case Col::SteuerSatz:
+        case Col::PfandSteuerSatz:
+            return Unit::Percent;
+        default:
+            return Unit::None;
+        }
+    };
     TextPool pool;
     const QString empty;
     out.rows.reserve(source.rows.size());
@@ -248,12 +264,10 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                     return;
                 }
                 const QString &v = value(c);
-                const int index = slot[c].column;
-                const NumberColumn &column =
-                    std::size_t(index) < numberColumns.size() ? numberColumns[std::size_t(index)] : noColumn;
                 if (Trimmed(v).isEmpty()) {
                     put(c, whenEmpty);
-                } else if (const std::optional<QString> n = NumberText(v, column)) {
+                } else if (const std::optional<QString> n =
+                               NumberText(v, numberColumns[std::size_t(slot[c].column)], unitOf(c))) {
                     put(c, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
                 } else {
                     put(c, v);
@@ -297,20 +311,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             textOr(Col::VEEinheit, QStringLiteral("Stück"));
             text(Col::FileName);
 
-            // The tax rate: "%" and blanks dropped, points read as commas.
-            if (!mapped(Col::SteuerSatz)) {
-                put(Col::SteuerSatz, Dash);
-            } else {
-                QString v = value(Col::SteuerSatz);
-                v.remove(u'%');
-                v = v.trimmed();
-                if (v.isEmpty())
-                    put(Col::SteuerSatz, fullRate);
-                else if (const std::optional<QString> n = NumberText(v))
-                    put(Col::SteuerSatz, *n == value(Col::SteuerSatz) ? value(Col::SteuerSatz) : pool(*n));
-                else
-                    put(Col::SteuerSatz, value(Col::SteuerSatz));
-            }
+            number(Col::SteuerSatz, fullRate, false);
             number(Col::EKPreis, QStringLiteral("0,00"), true);
             number(Col::VKPreis1, QStringLiteral("0,00"), true);
             number(Col::VKPreis2, QStringLiteral("0,00"), true);

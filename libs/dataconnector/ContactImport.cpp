@@ -36,7 +36,7 @@ const ContactKind &ContactKind::Personal()
          {"FileName", P::Copy, "", W::TextUncut},
          {"LoginName", P::Copy, "", W::PreviewOnly},
          {"UserGruppe", P::Copy, "", W::PreviewOnly},
-         {"IsGesperrt", P::Gesperrt, "0", W::Flag}},
+         {"IsGesperrt", P::Flag, "0", W::Flag}},
         true,
         {{"PersonalNr", "Sie müssen eine Mitarbeier-Nr. zuweisen."}, {"Name", "Sie müssen einen Namen zuweisen."}},
         "Mitarbeiterimport...",
@@ -79,12 +79,12 @@ const ContactKind &ContactKind::Kunden()
          {"IBAN", P::Copy, "", W::Text, 30},
          {"BIC", P::Copy, "", W::Text, 30},
          {"ZahlArt", P::ZahlArt, "Vorkasse", W::Text, 50},
-         {"ZahlZiel", P::NumberOr, "14", W::Whole16},
+         {"ZahlZiel", P::Days, "14", W::Whole16},
          {"PreisGruppe", P::NumberOr, "1", W::PreisGruppe},
          {"Rabatt", P::Rabatt, "0", W::Rabatt},
          {"UstID", P::Copy, "", W::Text, 30},
-         {"IsSteuerBar", P::SteuerBar, "1", W::Flag},
-         {"IsGesperrt", P::Gesperrt, "0", W::Flag}},
+         {"IsSteuerBar", P::Flag, "1", W::Flag},
+         {"IsGesperrt", P::Flag, "0", W::Flag}},
         false,
         {{"KundenNr", "Sie müssen eine Kunden-Nr. zuweisen."}},
         "Kundenimport...",
@@ -142,32 +142,56 @@ MappingRequest ContactMappingRequest(const ContactKind &kind)
 
 namespace {
 
-QString prepare(const ContactField &field, const QString &v)
+// "30 Tage" without its unit, blanks included; any other text as it is.
+QString withoutDays(const QString &v)
 {
+    QStringView s = QStringView(v).trimmed();
+    for (const QStringView unit : {QStringView(u"Tage"), QStringView(u"Tag")}) {
+        if (s.endsWith(unit, Qt::CaseInsensitive) && s.size() > unit.size())
+            return s.chopped(unit.size()).trimmed().toString();
+    }
+    return v;
+}
+
+// The preview text of a file value; column tells how the field's file column writes its
+// decimals.
+QString prepare(const ContactField &field, const QString &v, const NumberColumn &column)
+{
+    const QString unassigned = QString::fromUtf8(field.unassigned);
+    const bool empty = Trimmed(v).isEmpty();
     switch (field.prep) {
     case P::Copy:
         return v;
     case P::Date:
-        return Date(v) ? v : QString();
-    case P::Gesperrt:
+        return empty ? QString() : v;
+    case P::Flag:
         if (GermanFormat::IsNumeric(v))
             return v;
-        return v.toUpper() == u"J" ? QStringLiteral("1") : QStringLiteral("0");
-    case P::SteuerBar:
-        if (GermanFormat::IsNumeric(v))
-            return v;
-        return v.toUpper() == u"N" ? QStringLiteral("0") : QStringLiteral("1");
+        if (empty)
+            return unassigned;
+        if (const std::optional<bool> flag = Flag(v))
+            return *flag ? QStringLiteral("1") : QStringLiteral("0");
+        return v;
     case P::ZahlArt:
         return GermanFormat::IsNumeric(v) ? QStringLiteral("Vorkasse") : v;
     case P::NumberOr:
-        return GermanFormat::IsNumeric(v) ? v : QString::fromUtf8(field.unassigned);
+    case P::Days: {
+        if (empty)
+            return unassigned;
+        if (field.prep == P::Days) {
+            const QString days = withoutDays(v);
+            if (days != v && GermanFormat::IsNumeric(days))
+                return days;
+        }
+        return v;
+    }
     case P::Rabatt: {
-        // Read as every number of the imports is; a value whose point may be grouping or decimal
-        // ("1.250") stays as written for the writer to refuse, never "0".
-        const NumberReading r = ReadNumber(v);
+        // Read as every number of the imports is; a value that is no number, or whose point may
+        // be grouping or decimal ("1.250"), stays as written for the writer to refuse.
+        const NumberReading r = ReadNumber(v, column, Unit::Percent);
         if (r.isNumber())
             return r.text;
-        return r.result == NumberReading::Result::Ambiguous ? v : QStringLiteral("0");
+        return r.result == NumberReading::Result::Empty ? unassigned : v;
     }
     case P::Blz:
         return v == u"0" ? QString() : v;
@@ -212,6 +236,17 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
         if (column < 0)
             defaults.insert(name, QString::fromUtf8(field.unassigned));
     }
+    // How the number columns write their decimals, learned from all their values first.
+    NumberColumns numberColumns(std::size_t(source.columns.size()));
+    for (const Offered &o : offered) {
+        const P prep = o.field->prep;
+        if (o.column < 0 || (prep != P::Rabatt && prep != P::NumberOr && prep != P::Days))
+            continue;
+        for (const SourceData::Row &src : source.rows) {
+            if (o.column < src.cells.size())
+                numberColumns.learn(std::size_t(o.column), src.cells[o.column]);
+        }
+    }
     int done = 0;
     out.rows.reserve(source.rows.size());
     for (const SourceData::Row &src : source.rows) {
@@ -229,7 +264,8 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
                 if (o.column < 0)
                     row.put(o.name, defaults.value(o.name));
                 else
-                    row.put(o.name, prepare(*o.field, o.column < src.cells.size() ? src.cells[o.column] : QString()));
+                    row.put(o.name, prepare(*o.field, o.column < src.cells.size() ? src.cells[o.column] : QString(),
+                                            numberColumns[std::size_t(o.column)]));
             }
             row.defaults = defaults;
             out.rows.push_back(std::move(row));
@@ -286,8 +322,12 @@ ado::Variant ContactWriter::Private::value(const ContactField &field, const QStr
     case W::TextUncut:
         return t;
     case W::Date: {
+        if (t.isEmpty())
+            return ado::Variant::null();
         const std::optional<QDate> day = Date(t);
-        return day ? ado::Variant(*day) : ado::Variant::null();
+        if (!day)
+            throw RowRefused(NotADate(t, alias(name)));
+        return *day;
     }
     case W::Whole16:
         return qint32(whole16());
@@ -308,6 +348,12 @@ ado::Variant ContactWriter::Private::value(const ContactField &field, const QStr
         return v->toDouble();
     }
     case W::Flag:
+        // A number, or a yes or no as spreadsheets write it; any other text is refused.
+        if (!GermanFormat::IsNumeric(t)) {
+            if (const std::optional<bool> flag = Flag(t))
+                return *flag;
+            throw RowRefused(NotAllowed(t, alias(name)));
+        }
         return whole16() != 0;
     case W::PreviewOnly:
         break;

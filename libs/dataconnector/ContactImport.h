@@ -18,23 +18,25 @@ namespace VyxDataConnector {
 struct ContactField
 {
     enum class Prep {
+        // A value that is there but cannot be read stays as written, for the import to refuse
+        // its record with the value; an empty one (blanks only) gives the field's default.
         Copy,          // the file text as read
-        Date,          // the text when it reads as a date, else empty
-        Gesperrt,      // a number as read; "J" (any case) gives "1"; anything else "0"
-        SteuerBar,     // a number as read; "J" gives "1", "N" "0", anything else "1"
+        Date,          // the text as read; the import refuses one that is no date
+        Flag,          // a number as read; a yes or no word ("ja", "nein", "x", ...) gives "1" or "0"
         ZahlArt,       // a number gives "Vorkasse"; any text as read
-        NumberOr,      // a number as read, else the default
-        Rabatt,        // a number with points read as commas, else "0"
+        NumberOr,      // a number as read
+        Days,          // a number as read, also with "Tage" after it ("30 Tage")
+        Rabatt,        // a number as the import files' numbers are read, a percent sign allowed
         Blz,           // exactly "0" gives the empty text
     };
     enum class Write {
         Text,          // trimmed, cut to length
         TextUncut,
-        Date,          // a date or Null
+        Date,          // a date; Null for the empty text; any other text refuses the row
         Whole16,       // a 16-bit whole number
         PreisGruppe,   // a 16-bit whole number; 0 becomes 1; 1 to 3 only
         Rabatt,        // currency, 0 to 100
-        Flag,          // a 16-bit whole number stored as a Yes/No value
+        Flag,          // a 16-bit whole number, or a yes or no word, stored as a Yes/No value
         PreviewOnly,   // shown, never written
     };
     const char *name;

@@ -51,9 +51,43 @@ struct Parsed
 {
     Shape shape = Shape::None;
     bool negative = false;
+    bool comma = false;     // Decimal: the decimal sign is a comma
     QStringView whole;      // digits, grouping points included
     QStringView fraction;   // digits after the decimal sign (PointOrGroup: the three digits)
 };
+
+// The blanks a number may stand between: the space, the tab, and the non-breaking spaces that
+// spreadsheets put between an amount and its currency.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u202F';
+}
+
+QStringView trimmedBlanks(QStringView s)
+{
+    while (!s.isEmpty() && isBlank(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && isBlank(s.back()))
+        s.chop(1);
+    return s;
+}
+
+// Takes the unit the column may write off the value, blanks between included: a currency
+// before or after the amount, a percent sign after the number.
+QStringView withoutUnit(QStringView s, Unit unit)
+{
+    if (unit == Unit::Currency) {
+        for (const QStringView symbol : {QStringView(u"\u20AC"), QStringView(u"EUR")}) {
+            if (s.endsWith(symbol, Qt::CaseInsensitive))
+                return trimmedBlanks(s.chopped(symbol.size()));
+            if (s.startsWith(symbol, Qt::CaseInsensitive))
+                return trimmedBlanks(s.sliced(symbol.size()));
+        }
+    } else if (unit == Unit::Percent && s.endsWith(u'%')) {
+        return trimmedBlanks(s.chopped(1));
+    }
+    return s;
+}
 
 bool isDigits(QStringView text)
 {
@@ -82,38 +116,51 @@ bool isGrouped(QStringView text)
     return true;
 }
 
-Parsed parse(QStringView text)
+Parsed parse(QStringView text, Unit unit)
 {
     Parsed p;
-    QStringView s = text;
-    while (!s.isEmpty() && (s.front() == u' ' || s.front() == u'\t'))
-        s = s.sliced(1);
-    while (!s.isEmpty() && (s.back() == u' ' || s.back() == u'\t'))
-        s.chop(1);
+    QStringView s = trimmedBlanks(text);
     if (s.isEmpty()) {
         p.shape = Shape::Empty;
         return p;
     }
+    s = withoutUnit(s, unit);
+    // "12,-" (and "12,--") is the German way of writing 12,00, not a sign after a bare comma.
+    bool zeroDecimals = false;
+    if (s.endsWith(u",-") || s.endsWith(u",--")) {
+        s.chop(s.endsWith(u",--") ? 2 : 1);
+        zeroDecimals = true;
+    }
+    if (s.isEmpty())
+        return p;
     // One sign, before the number or after it ("1,00-", as some programs write a negative).
     if (s.front() == u'-' || s.front() == u'+') {
         p.negative = s.front() == u'-';
         s = s.sliced(1);
-    } else if (s.back() == u'-' || s.back() == u'+') {
+    } else if (!zeroDecimals && (s.back() == u'-' || s.back() == u'+')) {
         p.negative = s.back() == u'-';
         s.chop(1);
     }
     const qsizetype comma = s.indexOf(u',');
     if (comma >= 0) {
         const QStringView whole = s.left(comma);
-        const QStringView fraction = s.sliced(comma + 1);
+        QStringView fraction = s.sliced(comma + 1);
+        if (zeroDecimals) {
+            if (whole.isEmpty() || !fraction.isEmpty())
+                return p;
+            fraction = u"00";
+        }
         const bool wholeOk = whole.contains(u'.') ? isGrouped(whole) : isDigits(whole);
         if (!wholeOk || !isDigits(fraction) || (whole.isEmpty() && fraction.isEmpty()))
             return p;
         p.shape = Shape::Decimal;
+        p.comma = true;
         p.whole = whole;
         p.fraction = fraction;
         return p;
     }
+    if (zeroDecimals)
+        return p;
     const qsizetype point = s.indexOf(u'.');
     if (point < 0) {
         if (s.isEmpty() || !isDigits(s))
@@ -145,19 +192,36 @@ Parsed parse(QStringView text)
 
 void NumberColumn::learn(QStringView value)
 {
-    const Parsed p = parse(value);
+    // A value of any column may carry its unit; what counts here is its decimal sign.
+    Parsed p = parse(value, Unit::Currency);
+    if (p.shape == Shape::None)
+        p = parse(value, Unit::Percent);
     if (p.shape != Shape::Decimal || p.fraction.isEmpty())
         return;
-    if (value.contains(u','))
-        m_comma = true;
-    else
-        m_point = true;
+    (p.comma ? m_comma : m_point) = true;
 }
 
-NumberReading ReadNumber(QStringView value, const NumberColumn &column)
+void NumberColumns::learn(std::size_t column, QStringView value)
+{
+    if (column >= m_columns.size())
+        return;
+    NumberColumn &c = m_columns[column];
+    c.learn(value);
+    m_file.m_comma = m_file.m_comma || c.m_comma;
+    m_file.m_point = m_file.m_point || c.m_point;
+}
+
+NumberColumn NumberColumns::operator[](std::size_t column) const
+{
+    if (column < m_columns.size() && (m_columns[column].m_comma || m_columns[column].m_point))
+        return m_columns[column];
+    return m_file;
+}
+
+NumberReading ReadNumber(QStringView value, const NumberColumn &column, Unit unit)
 {
     NumberReading r;
-    const Parsed p = parse(value);
+    const Parsed p = parse(value, unit);
     QString digits;
     switch (p.shape) {
     case Shape::Empty:
@@ -166,11 +230,11 @@ NumberReading ReadNumber(QStringView value, const NumberColumn &column)
         r.result = NumberReading::Result::NotANumber;
         return r;
     case Shape::PointOrGroup:
-        if (!column.decimalComma() || column.decimalPoint()) {
+        if (column.decimalComma() == column.decimalPoint()) {
             r.result = NumberReading::Result::Ambiguous;
             return r;
         }
-        digits = p.whole.toString() + p.fraction.toString();
+        digits = p.whole.toString() + (column.decimalPoint() ? QStringLiteral(",") : QString()) + p.fraction.toString();
         break;
     case Shape::Whole:
         digits = p.whole.toString().remove(u'.');
@@ -193,11 +257,11 @@ NumberReading ReadNumber(QStringView value, const NumberColumn &column)
     return r;
 }
 
-std::optional<QString> NumberText(const QString &value, const NumberColumn &column)
+std::optional<QString> NumberText(const QString &value, const NumberColumn &column, Unit unit)
 {
     if (plainNumber(value))
         return value;
-    NumberReading r = ReadNumber(value, column);
+    NumberReading r = ReadNumber(value, column, unit);
     if (!r.isNumber())
         return std::nullopt;
     return std::move(r.text);
@@ -270,6 +334,25 @@ std::optional<QDate> Date(const QString &text)
 QString NotANumber(const QString &value, const QString &alias)
 {
     return QStringLiteral("'%1' ist keine Zahl (%2)").arg(value, alias);
+}
+
+std::optional<bool> Flag(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    for (const char16_t *yes : {u"ja", u"j", u"wahr", u"x", u"1"}) {
+        if (t == yes)
+            return true;
+    }
+    for (const char16_t *no : {u"nein", u"n", u"falsch", u"0"}) {
+        if (t == no)
+            return false;
+    }
+    return std::nullopt;
+}
+
+QString NotADate(const QString &value, const QString &alias)
+{
+    return QStringLiteral("'%1' ist kein Datum (%2)").arg(value, alias);
 }
 
 QString NotANumber(const NumberReading &reading, const QString &value, const QString &alias)

@@ -9,31 +9,58 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 namespace VyxDataConnector::ImportValues {
 
 // The one reader of numbers in import and supplier files (the CSV imports and the BNN article
 // file), which write their decimals either way. A value with a comma reads the comma as the
-// decimal sign and points as digit grouping ("1.234,50"). A value without a comma reads a single
-// point followed by one, two or four and more digits as the decimal sign ("2.89", "1.5"); a
-// single point followed by exactly three digits ("1.234") is grouping only where the column's
-// values write their decimals with a comma and none with a point, and is ambiguous elsewhere;
-// several points are grouping ("1.234.567"). Blanks around and one sign, before or after the
-// digits, are allowed; grouping must come in threes. Anything else (an exponent, a second
-// comma, a point after the comma) is no number.
+// decimal sign and points as digit grouping ("1.234,50"); "12,-" is 12,00. A value without a
+// comma reads a single point followed by one, two or four and more digits as the decimal sign
+// ("2.89", "1.5"); a single point followed by exactly three digits ("1.234") is read as its
+// column writes its decimals: grouping where they are commas and none a point, the decimal
+// sign where they are points and none a comma, ambiguous elsewhere (see NumberColumns for a
+// column whose values show no decimal sign); several points are grouping ("1.234.567").
+// Blanks around and one sign, before or after the digits, are allowed; grouping must come in
+// threes. Anything else (an exponent, a second comma, a point after the comma) is no number.
 class VYXDATACONNECTOR_EXPORT NumberColumn
 {
 public:
     // Learns how one value of the column writes its decimals; every value of the column is
-    // learned before the first is read.
+    // learned before the first is read, so that no reading depends on the order of the rows.
     void learn(QStringView value);
     bool decimalComma() const { return m_comma; }
     bool decimalPoint() const { return m_point; }
 
 private:
+    friend class NumberColumns;
     bool m_comma = false;
     bool m_point = false;
 };
+
+// The number columns of one file, by column number. Each learns from its own values; a column
+// whose values show no decimal sign at all ("100", "1.234", "12") is read as the file's other
+// number columns write their decimals: a file with decimal commas and no decimal points groups
+// with points ("1.234" is 1234), one with decimal points and no decimal commas reads the point
+// as the decimal sign; where the file shows both or neither, "1.234" stays ambiguous.
+class VYXDATACONNECTOR_EXPORT NumberColumns
+{
+public:
+    explicit NumberColumns(std::size_t count = 0) : m_columns(count) {}
+    void learn(std::size_t column, QStringView value);
+    // The column as its values, or where they tell nothing, the file's say it writes its
+    // decimals; a column outside the file's reads as the file does.
+    NumberColumn operator[](std::size_t column) const;
+
+private:
+    std::vector<NumberColumn> m_columns;
+    NumberColumn m_file;   // what all columns together show
+};
+
+// What may stand beside the numbers of a column: a currency in price columns, before or after
+// the amount ("2,00 €", "800,00 €" with a non-breaking space, "€ 3,49", "EUR 3,49"), or a
+// percent sign after the number in percent columns ("10%", "12,50 %").
+enum class Unit { None, Currency, Percent };
 
 struct NumberReading
 {
@@ -44,16 +71,18 @@ struct NumberReading
     bool isNumber() const { return result == Result::Number; }
 };
 
-// The value as the column's other values say it is meant; without a column a point before
-// exactly three digits stays ambiguous.
-VYXDATACONNECTOR_EXPORT NumberReading ReadNumber(QStringView value, const NumberColumn &column = {});
+// The value as the column's other values say it is meant, with the unit the column may write;
+// without a column a point before exactly three digits stays ambiguous.
+VYXDATACONNECTOR_EXPORT NumberReading ReadNumber(QStringView value, const NumberColumn &column = {},
+                                                 Unit unit = Unit::None);
 // Why a value is refused as a number of the field named alias: "'<value>' ist keine Zahl
 // (<alias>)" or "'<value>' ist keine eindeutige Zahl (<alias>)".
 VYXDATACONNECTOR_EXPORT QString NotANumber(const NumberReading &reading, const QString &value, const QString &alias);
 
 // A number text as ReadNumber reads it, with a decimal comma and no grouping. Nothing when the
 // text is no number, or ambiguous (the empty text included).
-VYXDATACONNECTOR_EXPORT std::optional<QString> NumberText(const QString &value, const NumberColumn &column = {});
+VYXDATACONNECTOR_EXPORT std::optional<QString> NumberText(const QString &value, const NumberColumn &column = {},
+                                                          Unit unit = Unit::None);
 // The number the text stands for, read as NumberText reads it.
 VYXDATACONNECTOR_EXPORT std::optional<double> Number(const QString &value);
 // The amount the text stands for, read as NumberText reads it, rounded half-even to four
@@ -69,9 +98,14 @@ VYXDATACONNECTOR_EXPORT QString Cut(const QString &text, int n);
 VYXDATACONNECTOR_EXPORT std::optional<qint32> WholeKey(const QString &trimmed);
 // A date under German rules ("31.12.1980"), else nothing.
 VYXDATACONNECTOR_EXPORT std::optional<QDate> Date(const QString &text);
+// A yes or no as German spreadsheets write it, blanks around and letter case aside: "ja", "j",
+// "wahr", "x" and "1" are yes; "nein", "n", "falsch" and "0" are no; else nothing.
+VYXDATACONNECTOR_EXPORT std::optional<bool> Flag(const QString &text);
 
-// "'<value>' ist keine Zahl (<alias>)" and "'<value>' ist als <alias> nicht zulässig".
+// "'<value>' ist keine Zahl (<alias>)", "'<value>' ist kein Datum (<alias>)" and
+// "'<value>' ist als <alias> nicht zulässig".
 VYXDATACONNECTOR_EXPORT QString NotANumber(const QString &value, const QString &alias);
+VYXDATACONNECTOR_EXPORT QString NotADate(const QString &value, const QString &alias);
 VYXDATACONNECTOR_EXPORT QString NotAllowed(const QString &value, const QString &alias);
 
 } // namespace VyxDataConnector::ImportValues

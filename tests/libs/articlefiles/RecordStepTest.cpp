@@ -173,8 +173,10 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
     }
 }
 
-// "1.234" is grouping in a column whose other values write decimal commas, and refused where
-// they write decimal points or whole numbers only: the step learns every line of the file first.
+// "1.234" is grouping in a field whose other values write decimal commas, a decimal point in
+// one whose values write decimal points, read as the file's other number fields write their
+// decimals in a field without any, and refused where the field writes both: the step learns
+// every line of the file first. The prices may carry their currency.
 TEST(BNNRecordStep, APointBeforeThreeDigitsIsReadAsTheColumnWritesItsDecimals)
 {
     VyxBNN::BNNRecord step = bnnStep();
@@ -183,13 +185,29 @@ TEST(BNNRecordStep, APointBeforeThreeDigitsIsReadAsTheColumnWritesItsDecimals)
     step.Learn(grouped);
     step.Learn(others);
     EXPECT_EQ(step.Record(others).row.split(u'\t').mid(10), (QStringList{"1,50", "2,99"}));
-    const articlefiles::LineResult result = step.Record(grouped);
+    EXPECT_EQ(step.Record(grouped).row.split(u'\t').mid(10), (QStringList{"1,23", "1234,00"}))
+        << "the purchase prices write points, the sale prices commas";
+
+    VyxBNN::BNNRecord mixed = bnnStep();
+    const QByteArray commaEk = bnnArticle("4012345000030", "1", "2,99", "1,20");
+    for (const QByteArray &line : {grouped, others, commaEk})
+        mixed.Learn(line);
+    const articlefiles::LineResult result = mixed.Record(grouped);
     EXPECT_EQ(result.row, QString());
-    EXPECT_EQ(result.reason, "'1.234' ist keine eindeutige Zahl (EK Preis)") << "the purchase prices write points";
-    VyxBNN::BNNRecord commas = bnnStep();
-    commas.Learn(grouped);
-    commas.Learn(bnnArticle("4012345000023", "1", "2,99", "1,50"));
-    EXPECT_EQ(commas.Record(grouped).row.split(u'\t').mid(10), (QStringList{"1234,00", "1234,00"}));
+    EXPECT_EQ(result.reason, "'1.234' ist keine eindeutige Zahl (EK Preis)") << "the purchase prices write both";
+
+    // Quantities without decimals ("1.000" among "1"), in a file whose prices write commas.
+    VyxBNN::BNNRecord file = bnnStep();
+    const QByteArray thousand = bnnRecord({{5, "4012345000047"}, {23, "1.000"}, {25, "1.000"}, {36, "2,49 EUR"},
+                                           {38, "EUR 1,20"}});
+    for (const QByteArray &line : {thousand, bnnArticle("4012345000054", "1", "12,-", "8,10")})
+        file.Learn(line);
+    const QStringList cells = file.Record(thousand).row.split(u'\t');
+    ASSERT_EQ(cells.size(), 12);
+    EXPECT_EQ(cells[5], "1000,00");
+    EXPECT_EQ(cells[7], "1000,00");
+    EXPECT_EQ(cells.mid(10), (QStringList{"1,20", "2,49"})) << "a currency beside the prices";
+    EXPECT_EQ(file.Record(bnnArticle("4012345000054", "1", "12,-", "8,10")).row.split(u'\t').value(11), "12,00");
 }
 
 TEST(BNNRecordStep, ProductGroupsWithoutAndWithGroupFile)

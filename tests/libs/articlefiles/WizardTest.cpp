@@ -356,6 +356,64 @@ TEST_F(WizardTest, ABnn3FileIsReadAsItMeansAndEveryRecordIsAccountedFor)
     EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='4000001000042';")), "Tomaten rund");
 }
 
+// BNN files as suppliers write their numbers: a file with decimal commas, its packing quantity
+// without decimals ("1.000" is 1000), a price "12,-" and prices with their currency; and a file
+// with decimal points throughout, whose quantities before three digits ("1.500") are decimals.
+TEST_F(WizardTest, BnnNumbersAreReadAsTheirFieldsAndTheirFileWriteThem)
+{
+    // Runs the wizard over the lines; the preview's packing quantity, quantity, purchase and
+    // sale price of each record, and the closing text.
+    auto run = [&](const QString &name, const QList<QByteArray> &lines) {
+        Run r = open(FileKind::BNN);
+        frmImport &form = *r.form;
+        control<platform::ui::CaptionEdit>(form, "sevFileName")->setText(file(name, lines));
+        next(form);
+        EXPECT_EQ(form.mainWizard()->PaneNumber(), 1);
+        QStringList cells;
+        for (int row = 1; row <= form.grid()->rowCount(); ++row) {
+            QStringList values;
+            for (const char *key : {"VEMenge", "Menge", "EKPreis", "VKPreis"})
+                values << form.grid()->Row(row)->cell(QString::fromLatin1(key));
+            cells << values.join(u'|');
+        }
+        next(form);
+        form.mainWizard_FinishClick();
+        return std::pair{cells, form.wizPane(2)->HeaderDescription()};
+    };
+    const QString closing = QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen.\r\n\r\nVielen "
+                                              "Dank für die Benutzung des Vyx Group® BNN Import Assistent!");
+    auto line = [](const char *ean, const char *ve, const char *menge, const char *vk, const char *ek) {
+        return bnnRecord({{5, ean}, {7, "Hafer"}, {23, ve}, {24, "kg"}, {25, menge}, {34, "1"}, {36, vk}, {38, ek}});
+    };
+    struct File
+    {
+        const char *name;
+        QList<QByteArray> lines;
+        QStringList cells;
+    };
+    const File files[] = {
+        {"kommas.bnn",
+         {line("4100000000011", "1", "1", "2,49 EUR", "EUR 1,20"), line("4100000000028", "1.000", "0,5", "12,-", "8,10"),
+          line("4100000000035", "6", "1", "3,49", "1,99")},
+         {"1,00|1,00|1,20|2,49", "1000,00|0,50|8,10|12,00", "6,00|1,00|1,99|3,49"}},
+        {"punkte.bnn",
+         {line("4100000000042", "1", "0.750", "2.49", "1.20"), line("4100000000059", "1.000", "1.500", "12.90", "8.10"),
+          line("4100000000066", "6", "2.250", "3.49", "1.99")},
+         {"1,00|0,75|1,20|2,49", "1,00|1,50|8,10|12,90", "6,00|2,25|1,99|3,49"}},
+    };
+    for (const File &f : files) {
+        SCOPED_TRACE(f.name);
+        const auto [cells, closingText] = run(QString::fromLatin1(f.name), f.lines);
+        EXPECT_EQ(cells, f.cells);
+        EXPECT_EQ(closingText, closing);
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT EAN, Menge, VEMenge, EKPreis, round(VKPreis1 * 1.07, 4) FROM tbArtikel "
+                                 "ORDER BY EAN;")),
+              QStringLiteral("4100000000011|1.0|1.0|1.2|2.49\n4100000000028|0.5|1000.0|8.1|12.0\n"
+                             "4100000000035|1.0|6.0|1.99|3.49\n4100000000042|0.75|1.0|1.2|2.49\n"
+                             "4100000000059|1.5|1.0|8.1|12.9\n4100000000066|2.25|6.0|1.99|3.49"));
+}
+
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)
 {
     auto bnn = platform::com::CreateObject<VyxBNN::CBNNImport>(QStringLiteral("VyxBNN.CBNNImport"));

@@ -70,8 +70,9 @@ TEST_F(ArticleImportTest, GrossPricesBecomeNetUnrounded)
 }
 
 // A spreadsheet export in Windows-1252 with decimal commas: "1.234" in a column whose decimals
-// are commas is grouping; in a column of whole numbers it may mean either and is refused with
-// its reason; the empty rows the spreadsheet writes below the data are no records.
+// are commas is grouping, and so it is in a column of whole numbers, as the file's other number
+// columns write decimal commas and no decimal points; the empty rows the spreadsheet writes
+// below the data are no records.
 TEST_F(ArticleImportTest, NumbersOfASpreadsheetExportAreReadAsItsColumnsWriteThem)
 {
     ArticleOptions o = articleOptions();
@@ -82,12 +83,11 @@ TEST_F(ArticleImportTest, NumbersOfASpreadsheetExportAreReadAsItsColumnsWriteThe
                                    "2;Brot;0,99;2,99;1.234;7\r\n"
                                    "3;Milch;0,5;1,07;5;7\r\n"
                                    ";;;;;\r\n;;;;;\r\n");
-    const std::vector<RowFailure> failures = importArticleFile(path, o);
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].line, 3);
-    EXPECT_EQ(failures[0].reason, QStringLiteral("'1.234' ist keine eindeutige Zahl (Ist Bestand)"));
-    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, EKPreis, round(VKPreis1 * 1.07, 4) FROM tbArtikel ORDER BY EAN;")),
-              (QStringList{QString::fromUtf8("1|Käse|1234.0|2345.0"), "3|Milch|0.5|1.07"}));
+    EXPECT_TRUE(importArticleFile(path, o).empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, EKPreis, round(VKPreis1 * 1.07, 4), IstBestand FROM tbArtikel "
+                                   "ORDER BY EAN;")),
+              (QStringList{QString::fromUtf8("1|Käse|1234.0|2345.0|12.0"), "2|Brot|0.99|2.99|1234.0",
+                           "3|Milch|0.5|1.07|5.0"}));
 }
 
 TEST_F(ArticleImportTest, UpdateBoxesDecideWhatAnExistingArticleTakes)

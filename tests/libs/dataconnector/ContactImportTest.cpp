@@ -30,7 +30,7 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
          "20;Zwanzig;1;0;3;;-1;ja",                       // 11
          "21;Einundzwanzig;1;0;1;;j;",                    // 12
          ";leer;1;0;1;;;",                                // 13
-         "22;Zweiundzwanzig;1;1.250;1;;;"},               // 14
+         "22;Zweiundzwanzig;1;1.250;1;;;"},               // 14: the column's decimals are points
         Duplicates::UpdateChanges);
     std::vector<std::pair<int, QString>> got;
     for (const RowFailure &f : failures)
@@ -46,13 +46,12 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
         {9, QString::fromUtf8("'7' ist als Preisgruppe nicht zulässig")},
         {10, QString::fromUtf8("'150' ist als Rabatt nicht zulässig")},
         {13, QString::fromUtf8("Kunden-Nr fehlt")},
-        {14, QString::fromUtf8("'1.250' ist keine eindeutige Zahl (Rabatt)")},
     };
     EXPECT_EQ(got, expected);
     EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, ZahlZiel, Rabatt, PreisGruppe, length(UstID), IsGesperrt, "
                                    "IsSteuerBar, ZahlArt FROM tbKunden ORDER BY KundenNr;")),
               (QStringList{"17|Siebzehn|14|2.5|1|25|-1|0|Vorkasse", "20|Zwanzig|1|0.0|3|0|-1|-1|Vorkasse",
-                           "21|Einundzwanzig|1|0.0|1|0|-1|-1|Vorkasse"}));
+                           "21|Einundzwanzig|1|0.0|1|0|-1|-1|Vorkasse", "22|Zweiundzwanzig|1|1.25|1|0|0|-1|Vorkasse"}));
 }
 
 TEST_F(ContactImportTest, UpdateChangesTouchesOnlyWhatTheFileBrings)
@@ -94,7 +93,7 @@ TEST_F(ContactImportTest, NewStaffMembersGetTheFixedColumns)
                     .empty());
     EXPECT_EQ(shell(QStringLiteral("SELECT PersonalNr, Name, LoginName, ifnull(PIN, 'NULL'), ifnull(UserGruppe, 'NULL'), "
                                    "IsAdmin, IsGesperrt FROM tbPersonal WHERE PersonalNr >= 30 ORDER BY PersonalNr;")),
-              (QStringList{"30|Gesperrt|gs|1234|Kasse|0|-1", "31|Berg|Berg|||0|-1", "32|Tal|Tal|||0|0",
+              (QStringList{"30|Gesperrt|gs|1234|Kasse|0|-1", "31|Berg|Berg|||0|-1", "32|Tal|Tal|||0|-1",
                            "33|See|See|||0|0", "34|Wald|Wald|||0|-1"}));
 }
 

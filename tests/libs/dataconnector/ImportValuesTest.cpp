@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,24 +26,37 @@ bool sameBits(double a, double b)
 
 // The one number reader of the CSV and BNN imports, over the spellings both meet: a comma is
 // the decimal sign; without a comma a point before one or two digits is one too; a point before
-// exactly three digits is grouping only where the column's other values write decimal commas
-// (and none a decimal point), and is refused as ambiguous elsewhere, never read as another
-// amount. The short road for plain texts gives the very same double as the general reading.
+// exactly three digits is grouping where the column's other values write decimal commas (and
+// none a decimal point), the decimal sign where they write decimal points (and none a comma),
+// and is refused as ambiguous elsewhere, never read as another amount. "12,-" is 12,00; price
+// columns read a currency beside the amount, percent columns a percent sign after the number.
+// The short road for plain texts gives the very same double as the general reading.
 TEST(ImportValuesTest, NumbersReadAsTheFileMeansThem)
 {
     using R = NumberReading::Result;
-    NumberColumn none;
-    NumberColumn comma;
-    for (const char *v : {"2,34", "1.234", "7"})
-        comma.learn(QString::fromLatin1(v));
-    NumberColumn point;
-    for (const char *v : {"2.89", "7"})
-        point.learn(QString::fromLatin1(v));
-    NumberColumn mixed;
-    for (const char *v : {"2.89", "2,34"})
-        mixed.learn(QString::fromLatin1(v));
+    auto learned = [](std::initializer_list<const char *> values) {
+        NumberColumn column;
+        for (const char *v : values)
+            column.learn(QString::fromUtf8(v));
+        return column;
+    };
+    const NumberColumn none;
+    const NumberColumn comma = learned({"2,34", "1.234", "7"});
+    const NumberColumn point = learned({"2.89", "7"});
+    const NumberColumn mixed = learned({"2.89", "2,34"});
+    // Columns that write their decimals with points, some of them before three digits.
+    const NumberColumn weights = learned({"0.750", "1.500", "2.250", "12.99"});
+    const NumberColumn quantities = learned({"1", "0.5", "1.250"});
+    // The units a column's values carry do not hide their decimal sign.
+    const NumberColumn euros = learned({"2,00 \u20AC", "1.500"});
     ASSERT_TRUE(comma.decimalComma() && !comma.decimalPoint());
     ASSERT_TRUE(point.decimalPoint() && !point.decimalComma());
+    ASSERT_TRUE(weights.decimalPoint() && !weights.decimalComma());
+    ASSERT_TRUE(quantities.decimalPoint() && !quantities.decimalComma());
+    ASSERT_TRUE(euros.decimalComma() && !euros.decimalPoint());
+    constexpr Unit none_ = Unit::None;
+    constexpr Unit price = Unit::Currency;
+    constexpr Unit percent = Unit::Percent;
 
     struct Case
     {
@@ -47,6 +64,7 @@ TEST(ImportValuesTest, NumbersReadAsTheFileMeansThem)
         const NumberColumn *column;
         R result;
         const char *text;   // Number: the text with a decimal comma and no grouping
+        Unit unit = Unit::None;
     };
     const Case cases[] = {
         {"2.89", &none, R::Number, "2,89"},
@@ -60,12 +78,48 @@ TEST(ImportValuesTest, NumbersReadAsTheFileMeansThem)
         {"1.234", &comma, R::Number, "1234"},
         {"-1.234", &comma, R::Number, "-1234"},
         {"1.234", &none, R::Ambiguous, ""},
-        {"1.234", &point, R::Ambiguous, ""},
+        {"1.234", &point, R::Number, "1,234"},
+        {"1.500", &weights, R::Number, "1,500"},
+        {"2.250", &weights, R::Number, "2,250"},
+        {"0.750", &weights, R::Number, "0,750"},
+        {"1.250", &quantities, R::Number, "1,250"},
+        {"1.500", &euros, R::Number, "1500"},
         {"1.234", &mixed, R::Ambiguous, ""},
         {"0.125", &comma, R::Number, "0,125"},
         {"1234.567", &comma, R::Number, "1234,567"},
         {"-1,00", &none, R::Number, "-1,00"},
         {"1,00-", &none, R::Number, "-1,00"},
+        {"1,50-", &none, R::Number, "-1,50"},
+        {"12,-", &none, R::Number, "12,00"},
+        {"12,--", &none, R::Number, "12,00"},
+        {"-12,-", &none, R::Number, "-12,00"},
+        {"1.234,-", &none, R::Number, "1234,00"},
+        {",-", &none, R::NotANumber, ""},
+        {"12,-5", &none, R::NotANumber, ""},
+        {"12.-", &none, R::NotANumber, ""},
+        {"2,00 \u20AC", &none, R::Number, "2,00", price},
+        {"800,00\u00A0\u20AC", &none, R::Number, "800,00", price},
+        {"1.234,50\u00A0\u20AC", &none, R::Number, "1234,50", price},
+        {"\u20AC 3,49", &none, R::Number, "3,49", price},
+        {"\u20AC3,49", &none, R::Number, "3,49", price},
+        {"EUR 3,49", &none, R::Number, "3,49", price},
+        {"3,49 EUR", &none, R::Number, "3,49", price},
+        {"-2,50 \u20AC", &none, R::Number, "-2,50", price},
+        {"12,- \u20AC", &none, R::Number, "12,00", price},
+        {"2.89 \u20AC", &none, R::Number, "2,89", price},
+        {"1.500 \u20AC", &weights, R::Number, "1,500", price},
+        {"1.234 \u20AC", &none, R::Ambiguous, "", price},
+        {"\u20AC", &none, R::NotANumber, "", price},
+        {"\u20AC 3,49 \u20AC", &none, R::NotANumber, "", price},
+        {"2,00 \u20AC", &none, R::NotANumber, "", none_},
+        {"2,00 \u20AC", &none, R::NotANumber, "", percent},
+        {"10%", &none, R::Number, "10", percent},
+        {"12,50 %", &none, R::Number, "12,50", percent},
+        {"7.5\u00A0%", &none, R::Number, "7,5", percent},
+        {"%", &none, R::NotANumber, "", percent},
+        {"% 10", &none, R::NotANumber, "", percent},
+        {"10%", &none, R::NotANumber, "", price},
+        {"10%", &none, R::NotANumber, "", none_},
         {"+7", &none, R::Number, "7"},
         {" 19 ", &none, R::Number, "19"},
         {",5", &none, R::Number, "0,5"},
@@ -87,14 +141,14 @@ TEST(ImportValuesTest, NumbersReadAsTheFileMeansThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        const QString value = QString::fromLatin1(c.value);
-        const NumberReading r = ReadNumber(value, *c.column);
+        const QString value = QString::fromUtf8(c.value);
+        const NumberReading r = ReadNumber(value, *c.column, c.unit);
         EXPECT_EQ(r.result, c.result);
         if (c.result != R::Number)
             continue;
         EXPECT_EQ(r.text.toStdString(), c.text);
         EXPECT_TRUE(sameBits(r.value, *GermanFormat::parseDouble(r.text)));
-        if (c.column == &none) {
+        if (c.column == &none && c.unit == Unit::None) {
             ASSERT_TRUE(Number(value).has_value());
             EXPECT_TRUE(sameBits(*Number(value), r.value));
             ASSERT_TRUE(NumberText(value).has_value());
@@ -108,6 +162,66 @@ TEST(ImportValuesTest, NumbersReadAsTheFileMeansThem)
               QStringLiteral("'1.234' ist keine eindeutige Zahl (EK Preis)"));
     EXPECT_EQ(NotANumber(ReadNumber(u"abc"), QStringLiteral("abc"), QStringLiteral("EK Preis")),
               QStringLiteral("'abc' ist keine Zahl (EK Preis)"));
+}
+
+// A column whose values show no decimal sign reads "1.234" as the file's other number columns
+// write their decimals; only where the file shows both signs, or none, is it ambiguous. A column
+// that shows its own sign keeps it, and no reading depends on the order of the rows.
+TEST(ImportValuesTest, AColumnWithoutDecimalsReadsAsItsFileWritesThem)
+{
+    using R = NumberReading::Result;
+    // Columns: 0 a price, 1 a stock without decimals, 2 a weight.
+    struct File
+    {
+        const char *what;
+        std::vector<std::array<const char *, 3>> rows;
+        R result;          // of "1.234" in the stock column
+        const char *text;
+    };
+    const File files[] = {
+        {"decimal commas", {{"1.234,50", "100", "0,5"}, {"2,99 \u20AC", "12", "1"}}, R::Number, "1234"},
+        {"decimal points", {{"2.89", "100", "0.5"}, {"12.50", "12", "1"}}, R::Number, "1,234"},
+        {"both", {{"2,99", "100", "0.5"}, {"1,50", "12", "1"}}, R::Ambiguous, ""},
+        {"neither", {{"3", "100", "1"}, {"12", "12", "2"}}, R::Ambiguous, ""},
+        {"grouping alone tells nothing", {{"1.234.567", "100", "1"}, {"12", "12", "2"}}, R::Ambiguous, ""},
+    };
+    for (const File &f : files) {
+        SCOPED_TRACE(f.what);
+        NumberColumns forward(3);
+        NumberColumns backward(3);
+        for (std::size_t i = 0; i < f.rows.size(); ++i) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                forward.learn(c, QString::fromUtf8(f.rows[i][c]));
+                backward.learn(c, QString::fromUtf8(f.rows[f.rows.size() - 1 - i][c]));
+            }
+        }
+        forward.learn(1, u"1.234");
+        backward.learn(1, u"1.234");
+        for (const NumberColumns *columns : {&forward, &backward}) {
+            const NumberReading r = ReadNumber(u"1.234", (*columns)[1]);
+            EXPECT_EQ(r.result, f.result);
+            EXPECT_EQ(r.text.toStdString(), f.text);
+            EXPECT_EQ(ReadNumber(u"1.234", (*columns)[7]).result, f.result) << "a column the file lacks";
+        }
+    }
+    // A column that shows its own decimal sign is read by it, whatever the file's other columns do.
+    NumberColumns file(2);
+    for (const auto &[column, v] : {std::pair{0, "2,99"}, {0, "1.234,50"}, {1, "0.750"}, {1, "1.500"}})
+        file.learn(std::size_t(column), QString::fromLatin1(v));
+    EXPECT_EQ(ReadNumber(u"1.500", file[0]).text, QStringLiteral("1500"));
+    EXPECT_EQ(ReadNumber(u"1.500", file[1]).text, QStringLiteral("1,500"));
+}
+
+TEST(ImportValuesTest, FlagsAndDatesAsSpreadsheetsWriteThem)
+{
+    for (const char *yes : {"ja", "Ja", "JA", "j", "J", " j ", "wahr", "WAHR", "x", "X", "1"})
+        EXPECT_EQ(Flag(QString::fromLatin1(yes)), std::optional<bool>(true)) << yes;
+    for (const char *no : {"nein", "Nein", "n", "N", "falsch", "FALSCH", "0"})
+        EXPECT_EQ(Flag(QString::fromLatin1(no)), std::optional<bool>(false)) << no;
+    for (const char *neither : {"", "jein", "2", "-1", "ok", "y"})
+        EXPECT_EQ(Flag(QString::fromLatin1(neither)), std::nullopt) << neither;
+    EXPECT_EQ(NotADate(QStringLiteral("32.13.1999"), QStringLiteral("Geburtstag")),
+              QStringLiteral("'32.13.1999' ist kein Datum (Geburtstag)"));
 }
 
 TEST(ImportValuesTest, PlainNumbersTakeTheShortRoadToTheSameDouble)

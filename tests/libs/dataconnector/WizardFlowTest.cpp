@@ -45,6 +45,16 @@ void next(frmImportCSV &form)
     form.mainWizard_NextClick(wizardOf(&form)->PaneNumber());
 }
 
+// The closing page's text after a run over `total` records of which `failed` were not imported.
+QString closingText(int total, int failed)
+{
+    return QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt %1 Datensätzen "
+                             "konnten %2 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                             "Import Assistent!")
+        .arg(total)
+        .arg(failed);
+}
+
 } // namespace
 
 class WizardFlowTest : public ImportTest
@@ -111,10 +121,7 @@ TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
         QStringLiteral("Der Assistent hat jetzt alle benötigten Informationen um Ihre Daten zu Importieren.\r\n\r\n")));
     wizard.mainWizard_FinishClick();
     EXPECT_EQ(page(&wizard, 4)->HeaderTitle(), "Vorgang abgeschlossen...");
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
-              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 4 Datensätzen "
-                                "konnten 3 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
-                                "Import Assistent!"));
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(4, 3));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
               QString::fromUtf8("Zeile 3: 4 statt 3 Felder\nZeile 4: EAN Code fehlt\nZeile 5: 'zwölf' ist keine Zahl "
                                 "(VK Preis 1)"));
@@ -125,6 +132,51 @@ TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
     EXPECT_TRUE(vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkEKBrutto"))->isHidden());
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1 FROM tbArtikel;")), QStringList{"1|2.5"});
     expectArtikelSucheAsItsTriggersKeepIt();
+}
+
+// German spreadsheets' article exports (Windows-1252): currency cells in the price columns (a
+// non-breaking space before "€"), "12,-", percent signs in the VAT column, a stock column
+// without decimals read as the file's prices write theirs, and a content column that writes
+// its decimals with points. Where the file writes both decimal signs, a stock of "1.234" may
+// mean either and refuses its record.
+TEST_F(WizardFlowTest, ArticleNumbersAreReadAsTheirColumnsAndTheirFileWriteThem)
+{
+    std::shared_ptr<CImport> object = importObject();
+    // Runs the wizard over the file; the closing text and the list of records not imported.
+    auto run = [&](const QString &name, const QByteArray &bytes) {
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))->setText(writeFile(name, bytes));
+        for (int i = 0; i < 4; ++i)
+            next(wizard);
+        EXPECT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
+        wizard.mainWizard_FinishClick();
+        return std::pair{page(&wizard, 4)->HeaderDescription(),
+                         vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText()};
+    };
+    const auto [closing, failures] = run(QStringLiteral("artikel_excel.csv"),
+                                         "EAN;Bezeichnung;EKPreis;VKPreis1;SteuerSatz;IstBestand\r\n"
+                                         "1;K\xE4se;2,00 \x80;\x80 3,49;7%;100\r\n"
+                                         "2;Brot;800,00\xA0\x80;EUR 3,49;19 %;1.234\r\n"
+                                         "3;Milch;0,99;12,-;7 %;12\r\n"
+                                         "4;Saft;1.234,50;1.234,50 \x80;7;5\r\n");
+    EXPECT_EQ(closing, QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen.\r\n\r\nVielen Dank "
+                                         "für die Benutzung des Vyx Group® Import Assistent!"))
+        << failures.toStdString();
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, EKPreis, VKPreis1, SteuerSatz, IstBestand FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{"1|2.0|3.49|7.0|100.0", "2|800.0|3.49|19.0|1234.0", "3|0.99|12.0|7.0|12.0",
+                           "4|1234.5|1234.5|7.0|5.0"}));
+
+    const auto [closingBoth, failuresBoth] = run(QStringLiteral("gewichte.csv"),
+                                                 "EAN;Bezeichnung;VKPreis1;Menge;IstBestand\r\n"
+                                                 "11;Mehl;1,99;0.750;100\r\n"
+                                                 "12;Zucker;2,49;1.500;1.234\r\n"
+                                                 "13;Salz;0,89;2.250;12\r\n"
+                                                 "14;Reis;3,29;12.99;5\r\n");
+    EXPECT_EQ(closingBoth, closingText(4, 1));
+    EXPECT_EQ(failuresBoth, QStringLiteral("Zeile 3: '1.234' ist keine eindeutige Zahl (Ist Bestand)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1, Menge, IstBestand FROM tbArtikel WHERE length(EAN) = 2 ORDER BY EAN;")),
+              (QStringList{"11|1.99|0.75|100.0", "13|0.89|2.25|12.0", "14|3.29|12.99|5.0"}));
 }
 
 TEST_F(WizardFlowTest, ARunThatFailsUnderwayIsRolledBackAndSaysWhy)
@@ -164,12 +216,57 @@ TEST_F(WizardFlowTest, AnEmptyPreviewRunsWithAnEmptyProgressRange)
         next(wizard);
     ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
     wizard.mainWizard_FinishClick();
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
-              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 2 Datensätzen "
-                                "konnten 2 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
-                                "Import Assistent!"));
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(2, 2));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
               QStringLiteral("Zeile 2: Kunden-Nr fehlt\nZeile 3: Kunden-Nr fehlt"));
+}
+
+// A customer list as a German spreadsheet writes it (Windows-1252): discounts with a percent
+// sign, flags as words, payment terms in days. What is plain is read as meant, an empty field
+// takes the default, and a value that cannot be read refuses its record with its line, field
+// and value, never stored as a default.
+TEST_F(WizardFlowTest, CustomerValuesAreReadAsTheSpreadsheetMeansThemOrRefused)
+{
+    std::shared_ptr<CImport> object = importObject();
+    frmImportKundenCSV wizard;
+    wizard.setImportObject(object.get());
+    const QString path = writeFile(QStringLiteral("kunden_excel.csv"),
+                                   "Kunden-Nr;Name;Strasse;Geburtstag;Rabatt;Zahlungsziel;Gesperrt;Steuerbar;Preisgruppe\r\n"
+                                   "1;M\xFCller;Hauptstra\xDF" "e 5;01.02.1970;10%;30 Tage;ja;ja;2\r\n"   // 2
+                                   "2;Sch\xE4" "fer;;;10 %;14;nein;n;\r\n"                                 // 3
+                                   "3;Wei\xDF;;15.03.1985;12,50 %;30 Tag;x;;1\r\n"                          // 4
+                                   "4;Gro\xDF;;;;;;;\r\n"                                                   // 5
+                                   "5;B\xE4r;;32.13.1999;;;;;\r\n"                                          // 6
+                                   "6;Igel;;;zehn;;;;\r\n"                                                  // 7
+                                   "7;Fuchs;;;;drei\xDFig Tage;;;\r\n"                                      // 8
+                                   "8;Wolf;;;;;vielleicht;;\r\n"                                            // 9
+                                   "9;Hahn;;;;;WAHR;FALSCH;\r\n"                                            // 10
+                                   "10;Dachs;;;5,5;;1;0;\r\n");                                              // 11
+    vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))->setText(path);
+    for (int i = 0; i < 3; ++i)
+        next(wizard);
+    ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 3);
+    platform::ui::DataGrid *preview = vyxtest::control<platform::ui::DataGrid>(&wizard, QStringLiteral("sevResult"));
+    ASSERT_EQ(preview->rowCount(), 10);
+    EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("Rabatt")), "10");
+    EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("ZahlZiel")), "30");
+    EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("IsGesperrt")), "1");
+    EXPECT_EQ(preview->Row(5)->cell(QStringLiteral("Geburtstag")), "32.13.1999") << "shown as written, not emptied";
+    next(wizard);
+    wizard.mainWizard_FinishClick();
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(10, 4));
+    EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
+              QString::fromUtf8("Zeile 6: '32.13.1999' ist kein Datum (Geburtstag)\n"
+                                "Zeile 7: 'zehn' ist keine Zahl (Rabatt)\n"
+                                "Zeile 8: 'dreißig Tage' ist keine Zahl (Zahlungsziel)\n"
+                                "Zeile 9: 'vielleicht' ist als Gesperrt nicht zulässig"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, Strasse, ifnull(date(Geburtstag), '-'), Rabatt, ZahlZiel, "
+                                   "IsGesperrt, IsSteuerBar, PreisGruppe FROM tbKunden ORDER BY KundenNr;")),
+              (QStringList{QString::fromUtf8("1|Müller|Hauptstraße 5|1970-02-01|10.0|30|-1|-1|2"),
+                           QString::fromUtf8("2|Schäfer||-|10.0|14|0|0|1"),
+                           QString::fromUtf8("3|Weiß||1985-03-15|12.5|30|-1|-1|1"),
+                           QString::fromUtf8("4|Groß||-|0.0|14|0|-1|1"),
+                           "9|Hahn||-|0.0|14|-1|0|1", "10|Dachs||-|5.5|14|-1|0|1"}));
 }
 
 TEST_F(WizardFlowTest, ContactWizardRequiredAssignmentsAndTheHostCall)
