@@ -127,7 +127,7 @@ TEST_P(GutscheinLebenslaufTest, SoldGivenPaidOutAndRedeemed)
     const int zeilen = lineCount();
     kasse->messages.clear();
     EXPECT_EQ(buchen(), 0);
-    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Dieser Gutschein ist gesperrt.")));
+    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Gutschein WGS1 ist gesperrt.")));
     EXPECT_EQ(lineCount(), zeilen);
 }
 

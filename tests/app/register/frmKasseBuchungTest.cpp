@@ -256,16 +256,34 @@ TEST_F(BuchungTest, AFailedBookingLeavesNoTraceAndTheNumberComesAgain)
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {id}).toInt(), nummer);
 }
 
-TEST_F(BuchungTest, AVoucherRedeemedMeanwhileElsewhereFailsTheBooking)
+TEST_F(BuchungTest, ARedemptionOfAVoucherBlockedOrGoneMeanwhileFailsTheBooking)
 {
+    // Redeemed meanwhile elsewhere, deleted meanwhile, a code that names no voucher: the
+    // message names the voucher; nothing is written and the sale stays open.
     gutschein(9, true);
-    zeile({"WGS9", 1, -20, 0});
-    const qint32 nummer = nkBN();
-    EXPECT_EQ(buchen(), 0);
-    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Dieser Gutschein ist gesperrt.")));
-    EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchung")), 0);
-    EXPECT_EQ(nkBN(), nummer);
-    EXPECT_EQ(anzahl(*gOrderConnection, QStringLiteral("tbBestellung")), 1);
+    const struct
+    {
+        const char *ean;
+        const char *meldung;
+    } cases[] = {
+        {"WGS9", "Gutschein WGS9 ist gesperrt."},
+        {"WGS8", "Gutschein WGS8 konnte nicht gefunden werden."},
+        {"WGS1,5", "Gutschein WGS1,5 konnte nicht gefunden werden."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ean);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+        zeile({"4001", 1, 30});
+        zeile({c.ean, 1, -20, 0});
+        const qint32 nummer = nkBN();
+        kasse->messages.clear();
+        EXPECT_EQ(buchen(), 0);
+        EXPECT_TRUE(kasse->messages.contains(QString::fromLatin1(c.meldung))) << kasse->messages.join('|').toStdString();
+        EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchung")), 0);
+        EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchungDetail")), 0);
+        EXPECT_EQ(nkBN(), nummer);
+        EXPECT_EQ(anzahl(*gOrderConnection, QStringLiteral("tbBestellung")), 2);
+    }
 }
 
 TEST_F(BuchungTest, AnInterruptedPaymentIsSettledAtTheNextPaymentOrLoad)
