@@ -1,6 +1,9 @@
 // Posting the register's open sale as a receipt (AddBuchung), the sale total the payments ask
 // (GetGesamtSumme), the voucher blocking of the posting (SetGutscheinGesperrt) and the settling of
-// a payment a crash interrupted (SettleKassiervorgang).
+// a payment a crash interrupted (SettleKassiervorgang). What a sale takes from other bookings
+// (the voucher it redeems, the receipt line it takes back, the serial number it sells or takes
+// back) is checked inside the posting's transaction, as the database holds it then: another
+// station's booking may have changed it since the line was entered.
 //
 // A booking is one transaction of the main database. Every booking of the register (the
 // posting here, the receipt cancellation, the invoice payment) follows this pattern:
@@ -64,6 +67,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcBuchung, "vyx.register.buchung")
@@ -168,7 +172,7 @@ QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines)
 {
     QStringList gruende;
     std::map<qint64, double> zurueck;
-    std::set<std::pair<QString, QString>> nummern;
+    std::set<std::tuple<QString, QString, bool>> nummern;
     int position = 0;
     for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext()) {
         const QString zeile = QStringLiteral("Position %1 (%2): ").arg(++position).arg(lineText(lines, "Bezeichnung"));
@@ -184,7 +188,7 @@ QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines)
         const QString sn = lineText(lines, "SerienNummer");
         if (sn.isEmpty() || menge == 0 || GutscheinCode::IstGutschein(ean))
             continue;
-        if (!nummern.insert({ean, sn}).second)
+        if (!nummern.insert({ean, sn, menge > 0}).second)
             gruende << zeile + QStringLiteral("Seriennummer %1 steht zweimal im Verkauf.").arg(sn);
         else if (const std::optional<QString> grund = seriennummerAbgelehnt(main, ean, sn, menge > 0))
             gruende << zeile + *grund;

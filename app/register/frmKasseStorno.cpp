@@ -1,7 +1,9 @@
 // Cancelling a receipt from the journal ("Stornieren"): after the refusals (among them a
 // register receipt that later bookings still depend on: a return of its line, a redemption of
 // a voucher it issued, a new sale of a serial number it took back), the right, the reason and
-// the card reversal, the receipt is cancelled as one booking: the row marked with reason and
+// the card reversal (the dependencies asked again right before it, since another station may
+// have posted meanwhile), the receipt is cancelled as one booking, which asks them once more
+// inside its transaction: the row marked with reason and
 // cancelling user, an invoice paid here made open again, or for a register receipt what it
 // touched put back as it was before it: vouchers, stock, serial numbers, promotion counters
 // and DATEV turnover; the signing of the cancellation; then the cancellation receipt printed.

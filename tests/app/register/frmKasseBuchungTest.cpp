@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using registertest::ArtikelDaten;
@@ -283,6 +285,40 @@ TEST_F(BuchungTest, ARedemptionOfAVoucherBlockedOrGoneMeanwhileFailsTheBooking)
         EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchungDetail")), 0);
         EXPECT_EQ(nkBN(), nummer);
         EXPECT_EQ(anzahl(*gOrderConnection, QStringLiteral("tbBestellung")), 2);
+    }
+}
+
+TEST_F(BuchungTest, ASerialNumberSoldOrGivenBackMeanwhileOrTwiceInTheSaleFailsTheBooking)
+{
+    ArtikelDaten kamera;
+    kamera.ean = QStringLiteral("4004");
+    artikel(kamera);
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, BelegTyp, BelegNr) "
+                                        "VALUES ('4004', 'SN7', 'BN', 3), ('4004', 'SN8', '', 0);"));
+    const struct
+    {
+        std::vector<Zeile> zeilen;
+        const char *meldung;
+    } cases[] = {
+        {{{"4004", 1, 119, 19, false, "SN7"}}, "Position 1 (Zeile): Seriennummer SN7 wurde bereits mit Beleg 3 verkauft."},
+        {{{"4004", -1, -119, 19, false, "SN8"}}, "Position 1 (Zeile): Seriennummer SN8 ist nicht mehr verkauft."},
+        {{{"4004", 1, 119, 19, false, "SN8"}, {"4004", 1, 119, 19, false, "SN8"}},
+         "Position 2 (Zeile): Seriennummer SN8 steht zweimal im Verkauf."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meldung);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+        for (const Zeile &z : c.zeilen)
+            zeile(z);
+        const qint32 nummer = nkBN();
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.meldung), platform::ui::vbOK);
+        EXPECT_EQ(buchen(), 0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchung")), 0);
+        EXPECT_EQ(nkBN(), nummer);
+        EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbArtikelSerienNummern WHERE ArtikelSN='SN8';"))
+                      .toInt(),
+                  0);
     }
 }
 
