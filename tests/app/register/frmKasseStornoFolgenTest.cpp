@@ -670,10 +670,15 @@ TEST_F(StationenTest, ACardReversalTheCancellationThenRefusesIsKeptAndNotRepeate
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(kasse->terminalStornos, 1);
     EXPECT_FALSE(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toBool());
-    // Kept in the station's order file with the receipt, so that a restart does not lose it.
-    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno WHERE BuchungID=?;"), {verkauf})
-                  .toInt(),
-              1);
+    // Kept in the station's order file with the receipt, so that a restart does not lose it:
+    // the file opened afresh holds it.
+    {
+        const auto neuGestartet =
+            mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Order));
+        EXPECT_EQ(value(*neuGestartet, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno WHERE BuchungID=?;"), {verkauf})
+                      .toInt(),
+                  1);
+    }
 
     // Once B's return is cancelled, the receipt is cancelled without a second reversal.
     use(b);
