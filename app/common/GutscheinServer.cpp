@@ -1,6 +1,7 @@
 #include "GutscheinServer.h"
 
 #include "common/Globals.h"
+#include "common/GutscheinCode.h"
 #include "common/RequireOpen_p.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/TableRepairs.h"
@@ -10,7 +11,6 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
-#include <GermanFormat.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
@@ -41,17 +41,16 @@ std::vector<GutscheinZeile> voucherLines(long buchungID)
     for (; rows && !rows->Eof(); rows->MoveNext()) {
         const ado::Variant ean = rows->Fields(0).Value();
         const ado::Variant negativ = rows->Fields(1).Value();
-        if (ean.isNull() || ean.toString().left(3).toUpper() != u"WGS")
+        if (ean.isNull() || !GutscheinCode::IstGutschein(ean.toString()))
             continue;
         lines.push_back({ean.toString(), !negativ.isNull() && negativ.toBool()});
     }
     return lines;
 }
 
-// The number behind the "WGS" prefix, whatever its letter case.
 qint32 voucherNumber(const QString &ean)
 {
-    const auto number = GermanFormat::CLng(QStringView(ean).mid(3));
+    const auto number = GutscheinCode::Nummer(ean);
     if (!number)
         throw platform::Error(ado::ErrorNumber::TypeMismatch, Source,
                               QStringLiteral("Die Gutscheinnummer der Zeile \"%1\" ist keine Zahl.").arg(ean));

@@ -26,15 +26,20 @@ double summe(ado::Connection &connection, const QString &sql, const ado::Paramet
 
 } // namespace
 
-double Zurueckgenommen(qint64 detailID, std::optional<qint64> ohneBestellID)
+double Gebucht(qint64 detailID)
 {
     // Return lines carry negative quantities.
-    double menge = summe(RequireOpen(gConnection),
-                         QStringLiteral("SELECT SUM(tbBuchungDetail.Menge) FROM tbBuchungDetail INNER JOIN tbBuchung "
-                                        "ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
-                                        "WHERE tbBuchungDetail.RetourDetailID=? "
-                                        "AND (tbBuchung.IsStorniert=0 OR tbBuchung.IsStorniert IS NULL);"),
-                         {detailID});
+    return -summe(RequireOpen(gConnection),
+                  QStringLiteral("SELECT SUM(tbBuchungDetail.Menge) FROM tbBuchungDetail INNER JOIN tbBuchung "
+                                 "ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
+                                 "WHERE tbBuchungDetail.RetourDetailID=? "
+                                 "AND (tbBuchung.IsStorniert=0 OR tbBuchung.IsStorniert IS NULL);"),
+                  {detailID});
+}
+
+double Zurueckgenommen(qint64 detailID, std::optional<qint64> ohneBestellID)
+{
+    double menge = -Gebucht(detailID);
     ado::Connection &order = RequireOpen(gOrderConnection);
     menge += summe(order, QStringLiteral("SELECT SUM(Menge) FROM tbBestellung WHERE RetourDetailID=? AND BestellID<>?;"),
                    {detailID, ohneBestellID.value_or(0)});

@@ -13,6 +13,11 @@
 namespace RueckgabeMenge {
 
 // The quantity (positive, in the line's sale units) taken back from the sold line detailID by
+// the posted returns of receipts that stand, read on gConnection. Throws platform::Error when
+// the table cannot be read.
+double Gebucht(qint64 detailID);
+
+// The quantity (positive, in the line's sale units) taken back from the sold line detailID by
 // posted returns and by the lines of tbBestellung and tbBestellungTemp, leaving out the open
 // sale's line ohneBestellID (the one being edited). Throws platform::Error when a table cannot
 // be read.

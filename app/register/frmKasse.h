@@ -585,9 +585,6 @@ private:
     // The cancellation's booking (steps after the terminal); its outcome.
     bool bucheStorno(qint32 BuchungID);
     std::unique_ptr<ListenGrid> m_jornal;
-    // Card receipts whose payment was reversed on the terminal in this run while their
-    // cancellation failed: cancelling them again skips the reversal.
-    QList<qint32> m_kartenStorniert;
 
     // State shared by the register's parts
     bool m_bKassiervorgang = false;

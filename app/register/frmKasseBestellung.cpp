@@ -9,6 +9,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
+#include "common/GutscheinCode.h"
 #include "common/Globals.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
@@ -89,7 +90,7 @@ Qt::Alignment alignmentOf(int align)
 
 bool frmKasse::isGutscheinEAN(const QString &ean)
 {
-    return ean.left(3).toUpper() == QLatin1String("WGS");
+    return GutscheinCode::IstGutschein(ean);
 }
 
 Currency frmKasse::gesamtSumme() const

@@ -1,6 +1,9 @@
 // Posting the register's open sale as a receipt (AddBuchung), the sale total the payments ask
 // (GetGesamtSumme), the voucher blocking of the posting (SetGutscheinGesperrt) and the settling of
-// a payment a crash interrupted (SettleKassiervorgang).
+// a payment a crash interrupted (SettleKassiervorgang). What a sale takes from other bookings
+// (the voucher it redeems, the receipt line it takes back, the serial number it sells or takes
+// back) is checked inside the posting's transaction, as the database holds it then: another
+// station's booking may have changed it since the line was entered.
 //
 // A booking is one transaction of the main database. Every booking of the register (the
 // posting here, the receipt cancellation, the invoice payment) follows this pattern:
@@ -25,6 +28,8 @@
 //     spiegel.Commit();
 #include "frmKasse.h"
 
+#include "RueckgabeMenge.h"
+
 #include "output/Kassiervorgang.h"
 
 #include "common/BelegNummern.h"
@@ -33,6 +38,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/GutscheinCode.h"
 #include "common/GutscheinServer.h"
 #include "common/InventurSpiegel.h"
 #include "common/LagerBewegung.h"
@@ -43,11 +49,14 @@
 #include "startup/DEPAT.h"
 
 #include <AdoConstants.h>
+#include <Betraege.h>
 #include <CSystem.h>
 #include <Connection.h>
 #include <DataGrid.h>
+#include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
+#include <GermanFormat.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 #include <Windows.h>
@@ -55,8 +64,10 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
-#include <limits>
+#include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcBuchung, "vyx.register.buchung")
@@ -68,28 +79,15 @@ namespace {
 
 const QString Zws = QStringLiteral("ZWS");
 
-// The voucher number behind "WGS": a whole number, leading zeros allowed; nothing otherwise.
-std::optional<qint32> gutscheinNummer(const QString &text)
+// Thrown inside a booking when the sale cannot be posted as it stands: the booking rolls back,
+// the sale stays open and the cashier reads why instead of an error report. A redeemed voucher
+// that is blocked or gone is told as the register's message, as its entry tells it; lines that
+// are refused are listed in a message box.
+struct BuchungAbgelehnt
 {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    if (!ok || value < 0 || value > std::numeric_limits<qint32>::max() || text.trimmed().startsWith(QLatin1Char('+')))
-        return std::nullopt;
-    return qint32(value);
-}
-
-bool isGutscheinLine(const QString &ean)
-{
-    return ean.left(3).toUpper() == QLatin1String("WGS");
-}
-
-// Thrown inside a booking when a redeemed voucher is found blocked: the register message
-// replaces the error report.
-struct GutscheinGesperrt
-{
+    QString text;
+    bool kassenMeldung = false;
 };
-
-const QString GesperrtText = QStringLiteral("Dieser Gutschein ist gesperrt.");
 
 ado::Variant lineValue(ado::Recordset &rs, const QString &column)
 {
@@ -117,6 +115,85 @@ bool lineFlag(ado::Recordset &rs, const char *column)
 {
     const ado::Variant v = rs.Fields(QString::fromLatin1(column)).Value();
     return !v.isNull() && !v.isEmpty() && v.toBool();
+}
+
+// Why the return of the quantity eigene (this sale's returns of the line so far, this one
+// included) from the sold line herkunft may not be posted: the line is gone, its receipt was
+// cancelled (its cancellation refunded it), or the posted returns of receipts that stand and
+// this sale take back more than it sold. Nothing when it may.
+std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft, double eigene)
+{
+    const auto row = main.Execute(QStringLiteral("SELECT d.Menge, b.BelegNr, b.IsStorniert FROM tbBuchungDetail d "
+                                                 "INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID WHERE d.ID=?;"),
+                                  {herkunft});
+    if (!row || row->Eof())
+        return QStringLiteral("Die zurückgenommene Position ist nicht mehr vorhanden.");
+    const ado::Variant verkauft = row->Fields(0).Value();
+    const QString belegNr = TextOf(row->Fields(1).Value());
+    const ado::Variant storniert = row->Fields(2).Value();
+    if (!storniert.isNull() && !storniert.isEmpty() && storniert.toBool())
+        return QStringLiteral("Beleg %1 wurde storniert.").arg(belegNr);
+    const double menge = verkauft.isNull() || verkauft.isEmpty() ? 0.0 : verkauft.toDouble();
+    // To the millionth, as the return's entry counts the quantity left.
+    const double offen = VyxRegeln::RoundValue(menge - RueckgabeMenge::Gebucht(herkunft), 6);
+    if (VyxRegeln::RoundValue(offen - eigene, 6) >= 0)
+        return std::nullopt;
+    if (offen <= 0)
+        return QStringLiteral("Die Position von Beleg %1 wurde bereits zurückgenommen.").arg(belegNr);
+    return QStringLiteral("Von der Position auf Beleg %1 ist nur noch %2 zurückzunehmen.")
+        .arg(belegNr, GermanFormat::CStr(offen));
+}
+
+// Why a sale line (verkauf) or a return line may not take the serial number sn of the article
+// ean as the serial-number table holds it now (the row the posting marks): a number sold
+// meanwhile cannot be sold, one no longer sold cannot be taken back. A number without a row is
+// not kept in the table and passes.
+std::optional<QString> seriennummerAbgelehnt(ado::Connection &main, const QString &ean, const QString &sn, bool verkauf)
+{
+    const auto row = main.Execute(
+        QStringLiteral("SELECT BelegNr FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=? ORDER BY ID;"), {ean, sn});
+    if (!row || row->Eof())
+        return std::nullopt;
+    const ado::Variant belegNr = row->Fields(0).Value();
+    const bool verkauft = !belegNr.isNull() && !belegNr.isEmpty() && belegNr.toLongLong() != 0;
+    if (verkauf && verkauft)
+        return QStringLiteral("Seriennummer %1 wurde bereits mit Beleg %2 verkauft.").arg(sn, TextOf(belegNr));
+    if (!verkauf && !verkauft)
+        return QStringLiteral("Seriennummer %1 ist nicht mehr verkauft.").arg(sn);
+    return std::nullopt;
+}
+
+// The lines of the sale that may not be posted as the main database holds things now, one
+// text each naming the line as the sale shows it ("Position 2 (Hemd): ..."): returns whose
+// origin no longer stands, serial numbers another booking has taken or given back meanwhile
+// (also at another station, whose open and parked sales this one cannot see), and a serial
+// number twice in the sale. Read inside the posting's transaction.
+QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines)
+{
+    QStringList gruende;
+    std::map<qint64, double> zurueck;
+    std::set<std::tuple<QString, QString, bool>> nummern;
+    int position = 0;
+    for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext()) {
+        const QString zeile = QStringLiteral("Position %1 (%2): ").arg(++position).arg(lineText(lines, "Bezeichnung"));
+        const double menge = lineNumber(lines, "Menge");
+        const ado::Variant herkunft = lineValue(lines, QStringLiteral("RetourDetailID"));
+        if (menge < 0 && !herkunft.isNull() && !herkunft.isEmpty()) {
+            double &eigene = zurueck[herkunft.toLongLong()];
+            eigene += -menge;
+            if (const std::optional<QString> grund = herkunftAbgelehnt(main, herkunft.toLongLong(), eigene))
+                gruende << zeile + *grund;
+        }
+        const QString ean = lineText(lines, "EAN");
+        const QString sn = lineText(lines, "SerienNummer");
+        if (sn.isEmpty() || menge == 0 || GutscheinCode::IstGutschein(ean))
+            continue;
+        if (!nummern.insert({ean, sn, menge > 0}).second)
+            gruende << zeile + QStringLiteral("Seriennummer %1 steht zweimal im Verkauf.").arg(sn);
+        else if (const std::optional<QString> grund = seriennummerAbgelehnt(main, ean, sn, menge > 0))
+            gruende << zeile + *grund;
+    }
+    return gruende;
 }
 
 // One voucher row: blocking succeeds only on an unblocked voucher.
@@ -190,7 +267,7 @@ std::optional<Currency> frmKasse::gesamtSummeLesen()
 
 bool frmKasse::SetGutscheinGesperrt(const QString &sGutscheinID, bool bGesperrt)
 {
-    const std::optional<qint32> id = gutscheinNummer(sGutscheinID);
+    const std::optional<qint32> id = GutscheinCode::Nummer(GutscheinCode::Prefix() + sGutscheinID);
     if (!id)
         return true;
     std::optional<GutscheinServerSitzung> sitzung;
@@ -349,7 +426,7 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
 
         bool hatGutscheine = false;
         for (; !lines.Eof(); lines.MoveNext())
-            hatGutscheine = hatGutscheine || isGutscheinLine(lineText(lines, "EAN"));
+            hatGutscheine = hatGutscheine || GutscheinCode::IstGutschein(lineText(lines, "EAN"));
         if (hatGutscheine && gUseGutscheinServer) {
             // The server's own message tells why; the sale stays open.
             server.emplace();
@@ -359,6 +436,12 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         ado::Connection *gutscheine = gUseGutscheinServer ? gGutscheinConnection.get() : &main;
 
         ado::TransactionGuard transaction(main);
+        // What the sale takes back or takes from other receipts, as it stands now.
+        if (const QStringList gruende = abgelehntePositionen(main, lines); !gruende.isEmpty())
+            throw BuchungAbgelehnt{QStringLiteral("Dieser Verkauf kann nicht gebucht werden:\r\n\r\n")
+                                       + gruende.join(QStringLiteral("\r\n"))
+                                       + QStringLiteral("\r\n\r\nEntfernen Sie diese Positionen aus dem Verkauf; "
+                                                        "danach kann der Verkauf gebucht werden.")};
         const QDateTime jetzt = QDateTime::currentDateTime();
         const QDate heute = jetzt.date();
         const QTime zeit = QTime(jetzt.time().hour(), jetzt.time().minute(), jetzt.time().second());
@@ -456,16 +539,23 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
                                           QStringLiteral("Der Aktionsumsatz konnte nicht gebucht werden."));
             }
 
-            if (isGutscheinLine(ean)) {
-                if (const std::optional<qint32> id = gutscheinNummer(ean.mid(3))) {
-                    const bool einloesen = brutto <= Currency();
-                    if (einloesen) {
-                        const GutscheinAenderung r = gutscheinSetzen(*gutscheine, *id, true, heute);
-                        if (r == GutscheinAenderung::SchonGesperrt)
-                            throw GutscheinGesperrt{};
-                        if (r == GutscheinAenderung::Geaendert && gutscheine != &main)
-                            serverGesperrt.push_back(*id);
-                    } else if (gutscheine == &main) {
+            if (GutscheinCode::IstGutschein(ean)) {
+                const std::optional<qint32> id = GutscheinCode::Nummer(ean);
+                const bool einloesen = brutto <= Currency();
+                // A redemption pays only with a voucher that exists and is valid now: one
+                // deleted or blocked since its entry (in the voucher window, by another sale)
+                // refuses the posting.
+                if (einloesen) {
+                    const GutscheinAenderung r =
+                        id ? gutscheinSetzen(*gutscheine, *id, true, heute) : GutscheinAenderung::NichtGefunden;
+                    if (r == GutscheinAenderung::SchonGesperrt)
+                        throw BuchungAbgelehnt{QStringLiteral("Gutschein %1 ist gesperrt.").arg(ean), true};
+                    if (r == GutscheinAenderung::NichtGefunden)
+                        throw BuchungAbgelehnt{QStringLiteral("Gutschein %1 konnte nicht gefunden werden.").arg(ean), true};
+                    if (gutscheine != &main)
+                        serverGesperrt.push_back(*id);
+                } else if (id) {
+                    if (gutscheine == &main) {
                         gutscheinSetzen(main, *id, false, heute);
                     } else {
                         freizugeben.push_back(*id);
@@ -514,9 +604,13 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         Kassiervorgang::Write(buchungID, belegNr, gSystem->ComputerName());
         markerWritten = true;
         transaction.commit();
-    } catch (const GutscheinGesperrt &) {
+    } catch (const BuchungAbgelehnt &abgelehnt) {
         buchungFehlgeschlagen(markerWritten, serverGesperrt);
-        ArtikelNotFound(GesperrtText);
+        if (abgelehnt.kassenMeldung)
+            ArtikelNotFound(abgelehnt.text);
+        else
+            platform::ui::MsgBox(abgelehnt.text, platform::ui::vbOKOnly | platform::ui::vbExclamation,
+                                 QStringLiteral("Systemmeldung..."));
         return 0;
     } catch (const platform::Error &e) {
         buchungFehlgeschlagen(markerWritten, serverGesperrt);

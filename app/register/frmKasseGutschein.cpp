@@ -5,6 +5,7 @@
 #include "articles/vouchers/frmGutscheinDetail.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
+#include "common/GutscheinCode.h"
 #include "common/Globals.h"
 #include "common/GutscheinServer.h"
 #include "common/PassOver_p.h"
@@ -29,24 +30,6 @@ namespace {
 
 using mdlDezuzorurodu50::GetFieldValue;
 using mdlDezuzorurodu50::Internal::PassOver;
-
-const QString GutscheinPrefix = QStringLiteral("WGS");
-
-// The voucher number of a code: the code upper-cased with every "WGS" removed must be a whole
-// number of digits only (WGS17, wgs17 and WGS00017 all give 17); nothing otherwise.
-std::optional<qint32> gutscheinNummer(const QString &code)
-{
-    const QString rest = code.toUpper().remove(GutscheinPrefix);
-    if (rest.isEmpty())
-        return std::nullopt;
-    for (const QChar c : rest) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint32 nummer = rest.toInt(&ok);
-    return ok ? std::optional<qint32>(nummer) : std::nullopt;
-}
 
 std::shared_ptr<ado::Connection> gutscheinConnection()
 {
@@ -104,7 +87,7 @@ void gutscheinZeile(const ado::Recordset &rs, qint32 nummer, const QString &ware
                     bool eingeloest)
 {
     KasseArtikelRecord &a = gKasseArtikel;
-    a.EAN = GutscheinPrefix + QString::number(nummer);
+    a.EAN = GutscheinCode::Code(nummer);
     a.WarenGruppe = warenGruppe;
     a.Bezeichnung = textOf(rs, "Bezeichnung");
     a.LangText = textOf(rs, "LangText");
@@ -143,9 +126,7 @@ void gutscheinZeile(const ado::Recordset &rs, qint32 nummer, const QString &ware
 bool frmKasse::LoadGutschein(const QString &code)
 {
     try {
-        if (code.left(3).toUpper() != GutscheinPrefix)
-            return false;
-        const std::optional<qint32> nummer = gutscheinNummer(code);
+        const std::optional<qint32> nummer = GutscheinCode::Nummer(code);
         if (!nummer)
             return false;
         GutscheinServerUse server;
@@ -162,10 +143,9 @@ bool frmKasse::LoadGutschein(const QString &code)
             return false;
         }
         // One voucher once per sale, however its code was typed.
-        const QString ean = GutscheinPrefix + QString::number(*nummer);
         const auto lines = gOrderConnection->Execute(QStringLiteral("SELECT EAN FROM tbBestellung;"));
         for (; lines && !lines->Eof(); lines->MoveNext()) {
-            if (mdlDezuzorurodu50::TextOf(GetFieldValue(lines->Fields(0))).toUpper() == ean) {
+            if (GutscheinCode::Nummer(mdlDezuzorurodu50::TextOf(GetFieldValue(lines->Fields(0)))) == nummer) {
                 ArtikelNotFound(QStringLiteral("Dieser Gutschein ist bereits eingelöst."));
                 PassOver([this] { m_sevBestellung->MoveLast(); });
                 return false;
@@ -197,7 +177,7 @@ void frmKasse::GutscheinRetour()
         frmInputBox(&m_main).exec();
         if (!gInputBox.bOK)
             return;
-        if (LoadGutschein(GutscheinPrefix + mdlDezuzorurodu50::TextOf(gInputBox.Value).trimmed()))
+        if (LoadGutschein(GutscheinCode::Prefix() + mdlDezuzorurodu50::TextOf(gInputBox.Value).trimmed()))
             AddBestellung();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.GutscheinRetour"));

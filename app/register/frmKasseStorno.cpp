@@ -1,7 +1,9 @@
 // Cancelling a receipt from the journal ("Stornieren"): after the refusals (among them a
 // register receipt that later bookings still depend on: a return of its line, a redemption of
 // a voucher it issued, a new sale of a serial number it took back), the right, the reason and
-// the card reversal, the receipt is cancelled as one booking: the row marked with reason and
+// the card reversal (the dependencies asked again right before it, since another station may
+// have posted meanwhile), the receipt is cancelled as one booking, which asks them once more
+// inside its transaction: the row marked with reason and
 // cancelling user, an invoice paid here made open again, or for a register receipt what it
 // touched put back as it was before it: vouchers, stock, serial numbers, promotion counters
 // and DATEV turnover; the signing of the cancellation; then the cancellation receipt printed.
@@ -16,6 +18,7 @@
 #include "common/BuchungSignatur.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
+#include "common/GutscheinCode.h"
 #include "common/Globals.h"
 #include "common/GutscheinServer.h"
 #include "common/InventurSpiegel.h"
@@ -24,6 +27,7 @@
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
+#include "startup/TableRepairs.h"
 
 #include <AdoConstants.h>
 #include <CApplication.h>
@@ -59,6 +63,16 @@ const QString Source = QStringLiteral("VyxGroupTessaro");
 struct SchonGemeldet
 {
 };
+
+// The cancellation refused inside its booking, since a later booking now depends on the
+// receipt: rolled back, then the reasons are shown.
+struct StornoAbgelehnt
+{
+    QString text;
+};
+
+const QString GutscheinServerFehlt =
+    QStringLiteral("Im Moment konnte keine Verbindung mit dem Gutschein Server hergestellt werden.");
 
 // Closes the voucher server opened by the one who makes it.
 struct ServerSchliessen
@@ -165,14 +179,6 @@ private:
     std::vector<qint32> m_gesperrt;
 };
 
-// The voucher number of a line's EAN ("WGS" and a whole number, any letter case).
-std::optional<qint32> gutscheinNummer(const QString &ean)
-{
-    if (ean.left(3).toUpper() != QLatin1String("WGS"))
-        return std::nullopt;
-    return GermanFormat::CLng(QStringView(ean).mid(3));
-}
-
 QString textOf(ado::Recordset &rs, const char *column)
 {
     return TextOf(mdlDezuzorurodu50::GetFieldValue(rs.Fields(QString::fromLatin1(column))));
@@ -210,9 +216,9 @@ bool ausgabeSteht(qint32 nummer)
 {
     const auto row = gConnection->Execute(
         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM tbBuchungDetail d INNER JOIN "
-                       "tbBuchung b ON b.BuchungID=d.BuchungID WHERE UPPER(d.EAN)=? AND d.GesamtPreisBrutto>0;")
+                       "tbBuchung b ON b.BuchungID=d.BuchungID WHERE d.EAN=? AND d.GesamtPreisBrutto>0;")
             .arg(Stehend),
-        {QStringLiteral("WGS%1").arg(nummer)});
+        {GutscheinCode::Code(nummer)});
     if (!row || row->Eof())
         return true;
     const ado::Variant stehend = mdlDezuzorurodu50::GetFieldValue(row->Fields(1));
@@ -223,15 +229,15 @@ bool ausgabeSteht(qint32 nummer)
 // Of the vouchers given, those redeemed since: blocked with a return date, as a redemption
 // that stands leaves them (its cancellation empties the date). Read where the vouchers live,
 // so that a redemption at another shop of the voucher server counts too. Nothing when the
-// voucher server cannot be reached; its message has been shown.
-std::optional<std::set<qint32>> eingeloesteGutscheine(const std::set<qint32> &nummern)
+// voucher server cannot be reached; its message has been shown unless leise.
+std::optional<std::set<qint32>> eingeloesteGutscheine(const std::set<qint32> &nummern, bool leise)
 {
     std::set<qint32> eingeloest;
     if (nummern.empty())
         return eingeloest;
     std::optional<ServerSchliessen> schliessen;
     if (gUseGutscheinServer) {
-        if (!mdlDezuzorurodu50::OpenGutscheinServer(false))
+        if (!mdlDezuzorurodu50::OpenGutscheinServer(leise))
             return std::nullopt;
         schliessen.emplace();
     }
@@ -248,14 +254,16 @@ std::optional<std::set<qint32>> eingeloesteGutscheine(const std::set<qint32> &nu
     return eingeloest;
 }
 
-// Whether a register receipt may be cancelled, the cashier told why not. It may not while a
-// later booking holds one of its lines, for the cancellation would pay, revive or sell that a
-// second time: a return of a line posted with a receipt that stands, or waiting in the open
-// or a parked sale; a voucher the receipt issued (sold, or the remainder of a redemption) that
-// has been redeemed since; a serial number it took back that has been sold again, or waits in
-// the open or a parked sale. Cancelling that booking first, or removing the line from the
-// sale, frees the receipt. Throws platform::Error when a table cannot be read.
-bool stornoErlaubt(qint32 BuchungID)
+// Why a register receipt may not be cancelled, as the message to the cashier; empty when it
+// may. It may not while a later booking holds one of its lines, for the cancellation would
+// pay, revive or sell that a second time: a return of a line posted with a receipt that
+// stands, or waiting in the open or a parked sale; a voucher the receipt issued (sold, or the
+// remainder of a redemption) that has been redeemed since; a serial number it took back that
+// has been sold again, or waits in the open or a parked sale. Cancelling that booking first,
+// or removing the line from the sale, frees the receipt. Nothing when the voucher server
+// cannot be reached (its message shown unless leise, which shows nothing: inside a booking).
+// Throws platform::Error when a table cannot be read.
+std::optional<QString> stornoVerweigert(qint32 BuchungID, bool leise)
 {
     QStringList gruende;
     QStringList zuerst;
@@ -328,19 +336,19 @@ bool stornoErlaubt(qint32 BuchungID)
     // Vouchers it issued, redeemed since.
     std::set<qint32> ausgegeben;
     for (const Zeile &z : zeilen) {
-        const std::optional<qint32> nummer = gutscheinNummer(z.ean);
+        const std::optional<qint32> nummer = GutscheinCode::Nummer(z.ean);
         if (nummer && z.brutto > 0)
             ausgegeben.insert(*nummer);
     }
-    const std::optional<std::set<qint32>> eingeloest = eingeloesteGutscheine(ausgegeben);
+    const std::optional<std::set<qint32>> eingeloest = eingeloesteGutscheine(ausgegeben, leise);
     if (!eingeloest)
-        return false;
+        return std::nullopt;
     for (qint32 nummer : ausgegeben) {
         const QStringList belege = ersteSpalte(
             QStringLiteral("SELECT b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID "
-                           "WHERE UPPER(d.EAN)=? AND d.GesamtPreisBrutto<=0 AND d.BuchungID<>? AND %1 ORDER BY b.BelegNr;")
+                           "WHERE d.EAN=? AND d.GesamtPreisBrutto<=0 AND d.BuchungID<>? AND %1 ORDER BY b.BelegNr;")
                 .arg(Stehend),
-            {QStringLiteral("WGS%1").arg(nummer), BuchungID});
+            {GutscheinCode::Code(nummer), BuchungID});
         if (!belege.isEmpty())
             belegeNennen(QStringLiteral("Gutschein WGS%1 wurde mit Beleg %2 eingelöst.").arg(nummer), belege);
         else if (eingeloest->count(nummer))
@@ -371,7 +379,7 @@ bool stornoErlaubt(qint32 BuchungID)
     }
 
     if (gruende.isEmpty())
-        return true;
+        return QString();
     QString text = QStringLiteral("Dieser Beleg kann nicht storniert werden:\r\n\r\n") + gruende.join(QStringLiteral("\r\n"));
     if (!zuerst.isEmpty())
         text += QStringLiteral("\r\n\r\nStornieren Sie zuerst %1 %2; danach kann dieser Beleg storniert werden.")
@@ -379,9 +387,66 @@ bool stornoErlaubt(qint32 BuchungID)
                          zuerst.join(QStringLiteral(", ")));
     if (imVerkauf)
         text += QStringLiteral("\r\n\r\nEntfernen Sie diese Positionen zuerst aus dem offenen bzw. geparkten Verkauf.");
+    return text;
+}
+
+void stornoVerweigerungZeigen(const QString &text)
+{
     platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+}
+
+// Whether a register receipt may be cancelled, the cashier told why not.
+bool stornoErlaubt(qint32 BuchungID)
+{
+    const std::optional<QString> text = stornoVerweigert(BuchungID, false);
+    if (!text)
+        return false;
+    if (text->isEmpty())
+        return true;
+    stornoVerweigerungZeigen(*text);
     return false;
 }
+
+// Card receipts whose payment went back to the card while their cancellation was not booked:
+// written in this station's Order.mdb (only this station's journal cancels its receipts) right
+// after the terminal's reversal and removed with the booked cancellation, so that cancelling
+// such a receipt again, also after a restart or a crash, does not reverse the payment again.
+namespace KartenRueckzahlung {
+
+const QString Tabelle = QStringLiteral("tbKartenStorno");
+
+ado::Connection &order()
+{
+    if (!gOrderConnection || gOrderConnection->State() != ado::adStateOpen)
+        throw platform::Error(3704, Source, QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
+    if (!mdlDezuzorurodu50::TableExists(*gOrderConnection, Tabelle))
+        gOrderConnection->Execute(QStringLiteral("CREATE TABLE %1 (BuchungID LONG NOT NULL, Datum DATETIME NULL);").arg(Tabelle));
+    return *gOrderConnection;
+}
+
+bool gemerkt(qint32 BuchungID)
+{
+    const auto rows =
+        order().Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
+    return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
+}
+
+void merken(qint32 BuchungID)
+{
+    order().Execute(QStringLiteral("INSERT INTO %1 (BuchungID, Datum) VALUES (?, ?);").arg(Tabelle),
+                    {BuchungID, QDateTime::currentDateTime()});
+}
+
+void vergessen(qint32 BuchungID) noexcept
+{
+    try {
+        order().Execute(QStringLiteral("DELETE FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
+    } catch (const std::exception &e) {
+        qCWarning(lcStorno) << "card reversal of receipt" << BuchungID << "not cleared:" << e.what();
+    }
+}
+
+} // namespace KartenRueckzahlung
 
 } // namespace
 
@@ -433,21 +498,32 @@ void frmKasse::cmdJornalStorno_Click()
 
         const qint32 buchungID = RS_KasseBuchung->Fields(QStringLiteral("BuchungID")).Value().toInt();
         const QString belegTyp = textOf(*RS_KasseBuchung, "BelegTyp");
-        // A card payment reversed in this run whose cancellation then failed is not reversed again.
-        bool storniert = false;
-        if (textOf(*RS_KasseBuchung, "ZahlArt") == QLatin1String("KARTE") && !m_kartenStorniert.contains(buchungID)) {
-            const KartenStorno karte = TerminalStorno();
-            if (karte == KartenStorno::Abgelehnt) {
+        // A card payment reversed before whose cancellation then failed is not reversed again.
+        const bool karte = textOf(*RS_KasseBuchung, "ZahlArt") == QLatin1String("KARTE");
+        bool zurueck = karte && KartenRueckzahlung::gemerkt(buchungID);
+        if (karte && !zurueck) {
+            // The last refusal before the money goes back to the card: a return or a redemption
+            // posted elsewhere while the reason was typed.
+            if (belegTyp != QLatin1String("RG") && !stornoErlaubt(buchungID)) {
                 FocusInput();
                 return;
             }
-            storniert = karte == KartenStorno::Storniert;
+            const KartenStorno terminal = TerminalStorno();
+            if (terminal == KartenStorno::Abgelehnt) {
+                // Refused at the terminal, or "Nein" to the cancellation by hand.
+                platform::ui::MsgBox(QStringLiteral("Der Beleg wurde nicht storniert."),
+                                     platform::ui::vbOKOnly | platform::ui::vbInformation,
+                                     QStringLiteral("Systemmeldung..."));
+                FocusInput();
+                return;
+            }
+            zurueck = terminal == KartenStorno::Storniert;
+            if (zurueck)
+                PassOver([buchungID] { KartenRueckzahlung::merken(buchungID); });
         }
 
         if (!bucheStorno(buchungID)) {
-            if (storniert || m_kartenStorniert.contains(buchungID)) {
-                if (!m_kartenStorniert.contains(buchungID))
-                    m_kartenStorniert << buchungID;
+            if (zurueck) {
                 platform::ui::MsgBox(QStringLiteral("Die Kartenzahlung wurde am Terminal storniert, der Beleg konnte "
                                                     "aber nicht storniert werden.\r\n\r\nBitte stornieren Sie den Beleg "
                                                     "erneut; die Kartenzahlung wird dabei nicht noch einmal storniert."),
@@ -457,7 +533,8 @@ void frmKasse::cmdJornalStorno_Click()
             FocusInput();
             return;
         }
-        m_kartenStorniert.removeAll(buchungID);
+        if (karte)
+            KartenRueckzahlung::vergessen(buchungID);
 
         // The cancellation receipt; an invoice paid here has left the journal and prints none.
         if (belegTyp != QLatin1String("RG")
@@ -492,13 +569,19 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         LoadKasseBuchungen();
     };
     try {
-        // Every way to a register receipt's cancellation passes here; the refusal is shown
-        // before the booking's transaction opens.
-        if (textOf(*RS_KasseBuchung, "BelegTyp") != QLatin1String("RG") && !stornoErlaubt(BuchungID))
-            return false;
         ado::TransactionGuard transaction(*gConnection);
         ado::Recordset &beleg = *RS_KasseBuchung;
         const QString belegTyp = textOf(beleg, "BelegTyp");
+        // Every way to a register receipt's cancellation passes here: asked again inside the
+        // booking, so that a return or a redemption another station posted after the questions
+        // is seen; the refusal is shown once the booking has rolled back.
+        if (belegTyp != QLatin1String("RG")) {
+            const std::optional<QString> verweigert = stornoVerweigert(BuchungID, true);
+            if (!verweigert)
+                throw StornoAbgelehnt{GutscheinServerFehlt};
+            if (!verweigert->isEmpty())
+                throw StornoAbgelehnt{*verweigert};
+        }
         const ado::Variant belegNr = beleg.Fields(QStringLiteral("BelegNr")).Value();
 
         beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);
@@ -523,7 +606,7 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
             for (; !lines.Eof(); lines.MoveNext()) {
                 const QString ean = textOf(lines, "EAN");
                 const double menge = numberOf(lines, "Menge");
-                if (const std::optional<qint32> nummer = gutscheinNummer(ean)) {
+                if (const std::optional<qint32> nummer = GutscheinCode::Nummer(ean)) {
                     // The sign tells issue from redemption, as at posting. A voucher the receipt
                     // issued (sold, or the remainder of a redemption) is void with it; one it
                     // redeemed is valid again, at its amount, while its own issue stands.
@@ -582,6 +665,11 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
     } catch (const SchonGemeldet &) {
         gutscheine.zuruecknehmen();
         nachRollback();
+        return false;
+    } catch (const StornoAbgelehnt &abgelehnt) {
+        gutscheine.zuruecknehmen();
+        nachRollback();
+        stornoVerweigerungZeigen(abgelehnt.text);
         return false;
     } catch (const platform::Error &e) {
         gutscheine.zuruecknehmen();

@@ -503,13 +503,18 @@ void EnsureKundenSuche()
 
 void EnsureBuchungIndizes()
 {
-    // The same statements as the template schema's.
+    // The same statements as the template schema's; the origin of a return line, a column of
+    // the step to 14, has its index here only. The lines of a voucher (its code as their EAN)
+    // and the returns of a line are looked up by them at every posting and cancellation.
     static const struct
     {
         const char *name;
         const char *ddl;
     } indexes[] = {
         {"ixBuchungTypDatum", "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum);"},
+        {"ixBuchungDetailEAN", "CREATE INDEX ixBuchungDetailEAN ON tbBuchungDetail (EAN);"},
+        {"ixBuchungDetailRetourDetailID",
+         "CREATE INDEX ixBuchungDetailRetourDetailID ON tbBuchungDetail (RetourDetailID);"},
     };
     if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite)
         return;

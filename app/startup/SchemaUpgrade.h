@@ -51,10 +51,12 @@ void EnsureArtikelSuche();
 // transaction; SPVersion is not touched. A failure is logged and the start goes on as above.
 void EnsureKundenSuche();
 
-// On the embedded database: adds the indexes of tbBuchung that the template has and older
-// databases lack (the document kind with the date, which the journal and the audit views of a
-// period search by), with the template's own statements. A failure is logged and the start goes
-// on: the lists are then read through the kind alone, and the next start tries again.
+// On the embedded database: adds the indexes of tbBuchung and tbBuchungDetail that the template
+// has and older databases lack (the document kind with the date, which the journal and the audit
+// views of a period search by; a line's EAN, by which a voucher's lines are found), with the
+// template's own statements, and the index of a return line's origin (RetourDetailID). A failure
+// is logged and the start goes on: the lookups then read the whole table, and the next start
+// tries again.
 void EnsureBuchungIndizes();
 
 // True when tbGutscheine of the main database has a column SteuerSatz.

@@ -333,6 +333,7 @@ CREATE TABLE tbBuchungDetail (
 );
 CREATE INDEX ixBuchungDetailBuchungID ON tbBuchungDetail (BuchungID);
 CREATE INDEX ixBuchungDetailDatum ON tbBuchungDetail (Datum);
+CREATE INDEX ixBuchungDetailEAN ON tbBuchungDetail (EAN);
 
 -- Till periods: one open row (IsAbschluss = 0) per station.
 CREATE TABLE tbKassenAbschluss (

@@ -127,8 +127,36 @@ TEST_P(GutscheinLebenslaufTest, SoldGivenPaidOutAndRedeemed)
     const int zeilen = lineCount();
     kasse->messages.clear();
     EXPECT_EQ(buchen(), 0);
-    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Dieser Gutschein ist gesperrt.")));
+    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Gutschein WGS1 ist gesperrt.")));
     EXPECT_EQ(lineCount(), zeilen);
+}
+
+TEST_P(GutscheinLebenslaufTest, AVoucherDeletedAfterItsEntryDoesNotPay)
+{
+    // A gift voucher of 15,00 redeemed against a sale of 23,80; deleted where the vouchers live
+    // before the sale is paid.
+    speichern("15");
+    ASSERT_EQ(kasse->AddGutschein(true, Currency(), false, true, false), 1);
+    registertest::ArtikelDaten brot;
+    brot.ean = QStringLiteral("4000000000017");
+    brot.vk1 = 20;
+    artikel(brot);
+    enter(QStringLiteral("4000000000017"));
+    enter(QStringLiteral("WGS1"));
+    ASSERT_EQ(lineCount(), 2);
+    if (gUseGutscheinServer) {
+        ado::Connection server;
+        server.Open(mdlDezuzorurodu50::GutscheinServerConnectionString());
+        server.Execute(QStringLiteral("DELETE FROM tbGutscheine WHERE GutscheinID=1;"));
+    } else {
+        gConnection->Execute(QStringLiteral("DELETE FROM tbGutscheine WHERE GutscheinID=1;"));
+    }
+    kasse->messages.clear();
+    EXPECT_EQ(buchen(), 0);
+    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Gutschein WGS1 konnte nicht gefunden werden.")))
+        << kasse->messages.join('|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbBuchung;")).toInt(), 0);
+    EXPECT_EQ(lineCount(), 2);
 }
 
 TEST_P(GutscheinLebenslaufTest, AnUnreachableServerIssuesAndRedeemsNothing)

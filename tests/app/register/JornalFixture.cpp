@@ -38,6 +38,8 @@ bool JornalKasse::JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32)
 frmKasse::KartenStorno JornalKasse::TerminalStorno()
 {
     ++terminalStornos;
+    if (waehrendTerminal)
+        waehrendTerminal();
     return echtesTerminal ? KasseDouble::TerminalStorno() : karte;
 }
 

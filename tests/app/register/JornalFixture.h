@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The tests describe receipts and lines by designated initializers and leave the other
 // members at their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -28,6 +30,8 @@ public:
     bool echtesTerminal = false;
     QStringList drucke;
     int terminalStornos = 0;
+    // Runs while the terminal reverses the payment (what happens elsewhere meanwhile).
+    std::function<void()> waehrendTerminal;
 
 protected:
     qint32 JornalPrinterDialog() override;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using registertest::ArtikelDaten;
@@ -256,16 +258,68 @@ TEST_F(BuchungTest, AFailedBookingLeavesNoTraceAndTheNumberComesAgain)
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {id}).toInt(), nummer);
 }
 
-TEST_F(BuchungTest, AVoucherRedeemedMeanwhileElsewhereFailsTheBooking)
+TEST_F(BuchungTest, ARedemptionOfAVoucherBlockedOrGoneMeanwhileFailsTheBooking)
 {
+    // Redeemed meanwhile elsewhere, deleted meanwhile, a code that names no voucher: the
+    // message names the voucher; nothing is written and the sale stays open.
     gutschein(9, true);
-    zeile({"WGS9", 1, -20, 0});
-    const qint32 nummer = nkBN();
-    EXPECT_EQ(buchen(), 0);
-    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Dieser Gutschein ist gesperrt.")));
-    EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchung")), 0);
-    EXPECT_EQ(nkBN(), nummer);
-    EXPECT_EQ(anzahl(*gOrderConnection, QStringLiteral("tbBestellung")), 1);
+    const struct
+    {
+        const char *ean;
+        const char *meldung;
+    } cases[] = {
+        {"WGS9", "Gutschein WGS9 ist gesperrt."},
+        {"WGS8", "Gutschein WGS8 konnte nicht gefunden werden."},
+        {"WGS1,5", "Gutschein WGS1,5 konnte nicht gefunden werden."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ean);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+        zeile({"4001", 1, 30});
+        zeile({c.ean, 1, -20, 0});
+        const qint32 nummer = nkBN();
+        kasse->messages.clear();
+        EXPECT_EQ(buchen(), 0);
+        EXPECT_TRUE(kasse->messages.contains(QString::fromLatin1(c.meldung))) << kasse->messages.join('|').toStdString();
+        EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchung")), 0);
+        EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchungDetail")), 0);
+        EXPECT_EQ(nkBN(), nummer);
+        EXPECT_EQ(anzahl(*gOrderConnection, QStringLiteral("tbBestellung")), 2);
+    }
+}
+
+TEST_F(BuchungTest, ASerialNumberSoldOrGivenBackMeanwhileOrTwiceInTheSaleFailsTheBooking)
+{
+    ArtikelDaten kamera;
+    kamera.ean = QStringLiteral("4004");
+    artikel(kamera);
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, BelegTyp, BelegNr) "
+                                        "VALUES ('4004', 'SN7', 'BN', 3), ('4004', 'SN8', '', 0);"));
+    const struct
+    {
+        std::vector<Zeile> zeilen;
+        const char *meldung;
+    } cases[] = {
+        {{{"4004", 1, 119, 19, false, "SN7"}}, "Position 1 (Zeile): Seriennummer SN7 wurde bereits mit Beleg 3 verkauft."},
+        {{{"4004", -1, -119, 19, false, "SN8"}}, "Position 1 (Zeile): Seriennummer SN8 ist nicht mehr verkauft."},
+        {{{"4004", 1, 119, 19, false, "SN8"}, {"4004", 1, 119, 19, false, "SN8"}},
+         "Position 2 (Zeile): Seriennummer SN8 steht zweimal im Verkauf."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meldung);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+        for (const Zeile &z : c.zeilen)
+            zeile(z);
+        const qint32 nummer = nkBN();
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.meldung), platform::ui::vbOK);
+        EXPECT_EQ(buchen(), 0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(anzahl(*gConnection, QStringLiteral("tbBuchung")), 0);
+        EXPECT_EQ(nkBN(), nummer);
+        EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbArtikelSerienNummern WHERE ArtikelSN='SN8';"))
+                      .toInt(),
+                  0);
+    }
 }
 
 TEST_F(BuchungTest, AnInterruptedPaymentIsSettledAtTheNextPaymentOrLoad)

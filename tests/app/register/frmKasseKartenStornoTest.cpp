@@ -1,7 +1,7 @@
 // Cancelling a card receipt from the journal on a day the card terminal is configured but
 // does not answer (COM3, a pseudo-terminal whose simulated terminal ignores the log-on): the
 // cancellation asks, as the payment does, whether to cancel by hand; "Nein", the default,
-// leaves the receipt whole, "Ja" cancels it as a stand-alone set-up does.
+// leaves the receipt whole and says so, "Ja" cancels it as a stand-alone set-up does.
 #include "JornalFixture.h"
 #include "ModalDriver.h"
 
@@ -63,10 +63,15 @@ protected:
                                              "ob das Terminal richtig konfiguriert ist und wiederholen Sie den Vorgang."
                                              "\n\nMöchten Sie die Kartenzahlung ohne Terminal von Hand stornieren?"),
                               antwort);
+        // "Nein" (Enter) says that the receipt stands.
+        if (antwort == platform::ui::vbNo)
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."),
+                                  platform::ui::vbOK);
+        const size_t vorher = dialogs.requests().size();
         kasse->cmdJornalStorno_Click();
         EXPECT_EQ(dialogs.pending(), 0u);
-        ASSERT_FALSE(dialogs.requests().empty());
-        EXPECT_EQ(dialogs.requests().back().style & platform::ui::vbDefaultButton2, platform::ui::vbDefaultButton2)
+        ASSERT_GT(dialogs.requests().size(), vorher);
+        EXPECT_EQ(dialogs.requests()[vorher].style & platform::ui::vbDefaultButton2, platform::ui::vbDefaultButton2)
             << "Enter alone cancels nothing";
     }
     ado::Variant kopf(qint32 id, const char *column)
@@ -79,7 +84,7 @@ protected:
 
 } // namespace
 
-// A card receipt booked by hand: "Nein" leaves it whole and prints nothing; "Ja" cancels it,
+// A card receipt booked by hand: "Nein" leaves it whole, says so and prints nothing; "Ja" cancels it,
 // its stock goes back and the cancellation receipt is printed; nothing reached the terminal.
 TEST_F(KartenStornoTest, WithoutItsTerminalACardReceiptIsCancelledByHandOnlyWhenTheCashierSaysSo)
 {

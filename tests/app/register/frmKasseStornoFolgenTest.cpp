@@ -12,9 +12,12 @@
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
+#include "FirmaFixture.h"
+
 #include "articles/promotions/frmPreisAktion.h"
 #include "articles/vouchers/frmGutscheine.h"
 #include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
 #include "output/KassenAbschlussFigures.h"
 #include "shell/frmMDIMain.h"
 
@@ -24,8 +27,10 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <GermanFormat.h>
+#include <InstallationSettings.h>
 #include <Recordset.h>
 #include <TreeView.h>
+#include <ZipArchive.h>
 
 #include <QDate>
 #include <QLineEdit>
@@ -263,6 +268,52 @@ protected:
         EXPECT_TRUE(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {buchungID}).toBool());
     }
 
+    // Pays the open sale in cash where its posting is refused: the message that says why (with
+    // the title and the parts given), then the wait form's; no receipt, the sale stays open.
+    void nichtGebucht(const QString &titel, const QStringList &teile)
+    {
+        const qint32 vorher = neuesteBuchung();
+        const int zeilen = value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt();
+        vyxtest::ScriptedDialogs meldung;
+        meldung.expectMessage(titel, teile.value(0), platform::ui::vbOK);
+        meldung.expectMessage(QStringLiteral("Buchung konnte nicht erstellt werden."));
+        kasse->cmdBar_Click();
+        EXPECT_EQ(meldung.pending(), 0u);
+        ASSERT_EQ(meldung.requests().size(), 2u);
+        for (const QString &teil : teile)
+            EXPECT_TRUE(meldung.requests()[0].text.contains(teil)) << meldung.requests()[0].text.toStdString();
+        EXPECT_EQ(neuesteBuchung(), vorher);
+        EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), zeilen);
+    }
+    // Removes the sale's line at the position ("Fehlbuchung").
+    void entfernen(int position)
+    {
+        kasse->RS_Bestellung->MoveFirst();
+        kasse->RS_Bestellung->Move(position - 1);
+        kasse->cmdStorno_Click();
+    }
+    // Deletes the voucher in the voucher window ("Gutschein löschen", "Ja").
+    void gutscheinLoeschen(qint32 id)
+    {
+        frmGutscheine gutscheine(main.get());
+        platform::ui::DataGrid *grid = gutscheine.sevGutscheine();
+        int zeile = 0;
+        for (int row = 1; row <= grid->rowCount(); ++row) {
+            if (grid->CellValue(row, QStringLiteral("GutscheinID")).toInt() == id)
+                zeile = row;
+        }
+        ASSERT_NE(zeile, 0);
+        grid->setRow(zeile);
+        for (int row = 1; row <= grid->rowCount(); ++row)
+            grid->setRowSelected(row, row == zeile);
+        vyxtest::ScriptedDialogs frage;
+        frage.expectMessage(QStringLiteral("Gutschein löschen..."),
+                            QStringLiteral("Möchten Sie den aktuellen Gutschein wirklich löschen?"), platform::ui::vbYes);
+        gutscheine.mainToolBar_Click(gutscheine.mainToolBar()->Tools(QStringLiteral("FileDelete")));
+        EXPECT_EQ(frage.pending(), 0u);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbGutscheine WHERE GutscheinID=?;"), {id}).toInt(), 0);
+    }
+
     // What the steps left: the drawer's target above its start, the stock of shirt and camera,
     // the vouchers ("WGS1 gesperrt") and the serial numbers with the receipt that sold them.
     QString zustand()
@@ -424,6 +475,219 @@ TEST_F(StornoKetteTest, SerialNumberSoldReturnedAndSoldAgainThenTheReturnCancell
     storniert(wieder);
     storniert(rueckgabe);
     EXPECT_EQ(zustand(), QStringLiteral("Soll 119,00 | Hemd 24 | Kamera 4 | K1 BN %1").arg(belegNr(verkauf)));
+}
+
+TEST_F(StornoKetteTest, AVoucherDeletedInTheVoucherWindowWhileItsRedemptionWaitsDoesNotPay)
+{
+    const qint32 wgs = gutscheinVerkaufen("40");
+    bar();
+    const QString code = QStringLiteral("WGS%1").arg(wgs);
+    // Three shirts against the voucher: 35,70 − 40,00 would pay out; four: 7,60 to pay.
+    enter(Hemd, QStringLiteral("4"));
+    enter(code);
+    gutscheinLoeschen(wgs);
+    nichtGebucht(QStringLiteral("Kassenmeldung..."), {QStringLiteral("Gutschein %1 konnte nicht gefunden werden.").arg(code)});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 40,00 | Hemd 24 | Kamera 5"));
+
+    // Parked with a second voucher, which is then deleted; loaded again, the sale is refused
+    // the same way.
+    entfernen(2);
+    entfernen(1);
+    const qint32 zweiter = gutscheinVerkaufen("40");
+    bar();
+    enter(Hemd, QStringLiteral("4"));
+    enter(QStringLiteral("WGS%1").arg(zweiter));
+    kasse->cmdParken_Click();
+    ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
+    gutscheinLoeschen(zweiter);
+    kasse->cmdLaden_Click();
+    ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 2);
+    nichtGebucht(QStringLiteral("Kassenmeldung..."),
+                 {QStringLiteral("Gutschein WGS%1 konnte nicht gefunden werden.").arg(zweiter)});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 80,00 | Hemd 24 | Kamera 5"));
+}
+
+TEST_F(StornoKetteTest, AReturnWhoseOriginFellMeanwhileIsRefusedAtItsPostingAndTheRestIsPosted)
+{
+    // Between the return's entry and its posting its receipt is cancelled, or its line taken
+    // back by another return, each as another station's booking leaves the database.
+    const struct
+    {
+        const char *fall;
+        const char *grund;
+    } faelle[] = {
+        {"storniert", "wurde storniert."},
+        {"zurueckgenommen", "wurde bereits zurückgenommen."},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        enter(Hemd);
+        const qint32 verkauf = bar();
+        zurueckbuchen(verkauf);
+        enter(Hemd, QStringLiteral("2"));
+        if (QLatin1String(fall.fall) == QLatin1String("storniert")) {
+            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;"), {verkauf});
+        } else {
+            const qint32 andere = beleg({.nr = 900, .brutto = -11.9});
+            gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, "
+                                                "GesamtPreisBrutto, RetourDetailID) SELECT ?, EAN, Bezeichnung, -1, "
+                                                "-GesamtPreisBrutto, ID FROM tbBuchungDetail WHERE BuchungID=?;"),
+                                 {andere, verkauf});
+        }
+        const QString vorher = zustand();
+        nichtGebucht(QStringLiteral("Systemmeldung..."),
+                     {QStringLiteral("Dieser Verkauf kann nicht gebucht werden:"),
+                      QStringLiteral("Position 1 (Hemd): "),
+                      QStringLiteral("Beleg %1 ").arg(belegNr(verkauf)) + QString::fromUtf8(fall.grund),
+                      QStringLiteral("Entfernen Sie diese Positionen aus dem Verkauf")});
+        EXPECT_EQ(zustand(), vorher);
+        entfernen(1);
+        bar();
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail WHERE BuchungID IN "
+                                            "(SELECT BuchungID FROM tbBuchung WHERE BelegNr=900);"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung WHERE BelegNr=900;"));
+    }
+    // Two receipts of one shirt, the first cancelled, and two sales of two shirts each.
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 59,50 | Hemd 18 | Kamera 5"));
+}
+
+// Two registers of one shop: station B has a connection of its own to the company's database
+// and its own order file (the open and parked sales, which no other station reads). use()
+// makes one of them the register at hand, with the globals its program would have.
+class StationenTest : public StornoKetteTest
+{
+protected:
+    struct Station
+    {
+        JornalKasse *kasse = nullptr;
+        std::shared_ptr<ado::Connection> connection;
+        std::shared_ptr<ado::Connection> order;
+        std::shared_ptr<ado::Recordset> firma;
+    };
+    void SetUp() override
+    {
+        StornoKetteTest::SetUp();
+        a = {kasse, gConnection, gOrderConnection, gFirmenDaten};
+        const QString ordner = gBasePath + QStringLiteral("Kasse2/");
+        platform::zip::ZipOptions options;
+        options.password = InstallationSettings::ArchivePassword();
+        ASSERT_TRUE(platform::zip::Extract(gAppPath + "DefConfig.zip", ordner, QStringLiteral("*"), options));
+        gOrderConnection =
+            mdlDezuzorurodu50::OpenCompanyDatabase(ordner, QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Order));
+        firmatest::openStation(gFirmenPath, gDatabasePath);
+        kasse = makeKasse();
+        kasse->setParent(main.get());
+        kasse->hide();
+        kasse->Form_Load();
+        main->ShowModule(kasse);
+        kasse->passThrough = true;
+        b = {kasse, gConnection, gOrderConnection, gFirmenDaten};
+        use(a);
+    }
+    void TearDown() override
+    {
+        use(a);
+        StornoKetteTest::TearDown();
+    }
+    void use(const Station &station)
+    {
+        kasse = station.kasse;
+        gConnection = station.connection;
+        gOrderConnection = station.order;
+        gFirmenDaten = station.firma;
+        gFirmenDaten->Requery();
+        kasse->LoadBestellungen();
+    }
+
+    Station a;
+    Station b;
+};
+
+TEST_F(StationenTest, AReturnWaitingAtOneStationIsRefusedOnceTheOtherStationCancelledItsReceipt)
+{
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    // B takes the shirt back and sells two; A, which does not see B's sale, cancels the
+    // receipt and refunds the shirt.
+    use(b);
+    zurueckbuchen(verkauf);
+    enter(Hemd, QStringLiteral("2"));
+    use(a);
+    storniert(verkauf);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+
+    // B's posting would refund it a second time.
+    use(b);
+    nichtGebucht(QStringLiteral("Systemmeldung..."),
+                 {QStringLiteral("Position 1 (Hemd): Beleg %1 wurde storniert.").arg(belegNr(verkauf))});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+    entfernen(1);
+    bar();
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 23,80 | Hemd 22 | Kamera 5"));
+}
+
+TEST_F(StationenTest, ASerialNumberGivenBackByTheOtherStationsCancellationIsNotSoldTwice)
+{
+    kameraMit(QStringLiteral("K1"));
+    const qint32 verkauf = bar();
+    zurueckbuchen(verkauf);
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    // B sells the free K1; A cancels the return, which sells K1 to its first receipt again.
+    use(b);
+    kameraMit(QStringLiteral("K1"));
+    use(a);
+    storniert(rueckgabe);
+    use(b);
+    nichtGebucht(QStringLiteral("Systemmeldung..."),
+                 {QStringLiteral("Position 1 (Kamera): Seriennummer K1 wurde bereits mit Beleg %1 verkauft.")
+                      .arg(belegNr(verkauf))});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 119,00 | Hemd 24 | Kamera 4 | K1 BN %1").arg(belegNr(verkauf)));
+}
+
+TEST_F(StationenTest, ACardReversalTheCancellationThenRefusesIsKeptAndNotRepeated)
+{
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt='KARTE' WHERE BuchungID=?;"), {verkauf});
+    kasse->karte = frmKasse::KartenStorno::Storniert;
+    // While A's terminal gives the money back to the card, B posts a return of the shirt.
+    qint32 rueckgabe = 0;
+    kasse->waehrendTerminal = [&] {
+        use(b);
+        zurueckbuchen(verkauf);
+        rueckgabe = bar(platform::ui::vbNo);
+        use(a);
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Position 1 (Hemd) wurde mit Beleg %1 zurückgenommen.").arg(belegNr(rueckgabe)),
+                              platform::ui::vbOK);
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Die Kartenzahlung wurde am Terminal storniert, der Beleg konnte aber "
+                                             "nicht storniert werden."),
+                              platform::ui::vbOK);
+    };
+    stornieren(verkauf);
+    kasse->waehrendTerminal = nullptr;
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(kasse->terminalStornos, 1);
+    EXPECT_FALSE(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toBool());
+    // Kept in the station's order file with the receipt, so that a restart does not lose it:
+    // the file opened afresh holds it.
+    {
+        const auto neuGestartet =
+            mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Order));
+        EXPECT_EQ(value(*neuGestartet, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno WHERE BuchungID=?;"), {verkauf})
+                      .toInt(),
+                  1);
+    }
+
+    // Once B's return is cancelled, the receipt is cancelled without a second reversal.
+    use(b);
+    storniert(rueckgabe);
+    use(a);
+    storniert(verkauf);
+    EXPECT_EQ(kasse->terminalStornos, 1);
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno;")).toInt(), 0);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
 }
 
 } // namespace

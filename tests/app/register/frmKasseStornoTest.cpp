@@ -299,10 +299,12 @@ TEST_F(StornoTest, RefusalsChangeNothing)
     kasse->cmdJornalStorno_Click();
     EXPECT_EQ(kasse->terminalStornos, 0);
 
-    // The terminal declines the reversal.
+    // The terminal declines the reversal: the cashier is told that the receipt stands.
     kasse->karte = frmKasse::KartenStorno::Abgelehnt;
     grundEingeben(QStringLiteral("Karte"));
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."), vbOK);
     kasse->cmdJornalStorno_Click();
+    EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(kasse->terminalStornos, 1);
     EXPECT_FALSE(kopf(offen, "IsStorniert").toBool());
     EXPECT_EQ(kopf(offen, "StornoGrund").toString(), QString());

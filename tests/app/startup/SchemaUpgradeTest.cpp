@@ -129,6 +129,17 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     // The template's index of the kind with the date, added by the start-up.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
+    // The lines of a voucher (its code as their EAN, in any letter case) and the returns of a
+    // line are found through an index.
+    EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungDetailEAN';"),
+              "CREATE INDEX ixBuchungDetailEAN ON tbBuchungDetail (EAN)");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungDetailRetourDetailID';"),
+              "CREATE INDEX ixBuchungDetailRetourDetailID ON tbBuchungDetail (RetourDetailID)");
+    const QString plan = vyxtest::rowValues(*gConnection, "EXPLAIN QUERY PLAN SELECT COUNT(*) FROM tbBuchungDetail d "
+                                                           "INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID "
+                                                           "WHERE d.EAN='wgs1' AND d.GesamtPreisBrutto>0;")
+                             .join(QLatin1Char('\n'));
+    EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX ixBuchungDetailEAN"))) << plan.toStdString();
 
     // The next start finds nothing to do.
     ASSERT_TRUE(RunSchemaUpgrade());
@@ -143,6 +154,8 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
     // databases; the article search structure needs the scan codes of the step to 11.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungDetailEAN';"),
+              "CREATE INDEX ixBuchungDetailEAN ON tbBuchungDetail (EAN)");
     EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
     EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
     ASSERT_TRUE(RunSchemaUpgrade());
