@@ -356,6 +356,50 @@ TEST_F(WizardTest, ABnn3FileIsReadAsItMeansAndEveryRecordIsAccountedFor)
     EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='4000001000042';")), "Tomaten rund");
 }
 
+// A BNN file written in UTF-8 is read as UTF-8 (a byte-order mark before the heading too); a
+// file with a byte that is no UTF-8 stays code page 850 throughout, as the format says.
+TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray start;
+        QByteArray name;
+        QByteArray other;
+        QString expected;
+        QString otherExpected;
+    };
+    const Case cases[] = {
+        {"UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt", "M\xC3\xBCsli",
+         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
+         "M\xC3\xBCsli", QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+        {"code page 850", "BNN;3;0;20260101", "Haferflocken Gro\xE1" "blatt", "M\x81sli",
+         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+        {"code page 850 beside a line that would be UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
+         "M\x81sli", QString::fromUtf8("Haferflocken Gro├ƒblatt"), QString::fromUtf8("Müsli")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Run run = open(FileKind::BNN);
+        frmImport &form = *run.form;
+        control<platform::ui::CaptionEdit>(form, "sevFileName")
+            ->setText(file(QStringLiteral("utf8.bnn"),
+                           {c.start, bnnRecord({{5, "4012345000016"}, {7, c.name}, {36, "2,99"}}),
+                            bnnRecord({{5, "4012345000023"}, {7, c.other}, {36, "1,99"}}), ";;99"}));
+        next(form);
+        ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+        platform::ui::DataGrid *grid = form.grid();
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->Row(1)->cell(QStringLiteral("Bezeichnung")), c.expected);
+        EXPECT_EQ(grid->Row(2)->cell(QStringLiteral("Bezeichnung")), c.otherExpected);
+        next(form);
+        form.mainWizard_FinishClick();
+        EXPECT_TRUE(control<QPlainTextEdit>(form, "txtFehler")->isHidden()) << "the heading is no record";
+        EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='4012345000016';")), c.expected);
+    }
+}
+
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)
 {
     auto bnn = platform::com::CreateObject<VyxBNN::CBNNImport>(QStringLiteral("VyxBNN.CBNNImport"));
