@@ -171,7 +171,7 @@ TEST_F(WizardTest, ReadOnceEditAndImportWithClosingText)
     struct Case
     {
         FileKind kind;
-        int bad;   // records whose sale price is no number (Busch Data leaves the cell empty)
+        int bad;   // records whose sale price is no number (Busch Data shows the field's text)
         const char *closing;
     };
     const Case cases[] = {
@@ -398,6 +398,38 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
         EXPECT_TRUE(control<QPlainTextEdit>(form, "txtFehler")->isHidden()) << "the heading is no record";
         EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='4012345000016';")), c.expected);
     }
+}
+
+// A Busch Data file as it arrives cut and padded: every line is counted, the records of another
+// length than 128 are named with their line and length, and a price that is no number is
+// named with its text.
+TEST_F(WizardTest, BuschDataRecordsOfAnotherLengthAreCountedAndNamed)
+{
+    const QByteArray cut = buschArticle("4000000000104").left(100);
+    Run run = open(FileKind::BuschData);
+    frmImport &form = *run.form;
+    control<platform::ui::CaptionEdit>(form, "sevFileName")
+        ->setText(writeFile(QStringLiteral("busch.txt"),
+                            buschArticle("4000000000011") + "\r\n" + cut + "\r\n" + buschArticle("4000000000028") +
+                                " \r\n" + buschArticle("4000000000035", "1", "00007x0") + "\r\n" +
+                                buschArticle("4000000000042") + "\r\n\r\n" + buschArticle("4000000000059") + "\r\n" +
+                                buschArticle("4000000000066") + "\r\n" + buschArticle("4000000000073").left(60)));
+    next(form);
+    ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+    ASSERT_EQ(form.grid()->rowCount(), 5);
+    EXPECT_EQ(form.grid()->Row(2)->cell(QStringLiteral("EKPreis")), "00007x0");
+    next(form);
+    form.mainWizard_FinishClick();
+    EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 8 Datensätzen "
+                                "konnten 4 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                                "Busch Data Import Assistent!"));
+    EXPECT_EQ(control<QPlainTextEdit>(form, "txtFehler")->toPlainText(),
+              QStringLiteral("Zeile 2: 100 statt 128 Zeichen\n"
+                             "Zeile 3: 129 statt 128 Zeichen\n"
+                             "Zeile 4: '00007x0' ist keine Zahl (EKPreis)\n"
+                             "Zeile 9: 60 statt 128 Zeichen"));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), "4");
 }
 
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)
