@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace importtest {
 
@@ -119,12 +120,17 @@ TEST_F(ReaderTableTest, AHeaderRepeatingOneNameIsNamedQuickly)
         different << QStringLiteral("s%1").arg(i);
         values << QString::number(i);
     }
+    // The best of three readings, so that a busy machine does not decide the ratio.
     auto timed = [&](const QStringList &header, ImportFileOutcome &outcome) {
         const QString path = csv(QStringLiteral("kopf.csv"), {header.join(u';'), values.join(u';')});
-        QElapsedTimer clock;
-        clock.start();
-        outcome = ReadImportFile(path, 1);
-        return clock.nsecsElapsed();
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            outcome = ReadImportFile(path, 1);
+            best = std::min(best, clock.nsecsElapsed());
+        }
+        return best;
     };
     ImportFileOutcome repeated;
     ImportFileOutcome distinct;
