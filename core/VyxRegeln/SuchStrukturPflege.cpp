@@ -1,6 +1,7 @@
 #include "SuchStrukturPflege.h"
 
 #include <Connection.h>
+#include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
@@ -153,7 +154,12 @@ const Struktur &ArtikelSuche()
 SammelPflege::SammelPflege(ado::Connection &connection, const Struktur &struktur)
     : m_connection(connection)
     , m_struktur(struktur)
+    , m_ebene(connection.transactionLevel())
 {
+    if (m_ebene != 1)
+        throw platform::Error(5, QStringLiteral("VyxRegeln.SuchStruktur"),
+                              QStringLiteral("Die Sammelpflege der Suche muss in der Transaktion des Laufs beginnen, "
+                                             "nicht außerhalb einer Transaktion und nicht in einem Sicherungspunkt."));
     if (!Vorhanden(connection, struktur.skript))
         return;
     const QString table = QString::fromLatin1(struktur.tabelle);
@@ -188,6 +194,10 @@ void SammelPflege::Nachfuehren()
 {
     if (!m_aktiv)
         return;
+    if (m_connection.transactionLevel() != m_ebene)
+        throw platform::Error(5, QStringLiteral("VyxRegeln.SuchStruktur"),
+                              QStringLiteral("Die Sammelpflege der Suche muss auf der Ebene der Transaktion "
+                                             "abschließen, in der sie begonnen hat, nicht in einem Sicherungspunkt."));
     const auto noted = m_connection.Execute(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.vyx_Zeilen);"));
     // Rows that were there before the run have structure rows to take out; added ones have none.
     if (noted && !noted->Eof() && noted->Fields(0).Value().toInt() != 0)

@@ -70,6 +70,10 @@ VYXREGELN_EXPORT const Struktur &ArtikelSuche();
 // without Nachfuehren(), the structure misses the run's rows until the transaction rolls back,
 // which brings everything back as it was; a caller that commits must have called Nachfuehren().
 // Nothing happens on SQL Server or where the structure is not whole. Throws platform::Error.
+// The triggers' going and their return belong to one transaction: the class starts only in the
+// run's transaction itself (not outside one, not in a savepoint of it), and Nachfuehren() runs
+// on that same level; elsewhere each refuses with platform::Error and changes nothing, since a
+// savepoint rolled back between the two would leave the structure without its triggers.
 class VYXREGELN_EXPORT SammelPflege
 {
 public:
@@ -82,6 +86,7 @@ private:
     ado::Connection &m_connection;
     const Struktur &m_struktur;
     qint64 m_letzteZeile = 0;   // the highest rowid of the table when the run began
+    int m_ebene = 0;            // the connection's transaction level when the run began
     bool m_aktiv = false;
 };
 

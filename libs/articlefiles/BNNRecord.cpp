@@ -3,6 +3,7 @@
 #include "mdlType.h"
 
 #include <CSystem.h>
+#include <CsvReader.h>
 #include <GermanFormat.h>
 
 #include <QDir>
@@ -91,7 +92,9 @@ bool isRecord(const QString &line)
     return values > 1 || (values == 1 && only != u"99");
 }
 
-QString decoded(QByteArrayView bytes)
+// A line with its quotes and apostrophes removed, as UTF-8 (without a byte-order mark) or in
+// code page 850.
+QString decoded(QByteArrayView bytes, bool utf8)
 {
     QByteArray kept;
     kept.reserve(bytes.size());
@@ -99,7 +102,12 @@ QString decoded(QByteArrayView bytes)
         if (c != '"' && c != '\'')
             kept.append(c);
     }
-    return mdlType::OemToAnsi(kept);
+    if (!utf8)
+        return mdlType::OemToAnsi(kept);
+    QString text = QString::fromUtf8(kept);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 } // namespace
@@ -124,7 +132,13 @@ QString BNNRecord::DefaultGroupFile()
 
 void BNNRecord::Learn(QByteArrayView bytes)
 {
-    const QString line = decoded(bytes);
+    // The file is UTF-8 when every line is (a line end never falls inside a character).
+    if (!m_learned) {
+        m_learned = true;
+        m_utf8 = true;
+    }
+    m_utf8 = m_utf8 && platform::csv::readsAsUtf8(bytes);
+    const QString line = decoded(bytes, false);
     Fields fields;
     if (!split(line, fields) || (fields.size() != 70 && fields.size() != 71))
         return;
@@ -134,7 +148,7 @@ void BNNRecord::Learn(QByteArrayView bytes)
 
 articlefiles::LineResult BNNRecord::Record(QByteArrayView bytes) const
 {
-    return ParseLine(decoded(bytes));
+    return ParseLine(decoded(bytes, m_utf8));
 }
 
 articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const

@@ -16,7 +16,8 @@ namespace VyxUtils { class CSystem; }
 namespace VyxBNN {
 
 // The record step of BNN article files: ";"-separated records of 69 or 70 fields in code page
-// 850, one article each, made into the 12 cells of the preview row. Rates of the VAT codes:
+// 850, one article each, made into the 12 cells of the preview row. A file whose lines (all of
+// them learned) are valid UTF-8 is read as UTF-8, as the CSV files are. Rates of the VAT codes:
 // "1" the reduced, "2" the full rate (of the host's colour object), "3" the agricultural rate
 // of the wizard's rate box. Suppliers write their decimals with a comma or a point, some of
 // both in one file: the quantities and prices are read by the import files' one number reader,
@@ -64,6 +65,9 @@ private:
     QString m_groupFile;
     bool m_groupFileExists = false;
     std::shared_ptr<VyxUtils::CSystem> m_sys;
+    // Whether the lines learned are all valid UTF-8: then the file is read as UTF-8.
+    bool m_learned = false;
+    bool m_utf8 = false;
 };
 
 } // namespace VyxBNN

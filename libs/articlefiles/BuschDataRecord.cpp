@@ -6,6 +6,8 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+
 namespace VyxBuschData {
 
 using VyxDataConnector::ImportValues::Trimmed;
@@ -104,13 +106,13 @@ QStringView field(const QString &line, int from, int width)
     return QStringView(line).mid(from - 1, width);
 }
 
-// The cents of a price field as the shortest decimal text, or empty when it is no number.
+// The cents of a price field as the shortest decimal text; a field that is no number gives its
+// text, trimmed, which the writer refuses with it as the reason (a field of blanks the empty
+// text).
 QString price(QStringView text)
 {
-    if (!GermanFormat::IsNumeric(text))
-        return QString();
-    const std::optional<double> cents = GermanFormat::CDbl(text);
-    return cents ? GermanFormat::CStr(*cents / 100.0) : QString();
+    const std::optional<double> cents = GermanFormat::IsNumeric(text) ? GermanFormat::CDbl(text) : std::nullopt;
+    return cents ? GermanFormat::CStr(*cents / 100.0) : Trimmed(text.toString());
 }
 
 } // namespace
@@ -120,10 +122,14 @@ BuschDataRecord::BuschDataRecord(double fullSteuerSatz, double halfSteuerSatz)
 {
 }
 
-QString BuschDataRecord::Line(QByteArrayView bytes) const
+articlefiles::LineResult BuschDataRecord::Record(QByteArrayView bytes) const
 {
-    if (bytes.size() != RecordLength)
-        return QString();
+    using articlefiles::LineResult;
+    if (bytes.size() != RecordLength) {
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; }))
+            return {};
+        return LineResult::refused(QStringLiteral("%1 statt %2 Zeichen").arg(bytes.size()).arg(RecordLength));
+    }
     return ParseLine(Cp850::Decode(bytes.toByteArray()));
 }
 

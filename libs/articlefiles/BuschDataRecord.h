@@ -2,6 +2,8 @@
 
 #include "vyxbuschdata_export.h"
 
+#include <ReadFile.h>
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -15,11 +17,17 @@ class VYXBUSCHDATA_EXPORT BuschDataRecord
 public:
     BuschDataRecord(double fullSteuerSatz, double halfSteuerSatz);
 
-    // One file line: a row for a line of exactly 128 characters, else the empty text.
-    QString Line(QByteArrayView bytes) const;
+    // One file line: a row for a line of exactly 128 characters. A line of another length is a
+    // record not taken, named with its length; a line without any character but blanks is no
+    // record. A price field that is no number of cents gives its text as the cell, for the
+    // writer to refuse with it (a field of blanks the empty text).
+    articlefiles::LineResult Record(QByteArrayView bytes) const;
+    // The row of one file line, or the empty text.
+    QString Line(QByteArrayView bytes) const { return Record(bytes).row; }
     // One record of 128 characters -> the preview row (EAN, Bestell-Nr, group, name, "1",
     // "Stück", packing quantity, "Stück", rate, purchase and sale price, TAB-joined). Fields
-    // are cut from the record as read, each trimmed of blanks.
+    // are cut from the record as read, each trimmed of blanks; a price field that is no number
+    // of cents gives its text.
     QString ParseLine(const QString &line) const;
     // The group name of the code's first two characters, "Standardgruppe" for any other code.
     static QString GetWarenGruppe(const QString &code);

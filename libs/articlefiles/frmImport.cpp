@@ -5,6 +5,7 @@
 #include "ReadFile.h"
 
 #include <AdoConstants.h>
+#include <ArticleImport.h>
 #include <Button.h>
 #include <CColor.h>
 #include <CSystem.h>
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QHash>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -42,33 +42,6 @@ namespace {
 void message(const QString &text, const QString &title = QStringLiteral("Systemmeldung..."))
 {
     ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, title);
-}
-
-// The EAN is the article's key: a record whose EAN an earlier record of the file already used
-// would write over that article. It is left out of the run and listed instead. EANs compare
-// trimmed, as the writer stores them; a row without an EAN goes on to the writer, which
-// refuses it.
-std::vector<VyxDataConnector::RowFailure> leaveOutRepeatedEans(std::vector<VyxDataConnector::PreviewRow> &rows)
-{
-    std::vector<VyxDataConnector::RowFailure> repeated;
-    std::vector<VyxDataConnector::PreviewRow> kept;
-    kept.reserve(rows.size());
-    QHash<QString, int> firstLine;
-    const QString key = QStringLiteral("EAN");
-    for (VyxDataConnector::PreviewRow &row : rows) {
-        const QString ean = VyxDataConnector::ImportValues::Trimmed(row.cell(key));
-        if (!ean.isEmpty()) {
-            const auto first = firstLine.constFind(ean);
-            if (first != firstLine.cend()) {
-                repeated.push_back({row.line, QStringLiteral("EAN %1 steht schon in Zeile %2").arg(ean).arg(*first)});
-                continue;
-            }
-            firstLine.insert(ean, row.line);
-        }
-        kept.push_back(std::move(row));
-    }
-    rows = std::move(kept);
-    return repeated;
 }
 
 } // namespace
@@ -424,7 +397,7 @@ void frmImport::mainWizard_FinishClick()
             row.cells.resize(fields->names.size());
             rows.push_back(std::move(row));
         }
-        repeated = leaveOutRepeatedEans(rows);
+        repeated = VyxDataConnector::ArticleRepeats(rows);
         m_mainWizard->setProgressMax(int(rows.size()));
         std::shared_ptr<ado::Connection> connection = m_import ? m_import->ADOConnection() : nullptr;
         if (!connection || connection->State() != ado::adStateOpen) {

@@ -1,5 +1,6 @@
 #include "ArticleImport.h"
 
+#include "ImportRun.h"
 #include "ImportValues.h"
 #include "PriceProtocol.h"
 
@@ -341,6 +342,12 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             progress(done);
     }
     return out;
+}
+
+std::vector<RowFailure> ArticleRepeats(std::vector<PreviewRow> &rows)
+{
+    const QString ean = ColNames()[Col::EAN];
+    return LeaveOutRepeatedKeys(rows, ean, ean, [](const QString &trimmed) { return trimmed.toLower(); });
 }
 
 // ----------------------------------------------------------------------------------------

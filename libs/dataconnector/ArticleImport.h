@@ -51,6 +51,11 @@ VYXDATACONNECTOR_EXPORT PrepareOutcome PrepareArticles(const SourceData &source,
                                                        const ArticleOptions &options,
                                                        const std::function<void(int done)> &progress = {});
 
+// Takes the rows out whose EAN an earlier row already used (compared trimmed and without regard
+// to case, as the article table finds its records), each listed as "EAN <ean> steht schon in
+// Zeile <n>": a file's second record never writes over its first.
+VYXDATACONNECTOR_EXPORT std::vector<RowFailure> ArticleRepeats(std::vector<PreviewRow> &rows);
+
 // Writes prepared article rows: a new or changed article, the supplier row, the average
 // purchase price and the stock and price protocol rows. Runs inside the caller's transaction
 // and savepoint; importRow throws RowRefused (or a database error) when the row cannot land.

@@ -1,5 +1,6 @@
 #include "ContactImport.h"
 
+#include "ImportRun.h"
 #include "ImportValues.h"
 
 #include <Connection.h>
@@ -277,6 +278,20 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
 }
 
 // ----------------------------------------------------------------------------------------
+
+std::vector<RowFailure> ContactRepeats(const ContactKind &kind, const Mapping &mapping, std::vector<PreviewRow> &rows)
+{
+    const QString keyField = QString::fromLatin1(kind.keyField);
+    QString label = keyField;
+    for (const MappingRow &row : mapping) {
+        if (row.fieldName == keyField)
+            label = row.alias;
+    }
+    return LeaveOutRepeatedKeys(rows, keyField, label, [&kind](const QString &trimmed) {
+        const std::optional<qint32> key = WholeKey(trimmed);
+        return key && *key > 0 && *key <= kind.keyMax ? QString::number(*key) : QString();
+    });
+}
 
 class ContactWriter::Private
 {

@@ -73,6 +73,12 @@ VYXDATACONNECTOR_EXPORT PrepareOutcome PrepareContacts(const ContactKind &kind, 
                                                        const Mapping &mapping,
                                                        const std::function<void(int done)> &progress = {});
 
+// Takes the rows out whose number an earlier row already used (as the writer reads the number:
+// " 17" and "017" are 17), each listed as "<alias of the number> <number> steht schon in Zeile
+// <n>": a file's second record never writes over its first.
+VYXDATACONNECTOR_EXPORT std::vector<RowFailure> ContactRepeats(const ContactKind &kind, const Mapping &mapping,
+                                                               std::vector<PreviewRow> &rows);
+
 // What happens to a record that exists: optDuplikat's index.
 enum class Duplicates { Overwrite = 0, UpdateChanges = 1, Skip = 2 };
 

@@ -2,6 +2,9 @@
 
 #include <CsvReader.h>
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace VyxDataConnector {
@@ -48,18 +51,52 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
         out.message = QString::fromUtf8(ImportFileText::NoData);
         return out;
     }
-    const QStringList &header = records.front().fields;
+    QStringList &header = records.front().fields;
     if (header.size() < 2) {
         out.message = QString::fromUtf8(ImportFileText::NoColumns);
         return out;
     }
-    // Columns: the non-blank names in order; an equal name becomes "<Name> (2)", "(3)" ...
-    for (const QString &name : header) {
+    // A spreadsheet that ends every line with the separator writes a last field that is empty in
+    // every line, the header's too: such trailing fields are no columns. They go from the header
+    // and from every record as long as the header has that many fields; a record with a value
+    // there keeps the field (and is refused for its count, as before).
+    const qsizetype width = header.size();
+    qsizetype trailing = 0;
+    while (trailing < width && isBlank(header[width - 1 - trailing]))
+        ++trailing;
+    for (std::size_t i = 1; i < records.size() && trailing > 0; ++i) {
+        const QStringList &fields = records[i].fields;
+        if (fields.size() != width)
+            continue;
+        qsizetype blank = 0;
+        while (blank < trailing && isBlank(fields[width - 1 - blank]))
+            ++blank;
+        trailing = blank;
+    }
+    if (trailing > 0) {
+        for (platform::csv::Record &record : records) {
+            if (record.fields.size() == width)
+                record.fields.resize(width - trailing);
+        }
+    }
+    // Columns: the non-blank names in order; an equal name becomes "<Name> (2)", "(3)" ... The
+    // search for a free number goes on where the last one for that name ended (the names taken
+    // only grow), so naming takes time in proportion to the header.
+    QSet<QString> taken;
+    QHash<QString, int> nextNumber;
+    for (const QString &name : std::as_const(header)) {
         if (isBlank(name))
             continue;
         QString key = name;
-        for (int n = 2; out.data.columns.contains(key); ++n)
-            key = name + QStringLiteral(" (%1)").arg(n);
+        if (taken.contains(key)) {
+            int &n = nextNumber[name];
+            if (n < 2)
+                n = 2;
+            do
+                key = name + QStringLiteral(" (%1)").arg(n++);
+            while (taken.contains(key));
+        }
+        taken.insert(key);
         out.data.columns << key;
     }
     const int columnCount = int(out.data.columns.size());

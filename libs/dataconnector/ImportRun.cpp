@@ -1,5 +1,7 @@
 #include "ImportRun.h"
 
+#include "ImportValues.h"
+
 #include <Connection.h>
 #include <SuchStrukturPflege.h>
 
@@ -115,6 +117,32 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
         out.imported = 0;
     }
     return out;
+}
+
+std::vector<RowFailure> LeaveOutRepeatedKeys(std::vector<PreviewRow> &rows, const QString &field,
+                                             const QString &label,
+                                             const std::function<QString(const QString &)> &keyOf)
+{
+    std::vector<RowFailure> repeated;
+    std::vector<PreviewRow> kept;
+    kept.reserve(rows.size());
+    QHash<QString, int> firstLine;
+    for (PreviewRow &row : rows) {
+        const QString text = ImportValues::Trimmed(row.cell(field));
+        const QString key = keyOf(text);
+        if (!key.isEmpty()) {
+            const auto first = firstLine.constFind(key);
+            if (first != firstLine.cend()) {
+                repeated.push_back(
+                    {row.line, QStringLiteral("%1 %2 steht schon in Zeile %3").arg(label, text).arg(*first)});
+                continue;
+            }
+            firstLine.insert(key, row.line);
+        }
+        kept.push_back(std::move(row));
+    }
+    rows = std::move(kept);
+    return repeated;
 }
 
 QString SummaryText(int n, int f, const QString &assistant)

@@ -38,6 +38,15 @@ VYXDATACONNECTOR_EXPORT RunOutcome RunImport(ado::Connection &connection, const 
                                              const std::function<void(int index)> &beforeRow = {},
                                              const VyxRegeln::SuchStruktur::Struktur *bulkStructure = nullptr);
 
+// A file's rows whose key an earlier row of the same file used would write over that record:
+// they are taken out of rows and returned, each listed as "<label> <key> steht schon in Zeile
+// <line of the first>". keyOf gives the key of a row's trimmed field text as the writer finds
+// the record by it (equal keys, one record); an empty key is none, and its row stays for the
+// writer to refuse.
+VYXDATACONNECTOR_EXPORT std::vector<RowFailure> LeaveOutRepeatedKeys(
+    std::vector<PreviewRow> &rows, const QString &field, const QString &label,
+    const std::function<QString(const QString &trimmed)> &keyOf);
+
 // The summary of the last page: n records of the file, f of them not imported, and the thanks
 // for using the wizard named (the CSV import's "Import Assistent").
 VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f, const QString &assistant = QStringLiteral("Import Assistent"));

@@ -229,6 +229,11 @@ std::function<void(const PreviewRow &)> frmImportArtikelCSV::writer(const Mappin
     return [articleWriter](const PreviewRow &row) { articleWriter->importRow(row); };
 }
 
+std::vector<RowFailure> frmImportArtikelCSV::leaveOutRepeats(const Mapping &, std::vector<PreviewRow> &rows) const
+{
+    return ArticleRepeats(rows);
+}
+
 const VyxRegeln::SuchStruktur::Struktur *frmImportArtikelCSV::bulkStructure() const
 {
     return &VyxRegeln::SuchStruktur::ArtikelSuche();

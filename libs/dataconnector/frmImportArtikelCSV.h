@@ -38,6 +38,7 @@ protected:
     PrepareOutcome prepare(const SourceData &source, const Mapping &mapping,
                            const std::function<void(int)> &progress) override;
     std::function<void(const PreviewRow &)> writer(const Mapping &mapping) override;
+    std::vector<RowFailure> leaveOutRepeats(const Mapping &mapping, std::vector<PreviewRow> &rows) const override;
     const VyxRegeln::SuchStruktur::Struktur *bulkStructure() const override;
     void setOptionsEnabled(bool enabled) override;
     void hideOptions() override;

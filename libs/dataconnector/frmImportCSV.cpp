@@ -483,9 +483,12 @@ void frmImportCSV::mainWizard_FinishClick()
     m_mainWizard->InProgress(true);
     m_busy = true;
     RunOutcome outcome;
+    std::vector<RowFailure> repeated;
     {
         WaitCursor wait;
-        const std::vector<PreviewRow> rows = previewRows();
+        const Mapping mapping = currentMapping();
+        std::vector<PreviewRow> rows = previewRows();
+        repeated = leaveOutRepeats(mapping, rows);
         m_mainWizard->setProgressMin(0);
         m_mainWizard->setProgressMax(int(rows.size()));
         m_mainWizard->setProgressValue(0);
@@ -499,7 +502,7 @@ void frmImportCSV::mainWizard_FinishClick()
             outcome.abortReason = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet.");
         } else {
             try {
-                const std::function<void(const PreviewRow &)> importRow = writer(currentMapping());
+                const std::function<void(const PreviewRow &)> importRow = writer(mapping);
                 outcome = RunImport(
                     *connection, rows, importRow,
                     [this](int done, int total) {
@@ -524,6 +527,7 @@ void frmImportCSV::mainWizard_FinishClick()
         } else {
             std::vector<RowFailure> all = m_source.skipped;
             all.insert(all.end(), m_prepareSkipped.begin(), m_prepareSkipped.end());
+            all.insert(all.end(), repeated.begin(), repeated.end());
             all.insert(all.end(), outcome.failures.begin(), outcome.failures.end());
             const int n = int(m_source.rows.size() + m_source.skipped.size());
             m_wizPane[4]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));

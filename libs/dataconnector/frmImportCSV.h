@@ -71,6 +71,8 @@ protected:
     virtual PrepareOutcome prepare(const SourceData &source, const Mapping &mapping,
                                    const std::function<void(int)> &progress) = 0;
     virtual std::function<void(const PreviewRow &)> writer(const Mapping &mapping) = 0;
+    // Takes out the rows whose key an earlier row of the file used, listed with their reason.
+    virtual std::vector<RowFailure> leaveOutRepeats(const Mapping &mapping, std::vector<PreviewRow> &rows) const = 0;
     // The search structure of the table the writer fills, kept in bulk by the Finish run.
     virtual const VyxRegeln::SuchStruktur::Struktur *bulkStructure() const { return nullptr; }
     virtual void setOptionsEnabled(bool enabled) = 0;

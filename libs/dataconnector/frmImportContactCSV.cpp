@@ -102,6 +102,11 @@ std::function<void(const PreviewRow &)> frmImportContactCSV::writer(const Mappin
     return [contactWriter](const PreviewRow &row) { contactWriter->importRow(row); };
 }
 
+std::vector<RowFailure> frmImportContactCSV::leaveOutRepeats(const Mapping &mapping, std::vector<PreviewRow> &rows) const
+{
+    return ContactRepeats(m_kind, mapping, rows);
+}
+
 void frmImportContactCSV::setOptionsEnabled(bool enabled)
 {
     for (QRadioButton *option : m_optDuplikat)

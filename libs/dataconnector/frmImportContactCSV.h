@@ -26,6 +26,7 @@ protected:
     PrepareOutcome prepare(const SourceData &source, const Mapping &mapping,
                            const std::function<void(int)> &progress) override;
     std::function<void(const PreviewRow &)> writer(const Mapping &mapping) override;
+    std::vector<RowFailure> leaveOutRepeats(const Mapping &mapping, std::vector<PreviewRow> &rows) const override;
     void setOptionsEnabled(bool enabled) override;
     void hideOptions() override;
     void InitDialog() override;

@@ -4,6 +4,7 @@
 #include "vyxmdedaten_export.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -35,6 +36,12 @@ public:
     void setColor(const std::shared_ptr<VyxUtils::CColor> &color) { m_color = color; }
     Items &items() { return m_items; }
     const Items &items() const { return m_items; }
+    // The lines of a file read that are no record (more or fewer than four fields), in reading
+    // order; they stay with the records and are filed with the unknown articles at each booking.
+    QStringList &unreadable() { return m_unreadable; }
+    const QStringList &unreadable() const { return m_unreadable; }
+    // The records read and the lines that are none.
+    int readCount() const { return m_items.Count() + int(m_unreadable.size()); }
     VyxUtils::CSystem &Sys() const { return *m_sys; }
 
     // Port and model from the file (found in any letter case); missing, unreadable or not a
@@ -50,6 +57,7 @@ private:
     std::shared_ptr<VyxUtils::CColor> m_color;
     std::unique_ptr<VyxUtils::CSystem> m_sys;
     Items m_items;
+    QStringList m_unreadable;
 };
 
 } // namespace VyxMDEDaten

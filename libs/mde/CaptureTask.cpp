@@ -51,7 +51,7 @@ bool CaptureTask::ReadAndBook()
         frmReadMDE reader(m_mde);
         reader.exec();
     }
-    if (m_mde.items().Count() == 0)
+    if (m_mde.readCount() == 0)
         return false;
     frmMDEStatus status(*this);
     status.exec();
@@ -77,6 +77,11 @@ QString CaptureTask::ErrorFileName() const
 bool CaptureTask::WriteErrorLine(const QString &EAN, const QString &Anzahl, const QString &Datum,
                                  const QString &Zeit)
 {
+    return writeErrorText(EAN + QLatin1Char(';') + Anzahl + QLatin1Char(';') + Datum + QLatin1Char(';') + Zeit);
+}
+
+bool CaptureTask::writeErrorText(const QString &line)
+{
     const QString path = ErrorFileName();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -86,7 +91,7 @@ bool CaptureTask::WriteErrorLine(const QString &EAN, const QString &Anzahl, cons
     QString text;
     if (isNew)
         text = QStringLiteral("EAN;Anzahl;Datum;Zeit") + CrLf;
-    text += EAN + QLatin1Char(';') + Anzahl + QLatin1Char(';') + Datum + QLatin1Char(';') + Zeit + CrLf;
+    text += line + CrLf;
     const QByteArray bytes = Windows1252::Encode(text);
     return file.write(bytes) == bytes.size() && file.flush();
 }
@@ -96,6 +101,13 @@ void CaptureTask::fileRecord(const Item &item)
     ++m_errorCount;
     if (!WriteErrorLine(item.EAN, item.AnzahlText(), item.DatumText(), item.ZeitText()))
         m_unfiled << item.EAN + QLatin1Char(';') + item.AnzahlText();
+}
+
+void CaptureTask::fileLine(const QString &line)
+{
+    ++m_errorCount;
+    if (!writeErrorText(line))
+        m_unfiled << line;
 }
 
 void CaptureTask::BookItems(const std::function<void(int, int)> &progress)
@@ -117,6 +129,8 @@ void CaptureTask::BookItems(const std::function<void(int, int)> &progress)
         if (!booked)
             fileRecord(item);
     }
+    for (const QString &line : std::as_const(m_mde.unreadable()))
+        fileLine(line);
 }
 
 QString CaptureTask::FileParagraph() const

@@ -61,7 +61,8 @@ public:
     // The booking of all records read, in reading order, without a window. progress is told
     // the position (from 1) and the count before each record. A record the booking step
     // refuses, or whose booking fails in a way the step does not handle, is counted and filed,
-    // and the loop goes on.
+    // and the loop goes on. The lines read that are no record are counted and filed after them,
+    // as they stand.
     void BookItems(const std::function<void(int position, int count)> &progress = {});
 
     // The closing message after the booking; empty when every record was booked.
@@ -88,6 +89,9 @@ public:
 
 private:
     void fileRecord(const Item &item);
+    // Files one line; false when it could not be written.
+    bool writeErrorText(const QString &line);
+    void fileLine(const QString &line);
 
     std::shared_ptr<ado::Connection> m_connection;
     std::shared_ptr<VyxUtils::CColor> m_color;

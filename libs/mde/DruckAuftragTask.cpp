@@ -52,9 +52,12 @@ bool DruckAuftragTask::SaveItem(const Item &item)
     const auto article = connection.Execute(QStringLiteral("SELECT %1 FROM tbArtikel WHERE EAN=?;").arg(list), {item.EAN});
     if (!article || article->Eof())
         return false;
-    // The number of labels is a 16-bit whole number, rounded half to even.
-    ado::ParameterList values{MDE().Sys().ComputerName(),
-                              ado::Variant::whole(ado::Variant(item.Anzahl).toLongLong(), ado::VarType::Integer),
+    // The number of labels is a 16-bit whole number, rounded half to even; a negative number
+    // prints none and is filed.
+    const qint64 labels = ado::Variant(item.Anzahl).toLongLong();
+    if (labels < 0)
+        return false;
+    ado::ParameterList values{MDE().Sys().ComputerName(), ado::Variant::whole(labels, ado::VarType::Integer),
                               item.EAN};
     // Prices and the deposit price stay net, as a typed queue row has them.
     for (const QString &column : columns)
@@ -72,7 +75,7 @@ std::pair<QString, QString> DruckAuftragTask::ClosingMessageBox() const
     const qint32 n = ErrorCount();
     if (n <= 0)
         return {QStringLiteral("Systemmeldung... "), refresh};
-    if (n >= MDE().items().Count())
+    if (n >= MDE().readCount())
         return {QStringLiteral("Systemmeldung..."),
                 QStringList{QStringLiteral("Die gewünschten Artikel konnten nicht in Ihren Stammdaten gefunden werden."),
                             FileParagraph(), ManualEntry}

@@ -180,10 +180,12 @@ void frmReadMDE::setWatchdogInterval(int milliseconds)
     m_mainTimer->setInterval(milliseconds);
 }
 
-void frmReadMDE::AddRecord(const QString &line)
+bool frmReadMDE::AddRecord(const QString &line)
 {
-    if (const std::optional<Item> read = ReadRecord(line))
+    const std::optional<Item> read = ReadRecord(line);
+    if (read)
         m_mde.items().Add(read->Key) = *read;
+    return read.has_value();
 }
 
 void frmReadMDE::setBusy(bool busy)
@@ -311,8 +313,12 @@ void frmReadMDE::cmdLoadFromFile_Click()
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
-    for (const QString &line : std::as_const(lines))
-        AddRecord(line);
+    // A line of a file that is no record (more or fewer than four fields) is kept to be filed
+    // with the unknown articles; a line of blanks alone is none.
+    for (const QString &line : std::as_const(lines)) {
+        if (!AddRecord(line) && !line.trimmed().isEmpty())
+            m_mde.unreadable() << line;
+    }
     setBusy(false);
     accept();
 }

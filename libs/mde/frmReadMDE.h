@@ -44,8 +44,8 @@ public:
     ~frmReadMDE() override;
 
     // One read record "EAN;Anzahl;Datum;Zeit" into the device object's records; a line of
-    // more or fewer than four fields is skipped.
-    void AddRecord(const QString &line);
+    // more or fewer than four fields is skipped (false).
+    bool AddRecord(const QString &line);
 
     // The watchdog's interval (6000 ms unless a test shortens it).
     void setWatchdogInterval(int milliseconds);

@@ -34,7 +34,7 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source
         const QString text = decoder.decode(bytes);
         return text.toUtf8();
     }
-    if (QByteArrayView(bytes).isValidUtf8()) {
+    if (readsAsUtf8(bytes)) {
         encoding = QStringLiteral("UTF-8");
         return bytes;
     }
@@ -42,6 +42,15 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source
     source = Source::Windows1252;
     return bytes;
 }
+
+} // namespace
+
+bool readsAsUtf8(QByteArrayView bytes)
+{
+    return bytes.isValidUtf8();
+}
+
+namespace {
 
 int lineBreaks(const char *text, qsizetype size)
 {

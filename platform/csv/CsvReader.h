@@ -2,6 +2,7 @@
 
 #include "platform_csv_export.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,11 @@ struct Document
     QString encoding;   // "UTF-8", "UTF-16" or "Windows-1252"
     std::vector<Record> records;
 };
+
+// Whether text without a byte-order mark is read as UTF-8: its bytes are valid UTF-8 (which
+// plain ASCII is too, read alike in every 8-bit code page). Text that is not is read in the
+// code page of its kind of file.
+PLATFORM_CSV_EXPORT bool readsAsUtf8(QByteArrayView bytes);
 
 // Reads a CSV file in one pass. The separator is one character; a field in double quotes may
 // hold the separator, line breaks and doubled quotes; a quote or an apostrophe anywhere else

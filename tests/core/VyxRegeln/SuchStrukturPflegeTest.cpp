@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <Connection.h>
+#include <Error.h>
 #include <DatabaseFile.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -134,6 +135,49 @@ TEST_F(SuchStrukturPflegeTest, ABulkRunLeavesTheStructureAsItsTriggersWould)
         afterwards(*bulk);
         EXPECT_EQ(structure(*bulk), structure(*triggers));
     }
+}
+
+// The triggers go and come back in one transaction: the bulk upkeep starts only in the run's
+// transaction itself and ends on that level. Started outside a transaction or in a savepoint,
+// or ended in a savepoint, it refuses and changes nothing; the run can then end it where it
+// began, and the triggers stay with the commit.
+TEST_F(SuchStrukturPflegeTest, TheBulkUpkeepRefusesWhereASavepointCouldUndoTheTriggersReturn)
+{
+    const auto triggers = company(QStringLiteral("zeilenweise"));
+    const auto bulk = company(QStringLiteral("sammel"));
+    const QStringList before = structure(*bulk);
+    const auto triggerCount = [&] {
+        const auto rs = bulk->Execute(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='trigger';"));
+        return rs->Fields(0).Value().toInt();
+    };
+    const int count = triggerCount();
+    ASSERT_GT(count, 0);
+
+    EXPECT_THROW(SuchStruktur::SammelPflege(*bulk, SuchStruktur::ArtikelSuche()), platform::Error);
+    bulk->BeginTrans();
+    bulk->BeginTrans();
+    EXPECT_THROW(SuchStruktur::SammelPflege(*bulk, SuchStruktur::ArtikelSuche()), platform::Error);
+    bulk->RollbackTrans();
+    EXPECT_EQ(triggerCount(), count);
+    EXPECT_EQ(structure(*bulk), before);
+
+    // Ended in a savepoint that is then rolled back: refused; ended again on the run's level.
+    triggers->BeginTrans();
+    run(*triggers);
+    SuchStruktur::SammelPflege pflege(*bulk, SuchStruktur::ArtikelSuche());
+    run(*bulk);
+    bulk->BeginTrans();
+    EXPECT_THROW(pflege.Nachfuehren(), platform::Error);
+    bulk->RollbackTrans();
+    pflege.Nachfuehren();
+    triggers->CommitTrans();
+    bulk->CommitTrans();
+    EXPECT_EQ(triggerCount(), count);
+    EXPECT_TRUE(SuchStruktur::Vorhanden(*bulk, ArtikelSucheSql));
+    EXPECT_EQ(structure(*bulk), structure(*triggers));
+    afterwards(*triggers);
+    afterwards(*bulk);
+    EXPECT_EQ(structure(*bulk), structure(*triggers));
 }
 
 } // namespace

@@ -63,7 +63,9 @@ TEST(BuschDataRecordStep, LinesBecomeRows)
         {"prices of blanks", buschArticle("4006381333931", "1", "       ", "       "), 19, 7,
          cells(with(with(buschRow(), 9, ""), 10, ""))},
         {"prices of letters", buschArticle("4006381333931", "1", "abcdefg", "00012ab"), 19, 7,
-         cells(with(with(buschRow(), 9, ""), 10, ""))},
+         cells(with(with(buschRow(), 9, "abcdefg"), 10, "00012ab"))},
+        {"purchase price 00007x0", buschArticle("4006381333931", "1", "00007x0"), 19, 7,
+         cells(with(buschRow(), 9, "00007x0"))},
         {"prices 1234567 and 0000001", buschArticle("4006381333931", "1", "1234567", "0000001"), 19, 7,
          cells(with(with(buschRow(), 9, "12345,67"), 10, "0,01"))},
         {"packing 12ab", buschRecord({{48, "1"}, {64, "12ab"}}), 19, 7,
@@ -76,6 +78,31 @@ TEST(BuschDataRecordStep, LinesBecomeRows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(VyxBuschData::BuschDataRecord(c.full, c.half).Line(c.line), c.row);
+    }
+}
+
+// A line of another length than 128 is a record not taken, named with its length; a line of
+// blanks alone is no record.
+TEST(BuschDataRecordStep, RecordsNotTakenAreNamed)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray line;
+        QString reason;
+    } cases[] = {
+        {"cut to 100", buschArticle().left(100), "100 statt 128 Zeichen"},
+        {"127 characters", buschArticle().left(127), "127 statt 128 Zeichen"},
+        {"129 characters", buschArticle() + ' ', "129 statt 128 Zeichen"},
+        {"one character", "x", "1 statt 128 Zeichen"},
+        {"empty line", "", ""},
+        {"blanks only", "   \t ", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const articlefiles::LineResult result = VyxBuschData::BuschDataRecord(19, 7).Record(c.line);
+        EXPECT_EQ(result.row, QString());
+        EXPECT_EQ(result.reason, c.reason);
     }
 }
 

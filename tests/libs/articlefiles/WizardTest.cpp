@@ -171,7 +171,7 @@ TEST_F(WizardTest, ReadOnceEditAndImportWithClosingText)
     struct Case
     {
         FileKind kind;
-        int bad;   // records whose sale price is no number (Busch Data leaves the cell empty)
+        int bad;   // records whose sale price is no number (Busch Data shows the field's text)
         const char *closing;
     };
     const Case cases[] = {
@@ -412,6 +412,82 @@ TEST_F(WizardTest, BnnNumbersAreReadAsTheirFieldsAndTheirFileWriteThem)
               QStringLiteral("4100000000011|1.0|1.0|1.2|2.49\n4100000000028|0.5|1000.0|8.1|12.0\n"
                              "4100000000035|1.0|6.0|1.99|3.49\n4100000000042|0.75|1.0|1.2|2.49\n"
                              "4100000000059|1.5|1.0|8.1|12.9\n4100000000066|2.25|6.0|1.99|3.49"));
+}
+
+// A BNN file written in UTF-8 is read as UTF-8 (a byte-order mark before the heading too); a
+// file with a byte that is no UTF-8 stays code page 850 throughout, as the format says.
+TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray start;
+        QByteArray name;
+        QByteArray other;
+        QString expected;
+        QString otherExpected;
+    };
+    const Case cases[] = {
+        {"UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt", "M\xC3\xBCsli",
+         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
+         "M\xC3\xBCsli", QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+        {"code page 850", "BNN;3;0;20260101", "Haferflocken Gro\xE1" "blatt", "M\x81sli",
+         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+        {"code page 850 beside a line that would be UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
+         "M\x81sli", QString::fromUtf8("Haferflocken Gro├ƒblatt"), QString::fromUtf8("Müsli")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Run run = open(FileKind::BNN);
+        frmImport &form = *run.form;
+        control<platform::ui::CaptionEdit>(form, "sevFileName")
+            ->setText(file(QStringLiteral("utf8.bnn"),
+                           {c.start, bnnRecord({{5, "4012345000016"}, {7, c.name}, {36, "2,99"}}),
+                            bnnRecord({{5, "4012345000023"}, {7, c.other}, {36, "1,99"}}), ";;99"}));
+        next(form);
+        ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+        platform::ui::DataGrid *grid = form.grid();
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->Row(1)->cell(QStringLiteral("Bezeichnung")), c.expected);
+        EXPECT_EQ(grid->Row(2)->cell(QStringLiteral("Bezeichnung")), c.otherExpected);
+        next(form);
+        form.mainWizard_FinishClick();
+        EXPECT_TRUE(control<QPlainTextEdit>(form, "txtFehler")->isHidden()) << "the heading is no record";
+        EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='4012345000016';")), c.expected);
+    }
+}
+
+// A Busch Data file as it arrives cut and padded: every line is counted, the records of another
+// length than 128 are named with their line and length, and a price that is no number is
+// named with its text.
+TEST_F(WizardTest, BuschDataRecordsOfAnotherLengthAreCountedAndNamed)
+{
+    const QByteArray cut = buschArticle("4000000000104").left(100);
+    Run run = open(FileKind::BuschData);
+    frmImport &form = *run.form;
+    control<platform::ui::CaptionEdit>(form, "sevFileName")
+        ->setText(writeFile(QStringLiteral("busch.txt"),
+                            buschArticle("4000000000011") + "\r\n" + cut + "\r\n" + buschArticle("4000000000028") +
+                                " \r\n" + buschArticle("4000000000035", "1", "00007x0") + "\r\n" +
+                                buschArticle("4000000000042") + "\r\n\r\n" + buschArticle("4000000000059") + "\r\n" +
+                                buschArticle("4000000000066") + "\r\n" + buschArticle("4000000000073").left(60)));
+    next(form);
+    ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+    ASSERT_EQ(form.grid()->rowCount(), 5);
+    EXPECT_EQ(form.grid()->Row(2)->cell(QStringLiteral("EKPreis")), "00007x0");
+    next(form);
+    form.mainWizard_FinishClick();
+    EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 8 Datensätzen "
+                                "konnten 4 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                                "Busch Data Import Assistent!"));
+    EXPECT_EQ(control<QPlainTextEdit>(form, "txtFehler")->toPlainText(),
+              QStringLiteral("Zeile 2: 100 statt 128 Zeichen\n"
+                             "Zeile 3: 129 statt 128 Zeichen\n"
+                             "Zeile 4: '00007x0' ist keine Zahl (EKPreis)\n"
+                             "Zeile 9: 60 statt 128 Zeichen"));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), "4");
 }
 
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)

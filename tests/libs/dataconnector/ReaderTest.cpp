@@ -3,10 +3,15 @@
 #include <CsvReader.h>
 #include <ImportFile.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 
 namespace importtest {
 
@@ -71,6 +76,15 @@ TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
          {"EAN", "Bezeichnung"}, {{4, {"3", "c"}}}, {{2, "3 statt 2 Felder"}, {3, "1 statt 2 Felder"}}},
         {"blank and equal header names", "EAN; ;Name;Name\r\n1;a;b\r\n", 1, {"EAN", "Name", "Name (2)"},
          {{2, {"1", "a", "b"}}}, {}},
+        {"equal names beside a name with a number", "a;a (2);a;a\r\n1;2;3;4\r\n", 1, {"a", "a (2)", "a (3)", "a (4)"},
+         {{2, {"1", "2", "3", "4"}}}, {}},
+        // A spreadsheet export that ends every line with the separator, the header's too.
+        {"a last field empty in every line is no column", "A;B;C;\r\n1;2;3;\r\n4; ;6;\r\n", 1, {"A", "B", "C"},
+         {{2, {"1", "2", "3"}}, {3, {"4", " ", "6"}}}, {}},
+        {"empty last fields go as far as every line has them", "A;B;;\r\n1;2;;\r\n3;4;x;\r\n5\r\n", 1,
+         {"A", "B"}, {}, {{2, "3 statt 2 Felder"}, {3, "3 statt 2 Felder"}, {4, "1 statt 2 Felder"}}},
+        {"a last field with a value in one line stays", "A;B;\r\n1;2;\r\n3;4;x\r\n5;6\r\n", 1, {"A", "B"},
+         {{4, {"5", "6"}}}, {{2, "3 statt 2 Felder"}, {3, "3 statt 2 Felder"}}},
         {"blanks stay part of names and values", " EAN ;Bezeichnung\r\n 1 ; a \r\n", 1, {" EAN ", "Bezeichnung"},
          {{2, {" 1 ", " a "}}}, {}},
     };
@@ -91,6 +105,49 @@ TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
             EXPECT_EQ(outcome.data.skipped[i].reason, c.skipped[i].second);
         }
     }
+}
+
+// A header that repeats one name thousands of times is named in time proportional to its
+// length: measured against a header of as many different names in the same run.
+TEST_F(ReaderTableTest, AHeaderRepeatingOneNameIsNamedQuickly)
+{
+    constexpr int Repeats = 8000;
+    QStringList same;
+    QStringList different;
+    QStringList values;
+    for (int i = 0; i < Repeats; ++i) {
+        same << QStringLiteral("a");
+        different << QStringLiteral("s%1").arg(i);
+        values << QString::number(i);
+    }
+    // The best of three readings, so that a busy machine does not decide the ratio.
+    auto timed = [&](const QStringList &header, ImportFileOutcome &outcome) {
+        const QString path = csv(QStringLiteral("kopf.csv"), {header.join(u';'), values.join(u';')});
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            outcome = ReadImportFile(path, 1);
+            best = std::min(best, clock.nsecsElapsed());
+        }
+        return best;
+    };
+    ImportFileOutcome repeated;
+    ImportFileOutcome distinct;
+    const qint64 baseline = timed(different, distinct);
+    const qint64 took = timed(same, repeated);
+    const double ratio = double(took) / double(std::max<qint64>(baseline, 1));
+    std::printf("%d equal names: %.1f ms, %d different names: %.1f ms, ratio %.2f\n", Repeats, took / 1e6, Repeats,
+                baseline / 1e6, ratio);
+    ASSERT_TRUE(repeated.ok);
+    ASSERT_EQ(repeated.data.columns.size(), Repeats);
+    EXPECT_EQ(repeated.data.columns[0], "a");
+    EXPECT_EQ(repeated.data.columns[1], "a (2)");
+    EXPECT_EQ(repeated.data.columns[Repeats - 1], QStringLiteral("a (%1)").arg(Repeats));
+    ASSERT_EQ(repeated.data.rows.size(), 1u);
+    EXPECT_EQ(distinct.data.columns, different);
+    EXPECT_LT(ratio, 10.0);
+    EXPECT_LT(took, qint64(2'000'000'000));
 }
 
 // Files repeat their short values (units, rates, flags, groups) on every line: each field keeps

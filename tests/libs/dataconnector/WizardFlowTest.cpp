@@ -13,6 +13,8 @@
 #include <WizardPane.h>
 #include <frmImportArtikelCSV.h>
 #include <frmImportKundenCSV.h>
+#include <frmImportLieferantenCSV.h>
+#include <frmImportPersonalCSV.h>
 #include <frmLieferantenDetail.h>
 
 #include <QLabel>
@@ -20,6 +22,9 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace importtest {
 
@@ -315,6 +320,91 @@ TEST_F(WizardFlowTest, TheWizardSelectsANewSupplier)
     EXPECT_EQ(box->ListCount(), 3);
     EXPECT_EQ(box->value().toInt(), 3);
     EXPECT_EQ(wizard.options().lieferantNr, 3);
+}
+
+// A record whose key an earlier record of the file used is listed and not imported: the stored
+// article keeps the first record's values, an article there before is updated by its first
+// record alone, and the closing text counts the repeats as not imported.
+TEST_F(WizardFlowTest, ARepeatedEanIsListedAndTheFirstRecordStays)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, VKPreis1) VALUES ('4000000000035', "
+                                        "'Vorher', 1);"));
+    gSettingsConnection->Execute(QStringLiteral(
+        "INSERT INTO tbFieldsArtikel (FieldName, Alias, Pos, Align) VALUES ('ScanCodes', 'Scan Codes', -1, 0);"));
+    std::shared_ptr<CImport> object = importObject();
+    frmImportArtikelCSV wizard;
+    wizard.setImportObject(object.get());
+    vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))
+        ->setText(csv(QStringLiteral("artikel.csv"),
+                      {"EAN;Bezeichnung;VKPreis1;ScanCodes", "5000000000017;Haferflocken;1,49;4000000000011#4000000000028",
+                       "4000000000035;Vorhanden neu;2,00;", " 5000000000017 ;Doppelt;9,99;", "4000000000035;Wieder;3,00;",
+                       "abc1;Klein;1,00;", "ABC1;Gross;2,00;"}));
+    for (int i = 0; i < 4; ++i)
+        next(wizard);
+    ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
+    wizard.mainWizard_FinishClick();
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 6 Datensätzen "
+                                "konnten 3 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
+                                "Import Assistent!"));
+    EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
+              QStringLiteral("Zeile 4: EAN 5000000000017 steht schon in Zeile 2\n"
+                             "Zeile 5: EAN 4000000000035 steht schon in Zeile 3\n"
+                             "Zeile 7: EAN ABC1 steht schon in Zeile 6"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, VKPreis1, ScanCodes FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{"4000000000035|Vorhanden neu|2.0|", "5000000000017|Haferflocken|1.49|4000000000011#4000000000028",
+                           "abc1|Klein|1.0|"}));
+    expectArtikelSucheAsItsTriggersKeepIt();
+}
+
+// The same for the customer, supplier and staff numbers: compared as the number they give.
+TEST_F(WizardFlowTest, ARepeatedContactNumberIsListedAndTheFirstRecordStays)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<std::unique_ptr<frmImportCSV>()> make;
+        QStringList lines;
+        QString failures;
+        QString sql;
+        QStringList stored;
+    };
+    const std::vector<Case> cases = {
+        {"Kunden", [] { return std::make_unique<frmImportKundenCSV>(); },
+         {"KundenNr;Name", "901;Erster", "902;Zweiter", "0901;Zweimal", " 902 ;Dreimal"},
+         QStringLiteral("Zeile 4: Kunden-Nr 0901 steht schon in Zeile 2\nZeile 5: Kunden-Nr 902 steht schon in Zeile 3"),
+         QStringLiteral("SELECT KundenNr, Name FROM tbKunden ORDER BY KundenNr;"), {"901|Erster", "902|Zweiter"}},
+        {"Lieferanten", [] { return std::make_unique<frmImportLieferantenCSV>(); },
+         {"LieferantNr;Firma", "901;Erste", "902;Zweite", "901;Ersetzt", "x;Keine Zahl"},
+         QStringLiteral("Zeile 4: Lieferant-Nr 901 steht schon in Zeile 2\nZeile 5: 'x' ist als Lieferant-Nr nicht "
+                        "zulässig"),
+         QStringLiteral("SELECT LieferantNr, Firma FROM tbLieferanten ORDER BY LieferantNr;"), {"901|Erste", "902|Zweite"}},
+        {"Personal", [] { return std::make_unique<frmImportPersonalCSV>(); },
+         {"PersonalNr;Name", "31;Erste", "31;Zweite"},
+         QStringLiteral("Zeile 3: Mitarbeiter-Nr 31 steht schon in Zeile 2"),
+         QStringLiteral("SELECT PersonalNr, Name FROM tbPersonal WHERE PersonalNr=31;"), {"31|Erste"}},
+    };
+    std::shared_ptr<CImport> object = importObject();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<frmImportCSV> wizard = c.make();
+        wizard->setImportObject(object.get());
+        vyxtest::control<platform::ui::CaptionEdit>(wizard.get(), QStringLiteral("sevFileName"))
+            ->setText(csv(QStringLiteral("kontakte.csv"), c.lines));
+        for (int i = 0; i < 4; ++i)
+            next(*wizard);
+        ASSERT_EQ(wizardOf(wizard.get())->PaneNumber(), 4);
+        wizard->mainWizard_FinishClick();
+        const int failed = int(c.failures.count(u'\n')) + 1;
+        EXPECT_EQ(page(wizard.get(), 4)->HeaderDescription(),
+                  QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt %1 "
+                                    "Datensätzen konnten %2 nicht importiert werden.\r\n\r\nVielen Dank für die "
+                                    "Benutzung des Vyx Group® Import Assistent!")
+                      .arg(c.lines.size() - 1)
+                      .arg(failed));
+        EXPECT_EQ(vyxtest::control<QPlainTextEdit>(wizard.get(), QStringLiteral("txtFehler"))->toPlainText(), c.failures);
+        EXPECT_EQ(shell(c.sql), c.stored);
+    }
 }
 
 } // namespace importtest

@@ -176,4 +176,40 @@ TEST_F(CaptureTaskTest, ATextFileIsReadBookedAndTheUnknownReported)
     EXPECT_EQ(rows[2].first(), QStringLiteral("B"));
 }
 
+// A line of a text file with more or fewer than four fields is no record: it is filed as it
+// stands after the unknown articles and counted with them; a line of blanks is none. A file of
+// such lines alone is reported as well.
+TEST_F(CaptureTaskTest, LinesOfATextFileThatAreNoRecordAreFiledAndCounted)
+{
+    env.writeFile(QStringLiteral("scan.txt"), "A;3;01.02.2009;08:00:00\r\nkaputte Zeile ohne Trenner\r\n   \r\n"
+                                              "B;2;;\r\nC;1;01.02.2009\r\nD;1;01.02.2009;08:00:00;x\r\n");
+    task.known << QStringLiteral("A");
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")))
+        .expectMessage(QStringLiteral("Systemmeldung..."),
+                       QStringLiteral("4 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
+    task.ShowDialog();
+    EXPECT_EQ(task.booked, QStringList({"A"}));
+    EXPECT_EQ(task.ErrorCount(), 4);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    const std::vector<QStringList> rows = readCsv(errorFile());
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].first(), QStringLiteral("B"));
+    EXPECT_EQ(rows[2], QStringList({"kaputte Zeile ohne Trenner"}));
+    EXPECT_EQ(rows[3], QStringList({"C", "1", "01.02.2009"}));
+    EXPECT_EQ(rows[4], QStringList({"D", "1", "01.02.2009", "08:00:00", "x"}));
+
+    mdetest::RecordingTask only;
+    env.writeFile(QStringLiteral("kaputt.txt"), "kaputt\r\n");
+    dialogs.expectOpenFile(env.path(QStringLiteral("kaputt.txt")))
+        .expectMessage(QStringLiteral("Systemmeldung..."),
+                       QStringLiteral("1 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
+    only.ShowDialog();
+    EXPECT_EQ(only.ErrorCount(), 1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(readCsv(errorFile()).back(), QStringList({"kaputt"}));
+}
+
 } // namespace

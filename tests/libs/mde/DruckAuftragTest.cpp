@@ -88,4 +88,19 @@ TEST_F(DruckAuftragTest, TheClosingMessageFollowsEveryBooking)
     }
 }
 
+// A negative number of labels prints none and is filed; an empty one is one label.
+TEST_F(DruckAuftragTest, ANegativeNumberOfLabelsPrintsNoneAndIsFiled)
+{
+    const auto job = task();
+    read(*job, {QStringLiteral("4000000000017;-2;01.02.2009;08:00:00"), QStringLiteral("4000000000024;;;"),
+                QStringLiteral("4000000000024;-0,5;;")});
+    job->BookItems();
+    EXPECT_EQ(job->ErrorCount(), 1);
+    EXPECT_EQ(shell(QStringLiteral("SELECT Anzahl, EAN FROM tbArtikelPrintContainer ORDER BY rowid;")),
+              QStringList({"1|4000000000024", "0|4000000000024"}));
+    const std::vector<QStringList> rows = errorRows(QStringLiteral("DruckAuftrag"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1], QStringList({"4000000000017", "-2", "01.02.2009", "08:00:00"}));
+}
+
 } // namespace
