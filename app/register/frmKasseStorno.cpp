@@ -21,6 +21,7 @@
 #include "common/InventurSpiegel.h"
 #include "common/LagerBewegung.h"
 #include "common/PassOver_p.h"
+#include "orders/AuftragRoutinen.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
@@ -383,6 +384,40 @@ bool stornoErlaubt(qint32 BuchungID)
     return false;
 }
 
+// Why the payment of an invoice paid here may not be cancelled, empty when it may: the order
+// list carried the invoice forward (to a credit note), and the credit note counts on it being
+// paid; open again, the invoice would be collected a second time for goods already credited.
+QString rechnungGebunden(qint32 BuchungID)
+{
+    const auto row = gConnection->Execute(QStringLiteral("SELECT IsInBeleg FROM tbBuchung WHERE BuchungID=?;"), {BuchungID});
+    const QString inBeleg =
+        row && !row->Eof() ? TextOf(mdlDezuzorurodu50::GetFieldValue(row->Fields(0))).trimmed() : QString();
+    if (inBeleg.isEmpty())
+        return QString();
+    return QStringLiteral("Die Zahlung dieser Rechnung kann nicht storniert werden:\r\n\r\n")
+           + mdlDezuzorurodu50::WeitergefuehrtMeldung(QStringLiteral("RG"), inBeleg);
+}
+
+// A refusal found inside the booking; the cashier is told after the rollback.
+struct Gebunden
+{
+    QString text;
+
+    void melden() const
+    {
+        platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+    }
+};
+
+// Whether the payment of the invoice may be cancelled, the cashier told why not.
+bool rechnungStornoErlaubt(qint32 BuchungID)
+{
+    const Gebunden gebunden{rechnungGebunden(BuchungID)};
+    if (!gebunden.text.isEmpty())
+        gebunden.melden();
+    return gebunden.text.isEmpty();
+}
+
 } // namespace
 
 frmKasse::KartenStorno frmKasse::TerminalStorno()
@@ -416,6 +451,11 @@ void frmKasse::cmdJornalStorno_Click()
         // Refused before the reason is asked and the card reversed.
         if (textOf(*RS_KasseBuchung, "BelegTyp") != QLatin1String("RG")
             && !stornoErlaubt(RS_KasseBuchung->Fields(QStringLiteral("BuchungID")).Value().toInt())) {
+            FocusInput();
+            return;
+        }
+        if (textOf(*RS_KasseBuchung, "BelegTyp") == QLatin1String("RG")
+            && !rechnungStornoErlaubt(RS_KasseBuchung->Fields(QStringLiteral("BuchungID")).Value().toInt())) {
             FocusInput();
             return;
         }
@@ -496,6 +536,8 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         // before the booking's transaction opens.
         if (textOf(*RS_KasseBuchung, "BelegTyp") != QLatin1String("RG") && !stornoErlaubt(BuchungID))
             return false;
+        if (textOf(*RS_KasseBuchung, "BelegTyp") == QLatin1String("RG") && !rechnungStornoErlaubt(BuchungID))
+            return false;
         ado::TransactionGuard transaction(*gConnection);
         ado::Recordset &beleg = *RS_KasseBuchung;
         const QString belegTyp = textOf(beleg, "BelegTyp");
@@ -509,6 +551,8 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         beleg.Update();
 
         if (belegTyp == QLatin1String("RG")) {
+            if (const QString gebunden = rechnungGebunden(BuchungID); !gebunden.isEmpty())
+                throw Gebunden{gebunden};
             // The invoice is open and unpaid again and belongs to no till period; its own lines,
             // stock and vouchers were never touched by its payment.
             gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt=?, KartenTyp=?, ZahlungEingang=NULL, "
@@ -582,6 +626,10 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
     } catch (const SchonGemeldet &) {
         gutscheine.zuruecknehmen();
         nachRollback();
+        return false;
+    } catch (const Gebunden &g) {
+        nachRollback();
+        g.melden();
         return false;
     } catch (const platform::Error &e) {
         gutscheine.zuruecknehmen();

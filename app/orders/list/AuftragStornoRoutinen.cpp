@@ -74,17 +74,24 @@ struct Kopf
     QString typ;
     qint32 nr = 0;
     bool storniert = false;
+    // An invoice paid at the register.
+    bool anDerKasse = false;
 };
 
 Kopf kopf(qint32 buchungID)
 {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT BelegTyp, BelegNr, IsStorniert FROM tbBuchung WHERE BuchungID=?;"), gConnection,
-            ado::adOpenStatic, ado::adLockReadOnly, {ado::Variant(buchungID)});
+    rs.Open(QStringLiteral("SELECT BelegTyp, BelegNr, IsStorniert, IsVerbucht, AbschlussID FROM tbBuchung "
+                           "WHERE BuchungID=?;"),
+            gConnection, ado::adOpenStatic, ado::adLockReadOnly, {ado::Variant(buchungID)});
     if (rs.Eof())
         throw platform::Error(3021, QStringLiteral("frmAuftrag"), QStringLiteral("Der Auftrag ist nicht mehr vorhanden."));
-    return {mdlDezuzorurodu50::TextOf(spalte(rs, "BelegTyp")), spalte(rs, "BelegNr").toInt(),
-            spalte(rs, "IsStorniert").toBool()};
+    const QString typ = mdlDezuzorurodu50::TextOf(spalte(rs, "BelegTyp"));
+    // "Rechnung bezahlen" ties the invoice to the station's till period; a payment booked in
+    // the order list leaves it in none.
+    const bool anDerKasse = typ == QLatin1String("RG") && spalte(rs, "IsVerbucht").toBool()
+                            && spalte(rs, "AbschlussID").toLongLong() != 0;
+    return {typ, spalte(rs, "BelegNr").toInt(), spalte(rs, "IsStorniert").toBool(), anDerKasse};
 }
 
 // Stock and serial numbers of the document back, inside the caller's transaction.
@@ -161,10 +168,28 @@ QString Verweigerung(const QString &belegTyp, bool storniert, bool verbucht, con
     return QString();
 }
 
+bool AnDerKasseBezahlt(qint32 buchungID)
+{
+    return kopf(buchungID).anDerKasse;
+}
+
+QString KassenZahlungVerweigerung(const QString &was)
+{
+    return QStringLiteral("%1 nicht möglich - Die Rechnung wurde an der Kasse bezahlt.\r\n\r\n"
+                          "Die Zahlung kann nur an der Kasse im BON Journal storniert werden.")
+        .arg(was);
+}
+
 void StorniereAuftrag(qint32 buchungID, qint32 personalNr, const QString &loginName, const QString &grund)
 {
     ado::TransactionGuard transaction(*gConnection);
-    gibZurueck(buchungID, kopf(buchungID));
+    // As stored now: another station may have cancelled it or paid it at the register.
+    const Kopf k = kopf(buchungID);
+    if (k.storniert)
+        throw platform::Error(5, QStringLiteral("frmAuftrag"), QStringLiteral("Dieser Auftrag wurde bereits storniert."));
+    if (k.anDerKasse)
+        throw platform::Error(5, QStringLiteral("frmAuftrag"), KassenZahlungVerweigerung(QStringLiteral("Stornierung")));
+    gibZurueck(buchungID, k);
     gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0 WHERE BuchungID=?;"),
                          {ado::Variant(buchungID)});
     gConnection->Execute(

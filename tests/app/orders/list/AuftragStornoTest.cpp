@@ -4,6 +4,7 @@
 #include "AuftragListeFixture.h"
 
 #include "common/Globals.h"
+#include "orders/list/AuftragStornoRoutinen.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
 
@@ -14,6 +15,7 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
 
@@ -271,6 +273,40 @@ TEST_F(StornoTest, AFailedCancellationChangesNothing)
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE Datev_Umsatz=9;")), 1);
     EXPECT_FALSE(window->RS_Auftrag->Fields(QStringLiteral("IsStorniert")).Value().toBool());
     EXPECT_EQ(columnOP("BuchungID"), QStringList{QString::number(id)});
+}
+
+// The cancellation reads the document again where it writes: one paid at the register while
+// the reason was typed (its money is in the drawer) is refused with the register journal as
+// the way back, and one cancelled meanwhile is not cancelled a second time. Stock moves once.
+TEST_F(StornoTest, ACancellationReadsTheDocumentAgainWhereItWrites)
+{
+    const qint32 id = dokument(QStringLiteral("RG"), 3, QDate::currentDate(), false, false, false, QString(),
+                               {Zeile{QStringLiteral("A1"), 5}});
+    openWindow();
+    window->echterGrundDialog = true;
+    vyxtest::whenModalOpens([id](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Irrtum"));
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=-1, ZahlArt='BAR', AbschlussID=7, "
+                                            "ZahlungEingang=? WHERE BuchungID=?;"),
+                             {ado::Variant(QDate::currentDate()), id});
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    dialogs.expectMessage(QStringLiteral("Stornierung nicht möglich - Die Rechnung wurde an der Kasse bezahlt."));
+    cancel(id);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(storniert(id));
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 100);
+
+    // Its payment cancelled at the register, it is cancelled once.
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=0, ZahlArt='', AbschlussID=0, ZahlungEingang=NULL "
+                                        "WHERE BuchungID=?;"),
+                         {id});
+    AuftragStornoRoutinen::StorniereAuftrag(id, 7, QStringLiteral("kasse7"), QStringLiteral("Irrtum"));
+    EXPECT_TRUE(storniert(id));
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 105);
+    EXPECT_THROW(AuftragStornoRoutinen::StorniereAuftrag(id, 7, QStringLiteral("kasse7"), QStringLiteral("Irrtum")),
+                 platform::Error);
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 105);
 }
 
 TEST_F(StornoTest, DeletingTakesTheWholeDocumentAndLeavesStockRight)
