@@ -6,9 +6,12 @@
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
+#include "common/AuftragEditor.h"
 #include "common/BuchungSignatur.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "orders/AuftragEditorRoutinen.h"
+#include "orders/editor/frmAuftragDetail.h"
 #include "orders/list/frmAuftrag.h"
 #include "output/KassenAbschlussFigures.h"
 #include "partners/rights/Rechte.h"
@@ -114,20 +117,23 @@ protected:
         };
     }
 
-    // An invoice of today (the order list shows it) with one stock line (the article
-    // "4000000000024", one piece) for brutto.
+    // An invoice of today (the order list shows it) to customer 17 with one stock line (the
+    // article "4000000000024", one piece) for brutto.
     qint64 rechnungMitZeile(qint64 nr, double brutto)
     {
         const qint64 id = rechnung(nr, brutto);
-        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=? WHERE BuchungID=?;"), {QDate::currentDate(), id});
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=?, KundenNr=17 WHERE BuchungID=?;"),
+                             {QDate::currentDate(), id});
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, SteuerSatz, "
                                             "GesamtPreis, GesamtPreisBrutto, IsLager) VALUES (?, '4000000000024', 'Ware', 1, "
                                             "19, ?, ?, -1);"),
                              {id, brutto / 1.19, brutto});
         return id;
     }
+    // The article "4000000000024" with 10 in stock, and customer 17 ("Meier").
     void lagerArtikel()
     {
+        kunde(17, QStringLiteral("Meier"));
         registertest::ArtikelDaten ware;
         ware.ean = QStringLiteral("4000000000024");
         ware.lager = true;
@@ -175,6 +181,23 @@ protected:
         l->sevAuftrag()->setRow(row);
         l->sevAuftrag_MouseDown(2, 0, 0, 0);
         l->mainToolBar()->ClickTool(QString::fromLatin1(tool));
+    }
+    // The invoice carried forward to a credit note as the order list does it: its command
+    // "Gutschrift" and the order editor finished as it opens. The credit note's BuchungID.
+    qint64 gutschriftAus(qint64 id)
+    {
+        AuftragEditorRoutinen routinen;
+        AuftragEditor::Install(&routinen);
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            auto *editor = qobject_cast<frmAuftragDetail *>(dialog);
+            ASSERT_NE(editor, nullptr);
+            editor->mainWizard_NextClick(0);
+            editor->mainWizard_NextClick(1);
+            editor->mainWizard_FinishClick();
+        });
+        auftragsBefehl(id, "AddToGS");
+        AuftragEditor::Install(nullptr);
+        return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung WHERE BelegTyp='GS';")).toLongLong();
     }
     // The open items of the order list ("RG 3").
     QStringList offenePosten()
@@ -395,25 +418,19 @@ TEST_F(RechnungTest, ThePaymentOfAnInvoiceCarriedForwardIsNotCancelled)
     const qint64 rg4 = rechnungMitZeile(4, 10.00);
     bezahleBar("1");
     bezahleBar("4");
-    // What the order editor writes carrying an invoice forward to a credit note: the credit
-    // note, its goods back, the invoice's mark.
-    const auto weiterfuehren = [](qint64 id, int gutschrift) {
-        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Name, Brutto, IsGedruckt, IsVerbucht, "
-                                            "IsStorniert, AbschlussID) VALUES (?, 'GS', 'Meier', 0, 0, 0, 0, 0);"),
-                             {gutschrift});
-        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+1 WHERE EAN='4000000000024';"));
-        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg=? WHERE BuchungID=?;"),
-                             {QStringLiteral("GS%1").arg(gutschrift), id});
-    };
-    weiterfuehren(rg1, 1);
     const double vorher = soll();
-    const double lager = bestand();
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+    const qint64 gs1 = gutschriftAus(rg1);
+    ASSERT_NE(gs1, 0);
+    EXPECT_EQ(spalte(rg1, "IsInBeleg").toString(), QStringLiteral("GS%1").arg(spalte(gs1, "BelegNr").toInt()));
+    EXPECT_DOUBLE_EQ(bestand(), 11);
+    const QString gs1Nr = spalte(gs1, "BelegNr").toString();
     vyxtest::ScriptedDialogs dialogs;
 
     const QString refusal = QStringLiteral("Die Zahlung dieser Rechnung kann nicht storniert werden:\r\n\r\n"
                                            "Diese Rechnung wurde bereits in eine Gutschrift weitergeführt.\r\n\r\n"
                                            "Gutschrift Nr. ");
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), refusal + QStringLiteral("1"), platform::ui::vbOK);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), refusal + gs1Nr, platform::ui::vbOK);
     kasse->LoadKasseBuchungen();
     auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
     journal->setRow(journal->FindRow(QStringLiteral("BuchungID"), QString::number(rg1)));
@@ -424,9 +441,12 @@ TEST_F(RechnungTest, ThePaymentOfAnInvoiceCarriedForwardIsNotCancelled)
     kasse->cmdJornalStorno_Click();
     EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
 
-    // Carried forward by another station between the reason and the booking.
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), refusal + QStringLiteral("2"), platform::ui::vbOK);
-    journalStorno(rg4, [&] { weiterfuehren(rg4, 2); });
+    // Carried forward by another station between the reason and the booking (the mark its
+    // order editor writes).
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), refusal + QStringLiteral("77"), platform::ui::vbOK);
+    journalStorno(rg4, [rg4] {
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg='GS77' WHERE BuchungID=?;"), {rg4});
+    });
     EXPECT_EQ(dialogs.pending(), 0u);
 
     for (const qint64 id : {rg1, rg4}) {
@@ -435,8 +455,8 @@ TEST_F(RechnungTest, ThePaymentOfAnInvoiceCarriedForwardIsNotCancelled)
         EXPECT_EQ(spalte(id, "ZahlArt").toString(), QStringLiteral("BAR")) << id;
     }
     EXPECT_NEAR(soll(), vorher, 0.001);
-    EXPECT_DOUBLE_EQ(bestand(), lager + 1);
-    EXPECT_EQ(offenePosten(), (QStringList{QStringLiteral("GS 1"), QStringLiteral("GS 2")}));
+    EXPECT_DOUBLE_EQ(bestand(), 11);
+    EXPECT_EQ(offenePosten(), QStringList{QStringLiteral("GS ") + gs1Nr});
     EXPECT_EQ(signatur->calls.filter(QStringLiteral("|1|")), QStringList());
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Die gewünschte Rechnung wurde bereits am "),
                           platform::ui::vbOK);
