@@ -13,13 +13,12 @@ namespace AuftragStornoRoutinen {
 // count as False, a Null IsInBeleg as empty.
 QString Verweigerung(const QString &belegTyp, bool storniert, bool verbucht, const QString &isInBeleg);
 
-// Whether the document is an invoice paid at the register ("Rechnung bezahlen"): its payment
-// belongs to a till period and its money to the drawer, so only the register journal's
-// cancellation of the payment takes it back; the order list neither resets its payment date
-// nor cancels it.
-bool AnDerKasseBezahlt(qint32 buchungID);
-// The order list's refusal of what (for instance "Stornierung") for such an invoice.
-QString KassenZahlungVerweigerung(const QString &was);
+// The order list's refusal of what (for instance "Stornierung") for an invoice paid at the
+// register ("Rechnung bezahlen"), as stored now; empty for any other document. Its payment
+// belongs to a till period and its money to the drawer, so the order list neither resets its
+// payment date nor cancels it: while the period is open the register journal's cancellation
+// of the payment is the way back, once it is closed a credit note.
+QString KassenZahlungVerweigerung(qint32 buchungID, const QString &was);
 
 // Cancels the document: every line's Datev_Umsatz 0; for a delivery note, invoice or credit
 // note the stock of its IsLager lines back and, for a delivery note or invoice, its serial

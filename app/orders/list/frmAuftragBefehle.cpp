@@ -381,24 +381,26 @@ void frmAuftrag::EditResetZahlDatum()
     // An invoice paid at the register keeps its payment: the money is in the drawer, and the
     // register journal's cancellation is its way back.
     const qint32 buchungID = mdlDezuzorurodu50::GetFieldValue(RS_Auftrag->Fields(QStringLiteral("BuchungID"))).toInt();
-    const auto verweigert = [] {
-        platform::ui::MsgBox(AuftragStornoRoutinen::KassenZahlungVerweigerung(QStringLiteral("Zahldatum zurücksetzen")),
-                             platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+    const auto kassenZahlung = [buchungID] {
+        return AuftragStornoRoutinen::KassenZahlungVerweigerung(buchungID, QStringLiteral("Zahldatum zurücksetzen"));
     };
-    if (AuftragStornoRoutinen::AnDerKasseBezahlt(buchungID)) {
-        verweigert();
+    const auto verweigert = [](const QString &text) {
+        platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+    };
+    if (const QString text = kassenZahlung(); !text.isEmpty()) {
+        verweigert(text);
         return;
     }
     if (platform::ui::MsgBox(QStringLiteral("Möchten Sie das Zahldatum für den ausgewählten Auftrag wirklich zurücksetzen?"),
                              platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Datum zurücksetzen..."))
         != platform::ui::vbYes)
         return;
-    bool bezahlt = false;
+    QString bezahlt;
     try {
         // Read again where the reset is written: the register may have taken the payment since.
         ado::TransactionGuard reset(*gConnection);
-        bezahlt = AuftragStornoRoutinen::AnDerKasseBezahlt(buchungID);
-        if (!bezahlt) {
+        bezahlt = kassenZahlung();
+        if (bezahlt.isEmpty()) {
             RS_Auftrag->Fields(QStringLiteral("ZahlungEingang")).setValue(ado::Variant());
             RS_Auftrag->Fields(QStringLiteral("IsVerbucht")).setValue(false);
             RS_Auftrag->Update();
@@ -411,8 +413,8 @@ void frmAuftrag::EditResetZahlDatum()
         });
         throw;
     }
-    if (bezahlt)
-        verweigert();
+    if (!bezahlt.isEmpty())
+        verweigert(bezahlt);
     RequeryAuftraege();
     LoadOPListe();
 }
