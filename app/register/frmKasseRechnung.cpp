@@ -71,6 +71,27 @@ QString kundenDaten(const ado::Recordset &rs)
     return text;
 }
 
+// Why an invoice in this state cannot be paid (cancelled, or paid already); empty when it can.
+QString schonErledigt(const ado::Recordset &rs)
+{
+    if (flagOf(rs, "IsStorniert"))
+        return QStringLiteral("Die gewünschte Rechnung wurde Storniert.");
+    if (!flagOf(rs, "IsVerbucht"))
+        return QString();
+    const ado::Variant eingang = rs.Fields(QStringLiteral("ZahlungEingang")).Value();
+    if (eingang.isNull() || eingang.isEmpty())
+        return QStringLiteral("Die gewünschte Rechnung wurde bereits verbucht.");
+    return QStringLiteral("Die gewünschte Rechnung wurde bereits am ") + GermanFormat::Format(eingang.toDate(), u"dd.mm.yyyy")
+           + QStringLiteral(" verbucht.");
+}
+
+// A payment refused at its booking: the invoice was cancelled or paid meanwhile (the order
+// list, another station). The cashier is told after the rollback.
+struct Verweigert
+{
+    QString text;
+};
+
 // The invoice number of the input box as a 32-bit whole number; anything else is an error.
 qint32 rechnungsNummer(const ado::Variant &value)
 {
@@ -113,17 +134,8 @@ void frmKasse::RechnungToKasse()
             message(QStringLiteral("Die gewünschte Rechnung konnte nicht gefunden werden."));
             return;
         }
-        if (flagOf(*rs, "IsStorniert")) {
-            message(QStringLiteral("Die gewünschte Rechnung wurde Storniert."));
-            return;
-        }
-        if (flagOf(*rs, "IsVerbucht")) {
-            const ado::Variant eingang = rs->Fields(QStringLiteral("ZahlungEingang")).Value();
-            if (eingang.isNull() || eingang.isEmpty())
-                message(QStringLiteral("Die gewünschte Rechnung wurde bereits verbucht."));
-            else
-                message(QStringLiteral("Die gewünschte Rechnung wurde bereits am ")
-                        + GermanFormat::Format(eingang.toDate(), u"dd.mm.yyyy") + QStringLiteral(" verbucht."));
+        if (const QString erledigt = schonErledigt(*rs); !erledigt.isEmpty()) {
+            message(erledigt);
             return;
         }
         if (!flagOf(*rs, "IsGedruckt")) {
@@ -211,6 +223,17 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const Q
         const QDateTime jetzt = QDateTime::currentDateTime();
         ado::TransactionGuard booking(*gConnection);
         try {
+            // The invoice as stored now, inside the booking: still unpaid and not cancelled.
+            {
+                ado::Recordset stand;
+                stand.Open(QStringLiteral("SELECT IsStorniert, IsVerbucht, ZahlungEingang FROM tbBuchung WHERE BuchungID=?;"),
+                           gConnection, ado::adOpenStatic, ado::adLockReadOnly,
+                           {GetFieldValue(rs.Fields(QStringLiteral("BuchungID")))});
+                if (stand.Eof())
+                    throw Verweigert{QStringLiteral("Die gewünschte Rechnung konnte nicht gefunden werden.")};
+                if (const QString erledigt = schonErledigt(stand); !erledigt.isEmpty())
+                    throw Verweigert{erledigt};
+            }
             rs.Fields(QStringLiteral("ZahlArt")).setValue(zahlArt);
             rs.Fields(QStringLiteral("KartenTyp")).setValue(kartenTyp);
             rs.Fields(QStringLiteral("AbschlussID")).setValue(GetFieldValue(RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))));
@@ -235,6 +258,10 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const Q
             throw;
         }
         return true;
+    } catch (const Verweigert &v) {
+        PassOver([&rs] { rs.Requery(); });
+        message(v.text);
+        return false;
     } catch (const platform::Error &e) {
         // Nothing of the payment stays; the recordset shows the row as it is stored again.
         PassOver([&rs] { rs.Requery(); });

@@ -24,6 +24,7 @@
 #include "common/InventurSpiegel.h"
 #include "common/LagerBewegung.h"
 #include "common/PassOver_p.h"
+#include "orders/AuftragRoutinen.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
@@ -448,6 +449,36 @@ void vergessen(qint32 BuchungID) noexcept
 
 } // namespace KartenRueckzahlung
 
+// Why the payment of an invoice paid here may not be cancelled, empty when it may: the order
+// list carried the invoice forward (to a credit note), and the credit note counts on it being
+// paid; open again, the invoice would be collected a second time for goods already credited.
+QString rechnungGebunden(qint32 BuchungID)
+{
+    const auto row = gConnection->Execute(QStringLiteral("SELECT IsInBeleg FROM tbBuchung WHERE BuchungID=?;"), {BuchungID});
+    const QString inBeleg =
+        row && !row->Eof() ? TextOf(mdlDezuzorurodu50::GetFieldValue(row->Fields(0))).trimmed() : QString();
+    if (inBeleg.isEmpty())
+        return QString();
+    return QStringLiteral("Die Zahlung dieser Rechnung kann nicht storniert werden:\r\n\r\n")
+           + mdlDezuzorurodu50::WeitergefuehrtMeldung(QStringLiteral("RG"), inBeleg);
+}
+
+// Whether the payment of the invoice may be cancelled, the cashier told why not.
+bool rechnungStornoErlaubt(qint32 BuchungID)
+{
+    const QString gebunden = rechnungGebunden(BuchungID);
+    if (!gebunden.isEmpty())
+        stornoVerweigerungZeigen(gebunden);
+    return gebunden.isEmpty();
+}
+
+// Whether a journal entry may be cancelled: an invoice's payment by its own rule, any other
+// register receipt by what later bookings took of it.
+bool belegStornoErlaubt(qint32 BuchungID, const QString &belegTyp)
+{
+    return belegTyp == QLatin1String("RG") ? rechnungStornoErlaubt(BuchungID) : stornoErlaubt(BuchungID);
+}
+
 } // namespace
 
 frmKasse::KartenStorno frmKasse::TerminalStorno()
@@ -479,8 +510,8 @@ void frmKasse::cmdJornalStorno_Click()
             return;
         }
         // Refused before the reason is asked and the card reversed.
-        if (textOf(*RS_KasseBuchung, "BelegTyp") != QLatin1String("RG")
-            && !stornoErlaubt(RS_KasseBuchung->Fields(QStringLiteral("BuchungID")).Value().toInt())) {
+        if (!belegStornoErlaubt(RS_KasseBuchung->Fields(QStringLiteral("BuchungID")).Value().toInt(),
+                                textOf(*RS_KasseBuchung, "BelegTyp"))) {
             FocusInput();
             return;
         }
@@ -504,7 +535,7 @@ void frmKasse::cmdJornalStorno_Click()
         if (karte && !zurueck) {
             // The last refusal before the money goes back to the card: a return or a redemption
             // posted elsewhere while the reason was typed.
-            if (belegTyp != QLatin1String("RG") && !stornoErlaubt(buchungID)) {
+            if (!belegStornoErlaubt(buchungID, belegTyp)) {
                 FocusInput();
                 return;
             }
@@ -581,6 +612,8 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
                 throw StornoAbgelehnt{GutscheinServerFehlt};
             if (!verweigert->isEmpty())
                 throw StornoAbgelehnt{*verweigert};
+        } else if (const QString gebunden = rechnungGebunden(BuchungID); !gebunden.isEmpty()) {
+            throw StornoAbgelehnt{gebunden};
         }
         const ado::Variant belegNr = beleg.Fields(QStringLiteral("BelegNr")).Value();
 

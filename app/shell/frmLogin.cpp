@@ -15,6 +15,7 @@
 #include "partners/rights/Rechte.h"
 #include "startup/DEPAT.h"
 #include "startup/StartupSupport.h"
+#include "startup/frmBackup.h"
 
 #include <Button.h>
 #include <CApplication.h>
@@ -42,6 +43,7 @@
 #include <WizardPane.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -600,21 +602,19 @@ void frmLogin::sevBackupFolder_Change()
 {
     if (m_isLoading || m_settingFolder)
         return;
+    // Once at a time: the message of a refused folder takes the focus from the field, whose
+    // leaving would ask again.
+    m_settingFolder = true;
+    const auto done = qScopeGuard([this] { m_settingFolder = false; });
     try {
-        const QString text = m_backupFolder->text();
-        if (text.isEmpty() || !QFileInfo(text).isDir()) {
-            m_settingFolder = true;
+        // As the backup window takes it: a missing folder is made, one that cannot be is
+        // refused with the reason and the field shows the folder set.
+        const BackupFolderChange change = TakeBackupFolder(m_backupFolder->text());
+        if (change == BackupFolderChange::Taken)
+            updateLastBackup();
+        else
             m_backupFolder->setText(gBackupPath);
-            m_settingFolder = false;
-            return;
-        }
-        gBackupPath = mdlDezuzorurodu50::AppendSlash(text);
-        updateLastBackup();
-        if (gSystem)
-            gSystem->WriteProfileString(QStringLiteral("PATH"), QStringLiteral("Backup"), gBackupPath,
-                                        gFirmenPath + QStringLiteral("Config.ini"));
     } catch (const platform::Error &e) {
-        m_settingFolder = false;
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmLogin.sevBackupFolder_Change"));
     }
 }

@@ -47,6 +47,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace mdlDezuzorurodu50 {
 
@@ -199,9 +201,24 @@ bool ensureCompanyRow()
     return false;
 }
 
+// A member of the staff as the system protocol names him.
+struct ProtokollUser
+{
+    qint64 PersonalNr = 0;
+    QString LoginName;
+};
+
+// The member the start last showed in the staff form (as he stands after the form): the start's
+// held protocol rows are his.
+std::optional<ProtokollUser> &askedAdministrator()
+{
+    static std::optional<ProtokollUser> asked;
+    return asked;
+}
+
 // Shows the staff form on the member the recordset stands on, or on a new one, as the start's
 // own questions about the administrator do; the form lets go of the recordset whatever happens.
-// Whether the form saved.
+// The member the form stood on when it closed is the one asked. Whether the form saved.
 bool showAdministrator(const std::shared_ptr<ado::Recordset> &admins, bool bNew, bool bAdmin)
 {
     gPersonalDetail = PersonalDetailRecord{};
@@ -212,7 +229,11 @@ bool showAdministrator(const std::shared_ptr<ado::Recordset> &admins, bool bNew,
     {
         ~Release() { gPersonalDetail.RS_Personal.reset(); }
     } release;
-    return ShowPersonalDetail(nullptr);
+    const bool saved = ShowPersonalDetail(nullptr);
+    if (!admins->Eof() && !admins->Bof() && !GetFieldValue(admins->Fields(QStringLiteral("PersonalNr"))).isNull())
+        askedAdministrator() = ProtokollUser{admins->Fields(QStringLiteral("PersonalNr")).Value().toLongLong(),
+                                             TextOf(GetFieldValue(admins->Fields(QStringLiteral("LoginName"))))};
+    return saved;
 }
 
 // Companies of earlier versions may hold administrators without a PIN, and an empty PIN
@@ -238,15 +259,21 @@ void askAdministratorPin()
     admins->Close();
 }
 
-// The administrator the start's held protocol rows are written with: the administrator
-// account with the lowest number.
+// The member the start's held protocol rows are written with: the one the start asked in the
+// staff form; when it asked nobody, the administrator account, else a member of the group
+// "Administratoren", else any member, the lowest number first. Only a company without staff
+// drops them.
 bool writeHeldRows()
 {
-    const auto admin = gConnection->Execute(
-        QStringLiteral("SELECT PersonalNr, LoginName FROM tbPersonal WHERE IsAdmin<>0 ORDER BY PersonalNr;"));
-    if (!admin || admin->Eof())
+    if (const std::optional<ProtokollUser> asked = std::exchange(askedAdministrator(), std::nullopt))
+        return WriteHeldProtokollRows(asked->PersonalNr, asked->LoginName);
+    const auto member = gConnection->Execute(
+        QStringLiteral("SELECT PersonalNr, LoginName FROM tbPersonal ORDER BY CASE WHEN IsAdmin<>0 THEN 0 "
+                       "WHEN UPPER(UserGruppe)=? THEN 1 ELSE 2 END, PersonalNr;"),
+        {QString::fromLatin1(Rechte::AdministratorGruppe).toUpper()});
+    if (!member || member->Eof())
         return false;
-    return WriteHeldProtokollRows(admin->Fields(0).Value().toLongLong(), TextOf(GetFieldValue(admin->Fields(1))));
+    return WriteHeldProtokollRows(member->Fields(0).Value().toLongLong(), TextOf(GetFieldValue(member->Fields(1))));
 }
 
 // Steps from the start-up window to the main window; false ends the program.
@@ -256,6 +283,7 @@ bool startCompany(frmSplash &splash)
     // in: their system protocol rows wait for the administrator. Rows still held when the
     // start ends otherwise are dropped.
     HoldProtokollRows();
+    askedAdministrator().reset();
     struct HeldRowsEnd
     {
         ~HeldRowsEnd() { DropHeldProtokollRows(); }

@@ -249,6 +249,29 @@ void frmBackup::finish()
     mdlDezuzorurodu50::EndProgram();
 }
 
+BackupFolderChange TakeBackupFolder(const QString &folder)
+{
+    using namespace mdlDezuzorurodu50;
+    if (folder.trimmed().isEmpty())
+        return BackupFolderChange::Kept;
+    // The folder set before is used as it is: one on a stick that is not plugged in is not
+    // made on the local disk.
+    if (AppendSlash(folder) == gBackupPath)
+        return BackupFolderChange::Kept;
+    // A typed folder that is missing is made; one that cannot be is refused with the reason,
+    // and the earlier setting stays.
+    QString reason;
+    if (!platform::file::MakeFolder(folder, &reason)) {
+        ui::MsgBox(QStringLiteral("Das Backup Verzeichnis '%1' kann nicht verwendet werden.").arg(folder) + CrLf + CrLf
+                       + reason,
+                   ui::vbExclamation, Title);
+        return BackupFolderChange::Refused;
+    }
+    gBackupPath = AppendSlash(folder);
+    WriteProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), gBackupPath, gFirmenPath + QStringLiteral("Config.ini"));
+    return BackupFolderChange::Taken;
+}
+
 bool frmBackup::sevBackupFolder_Change()
 {
     // Once at a time: the message of a refused folder takes the focus from the field, whose
@@ -258,32 +281,13 @@ bool frmBackup::sevBackupFolder_Change()
     m_isLoading = true;
     const auto done = qScopeGuard([this] { m_isLoading = false; });
     using namespace mdlDezuzorurodu50;
-    const auto showSetting = [this] { m_sevBackupFolder->setText(gBackupPath); };
     try {
-        const QString folder = m_sevBackupFolder->text();
-        if (folder.trimmed().isEmpty()) {
-            showSetting();
-            return true;
-        }
-        // The folder set before is used as it is: one on a stick that is not plugged in is not
-        // made on the local disk.
-        if (AppendSlash(folder) == gBackupPath)
-            return true;
-        // A typed folder that is missing is made; one that cannot be is refused with the
-        // reason, and the earlier setting stays.
-        QString reason;
-        if (!platform::file::MakeFolder(folder, &reason)) {
-            ui::MsgBox(QStringLiteral("Das Backup Verzeichnis '%1' kann nicht verwendet werden.").arg(folder) + CrLf
-                           + CrLf + reason,
-                       ui::vbExclamation, Title);
-            showSetting();
-            return false;
-        }
-        gBackupPath = AppendSlash(folder);
-        refreshLastBackup();
-        WriteProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), gBackupPath,
-                     gFirmenPath + QStringLiteral("Config.ini"));
-        return true;
+        const BackupFolderChange change = TakeBackupFolder(m_sevBackupFolder->text());
+        if (change == BackupFolderChange::Taken)
+            refreshLastBackup();
+        else if (change == BackupFolderChange::Refused || m_sevBackupFolder->text().trimmed().isEmpty())
+            m_sevBackupFolder->setText(gBackupPath);
+        return change != BackupFolderChange::Refused;
     } catch (const platform::Error &e) {
         ShowError(e, QStringLiteral("frmBackup.sevBackupFolder_Change"));
         return false;

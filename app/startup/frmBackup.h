@@ -12,6 +12,19 @@ class ProgressBar;
 } // namespace platform::ui
 namespace VyxWizardControls { class WizardPane; }
 
+// What became of a folder typed as the backup folder.
+enum class BackupFolderChange
+{
+    Kept,    // empty, or the folder set: the setting stays
+    Taken,   // gBackupPath and Config.ini name it now
+    Refused, // it cannot be made; the user was told why and the setting stays
+};
+
+// Takes a typed folder as the backup folder gBackupPath and stores it in the company's
+// Config.ini, making it when it is missing, as every field for the backup folder does. The
+// caller shows the setting again where it was kept or refused.
+BackupFolderChange TakeBackupFolder(const QString &folder);
+
 // "Sicherung": the last window of a run. It writes the company's data archive (the whole
 // database folder) and, on request, its system archive (the INI files and databases of the
 // company folder) into the backup folder gBackupPath; after a backup, or when the user

@@ -324,6 +324,15 @@ void GridView::resizeEvent(QResizeEvent *event)
     d->schedulePrepare();
 }
 
+// A grid read while hidden (behind another tab, before its window shows) fits its columns
+// when it shows: only then are its rows on screen known.
+void GridView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (d->fitPending || d->sizeToContentPending)
+        d->schedulePrepare();
+}
+
 void GridView::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);

@@ -74,17 +74,24 @@ struct Kopf
     QString typ;
     qint32 nr = 0;
     bool storniert = false;
+    // The till period of an invoice paid at the register, else 0.
+    qint64 kassenAbschluss = 0;
 };
 
 Kopf kopf(qint32 buchungID)
 {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT BelegTyp, BelegNr, IsStorniert FROM tbBuchung WHERE BuchungID=?;"), gConnection,
-            ado::adOpenStatic, ado::adLockReadOnly, {ado::Variant(buchungID)});
+    rs.Open(QStringLiteral("SELECT BelegTyp, BelegNr, IsStorniert, IsVerbucht, AbschlussID FROM tbBuchung "
+                           "WHERE BuchungID=?;"),
+            gConnection, ado::adOpenStatic, ado::adLockReadOnly, {ado::Variant(buchungID)});
     if (rs.Eof())
         throw platform::Error(3021, QStringLiteral("frmAuftrag"), QStringLiteral("Der Auftrag ist nicht mehr vorhanden."));
-    return {mdlDezuzorurodu50::TextOf(spalte(rs, "BelegTyp")), spalte(rs, "BelegNr").toInt(),
-            spalte(rs, "IsStorniert").toBool()};
+    const QString typ = mdlDezuzorurodu50::TextOf(spalte(rs, "BelegTyp"));
+    // "Rechnung bezahlen" ties the invoice to the station's till period; a payment booked in
+    // the order list leaves it in none.
+    const bool anDerKasse = typ == QLatin1String("RG") && spalte(rs, "IsVerbucht").toBool();
+    return {typ, spalte(rs, "BelegNr").toInt(), spalte(rs, "IsStorniert").toBool(),
+            anDerKasse ? spalte(rs, "AbschlussID").toLongLong() : 0};
 }
 
 // Stock and serial numbers of the document back, inside the caller's transaction.
@@ -161,10 +168,32 @@ QString Verweigerung(const QString &belegTyp, bool storniert, bool verbucht, con
     return QString();
 }
 
+QString KassenZahlungVerweigerung(qint32 buchungID, const QString &was)
+{
+    const qint64 abschluss = kopf(buchungID).kassenAbschluss;
+    if (abschluss == 0)
+        return QString();
+    const auto periode = gConnection->Execute(QStringLiteral("SELECT IsAbschluss FROM tbKassenAbschluss WHERE AbschlussID=?;"),
+                                              {ado::Variant(abschluss)});
+    if (periode && !periode->Eof() && spalte(*periode, "IsAbschluss").toBool())
+        return QStringLiteral("%1 nicht möglich - Die Rechnung wurde an der Kasse bezahlt und ist im Kassenabschluss "
+                              "enthalten.\r\n\r\nKlicken Sie auf 'Auftrag weiterführen' und erstellen Sie eine Gutschrift.")
+            .arg(was);
+    return QStringLiteral("%1 nicht möglich - Die Rechnung wurde an der Kasse bezahlt.\r\n\r\n"
+                          "Die Zahlung kann nur an der Kasse im BON Journal storniert werden.")
+        .arg(was);
+}
+
 void StorniereAuftrag(qint32 buchungID, qint32 personalNr, const QString &loginName, const QString &grund)
 {
     ado::TransactionGuard transaction(*gConnection);
-    gibZurueck(buchungID, kopf(buchungID));
+    // As stored now: another station may have cancelled it or paid it at the register.
+    const Kopf k = kopf(buchungID);
+    if (k.storniert)
+        throw platform::Error(5, QStringLiteral("frmAuftrag"), QStringLiteral("Dieser Auftrag wurde bereits storniert."));
+    if (const QString kasse = KassenZahlungVerweigerung(buchungID, QStringLiteral("Stornierung")); !kasse.isEmpty())
+        throw platform::Error(5, QStringLiteral("frmAuftrag"), kasse);
+    gibZurueck(buchungID, k);
     gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0 WHERE BuchungID=?;"),
                          {ado::Variant(buchungID)});
     gConnection->Execute(

@@ -13,9 +13,18 @@ namespace AuftragStornoRoutinen {
 // count as False, a Null IsInBeleg as empty.
 QString Verweigerung(const QString &belegTyp, bool storniert, bool verbucht, const QString &isInBeleg);
 
+// The order list's refusal of what (for instance "Stornierung") for an invoice paid at the
+// register ("Rechnung bezahlen"), as stored now; empty for any other document. Its payment
+// belongs to a till period and its money to the drawer, so the order list neither resets its
+// payment date nor cancels it: while the period is open the register journal's cancellation
+// of the payment is the way back, once it is closed a credit note.
+QString KassenZahlungVerweigerung(qint32 buchungID, const QString &was);
+
 // Cancels the document: every line's Datev_Umsatz 0; for a delivery note, invoice or credit
 // note the stock of its IsLager lines back and, for a delivery note or invoice, its serial
 // numbers released; then the head marked cancelled with the acting user and the reason.
+// Refused (platform::Error, nothing written) for a document cancelled meanwhile and for an
+// invoice paid at the register, read inside the transaction.
 // An invoice that delivery notes were billed into moves only what it moved beyond its notes,
 // keeps the serial numbers a note line carries, and frees its notes (IsInBeleg emptied).
 void StorniereAuftrag(qint32 buchungID, qint32 personalNr, const QString &loginName, const QString &grund);

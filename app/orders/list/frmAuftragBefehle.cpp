@@ -32,6 +32,7 @@
 #include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -377,14 +378,34 @@ void frmAuftrag::EditResetZahlDatum()
 {
     if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Auftrag stornieren..."), &m_main) || !hasCurrent(RS_Auftrag))
         return;
+    // An invoice paid at the register keeps its payment: the money is in the drawer, and the
+    // register journal's cancellation is its way back.
+    const qint32 buchungID = mdlDezuzorurodu50::GetFieldValue(RS_Auftrag->Fields(QStringLiteral("BuchungID"))).toInt();
+    const auto kassenZahlung = [buchungID] {
+        return AuftragStornoRoutinen::KassenZahlungVerweigerung(buchungID, QStringLiteral("Zahldatum zurücksetzen"));
+    };
+    const auto verweigert = [](const QString &text) {
+        platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+    };
+    if (const QString text = kassenZahlung(); !text.isEmpty()) {
+        verweigert(text);
+        return;
+    }
     if (platform::ui::MsgBox(QStringLiteral("Möchten Sie das Zahldatum für den ausgewählten Auftrag wirklich zurücksetzen?"),
                              platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Datum zurücksetzen..."))
         != platform::ui::vbYes)
         return;
+    QString bezahlt;
     try {
-        RS_Auftrag->Fields(QStringLiteral("ZahlungEingang")).setValue(ado::Variant());
-        RS_Auftrag->Fields(QStringLiteral("IsVerbucht")).setValue(false);
-        RS_Auftrag->Update();
+        // Read again where the reset is written: the register may have taken the payment since.
+        ado::TransactionGuard reset(*gConnection);
+        bezahlt = kassenZahlung();
+        if (bezahlt.isEmpty()) {
+            RS_Auftrag->Fields(QStringLiteral("ZahlungEingang")).setValue(ado::Variant());
+            RS_Auftrag->Fields(QStringLiteral("IsVerbucht")).setValue(false);
+            RS_Auftrag->Update();
+            reset.commit();
+        }
     } catch (const platform::Error &) {
         PassOver([this] {
             if (RS_Auftrag->EditMode() != ado::adEditNone)
@@ -392,6 +413,8 @@ void frmAuftrag::EditResetZahlDatum()
         });
         throw;
     }
+    if (!bezahlt.isEmpty())
+        verweigert(bezahlt);
     RequeryAuftraege();
     LoadOPListe();
 }

@@ -33,9 +33,11 @@ void frmAuftrag::AuftragStorno()
             return mdlDezuzorurodu50::GetFieldValue(RS_Auftrag->Fields(QString::fromLatin1(column)));
         };
         const qint32 buchungID = value("BuchungID").toInt();
-        const QString refusal = AuftragStornoRoutinen::Verweigerung(mdlDezuzorurodu50::TextOf(value("BelegTyp")),
-                                                                    value("IsStorniert").toBool(), value("IsVerbucht").toBool(),
-                                                                    mdlDezuzorurodu50::TextOf(value("IsInBeleg")));
+        QString refusal = AuftragStornoRoutinen::KassenZahlungVerweigerung(buchungID, QStringLiteral("Stornierung"));
+        if (refusal.isEmpty())
+            refusal = AuftragStornoRoutinen::Verweigerung(mdlDezuzorurodu50::TextOf(value("BelegTyp")),
+                                                          value("IsStorniert").toBool(), value("IsVerbucht").toBool(),
+                                                          mdlDezuzorurodu50::TextOf(value("IsInBeleg")));
         if (!refusal.isEmpty()) {
             platform::ui::MsgBox(refusal, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
             return;

@@ -152,6 +152,19 @@ TEST_F(JornalTest, DateAndTimeStayWholeAfterARefresh)
     kasse->RS_KasseBuchung->Update();
     grid->Refresh();
     expectWhole("after a refresh with an edit pending");
+
+    // A posting while "Gebuchte Artikel...." is shown reads the journal behind its tab; shown
+    // again, it fits its columns then.
+    auto *tabs = kasse->findChild<platform::ui::TabStrip *>(QStringLiteral("sevRegisterBestellung"));
+    tabs->setSelectedItem(QStringLiteral("ORDER"));
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return !grid->isVisible(); }));
+    for (int nr = 41; nr <= 60; ++nr)
+        beleg({.nr = nr});
+    reload();
+    QCoreApplication::processEvents();
+    tabs->setSelectedItem(QStringLiteral("JORNAL"));
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->isVisible(); }));
+    expectWhole("after a refresh behind the other tab");
 }
 
 TEST_F(JornalTest, ACopyPrintsTheSelectedRowInTheChosenKind)

@@ -1,18 +1,27 @@
 // Paying an invoice at the register: refusals, cash and card, the booking with its signature,
-// and an accepted card payment whose booking fails.
+// an accepted card payment whose booking fails, and the one way back of such a payment (the
+// register journal's cancellation) beside the order list's commands.
 #include "SaleFixture.h"
 
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
+#include "common/AuftragEditor.h"
 #include "common/BuchungSignatur.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "orders/AuftragEditorRoutinen.h"
+#include "orders/editor/frmAuftragDetail.h"
+#include "orders/list/frmAuftrag.h"
+#include "output/KassenAbschlussFigures.h"
+#include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
 
 #include <CApplication.h>
 #include <CaptionEdit.h>
+#include <CommandBar.h>
 #include <Connection.h>
+#include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -108,8 +117,119 @@ protected:
         };
     }
 
+    // An invoice of today (the order list shows it) to customer 17 with one stock line (the
+    // article "4000000000024", one piece) for brutto.
+    qint64 rechnungMitZeile(qint64 nr, double brutto)
+    {
+        const qint64 id = rechnung(nr, brutto);
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=?, KundenNr=17 WHERE BuchungID=?;"),
+                             {QDate::currentDate(), id});
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, SteuerSatz, "
+                                            "GesamtPreis, GesamtPreisBrutto, IsLager) VALUES (?, '4000000000024', 'Ware', 1, "
+                                            "19, ?, ?, -1);"),
+                             {id, brutto / 1.19, brutto});
+        return id;
+    }
+    // The article "4000000000024" with 10 in stock, and customer 17 ("Meier").
+    void lagerArtikel()
+    {
+        kunde(17, QStringLiteral("Meier"));
+        registertest::ArtikelDaten ware;
+        ware.ean = QStringLiteral("4000000000024");
+        ware.lager = true;
+        ware.istBestand = 10;
+        artikel(ware);
+    }
+    double bestand()
+    {
+        return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4000000000024';")).toDouble();
+    }
+    // The target cash of the X report of the open period.
+    double soll() const
+    {
+        const qint32 abschluss =
+            mdlDezuzorurodu50::GetFieldValue(kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))).toInt();
+        EXPECT_TRUE(FillStruktur_KassenAbschluss(abschluss, false));
+        return gKassenAbschluss.SollBestand.toDouble();
+    }
+    void bezahleBar(const char *nr)
+    {
+        nacheinander({nummer(nr), button("cmdBar", "frmKasseRechnungsZahlung")});
+        kasse->RechnungToKasse();
+    }
+    // The order list, opened as the navigation opens it.
+    frmAuftrag *auftragsListe()
+    {
+        if (!liste) {
+            // Every right but the simple order list, which shows offers and orders only.
+            gRechte[Rechte::AuftragSimply] = false;
+            liste = new frmAuftrag(*main);
+            liste->setParent(main.get());
+            liste->hide();
+            liste->Form_Load();
+        }
+        liste->LoadAuftraege();
+        liste->LoadOPListe();
+        return liste;
+    }
+    // A command of the order list on the document, offered by the right click.
+    void auftragsBefehl(qint64 id, const char *tool)
+    {
+        frmAuftrag *l = auftragsListe();
+        const int row = l->sevAuftrag()->FindRow(QStringLiteral("BuchungID"), QString::number(id));
+        ASSERT_GT(row, 0) << id;
+        l->sevAuftrag()->setRow(row);
+        l->sevAuftrag_MouseDown(2, 0, 0, 0);
+        l->mainToolBar()->ClickTool(QString::fromLatin1(tool));
+    }
+    // The invoice carried forward to a credit note as the order list does it: its command
+    // "Gutschrift" and the order editor finished as it opens. The credit note's BuchungID.
+    qint64 gutschriftAus(qint64 id)
+    {
+        AuftragEditorRoutinen routinen;
+        AuftragEditor::Install(&routinen);
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            auto *editor = qobject_cast<frmAuftragDetail *>(dialog);
+            ASSERT_NE(editor, nullptr);
+            editor->mainWizard_NextClick(0);
+            editor->mainWizard_NextClick(1);
+            editor->mainWizard_FinishClick();
+        });
+        auftragsBefehl(id, "AddToGS");
+        AuftragEditor::Install(nullptr);
+        return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung WHERE BelegTyp='GS';")).toLongLong();
+    }
+    // The open items of the order list ("RG 3").
+    QStringList offenePosten()
+    {
+        frmAuftrag *l = auftragsListe();
+        QStringList posten;
+        for (int row = 1; row <= l->sevOPListe()->rowCount(); ++row)
+            posten << l->sevOPListe()->CellText(row, QStringLiteral("BelegTyp")) + QLatin1Char(' ')
+                          + l->sevOPListe()->CellText(row, QStringLiteral("BelegNr"));
+        return posten;
+    }
+    // The register journal's cancellation of the invoice's payment with a reason; during
+    // runs before the reason is confirmed.
+    void journalStorno(qint64 id, const std::function<void()> &during = {})
+    {
+        kasse->LoadKasseBuchungen();
+        auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+        const int row = journal->FindRow(QStringLiteral("BuchungID"), QString::number(id));
+        ASSERT_GT(row, 0) << id;
+        journal->setRow(row);
+        vyxtest::whenModalOpens([during](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Irrtum"));
+            if (during)
+                during();
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->cmdJornalStorno_Click();
+    }
+
     std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
     std::shared_ptr<SignaturDouble> signatur;
+    frmAuftrag *liste = nullptr;
 };
 
 TEST_F(RechnungTest, InvoicesThatCannotBePaidAreRefusedInOrder)
@@ -212,6 +332,171 @@ TEST_F(RechnungTest, AnAcceptedCardWhoseBookingFailsIsToBeReversed)
     kasse->RechnungToKasse();
     EXPECT_TRUE(spalte(id, "IsVerbucht").toBool());
     EXPECT_EQ(signatur->calls.size(), 2);
+}
+
+// Paid twice and cash vanished: an invoice paid in cash at the register is neither made open
+// again nor cancelled by the order list, which names the register journal as the way back;
+// paying it again is refused. The journal's cancellation gives the money back in the drawer's
+// target and makes it an open item; then the order list cancels it and its stock comes back.
+TEST_F(RechnungTest, AnInvoicePaidAtTheRegisterHasTheRegisterJournalAsItsOnlyWayBack)
+{
+    lagerArtikel();
+    const qint64 rg3 = rechnungMitZeile(3, 6.96);
+    const qint64 rg2 = rechnungMitZeile(2, 25.47);
+    const double vorher = soll();
+    EXPECT_EQ(offenePosten(), (QStringList{QStringLiteral("RG 3"), QStringLiteral("RG 2")}));
+    vyxtest::ScriptedDialogs dialogs;
+    const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+
+    bezahleBar("3");
+    EXPECT_NEAR(soll(), vorher + 6.96, 0.001);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Zahldatum zurücksetzen nicht möglich - Die Rechnung wurde an der Kasse bezahlt."
+                                         "\r\n\r\nDie Zahlung kann nur an der Kasse im BON Journal storniert werden."),
+                          platform::ui::vbOK);
+    auftragsBefehl(rg3, "EditResetZahlDatum");
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(spalte(rg3, "IsVerbucht").toBool());
+    EXPECT_EQ(spalte(rg3, "ZahlungEingang").toDate(), QDate::currentDate());
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Die gewünschte Rechnung wurde bereits am ") + heute, platform::ui::vbOK);
+    nacheinander({nummer("3")});
+    kasse->RechnungToKasse();
+    EXPECT_NEAR(soll(), vorher + 6.96, 0.001);
+    EXPECT_EQ(signatur->calls.size(), 1);
+
+    bezahleBar("2");
+    EXPECT_NEAR(soll(), vorher + 32.43, 0.001);
+    EXPECT_TRUE(offenePosten().isEmpty());
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Zahldatum zurücksetzen nicht möglich"),
+                          platform::ui::vbOK);
+    auftragsBefehl(rg2, "EditResetZahlDatum");
+    // No reason is asked: the refusal comes first.
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        ADD_FAILURE() << "the reason was asked";
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Stornierung nicht möglich - Die Rechnung wurde an der Kasse bezahlt."),
+                          platform::ui::vbOK);
+    auftragsBefehl(rg2, "EditStorno");
+    EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(spalte(rg2, "IsStorniert").toBool());
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+    EXPECT_NEAR(soll(), vorher + 32.43, 0.001);
+    EXPECT_TRUE(offenePosten().isEmpty());
+
+    // The register journal's cancellation: the money leaves the target, the invoice is open.
+    journalStorno(rg2);
+    EXPECT_NEAR(soll(), vorher + 6.96, 0.001);
+    EXPECT_FALSE(spalte(rg2, "IsVerbucht").toBool());
+    EXPECT_EQ(offenePosten(), QStringList{QStringLiteral("RG 2")});
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+
+    // Open again, the order list cancels it; its goods come back, the drawer stays.
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Storno"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    auftragsBefehl(rg2, "EditStorno");
+    EXPECT_TRUE(spalte(rg2, "IsStorniert").toBool());
+    EXPECT_DOUBLE_EQ(bestand(), 11);
+    EXPECT_NEAR(soll(), vorher + 6.96, 0.001);
+    EXPECT_TRUE(offenePosten().isEmpty());
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// Open again beside its credit note: the register journal does not cancel the payment of an
+// invoice the order list carried forward, naming the credit note, neither when it was carried
+// before the cancellation was started nor when another station carries it while the reason is
+// typed. The invoice stays paid, the drawer's target and the stock as they were.
+TEST_F(RechnungTest, ThePaymentOfAnInvoiceCarriedForwardIsNotCancelled)
+{
+    lagerArtikel();
+    const qint64 rg1 = rechnungMitZeile(1, 39.80);
+    const qint64 rg4 = rechnungMitZeile(4, 10.00);
+    bezahleBar("1");
+    bezahleBar("4");
+    const double vorher = soll();
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+    const qint64 gs1 = gutschriftAus(rg1);
+    ASSERT_NE(gs1, 0);
+    EXPECT_EQ(spalte(rg1, "IsInBeleg").toString(), QStringLiteral("GS%1").arg(spalte(gs1, "BelegNr").toInt()));
+    EXPECT_DOUBLE_EQ(bestand(), 11);
+    const QString gs1Nr = spalte(gs1, "BelegNr").toString();
+    vyxtest::ScriptedDialogs dialogs;
+
+    const QString refusal = QStringLiteral("Die Zahlung dieser Rechnung kann nicht storniert werden:\r\n\r\n"
+                                           "Diese Rechnung wurde bereits in eine Gutschrift weitergeführt.\r\n\r\n"
+                                           "Gutschrift Nr. ");
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), refusal + gs1Nr, platform::ui::vbOK);
+    kasse->LoadKasseBuchungen();
+    auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+    journal->setRow(journal->FindRow(QStringLiteral("BuchungID"), QString::number(rg1)));
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        ADD_FAILURE() << "the reason was asked";
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    kasse->cmdJornalStorno_Click();
+    EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
+
+    // Carried forward by another station between the reason and the booking (the mark its
+    // order editor writes).
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), refusal + QStringLiteral("77"), platform::ui::vbOK);
+    journalStorno(rg4, [rg4] {
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg='GS77' WHERE BuchungID=?;"), {rg4});
+    });
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    for (const qint64 id : {rg1, rg4}) {
+        EXPECT_TRUE(spalte(id, "IsVerbucht").toBool()) << id;
+        EXPECT_FALSE(spalte(id, "IsStorniert").toBool()) << id;
+        EXPECT_EQ(spalte(id, "ZahlArt").toString(), QStringLiteral("BAR")) << id;
+    }
+    EXPECT_NEAR(soll(), vorher, 0.001);
+    EXPECT_DOUBLE_EQ(bestand(), 11);
+    EXPECT_EQ(offenePosten(), QStringList{QStringLiteral("GS ") + gs1Nr});
+    EXPECT_EQ(signatur->calls.filter(QStringLiteral("|1|")), QStringList());
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Die gewünschte Rechnung wurde bereits am "),
+                          platform::ui::vbOK);
+    nacheinander({nummer("1")});
+    kasse->RechnungToKasse();
+    EXPECT_NEAR(soll(), vorher, 0.001);
+}
+
+// Paid or cancelled elsewhere while the cashier chooses the payment kind: the booking reads the
+// invoice again and refuses, nothing is written and the drawer's target stays.
+TEST_F(RechnungTest, AnInvoicePaidOrCancelledMeanwhileIsNotBooked)
+{
+    const struct
+    {
+        const char *nummer;
+        const char *change;
+        const char *text;
+    } cases[] = {
+        {"21", "IsVerbucht=-1, ZahlungEingang=NULL", "Die gewünschte Rechnung wurde bereits verbucht."},
+        {"22", "IsStorniert=-1", "Die gewünschte Rechnung wurde Storniert."},
+    };
+    const double vorher = soll();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nummer);
+        const qint64 id = rechnung(QString::fromLatin1(c.nummer).toLongLong(), 12.5);
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.text), platform::ui::vbOK);
+        nacheinander({nummer(c.nummer), [&](QWidget *dialog) {
+                          gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET %1 WHERE BuchungID=?;")
+                                                   .arg(QLatin1String(c.change)),
+                                               {id});
+                          vyxtest::click(dialog, QStringLiteral("cmdBar"));
+                      }});
+        kasse->RechnungToKasse();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_TRUE(spalte(id, "ZahlArt").isNull());
+        EXPECT_EQ(spalte(id, "AbschlussID").toInt(), 0);
+    }
+    EXPECT_NEAR(soll(), vorher, 0.001);
+    EXPECT_TRUE(signatur->calls.isEmpty());
 }
 
 } // namespace

@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTest>
+#include <QLineEdit>
+#include <QFileInfo>
 #include <QTime>
 
 using platform::ui::CaptionEdit;
@@ -337,33 +340,73 @@ TEST_F(LoginTest, InAustrianModeTheSignInWarnsWhileTheUnitIsNotActive)
     EXPECT_FALSE(gDEPAT);
 }
 
-TEST_F(LoginTest, BackupFolderIsTakenOnlyWhenItExists)
+// "Ihre Datensicherung...": a folder typed into the field is taken when the field is left, as
+// the backup window takes it: a missing one whose parent exists is made and stored; one that
+// cannot be a folder is refused with the reason, and the field shows the folder set.
+TEST_F(LoginTest, ATypedBackupFolderIsMadeOrRefusedWithTheReason)
 {
     const QString firma = env.path(QStringLiteral("Firma/"));
     const QString backup = env.path(QStringLiteral("Backup/"));
-    const QString neu = env.path(QStringLiteral("Neu"));
+    QDir().mkpath(firma);
     QDir().mkpath(backup);
-    QDir().mkpath(neu);
     gFirmenPath = firma;
     gBackupPath = backup;
+    const auto config = [&firma] {
+        return gSystem->ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Backup"), firma + QStringLiteral("Config.ini"));
+    };
     auto main = startMain();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     frmLogin *login = loginOf(*main);
     auto *tabs = vyxtest::control<platform::ui::TabStrip>(login, QStringLiteral("sevRegisterSupport"));
     EXPECT_EQ(tabs->tabCount(), 2);
     EXPECT_EQ(tabs->selectedItem()->key(), QStringLiteral("Support"));
     EXPECT_EQ(labelText(login, "lblLastBackup"), QStringLiteral("Ihre letzte Datensicherung - NICHT VORHANDEN"));
-
+    tabs->setSelectedItem(QStringLiteral("Backup"));
     auto *folder = vyxtest::control<CaptionEdit>(login, QStringLiteral("sevBackupFolder"));
-    folder->setText(env.path(QStringLiteral("Fehlt")));
-    login->sevBackupFolder_Change();
-    EXPECT_EQ(folder->text(), backup);
-    EXPECT_EQ(gBackupPath, backup);
+    ASSERT_TRUE(QTest::qWaitFor([folder] { return folder->isVisible(); }));
+    auto *edit = qobject_cast<QLineEdit *>(folder->editorWidget());
+    ASSERT_NE(edit, nullptr);
+    const auto typeAndTab = [&](const QString &text) {
+        folder->SetFocus();
+        ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        EXPECT_EQ(folder->text(), text) << "kept while typing";
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus());
+    };
 
-    folder->setText(neu);
-    login->sevBackupFolder_Change();
-    EXPECT_EQ(gBackupPath, neu + QLatin1Char('/'));
-    EXPECT_EQ(gSystem->ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Backup"), firma + QStringLiteral("Config.ini")),
-              neu + QLatin1Char('/'));
+    const QString bk1 = env.path(QStringLiteral("bk1"));
+    typeAndTab(bk1);
+    EXPECT_TRUE(QFileInfo(bk1).isDir());
+    EXPECT_EQ(folder->text(), bk1);
+    EXPECT_EQ(gBackupPath, bk1 + QLatin1Char('/'));
+    EXPECT_EQ(config(), bk1 + QLatin1Char('/'));
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    // A file stands where a folder should be: said once, and the folder set stays.
+    const QString bad = firma + QStringLiteral("Config.ini/sicherung");
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Das Backup Verzeichnis '") + bad + QStringLiteral("' kann nicht verwendet werden."),
+                          platform::ui::vbOK);
+    typeAndTab(bad);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(folder->text(), bk1 + QLatin1Char('/'));
+    EXPECT_EQ(gBackupPath, bk1 + QLatin1Char('/'));
+    EXPECT_EQ(config(), bk1 + QLatin1Char('/'));
+
+    // Return takes a folder too.
+    const QString bk2 = env.path(QStringLiteral("bk2"));
+    folder->SetFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, bk2);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(config(), bk2 + QLatin1Char('/'));
+    EXPECT_TRUE(QFileInfo(bk2).isDir());
 }
 
 TEST_F(LoginTest, OnAServerDatabaseThereIsNoBackupTab)

@@ -117,6 +117,22 @@ void driveAdministrator(QWidget *form)
 class ProgramMainTest : public StartupRun
 {
 protected:
+    // The default company "ALT" of an earlier version: the administrator account (number 1)
+    // with the assignments given, beside him member 2, "Chefin" of the group "Administratoren"
+    // without a PIN, and the further staff rows given.
+    void makeOldCompany(const QString &administrator, const QString &more = QString())
+    {
+        makeStartedCompany(QStringLiteral("ALT"));
+        gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "ALT", gBasePath + QStringLiteral("Firmen.ini"));
+        openCompanyDatabases();
+        gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET %1 WHERE PersonalNr=1;").arg(administrator));
+        gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Anrede, Name, UserGruppe, LoginName, "
+                                            "PIN, IsAdmin, IsGesperrt) VALUES (2, 'Frau', 'Chefin', 'Administratoren', "
+                                            "'Chefin', NULL, 0, 0)%1;")
+                                 .arg(more));
+        mdlDezuzorurodu50::CloseDatabases();
+    }
+
     // The system protocol: Modul|Aktion|PersonalName per row, in order.
     static QStringList protokoll()
     {
@@ -203,15 +219,8 @@ TEST_F(ProgramMainTest, AFirstStartMakesACompanyAndItsAdministratorAndOpensTheMa
 // sign in. The PIN given signs him in; the change is in the system protocol under him.
 TEST_F(ProgramMainTest, AdministratorsWithoutAPinAreAskedForOneInsteadOfLockingTheShopOut)
 {
-    makeStartedCompany(QStringLiteral("ALT"));
-    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "ALT", gBasePath + QStringLiteral("Firmen.ini"));
-    openCompanyDatabases();
-    gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN='' WHERE PersonalNr=1;"));
-    gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Anrede, Name, UserGruppe, LoginName, PIN, "
-                                        "IsAdmin, IsGesperrt) VALUES (2, 'Frau', 'Chefin', 'Administratoren', 'Chefin', "
-                                        "NULL, 0, 0), (3, 'Herr', 'Kasse', 'Kassierer', 'Kasse', '1111', 0, 0);"));
-    gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET Anrede='Frau', IsGesperrt=0 WHERE PersonalNr=1;"));
-    mdlDezuzorurodu50::CloseDatabases();
+    makeOldCompany(QStringLiteral("PIN='', Anrede='Frau', IsGesperrt=0"),
+                   QStringLiteral(", (3, 'Herr', 'Kasse', 'Kassierer', 'Kasse', '1111', 0, 0)"));
 
     bool asked = false;
     vyxtest::whenModalOpens([&](QWidget *form) {
@@ -249,6 +258,28 @@ TEST_F(ProgramMainTest, AdministratorsWithoutAPinAreAskedForOneInsteadOfLockingT
 
     // With a PIN the next start asks nothing.
     ASSERT_TRUE(runMain());
+}
+
+// The member the start asks for a PIN need not be the administrator account: here that account
+// is blocked and a member of the group "Administratoren" is asked, and gives himself a new
+// number on the way. The change is in the system protocol under him as he now stands.
+TEST_F(ProgramMainTest, TheStartsHeldProtocolRowsAreWrittenUnderTheMemberItAsked)
+{
+    makeOldCompany(QStringLiteral("PIN='', IsGesperrt=1"));
+
+    bool asked = false;
+    vyxtest::whenModalOpens([&](QWidget *form) {
+        asked = true;
+        EXPECT_EQ(field(form, "sevLoginName")->text(), QStringLiteral("Chefin"));
+        field(form, "sevPersonalNr")->setText(QStringLiteral("5"));
+        field(form, "sevPIN")->setText(QStringLiteral("1357"));
+        vyxtest::click(form, QStringLiteral("cmdOK"));
+    });
+    ASSERT_TRUE(runMain());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(protokoll(), QStringList{QStringLiteral("Mitarbeiterverwaltung|Benutzerdatensatz wurde geändert|Chefin")});
+    EXPECT_EQ(firstValue(*gConnection, "SELECT PersonalNr FROM tbProtokoll"), QStringLiteral("5"));
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 TEST_F(ProgramMainTest, TheWizardCanConnectToADatabaseOrRestoreABackup)

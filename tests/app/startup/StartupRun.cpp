@@ -32,6 +32,8 @@ StartupRun::StartupRun()
 StartupRun::~StartupRun()
 {
     endRun();
+    // A program starts with nobody signed in.
+    gUser.reset();
     gError.reset();
     gOpos.reset();
     gDEPAT.reset();

@@ -4,6 +4,7 @@
 #include "AuftragListeFixture.h"
 
 #include "common/Globals.h"
+#include "orders/list/AuftragStornoRoutinen.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
 
@@ -14,6 +15,7 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
 
@@ -271,6 +273,88 @@ TEST_F(StornoTest, AFailedCancellationChangesNothing)
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE Datev_Umsatz=9;")), 1);
     EXPECT_FALSE(window->RS_Auftrag->Fields(QStringLiteral("IsStorniert")).Value().toBool());
     EXPECT_EQ(columnOP("BuchungID"), QStringList{QString::number(id)});
+}
+
+// An invoice paid at the register is neither cancelled nor made open again by the order list:
+// while its till period is open the register journal is named as the way back, once the period
+// is closed a credit note. Paid in the order list, its payment date can be reset.
+TEST_F(StornoTest, AnInvoicePaidAtTheRegisterNamesItsWayBack)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbKassenAbschluss (AbschlussID, Maschine, IsAbschluss) VALUES "
+                                        "(41, 'KASSE1', 0), (42, 'KASSE1', -1);"));
+    const struct
+    {
+        qint32 abschluss;
+        const char *storno;
+        const char *reset;
+    } cases[] = {
+        {41, "Stornierung nicht möglich - Die Rechnung wurde an der Kasse bezahlt.\r\n\r\nDie Zahlung kann nur an der "
+             "Kasse im BON Journal storniert werden.",
+         "Zahldatum zurücksetzen nicht möglich - Die Rechnung wurde an der Kasse bezahlt.\r\n\r\n"},
+        {42, "Stornierung nicht möglich - Die Rechnung wurde an der Kasse bezahlt und ist im Kassenabschluss enthalten."
+             "\r\n\r\nKlicken Sie auf 'Auftrag weiterführen' und erstellen Sie eine Gutschrift.",
+         "Zahldatum zurücksetzen nicht möglich - Die Rechnung wurde an der Kasse bezahlt und ist im Kassenabschluss"},
+    };
+    std::vector<qint32> ids;
+    for (const auto &c : cases) {
+        ids.push_back(dokument(QStringLiteral("RG"), c.abschluss, QDate::currentDate(), true, false, true, QString(),
+                               {Zeile{QStringLiteral("A1"), 5}}));
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET AbschlussID=?, ZahlArt='BAR', ZahlungEingang=? "
+                                            "WHERE BuchungID=?;"),
+                             {c.abschluss, ado::Variant(QDate::currentDate()), ids.back()});
+    }
+    const qint32 buero = dokument(QStringLiteral("RG"), 50, QDate::currentDate(), true, false, true);
+    openWindow();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(cases[i].storno), platform::ui::vbOK);
+        cancel(ids[i]);
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(cases[i].reset), platform::ui::vbOK);
+        click("EditResetZahlDatum");
+        EXPECT_FALSE(storniert(ids[i]));
+        EXPECT_TRUE(value(QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=?;"), {ids[i]}).toBool());
+    }
+    EXPECT_TRUE(window->calls.isEmpty());
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 100);
+
+    gotoBeleg(buero);
+    dialogs.expectMessage(QStringLiteral("Datum zurücksetzen..."), QStringLiteral("wirklich zurücksetzen?"), platform::ui::vbYes);
+    click("EditResetZahlDatum");
+    EXPECT_FALSE(value(QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=?;"), {buero}).toBool());
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// The cancellation reads the document again where it writes: one paid at the register while
+// the reason was typed (its money is in the drawer) is refused with the register journal as
+// the way back, and one cancelled meanwhile is not cancelled a second time. Stock moves once.
+TEST_F(StornoTest, ACancellationReadsTheDocumentAgainWhereItWrites)
+{
+    const qint32 id = dokument(QStringLiteral("RG"), 3, QDate::currentDate(), false, false, false, QString(),
+                               {Zeile{QStringLiteral("A1"), 5}});
+    openWindow();
+    window->echterGrundDialog = true;
+    vyxtest::whenModalOpens([id](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Irrtum"));
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=-1, ZahlArt='BAR', AbschlussID=7, "
+                                            "ZahlungEingang=? WHERE BuchungID=?;"),
+                             {ado::Variant(QDate::currentDate()), id});
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    dialogs.expectMessage(QStringLiteral("Stornierung nicht möglich - Die Rechnung wurde an der Kasse bezahlt."));
+    cancel(id);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(storniert(id));
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 100);
+
+    // Its payment cancelled at the register, it is cancelled once.
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=0, ZahlArt='', AbschlussID=0, ZahlungEingang=NULL "
+                                        "WHERE BuchungID=?;"),
+                         {id});
+    AuftragStornoRoutinen::StorniereAuftrag(id, 7, QStringLiteral("kasse7"), QStringLiteral("Irrtum"));
+    EXPECT_TRUE(storniert(id));
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 105);
+    EXPECT_THROW(AuftragStornoRoutinen::StorniereAuftrag(id, 7, QStringLiteral("kasse7"), QStringLiteral("Irrtum")),
+                 platform::Error);
+    EXPECT_EQ(bestand(QStringLiteral("A1")), 105);
 }
 
 TEST_F(StornoTest, DeletingTakesTheWholeDocumentAndLeavesStockRight)
