@@ -82,6 +82,23 @@ protected:
         return {grid->CellText(1, QStringLiteral("tbPreisAktionDetail.Menge")),
                 grid->CellText(1, QStringLiteral("tbPreisAktionDetail.Erloes"))};
     }
+    // The promotions window shown on promotion 1.
+    frmPreisAktion *aktionenFenster()
+    {
+        auto *aktionen = new frmPreisAktion(*main);
+        aktionen->setParent(main.get());
+        aktionen->hide();
+        aktionen->Form_Load();
+        main->ShowModule(aktionen);
+        platform::ui::TreeNode *node = aktionen->tvwGruppe()->Item(QStringLiteral("ID_1"));
+        if (!node) {
+            ADD_FAILURE() << "no node of promotion 1";
+            return aktionen;
+        }
+        aktionen->tvwGruppe()->setSelectedItem(node);
+        aktionen->tvwGruppe_NodeClick(node);
+        return aktionen;
+    }
     bool einloesbar(qint32 id)
     {
         return !value(QStringLiteral("SELECT IsGesperrt FROM tbGutscheine WHERE GutscheinID=?;"), {id}).toBool();
@@ -98,15 +115,7 @@ TEST_F(StornoFolgenTest, PromotionCountersAndARedeemedVoucherFollowPostingAndCan
                          {QDate::currentDate().addDays(-1), QDate::currentDate()});
     gConnection->Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (AktionID, EAN, AktionsPreis) "
                                         "VALUES (1, '4006381333931', 8);"));
-    auto *aktionen = new frmPreisAktion(*main);
-    aktionen->setParent(main.get());
-    aktionen->hide();
-    aktionen->Form_Load();
-    main->ShowModule(aktionen);
-    platform::ui::TreeNode *node = aktionen->tvwGruppe()->Item(QStringLiteral("ID_1"));
-    ASSERT_NE(node, nullptr);
-    aktionen->tvwGruppe()->setSelectedItem(node);
-    aktionen->tvwGruppe_NodeClick(node);
+    frmPreisAktion *aktionen = aktionenFenster();
     // Nothing sold yet: no quantity.
     EXPECT_EQ(zaehler(*aktionen), (QStringList{QString(), QStringLiteral("0,00 €")}));
 
@@ -424,6 +433,41 @@ TEST_F(StornoKetteTest, SerialNumberSoldReturnedAndSoldAgainThenTheReturnCancell
     storniert(wieder);
     storniert(rueckgabe);
     EXPECT_EQ(zustand(), QStringLiteral("Soll 119,00 | Hemd 24 | Kamera 4 | K1 BN %1").arg(belegNr(verkauf)));
+}
+
+// A promotion article (1,61 gross at 7 %) sold in two sales, one of them returned through
+// the goods return with its receipt: the return takes its quantity and revenue off the
+// promotion, the return's cancellation puts them back.
+TEST_F(StornoKetteTest, PromotionArticleReturnedThenTheReturnCancelled)
+{
+    const QString Tee = QStringLiteral("4000000000031");
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Einheit, VEMenge, Menge, "
+                                        "SteuerSatz, VKPreis1, IsLager, IstBestand, IsRabatt) VALUES (?, 'Waren', 'Tee', "
+                                        "'Stück', 1, 1, 7, 2, -1, 10, -1);"),
+                         {Tee});
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPreisAktion (AktionID, Name, Beginn, Ende) VALUES (1, 'Tee', ?, ?);"),
+                         {QDate::currentDate().addDays(-1), QDate::currentDate()});
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (AktionID, EAN, AktionsPreis) VALUES (1, ?, ?);"),
+                         {Tee, 1.61 / 1.07});
+    frmPreisAktion *aktionen = aktionenFenster();
+
+    enter(Tee);
+    const qint32 erster = bar();
+    enter(Tee);
+    bar();
+    EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("2"), QStringLiteral("3,00 €")}));
+
+    zurueckbuchen(erster);
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("1"), QStringLiteral("1,50 €")}));
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 1,61 | Hemd 24 | Kamera 5"));
+
+    storniert(rueckgabe);
+    EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("2"), QStringLiteral("3,00 €")}));
+    // With the return cancelled, the first sale can be cancelled too, and leaves the promotion.
+    storniert(erster);
+    EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("1"), QStringLiteral("1,50 €")}));
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 1,61 | Hemd 24 | Kamera 5"));
 }
 
 } // namespace
