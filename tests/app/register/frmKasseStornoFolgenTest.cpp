@@ -18,17 +18,20 @@
 #include "output/KassenAbschlussFigures.h"
 #include "shell/frmMDIMain.h"
 
+#include <CSystem.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <Field.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
 #include <TreeView.h>
 
 #include <QDate>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,11 @@ protected:
     void stornieren(qint32 buchungID)
     {
         reload();
+        imJornalStornieren(buchungID);
+    }
+    // The same in the journal as it stands.
+    void imJornalStornieren(qint32 buchungID)
+    {
         waehle(buchungID);
         vyxtest::whenModalOpens([](QWidget *dialog) {
             vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Falsch gebucht"));
@@ -468,6 +476,68 @@ TEST_F(StornoKetteTest, PromotionArticleReturnedThenTheReturnCancelled)
     storniert(erster);
     EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("1"), QStringLiteral("1,50 €")}));
     EXPECT_EQ(zustand(), QStringLiteral("Soll 1,61 | Hemd 24 | Kamera 5"));
+}
+
+// After each posting and cancellation, the journal shows the rows a fresh reload of the
+// period would show, in the same order, each value alike; the postings and cancellations
+// take their receipts in without reading the period again.
+TEST_F(StornoKetteTest, TheJournalTakesInEachBookingAsAReloadWouldShowIt)
+{
+    for (int i = 0; i < 3; ++i) {
+        enter(Hemd);
+        bar();
+    }
+    reload();
+    const std::shared_ptr<ado::Recordset> rs = kasse->RS_KasseBuchung;
+    QSignalSpy neuGelesen(rs.get(), &ado::Recordset::reset);
+    const auto text = [](const ado::Variant &v) { return v.isNull() || v.isEmpty() ? QStringLiteral("<Null>") : v.toString(); };
+    const auto wieNeuGeladen = [&](const char *schritt) {
+        QStringList spalten;
+        for (const ado::Field &field : rs->Fields())
+            spalten << field.Name();
+        const auto frisch = gConnection->Execute(
+            QStringLiteral("SELECT %1 FROM tbBuchung WHERE (BelegTyp='BN' OR BelegTyp='RG') AND AbschlussID=? AND "
+                           "Maschine=? ORDER BY BuchungID DESC;")
+                .arg(spalten.join(QStringLiteral(", "))),
+            {abschlussID(), gSystem->ComputerName()});
+        long zeile = 0;
+        for (; !frisch->Eof(); frisch->MoveNext(), ++zeile) {
+            ASSERT_LT(zeile, rs->RecordCount()) << schritt << ": the journal has fewer rows";
+            for (int c = 0; c < spalten.size(); ++c)
+                EXPECT_EQ(text(rs->valueAt(zeile, c)), text(frisch->Fields(c).Value()))
+                    << schritt << ": row " << zeile << ", " << spalten[c].toStdString();
+            EXPECT_EQ(jornal()->CellText(int(zeile) + 1, QStringLiteral("BuchungID")),
+                      frisch->Fields(QStringLiteral("BuchungID")).Value().toString())
+                << schritt << ": grid row " << zeile + 1;
+        }
+        EXPECT_EQ(rs->RecordCount(), zeile) << schritt;
+        EXPECT_EQ(jornal()->rowCount(), zeile) << schritt;
+    };
+
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    EXPECT_EQ(rs->Fields(QStringLiteral("BuchungID")).Value().toInt(), verkauf) << "the journal stands on the new receipt";
+    wieNeuGeladen("sale");
+    kameraMit(QStringLiteral("K1"));
+    const qint32 kamera = bar();
+    wieNeuGeladen("sale with a serial number");
+    EXPECT_EQ(neuGelesen.count(), 0) << "the postings read the period again";
+
+    zurueckbuchen(verkauf);
+    const int vorRueckgabe = int(neuGelesen.count());
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    wieNeuGeladen("return");
+    imJornalStornieren(rueckgabe);
+    wieNeuGeladen("the return cancelled");
+    imJornalStornieren(verkauf);
+    wieNeuGeladen("the sale cancelled");
+    imJornalStornieren(kamera);
+    wieNeuGeladen("the camera's sale cancelled");
+    enter(Hemd);
+    bar();
+    wieNeuGeladen("a sale after the cancellations");
+    EXPECT_EQ(neuGelesen.count(), vorRueckgabe) << "the postings and cancellations read the period again";
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 47,60 | Hemd 20 | Kamera 5 | K1 frei"));
 }
 
 } // namespace
