@@ -478,9 +478,9 @@ TEST_F(StornoKetteTest, PromotionArticleReturnedThenTheReturnCancelled)
     EXPECT_EQ(zustand(), QStringLiteral("Soll 1,61 | Hemd 24 | Kamera 5"));
 }
 
-// After each posting and cancellation, the journal shows the rows a fresh reload of the
-// period would show, in the same order, each value alike; the postings and cancellations
-// take their receipts in without reading the period again.
+// After each posting (sales, a return, a cash deposit) and cancellation, the journal shows the
+// rows a fresh reload of the period would show, in the same order, each value alike; the
+// postings and cancellations take their receipts in without reading the period again.
 TEST_F(StornoKetteTest, TheJournalTakesInEachBookingAsAReloadWouldShowIt)
 {
     for (int i = 0; i < 3; ++i) {
@@ -536,8 +536,15 @@ TEST_F(StornoKetteTest, TheJournalTakesInEachBookingAsAReloadWouldShowIt)
     enter(Hemd);
     bar();
     wieNeuGeladen("a sale after the cancellations");
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevBezeichnung"))->setText(QStringLiteral("Wechselgeld"));
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevBetrag"))->setText(QStringLiteral("50,00"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    kasse->KassenEinlage();
+    wieNeuGeladen("a cash deposit");
     EXPECT_EQ(neuGelesen.count(), vorRueckgabe) << "the postings and cancellations read the period again";
-    EXPECT_EQ(zustand(), QStringLiteral("Soll 47,60 | Hemd 20 | Kamera 5 | K1 frei"));
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 97,60 | Hemd 20 | Kamera 5 | K1 frei"));
 }
 
 } // namespace
