@@ -7,9 +7,9 @@
 // beside the posting without it. Beside it, in the same run, the same
 // rows written raw with prepared SQLite statements, one transaction per database as the
 // posting uses them; both on WAL with synchronous=FULL. The median of 200 postings is reported.
-// In the same run the open period is then grown to 5,000 receipts (older receipts of the
-// station moved into it, the journal loaded again) and 100 more postings measured:
-// period_growth is their median over the median with 500.
+// In the same run 100 postings with 500 receipts in the open period and 100 with 5,000 (older
+// receipts of the station moved into it, the journal loaded again) take turns:
+// period_growth is the median with 5,000 over the median with 500.
 //
 // Before measuring, every statement one posting runs is captured through SQLite's trace hook
 // and its query plan printed; the counter "scans" counts the statements whose plan scans
@@ -448,29 +448,28 @@ int printPlans(Company &c)
                                                                QRegularExpression::CaseInsensitiveOption));
 }
 
-// The open period grown to receipts receipts (the newest older receipts below the period
-// moved into it), the journal loaded as the register does at its start; the moved BuchungIDs.
-std::pair<qint64, qint64> growPeriod(Company &c, int receipts)
+// The receipts that grow the open period to GrownPeriod: the newest older receipts below
+// the period, as BuchungIDs from first to last.
+std::pair<int, int> periodGrowth(Company &c)
 {
     sqlite3_stmt *count = nullptr;
     sqlite3_prepare_v2(c.rawMain, "SELECT COUNT(*) FROM tbBuchung WHERE AbschlussID=3", -1, &count, nullptr);
     sqlite3_step(count);
     const int have = sqlite3_column_int(count, 0);
     sqlite3_finalize(count);
-    const int first = Receipts - OpenReceipts - (receipts - have) + 1;
-    const int last = Receipts - OpenReceipts;
-    exec(c.rawMain, "UPDATE tbBuchung SET AbschlussID=3, Maschine='" + c.station + "' WHERE BuchungID BETWEEN "
-                        + std::to_string(first) + " AND " + std::to_string(last));
-    c.kasse->LoadKasseBuchungen();
-    return {first, last};
+    return {Receipts - OpenReceipts - (GrownPeriod - have) + 1, Receipts - OpenReceipts};
 }
 
-// The moved receipts back in their closed periods, as the fill left them.
-void shrinkPeriod(Company &c, std::pair<qint64, qint64> moved)
+// Those receipts moved into the open period (grown) or back into their closed periods as the
+// fill left them, and the journal loaded as the register does at its start.
+void setPeriod(Company &c, std::pair<int, int> moved, bool grown)
 {
-    exec(c.rawMain, "UPDATE tbBuchung SET AbschlussID=CASE WHEN BuchungID % 2 = 0 THEN 2 ELSE 1 END, Maschine=CASE WHEN "
-                    "BuchungID % 2 = 0 THEN 'KASSE2' ELSE '" + c.station + "' END WHERE BuchungID BETWEEN "
-                        + std::to_string(moved.first) + " AND " + std::to_string(moved.second));
+    const std::string range = " WHERE BuchungID BETWEEN " + std::to_string(moved.first) + " AND " + std::to_string(moved.second);
+    if (grown)
+        exec(c.rawMain, "UPDATE tbBuchung SET AbschlussID=3, Maschine='" + c.station + "'" + range);
+    else
+        exec(c.rawMain, "UPDATE tbBuchung SET AbschlussID=CASE WHEN BuchungID % 2 = 0 THEN 2 ELSE 1 END, Maschine=CASE WHEN "
+                        "BuchungID % 2 = 0 THEN 'KASSE2' ELSE '" + c.station + "' END" + range);
     c.kasse->LoadKasseBuchungen();
 }
 
@@ -482,19 +481,25 @@ void BM_Posting(benchmark::State &state)
     benchsupport::PairedMedians(state, [&] { return ours(c); }, [&] { return raw(); });
     state.counters["scans"] = scans;
 
-    // The same postings against a period of 5,000 receipts, beside the raw ones as before.
-    const auto moved = growPeriod(c, GrownPeriod);
-    state.counters["period_receipts"] = double(c.kasse->RS_KasseBuchung->RecordCount());
+    // The period's growth: 100 postings with the open period at its 500-odd receipts and 100
+    // with 5,000, one after the other, so that both meet the same load of the machine.
+    const std::pair<int, int> moved = periodGrowth(c);
+    std::vector<double> small;
     std::vector<double> grown;
-    ours(c);
-    for (int i = 0; i < 100; ++i) {
-        raw();
-        grown.push_back(ours(c));
+    for (int i = 0; i <= 100; ++i) {
+        for (const bool large : {false, true}) {
+            setPeriod(c, moved, large);
+            if (large)
+                state.counters["period_receipts"] = double(c.kasse->RS_KasseBuchung->RecordCount());
+            const double seconds = ours(c);
+            if (i > 0) // the first round warms both
+                (large ? grown : small).push_back(seconds);
+        }
     }
-    shrinkPeriod(c, moved);
-    const double median500 = state.counters["median_ms"].value;
+    setPeriod(c, moved, false);
+    const double median = benchsupport::Median(small);
     state.counters["period_median_ms"] = benchsupport::Median(grown) * 1000.0;
-    state.counters["period_growth"] = median500 > 0 ? benchsupport::Median(grown) * 1000.0 / median500 : 0.0;
+    state.counters["period_growth"] = median > 0 ? benchsupport::Median(grown) / median : 0.0;
 }
 BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
 
