@@ -7,6 +7,9 @@
 // beside the posting without it. Beside it, in the same run, the same
 // rows written raw with prepared SQLite statements, one transaction per database as the
 // posting uses them; both on WAL with synchronous=FULL. The median of 200 postings is reported.
+// In the same run 100 postings with 500 receipts in the open period and 100 with 5,000 (older
+// receipts of the station moved into it, the journal loaded again) take turns:
+// period_growth is the median with 5,000 over the median with 500.
 //
 // Before measuring, every statement one posting runs is captured through SQLite's trace hook
 // and its query plan printed; the counter "scans" counts the statements whose plan scans
@@ -63,6 +66,7 @@ namespace {
 constexpr int Articles = 200000;
 constexpr int Receipts = 100000;
 constexpr int OpenReceipts = 500;
+constexpr int GrownPeriod = 5000;       // receipts in the open period for period_growth
 constexpr int SnArticle1 = 1001;  // stock articles with serial numbers
 constexpr int SnArticle2 = 1002;
 constexpr int PromoArticle1 = 3001;
@@ -70,7 +74,8 @@ constexpr int PromoArticle2 = 3002;
 constexpr int ReturnArticle = 5001;
 constexpr int SoldVoucherBase = 100000;     // sold vouchers: stored blocked, released by the posting
 constexpr int RedeemedVoucherBase = 200000; // redeemed vouchers: unblocked, blocked by the posting
-constexpr int Vouchers = 1000;              // of each kind, more than the runs need
+constexpr int Vouchers = 2000;              // of each kind, more than the runs need
+constexpr int FreeSerials = 2000;           // serial number pairs, one for each sale of a run
 
 using benchsupport::exec;
 using benchsupport::NoteMessages;
@@ -174,8 +179,9 @@ struct Company
         // Serial numbers: 50,000 sold ones of other articles, and free ones for every posting.
         exec(db, n + "50000) INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, VKDatum, BelegTyp, BelegNr) SELECT "
                      "printf('4%012d', i % 5000 + 10000), 'SN' || i, date('now', '-30 days'), 'BN', i FROM n");
-        exec(db, n + "1000) INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, BelegTyp, BelegNr) SELECT "
-                     "CASE WHEN i % 2 = 0 THEN '" + ean(SnArticle1) + "' ELSE '" + ean(SnArticle2) + "' END, 'F' || i, '', 0 FROM n");
+        exec(db, n + std::to_string(2 * FreeSerials) +
+                     ") INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, BelegTyp, BelegNr) SELECT CASE WHEN i % 2 = 0 "
+                     "THEN '" + ean(SnArticle1) + "' ELSE '" + ean(SnArticle2) + "' END, 'F' || i, '', 0 FROM n");
         // 500 promotions running today, two of them on the sale's articles.
         exec(db, n + "500) INSERT INTO tbPreisAktion (AktionID, Name, Beginn, Ende) SELECT i, 'Aktion ' || i, "
                      "date('now', '-1 day'), date('now', '+1 day') FROM n");
@@ -215,8 +221,8 @@ struct Company
         };
         for (int i = 0; i < 12; ++i)
             line(ean(20000 + (k * 12 + i) % 150000), "", 1 + i % 3, i % 3 == 0 ? 7 : 19, 1.19 * (1 + i % 3), true, 0);
-        line(ean(SnArticle1), "F" + std::to_string(2 * (k % 500) + 2), 1, 19, 99.00, true, 0);
-        line(ean(SnArticle2), "F" + std::to_string(2 * (k % 500) + 1), 1, 19, 149.00, true, 0);
+        line(ean(SnArticle1), "F" + std::to_string(2 * (k % FreeSerials) + 2), 1, 19, 99.00, true, 0);
+        line(ean(SnArticle2), "F" + std::to_string(2 * (k % FreeSerials) + 1), 1, 19, 149.00, true, 0);
         line(ean(PromoArticle1), "", 2, 19, 3.57, false, 1);
         line(ean(PromoArticle2), "", 1, 19, 1.79, false, 2);
         line("ZWS", "", 1, 0, 258.44, false, 0);
@@ -442,6 +448,31 @@ int printPlans(Company &c)
                                                                QRegularExpression::CaseInsensitiveOption));
 }
 
+// The receipts that grow the open period to GrownPeriod: the newest older receipts below
+// the period, as BuchungIDs from first to last.
+std::pair<int, int> periodGrowth(Company &c)
+{
+    sqlite3_stmt *count = nullptr;
+    sqlite3_prepare_v2(c.rawMain, "SELECT COUNT(*) FROM tbBuchung WHERE AbschlussID=3", -1, &count, nullptr);
+    sqlite3_step(count);
+    const int have = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return {Receipts - OpenReceipts - (GrownPeriod - have) + 1, Receipts - OpenReceipts};
+}
+
+// Those receipts moved into the open period (grown) or back into their closed periods as the
+// fill left them, and the journal loaded as the register does at its start.
+void setPeriod(Company &c, std::pair<int, int> moved, bool grown)
+{
+    const std::string range = " WHERE BuchungID BETWEEN " + std::to_string(moved.first) + " AND " + std::to_string(moved.second);
+    if (grown)
+        exec(c.rawMain, "UPDATE tbBuchung SET AbschlussID=3, Maschine='" + c.station + "'" + range);
+    else
+        exec(c.rawMain, "UPDATE tbBuchung SET AbschlussID=CASE WHEN BuchungID % 2 = 0 THEN 2 ELSE 1 END, Maschine=CASE WHEN "
+                        "BuchungID % 2 = 0 THEN 'KASSE2' ELSE '" + c.station + "' END" + range);
+    c.kasse->LoadKasseBuchungen();
+}
+
 void BM_Posting(benchmark::State &state)
 {
     Company &c = company();
@@ -449,6 +480,26 @@ void BM_Posting(benchmark::State &state)
     Raw raw(c);
     benchsupport::PairedMedians(state, [&] { return ours(c); }, [&] { return raw(); });
     state.counters["scans"] = scans;
+
+    // The period's growth: 100 postings with the open period at its 500-odd receipts and 100
+    // with 5,000, one after the other, so that both meet the same load of the machine.
+    const std::pair<int, int> moved = periodGrowth(c);
+    std::vector<double> small;
+    std::vector<double> grown;
+    for (int i = 0; i <= 100; ++i) {
+        for (const bool large : {false, true}) {
+            setPeriod(c, moved, large);
+            if (large)
+                state.counters["period_receipts"] = double(c.kasse->RS_KasseBuchung->RecordCount());
+            const double seconds = ours(c);
+            if (i > 0) // the first round warms both
+                (large ? grown : small).push_back(seconds);
+        }
+    }
+    setPeriod(c, moved, false);
+    const double median = benchsupport::Median(small);
+    state.counters["period_median_ms"] = benchsupport::Median(grown) * 1000.0;
+    state.counters["period_growth"] = median > 0 ? benchsupport::Median(grown) / median : 0.0;
 }
 BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
 

@@ -172,6 +172,22 @@ void ListenGrid::Load(const std::shared_ptr<ado::Recordset> &recordset, const QS
     m_grid->MoveFirst();
 }
 
+void ListenGrid::RefreshRows(const std::shared_ptr<ado::Recordset> &recordset, const QString &keyColumn,
+                             const ado::ParameterList &keys, const QString &filter, const ado::ParameterList &params,
+                             bool descending)
+{
+    if (keys.empty())
+        return;
+    QString marks = QStringLiteral("?");
+    marks += QStringLiteral(", ?").repeated(qsizetype(keys.size()) - 1);
+    ado::ParameterList all = params;
+    all.insert(all.end(), keys.begin(), keys.end());
+    recordset->RefreshRows(keyColumn, keys,
+                           QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND %4 IN (%5);")
+                               .arg(m_fieldList, m_setup.table, filter, keyColumn, marks),
+                           all, descending);
+}
+
 // --- (c) Write-back ----------------------------------------------------------------------------
 
 void ListenGrid::grid_AfterSort()

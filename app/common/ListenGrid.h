@@ -87,6 +87,15 @@ public:
     // hourglass meanwhile. Throws platform::Error; the window reports it under its own name.
     void Load(const std::shared_ptr<ado::Recordset> &recordset, const QString &condition,
               const ado::ParameterList &params, int cursorType, int lockType);
+    // Takes rows that changed into the loaded recordset without reading the whole list again:
+    // the rows of table whose keyColumn holds one of keys are read with the column list and
+    // merged by Recordset::RefreshRows, those that filter (a condition without "WHERE", its
+    // values bound from params) admits staying in or entering the list where its order by
+    // keyColumn (descending or not) puts them, the others leaving it. The grid follows.
+    // Throws platform::Error.
+    void RefreshRows(const std::shared_ptr<ado::Recordset> &recordset, const QString &keyColumn,
+                     const ado::ParameterList &keys, const QString &filter, const ado::ParameterList &params,
+                     bool descending);
 
     // (d) "Listeneinst.": the right ListenEinstellung (with the one-time grant, caption
     // "Listeneinstellung bearbeiten...") asked over owner; then the list-column dialog

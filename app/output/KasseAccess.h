@@ -31,6 +31,9 @@ public:
     virtual void RefreshJornal() = 0;
     // frmKasse.LoadBestellungen: reloads the current sale.
     virtual void LoadBestellungen() = 0;
+    // The same after a posted sale, whose receipt AddBuchung took into the journal: the
+    // journal is not read again.
+    virtual void LoadBestellungenNachBuchung() { LoadBestellungen(); }
     // frmKasse.ArtikelNotFound: the register's message line.
     virtual void ArtikelNotFound(const QString &text) = 0;
     // The focus to the register's input line frmKasse.txtInput.

@@ -144,7 +144,7 @@ void frmWaitForm::finishSale()
     // Left when the deletion right after the posting failed; the marker is settled at the next
     // payment or register load.
     gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
-    m_kasse.LoadBestellungen();
+    m_kasse.LoadBestellungenNachBuchung();
 }
 
 bool frmWaitForm::KassenBelegAusgabe(const std::shared_ptr<ado::Recordset> &xRS_Buchung)

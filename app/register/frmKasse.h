@@ -207,6 +207,7 @@ public:
     // Reloads the lines (subtotals first), shows the total, and for an empty sale the idle
     // display and the standard customer.
     void LoadBestellungen() override;
+    void LoadBestellungenNachBuchung() override;
     // The sale total into sevGesamt as Currency: the sum of the lines' gross totals without
     // the subtotal lines. Moves the grid to its last line.
     virtual void ShowGesamtSumme();
@@ -283,6 +284,13 @@ public:
     virtual void cmdJornalPrint_Click();
     virtual void LoadSQLFieldListKasseBuchung();
     virtual void LoadKasseBuchungen();
+    // The journal after a booking, without reading the period again: the receipts with these
+    // BuchungIDs are read again, a new one taken in where the journal's order puts it, a
+    // changed one refreshed in place, one that no longer belongs to the journal (an invoice
+    // whose payment was cancelled) taken out. The journal then shows what LoadKasseBuchungen
+    // would. While the journal is not loaded for the open period (or cannot be refreshed) it
+    // is loaded whole.
+    void RefreshKasseBuchungen(const std::vector<qint32> &buchungIDs);
     // frmMDIMain.OpenKassenLade: opens the drawer and counts the opening in the till period.
     virtual void OpenKassenLade();
     virtual void KassenAbschluss(bool bAbschluss);
@@ -466,6 +474,8 @@ protected:
     // The posting's steps after a failed booking, and the journal on the new receipt.
     void buchungFehlgeschlagen(bool markerWritten, const std::vector<qint32> &serverGesperrt);
     void openJournalOn(qint32 buchungID);
+    // LoadBestellungen, with the journal's reload or without it.
+    void loadBestellungen(bool mitJornal);
 
     // The refusal of a routine whose services were not handed in (the hand-over to order
     // management without them): the message line says "Die Funktion "<caption>" steht noch
@@ -585,6 +595,10 @@ private:
     // The cancellation's booking (steps after the terminal); its outcome.
     bool bucheStorno(qint32 BuchungID);
     std::unique_ptr<ListenGrid> m_jornal;
+    // The filter values (till period, station) the journal was last loaded with.
+    ado::ParameterList m_jornalFilter;
+    // The journal's filter values for the open till period; throws 3021 without one.
+    ado::ParameterList jornalFilter() const;
 
     // State shared by the register's parts
     bool m_bKassiervorgang = false;

@@ -108,6 +108,16 @@ void frmKasse::LoadSQLFieldListBestellung()
 
 void frmKasse::LoadBestellungen()
 {
+    loadBestellungen(true);
+}
+
+void frmKasse::LoadBestellungenNachBuchung()
+{
+    loadBestellungen(false);
+}
+
+void frmKasse::loadBestellungen(bool mitJornal)
+{
     try {
         m_sspArtikelBild->clearPicture();
         m_sspArtikelBild->setCaption(QString());
@@ -135,7 +145,8 @@ void frmKasse::LoadBestellungen()
             DisplayTextOut(idle1, 2, idle2, 2, QString(), 2, true);
             FindKunde(0);
         }
-        LoadKasseBuchungen();
+        if (mitJornal)
+            LoadKasseBuchungen();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.LoadBestellungen"));
     }

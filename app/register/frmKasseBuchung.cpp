@@ -637,7 +637,7 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         }
     });
     try {
-        LoadKasseBuchungen();
+        RefreshKasseBuchungen({buchungID});
         openJournalOn(buchungID);
     } catch (const platform::Error &e) {
         ShowError(e, QStringLiteral("frmKasse.AddBuchung"));

@@ -30,6 +30,12 @@
 #include <TabStrip.h>
 #include <Twips.h>
 
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+
+Q_LOGGING_CATEGORY(lcJornal, "vyx.register.jornal")
 
 namespace {
 
@@ -39,6 +45,10 @@ using mdlDezuzorurodu50::Internal::PassOver;
 enum JornalButton { Delete = 0, Storno, Print, PageSetupAbschluss, PageSetupQuittung, Liste };
 
 const QString JornalCaption = QStringLiteral("Kassenbeleg Journal - Station ");
+
+// This station's receipts and invoices paid here, of one till period; newest first.
+const QString JornalBedingung =
+    QStringLiteral("(BelegTyp='BN' OR BelegTyp='RG') AND (AbschlussID=?) AND (Maschine=?)");
 
 } // namespace
 
@@ -103,22 +113,48 @@ void frmKasse::LoadSQLFieldListKasseBuchung()
     m_jornal->LoadSQLFieldList();
 }
 
+ado::ParameterList frmKasse::jornalFilter() const
+{
+    if (!RS_KassenAbschluss || RS_KassenAbschluss->State() != ado::adStateOpen || RS_KassenAbschluss->Eof())
+        throw platform::Error(3021, QStringLiteral("frmKasse"),
+                              QStringLiteral("Es ist kein Kassenabschluss dieser Station geöffnet."));
+    return {RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value(), gSystem->ComputerName()};
+}
+
 void frmKasse::LoadKasseBuchungen()
 {
     try {
-        const QString station = gSystem->ComputerName();
-        m_sevJornal->setCaption(JornalCaption + station);
-        if (!RS_KassenAbschluss || RS_KassenAbschluss->State() != ado::adStateOpen || RS_KassenAbschluss->Eof())
-            throw platform::Error(3021, QStringLiteral("frmKasse"),
-                                  QStringLiteral("Es ist kein Kassenabschluss dieser Station geöffnet."));
-        const ado::Variant abschluss = RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value();
-        m_jornal->Load(RS_KasseBuchung,
-                       QStringLiteral(" WHERE (BelegTyp='BN' OR BelegTyp='RG') AND (AbschlussID=?) AND (Maschine=?) "
-                                      "ORDER BY BuchungID DESC;"),
-                       {abschluss, station}, ado::adOpenDynamic, ado::adLockOptimistic);
+        m_jornalFilter.clear();
+        m_sevJornal->setCaption(JornalCaption + gSystem->ComputerName());
+        const ado::ParameterList filter = jornalFilter();
+        m_jornal->Load(RS_KasseBuchung, QStringLiteral(" WHERE ") + JornalBedingung + QStringLiteral(" ORDER BY BuchungID DESC;"),
+                       filter, ado::adOpenDynamic, ado::adLockOptimistic);
+        m_jornalFilter = filter;
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.LoadKasseBuchungen"));
     }
+}
+
+void frmKasse::RefreshKasseBuchungen(const std::vector<qint32> &buchungIDs)
+{
+    try {
+        const ado::ParameterList filter = jornalFilter();
+        const bool geladen = RS_KasseBuchung && RS_KasseBuchung->State() == ado::adStateOpen && !m_jornalFilter.empty()
+                             && m_jornalFilter.size() == filter.size()
+                             && std::equal(filter.begin(), filter.end(), m_jornalFilter.begin(),
+                                           [](const ado::Variant &a, const ado::Variant &b) {
+                                               return a.toString() == b.toString();
+                                           });
+        if (geladen) {
+            m_jornal->RefreshRows(RS_KasseBuchung, QStringLiteral("BuchungID"),
+                                  ado::ParameterList(buchungIDs.begin(), buchungIDs.end()), JornalBedingung, filter, true);
+            return;
+        }
+    } catch (const platform::Error &e) {
+        // The journal is read whole instead; it reports its own failure.
+        qCWarning(lcJornal) << "journal refresh:" << e.what();
+    }
+    LoadKasseBuchungen();
 }
 
 // Display texts and colours of a drawn row; each step on its own, a failing one is left out.

@@ -205,7 +205,7 @@ bool frmKasse::kassenBewegung(KassenBewegungArt kind)
     }
 
     try {
-        LoadKasseBuchungen();
+        RefreshKasseBuchungen({buchungID});
         openJournalOn(buchungID);
         OpenKassenLade();
         const qint32 nType = JornalPrinterDialog();

@@ -716,7 +716,7 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         platform::ui::MsgBox(QStringLiteral("Der Beleg wurde storniert, die darauf eingelösten Gutscheine konnten aber "
                                             "nicht wieder freigegeben werden. Sie bleiben gesperrt."),
                              platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
-    PassOver([this] { RS_KasseBuchung->Requery(); });
+    PassOver([this, BuchungID] { RefreshKasseBuchungen({BuchungID}); });
     PassOver([this] { m_sevJornal->Refresh(); });
     return true;
 }

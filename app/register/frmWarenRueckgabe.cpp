@@ -309,7 +309,9 @@ void frmWarenRueckgabe::addRueckgabe(const ado::Recordset &detail, qint64 detail
         {"GesamtPreis", gesamt},
         {"GesamtPreisBrutto", gesamtBrutto},
         {"IsLager", m_chkLager->isChecked()},
-        {"IsPreisAktion", false},
+        // A promotion line stays one: its posting takes quantity and revenue off the promotion,
+        // and its cancellation puts them back.
+        {"IsPreisAktion", numberOf(value("IsPreisAktion")) != 0},
         {"IsRabatt", false},
         {"IsNegativBuchung", false},
         {"IsSNAngabe", false},

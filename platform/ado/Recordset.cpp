@@ -1116,6 +1116,100 @@ QString Recordset::Sort() const
     return d->sort;
 }
 
+namespace detail {
+
+void RecordsetData::refreshRows(const QString &keyColumn, const std::vector<Variant> &keys, const QString &sql,
+                                const ParameterList &parameters, bool descending)
+{
+    requireOpen();
+    if (editMode != adEditNone || !sort.isEmpty())
+        fail(ErrorNumber::OperationNotAllowed,
+             QStringLiteral("Zeilen können nicht neu gelesen werden, solange ein Datensatz bearbeitet wird oder das "
+                            "Recordset sortiert ist."));
+    const int key = indexOf(keyColumn);
+    if (key < 0)
+        fail(ErrorNumber::ItemNotFound,
+             QStringLiteral("Ein Element mit dem Namen '%1' ist in dieser Auflistung nicht vorhanden.").arg(keyColumn));
+    QueryResult fresh;
+    backend().run(sql, parameters, !readOnly, fresh);
+    bool sameColumns = fresh.hasRows && fresh.columnCount() == result.columnCount();
+    for (int c = 0; sameColumns && c < result.columnCount(); ++c)
+        sameColumns = fresh.column(c).nameHash == result.column(c).nameHash;
+    if (!sameColumns)
+        fail(ErrorNumber::InvalidArgument,
+             QStringLiteral("Die neu gelesenen Zeilen haben nicht die Spalten des Recordsets."));
+
+    const int type = result.column(key).type;
+    const auto keyOf = [&](const char *row) { return sortKeyOf(valueFromEncoded(RowCodec::cellAt(row, key), type)); };
+    // The first row whose key does not come before k in the set's order, and whether it has k.
+    const auto place = [&](const SortKey &k) {
+        const std::vector<RowStore::Row> &rows = result.rows.rows();
+        long low = 0;
+        long high = long(rows.size());
+        while (low < high) {
+            const long mid = (low + high) / 2;
+            const int c = compareKeys(keyOf(rows[size_t(mid)].data), k);
+            if (descending ? c > 0 : c < 0)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        const bool found = low < long(rows.size()) && compareKeys(keyOf(rows[size_t(low)].data), k) == 0;
+        return std::pair<long, bool>{low, found};
+    };
+    const bool onRow = !deletedRow && pos >= 0 && pos < count();
+    const bool atEof = !onRow && !deletedRow && pos >= count();
+    const SortKey current = onRow ? keyOf(result.rows.row(pos)) : SortKey();
+    deletedRow = nullptr;
+    offsetsRow = nullptr;
+
+    std::vector<SortKey> given;
+    RowEncoder &encoder = scratchRow;
+    for (const RowStore::Row &row : fresh.rows.rows()) {
+        const SortKey k = keyOf(row.data);
+        given.push_back(k);
+        encoder.clear();
+        encoder.appendRaw(row.data, size_t(RowCodec::cellAt(row.data, fresh.columnCount()) - row.data));
+        const auto [at, found] = place(k);
+        if (found) {
+            result.rows.replace(at, encoder);
+            offsetsRow = nullptr;
+            emit q->rowChanged(at);
+            continue;
+        }
+        emit q->aboutToInsertRow(at);
+        result.rows.insert(at, encoder);
+        emit q->rowInserted(at);
+    }
+    for (const Variant &asked : keys) {
+        const SortKey k = sortKeyOf(asked);
+        if (std::any_of(given.begin(), given.end(), [&k](const SortKey &g) { return compareKeys(g, k) == 0; }))
+            continue;
+        const auto [at, found] = place(k);
+        if (!found)
+            continue;
+        emit q->aboutToRemoveRow(at);
+        result.rows.remove(at);
+        emit q->rowRemoved(at);
+    }
+    offsetsRow = nullptr;
+    if (onRow)
+        pos = std::min(place(current).first, count());
+    else if (atEof)
+        pos = count();
+    else
+        pos = std::min(pos, count());
+    emit q->currentChanged(pos);
+}
+
+} // namespace detail
+
+void Recordset::RefreshRows(const QString &keyColumn, const std::vector<Variant> &keys, const QString &source,
+                            const ParameterList &params, bool descending)
+{
+    d->refreshRows(keyColumn, keys, source, params, descending);
+}
+
 void Recordset::setSort(const QString &sort)
 {
     d->requireOpen();

@@ -80,6 +80,18 @@ public:
 
     // Runs the same SQL with the same parameters again; the first row becomes current.
     void Requery();
+    // Reads the rows whose column keyColumn holds one of keys again, without reading the rest
+    // of the set: source (its "?" taking params) selects over the set's own columns, among the
+    // rows with those keys, the ones the set is to hold. A row it gives replaces the set's row
+    // with its key in place (rowChanged) or, new to the set, is inserted where the set's order
+    // by keyColumn puts it (aboutToInsertRow, rowInserted; the set stands in that order,
+    // descending or not, and has no Sort); a row of the set with one of the keys that source
+    // does not give leaves the set (aboutToRemoveRow, rowRemoved). Nothing is written. The
+    // current row stays on its row, or on the one that took its place. Throws 3219 while an
+    // edit is pending or a Sort is set, 3265 for an unknown key column, 3001 when source gives
+    // other columns than the set has.
+    void RefreshRows(const QString &keyColumn, const std::vector<Variant> &keys, const QString &source,
+                     const ParameterList &params, bool descending);
 
     // Eof, Bof, RecordCount and AbsolutePosition throw 3704 on a closed recordset, as ADO did.
     bool Eof() const;

@@ -100,6 +100,8 @@ public:
     void remove();
     bool find(const QString &criteria, long skip, int direction);
     void applySort(const QString &sortText);
+    void refreshRows(const QString &keyColumn, const std::vector<Variant> &keys, const QString &sql,
+                     const ParameterList &parameters, bool descending);
 };
 
 } // namespace ado::detail

@@ -332,6 +332,14 @@ void RowStore::append(const RowEncoder &encoded)
     m_rows.push_back(Row{store(encoded.data(), encoded.size()), m_nextSequence++});
 }
 
+void RowStore::insert(long index, const RowEncoder &encoded)
+{
+    m_rows.insert(m_rows.begin() + index, Row{store(encoded.data(), encoded.size()), 0});
+    m_nextSequence = 0;
+    for (Row &row : m_rows)
+        row.sequence = m_nextSequence++;
+}
+
 void RowStore::replace(long index, const RowEncoder &encoded)
 {
     m_rows[size_t(index)].data = store(encoded.data(), encoded.size());

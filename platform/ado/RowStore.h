@@ -212,6 +212,8 @@ public:
     const std::vector<Row> &rows() const { return m_rows; }
 
     void append(const RowEncoder &encoded);
+    // A row at index; the query order becomes the present order.
+    void insert(long index, const RowEncoder &encoded);
     void replace(long index, const RowEncoder &encoded);
     void remove(long index);
 

@@ -22,10 +22,17 @@ QString rightIn(const QString &text, qsizetype width)
     return text.rightJustified(width, QLatin1Char(' '));
 }
 
-// The width a value column needs: its own width, or more for a wider value.
+// The width a column needs: its own width, or a wider value and the blank that keeps it apart
+// from the column beside it.
 qsizetype columnFor(const QString &value, qsizetype width)
 {
-    return std::max(width, value.size());
+    return std::max(width, value.size() + 1);
+}
+
+// A caption cut so that at least one blank stays between it and the column after it.
+QString captionIn(const QString &text, qsizetype width)
+{
+    return leftIn(text.left(std::max<qsizetype>(width - 1, 0)), width);
 }
 
 // What is left of the line for the text column, at least one character.
@@ -87,7 +94,7 @@ QStringList LineLayout::LabelValue(int w, int labelWidth, const QString &label, 
     const qsizetype valueWidth = rest(w, labelWidth);
     const QStringList parts = pieces(value, valueWidth);
     QStringList lines;
-    const QString first = leftIn(label, labelWidth) + parts.first();
+    const QString first = captionIn(label, labelWidth) + parts.first();
     if (!blank(first))
         lines << first;
     for (qsizetype k = 1; k < parts.size(); ++k) {

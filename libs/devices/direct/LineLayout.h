@@ -13,10 +13,12 @@ namespace VyxOposDllExt::Internal {
 // prints, without style codes.
 //
 // "Left in n" is the text followed by blanks up to n characters, "right-aligned in n" blanks
-// and then the text. Nothing is lost: a value wider than its column takes the room it needs
-// from the line's text column (whose text is then cut, or wraps where the routine wraps), a
-// caption wider than its column is cut, and the line stays W wide. With W too small for a
-// routine's fixed columns the text column keeps one character and the line runs longer.
+// and then the text. Columns never run together: at least one blank stands between a column
+// and the next. Nothing is lost: a value that does not fit its column with that blank takes
+// the room it needs from the line's text column (whose text is then cut, or wraps where the
+// routine wraps), a caption that does not fit is cut, and the line stays W wide. With W too
+// small for a routine's fixed columns the text column keeps one character and the line runs
+// longer.
 class VYXOPOSDLLEXT_EXPORT LineLayout
 {
 public:
@@ -25,8 +27,8 @@ public:
     // that are blank are left out, but the first line when a fixed column holds something.
     static QStringList PosLine(int w, const QString &col1, const QString &text, const QString &col3,
                                const QString &col4);
-    // Caption line: label cut to and left in labelWidth (13 or 16), value wrapped in the rest,
-    // further lines indented by labelWidth blanks; blank lines left out.
+    // Caption line: label cut to labelWidth - 1 and left in labelWidth (13 or 16), value
+    // wrapped in the rest, further lines indented by labelWidth blanks; blank lines left out.
     static QStringList LabelValue(int w, int labelWidth, const QString &label, const QString &value);
     // Label left, value right-aligned in 7.
     static QString AmountLine(int w, const QString &label, const QString &value);

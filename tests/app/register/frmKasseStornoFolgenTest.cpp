@@ -21,11 +21,13 @@
 #include "output/KassenAbschlussFigures.h"
 #include "shell/frmMDIMain.h"
 
+#include <CSystem.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <Field.h>
 #include <GermanFormat.h>
 #include <InstallationSettings.h>
 #include <Recordset.h>
@@ -34,6 +36,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,11 @@ protected:
     void stornieren(qint32 buchungID)
     {
         reload();
+        imJornalStornieren(buchungID);
+    }
+    // The same in the journal as it stands.
+    void imJornalStornieren(qint32 buchungID)
+    {
         waehle(buchungID);
         vyxtest::whenModalOpens([](QWidget *dialog) {
             vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Falsch gebucht"));
@@ -87,6 +95,23 @@ protected:
         return {grid->CellText(1, QStringLiteral("tbPreisAktionDetail.Menge")),
                 grid->CellText(1, QStringLiteral("tbPreisAktionDetail.Erloes"))};
     }
+    // The promotions window shown on promotion 1.
+    frmPreisAktion *aktionenFenster()
+    {
+        auto *aktionen = new frmPreisAktion(*main);
+        aktionen->setParent(main.get());
+        aktionen->hide();
+        aktionen->Form_Load();
+        main->ShowModule(aktionen);
+        platform::ui::TreeNode *node = aktionen->tvwGruppe()->Item(QStringLiteral("ID_1"));
+        if (!node) {
+            ADD_FAILURE() << "no node of promotion 1";
+            return aktionen;
+        }
+        aktionen->tvwGruppe()->setSelectedItem(node);
+        aktionen->tvwGruppe_NodeClick(node);
+        return aktionen;
+    }
     bool einloesbar(qint32 id)
     {
         return !value(QStringLiteral("SELECT IsGesperrt FROM tbGutscheine WHERE GutscheinID=?;"), {id}).toBool();
@@ -103,15 +128,7 @@ TEST_F(StornoFolgenTest, PromotionCountersAndARedeemedVoucherFollowPostingAndCan
                          {QDate::currentDate().addDays(-1), QDate::currentDate()});
     gConnection->Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (AktionID, EAN, AktionsPreis) "
                                         "VALUES (1, '4006381333931', 8);"));
-    auto *aktionen = new frmPreisAktion(*main);
-    aktionen->setParent(main.get());
-    aktionen->hide();
-    aktionen->Form_Load();
-    main->ShowModule(aktionen);
-    platform::ui::TreeNode *node = aktionen->tvwGruppe()->Item(QStringLiteral("ID_1"));
-    ASSERT_NE(node, nullptr);
-    aktionen->tvwGruppe()->setSelectedItem(node);
-    aktionen->tvwGruppe_NodeClick(node);
+    frmPreisAktion *aktionen = aktionenFenster();
     // Nothing sold yet: no quantity.
     EXPECT_EQ(zaehler(*aktionen), (QStringList{QString(), QStringLiteral("0,00 €")}));
 
@@ -688,6 +705,110 @@ TEST_F(StationenTest, ACardReversalTheCancellationThenRefusesIsKeptAndNotRepeate
     EXPECT_EQ(kasse->terminalStornos, 1);
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno;")).toInt(), 0);
     EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+}
+
+// A promotion article (1,61 gross at 7 %) sold in two sales, one of them returned through
+// the goods return with its receipt: the return takes its quantity and revenue off the
+// promotion, the return's cancellation puts them back.
+TEST_F(StornoKetteTest, PromotionArticleReturnedThenTheReturnCancelled)
+{
+    const QString Tee = QStringLiteral("4000000000031");
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Einheit, VEMenge, Menge, "
+                                        "SteuerSatz, VKPreis1, IsLager, IstBestand, IsRabatt) VALUES (?, 'Waren', 'Tee', "
+                                        "'Stück', 1, 1, 7, 2, -1, 10, -1);"),
+                         {Tee});
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPreisAktion (AktionID, Name, Beginn, Ende) VALUES (1, 'Tee', ?, ?);"),
+                         {QDate::currentDate().addDays(-1), QDate::currentDate()});
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (AktionID, EAN, AktionsPreis) VALUES (1, ?, ?);"),
+                         {Tee, 1.61 / 1.07});
+    frmPreisAktion *aktionen = aktionenFenster();
+
+    enter(Tee);
+    const qint32 erster = bar();
+    enter(Tee);
+    bar();
+    EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("2"), QStringLiteral("3,00 €")}));
+
+    zurueckbuchen(erster);
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("1"), QStringLiteral("1,50 €")}));
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 1,61 | Hemd 24 | Kamera 5"));
+
+    storniert(rueckgabe);
+    EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("2"), QStringLiteral("3,00 €")}));
+    // With the return cancelled, the first sale can be cancelled too, and leaves the promotion.
+    storniert(erster);
+    EXPECT_EQ(zaehler(*aktionen), (QStringList{QStringLiteral("1"), QStringLiteral("1,50 €")}));
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 1,61 | Hemd 24 | Kamera 5"));
+}
+
+// After each posting (sales, a return, a cash deposit) and cancellation, the journal shows the
+// rows a fresh reload of the period would show, in the same order, each value alike; the
+// postings and cancellations take their receipts in without reading the period again.
+TEST_F(StornoKetteTest, TheJournalTakesInEachBookingAsAReloadWouldShowIt)
+{
+    for (int i = 0; i < 3; ++i) {
+        enter(Hemd);
+        bar();
+    }
+    reload();
+    const std::shared_ptr<ado::Recordset> rs = kasse->RS_KasseBuchung;
+    QSignalSpy neuGelesen(rs.get(), &ado::Recordset::reset);
+    const auto text = [](const ado::Variant &v) { return v.isNull() || v.isEmpty() ? QStringLiteral("<Null>") : v.toString(); };
+    const auto wieNeuGeladen = [&](const char *schritt) {
+        QStringList spalten;
+        for (const ado::Field &field : rs->Fields())
+            spalten << field.Name();
+        const auto frisch = gConnection->Execute(
+            QStringLiteral("SELECT %1 FROM tbBuchung WHERE (BelegTyp='BN' OR BelegTyp='RG') AND AbschlussID=? AND "
+                           "Maschine=? ORDER BY BuchungID DESC;")
+                .arg(spalten.join(QStringLiteral(", "))),
+            {abschlussID(), gSystem->ComputerName()});
+        long zeile = 0;
+        for (; !frisch->Eof(); frisch->MoveNext(), ++zeile) {
+            ASSERT_LT(zeile, rs->RecordCount()) << schritt << ": the journal has fewer rows";
+            for (int c = 0; c < spalten.size(); ++c)
+                EXPECT_EQ(text(rs->valueAt(zeile, c)), text(frisch->Fields(c).Value()))
+                    << schritt << ": row " << zeile << ", " << spalten[c].toStdString();
+            EXPECT_EQ(jornal()->CellText(int(zeile) + 1, QStringLiteral("BuchungID")),
+                      frisch->Fields(QStringLiteral("BuchungID")).Value().toString())
+                << schritt << ": grid row " << zeile + 1;
+        }
+        EXPECT_EQ(rs->RecordCount(), zeile) << schritt;
+        EXPECT_EQ(jornal()->rowCount(), zeile) << schritt;
+    };
+
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    EXPECT_EQ(rs->Fields(QStringLiteral("BuchungID")).Value().toInt(), verkauf) << "the journal stands on the new receipt";
+    wieNeuGeladen("sale");
+    kameraMit(QStringLiteral("K1"));
+    const qint32 kamera = bar();
+    wieNeuGeladen("sale with a serial number");
+    EXPECT_EQ(neuGelesen.count(), 0) << "the postings read the period again";
+
+    zurueckbuchen(verkauf);
+    const int vorRueckgabe = int(neuGelesen.count());
+    const qint32 rueckgabe = bar(platform::ui::vbNo);
+    wieNeuGeladen("return");
+    imJornalStornieren(rueckgabe);
+    wieNeuGeladen("the return cancelled");
+    imJornalStornieren(verkauf);
+    wieNeuGeladen("the sale cancelled");
+    imJornalStornieren(kamera);
+    wieNeuGeladen("the camera's sale cancelled");
+    enter(Hemd);
+    bar();
+    wieNeuGeladen("a sale after the cancellations");
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevBezeichnung"))->setText(QStringLiteral("Wechselgeld"));
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevBetrag"))->setText(QStringLiteral("50,00"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    kasse->KassenEinlage();
+    wieNeuGeladen("a cash deposit");
+    EXPECT_EQ(neuGelesen.count(), vorRueckgabe) << "the postings and cancellations read the period again";
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 97,60 | Hemd 20 | Kamera 5 | K1 frei"));
 }
 
 } // namespace

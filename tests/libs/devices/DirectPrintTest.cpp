@@ -118,7 +118,7 @@ TEST_F(DirectPrintTest, ControlCharactersInTextsBecomeBlanks)
 }
 
 // Nothing of a receipt is dropped for an over-wide value: the row of an article whose total
-// needs more than its column prints.
+// needs more than its column prints, a blank between each two columns.
 TEST_F(DirectPrintTest, AnOverWideTotalStillPrintsItsArticle)
 {
     auto line = printer->Kassenbon()->ArtikelAdd(QStringLiteral("2"));
@@ -130,7 +130,7 @@ TEST_F(DirectPrintTest, AnOverWideTotalStillPrintsItsArticle)
     const QStringList lines = printed().lines();
     ASSERT_EQ(lines.filter(QStringLiteral("Espressomaschine")).size(), 1);
     EXPECT_EQ(lines.filter(QStringLiteral("Espressomaschine")).first(),
-              QStringLiteral("12,375") + QStringLiteral("Espressomaschine").leftJustified(29) + QStringLiteral(" 19,010000,00"));
+              QStringLiteral("12,375 ") + QStringLiteral("Espressomaschine").leftJustified(27) + QStringLiteral(" 19,0 10000,00"));
 }
 
 // A device that stops taking data fails the job within the write limit, with the receipt's

@@ -97,33 +97,42 @@ TEST(LineLayout, ColumnsAndWrappingAtThreeWidths)
 }
 
 // A value wider than its column takes its room from the text column and nothing is dropped;
-// a caption wider than its column is cut; the line stays W wide.
+// a caption wider than its column is cut; at least one blank stays between two columns; the
+// line stays W wide.
 TEST(LineLayout, OverWideValuesTakeTheirRoomFromTheTextColumn)
 {
     const int w = 40;
     const Case cases[] = {
+        {"line total 1234,50 fills the 7-wide column: one blank before it", w,
+         LineLayout::PosLine(w, "1", "Espressomaschine", "19,0", "1234,50"),
+         {"1    " + QStringLiteral("Espressomaschine").leftJustified(22) + " 19,0" + " 1234,50"}},
         {"line total 10000,00 in the 7-wide column", w, LineLayout::PosLine(w, "1", "Espressomaschine", "19,0", "10000,00"),
-         {"1    " + QStringLiteral("Espressomaschine").leftJustified(22) + " 19,0" + "10000,00"}},
+         {"1    " + QStringLiteral("Espressomaschine").leftJustified(21) + " 19,0" + " 10000,00"}},
         {"line total -1000,00", w, LineLayout::PosLine(w, "-1", "Retoure", "19,0", "-1000,00"),
-         {"-1   " + QStringLiteral("Retoure").leftJustified(22) + " 19,0" + "-1000,00"}},
+         {"-1   " + QStringLiteral("Retoure").leftJustified(21) + " 19,0" + " -1000,00"}},
+        {"a text that fills its column keeps a blank before a rate of five", w,
+         LineLayout::PosLine(w, "1", x(24), "100,0", "1,00"), {"1    " + x(22) + " 100,0" + "   1,00", b(5) + "xx" + b(13)}},
         {"quantity 12,375 in the 5-wide column, the text wraps in what is left", w,
          LineLayout::PosLine(w, "12,375", x(23) + "END", "7,0", "24,75"),
-         {"12,375" + x(22) + "  7,0" + "  24,75", b(6) + "xEND" + b(12)}},
+         {"12,375 " + x(21) + "  7,0" + "  24,75", b(7) + "xxEND" + b(12)}},
+        {"quantity 12345 fills the 5-wide column: one blank after it", w, LineLayout::PosLine(w, "12345", "Tee", "7,0", "1,00"),
+         {"12345 " + QStringLiteral("Tee").leftJustified(22) + "  7,0" + "   1,00"}},
         {"a VAT amount of 100000,00 in the 8-wide column", w,
          {LineLayout::Columns8_8_8(w, "BAR 19,0%", "84033,61", "100000,00", "15966,39")},
-         {"BAR 19,0%" + b(6) + "84033,61" + "100000,00" + "15966,39"}},
-        {"an amount wider than 10 in the closing", w, {LineLayout::Columns5_10(w, "BAR Buchungen", "12", "1234567,89")},
-         {QStringLiteral("BAR Buchungen").leftJustified(25) + "   12" + "1234567,89"}},
+         {"BAR 19,0%" + b(3) + " 84033,61" + " 100000,00" + " 15966,39"}},
+        {"an amount of 10 in the 10-wide column of the closing", w,
+         {LineLayout::Columns5_10(w, "BAR Buchungen", "12", "1234567,89")},
+         {QStringLiteral("BAR Buchungen").leftJustified(24) + "   12" + " 1234567,89"}},
         {"11 characters in the 10-wide column", w, {LineLayout::Columns5_10(w, "BAR Buchungen", "12", "12345678,90")},
-         {QStringLiteral("BAR Buchungen").leftJustified(24) + "   12" + "12345678,90"}},
+         {QStringLiteral("BAR Buchungen").leftJustified(23) + "   12" + " 12345678,90"}},
         {"a total wider than 13", w, {LineLayout::TotalLine(w, "Total", "12345678901,00")},
-         {QStringLiteral("Total").rightJustified(26) + "12345678901,00"}},
-        {"a caption wider than 13 is cut", w, LineLayout::LabelValue(w, 13, "Abschlussnummer", "7"),
-         {"Abschlussnumm7"}},
+         {QStringLiteral("Total").rightJustified(25) + " 12345678901,00"}},
+        {"a caption wider than 13 is cut, a blank before the value", w,
+         LineLayout::LabelValue(w, 13, "Abschlussnummer", "7"), {"Abschlussnum 7"}},
         {"an amount wider than 7 on an amount line", w, {LineLayout::AmountLine(w, "Zwischensumme", "12345,67")},
-         {QStringLiteral("Zwischensumme").leftJustified(32) + "12345,67"}},
+         {QStringLiteral("Zwischensumme").leftJustified(31) + " 12345,67"}},
         {"columns 8 and 7 with a wide value", w, {LineLayout::Columns8_7(w, "19,0% auf", "123456,78", "12345,67")},
-         {QStringLiteral("19,0% auf").leftJustified(23) + "123456,78" + "12345,67"}},
+         {QStringLiteral("19,0% auf").leftJustified(21) + " 123456,78" + " 12345,67"}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.lines, c.expected) << c.name;

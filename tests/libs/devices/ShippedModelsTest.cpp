@@ -5,6 +5,7 @@
 #include <CPrinter.h>
 #include <content/CArtikel.h>
 #include <content/CGutschein.h>
+#include <content/CSteuer.h>
 #include <content/Kassenbon.h>
 
 #include "DrawerSimulator.h"
@@ -12,6 +13,11 @@
 #include "ReceiptPrinterSimulator.h"
 
 #include <GermanFormat.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +92,81 @@ TEST_F(ShippedModelsTest, EachPrinterModelPrintsTheSampleReceipt)
             EXPECT_EQ(lines.mid(0, 2), (QStringList{QString(), QString()})) << "initialisation and image lines";
             EXPECT_EQ(lines.last(), QString()) << "the cut line";
             EXPECT_FALSE(styled.join(QString()).contains(QLatin1Char('['))) << "no styles";
+        }
+    }
+}
+
+// Every printer model the device configuration offers (each section of Printers.ini), with
+// the receipt written to a file port: amounts of four digits, a quantity with decimals and a
+// return keep at least one blank between their columns; the wide values take their room from
+// the article text, and the line keeps the model's width.
+TEST_F(ShippedModelsTest, EachPrinterModelKeepsTheReceiptColumnsApart)
+{
+    const std::shared_ptr<Kassenbon> bon = app->Printer()->Kassenbon();
+    bon->setZahlArt(QStringLiteral("BAR"));
+    const struct
+    {
+        double anzahl;
+        const char *name;
+        double satz;
+        const char *brutto;
+    } zeilen[] = {
+        {1, "Espressomaschine Deluxe", 19, "1234,50"},
+        {12.375, "Bergkaese am Stueck", 7, "24,75"},
+        {-1, "Espressomaschine Deluxe", 19, "-1234,50"},
+        {100, "Tee", 7, "12345,67"},
+    };
+    int key = 0;
+    for (const auto &z : zeilen) {
+        auto line = bon->ArtikelAdd(QString::number(++key));
+        line->setEAN(QStringLiteral("4000000000017"));
+        line->setAnzahl(z.anzahl);
+        line->setArtikelname(QString::fromLatin1(z.name));
+        line->setSteuerSatz(z.satz);
+        line->setGesamtPreisBrutto(*GermanFormat::CCur(QString::fromLatin1(z.brutto)));
+    }
+    auto steuer = bon->SteuerSatzAdd(QStringLiteral("19"));
+    steuer->setSteuerText(QStringLiteral("19,0% auf 10374,37"));
+    steuer->setGesamtNetto(*GermanFormat::CCur(u"10374,37"));
+    steuer->setGesamtSteuer(*GermanFormat::CCur(u"1971,13"));
+    bon->setGesamtBrutto(*GermanFormat::CCur(u"12370,42"));
+    bon->setGegeben(*GermanFormat::CCur(u"12400,00"));
+    bon->setRueckGeld(*GermanFormat::CCur(u"29,58"));
+
+    QStringList models;
+    const QStringList definition = QString::fromLatin1(ReadFile(definitions() + QStringLiteral("Printers.ini")))
+                                       .split(QLatin1Char('\n'));
+    for (const QString &line : definition) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+            models << t.mid(1, t.size() - 2);
+    }
+    ASSERT_GE(models.size(), 4);
+    for (const QString &model : models) {
+        QFile::remove(filePort());
+        writeConfig("[BonDrucker]\r\nType=" + model.toLatin1() + "\r\nPort=" + filePort().toUtf8() + "\r\n");
+        load();
+        ASSERT_TRUE(app->Printer()->PrintKassenBon()) << model.toStdString();
+        // The job reads the model's width.
+        const int width = app->Printer()->RecLineChar();
+        vyxtest::ReceiptPrinterSimulator printer;
+        printer.feed(written());
+        const QStringList lines = printer.lines();
+        const auto endingWith = [&lines](const QString &end) {
+            return std::count_if(lines.begin(), lines.end(), [&end](const QString &l) { return l.endsWith(end); });
+        };
+        EXPECT_EQ(endingWith(QStringLiteral(" 19,0 1234,50")), 1) << model.toStdString();
+        EXPECT_EQ(endingWith(QStringLiteral(" 19,0 -1234,50")), 1) << model.toStdString();
+        EXPECT_EQ(endingWith(QStringLiteral("  7,0  24,75")), 1) << model.toStdString();
+        EXPECT_EQ(endingWith(QStringLiteral("  7,0 12345,67")), 1) << model.toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^12,375 \\S"))).size(), 1) << model.toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^100  \\S"))).size(), 1) << model.toStdString();
+        EXPECT_EQ(endingWith(QStringLiteral(" 10374,37 1971,13")), 1) << model.toStdString();
+        for (const QString &line : lines) {
+            EXPECT_LE(line.size(), width) << model.toStdString() << ": " << line.toStdString();
+            // Two numbers run together would show as one word with two decimal commas.
+            for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_LE(word.count(QLatin1Char(',')), 1) << model.toStdString() << ": " << line.toStdString();
         }
     }
 }

@@ -423,6 +423,82 @@ TEST_F(RecordsetTest, SortReordersTheRowsThemselves)
     EXPECT_EQ(rs->valueAt(0, 1), Variant("4001"));
 }
 
+// Rows read again by key: a new one enters where the set's order puts it, a changed one is
+// replaced in place, one the statement no longer admits leaves; the set then holds what a
+// requery would, the current row stays on its row and the rows can be edited as loaded ones.
+TEST_F(RecordsetTest, RefreshRowsTakesInChangedRowsOnly)
+{
+    conn->Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (AktionID, EAN, Aktionspreis) VALUES (1, '4003', 3.0), "
+                                 "(2, '4004', 4.0), (1, '4005', 5.0);"));
+    const QString where = QStringLiteral(" WHERE AktionID=1");
+    auto rs = open(QStringLiteral("SELECT ID, EAN, Aktionspreis FROM tbPreisAktionDetail") + where
+                   + QStringLiteral(" ORDER BY ID DESC;"));
+    ASSERT_EQ(rs->RecordCount(), 4);
+    rs->moveTo(2); // ID 2
+    QSignalSpy inserted(rs.get(), &ado::Recordset::rowInserted);
+    QSignalSpy removed(rs.get(), &ado::Recordset::rowRemoved);
+    QSignalSpy changed(rs.get(), &ado::Recordset::rowChanged);
+    QSignalSpy reset(rs.get(), &ado::Recordset::reset);
+
+    // A new row (6) above all, one that moves into the promotion in the middle (4), a changed
+    // price (3) and one that leaves the promotion (1).
+    conn->Execute(QStringLiteral("INSERT INTO tbPreisAktionDetail (AktionID, EAN, Aktionspreis) VALUES (1, '4006', 6.0);"));
+    conn->Execute(QStringLiteral("UPDATE tbPreisAktionDetail SET AktionID=1 WHERE ID=4;"));
+    conn->Execute(QStringLiteral("UPDATE tbPreisAktionDetail SET Aktionspreis=3.5 WHERE ID=3;"));
+    conn->Execute(QStringLiteral("UPDATE tbPreisAktionDetail SET AktionID=2 WHERE ID=1;"));
+    const ado::ParameterList keys{6, 4, 3, 1};
+    rs->RefreshRows(QStringLiteral("ID"), keys,
+                    QStringLiteral("SELECT ID, EAN, Aktionspreis FROM tbPreisAktionDetail WHERE AktionID=1 AND ID IN "
+                                   "(?, ?, ?, ?);"),
+                    keys, true);
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(rs->Fields(QStringLiteral("ID")).Value().toInt(), 2) << "the current row stays on its row";
+
+    auto fresh = open(QStringLiteral("SELECT ID, EAN, Aktionspreis FROM tbPreisAktionDetail") + where
+                      + QStringLiteral(" ORDER BY ID DESC;"));
+    ASSERT_EQ(rs->RecordCount(), fresh->RecordCount());
+    for (long row = 0; row < fresh->RecordCount(); ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(rs->valueAt(row, column), fresh->valueAt(row, column)) << row << "/" << column;
+
+    // A row taken in is edited like a loaded one.
+    rs->MoveFirst();
+    rs->Fields(QStringLiteral("Aktionspreis")).setValue(6.5);
+    rs->Update();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Aktionspreis FROM tbPreisAktionDetail WHERE ID=6;")).toDouble(), 6.5);
+
+    // Keys it no longer finds at all leave too; other columns or a Sort are refused.
+    conn->Execute(QStringLiteral("DELETE FROM tbPreisAktionDetail WHERE ID=6;"));
+    rs->MoveFirst();
+    rs->RefreshRows(QStringLiteral("ID"), {6}, QStringLiteral("SELECT ID, EAN, Aktionspreis FROM tbPreisAktionDetail "
+                                                              "WHERE ID=?;"),
+                    {6}, true);
+    EXPECT_EQ(rs->RecordCount(), fresh->RecordCount() - 1);
+    EXPECT_EQ(rs->Fields(QStringLiteral("ID")).Value().toInt(), 5) << "the row in its place is current";
+    EXPECT_EQ(errorNumberOf([&] {
+                  rs->RefreshRows(QStringLiteral("ID"), {5}, QStringLiteral("SELECT ID, EAN FROM tbPreisAktionDetail "
+                                                                            "WHERE ID=?;"),
+                                  {5}, true);
+              }),
+              ado::ErrorNumber::InvalidArgument);
+    EXPECT_EQ(errorNumberOf([&] {
+                  rs->RefreshRows(QStringLiteral("Fehlt"), {5}, QStringLiteral("SELECT ID, EAN, Aktionspreis FROM "
+                                                                               "tbPreisAktionDetail WHERE ID=?;"),
+                                  {5}, true);
+              }),
+              ado::ErrorNumber::ItemNotFound);
+    rs->setSort(QStringLiteral("EAN"));
+    EXPECT_EQ(errorNumberOf([&] {
+                  rs->RefreshRows(QStringLiteral("ID"), {5}, QStringLiteral("SELECT ID, EAN, Aktionspreis FROM "
+                                                                            "tbPreisAktionDetail WHERE ID=?;"),
+                                  {5}, true);
+              }),
+              ado::ErrorNumber::OperationNotAllowed);
+}
+
 TEST_F(RecordsetTest, FindFormsOfTheGrids)
 {
     auto rs = open(QStringLiteral("SELECT * FROM tbArtikel ORDER BY ID"));
