@@ -1,9 +1,9 @@
 // Posting the register's open sale as a receipt (AddBuchung), the sale total the payments ask
 // (GetGesamtSumme), the voucher blocking of the posting (SetGutscheinGesperrt) and the settling of
 // a payment a crash interrupted (SettleKassiervorgang). What a sale takes from other bookings
-// (the voucher it redeems, the receipt line it takes back, the serial number it sells or takes
-// back) is checked inside the posting's transaction, as the database holds it then: another
-// station's booking may have changed it since the line was entered.
+// (the voucher it redeems or sells, the receipt line it takes back, the serial number it sells
+// or takes back) is checked inside the posting's transaction, as the database holds it then:
+// another station's booking may have changed it since the line was entered.
 //
 // A booking is one transaction of the main database. Every booking of the register (the
 // posting here, the receipt cancellation, the invoice payment) follows this pattern:
@@ -196,26 +196,73 @@ QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines)
     return gruende;
 }
 
-// One voucher row: blocking succeeds only on an unblocked voucher.
-enum class GutscheinAenderung { Geaendert, NichtGefunden, SchonGesperrt };
+// One change of a voucher row. Sperren blocks an unblocked voucher (its redemption);
+// Verkaufen releases a voucher that waits for its sale (blocked since its issue, never
+// redeemed); VerkaufPruefen only asks whether Verkaufen would (on the voucher server, whose
+// release follows the main commit); Freigeben releases any voucher.
+enum class GutscheinWechsel { Sperren, Verkaufen, VerkaufPruefen, Freigeben };
+// Done, or the row as the change found it instead.
+enum class GutscheinAenderung { Geaendert, NichtGefunden, Frei, Gesperrt, Eingeloest };
 
-GutscheinAenderung gutscheinSetzen(ado::Connection &connection, qint32 id, bool sperren, QDate heute)
+GutscheinAenderung gutscheinSetzen(ado::Connection &connection, qint32 id, GutscheinWechsel wechsel, QDate heute)
 {
+    static const QString wartetAufVerkauf = QStringLiteral(" AND IsGesperrt<>0 AND RetoureDatum IS NULL;");
     qint64 affected = 0;
-    if (sperren) {
+    switch (wechsel) {
+    case GutscheinWechsel::Sperren:
         connection.Execute(QStringLiteral("UPDATE tbGutscheine SET IsGesperrt=?, RetoureDatum=? WHERE GutscheinID=? "
                                           "AND (IsGesperrt IS NULL OR IsGesperrt=0);"),
                            {true, heute, id}, &affected);
-    } else {
+        break;
+    case GutscheinWechsel::Verkaufen:
+        connection.Execute(QStringLiteral("UPDATE tbGutscheine SET IsGesperrt=? WHERE GutscheinID=?") + wartetAufVerkauf,
+                           {false, id}, &affected);
+        break;
+    case GutscheinWechsel::VerkaufPruefen: {
+        const auto row =
+            connection.Execute(QStringLiteral("SELECT GutscheinID FROM tbGutscheine WHERE GutscheinID=?") + wartetAufVerkauf, {id});
+        affected = row && !row->Eof() ? 1 : 0;
+        break;
+    }
+    case GutscheinWechsel::Freigeben:
         connection.Execute(QStringLiteral("UPDATE tbGutscheine SET IsGesperrt=? WHERE GutscheinID=?;"), {false, id},
                            &affected);
+        break;
     }
     if (affected > 0)
         return GutscheinAenderung::Geaendert;
-    if (!sperren)
+    const auto row =
+        connection.Execute(QStringLiteral("SELECT IsGesperrt, RetoureDatum FROM tbGutscheine WHERE GutscheinID=?;"), {id});
+    if (!row || row->Eof())
         return GutscheinAenderung::NichtGefunden;
-    const auto exists = connection.Execute(QStringLiteral("SELECT GutscheinID FROM tbGutscheine WHERE GutscheinID=?;"), {id});
-    return exists && !exists->Eof() ? GutscheinAenderung::SchonGesperrt : GutscheinAenderung::NichtGefunden;
+    const ado::Variant gesperrt = row->Fields(0).Value();
+    if (gesperrt.isNull() || gesperrt.isEmpty() || !gesperrt.toBool())
+        return GutscheinAenderung::Frei;
+    const ado::Variant retoure = row->Fields(1).Value();
+    return retoure.isNull() || retoure.isEmpty() ? GutscheinAenderung::Gesperrt : GutscheinAenderung::Eingeloest;
+}
+
+// Why the posting refuses a voucher line: a redemption takes a voucher that exists and is
+// not blocked, a sale one that waits for it; nothing when the change was made.
+std::optional<QString> gutscheinAbgelehnt(GutscheinAenderung aenderung, bool einloesen, const QString &ean)
+{
+    switch (aenderung) {
+    case GutscheinAenderung::Geaendert:
+        return std::nullopt;
+    case GutscheinAenderung::NichtGefunden:
+        return QStringLiteral("Gutschein %1 konnte nicht gefunden werden.").arg(ean);
+    case GutscheinAenderung::Frei:
+        if (!einloesen)
+            return QStringLiteral("Gutschein %1 ist bereits verkauft.").arg(ean);
+        break;
+    case GutscheinAenderung::Eingeloest:
+        if (!einloesen)
+            return QStringLiteral("Gutschein %1 ist bereits eingelöst.").arg(ean);
+        break;
+    case GutscheinAenderung::Gesperrt:
+        break;
+    }
+    return QStringLiteral("Gutschein %1 ist gesperrt.").arg(ean);
 }
 
 // The voucher server stays open for one booking.
@@ -283,7 +330,10 @@ bool frmKasse::SetGutscheinGesperrt(const QString &sGutscheinID, bool bGesperrt)
     }
     if (!connection)
         throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Keine Gutscheindatenbank geöffnet."));
-    return gutscheinSetzen(*connection, *id, bGesperrt, QDate::currentDate()) != GutscheinAenderung::SchonGesperrt;
+    const GutscheinAenderung r = gutscheinSetzen(*connection, *id,
+                                                 bGesperrt ? GutscheinWechsel::Sperren : GutscheinWechsel::Freigeben,
+                                                 QDate::currentDate());
+    return r == GutscheinAenderung::Geaendert || r == GutscheinAenderung::NichtGefunden;
 }
 
 // ---- Settling an interrupted payment ------------------------------------------------------------
@@ -541,25 +591,23 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
 
             if (GutscheinCode::IstGutschein(ean)) {
                 const std::optional<qint32> id = GutscheinCode::Nummer(ean);
+                const qint32 nummer = id.value_or(0);
                 const bool einloesen = brutto <= Currency();
-                // A redemption pays only with a voucher that exists and is valid now: one
-                // deleted or blocked since its entry (in the voucher window, by another sale)
-                // refuses the posting.
-                if (einloesen) {
+                // A voucher line takes its voucher as it stands now: a redemption one that
+                // exists and is not blocked, a sale one that still waits for it. A voucher
+                // deleted, blocked, sold or redeemed since the line's entry (in the voucher
+                // window, by another sale) refuses the posting. On the server a sold voucher
+                // is released after the commit.
+                if (einloesen || id) {
+                    const GutscheinWechsel wechsel = einloesen             ? GutscheinWechsel::Sperren
+                                                     : gutscheine == &main ? GutscheinWechsel::Verkaufen
+                                                                           : GutscheinWechsel::VerkaufPruefen;
                     const GutscheinAenderung r =
-                        id ? gutscheinSetzen(*gutscheine, *id, true, heute) : GutscheinAenderung::NichtGefunden;
-                    if (r == GutscheinAenderung::SchonGesperrt)
-                        throw BuchungAbgelehnt{QStringLiteral("Gutschein %1 ist gesperrt.").arg(ean), true};
-                    if (r == GutscheinAenderung::NichtGefunden)
-                        throw BuchungAbgelehnt{QStringLiteral("Gutschein %1 konnte nicht gefunden werden.").arg(ean), true};
+                        id ? gutscheinSetzen(*gutscheine, nummer, wechsel, heute) : GutscheinAenderung::NichtGefunden;
+                    if (const std::optional<QString> grund = gutscheinAbgelehnt(r, einloesen, ean))
+                        throw BuchungAbgelehnt{*grund, true};
                     if (gutscheine != &main)
-                        serverGesperrt.push_back(*id);
-                } else if (id) {
-                    if (gutscheine == &main) {
-                        gutscheinSetzen(main, *id, false, heute);
-                    } else {
-                        freizugeben.push_back(*id);
-                    }
+                        (einloesen ? serverGesperrt : freizugeben).push_back(nummer);
                 }
             }
 
@@ -622,7 +670,7 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
     // Sold vouchers on the server become valid only now; a failure leaves them blocked.
     for (const qint32 id : freizugeben) {
         try {
-            gutscheinSetzen(*gGutscheinConnection, id, false, QDate::currentDate());
+            gutscheinSetzen(*gGutscheinConnection, id, GutscheinWechsel::Verkaufen, QDate::currentDate());
         } catch (const platform::Error &e) {
             ShowError(e, QStringLiteral("frmKasse.AddBuchung"),
                       QStringLiteral("Der Gutschein Nr. %1 bleibt gesperrt.").arg(id));

@@ -13,10 +13,12 @@
 #include "ScriptedDialogs.h"
 
 #include "FirmaFixture.h"
+#include "SaleFixture.h"
 
 #include "articles/promotions/frmPreisAktion.h"
 #include "articles/vouchers/frmGutscheine.h"
 #include "common/Globals.h"
+#include "common/GutscheinServer.h"
 #include "startup/CompanyDatabases.h"
 #include "output/KassenAbschlussFigures.h"
 #include "shell/frmMDIMain.h"
@@ -35,6 +37,7 @@
 #include <ZipArchive.h>
 
 #include <QDate>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -240,7 +243,7 @@ protected:
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
         kasse->DirectFunction(7);
-        return value(QStringLiteral("SELECT MAX(GutscheinID) FROM tbGutscheine;")).toInt();
+        return value(gutscheinTabelle(), QStringLiteral("SELECT MAX(GutscheinID) FROM tbGutscheine;")).toInt();
     }
     // Sells the camera with the serial number, typed into its dialog.
     void kameraMit(const QString &sn)
@@ -309,9 +312,31 @@ protected:
         kasse->RS_Bestellung->Move(position - 1);
         kasse->cmdStorno_Click();
     }
-    // Deletes the voucher in the voucher window ("Gutschein löschen", "Ja").
+    // The voucher table in use: the main database's, or the voucher server's through a
+    // connection of the test's own.
+    ado::Connection &gutscheinTabelle()
+    {
+        if (!gUseGutscheinServer)
+            return *gConnection;
+        if (!gutscheinServer) {
+            gutscheinServer = std::make_unique<ado::Connection>();
+            gutscheinServer->Open(mdlDezuzorurodu50::GutscheinServerConnectionString());
+        }
+        return *gutscheinServer;
+    }
+    // Deletes the voucher in the voucher window ("Gutschein löschen", "Ja"); the window works
+    // on the voucher server while it is open, as the main window opens it.
     void gutscheinLoeschen(qint32 id)
     {
+        struct Server
+        {
+            Server() { EXPECT_TRUE(!gUseGutscheinServer || mdlDezuzorurodu50::OpenGutscheinServer(false)); }
+            ~Server()
+            {
+                if (gUseGutscheinServer)
+                    mdlDezuzorurodu50::CloseGutscheinServer();
+            }
+        } server;
         frmGutscheine gutscheine(main.get());
         platform::ui::DataGrid *grid = gutscheine.sevGutscheine();
         int zeile = 0;
@@ -328,7 +353,22 @@ protected:
                             QStringLiteral("Möchten Sie den aktuellen Gutschein wirklich löschen?"), platform::ui::vbYes);
         gutscheine.mainToolBar_Click(gutscheine.mainToolBar()->Tools(QStringLiteral("FileDelete")));
         EXPECT_EQ(frage.pending(), 0u);
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbGutscheine WHERE GutscheinID=?;"), {id}).toInt(), 0);
+        EXPECT_EQ(value(gutscheinTabelle(), QStringLiteral("SELECT COUNT(*) FROM tbGutscheine WHERE GutscheinID=?;"), {id})
+                      .toInt(),
+                  0);
+    }
+
+    // Parks the open sale of two lines, deletes the voucher in the voucher window and loads the
+    // sale again: its posting is refused, naming the voucher.
+    void geparktGeloescht(qint32 id)
+    {
+        kasse->cmdParken_Click();
+        ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
+        gutscheinLoeschen(id);
+        kasse->cmdLaden_Click();
+        ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 2);
+        nichtGebucht(QStringLiteral("Kassenmeldung..."),
+                     {QStringLiteral("Gutschein WGS%1 konnte nicht gefunden werden.").arg(id)});
     }
 
     // What the steps left: the drawer's target above its start, the stock of shirt and camera,
@@ -340,8 +380,8 @@ protected:
                                                               {Hemd}).toDouble()),
                           QStringLiteral("Kamera %1").arg(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"),
                                                                 {Kamera}).toDouble())};
-        const auto gutscheine = gConnection->Execute(QStringLiteral("SELECT GutscheinID, IsGesperrt FROM tbGutscheine "
-                                                                    "ORDER BY GutscheinID;"));
+        const auto gutscheine = gutscheinTabelle().Execute(QStringLiteral("SELECT GutscheinID, IsGesperrt FROM tbGutscheine "
+                                                                          "ORDER BY GutscheinID;"));
         for (; gutscheine && !gutscheine->Eof(); gutscheine->MoveNext())
             teile << QStringLiteral("WGS%1 %2").arg(gutscheine->Fields(0).Value().toInt())
                          .arg(gutscheine->Fields(1).Value().toBool() ? QStringLiteral("gesperrt") : QStringLiteral("einlösbar"));
@@ -360,6 +400,7 @@ protected:
 
     std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
     Currency soll0;
+    std::unique_ptr<ado::Connection> gutscheinServer;
 };
 
 TEST_F(StornoKetteTest, SaleReturnedThenTheSaleCancelled)
@@ -514,15 +555,102 @@ TEST_F(StornoKetteTest, AVoucherDeletedInTheVoucherWindowWhileItsRedemptionWaits
     bar();
     enter(Hemd, QStringLiteral("4"));
     enter(QStringLiteral("WGS%1").arg(zweiter));
-    kasse->cmdParken_Click();
-    ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
-    gutscheinLoeschen(zweiter);
-    kasse->cmdLaden_Click();
-    ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 2);
-    nichtGebucht(QStringLiteral("Kassenmeldung..."),
-                 {QStringLiteral("Gutschein WGS%1 konnte nicht gefunden werden.").arg(zweiter)});
+    geparktGeloescht(zweiter);
     EXPECT_EQ(zustand(), QStringLiteral("Soll 80,00 | Hemd 24 | Kamera 5"));
 }
+
+// The same register with its vouchers on the main database or on the voucher server.
+class GutscheinVerkaufTest : public StornoKetteTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        StornoKetteTest::SetUp();
+        if (!GetParam())
+            return;
+        if (!QFileInfo::exists(SaleTest::SqliteOdbcDriver))
+            GTEST_SKIP() << "no SQLite ODBC driver";
+        const QString path = env.path(QStringLiteral("server/dbGutscheine.db"));
+        SaleTest::createGutscheinDatabase(path);
+        previousDriver = ado::Connection::sqlServerDriver();
+        SaleTest::useGutscheinServer(path);
+    }
+    void TearDown() override
+    {
+        gutscheinServer.reset();
+        mdlDezuzorurodu50::CloseGutscheinServer();
+        gUseGutscheinServer = false;
+        if (!previousDriver.isEmpty())
+            ado::Connection::setSqlServerDriver(previousDriver);
+        StornoKetteTest::TearDown();
+    }
+
+    QString previousDriver;
+};
+
+TEST_P(GutscheinVerkaufTest, AVoucherDeletedInTheVoucherWindowWhileItsSaleWaitsIsNotSold)
+{
+    // A shirt and a voucher of 40,00 sold with it; the voucher deleted before the sale is paid.
+    enter(Hemd);
+    const qint32 wgs = gutscheinVerkaufen("40");
+    ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 2);
+    gutscheinLoeschen(wgs);
+    nichtGebucht(QStringLiteral("Kassenmeldung..."),
+                 {QStringLiteral("Gutschein WGS%1 konnte nicht gefunden werden.").arg(wgs)});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+    // Without the voucher's line the shirt is posted.
+    entfernen(2);
+    bar();
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 11,90 | Hemd 23 | Kamera 5"));
+
+    // Parked with a second voucher, which is then deleted; loaded again, the sale is refused
+    // the same way.
+    enter(Hemd);
+    const qint32 zweiter = gutscheinVerkaufen("40");
+    geparktGeloescht(zweiter);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 11,90 | Hemd 23 | Kamera 5"));
+    entfernen(2);
+    bar();
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 23,80 | Hemd 22 | Kamera 5"));
+}
+
+TEST_P(GutscheinVerkaufTest, AVoucherReleasedOrRedeemedWhileItsSaleWaitsIsNotSoldAgain)
+{
+    // The voucher's row as another booking leaves it between the sale's entry and its posting:
+    // released by a posting of its sale, or released and redeemed.
+    const struct
+    {
+        const char *fall;
+        bool gesperrt;
+        const char *meldung;
+    } faelle[] = {
+        {"verkauft", false, "ist bereits verkauft."},
+        {"eingelöst", true, "ist bereits eingelöst."},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        enter(Hemd);
+        const qint32 wgs = gutscheinVerkaufen("40");
+        gutscheinTabelle().Execute(QStringLiteral("UPDATE tbGutscheine SET IsGesperrt=?, RetoureDatum=? WHERE GutscheinID=?;"),
+                                   {fall.gesperrt, fall.gesperrt ? ado::Variant(QDate::currentDate()) : ado::Variant::null(),
+                                    wgs});
+        const QString vorher = zustand();
+        EXPECT_TRUE(vorher.endsWith(QStringLiteral("WGS%1 %2").arg(wgs).arg(fall.gesperrt ? QStringLiteral("gesperrt")
+                                                                                          : QStringLiteral("einlösbar"))))
+            << vorher.toStdString();
+        nichtGebucht(QStringLiteral("Kassenmeldung..."),
+                     {QStringLiteral("Gutschein WGS%1 ").arg(wgs) + QString::fromUtf8(fall.meldung)});
+        EXPECT_EQ(zustand(), vorher);
+        entfernen(2);
+        bar();
+    }
+    EXPECT_EQ(zustand().section(QStringLiteral(" | "), 0, 2), QStringLiteral("Soll 23,80 | Hemd 22 | Kamera 5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Datenbank, GutscheinVerkaufTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("GutscheinServer") : std::string("Hauptdatenbank");
+                         });
 
 TEST_F(StornoKetteTest, AReturnWhoseOriginFellMeanwhileIsRefusedAtItsPostingAndTheRestIsPosted)
 {
