@@ -274,17 +274,8 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                     put(c, v);
                 }
             };
-            auto flag = [&](int c, const QString &whenEmpty) {
-                if (!mapped(c)) {
-                    put(c, Dash);
-                    return;
-                }
-                const QString &v = value(c);
-                if (GermanFormat::IsNumeric(v))
-                    put(c, v);
-                else
-                    put(c, v.isEmpty() ? whenEmpty : Dash);
-            };
+            // A flag: "-" without a source; as the contact imports read flags otherwise.
+            auto flag = [&](int c, const QString &whenEmpty) { put(c, mapped(c) ? FlagText(value(c), whenEmpty) : Dash); };
 
             put(Col::EAN, ean);
             text(Col::PLU);
@@ -542,12 +533,21 @@ void ArticleWriter::importRow(const PreviewRow &row)
             throw RowRefused(NotANumber(ReadNumber(text), text, d->alias(c)));
         return *v;
     };
-    // A flag: the truth of a number the cell gives; nothing when it gives none.
+    // A flag: a yes or no as spreadsheets write it, or a number, 0 being no; any other text
+    // refuses the row.
+    auto truth = [&](int c) -> bool {
+        const QString &t = cell(c);
+        if (const std::optional<bool> flag = Flag(t))
+            return *flag;
+        if (const std::optional<double> v = Number(t))
+            return *v != 0.0;
+        throw RowRefused(NotAllowed(Trimmed(t), d->alias(c)));
+    };
+    // The same where the cell may give none ("-" or a blank cell), which keeps the default.
     auto truthOf = [&](int c) -> std::optional<bool> {
-        if (!given(c))
+        if (!given(c) || Trimmed(cell(c)).isEmpty())
             return std::nullopt;
-        const std::optional<double> v = Number(cell(c));
-        return v ? std::optional<bool>(*v != 0.0) : std::nullopt;
+        return truth(c);
     };
     auto amount = [&](int c) { return std::round(num(c) * 10000.0) / 10000.0; };
     auto text = [&](int c, int n) { return Cut(Trimmed(cell(c)), n); };
@@ -591,7 +591,6 @@ void ArticleWriter::importRow(const PreviewRow &row)
         const double a = amount(c);
         return gross ? a / (1.0 + rate(rateColumn) / 100.0) : a;
     };
-    auto truth = [&](int c) { return num(c) != 0.0; };
 
     if (isNew) {
         set(Col::EAN, ean);
