@@ -153,7 +153,7 @@ TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
 // non-breaking space before "€"), "12,-", percent signs in the VAT column, a stock column
 // without decimals read as the file's prices write theirs, and a content column that writes
 // its decimals with points. Where the file writes both decimal signs, a stock of "1.234" may
-// mean either and refuses its record.
+// mean either and refuses its record; so does a price of "-" alone, never taken for no price.
 TEST_F(WizardFlowTest, ArticleNumbersAreReadAsTheirColumnsAndTheirFileWriteThem)
 {
     std::shared_ptr<CImport> object = importObject();
@@ -174,10 +174,10 @@ TEST_F(WizardFlowTest, ArticleNumbersAreReadAsTheirColumnsAndTheirFileWriteThem)
                                          "1;K\xE4se;2,00 \x80;\x80 3,49;7%;100\r\n"
                                          "2;Brot;800,00\xA0\x80;EUR 3,49;19 %;1.234\r\n"
                                          "3;Milch;0,99;12,-;7 %;12\r\n"
-                                         "4;Saft;1.234,50;1.234,50 \x80;7;5\r\n");
-    EXPECT_EQ(closing, QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen.\r\n\r\nVielen Dank "
-                                         "für die Benutzung des Vyx Group® Import Assistent!"))
-        << failures.toStdString();
+                                         "4;Saft;1.234,50;1.234,50 \x80;7;5\r\n"
+                                         "5;Tee;-;1,00;7;1\r\n");
+    EXPECT_EQ(closing, closingText(5, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 6: '-' ist keine Zahl (EK Preis)")) << "not read as no price";
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, EKPreis, VKPreis1, SteuerSatz, IstBestand FROM tbArtikel ORDER BY EAN;")),
               (QStringList{"1|2.0|3.49|7.0|100.0", "2|800.0|3.49|19.0|1234.0", "3|0.99|12.0|7.0|12.0",
                            "4|1234.5|1234.5|7.0|5.0"}));
@@ -216,7 +216,8 @@ TEST_F(WizardFlowTest, ArticleFlagsAreReadAsTheSpreadsheetMeansThemOrRefused)
                                    "4;Saft;vielleicht;;;;;;\r\n"                              // 5
                                    "5;Wasser;;jein;;;;;\r\n"                                  // 6
                                    "6;Tee neu;Ja;nein;;J;;;x\r\n"                             // 7
-                                   "7;Kaffee neu;;;ok;;;;\r\n");                              // 8
+                                   "7;Kaffee neu;;;ok;;;;\r\n"                                // 8
+                                   "8;Wein;-;;;;;;\r\n");                                    // 9
     platform::ui::DataGrid *preview = toPreview(wizard, path);
     ASSERT_EQ(preview->rowCount(), 7);
     EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("IsLager")), "0");
@@ -224,11 +225,12 @@ TEST_F(WizardFlowTest, ArticleFlagsAreReadAsTheSpreadsheetMeansThemOrRefused)
     EXPECT_EQ(preview->Row(4)->cell(QStringLiteral("IsPfand")), "vielleicht") << "shown as written";
     next(wizard);
     wizard.mainWizard_FinishClick();
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(7, 3));
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(8, 4));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
               QString::fromUtf8("Zeile 5: 'vielleicht' ist als Pfand nicht zulässig\n"
                                 "Zeile 6: 'jein' ist als Lager nicht zulässig\n"
-                                "Zeile 8: 'ok' ist als Rabattfähig nicht zulässig"));
+                                "Zeile 8: 'ok' ist als Rabattfähig nicht zulässig\n"
+                                "Zeile 9: '-' ist als Pfand nicht zulässig"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, IsPfand, IsLager, IsRabatt, IsNegativBuchung, IsPreisAngabe, "
                                    "IsSNAngabe, IsWiegeWare FROM tbArtikel ORDER BY EAN;")),
               (QStringList{QString::fromUtf8("1|Käse|-1|0|-1|0|-1|-1|-1"), "2|Brot|0|-1|0|-1|0|0|-1",
