@@ -256,6 +256,16 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 else
                     put(c, value(c).isEmpty() ? whenEmpty : value(c));
             };
+            // A number or flag whose file value is "-" itself would read as not given: its
+            // record is refused with the first such field.
+            QString refused;
+            auto dashRefused = [&](int c, const QString &v, QString (*reason)(const QString &, const QString &)) {
+                if (v != Dash)
+                    return false;
+                if (refused.isEmpty())
+                    refused = reason(v, aliasOf.value(ColNames()[std::size_t(c)], ColNames()[std::size_t(c)]));
+                return true;
+            };
             // A number: "-" without a source; the number text as its column writes it; whenEmpty
             // for an empty value; the text itself otherwise (no number, or a point that may be
             // grouping or decimal), which the import refuses with its reason.
@@ -265,6 +275,8 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                     return;
                 }
                 const QString &v = value(c);
+                if (dashRefused(c, v, NotANumber))
+                    return;
                 if (Trimmed(v).isEmpty()) {
                     put(c, whenEmpty);
                 } else if (const std::optional<QString> n =
@@ -274,16 +286,12 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                     put(c, v);
                 }
             };
+            // A flag: "-" without a source; as the contact imports read flags otherwise.
             auto flag = [&](int c, const QString &whenEmpty) {
-                if (!mapped(c)) {
+                if (!mapped(c))
                     put(c, Dash);
-                    return;
-                }
-                const QString &v = value(c);
-                if (GermanFormat::IsNumeric(v))
-                    put(c, v);
-                else
-                    put(c, v.isEmpty() ? whenEmpty : Dash);
+                else if (!dashRefused(c, value(c), NotAllowed))
+                    put(c, FlagText(value(c), whenEmpty));
             };
 
             put(Col::EAN, ean);
@@ -336,7 +344,10 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 put(Col::BestellNr, value(Col::BestellNr));
                 number(Col::LieferZeit, QStringLiteral("0"), false);
             }
-            out.rows.push_back(std::move(row));
+            if (refused.isEmpty())
+                out.rows.push_back(std::move(row));
+            else
+                out.skipped.push_back(RowFailure{src.line, refused});
         }
         if (progress)
             progress(done);
@@ -542,12 +553,21 @@ void ArticleWriter::importRow(const PreviewRow &row)
             throw RowRefused(NotANumber(ReadNumber(text), text, d->alias(c)));
         return *v;
     };
-    // A flag: the truth of a number the cell gives; nothing when it gives none.
+    // A flag: a number, 0 being no, or a yes or no as spreadsheets write it; any other text
+    // refuses the row.
+    auto truth = [&](int c) -> bool {
+        const QString &t = cell(c);
+        if (const std::optional<double> v = Number(t))
+            return *v != 0.0;
+        if (const std::optional<bool> flag = Flag(t))
+            return *flag;
+        throw RowRefused(NotAllowed(Trimmed(t), d->alias(c)));
+    };
+    // The same where the cell may give none ("-" or a blank cell), which keeps the default.
     auto truthOf = [&](int c) -> std::optional<bool> {
-        if (!given(c))
+        if (!given(c) || Trimmed(cell(c)).isEmpty())
             return std::nullopt;
-        const std::optional<double> v = Number(cell(c));
-        return v ? std::optional<bool>(*v != 0.0) : std::nullopt;
+        return truth(c);
     };
     auto amount = [&](int c) { return std::round(num(c) * 10000.0) / 10000.0; };
     auto text = [&](int c, int n) { return Cut(Trimmed(cell(c)), n); };
@@ -591,7 +611,6 @@ void ArticleWriter::importRow(const PreviewRow &row)
         const double a = amount(c);
         return gross ? a / (1.0 + rate(rateColumn) / 100.0) : a;
     };
-    auto truth = [&](int c) { return num(c) != 0.0; };
 
     if (isNew) {
         set(Col::EAN, ean);

@@ -166,13 +166,7 @@ QString prepare(const ContactField &field, const QString &v, const NumberColumn 
     case P::Date:
         return empty ? QString() : v;
     case P::Flag:
-        if (GermanFormat::IsNumeric(v))
-            return v;
-        if (empty)
-            return unassigned;
-        if (const std::optional<bool> flag = Flag(v))
-            return *flag ? QStringLiteral("1") : QStringLiteral("0");
-        return v;
+        return FlagText(v, unassigned);
     case P::ZahlArt:
         return GermanFormat::IsNumeric(v) ? QStringLiteral("Vorkasse") : v;
     case P::NumberOr:

@@ -350,6 +350,17 @@ std::optional<bool> Flag(const QString &text)
     return std::nullopt;
 }
 
+QString FlagText(const QString &value, const QString &whenEmpty)
+{
+    if (GermanFormat::IsNumeric(value))
+        return value;
+    if (Trimmed(value).isEmpty())
+        return whenEmpty;
+    if (const std::optional<bool> flag = Flag(value))
+        return *flag ? QStringLiteral("1") : QStringLiteral("0");
+    return value;
+}
+
 QString NotADate(const QString &value, const QString &alias)
 {
     return QStringLiteral("'%1' ist kein Datum (%2)").arg(value, alias);

@@ -101,6 +101,10 @@ VYXDATACONNECTOR_EXPORT std::optional<QDate> Date(const QString &text);
 // A yes or no as German spreadsheets write it, blanks around and letter case aside: "ja", "j",
 // "wahr", "x" and "1" are yes; "nein", "n", "falsch" and "0" are no; else nothing.
 VYXDATACONNECTOR_EXPORT std::optional<bool> Flag(const QString &text);
+// A flag's file value as the imports' previews show it: a number as it stands, a yes or no
+// (Flag) as "1" or "0", whenEmpty for an empty or blank value, and any other text as it stands,
+// which the import refuses with its field and value.
+VYXDATACONNECTOR_EXPORT QString FlagText(const QString &value, const QString &whenEmpty);
 
 // "'<value>' ist keine Zahl (<alias>)", "'<value>' ist kein Datum (<alias>)" and
 // "'<value>' ist als <alias> nicht zulässig".

@@ -50,6 +50,16 @@ void next(frmImportCSV &form)
     form.mainWizard_NextClick(wizardOf(&form)->PaneNumber());
 }
 
+// Opens the file in the wizard and goes on to the preview page; its grid.
+platform::ui::DataGrid *toPreview(frmImportCSV &form, const QString &path)
+{
+    vyxtest::control<platform::ui::CaptionEdit>(&form, QStringLiteral("sevFileName"))->setText(path);
+    for (int i = 0; i < 3; ++i)
+        next(form);
+    EXPECT_EQ(wizardOf(&form)->PaneNumber(), 3);
+    return vyxtest::control<platform::ui::DataGrid>(&form, QStringLiteral("sevResult"));
+}
+
 // The closing page's text after a run over `total` records of which `failed` were not imported.
 QString closingText(int total, int failed)
 {
@@ -143,7 +153,7 @@ TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
 // non-breaking space before "€"), "12,-", percent signs in the VAT column, a stock column
 // without decimals read as the file's prices write theirs, and a content column that writes
 // its decimals with points. Where the file writes both decimal signs, a stock of "1.234" may
-// mean either and refuses its record.
+// mean either and refuses its record; so does a price of "-" alone, never taken for no price.
 TEST_F(WizardFlowTest, ArticleNumbersAreReadAsTheirColumnsAndTheirFileWriteThem)
 {
     std::shared_ptr<CImport> object = importObject();
@@ -164,10 +174,10 @@ TEST_F(WizardFlowTest, ArticleNumbersAreReadAsTheirColumnsAndTheirFileWriteThem)
                                          "1;K\xE4se;2,00 \x80;\x80 3,49;7%;100\r\n"
                                          "2;Brot;800,00\xA0\x80;EUR 3,49;19 %;1.234\r\n"
                                          "3;Milch;0,99;12,-;7 %;12\r\n"
-                                         "4;Saft;1.234,50;1.234,50 \x80;7;5\r\n");
-    EXPECT_EQ(closing, QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen.\r\n\r\nVielen Dank "
-                                         "für die Benutzung des Vyx Group® Import Assistent!"))
-        << failures.toStdString();
+                                         "4;Saft;1.234,50;1.234,50 \x80;7;5\r\n"
+                                         "5;Tee;-;1,00;7;1\r\n");
+    EXPECT_EQ(closing, closingText(5, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 6: '-' ist keine Zahl (EK Preis)")) << "not read as no price";
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, EKPreis, VKPreis1, SteuerSatz, IstBestand FROM tbArtikel ORDER BY EAN;")),
               (QStringList{"1|2.0|3.49|7.0|100.0", "2|800.0|3.49|19.0|1234.0", "3|0.99|12.0|7.0|12.0",
                            "4|1234.5|1234.5|7.0|5.0"}));
@@ -182,6 +192,49 @@ TEST_F(WizardFlowTest, ArticleNumbersAreReadAsTheirColumnsAndTheirFileWriteThem)
     EXPECT_EQ(failuresBoth, QStringLiteral("Zeile 3: '1.234' ist keine eindeutige Zahl (Ist Bestand)"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1, Menge, IstBestand FROM tbArtikel WHERE length(EAN) = 2 ORDER BY EAN;")),
               (QStringList{"11|1.99|0.75|100.0", "13|0.89|2.25|12.0", "14|3.29|12.99|5.0"}));
+}
+
+// An article list's flags as a German spreadsheet writes them (Windows-1252): yes and no as
+// words in any case, with blanks around, "x", 1 and 0 are read as meant, for a new article and
+// an article there before; an empty field keeps the default (or the stored flag); any other
+// word refuses its record with its line, field and value and leaves the stored article as it was.
+TEST_F(WizardFlowTest, ArticleFlagsAreReadAsTheSpreadsheetMeansThemOrRefused)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, IsPfand, IsLager, IsRabatt, "
+                                        "IsNegativBuchung, IsPreisAngabe, IsSNAngabe, IsWiegeWare) VALUES "
+                                        "('6', 'Tee', 0, -1, -1, 0, 0, 0, 0), ('7', 'Kaffee', 0, -1, -1, 0, 0, 0, 0);"));
+    gSettingsConnection->Execute(QStringLiteral(
+        "INSERT INTO tbFieldsArtikel (FieldName, Alias, Pos, Align) VALUES ('IsWiegeWare', 'Wiegeware', -1, 0);"));
+    std::shared_ptr<CImport> object = importObject();
+    frmImportArtikelCSV wizard;
+    wizard.setImportObject(object.get());
+    const QString path = writeFile(QStringLiteral("artikel_excel.csv"),
+                                   "EAN;Bezeichnung;Pfand;Lager;Rabattf\xE4hig;Negativbuchung;Preisangabe;SN Angabe;Wiegeware\r\n"
+                                   "1;K\xE4se;ja;nein;JA;n;x;wahr;WAHR\r\n"                 // 2
+                                   "2;Brot; Nein ;j;falsch;1;0;FALSCH;-1\r\n"                 // 3
+                                   "3;Milch;;;;;;;\r\n"                                       // 4
+                                   "4;Saft;vielleicht;;;;;;\r\n"                              // 5
+                                   "5;Wasser;;jein;;;;;\r\n"                                  // 6
+                                   "6;Tee neu;Ja;nein;;J;;;x\r\n"                             // 7
+                                   "7;Kaffee neu;;;ok;;;;\r\n"                                // 8
+                                   "8;Wein;-;;;;;;\r\n");                                    // 9
+    platform::ui::DataGrid *preview = toPreview(wizard, path);
+    ASSERT_EQ(preview->rowCount(), 7);
+    EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("IsLager")), "0");
+    EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("IsRabatt")), "1") << "not \"-\"";
+    EXPECT_EQ(preview->Row(4)->cell(QStringLiteral("IsPfand")), "vielleicht") << "shown as written";
+    next(wizard);
+    wizard.mainWizard_FinishClick();
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(8, 4));
+    EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
+              QString::fromUtf8("Zeile 5: 'vielleicht' ist als Pfand nicht zulässig\n"
+                                "Zeile 6: 'jein' ist als Lager nicht zulässig\n"
+                                "Zeile 8: 'ok' ist als Rabattfähig nicht zulässig\n"
+                                "Zeile 9: '-' ist als Pfand nicht zulässig"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, IsPfand, IsLager, IsRabatt, IsNegativBuchung, IsPreisAngabe, "
+                                   "IsSNAngabe, IsWiegeWare FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{QString::fromUtf8("1|Käse|-1|0|-1|0|-1|-1|-1"), "2|Brot|0|-1|0|-1|0|0|-1",
+                           "3|Milch|0|-1|-1|0|0|0|0", "6|Tee neu|-1|0|-1|-1|0|0|-1", "7|Kaffee|0|-1|-1|0|0|0|0"}));
 }
 
 TEST_F(WizardFlowTest, ARunThatFailsUnderwayIsRolledBackAndSaysWhy)
@@ -247,11 +300,7 @@ TEST_F(WizardFlowTest, CustomerValuesAreReadAsTheSpreadsheetMeansThemOrRefused)
                                    "8;Wolf;;;;;vielleicht;;\r\n"                                            // 9
                                    "9;Hahn;;;;;WAHR;FALSCH;\r\n"                                            // 10
                                    "10;Dachs;;;5,5;;1;0;\r\n");                                              // 11
-    vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))->setText(path);
-    for (int i = 0; i < 3; ++i)
-        next(wizard);
-    ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 3);
-    platform::ui::DataGrid *preview = vyxtest::control<platform::ui::DataGrid>(&wizard, QStringLiteral("sevResult"));
+    platform::ui::DataGrid *preview = toPreview(wizard, path);
     ASSERT_EQ(preview->rowCount(), 10);
     EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("Rabatt")), "10");
     EXPECT_EQ(preview->Row(1)->cell(QStringLiteral("ZahlZiel")), "30");
