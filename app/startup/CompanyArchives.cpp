@@ -276,6 +276,18 @@ bool takeTheRest(const QString &folder, const QString &stage, QString *reason)
     return true;
 }
 
+// True when a folder can be made beside folder and renamed into its place: its parent is on the
+// same file system (folder is no mount point, as a share mounted as the database folder is) and
+// may be written.
+bool canStageBeside(const QString &folder)
+{
+    struct stat own{};
+    struct stat parent{};
+    const QByteArray parentPath = QFile::encodeName(QFileInfo(folder).absolutePath());
+    return ::stat(QFile::encodeName(folder).constData(), &own) == 0 && ::stat(parentPath.constData(), &parent) == 0
+           && own.st_dev == parent.st_dev && ::access(parentPath.constData(), W_OK | X_OK) == 0;
+}
+
 // The first database below folder that a program holds open; empty when none.
 QString databaseInUse(const QString &folder)
 {
@@ -705,6 +717,11 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     };
     if (const QString open = stillOpen(); !open.isEmpty())
         return failure(platform::zip::ZipErrorWrite, open);
+    if (what == Restore::Databases && !canStageBeside(database)) {
+        // Nothing can swap the folder as a whole: its files are replaced one by one.
+        qCWarning(lcArchives) << "restored file by file, no folder can be made beside" << database;
+        return UnpackInto(archivePath, databaseFolder, progress);
+    }
     const bool databaseExisted = existing.isDir();
     const bool companyExisted = QFileInfo(company).isDir();
 

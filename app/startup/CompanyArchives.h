@@ -104,7 +104,9 @@ enum class Restore {
     Company,
     // A data archive over the databases of an existing company: databaseFolder afterwards holds
     // its own files with those of the archive in place of the ones of the same name; the
-    // company folder stays as it is.
+    // company folder stays as it is. A database folder that nothing can be made beside (a
+    // share mounted as the folder itself, a parent that may not be written) cannot be swapped
+    // whole: there the files are replaced one by one, as UnpackInto does.
     Databases,
     // A system archive over the company folder of an existing company, the same way.
     Settings,
