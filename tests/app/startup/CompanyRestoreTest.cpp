@@ -578,3 +578,17 @@ TEST_F(CompanyRestoreTest, ADatabaseOpenedWhileARestoreStagesKeepsTheFolderAsItI
     EXPECT_EQ(filesBelow(gDatabasePath), before);
     EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
 }
+
+// What a restore killed without its journal could leave beside the database folder, where it
+// stages the databases, goes at the next start too.
+TEST_F(CompanyRestoreTest, TheNextStartRemovesAStagingFolderBesideTheDatabaseFolder)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString beside = QFileInfo(QDir::cleanPath(gDatabasePath)).absolutePath() + "/.entpacken-LADEN-k3x9a/";
+    env.writeFile(QDir(env.root()).relativeFilePath(beside + "dbVyxKasse50.mdb"), "Kopie");
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADEN", gBasePath + "Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + "Firmen.ini");
+    ASSERT_TRUE(mdlDezuzorurodu50::LoadFirmen());
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    EXPECT_TRUE(QFileInfo(gDatabasePath + "dbVyxKasse50.mdb").isFile());
+}
