@@ -24,12 +24,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcArchives, "vyx.startup.archives")
@@ -105,7 +108,7 @@ std::function<void(const QString &)> &stepHook()
 void reached(const char *step)
 {
     if (const auto &hook = stepHook())
-        hook(QString::fromLatin1(step));
+        hook(QString::fromUtf8(step));
 }
 
 // What a restore works with (a staging folder, its journal), held while it runs: an advisory
@@ -174,6 +177,20 @@ void removeStage(const QString &path)
         QFile::remove(lockFileOf(path));
 }
 
+// Makes the secrets among the files of folder readable by their owner alone.
+bool keepSecretsPrivate(const QString &folder, QString *reason)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (platform::zip::MatchesMask(name, QLatin1String(Constants::SecretMasks))
+            && !QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            *reason = QStringLiteral("Die Rechte der Datei '%1' können nicht gesetzt werden.").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The files of the archive's company folder move from the unpacked data into the company's
 // staging folder; the secrets among them become readable by their owner alone.
 bool takeCompanyFiles(const QString &from, const QString &to, QString *reason)
@@ -185,73 +202,151 @@ bool takeCompanyFiles(const QString &from, const QString &to, QString *reason)
             *reason = file.errorString();
             return false;
         }
-        if (platform::zip::MatchesMask(name, QLatin1String(Constants::SecretMasks))
-            && !QFile::setPermissions(to + QLatin1Char('/') + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            *reason = QStringLiteral("Die Rechte der Datei '%1' können nicht gesetzt werden.").arg(name);
+    }
+    return keepSecretsPrivate(to, reason) && source.rmdir(from);
+}
+
+// A folder or file made in place of another takes its mode and, where allowed, its group, so
+// that the folder a restore swaps in is open to whom the one it replaces was.
+void takeModeOf(const QString &original, const QString &made)
+{
+    struct stat info{};
+    if (::lstat(QFile::encodeName(original).constData(), &info) != 0)
+        return;
+    const QByteArray path = QFile::encodeName(made);
+    if (::lchown(path.constData(), uid_t(-1), info.st_gid) != 0)
+        qCDebug(lcArchives) << "group of" << made << "stays:" << std::strerror(errno);
+    if (!S_ISLNK(info.st_mode))
+        ::chmod(path.constData(), info.st_mode & 07777);
+}
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// What folder holds besides what the restore put into stage: every file and folder not of the
+// same name, by a second link to the same file where the file system has links (no copy of the
+// data), else copied. Lock files and journals stay behind: the databases are closed, and what a
+// killed program left in a database's log was folded into it first.
+bool takeTheRest(const QString &folder, const QString &stage, QString *reason)
+{
+    const QDir source(folder);
+    const QFileInfoList entries =
+        source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (platform::zip::MatchesMask(name, QLatin1String(Constants::TransientMasks)))
+            continue;
+        const QString from = entry.filePath();
+        const QString to = stage + QLatin1Char('/') + name;
+        const QFileInfo there(to);
+        const bool folders = entry.isDir() && !entry.isSymLink();
+        if (there.exists() || there.isSymLink()) {
+            // The archive's file stays; a folder of both takes what the archive's lacks.
+            if (folders && there.isDir() && !there.isSymLink() && !takeTheRest(from, to, reason))
+                return false;
+            continue;
+        }
+        const QByteArray source8 = QFile::encodeName(from);
+        const QByteArray target8 = QFile::encodeName(to);
+        bool ok = true;
+        if (entry.isSymLink()) {
+            QByteArray link(4096, '\0');
+            const ssize_t size = ::readlink(source8.constData(), link.data(), size_t(link.size()));
+            ok = size >= 0 && ::symlink(link.left(int(size)).constData(), target8.constData()) == 0;
+        } else if (folders) {
+            ok = QDir().mkdir(to);
+            if (ok) {
+                takeModeOf(from, to);
+                if (!takeTheRest(from, to, reason))
+                    return false;
+            }
+        } else if (::link(source8.constData(), target8.constData()) != 0) {
+            ok = QFile::copy(from, to);
+            if (ok)
+                takeModeOf(from, to);
+        }
+        if (!ok) {
+            *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2")
+                          .arg(QDir::toNativeSeparators(from), systemReason());
             return false;
         }
     }
-    return source.rmdir(from);
+    return true;
+}
+
+// True when a folder can be made beside folder and renamed into its place: its parent is on the
+// same file system (folder is no mount point, as a share mounted as the database folder is) and
+// may be written.
+bool canStageBeside(const QString &folder)
+{
+    struct stat own{};
+    struct stat parent{};
+    const QByteArray parentPath = QFile::encodeName(QFileInfo(folder).absolutePath());
+    return ::stat(QFile::encodeName(folder).constData(), &own) == 0 && ::stat(parentPath.constData(), &parent) == 0
+           && own.st_dev == parent.st_dev && ::access(parentPath.constData(), W_OK | X_OK) == 0;
+}
+
+// The first database below folder that a program holds open; empty when none.
+QString databaseInUse(const QString &folder)
+{
+    for (const QString &file : DatabaseFiles(folder, true)) {
+        if (ado::isInUse(file))
+            return file;
+    }
+    return QString();
 }
 
 // The keys of a restore's journal.
 namespace Journal {
 constexpr const char *Section = "RESTORE";
 constexpr const char *Name = "Firma";
-constexpr const char *Database = "Datenbankordner";
-constexpr const char *DatabaseStage = "DatenbankordnerStaging";
-constexpr const char *DatabaseWasEmpty = "DatenbankordnerLeer";
-constexpr const char *Company = "Firmenordner";
-constexpr const char *CompanyStage = "FirmenordnerStaging";
-constexpr const char *CompanyBefore = "FirmenordnerVorher";
-constexpr const char *CompanyExisted = "FirmaVorhanden";
+constexpr const char *What = "Art";
+constexpr const char *Last = "Zuletzt";
+constexpr const char *Done = "Abgeschlossen";
 constexpr const char *Token = "Kennung";
 constexpr const char *Mask = ".Wiederherstellung_*.ini";
+
+// The keys of one folder the restore moves into place; its staging folder is empty in the
+// journal when it stays as it is.
+struct FolderKeys
+{
+    const char *path;
+    const char *stage;
+    const char *before;
+    const char *existed;
+};
+constexpr FolderKeys Database{"Datenbankordner", "DatenbankordnerStaging", "DatenbankordnerVorher", "DatenbankordnerVorhanden"};
+constexpr FolderKeys Company{"Firmenordner", "FirmenordnerStaging", "FirmenordnerVorher", "FirmaVorhanden"};
 } // namespace Journal
+
+// The journal's names of what a restore brings into place.
+constexpr std::pair<Restore, const char *> WhatNames[] = {
+    {Restore::Company, "Firma"}, {Restore::Databases, "Daten"}, {Restore::Settings, "Systemeinstellungen"},
+    {Restore::Connection, "Verbindung"}};
+
+Restore whatOf(const QString &name)
+{
+    for (const auto &[what, text] : WhatNames) {
+        if (name == QLatin1String(text))
+            return what;
+    }
+    return Restore::Company;
+}
+
+QString nameOf(Restore what)
+{
+    for (const auto &[value, text] : WhatNames) {
+        if (value == what)
+            return QLatin1String(text);
+    }
+    return QString();
+}
 
 QString journalValue(const QString &journal, const char *key)
 {
     return platform::ini::ReadProfileString(QLatin1String(Journal::Section), QLatin1String(key), journal);
-}
-
-// Puts right what the restore of journal left: kept whole when its company folder carries the
-// restore's mark, else everything back as before. The sentence for the user.
-QString putRight(const QString &journal)
-{
-    const auto value = [&journal](const char *key) { return journalValue(journal, key); };
-    const QString name = value(Journal::Name);
-    const QString database = value(Journal::Database);
-    const QString company = value(Journal::Company);
-    const QString token = value(Journal::Token);
-    QString said;
-    if (!token.isEmpty() && !company.isEmpty() && QFileInfo::exists(company + QLatin1Char('/') + token)) {
-        QFile::remove(database + QLatin1Char('/') + token);
-        QFile::remove(company + QLatin1Char('/') + token);
-        // After an exchange the staging folder holds the company as it was.
-        removeStage(value(Journal::CompanyStage));
-        removeTree(value(Journal::CompanyBefore));
-        removeStage(value(Journal::DatabaseStage));
-        said = QStringLiteral("Die Wiederherstellung der Firma '%1' wurde vollständig abgeschlossen.").arg(name);
-    } else {
-        removeStage(value(Journal::CompanyStage));
-        const QString before = value(Journal::CompanyBefore);
-        if (!company.isEmpty() && !QFileInfo::exists(company) && !before.isEmpty() && QFileInfo(before).isDir())
-            QFile::rename(before, company);
-        if (!token.isEmpty() && !database.isEmpty() && QFileInfo::exists(database + QLatin1Char('/') + token))
-            removeTree(database);
-        removeStage(value(Journal::DatabaseStage));
-        if (value(Journal::DatabaseWasEmpty) == QLatin1String("1"))
-            QDir().mkpath(database);
-        said = QStringLiteral("Die Wiederherstellung der Firma '%1' wurde nicht abgeschlossen und ist rückgängig gemacht: %2")
-                   .arg(name, value(Journal::CompanyExisted) == QLatin1String("1")
-                                  ? QStringLiteral("die Firma ist wie vor der Wiederherstellung.")
-                                  : QStringLiteral("es wurde keine Firma angelegt."));
-    }
-    platform::file::FlushFolder(QFileInfo(company).absolutePath());
-    QFile::remove(journal);
-    QFile::remove(lockFileOf(journal));
-    qCInfo(lcArchives) << said;
-    return said;
 }
 
 // rename(2) that swaps two folders in one step where the file system can; false with errno
@@ -283,9 +378,94 @@ bool renamed(const QString &from, const QString &to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-QString systemReason()
+// One folder of a restore as its journal tells it.
+struct Moved
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    QString path;
+    QString stage;
+    QString before;
+    bool existed = false;
+
+    bool moves() const { return !stage.isEmpty() && !path.isEmpty(); }
+    // Moved into place: it carries the restore's mark.
+    bool carries(const QString &token) const
+    {
+        return moves() && !token.isEmpty() && QFileInfo::exists(path + QLatin1Char('/') + token);
+    }
+};
+
+Moved movedOf(const QString &journal, const Journal::FolderKeys &keys)
+{
+    return Moved{journalValue(journal, keys.path), journalValue(journal, keys.stage), journalValue(journal, keys.before),
+                 journalValue(journal, keys.existed) == QLatin1String("1")};
+}
+
+// The folder as it was before the restore, whatever step the restore came to.
+void moveBack(const Moved &folder, const QString &token)
+{
+    if (!folder.moves())
+        return;
+    if (folder.carries(token)) {
+        if (!folder.existed || QFileInfo(folder.before).isDir()) {
+            removeTree(folder.path);
+        } else if (QFileInfo(folder.stage).isDir() && !exchange(folder.stage, folder.path)) {
+            // After an exchange the staging folder holds the folder as it was.
+            removeTree(folder.path);
+            renamed(folder.stage, folder.path);
+        }
+    }
+    removeStage(folder.stage);
+    if (!QFileInfo::exists(folder.path) && QFileInfo(folder.before).isDir())
+        renamed(folder.before, folder.path);
+}
+
+// Puts right what the restore of journal left: kept whole when the folder that moves last
+// carries the restore's mark, else everything back as before. The sentence for the user.
+QString putRight(const QString &journal)
+{
+    const auto value = [&journal](const char *key) { return journalValue(journal, key); };
+    const QString name = value(Journal::Name);
+    const Restore what = whatOf(value(Journal::What));
+    const QString token = value(Journal::Token);
+    const Moved database = movedOf(journal, Journal::Database);
+    const Moved company = movedOf(journal, Journal::Company);
+    const Moved &last = value(Journal::Last) == QLatin1String(Journal::Database.path) ? database : company;
+    const QString subject = what == Restore::Connection ? QStringLiteral("Das Anlegen der Firma '%1'").arg(name)
+                            : what == Restore::Databases
+                                ? QStringLiteral("Die Wiederherstellung der Daten der Firma '%1'").arg(name)
+                            : what == Restore::Settings
+                                ? QStringLiteral("Die Wiederherstellung der Systemeinstellungen der Firma '%1'").arg(name)
+                                : QStringLiteral("Die Wiederherstellung der Firma '%1'").arg(name);
+    QString said;
+    if (value(Journal::Done) == QLatin1String("1") || last.carries(token)) {
+        // A kill while the rest goes still finds the restore whole.
+        if (value(Journal::Done) != QLatin1String("1"))
+            platform::ini::WriteProfileStrings({{QLatin1String(Journal::Section), QLatin1String(Journal::Done), QStringLiteral("1")}},
+                                           journal);
+        for (const Moved *folder : {&database, &company}) {
+            if (!folder->moves())
+                continue;
+            // After an exchange the staging folder holds the folder as it was.
+            removeStage(folder->stage);
+            removeTree(folder->before);
+            QFile::remove(folder->path + QLatin1Char('/') + token);
+        }
+        said = subject + QStringLiteral(" wurde vollständig abgeschlossen.");
+    } else {
+        moveBack(company, token);
+        moveBack(database, token);
+        const QString earlier = what == Restore::Databases ? QStringLiteral("die Daten sind wie vor der Wiederherstellung.")
+                                : what == Restore::Settings
+                                    ? QStringLiteral("die Systemeinstellungen sind wie vor der Wiederherstellung.")
+                                : company.existed ? QStringLiteral("die Firma ist wie vor der Wiederherstellung.")
+                                                  : QStringLiteral("es wurde keine Firma angelegt.");
+        said = subject + QStringLiteral(" wurde nicht abgeschlossen und ist rückgängig gemacht: ") + earlier;
+    }
+    platform::file::FlushFolder(QFileInfo(company.path).absolutePath());
+    QFile::remove(journal);
+    QFile::remove(lockFileOf(journal));
+    qCInfo(lcArchives) << said;
+    return said;
 }
 
 } // namespace
@@ -509,7 +689,7 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
 }
 
 ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFolder, const QString &companyFolder,
-                         const Progress &progress)
+                         const Progress &progress, Restore what)
 {
     using Write = platform::ini::ProfileEntry;
     const QString database = withoutSlash(databaseFolder);
@@ -518,32 +698,59 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     const QString name = QFileInfo(company).fileName();
     FinishInterruptedRestores(root);
 
+    const bool movesDatabase = what == Restore::Company || what == Restore::Databases;
+    const bool movesCompany = what != Restore::Databases;
+    // The folder whose own files stay beside the archive's, and whose databases must be closed.
+    const QString overlaid = what == Restore::Databases ? database : what == Restore::Settings ? company : QString();
     const QFileInfo existing(database);
     const bool databaseWasEmpty = existing.isDir() && QDir(database).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    if (existing.exists() && !databaseWasEmpty)
+    if (what == Restore::Company && existing.exists() && !databaseWasEmpty)
         return failure(platform::zip::ZipErrorWrite,
                        QStringLiteral("Der Datenbankordner '%1' ist nicht leer.").arg(QDir::toNativeSeparators(database)));
+    if (!overlaid.isEmpty() && !QFileInfo(overlaid).isDir())
+        return failure(platform::zip::ZipErrorWrite,
+                       QStringLiteral("Der Ordner '%1' ist nicht vorhanden.").arg(QDir::toNativeSeparators(overlaid)));
+    const auto stillOpen = [&overlaid] {
+        const QString inUse = overlaid.isEmpty() ? QString() : databaseInUse(overlaid);
+        return inUse.isEmpty() ? QString()
+                               : QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse));
+    };
+    if (const QString open = stillOpen(); !open.isEmpty())
+        return failure(platform::zip::ZipErrorWrite, open);
+    if (what == Restore::Databases && !canStageBeside(database)) {
+        // Nothing can swap the folder as a whole: its files are replaced one by one.
+        qCWarning(lcArchives) << "restored file by file, no folder can be made beside" << database;
+        return UnpackInto(archivePath, databaseFolder, progress);
+    }
+    const bool databaseExisted = existing.isDir();
     const bool companyExisted = QFileInfo(company).isDir();
 
     const QString suffix = QString::number(QRandomGenerator::global()->generate() & 0x7FFFFFF, 36);
     const QString token = QStringLiteral(".wiederhergestellt-") + suffix;
-    const QString databaseStage = QFileInfo(database).absolutePath() + QLatin1Char('/') + QLatin1String(Constants::StagingPrefix)
-                                  + QFileInfo(database).fileName() + QLatin1Char('-') + suffix;
-    const QString companyStage = root + QLatin1String(Constants::StagingPrefix) + name + QLatin1Char('-') + suffix;
+    const QString databaseParent = QFileInfo(database).absolutePath() + QLatin1Char('/');
+    const QString databaseName = QFileInfo(database).fileName();
+    const QString databaseStage = movesDatabase ? databaseParent + QLatin1String(Constants::StagingPrefix) + databaseName
+                                                      + QLatin1Char('-') + suffix
+                                                : QString();
+    const QString databaseBefore = databaseParent + QStringLiteral(".vorher-") + databaseName + QLatin1Char('-') + suffix;
+    const QString companyStage =
+        movesCompany ? root + QLatin1String(Constants::StagingPrefix) + name + QLatin1Char('-') + suffix : QString();
     const QString companyBefore = root + QStringLiteral(".vorher-") + name + QLatin1Char('-') + suffix;
     const QString journal = root + QStringLiteral(".Wiederherstellung_") + name + QLatin1Char('-') + suffix + QStringLiteral(".ini");
     const QString section = QLatin1String(Journal::Section);
     const auto entry = [&section](const char *key, const QString &value) { return Write{section, QLatin1String(key), value}; };
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     QString reason;
     const Held running(journal);
-    if (!platform::ini::WriteProfileStrings({entry(Journal::Name, name), entry(Journal::Database, database),
-                                             entry(Journal::DatabaseStage, databaseStage),
-                                             entry(Journal::DatabaseWasEmpty, databaseWasEmpty ? QStringLiteral("1") : QStringLiteral("0")),
-                                             entry(Journal::Company, company), entry(Journal::CompanyStage, companyStage),
-                                             entry(Journal::CompanyBefore, companyBefore),
-                                             entry(Journal::CompanyExisted, companyExisted ? QStringLiteral("1") : QStringLiteral("0")),
-                                             entry(Journal::Token, token)},
-                                            journal, &reason))
+    if (!platform::ini::WriteProfileStrings(
+            {entry(Journal::Name, name), entry(Journal::What, nameOf(what)),
+             entry(Journal::Last, QLatin1String(movesCompany ? Journal::Company.path : Journal::Database.path)),
+             entry(Journal::Token, token), entry(Journal::Database.path, database),
+             entry(Journal::Database.stage, databaseStage), entry(Journal::Database.before, databaseBefore),
+             entry(Journal::Database.existed, flag(databaseExisted)), entry(Journal::Company.path, company),
+             entry(Journal::Company.stage, companyStage), entry(Journal::Company.before, companyBefore),
+             entry(Journal::Company.existed, flag(companyExisted))},
+            journal, &reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     // Whatever fails from here on is undone as a kill would be at the next start.
     const auto undo = [&](int code, const QString &message) {
@@ -551,35 +758,53 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         return failure(code, message);
     };
     reached("Journal");
-    const Held databaseWork(databaseStage);
-    const Held companyWork(companyStage);
-    if (!QDir().mkdir(databaseStage) || !QDir().mkdir(companyStage))
-        return undo(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
-                                                      .arg(QDir::toNativeSeparators(QFileInfo(databaseStage).absolutePath())));
-
-    bool unpacking = false;
-    const Progress stepping = [&](int percent) {
-        if (!std::exchange(unpacking, true))
-            reached("entpacken");
-        if (progress)
-            progress(percent);
-    };
-    ZipStatus status = platform::zip::Extract(archivePath, databaseStage, QStringLiteral("*"), options(stepping));
-    if (!status)
-        return undo(status.code, status.message);
-    reached("entpackt");
-    const QString stage = databaseStage + QLatin1Char('/');
-    // Without its main database the company could not open.
-    if (!QFileInfo(stage + QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)).isFile())
-        return undo(platform::zip::ZipErrorNoFiles, QStringLiteral("Das Archiv enthält keine Datenbank '%1'.")
-                                                        .arg(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)));
-    for (const QString &file : DatabaseFiles(stage, true)) {
-        if (!isIntact(file))
-            return undo(platform::zip::ZipErrorDamaged, QStringLiteral("Die Datenbank '%1' des Archivs ist beschädigt.")
-                                                            .arg(QDir::toNativeSeparators(file.mid(stage.size()))));
+    std::optional<Held> databaseWork;
+    std::optional<Held> companyWork;
+    for (const auto &[stage, original, work] :
+         {std::tuple{databaseStage, database, &databaseWork}, std::tuple{companyStage, company, &companyWork}}) {
+        if (stage.isEmpty())
+            continue;
+        work->emplace(stage);
+        if (!QDir().mkdir(stage))
+            return undo(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
+                                                          .arg(QDir::toNativeSeparators(QFileInfo(stage).absolutePath())));
+        if (QFileInfo(original).isDir())
+            takeModeOf(original, stage);
     }
-    const QString carried = stage + QLatin1String(Constants::CompanyFolderEntry);
-    if (QFileInfo(carried).isDir()) {
+
+    // The archive into the staging folder of the folder it belongs to.
+    const QString archiveStage = (what == Restore::Settings ? companyStage : databaseStage) + QLatin1Char('/');
+    ZipStatus status;
+    if (what != Restore::Connection) {
+        bool unpacking = false;
+        const Progress stepping = [&](int percent) {
+            if (!std::exchange(unpacking, true))
+                reached("entpacken");
+            if (progress)
+                progress(percent);
+        };
+        status = platform::zip::Extract(archivePath, archiveStage, QStringLiteral("*"), options(stepping));
+        if (!status)
+            return undo(status.code, status.message);
+        reached("entpackt");
+        // Without its main database the company could not open.
+        if (what == Restore::Company && !QFileInfo(archiveStage + QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)).isFile())
+            return undo(platform::zip::ZipErrorNoFiles, QStringLiteral("Das Archiv enthält keine Datenbank '%1'.")
+                                                            .arg(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)));
+        for (const QString &file : DatabaseFiles(archiveStage, true)) {
+            if (!isIntact(file))
+                return undo(platform::zip::ZipErrorDamaged, QStringLiteral("Die Datenbank '%1' des Archivs ist beschädigt.")
+                                                                .arg(QDir::toNativeSeparators(file.mid(archiveStage.size()))));
+        }
+    }
+    const QString carried = databaseStage + QLatin1Char('/') + QLatin1String(Constants::CompanyFolderEntry);
+    if (what == Restore::Databases) {
+        // The company folder's files of a data archive are the company's, not the database folder's.
+        removeTree(carried);
+    } else if (what == Restore::Settings) {
+        if (!keepSecretsPrivate(companyStage, &reason))
+            return undo(platform::zip::ZipErrorWrite, reason);
+    } else if (what == Restore::Company && QFileInfo(carried).isDir()) {
         if (!takeCompanyFiles(carried, companyStage, &reason))
             return undo(platform::zip::ZipErrorWrite, reason);
     } else {
@@ -588,35 +813,60 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         if (!status)
             return undo(status.code, status.message);
     }
-    if (!platform::ini::WriteProfileStrings({{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}},
-                                            companyStage + QStringLiteral("/Config.ini"), &reason)
-        || !platform::file::WriteFileAtomically(stage + token, QByteArray(), &reason)
-        || !platform::file::WriteFileAtomically(companyStage + QLatin1Char('/') + token, QByteArray(), &reason))
+    if (!overlaid.isEmpty()) {
+        const QString stage = what == Restore::Databases ? databaseStage : companyStage;
+        // A database that stays keeps what a killed program left in its log.
+        for (const QString &file : DatabaseFiles(overlaid, true)) {
+            if (!QFileInfo::exists(stage + file.mid(overlaid.size()))
+                && (QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-journal"))))
+                SettleDatabases({file});
+        }
+        if (!takeTheRest(overlaid, stage, &reason))
+            return undo(platform::zip::ZipErrorWrite, reason);
+        reached("ergänzt");
+    }
+    if (movesCompany
+        && !platform::ini::WriteProfileStrings({{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}},
+                                               companyStage + QStringLiteral("/Config.ini"), &reason))
         return undo(platform::zip::ZipErrorWrite, reason);
+    for (const QString &stage : {databaseStage, companyStage}) {
+        if (!stage.isEmpty()
+            && (!platform::file::WriteFileAtomically(stage + QLatin1Char('/') + token, QByteArray(), &reason)
+                || !platform::file::FlushFolder(stage, &reason)))
+            return undo(platform::zip::ZipErrorWrite, reason);
+    }
     reached("bereit");
+    // A program that opened a database meanwhile keeps the folder as it is.
+    if (const QString open = stillOpen(); !open.isEmpty())
+        return undo(platform::zip::ZipErrorWrite, open);
 
     // Into place: the databases, then the company folder, each in one step.
-    if (databaseWasEmpty && !QDir().rmdir(database))
-        return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden.").arg(database));
-    if (!renamed(databaseStage, database))
-        return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht angelegt werden: %2")
-                                                      .arg(QDir::toNativeSeparators(database), systemReason()));
-    platform::file::FlushFolder(QFileInfo(database).absolutePath());
-    reached("Datenbanken");
-    if (companyExisted && !exchange(companyStage, company)) {
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    const auto moveIn = [&](const QString &folder, const QString &stage, const QString &before, bool existed,
+                            const char *aside) {
+        if (existed && !exchange(stage, folder)) {
+            if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+                return false;
+            if (!renamed(folder, before))
+                return false;
+            reached(aside);
+        }
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + token) && !renamed(stage, folder))
+            return false;
+        platform::file::FlushFolder(QFileInfo(folder).absolutePath());
+        return true;
+    };
+    if (movesDatabase) {
+        if (!moveIn(database, databaseStage, databaseBefore, databaseExisted, "Datenbanken beiseite"))
             return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden: %2")
-                                                          .arg(QDir::toNativeSeparators(company), systemReason()));
-        if (!renamed(company, companyBefore))
-            return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden: %2")
-                                                          .arg(QDir::toNativeSeparators(company), systemReason()));
-        reached("Firmenordner beiseite");
+                                                          .arg(QDir::toNativeSeparators(database), systemReason()));
+        reached("Datenbanken");
     }
-    if (!QFileInfo::exists(company + QLatin1Char('/') + token) && !renamed(companyStage, company))
-        return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht angelegt werden: %2")
-                                                      .arg(QDir::toNativeSeparators(company), systemReason()));
-    platform::file::FlushFolder(root);
-    reached("Firmenordner");
+    if (movesCompany) {
+        if (!moveIn(company, companyStage, companyBefore, companyExisted, "Firmenordner beiseite"))
+            return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden: %2")
+                                                          .arg(QDir::toNativeSeparators(company), systemReason()));
+        reached("Firmenordner");
+    }
     putRight(journal);
     return status;
 }
@@ -661,10 +911,5 @@ void ExchangeFoldersForTesting(bool possible)
 }
 
 } // namespace Internal
-
-ZipStatus UnpackTemplate(const QString &templateName, const QString &targetFolder, const Progress &progress)
-{
-    return UnpackInto(gAppPath + templateName, targetFolder, progress);
-}
 
 } // namespace CompanyArchives

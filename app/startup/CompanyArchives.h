@@ -95,21 +95,43 @@ platform::zip::ZipStatus UnpackInto(const QString &archivePath, const QString &t
 // ran left there, except one a restore still works in. Gives the names removed.
 QStringList RemoveStagingLeftovers(const QString &folder);
 
-// Makes a company from a data archive: the databases into databaseFolder, which must be
-// missing or empty, and into companyFolder the company's files that the archive carries
-// (CompanyFolderEntry; the template "DefConfig.zip" for an archive without them), with
-// [PATH] Database of its Config.ini naming databaseFolder. Whole or not at all: everything is
-// unpacked and checked in staging folders beside the targets, each moves into place by one
-// rename, the company folder last, so that the company is listed only once whole. A journal
-// in the data root (the company folder's parent) lets FinishInterruptedRestores put right
-// what a killed restore left. An archive that is damaged or opens with another password
-// changes nothing; the status message says why.
-platform::zip::ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFolder,
-                                        const QString &companyFolder, const Progress &progress);
+// What a restore brings into place.
+enum class Restore {
+    // A company from a data archive (or a template database): the databases into
+    // databaseFolder, which must be missing or empty, and into companyFolder the company's files
+    // that the archive carries (CompanyFolderEntry; the template "DefConfig.zip" for an archive
+    // without them).
+    Company,
+    // A data archive over the databases of an existing company: databaseFolder afterwards holds
+    // its own files with those of the archive in place of the ones of the same name; the
+    // company folder stays as it is. A database folder that nothing can be made beside (a
+    // share mounted as the folder itself, a parent that may not be written) cannot be swapped
+    // whole: there the files are replaced one by one, as UnpackInto does.
+    Databases,
+    // A system archive over the company folder of an existing company, the same way.
+    Settings,
+    // No archive: companyFolder from the template "DefConfig.zip" for the databases already in
+    // databaseFolder.
+    Connection,
+};
 
-// What restores killed while they ran left in dataRoot, put right: a company whose last step
+// Puts a company, its databases or its settings back from an archive (see Restore), with
+// [PATH] Database of its Config.ini naming databaseFolder wherever the company folder moves.
+// Whole or not at all: every folder that changes is made complete and checked in a staging
+// folder beside it (the archive unpacked, the databases passing SQLite's integrity check, the
+// folder's other files taken over), then moves into place by one rename or exchange, the
+// company folder last, so that a company is listed only once whole. The databases of a folder
+// that is replaced must be closed, before and at the moment it moves. A journal in the data root
+// (the company folder's parent) lets FinishInterruptedRestores put right what a killed restore
+// left. An archive that is damaged or opens with another password changes nothing; the status
+// message says why.
+platform::zip::ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFolder,
+                                        const QString &companyFolder, const Progress &progress,
+                                        Restore what = Restore::Company);
+
+// What restores killed while they ran left in dataRoot, put right: a restore whose last step
 // was done is kept whole, any other goes back to what was there before (no company, or the
-// company as it was), and the staging folders go. Gives for each a sentence for the user;
+// company, its databases or its settings as they were), and the staging folders go. Gives for each a sentence for the user;
 // empty when there was nothing to do.
 QStringList FinishInterruptedRestores(const QString &dataRoot);
 
@@ -120,16 +142,12 @@ QString MissingKeyFor(const QString &companyFolder);
 
 namespace Internal {
 // How tests stop a restore at each of its steps: step is called with the name of each step
-// as it is reached ("entpackt", "Datenbanken", "Firmenordner", ...). An empty function ends it.
+// as it is reached ("Journal", "entpacken", "entpackt", "ergänzt", "bereit", "Datenbanken
+// beiseite", "Datenbanken", "Firmenordner beiseite", "Firmenordner"). An empty function ends it.
 void ReachStepForTesting(std::function<void(const QString &step)> step);
 // As on a file system that cannot swap two folders in one step (network shares): false makes
-// every restore over an existing company folder move the old one aside first.
+// every restore over an existing folder move the old one aside first.
 void ExchangeFoldersForTesting(bool possible);
 } // namespace Internal
-
-// A template archive of the program folder ("DefDB.zip", "DefDBDemoData.zip",
-// "DefConfig.zip") unpacked into targetFolder as UnpackInto does.
-platform::zip::ZipStatus UnpackTemplate(const QString &templateName, const QString &targetFolder,
-                                        const Progress &progress);
 
 } // namespace CompanyArchives

@@ -184,8 +184,11 @@ bool LoadFirmen()
         gFirmenName = gSelectFirma.Firma;
 
         fixCompanyPaths();
-        // Staging folders of a restore killed inside the company's folders.
-        for (const QString &folder : {gDatabasePath, gFirmenPath}) {
+        // Staging folders of a restore killed inside the company's folders or beside its
+        // database folder.
+        const QString databaseParent =
+            gDatabasePath.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(gDatabasePath)).absolutePath();
+        for (const QString &folder : {gDatabasePath, gFirmenPath, databaseParent}) {
             if (!folder.isEmpty())
                 CompanyArchives::RemoveStagingLeftovers(folder);
         }

@@ -88,17 +88,6 @@ void FillArchiveList(ui::DataGrid *grid, const QList<QFileInfo> &archives, const
         grid->setRow(1);
 }
 
-platform::zip::ZipStatus SetUpCompanyFolder(const QString &companyFolder, const QString &databaseFolder,
-                                            const CompanyArchives::Progress &progress)
-{
-    const platform::zip::ZipStatus status =
-        CompanyArchives::UnpackTemplate(QStringLiteral("DefConfig.zip"), companyFolder, progress);
-    if (status)
-        mdlDezuzorurodu50::WriteProfile(QStringLiteral("PATH"), QStringLiteral("Database"), databaseFolder,
-                                        companyFolder + QStringLiteral("Config.ini"));
-    return status;
-}
-
 CompanyArchives::Progress ProgressInto(QLineEdit *status)
 {
     return [status](int percent) {

@@ -46,13 +46,6 @@ void SetUpArchiveList(platform::ui::DataGrid *grid, bool withFolder);
 // One row per archive (modification date and time in German form), the first one current.
 void FillArchiveList(platform::ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder);
 
-// Makes companyFolder a company that works on databaseFolder: the configuration templates
-// (DefConfig.zip) unpacked into it, then databaseFolder written to its Config.ini ([PATH]
-// Database). A failed unpacking writes nothing; the status says why. Throws platform::Error
-// when Config.ini cannot be written.
-platform::zip::ZipStatus SetUpCompanyFolder(const QString &companyFolder, const QString &databaseFolder,
-                                            const CompanyArchives::Progress &progress);
-
 // Archive progress as whole percentages written into the hidden status field, whose change
 // handler moves the dialog's bar; pending window events run with each step.
 CompanyArchives::Progress ProgressInto(QLineEdit *status);

@@ -310,8 +310,10 @@ int frmFirmenAssistent::ConnectFirma(const QString &databaseFolder, const QStrin
         if (!QFileInfo(databaseFolder + MainDatabase).isFile())
             return ResultNoDatabase;
         showProgress();
-        const platform::zip::ZipStatus status = StartupDialogs::SetUpCompanyFolder(
-            companyFolder, databaseFolder, StartupDialogs::ProgressInto(m_txtStatus));
+        // The company folder appears whole or not at all.
+        const platform::zip::ZipStatus status =
+            CompanyArchives::RestoreCompany(QString(), databaseFolder, companyFolder,
+                                            StartupDialogs::ProgressInto(m_txtStatus), CompanyArchives::Restore::Connection);
         m_mainWizard->setProgressVisible(false);
         if (!status) {
             m_unpackMessage = status.message;

@@ -216,15 +216,16 @@ void frmRestore::txtStatus_Change()
         m_mainProgressBar->setValue(*percent);
 }
 
-bool frmRestore::restoreInto(const QString &archive, const QString &target, const QString &failure,
+bool frmRestore::restoreInto(const QString &archive, CompanyArchives::Restore what, const QString &failure,
                              const QString &success)
 {
     m_mainProgressBar->setMin(0);
     m_mainProgressBar->setMax(100);
     m_mainProgressBar->setValue(0);
     m_mainProgressBar->show();
-    const platform::zip::ZipStatus status =
-        CompanyArchives::UnpackInto(archive, target, StartupDialogs::ProgressInto(m_txtStatus));
+    // Whole or not at all: the folder as it was, or with every file of the archive in it.
+    const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(
+        archive, gDatabasePath, gFirmenPath, StartupDialogs::ProgressInto(m_txtStatus), what);
     m_mainProgressBar->hide();
     gRestoreOK = true;
     if (!status) {
@@ -253,7 +254,7 @@ void frmRestore::cmdOK_Click()
                            ui::vbInformation, Title);
                 return;
             }
-            if (restoreInto(archive, gDatabasePath,
+            if (restoreInto(archive, CompanyArchives::Restore::Databases,
                             QStringLiteral("Beim Wiederherstellen Ihrer Daten ist ein Fehler aufgetreten!"),
                             QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."))) {
                 m_closing = true;
@@ -278,7 +279,7 @@ void frmRestore::cmdOK_Click()
                 return;
             }
         }
-        if (restoreInto(archive, gFirmenPath,
+        if (restoreInto(archive, CompanyArchives::Restore::Settings,
                         QStringLiteral("Beim Wiederherstellen Ihrer Systemeinstellung ist ein Fehler aufgetreten!"),
                         QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."))) {
             m_closing = true;

@@ -12,6 +12,7 @@ class DataGrid;
 class ProgressBar;
 } // namespace platform::ui
 namespace VyxWizardControls { class WizardPane; }
+namespace CompanyArchives { enum class Restore; }
 
 // "Sicherung": puts the chosen company back from an archive of its backup folder, before any
 // of its databases is open: a data archive ("Backup_...", holding dbVyxKasse50.mdb) into the
@@ -46,8 +47,9 @@ protected:
 private:
     bool dataChosen() const;
     QString listFolder() const;
-    // Unpacks the archive into target, with the progress bar shown; the outcome's messages.
-    bool restoreInto(const QString &archive, const QString &target, const QString &failure, const QString &success);
+    // Restores the archive into the company's database folder or company folder, with the
+    // progress bar shown; the outcome's messages.
+    bool restoreInto(const QString &archive, CompanyArchives::Restore what, const QString &failure, const QString &success);
 
     VyxWizardControls::WizardPane *m_wizPane;
     platform::ui::CaptionEdit *m_sevBackupFolder;

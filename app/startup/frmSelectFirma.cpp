@@ -408,9 +408,9 @@ void frmSelectFirma::cmdNew_Click()
 
         setWorking(true);
         const CompanyArchives::Progress progress = StartupDialogs::ProgressInto(m_txtStatus);
-        platform::zip::ZipStatus status = CompanyArchives::UnpackTemplate(QStringLiteral("DefDB.zip"), databaseFolder, progress);
-        if (status)
-            status = StartupDialogs::SetUpCompanyFolder(companyFolder, databaseFolder, progress);
+        // The databases and the company folder whole or not at all, as the company wizard makes them.
+        const platform::zip::ZipStatus status =
+            CompanyArchives::RestoreCompany(gAppPath + QStringLiteral("DefDB.zip"), databaseFolder, companyFolder, progress);
         if (!status)
             failedCreation();
         setWorking(false);
@@ -434,8 +434,9 @@ void frmSelectFirma::connectTo(const QString &companyFolder, const QString &data
         }
         QCoreApplication::processEvents();
         m_mainProgressBar->show();
-        const platform::zip::ZipStatus status = StartupDialogs::SetUpCompanyFolder(
-            companyFolder, databaseFolder, StartupDialogs::ProgressInto(m_txtStatus));
+        const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(
+            QString(), databaseFolder, companyFolder, StartupDialogs::ProgressInto(m_txtStatus),
+            CompanyArchives::Restore::Connection);
         if (!status)
             failedCreation();
         setWorking(false);

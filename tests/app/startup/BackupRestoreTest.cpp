@@ -124,6 +124,7 @@ TEST_F(BackupRestoreTest, ABackupRestoredGivesBackTheSameDataAndSettings)
     execMain("UPDATE tbFirmenDaten SET Ort='Irgendwo';");
     execMain("DELETE FROM tbPersonal;");
     env.writeFile(QDir(env.root()).relativeFilePath(gDatabasePath + "dbVyxKasse50.mdb-wal"), "kein Protokoll");
+    env.writeFile(QDir(env.root()).relativeFilePath(gDatabasePath + "Bilder/neu.jpg"), "Bild");
     gSystem->WriteProfileString("GLOBAL", "FarbSchema", "1", gFirmenPath + "Config.ini");
 
     gRestoreOK = false;
@@ -137,6 +138,8 @@ TEST_F(BackupRestoreTest, ABackupRestoredGivesBackTheSameDataAndSettings)
     EXPECT_EQ(mainValue("SELECT Ort FROM tbFirmenDaten"), "Kassel-Mitte");
     EXPECT_EQ(mainValue("SELECT COUNT(*) FROM tbPersonal"), "1");
     EXPECT_EQ(mainValue("PRAGMA integrity_check"), "ok");
+    EXPECT_TRUE(QFileInfo(gDatabasePath + "Bilder/neu.jpg").isFile()) << "a file the archive does not hold stays";
+    EXPECT_TRUE(QDir(gBasePath).entryList({".Wiederherstellung_*"}, QDir::Files | QDir::Hidden).isEmpty());
 
     auto system = restoreDialog(1);
     ASSERT_EQ(listed(*system), QStringList{written[1]});
@@ -361,6 +364,8 @@ TEST_F(BackupRestoreTest, ADamagedArchiveLeavesTheDataAsTheyWere)
     EXPECT_EQ(mainValue("SELECT Ort FROM tbFirmenDaten"), "Kassel-Mitte");
     EXPECT_FALSE(QFileInfo::exists(gDatabasePath + "Formulare/neu.lst"));
     EXPECT_TRUE(QDir(gDatabasePath).entryList({".entpacken-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(gDatabasePath + "..").entryList({".entpacken-*", ".vorher-*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
+        << "nor beside the database folder";
 
     // The dialog stays for another choice; leaving it ends the start.
     vyxtest::click(dialog.get(), "cmdCancel");

@@ -33,11 +33,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QRadioButton>
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -74,6 +76,25 @@ QStringList stagingBelow(const QString &folder)
     while (it.hasNext())
         found << it.next();
     return found;
+}
+
+// Runs restore in a child process that stops itself when the restore reaches step, as a kill
+// there would; true when it stopped so.
+bool killedAt(const QString &step, const std::function<void()> &restore)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
+            if (reached == step)
+                ::raise(SIGKILL);
+        });
+        restore();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 class CompanyRestoreTest : public StartupRun
@@ -270,20 +291,8 @@ TEST_F(CompanyRestoreTest, ARestoreKilledAtAnyStepLeavesTheEarlierStateOrTheWhol
             env.writeFile(QDir(env.root()).relativeFilePath(company + "Config.ini"), "[GLOBAL]\nFarbSchema=7\n");
         const QByteArray earlierConfig = bytesOf(company + "Config.ini");
 
-        const QString step = QString::fromLatin1(c.step);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
-                if (reached == step)
-                    ::raise(SIGKILL);
-            });
-            CompanyArchives::RestoreCompany(archive, database, company, {});
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped at its step";
+        ASSERT_TRUE(killedAt(QString::fromLatin1(c.step), [&] { CompanyArchives::RestoreCompany(archive, database, company, {}); }))
+            << "the child stopped at its step";
 
         // The next start: where the company is whole it opens as the default company.
         QStringList said;
@@ -384,4 +393,202 @@ TEST_F(CompanyRestoreTest, ASettingsBackupOnAFullDiskLeavesTheEarlierArchiveWhol
     disk.release();
     EXPECT_EQ(bytesOf(archive), earlier) << disk.how().toStdString();
     EXPECT_TRUE(QDir(gBackupPath).entryList({".*vyx-temp"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+namespace {
+
+// The files below folder, each with a checksum of its bytes, without what belongs to the
+// moment (locks, logs).
+std::string filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!platform::zip::MatchesMask(it.fileName(), QStringLiteral("*.ldb;*-wal;*-shm;*-journal")))
+            files << path.mid(folder.size()) + ' '
+                         + QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Md5).toHex().left(8);
+    }
+    files.sort();
+    return files.join('\n').toStdString();
+}
+
+// folder made again as a copy of from, with from's modes.
+void copyTree(const QString &from, const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), modeOf(from));
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString to = folder + path.mid(from.size());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(to);
+        else
+            QFile::copy(path, to);
+        ::chmod(QFile::encodeName(to).constData(), modeOf(path));
+    }
+}
+
+} // namespace
+
+// The sign-in's restore of a data archive over the company's databases, of a settings archive
+// over its company folder, and the company folder made for a connection to existing databases,
+// each killed at every step in a child process: the next start finds the folder as it was or
+// with every file of the archive (the folder's own other files kept), says which, and no
+// staging folder is left; the folder keeps the group's mode it had.
+TEST_F(CompanyRestoreTest, ADataOrSettingsRestoreKilledAtAnyStepLeavesTheFolderAsItWasOrWhole)
+{
+    using CompanyArchives::Restore;
+    makeStartedCompany(QStringLiteral("LADEN"));
+    // Started once, so that the start adds nothing to the folders later.
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADEN", gBasePath + "Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + "Firmen.ini");
+    ASSERT_TRUE(mdlDezuzorurodu50::LoadFirmen());
+    const QString company = gFirmenPath;
+    const QString database = gDatabasePath;
+    const QString unitName = "Signatur_" + kassenId() + ".p12";
+    env.writeFile(QDir(env.root()).relativeFilePath(company + unitName), "Einheit");
+    ::chmod(QFile::encodeName(company + unitName).constData(), 0644);
+    QDir().mkpath(env.path("Stick"));
+    const QString dataArchive = env.path("Stick/Backup_101010_01032027.zip");
+    const QString systemArchive = env.path("Stick/Konfig_" + kassenId() + ".zip");
+    sqliteShell(database + "dbVyxKasse50.mdb", "UPDATE tbFirmenDaten SET Ort='Gesichert';", false);
+    gSystem->WriteProfileString("GLOBAL", "FarbSchema", "3", company + "Config.ini");
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(dataArchive, database, {}, company));
+    ASSERT_TRUE(CompanyArchives::AddSystemFiles(systemArchive, company,
+                                                QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), {}));
+
+    // Afterwards the data and settings change, and each folder gets a file of its own.
+    sqliteShell(database + "dbVyxKasse50.mdb", "UPDATE tbFirmenDaten SET Ort='Später';", false);
+    gSystem->WriteProfileString("GLOBAL", "FarbSchema", "1", company + "Config.ini");
+    env.writeFile(QDir(env.root()).relativeFilePath(database + "Bilder/eigenes.jpg"), "Bild");
+    env.writeFile(QDir(env.root()).relativeFilePath(company + "Notiz.txt"), "Notiz");
+    for (const QString &folder : {company, database})
+        ::chmod(QFile::encodeName(folder).constData(), 02770);
+    const QString earlierData = env.path("Vorher/Daten/");
+    const QString earlierCompany = env.path("Vorher/Firma/");
+    copyTree(database, earlierData);
+    copyTree(company, earlierCompany);
+    const QString connected = gBasePath + "VERBUNDEN/";
+
+    struct Case
+    {
+        Restore what;
+        const char *step;
+        bool whole;
+        bool exchange = true; // the file system swaps two folders in one step
+    };
+    const Case cases[] = {
+        {Restore::Databases, "Journal", false},          {Restore::Databases, "entpacken", false},
+        {Restore::Databases, "entpackt", false},         {Restore::Databases, "ergänzt", false},
+        {Restore::Databases, "bereit", false},           {Restore::Databases, "Datenbanken", true},
+        {Restore::Databases, "Datenbanken beiseite", false, false}, {Restore::Databases, "Datenbanken", true, false},
+        {Restore::Settings, "entpacken", false},         {Restore::Settings, "ergänzt", false},
+        {Restore::Settings, "bereit", false},            {Restore::Settings, "Firmenordner", true},
+        {Restore::Settings, "Firmenordner beiseite", false, false}, {Restore::Settings, "Firmenordner", true, false},
+        {Restore::Connection, "Journal", false},         {Restore::Connection, "bereit", false},
+        {Restore::Connection, "Firmenordner", true},
+    };
+    for (const Case &c : cases) {
+        const bool data = c.what == Restore::Databases;
+        const bool connection = c.what == Restore::Connection;
+        SCOPED_TRACE(std::string(data ? "data " : connection ? "connection " : "settings ") + c.step
+                     + (c.exchange ? "" : " moved aside"));
+        CompanyArchives::Internal::ExchangeFoldersForTesting(c.exchange);
+        copyTree(earlierData, database);
+        copyTree(earlierCompany, company);
+        QDir(connected).removeRecursively();
+        const QString target = connection ? connected : company;
+
+        ASSERT_TRUE(killedAt(QString::fromUtf8(c.step), [&] {
+            CompanyArchives::RestoreCompany(data ? dataArchive : connection ? QString() : systemArchive, database, target,
+                                            {}, c.what);
+        })) << "the child stopped at its step";
+
+        // The next start says what it found and opens the company.
+        const QString name = connection ? "VERBUNDEN" : "LADEN";
+        const QString subject = connection ? "Das Anlegen der Firma 'VERBUNDEN'"
+                                : data     ? "Die Wiederherstellung der Daten der Firma 'LADEN'"
+                                           : "Die Wiederherstellung der Systemeinstellungen der Firma 'LADEN'";
+        const QString earlier = connection ? "es wurde keine Firma angelegt."
+                                : data     ? "die Daten sind wie vor der Wiederherstellung."
+                                           : "die Systemeinstellungen sind wie vor der Wiederherstellung.";
+        gSystem->WriteProfileString("GLOBAL", "DefaultFirma", c.whole ? name : "LADEN", gBasePath + "Firmen.ini");
+        gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + "Firmen.ini");
+        dialogs.expectMessage(SystemTitle,
+                              subject + (c.whole ? " wurde vollständig abgeschlossen."
+                                                 : " wurde nicht abgeschlossen und ist rückgängig gemacht: " + earlier),
+                              vbOK);
+        EXPECT_TRUE(mdlDezuzorurodu50::LoadFirmen());
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(gFirmenPath, c.whole ? target : company);
+        EXPECT_EQ(gDatabasePath, database);
+        EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
+        EXPECT_TRUE(CompanyArchives::FinishInterruptedRestores(gBasePath).isEmpty()) << "said once";
+
+        if (!c.whole) {
+            EXPECT_EQ(filesBelow(database), filesBelow(earlierData));
+            EXPECT_EQ(filesBelow(company), filesBelow(earlierCompany));
+            EXPECT_FALSE(QFileInfo::exists(connected));
+        } else if (data) {
+            EXPECT_EQ(sqliteShell(database + "dbVyxKasse50.mdb", "SELECT Ort FROM tbFirmenDaten;", false),
+                      QStringList{"Gesichert"});
+            EXPECT_EQ(bytesOf(database + "Bilder/eigenes.jpg"), "Bild") << "the folder's own file stays";
+            EXPECT_FALSE(QFileInfo::exists(database + ".Firmenordner")) << "the company's files are not the data's";
+            EXPECT_EQ(filesBelow(company), filesBelow(earlierCompany));
+        } else if (connection) {
+            EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(connected));
+            EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", connected + "Config.ini"), database);
+            EXPECT_EQ(filesBelow(database), filesBelow(earlierData));
+        } else {
+            EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "FarbSchema", company + "Config.ini"), "3");
+            EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", company + "Config.ini"), database);
+            EXPECT_EQ(bytesOf(company + "Notiz.txt"), "Notiz") << "the folder's own file stays";
+            EXPECT_EQ(bytesOf(company + unitName), "Einheit");
+            EXPECT_EQ(modeOf(company + unitName), mode_t(0600));
+            EXPECT_EQ(filesBelow(database), filesBelow(earlierData));
+        }
+        EXPECT_EQ(modeOf(database), mode_t(02770));
+        EXPECT_EQ(modeOf(company), mode_t(02770));
+    }
+}
+
+// A program that opens one of the databases while the restore stages its files keeps the
+// folder as it is: the databases are asked again right before the folder moves.
+TEST_F(CompanyRestoreTest, ADatabaseOpenedWhileARestoreStagesKeepsTheFolderAsItIs)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString archive = env.path("Stick/Backup_101010_01032027.zip");
+    QDir().mkpath(env.path("Stick"));
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    const auto before = filesBelow(gDatabasePath);
+    std::shared_ptr<ado::Connection> live;
+    CompanyArchives::Internal::ReachStepForTesting([&live](const QString &step) {
+        if (step == QLatin1String("bereit"))
+            live = mdlDezuzorurodu50::OpenCompanyDatabase(gDatabasePath, QStringLiteral("dbVyxKasse50.mdb"));
+    });
+    const platform::zip::ZipStatus status =
+        CompanyArchives::RestoreCompany(archive, gDatabasePath, gFirmenPath, {}, CompanyArchives::Restore::Databases);
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(status.message.contains("ist noch geöffnet")) << status.message.toStdString();
+    ASSERT_TRUE(live);
+    live->Close();
+    EXPECT_EQ(filesBelow(gDatabasePath), before);
+    EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
+}
+
+// What a restore killed without its journal could leave beside the database folder, where it
+// stages the databases, goes at the next start too.
+TEST_F(CompanyRestoreTest, TheNextStartRemovesAStagingFolderBesideTheDatabaseFolder)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString beside = QFileInfo(QDir::cleanPath(gDatabasePath)).absolutePath() + "/.entpacken-LADEN-k3x9a/";
+    env.writeFile(QDir(env.root()).relativeFilePath(beside + "dbVyxKasse50.mdb"), "Kopie");
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADEN", gBasePath + "Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + "Firmen.ini");
+    ASSERT_TRUE(mdlDezuzorurodu50::LoadFirmen());
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    EXPECT_TRUE(QFileInfo(gDatabasePath + "dbVyxKasse50.mdb").isFile());
 }
