@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 
 #include <AtomicFile.h>
+#include <Folders.h>
 #include <InstallationSecret.h>
 #include <ProfileString.h>
 #include <SharedLocks.h>
@@ -53,6 +54,9 @@ platform::zip::ZipOptions options(const Progress &progress)
     zip.compressionLevel = 9;
     zip.includeHidden = true;
     zip.excludeMasks = QString::fromLatin1(Constants::TransientMasks).split(QLatin1Char(';'));
+    // Whole databases behind the one password every installation knows: the owner's alone (the
+    // group's too in a folder the group shares), never others'.
+    zip.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (progress)
         zip.progress = [progress](int percent, const QString &) { progress(percent); };
     return zip;
@@ -241,7 +245,7 @@ QString putRight(const QString &journal)
             removeTree(database);
         removeStage(value(Journal::DatabaseStage));
         if (value(Journal::DatabaseWasEmpty) == QLatin1String("1"))
-            QDir().mkpath(database);
+            platform::file::MakeFolder(database);
         said = QStringLiteral("Die Wiederherstellung der Firma '%1' wurde nicht abgeschlossen und ist rückgängig gemacht: %2")
                    .arg(name, value(Journal::CompanyExisted) == QLatin1String("1")
                                   ? QStringLiteral("die Firma ist wie vor der Wiederherstellung.")
@@ -443,7 +447,7 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
 {
     const QString target = AppendSlash(targetFolder);
     const bool made = !QFileInfo(target).isDir();
-    if (made && !QDir().mkpath(target))
+    if (made && !platform::file::MakeFolder(target))
         return failure(platform::zip::ZipErrorWrite,
                        QStringLiteral("Der Ordner '%1' konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(target)));
     const auto cleanUp = [&] {
@@ -493,13 +497,15 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         (it.fileInfo().isDir() ? folders : files) << path.mid(stage.size());
     }
     for (const QString &folder : std::as_const(folders))
-        QDir().mkpath(target + folder);
+        platform::file::MakeFolder(target + folder);
     for (const QString &relative : std::as_const(files)) {
         const QString destination = target + relative;
         if (relative.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
             removeJournals(destination);
         if (platform::zip::MatchesMask(QFileInfo(relative).fileName(), QLatin1String(Constants::SecretMasks)))
             QFile::setPermissions(stage + relative, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // A file it replaces keeps its owner and permissions, a new one gets the folder's sharing (a
+        // secret the group's in a folder the group shares, else its owner's alone).
         QString reason;
         if (!platform::file::ReplaceWithFile(stage + relative, destination, &reason))
             return failure(platform::zip::ZipErrorWrite, QStringLiteral("Die Datei '%1' konnte nicht ersetzt werden: %2")
@@ -553,7 +559,10 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     reached("Journal");
     const Held databaseWork(databaseStage);
     const Held companyWork(companyStage);
-    if (!QDir().mkdir(databaseStage) || !QDir().mkdir(companyStage))
+    // Made as the program makes folders: in a data root that its group shares, the group's, and
+    // so are the company and database folders they become.
+    const auto makeNew = [](const QString &folder) { return !QFileInfo::exists(folder) && platform::file::MakeFolder(folder); };
+    if (!makeNew(databaseStage) || !makeNew(companyStage))
         return undo(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
                                                       .arg(QDir::toNativeSeparators(QFileInfo(databaseStage).absolutePath())));
 

@@ -1,4 +1,5 @@
 // Folders made where they are missing, or the system's reason why they cannot be.
+#include <FileFailure.h>
 #include <Folders.h>
 
 #include "TestEnvironment.h"
@@ -18,7 +19,7 @@ namespace {
 
 QString systemText(int number)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
+    return platform::file::SystemReason(number);
 }
 
 class Folders : public vyxtest::TempFolderTest

@@ -1,4 +1,5 @@
 #include <Error.h>
+#include <FileFailure.h>
 #include <InstallationSecret.h>
 #include <InstallationSettings.h>
 #include <SpecialFolders.h>
@@ -43,7 +44,7 @@ TEST(InstallationSecret, AFullDiskProtectsNothingAndKeepsTheKeyFile)
         disk.release();
         EXPECT_EQ(number, 75);
         EXPECT_EQ(description, QStringLiteral("Die Schlüsseldatei %1 kann nicht geschrieben werden: %2")
-                                   .arg(disk.path(keyFile), QString::fromLocal8Bit(std::strerror(disk.expectedError()))))
+                                   .arg(disk.path(keyFile), platform::file::SystemReason(disk.expectedError())))
             << "made full by " << disk.how().toStdString();
         EXPECT_EQ(disk.files(), before);
         EXPECT_EQ(disk.read(keyFile), earlier ? QByteArray("0123456789abcdef") : QByteArray("<missing>"));
