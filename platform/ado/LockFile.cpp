@@ -143,8 +143,10 @@ bool LockFile::acquire(const QString &databasePath, QString *reason)
                 ::close(fd);
                 return fail(number);
             }
-        } else if (errno == EWOULDBLOCK) {
+        } else if (errno == EWOULDBLOCK || errno == EBADF) {
             // Held: join the holders (waits out a closing holder's moment of exclusive lock).
+            // Where locks are byte ranges underneath (NFS) a file open for reading takes no
+            // exclusive lock; it joins as well.
             if (lockRetrying(fd, LOCK_SH) != 0) {
                 const int number = errno;
                 ::close(fd);
@@ -183,8 +185,12 @@ void LockFile::release()
 bool lockFileInUse(const QString &databasePath)
 {
     const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
-    // Reading is enough for the lock: a lock file another user made is told by its lock too.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // Reading is enough for the lock on a local disk: a lock file another user made is told by
+    // its lock too. (Where locks are byte ranges underneath, NFS, the exclusive one needs a
+    // file open for writing: it is tried first.)
+    int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         // There, but not even to be read: nothing tells that it is stale.
         return errno != ENOENT;

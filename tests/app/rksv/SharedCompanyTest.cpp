@@ -23,6 +23,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QThread>
 #include <QTime>
 
 #include <sys/stat.h>
@@ -66,6 +67,17 @@ const bool modeAdded = firmatest::AddStationMode(QStringLiteral("shared-signed-s
     } catch (const std::exception &e) {
         firmatest::StationSay(QByteArray("FAILED ") + e.what());
     }
+});
+
+// The station's part for a kill: the company's databases open as the register holds them, a
+// booking begun and left open until the process is killed.
+const bool holdAdded = firmatest::AddStationMode(QStringLiteral("shared-hold"), [](int) {
+    gSettingsConnection = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath, QStringLiteral("Settings.mdb"));
+    gOrderConnection = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath, QStringLiteral("Order.mdb"));
+    gConnection->BeginTrans();
+    gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp) VALUES (99, 'BN');"));
+    firmatest::StationSay("HOLDING");
+    QThread::sleep(120);
 });
 
 class SharedCompanyTest : public firmatest::FirmaTest
@@ -136,6 +148,28 @@ TEST_F(SharedCompanyTest, TheCompanyOneAccountMadeBooksForBothAccounts)
     expectTheGroups({gFirmenPath, gDatabasePath, gFirmenPath + QStringLiteral("Config.ini"),
                      gFirmenPath + QStringLiteral("Settings.mdb"), gFirmenPath + QStringLiteral("Order.mdb"),
                      gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")});
+}
+
+// The second cashier's program killed with the company open (its lock files and write-ahead
+// log left behind, its own): the first cashier opens the company and books.
+TEST_F(SharedCompanyTest, ACompanyTheOtherAccountsKilledProgramHeldOpensAndBooks)
+{
+    ASSERT_TRUE(holdAdded);
+    mdlDezuzorurodu50::CloseDatabases();
+    {
+        firmatest::StationProcess holder;
+        holder.setAccount(Kasse2, Shop);
+        holder.start(QStringLiteral("shared-hold"));
+        ASSERT_TRUE(holder.waitFor("HOLDING")) << holder.output().toStdString();
+        holder.kill();
+    }
+    for (const QString &lock : {gFirmenPath + QStringLiteral("Settings.ldb"), gFirmenPath + QStringLiteral("Order.ldb"),
+                                gDatabasePath + QStringLiteral("dbVyxKasse50.ldb")})
+        EXPECT_EQ(vyxtest::ownershipOf(lock), (vyxtest::FileOwnership{Kasse2, Shop, 0660})) << lock.toStdString();
+    EXPECT_TRUE(station(Kasse1, QStringLiteral("numbers"), 1).contains("BOOKED 2"));
+    openCompanyDatabases();
+    EXPECT_EQ(vyxtest::firstValue(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung;")), QStringLiteral("2"))
+        << "the killed booking is gone, the new ones are there";
 }
 
 TEST_F(SharedCompanyTest, AnAustrianRegisterSignsOnOneChainForBothAccounts)
