@@ -31,6 +31,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcArchives, "vyx.startup.archives")
@@ -126,6 +127,10 @@ public:
     explicit Held(const QString &path) : m_lock(QFile::encodeName(lockFileOf(path)))
     {
         m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // In a data root its group shares, the other accounts must see the lock to tell a
+        // killed restore from a running one.
+        if (m_fd >= 0)
+            platform::file::ShareAsFolder(m_fd, QFileInfo(QFile::decodeName(m_lock)).absolutePath());
         if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && !platform::file::LocksUnsupported(errno))
             qCWarning(lcArchives) << "cannot hold" << path;
     }
@@ -179,7 +184,8 @@ void removeStage(const QString &path)
 }
 
 // The files of the archive's company folder move from the unpacked data into the company's
-// staging folder; the secrets among them become readable by their owner alone.
+// staging folder; the secrets among them become readable by their owner alone (and the group
+// in a data root that the group shares).
 bool takeCompanyFiles(const QString &from, const QString &to, QString *reason)
 {
     const QDir source(from);
@@ -190,7 +196,9 @@ bool takeCompanyFiles(const QString &from, const QString &to, QString *reason)
             return false;
         }
         if (platform::zip::MatchesMask(name, QLatin1String(Constants::SecretMasks))
-            && !QFile::setPermissions(to + QLatin1Char('/') + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            && ::chmod(QFile::encodeName(to + QLatin1Char('/') + name).constData(),
+                       platform::file::SharedMode(to, S_IRUSR | S_IWUSR))
+                   != 0) {
             *reason = QStringLiteral("Die Rechte der Datei '%1' können nicht gesetzt werden.").arg(name);
             return false;
         }

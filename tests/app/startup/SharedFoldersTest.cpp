@@ -158,7 +158,7 @@ protected:
         const QString backup = root + QStringLiteral("Laden_Backup/");
         EXPECT_TRUE(platform::file::MakeFolder(backup));
         made[relative(root + QStringLiteral("Laden_Backup"))] = Kind::Folder;
-        EXPECT_TRUE(CompanyArchives::WriteDataArchive(backup + QStringLiteral("Backup_1.zip"), gDatabasePath, {}));
+        EXPECT_TRUE(CompanyArchives::WriteDataArchive(backup + QStringLiteral("Backup_1.zip"), gDatabasePath, {}, gFirmenPath));
         EXPECT_TRUE(CompanyArchives::AddSystemFiles(backup + QStringLiteral("Konfig_PC.zip"), gFirmenPath,
                                                     QStringLiteral("*.ini"), {}));
         made[relative(backup + QStringLiteral("Backup_1.zip"))] = Kind::Archive;
@@ -168,6 +168,16 @@ protected:
                                                 root + QStringLiteral("Wieder/"), {}));
         made[relative(root + QStringLiteral("Wieder"))] = Kind::Folder;
         made[relative(root + QStringLiteral("Wieder/Config.ini"))] = Kind::File;
+        // The company wizard's restore of the backup as a new company.
+        const platform::zip::ZipStatus restored = CompanyArchives::RestoreCompany(backup + QStringLiteral("Backup_1.zip"),
+                                                                       root + QStringLiteral("Firmen/Zurueck/"),
+                                                                       root + QStringLiteral("Zurueck/"), {});
+        EXPECT_TRUE(restored) << restored.message.toStdString();
+        made[relative(root + QStringLiteral("Zurueck"))] = Kind::Folder;
+        made[relative(root + QStringLiteral("Firmen/Zurueck"))] = Kind::Folder;
+        made[relative(root + QStringLiteral("Zurueck/Config.ini"))] = Kind::File;
+        made[relative(root + QStringLiteral("Firmen/Zurueck/dbVyxKasse50.mdb"))] = Kind::File;
+        made[relative(root + QStringLiteral("Zurueck/Signatur_K1.p12"))] = Kind::Secret;
         return made;
     }
 
