@@ -300,6 +300,15 @@ QString systemReason()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A database in use refuses the archive, naming who holds it where its lock file says so.
+ZipStatus stillOpen(const QString &database)
+{
+    const QString holders = ado::lockHolders(database);
+    return failure(platform::zip::ZipErrorWrite,
+                   QStringLiteral("Die Datenbank '%1' ist noch geöffnet").arg(QDir::toNativeSeparators(database))
+                       + (holders.isEmpty() ? QString() : QStringLiteral(" (von %1)").arg(holders)) + u'.');
+}
+
 } // namespace
 
 QString DataArchiveName(const QDateTime &moment)
@@ -400,8 +409,7 @@ ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFo
     if (!companyFolder.isEmpty())
         databases += DatabaseFiles(companyFolder, false);
     if (!SettleDatabases(databases, &inUse))
-        return failure(platform::zip::ZipErrorWrite,
-                       QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse)));
+        return stillOpen(inUse);
     platform::zip::ZipOptions zip = options(progress);
     if (!companyFolder.isEmpty()) {
         const QDir company(companyFolder);
@@ -420,8 +428,7 @@ ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolde
     if (QStringList(mask.split(QLatin1Char(';'))).contains(QLatin1String("*.mdb"), Qt::CaseInsensitive)) {
         QString inUse;
         if (!SettleDatabases(DatabaseFiles(companyFolder, false), &inUse))
-            return failure(platform::zip::ZipErrorWrite,
-                           QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse)));
+            return stillOpen(inUse);
     }
     return platform::zip::AddFiles(archivePath, AppendSlash(companyFolder) + mask, options(progress));
 }
