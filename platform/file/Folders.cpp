@@ -48,12 +48,6 @@ void shareMadeFolder(const QByteArray &path, const QByteArray &parent)
 
 } // namespace
 
-bool IsGroupShared(const QString &folder)
-{
-    struct stat status{};
-    return ::stat(QFile::encodeName(folder).constData(), &status) == 0 && sharedByGroup(status);
-}
-
 unsigned SharedMode(const QString &folder, unsigned made, bool isFolder)
 {
     struct stat status{};
