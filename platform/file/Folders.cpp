@@ -23,8 +23,8 @@ bool isFolder(const QByteArray &path)
 
 bool sharedByGroup(const struct stat &folder)
 {
-    return S_ISDIR(folder.st_mode) && (folder.st_mode & S_IWGRP) && !(folder.st_mode & S_IWOTH)
-           && ((folder.st_mode & S_ISGID) || folder.st_gid == ::getegid());
+    return S_ISDIR(folder.st_mode) && (folder.st_mode & S_IWGRP) && (folder.st_mode & S_ISGID)
+           && !(folder.st_mode & S_IWOTH);
 }
 
 mode_t sharedMode(const struct stat &folder, mode_t made, bool madeFolder)

@@ -17,11 +17,11 @@ PLATFORM_FILE_EXPORT bool MakeFolder(const QString &folder, QString *reason = nu
 // The permissions of a file or folder made in folder, from those it got when it was made
 // (made: its mode under the umask, or the mode asked for). A folder is shared by its group, as
 // the accounts of one shop share their data root, when the group may write in it, others may
-// not, and what is made in it gets the folder's group (the folder is set-group-ID, or the
-// process's own group is the folder's). There the group may do what the owner may (0644
-// becomes 0660, a secret's 0600 becomes 0660), others no more than the folder lets them in, and
-// a folder made there is set-group-ID as well (0755 becomes 2770), as shared version-control
-// folders are; elsewhere made stays as it is.
+// not, and it is set-group-ID, so that what is made in it gets the folder's group (a folder
+// merely writable by the user's own group is not). There the group may do what the owner may
+// (0644 becomes 0660, a secret's 0600 becomes 0660), others no more than the folder lets them
+// in, and a folder made there is set-group-ID as well (0755 becomes 2770), as shared
+// version-control folders are; elsewhere made stays as it is.
 PLATFORM_FILE_EXPORT unsigned SharedMode(const QString &folder, unsigned made, bool isFolder = false);
 
 // Gives the file or folder just made in folder, open as fd, the permissions SharedMode gives

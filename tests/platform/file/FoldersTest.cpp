@@ -89,8 +89,8 @@ TEST_F(Folders, AFolderThatMayNotBeWrittenRefusesWithItsReason)
 }
 
 // What a file or folder made in a folder gets: the group's rights where the folder is the
-// group's to share (group-writable, others not, and its group what the new one gets), else
-// what it was made with.
+// group's to share (group-writable and set-group-ID, others not writing), else what it was
+// made with.
 TEST_F(Folders, WhatIsMadeInAFolderItsGroupSharesIsTheGroupsToo)
 {
     if (::geteuid() != 0)
@@ -111,7 +111,7 @@ TEST_F(Folders, WhatIsMadeInAFolderItsGroupSharesIsTheGroupsToo)
         {02775, Shop, 0644, false, 0664},  // others may read there: they may read what is made
         {02775, Shop, 0755, true, 02775},
         {0770, Shop, 0644, false, 0644},   // a new file would not get the folder's group
-        {0770, 0, 0644, false, 0660},      // it does: the process's own group is the folder's
+        {0770, 0, 0600, false, 0600},      // the process's own group: not set-group-ID, not shared
         {02777, Shop, 0644, false, 0644},  // everybody may write there: not shared by a group
         {03777, Shop, 0600, false, 0600},
         {02750, Shop, 0644, false, 0644},  // the group may not write there
