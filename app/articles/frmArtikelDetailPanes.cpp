@@ -11,6 +11,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
+#include <AtomicFile.h>
 #include <CommandBar.h>
 #include <CommonDialog.h>
 #include <Connection.h>
@@ -187,7 +188,7 @@ void frmArtikel::AddArtikelBild()
         const QString name = QFileInfo(*chosen).fileName();
         const QString target = gPictureArtikelPath + name;
         // A file of that name in the folder is linked as it is; nothing is overwritten.
-        if (!QFileInfo::exists(target) && !QFile::copy(*chosen, target))
+        if (!QFileInfo::exists(target) && !platform::file::CopyFile(*chosen, target))
             throw platform::Error(75, QStringLiteral("frmArtikel"),
                                   QStringLiteral("Die Datei konnte nicht in den Bilderordner kopiert werden."));
         m_fenster->SetPictureName(name);

@@ -111,7 +111,10 @@ void ShowExportFailure(int number, const QString &text)
                                                 "ist bereits geöffnet.")
                                : text;
     const int icon = platform::file::IsSystemFileFailure(number) ? ui::vbCritical : ui::vbInformation;
-    ui::MsgBox(QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: ") + reason,
+    // The grid writes its file whole or not at all: a failed export saved no row.
+    ui::MsgBox(QStringLiteral("Die Datensätze konnten nicht gespeichert werden; die Datei wurde nicht geschrieben."
+                              "\r\n\r\nFehlergrund: ")
+                   + reason,
                ui::vbOKOnly | icon, QStringLiteral("Systemmeldung..."));
 }
 

@@ -22,7 +22,8 @@ void ExportGrid(platform::ui::DataGrid *grid, const QString &title, int filterIn
 void ExportProgress(int row, int total);
 // The grid's ExportError: the progress ended, then ShowExportFailure.
 void ShowExportError(int number, const QString &text);
-// "Nicht alle Datensätze konnte gespeichert werden." with the reason: for error 75 (a bad
+// "Die Datensätze konnten nicht gespeichert werden; die Datei wurde nicht geschrieben." (the
+// grid writes its file whole or not at all) with the reason: for error 75 (a bad
 // name, a file held open) the sentence that says so, as information; for a reason of the disk
 // or the system (a full disk, a missing or read-only folder, a refused permission) the grid's
 // text naming it, as an error; for any other error the grid's text, as information.

@@ -2,8 +2,10 @@
 
 #include "startup/StartupSupport.h"
 
+#include <AtomicFile.h>
 #include <CommonDialog.h>
 #include <Error.h>
+#include <Folders.h>
 
 #include <QDir>
 #include <QFile>
@@ -41,14 +43,14 @@ QString TakePictureIntoFolder(const QString &folder, const QString &chosenFile)
 {
     static const QString Source = QStringLiteral("PictureFile");
     const QString base = AppendSlash(folder);
-    if (base.isEmpty() || !QDir().mkpath(base))
+    if (base.isEmpty() || !platform::file::MakeFolder(base))
         throw platform::Error(76, Source, QStringLiteral("Pfad nicht gefunden: ") + folder);
     const QFileInfo chosen(chosenFile);
     if (!chosen.isFile())
         throw platform::Error(53, Source, QStringLiteral("Datei nicht gefunden: ") + chosenFile);
     const QString name = chosen.fileName();
     const QString target = base + name;
-    if (!QFileInfo::exists(target) && !QFile::copy(chosen.absoluteFilePath(), target))
+    if (!QFileInfo::exists(target) && !platform::file::CopyFile(chosen.absoluteFilePath(), target))
         throw platform::Error(75, Source, QStringLiteral("Pfad-/Dateizugriffsfehler: ") + target);
     return name;
 }

@@ -10,6 +10,7 @@
 #include <TransactionGuard.h>
 
 #include <QFile>
+#include <AtomicFile.h>
 #include <QFileInfo>
 
 using mdlDezuzorurodu50::JetConnectionString;
@@ -142,8 +143,9 @@ QString DEPAblage::Open()
     try {
         if (!QFileInfo::exists(file)) {
             const QString source = gAppPath + QStringLiteral("dbDEPTemplate.mdb");
-            if (!QFile::copy(source, file))
-                return QStringLiteral("Die Vorlage '%1' kann nicht nach '%2' kopiert werden.").arg(source, file);
+            QString reason;
+            if (!platform::file::CopyFile(source, file, &reason))
+                return QStringLiteral("Die Vorlage '%1' kann nicht nach '%2' kopiert werden: %3").arg(source, file, reason);
         }
         auto dep = std::make_shared<ado::Connection>(JetConnectionString(gFirmenPath, FileName(m_kassenId)));
         dep->Open();

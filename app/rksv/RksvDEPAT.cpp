@@ -11,6 +11,7 @@
 #include <Connection.h>
 #include <Currency.h>
 #include <Error.h>
+#include <FileFailure.h>
 #include <GermanFormat.h>
 #include <InstallationSecret.h>
 #include <RksvCrypto.h>
@@ -21,9 +22,14 @@
 #include <TransactionGuard.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 using mdlDezuzorurodu50::JetConnectionString;
 using mdlDezuzorurodu50::ReadProfile;
@@ -104,6 +110,20 @@ std::unique_ptr<SignatureUnit> RksvDEPAT::RegisterSoftwareUnit(const QString &ka
         }
     }
     const QString stored = ReadProfile(QStringLiteral("RKSV"), passwordKey(kassenId), configIni());
+    // A key or a unit that is there but cannot be read is told as it is, not as a missing card.
+    if (InstallationSecret::IsProtected(stored)) {
+        if (const QString keyFailure = InstallationSecret::KeyFailure(); !keyFailure.isEmpty()) {
+            *failure = keyFailure;
+            return nullptr;
+        }
+    }
+    if (const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::close(fd);
+    } else if (errno != ENOENT) {
+        *failure = QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht gelesen werden: %2.")
+                       .arg(file, platform::file::SystemReason(errno));
+        return nullptr;
+    }
     return std::make_unique<SoftwareSignatureUnit>(file, InstallationSecret::Reveal(stored));
 }
 

@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 
 #include <AtomicFile.h>
+#include <Folders.h>
 #include <InstallationSecret.h>
 #include <ProfileString.h>
 #include <SharedLocks.h>
@@ -56,6 +57,9 @@ platform::zip::ZipOptions options(const Progress &progress)
     zip.compressionLevel = 9;
     zip.includeHidden = true;
     zip.excludeMasks = QString::fromLatin1(Constants::TransientMasks).split(QLatin1Char(';'));
+    // Whole databases behind the one password every installation knows: the owner's alone (the
+    // group's too in a folder the group shares), never others'.
+    zip.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (progress)
         zip.progress = [progress](int percent, const QString &) { progress(percent); };
     return zip;
@@ -125,6 +129,10 @@ public:
     explicit Held(const QString &path) : m_lock(QFile::encodeName(lockFileOf(path)))
     {
         m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // In a data root its group shares, the other accounts must see the lock to tell a
+        // killed restore from a running one.
+        if (m_fd >= 0)
+            platform::file::ShareAsFolder(m_fd, QFileInfo(QFile::decodeName(m_lock)).absolutePath());
         if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && !platform::file::LocksUnsupported(errno))
             qCWarning(lcArchives) << "cannot hold" << path;
     }
@@ -177,13 +185,16 @@ void removeStage(const QString &path)
         QFile::remove(lockFileOf(path));
 }
 
-// Makes the secrets among the files of folder readable by their owner alone.
+// Makes the secrets among the files of folder readable by their owner alone (and the group in
+// a data root that the group shares).
 bool keepSecretsPrivate(const QString &folder, QString *reason)
 {
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (platform::zip::MatchesMask(name, QLatin1String(Constants::SecretMasks))
-            && !QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            && ::chmod(QFile::encodeName(dir.filePath(name)).constData(),
+                       platform::file::SharedMode(folder, S_IRUSR | S_IWUSR))
+                   != 0) {
             *reason = QStringLiteral("Die Rechte der Datei '%1' können nicht gesetzt werden.").arg(name);
             return false;
         }
@@ -192,7 +203,8 @@ bool keepSecretsPrivate(const QString &folder, QString *reason)
 }
 
 // The files of the archive's company folder move from the unpacked data into the company's
-// staging folder; the secrets among them become readable by their owner alone.
+// staging folder; the secrets among them become readable by their owner alone (and the group
+// in a data root that the group shares).
 bool takeCompanyFiles(const QString &from, const QString &to, QString *reason)
 {
     const QDir source(from);
@@ -468,6 +480,15 @@ QString putRight(const QString &journal)
     return said;
 }
 
+// A database in use refuses the archive, naming who holds it where its lock file says so.
+ZipStatus stillOpen(const QString &database)
+{
+    const QString holders = ado::lockHolders(database);
+    return failure(platform::zip::ZipErrorWrite,
+                   QStringLiteral("Die Datenbank '%1' ist noch geöffnet").arg(QDir::toNativeSeparators(database))
+                       + (holders.isEmpty() ? QString() : QStringLiteral(" (von %1)").arg(holders)) + u'.');
+}
+
 } // namespace
 
 QString DataArchiveName(const QDateTime &moment)
@@ -568,8 +589,7 @@ ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFo
     if (!companyFolder.isEmpty())
         databases += DatabaseFiles(companyFolder, false);
     if (!SettleDatabases(databases, &inUse))
-        return failure(platform::zip::ZipErrorWrite,
-                       QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse)));
+        return stillOpen(inUse);
     platform::zip::ZipOptions zip = options(progress);
     if (!companyFolder.isEmpty()) {
         const QDir company(companyFolder);
@@ -588,8 +608,7 @@ ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolde
     if (QStringList(mask.split(QLatin1Char(';'))).contains(QLatin1String("*.mdb"), Qt::CaseInsensitive)) {
         QString inUse;
         if (!SettleDatabases(DatabaseFiles(companyFolder, false), &inUse))
-            return failure(platform::zip::ZipErrorWrite,
-                           QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse)));
+            return stillOpen(inUse);
     }
     return platform::zip::AddFiles(archivePath, AppendSlash(companyFolder) + mask, options(progress));
 }
@@ -623,7 +642,7 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
 {
     const QString target = AppendSlash(targetFolder);
     const bool made = !QFileInfo(target).isDir();
-    if (made && !QDir().mkpath(target))
+    if (made && !platform::file::MakeFolder(target))
         return failure(platform::zip::ZipErrorWrite,
                        QStringLiteral("Der Ordner '%1' konnte nicht angelegt werden.").arg(QDir::toNativeSeparators(target)));
     const auto cleanUp = [&] {
@@ -673,13 +692,15 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         (it.fileInfo().isDir() ? folders : files) << path.mid(stage.size());
     }
     for (const QString &folder : std::as_const(folders))
-        QDir().mkpath(target + folder);
+        platform::file::MakeFolder(target + folder);
     for (const QString &relative : std::as_const(files)) {
         const QString destination = target + relative;
         if (relative.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
             removeJournals(destination);
         if (platform::zip::MatchesMask(QFileInfo(relative).fileName(), QLatin1String(Constants::SecretMasks)))
             QFile::setPermissions(stage + relative, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // A file it replaces keeps its owner and permissions, a new one gets the folder's sharing (a
+        // secret the group's in a folder the group shares, else its owner's alone).
         QString reason;
         if (!platform::file::ReplaceWithFile(stage + relative, destination, &reason))
             return failure(platform::zip::ZipErrorWrite, QStringLiteral("Die Datei '%1' konnte nicht ersetzt werden: %2")
@@ -765,7 +786,9 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         if (stage.isEmpty())
             continue;
         work->emplace(stage);
-        if (!QDir().mkdir(stage))
+        // Made as the program makes folders: in a data root that its group shares, the group's,
+        // as are the company and database folders they become.
+        if (QFileInfo::exists(stage) || !platform::file::MakeFolder(stage))
             return undo(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
                                                           .arg(QDir::toNativeSeparators(QFileInfo(stage).absolutePath())));
         if (QFileInfo(original).isDir())

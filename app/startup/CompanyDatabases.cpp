@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <AtomicFile.h>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -159,11 +160,8 @@ bool CreateInventurDB()
 {
     const QString source = gAppPath + QLatin1String(DatabaseFiles::InventurTemplate);
     const QString target = gInventurPath + QLatin1String(DatabaseFiles::Inventur);
-    if (!QFile::copy(source, target))
-        return false;
-    // The program folder may be read-only; the company's copy must not be.
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    return true;
+    // A new file of the company's, whatever the permissions of the program folder's template.
+    return platform::file::CopyFile(source, target);
 }
 
 void CompactOrderDB()

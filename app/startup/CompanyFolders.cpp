@@ -12,6 +12,7 @@
 
 #include <DialogSeam.h>
 #include <Error.h>
+#include <Folders.h>
 #include <SpecialFolders.h>
 
 #include <TemplateFiles.h>
@@ -50,7 +51,7 @@ void showSelectFirma()
 void makeFolder(const QString &path)
 {
     if (!path.isEmpty() && !DirExists(path))
-        QDir().mkpath(path);
+        platform::file::MakeFolder(path);
 }
 
 QString firmenIni()
@@ -158,8 +159,8 @@ bool LoadFirmen()
         gAppPath = AppendSlash(platform::win::ProgramFolder());
         gBasePath = InstallationSettings::DataRoot();
         if (!DirExists(gBasePath)) {
-            QDir().mkpath(gBasePath);
-            QDir().mkpath(gBasePath + QStringLiteral("Firmen"));
+            platform::file::MakeFolder(gBasePath);
+            platform::file::MakeFolder(gBasePath + QStringLiteral("Firmen"));
         }
 
         // What a restore killed while it ran left is put right before the companies are

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <AtomicFile.h>
 #include <QFileInfo>
 #include <QImage>
 
@@ -67,8 +68,9 @@ void copyWhenMissing(const QString &fileName, const QString &targetFolder, const
     const QString source = gAppPath + fileName;
     if (!QFileInfo(source).isFile())
         fail(53, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(source));
-    if (!QFile::copy(source, target))
-        fail(75, QStringLiteral("Die Datei '%1' konnte nicht nach '%2' kopiert werden.").arg(source, target));
+    QString reason;
+    if (!platform::file::CopyFile(source, target, &reason))
+        fail(75, QStringLiteral("Die Datei '%1' konnte nicht nach '%2' kopiert werden: %3").arg(source, target, reason));
 }
 
 void copyTemplateWhenMissing(const QString &fileName)
@@ -137,6 +139,12 @@ QString storedAesKey(QString *failure)
     if (stored.isEmpty())
         return {};
     const QString key = InstallationSecret::Reveal(stored);
+    if (InstallationSecret::IsProtected(stored) && key.isEmpty()) {
+        if (const QString keyFailure = InstallationSecret::KeyFailure(); !keyFailure.isEmpty()) {
+            *failure = keyFailure;
+            return {};
+        }
+    }
     if (!platform::signature::RksvCrypto::IsAesKey(key)) {
         *failure = QStringLiteral("Der AES-Schlüssel in '%1' [RKSV] AES-256 ist kein gültiger Schlüssel oder lässt "
                                   "sich mit dem Schlüssel dieser Installation ('%2') nicht entschlüsseln. Bitte "

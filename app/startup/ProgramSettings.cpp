@@ -2,6 +2,7 @@
 
 #include "CompanyDatabases.h"
 #include "CompanyFolders.h"
+#include <Folders.h>
 #include <InstallationSecret.h>
 #include "ProfileAccess.h"
 #include "common/Globals.h"
@@ -88,7 +89,7 @@ void textInto(QString &global, const QString &section, const char *key, const QS
 void makeFolder(const QString &path)
 {
     if (!DirExists(path))
-        QDir().mkpath(path);
+        platform::file::MakeFolder(path);
 }
 
 } // namespace

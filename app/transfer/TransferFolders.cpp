@@ -1,7 +1,9 @@
 #include "TransferFolders.h"
 
+#include <AtomicFile.h>
 #include <Error.h>
 #include <FolderExchange.h>
+#include <Folders.h>
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +31,7 @@ QString withoutSlash(const QString &path)
 
 void copyFolder(const QString &from, const QString &to, bool filesOnly)
 {
-    if (!QDir().mkpath(to))
+    if (!platform::file::MakeFolder(to))
         fail(QStringLiteral("Der Ordner '%1' konnte nicht angelegt werden.").arg(to));
     const QDir source(from);
     const QFileInfoList entries =
@@ -42,7 +44,7 @@ void copyFolder(const QString &from, const QString &to, bool filesOnly)
         }
         if (!entry.isFile())
             continue;
-        if (!QFile::copy(entry.absoluteFilePath(), target))
+        if (!platform::file::CopyFile(entry.absoluteFilePath(), target))
             fail(QStringLiteral("Die Datei '%1' konnte nicht nach '%2' kopiert werden.")
                      .arg(entry.absoluteFilePath(), target));
     }

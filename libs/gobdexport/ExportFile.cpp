@@ -2,8 +2,10 @@
 
 #include <Error.h>
 #include <FileFailure.h>
+#include <Folders.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -23,6 +25,9 @@ ExportFile::ExportFile(const QString &path) : m_path(path)
     m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0)
         fail(errno);
+    // In an output folder its group shares, the group's file too.
+    if (const int number = platform::file::ShareAsFolder(m_fd, QFileInfo(path).absolutePath()))
+        fail(number);
     m_buffer.resize(BufferSize);
 }
 

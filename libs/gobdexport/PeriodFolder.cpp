@@ -3,7 +3,9 @@
 #include "ExportFile.h"
 
 #include <Error.h>
+#include <FileFailure.h>
 #include <FolderExchange.h>
+#include <Folders.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +27,7 @@ Q_LOGGING_CATEGORY(lcPeriodFolder, "vyx.gobdexport.folder")
 
 QString systemText(int number)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
+    return platform::file::SystemReason(number);
 }
 
 bool flushFolder(const QString &folder, QString *error)
@@ -124,6 +126,12 @@ void PeriodFolder::create()
     QDir(temporary).removeRecursively();
     if (::mkdir(QFile::encodeName(temporary).constData(), 0777) != 0)
         throw folderError(errno, temporary);
+    // In an output folder its group shares, the period folder is the group's too.
+    const int made = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (made >= 0) {
+        platform::file::ShareAsFolder(made, QFileInfo(temporary).absolutePath());
+        ::close(made);
+    }
     m_created = true;
 }
 

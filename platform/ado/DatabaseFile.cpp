@@ -8,6 +8,8 @@
 #include "SqliteBackend.h"
 
 #include <AtomicFile.h>
+#include <FileFailure.h>
+#include <Folders.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +69,19 @@ void createPrivately(const QString &path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         fail(ErrorNumber::CannotOpenFile,
-             QStringLiteral("Die Datei '%1' kann nicht angelegt werden: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+             QStringLiteral("Die Datei '%1' kann nicht angelegt werden: %2").arg(path, platform::file::SystemReason(errno)));
+    ::close(fd);
+}
+
+// Makes the empty file of a new database that SQLite then fills, with the usual permissions
+// under the umask and, in a folder its group shares, the group's too (SQLite would give 0644;
+// its -wal and -shm files take the database's). Where it cannot be made, SQLite's open says why.
+void createShared(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    platform::file::ShareAsFolder(fd, QFileInfo(path).absolutePath());
     ::close(fd);
 }
 
@@ -91,6 +105,7 @@ void createDatabase(const QString &path, const QString &ddl, const DateSettings 
     {
         detail::SqliteBackend backend(errors);
         try {
+            createShared(file);
             backend.open(file, true, settings);
             backend.begin(1);
             for (const QString &statement : detail::SqlText::splitScript(ddl)) {
@@ -120,9 +135,12 @@ void compactDatabaseFile(const QString &path)
     const QString file = detail::normalizedPath(path);
     if (!QFileInfo::exists(file))
         fail(ErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(file));
-    if (isInUse(file))
+    if (isInUse(file)) {
+        const QString holders = lockHolders(file);
         fail(ErrorNumber::CannotOpenFile,
-             QStringLiteral("Die Datenbank '%1' ist geöffnet und kann nicht komprimiert werden.").arg(file));
+             QStringLiteral("Die Datenbank '%1' ist geöffnet und kann nicht komprimiert werden.").arg(file)
+                 + (holders.isEmpty() ? QString() : QStringLiteral(" Sie ist geöffnet von %1.").arg(holders)));
+    }
     const QString temporary = file + QStringLiteral(".compact");
     removeDatabaseFiles(temporary);
     createPrivately(temporary);
@@ -145,6 +163,11 @@ QString lockFilePath(const QString &databasePath)
 bool isInUse(const QString &databasePath)
 {
     return detail::lockFileInUse(detail::normalizedPath(databasePath));
+}
+
+QString lockHolders(const QString &databasePath)
+{
+    return detail::lockFileHolders(detail::normalizedPath(databasePath));
 }
 
 } // namespace ado

@@ -32,4 +32,8 @@ PLATFORM_ADO_EXPORT QString lockFilePath(const QString &databasePath);
 // A lock file whose holders are gone (a killed process) counts as no lock and is removed.
 PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
 
+// Who holds the database open as far as its lock file says so ("kasse2 auf kassen-pc", several
+// joined by ", "); empty when it names nobody.
+PLATFORM_ADO_EXPORT QString lockHolders(const QString &databasePath);
+
 } // namespace ado

@@ -1,10 +1,17 @@
 #include "LockFile.h"
 
+#include <FileFailure.h>
+#include <Folders.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +39,50 @@ int lockRetrying(int fd, int operation)
     return rc;
 }
 
+QString hostName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return QString();
+    return QString::fromLocal8Bit(name);
+}
+
+QString userName()
+{
+    if (const struct passwd *entry = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QString::number(::geteuid());
+}
+
+// A holder's line in the lock file: computer, user and process, tab-separated.
+void noteHolder(int fd)
+{
+    const QByteArray line = (hostName() + u'\t' + userName() + u'\t' + QString::number(::getpid()) + u'\n').toUtf8();
+    if (::write(fd, line.constData(), size_t(line.size())) != line.size())
+        return; // the note is for the people who ask; the lock holds without it
+}
+
+// Opens the lock file at path, made if missing (then as the folder shares it); read-only when
+// it is there but not ours to write, which is enough for the lock. -1 with errno on failure.
+int openLockFile(const QByteArray &path, bool *made, bool *writable)
+{
+    *made = false;
+    *writable = true;
+    int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        *made = true;
+        platform::file::ShareAsFolder(fd, QFileInfo(QFile::decodeName(path)).absolutePath());
+        return fd;
+    }
+    if (errno != EEXIST)
+        return -1;
+    fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS))
+        return fd;
+    *writable = false;
+    return ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
 QString lockFileFor(const QString &databasePath)
@@ -49,27 +100,74 @@ LockFile::~LockFile()
     release();
 }
 
-bool LockFile::acquire(const QString &databasePath)
+bool LockFile::acquire(const QString &databasePath, QString *reason)
 {
     release();
     const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
-    // A closing holder may remove the file between our open and our lock; then try again.
+    const auto fail = [reason](int number) {
+        if (reason)
+            *reason = platform::file::SystemReason(number);
+        return false;
+    };
+    // A closing holder may remove the file between our open and our lock, a stale one is
+    // replaced: then try again.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return false;
-        if (lockRetrying(fd, LOCK_SH) != 0) {
+        bool made = false;
+        bool writable = true;
+        const int fd = openLockFile(path, &made, &writable);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                continue;
+            return fail(errno);
+        }
+        const auto retry = [fd] { ::close(fd); };
+        if (lockRetrying(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Nobody holds it: new, or left by holders that died.
+            if (!sameFile(fd, path)) {
+                retry();
+                continue;
+            }
+            if (!made && !writable && ::unlink(path.constData()) == 0) {
+                // Someone else's stale file: a new one of ours takes its place.
+                retry();
+                continue;
+            }
+            if (writable && ::ftruncate(fd, 0) != 0)
+                writable = false;
+            if (writable)
+                noteHolder(fd);
+            // From the exclusive lock to the shared one: not in one step, so the file may be
+            // gone meanwhile.
+            if (lockRetrying(fd, LOCK_SH) != 0) {
+                const int number = errno;
+                ::close(fd);
+                return fail(number);
+            }
+        } else if (errno == EWOULDBLOCK || errno == EBADF) {
+            // Held: join the holders (waits out a closing holder's moment of exclusive lock).
+            // Where locks are byte ranges underneath (NFS) a file open for reading takes no
+            // exclusive lock; it joins as well.
+            if (lockRetrying(fd, LOCK_SH) != 0) {
+                const int number = errno;
+                ::close(fd);
+                return fail(number);
+            }
+            if (sameFile(fd, path) && writable)
+                noteHolder(fd);
+        } else {
+            const int number = errno;
             ::close(fd);
-            return false;
+            return fail(number);
         }
-        if (sameFile(fd, path)) {
-            m_fd = fd;
-            m_path = path;
-            return true;
+        if (!sameFile(fd, path)) {
+            retry();
+            continue;
         }
-        ::close(fd);
+        m_fd = fd;
+        m_path = path;
+        return true;
     }
-    return false;
+    return fail(EBUSY);
 }
 
 void LockFile::release()
@@ -87,12 +185,15 @@ void LockFile::release()
 bool lockFileInUse(const QString &databasePath)
 {
     const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
-    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    // Reading is enough for the lock on a local disk: a lock file another user made is told by
+    // its lock too. (Where locks are byte ranges underneath, NFS, the exclusive one needs a
+    // file open for writing: it is tried first.)
+    int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return false;
-        // There, but not ours to open: someone else's lock, so in use.
-        return true;
+        // There, but not even to be read: nothing tells that it is stale.
+        return errno != ENOENT;
     }
     bool inUse = true;
     if (lockRetrying(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -102,6 +203,30 @@ bool lockFileInUse(const QString &databasePath)
     }
     ::close(fd);
     return inUse;
+}
+
+QString lockFileHolders(const QString &databasePath)
+{
+    QFile file(lockFileFor(databasePath));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString here = hostName();
+    QStringList holders;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QStringList parts = QString::fromUtf8(line).split(u'\t');
+        if (parts.size() != 3 || parts[1].isEmpty())
+            continue;
+        // A holder of this computer whose process has ended holds nothing any more.
+        bool isNumber = false;
+        const pid_t pid = pid_t(parts[2].toLong(&isNumber));
+        if (parts[0] == here && isNumber && ::kill(pid, 0) != 0 && errno == ESRCH)
+            continue;
+        const QString holder = parts[0].isEmpty() ? parts[1] : parts[1] + QStringLiteral(" auf ") + parts[0];
+        if (!holders.contains(holder))
+            holders << holder;
+    }
+    return holders.join(QStringLiteral(", "));
 }
 
 } // namespace ado::detail

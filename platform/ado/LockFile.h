@@ -6,8 +6,10 @@
 namespace ado::detail {
 
 // The ".ldb" sign beside an open database. Each holder keeps the file open with a shared
-// advisory lock (flock); the last holder to close removes it. A file nobody holds a lock on is
-// stale: its holders died.
+// advisory lock (flock) and notes itself in it (computer, user, process); the last holder to
+// close removes it. Whether a database is in use is told by that lock alone: a file nobody
+// holds a lock on is stale (its holders died) and is replaced where the folder allows it,
+// whoever made it and whatever its permissions.
 class LockFile
 {
 public:
@@ -16,8 +18,9 @@ public:
     LockFile(const LockFile &) = delete;
     LockFile &operator=(const LockFile &) = delete;
 
-    // Creates or joins the lock file of the database; false when it cannot be created.
-    bool acquire(const QString &databasePath);
+    // Creates or joins the lock file of the database; false, with the system's reason in
+    // *reason, when it can be neither made nor opened.
+    bool acquire(const QString &databasePath, QString *reason = nullptr);
     void release();
 
 private:
@@ -26,7 +29,10 @@ private:
 };
 
 QString lockFileFor(const QString &databasePath);
-// A lock file held by a live holder exists; a stale one is removed.
+// A lock file held by a live holder exists; a stale one is removed where the folder allows.
 bool lockFileInUse(const QString &databasePath);
+// Who holds the lock file, as far as it says so: "kasse2 auf kassen-pc", several joined by
+// ", "; empty when it names none (or there is none).
+QString lockFileHolders(const QString &databasePath);
 
 } // namespace ado::detail

@@ -8,6 +8,8 @@
 
 #include "JetDialect.h"
 
+#include <FileFailure.h>
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
+
+#include <cerrno>
 
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -93,6 +98,20 @@ void describeColumns(sqlite3_stmt *stmt, int count, std::vector<ColumnInfo> &col
         col.longValue = isLongType(col.type);
     }
     applyJetNames(columns);
+}
+
+// For a failure of the disk under the database (full, or the device failing): what the file
+// routine says of it, naming the kind, the file and the system's reason ("Datenträger voll:
+// …/dbDEP_K1.mdb (No space left on device)"); nothing for any other failure.
+std::optional<QString> storageFailure(sqlite3 *db, int rc, const QString &path)
+{
+    const int primary = rc & 0xFF;
+    if (primary != SQLITE_FULL && primary != SQLITE_IOERR)
+        return std::nullopt;
+    int number = db ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_FULL || number == 0)
+        number = primary == SQLITE_FULL ? ENOSPC : EIO;
+    return platform::file::FileFailureOf(number, path).text;
 }
 
 } // namespace
@@ -192,9 +211,13 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
               QStringLiteral("Die Datei '%1' kann nicht geöffnet werden: der Ordner oder die Datei ist nicht "
                              "beschreibbar. Bitte einen Ordner mit Schreibrecht wählen.")
                   .arg(path));
-    if (!m_readOnly && !m_lock.acquire(path))
+    QString lockFailure;
+    if (!m_readOnly && !m_lock.acquire(path, &lockFailure)) {
+        const QString holders = lockFileHolders(path);
         raise(m_errors, ErrorNumber::CannotOpenFile, source(),
-              QStringLiteral("Die Sperrdatei '%1' kann nicht angelegt werden.").arg(lockFileFor(path)));
+              QStringLiteral("Die Sperrdatei '%1' kann nicht angelegt werden: %2.").arg(lockFileFor(path), lockFailure)
+                  + (holders.isEmpty() ? QString() : QStringLiteral(" Die Datenbank ist geöffnet von %1.").arg(holders)));
+    }
 
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0)
         | SQLITE_OPEN_NOMUTEX;
@@ -210,6 +233,7 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
     if (rc != SQLITE_OK) {
         const int primary = rc & 0xFF;
         const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+        const std::optional<QString> storage = storageFailure(m_db, rc, path);
         close();
         if (primary == SQLITE_NOTADB)
             raise(m_errors, ErrorNumber::UnrecognizedFormat, source(),
@@ -217,6 +241,9 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
         if (primary == SQLITE_CORRUPT)
             raise(m_errors, ErrorNumber::DatabaseCorrupt, source(),
                   QStringLiteral("Die Datenbank '%1' ist beschädigt und kann nicht geöffnet werden.").arg(path));
+        if (storage)
+            raise(m_errors, ErrorNumber::CannotOpenFile, source(),
+                  QStringLiteral("Die Datei '%1' kann nicht geöffnet werden: %2").arg(path, *storage));
         raise(m_errors, ErrorNumber::CannotOpenFile, source(),
               QStringLiteral("Die Datei '%1' kann nicht geöffnet werden (%2).").arg(path, detail));
     }
@@ -362,7 +389,10 @@ void SqliteBackend::finalizeAll()
     ErrorEntry entry;
     entry.Number = number;
     entry.Source = source();
-    entry.Description = text + QStringLiteral(" (") + detail + u')';
+    if (const auto storage = storageFailure(m_db, rc, m_path))
+        entry.Description = QStringLiteral("Die Datenbank kann nicht geschrieben werden: ") + *storage;
+    else
+        entry.Description = text + QStringLiteral(" (") + detail + u')';
     if (!context.isEmpty())
         entry.Description += QStringLiteral(" [") + context.simplified().left(500) + u']';
     entry.NativeError = rc;

@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 #include "AtomicFile_p.h"
+#include "FileFailure.h"
+#include "Folders.h"
 #include "SharedLocks.h"
 
 #include <QDir>
@@ -46,7 +48,7 @@ int injected(Internal::Step step)
 
 QString systemText(int number)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
+    return SystemReason(number);
 }
 
 mode_t modeOf(QFileDevice::Permissions p)
@@ -335,6 +337,14 @@ bool AtomicFile::open(OpenMode mode)
     }
     if (!d->createTemporary())
         return fail(d->failure);
+    // A new file in a folder that its group shares is the group's too (SharedMode), with the
+    // permissions it got under the umask as the owner's.
+    struct stat made{};
+    if (!d->mode && ::fstat(d->fd, &made) == 0) {
+        const mode_t shared = SharedMode(QFileInfo(d->target).absolutePath(), made.st_mode & 07777);
+        if (shared != (made.st_mode & 07777))
+            d->mode = shared;
+    }
     if (const int number = d->applyOwnerAndMode()) {
         d->removeTemporary();
         return fail(number);
@@ -345,7 +355,10 @@ bool AtomicFile::open(OpenMode mode)
 
 bool AtomicFile::setPermissions(QFileDevice::Permissions permissions)
 {
-    d->mode = modeOf(permissions);
+    // Where the folder is its group's, what the owner may the group may too; others never more
+    // than the folder lets them.
+    d->mode = SharedMode(QFileInfo(d->target.isEmpty() ? targetOf(d->path) : d->target).absolutePath(),
+                         modeOf(permissions));
     const mode_t mode = d->groupKept ? *d->mode : *d->mode & ~mode_t(S_IRWXG);
     if (d->fd >= 0 && ::fchmod(d->fd, mode) != 0) {
         d->failure = errno;
@@ -488,6 +501,46 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return ok;
 }
 
+bool CopyFile(const QString &source, const QString &target, QString *reason)
+{
+    AtomicFile out(target);
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const auto fail = [&](const QString &why) {
+        out.cancelWriting();
+        if (in >= 0)
+            ::close(in);
+        if (reason)
+            *reason = why;
+        qCWarning(lcAtomicFile) << "cannot copy" << source << "to" << target << why;
+        return false;
+    };
+    if (in < 0)
+        return fail(systemText(errno));
+    struct stat existing{};
+    if (::lstat(QFile::encodeName(target).constData(), &existing) == 0)
+        return fail(systemText(EEXIST));
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, chunk.data(), size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(systemText(errno));
+        if (got == 0)
+            break;
+        if (out.write(chunk.constData(), got) != got)
+            return fail(out.errorString());
+    }
+    ::close(in);
+    if (out.commit())
+        return true;
+    if (reason)
+        *reason = out.errorString();
+    return false;
+}
+
 bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason)
 {
     const QString replaced = targetOf(target);
@@ -504,6 +557,8 @@ bool ReplaceWithFile(const QString &complete, const QString &target, QString *re
         bool groupKept = true;
         if (::stat(QFile::encodeName(replaced).constData(), &existing) == 0)
             number = keepOwnerAndMode(fd, Owner{existing.st_uid, existing.st_gid}, existing.st_mode & 07777, &groupKept);
+        else
+            number = ShareAsFolder(fd, QFileInfo(replaced).absolutePath());
         if (!number)
             number = flushDescriptor(fd);
         ::close(fd);

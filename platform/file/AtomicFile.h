@@ -27,7 +27,8 @@ namespace platform::file {
 // existing target keeps its permissions unless setPermissions() sets others, and its group
 // and owner as far as the writer may set them (root both, a member of the group the group;
 // a group that cannot be kept loses its permission bits rather than pass them to the
-// writer's group); a new one gets the usual permissions under the process's umask. With
+// writer's group); a new one gets the usual permissions under the process's umask, and in a
+// folder shared by its group also the group's (SharedMode, as do the permissions set). With
 // permissions given or kept, the temporary file is readable by its owner alone until it has
 // them, so that a secret never passes through a state others could open. An existing target
 // that is not writable is not replaced; the object destroyed without commit() discards what was written, and so
@@ -77,9 +78,16 @@ private:
 PLATFORM_FILE_EXPORT bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *reason = nullptr,
                                               std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// Makes target as a copy of source through an AtomicFile (a template the program ships
+// becomes a company's file): the new file gets what AtomicFile gives a new one, whatever the
+// source's permissions. A file that is there already is never replaced. False, with the
+// system's reason in *reason, when anything failed; target is then as it was. Never throws.
+PLATFORM_FILE_EXPORT bool CopyFile(const QString &source, const QString &target, QString *reason = nullptr);
+
 // Puts a file that another writer made complete beside target (a database copy that SQLite
 // wrote) in target's place, as commit() does: given the permissions, group and owner of the
-// target it replaces as AtomicFile keeps them, flushed to disk, renamed over target, the
+// target it replaces as AtomicFile keeps them (where there is none, the sharing of target's
+// folder as AtomicFile gives a new file), flushed to disk, renamed over target, the
 // folder flushed. False, with the system's reason, when anything failed; until the rename
 // target is unchanged and complete stays for the caller to remove.
 PLATFORM_FILE_EXPORT bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason = nullptr);

@@ -47,6 +47,41 @@ FileFailure FileFailureOf(int systemError, const QString &path)
     return failure;
 }
 
+QString SystemReason(int systemError)
+{
+    const QString system = QString::fromLocal8Bit(std::strerror(systemError));
+    QString german;
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        german = QStringLiteral("Datenträger voll");
+        break;
+    case EACCES:
+    case EPERM:
+        german = QStringLiteral("Keine Berechtigung");
+        break;
+    case ENOTDIR:
+        german = QStringLiteral("Kein Ordner");
+        break;
+    case ENOENT:
+        german = QStringLiteral("Datei oder Ordner nicht vorhanden");
+        break;
+    case EROFS:
+        german = QStringLiteral("Datenträger schreibgeschützt");
+        break;
+    case EFBIG:
+        german = QStringLiteral("Datei zu groß");
+        break;
+    case EMFILE:
+    case ENFILE:
+        german = QStringLiteral("Zu viele offene Dateien");
+        break;
+    default:
+        return system;
+    }
+    return german + QStringLiteral(" (") + system + u')';
+}
+
 bool IsSystemFileFailure(long number)
 {
     return number == Numbers::DeviceIo || number == Numbers::DiskFull || number == Numbers::PermissionDenied

@@ -26,4 +26,9 @@ PLATFORM_FILE_EXPORT FileFailure FileFailureOf(int systemError, const QString &p
 // 76), which the user must see as it is; false for 75 and every other number.
 PLATFORM_FILE_EXPORT bool IsSystemFileFailure(long number);
 
+// The system's reason for errno, as the program's messages say it: the common ones in German
+// with the system's own words after them ("Datenträger voll (No space left on device)",
+// "Keine Berechtigung (Permission denied)"), any other in the system's words alone.
+PLATFORM_FILE_EXPORT QString SystemReason(int systemError);
+
 } // namespace platform::file

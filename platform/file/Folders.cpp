@@ -1,11 +1,15 @@
 #include "Folders.h"
 
+#include "FileFailure.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::file {
 
@@ -17,13 +21,60 @@ bool isFolder(const QByteArray &path)
     return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool sharedByGroup(const struct stat &folder)
+{
+    return S_ISDIR(folder.st_mode) && (folder.st_mode & S_IWGRP) && (folder.st_mode & S_ISGID)
+           && !(folder.st_mode & S_IWOTH);
+}
+
+mode_t sharedMode(const struct stat &folder, mode_t made, bool madeFolder)
+{
+    if (!sharedByGroup(folder))
+        return made;
+    const mode_t owner = made & S_IRWXU;
+    const mode_t others = made & folder.st_mode & S_IRWXO;
+    return owner | (owner >> 3) | others | (madeFolder ? S_ISGID : 0);
+}
+
+// Made in a folder shared by its group: the folder at path (just made) gets the group's rights.
+void shareMadeFolder(const QByteArray &path, const QByteArray &parent)
+{
+    struct stat above{};
+    struct stat made{};
+    if (::stat(parent.constData(), &above) != 0 || !sharedByGroup(above) || ::stat(path.constData(), &made) != 0)
+        return;
+    ::chmod(path.constData(), sharedMode(above, made.st_mode & 07777, true));
+}
+
 } // namespace
+
+unsigned SharedMode(const QString &folder, unsigned made, bool isFolder)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+        return made;
+    return sharedMode(status, mode_t(made), isFolder);
+}
+
+int ShareAsFolder(int fd, const QString &folder)
+{
+    struct stat status{};
+    struct stat above{};
+    if (::fstat(fd, &status) != 0)
+        return errno;
+    if (::stat(QFile::encodeName(folder).constData(), &above) != 0 || !sharedByGroup(above))
+        return 0;
+    const mode_t mode = sharedMode(above, status.st_mode & 07777, S_ISDIR(status.st_mode));
+    if (mode == (status.st_mode & 07777))
+        return 0;
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
 
 bool MakeFolder(const QString &folder, QString *reason, unsigned mode)
 {
     const auto fail = [reason](int number) {
         if (reason)
-            *reason = QString::fromLocal8Bit(std::strerror(number));
+            *reason = SystemReason(number);
         return false;
     };
     if (folder.trimmed().isEmpty())
@@ -34,10 +85,13 @@ bool MakeFolder(const QString &folder, QString *reason, unsigned mode)
     // From the top down: each missing level made, each existing one required to be a folder.
     qsizetype at = 0;
     while (at >= 0) {
+        const qsizetype above = at;
         at = absolute.indexOf(QLatin1Char('/'), at + 1);
         const QByteArray level = QFile::encodeName(at < 0 ? absolute : absolute.left(at));
-        if (::mkdir(level.constData(), mode_t(mode)) == 0)
+        if (::mkdir(level.constData(), mode_t(mode)) == 0) {
+            shareMadeFolder(level, QFile::encodeName(above > 0 ? absolute.left(above) : QStringLiteral("/")));
             continue;
+        }
         const int number = errno;
         if (number == EEXIST) {
             if (!isFolder(level))

@@ -8,9 +8,24 @@ namespace platform::file {
 
 // Makes folder together with the folders above it that are missing, as "mkdir -p" does. True
 // when folder is a folder afterwards, also when it already was one; otherwise false with the
-// system's reason in *reason ("Permission denied"; "Not a directory" where a file stands in
-// the way). Folders it makes get mode (0777: the usual permissions under the umask; 0700:
-// for the user alone). Never throws.
+// system's reason in *reason ("Keine Berechtigung (Permission denied)"; "Kein Ordner (Not a
+// directory)" where a file stands in the way). Folders it makes get mode (0777: the usual
+// permissions under the umask; 0700: for the user alone), and inside a folder shared by its
+// group what SharedMode gives. Never throws.
 PLATFORM_FILE_EXPORT bool MakeFolder(const QString &folder, QString *reason = nullptr, unsigned mode = 0777);
+
+// The permissions of a file or folder made in folder, from those it got when it was made
+// (made: its mode under the umask, or the mode asked for). A folder is shared by its group, as
+// the accounts of one shop share their data root, when the group may write in it, others may
+// not, and it is set-group-ID, so that what is made in it gets the folder's group (a folder
+// merely writable by the user's own group is not). There the group may do what the owner may
+// (0644 becomes 0660, a secret's 0600 becomes 0660), others no more than the folder lets them
+// in, and a folder made there is set-group-ID as well (0755 becomes 2770), as shared
+// version-control folders are; elsewhere made stays as it is.
+PLATFORM_FILE_EXPORT unsigned SharedMode(const QString &folder, unsigned made, bool isFolder = false);
+
+// Gives the file or folder just made in folder, open as fd, the permissions SharedMode gives
+// for those it has. 0, or the errno of the failure.
+PLATFORM_FILE_EXPORT int ShareAsFolder(int fd, const QString &folder);
 
 } // namespace platform::file

@@ -1,6 +1,7 @@
 #include "TemplateFiles.h"
 
 #include <AtomicFile.h>
+#include <Folders.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -124,8 +125,9 @@ bool SaveTemplateFile(const QString &path, const Template &tpl, QString *error)
         return false;
     };
     const QFileInfo info(target);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("Der Ordner kann nicht angelegt werden."));
+    QString reason;
+    if (!platform::file::MakeFolder(info.absolutePath(), &reason))
+        return fail(QStringLiteral("Der Ordner kann nicht angelegt werden: %1").arg(reason));
 
     platform::file::AtomicFile out(target);
     if (!out.open(QIODevice::WriteOnly))
@@ -159,9 +161,8 @@ int CopyMissingTemplates(const QString &sourceFolder, const QString &targetFolde
         const QString target = QDir(targetFolder).filePath(relative);
         if (ResolveExistingPath(target))
             continue;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (QFile::copy(file, target)) {
-            QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
+        platform::file::MakeFolder(QFileInfo(target).absolutePath());
+        if (platform::file::CopyFile(file, target)) {
             ++copied;
         } else {
             qCWarning(lcTemplateFiles) << "could not copy" << file << "to" << target;

@@ -4,8 +4,12 @@
 #include "PortTable.h"
 #include "SerialPort.h"
 
+#include <FileFailure.h>
+#include <Folders.h>
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -59,7 +63,7 @@ bool PortOutput::Private::writePlain(const QByteArray &bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN)
-            return writeFailed(QString::fromLocal8Bit(std::strerror(errno)));
+            return writeFailed(platform::file::SystemReason(errno));
         const qint64 left = limit - elapsed.elapsed();
         pollfd device {fd, POLLOUT, 0};
         if (left <= 0 || ::poll(&device, 1, int(left)) <= 0)
@@ -101,7 +105,7 @@ bool PortOutput::Open(const QString &portName)
     if (exists && S_ISCHR(st.st_mode)) {
         const int probe = ::open(native.constData(), flags);
         if (probe < 0)
-            return d->unavailable(QString::fromLocal8Bit(std::strerror(errno)));
+            return d->unavailable(platform::file::SystemReason(errno));
         if (::isatty(probe)) {
             ::close(probe);
             d->tty = std::make_unique<SerialPort>();
@@ -119,7 +123,10 @@ bool PortOutput::Open(const QString &portName)
     }
     d->fd = ::open(native.constData(), flags | O_CREAT | O_TRUNC, 0666);
     if (d->fd < 0)
-        return d->unavailable(QString::fromLocal8Bit(std::strerror(errno)));
+        return d->unavailable(platform::file::SystemReason(errno));
+    // A port file new in a folder that its group shares is the group's too.
+    if (!exists)
+        platform::file::ShareAsFolder(d->fd, QFileInfo(path).absolutePath());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "FolderExchange.h"
 
 #include <AtomicFile.h>
+#include <FileFailure.h>
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ Q_LOGGING_CATEGORY(lcFolders, "vyx.win.folders")
 
 QString systemError(int number)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
+    return platform::file::SystemReason(number);
 }
 
 // Makes the entries of a folder (a rename inside it) durable.

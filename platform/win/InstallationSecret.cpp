@@ -4,12 +4,17 @@
 
 #include <AtomicFile.h>
 #include <Error.h>
+#include <FileFailure.h>
+#include <Folders.h>
 
-#include <QDir>
-
-#include <optional>
 #include <QFile>
 #include <QLoggingCategory>
+
+#include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -42,26 +47,60 @@ QString keyFilePath()
     return InstallationSettings::DataRoot() + QLatin1String(Constants::KeyFileName);
 }
 
-std::optional<QByteArray> readKey()
+// Why the key file that is there cannot be read (its file and the system's reason); empty
+// when it reads or is missing.
+QString unreadable(const QString &path, int systemError)
 {
-    QFile file(keyFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    return QStringLiteral("Die Schlüsseldatei '%1' kann nicht gelesen werden: %2.")
+        .arg(path, platform::file::SystemReason(systemError));
+}
+
+// The key; nothing when there is none, or it cannot be read (then *failure says why), or it is
+// no key (then *damage says so).
+std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = nullptr)
+{
+    const QString path = keyFilePath();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && failure)
+            *failure = unreadable(path, errno);
         return std::nullopt;
-    const QByteArray key = file.readAll();
-    if (key.size() != KeySize)
+    }
+    QByteArray key(KeySize + 1, Qt::Uninitialized);
+    ssize_t got;
+    do {
+        got = ::read(fd, key.data(), size_t(key.size()));
+    } while (got < 0 && errno == EINTR);
+    const int number = errno;
+    ::close(fd);
+    if (got < 0) {
+        if (failure)
+            *failure = unreadable(path, number);
         return std::nullopt;
+    }
+    if (got != KeySize) {
+        if (damage)
+            *damage = QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt.").arg(path);
+        return std::nullopt;
+    }
+    key.truncate(KeySize);
     return key;
 }
 
 QByteArray readOrMakeKey()
 {
-    if (const auto key = readKey())
+    QString failure;
+    if (const auto key = readKey(&failure))
         return *key;
+    // A key that is there is never replaced: every value protected with it would be lost.
+    if (!failure.isEmpty())
+        fail(failure);
     QByteArray key(KeySize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), KeySize) != 1)
         fail(QStringLiteral("Es konnte kein Schlüssel erzeugt werden."));
-    QDir().mkpath(InstallationSettings::DataRoot());
-    // Only the owner may read the key, also while it is being written.
+    platform::file::MakeFolder(InstallationSettings::DataRoot());
+    // Only the owner may read the key (and the group that shares the data root), also while
+    // it is being written.
     QString reason;
     if (!platform::file::WriteFileAtomically(keyFilePath(), key, &reason,
                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner))
@@ -75,6 +114,14 @@ const unsigned char *bytes(const QByteArray &data)
 }
 
 } // namespace
+
+QString KeyFailure()
+{
+    QString failure;
+    QString damage;
+    readKey(&failure, &damage);
+    return failure.isEmpty() ? damage : failure;
+}
 
 bool IsProtected(const QString &stored)
 {

@@ -7,8 +7,8 @@
 // Passwords the program must use again (the SQL Server login of Config.ini and
 // GlobalConfig.ini, the installation's own passwords) are stored in a protected form:
 // AES-256-GCM with a key of the installation, the file "Installation.key" in the data root,
-// readable only by its owner and made on first use. Stations that share a GlobalConfig.ini
-// share the key file too.
+// readable only by its owner (and by the group that shares the data root) and made on first
+// use. Stations that share a GlobalConfig.ini share the key file too.
 namespace InstallationSecret {
 
 namespace Constants {
@@ -26,5 +26,10 @@ PLATFORM_WIN_EXPORT QString Protect(const QString &plain);
 PLATFORM_WIN_EXPORT QString Reveal(const QString &stored);
 
 PLATFORM_WIN_EXPORT bool IsProtected(const QString &stored);
+
+// Why the installation's key file cannot be read, with the file and the system's reason ("Die
+// Schlüsseldatei '…/Installation.key' kann nicht gelesen werden: Keine Berechtigung (Permission
+// denied).", or that it is damaged); empty when it reads or when there is none yet.
+PLATFORM_WIN_EXPORT QString KeyFailure();
 
 } // namespace InstallationSecret

@@ -37,6 +37,7 @@ struct ArchiveFile
 
     QString path;
     QByteArray nativePath;
+    std::optional<QFileDevice::Permissions> permissions;
     int readFd = -1;
     zip_int64_t readOffset = 0;
     std::unique_ptr<file::AtomicFile> out;
@@ -88,6 +89,8 @@ zip_int64_t seekRead(ArchiveFile &f, void *data, zip_uint64_t len)
 zip_int64_t beginWrite(ArchiveFile &f)
 {
     f.out = std::make_unique<file::AtomicFile>(f.path);
+    if (f.permissions)
+        f.out->setPermissions(*f.permissions);
     if (!f.out->open(QIODevice::WriteOnly)) {
         const int systemError = f.out->systemError();
         f.out.reset();
@@ -176,11 +179,13 @@ zip_int64_t callback(void *userdata, void *data, zip_uint64_t len, zip_source_cm
 
 } // namespace
 
-zip_t *openWritableArchive(const QString &path, int flags, int *zipError)
+zip_t *openWritableArchive(const QString &path, int flags, int *zipError,
+                           std::optional<QFileDevice::Permissions> permissions)
 {
     zip_error_t error;
     zip_error_init(&error);
     auto file = std::make_unique<ArchiveFile>(path);
+    file->permissions = permissions;
     zip_source_t *source = zip_source_function_create(callback, file.get(), &error);
     zip_t *archive = nullptr;
     if (source) {

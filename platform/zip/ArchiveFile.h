@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
+
+#include <optional>
 
 typedef struct zip zip_t;
 
@@ -11,7 +14,9 @@ namespace platform::zip::Internal {
 // the file flushed to disk before it replaces the old archive, the old archive whole when
 // anything fails. libzip's own file source writes a temporary file too, but renames it over
 // the archive without flushing it, so that a crash soon after a backup could leave an empty
-// or half archive in the backup's place. Nothing, with *zipError set, when opening failed.
-zip_t *openWritableArchive(const QString &path, int flags, int *zipError);
+// or half archive in the backup's place. The new archive gets permissions where they are given.
+// Nothing, with *zipError set, when opening failed.
+zip_t *openWritableArchive(const QString &path, int flags, int *zipError,
+                           std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 } // namespace platform::zip::Internal

@@ -3,6 +3,8 @@
 #include "ArchiveFile.h"
 
 #include <AtomicFile.h>
+#include <FileFailure.h>
+#include <Folders.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +15,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -47,9 +50,23 @@ ZipStatus fail(int code, const QString &message)
     return ZipStatus{code, message};
 }
 
+// libzip's words for what failed, with the system's reason as the program says it ("Write
+// error: Datenträger voll (No space left on device)").
 QString libzipText(zip_error_t *error)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    QString text = QString::fromLocal8Bit(zip_error_strerror(error));
+    const int system = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+    if (system == 0)
+        return text;
+    const QString systemWords = QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(system));
+    if (text.endsWith(systemWords))
+        text.chop(systemWords.size());
+    return text + QStringLiteral(": ") + file::SystemReason(system);
+}
+
+QString archiveText(zip_t *archive)
+{
+    return libzipText(zip_get_error(archive));
 }
 
 int codeForLibzipError(int zipError)
@@ -176,14 +193,14 @@ ZipStatus addFileEntry(zip_t *archive, const QString &archivePath, const QString
     zip_source_t *source = zip_source_file(archive, QFile::encodeName(filePath).constData(), 0, -1);
     if (!source)
         return fail(ZipErrorOpen, messageFor(ZipErrorOpen, archivePath,
-                                             QStringLiteral("%1: %2").arg(filePath, QString::fromLocal8Bit(zip_strerror(archive)))));
+                                             QStringLiteral("%1: %2").arg(filePath, archiveText(archive))));
     const QByteArray name = entryName.toUtf8();
     const zip_int64_t index = zip_file_add(archive, name.constData(), source,
                                            ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         return fail(ZipErrorWrite, messageFor(ZipErrorWrite, archivePath,
-                                              QString::fromLocal8Bit(zip_strerror(archive))));
+                                              archiveText(archive)));
     }
     const int level = qBound(0, options.compressionLevel, 9);
     zip_set_file_compression(archive, zip_uint64_t(index), level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
@@ -269,7 +286,7 @@ bool statEntry(zip_t *archive, zip_int64_t index, zip_stat_t &stat)
 ZipStatus damaged(zip_t *archive, const QString &archivePath)
 {
     return fail(ZipErrorDamaged, messageFor(ZipErrorDamaged, archivePath,
-                                            QString::fromLocal8Bit(zip_strerror(archive))));
+                                            archiveText(archive)));
 }
 
 } // namespace
@@ -327,14 +344,14 @@ ZipStatus CompressFolder(const QString &archivePath, const QString &folder, cons
     folders.sort();
 
     int errorCode = 0;
-    ZipHandle archive(Internal::openWritableArchive(archivePath, ZIP_CREATE | ZIP_TRUNCATE, &errorCode));
+    ZipHandle archive(Internal::openWritableArchive(archivePath, ZIP_CREATE | ZIP_TRUNCATE, &errorCode, options.permissions));
     if (!archive)
         return openFailure(errorCode, archivePath, ZipErrorWrite);
     for (const QString &dir : std::as_const(folders)) {
         const QByteArray name = (dir + QLatin1Char('/')).toUtf8();
         if (zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8) < 0)
             return fail(ZipErrorWrite, messageFor(ZipErrorWrite, archivePath,
-                                                  QString::fromLocal8Bit(zip_strerror(archive.get()))));
+                                                  archiveText(archive.get())));
     }
     for (const QString &relative : std::as_const(files)) {
         const ZipStatus added = addFileEntry(archive.get(), archivePath, root.absoluteFilePath(relative),
@@ -373,7 +390,7 @@ ZipStatus AddFiles(const QString &archivePath, const QString &folderAndMask, con
         return fail(ZipErrorNoFiles, QStringLiteral("Keine Datei entspricht %1.").arg(folderAndMask));
 
     int errorCode = 0;
-    ZipHandle archive(Internal::openWritableArchive(archivePath, ZIP_CREATE, &errorCode));
+    ZipHandle archive(Internal::openWritableArchive(archivePath, ZIP_CREATE, &errorCode, options.permissions));
     if (!archive)
         return openFailure(errorCode, archivePath, ZipErrorWrite);
     for (const QString &name : std::as_const(names)) {
@@ -481,7 +498,7 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
     }
 
     QDir target(targetFolder);
-    if (!target.exists() && !QDir().mkpath(targetFolder))
+    if (!target.exists() && !file::MakeFolder(targetFolder))
         return fail(ZipErrorWrite, QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(targetFolder));
     target.setPath(QFileInfo(targetFolder).absoluteFilePath());
 
@@ -490,13 +507,13 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
     for (const Planned &entry : plan) {
         const QString destination = target.absoluteFilePath(entry.relative);
         if (entry.isDirectory) {
-            if (!QDir().mkpath(destination))
+            if (!file::MakeFolder(destination))
                 return fail(ZipErrorWrite, QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(destination));
             continue;
         }
         if (options.progress)
             options.progress(totalBytes > 0 ? int(doneBytes * 100 / totalBytes) : 0, entry.relative);
-        if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
+        if (!file::MakeFolder(QFileInfo(destination).absolutePath()))
             return fail(ZipErrorWrite, QStringLiteral("Der Ordner für %1 konnte nicht angelegt werden.").arg(destination));
         // A file is replaced only once its new content is complete and on the disk.
         file::AtomicFile out(destination);

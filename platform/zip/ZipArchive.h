@@ -4,6 +4,7 @@
 #include "ZipConstants.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -70,6 +71,9 @@ struct ZipOptions
     QList<QPair<QString, QString>> alsoPack;
     ZipProgressCallback progress;
     const ZipCancelFlag *cancel = nullptr;
+    // The permissions of an archive written (AtomicFile::setPermissions: in a folder its group
+    // shares the group's as well); none: those of the archive it replaces, or a new file's.
+    std::optional<QFileDevice::Permissions> permissions;
 };
 
 struct ZipEntryInfo

@@ -11,6 +11,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
+#include <AtomicFile.h>
 #include <CommandBar.h>
 #include <Connection.h>
 #include <Controls.h>
@@ -121,7 +122,7 @@ void ensureTemplate()
     if (QFileInfo::exists(target))
         return;
     const QString source = gAppPath + TemplateName;
-    if (!QFile::copy(source, target))
+    if (!platform::file::CopyFile(source, target))
         throw platform::Error(53, QStringLiteral("frmInventur"),
                               QStringLiteral("Die Druckvorlage '%1' konnte nicht nach '%2' kopiert werden.")
                                   .arg(source, target));

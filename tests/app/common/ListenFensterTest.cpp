@@ -491,7 +491,7 @@ TEST_F(ListenFensterExportTest, SelectedRowsOnlyOnRequestCancelAndAnUnwritablePa
     vyxtest::ScriptedDialogs dialogs;
     dialogs.expectSaveFile(gFirmenPath, 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: Entweder "
+                          QStringLiteral("Die Datensätze konnten nicht gespeichert werden; die Datei wurde nicht geschrieben.\r\n\r\nFehlergrund: Entweder "
                                          "haben Sie ein ungültigen Dateiname angegeben, oder die Datei ist bereits "
                                          "geöffnet."),
                           ui::vbOK);
@@ -529,7 +529,7 @@ TEST_F(ListenFensterExportTest, AFailedExportSaysWhy)
         vyxtest::ScriptedDialogs dialogs;
         dialogs.expectSaveFile(c.path, 4);
         dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                              QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: ")
+                              QStringLiteral("Die Datensätze konnten nicht gespeichert werden; die Datei wurde nicht geschrieben.\r\n\r\nFehlergrund: ")
                                   + c.reason,
                               ui::vbOK);
         fenster->Export(nullptr);

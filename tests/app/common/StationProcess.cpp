@@ -7,6 +7,7 @@
 #include "common/LagerBewegung.h"
 
 #include <CSystem.h>
+#include <SpecialFolders.h>
 #include <Connection.h>
 #include <StatementProbe.h>
 #include <TransactionGuard.h>
@@ -21,6 +22,11 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace firmatest {
 
@@ -30,6 +36,22 @@ constexpr char ModeVariable[] = "VYX_STATION_MODE";
 constexpr char CountVariable[] = "VYX_STATION_COUNT";
 constexpr char FirmaVariable[] = "VYX_STATION_FIRMA";
 constexpr char DatabaseVariable[] = "VYX_STATION_DATABASE";
+constexpr char UidVariable[] = "VYX_STATION_UID";
+constexpr char GidVariable[] = "VYX_STATION_GID";
+constexpr char DataVariable[] = "VYX_STATION_COMMON_APPDATA";
+
+// The station as the account the test asked for, on the test's data root.
+void becomeAccount()
+{
+    if (!qEnvironmentVariableIsSet(UidVariable))
+        return;
+    qputenv(platform::win::EnvironmentNames::CommonAppData, qgetenv(DataVariable));
+    const gid_t gid = gid_t(qEnvironmentVariableIntValue(GidVariable));
+    const uid_t uid = uid_t(qEnvironmentVariableIntValue(UidVariable));
+    if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        throw std::runtime_error("cannot become the station's account");
+    ::umask(022);
+}
 
 std::map<QString, StationMode> &modes()
 {
@@ -102,6 +124,7 @@ TEST(StationProcess, Run)
     const QString mode = qEnvironmentVariable(ModeVariable);
     if (mode.isEmpty())
         GTEST_SKIP() << "only runs as the second station of a test";
+    becomeAccount();
     gSystem = std::make_shared<VyxUtils::CSystem>();
     openStation(qEnvironmentVariable(FirmaVariable), qEnvironmentVariable(DatabaseVariable));
     const int count = qEnvironmentVariableIntValue(CountVariable);
@@ -139,9 +162,20 @@ StationProcess::~StationProcess()
         kill();
 }
 
+void StationProcess::setAccount(uid_t uid, gid_t gid)
+{
+    m_account = std::make_pair(uid, gid);
+}
+
 void StationProcess::start(const QString &mode, int count)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (m_account) {
+        environment.insert(QString::fromLatin1(UidVariable), QString::number(m_account->first));
+        environment.insert(QString::fromLatin1(GidVariable), QString::number(m_account->second));
+        environment.insert(QString::fromLatin1(DataVariable),
+                           qEnvironmentVariable(platform::win::EnvironmentNames::CommonAppData));
+    }
     environment.insert(QString::fromLatin1(ModeVariable), mode);
     environment.insert(QString::fromLatin1(CountVariable), QString::number(count));
     environment.insert(QString::fromLatin1(FirmaVariable), gFirmenPath);

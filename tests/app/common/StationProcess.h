@@ -5,6 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
+
+#include <sys/types.h>
 
 namespace firmatest {
 
@@ -33,6 +37,9 @@ public:
     StationProcess(const StationProcess &) = delete;
     StationProcess &operator=(const StationProcess &) = delete;
 
+    // The station runs as this account of the machine (real, effective and saved ids, the
+    // group as its only one, umask 022), on the data root this process has; root only.
+    void setAccount(uid_t uid, gid_t gid);
     void start(const QString &mode, int count = 0);
     // True once the station has written a line starting with marker.
     bool waitFor(const QByteArray &marker, int timeoutMs = 30000);
@@ -50,6 +57,7 @@ public:
 private:
     QProcess m_process;
     QByteArray m_output;
+    std::optional<std::pair<uid_t, gid_t>> m_account;
 };
 
 } // namespace firmatest

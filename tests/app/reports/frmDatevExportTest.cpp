@@ -285,7 +285,7 @@ TEST_F(DatevExportTest, AFullDiskKeepsTheEarlierExport)
     disk.fill();
     dialogs.expectSaveFile(path, 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: "
+                          QStringLiteral("Die Datensätze konnten nicht gespeichert werden; die Datei wurde nicht geschrieben.\r\n\r\nFehlergrund: "
                                          "Datenträger voll: ")
                               + path + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(disk.expectedError())),
                           platform::ui::vbOK);

@@ -1,3 +1,4 @@
+#include "FileOwnership.h"
 #include "ScriptedSignatureUnit.h"
 #include "TestEnvironment.h"
 #include "common/Globals.h"
@@ -10,6 +11,7 @@
 #include <DatabaseFile.h>
 #include <Error.h>
 #include <InstallationSecret.h>
+#include <InstallationSettings.h>
 #include <RksvCrypto.h>
 #include <SoftwareSignatureUnit.h>
 
@@ -179,6 +181,57 @@ TEST_F(RksvDEPATTest, FirstStartMakesTheRegistersSoftwareUnitAndLaterStartsUseIt
     ASSERT_TRUE(again.Initialize()) << again.ErrorMessage().toStdString();
     EXPECT_EQ(again.GetSerialNumber(), serial);
     EXPECT_EQ(ReadProfile(QStringLiteral("RKSV"), QStringLiteral("Signatur_KASSE-01"), configIni()), stored);
+}
+
+// A second cashier account of the shop whose files the first one made for itself alone: the
+// installation key or the signature unit that it cannot read is named with the system's
+// reason, not taken for a missing card.
+TEST_F(RksvDEPATTest, AKeyOrUnitTheAccountCannotReadIsNamedWithTheReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another account";
+    {
+        RksvDEPAT unit;
+        unit.setKassenID(KassenId);
+        ASSERT_TRUE(unit.Initialize()) << unit.ErrorMessage().toStdString();
+    }
+    const QString key = InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);
+    const vyxtest::PassableFolders passable(env.root());
+    const vyxtest::FileOwnership owner{64101, 64100, 0600};
+    const struct
+    {
+        QString file;
+        QString message;
+    } cases[] = {
+        {key, QStringLiteral("Die Schlüsseldatei '%1' kann nicht gelesen werden: Keine Berechtigung (Permission denied).")},
+        {unitFile(), QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht gelesen werden: Keine Berechtigung "
+                                    "(Permission denied).")},
+    };
+    // Both the group's, as the first account makes them in the shop's shared folder; then the
+    // one under test its maker's alone, as an older build made it.
+    const vyxtest::FileOwnership shared{0, 64100, 0660};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ASSERT_TRUE(vyxtest::setOwnership(key, shared));
+        ASSERT_TRUE(vyxtest::setOwnership(unitFile(), shared));
+        ASSERT_TRUE(vyxtest::setOwnership(c.file, owner));
+        {
+            const vyxtest::ActingAs other(64102, 64100, {64100});
+            ASSERT_TRUE(other.isActive());
+            RksvDEPAT unit;
+            unit.setKassenID(KassenId);
+            EXPECT_FALSE(unit.Initialize());
+            EXPECT_EQ(unit.ErrorMessage(), QStringLiteral("DEPAT.Initialize() - ") + c.message.arg(c.file));
+        }
+        EXPECT_EQ(vyxtest::ownershipOf(c.file), owner) << "the file it could not read stays as it was";
+    }
+    // Readable by the group, the other account's register starts.
+    ASSERT_TRUE(vyxtest::setOwnership(key, shared));
+    ASSERT_TRUE(vyxtest::setOwnership(unitFile(), shared));
+    const vyxtest::ActingAs other(64102, 64100, {64100});
+    RksvDEPAT unit;
+    unit.setKassenID(KassenId);
+    EXPECT_TRUE(unit.Initialize()) << unit.ErrorMessage().toStdString();
 }
 
 TEST_F(RksvDEPATTest, NoNewUnitInsideAChain)

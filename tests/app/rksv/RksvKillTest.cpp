@@ -8,6 +8,7 @@
 #include "ModalDriver.h"
 #include "StationProcess.h"
 
+#include "RksvReadyUnit.h"
 #include "RksvSaleLine.h"
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
@@ -43,22 +44,9 @@ const QString KassenId = QStringLiteral("KASSE-KILL");
 const QString Key = QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
 const QString LoopArtikel = QStringLiteral("4001");
 
-// The register's unit as a start makes it ready: the software unit in the company folder, the
-// key and the slot rates, its DEP opened (which moves waiting records).
 std::shared_ptr<RksvDEPAT> readyUnit()
 {
-    auto unit = std::make_shared<RksvDEPAT>();
-    unit->setKassenID(KassenId);
-    unit->setSteuerSatz_Null(0);
-    unit->setSteuerSatz_Normal(20);
-    unit->setSteuerSatz_Ermaessigt1(10);
-    unit->setSteuerSatz_Ermaessigt2(13);
-    unit->setSteuerSatz_Besonders(19);
-    unit->SetAesKey(Key);
-    if (!unit->Initialize())
-        throw std::runtime_error("unit: " + unit->ErrorMessage().toStdString());
-    unit->OpenDEP();
-    return unit;
+    return rksvtest::ReadyUnit(KassenId, Key);
 }
 
 // The installation key the test's company protects its unit password with, handed to the

@@ -155,7 +155,7 @@ TEST_F(SystemProtokollTest, ExportRefusalsAndFailures)
     // name gets the sentence about a bad name.
     dialogs.expectSaveFile(env.path(QStringLiteral("fehlt/protokoll.csv")), 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: Pfad nicht "
+                          QStringLiteral("Die Datensätze konnten nicht gespeichert werden; die Datei wurde nicht geschrieben.\r\n\r\nFehlergrund: Pfad nicht "
                                          "gefunden: ")
                               + env.path(QStringLiteral("fehlt/protokoll.csv")),
                           platform::ui::vbOK);
@@ -163,7 +163,7 @@ TEST_F(SystemProtokollTest, ExportRefusalsAndFailures)
     EXPECT_EQ(dialogs.requests().back().style & platform::ui::Constants::IconMask, platform::ui::vbCritical);
     dialogs.expectSaveFile(env.root(), 4);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Nicht alle Datensätze konnte gespeichert werden.\r\n\r\nFehlergrund: Entweder haben "
+                          QStringLiteral("Die Datensätze konnten nicht gespeichert werden; die Datei wurde nicht geschrieben.\r\n\r\nFehlergrund: Entweder haben "
                                          "Sie ein ungültigen Dateiname angegeben, oder die Datei ist bereits geöffnet."),
                           platform::ui::vbOK);
     view->SaveProtokollFile();

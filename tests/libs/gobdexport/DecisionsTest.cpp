@@ -196,7 +196,7 @@ TEST_F(DecisionsTest, AMissingOutputFolderIsMadeAndOneThatCannotBeMadeIsNamed)
         const Page refused = run(*object, {}, articles);
         EXPECT_EQ(refused.title, QStringLiteral("Export fehlgeschlagen..."));
         EXPECT_EQ(refused.description, first + QStringLiteral("Der Ordner '") + blocked
-                                           + QStringLiteral("/' konnte nicht angelegt werden (Not a directory).\r\n\r\n")
+                                           + QStringLiteral("/' konnte nicht angelegt werden (Kein Ordner (Not a directory)).\r\n\r\n")
                                            + Closing);
 
         // An empty output folder is no folder: nothing is made in the working folder.

@@ -9,6 +9,7 @@
 #include <AtomicFile_p.h>
 
 #include <FileOwnership.h>
+#include <FullDisk.h>
 #include <TestEnvironment.h>
 
 #include <QDir>
@@ -153,6 +154,42 @@ TEST_F(DatabaseFileTest, ACompactionThatCannotReachTheDiskKeepsTheDatabase)
     EXPECT_THROW(ado::compactDatabaseFile(source), platform::Error);
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(filesIn(env.root()), QStringList{QStringLiteral("Order.mdb")});
+}
+
+// A database on a full disk: the register's DEP opened there says that the disk is full, not
+// "disk I/O error", and names the file; so does a write that finds no room.
+TEST_F(DatabaseFileTest, AFullDiskIsNamedAsSuchWhenADatabaseOpensOrWrites)
+{
+    vyxtest::FullDisk disk;
+    const QString dep = disk.path(QStringLiteral("dbDEP_K1.mdb"));
+    const QString main = disk.path(QStringLiteral("dbVyxKasse50.mdb"));
+    makeDatabase(dep, ArtikelSchema);
+    makeDatabase(main, ArtikelSchema);
+    openJet(dep)->Close(); // in WAL mode, as the program leaves its databases
+    auto open = openJet(main);
+    const QString full = QStringLiteral("Datenträger voll: ");
+    disk.fill();
+
+    QString opening;
+    try {
+        openJet(dep);
+    } catch (const platform::Error &e) {
+        opening = e.description();
+    }
+    QString writing;
+    try {
+        for (int i = 0; i < 2000; ++i)
+            open->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung) VALUES (?, ?)"),
+                          {QString::number(i), QString(200, u'x')});
+    } catch (const platform::Error &e) {
+        writing = e.description();
+    }
+    disk.release();
+    EXPECT_TRUE(opening.startsWith(QStringLiteral("Die Datei '%1' kann nicht geöffnet werden: %2%1 (").arg(dep, full)))
+        << opening.toStdString() << " (made full by " << disk.how().toStdString() << ")";
+    EXPECT_TRUE(writing.startsWith(QStringLiteral("Die Datenbank kann nicht geschrieben werden: %1%2 (").arg(full, main)))
+        << writing.toStdString();
+    EXPECT_FALSE(opening.contains(QStringLiteral("disk I/O error")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // system's reason given.
 #include <AtomicFile.h>
 #include <AtomicFile_p.h>
+#include <FileFailure.h>
 
 #include "FileOwnership.h"
 #include "FullDisk.h"
@@ -32,7 +33,7 @@ namespace {
 
 QString systemText(int number)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
+    return platform::file::SystemReason(number);
 }
 
 mode_t modeOf(const QString &path)

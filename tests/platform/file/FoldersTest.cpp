@@ -1,4 +1,5 @@
 // Folders made where they are missing, or the system's reason why they cannot be.
+#include <FileFailure.h>
 #include <Folders.h>
 
 #include "TestEnvironment.h"
@@ -6,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::file::MakeFolder;
 
@@ -18,7 +21,7 @@ namespace {
 
 QString systemText(int number)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
+    return platform::file::SystemReason(number);
 }
 
 class Folders : public vyxtest::TempFolderTest
@@ -83,6 +86,66 @@ TEST_F(Folders, AFolderThatMayNotBeWrittenRefusesWithItsReason)
     EXPECT_FALSE(MakeFolder(locked + QStringLiteral("/neu"), &reason));
     EXPECT_EQ(reason, systemText(EACCES));
     ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+// What a file or folder made in a folder gets: the group's rights where the folder is the
+// group's to share (group-writable and set-group-ID, others not writing), else what it was
+// made with.
+TEST_F(Folders, WhatIsMadeInAFolderItsGroupSharesIsTheGroupsToo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the folders another group";
+    constexpr gid_t Shop = 64100;
+    const struct
+    {
+        mode_t folder;
+        gid_t group;
+        mode_t made;
+        bool isFolder;
+        mode_t expected;
+    } cases[] = {
+        {02770, Shop, 0644, false, 0660},  // the shop's data root: a file
+        {02770, Shop, 0600, false, 0660},  // a secret: the group's, never others'
+        {02770, Shop, 0755, true, 02770},  // a folder: the group's and set-group-ID
+        {02770, Shop, 0700, true, 02770},
+        {02775, Shop, 0644, false, 0664},  // others may read there: they may read what is made
+        {02775, Shop, 0755, true, 02775},
+        {0770, Shop, 0644, false, 0644},   // a new file would not get the folder's group
+        {0770, 0, 0600, false, 0600},      // the process's own group: not set-group-ID, not shared
+        {02777, Shop, 0644, false, 0644},  // everybody may write there: not shared by a group
+        {03777, Shop, 0600, false, 0600},
+        {02750, Shop, 0644, false, 0644},  // the group may not write there
+        {0755, 0, 0644, false, 0644},
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        const QString folder = env.path(QStringLiteral("ordner%1").arg(index++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder), 0);
+        EXPECT_EQ(platform::file::SharedMode(folder, c.made, c.isFolder), unsigned(c.expected))
+            << "0" << std::oct << c.folder << " group " << std::dec << c.group << ", made 0" << std::oct << c.made;
+    }
+}
+
+// MakeFolder in the shop's data root: every level it makes is the group's.
+TEST_F(Folders, FoldersMadeInASharedFolderAreTheGroupsAtEveryLevel)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the folder another group";
+    const QString root = env.path(QStringLiteral("geteilt"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_EQ(::chown(QFile::encodeName(root).constData(), 0, 64100), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 02770), 0);
+    const mode_t before = ::umask(022);
+    ASSERT_TRUE(MakeFolder(root + QStringLiteral("/Vyx Group/Tessaro/Laden")));
+    ::umask(before);
+    for (const char *level : {"/Vyx Group", "/Vyx Group/Tessaro", "/Vyx Group/Tessaro/Laden"}) {
+        struct stat status{};
+        ASSERT_EQ(::stat(QFile::encodeName(root + QLatin1String(level)).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode_t(02770)) << level;
+        EXPECT_EQ(status.st_gid, gid_t(64100)) << level;
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <FileFailure.h>
 #include <ProfileString.h>
 
 #include "FullDisk.h"
@@ -230,7 +231,7 @@ TEST_F(ProfileString, AFullDiskLeavesTheFileAsItWas)
     EXPECT_FALSE(single);
     EXPECT_FALSE(several);
     EXPECT_EQ(error, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
-                         .arg(ini, QString::fromLocal8Bit(std::strerror(disk.expectedError()))))
+                         .arg(ini, platform::file::SystemReason(disk.expectedError())))
         << "made full by " << disk.how().toStdString();
     EXPECT_EQ(disk.read(QStringLiteral("Config.ini")), before);
     EXPECT_EQ(disk.files(), QStringList{"Config.ini"});

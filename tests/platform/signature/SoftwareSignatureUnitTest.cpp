@@ -1,3 +1,4 @@
+#include <FileFailure.h>
 #include <RksvCrypto.h>
 #include <SoftwareSignatureUnit.h>
 
@@ -133,7 +134,7 @@ TEST_F(SoftwareSignatureUnitTest, AFullDiskLeavesNoUnitFile)
     disk.release();
 
     EXPECT_EQ(failure, QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht geschrieben werden: %2")
-                           .arg(path, QString::fromLocal8Bit(std::strerror(disk.expectedError()))))
+                           .arg(path, platform::file::SystemReason(disk.expectedError())))
         << "made full by " << disk.how().toStdString();
     EXPECT_EQ(disk.files(), QStringList{"Signatur_KASSE-01.p12"});
     EXPECT_EQ(disk.read(QStringLiteral("Signatur_KASSE-01.p12")), other);

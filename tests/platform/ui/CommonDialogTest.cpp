@@ -1,6 +1,7 @@
 #include <CommonDialog.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FileFailure.h>
 
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
@@ -240,7 +241,7 @@ TEST_F(QtFileDialogs, ATypedFolderIsMadeOrTheReasonToldWhyNot)
     dialogs.useRealFileDialogs();
     dialogs.expectMessage(QStringLiteral("Speichern unter"),
                           QStringLiteral("Der Ordner '%1' konnte nicht angelegt werden.\r\n\r\n%2")
-                              .arg(env.path(QStringLiteral("Datei.txt")), QString::fromLocal8Bit(std::strerror(ENOTDIR))),
+                              .arg(env.path(QStringLiteral("Datei.txt")), platform::file::SystemReason(ENOTDIR)),
                           vbOK);
     vyxtest::whenModalOpens([](QWidget *modal) {
         // Put in whole: typed key by key, the completer would offer the file "Datei.txt".

@@ -1,8 +1,10 @@
 #include <Error.h>
+#include <FileFailure.h>
 #include <InstallationSecret.h>
 #include <InstallationSettings.h>
 #include <SpecialFolders.h>
 
+#include "FileOwnership.h"
 #include "FullDisk.h"
 #include "TestEnvironment.h"
 
@@ -43,9 +45,49 @@ TEST(InstallationSecret, AFullDiskProtectsNothingAndKeepsTheKeyFile)
         disk.release();
         EXPECT_EQ(number, 75);
         EXPECT_EQ(description, QStringLiteral("Die Schlüsseldatei %1 kann nicht geschrieben werden: %2")
-                                   .arg(disk.path(keyFile), QString::fromLocal8Bit(std::strerror(disk.expectedError()))))
+                                   .arg(disk.path(keyFile), platform::file::SystemReason(disk.expectedError())))
             << "made full by " << disk.how().toStdString();
         EXPECT_EQ(disk.files(), before);
         EXPECT_EQ(disk.read(keyFile), earlier ? QByteArray("0123456789abcdef") : QByteArray("<missing>"));
     }
+}
+
+// A key that is there but that this account may not read (another account of the shop made it
+// for itself alone): it is named with the reason, never replaced by a new key, which would make
+// every value protected with it unreadable.
+TEST(InstallationSecret, AKeyThatCannotBeReadIsNamedAndNeverReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another account";
+    const vyxtest::TestEnvironment env;
+    const QString protectedValue = InstallationSecret::Protect(QStringLiteral("sa-Kennwort"));
+    const QString key = InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);
+    QFile file(key);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_EQ(InstallationSecret::KeyFailure(), QString());
+    const vyxtest::PassableFolders passable(env.root());
+    ASSERT_TRUE(vyxtest::setOwnership(key, {64101, 64100, 0600}));
+    {
+        const vyxtest::ActingAs other(64102, 64100, {64100});
+        ASSERT_TRUE(other.isActive());
+        const QString reason =
+            QStringLiteral("Die Schlüsseldatei '%1' kann nicht gelesen werden: Keine Berechtigung (Permission denied).")
+                .arg(key);
+        EXPECT_EQ(InstallationSecret::KeyFailure(), reason);
+        EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QString());
+        try {
+            InstallationSecret::Protect(QStringLiteral("neu"));
+            ADD_FAILURE() << "protected with a key it cannot read";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.description(), reason);
+        }
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(vyxtest::ownershipOf(key), (vyxtest::FileOwnership{64101, 64100, 0600}));
+    ASSERT_TRUE(vyxtest::setOwnership(key, {64101, 64100, 0660}));
+    const vyxtest::ActingAs member(64102, 64100, {64100});
+    EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QStringLiteral("sa-Kennwort")) << "the group's key reads";
 }

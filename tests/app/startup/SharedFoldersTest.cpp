@@ -1,0 +1,212 @@
+// What the program makes in a data root: in one that the shop's accounts share through their
+// group (root:shop, 2770) every file and folder is the group's too, secrets and archives
+// included but never others'; in one of a single account everything is as the umask makes it,
+// secrets and archives for the owner alone. Each kind made the way the program makes it.
+#include "StartupFixture.h"
+
+#include "common/Globals.h"
+#include "rksv/DEPAblage.h"
+#include "startup/CompanyArchives.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/CompanyFolders.h"
+#include "startup/ProfileAccess.h"
+
+#include <AtomicFile.h>
+#include <Connection.h>
+#include <DatabaseFile.h>
+#include <Folders.h>
+#include <InstallationSecret.h>
+#include <InstallationSettings.h>
+#include <SoftwareSignatureUnit.h>
+#include <SpecialFolders.h>
+
+#include "FileOwnership.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <map>
+
+#include <sys/stat.h>
+
+using namespace startuptest;
+using namespace mdlDezuzorurodu50;
+
+namespace {
+
+constexpr gid_t Shop = 64100;
+
+enum class Kind { Folder, File, Secret, Archive };
+
+const char *kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Folder:
+        return "folder";
+    case Kind::File:
+        return "file";
+    case Kind::Secret:
+        return "secret";
+    case Kind::Archive:
+        return "archive";
+    }
+    return "?";
+}
+
+// What each kind gets, under the umask 022, in a folder of one account and in one the group shares.
+mode_t expected(Kind kind, bool shared)
+{
+    switch (kind) {
+    case Kind::Folder:
+        return shared ? 02770 : 0755;
+    case Kind::File:
+        return shared ? 0660 : 0644;
+    case Kind::Secret:
+    case Kind::Archive:
+        return shared ? 0660 : 0600;
+    }
+    return 0;
+}
+
+class SharedFoldersTest : public StartupTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    SharedFoldersTest() : m_umask(::umask(022)) {}
+    ~SharedFoldersTest() override
+    {
+        ::umask(m_umask);
+        qputenv(platform::win::EnvironmentNames::CommonAppData, QFile::encodeName(env.commonAppData()));
+    }
+
+    // Everything the program makes in a data root below base: the data root itself, a company
+    // from its templates with its folders, settings, databases (and their -wal, -shm and lock
+    // files while open), stock-taking database, DEP, exports, the installation key, a signature
+    // unit, a registration file, the backup and settings archives. Kind of each, by path below
+    // base.
+    std::map<QString, Kind> makeEverything(const QString &base)
+    {
+        std::map<QString, Kind> made;
+        qputenv(platform::win::EnvironmentNames::CommonAppData, QFile::encodeName(base));
+        const QString root = InstallationSettings::DataRoot();
+        const auto relative = [&base](const QString &path) { return QDir(base).relativeFilePath(path); };
+        EXPECT_TRUE(platform::file::MakeFolder(root));
+        made[relative(QFileInfo(root).absolutePath())] = Kind::Folder; // "Vyx Group"
+        made[relative(root)] = Kind::Folder;
+
+        gBasePath = root;
+        gFirmenPath = root + QStringLiteral("Laden/");
+        gDatabasePath = root + QStringLiteral("Firmen/Laden/");
+        EXPECT_TRUE(CompanyArchives::UnpackTemplate(QStringLiteral("DefConfig.zip"), gFirmenPath, {}));
+        EXPECT_TRUE(CompanyArchives::UnpackTemplate(QStringLiteral("DefDB.zip"), gDatabasePath, {}));
+        made[relative(gFirmenPath)] = Kind::Folder;
+        made[relative(root + QStringLiteral("Firmen"))] = Kind::Folder;
+        made[relative(gDatabasePath)] = Kind::Folder;
+        for (const char *file : {"Config.ini", "OposConfig.ini", "Settings.mdb", "Order.mdb"})
+            made[relative(gFirmenPath + QLatin1String(file))] = Kind::File;
+        made[relative(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))] = Kind::File;
+
+        WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"), QStringLiteral("Laden"),
+                     root + QStringLiteral("Firmen.ini"));
+        made[QStringLiteral("Vyx Group/Vyx Group Tessaro 6.0/Firmen.ini")] = Kind::File;
+        MakeFormularFolders(gDatabasePath + QStringLiteral("Formulare/"));
+        made[relative(gDatabasePath + QStringLiteral("Formulare"))] = Kind::Folder;
+        made[relative(gDatabasePath + QStringLiteral("Formulare/Rechnung"))] = Kind::Folder;
+
+        gInventurPath = gDatabasePath + QStringLiteral("Inventur/");
+        EXPECT_TRUE(platform::file::MakeFolder(gInventurPath));
+        EXPECT_TRUE(CreateInventurDB());
+        made[relative(gInventurPath)] = Kind::Folder;
+        made[relative(gInventurPath + QStringLiteral("dbVyxInventur.mdb"))] = Kind::File;
+        ado::createDatabase(gDatabasePath + QStringLiteral("Neu.mdb"), QStringLiteral("CREATE TABLE t (x LONG);"));
+        made[relative(gDatabasePath + QStringLiteral("Neu.mdb"))] = Kind::File;
+
+        {
+            DEPAblage dep(QStringLiteral("K1"));
+            EXPECT_EQ(dep.Open(), QString());
+        }
+        made[relative(gFirmenPath + QStringLiteral("dbDEP_K1.mdb"))] = Kind::File;
+
+        // While open: the write-ahead log, its index and the lock file, beside each database.
+        openCompanyDatabases();
+        gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Firma1 = 'Laden';"));
+        for (const char *suffix : {"-wal", "-shm"})
+            made[relative(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb") + QLatin1String(suffix))] = Kind::File;
+        made[relative(gDatabasePath + QStringLiteral("dbVyxKasse50.ldb"))] = Kind::File;
+        made[relative(gFirmenPath + QStringLiteral("Order.ldb"))] = Kind::File;
+        const std::map<QString, Kind> whileOpen = made;
+        m_seenOpen.clear();
+        for (const auto &[path, kind] : whileOpen)
+            m_seenOpen[path] = vyxtest::ownershipOf(base + QLatin1Char('/') + path);
+        CloseDatabases();
+
+        EXPECT_TRUE(platform::file::WriteFileAtomically(gFirmenPath + QStringLiteral("Artikel.csv"), "EAN;Text\r\n"));
+        made[relative(gFirmenPath + QStringLiteral("Artikel.csv"))] = Kind::File;
+
+        InstallationSecret::Protect(QStringLiteral("Kennwort"));
+        made[relative(root + QLatin1String(InstallationSecret::Constants::KeyFileName))] = Kind::Secret;
+        EXPECT_EQ(platform::signature::SoftwareSignatureUnit::Create(gFirmenPath + QStringLiteral("Signatur_K1.p12"),
+                                                                     QStringLiteral("geheim"), QStringLiteral("K1")),
+                  QString());
+        made[relative(gFirmenPath + QStringLiteral("Signatur_K1.p12"))] = Kind::Secret;
+        // The registration data for FinanzOnline, written as the DEP window writes it.
+        EXPECT_TRUE(platform::file::WriteFileAtomically(gFirmenPath + QStringLiteral("Registrierung.txt"), "AES",
+                                                        nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        made[relative(gFirmenPath + QStringLiteral("Registrierung.txt"))] = Kind::Secret;
+
+        const QString backup = root + QStringLiteral("Laden_Backup/");
+        EXPECT_TRUE(platform::file::MakeFolder(backup));
+        made[relative(root + QStringLiteral("Laden_Backup"))] = Kind::Folder;
+        EXPECT_TRUE(CompanyArchives::WriteDataArchive(backup + QStringLiteral("Backup_1.zip"), gDatabasePath, {}, gFirmenPath));
+        EXPECT_TRUE(CompanyArchives::AddSystemFiles(backup + QStringLiteral("Konfig_PC.zip"), gFirmenPath,
+                                                    QStringLiteral("*.ini"), {}));
+        made[relative(backup + QStringLiteral("Backup_1.zip"))] = Kind::Archive;
+        made[relative(backup + QStringLiteral("Konfig_PC.zip"))] = Kind::Archive;
+        // A restore: the files unpacked into a new company folder.
+        EXPECT_TRUE(CompanyArchives::UnpackInto(backup + QStringLiteral("Konfig_PC.zip"),
+                                                root + QStringLiteral("Wieder/"), {}));
+        made[relative(root + QStringLiteral("Wieder"))] = Kind::Folder;
+        made[relative(root + QStringLiteral("Wieder/Config.ini"))] = Kind::File;
+        // The company wizard's restore of the backup as a new company.
+        const platform::zip::ZipStatus restored = CompanyArchives::RestoreCompany(backup + QStringLiteral("Backup_1.zip"),
+                                                                       root + QStringLiteral("Firmen/Zurueck/"),
+                                                                       root + QStringLiteral("Zurueck/"), {});
+        EXPECT_TRUE(restored) << restored.message.toStdString();
+        made[relative(root + QStringLiteral("Zurueck"))] = Kind::Folder;
+        made[relative(root + QStringLiteral("Firmen/Zurueck"))] = Kind::Folder;
+        made[relative(root + QStringLiteral("Zurueck/Config.ini"))] = Kind::File;
+        made[relative(root + QStringLiteral("Firmen/Zurueck/dbVyxKasse50.mdb"))] = Kind::File;
+        made[relative(root + QStringLiteral("Zurueck/Signatur_K1.p12"))] = Kind::Secret;
+        return made;
+    }
+
+    std::map<QString, vyxtest::FileOwnership> m_seenOpen;
+
+private:
+    mode_t m_umask;
+};
+
+TEST_P(SharedFoldersTest, EveryKindOfFileIsTheGroupsInASharedFolderAndTheOwnersElsewhere)
+{
+    const bool shared = GetParam();
+    const QString base = env.path(shared ? QStringLiteral("geteilt") : QStringLiteral("privat"));
+    ASSERT_TRUE(QDir().mkpath(base));
+    if (shared)
+        ASSERT_TRUE(vyxtest::setOwnership(base, {0, Shop, 02770}));
+    const std::map<QString, Kind> made = makeEverything(base);
+    for (const auto &[path, kind] : made) {
+        const auto seen = m_seenOpen.count(path) ? m_seenOpen.at(path) : vyxtest::ownershipOf(base + QLatin1Char('/') + path);
+        EXPECT_EQ(seen.mode, expected(kind, shared))
+            << kindName(kind) << " " << path.toStdString() << ": 0" << std::oct << seen.mode;
+        if (shared)
+            EXPECT_EQ(seen.gid, Shop) << path.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SharedFoldersTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "SharedByTheGroup" : "OfOneAccount";
+                         });
+
+} // namespace

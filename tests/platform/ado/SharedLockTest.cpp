@@ -1,0 +1,266 @@
+// A company folder that the accounts of one shop share through their group (root:shop, 2770):
+// its databases opened by one account and by another, each in a process of its own running
+// as that account (real, effective and saved ids). A lock file is told held or stale by its
+// lock alone: what a killed account's program left never keeps the others out, and a live
+// holder still keeps out what needs the databases to itself.
+#include "AdoTestSupport.h"
+
+#include <Connection.h>
+#include <DatabaseFile.h>
+#include <Error.h>
+#include <Field.h>
+#include <Folders.h>
+#include <Recordset.h>
+
+#include "FileOwnership.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char ModeVariable[] = "VYX_ADO_SHARED_MODE";
+constexpr char FolderVariable[] = "VYX_ADO_SHARED_FOLDER";
+constexpr char UidVariable[] = "VYX_ADO_SHARED_UID";
+constexpr char GidVariable[] = "VYX_ADO_SHARED_GID";
+
+// Two cashier accounts of the group "shop"; ids no account of the machine has.
+constexpr uid_t Kasse1 = 64101;
+constexpr uid_t Kasse2 = 64102;
+constexpr gid_t Shop = 64100;
+
+// The company's databases as a register holds them open: settings, order file, main
+// database and the stock-taking database in its folder.
+const QStringList &databases()
+{
+    static const QStringList names{QStringLiteral("Settings.mdb"), QStringLiteral("Order.mdb"),
+                                   QStringLiteral("dbVyxKasse50.mdb"), QStringLiteral("Inventur/dbVyxInventur.mdb")};
+    return names;
+}
+
+void say(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+// The account's part, in a process of its own: "make" creates the databases, "hold" opens them
+// all, books a row in each and waits to be killed, "book" opens them, books and ends, "probe"
+// tells for each whether it is in use, by whom, and what its compaction says.
+TEST(SharedLockChild, Run)
+{
+    const QString mode = qEnvironmentVariable(ModeVariable);
+    if (mode.isEmpty())
+        GTEST_SKIP() << "only runs as an account's process of SharedLockTest";
+    const gid_t gid = gid_t(qEnvironmentVariableIntValue(GidVariable));
+    const uid_t uid = uid_t(qEnvironmentVariableIntValue(UidVariable));
+    ASSERT_EQ(::setgroups(1, &gid), 0);
+    ASSERT_EQ(::setresgid(gid, gid, gid), 0);
+    ASSERT_EQ(::setresuid(uid, uid, uid), 0);
+    ::umask(022);
+    const QString folder = qEnvironmentVariable(FolderVariable) + QLatin1Char('/');
+    std::vector<std::shared_ptr<ado::Connection>> open;
+    for (const QString &name : databases()) {
+        const QString path = folder + name;
+        try {
+            if (mode == u"make") {
+                ASSERT_TRUE(platform::file::MakeFolder(QFileInfo(path).absolutePath()));
+                ado::createDatabase(path, QStringLiteral("CREATE TABLE tbBuchung (BuchungID COUNTER PRIMARY KEY, "
+                                                         "Text VARCHAR(50));"));
+            } else if (mode == u"probe") {
+                QString compaction = QStringLiteral("-");
+                try {
+                    ado::compactDatabaseFile(path);
+                } catch (const platform::Error &e) {
+                    compaction = e.description();
+                }
+                say(QStringLiteral("PROBE %1 %2 [%3] %4")
+                        .arg(name)
+                        .arg(ado::isInUse(path) ? 1 : 0)
+                        .arg(ado::lockHolders(path), compaction)
+                        .toUtf8());
+            } else {
+                auto connection = adotest::openJet(path);
+                connection->Execute(QStringLiteral("INSERT INTO tbBuchung (Text) VALUES (?)"), {mode + QString::number(uid)});
+                open.push_back(connection);
+            }
+        } catch (const platform::Error &e) {
+            say("FAILED " + name.toUtf8() + ": " + e.description().toUtf8());
+            break;
+        }
+    }
+    if (mode == u"hold" && open.size() == std::size_t(databases().size())) {
+        say("READY");
+        QThread::sleep(120);
+    }
+    say("DONE");
+}
+
+class SharedLockTest : public vyxtest::TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to act as the shop's accounts";
+        folder = env.path(QStringLiteral("Laden"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        passable = std::make_unique<vyxtest::PassableFolders>(folder);
+        ASSERT_TRUE(vyxtest::setOwnership(folder, {0, Shop, 02770}));
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *process : {&holder, &other}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+        }
+    }
+
+    void start(QProcess &process, const char *mode, uid_t uid)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(ModeVariable), QString::fromLatin1(mode));
+        environment.insert(QString::fromLatin1(FolderVariable), folder);
+        environment.insert(QString::fromLatin1(UidVariable), QString::number(uid));
+        environment.insert(QString::fromLatin1(GidVariable), QString::number(Shop));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SharedLockChild.Run")});
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    // The lines the process wrote once it wrote marker (or ended).
+    static QByteArray waitFor(QProcess &process, const QByteArray &marker)
+    {
+        QByteArray output;
+        QElapsedTimer waited;
+        waited.start();
+        while (!output.contains(marker) && process.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+            process.waitForReadyRead(1000);
+            output += process.readAllStandardOutput();
+        }
+        process.waitForReadyRead(100);
+        return output + process.readAllStandardOutput();
+    }
+
+    // The account's run to its end; its output.
+    QByteArray run(const char *mode, uid_t uid)
+    {
+        QProcess process;
+        start(process, mode, uid);
+        process.waitForFinished(60000);
+        const QByteArray output = process.readAllStandardOutput();
+        EXPECT_TRUE(output.contains("DONE")) << mode << ": " << output.toStdString()
+                                             << process.readAllStandardError().toStdString();
+        return output;
+    }
+
+    int rows(const QString &name)
+    {
+        auto connection = adotest::openJet(folder + QLatin1Char('/') + name);
+        return connection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung"))->Fields(0).Value().toInt();
+    }
+
+    QString folder;
+    std::unique_ptr<vyxtest::PassableFolders> passable;
+    QProcess holder;
+    QProcess other;
+};
+
+TEST_F(SharedLockTest, WhatAKilledAccountLeftLocksNoOtherAccountOut)
+{
+    run("make", Kasse2);
+    start(holder, "hold", Kasse2);
+    ASSERT_TRUE(waitFor(holder, "READY").contains("READY"));
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+
+    // What the killed program left: its lock files, the group's to use. One of them as an
+    // older build made them, for its owner alone to write.
+    for (const QString &name : databases()) {
+        const QString lock = ado::lockFilePath(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(QFileInfo::exists(lock)) << lock.toStdString();
+        EXPECT_EQ(vyxtest::ownershipOf(lock), (vyxtest::FileOwnership{Kasse2, Shop, 0660})) << lock.toStdString();
+    }
+    const QString older = ado::lockFilePath(folder + QStringLiteral("/Settings.mdb"));
+    ASSERT_EQ(::chmod(QFile::encodeName(older).constData(), 0644), 0);
+
+    const QByteArray booked = run("book", Kasse1);
+    EXPECT_FALSE(booked.contains("FAILED")) << booked.toStdString();
+    for (const QString &name : databases()) {
+        EXPECT_EQ(rows(name), 2) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ado::lockFilePath(folder + QLatin1Char('/') + name)))
+            << "the last holder removes the lock file it took over";
+    }
+    // The older build's file was not the group's to write: it was replaced by one that is.
+    const QByteArray again = run("book", Kasse2);
+    EXPECT_FALSE(again.contains("FAILED")) << again.toStdString();
+}
+
+TEST_F(SharedLockTest, ALiveHolderKeepsOutWhatNeedsTheDatabaseToItselfAndIsNamed)
+{
+    run("make", Kasse1);
+    start(holder, "hold", Kasse1);
+    ASSERT_TRUE(waitFor(holder, "READY").contains("READY"));
+
+    // The other account works beside it, as two registers of one shop do.
+    const QByteArray booked = run("book", Kasse2);
+    EXPECT_FALSE(booked.contains("FAILED")) << booked.toStdString();
+
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const QString holderName = QString::number(Kasse1) + QStringLiteral(" auf ") + QString::fromLocal8Bit(host);
+    const QString probed = QString::fromUtf8(run("probe", Kasse2));
+    for (const QString &name : databases()) {
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(probed.contains(QStringLiteral("PROBE %1 1 [%2] Die Datenbank '%3' ist geöffnet und kann nicht "
+                                                   "komprimiert werden. Sie ist geöffnet von %2.")
+                                        .arg(name, holderName, path)))
+            << probed.toStdString();
+    }
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    const QString after = QString::fromUtf8(run("probe", Kasse2));
+    for (const QString &name : databases())
+        EXPECT_TRUE(after.contains(QStringLiteral("PROBE %1 0 [] -").arg(name))) << after.toStdString();
+    for (const QString &name : databases())
+        EXPECT_EQ(rows(name), 2) << name.toStdString();
+}
+
+TEST_F(SharedLockTest, ALockThatCannotBeTakenNamesItsFileAndTheReason)
+{
+    run("make", Kasse1);
+    // A lock file no account of the group may open at all, left by a holder that died.
+    const QString lock = ado::lockFilePath(folder + QStringLiteral("/Order.mdb"));
+    {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(vyxtest::setOwnership(lock, {Kasse1, Shop, 0600}));
+    const QByteArray booked = run("book", Kasse2);
+    EXPECT_TRUE(booked.contains(QStringLiteral("FAILED Order.mdb: Die Sperrdatei '%1' kann nicht angelegt werden: "
+                                               "Keine Berechtigung (Permission denied).")
+                                    .arg(lock)
+                                    .toUtf8()))
+        << booked.toStdString();
+}
+
+} // namespace
