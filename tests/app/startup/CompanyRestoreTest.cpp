@@ -547,7 +547,8 @@ TEST_F(CompanyRestoreTest, ADataOrSettingsRestoreKilledAtAnyStepLeavesTheFolderA
             EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", company + "Config.ini"), database);
             EXPECT_EQ(bytesOf(company + "Notiz.txt"), "Notiz") << "the folder's own file stays";
             EXPECT_EQ(bytesOf(company + unitName), "Einheit");
-            EXPECT_EQ(modeOf(company + unitName), mode_t(0600));
+            // The company folder is shared by its group: the unit is the group's too, never others'.
+            EXPECT_EQ(modeOf(company + unitName), mode_t(0660));
             EXPECT_EQ(filesBelow(database), filesBelow(earlierData));
         }
         EXPECT_EQ(modeOf(database), mode_t(02770));

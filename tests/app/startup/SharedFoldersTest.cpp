@@ -98,8 +98,8 @@ protected:
         gBasePath = root;
         gFirmenPath = root + QStringLiteral("Laden/");
         gDatabasePath = root + QStringLiteral("Firmen/Laden/");
-        EXPECT_TRUE(CompanyArchives::UnpackTemplate(QStringLiteral("DefConfig.zip"), gFirmenPath, {}));
-        EXPECT_TRUE(CompanyArchives::UnpackTemplate(QStringLiteral("DefDB.zip"), gDatabasePath, {}));
+        EXPECT_TRUE(CompanyArchives::UnpackInto(gAppPath + QStringLiteral("DefConfig.zip"), gFirmenPath, {}));
+        EXPECT_TRUE(CompanyArchives::UnpackInto(gAppPath + QStringLiteral("DefDB.zip"), gDatabasePath, {}));
         made[relative(gFirmenPath)] = Kind::Folder;
         made[relative(root + QStringLiteral("Firmen"))] = Kind::Folder;
         made[relative(gDatabasePath)] = Kind::Folder;
