@@ -137,8 +137,11 @@ void BNNRecord::Learn(QByteArrayView bytes)
         m_learned = true;
         m_utf8 = true;
     }
-    m_utf8 = m_utf8 && platform::csv::readsAsUtf8(bytes);
-    const QString line = decoded(bytes, false);
+    // Its decimals are learned as the line reads in UTF-8 where it is UTF-8, so that a price
+    // beside its "€" counts for its field.
+    const bool utf8 = platform::csv::readsAsUtf8(bytes);
+    m_utf8 = m_utf8 && utf8;
+    const QString line = decoded(bytes, utf8);
     Fields fields;
     if (!split(line, fields) || (fields.size() != 70 && fields.size() != 71))
         return;

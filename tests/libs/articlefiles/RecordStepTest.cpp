@@ -237,6 +237,25 @@ TEST(BNNRecordStep, APointBeforeThreeDigitsIsReadAsTheColumnWritesItsDecimals)
     EXPECT_EQ(file.Record(bnnArticle("4012345000054", "1", "12,-", "8,10")).row.split(u'\t').value(11), "12,00");
 }
 
+// A file in UTF-8 writes "€" beside its prices in UTF-8: the decimals of those prices count
+// for their field as they do in a file of code page 850 ("1.250 €" among "2,99 €" is 1250).
+TEST(BNNRecordStep, PricesWithTheEuroSignOfAUtf8FileTellTheirDecimals)
+{
+    VyxBNN::BNNRecord step = bnnStep();
+    const QByteArray grouped = bnnRecord({{5, "4012345000061"}, {7, "Haferflocken Gro\xC3\x9F" "blatt"},
+                                          {36, "1.250 \xE2\x82\xAC"}, {38, "2,49\xC2\xA0\xE2\x82\xAC"}});
+    const QByteArray comma = bnnRecord({{5, "4012345000078"}, {7, "M\xC3\xBCsli"}, {36, "2,99 \xE2\x82\xAC"},
+                                        {38, "1,20 \xE2\x82\xAC"}});
+    step.Learn(grouped);
+    step.Learn(comma);
+    const articlefiles::LineResult result = step.Record(grouped);
+    EXPECT_EQ(result.reason, QString());
+    const QStringList cells = result.row.split(u'\t');
+    ASSERT_EQ(cells.size(), 12);
+    EXPECT_EQ(cells[3], QString::fromUtf8("Haferflocken Großblatt"));
+    EXPECT_EQ(cells.mid(10), (QStringList{"2,49", "1250,00"}));
+}
+
 TEST(BNNRecordStep, ProductGroupsWithoutAndWithGroupFile)
 {
     const VyxBNN::BNNRecord fixed = bnnStep();
