@@ -108,11 +108,15 @@ QStringView field(const QString &line, int from, int width)
 
 // The cents of a price field as the shortest decimal text; a field that is no number gives its
 // text, trimmed, which the writer refuses with it as the reason (a field of blanks the empty
-// text).
+// text). The writer reads its cells as amounts with the import files' number reader: a field
+// that reader takes as a number ("0012,--") is cents as well, never handed on as euros.
 QString price(QStringView text)
 {
-    const std::optional<double> cents = GermanFormat::IsNumeric(text) ? GermanFormat::CDbl(text) : std::nullopt;
-    return cents ? GermanFormat::CStr(*cents / 100.0) : Trimmed(text.toString());
+    const QString trimmed = Trimmed(text.toString());
+    std::optional<double> cents = GermanFormat::IsNumeric(text) ? GermanFormat::CDbl(text) : std::nullopt;
+    if (!cents)
+        cents = VyxDataConnector::ImportValues::Number(trimmed);
+    return cents ? GermanFormat::CStr(*cents / 100.0) : trimmed;
 }
 
 } // namespace

@@ -66,6 +66,10 @@ TEST(BuschDataRecordStep, LinesBecomeRows)
          cells(with(with(buschRow(), 9, "abcdefg"), 10, "00012ab"))},
         {"purchase price 00007x0", buschArticle("4006381333931", "1", "00007x0"), 19, 7,
          cells(with(buschRow(), 9, "00007x0"))},
+        // A field the import files' number reader takes as a number is cents too, never an
+        // amount in euros for the writer to take as it stands.
+        {"purchase price 0012,--", buschArticle("4006381333931", "1", "0012,--"), 19, 7,
+         cells(with(buschRow(), 9, "0,12"))},
         {"prices 1234567 and 0000001", buschArticle("4006381333931", "1", "1234567", "0000001"), 19, 7,
          cells(with(with(buschRow(), 9, "12345,67"), 10, "0,01"))},
         {"packing 12ab", buschRecord({{48, "1"}, {64, "12ab"}}), 19, 7,
