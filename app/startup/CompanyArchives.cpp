@@ -60,6 +60,8 @@ platform::zip::ZipOptions options(const Progress &progress)
     // Whole databases behind the one password every installation knows: the owner's alone (the
     // group's too in a folder the group shares), never others'.
     zip.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // A secret unpacked is as private from its first byte, also while a restore stages it.
+    zip.privateMasks = QLatin1String(Constants::SecretMasks);
     if (progress)
         zip.progress = [progress](int percent, const QString &) { progress(percent); };
     return zip;

@@ -593,3 +593,46 @@ TEST_F(CompanyRestoreTest, TheNextStartRemovesAStagingFolderBesideTheDatabaseFol
     EXPECT_FALSE(QFileInfo::exists(beside));
     EXPECT_TRUE(QFileInfo(gDatabasePath + "dbVyxKasse50.mdb").isFile());
 }
+
+// A restored signature unit is its owner's alone from its first byte, also while the restore
+// stages it: a restore killed there leaves no unit that others of the machine could read.
+TEST_F(CompanyRestoreTest, AStagedUnitIsNeverReadableByOthers)
+{
+    using CompanyArchives::Restore;
+    makeStartedCompany(QStringLiteral("QUELLE"));
+    const QString unitName = "Signatur_" + kassenId() + ".p12";
+    env.writeFile(QDir(env.root()).relativeFilePath(gFirmenPath + unitName), "Einheit");
+    ::chmod(QFile::encodeName(gFirmenPath + unitName).constData(), 0600);
+    QDir().mkpath(env.path("Stick"));
+    const QString dataArchive = env.path("Stick/Backup_101010_01032027.zip");
+    const QString systemArchive = env.path("Stick/Konfig_" + kassenId() + ".zip");
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(dataArchive, gDatabasePath, {}, gFirmenPath));
+    ASSERT_TRUE(CompanyArchives::AddSystemFiles(systemArchive, gFirmenPath,
+                                                QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), {}));
+    const QString company = gFirmenPath;
+    const QString database = gDatabasePath;
+
+    for (const Restore what : {Restore::Company, Restore::Settings}) {
+        const bool whole = what == Restore::Company;
+        SCOPED_TRACE(whole ? "company" : "settings");
+        const QString target = whole ? gBasePath + "NEU/" : company;
+        const QString databaseTarget = whole ? gBasePath + "Firmen/NEU/" : database;
+        ASSERT_TRUE(killedAt(QStringLiteral("entpackt"), [&] {
+            ::umask(022);
+            CompanyArchives::RestoreCompany(whole ? dataArchive : systemArchive, databaseTarget, target, {}, what);
+        }));
+        QStringList staged;
+        QDirIterator it(env.root(), {unitName}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains("/.entpacken-"))
+                staged << path;
+        }
+        ASSERT_FALSE(staged.isEmpty()) << "the unit was unpacked";
+        for (const QString &path : std::as_const(staged))
+            EXPECT_EQ(modeOf(path) & 077, mode_t(0)) << path.toStdString() << ": 0" << std::oct << modeOf(path);
+        EXPECT_EQ(CompanyArchives::FinishInterruptedRestores(gBasePath).size(), 1);
+        EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
+    }
+}
+
