@@ -660,6 +660,9 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         return failure(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
                                                          .arg(QDir::toNativeSeparators(target)));
     }
+    // Made for its owner alone; in a folder the group shares the group's too, so that another
+    // account's start can remove what a killed restore left.
+    ::chmod(QFile::encodeName(staging.path()).constData(), platform::file::SharedMode(target, S_IRWXU, true));
     const Held working(staging.path());
     if (!QFileInfo(staging.path()).isDir()) {
         cleanUp();

@@ -26,6 +26,7 @@
 #include <TransactionGuard.h>
 #include <ZipArchive.h>
 
+#include "FileOwnership.h"
 #include "FullDisk.h"
 #include "ModalDriver.h"
 
@@ -41,6 +42,7 @@
 #include <csignal>
 #include <functional>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -636,3 +638,62 @@ TEST_F(CompanyRestoreTest, AStagedUnitIsNeverReadableByOthers)
     }
 }
 
+namespace {
+
+constexpr uid_t Kasse1 = 64101;
+constexpr uid_t Kasse2 = 64102;
+constexpr gid_t Shop = 64100;
+
+// Runs work in a child process as the shop's account uid (real, effective and saved ids, the
+// shop's group its only one, umask 022); how the child ended (waitpid's status).
+int asAccount(uid_t uid, const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(1, &Shop) != 0 || ::setresgid(Shop, Shop, Shop) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(90);
+        ::umask(022);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+} // namespace
+
+// The file-by-file restore of a database folder that the shop's accounts share through their
+// group: what one account's restore killed while it unpacked left there, another account's
+// start removes.
+TEST_F(CompanyRestoreTest, AStagingFolderOfOneAccountGoesAtAnotherAccountsStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString shared = env.path("Geteilt/");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const vyxtest::PassableFolders passable(shared);
+    ASSERT_TRUE(vyxtest::setOwnership(shared, {0, Shop, 02770}));
+    const QString archive = shared + "Backup_101010_01032027.zip";
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    ASSERT_TRUE(vyxtest::setOwnership(archive, {0, Shop, 0640}));
+    const QString folder = shared + "Daten/";
+
+    const int killed = asAccount(Kasse1, [&] {
+        int calls = 0;
+        CompanyArchives::UnpackInto(archive, folder, [&calls](int) {
+            if (++calls == 2)
+                ::raise(SIGKILL);
+        });
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+    ASSERT_FALSE(QDir(folder).entryList({".entpacken-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "the killed restore left its staging folder";
+
+    const int cleaned = asAccount(Kasse2, [&] { CompanyArchives::RemoveStagingLeftovers(folder); });
+    ASSERT_TRUE(WIFEXITED(cleaned) && WEXITSTATUS(cleaned) == 0) << cleaned;
+    EXPECT_TRUE(QDir(folder).entryList({".entpacken-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+}
