@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 
 #include <AtomicFile.h>
+#include <FileFailure.h>
 #include <Folders.h>
 #include <InstallationSecret.h>
 #include <ProfileString.h>
@@ -236,7 +237,19 @@ void takeModeOf(const QString &original, const QString &made)
 
 QString systemReason()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return platform::file::SystemReason(errno);
+}
+
+// What a restore made in stage as a copy of original (a folder, or a file that could not be
+// linked): original's mode, and in a stage the group shares the group's too, so that the
+// account that made original may go on with it though the copy is now the restoring account's.
+void takeSharedModeOf(const QString &original, const QString &made, const QString &stage)
+{
+    takeModeOf(original, made);
+    struct stat info{};
+    const QByteArray path = QFile::encodeName(made);
+    if (::lstat(path.constData(), &info) == 0 && !S_ISLNK(info.st_mode))
+        ::chmod(path.constData(), platform::file::SharedMode(stage, info.st_mode & 07777, S_ISDIR(info.st_mode)));
 }
 
 // What folder holds besides what the restore put into stage: every file and folder not of the
@@ -272,14 +285,17 @@ bool takeTheRest(const QString &folder, const QString &stage, QString *reason)
         } else if (folders) {
             ok = QDir().mkdir(to);
             if (ok) {
-                takeModeOf(from, to);
+                takeSharedModeOf(from, to, stage);
                 if (!takeTheRest(from, to, reason))
                     return false;
             }
         } else if (::link(source8.constData(), target8.constData()) != 0) {
-            ok = QFile::copy(from, to);
-            if (ok)
-                takeModeOf(from, to);
+            QString why;
+            if (!platform::file::CopyFile(from, to, &why)) {
+                *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2").arg(QDir::toNativeSeparators(from), why);
+                return false;
+            }
+            takeSharedModeOf(from, to, stage);
         }
         if (!ok) {
             *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2")

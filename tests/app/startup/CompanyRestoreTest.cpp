@@ -21,6 +21,8 @@
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <Controls.h>
+#include <AtomicFile.h>
+#include <Folders.h>
 #include <InstallationSecret.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
@@ -38,6 +40,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRadioButton>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <functional>
@@ -696,4 +699,124 @@ TEST_F(CompanyRestoreTest, AStagingFolderOfOneAccountGoesAtAnotherAccountsStart)
     ASSERT_TRUE(WIFEXITED(cleaned) && WEXITSTATUS(cleaned) == 0) << cleaned;
     EXPECT_TRUE(QDir(folder).entryList({".entpacken-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
         << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+}
+
+// A restore of one account of the shop killed at any step, in a data root the accounts share
+// through their group: another account's start puts it right and leaves no staging folder.
+TEST_F(CompanyRestoreTest, ARestoreOfOneAccountKilledAtAnyStepIsPutRightByAnother)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    using CompanyArchives::Restore;
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString unitName = "Signatur_" + kassenId() + ".p12";
+    env.writeFile(QDir(env.root()).relativeFilePath(gFirmenPath + unitName), "Einheit");
+    const QString root = env.path("Geteilt/");
+    ASSERT_TRUE(QDir().mkpath(root));
+    const vyxtest::PassableFolders passable(root);
+    ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
+    const QString archive = root + "Backup_101010_01032027.zip";
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    const QString company = root + "LADEN/";
+    const QString database = root + "Firmen/LADEN/";
+
+    struct Case
+    {
+        Restore what;
+        const char *step;
+    };
+    const Case cases[] = {{Restore::Company, "entpackt"}, {Restore::Company, "bereit"}, {Restore::Company, "Datenbanken"},
+                          {Restore::Databases, "entpackt"}, {Restore::Databases, "ergänzt"}, {Restore::Databases, "bereit"},
+                          {Restore::Databases, "Datenbanken beiseite"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        const bool data = c.what == Restore::Databases;
+        CompanyArchives::Internal::ExchangeFoldersForTesting(std::string(c.step) != "Datenbanken beiseite");
+        if (data) {
+            // The company as one account restored it, with a picture folder of the other's.
+            if (!QFileInfo::exists(company))
+                ASSERT_EQ(asAccount(Kasse2, [&] { CompanyArchives::RestoreCompany(archive, database, company, {}); }), 0);
+            ASSERT_EQ(asAccount(Kasse2, [&] {
+                platform::file::MakeFolder(database + "Bilder");
+                platform::file::WriteFileAtomically(database + "Bilder/eigenes.jpg", "Bild");
+            }), 0);
+        } else {
+            QDir(company).removeRecursively();
+            QDir(database).removeRecursively();
+        }
+        const int killed = asAccount(Kasse1, [&] {
+            CompanyArchives::Internal::ReachStepForTesting([&c](const QString &reached) {
+                if (reached == QString::fromUtf8(c.step))
+                    ::raise(SIGKILL);
+            });
+            CompanyArchives::RestoreCompany(archive, database, company, {}, c.what);
+        });
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        const int started = asAccount(Kasse2, [&] {
+            if (CompanyArchives::FinishInterruptedRestores(root).size() != 1)
+                ::_exit(1);
+        });
+        EXPECT_TRUE(WIFEXITED(started) && WEXITSTATUS(started) == 0) << started;
+        EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+        EXPECT_EQ(QFileInfo::exists(company), data);
+        if (data)
+            EXPECT_EQ(bytesOf(database + "Bilder/eigenes.jpg"), "Bild");
+    }
+}
+
+// A settings restore by one account over a company folder the group shares, where files and a
+// folder of another account were made before the folder was the group's (0644, 0755): what the
+// restore takes over as copies stays usable by that account, and what it may not read refuses
+// the restore with the reason in German.
+TEST_F(CompanyRestoreTest, WhatASettingsRestoreCopiesFromAnotherAccountStaysTheGroups)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    using CompanyArchives::Restore;
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString root = env.path("Geteilt/");
+    ASSERT_TRUE(QDir().mkpath(root));
+    const vyxtest::PassableFolders passable(root);
+    ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
+    const QString archive = root + "Konfig_PC.zip";
+    ASSERT_TRUE(CompanyArchives::AddSystemFiles(archive, gFirmenPath, QStringLiteral("*.ini"), {}));
+    ASSERT_TRUE(vyxtest::setOwnership(archive, {0, Shop, 0640}));
+    const QString company = root + "LADEN/";
+    const QString database = root + "Firmen/LADEN/";
+    ASSERT_EQ(asAccount(Kasse2, [&] {
+        if (!CompanyArchives::RestoreCompany(root + "Konfig_PC.zip", database, company, {}, Restore::Connection))
+            ::_exit(1);
+    }), 0);
+    // Made by the other account before the folder was the group's.
+    env.writeFile(QDir(env.root()).relativeFilePath(company + "Notiz.txt"), "Notiz");
+    env.writeFile(QDir(env.root()).relativeFilePath(company + "Vorlagen/Brief.txt"), "Brief");
+    for (const auto &[path, mode] : {std::pair{company + "Notiz.txt", 0644}, {company + "Vorlagen", 0755},
+                                     {company + "Vorlagen/Brief.txt", 0644}})
+        ASSERT_TRUE(vyxtest::setOwnership(path, {Kasse2, Shop, mode_t(mode)}));
+
+    const auto restored = [&](const char *expected) {
+        return asAccount(Kasse1, [&] {
+            const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(archive, database, company, {}, Restore::Settings);
+            std::fprintf(stderr, "%s\n", status.message.toUtf8().constData());
+            ::_exit(expected ? (!status && status.message.contains(QString::fromUtf8(expected)) ? 0 : 1) : (status ? 0 : 1));
+        });
+    };
+    EXPECT_EQ(restored(nullptr), 0);
+    EXPECT_EQ(bytesOf(company + "Notiz.txt"), "Notiz");
+    // The other account goes on with its files.
+    EXPECT_EQ(asAccount(Kasse2, [&] {
+        QFile note(company + "Notiz.txt");
+        QFile letter(company + "Vorlagen/Neu.txt");
+        ::_exit(note.open(QIODevice::Append) && letter.open(QIODevice::WriteOnly) ? 0 : 1);
+    }), 0);
+
+    // A file the restoring account may not read: refused, with the reason. (What the restore
+    // above set aside in a folder of the other account's goes at that account's start; and
+    // the next child must not draw the same names as the one before.)
+    CompanyArchives::RemoveStagingLeftovers(root);
+    QRandomGenerator::global()->generate();
+    env.writeFile(QDir(env.root()).relativeFilePath(company + "Registrierung.txt"), "AES");
+    ASSERT_TRUE(vyxtest::setOwnership(company + "Registrierung.txt", {Kasse2, Shop, 0600}));
+    EXPECT_EQ(restored("Keine Berechtigung"), 0);
+    EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
 }
