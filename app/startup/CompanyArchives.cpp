@@ -924,6 +924,14 @@ QStringList FinishInterruptedRestores(const QString &dataRoot)
         if (leftBehind(root.filePath(name)))
             said << putRight(root.filePath(name));
     }
+    // The lock of a journal not yet written, or already removed, when its restore was killed:
+    // leftBehind removes it once nobody holds it.
+    for (QString name : root.entryList({QLatin1String(Journal::Mask) + QStringLiteral(".lock")}, QDir::Files | QDir::Hidden,
+                                       QDir::Name)) {
+        name.chop(5);
+        if (!QFileInfo::exists(root.filePath(name)))
+            leftBehind(root.filePath(name));
+    }
     RemoveStagingLeftovers(dataRoot);
     return said;
 }

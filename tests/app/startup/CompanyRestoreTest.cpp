@@ -820,3 +820,21 @@ TEST_F(CompanyRestoreTest, WhatASettingsRestoreCopiesFromAnotherAccountStaysTheG
     EXPECT_EQ(restored("Keine Berechtigung"), 0);
     EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
 }
+
+// A restore killed after it took its journal's lock and before the journal was written (or
+// after the journal went and before its lock did) leaves the lock alone: the next start removes
+// it, and a lock a running restore holds stays.
+TEST_F(CompanyRestoreTest, TheNextStartRemovesTheLockOfAJournalThatIsGone)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString stale = gBasePath + ".Wiederherstellung_LADEN-k3x9a.ini.lock";
+    const QString live = gBasePath + ".Wiederherstellung_LADEN-live.ini.lock";
+    env.writeFile(QDir(env.root()).relativeFilePath(stale), "");
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_TRUE(CompanyArchives::FinishInterruptedRestores(gBasePath).isEmpty()) << "nothing to tell";
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    ::close(held);
+}
