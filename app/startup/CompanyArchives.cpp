@@ -718,10 +718,8 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         const QString destination = target + relative;
         if (relative.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
             removeJournals(destination);
-        if (platform::zip::MatchesMask(QFileInfo(relative).fileName(), QLatin1String(Constants::SecretMasks)))
-            QFile::setPermissions(stage + relative, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // A file it replaces keeps its owner and permissions, a new one gets the folder's sharing (a
-        // secret the group's in a folder the group shares, else its owner's alone).
+        // secret, unpacked for its owner alone, the group's in a folder the group shares).
         QString reason;
         if (!platform::file::ReplaceWithFile(stage + relative, destination, &reason))
             return failure(platform::zip::ZipErrorWrite, QStringLiteral("Die Datei '%1' konnte nicht ersetzt werden: %2")
