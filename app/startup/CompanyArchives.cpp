@@ -337,6 +337,8 @@ constexpr const char *Last = "Zuletzt";
 constexpr const char *Done = "Abgeschlossen";
 constexpr const char *Token = "Kennung";
 constexpr const char *Mask = ".Wiederherstellung_*.ini";
+// "1": the databases are staged inside their empty folder and move in one by one.
+constexpr const char *Inside = "DatenbankenEinzeln";
 
 // The keys of one folder the restore moves into place; its staging folder is empty in the
 // journal when it stays as it is.
@@ -430,11 +432,23 @@ Moved movedOf(const QString &journal, const Journal::FolderKeys &keys)
                  journalValue(journal, keys.existed) == QLatin1String("1")};
 }
 
-// The folder as it was before the restore, whatever step the restore came to.
-void moveBack(const Moved &folder, const QString &token)
+// The folder as it was before the restore, whatever step the restore came to; inside: the
+// folder was empty, and the restore staged and moved its files inside it.
+void moveBack(const Moved &folder, const QString &token, bool inside = false)
 {
     if (!folder.moves())
         return;
+    if (inside) {
+        const QDir dir(folder.path);
+        for (const QFileInfo &entry :
+             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                removeTree(entry.filePath());
+            else
+                QFile::remove(entry.filePath());
+        }
+        return;
+    }
     if (folder.carries(token)) {
         if (!folder.existed || QFileInfo(folder.before).isDir()) {
             removeTree(folder.path);
@@ -483,7 +497,7 @@ QString putRight(const QString &journal)
         said = subject + QStringLiteral(" wurde vollständig abgeschlossen.");
     } else {
         moveBack(company, token);
-        moveBack(database, token);
+        moveBack(database, token, value(Journal::Inside) == QLatin1String("1"));
         const QString earlier = what == Restore::Databases ? QStringLiteral("die Daten sind wie vor der Wiederherstellung.")
                                 : what == Restore::Settings
                                     ? QStringLiteral("die Systemeinstellungen sind wie vor der Wiederherstellung.")
@@ -764,14 +778,18 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     }
     const bool databaseExisted = existing.isDir();
     const bool companyExisted = QFileInfo(company).isDir();
+    // An empty database folder that nothing can be made beside (a share mounted as the folder,
+    // a parent that may not be written) takes the databases staged inside it, one by one.
+    const bool inside = what == Restore::Company && databaseWasEmpty && !canStageBeside(database);
 
     const QString suffix = QString::number(QRandomGenerator::global()->generate() & 0x7FFFFFF, 36);
     const QString token = QStringLiteral(".wiederhergestellt-") + suffix;
     const QString databaseParent = QFileInfo(database).absolutePath() + QLatin1Char('/');
     const QString databaseName = QFileInfo(database).fileName();
-    const QString databaseStage = movesDatabase ? databaseParent + QLatin1String(Constants::StagingPrefix) + databaseName
-                                                      + QLatin1Char('-') + suffix
-                                                : QString();
+    const QString databaseStage =
+        !movesDatabase ? QString()
+        : inside       ? database + QLatin1Char('/') + QLatin1String(Constants::StagingPrefix) + suffix
+                       : databaseParent + QLatin1String(Constants::StagingPrefix) + databaseName + QLatin1Char('-') + suffix;
     const QString databaseBefore = databaseParent + QStringLiteral(".vorher-") + databaseName + QLatin1Char('-') + suffix;
     const QString companyStage =
         movesCompany ? root + QLatin1String(Constants::StagingPrefix) + name + QLatin1Char('-') + suffix : QString();
@@ -789,7 +807,7 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
              entry(Journal::Database.stage, databaseStage), entry(Journal::Database.before, databaseBefore),
              entry(Journal::Database.existed, flag(databaseExisted)), entry(Journal::Company.path, company),
              entry(Journal::Company.stage, companyStage), entry(Journal::Company.before, companyBefore),
-             entry(Journal::Company.existed, flag(companyExisted))},
+             entry(Journal::Company.existed, flag(companyExisted)), entry(Journal::Inside, flag(inside))},
             journal, &reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     // Whatever fails from here on is undone as a kill would be at the next start.
@@ -897,8 +915,20 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         platform::file::FlushFolder(QFileInfo(folder).absolutePath());
         return true;
     };
+    // From the staging folder inside the empty database folder: every entry, the restore's mark last.
+    const auto moveInside = [&] {
+        QStringList names = QDir(databaseStage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeOne(token);
+        names << token;
+        for (const QString &entry : std::as_const(names)) {
+            if (!renamed(databaseStage + QLatin1Char('/') + entry, database + QLatin1Char('/') + entry))
+                return false;
+        }
+        platform::file::FlushFolder(database);
+        return true;
+    };
     if (movesDatabase) {
-        if (!moveIn(database, databaseStage, databaseBefore, databaseExisted, "Datenbanken beiseite"))
+        if (inside ? !moveInside() : !moveIn(database, databaseStage, databaseBefore, databaseExisted, "Datenbanken beiseite"))
             return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden: %2")
                                                           .arg(QDir::toNativeSeparators(database), systemReason()));
         reached("Datenbanken");

@@ -838,3 +838,58 @@ TEST_F(CompanyRestoreTest, TheNextStartRemovesTheLockOfAJournalThatIsGone)
     EXPECT_TRUE(QFileInfo::exists(live));
     ::close(held);
 }
+
+// The company wizard's restore into an empty database folder that nothing can be made beside
+// (a share mounted as the folder, a parent the account may not write): the databases are staged
+// inside the folder and move in one by one, and a kill still leaves no company and the folder
+// empty, or the whole company.
+TEST_F(CompanyRestoreTest, ACompanyIsRestoredIntoAnEmptyDatabaseFolderThatNothingCanBeMadeBeside)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString root = env.path("Geteilt/");
+    ASSERT_TRUE(QDir().mkpath(root + "Fest/LADEN"));
+    const vyxtest::PassableFolders passable(root);
+    ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
+    // The account may write in the database folder, not beside it.
+    ASSERT_TRUE(vyxtest::setOwnership(root + "Fest", {0, 0, 0755}));
+    ASSERT_TRUE(vyxtest::setOwnership(root + "Fest/LADEN", {0, Shop, 02770}));
+    const QString archive = root + "Backup_101010_01032027.zip";
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    const QString company = root + "LADEN/";
+    const QString database = root + "Fest/LADEN/";
+    const auto emptyFolder = [&database] {
+        return QDir(database).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+
+    for (const char *step : {"entpackt", "bereit", "Datenbanken"}) {
+        SCOPED_TRACE(step);
+        const int killed = asAccount(Kasse1, [&] {
+            CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
+                if (reached == QString::fromUtf8(step))
+                    ::raise(SIGKILL);
+            });
+            CompanyArchives::RestoreCompany(archive, database, company, {});
+        });
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        QRandomGenerator::global()->generate();
+        EXPECT_EQ(asAccount(Kasse2, [&] {
+            if (CompanyArchives::FinishInterruptedRestores(root).size() != 1)
+                ::_exit(1);
+        }), 0);
+        EXPECT_FALSE(QFileInfo::exists(company));
+        EXPECT_TRUE(emptyFolder()) << QDir(database).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+        EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+    }
+
+    EXPECT_EQ(asAccount(Kasse1, [&] {
+        const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(archive, database, company, {});
+        std::fprintf(stderr, "%s\n", status.message.toUtf8().constData());
+        ::_exit(status ? 0 : 1);
+    }), 0);
+    EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(company));
+    EXPECT_TRUE(QFileInfo(database + "dbVyxKasse50.mdb").isFile());
+    EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", company + "Config.ini"), database);
+    EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+}
