@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 
 #include <AtomicFile.h>
+#include <FileFailure.h>
 #include <Folders.h>
 #include <InstallationSecret.h>
 #include <ProfileString.h>
@@ -60,6 +61,8 @@ platform::zip::ZipOptions options(const Progress &progress)
     // Whole databases behind the one password every installation knows: the owner's alone (the
     // group's too in a folder the group shares), never others'.
     zip.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // A secret unpacked is as private from its first byte, also while a restore stages it.
+    zip.privateMasks = QLatin1String(Constants::SecretMasks);
     if (progress)
         zip.progress = [progress](int percent, const QString &) { progress(percent); };
     return zip;
@@ -234,7 +237,19 @@ void takeModeOf(const QString &original, const QString &made)
 
 QString systemReason()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return platform::file::SystemReason(errno);
+}
+
+// What a restore made in stage as a copy of original (a folder, or a file that could not be
+// linked): original's mode, and in a stage the group shares the group's too, so that the
+// account that made original may go on with it though the copy is now the restoring account's.
+void takeSharedModeOf(const QString &original, const QString &made, const QString &stage)
+{
+    takeModeOf(original, made);
+    struct stat info{};
+    const QByteArray path = QFile::encodeName(made);
+    if (::lstat(path.constData(), &info) == 0 && !S_ISLNK(info.st_mode))
+        ::chmod(path.constData(), platform::file::SharedMode(stage, info.st_mode & 07777, S_ISDIR(info.st_mode)));
 }
 
 // What folder holds besides what the restore put into stage: every file and folder not of the
@@ -270,14 +285,17 @@ bool takeTheRest(const QString &folder, const QString &stage, QString *reason)
         } else if (folders) {
             ok = QDir().mkdir(to);
             if (ok) {
-                takeModeOf(from, to);
+                takeSharedModeOf(from, to, stage);
                 if (!takeTheRest(from, to, reason))
                     return false;
             }
         } else if (::link(source8.constData(), target8.constData()) != 0) {
-            ok = QFile::copy(from, to);
-            if (ok)
-                takeModeOf(from, to);
+            QString why;
+            if (!platform::file::CopyFile(from, to, &why)) {
+                *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2").arg(QDir::toNativeSeparators(from), why);
+                return false;
+            }
+            takeSharedModeOf(from, to, stage);
         }
         if (!ok) {
             *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2")
@@ -319,6 +337,8 @@ constexpr const char *Last = "Zuletzt";
 constexpr const char *Done = "Abgeschlossen";
 constexpr const char *Token = "Kennung";
 constexpr const char *Mask = ".Wiederherstellung_*.ini";
+// "1": the databases are staged inside their empty folder and move in one by one.
+constexpr const char *Inside = "DatenbankenEinzeln";
 
 // The keys of one folder the restore moves into place; its staging folder is empty in the
 // journal when it stays as it is.
@@ -412,11 +432,23 @@ Moved movedOf(const QString &journal, const Journal::FolderKeys &keys)
                  journalValue(journal, keys.existed) == QLatin1String("1")};
 }
 
-// The folder as it was before the restore, whatever step the restore came to.
-void moveBack(const Moved &folder, const QString &token)
+// The folder as it was before the restore, whatever step the restore came to; inside: the
+// folder was empty, and the restore staged and moved its files inside it.
+void moveBack(const Moved &folder, const QString &token, bool inside = false)
 {
     if (!folder.moves())
         return;
+    if (inside) {
+        const QDir dir(folder.path);
+        for (const QFileInfo &entry :
+             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                removeTree(entry.filePath());
+            else
+                QFile::remove(entry.filePath());
+        }
+        return;
+    }
     if (folder.carries(token)) {
         if (!folder.existed || QFileInfo(folder.before).isDir()) {
             removeTree(folder.path);
@@ -465,7 +497,7 @@ QString putRight(const QString &journal)
         said = subject + QStringLiteral(" wurde vollständig abgeschlossen.");
     } else {
         moveBack(company, token);
-        moveBack(database, token);
+        moveBack(database, token, value(Journal::Inside) == QLatin1String("1"));
         const QString earlier = what == Restore::Databases ? QStringLiteral("die Daten sind wie vor der Wiederherstellung.")
                                 : what == Restore::Settings
                                     ? QStringLiteral("die Systemeinstellungen sind wie vor der Wiederherstellung.")
@@ -658,6 +690,9 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         return failure(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
                                                          .arg(QDir::toNativeSeparators(target)));
     }
+    // Made for its owner alone; in a folder the group shares the group's too, so that another
+    // account's start can remove what a killed restore left.
+    ::chmod(QFile::encodeName(staging.path()).constData(), platform::file::SharedMode(target, S_IRWXU, true));
     const Held working(staging.path());
     if (!QFileInfo(staging.path()).isDir()) {
         cleanUp();
@@ -697,10 +732,8 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         const QString destination = target + relative;
         if (relative.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
             removeJournals(destination);
-        if (platform::zip::MatchesMask(QFileInfo(relative).fileName(), QLatin1String(Constants::SecretMasks)))
-            QFile::setPermissions(stage + relative, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // A file it replaces keeps its owner and permissions, a new one gets the folder's sharing (a
-        // secret the group's in a folder the group shares, else its owner's alone).
+        // secret, unpacked for its owner alone, the group's in a folder the group shares).
         QString reason;
         if (!platform::file::ReplaceWithFile(stage + relative, destination, &reason))
             return failure(platform::zip::ZipErrorWrite, QStringLiteral("Die Datei '%1' konnte nicht ersetzt werden: %2")
@@ -745,14 +778,18 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     }
     const bool databaseExisted = existing.isDir();
     const bool companyExisted = QFileInfo(company).isDir();
+    // An empty database folder that nothing can be made beside (a share mounted as the folder,
+    // a parent that may not be written) takes the databases staged inside it, one by one.
+    const bool inside = what == Restore::Company && databaseWasEmpty && !canStageBeside(database);
 
     const QString suffix = QString::number(QRandomGenerator::global()->generate() & 0x7FFFFFF, 36);
     const QString token = QStringLiteral(".wiederhergestellt-") + suffix;
     const QString databaseParent = QFileInfo(database).absolutePath() + QLatin1Char('/');
     const QString databaseName = QFileInfo(database).fileName();
-    const QString databaseStage = movesDatabase ? databaseParent + QLatin1String(Constants::StagingPrefix) + databaseName
-                                                      + QLatin1Char('-') + suffix
-                                                : QString();
+    const QString databaseStage =
+        !movesDatabase ? QString()
+        : inside       ? database + QLatin1Char('/') + QLatin1String(Constants::StagingPrefix) + suffix
+                       : databaseParent + QLatin1String(Constants::StagingPrefix) + databaseName + QLatin1Char('-') + suffix;
     const QString databaseBefore = databaseParent + QStringLiteral(".vorher-") + databaseName + QLatin1Char('-') + suffix;
     const QString companyStage =
         movesCompany ? root + QLatin1String(Constants::StagingPrefix) + name + QLatin1Char('-') + suffix : QString();
@@ -770,7 +807,7 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
              entry(Journal::Database.stage, databaseStage), entry(Journal::Database.before, databaseBefore),
              entry(Journal::Database.existed, flag(databaseExisted)), entry(Journal::Company.path, company),
              entry(Journal::Company.stage, companyStage), entry(Journal::Company.before, companyBefore),
-             entry(Journal::Company.existed, flag(companyExisted))},
+             entry(Journal::Company.existed, flag(companyExisted)), entry(Journal::Inside, flag(inside))},
             journal, &reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     // Whatever fails from here on is undone as a kill would be at the next start.
@@ -878,8 +915,20 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         platform::file::FlushFolder(QFileInfo(folder).absolutePath());
         return true;
     };
+    // From the staging folder inside the empty database folder: every entry, the restore's mark last.
+    const auto moveInside = [&] {
+        QStringList names = QDir(databaseStage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeOne(token);
+        names << token;
+        for (const QString &entry : std::as_const(names)) {
+            if (!renamed(databaseStage + QLatin1Char('/') + entry, database + QLatin1Char('/') + entry))
+                return false;
+        }
+        platform::file::FlushFolder(database);
+        return true;
+    };
     if (movesDatabase) {
-        if (!moveIn(database, databaseStage, databaseBefore, databaseExisted, "Datenbanken beiseite"))
+        if (inside ? !moveInside() : !moveIn(database, databaseStage, databaseBefore, databaseExisted, "Datenbanken beiseite"))
             return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden: %2")
                                                           .arg(QDir::toNativeSeparators(database), systemReason()));
         reached("Datenbanken");
@@ -902,6 +951,14 @@ QStringList FinishInterruptedRestores(const QString &dataRoot)
         // A restore that still runs holds its journal.
         if (leftBehind(root.filePath(name)))
             said << putRight(root.filePath(name));
+    }
+    // The lock of a journal not yet written, or already removed, when its restore was killed:
+    // leftBehind removes it once nobody holds it.
+    for (QString name : root.entryList({QLatin1String(Journal::Mask) + QStringLiteral(".lock")}, QDir::Files | QDir::Hidden,
+                                       QDir::Name)) {
+        name.chop(5);
+        if (!QFileInfo::exists(root.filePath(name)))
+            leftBehind(root.filePath(name));
     }
     RemoveStagingLeftovers(dataRoot);
     return said;

@@ -100,7 +100,9 @@ enum class Restore {
     // A company from a data archive (or a template database): the databases into
     // databaseFolder, which must be missing or empty, and into companyFolder the company's files
     // that the archive carries (CompanyFolderEntry; the template "DefConfig.zip" for an archive
-    // without them).
+    // without them). An empty database folder that nothing can be made beside (a share mounted
+    // as the folder, a parent that may not be written) takes the databases staged inside it,
+    // moved in one by one; a restore killed meanwhile leaves it empty again.
     Company,
     // A data archive over the databases of an existing company: databaseFolder afterwards holds
     // its own files with those of the archive in place of the ones of the same name; the

@@ -517,6 +517,8 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
             return fail(ZipErrorWrite, QStringLiteral("Der Ordner für %1 konnte nicht angelegt werden.").arg(destination));
         // A file is replaced only once its new content is complete and on the disk.
         file::AtomicFile out(destination);
+        if (!options.privateMasks.isEmpty() && MatchesMask(QFileInfo(destination).fileName(), options.privateMasks))
+            out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!out.open(QIODevice::WriteOnly))
             return fail(ZipErrorWrite, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
                                            .arg(destination, out.errorString()));

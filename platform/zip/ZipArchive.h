@@ -74,6 +74,9 @@ struct ZipOptions
     // The permissions of an archive written (AtomicFile::setPermissions: in a folder its group
     // shares the group's as well); none: those of the archive it replaces, or a new file's.
     std::optional<QFileDevice::Permissions> permissions;
+    // Masks of file names that Extract writes for their owner alone from the first byte (secrets:
+    // "Signatur_*.p12"; in a folder its group shares the group's as well, as setPermissions gives).
+    QString privateMasks;
 };
 
 struct ZipEntryInfo

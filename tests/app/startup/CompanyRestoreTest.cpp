@@ -21,11 +21,14 @@
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <Controls.h>
+#include <AtomicFile.h>
+#include <Folders.h>
 #include <InstallationSecret.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 #include <ZipArchive.h>
 
+#include "FileOwnership.h"
 #include "FullDisk.h"
 #include "ModalDriver.h"
 
@@ -37,10 +40,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRadioButton>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <functional>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -592,4 +597,299 @@ TEST_F(CompanyRestoreTest, TheNextStartRemovesAStagingFolderBesideTheDatabaseFol
     ASSERT_TRUE(mdlDezuzorurodu50::LoadFirmen());
     EXPECT_FALSE(QFileInfo::exists(beside));
     EXPECT_TRUE(QFileInfo(gDatabasePath + "dbVyxKasse50.mdb").isFile());
+}
+
+// A restored signature unit is its owner's alone from its first byte, also while the restore
+// stages it: a restore killed there leaves no unit that others of the machine could read.
+TEST_F(CompanyRestoreTest, AStagedUnitIsNeverReadableByOthers)
+{
+    using CompanyArchives::Restore;
+    makeStartedCompany(QStringLiteral("QUELLE"));
+    const QString unitName = "Signatur_" + kassenId() + ".p12";
+    env.writeFile(QDir(env.root()).relativeFilePath(gFirmenPath + unitName), "Einheit");
+    ::chmod(QFile::encodeName(gFirmenPath + unitName).constData(), 0600);
+    QDir().mkpath(env.path("Stick"));
+    const QString dataArchive = env.path("Stick/Backup_101010_01032027.zip");
+    const QString systemArchive = env.path("Stick/Konfig_" + kassenId() + ".zip");
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(dataArchive, gDatabasePath, {}, gFirmenPath));
+    ASSERT_TRUE(CompanyArchives::AddSystemFiles(systemArchive, gFirmenPath,
+                                                QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), {}));
+    const QString company = gFirmenPath;
+    const QString database = gDatabasePath;
+
+    for (const Restore what : {Restore::Company, Restore::Settings}) {
+        const bool whole = what == Restore::Company;
+        SCOPED_TRACE(whole ? "company" : "settings");
+        const QString target = whole ? gBasePath + "NEU/" : company;
+        const QString databaseTarget = whole ? gBasePath + "Firmen/NEU/" : database;
+        ASSERT_TRUE(killedAt(QStringLiteral("entpackt"), [&] {
+            ::umask(022);
+            CompanyArchives::RestoreCompany(whole ? dataArchive : systemArchive, databaseTarget, target, {}, what);
+        }));
+        QStringList staged;
+        QDirIterator it(env.root(), {unitName}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains("/.entpacken-"))
+                staged << path;
+        }
+        ASSERT_FALSE(staged.isEmpty()) << "the unit was unpacked";
+        for (const QString &path : std::as_const(staged))
+            EXPECT_EQ(modeOf(path) & 077, mode_t(0)) << path.toStdString() << ": 0" << std::oct << modeOf(path);
+        EXPECT_EQ(CompanyArchives::FinishInterruptedRestores(gBasePath).size(), 1);
+        EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
+    }
+}
+
+namespace {
+
+constexpr uid_t Kasse1 = 64101;
+constexpr uid_t Kasse2 = 64102;
+constexpr gid_t Shop = 64100;
+
+// Runs work in a child process as the shop's account uid (real, effective and saved ids, the
+// shop's group its only one, umask 022); how the child ended (waitpid's status).
+int asAccount(uid_t uid, const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(1, &Shop) != 0 || ::setresgid(Shop, Shop, Shop) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(90);
+        ::umask(022);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+} // namespace
+
+// The file-by-file restore of a database folder that the shop's accounts share through their
+// group: what one account's restore killed while it unpacked left there, another account's
+// start removes.
+TEST_F(CompanyRestoreTest, AStagingFolderOfOneAccountGoesAtAnotherAccountsStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString shared = env.path("Geteilt/");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const vyxtest::PassableFolders passable(shared);
+    ASSERT_TRUE(vyxtest::setOwnership(shared, {0, Shop, 02770}));
+    const QString archive = shared + "Backup_101010_01032027.zip";
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    ASSERT_TRUE(vyxtest::setOwnership(archive, {0, Shop, 0640}));
+    const QString folder = shared + "Daten/";
+
+    const int killed = asAccount(Kasse1, [&] {
+        int calls = 0;
+        CompanyArchives::UnpackInto(archive, folder, [&calls](int) {
+            if (++calls == 2)
+                ::raise(SIGKILL);
+        });
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+    ASSERT_FALSE(QDir(folder).entryList({".entpacken-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "the killed restore left its staging folder";
+
+    const int cleaned = asAccount(Kasse2, [&] { CompanyArchives::RemoveStagingLeftovers(folder); });
+    ASSERT_TRUE(WIFEXITED(cleaned) && WEXITSTATUS(cleaned) == 0) << cleaned;
+    EXPECT_TRUE(QDir(folder).entryList({".entpacken-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+}
+
+// A restore of one account of the shop killed at any step, in a data root the accounts share
+// through their group: another account's start puts it right and leaves no staging folder.
+TEST_F(CompanyRestoreTest, ARestoreOfOneAccountKilledAtAnyStepIsPutRightByAnother)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    using CompanyArchives::Restore;
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString unitName = "Signatur_" + kassenId() + ".p12";
+    env.writeFile(QDir(env.root()).relativeFilePath(gFirmenPath + unitName), "Einheit");
+    const QString root = env.path("Geteilt/");
+    ASSERT_TRUE(QDir().mkpath(root));
+    const vyxtest::PassableFolders passable(root);
+    ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
+    const QString archive = root + "Backup_101010_01032027.zip";
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    const QString company = root + "LADEN/";
+    const QString database = root + "Firmen/LADEN/";
+
+    struct Case
+    {
+        Restore what;
+        const char *step;
+    };
+    const Case cases[] = {{Restore::Company, "entpackt"}, {Restore::Company, "bereit"}, {Restore::Company, "Datenbanken"},
+                          {Restore::Databases, "entpackt"}, {Restore::Databases, "ergänzt"}, {Restore::Databases, "bereit"},
+                          {Restore::Databases, "Datenbanken beiseite"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        const bool data = c.what == Restore::Databases;
+        CompanyArchives::Internal::ExchangeFoldersForTesting(std::string(c.step) != "Datenbanken beiseite");
+        if (data) {
+            // The company as one account restored it, with a picture folder of the other's.
+            if (!QFileInfo::exists(company))
+                ASSERT_EQ(asAccount(Kasse2, [&] { CompanyArchives::RestoreCompany(archive, database, company, {}); }), 0);
+            ASSERT_EQ(asAccount(Kasse2, [&] {
+                platform::file::MakeFolder(database + "Bilder");
+                platform::file::WriteFileAtomically(database + "Bilder/eigenes.jpg", "Bild");
+            }), 0);
+        } else {
+            QDir(company).removeRecursively();
+            QDir(database).removeRecursively();
+        }
+        const int killed = asAccount(Kasse1, [&] {
+            CompanyArchives::Internal::ReachStepForTesting([&c](const QString &reached) {
+                if (reached == QString::fromUtf8(c.step))
+                    ::raise(SIGKILL);
+            });
+            CompanyArchives::RestoreCompany(archive, database, company, {}, c.what);
+        });
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        const int started = asAccount(Kasse2, [&] {
+            if (CompanyArchives::FinishInterruptedRestores(root).size() != 1)
+                ::_exit(1);
+        });
+        EXPECT_TRUE(WIFEXITED(started) && WEXITSTATUS(started) == 0) << started;
+        EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+        EXPECT_EQ(QFileInfo::exists(company), data);
+        if (data)
+            EXPECT_EQ(bytesOf(database + "Bilder/eigenes.jpg"), "Bild");
+    }
+}
+
+// A settings restore by one account over a company folder the group shares, where files and a
+// folder of another account were made before the folder was the group's (0644, 0755): what the
+// restore takes over as copies stays usable by that account, and what it may not read refuses
+// the restore with the reason in German.
+TEST_F(CompanyRestoreTest, WhatASettingsRestoreCopiesFromAnotherAccountStaysTheGroups)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    using CompanyArchives::Restore;
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString root = env.path("Geteilt/");
+    ASSERT_TRUE(QDir().mkpath(root));
+    const vyxtest::PassableFolders passable(root);
+    ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
+    const QString archive = root + "Konfig_PC.zip";
+    ASSERT_TRUE(CompanyArchives::AddSystemFiles(archive, gFirmenPath, QStringLiteral("*.ini"), {}));
+    ASSERT_TRUE(vyxtest::setOwnership(archive, {0, Shop, 0640}));
+    const QString company = root + "LADEN/";
+    const QString database = root + "Firmen/LADEN/";
+    ASSERT_EQ(asAccount(Kasse2, [&] {
+        if (!CompanyArchives::RestoreCompany(root + "Konfig_PC.zip", database, company, {}, Restore::Connection))
+            ::_exit(1);
+    }), 0);
+    // Made by the other account before the folder was the group's.
+    env.writeFile(QDir(env.root()).relativeFilePath(company + "Notiz.txt"), "Notiz");
+    env.writeFile(QDir(env.root()).relativeFilePath(company + "Vorlagen/Brief.txt"), "Brief");
+    for (const auto &[path, mode] : {std::pair{company + "Notiz.txt", 0644}, {company + "Vorlagen", 0755},
+                                     {company + "Vorlagen/Brief.txt", 0644}})
+        ASSERT_TRUE(vyxtest::setOwnership(path, {Kasse2, Shop, mode_t(mode)}));
+
+    const auto restored = [&](const char *expected) {
+        return asAccount(Kasse1, [&] {
+            const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(archive, database, company, {}, Restore::Settings);
+            std::fprintf(stderr, "%s\n", status.message.toUtf8().constData());
+            ::_exit(expected ? (!status && status.message.contains(QString::fromUtf8(expected)) ? 0 : 1) : (status ? 0 : 1));
+        });
+    };
+    EXPECT_EQ(restored(nullptr), 0);
+    EXPECT_EQ(bytesOf(company + "Notiz.txt"), "Notiz");
+    // The other account goes on with its files.
+    EXPECT_EQ(asAccount(Kasse2, [&] {
+        QFile note(company + "Notiz.txt");
+        QFile letter(company + "Vorlagen/Neu.txt");
+        ::_exit(note.open(QIODevice::Append) && letter.open(QIODevice::WriteOnly) ? 0 : 1);
+    }), 0);
+
+    // A file the restoring account may not read: refused, with the reason. (What the restore
+    // above set aside in a folder of the other account's goes at that account's start; and
+    // the next child must not draw the same names as the one before.)
+    CompanyArchives::RemoveStagingLeftovers(root);
+    QRandomGenerator::global()->generate();
+    env.writeFile(QDir(env.root()).relativeFilePath(company + "Registrierung.txt"), "AES");
+    ASSERT_TRUE(vyxtest::setOwnership(company + "Registrierung.txt", {Kasse2, Shop, 0600}));
+    EXPECT_EQ(restored("Keine Berechtigung"), 0);
+    EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+}
+
+// A restore killed after it took its journal's lock and before the journal was written (or
+// after the journal went and before its lock did) leaves the lock alone: the next start removes
+// it, and a lock a running restore holds stays.
+TEST_F(CompanyRestoreTest, TheNextStartRemovesTheLockOfAJournalThatIsGone)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString stale = gBasePath + ".Wiederherstellung_LADEN-k3x9a.ini.lock";
+    const QString live = gBasePath + ".Wiederherstellung_LADEN-live.ini.lock";
+    env.writeFile(QDir(env.root()).relativeFilePath(stale), "");
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_TRUE(CompanyArchives::FinishInterruptedRestores(gBasePath).isEmpty()) << "nothing to tell";
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(live));
+    ::close(held);
+}
+
+// The company wizard's restore into an empty database folder that nothing can be made beside
+// (a share mounted as the folder, a parent the account may not write): the databases are staged
+// inside the folder and move in one by one, and a kill still leaves no company and the folder
+// empty, or the whole company.
+TEST_F(CompanyRestoreTest, ACompanyIsRestoredIntoAnEmptyDatabaseFolderThatNothingCanBeMadeBeside)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString root = env.path("Geteilt/");
+    ASSERT_TRUE(QDir().mkpath(root + "Fest/LADEN"));
+    const vyxtest::PassableFolders passable(root);
+    ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
+    // The account may write in the database folder, not beside it.
+    ASSERT_TRUE(vyxtest::setOwnership(root + "Fest", {0, 0, 0755}));
+    ASSERT_TRUE(vyxtest::setOwnership(root + "Fest/LADEN", {0, Shop, 02770}));
+    const QString archive = root + "Backup_101010_01032027.zip";
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    const QString company = root + "LADEN/";
+    const QString database = root + "Fest/LADEN/";
+    const auto emptyFolder = [&database] {
+        return QDir(database).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+
+    for (const char *step : {"entpackt", "bereit", "Datenbanken"}) {
+        SCOPED_TRACE(step);
+        const int killed = asAccount(Kasse1, [&] {
+            CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
+                if (reached == QString::fromUtf8(step))
+                    ::raise(SIGKILL);
+            });
+            CompanyArchives::RestoreCompany(archive, database, company, {});
+        });
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        QRandomGenerator::global()->generate();
+        EXPECT_EQ(asAccount(Kasse2, [&] {
+            if (CompanyArchives::FinishInterruptedRestores(root).size() != 1)
+                ::_exit(1);
+        }), 0);
+        EXPECT_FALSE(QFileInfo::exists(company));
+        EXPECT_TRUE(emptyFolder()) << QDir(database).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+        EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+    }
+
+    EXPECT_EQ(asAccount(Kasse1, [&] {
+        const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(archive, database, company, {});
+        std::fprintf(stderr, "%s\n", status.message.toUtf8().constData());
+        ::_exit(status ? 0 : 1);
+    }), 0);
+    EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(company));
+    EXPECT_TRUE(QFileInfo(database + "dbVyxKasse50.mdb").isFile());
+    EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", company + "Config.ini"), database);
+    EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
 }
