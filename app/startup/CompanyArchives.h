@@ -19,9 +19,9 @@ constexpr const char *BackupPrefix = "BACKUP_";
 constexpr const char *KonfigPrefix = "KONFIG_";
 constexpr const char *MainDatabaseEntry = "DBVYXKASSE50.MDB";
 constexpr const char *SettingsEntry = "SETTINGS.MDB";
-// Never archived: lock files and the journals of databases, which belong to the moment, and
-// the folders a restore stages its files in.
-constexpr const char *TransientMasks = "*.ldb;*-wal;*-shm;*-journal;.entpacken-*";
+// Never archived: lock files and the journals of databases, which belong to the moment, the
+// file routine's temporaries, and the folders a restore stages its files in.
+constexpr const char *TransientMasks = "*.ldb;*-wal;*-shm;*-journal;*.vyx-temp;.entpacken-*";
 // The files of a company folder that the company needs to go on where it stopped: its
 // settings, its databases (settings, orders, each register's DEP) and the registers'
 // signature units.

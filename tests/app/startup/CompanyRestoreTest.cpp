@@ -348,6 +348,8 @@ TEST_F(CompanyRestoreTest, AStagingFolderLeftByAKillIsNeverArchivedAndGoesAtTheN
     makeStartedCompany(QStringLiteral("LADEN"));
     env.writeFile(QDir(env.root()).relativeFilePath(gDatabasePath + ".entpacken-k3x9a/dbVyxKasse50.mdb"), "Kopie");
     env.writeFile(QDir(env.root()).relativeFilePath(gDatabasePath + ".entpacken-live/dbVyxKasse50.mdb"), "Kopie");
+    // Nor is a file routine's temporary, a writer's at work or one a kill left.
+    env.writeFile(QDir(env.root()).relativeFilePath(gDatabasePath + ".Notiz.txt.k3x9a.vyx-temp"), "halb");
     // The live one's restore holds the lock beside it.
     const QByteArray lock = QFile::encodeName(gDatabasePath + ".entpacken-live.lock");
     const int held = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -359,7 +361,7 @@ TEST_F(CompanyRestoreTest, AStagingFolderLeftByAKillIsNeverArchivedAndGoesAtTheN
     const auto entries = platform::zip::ListEntries(archive);
     ASSERT_TRUE(entries);
     for (const auto &entry : *entries)
-        EXPECT_FALSE(entry.name.contains(".entpacken-")) << entry.name.toStdString();
+        EXPECT_FALSE(entry.name.contains(".entpacken-") || entry.name.endsWith(".vyx-temp")) << entry.name.toStdString();
 
     EXPECT_EQ(CompanyArchives::RemoveStagingLeftovers(gDatabasePath), QStringList{".entpacken-k3x9a"});
     EXPECT_TRUE(QFileInfo::exists(gDatabasePath + ".entpacken-live"));
