@@ -432,10 +432,16 @@ bool gemerkt(qint32 BuchungID)
     return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
 }
 
-void merken(qint32 BuchungID)
+// The caller keeps the reversal for its run as well: a record the order file cannot take
+// must not make the next try reverse the payment again.
+void merken(qint32 BuchungID) noexcept
 {
-    order().Execute(QStringLiteral("INSERT INTO %1 (BuchungID, Datum) VALUES (?, ?);").arg(Tabelle),
-                    {BuchungID, QDateTime::currentDateTime()});
+    try {
+        order().Execute(QStringLiteral("INSERT INTO %1 (BuchungID, Datum) VALUES (?, ?);").arg(Tabelle),
+                        {BuchungID, QDateTime::currentDateTime()});
+    } catch (const std::exception &e) {
+        qCWarning(lcStorno) << "card reversal of receipt" << BuchungID << "not kept in Order.mdb:" << e.what();
+    }
 }
 
 void vergessen(qint32 BuchungID) noexcept
@@ -531,7 +537,7 @@ void frmKasse::cmdJornalStorno_Click()
         const QString belegTyp = textOf(*RS_KasseBuchung, "BelegTyp");
         // A card payment reversed before whose cancellation then failed is not reversed again.
         const bool karte = textOf(*RS_KasseBuchung, "ZahlArt") == QLatin1String("KARTE");
-        bool zurueck = karte && KartenRueckzahlung::gemerkt(buchungID);
+        bool zurueck = karte && (m_kartenZurueck.count(buchungID) || KartenRueckzahlung::gemerkt(buchungID));
         if (karte && !zurueck) {
             // The last refusal before the money goes back to the card: a return or a redemption
             // posted elsewhere while the reason was typed.
@@ -549,8 +555,10 @@ void frmKasse::cmdJornalStorno_Click()
                 return;
             }
             zurueck = terminal == KartenStorno::Storniert;
-            if (zurueck)
-                PassOver([buchungID] { KartenRueckzahlung::merken(buchungID); });
+            if (zurueck) {
+                m_kartenZurueck.insert(buchungID);
+                KartenRueckzahlung::merken(buchungID);
+            }
         }
 
         if (!bucheStorno(buchungID)) {
@@ -564,8 +572,10 @@ void frmKasse::cmdJornalStorno_Click()
             FocusInput();
             return;
         }
-        if (karte)
+        if (karte) {
+            m_kartenZurueck.erase(buchungID);
             KartenRueckzahlung::vergessen(buchungID);
+        }
 
         // The cancellation receipt; an invoice paid here has left the journal and prints none.
         if (belegTyp != QLatin1String("RG")
