@@ -396,18 +396,6 @@ void stornoVerweigerungZeigen(const QString &text)
     platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
 }
 
-// Whether a register receipt may be cancelled, the cashier told why not.
-bool stornoErlaubt(qint32 BuchungID)
-{
-    const std::optional<QString> text = stornoVerweigert(BuchungID, false);
-    if (!text)
-        return false;
-    if (text->isEmpty())
-        return true;
-    stornoVerweigerungZeigen(*text);
-    return false;
-}
-
 // Card receipts whose payment went back to the card while their cancellation was not booked:
 // written in this station's Order.mdb (only this station's journal cancels its receipts) right
 // after the terminal's reversal and removed with the booked cancellation, so that cancelling
@@ -469,20 +457,23 @@ QString rechnungGebunden(qint32 BuchungID)
            + mdlDezuzorurodu50::WeitergefuehrtMeldung(QStringLiteral("RG"), inBeleg);
 }
 
-// Whether the payment of the invoice may be cancelled, the cashier told why not.
-bool rechnungStornoErlaubt(qint32 BuchungID)
+// Why a journal entry may not be cancelled, as the message to the cashier; empty when it may:
+// an invoice's payment by its own rule, any other register receipt by what later bookings took
+// of it. Nothing when the voucher server cannot be reached (its message shown unless leise).
+std::optional<QString> belegStornoVerweigert(qint32 BuchungID, const QString &belegTyp, bool leise)
 {
-    const QString gebunden = rechnungGebunden(BuchungID);
-    if (!gebunden.isEmpty())
-        stornoVerweigerungZeigen(gebunden);
-    return gebunden.isEmpty();
+    if (belegTyp == QLatin1String("RG"))
+        return rechnungGebunden(BuchungID);
+    return stornoVerweigert(BuchungID, leise);
 }
 
-// Whether a journal entry may be cancelled: an invoice's payment by its own rule, any other
-// register receipt by what later bookings took of it.
+// Whether a journal entry may be cancelled, the cashier told why not.
 bool belegStornoErlaubt(qint32 BuchungID, const QString &belegTyp)
 {
-    return belegTyp == QLatin1String("RG") ? rechnungStornoErlaubt(BuchungID) : stornoErlaubt(BuchungID);
+    const std::optional<QString> text = belegStornoVerweigert(BuchungID, belegTyp, false);
+    if (text && !text->isEmpty())
+        stornoVerweigerungZeigen(*text);
+    return text && text->isEmpty();
 }
 
 } // namespace
@@ -616,15 +607,11 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         // Every way to a register receipt's cancellation passes here: asked again inside the
         // booking, so that a return or a redemption another station posted after the questions
         // is seen; the refusal is shown once the booking has rolled back.
-        if (belegTyp != QLatin1String("RG")) {
-            const std::optional<QString> verweigert = stornoVerweigert(BuchungID, true);
-            if (!verweigert)
-                throw StornoAbgelehnt{GutscheinServerFehlt};
-            if (!verweigert->isEmpty())
-                throw StornoAbgelehnt{*verweigert};
-        } else if (const QString gebunden = rechnungGebunden(BuchungID); !gebunden.isEmpty()) {
-            throw StornoAbgelehnt{gebunden};
-        }
+        const std::optional<QString> verweigert = belegStornoVerweigert(BuchungID, belegTyp, true);
+        if (!verweigert)
+            throw StornoAbgelehnt{GutscheinServerFehlt};
+        if (!verweigert->isEmpty())
+            throw StornoAbgelehnt{*verweigert};
         const ado::Variant belegNr = beleg.Fields(QStringLiteral("BelegNr")).Value();
 
         beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);
