@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 struct KasseKundeRecord;
@@ -595,6 +596,9 @@ private:
     // The cancellation's booking (steps after the terminal); its outcome.
     bool bucheStorno(qint32 BuchungID);
     std::unique_ptr<ListenGrid> m_jornal;
+    // Card receipts whose payment went back to the card in this run while their cancellation
+    // was not booked, beside their record in Order.mdb (which may fail to take it).
+    std::set<qint32> m_kartenZurueck;
     // The filter values (till period, station) the journal was last loaded with.
     ado::ParameterList m_jornalFilter;
     // The journal's filter values for the open till period; throws 3021 without one.

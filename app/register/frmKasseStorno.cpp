@@ -396,18 +396,6 @@ void stornoVerweigerungZeigen(const QString &text)
     platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
 }
 
-// Whether a register receipt may be cancelled, the cashier told why not.
-bool stornoErlaubt(qint32 BuchungID)
-{
-    const std::optional<QString> text = stornoVerweigert(BuchungID, false);
-    if (!text)
-        return false;
-    if (text->isEmpty())
-        return true;
-    stornoVerweigerungZeigen(*text);
-    return false;
-}
-
 // Card receipts whose payment went back to the card while their cancellation was not booked:
 // written in this station's Order.mdb (only this station's journal cancels its receipts) right
 // after the terminal's reversal and removed with the booked cancellation, so that cancelling
@@ -432,10 +420,16 @@ bool gemerkt(qint32 BuchungID)
     return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
 }
 
-void merken(qint32 BuchungID)
+// The caller keeps the reversal for its run as well: a record the order file cannot take
+// must not make the next try reverse the payment again.
+void merken(qint32 BuchungID) noexcept
 {
-    order().Execute(QStringLiteral("INSERT INTO %1 (BuchungID, Datum) VALUES (?, ?);").arg(Tabelle),
-                    {BuchungID, QDateTime::currentDateTime()});
+    try {
+        order().Execute(QStringLiteral("INSERT INTO %1 (BuchungID, Datum) VALUES (?, ?);").arg(Tabelle),
+                        {BuchungID, QDateTime::currentDateTime()});
+    } catch (const std::exception &e) {
+        qCWarning(lcStorno) << "card reversal of receipt" << BuchungID << "not kept in Order.mdb:" << e.what();
+    }
 }
 
 void vergessen(qint32 BuchungID) noexcept
@@ -463,20 +457,23 @@ QString rechnungGebunden(qint32 BuchungID)
            + mdlDezuzorurodu50::WeitergefuehrtMeldung(QStringLiteral("RG"), inBeleg);
 }
 
-// Whether the payment of the invoice may be cancelled, the cashier told why not.
-bool rechnungStornoErlaubt(qint32 BuchungID)
+// Why a journal entry may not be cancelled, as the message to the cashier; empty when it may:
+// an invoice's payment by its own rule, any other register receipt by what later bookings took
+// of it. Nothing when the voucher server cannot be reached (its message shown unless leise).
+std::optional<QString> belegStornoVerweigert(qint32 BuchungID, const QString &belegTyp, bool leise)
 {
-    const QString gebunden = rechnungGebunden(BuchungID);
-    if (!gebunden.isEmpty())
-        stornoVerweigerungZeigen(gebunden);
-    return gebunden.isEmpty();
+    if (belegTyp == QLatin1String("RG"))
+        return rechnungGebunden(BuchungID);
+    return stornoVerweigert(BuchungID, leise);
 }
 
-// Whether a journal entry may be cancelled: an invoice's payment by its own rule, any other
-// register receipt by what later bookings took of it.
+// Whether a journal entry may be cancelled, the cashier told why not.
 bool belegStornoErlaubt(qint32 BuchungID, const QString &belegTyp)
 {
-    return belegTyp == QLatin1String("RG") ? rechnungStornoErlaubt(BuchungID) : stornoErlaubt(BuchungID);
+    const std::optional<QString> text = belegStornoVerweigert(BuchungID, belegTyp, false);
+    if (text && !text->isEmpty())
+        stornoVerweigerungZeigen(*text);
+    return text && text->isEmpty();
 }
 
 } // namespace
@@ -531,7 +528,7 @@ void frmKasse::cmdJornalStorno_Click()
         const QString belegTyp = textOf(*RS_KasseBuchung, "BelegTyp");
         // A card payment reversed before whose cancellation then failed is not reversed again.
         const bool karte = textOf(*RS_KasseBuchung, "ZahlArt") == QLatin1String("KARTE");
-        bool zurueck = karte && KartenRueckzahlung::gemerkt(buchungID);
+        bool zurueck = karte && (m_kartenZurueck.count(buchungID) || KartenRueckzahlung::gemerkt(buchungID));
         if (karte && !zurueck) {
             // The last refusal before the money goes back to the card: a return or a redemption
             // posted elsewhere while the reason was typed.
@@ -549,8 +546,10 @@ void frmKasse::cmdJornalStorno_Click()
                 return;
             }
             zurueck = terminal == KartenStorno::Storniert;
-            if (zurueck)
-                PassOver([buchungID] { KartenRueckzahlung::merken(buchungID); });
+            if (zurueck) {
+                m_kartenZurueck.insert(buchungID);
+                KartenRueckzahlung::merken(buchungID);
+            }
         }
 
         if (!bucheStorno(buchungID)) {
@@ -564,8 +563,10 @@ void frmKasse::cmdJornalStorno_Click()
             FocusInput();
             return;
         }
-        if (karte)
+        if (karte) {
+            m_kartenZurueck.erase(buchungID);
             KartenRueckzahlung::vergessen(buchungID);
+        }
 
         // The cancellation receipt; an invoice paid here has left the journal and prints none.
         if (belegTyp != QLatin1String("RG")
@@ -606,15 +607,11 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         // Every way to a register receipt's cancellation passes here: asked again inside the
         // booking, so that a return or a redemption another station posted after the questions
         // is seen; the refusal is shown once the booking has rolled back.
-        if (belegTyp != QLatin1String("RG")) {
-            const std::optional<QString> verweigert = stornoVerweigert(BuchungID, true);
-            if (!verweigert)
-                throw StornoAbgelehnt{GutscheinServerFehlt};
-            if (!verweigert->isEmpty())
-                throw StornoAbgelehnt{*verweigert};
-        } else if (const QString gebunden = rechnungGebunden(BuchungID); !gebunden.isEmpty()) {
-            throw StornoAbgelehnt{gebunden};
-        }
+        const std::optional<QString> verweigert = belegStornoVerweigert(BuchungID, belegTyp, true);
+        if (!verweigert)
+            throw StornoAbgelehnt{GutscheinServerFehlt};
+        if (!verweigert->isEmpty())
+            throw StornoAbgelehnt{*verweigert};
         const ado::Variant belegNr = beleg.Fields(QStringLiteral("BelegNr")).Value();
 
         beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);

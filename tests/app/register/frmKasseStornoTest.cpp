@@ -313,25 +313,37 @@ TEST_F(StornoTest, RefusalsChangeNothing)
 
 TEST_F(StornoTest, ACardReceiptIsReversedOnceEvenWhenItsFirstCancellationFailed)
 {
-    const qint32 id = beleg({.nr = 3, .zahlArt = QStringLiteral("KARTE")});
-    reload();
-    waehle(id);
-    kasse->karte = frmKasse::KartenStorno::Storniert;
-    signatur->fehler = QStringLiteral("Signatur fehlgeschlagen.");
-    grundEingeben(QStringLiteral("Karte"));
-    dialogs.expectMessage(QStringLiteral("Signatur fehlgeschlagen."));
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Die Kartenzahlung wurde am Terminal storniert"),
-                          vbOK);
-    kasse->cmdJornalStorno_Click();
-    EXPECT_EQ(kasse->terminalStornos, 1);
-    EXPECT_FALSE(kopf(id, "IsStorniert").toBool());
+    // The card receipt nr reversed at the terminal while its booking fails, then cancelled again.
+    const auto fehlgeschlagenDannErneut = [&](qint32 nr, int stornosVorher) {
+        const qint32 id = beleg({.nr = nr, .zahlArt = QStringLiteral("KARTE")});
+        reload();
+        waehle(id);
+        kasse->karte = frmKasse::KartenStorno::Storniert;
+        signatur->fehler = QStringLiteral("Signatur fehlgeschlagen.");
+        grundEingeben(QStringLiteral("Karte"));
+        dialogs.expectMessage(QStringLiteral("Signatur fehlgeschlagen."));
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Die Kartenzahlung wurde am Terminal storniert"), vbOK);
+        kasse->cmdJornalStorno_Click();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(kasse->terminalStornos, stornosVorher + 1);
+        EXPECT_FALSE(kopf(id, "IsStorniert").toBool());
 
-    signatur->fehler.clear();
-    waehle(id);
-    grundEingeben(QStringLiteral("Karte"));
-    kasse->cmdJornalStorno_Click();
-    EXPECT_EQ(kasse->terminalStornos, 1);
-    EXPECT_TRUE(kopf(id, "IsStorniert").toBool());
+        signatur->fehler.clear();
+        waehle(id);
+        grundEingeben(QStringLiteral("Karte"));
+        kasse->cmdJornalStorno_Click();
+        EXPECT_EQ(kasse->terminalStornos, stornosVorher + 1) << "receipt " << nr << ": the payment was reversed again";
+        EXPECT_TRUE(kopf(id, "IsStorniert").toBool());
+    };
+    fehlgeschlagenDannErneut(3, 0);
+
+    // The station's order file cannot keep the reversal (its table there takes no row): the
+    // retry in the same run still does not reverse the payment again.
+    gOrderConnection->Execute(QStringLiteral("DROP TABLE tbKartenStorno;"));
+    gOrderConnection->Execute(QStringLiteral("CREATE TABLE tbKartenStorno (BuchungID LONG NOT NULL, Datum DATETIME NULL, "
+                                             "Pflicht TEXT NOT NULL);"));
+    fehlgeschlagenDannErneut(6, 1);
 
     // Without an active terminal a card receipt is cancelled without a reversal.
     const qint32 ohne = beleg({.nr = 4, .zahlArt = QStringLiteral("KARTE")});
