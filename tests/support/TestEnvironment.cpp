@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace vyxtest {
 
 TestEnvironment::TestEnvironment()
@@ -66,6 +68,12 @@ void TestEnvironment::set(const char *name, const QString &value)
             m_saved[name] = std::nullopt;
     }
     qputenv(name, value.toUtf8());
+}
+
+void WaitForInputToClose()
+{
+    while (std::fgetc(stdin) != EOF) {
+    }
 }
 
 } // namespace vyxtest

@@ -51,4 +51,9 @@ protected:
     TestEnvironment env;
 };
 
+// A child process's wait for the test that started it to let go: returns once its standard
+// input closes, that is when the test closes it or ends, however it ends. A child that holds
+// something until it is killed waits here rather than for a fixed time.
+void WaitForInputToClose();
+
 } // namespace vyxtest

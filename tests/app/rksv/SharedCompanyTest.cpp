@@ -23,7 +23,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QThread>
 #include <QTime>
 
 #include <sys/stat.h>
@@ -77,7 +76,7 @@ const bool holdAdded = firmatest::AddStationMode(QStringLiteral("shared-hold"), 
     gConnection->BeginTrans();
     gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp) VALUES (99, 'BN');"));
     firmatest::StationSay("HOLDING");
-    QThread::sleep(120);
+    vyxtest::WaitForInputToClose();
 });
 
 class SharedCompanyTest : public firmatest::FirmaTest

@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +104,7 @@ TEST(SharedLockChild, Run)
     }
     if (mode == u"hold" && open.size() == std::size_t(databases().size())) {
         say("READY");
-        QThread::sleep(120);
+        vyxtest::WaitForInputToClose();
     }
     say("DONE");
 }
