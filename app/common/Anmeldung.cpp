@@ -2,6 +2,7 @@
 
 #include "FieldRoutines.h"
 #include "Globals.h"
+#include "startup/SecretHash.h"
 
 #include <Button.h>
 #include <CaptionEdit.h>
@@ -77,7 +78,7 @@ Outcome Check(const ado::Recordset &users, const QString &entry, const std::func
 
     // A member without a PIN cannot sign in or lend a right: an empty entry proves nothing.
     const QString gespeichert = mdlDezuzorurodu50::TextOf(users.Fields(QStringLiteral("PIN")).Value());
-    if (gespeichert.isEmpty() || pin != gespeichert) {
+    if (gespeichert.trimmed().isEmpty() || !SecretHash::Matches(gespeichert, pin)) {
         outcome.refusal = Refusal::WrongPin;
         return outcome;
     }

@@ -52,8 +52,9 @@ struct Outcome
 
 // Checks an entry of the PIN field: a PIN for the current row of users, or a login barcode,
 // which names the member itself; select(row) must then make that 0-based row the current one
-// before its PIN is compared. The PIN is compared exactly as stored: the staff card's barcode
-// carries it. A member whose stored PIN is empty (or Null) never matches, whatever was typed.
+// before its PIN is compared. The entry is checked against the stored hash of the PIN
+// (SecretHash), exactly, letter case included. A member whose stored PIN is empty (or Null)
+// never matches, whatever was typed.
 // Throws platform::Error when the list or tbRechte cannot be read, or when users has no
 // current row.
 Outcome Check(const ado::Recordset &users, const QString &entry, const std::function<void(long row)> &select);

@@ -17,6 +17,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString Source = QStringLiteral("ListenGrid");
@@ -97,6 +99,9 @@ void ListenGrid::LoadSQLFieldList()
                     throw platform::Error(5, Source,
                                           QStringLiteral("Die Spaltenliste %1 enthält den ungültigen Feldnamen '%2'.")
                                               .arg(m_setup.catalogue, fieldName));
+                if (std::any_of(m_setup.secretColumns.cbegin(), m_setup.secretColumns.cend(),
+                                [&fieldName](const QString &secret) { return NamesColumn(fieldName, secret); }))
+                    continue;
                 list += fieldName + QStringLiteral(", ");
                 GridColumn *column = m_grid->AddColumn(fieldName);
                 const ado::Recordset &row = *rows;

@@ -59,6 +59,9 @@ public:
         // Columns locked against in-place edits whatever the catalogue's LockEdit says (keys
         // and columns whose changes go through a dialog's checks).
         QStringList lockedColumns;
+        // Columns never read into the list whatever the catalogue holds (a stored secret's
+        // hash): no grid column, no part of the column list, so no copy or export carries them.
+        QStringList secretColumns;
     };
 
     ListenGrid(platform::ui::DataGrid *grid, Setup setup, QObject *parent = nullptr);

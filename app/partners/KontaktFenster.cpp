@@ -95,6 +95,7 @@ void KontaktFenster::Form_Load()
                                             m_setup.formName + QStringLiteral(".mainToolBar_Click - ViewListe"),
                                             [this] { LoadList(); });
         setup.lockedColumns = m_setup.lockedColumns;
+        setup.secretColumns = m_setup.secretColumns;
         m_liste = std::make_unique<ListenGrid>(m_grid, setup);
 
         ListenFenster::Line line;

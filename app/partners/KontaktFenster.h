@@ -40,6 +40,7 @@ public:
         QString printFolder;       // "Lieferanten/"
         bool picture = false;      // a picture pane beside the queue
         QStringList lockedColumns; // locked whatever the catalogue says
+        QStringList secretColumns; // never read into the list
         std::vector<PrintCatalogue::Entry> printEntries;
     };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SecretHash.h"
+
 #include <QString>
 
 // The protection password of a company (Def.ini of its database folder, section GLOBAL, key
@@ -12,8 +14,8 @@ namespace Constants {
 constexpr const char *FileName = "Def.ini";
 constexpr const char *Section = "GLOBAL";
 constexpr const char *Key = "PWD";
-// Marks a stored hash: "{PBKDF2-SHA256}" iterations "$" salt "$" hash (Base64).
-constexpr const char *Prefix = "{PBKDF2-SHA256}";
+// Marks a stored hash (SecretHash).
+constexpr const char *Prefix = SecretHash::Constants::Prefix;
 } // namespace Constants
 
 // The stored form of a password: a new random salt each time. "" for an empty password

@@ -4,6 +4,7 @@
 #include <InstallationSettings.h>
 #include "ProfileAccess.h"
 #include "StartupSupport.h"
+#include "SecretHash.h"
 #include "TableRepairs.h"
 #include "articles/ArtikelSuchIndex.h"
 #include "common/SuchStruktur.h"
@@ -465,6 +466,7 @@ bool RunSchemaUpgrade()
     EnsureArtikelSuche();
     EnsureKundenSuche();
     EnsureBuchungIndizes();
+    EnsurePinHashes();
     return true;
 }
 
@@ -525,6 +527,38 @@ void EnsureBuchungIndizes()
         } catch (const platform::Error &e) {
             qCWarning(lcSchema) << "the index" << index.name << "could not be added:" << e.what();
         }
+    }
+}
+
+void EnsurePinHashes()
+{
+    try {
+        ado::Recordset rs;
+        rs.setCursorLocation(ado::adUseClient);
+        rs.Open(QStringLiteral("SELECT PersonalNr, PIN FROM tbPersonal;"), gConnection, ado::adOpenStatic,
+                ado::adLockReadOnly);
+        const long width = rs.Fields(QStringLiteral("PIN")).DefinedSize();
+        std::vector<std::pair<ado::Variant, QString>> clear;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const ado::Variant pin = rs.Fields(QStringLiteral("PIN")).Value();
+            const QString text = pin.isNull() || pin.isEmpty() ? QString() : pin.toString();
+            if (!text.trimmed().isEmpty() && !SecretHash::IsHash(text))
+                clear.emplace_back(rs.Fields(QStringLiteral("PersonalNr")).Value(), text);
+        }
+        rs.Close();
+        const bool narrow = width > 0 && width < SecretHash::Constants::MaxLength;
+        if (clear.empty() && !narrow)
+            return;
+        ado::TransactionGuard transaction(*gConnection);
+        if (narrow)
+            run(*gConnection, QStringLiteral("ALTER TABLE tbPersonal ALTER COLUMN PIN VARCHAR(%1) NULL;")
+                                  .arg(SecretHash::Constants::MaxLength));
+        for (const auto &[nummer, pin] : clear)
+            gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN=? WHERE PersonalNr=? AND PIN=?;"),
+                                 {SecretHash::Hash(pin.trimmed()), nummer, pin});
+        transaction.commit();
+    } catch (const platform::Error &e) {
+        qCWarning(lcSchema) << "EnsurePinHashes:" << e.description();
     }
 }
 

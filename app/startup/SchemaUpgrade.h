@@ -59,6 +59,13 @@ void EnsureKundenSuche();
 // tries again.
 void EnsureBuchungIndizes();
 
+// Stores every staff PIN (tbPersonal.PIN) as its salted hash (SecretHash): widens the column
+// where it is narrower than a hash and replaces each PIN still in the clear (a company of an
+// earlier version, the first start with this one) by its hash, all in one transaction;
+// SPVersion is not touched. A failure is logged and the start goes on: a PIN not yet converted
+// still signs in, and the next start tries again.
+void EnsurePinHashes();
+
 // True when tbGutscheine of the main database has a column SteuerSatz.
 bool ExistsGutscheinSteuerSatz();
 // Drops the two protocol tables, ignoring errors.

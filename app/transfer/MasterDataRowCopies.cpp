@@ -7,7 +7,7 @@ const RowCopySpec &CopyRowPersonal()
     static const RowCopySpec spec{"frmImportFromFirma.CopyRowPersonal", "tbPersonal",
                                   {{"PersonalNr"}, {"Anrede"}, {"Name"}, {"Vorname"}, {"Strasse"}, {"PLZ"},
                                    {"Ort"}, {"Land"}, {"Geburtstag"}, {"Telefon"}, {"Mobil"}, {"EMail"},
-                                   {"FileName"}, {"IsGesperrt"}, {"UserGruppe"}, {"LoginName"}, {"PIN"},
+                                   {"FileName"}, {"IsGesperrt"}, {"UserGruppe"}, {"LoginName"}, {"PIN", ColumnRule::Secret},
                                    {"IsAdmin"}}};
     return spec;
 }

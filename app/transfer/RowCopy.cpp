@@ -4,6 +4,8 @@
 #include <Errors.h>
 #include <ForwardReader.h>
 
+#include "startup/SecretHash.h"
+
 namespace Transfer {
 
 RowCopy::RowCopy(const RowCopySpec &spec, const ado::ForwardReader &source, const CopyOptions &options)
@@ -85,6 +87,13 @@ void RowCopy::appendValues(const ado::ForwardReader &source, ado::ParameterList 
             break;
         case ColumnRule::TseCounter:
             value = value.isNull() || value.isEmpty() ? ado::Variant(qint64(0)) : ado::Variant(value.toLongLong());
+            break;
+        case ColumnRule::Secret:
+            if (!value.isNull() && !value.isEmpty()) {
+                const QString text = value.toString().trimmed();
+                if (!text.isEmpty() && !SecretHash::IsHash(text))
+                    value = ado::Variant(SecretHash::Hash(text));
+            }
             break;
         default:
             break;

@@ -22,6 +22,7 @@ enum class ColumnRule {
     Fixed,         // the column's fixed value
     PanelColor,    // the panel background colour of the current colour scheme
     IfPresent,     // the source value where the source has the column, else the column's default
+    Secret,        // a stored secret: a hash as it stands, a clear value (an older company's) hashed
 };
 
 struct CopyColumn

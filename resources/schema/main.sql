@@ -659,7 +659,8 @@ CREATE TABLE tbLieferantenPrintContainer (
 );
 CREATE INDEX ixLieferantenPrintContainerMaschine ON tbLieferantenPrintContainer (Maschine);
 
--- UserGruppe holds a group name, up to 50 characters like tbRechte.Bezeichnung.
+-- UserGruppe holds a group name, up to 50 characters like tbRechte.Bezeichnung; PIN the salted
+-- hash of the PIN with its parameters, never the PIN itself.
 CREATE TABLE tbPersonal (
     PersonalNr LONG NOT NULL PRIMARY KEY,
     Anrede VARCHAR(30),
@@ -677,7 +678,7 @@ CREATE TABLE tbPersonal (
     IsGesperrt BIT DEFAULT 0,
     UserGruppe VARCHAR(50),
     LoginName VARCHAR(50),
-    PIN VARCHAR(10) NULL,
+    PIN VARCHAR(100) NULL,
     IsAdmin BIT DEFAULT 0
 );
 

@@ -57,11 +57,10 @@ std::vector<PrintCatalogue::Entry> PersonalPrintEntries()
          }},
         PrintCatalogue::Column(QStringLiteral("Gesperrt"), QStringLiteral("IsGesperrt"), PrintCatalogue::Numeric),
         PrintCatalogue::Column(QStringLiteral("Anmeldename"), QStringLiteral("LoginName"), PrintCatalogue::Text),
-        // The login barcode: "USR", the number, "-" and the PIN as stored.
+        // The login barcode would carry the PIN, which the program keeps only as its hash: it
+        // stays declared for the templates and prints nothing.
         {QStringLiteral("AnmeldeBarcode"), print::Constants::TypeBarcode,
-         [](const ado::Recordset &row) {
-             return QStringLiteral("USR") + queueText(row, "PersonalNr") + QLatin1Char('-') + queueText(row, "PIN");
-         }},
+         [](const ado::Recordset &) { return QString(); }},
     };
 }
 
@@ -84,6 +83,8 @@ KontaktFenster::Setup PersonalSetup()
     // and the administrator guard; the number is the key receipts and grants use.
     setup.lockedColumns = {QStringLiteral("PersonalNr"), QStringLiteral("UserGruppe"), QStringLiteral("IsAdmin"),
                            QStringLiteral("IsGesperrt"), QStringLiteral("PIN")};
+    // The PIN's hash stays in the database: the list, its print queue and its exports never read it.
+    setup.secretColumns = {QStringLiteral("PIN")};
     setup.printEntries = PersonalPrintEntries();
     return setup;
 }

@@ -10,6 +10,7 @@
 #include "common/TouchInput.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
+#include "startup/SecretHash.h"
 
 #include <Button.h>
 #include <CColor.h>
@@ -23,6 +24,7 @@
 #include <Field.h>
 #include <Recordset.h>
 #include <TabStrip.h>
+#include <TransactionGuard.h>
 #include <Variant.h>
 #include <Windows.h>
 #include <WizardPane.h>
@@ -53,6 +55,14 @@ QString fieldText(const ado::Recordset &rs, const QString &column)
 }
 
 } // namespace
+
+// The stored PIN (its hash) of a member, Null where there is none.
+static ado::Variant StoredPin(const ado::Variant &personalNr)
+{
+    const std::shared_ptr<ado::Recordset> rs =
+        gConnection->Execute(QStringLiteral("SELECT PIN FROM tbPersonal WHERE PersonalNr=?;"), {personalNr});
+    return rs && !rs->Eof() ? rs->Fields(0).Value() : ado::Variant::null();
+}
 
 bool AdministratorMitPin(qint32 except)
 {
@@ -298,7 +308,8 @@ bool frmPersonalDetail::LoadPersonalDaten()
             fillPersonal();
             m_userGruppe->setListIndex(m_userGruppe->FindItem(fieldText(*rs, QStringLiteral("UserGruppe"))));
             fill(m_loginName, "LoginName");
-            fill(m_pin, "PIN");
+            // The stored PIN is a hash and never shown: the field sets a new one.
+            m_pin->setText(QString());
         }
 
         if (gPersonalDetail.bAdmin) {
@@ -421,7 +432,16 @@ bool frmPersonalDetail::SavePersonal()
         // other such member has one: he is the only way into the program (the first
         // administrator, or the one of a company of earlier versions asked for his PIN at the
         // start); any other member may be kept for the records without.
-        const bool ohnePin = m_pin->text().trimmed().isEmpty();
+        // The field starts empty on a stored member and sets a new PIN only when filled: empty
+        // keeps the stored one.
+        // A list's rows never hold the PIN's hash: it is read and written by the member's key.
+        const bool pinInRow = rs->Fields().indexOf(u"PIN") >= 0;
+        const ado::Variant storedPin = gPersonalDetail.bNew ? ado::Variant::null()
+                                       : pinInRow           ? rs->Fields(QStringLiteral("PIN")).Value()
+                                                            : StoredPin(rs->Fields(QStringLiteral("PersonalNr")).Value());
+        const QString neuePin = m_pin->text().trimmed();
+        const QString gespeichertePin = mdlDezuzorurodu50::TextOf(storedPin).trimmed();
+        const bool ohnePin = neuePin.isEmpty() && gespeichertePin.isEmpty();
         const bool admin = gPersonalDetail.bAdmin || Rechte::IsAdministratorGruppe(m_userGruppe->text());
         if (ohnePin && admin && !AdministratorMitPin(mdlDezuzorurodu50::RecordNumber(nummer, Source)))
             return refuse(m_pin, QStringLiteral("Sie müssen ein Kennwort für den Administrator vergeben. Ohne Kennwort "
@@ -442,7 +462,7 @@ bool frmPersonalDetail::SavePersonal()
         } else {
             loginChanged = changed(m_loginName, QStringLiteral("LoginName"));
             gruppeChanged = changed(m_userGruppe, QStringLiteral("UserGruppe"));
-            pinChanged = changed(m_pin, QStringLiteral("PIN"));
+            pinChanged = !neuePin.isEmpty() && !storedPin.isNull() && !SecretHash::Matches(gespeichertePin, neuePin);
         }
         const auto write = [&rs](const char *column, const ado::Variant &value) {
             rs->Fields(QString::fromLatin1(column)) = value;
@@ -464,9 +484,20 @@ bool frmPersonalDetail::SavePersonal()
         write("IsGesperrt", m_gesperrt->isChecked() ? 1 : 0);
         write("UserGruppe", m_userGruppe->text());
         write("LoginName", m_loginName->text().trimmed());
-        // Stored as typed, not hashed: the staff card's login barcode prints it.
-        write("PIN", m_pin->text().trimmed());
-        rs->Update();
+        // Stored only as its salted hash.
+        const bool pinWritten = !neuePin.isEmpty() || gPersonalDetail.bNew;
+        const QString pinHash = pinWritten ? SecretHash::Hash(neuePin) : QString();
+        if (pinWritten && pinInRow)
+            write("PIN", pinHash);
+        if (pinWritten && !pinInRow) {
+            ado::TransactionGuard transaction(*gConnection);
+            rs->Update();
+            gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN=? WHERE PersonalNr=?;"),
+                                 {pinHash, mdlDezuzorurodu50::RecordNumber(nummer, Source)});
+            transaction.commit();
+        } else {
+            rs->Update();
+        }
 
         if (gPersonalDetail.bNew) {
             mdlDezuzorurodu50::AddProtokoll(Modul, QStringLiteral("Neuer Benutzer wurde angelegt"),

@@ -18,10 +18,10 @@ namespace platform::ui { class DataGrid; }
 //                                         "Administrator" in the group "Administratoren",
 //                                         the saved row gets IsAdmin
 // Each save writes the row to gPersonalDetail.RS_Personal and one system protocol row
-// ("Mitarbeiterverwaltung"). The PIN is stored as typed: the login barcode on the staff card
-// carries it, so the sign-in and the grant dialog compare it as text. An empty PIN signs no
-// one in: a member saved without one is saved, and the dialog says he cannot sign in; the
-// first administrator is refused without one.
+// ("Mitarbeiterverwaltung"). The PIN is stored only as its salted hash (SecretHash) and never
+// shown: the field starts empty, a PIN typed into it replaces the stored one, an empty field
+// keeps it. A member without any PIN signs no one in: he is saved, and the dialog says he
+// cannot sign in; the first administrator is refused without one.
 // Controls: wizPane, sevPersonalNr, sevAnrede, sevName, sevVorname, sevStrasse, sevPLZ,
 // sevOrt, sevLand, sevGeburtstag, sevTelefon, sevMobil, sevEMail, sevFileName, chkIsGesperrt,
 // sevRegister, sevUserGruppe, sevRechte, sevLoginName, sevPIN, cmdOK, cmdNew, cmdCancel,

@@ -5,6 +5,8 @@
 #include "common/PictureFile.h"
 #include "partners/staff/frmPersonalDetail.h"
 #include "shell/frmMDIMain.h"
+#include "common/Anmeldung.h"
+#include "startup/SecretHash.h"
 
 #include <CaptionEdit.h>
 #include <CommonDialog.h>
@@ -126,6 +128,13 @@ protected:
         return value(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM tbPersonal WHERE PersonalNr=?;"), {nr});
     }
 
+    // Whether the member's stored PIN is a hash (never the PIN) that pin matches.
+    bool storedPinIs(int nr, const QString &pin) const
+    {
+        const QString stored = column(nr, QStringLiteral("PIN"));
+        return SecretHash::IsHash(stored) && !stored.contains(pin) && SecretHash::Matches(stored, pin);
+    }
+
     std::shared_ptr<ado::Recordset> m_rs;
 };
 
@@ -196,11 +205,12 @@ TEST_F(PersonalDetailTest, NewStaffIsStoredTrimmedWithItsProtocolRow)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     const struct { const char *column; const char *expected; } stored[] = {
         {"Anrede", "Herr"}, {"Name", "Brandt"}, {"Vorname", ""}, {"Ort", "Kassel"}, {"Geburtstag", "<null>"},
-        {"UserGruppe", "Kasse"}, {"LoginName", "bert"}, {"PIN", "0042"}, {"IsGesperrt", "Wahr"}, {"IsAdmin", "Falsch"},
+        {"UserGruppe", "Kasse"}, {"LoginName", "bert"}, {"IsGesperrt", "Wahr"}, {"IsAdmin", "Falsch"},
         {"FileName", ""},
     };
     for (const auto &s : stored)
         EXPECT_EQ(column(7, QString::fromLatin1(s.column)), QString::fromLatin1(s.expected)) << s.column;
+    EXPECT_TRUE(storedPinIs(7, QStringLiteral("0042")));
     // Number, login name and group as the fields showed them.
     EXPECT_EQ(protokoll(), QStringList{QStringLiteral("Mitarbeiterverwaltung|Neuer Benutzer wurde angelegt|"
                                                       "Personal-Nr.: 7, Loginname:  bert , Benutzergruppe: Kasse")});
@@ -208,6 +218,29 @@ TEST_F(PersonalDetailTest, NewStaffIsStoredTrimmedWithItsProtocolRow)
     // The caller's recordset holds the new row and stays open.
     EXPECT_EQ(m_rs->RecordCount(), 2);
     EXPECT_EQ(m_rs->State(), ado::adStateOpen);
+}
+
+TEST_F(PersonalDetailTest, APinSetInTheStaffWindowSignsInAndAWrongOneIsRefused)
+{
+    auto dialog = open(Mode::New);
+    fillValid(dialog.get());
+    set(dialog.get(), "sevPIN", QStringLiteral("2580"));
+    dialog->cmdOK_Click();
+    ASSERT_TRUE(gPersonalDetail.bOK);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbPersonal WHERE PIN LIKE '%2580%';")), QStringLiteral("0"));
+
+    ado::Recordset users;
+    users.setCursorLocation(ado::adUseClient);
+    users.Open(QStringLiteral("SELECT PersonalNr, LoginName, UserGruppe, PIN FROM tbPersonal WHERE PersonalNr=7;"),
+               gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+    ASSERT_FALSE(users.Eof());
+    const struct { const char *entry; Anmeldung::Refusal refusal; } cases[] = {
+        {"2580", Anmeldung::Refusal::None},      {"USR7-2580", Anmeldung::Refusal::None},
+        {"2581", Anmeldung::Refusal::WrongPin},  {"", Anmeldung::Refusal::WrongPin},
+        {"USR7-0000", Anmeldung::Refusal::WrongPin},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Anmeldung::Check(users, QString::fromLatin1(c.entry), [](long) {}).refusal, c.refusal) << c.entry;
 }
 
 TEST_F(PersonalDetailTest, NumberButtonProposesTheHighestPlusOne)
@@ -269,6 +302,7 @@ TEST_F(PersonalDetailTest, EditProtocolNamesWhatChangedButNeverThePin)
         {"1111", "anna2", "Leer", "3333", "Kassel", "Personal-Nr.: 1, Loginname: anna2, Usergruppe: Leer, PIN geändert"},
         {"1111", "anna", "Kasse", "1111", "Baunatal", "Personal-Nr.: 1"},
         {nullptr, "anna", "Kasse", "5555", "Kassel", "Personal-Nr.: 1"},   // a first PIN is stored silently
+        {"1111", "anna", "Kasse", "", "Baunatal", "Personal-Nr.: 1"},      // an empty field keeps the PIN
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.description);
@@ -278,7 +312,8 @@ TEST_F(PersonalDetailTest, EditProtocolNamesWhatChangedButNeverThePin)
         gConnection->Execute(QStringLiteral("DELETE FROM tbProtokoll;"));
         auto dialog = open(Mode::Edit);
         EXPECT_FALSE(field(dialog.get(), "sevPersonalNr")->isEnabled());
-        EXPECT_EQ(field(dialog.get(), "sevPIN")->text(), QString::fromLatin1(c.storedPin ? c.storedPin : ""));
+        // The stored PIN is never shown.
+        EXPECT_EQ(field(dialog.get(), "sevPIN")->text(), QString());
         set(dialog.get(), "sevLoginName", QString::fromLatin1(c.login));
         chooseGruppe(dialog.get(), QString::fromLatin1(c.gruppe));
         set(dialog.get(), "sevPIN", QString::fromLatin1(c.pin));
@@ -287,7 +322,10 @@ TEST_F(PersonalDetailTest, EditProtocolNamesWhatChangedButNeverThePin)
         EXPECT_TRUE(gPersonalDetail.bOK);
         EXPECT_EQ(protokoll(), QStringList{QStringLiteral("Mitarbeiterverwaltung|Benutzerdatensatz wurde geändert|")
                                            + QString::fromUtf8(c.description)});
-        EXPECT_EQ(column(1, QStringLiteral("PIN")), QString::fromLatin1(c.pin));
+        if (*c.pin)
+            EXPECT_TRUE(storedPinIs(1, QString::fromLatin1(c.pin)));
+        else
+            EXPECT_EQ(column(1, QStringLiteral("PIN")), QString::fromLatin1(c.storedPin));
         EXPECT_EQ(column(1, QStringLiteral("Ort")), QString::fromLatin1(c.ort));
         if (m_rs)
             m_rs->Close();
@@ -309,24 +347,27 @@ TEST_F(PersonalDetailTest, AMemberWithoutPinIsStoredAndToldThatHeCannotSignIn)
         QString message;   // empty: saved without a word
         bool saved;
         const char *otherAdminPin = nullptr; // a member of the group "Administratoren" besides
+        const char *storedPin = "1111";      // the edited member's PIN before
     };
     const Case cases[] = {
         {Mode::New, "", cannotSignIn, true},
         {Mode::New, "   ", cannotSignIn, true},
         {Mode::New, "0815", QString(), true},
-        {Mode::Edit, "", cannotSignIn, true},
+        {Mode::Edit, "", QString(), true},                 // the empty field keeps the stored PIN
+        {Mode::Edit, "", cannotSignIn, true, nullptr, ""},
         {Mode::FirstAdmin, "", adminNeedsOne, false},
         {Mode::FirstAdmin, "4711", QString(), true},
-        {Mode::AdminEdit, "", adminNeedsOne, false},
-        {Mode::AdminEdit, "", adminNeedsOne, false, ""},
-        {Mode::AdminEdit, "", cannotSignIn, true, "2222"},
+        {Mode::AdminEdit, "", QString(), true},
+        {Mode::AdminEdit, "", adminNeedsOne, false, nullptr, ""},
+        {Mode::AdminEdit, "", adminNeedsOne, false, "", ""},
+        {Mode::AdminEdit, "", cannotSignIn, true, "2222", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.mode) << " '" << c.pin << "' "
                                         << (c.otherAdminPin ? c.otherAdminPin : "no other"));
         gConnection->Execute(QStringLiteral("DELETE FROM tbPersonal WHERE PersonalNr<>1;"));
-        gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN='1111', IsAdmin=? WHERE PersonalNr=1;"),
-                             {c.mode == Mode::AdminEdit ? -1 : 0});
+        gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN=?, IsAdmin=? WHERE PersonalNr=1;"),
+                             {QString::fromLatin1(c.storedPin), c.mode == Mode::AdminEdit ? -1 : 0});
         if (c.otherAdminPin)
             gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, UserGruppe, LoginName, PIN, "
                                                 "IsAdmin, IsGesperrt) VALUES (2, 'Chefin', 'Administratoren', 'Chefin', "
@@ -346,11 +387,15 @@ TEST_F(PersonalDetailTest, AMemberWithoutPinIsStoredAndToldThatHeCannotSignIn)
         EXPECT_EQ(gPersonalDetail.bOK, c.saved);
         const bool edit = c.mode == Mode::Edit || c.mode == Mode::AdminEdit;
         const int nr = edit ? 1 : 7;
+        const QString typed = QString::fromLatin1(c.pin).trimmed();
         if (c.saved) {
-            EXPECT_EQ(column(nr, QStringLiteral("PIN")), QString::fromLatin1(c.pin).trimmed());
+            if (!typed.isEmpty())
+                EXPECT_TRUE(storedPinIs(nr, typed));
+            else
+                EXPECT_EQ(column(nr, QStringLiteral("PIN")), edit ? QString::fromLatin1(c.storedPin) : QString());
         } else {
             if (edit)
-                EXPECT_EQ(column(1, QStringLiteral("PIN")), QStringLiteral("1111"));
+                EXPECT_EQ(column(1, QStringLiteral("PIN")), QString::fromLatin1(c.storedPin));
             else
                 EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbPersonal WHERE PersonalNr=7;")), QStringLiteral("0"));
             EXPECT_TRUE(field(dialog.get(), "sevPIN")->editorWidget()->hasFocus());
@@ -448,7 +493,7 @@ TEST_F(PersonalDetailTest, AdministratorEditLocksTheGroupAndSaveAndNewStartsAnOr
     set(dialog.get(), "sevPIN", QStringLiteral("9999"));
     set(dialog.get(), "sevAnrede", QStringLiteral("Dr."));
     dialog->cmdNew_Click();
-    EXPECT_EQ(column(1, QStringLiteral("PIN")), QStringLiteral("9999"));
+    EXPECT_TRUE(storedPinIs(1, QStringLiteral("9999")));
     EXPECT_EQ(column(1, QStringLiteral("IsAdmin")), QStringLiteral("Wahr"));
     EXPECT_EQ(refreshed, 1);
     EXPECT_FALSE(gPersonalDetail.bOK);
@@ -503,7 +548,7 @@ TEST_F(PersonalDetailTest, FirstAdministratorIsCreatedBeforeAnyoneSignsIn)
     EXPECT_EQ(column(1, QStringLiteral("IsAdmin")), QStringLiteral("Wahr"));
     EXPECT_EQ(column(1, QStringLiteral("LoginName")), QStringLiteral("Administrator"));
     EXPECT_EQ(column(1, QStringLiteral("UserGruppe")), QStringLiteral("Administratoren"));
-    EXPECT_EQ(column(1, QStringLiteral("PIN")), QStringLiteral("4711"));
+    EXPECT_TRUE(storedPinIs(1, QStringLiteral("4711")));
     // Nobody is signed in yet, so no protocol row; the save still counts.
     EXPECT_TRUE(protokoll().isEmpty());
     m_rs->Close();

@@ -8,6 +8,7 @@
 #include <InstallationSettings.h>
 #include "startup/ProgramMain.h"
 #include "startup/SchemaUpgrade.h"
+#include "startup/SecretHash.h"
 
 #include <CApplication.h>
 #include <CError.h>
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -36,6 +38,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 using namespace startuptest;
 using platform::ui::vbNo;
@@ -131,6 +135,22 @@ protected:
                                             "'Chefin', NULL, 0, 0)%1;")
                                  .arg(more));
         mdlDezuzorurodu50::CloseDatabases();
+    }
+
+    // The main window's sign-in with the administrator chosen in its list; null without one.
+    QWidget *loginWithAdministrator() const
+    {
+        frmMDIMain *main = mainWindow();
+        if (!main)
+            return nullptr;
+        for (QWidget *form : main->LoadedForms()) {
+            if (form->objectName() != QLatin1String("frmLogin"))
+                continue;
+            auto *users = vyxtest::control<platform::ui::DataGrid>(form, QStringLiteral("sevUsers"));
+            users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("Administrator")));
+            return form;
+        }
+        return nullptr;
     }
 
     // The system protocol: Modul|Aktion|PersonalName per row, in order.
@@ -236,18 +256,13 @@ TEST_F(ProgramMainTest, AdministratorsWithoutAPinAreAskedForOneInsteadOfLockingT
     });
     ASSERT_TRUE(runMain());
     EXPECT_TRUE(asked);
-    EXPECT_EQ(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=1"), QStringLiteral("2468"));
+    EXPECT_TRUE(SecretHash::Matches(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=1"),
+                                    QStringLiteral("2468")));
+    EXPECT_TRUE(SecretHash::IsHash(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=1")));
     EXPECT_EQ(protokoll(), QStringList{QStringLiteral("Mitarbeiterverwaltung|Benutzerdatensatz wurde geändert|Administrator")});
 
-    frmMDIMain *main = mainWindow();
-    QWidget *login = nullptr;
-    for (QWidget *form : main->LoadedForms()) {
-        if (form->objectName() == QLatin1String("frmLogin"))
-            login = form;
-    }
+    QWidget *login = loginWithAdministrator();
     ASSERT_NE(login, nullptr);
-    auto *users = vyxtest::control<platform::ui::DataGrid>(login, QStringLiteral("sevUsers"));
-    users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("Administrator")));
     field(login, "sevPIN")->setText(QStringLiteral("2468"));
     vyxtest::click(login, QStringLiteral("cmdLogin"));
     EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal"), QStringLiteral("3"));
@@ -258,6 +273,42 @@ TEST_F(ProgramMainTest, AdministratorsWithoutAPinAreAskedForOneInsteadOfLockingT
 
     // With a PIN the next start asks nothing.
     ASSERT_TRUE(runMain());
+}
+
+// A company of an earlier version keeps its PINs in the clear in a column too narrow for a hash:
+// its first start with this version widens the column and turns every PIN into its hash, at
+// once and for good; the old PIN still signs in, a wrong one is refused.
+TEST_F(ProgramMainTest, ClearPinsOfAnEarlierVersionBecomeHashesAtTheFirstStartAndStillSignIn)
+{
+    makeOldCompany(QStringLiteral("PIN='4711'"), QStringLiteral(", (3, 'Herr', 'Kasse', 'Kassierer', 'Kasse', '1357', 0, 0)"));
+    openCompanyDatabases();
+    gConnection->Execute(QStringLiteral("ALTER TABLE tbPersonal ALTER COLUMN PIN VARCHAR(10) NULL;"));
+    mdlDezuzorurodu50::CloseDatabases();
+
+    ASSERT_TRUE(runMain());
+    EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal WHERE PIN IN ('4711', '1357') "
+                                       "OR PIN LIKE '%4711%' OR PIN LIKE '%1357%'"),
+              QStringLiteral("0"));
+    const QString administrator = firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=1");
+    EXPECT_TRUE(SecretHash::IsHash(administrator)) << administrator.toStdString();
+    EXPECT_TRUE(SecretHash::Matches(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=3"),
+                                    QStringLiteral("1357")));
+
+    QWidget *login = loginWithAdministrator();
+    ASSERT_NE(login, nullptr);
+    dialogs.expectMessage(QStringLiteral("Kennwort falsch."), vbOK);
+    field(login, "sevPIN")->setText(QStringLiteral("4712"));
+    vyxtest::click(login, QStringLiteral("cmdLogin"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    field(login, "sevPIN")->setText(QStringLiteral("4711"));
+    vyxtest::click(login, QStringLiteral("cmdLogin"));
+    ASSERT_TRUE(gUser && !gUser->Eof());
+    EXPECT_EQ(gUser->Fields(QStringLiteral("LoginName")).Value().toString(), QStringLiteral("Administrator"));
+    endRun();
+
+    // The next start finds nothing left to convert: the stored hash stays as it is.
+    ASSERT_TRUE(runMain());
+    EXPECT_EQ(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=1"), administrator);
 }
 
 // The member the start asks for a PIN need not be the administrator account: here that account

@@ -5,6 +5,7 @@
 #include "partners/customerdialogs/KundenSuchIndex.h"
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
+#include "startup/SecretHash.h"
 #include "transfer/TransferDrivers.h"
 #include "transfer/TransferFolders.h"
 #include "transfer/frmImportFromFirma.h"
@@ -148,7 +149,15 @@ TEST_F(ImportFromFirmaTest, RunCopiesEveryTableByItsRulesIntoOneCommittedStateAn
 
     // Keys kept, values with their types, Nulls as they were.
     expectSame("tbRechte", "Bezeichnung, Artikel, ProgrammSetup, Auftrag, AuftragSimply, EigenBedarf");
-    expectSame("tbPersonal", "PersonalNr, Anrede, Name, Vorname, Geburtstag, IsGesperrt, UserGruppe, LoginName, PIN, IsAdmin");
+    expectSame("tbPersonal", "PersonalNr, Anrede, Name, Vorname, Geburtstag, IsGesperrt, UserGruppe, LoginName, IsAdmin");
+    // The source's PIN in the clear arrives as its hash, and signs its member in; a Null stays.
+    const QStringList pins = target("SELECT PersonalNr, ifnull(PIN, 'NULL') FROM tbPersonal ORDER BY 1;");
+    ASSERT_EQ(pins.size(), 2);
+    EXPECT_EQ(pins.at(1), QStringLiteral("8|NULL"));
+    const QString pin = pins.at(0).section(QLatin1Char('|'), 1);
+    EXPECT_TRUE(SecretHash::IsHash(pin)) << pin.toStdString();
+    EXPECT_TRUE(SecretHash::Matches(pin, QStringLiteral("4711")));
+    EXPECT_FALSE(SecretHash::Matches(pin, QStringLiteral("4712")));
     expectSame("tbLieferanten", "LieferantNr, KundenNr, Firma, Ort");
     expectSame("tbGutscheine", "GutscheinID, PersonalNr, PersonalName, Bezeichnung, Datum, RetoureDatum, Betrag, IsGesperrt, SteuerSatz");
     expectSame("tbArtikel", "EAN, Bezeichnung, WarenGruppe, SteuerSatz, VKPreis1, SollBestand, IstBestand, IsWiegeWare, ScanCodes, IsLager");

@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "reports/frmPrint.h"
 #include "partners/staff/frmPersonal.h"
+#include "startup/SecretHash.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
@@ -264,8 +265,10 @@ TEST_F(PersonalWindowTest, TheKeysAndRightsColumnsAreLockedWhateverTheCatalogueS
     personal(1, QStringLiteral("Adler"));
     gSettingsConnection->Execute(QStringLiteral("UPDATE tbFieldsPersonal SET LockEdit=0;"));
     openWindow();
-    for (const char *column : {"PersonalNr", "UserGruppe", "IsAdmin", "IsGesperrt", "PIN"})
+    for (const char *column : {"PersonalNr", "UserGruppe", "IsAdmin", "IsGesperrt"})
         EXPECT_TRUE(window->sevPersonal()->Column(QString::fromLatin1(column))->locked()) << column;
+    // The PIN's hash is not even read into the list.
+    EXPECT_EQ(window->sevPersonal()->IndexOf(QStringLiteral("PIN")), -1);
     EXPECT_FALSE(window->sevPersonal()->Column(QStringLiteral("LoginName"))->locked());
 }
 
@@ -351,7 +354,7 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
     QStringList declared = recording.declarations().filter(QRegularExpression(QStringLiteral("^declare")));
     ASSERT_EQ(declared.size(), 32);
     EXPECT_EQ(declared.at(16), QStringLiteral("declareVariable(MitarbeiterNr, 0, 0x08000000)"));
-    EXPECT_EQ(declared.last(), QStringLiteral("declareVariable(AnmeldeBarcode, USR0-, 0x4000000c)"));
+    EXPECT_EQ(declared.last(), QStringLiteral("declareVariable(AnmeldeBarcode, , 0x4000000c)"));
 
     for (int round = 0; round < 2; ++round) {
         selectRows({12, 13});
@@ -360,12 +363,15 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPersonalPrintContainer WHERE Anzahl=1;")), 4);
     QStringList same;
     for (const char *c : {"PersonalNr", "Anrede", "Name", "Vorname", "Strasse", "PLZ", "Ort", "Land", "Geburtstag",
-                          "Telefon", "Mobil", "EMail", "FileName", "IsGesperrt", "LoginName", "PIN"})
+                          "Telefon", "Mobil", "EMail", "FileName", "IsGesperrt", "LoginName"})
         same << QStringLiteral("q.%1 IS p.%1").arg(QString::fromLatin1(c));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPersonalPrintContainer q JOIN tbPersonal p "
                                    "ON q.PersonalNr=p.PersonalNr WHERE ")
                     + same.join(QStringLiteral(" AND "))),
               4);
+    // The PIN's hash is no part of the list, so the queue never holds it.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPersonalPrintContainer WHERE PIN IS NULL;")), 4);
+    EXPECT_EQ(window->sevPersonal()->IndexOf(QStringLiteral("PIN")), -1);
 
     window->sevDetail()->MoveLast();
     recording.calls.clear();
@@ -379,7 +385,8 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
     EXPECT_EQ(member.at(12), QStringLiteral("declareVariable(Mitarbeiterbild, %1anna.png, 0x20000000)").arg(gPicturePersonalPath));
     EXPECT_EQ(member.at(13), QStringLiteral("declareVariable(Gesperrt, -1, 0x08000000)"));
     EXPECT_EQ(member.at(14), QStringLiteral("declareVariable(Anmeldename, login12, 0x10000000)"));
-    EXPECT_EQ(member.at(15), QStringLiteral("declareVariable(AnmeldeBarcode, USR12-0815, 0x4000000c)"));
+    // The login barcode would carry the PIN, which the program no longer knows.
+    EXPECT_EQ(member.at(15), QStringLiteral("declareVariable(AnmeldeBarcode, , 0x4000000c)"));
 
     // The second member: no birthday, a PIN of Null, a picture name outside the folder.
     dialogs.expectMessage(QStringLiteral("Löschen..."), QStringLiteral("aktuelle Position"), platform::ui::vbYes);
@@ -391,7 +398,7 @@ TEST_F(PersonalWindowTest, QueuedRowsCopyTheirMemberAndTheCatalogueCarriesTheLog
     ASSERT_EQ(declared.size(), 32);
     EXPECT_EQ(declared.at(16 + 8), QStringLiteral("declareField(Geburtstag, , 0x10000000)"));
     EXPECT_EQ(declared.at(16 + 12), QStringLiteral("declareField(Mitarbeiterbild, , 0x20000000)"));
-    EXPECT_EQ(declared.at(16 + 15), QStringLiteral("declareField(AnmeldeBarcode, USR13-, 0x4000000c)"));
+    EXPECT_EQ(declared.at(16 + 15), QStringLiteral("declareField(AnmeldeBarcode, , 0x4000000c)"));
 }
 
 class PersonalDruckTest : public PersonalWindowTest
@@ -436,28 +443,34 @@ protected:
     vyxtest::ScriptedEngineDialogs windows;
 };
 
-TEST_F(PersonalDruckTest, TheStaffCardsBarcodeSignsItsHolderIn)
+// The program keeps a PIN only as its hash, so the staff card prints no login barcode; a login
+// barcode the shop made itself ("USR" + number + "-" + PIN) still signs its holder in.
+TEST_F(PersonalDruckTest, TheStaffCardCarriesNoPinAndALoginBarcodeStillSignsIn)
 {
     gConnection->Execute(QStringLiteral("INSERT INTO tbRechte (Bezeichnung) VALUES ('Kasse');"));
-    personal(12, QStringLiteral("Adler"));
-    personal(13, QStringLiteral("Berg"), false, QStringLiteral("4711"));
+    personal(12, QStringLiteral("Adler"), false, SecretHash::Hash(QStringLiteral("0815")));
+    personal(13, QStringLiteral("Berg"), false, SecretHash::Hash(QStringLiteral("4711")));
     openWindow();
     selectRows({12});
     clickMain("FilePrintToContainer");
     const QString pdf = print(QStringLiteral("Mitarbeiterausweis.crd"));
-    EXPECT_TRUE(vyxtest::PdfPages(pdf).join(QString()).contains(QStringLiteral("Adler")));
-    const QStringList codes = vyxtest::DecodeBarcodes(pdf);
-    ASSERT_EQ(codes, QStringList{QStringLiteral("CODE-128:USR12-0815")});
+    const QString text = vyxtest::PdfPages(pdf).join(QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("Adler")));
+    EXPECT_FALSE(text.contains(QStringLiteral("0815")));
+    EXPECT_EQ(vyxtest::DecodeBarcodes(pdf), QStringList());
 
     // The sign-in and the grant dialog check an entry by the same rules.
     ado::Recordset users;
     users.setCursorLocation(ado::adUseClient);
     users.Open(QStringLiteral("SELECT * FROM tbPersonal ORDER BY PersonalNr;"), gConnection, ado::adOpenStatic,
                ado::adLockReadOnly);
-    const Anmeldung::Outcome outcome = Anmeldung::Check(users, codes.first().mid(QStringLiteral("CODE-128:").size()),
+    const Anmeldung::Outcome outcome = Anmeldung::Check(users, QStringLiteral("USR12-0815"),
                                                         [&users](long row) { users.setAbsolutePosition(row + 1); });
     EXPECT_EQ(outcome.refusal, Anmeldung::Refusal::None);
     EXPECT_EQ(users.Fields(QStringLiteral("PersonalNr")).Value().toInt(), 12);
+    EXPECT_EQ(Anmeldung::Check(users, QStringLiteral("USR12-4711"), [&users](long row) { users.setAbsolutePosition(row + 1); })
+                  .refusal,
+              Anmeldung::Refusal::WrongPin);
 }
 
 TEST_F(PersonalDruckTest, TheListPrintsEachQueuedMemberAsOftenAsItsCount)
