@@ -125,6 +125,15 @@ void pack(const QString &archivePath, const QString &folder)
         die(status.message);
 }
 
+// A file of the program folder: read by every account of the machine, whatever the umask and
+// unlike what the program makes for a company.
+void ship(const QString &path)
+{
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                         | QFileDevice::ReadOther))
+        die(QStringLiteral("cannot set the permissions of %1").arg(path));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -142,6 +151,7 @@ int main(int argc, char *argv[])
 
     if (mode == QLatin1String("mdb")) {
         makeDatabase(output, inputs);
+        ship(output);
         return 0;
     }
 
@@ -168,5 +178,6 @@ int main(int argc, char *argv[])
         die(QStringLiteral("unknown mode %1").arg(mode));
     }
     pack(output, folder);
+    ship(output);
     return 0;
 }

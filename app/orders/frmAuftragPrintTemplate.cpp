@@ -16,6 +16,7 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <Folders.h>
 #include <PrintConstants.h>
 #include <ReportEngine.h>
 #include <TemplateFiles.h>
@@ -151,7 +152,7 @@ void frmAuftragPrintTemplate::openDesigner(const QString &name)
         ShowPrintVariablesFailure();
         return;
     }
-    QDir().mkpath(folder());
+    platform::file::MakeFolder(folder());
     MainLabel().openDesigner(this, QStringLiteral("Design"), print::Constants::ProjectList, folder() + name);
 }
 

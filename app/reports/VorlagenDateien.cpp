@@ -12,6 +12,7 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <Folders.h>
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +75,7 @@ void ReplaceFile(const QString &source, const QString &target)
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return;
     QFile in(source);
-    QDir().mkpath(QFileInfo(target).absolutePath());
+    platform::file::MakeFolder(QFileInfo(target).absolutePath());
     if (!in.open(QIODevice::ReadOnly) || !platform::file::WriteFileAtomically(target, in.readAll())) {
         throw platform::Error(75, QStringLiteral("VorlagenDateien"),
                               QStringLiteral("Die Datei '%1' konnte nicht geschrieben werden.").arg(target));

@@ -17,6 +17,7 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
+#include <Folders.h>
 #include <PrintConstants.h>
 #include <Recordset.h>
 #include <ReportEngine.h>
@@ -57,7 +58,7 @@ void frmBerichte::PageSetup()
             return;
         if (!CheckRecht(Rechte::VorlagenEdit, QStringLiteral("Vorlagen bearbeiten..."), this))
             return;
-        QDir().mkpath(berichtFolder());
+        platform::file::MakeFolder(berichtFolder());
         const QString path = print::ResolveExistingPath(templatePath(name)).value_or(templatePath(name));
         DesignTemplate(m_main.mainLabel(), this, print::Constants::ProjectList, path, [this] { return DefineFieldList(); });
     } catch (const platform::Error &e) {

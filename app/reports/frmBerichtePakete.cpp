@@ -17,6 +17,7 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
+#include <Folders.h>
 #include <InstallationSettings.h>
 #include <Recordset.h>
 #include <TemplateFiles.h>
@@ -193,7 +194,7 @@ void frmBerichte::Import()
             const std::optional<QString> stale = print::ResolveExistingPath(target);
             // The report's earlier template stays until the new one is whole on the disk.
             QFile source(lst);
-            const bool moved = QDir().mkpath(berichtFolder()) && source.open(QIODevice::ReadOnly)
+            const bool moved = platform::file::MakeFolder(berichtFolder()) && source.open(QIODevice::ReadOnly)
                                && platform::file::WriteFileAtomically(target, source.readAll());
             if (moved && stale && *stale != target)
                 QFile::remove(*stale); // the same template under its name in another letter case

@@ -54,6 +54,25 @@ void makeFolder(const QString &path)
         platform::file::MakeFolder(path);
 }
 
+// The first start of a company with this version makes the files an older one left open to
+// other accounts the owner's alone (outside a folder its group shares), once: the key marks it.
+void makeCompanyFilesPrivate()
+{
+    const QString config = gFirmenPath + QStringLiteral("Config.ini");
+    if (ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("DateiRechte"), config) == QLatin1String("privat"))
+        return;
+    // Only the company's own folders below the data root: a database folder set elsewhere may
+    // be a folder the user keeps more in.
+    const auto below = [](const QString &folder, const QString &root) {
+        return (QDir::cleanPath(folder) + QLatin1Char('/')).startsWith(QDir::cleanPath(root) + QLatin1Char('/'));
+    };
+    for (const QString &folder : {gFirmenPath, gDatabasePath}) {
+        if (!folder.isEmpty() && below(folder, gBasePath) && QDir::cleanPath(folder) != QDir::cleanPath(gBasePath))
+            platform::file::MakePrivate(folder);
+    }
+    WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DateiRechte"), QStringLiteral("privat"), config);
+}
+
 QString firmenIni()
 {
     return gBasePath + QStringLiteral("Firmen.ini");
@@ -193,6 +212,7 @@ bool LoadFirmen()
             if (!folder.isEmpty())
                 CompanyArchives::RemoveStagingLeftovers(folder);
         }
+        makeCompanyFilesPrivate();
 
         LoadDatabaseConfig();
         LoadFinanceConfig();

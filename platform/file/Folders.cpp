@@ -29,21 +29,26 @@ bool sharedByGroup(const struct stat &folder)
 
 mode_t sharedMode(const struct stat &folder, mode_t made, bool madeFolder)
 {
+    // Outside a folder its group shares, what is made is the owner's alone, whatever the umask
+    // let through.
     if (!sharedByGroup(folder))
-        return made;
+        return made & S_IRWXU;
     const mode_t owner = made & S_IRWXU;
     const mode_t others = made & folder.st_mode & S_IRWXO;
     return owner | (owner >> 3) | others | (madeFolder ? S_ISGID : 0);
 }
 
-// Made in a folder shared by its group: the folder at path (just made) gets the group's rights.
+// The folder at path (just made) gets the group's rights in a folder shared by its group, and
+// is the owner's alone elsewhere.
 void shareMadeFolder(const QByteArray &path, const QByteArray &parent)
 {
     struct stat above{};
     struct stat made{};
-    if (::stat(parent.constData(), &above) != 0 || !sharedByGroup(above) || ::stat(path.constData(), &made) != 0)
+    if (::stat(parent.constData(), &above) != 0 || ::stat(path.constData(), &made) != 0)
         return;
-    ::chmod(path.constData(), sharedMode(above, made.st_mode & 07777, true));
+    const mode_t mode = sharedMode(above, made.st_mode & 07777, true);
+    if (mode != (made.st_mode & 07777))
+        ::chmod(path.constData(), mode);
 }
 
 } // namespace
@@ -62,12 +67,34 @@ int ShareAsFolder(int fd, const QString &folder)
     struct stat above{};
     if (::fstat(fd, &status) != 0)
         return errno;
-    if (::stat(QFile::encodeName(folder).constData(), &above) != 0 || !sharedByGroup(above))
+    if (::stat(QFile::encodeName(folder).constData(), &above) != 0)
         return 0;
     const mode_t mode = sharedMode(above, status.st_mode & 07777, S_ISDIR(status.st_mode));
     if (mode == (status.st_mode & 07777))
         return 0;
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+void MakePrivate(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()));
+    struct stat status{};
+    struct stat above{};
+    if (::lstat(native.constData(), &status) != 0 || S_ISLNK(status.st_mode))
+        return;
+    const QByteArray parent = QFile::encodeName(QFileInfo(QFile::decodeName(native)).absolutePath());
+    // A folder its group shares stays so, and what is in it is judged by it.
+    if (status.st_uid == ::geteuid() && !sharedByGroup(status) && ::stat(parent.constData(), &above) == 0
+        && !sharedByGroup(above)) {
+        const mode_t mode = status.st_mode & S_IRWXU;
+        if (mode != (status.st_mode & 07777))
+            ::chmod(native.constData(), mode);
+    }
+    if (!S_ISDIR(status.st_mode))
+        return;
+    const QDir folder(QFile::decodeName(native));
+    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        MakePrivate(folder.filePath(name));
 }
 
 bool MakeFolder(const QString &folder, QString *reason, unsigned mode)

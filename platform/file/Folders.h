@@ -9,9 +9,9 @@ namespace platform::file {
 // Makes folder together with the folders above it that are missing, as "mkdir -p" does. True
 // when folder is a folder afterwards, also when it already was one; otherwise false with the
 // system's reason in *reason ("Keine Berechtigung (Permission denied)"; "Kein Ordner (Not a
-// directory)" where a file stands in the way). Folders it makes get mode (0777: the usual
-// permissions under the umask; 0700: for the user alone), and inside a folder shared by its
-// group what SharedMode gives. Never throws.
+// directory)" where a file stands in the way). Folders it makes get what SharedMode gives for
+// mode under the umask (0777: the owner's alone, 0700, outside a folder shared by its group).
+// Never throws.
 PLATFORM_FILE_EXPORT bool MakeFolder(const QString &folder, QString *reason = nullptr, unsigned mode = 0777);
 
 // The permissions of a file or folder made in folder, from those it got when it was made
@@ -21,11 +21,18 @@ PLATFORM_FILE_EXPORT bool MakeFolder(const QString &folder, QString *reason = nu
 // merely writable by the user's own group is not). There the group may do what the owner may
 // (0644 becomes 0660, a secret's 0600 becomes 0660), others no more than the folder lets them
 // in, and a folder made there is set-group-ID as well (0755 becomes 2770), as shared
-// version-control folders are; elsewhere made stays as it is.
+// version-control folders are. Elsewhere it is the owner's alone: the owner's bits of made,
+// whatever the umask let through (0644 becomes 0600, 0775 becomes 0700).
 PLATFORM_FILE_EXPORT unsigned SharedMode(const QString &folder, unsigned made, bool isFolder = false);
 
 // Gives the file or folder just made in folder, open as fd, the permissions SharedMode gives
 // for those it has. 0, or the errno of the failure.
 PLATFORM_FILE_EXPORT int ShareAsFolder(int fd, const QString &folder);
+
+// Makes what stands at path and below it (files and folders, links left alone) the owner's
+// alone where it stands outside a folder its group shares, as SharedMode makes new ones: for
+// the files an older version left open to others. What belongs to another account, or cannot
+// be changed, keeps its mode. Never throws.
+PLATFORM_FILE_EXPORT void MakePrivate(const QString &path);
 
 } // namespace platform::file

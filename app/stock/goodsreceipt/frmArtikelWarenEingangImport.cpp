@@ -16,6 +16,7 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <Folders.h>
 #include <ProfileString.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
@@ -88,7 +89,7 @@ void frmArtikelWarenEingang::ImportFromCSV()
             transaction.commit();
         }
         if (!rejected.isEmpty()) {
-            QDir().mkpath(folder);
+            platform::file::MakeFolder(folder);
             QByteArray content;
             for (const QByteArray &line : std::as_const(rejected))
                 content += line + "\r\n";

@@ -311,6 +311,36 @@ TEST_F(ProgramMainTest, ClearPinsOfAnEarlierVersionBecomeHashesAtTheFirstStartAn
     EXPECT_EQ(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=1"), administrator);
 }
 
+// The files and folders an earlier version made open to every account (0644, 0755) are the
+// owner's alone after the company's first start with this version; a mode the user gives them
+// afterwards is left as it is.
+TEST_F(ProgramMainTest, TheFirstStartMakesTheFilesOfAnEarlierVersionPrivateOnce)
+{
+    makeStartedCompany(QStringLiteral("ALT"));
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "ALT", gBasePath + QStringLiteral("Firmen.ini"));
+    const QStringList files = {gFirmenPath + QStringLiteral("Config.ini"), gFirmenPath + QStringLiteral("Order.mdb"),
+                               gFirmenPath + QStringLiteral("Settings.mdb"),
+                               gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")};
+    const QStringList folders = {gFirmenPath, gDatabasePath};
+    const auto modeOf = [](const QString &path) {
+        struct stat status{};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? mode_t(status.st_mode & 07777) : mode_t(0);
+    };
+    for (const QString &path : files + folders)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0755 : 0644), 0) << path.toStdString();
+    // The company's first start with this version.
+    ASSERT_TRUE(runMain());
+    endRun();
+    for (const QString &path : files)
+        EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
+    for (const QString &path : folders)
+        EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(files.at(1)).constData(), 0640), 0);
+    ASSERT_TRUE(runMain());
+    EXPECT_EQ(modeOf(files.at(1)), 0640u);
+}
+
 // The member the start asks for a PIN need not be the administrator account: here that account
 // is blocked and a member of the group "Administratoren" is asked, and gives himself a new
 // number on the way. The change is in the system protocol under him as he now stands.

@@ -1,10 +1,12 @@
 // What the program makes in a data root: in one that the shop's accounts share through their
 // group (root:shop, 2770) every file and folder is the group's too, secrets and archives
-// included but never others'; in one of a single account everything is as the umask makes it,
-// secrets and archives for the owner alone. Each kind made the way the program makes it.
+// included but never others'; in one of a single account everything is the owner's alone,
+// whatever the umask. Each kind made the way the program makes it, and none of them opens for
+// an account of another group.
 #include "StartupFixture.h"
 
 #include "common/Globals.h"
+#include "common/PictureFile.h"
 #include "rksv/DEPAblage.h"
 #include "startup/CompanyArchives.h"
 #include "startup/CompanyDatabases.h"
@@ -26,9 +28,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 #include <map>
+#include <tuple>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace startuptest;
@@ -37,6 +43,9 @@ using namespace mdlDezuzorurodu50;
 namespace {
 
 constexpr gid_t Shop = 64100;
+// An account of the machine outside the shop, in a group of its own.
+constexpr uid_t Outsider = 64200;
+constexpr gid_t OutsiderGroup = 64201;
 
 enum class Kind { Folder, File, Secret, Archive };
 
@@ -55,14 +64,14 @@ const char *kindName(Kind kind)
     return "?";
 }
 
-// What each kind gets, under the umask 022, in a folder of one account and in one the group shares.
+// What each kind gets, under any umask, in a folder of one account and in one the group shares.
 mode_t expected(Kind kind, bool shared)
 {
     switch (kind) {
     case Kind::Folder:
-        return shared ? 02770 : 0755;
+        return shared ? 02770 : 0700;
     case Kind::File:
-        return shared ? 0660 : 0644;
+        return shared ? 0660 : 0600;
     case Kind::Secret:
     case Kind::Archive:
         return shared ? 0660 : 0600;
@@ -70,10 +79,37 @@ mode_t expected(Kind kind, bool shared)
     return 0;
 }
 
-class SharedFoldersTest : public StartupTest, public ::testing::WithParamInterface<bool>
+// Whether the outsider can open path (list a folder; read or write a file), the folders that
+// lead to it made passable for the moment, so that only path's own mode decides. Needs root.
+bool outsiderOpens(const QString &path)
+{
+    const vyxtest::PassableFolders passable(QFileInfo(path).absolutePath());
+    const vyxtest::ActingAs outsider(Outsider, OutsiderGroup, {OutsiderGroup});
+    if (!outsider.isActive()) {
+        ADD_FAILURE() << "cannot act as another account";
+        return true;
+    }
+    const QByteArray native = QFile::encodeName(path);
+    if (QFileInfo(path).isDir()) {
+        DIR *listing = ::opendir(native.constData());
+        if (listing)
+            ::closedir(listing);
+        return listing != nullptr;
+    }
+    for (const int flags : {O_RDONLY, O_WRONLY}) {
+        const int fd = ::open(native.constData(), flags | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+    }
+    return false;
+}
+
+class SharedFoldersTest : public StartupTest, public ::testing::WithParamInterface<std::tuple<bool, mode_t>>
 {
 protected:
-    SharedFoldersTest() : m_umask(::umask(022)) {}
+    SharedFoldersTest() : m_umask(::umask(std::get<1>(GetParam()))) {}
     ~SharedFoldersTest() override
     {
         ::umask(m_umask);
@@ -137,12 +173,22 @@ protected:
         made[relative(gFirmenPath + QStringLiteral("Order.ldb"))] = Kind::File;
         const std::map<QString, Kind> whileOpen = made;
         m_seenOpen.clear();
-        for (const auto &[path, kind] : whileOpen)
+        m_outsiderOpenedWhileOpen.clear();
+        for (const auto &[path, kind] : whileOpen) {
             m_seenOpen[path] = vyxtest::ownershipOf(base + QLatin1Char('/') + path);
+            if (::geteuid() == 0 && outsiderOpens(base + QLatin1Char('/') + path))
+                m_outsiderOpenedWhileOpen.push_back(path);
+        }
         CloseDatabases();
 
         EXPECT_TRUE(platform::file::WriteFileAtomically(gFirmenPath + QStringLiteral("Artikel.csv"), "EAN;Text\r\n"));
         made[relative(gFirmenPath + QStringLiteral("Artikel.csv"))] = Kind::File;
+        // A picture the user chose, copied into the company's picture folder (made on the way).
+        const QString chosen = env.path(QStringLiteral("Bild.png"));
+        QImage(4, 4, QImage::Format_RGB32).save(chosen);
+        EXPECT_EQ(TakePictureIntoFolder(gDatabasePath + QStringLiteral("PictureArtikel/"), chosen), QStringLiteral("Bild.png"));
+        made[relative(gDatabasePath + QStringLiteral("PictureArtikel"))] = Kind::Folder;
+        made[relative(gDatabasePath + QStringLiteral("PictureArtikel/Bild.png"))] = Kind::File;
 
         InstallationSecret::Protect(QStringLiteral("Kennwort"));
         made[relative(root + QLatin1String(InstallationSecret::Constants::KeyFileName))] = Kind::Secret;
@@ -181,7 +227,18 @@ protected:
         return made;
     }
 
+    // The folder the data root lies in: one of a single account, or one the group shares.
+    // Empty when it cannot be made so.
+    QString baseFolder(bool shared)
+    {
+        const QString base = env.path(shared ? QStringLiteral("geteilt") : QStringLiteral("privat"));
+        if (!QDir().mkpath(base) || (shared && !vyxtest::setOwnership(base, {0, Shop, 02770})))
+            return QString();
+        return base;
+    }
+
     std::map<QString, vyxtest::FileOwnership> m_seenOpen;
+    QStringList m_outsiderOpenedWhileOpen;
 
 private:
     mode_t m_umask;
@@ -189,11 +246,9 @@ private:
 
 TEST_P(SharedFoldersTest, EveryKindOfFileIsTheGroupsInASharedFolderAndTheOwnersElsewhere)
 {
-    const bool shared = GetParam();
-    const QString base = env.path(shared ? QStringLiteral("geteilt") : QStringLiteral("privat"));
-    ASSERT_TRUE(QDir().mkpath(base));
-    if (shared)
-        ASSERT_TRUE(vyxtest::setOwnership(base, {0, Shop, 02770}));
+    const bool shared = std::get<0>(GetParam());
+    const QString base = baseFolder(shared);
+    ASSERT_FALSE(base.isEmpty());
     const std::map<QString, Kind> made = makeEverything(base);
     for (const auto &[path, kind] : made) {
         const auto seen = m_seenOpen.count(path) ? m_seenOpen.at(path) : vyxtest::ownershipOf(base + QLatin1Char('/') + path);
@@ -204,9 +259,30 @@ TEST_P(SharedFoldersTest, EveryKindOfFileIsTheGroupsInASharedFolderAndTheOwnersE
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, SharedFoldersTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                             return info.param ? "SharedByTheGroup" : "OfOneAccount";
+// The account "fremd" of the machine, of no group of the shop, opens nothing the program made,
+// in a folder of one account or in one the group shares, while the databases are open or after.
+TEST_P(SharedFoldersTest, AnAccountOfAnotherGroupOpensNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another account";
+    const bool shared = std::get<0>(GetParam());
+    const QString base = baseFolder(shared);
+    ASSERT_FALSE(base.isEmpty());
+    const std::map<QString, Kind> made = makeEverything(base);
+    EXPECT_EQ(m_outsiderOpenedWhileOpen, QStringList());
+    QStringList opened;
+    for (const auto &[path, kind] : made) {
+        const QString full = base + QLatin1Char('/') + path;
+        if (QFileInfo::exists(full) && outsiderOpens(full))
+            opened << path;
+    }
+    EXPECT_EQ(opened, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SharedFoldersTest, ::testing::Combine(::testing::Bool(), ::testing::Values(022, 002)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, mode_t>> &info) {
+                             return std::string(std::get<0>(info.param) ? "SharedByTheGroup" : "OfOneAccount")
+                                    + (std::get<1>(info.param) == 022 ? "Umask022" : "Umask002");
                          });
 
 } // namespace

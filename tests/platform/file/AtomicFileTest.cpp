@@ -123,7 +123,8 @@ TEST_F(AtomicFileTest, ReplacesTheFileWithEveryByteWritten)
     const QString fresh = env.path(QStringLiteral("neu.txt"));
     QString reason;
     ASSERT_TRUE(WriteFileAtomically(fresh, "neu", &reason)) << reason.toStdString();
-    EXPECT_EQ(modeOf(fresh), 0666u & ~currentUmask());
+    // Outside a folder its group shares a new file is the owner's alone.
+    EXPECT_EQ(modeOf(fresh), 0600u & ~currentUmask());
 
     const QString secret = env.path(QStringLiteral("Installation.key"));
     ASSERT_TRUE(WriteFileAtomically(secret, "geheim", nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner));

@@ -57,12 +57,15 @@ TEST_F(Folders, MissingLevelsAreMadeAndWhatStandsInTheWayIsNamed)
     EXPECT_EQ(reason, systemText(ENOENT));
 }
 
+// Outside a folder its group shares every level made is the owner's alone, under any umask.
 TEST_F(Folders, NewLevelsGetTheModeAskedUnderTheUmask)
 {
     const mode_t mask = ::umask(022);
     const QString folder = env.path(QStringLiteral("privat/state"));
     EXPECT_TRUE(MakeFolder(folder, nullptr, 0700));
-    EXPECT_TRUE(MakeFolder(env.path(QStringLiteral("geteilt")), nullptr));
+    EXPECT_TRUE(MakeFolder(env.path(QStringLiteral("eigen")), nullptr));
+    ::umask(002);
+    EXPECT_TRUE(MakeFolder(env.path(QStringLiteral("gruppe/unten")), nullptr));
     ::umask(mask);
     const auto modeOf = [](const QString &path) {
         struct stat st{};
@@ -70,7 +73,40 @@ TEST_F(Folders, NewLevelsGetTheModeAskedUnderTheUmask)
     };
     EXPECT_EQ(modeOf(folder), 0700u);
     EXPECT_EQ(modeOf(env.path(QStringLiteral("privat"))), 0700u);
-    EXPECT_EQ(modeOf(env.path(QStringLiteral("geteilt"))), 0755u);
+    EXPECT_EQ(modeOf(env.path(QStringLiteral("eigen"))), 0700u);
+    EXPECT_EQ(modeOf(env.path(QStringLiteral("gruppe"))), 0700u);
+    EXPECT_EQ(modeOf(env.path(QStringLiteral("gruppe/unten"))), 0700u);
+}
+
+// Files and folders an older version left open to others become the owner's alone, at and
+// below the path, outside a folder its group shares; links are left alone.
+TEST_F(Folders, MakePrivateTakesOthersRightsFromWhatStandsBelow)
+{
+    const QString top = env.path(QStringLiteral("Laden"));
+    ASSERT_TRUE(QDir().mkpath(top + QStringLiteral("/Inventur")));
+    const QStringList files = {top + QStringLiteral("/Config.ini"), top + QStringLiteral("/Inventur/dbVyxInventur.mdb")};
+    for (const QString &file : files) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QString outside = env.path(QStringLiteral("fremd.txt"));
+    QFile(outside).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(top + QStringLiteral("/link")).constData()), 0);
+    for (const QString &path : files)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    for (const QString &path : {top, top + QStringLiteral("/Inventur")})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 02775), 0);
+    platform::file::MakePrivate(top);
+    const auto modeOf = [](const QString &path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    for (const QString &path : files)
+        EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
+    EXPECT_EQ(modeOf(top), 0700u);
+    EXPECT_EQ(modeOf(top + QStringLiteral("/Inventur")), 0700u);
+    EXPECT_EQ(modeOf(outside), 0644u) << "a link's target is left alone";
 }
 
 // A folder the user may not write into refuses a new folder below it. Root may write
@@ -89,8 +125,8 @@ TEST_F(Folders, AFolderThatMayNotBeWrittenRefusesWithItsReason)
 }
 
 // What a file or folder made in a folder gets: the group's rights where the folder is the
-// group's to share (group-writable and set-group-ID, others not writing), else what it was
-// made with.
+// group's to share (group-writable and set-group-ID, others not writing), else the owner's
+// rights it was made with alone.
 TEST_F(Folders, WhatIsMadeInAFolderItsGroupSharesIsTheGroupsToo)
 {
     if (::geteuid() != 0)
@@ -110,12 +146,14 @@ TEST_F(Folders, WhatIsMadeInAFolderItsGroupSharesIsTheGroupsToo)
         {02770, Shop, 0700, true, 02770},
         {02775, Shop, 0644, false, 0664},  // others may read there: they may read what is made
         {02775, Shop, 0755, true, 02775},
-        {0770, Shop, 0644, false, 0644},   // a new file would not get the folder's group
+        {0770, Shop, 0644, false, 0600},   // a new file would not get the folder's group
         {0770, 0, 0600, false, 0600},      // the process's own group: not set-group-ID, not shared
-        {02777, Shop, 0644, false, 0644},  // everybody may write there: not shared by a group
+        {02777, Shop, 0644, false, 0600},  // everybody may write there: not shared by a group
         {03777, Shop, 0600, false, 0600},
-        {02750, Shop, 0644, false, 0644},  // the group may not write there
-        {0755, 0, 0644, false, 0644},
+        {02750, Shop, 0644, false, 0600},  // the group may not write there
+        {0755, 0, 0644, false, 0600},      // a folder of one account
+        {0755, 0, 0664, false, 0600},      // under the umask 002
+        {0755, 0, 0775, true, 0700},
     };
     int index = 0;
     for (const auto &c : cases) {
