@@ -496,11 +496,12 @@ TEST_F(ProgramMainTest, TheInstallationsSqlServerDriverIsInForceBeforeTheFirstDa
     ado::Connection::setSqlServerDriver(previous);
 }
 
+// A second instance of the user ends at once: a live process holds the lock on the file in the
+// session's runtime folder. Once no process holds it, whatever the file says, the start goes on.
 TEST_F(ProgramMainTest, ASecondInstanceEndsAtOnceWhileADeadOnesLockDoesNotCount)
 {
     makeStartedCompany(QStringLiteral("LADEN"));
-    const QString lockPath = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                             + QStringLiteral("/VyxGroupTessaro.instance.lock");
+    const QString lockPath = env.path(QStringLiteral("runtime")) + QStringLiteral("/VyxGroupTessaro.instance.lock");
     {
         QLockFile running(lockPath);
         ASSERT_TRUE(running.tryLock(0));
@@ -511,17 +512,44 @@ TEST_F(ProgramMainTest, ASecondInstanceEndsAtOnceWhileADeadOnesLockDoesNotCount)
         EXPECT_FALSE(gConnection);
     }
 
-    // The lock of a process that died is free again.
-    QProcess gone;
-    gone.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(gone.waitForFinished(5000));
+    // What the file says counts for nothing: here it names this very process, alive.
     QFile stale(lockPath);
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write(QByteArray::number(gone.processId() ? gone.processId() : 999999) + "\nVyxGroupTessaro\n"
+    stale.write(QByteArray::number(QCoreApplication::applicationPid()) + "\nVyxGroupTessaro\n"
                 + QSysInfo::machineHostName().toUtf8() + "\n");
     stale.close();
     vyxtest::whenModalOpens([](QWidget *selection) { vyxtest::click(selection, QStringLiteral("cmdOK")); });
     EXPECT_TRUE(runMain());
+}
+
+// Without a runtime folder of his own (none, or one another account made for him in the
+// temporary folder), the lock lies in a folder of the user's alone below his state folder: the
+// lock file another account plants where the fallback used to be keeps nobody from starting.
+TEST_F(ProgramMainTest, ALockFileOfAnotherAccountNeverKeepsTheProgramFromStarting)
+{
+    makeStartedCompany(QStringLiteral("LADEN"));
+    const QString planted = QDir::tempPath() + QStringLiteral("/runtime-kasse1");
+    ASSERT_TRUE(QDir().mkpath(planted));
+    QFile::setPermissions(planted, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile foreign(QDir::tempPath() + QStringLiteral("/VyxGroupTessaro.instance.lock"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write(QByteArray::number(QCoreApplication::applicationPid()) + "\nVyxGroupTessaro\n"
+                  + QSysInfo::machineHostName().toUtf8() + "\n");
+    foreign.close();
+    for (const QString &runtime : {QString(), planted}) {
+        SCOPED_TRACE(runtime.toStdString());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        vyxtest::whenModalOpens([](QWidget *selection) { vyxtest::click(selection, QStringLiteral("cmdOK")); });
+        ASSERT_TRUE(runMain());
+        const QString folder = env.state() + QStringLiteral("/VyxGroupTessaro");
+        const QFileInfo lock(folder + QStringLiteral("/VyxGroupTessaro.instance.lock"));
+        EXPECT_TRUE(lock.exists());
+        EXPECT_EQ(int(QFileInfo(folder).permissions() & 0x0077), 0) << "the folder is the user's alone";
+        EXPECT_EQ(int(lock.permissions() & 0x0077), 0) << "the lock file is the user's alone";
+        endRun();
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(env.path(QStringLiteral("runtime"))));
 }
 
 // The register's receipt print reads the TSE columns from the journal's row; only the start-up
