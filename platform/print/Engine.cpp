@@ -11,6 +11,7 @@
 
 #include <DesktopComposer.h>
 #include <DialogSeam.h>
+#include <Folders.h>
 #include <MailAddress.h>
 #include <SmtpClient.h>
 #include <SpecialFolders.h>
@@ -27,6 +28,7 @@
 
 #include <cerrno>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcEngine, "vyx.print.engine")
@@ -61,6 +63,23 @@ void removeLeftovers(const QString &root)
         if (ok && !processAlive(pid))
             QDir(dir.filePath(entry)).removeRecursively();
     }
+}
+
+// The engine's temporary folder of a job (and the root above it): the user's alone, also where
+// an older version left it open to others. False when it cannot be had.
+bool makeTemporaryFolder(const QString &folder)
+{
+    if (!platform::file::MakeFolder(folder, nullptr, S_IRWXU))
+        return false;
+    for (const QString &level : {EngineTemporaryRoot(), folder}) {
+        const QByteArray native = QFile::encodeName(level);
+        struct stat status{};
+        if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+            return false;
+        if ((status.st_mode & 07777) != S_IRWXU && ::chmod(native.constData(), S_IRWXU) != 0)
+            return false;
+    }
+    return true;
 }
 
 // The key a template path has in the instance's maps: the file found for it, absolute.
@@ -208,7 +227,9 @@ struct Engine::Private
             j->destination = (mode & ModePreview) ? DestinationPreview : DestinationFile;
         }
 
-        QDir().mkpath(folder);
+        if (!makeTemporaryFolder(folder))
+            return fail(ExportFailed, QStringLiteral("Der Ordner '%1' für die Druckseiten kann nicht angelegt werden.")
+                                          .arg(QDir::toNativeSeparators(folder)));
         j->store = std::make_unique<PageStore>(
             QDir(folder).filePath(QStringLiteral("job-%1.pages").arg(++jobCounter)));
         if (!j->store->isOk()) {
@@ -489,7 +510,7 @@ int Engine::setJobOptionText(int option, const QString &value)
     const QString folder = NormaliseTemplatePath(job.exportOptions.value(QStringLiteral("Export.Path")));
     if (!isPlainFileName(file))
         return d->fail(ExportFailed, QStringLiteral("Der Dateiname '%1' für den Export ist ungültig.").arg(file));
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !platform::file::MakeFolder(folder))
         return d->fail(ExportFailed, QStringLiteral("Der Ordner '%1' für den Export kann nicht angelegt werden.")
                                          .arg(QDir::toNativeSeparators(folder)));
     job.pdfPath = QDir(folder).filePath(file);

@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace print {
 
 QFont DrawFont::toFont() const
@@ -130,8 +136,17 @@ PageStore::PageStore(const QString &filePath)
         buffer->open(QIODevice::ReadWrite);
         d->device = std::move(buffer);
     } else {
+        // The pages hold the shop's data: the user's alone from the first byte, whatever the umask.
         auto file = std::make_unique<QFile>(filePath);
-        if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
+        const int fd = ::open(QFile::encodeName(filePath).constData(),
+                              O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        const bool privateFile = fd >= 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+        const int number = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!privateFile)
+            d->error = QString::fromLocal8Bit(std::strerror(number));
+        else if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
             d->error = file->errorString();
         d->device = std::move(file);
     }

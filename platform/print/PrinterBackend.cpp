@@ -3,6 +3,7 @@
 #include "PageStore.h"
 
 #include <AtomicFile.h>
+#include <Folders.h>
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -179,7 +180,7 @@ FileSinkPrinterBackend::FileSinkPrinterBackend(const QString &folder, const QStr
                                                const QString &defaultPrinter)
     : m_folder(folder), m_printers(printers), m_default(defaultPrinter)
 {
-    QDir().mkpath(folder);
+    platform::file::MakeFolder(folder);
 }
 
 FileSinkPrinterBackend::~FileSinkPrinterBackend() = default;

@@ -2,6 +2,8 @@
 
 #include <QDirIterator>
 
+#include <sys/stat.h>
+
 using namespace print;
 using namespace print::Constants;
 
@@ -164,6 +166,38 @@ TEST_F(JobStatesTest, TemporaryFoldersGoWithTheEngineAndLeftoversAtTheNextStart)
         EXPECT_TRUE(QDir(folder).exists());
     }
     EXPECT_FALSE(QDir(folder).exists());
+}
+
+// The pages of a job hold the shop's data: their folders are the user's alone, also one an
+// older version left open, and so are the pages and an exported PDF, whatever the umask.
+TEST_F(JobStatesTest, TemporaryPagesAndExportsAreTheUsersAlone)
+{
+    const mode_t before = ::umask(022);
+    const auto modeOf = [](const QString &path) {
+        struct stat status{};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? mode_t(status.st_mode & 07777) : mode_t(0);
+    };
+    const QString root = EngineTemporaryRoot();
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+    {
+        Engine engine;
+        ASSERT_EQ(engine.startJob(ProjectList, list(), ModePreview), Ok);
+        oneLine(engine, QStringLiteral("Kundin Adler"));
+        engine.printPage();
+        const QStringList pages = filesUnder(engine.temporaryFolder());
+        ASSERT_FALSE(pages.isEmpty());
+        for (const QString &file : pages)
+            EXPECT_EQ(modeOf(file), 0600u) << file.toStdString();
+        EXPECT_EQ(modeOf(engine.temporaryFolder()), 0700u);
+        EXPECT_EQ(modeOf(root), 0700u);
+        engine.endJob(0);
+
+        const QString pdf = exportPdf(engine, ProjectList, list(), [](Engine &e) { oneLine(e, QStringLiteral("Adler")); });
+        EXPECT_EQ(modeOf(pdf), 0600u) << pdf.toStdString();
+        EXPECT_EQ(modeOf(QFileInfo(pdf).absolutePath()), 0700u);
+    }
+    ::umask(before);
 }
 
 TEST_F(JobStatesTest, PrintersFollowTheTemplateAndTheStation)
