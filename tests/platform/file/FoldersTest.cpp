@@ -78,12 +78,18 @@ TEST_F(Folders, NewLevelsGetTheModeAskedUnderTheUmask)
     EXPECT_EQ(modeOf(env.path(QStringLiteral("gruppe/unten"))), 0700u);
 }
 
-// Files and folders an older version left open to others become the owner's alone, at and
-// below the path, outside a folder its group shares; links are left alone.
+// Files and folders an older version left open to others (umask 002) become the owner's alone,
+// at and below the path; a folder its group shares stays so, with what is in it; links are left
+// alone.
 TEST_F(Folders, MakePrivateTakesOthersRightsFromWhatStandsBelow)
 {
     const QString top = env.path(QStringLiteral("Laden"));
     ASSERT_TRUE(QDir().mkpath(top + QStringLiteral("/Inventur")));
+    ASSERT_TRUE(QDir().mkpath(top + QStringLiteral("/Geteilt")));
+    const QString sharedFile = top + QStringLiteral("/Geteilt/Notiz.txt");
+    QFile(sharedFile).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(sharedFile).constData(), 0660), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(top + QStringLiteral("/Geteilt")).constData(), 02770), 0);
     const QStringList files = {top + QStringLiteral("/Config.ini"), top + QStringLiteral("/Inventur/dbVyxInventur.mdb")};
     for (const QString &file : files) {
         QFile made(file);
@@ -96,7 +102,7 @@ TEST_F(Folders, MakePrivateTakesOthersRightsFromWhatStandsBelow)
     for (const QString &path : files)
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
     for (const QString &path : {top, top + QStringLiteral("/Inventur")})
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 02775), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0775), 0);
     platform::file::MakePrivate(top);
     const auto modeOf = [](const QString &path) {
         struct stat st{};
@@ -107,6 +113,8 @@ TEST_F(Folders, MakePrivateTakesOthersRightsFromWhatStandsBelow)
     EXPECT_EQ(modeOf(top), 0700u);
     EXPECT_EQ(modeOf(top + QStringLiteral("/Inventur")), 0700u);
     EXPECT_EQ(modeOf(outside), 0644u) << "a link's target is left alone";
+    EXPECT_EQ(modeOf(top + QStringLiteral("/Geteilt")), 02770u);
+    EXPECT_EQ(modeOf(sharedFile), 0660u);
 }
 
 // A folder the user may not write into refuses a new folder below it. Root may write

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -67,7 +68,8 @@ TEST(InstallationSecret, AKeyThatCannotBeReadIsNamedAndNeverReplaced)
     const QByteArray bytes = file.readAll();
     file.close();
     EXPECT_EQ(InstallationSecret::KeyFailure(), QString());
-    const vyxtest::PassableFolders passable(env.root());
+    // The data root is the test account's alone; only the key's own mode is to decide.
+    const vyxtest::PassableFolders passable(QFileInfo(key).absolutePath());
     ASSERT_TRUE(vyxtest::setOwnership(key, {64101, 64100, 0600}));
     {
         const vyxtest::ActingAs other(64102, 64100, {64100});
