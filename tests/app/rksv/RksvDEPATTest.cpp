@@ -197,6 +197,13 @@ TEST_F(RksvDEPATTest, AKeyOrUnitTheAccountCannotReadIsNamedWithTheReason)
     }
     const QString key = InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);
     const vyxtest::PassableFolders passable(env.root());
+    // The folders that lead to both open to the other account as the shop's shared folder is:
+    // the data root the test made is its account's alone, and only the files are to decide.
+    for (const QString &file : {key, unitFile()}) {
+        for (QString folder = QFileInfo(file).absolutePath(); folder.size() > env.root().size();
+             folder = QFileInfo(folder).absolutePath())
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0) << folder.toStdString();
+    }
     const vyxtest::FileOwnership owner{64101, 64100, 0600};
     const struct
     {
