@@ -443,8 +443,8 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
         frmImport &form = *run.form;
         control<platform::ui::CaptionEdit>(form, "sevFileName")
             ->setText(file(QStringLiteral("utf8.bnn"),
-                           {c.start, bnnRecord({{5, "4012345000016"}, {7, c.name}, {36, "2,99"}}),
-                            bnnRecord({{5, "4012345000023"}, {7, c.other}, {36, "1,99"}}), ";;99"}));
+                           {c.start, bnnRecord({{5, "4012345000016"}, {7, c.name}, {34, "1"}, {36, "2,99"}}),
+                            bnnRecord({{5, "4012345000023"}, {7, c.other}, {34, "1"}, {36, "1,99"}}), ";;99"}));
         next(form);
         ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
         platform::ui::DataGrid *grid = form.grid();

@@ -18,19 +18,24 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
     const std::vector<RowFailure> failures = importContacts(
         ContactKind::Kunden(),
         {"KundenNr;Name;ZahlZiel;Rabatt;PreisGruppe;UstID;IsGesperrt;IsSteuerBar",
-         " 17 ;Siebzehn;14,5;2.5;0;" + ust25 + ";J;n",   // 2
+         " 17 ;Siebzehn;14;2.5;0;" + ust25 + ";J;n",     // 2
          "17a;x;1;0;1;;;",                                // 3
          "17,5;x;1;0;1;;;",                               // 4
          "   ;x;1;0;1;;;",                                // 5
          "0;x;1;0;1;;;",                                  // 6
          "-3;x;1;0;1;;;",                                 // 7
          "1000000000;x;1;0;1;;;",                         // 8
-         "18;Achtzehn;15,5;0;7;;;",                       // 9
+         "18;Achtzehn;15;0;7;;;",                         // 9
          "19;Neunzehn;1;150;1;;;",                        // 10
          "20;Zwanzig;1;0;3;;-1;ja",                       // 11
          "21;Einundzwanzig;1;0;1;;j;",                    // 12
          ";leer;1;0;1;;;",                                // 13
-         "22;Zweiundzwanzig;1;1.250;1;;;"},               // 14: the column's decimals are points
+         "22;Zweiundzwanzig;1;1.250;1;;;",                // 14: the column's decimals are points
+         // Payment term and price group are whole numbers, read by the one number reader.
+         "23;x;14,5;0;1;;;",                              // 15
+         "24;x;30.5;0;1;;;",                              // 16
+         "25;x;1;0;1.5;;;",                               // 17
+         "26;Sechsundzwanzig;30;0;2;;FALSE;TRUE"},        // 18: an English spreadsheet's flags
         Duplicates::UpdateChanges);
     std::vector<std::pair<int, QString>> got;
     for (const RowFailure &f : failures)
@@ -46,12 +51,16 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
         {9, QString::fromUtf8("'7' ist als Preisgruppe nicht zulässig")},
         {10, QString::fromUtf8("'150' ist als Rabatt nicht zulässig")},
         {13, QString::fromUtf8("Kunden-Nr fehlt")},
+        {15, QString::fromUtf8("'14,5' ist als Zahlungsziel nicht zulässig")},
+        {16, QString::fromUtf8("'30.5' ist als Zahlungsziel nicht zulässig")},
+        {17, QString::fromUtf8("'1.5' ist als Preisgruppe nicht zulässig")},
     };
     EXPECT_EQ(got, expected);
     EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, ZahlZiel, Rabatt, PreisGruppe, length(UstID), IsGesperrt, "
                                    "IsSteuerBar, ZahlArt FROM tbKunden ORDER BY KundenNr;")),
               (QStringList{"17|Siebzehn|14|2.5|1|25|-1|0|Vorkasse", "20|Zwanzig|1|0.0|3|0|-1|-1|Vorkasse",
-                           "21|Einundzwanzig|1|0.0|1|0|-1|-1|Vorkasse", "22|Zweiundzwanzig|1|1.25|1|0|0|-1|Vorkasse"}));
+                           "21|Einundzwanzig|1|0.0|1|0|-1|-1|Vorkasse", "22|Zweiundzwanzig|1|1.25|1|0|0|-1|Vorkasse",
+                           "26|Sechsundzwanzig|30|0.0|2|0|0|-1|Vorkasse"}));
 }
 
 TEST_F(ContactImportTest, UpdateChangesTouchesOnlyWhatTheFileBrings)
