@@ -189,7 +189,7 @@ QString SummaryText(int n, int f, const QString &assistant, int s)
                                .arg(f)
                          : QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen.");
     if (s > 0)
-        text += QStringLiteral(" %1 Datensätze wurden mit gekürzten Texten importiert.").arg(s);
+        text += QStringLiteral(" Mit gekürzten Texten importiert (siehe Liste): %1.").arg(s);
     return text + QStringLiteral("\r\n\r\nVielen Dank für die Benutzung des Vyx Group® ") + assistant + u'!';
 }
 
