@@ -23,7 +23,7 @@ public:
     QTime Zeit;
 
     // The fields of a read record, German rules whatever the machine's locale. The quantity
-    // takes "." as the decimal comma and is 1 when it is empty (one scan, one piece); a text
+    // takes "." as the decimal comma and is 1 when it is empty (one scan, one article); a text
     // that is no number ("12 Stk", "abc") is none. An empty day is today, one that is no date
     // is none. An unreadable time is the current time in whole seconds.
     static std::optional<double> ReadAnzahl(const QString &text);

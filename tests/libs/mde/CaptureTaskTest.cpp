@@ -161,7 +161,7 @@ TEST_F(CaptureTaskTest, ATextFileIsReadBookedAndTheUnknownReported)
 {
     // A first line of field names is the file's header, not an unknown article. A count that
     // is no number and a date that is no date are filed with their reason, counted and never
-    // booked; an empty count is one piece.
+    // booked; an empty count is one article.
     env.writeFile(QStringLiteral("scan.txt"), "EAN;Anzahl;Datum;Zeit\r\nA;3;01.02.2009;08:00:00\r\nB;2;;\r\n"
                                               "C;12 Stk;01.02.2009;08:00:00\r\nD;abc;;\r\nE;;01.02.2009;\r\n"
                                               "F;1;31.02.2009;\r\n");
@@ -174,7 +174,7 @@ TEST_F(CaptureTaskTest, ATextFileIsReadBookedAndTheUnknownReported)
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
     task.ShowDialog();
     EXPECT_EQ(task.booked, QStringList({"A", "E"}));
-    EXPECT_EQ(task.MDE().items().item(3).Anzahl, 1.0) << "an empty count is one scan, one piece";
+    EXPECT_EQ(task.MDE().items().item(3).Anzahl, 1.0) << "an empty count is one scan, one article";
     EXPECT_EQ(task.ErrorCount(), 4);
     EXPECT_EQ(dialogs.pending(), 0u);
     const std::vector<QStringList> rows = readCsv(errorFile());
