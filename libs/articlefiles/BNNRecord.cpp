@@ -50,6 +50,7 @@ QString standardgruppe()
 
 using VyxDataConnector::ImportValues::NumberReading;
 using VyxDataConnector::ImportValues::ReadNumber;
+using VyxDataConnector::ImportValues::VatCodeRefused;
 
 // The number fields a record reads: packing quantity, quantity, the two sale prices and the
 // purchase price.
@@ -170,6 +171,8 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
             return {};
         return LineResult::refused(QStringLiteral("EAN fehlt"));
     }
+    if (VyxDataConnector::ImportValues::IsScientific(ean))
+        return LineResult::refused(VyxDataConnector::ImportValues::StoredAsNumber(ean.toString(), QStringLiteral("EAN")));
     if (ean.size() > 30)
         return LineResult::refused(VyxDataConnector::ImportValues::NotAllowed(ean.toString(), QStringLiteral("EAN")));
 
@@ -196,36 +199,58 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
     }
     // The purchase price, "0.00" for an empty field.
     QString ek = QStringLiteral("0.00");
-    if (const NumberReading r = read(38); r.isNumber())
-        ek = GermanFormat::Format(r.value, u"0.00");
-    else if (r.result != NumberReading::Result::Empty)
-        return refused(r, 38, "EK Preis");
-    // The sale price: field 36, else field 37 when 36 holds no number; 0 when both are empty.
+    const NumberReading ekReading = read(38);
+    if (ekReading.isNumber())
+        ek = GermanFormat::Format(ekReading.value, u"0.00");
+    else if (ekReading.result != NumberReading::Result::Empty)
+        return refused(ekReading, 38, "EK Preis");
+    // The sale price: field 36, else field 37 when 36 holds no number; 0 when both are empty. A
+    // price beyond what the money type holds refuses the record, never becomes 0.
     Currency vk;
+    auto amount = [&](const NumberReading &r, int f) -> std::optional<LineResult> {
+        // The money type holds less than the reader's numbers (up to 922337203685477,5807).
+        const std::optional<Currency> v = GermanFormat::CCur(r.text);
+        if (!v)
+            return LineResult::refused(VyxDataConnector::ImportValues::TooLarge(
+                fields[f].toString(), QStringLiteral("VK Preis")));
+        vk = *v;
+        return std::nullopt;
+    };
     const NumberReading first = read(36);
     const NumberReading second = read(37);
     if (first.isNumber()) {
-        vk = GermanFormat::CCur(first.text).value_or(Currency());
-    } else if (first.result == NumberReading::Result::Ambiguous) {
+        if (std::optional<LineResult> tooLarge = amount(first, 36))
+            return *tooLarge;
+    } else if (first.result == NumberReading::Result::Ambiguous || first.result == NumberReading::Result::TooLarge) {
         return refused(first, 36, "VK Preis");
     } else if (second.isNumber()) {
-        vk = GermanFormat::CCur(second.text).value_or(Currency());
+        if (std::optional<LineResult> tooLarge = amount(second, 37))
+            return *tooLarge;
     } else if (first.result == NumberReading::Result::NotANumber) {
         return refused(first, 36, "VK Preis");
     } else if (second.result != NumberReading::Result::Empty) {
         return refused(second, 37, "VK Preis");
     }
+    if (ekReading.isNumber() && !GermanFormat::CCur(ekReading.text))
+        return LineResult::refused(
+            VyxDataConnector::ImportValues::TooLarge(fields[38].toString(), QStringLiteral("EK Preis")));
 
-    const QStringView code = fields[34];
-    const double rate = code == u"1"   ? m_rates.half
-                        : code == u"2" ? m_rates.full
-                        : code == u"3" ? m_rates.agricultural
-                                       : 0.0;
-    const QChar tab = u'\t';
+    // The VAT code, trimmed: "1", "2" or "3"; a rate written in its place counts when it is one
+    // of the rates the codes stand for. Anything else (an empty field too) refuses the record:
+    // an article never takes 0 % for a code the file does not have.
+    const QStringView code = fields[34].trimmed();
+    std::optional<double> rate = code == u"1"   ? std::optional<double>(m_rates.half)
+                                 : code == u"2" ? std::optional<double>(m_rates.full)
+                                 : code == u"3" ? std::optional<double>(m_rates.agricultural)
+                                                : std::nullopt;
+    if (!rate)
+        rate = VyxDataConnector::ImportValues::CompanyRate(code, {m_rates.half, m_rates.full, m_rates.agricultural});
+    if (!rate)
+        return LineResult::refused(VatCodeRefused(fields[34].toString(), QStringLiteral("Feld 34")));
     const QString unit = fields[24].toString();
-    return QString(fields[5] % tab % fields[1] % tab % GetWarenGruppe(fields[17].toString()) % tab % fields[7] % tab %
-                   fields[8] % tab % quantities[0] % tab % unit % tab % quantities[1] % tab % unit % tab %
-                   GermanFormat::Format(rate, u"0.0") % tab % ek % tab % GermanFormat::Format(vk, u"0.00"));
+    return QStringList{fields[5].toString(), fields[1].toString(), GetWarenGruppe(fields[17].toString()),
+                       fields[7].toString(), fields[8].toString(), quantities[0], unit, quantities[1], unit,
+                       GermanFormat::Format(*rate, u"0.0"), ek, GermanFormat::Format(vk, u"0.00")};
 }
 
 QString BNNRecord::GetWarenGruppe(const QString &code) const

@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -44,12 +45,13 @@ public:
     void Learn(QByteArrayView bytes);
     // One file line: quotes and apostrophes removed, decoded, parsed.
     articlefiles::LineResult Record(QByteArrayView bytes) const;
-    // The preview row of one file line, or the empty text.
-    QString Line(QByteArrayView bytes) const { return Record(bytes).row; }
+    // The preview cells of one file line, or none.
+    QStringList Line(QByteArrayView bytes) const { return Record(bytes).cells; }
     // One decoded line -> the preview row (EAN, Bestell-Nr, group, name, long text, quantity,
-    // unit, packing quantity, packing unit, rate, purchase and sale price, TAB-joined); a record
-    // refused with its reason (a field count other than 69 or 70, no EAN, an EAN over 30
-    // characters, a number that cannot be read); or neither for a line that is no record (the
+    // unit, packing quantity, packing unit, rate, purchase and sale price); a record refused with
+    // its reason (a field count other than 69 or 70, no EAN, an EAN over 30 characters, a number
+    // that cannot be read, a price beyond the money type, a VAT code the format does not have);
+    // or neither for a line that is no record (the
     // heading "BNN;...", the closing line "99", a line without any value).
     articlefiles::LineResult ParseLine(const QString &line) const;
     // The group text of a code: from the group file when it exists, else the fixed groups.

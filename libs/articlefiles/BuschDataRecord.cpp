@@ -4,7 +4,6 @@
 #include <GermanFormat.h>
 #include <ImportValues.h>
 
-#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -129,31 +128,38 @@ BuschDataRecord::BuschDataRecord(double fullSteuerSatz, double halfSteuerSatz)
 articlefiles::LineResult BuschDataRecord::Record(QByteArrayView bytes) const
 {
     using articlefiles::LineResult;
-    if (bytes.size() != RecordLength) {
-        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; }))
-            return {};
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; }))
+        return {};
+    if (bytes.size() != RecordLength)
         return LineResult::refused(QStringLiteral("%1 statt %2 Zeichen").arg(bytes.size()).arg(RecordLength));
-    }
     return ParseLine(Cp850::Decode(bytes.toByteArray()));
 }
 
-QString BuschDataRecord::ParseLine(const QString &line) const
+articlefiles::LineResult BuschDataRecord::ParseLine(const QString &line) const
 {
+    using articlefiles::LineResult;
     if (line.size() < RecordLength)
-        return QString();
+        return {};
     const QString ean = Trimmed(field(line, 48, 13).toString());
     const QString bestellNr = Trimmed(field(line, 8, 11).toString());
     const QString code = field(line, 62, 2).toString();
     const QString bezeichnung = Trimmed(field(line, 19, 29).toString());
     const QStringView packing = field(line, 64, 4);
     const QString veMenge = GermanFormat::IsNumeric(packing) ? packing.toString() : QStringLiteral("1");
-    const QStringView vat = field(line, 69, 1);
-    const double rate = vat == u"1" ? m_full : vat == u"2" ? m_half : 0.0;
+    // The VAT code: "1" full, "2" reduced; a rate written in its place counts when it is one of
+    // the two. Anything else, a blank or "0" too, refuses the record rather than give it 0 %.
+    const QStringView vat = field(line, 69, 1).trimmed();
+    std::optional<double> rate = vat == u"1" ? std::optional<double>(m_full)
+                                 : vat == u"2" ? std::optional<double>(m_half)
+                                               : VyxDataConnector::ImportValues::CompanyRate(vat, {m_full, m_half});
+    if (!rate)
+        return LineResult::refused(
+            VyxDataConnector::ImportValues::VatCodeRefused(field(line, 69, 1).toString(), QStringLiteral("Stelle 69")));
     const QString stueck = QStringLiteral("Stück");
-    const QChar tab = u'\t';
-    return ean % tab % bestellNr % tab % GetWarenGruppe(code) % tab % bezeichnung % tab % u'1' % tab % stueck % tab %
-           veMenge % tab % stueck % tab % GermanFormat::Format(rate, u"0.0") % tab % price(field(line, 70, 7)) % tab %
-           price(field(line, 77, 7));
+    return QStringList{ean,     bestellNr, GetWarenGruppe(code),
+                       bezeichnung, QStringLiteral("1"), stueck,
+                       veMenge, stueck,    GermanFormat::Format(*rate, u"0.0"),
+                       price(field(line, 70, 7)), price(field(line, 77, 7))};
 }
 
 QString BuschDataRecord::GetWarenGruppe(const QString &code)

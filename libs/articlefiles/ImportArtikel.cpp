@@ -26,14 +26,14 @@ const QStringList &ColumnKeys(FileKind kind)
     return kind == FileKind::BNN ? bnn : busch;
 }
 
-PreviewRow RowFromText(FileKind kind, const QString &text, int line)
+PreviewRow RowFromCells(FileKind kind, QStringList cells, int line)
 {
     static const auto buschFields = std::make_shared<const VyxDataConnector::PreviewFields>(ColumnKeys(FileKind::BuschData));
     static const auto bnnFields = std::make_shared<const VyxDataConnector::PreviewFields>(ColumnKeys(FileKind::BNN));
     PreviewRow row;
     row.line = line;
     row.fields = kind == FileKind::BNN ? bnnFields : buschFields;
-    row.cells = text.split(u'\t');
+    row.cells = std::move(cells);
     row.cells.resize(row.fields->names.size());
     return row;
 }
@@ -112,7 +112,14 @@ void ImportArtikel::importRow(const PreviewRow &row)
             throw RowRefused(NotANumber(ReadNumber(text), text, QString::fromLatin1(key)));
         return *v;
     };
-    auto text = [&](const char *key, int n) { return Cut(Trimmed(cell(key)), n); };
+    // Names and texts are shortened to their field and the row noted; a unit or number that
+    // does not fit refuses the row.
+    VyxDataConnector::ShortenedTexts unnoted;
+    VyxDataConnector::ShortenedTexts &shortened = o.shortened ? *o.shortened : unnoted;
+    auto text = [&](const char *key, int n) {
+        return shortened.fit(row.line, Trimmed(cell(key)), n, QString::fromLatin1(key));
+    };
+    auto code = [&](const char *key, int n) { return FitCode(Trimmed(cell(key)), n, QString::fromLatin1(key)); };
 
     const QString ean = Trimmed(cell("EAN"));
     if (ean.isEmpty())
@@ -143,8 +150,8 @@ void ImportArtikel::importRow(const PreviewRow &row)
     found.reset();
 
     const QString bezeichnung = text("Bezeichnung", 100);
-    const QString einheit = text("Einheit", 20);
-    const QString veEinheit = text("VEEinheit", 20);
+    const QString einheit = code("Einheit", 20);
+    const QString veEinheit = code("VEEinheit", 20);
     if (isNew) {
         db.Execute(QStringLiteral(
                        "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, "
@@ -172,7 +179,7 @@ void ImportArtikel::importRow(const PreviewRow &row)
     // The chosen supplier's row.
     if (o.lieferantUpdate) {
         const Currency ek = money("EKPreis");
-        const QString bestellNr = text("BestellNr", 50);
+        const QString bestellNr = code("BestellNr", 50);
         // Looked up by the EAN alone and the supplier picked here: with one supplier for a whole
         // file, the index on LieferantNr would be read through for every row.
         std::shared_ptr<ado::Recordset> links =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ImportData.h>
+#include <ImportRun.h>
 #include <PriceProtocol.h>
 
 #include <QString>
@@ -18,8 +19,8 @@ enum class FileKind { BuschData, BNN };
 // The keys of the preview grid's columns, in column order: 11 for Busch Data, 12 for BNN
 // (with LangText).
 const QStringList &ColumnKeys(FileKind kind);
-// A preview row from its TAB-joined text (missing cells read as empty).
-VyxDataConnector::PreviewRow RowFromText(FileKind kind, const QString &text, int line);
+// A preview row from its cells in column order (missing cells read as empty).
+VyxDataConnector::PreviewRow RowFromCells(FileKind kind, QStringList cells, int line);
 
 // What the wizard's controls and the entry object say for one run.
 struct WriterOptions
@@ -30,13 +31,17 @@ struct WriterOptions
     bool brutto = false;                    // Busch Data: "VK Preise sind ... als Brutto gespeichert."
     VyxDataConnector::ProtocolUser user;    // station and user of the price protocol rows
     bool showErrorDialog = false;           // the protocol writer's error box
+    // Where the writer notes the names and texts it shortened to their field; none: not noted.
+    VyxDataConnector::ShortenedTexts *shortened = nullptr;
 };
 
 // Writes one preview row into the article master: the article (new or updated), the chosen
 // supplier's row, the average purchase price and, when a price changed, the price protocol
 // row. Runs inside the caller's transaction and the row's savepoint: every failure throws
 // (RowRefused for a row the import does not take), so that the caller rolls the row back whole.
-// The EAN is used trimmed for every look-up and for the stored key.
+// The EAN is used trimmed for every look-up and for the stored key. A name, long text or group
+// longer than its field is shortened (and noted in options.shortened); a unit or order number
+// that does not fit refuses the row.
 class ImportArtikel
 {
 public:

@@ -50,8 +50,8 @@ ReadFileOutcome ReadFile(const QString &path, const LineParse &recordStep, const
     ForEachLine(bytes, [&](QByteArrayView text) {
         ++line;
         LineResult result = recordStep(text);
-        if (!result.row.trimmed().isEmpty()) {
-            out.rows.append(std::move(result.row));
+        if (result.isRow()) {
+            out.rows.append(std::move(result.cells));
             out.rowLines.append(line);
         } else if (!result.reason.isEmpty()) {
             out.skipped.push_back(VyxDataConnector::RowFailure{line, std::move(result.reason)});

@@ -12,20 +12,30 @@
 
 namespace articlefiles {
 
-// What the record step makes of one line: a preview row (a TAB-joined text); a record that is
-// not taken, with the reason the closing page lists; or neither, for a line that is no record
-// (a heading or closing line, a line without any value).
+// What the record step makes of one line: a preview row (its cells in column order, each as the
+// file holds it: a text may hold any character, a TAB too); a record that is not taken, with the
+// reason the closing page lists; or neither, for a line that is no record (a heading or closing
+// line, a line without any value).
 struct LineResult
 {
     LineResult() = default;
-    LineResult(QString previewRow) : row(std::move(previewRow)) {}   // a step that only gives rows
+    LineResult(QStringList previewCells) : cells(std::move(previewCells)) {}   // a step that only gives rows
     static LineResult refused(QString why)
     {
         LineResult r;
         r.reason = std::move(why);
         return r;
     }
-    QString row;
+    // Whether the result is a row: a cell that is not blank.
+    bool isRow() const
+    {
+        for (const QString &cell : cells) {
+            if (!cell.trimmed().isEmpty())
+                return true;
+        }
+        return false;
+    }
+    QStringList cells;
     QString reason;
 };
 
@@ -40,14 +50,14 @@ struct RecordStep
     LineLearn learn;
 };
 
-// What reading an article file gave: the preview rows (one TAB-joined text each) with the
+// What reading an article file gave: the preview rows (their cells each) with the
 // numbers of their file lines, the records not taken, the number of lines read, and the outcome.
 struct ReadFileOutcome
 {
     enum class Result { Read, NoLines, Failed };
     Result result = Result::Failed;
     int lines = 0;
-    QStringList rows;
+    QList<QStringList> rows;
     QList<int> rowLines;                                  // the file line of each row, from 1
     std::vector<VyxDataConnector::RowFailure> skipped;   // records not taken, by line
     QString error;   // Failed: the error number, a TAB and the error text
@@ -57,8 +67,8 @@ struct ReadFileOutcome
 };
 
 // The reading frame of both imports. Reads the file's bytes, splits them into lines at CR LF,
-// LF or CR, and hands each line to the format's record step; a step result that is not empty
-// after trimming becomes a preview row, one with a reason a record not taken. learn, when
+// LF or CR, and hands each line to the format's record step; a step result with a cell that is
+// not blank becomes a preview row, one with a reason a record not taken. learn, when
 // given, sees every line while the lines are counted, before the first is parsed. progress(line)
 // after each line, counting every line, taken or not; start(lines) once before the first.
 ReadFileOutcome ReadFile(const QString &path, const LineParse &recordStep,

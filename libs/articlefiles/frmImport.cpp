@@ -335,7 +335,7 @@ bool frmImport::ReadFile(const QString &path)
     std::vector<ui::GridRowData> rows;
     rows.reserve(std::size_t(outcome.rows.size()));
     for (qsizetype i = 0; i < outcome.rows.size(); ++i)
-        rows.push_back({QString::number(outcome.rowLines.value(i)), outcome.rows[i].split(u'\t')});
+        rows.push_back({QString::number(outcome.rowLines.value(i)), std::move(outcome.rows[i])});
     m_skipped = std::move(outcome.skipped);
     m_grid->setRedraw(false);
     m_grid->AddRows(std::move(rows));
@@ -366,6 +366,7 @@ void frmImport::mainWizard_FinishClick()
     m_busy = true;
     VyxDataConnector::RunOutcome outcome;
     std::vector<VyxDataConnector::RowFailure> repeated;
+    VyxDataConnector::ShortenedTexts shortened;
     const int total = m_grid->rowCount();
     {
         WaitCursor wait;
@@ -380,6 +381,7 @@ void frmImport::mainWizard_FinishClick()
         m_repaint.invalidate();
 
         WriterOptions options = writerOptions();
+        options.shortened = &shortened;
         // One system object per run names the station.
         std::shared_ptr<VyxUtils::CSystem> system =
             platform::com::CreateObject<VyxUtils::CSystem>(QStringLiteral("VyxUtils.CSystem"));
@@ -431,9 +433,14 @@ void frmImport::mainWizard_FinishClick()
         std::vector<VyxDataConnector::RowFailure> all = m_skipped;
         all.insert(all.end(), repeated.begin(), repeated.end());
         all.insert(all.end(), outcome.failures.begin(), outcome.failures.end());
+        const int notImported = int(all.size());
+        // The records that landed with a shortened text are listed too, with the field.
+        const std::vector<VyxDataConnector::RowFailure> cut = shortened.landed(outcome);
+        all.insert(all.end(), cut.begin(), cut.end());
         m_wizPane[2]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
         m_wizPane[2]->setHeaderDescription(VyxDataConnector::SummaryText(
-            total + int(m_skipped.size()), int(all.size()), formatName() + QStringLiteral(" Import Assistent")));
+            total + int(m_skipped.size()), notImported, formatName() + QStringLiteral(" Import Assistent"),
+            VyxDataConnector::ShortenedRows(cut)));
         if (!all.empty()) {
             m_txtFehler->setPlainText(VyxDataConnector::FailureList(all));
             m_txtFehler->setVisible(true);

@@ -229,9 +229,20 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             out.skipped.push_back(RowFailure{src.line, aliasOf.value(field, field) + QStringLiteral(" fehlt")});
         };
 
-        const QString ean = Trimmed(value(Col::EAN));
+        // A spreadsheet's text mark before a code is dropped; a code it wrote as a number in
+        // scientific form has lost its digits and refuses the record.
+        const QString ean = CodeText(value(Col::EAN));
+        const QString bestellNr = CodeText(value(Col::BestellNr));
+        auto alias = [&](int c) {
+            const QString &field = ColNames()[std::size_t(c)];
+            return aliasOf.value(field, field);
+        };
         if (ean.isEmpty()) {
             missing(Col::EAN);
+        } else if (IsScientific(ean)) {
+            out.skipped.push_back(RowFailure{src.line, StoredAsNumber(ean, alias(Col::EAN))});
+        } else if (mapped(Col::BestellNr) && IsScientific(bestellNr)) {
+            out.skipped.push_back(RowFailure{src.line, StoredAsNumber(bestellNr, alias(Col::BestellNr))});
         } else if (ean.size() > 30) {
             out.skipped.push_back(RowFailure{src.line, NotAllowed(ean, aliasOf.value(QStringLiteral("EAN")))});
         } else if (Trimmed(value(Col::Bezeichnung)).isEmpty()) {
@@ -300,7 +311,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             put(Col::Bezeichnung, value(Col::Bezeichnung));
             text(Col::LangText);
             if (options.isFilialManager) {
-                put(Col::BestellNr, mapped(Col::BestellNr) ? value(Col::BestellNr) : QString());
+                put(Col::BestellNr, mapped(Col::BestellNr) ? bestellNr : QString());
                 const QString &unit = value(Col::GPEinheit);
                 const QString upper = unit.toUpper();
                 put(Col::GPEinheit, mapped(Col::GPEinheit) && (upper == u"KILO" || upper == u"LITER" || upper == u"METER")
@@ -341,7 +352,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             flag(Col::IsWiegeWare, Dash);
             text(Col::ScanCodes);
             if (options.lieferantUpdate) {
-                put(Col::BestellNr, value(Col::BestellNr));
+                put(Col::BestellNr, bestellNr);
                 number(Col::LieferZeit, QStringLiteral("0"), false);
             }
             if (refused.isEmpty())
@@ -570,7 +581,12 @@ void ArticleWriter::importRow(const PreviewRow &row)
         return truth(c);
     };
     auto amount = [&](int c) { return std::round(num(c) * 10000.0) / 10000.0; };
-    auto text = [&](int c, int n) { return Cut(Trimmed(cell(c)), n); };
+    // Names and descriptions are shortened to their field and the row noted; a key, code or
+    // number that does not fit refuses the row.
+    ShortenedTexts unnoted;
+    ShortenedTexts &shortened = o.shortened ? *o.shortened : unnoted;
+    auto text = [&](int c, int n) { return shortened.fit(row.line, Trimmed(cell(c)), n, d->alias(c)); };
+    auto code = [&](int c, int n) { return FitCode(Trimmed(cell(c)), n, d->alias(c)); };
 
     const QString ean = Trimmed(cell(Col::EAN));
     if (ean.isEmpty())
@@ -614,7 +630,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
 
     if (isNew) {
         set(Col::EAN, ean);
-        set(Col::PLU, given(Col::PLU) ? text(Col::PLU, 30) : QString());
+        set(Col::PLU, given(Col::PLU) ? code(Col::PLU, 30) : QString());
         set(Col::WarenGruppe, given(Col::WarenGruppe) ? text(Col::WarenGruppe, 50) : QStringLiteral("Standardgruppe"));
         set(Col::Bezeichnung, text(Col::Bezeichnung, 100));
         set(Col::LangText, given(Col::LangText) ? text(Col::LangText, 5000) : QString());
@@ -622,9 +638,9 @@ void ArticleWriter::importRow(const PreviewRow &row)
         set(Col::Zusatz2, given(Col::Zusatz2) ? text(Col::Zusatz2, 50) : QString());
         set(Col::Zusatz3, given(Col::Zusatz3) ? text(Col::Zusatz3, 50) : QString());
         set(Col::Menge, given(Col::Menge) ? num(Col::Menge) : 1.0);
-        set(Col::Einheit, given(Col::Einheit) ? text(Col::Einheit, 20) : QStringLiteral("Stück"));
+        set(Col::Einheit, given(Col::Einheit) ? code(Col::Einheit, 20) : QStringLiteral("Stück"));
         set(Col::VEMenge, given(Col::VEMenge) ? num(Col::VEMenge) : 1.0);
-        set(Col::VEEinheit, given(Col::VEEinheit) ? text(Col::VEEinheit, 20) : QStringLiteral("Stück"));
+        set(Col::VEEinheit, given(Col::VEEinheit) ? code(Col::VEEinheit, 20) : QStringLiteral("Stück"));
         set(Col::FileName, given(Col::FileName) ? Trimmed(cell(Col::FileName)) : QString());
         set(Col::SteuerSatz, given(Col::SteuerSatz) ? num(Col::SteuerSatz) : o.fullSteuerSatz);
         set(Col::EKPreis, given(Col::EKPreis) ? net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz) : 0.0);
@@ -636,7 +652,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
             set(Col::VKPreis2, given(Col::VKPreis2) ? net(Col::VKPreis2, o.vkBrutto, Col::SteuerSatz) : 0.0);
             set(Col::VKPreis3, given(Col::VKPreis3) ? net(Col::VKPreis3, o.vkBrutto, Col::SteuerSatz) : 0.0);
         }
-        set(Col::Konto, given(Col::Konto) ? text(Col::Konto, 30) : QString());
+        set(Col::Konto, given(Col::Konto) ? code(Col::Konto, 30) : QString());
         set(Col::SollBestand, given(Col::SollBestand) ? num(Col::SollBestand) : 0.0);
         if (!o.isFilialManager)
             set(Col::IstBestand, given(Col::IstBestand) ? num(Col::IstBestand) : 0.0);
@@ -645,7 +661,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
         set(Col::PfandSteuerSatz, given(Col::PfandSteuerSatz) ? num(Col::PfandSteuerSatz) : o.fullSteuerSatz);
         set(Col::PfandVKPreis,
             given(Col::PfandVKPreis) ? net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz) : 0.0);
-        set(Col::PfandKonto, given(Col::PfandKonto) ? text(Col::PfandKonto, 30) : QString());
+        set(Col::PfandKonto, given(Col::PfandKonto) ? code(Col::PfandKonto, 30) : QString());
         set(Col::IsLager, truthOf(Col::IsLager).value_or(true));
         set(Col::IsRabatt, truthOf(Col::IsRabatt).value_or(true));
         set(Col::IsNegativBuchung, truthOf(Col::IsNegativBuchung).value_or(false));
@@ -656,8 +672,8 @@ void ArticleWriter::importRow(const PreviewRow &row)
         if (o.isEasy)
             set(Col::IsSNAngabe, false);
         if (o.isFilialManager) {
-            set(Col::BestellNr, text(Col::BestellNr, 30));
-            set(Col::GPEinheit, text(Col::GPEinheit, 30));
+            set(Col::BestellNr, code(Col::BestellNr, 30));
+            set(Col::GPEinheit, code(Col::GPEinheit, 30));
             set(Col::GPMenge, num(Col::GPMenge));
         } else {
             set(Col::ScanCodes, given(Col::ScanCodes) ? Trimmed(cell(Col::ScanCodes)) : QString());
@@ -676,16 +692,16 @@ void ArticleWriter::importRow(const PreviewRow &row)
                 return n;
             }();
             if (textGiven(c))
-                set(c, text(c, lengths[std::size_t(c)]));
+                set(c, c == Col::PLU ? code(c, lengths[std::size_t(c)]) : text(c, lengths[std::size_t(c)]));
         }
         if (given(Col::Menge))
             set(Col::Menge, num(Col::Menge));
         if (textGiven(Col::Einheit))
-            set(Col::Einheit, text(Col::Einheit, 20));
+            set(Col::Einheit, code(Col::Einheit, 20));
         if (given(Col::VEMenge))
             set(Col::VEMenge, num(Col::VEMenge));
         if (textGiven(Col::VEEinheit))
-            set(Col::VEEinheit, text(Col::VEEinheit, 20));
+            set(Col::VEEinheit, code(Col::VEEinheit, 20));
         if (textGiven(Col::FileName))
             set(Col::FileName, Trimmed(cell(Col::FileName)));
         if (given(Col::SteuerSatz))
@@ -704,14 +720,14 @@ void ArticleWriter::importRow(const PreviewRow &row)
                 set(Col::VKPreis3, net(Col::VKPreis3, o.vkBrutto, Col::SteuerSatz));
         }
         if (textGiven(Col::Konto))
-            set(Col::Konto, text(Col::Konto, 30));
+            set(Col::Konto, code(Col::Konto, 30));
         if (o.sollBestandUpdate && given(Col::SollBestand))
             set(Col::SollBestand, num(Col::SollBestand));
         if (o.isFilialManager) {
             if (textGiven(Col::BestellNr))
-                set(Col::BestellNr, text(Col::BestellNr, 30));
+                set(Col::BestellNr, code(Col::BestellNr, 30));
             if (textGiven(Col::GPEinheit))
-                set(Col::GPEinheit, text(Col::GPEinheit, 30));
+                set(Col::GPEinheit, code(Col::GPEinheit, 30));
             set(Col::GPMenge, num(Col::GPMenge));
         } else if (o.istBestandUpdate && given(Col::IstBestand)) {
             set(Col::IstBestand, num(Col::IstBestand));
@@ -725,7 +741,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
         if (o.pfandVKUpdate && given(Col::PfandVKPreis))
             set(Col::PfandVKPreis, net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz));
         if (textGiven(Col::PfandKonto))
-            set(Col::PfandKonto, text(Col::PfandKonto, 30));
+            set(Col::PfandKonto, code(Col::PfandKonto, 30));
         for (const int c : {Col::IsLager, Col::IsRabatt, Col::IsNegativBuchung, Col::IsPreisAngabe}) {
             if (const std::optional<bool> t = truthOf(c))
                 set(c, *t);
@@ -774,7 +790,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
                 linkId = links->Fields(0).Value();
             links->MoveNext();
         }
-        const QString bestellNr = Cut(Trimmed(cell(Col::BestellNr)), 50);
+        const QString bestellNr = code(Col::BestellNr, 50);
         ado::ParameterList linkValues{bestellNr};
         QStringList linkColumns{QStringLiteral("BestellNr")};
         if (given(Col::EKPreis)) {

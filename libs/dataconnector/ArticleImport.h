@@ -2,6 +2,7 @@
 
 #include "FieldMapping.h"
 #include "ImportData.h"
+#include "ImportRun.h"
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,8 @@ struct ArticleOptions
     QString maschine;
     qint32 personalNr = 0;
     QString personalName;
+    // Where the writer notes the names and texts it shortened to their field; none: not noted.
+    ShortenedTexts *shortened = nullptr;
 };
 
 struct PrepareOutcome

@@ -27,13 +27,13 @@ const ContactKind &ContactKind::Personal()
          {"Name", P::Copy, "", W::Text, 50},
          {"Vorname", P::Copy, "", W::Text, 50},
          {"Strasse", P::Copy, "", W::Text, 100},
-         {"PLZ", P::Copy, "", W::Text, 10},
+         {"PLZ", P::Copy, "", W::Code, 10},
          {"Ort", P::Copy, "", W::Text, 100},
          {"Land", P::Copy, "", W::Text, 100},
          {"Geburtstag", P::Date, "", W::Date},
-         {"Telefon", P::Copy, "", W::Text, 20},
-         {"Mobil", P::Copy, "", W::Text, 20},
-         {"EMail", P::Copy, "", W::Text, 255},
+         {"Telefon", P::Copy, "", W::Code, 20},
+         {"Mobil", P::Copy, "", W::Code, 20},
+         {"EMail", P::Copy, "", W::Code, 255},
          {"FileName", P::Copy, "", W::TextUncut},
          {"LoginName", P::Copy, "", W::PreviewOnly},
          {"UserGruppe", P::Copy, "", W::PreviewOnly},
@@ -60,30 +60,30 @@ const ContactKind &ContactKind::Kunden()
          {"Zusatz", P::Copy, "", W::Text, 100},
          {"AnsprechPartner", P::Copy, "", W::Text, 100},
          {"Strasse", P::Copy, "", W::Text, 100},
-         {"PLZ", P::Copy, "", W::Text, 10},
+         {"PLZ", P::Copy, "", W::Code, 10},
          {"Ort", P::Copy, "", W::Text, 100},
          {"Land", P::Copy, "", W::Text, 100},
          {"Geburtstag", P::Date, "", W::Date},
-         {"Telefon1", P::Copy, "", W::Text, 20},
-         {"Telefon2", P::Copy, "", W::Text, 20},
-         {"Telefon3", P::Copy, "", W::Text, 20},
-         {"Telefax", P::Copy, "", W::Text, 20},
-         {"EMail", P::Copy, "", W::Text, 255},
-         {"Internet", P::Copy, "", W::Text, 255},
+         {"Telefon1", P::Copy, "", W::Code, 20},
+         {"Telefon2", P::Copy, "", W::Code, 20},
+         {"Telefon3", P::Copy, "", W::Code, 20},
+         {"Telefax", P::Copy, "", W::Code, 20},
+         {"EMail", P::Copy, "", W::Code, 255},
+         {"Internet", P::Copy, "", W::Code, 255},
          {"FreiFeld1", P::Copy, "", W::Text, 50},
          {"FreiFeld2", P::Copy, "", W::Text, 50},
          {"FreiFeld3", P::Copy, "", W::Text, 50},
          {"FileName", P::Copy, "", W::TextUncut},
          {"BankName", P::Copy, "", W::Text, 100},
-         {"BLZ", P::Blz, "", W::Text, 8},
-         {"KontoNr", P::Copy, "", W::Text, 10},
-         {"IBAN", P::Copy, "", W::Text, 30},
-         {"BIC", P::Copy, "", W::Text, 30},
-         {"ZahlArt", P::ZahlArt, "Vorkasse", W::Text, 50},
+         {"BLZ", P::Blz, "", W::Code, 8},
+         {"KontoNr", P::Copy, "", W::Code, 10},
+         {"IBAN", P::Copy, "", W::Code, 30},
+         {"BIC", P::Copy, "", W::Code, 30},
+         {"ZahlArt", P::ZahlArt, "Vorkasse", W::Code, 50},
          {"ZahlZiel", P::Days, "14", W::Whole16},
          {"PreisGruppe", P::NumberOr, "1", W::PreisGruppe},
          {"Rabatt", P::Rabatt, "0", W::Rabatt},
-         {"UstID", P::Copy, "", W::Text, 30},
+         {"UstID", P::Copy, "", W::Code, 30},
          {"IsSteuerBar", P::Flag, "1", W::Flag},
          {"IsGesperrt", P::Flag, "0", W::Flag}},
         false,
@@ -101,28 +101,28 @@ const ContactKind &ContactKind::Lieferanten()
     static const ContactKind kind{
         "tbLieferanten", "LieferantNr", 2147483647,
         "SELECT FieldName, Description, Alias, Align, Typ FROM tbFieldsLieferanten;",
-        {{"KundenNr", P::Copy, "", W::Text, 50},
+        {{"KundenNr", P::Copy, "", W::Code, 50},
          {"Firma", P::Copy, "", W::Text, 100},
          {"Zusatz", P::Copy, "", W::Text, 100},
          {"AnsprechPartner", P::Copy, "", W::Text, 100},
          {"Strasse", P::Copy, "", W::Text, 100},
-         {"PLZ", P::Copy, "", W::Text, 10},
+         {"PLZ", P::Copy, "", W::Code, 10},
          {"Ort", P::Copy, "", W::Text, 100},
          {"Land", P::Copy, "", W::Text, 100},
-         {"Telefon1", P::Copy, "", W::Text, 20},
-         {"Telefon2", P::Copy, "", W::Text, 20},
-         {"Telefon3", P::Copy, "", W::Text, 20},
-         {"Telefax", P::Copy, "", W::Text, 20},
-         {"EMail", P::Copy, "", W::Text, 255},
-         {"Internet", P::Copy, "", W::Text, 255},
+         {"Telefon1", P::Copy, "", W::Code, 20},
+         {"Telefon2", P::Copy, "", W::Code, 20},
+         {"Telefon3", P::Copy, "", W::Code, 20},
+         {"Telefax", P::Copy, "", W::Code, 20},
+         {"EMail", P::Copy, "", W::Code, 255},
+         {"Internet", P::Copy, "", W::Code, 255},
          {"FreiFeld1", P::Copy, "", W::Text, 50},
          {"FreiFeld2", P::Copy, "", W::Text, 50},
          {"FreiFeld3", P::Copy, "", W::Text, 50},
          {"BankName", P::Copy, "", W::Text, 100},
-         {"BLZ", P::Blz, "", W::Text, 8},
-         {"KontoNr", P::Copy, "", W::Text, 10},
-         {"IBAN", P::Copy, "", W::Text, 30},
-         {"BIC", P::Copy, "", W::Text, 30}},
+         {"BLZ", P::Blz, "", W::Code, 8},
+         {"KontoNr", P::Copy, "", W::Code, 10},
+         {"IBAN", P::Copy, "", W::Code, 30},
+         {"BIC", P::Copy, "", W::Code, 30}},
         false,
         {{"LieferantNr", "Sie müssen eine Lieferant-Nr. zuweisen."}, {"Firma", "Sie müssen eine Firma zuweisen."}},
         "Lieferantenimport...",
@@ -296,8 +296,11 @@ public:
     QHash<QString, QString> aliasOf;
 
     QString alias(const QString &field) const { return aliasOf.value(field, field); }
-    // The value the field takes from the trimmed text t.
-    ado::Variant value(const ContactField &field, const QString &t) const;
+    ShortenedTexts unnoted;
+    ShortenedTexts *shortened = &unnoted;
+
+    // The value the field takes from the trimmed text t of the row at line.
+    ado::Variant value(const ContactField &field, const QString &t, int line) const;
 };
 
 ContactWriter::ContactWriter(const ContactKind &kind, std::shared_ptr<ado::Connection> connection, Duplicates mode,
@@ -313,27 +316,38 @@ ContactWriter::ContactWriter(const ContactKind &kind, std::shared_ptr<ado::Conne
 
 ContactWriter::~ContactWriter() = default;
 
-ado::Variant ContactWriter::Private::value(const ContactField &field, const QString &t) const
+void ContactWriter::setShortenedTexts(ShortenedTexts *shortened)
+{
+    d->shortened = shortened ? shortened : &d->unnoted;
+}
+
+ado::Variant ContactWriter::Private::value(const ContactField &field, const QString &t, int line) const
 {
     const QString name = QString::fromLatin1(field.name);
+    // A whole number of 16 bits, through the one number reader: "14,5" days and "30.5" are
+    // refused, never rounded or read with the point as grouping.
     auto whole16 = [&]() -> qint16 {
-        const std::optional<double> v = GermanFormat::parseDouble(t);
+        const NumberReading r = ReadNumber(t);
+        if (!r.isNumber())
+            throw RowRefused(NotANumber(r, t, alias(name)));
+        const std::optional<qint32> v = WholeNumber(t, -32768, 32767);
         if (!v)
-            throw RowRefused(NotANumber(t, alias(name)));
-        const double r = std::nearbyint(*v);   // halves to the even neighbour
-        if (r < -32768.0 || r > 32767.0)
             throw RowRefused(NotAllowed(t, alias(name)));
-        return qint16(r);
+        return qint16(*v);
     };
     switch (field.write) {
     case W::Text:
-        return Cut(t, field.length);
+        return shortened->fit(line, t, field.length, alias(name));
+    case W::Code:
+        return FitCode(t, field.length, alias(name));
     case W::TextUncut:
         return t;
     case W::Date: {
         if (t.isEmpty())
             return ado::Variant::null();
-        const std::optional<QDate> day = Date(t);
+        // The one date field of the contacts is the birthday: its year must be given, and a
+        // two-digit one never puts it in the future.
+        const std::optional<QDate> day = Birthday(t);
         if (!day)
             throw RowRefused(NotADate(t, alias(name)));
         return *day;
@@ -399,11 +413,12 @@ void ContactWriter::importRow(const PreviewRow &row)
             if (field.write == W::PreviewOnly)
                 continue;
             const QString name = QString::fromLatin1(field.name);
-            set(name, d->value(field, Trimmed(row.cell(name))));
+            set(name, d->value(field, Trimmed(row.cell(name)), row.line));
         }
         if (!exists && kind.staff) {
             set(QStringLiteral("IsAdmin"), false);
             set(QStringLiteral("PIN"), QString());
+            // The name as stored: shortened to its 50 characters, as the name itself is.
             set(QStringLiteral("LoginName"), Cut(Trimmed(row.cell(QStringLiteral("Name"))), 50));
             set(QStringLiteral("UserGruppe"), QString());
         }
@@ -420,13 +435,13 @@ void ContactWriter::importRow(const PreviewRow &row)
             if (row.defaults.contains(name) && row.cell(name) == row.defaults.value(name))
                 continue;
             const ado::Variant stored = rs->Fields(name).Value();
-            const ado::Variant wanted = d->value(field, t);
+            const ado::Variant wanted = d->value(field, t, row.line);
             bool differs = true;
             if (stored.isNull() || stored.isEmpty()) {
                 differs = true;
             } else if (field.write == W::Date) {
                 differs = true;
-            } else if (field.write == W::Text || field.write == W::TextUncut) {
+            } else if (field.write == W::Text || field.write == W::Code || field.write == W::TextUncut) {
                 differs = stored.toString() != t;
             } else if (field.write == W::Flag) {
                 differs = stored.toBool() != wanted.toBool();

@@ -3,6 +3,7 @@
 #include "ArticleImport.h"
 #include "FieldMapping.h"
 #include "ImportData.h"
+#include "ImportRun.h"
 
 #include <functional>
 #include <memory>
@@ -30,10 +31,11 @@ struct ContactField
         Blz,           // exactly "0" gives the empty text
     };
     enum class Write {
-        Text,          // trimmed, cut to length
+        Text,          // a descriptive text, trimmed; shortened to length and noted when longer
+        Code,          // a number, code or address, trimmed; longer than length refuses the row
         TextUncut,
-        Date,          // a date; Null for the empty text; any other text refuses the row
-        Whole16,       // a 16-bit whole number
+        Date,          // a birthday (with its year); Null for the empty text; any other text refuses the row
+        Whole16,       // a 16-bit whole number (whole only: "14,5" refuses the row)
         PreisGruppe,   // a 16-bit whole number; 0 becomes 1; 1 to 3 only
         Rabatt,        // currency, 0 to 100
         Flag,          // a 16-bit whole number, or a yes or no word, stored as a Yes/No value
@@ -91,6 +93,8 @@ public:
                   const Mapping &mapping);
     ~ContactWriter();
 
+    // Where the writer notes the names and texts it shortened to their field; none: not noted.
+    void setShortenedTexts(ShortenedTexts *shortened);
     void importRow(const PreviewRow &row);
 
 private:

@@ -53,7 +53,12 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     }
     QStringList &header = records.front().fields;
     if (header.size() < 2) {
-        out.message = QString::fromUtf8(ImportFileText::NoColumns);
+        // A header of one field with commas between names: a file separated by commas.
+        const bool commas = header.size() == 1 && header.front().count(u',') >= 1 &&
+                            std::any_of(records.begin(), records.end(), [](const platform::csv::Record &r) {
+                                return r.fields.size() == 1 && r.fields.front().contains(u',');
+                            });
+        out.message = QString::fromUtf8(commas ? ImportFileText::CommaSeparated : ImportFileText::NoColumns);
         return out;
     }
     // A spreadsheet that ends every line with the separator writes a last field that is empty in
@@ -81,10 +86,14 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     }
     // Columns: the non-blank names in order; an equal name becomes "<Name> (2)", "(3)" ... The
     // search for a free number goes on where the last one for that name ended (the names taken
-    // only grow), so naming takes time in proportion to the header.
+    // only grow), so naming takes time in proportion to the header. A column without a name
+    // is one no field can be assigned: its values are left out of every record.
     QSet<QString> taken;
     QHash<QString, int> nextNumber;
+    std::vector<bool> named;
+    named.reserve(std::size_t(header.size()));
     for (const QString &name : std::as_const(header)) {
+        named.push_back(!isBlank(name));
         if (isBlank(name))
             continue;
         QString key = name;
@@ -99,14 +108,30 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
         taken.insert(key);
         out.data.columns << key;
     }
-    const int columnCount = int(out.data.columns.size());
+    const int fieldCount = int(header.size());
+    const bool allNamed = std::all_of(named.begin(), named.end(), [](bool n) { return n; });
     out.data.rows.reserve(records.size() - 1);
     for (std::size_t i = 1; i < records.size(); ++i) {
         platform::csv::Record &record = records[i];
-        if (record.fields.size() != columnCount) {
-            out.data.skipped.push_back(
-                RowFailure{record.line, QStringLiteral("%1 statt %2 Felder").arg(record.fields.size()).arg(columnCount)});
+        if (!record.valid) {
+            out.data.skipped.push_back(RowFailure{
+                record.line, QStringLiteral("Die Zeile ist kein gültiger Text in der Kodierung der Datei (%1)")
+                                 .arg(doc.encoding)});
             continue;
+        }
+        if (record.fields.size() != fieldCount) {
+            out.data.skipped.push_back(
+                RowFailure{record.line, QStringLiteral("%1 statt %2 Felder").arg(record.fields.size()).arg(fieldCount)});
+            continue;
+        }
+        if (!allNamed) {
+            QStringList cells;
+            cells.reserve(out.data.columns.size());
+            for (qsizetype f = 0; f < record.fields.size(); ++f) {
+                if (named[std::size_t(f)])
+                    cells << std::move(record.fields[f]);
+            }
+            record.fields = std::move(cells);
         }
         out.data.rows.push_back(SourceData::Row{record.line, std::move(record.fields)});
     }

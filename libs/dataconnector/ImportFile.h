@@ -23,6 +23,9 @@ VYXDATACONNECTOR_EXPORT ImportFileOutcome ReadImportFile(
 namespace ImportFileText {
 inline const char *NoColumns = "Import ist nicht möglich, da keine Spalteninformationen in der ersten Zeile stehen. "
                                "Bitte korrigieren Sie diese Datei.";
+inline const char *CommaSeparated =
+    "Import ist nicht möglich: Die Datei scheint durch Kommas getrennt zu sein. Der Import liest Dateien, deren "
+    "Felder durch \";\" oder TAB getrennt sind. Bitte speichern Sie die Datei mit \";\" oder TAB als Trennzeichen.";
 inline const char *NoData = "In dieser Datei sind keine Daten zum Imporieren vorhanden.";
 } // namespace ImportFileText
 

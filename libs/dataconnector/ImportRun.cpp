@@ -145,13 +145,51 @@ std::vector<RowFailure> LeaveOutRepeatedKeys(std::vector<PreviewRow> &rows, cons
     return repeated;
 }
 
-QString SummaryText(int n, int f, const QString &assistant)
+QString ShortenedTexts::fit(int line, const QString &text, int n, const QString &alias)
+{
+    if (text.size() <= n)
+        return text;
+    std::vector<std::pair<QString, int>> &notes = m_notes[line];
+    if (std::none_of(notes.begin(), notes.end(), [&](const auto &note) { return note.first == alias; }))
+        notes.emplace_back(alias, n);
+    return ImportValues::Cut(text, n);
+}
+
+std::vector<RowFailure> ShortenedTexts::landed(const RunOutcome &run) const
+{
+    std::vector<RowFailure> out;
+    if (run.aborted)
+        return out;
+    for (const auto &[line, notes] : m_notes) {
+        const bool failed = std::any_of(run.failures.begin(), run.failures.end(),
+                                        [line = line](const RowFailure &f) { return f.line == line; });
+        if (failed)
+            continue;
+        for (const auto &[alias, n] : notes)
+            out.push_back(RowFailure{line, QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(alias).arg(n)});
+    }
+    return out;
+}
+
+int ShortenedRows(const std::vector<RowFailure> &landed)
+{
+    int rows = 0;
+    for (std::size_t i = 0; i < landed.size(); ++i) {
+        if (i == 0 || landed[i].line != landed[i - 1].line)
+            ++rows;
+    }
+    return rows;
+}
+
+QString SummaryText(int n, int f, const QString &assistant, int s)
 {
     QString text = f > 0 ? QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt %1 "
                                           "Datensätzen konnten %2 nicht importiert werden.")
                                .arg(n)
                                .arg(f)
                          : QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen.");
+    if (s > 0)
+        text += QStringLiteral(" Mit gekürzten Texten importiert (siehe Liste): %1.").arg(s);
     return text + QStringLiteral("\r\n\r\nVielen Dank für die Benutzung des Vyx Group® ") + assistant + u'!';
 }
 

@@ -3,6 +3,7 @@
 #include "ImportData.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace ado {
@@ -38,6 +39,27 @@ VYXDATACONNECTOR_EXPORT RunOutcome RunImport(ado::Connection &connection, const 
                                              const std::function<void(int index)> &beforeRow = {},
                                              const VyxRegeln::SuchStruktur::Struktur *bulkStructure = nullptr);
 
+// What the writers of one run shortened. A descriptive text (a name, a description, a note)
+// longer than its field is shortened to it and its row listed with the field; a key, number or
+// code that does not fit is never shortened (the writers refuse its row, see FitCode), as the
+// shortened text would name another thing.
+class VYXDATACONNECTOR_EXPORT ShortenedTexts
+{
+public:
+    // The text as it fits a field of n characters; a text that does not is cut (never between
+    // the halves of a surrogate pair) and noted for the row's line under the field's alias. A
+    // row the run writes again (its batch ran again) is noted once.
+    QString fit(int line, const QString &text, int n, const QString &alias);
+    void clear() { m_notes.clear(); }
+    // One entry per shortened field of the rows that landed: "<alias> auf <n> Zeichen gekürzt".
+    std::vector<RowFailure> landed(const RunOutcome &run) const;
+
+private:
+    std::map<int, std::vector<std::pair<QString, int>>> m_notes;   // by line: alias and length
+};
+// The number of rows among the entries of ShortenedTexts::landed.
+VYXDATACONNECTOR_EXPORT int ShortenedRows(const std::vector<RowFailure> &landed);
+
 // A file's rows whose key an earlier row of the same file used would write over that record:
 // they are taken out of rows and returned, each listed as "<label> <key> steht schon in Zeile
 // <line of the first>". keyOf gives the key of a row's trimmed field text as the writer finds
@@ -47,9 +69,11 @@ VYXDATACONNECTOR_EXPORT std::vector<RowFailure> LeaveOutRepeatedKeys(
     std::vector<PreviewRow> &rows, const QString &field, const QString &label,
     const std::function<QString(const QString &trimmed)> &keyOf);
 
-// The summary of the last page: n records of the file, f of them not imported, and the thanks
-// for using the wizard named (the CSV import's "Import Assistent").
-VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f, const QString &assistant = QStringLiteral("Import Assistent"));
+// The summary of the last page: n records of the file, f of them not imported, s imported with
+// a shortened text, and the thanks for using the wizard named (the CSV import's "Import
+// Assistent").
+VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f, const QString &assistant = QStringLiteral("Import Assistent"),
+                                            int s = 0);
 // The text of page 4 after a run that was rolled back.
 VYXDATACONNECTOR_EXPORT QString AbortText(const QString &reason);
 // "Zeile <n>: <Grund>" per failure, by line number.

@@ -1,6 +1,10 @@
 #include "ImportValues.h"
 
+#include "ImportData.h"
+
 #include <GermanFormat.h>
+
+#include <cmath>
 
 namespace VyxDataConnector::ImportValues {
 
@@ -10,7 +14,7 @@ namespace {
 // import file, read without the general grammar: its digits as a whole number and a power of ten
 // are both exact doubles, so their quotient is the correctly rounded value, the one the general
 // reading gives too. Nothing for any other text.
-std::optional<double> plainNumber(QStringView text)
+std::optional<double> plainNumber(QStringView text, int *wholeDigits = nullptr, int *decimalDigits = nullptr)
 {
     static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     qsizetype i = 0;
@@ -34,6 +38,10 @@ std::optional<double> plainNumber(QStringView text)
     }
     if (whole == 0 || (comma && decimals == 0) || whole + decimals > 15)
         return std::nullopt;
+    if (wholeDigits)
+        *wholeDigits = whole;
+    if (decimalDigits)
+        *decimalDigits = decimals;
     const double value = double(digits) / Powers[decimals];
     return negative ? -value : value;
 }
@@ -45,6 +53,7 @@ enum class Shape {
     Whole,          // digits, or digits grouped by several points
     Decimal,        // a decimal comma, or a single point that can only be a decimal point
     PointOrGroup,   // a single point before exactly three digits: "1.234"
+    CommaOrGroup,   // a single comma before exactly three digits, no point: "1,234"
 };
 
 struct Parsed
@@ -53,8 +62,18 @@ struct Parsed
     bool negative = false;
     bool comma = false;     // Decimal: the decimal sign is a comma
     QStringView whole;      // digits, grouping points included
-    QStringView fraction;   // digits after the decimal sign (PointOrGroup: the three digits)
+    QStringView fraction;   // digits after the decimal sign (PointOrGroup, CommaOrGroup: the three digits)
 };
+
+// The most digits before the decimal sign a number of an import file may have: beyond them a
+// double no longer holds every digit (and the money type holds none of them).
+constexpr qsizetype MaxWholeDigits = 17;
+
+// Grouping needs one to three digits before the sign, the first of them not a zero.
+bool mayGroup(QStringView whole)
+{
+    return whole.size() >= 1 && whole.size() <= 3 && whole.front() != u'0';
+}
 
 // The blanks a number may stand between: the space, the tab, and the non-breaking spaces that
 // spreadsheets put between an amount and its currency.
@@ -153,7 +172,9 @@ Parsed parse(QStringView text, Unit unit)
         const bool wholeOk = whole.contains(u'.') ? isGrouped(whole) : isDigits(whole);
         if (!wholeOk || !isDigits(fraction) || (whole.isEmpty() && fraction.isEmpty()))
             return p;
-        p.shape = Shape::Decimal;
+        p.shape = !zeroDecimals && fraction.size() == 3 && !whole.contains(u'.') && mayGroup(whole)
+                      ? Shape::CommaOrGroup
+                      : Shape::Decimal;
         p.comma = true;
         p.whole = whole;
         p.fraction = fraction;
@@ -182,9 +203,7 @@ Parsed parse(QStringView text, Unit unit)
         return p;
     p.whole = whole;
     p.fraction = fraction;
-    // Grouping needs one to three digits before the point, the first of them not a zero.
-    const bool mayGroup = whole.size() >= 1 && whole.size() <= 3 && whole.front() != u'0';
-    p.shape = fraction.size() == 3 && mayGroup ? Shape::PointOrGroup : Shape::Decimal;
+    p.shape = fraction.size() == 3 && mayGroup(whole) ? Shape::PointOrGroup : Shape::Decimal;
     return p;
 }
 
@@ -213,9 +232,11 @@ void NumberColumns::learn(std::size_t column, QStringView value)
 
 NumberColumn NumberColumns::operator[](std::size_t column) const
 {
-    if (column < m_columns.size() && (m_columns[column].m_comma || m_columns[column].m_point))
-        return m_columns[column];
-    return m_file;
+    NumberColumn c = column < m_columns.size() && (m_columns[column].m_comma || m_columns[column].m_point)
+                         ? m_columns[column]
+                         : m_file;
+    c.m_ofFile = true;
+    return c;
 }
 
 NumberReading ReadNumber(QStringView value, const NumberColumn &column, Unit unit)
@@ -236,6 +257,17 @@ NumberReading ReadNumber(QStringView value, const NumberColumn &column, Unit uni
         }
         digits = p.whole.toString() + (column.decimalPoint() ? QStringLiteral(",") : QString()) + p.fraction.toString();
         break;
+    case Shape::CommaOrGroup:
+        // The mirror of "1.234": grouping where the column writes decimal points and no decimal
+        // comma; a decimal comma where it writes decimal commas and no point, and in a value
+        // that is no file's (a preview cell, written the German way).
+        if (column.ofFile() && column.decimalComma() == column.decimalPoint()) {
+            r.result = NumberReading::Result::Ambiguous;
+            return r;
+        }
+        digits = p.whole.toString() + (column.ofFile() && column.decimalPoint() ? QString() : QStringLiteral(",")) +
+                 p.fraction.toString();
+        break;
     case Shape::Whole:
         digits = p.whole.toString().remove(u'.');
         break;
@@ -244,6 +276,11 @@ NumberReading ReadNumber(QStringView value, const NumberColumn &column, Unit uni
         if (!p.fraction.isEmpty())
             digits += u',' + p.fraction.toString();
         break;
+    }
+    const qsizetype comma = digits.indexOf(u',');
+    if ((comma < 0 ? digits.size() : comma) > MaxWholeDigits) {
+        r.result = NumberReading::Result::TooLarge;
+        return r;
     }
     const QString text = p.negative ? u'-' + digits : digits;
     const std::optional<double> v = GermanFormat::parseDouble(text);
@@ -259,7 +296,13 @@ NumberReading ReadNumber(QStringView value, const NumberColumn &column, Unit uni
 
 std::optional<QString> NumberText(const QString &value, const NumberColumn &column, Unit unit)
 {
-    if (plainNumber(value))
+    // The plain form is read at once, except "1,234" in a file's column that may not write
+    // decimal commas.
+    int whole = 0;
+    int decimals = 0;
+    if (plainNumber(value, &whole, &decimals) &&
+        !(decimals == 3 && column.ofFile() && !(column.decimalComma() && !column.decimalPoint()) &&
+          mayGroup(QStringView(value).mid(value.startsWith(u'-') ? 1 : 0, whole))))
         return value;
     NumberReading r = ReadNumber(value, column, unit);
     if (!r.isNumber())
@@ -279,6 +322,25 @@ std::optional<Currency> Amount(const QString &value)
 {
     const std::optional<QString> text = NumberText(value);
     return text ? GermanFormat::CCur(*text) : std::nullopt;
+}
+
+std::optional<double> CompanyRate(QStringView value, const std::vector<double> &rates)
+{
+    const NumberReading r = ReadNumber(value, {}, Unit::Percent);
+    if (!r.isNumber())
+        return std::nullopt;
+    for (const double rate : rates) {
+        if (rate > 0 && std::llround(rate * 100.0) == std::llround(r.value * 100.0))
+            return rate;
+    }
+    return std::nullopt;
+}
+
+QString VatCodeRefused(const QString &value, const QString &where)
+{
+    if (value.trimmed().isEmpty())
+        return QStringLiteral("MwSt-Kennzeichen fehlt (%1)").arg(where);
+    return QStringLiteral("'%1' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (%2)").arg(value, where);
 }
 
 QString Trimmed(const QString &text)
@@ -304,6 +366,45 @@ QString Cut(const QString &text, int n)
     return text.left(end);
 }
 
+QString CodeText(const QString &value)
+{
+    const QString code = Trimmed(value);
+    return code.startsWith(u'\'') ? Trimmed(code.sliced(1)) : code;
+}
+
+bool IsScientific(QStringView code)
+{
+    code = code.trimmed();
+    qsizetype e = code.indexOf(u'E', 0, Qt::CaseInsensitive);
+    if (e <= 0 || e + 1 >= code.size())
+        return false;
+    QStringView mantissa = code.left(e);
+    QStringView exponent = code.sliced(e + 1);
+    if (exponent.front() == u'+' || exponent.front() == u'-')
+        exponent = exponent.sliced(1);
+    if (exponent.isEmpty() || !isDigits(exponent))
+        return false;
+    qsizetype sign = mantissa.indexOf(u',');
+    if (sign < 0)
+        sign = mantissa.indexOf(u'.');
+    if (sign < 0)
+        return isDigits(mantissa);
+    return sign > 0 && isDigits(mantissa.left(sign)) && isDigits(mantissa.sliced(sign + 1)) &&
+           mantissa.size() > sign + 1;
+}
+
+QString StoredAsNumber(const QString &value, const QString &alias)
+{
+    return QStringLiteral("%1 '%2' ist als Zahl gespeichert: die Spalte als Text exportieren").arg(alias, value);
+}
+
+QString FitCode(const QString &text, int n, const QString &alias)
+{
+    if (text.size() > n)
+        throw RowRefused(QStringLiteral("'%1' ist länger als %2 Zeichen (%3)").arg(text).arg(n).arg(alias));
+    return text;
+}
+
 std::optional<qint32> WholeKey(const QString &trimmed)
 {
     if (trimmed.isEmpty())
@@ -324,11 +425,69 @@ std::optional<qint32> WholeKey(const QString &trimmed)
     return qint32(value);
 }
 
+namespace {
+
+// The date part of a value, without a time of day after it ("01.05.1980 00:00:00", "1.5.1980
+// 14:30"); the value itself when it has none. Nothing for a time of day that is none.
+std::optional<QStringView> datePart(QStringView value)
+{
+    value = value.trimmed();
+    const qsizetype blank = value.indexOf(u' ');
+    if (blank < 0)
+        return value;
+    if (!GermanFormat::parseTime(value.sliced(blank + 1)))
+        return std::nullopt;
+    return value.left(blank);
+}
+
+} // namespace
+
 std::optional<QDate> Date(const QString &text)
 {
     if (Trimmed(text).isEmpty())
         return std::nullopt;
-    return GermanFormat::parseDate(text);
+    const std::optional<QStringView> date = datePart(text);
+    return date ? GermanFormat::parseDate(*date) : std::nullopt;
+}
+
+std::optional<QDate> Birthday(const QString &text, QDate today)
+{
+    const std::optional<QStringView> date = datePart(text);
+    if (!date)
+        return std::nullopt;
+    // Day, month and year, each given.
+    QList<QStringView> parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= date->size(); ++i) {
+        if (i == date->size() || (*date)[i] == u'.' || (*date)[i] == u'/' || (*date)[i] == u'-') {
+            parts << date->sliced(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (parts.size() != 3 || parts[0].isEmpty() || parts[2].isEmpty())
+        return std::nullopt;
+    std::optional<QDate> day = GermanFormat::parseDate(*date, today);
+    if (!day)
+        return std::nullopt;
+    // A two-digit year is the last that does not put the day on or after today.
+    if (parts[0].size() != 4 && parts[2].size() == 2) {
+        const int yy = day->year() % 100;
+        QDate recent(2000 + yy, day->month(), day->day());
+        if (!recent.isValid() || recent >= today)
+            recent = QDate(1900 + yy, day->month(), day->day());
+        if (!recent.isValid())
+            return std::nullopt;
+        day = recent;
+    }
+    return day;
+}
+
+std::optional<qint32> WholeNumber(const QString &text, qint32 min, qint32 max)
+{
+    const NumberReading r = ReadNumber(text);
+    if (!r.isNumber() || r.value != std::trunc(r.value) || r.value < min || r.value > max)
+        return std::nullopt;
+    return qint32(r.value);
 }
 
 QString NotANumber(const QString &value, const QString &alias)
@@ -339,11 +498,11 @@ QString NotANumber(const QString &value, const QString &alias)
 std::optional<bool> Flag(const QString &text)
 {
     const QString t = text.trimmed().toLower();
-    for (const char16_t *yes : {u"ja", u"j", u"wahr", u"x", u"1"}) {
+    for (const char16_t *yes : {u"ja", u"j", u"wahr", u"true", u"x", u"1"}) {
         if (t == yes)
             return true;
     }
-    for (const char16_t *no : {u"nein", u"n", u"falsch", u"0"}) {
+    for (const char16_t *no : {u"nein", u"n", u"falsch", u"false", u"0"}) {
         if (t == no)
             return false;
     }
@@ -368,6 +527,8 @@ QString NotADate(const QString &value, const QString &alias)
 
 QString NotANumber(const NumberReading &reading, const QString &value, const QString &alias)
 {
+    if (reading.result == NumberReading::Result::TooLarge)
+        return TooLarge(value, alias);
     if (reading.result == NumberReading::Result::Ambiguous)
         return QStringLiteral("'%1' ist keine eindeutige Zahl (%2)").arg(value, alias);
     return NotANumber(value, alias);
@@ -376,6 +537,11 @@ QString NotANumber(const NumberReading &reading, const QString &value, const QSt
 QString NotAllowed(const QString &value, const QString &alias)
 {
     return QStringLiteral("'%1' ist als %2 nicht zulässig").arg(value, alias);
+}
+
+QString TooLarge(const QString &value, const QString &alias)
+{
+    return QStringLiteral("'%1' ist zu groß (%2)").arg(value, alias);
 }
 
 } // namespace VyxDataConnector::ImportValues

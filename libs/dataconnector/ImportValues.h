@@ -20,7 +20,11 @@ namespace VyxDataConnector::ImportValues {
 // ("2.89", "1.5"); a single point followed by exactly three digits ("1.234") is read as its
 // column writes its decimals: grouping where they are commas and none a point, the decimal
 // sign where they are points and none a comma, ambiguous elsewhere (see NumberColumns for a
-// column whose values show no decimal sign); several points are grouping ("1.234.567").
+// column whose values show no decimal sign); several points are grouping ("1.234.567"). The
+// mirror holds for a single comma before exactly three digits ("1,234") in a file's column:
+// grouping where the decimals are points and none a comma, ambiguous where the column (and
+// the file) show both or neither; a value of no file (a preview cell) reads it as 1,234. More
+// than 15 digits before the decimal sign are beyond what a field holds (TooLarge).
 // Blanks around and one sign, before or after the digits, are allowed; grouping must come in
 // threes. Anything else (an exponent, a second comma, a point after the comma) is no number.
 class VYXDATACONNECTOR_EXPORT NumberColumn
@@ -31,11 +35,15 @@ public:
     void learn(QStringView value);
     bool decimalComma() const { return m_comma; }
     bool decimalPoint() const { return m_point; }
+    // Whether the column is a file's (from NumberColumns): there "1,234" is read as the column
+    // writes its decimals too; a column of no file is a preview cell's, written the German way.
+    bool ofFile() const { return m_ofFile; }
 
 private:
     friend class NumberColumns;
     bool m_comma = false;
     bool m_point = false;
+    bool m_ofFile = false;
 };
 
 // The number columns of one file, by column number. Each learns from its own values; a column
@@ -64,7 +72,7 @@ enum class Unit { None, Currency, Percent };
 
 struct NumberReading
 {
-    enum class Result { Number, Empty, Ambiguous, NotANumber };
+    enum class Result { Number, Empty, Ambiguous, NotANumber, TooLarge };
     Result result = Result::Empty;
     QString text;   // Number: the value with a decimal comma and no grouping ("1234,5", "-1,00")
     double value = 0;
@@ -76,7 +84,8 @@ struct NumberReading
 VYXDATACONNECTOR_EXPORT NumberReading ReadNumber(QStringView value, const NumberColumn &column = {},
                                                  Unit unit = Unit::None);
 // Why a value is refused as a number of the field named alias: "'<value>' ist keine Zahl
-// (<alias>)" or "'<value>' ist keine eindeutige Zahl (<alias>)".
+// (<alias>)", "'<value>' ist keine eindeutige Zahl (<alias>)" or "'<value>' ist zu groß
+// (<alias>)".
 VYXDATACONNECTOR_EXPORT QString NotANumber(const NumberReading &reading, const QString &value, const QString &alias);
 
 // A number text as ReadNumber reads it, with a decimal comma and no grouping. Nothing when the
@@ -89,17 +98,46 @@ VYXDATACONNECTOR_EXPORT std::optional<double> Number(const QString &value);
 // decimals (as CCur).
 VYXDATACONNECTOR_EXPORT std::optional<Currency> Amount(const QString &value);
 
+// A VAT rate written where a file has a code ("7%", "19", "7,0 %"): the rate it stands for when
+// that is one of rates (compared at two decimals; rates of 0 or below are none), else nothing.
+VYXDATACONNECTOR_EXPORT std::optional<double> CompanyRate(QStringView value, const std::vector<double> &rates);
+// Why a record's VAT code is refused, the field named by where ("Feld 34"): "MwSt-Kennzeichen
+// fehlt (<where>)" for a blank one, else "'<value>' ist kein MwSt-Kennzeichen und kein Steuersatz
+// der Firma (<where>)".
+VYXDATACONNECTOR_EXPORT QString VatCodeRefused(const QString &value, const QString &where);
+
 // Blanks (the space character only) removed at both ends.
 VYXDATACONNECTOR_EXPORT QString Trimmed(const QString &text);
 // The first n characters, never between the halves of a surrogate pair.
 VYXDATACONNECTOR_EXPORT QString Cut(const QString &text, int n);
+// A code (EAN, order number) as a spreadsheet exports it: trimmed, without the apostrophe before
+// it that marks a text cell ("'4006010000012").
+VYXDATACONNECTOR_EXPORT QString CodeText(const QString &value);
+// Whether a code is written as a number in scientific form ("4,00601E+12", "4.00601e+012"), as
+// a spreadsheet writes a code column it holds as numbers: its digits are lost.
+VYXDATACONNECTOR_EXPORT bool IsScientific(QStringView code);
+// "<alias> '<value>' ist als Zahl gespeichert: die Spalte als Text exportieren"
+VYXDATACONNECTOR_EXPORT QString StoredAsNumber(const QString &value, const QString &alias);
+
+// A key, number or code for a field of n characters: the text when it fits; else throws
+// RowRefused with "'<text>' ist länger als <n> Zeichen (<alias>)" (never shortened: shortened,
+// it would name another thing).
+VYXDATACONNECTOR_EXPORT QString FitCode(const QString &text, int n, const QString &alias);
 
 // An optional sign followed by decimal digits only, inside 32 bits; else nothing.
 VYXDATACONNECTOR_EXPORT std::optional<qint32> WholeKey(const QString &trimmed);
-// A date under German rules ("31.12.1980"), else nothing.
+// A date under German rules ("31.12.1980"), also with the time of day a spreadsheet writes
+// after it ("01.05.1980 00:00:00"), which is left aside; else nothing.
 VYXDATACONNECTOR_EXPORT std::optional<QDate> Date(const QString &text);
-// A yes or no as German spreadsheets write it, blanks around and letter case aside: "ja", "j",
-// "wahr", "x" and "1" are yes; "nein", "n", "falsch" and "0" are no; else nothing.
+// A birthday: a date as Date reads it, with its year ("5.3." is none); a two-digit year is the
+// last one that puts the day before today ("19.12.26" is 1926 on 19.12.2026).
+VYXDATACONNECTOR_EXPORT std::optional<QDate> Birthday(const QString &text, QDate today = QDate::currentDate());
+// A whole number from min to max as the number reader reads it ("14", " 30 "); "14,5", "30.5",
+// a text and a number outside give nothing.
+VYXDATACONNECTOR_EXPORT std::optional<qint32> WholeNumber(const QString &text, qint32 min, qint32 max);
+// A yes or no as spreadsheets write it, blanks around and letter case aside: "ja", "j",
+// "wahr", "true", "x" and "1" are yes; "nein", "n", "falsch", "false" and "0" are no; else
+// nothing.
 VYXDATACONNECTOR_EXPORT std::optional<bool> Flag(const QString &text);
 // A flag's file value as the imports' previews show it: a number as it stands, a yes or no
 // (Flag) as "1" or "0", whenEmpty for an empty or blank value, and any other text as it stands,
@@ -111,5 +149,7 @@ VYXDATACONNECTOR_EXPORT QString FlagText(const QString &value, const QString &wh
 VYXDATACONNECTOR_EXPORT QString NotANumber(const QString &value, const QString &alias);
 VYXDATACONNECTOR_EXPORT QString NotADate(const QString &value, const QString &alias);
 VYXDATACONNECTOR_EXPORT QString NotAllowed(const QString &value, const QString &alias);
+// "'<value>' ist zu groß (<alias>)": a number beyond what its field holds.
+VYXDATACONNECTOR_EXPORT QString TooLarge(const QString &value, const QString &alias);
 
 } // namespace VyxDataConnector::ImportValues

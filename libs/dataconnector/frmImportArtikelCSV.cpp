@@ -225,7 +225,9 @@ std::function<void(const PreviewRow &)> frmImportArtikelCSV::writer(const Mappin
     std::shared_ptr<VyxUtils::CSystem> system =
         platform::com::CreateObject<VyxUtils::CSystem>(QStringLiteral("VyxUtils.CSystem"));
     m_maschine = system ? system->ComputerName() : QString();
-    auto articleWriter = std::make_shared<ArticleWriter>(m_import->ADOConnection(), options(), mapping);
+    ArticleOptions o = options();
+    o.shortened = &m_shortened;
+    auto articleWriter = std::make_shared<ArticleWriter>(m_import->ADOConnection(), o, mapping);
     return [articleWriter](const PreviewRow &row) { articleWriter->importRow(row); };
 }
 

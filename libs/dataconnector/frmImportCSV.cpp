@@ -502,6 +502,7 @@ void frmImportCSV::mainWizard_FinishClick()
             outcome.abortReason = QStringLiteral("Die Verbindung zur Datenbank ist nicht geöffnet.");
         } else {
             try {
+                m_shortened.clear();
                 const std::function<void(const PreviewRow &)> importRow = writer(mapping);
                 outcome = RunImport(
                     *connection, rows, importRow,
@@ -529,9 +530,14 @@ void frmImportCSV::mainWizard_FinishClick()
             all.insert(all.end(), m_prepareSkipped.begin(), m_prepareSkipped.end());
             all.insert(all.end(), repeated.begin(), repeated.end());
             all.insert(all.end(), outcome.failures.begin(), outcome.failures.end());
+            const int notImported = int(all.size());
+            // The records that landed with a shortened text are listed too, with the field.
+            const std::vector<RowFailure> cut = m_shortened.landed(outcome);
+            all.insert(all.end(), cut.begin(), cut.end());
             const int n = int(m_source.rows.size() + m_source.skipped.size());
             m_wizPane[4]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
-            m_wizPane[4]->setHeaderDescription(SummaryText(n, int(all.size())));
+            m_wizPane[4]->setHeaderDescription(
+                SummaryText(n, notImported, QStringLiteral("Import Assistent"), ShortenedRows(cut)));
             if (!all.empty()) {
                 m_txtFehler->setPlainText(FailureList(all));
                 m_txtFehler->setVisible(true);

@@ -92,6 +92,8 @@ protected:
     platform::ui::DataGrid *m_sevResult = nullptr;
     QVBoxLayout *m_page4Layout = nullptr;
     QPlainTextEdit *m_txtFehler = nullptr;
+    // What the run's writer shortened, emptied before each run; the writer notes into it.
+    ShortenedTexts m_shortened;
 
 private:
     bool ReadImportFile(const QString &fileName);

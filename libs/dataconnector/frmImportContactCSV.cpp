@@ -99,6 +99,7 @@ PrepareOutcome frmImportContactCSV::prepare(const SourceData &source, const Mapp
 std::function<void(const PreviewRow &)> frmImportContactCSV::writer(const Mapping &mapping)
 {
     auto contactWriter = std::make_shared<ContactWriter>(m_kind, m_import->ADOConnection(), duplicates(), mapping);
+    contactWriter->setShortenedTexts(&m_shortened);
     return [contactWriter](const PreviewRow &row) { contactWriter->importRow(row); };
 }
 

@@ -4,17 +4,21 @@
 
 namespace VyxMDEDaten {
 
-double Item::ReadAnzahl(const QString &text)
+std::optional<double> Item::ReadAnzahl(const QString &text)
 {
+    if (text.trimmed().isEmpty())
+        return 1.0;
     QString german = text;
     german.replace(QLatin1Char('.'), QLatin1Char(','));
-    return GermanFormat::CDbl(german).value_or(1.0);
+    return GermanFormat::CDbl(german);
 }
 
-QDate Item::ReadDatum(const QString &text)
+std::optional<QDate> Item::ReadDatum(const QString &text)
 {
     const QDate today = QDate::currentDate();
-    return GermanFormat::parseDate(text, today).value_or(today);
+    if (text.trimmed().isEmpty())
+        return today;
+    return GermanFormat::parseDate(text, today);
 }
 
 QTime Item::ReadZeit(const QString &text)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 namespace VyxMDEDaten {
 
 // One record read from the scanner or a text file: the article code as read, the quantity and
@@ -20,11 +22,12 @@ public:
     QDate Datum;
     QTime Zeit;
 
-    // The fields of a read record. The quantity takes "." as the decimal comma and is 1 when
-    // it is no number; an unreadable day is today, an unreadable time the current time in
-    // whole seconds. German rules whatever the machine's locale.
-    static double ReadAnzahl(const QString &text);
-    static QDate ReadDatum(const QString &text);
+    // The fields of a read record, German rules whatever the machine's locale. The quantity
+    // takes "." as the decimal comma and is 1 when it is empty (one scan, one article); a text
+    // that is no number ("12 Stk", "abc") is none. An empty day is today, one that is no date
+    // is none. An unreadable time is the current time in whole seconds.
+    static std::optional<double> ReadAnzahl(const QString &text);
+    static std::optional<QDate> ReadDatum(const QString &text);
     static QTime ReadZeit(const QString &text);
 
     // The text forms the unknown-article file gets: "2,5", "24.12.2008", "14:05:30".

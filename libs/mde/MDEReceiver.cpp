@@ -34,18 +34,38 @@ MDEReceiver::Step MDEReceiver::Take(char c)
     return step;
 }
 
-std::optional<Item> ReadRecord(const QString &line)
+std::optional<Item> ReadRecord(const QString &line, QString *why)
 {
     const QStringList fields = line.split(QLatin1Char(';'));
     if (fields.size() != 4)
         return std::nullopt;
+    const std::optional<double> anzahl = Item::ReadAnzahl(fields.at(1));
+    const std::optional<QDate> datum = Item::ReadDatum(fields.at(2));
+    if (!anzahl || !datum) {
+        if (why)
+            *why = !anzahl ? QStringLiteral("'%1' ist keine Zahl (Anzahl)").arg(fields.at(1))
+                           : QStringLiteral("'%1' ist kein Datum (Datum)").arg(fields.at(2));
+        return std::nullopt;
+    }
     Item item;
     item.Key = fields.at(0);
     item.EAN = fields.at(0);
-    item.Anzahl = Item::ReadAnzahl(fields.at(1));
-    item.Datum = Item::ReadDatum(fields.at(2));
+    item.Anzahl = *anzahl;
+    item.Datum = *datum;
     item.Zeit = Item::ReadZeit(fields.at(3));
     return item;
+}
+
+bool IsHeaderLine(const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char(';'));
+    if (fields.size() != 4)
+        return false;
+    for (const QChar c : line) {
+        if (c.isDigit())
+            return false;
+    }
+    return true;
 }
 
 } // namespace VyxMDEDaten

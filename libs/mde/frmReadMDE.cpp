@@ -182,10 +182,19 @@ void frmReadMDE::setWatchdogInterval(int milliseconds)
 
 bool frmReadMDE::AddRecord(const QString &line)
 {
-    const std::optional<Item> read = ReadRecord(line);
-    if (read)
+    QString why;
+    const std::optional<Item> read = ReadRecord(line, &why);
+    if (read) {
         m_mde.items().Add(read->Key) = *read;
-    return read.has_value();
+        return true;
+    }
+    // A record whose quantity or date cannot be read is never booked: it is filed with its
+    // reason beside it and counted with the records not booked.
+    if (!why.isEmpty()) {
+        m_mde.unreadable() << line + QLatin1Char(';') + why;
+        return true;
+    }
+    return false;
 }
 
 void frmReadMDE::setBusy(bool busy)
@@ -315,6 +324,9 @@ void frmReadMDE::cmdLoadFromFile_Click()
         lines.removeLast();
     // A line of a file that is no record (more or fewer than four fields) is kept to be filed
     // with the unknown articles; a line of blanks alone is none.
+    // A first line of field names is the file's header, not a record.
+    if (!lines.isEmpty() && IsHeaderLine(lines.constFirst()))
+        lines.removeFirst();
     for (const QString &line : std::as_const(lines)) {
         if (!AddRecord(line) && !line.trimmed().isEmpty())
             m_mde.unreadable() << line;

@@ -43,8 +43,9 @@ public:
     explicit frmReadMDE(CMDE &mde, QWidget *parent = nullptr);
     ~frmReadMDE() override;
 
-    // One read record "EAN;Anzahl;Datum;Zeit" into the device object's records; a line of
-    // more or fewer than four fields is skipped (false).
+    // One read record "EAN;Anzahl;Datum;Zeit" into the device object's records; a record whose
+    // quantity or date cannot be read goes with its reason to the lines filed unbooked; a line
+    // of more or fewer than four fields is skipped (false).
     bool AddRecord(const QString &line);
 
     // The watchdog's interval (6000 ms unless a test shortens it).

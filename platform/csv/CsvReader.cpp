@@ -19,6 +19,24 @@ namespace {
 
 enum class Source { Utf8, Windows1252 };
 
+// Whether the bytes hold a character of two to four bytes in UTF-8: text of a code page writes
+// its letters in one byte each, and the pairs UTF-8 makes of them ("Ã¼") are no words. A file
+// without a byte-order mark that holds one is UTF-8, also where one of its lines is not (that
+// line is refused, never read in another code page with the rest garbled).
+bool holdsUtf8Characters(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0xC2 || b > 0xF4)
+            continue;
+        const qsizetype length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (i + length <= size && QByteArrayView(bytes.data() + i, length).isValidUtf8())
+            return true;
+    }
+    return false;
+}
+
 // The bytes the parser reads: UTF-8 text, or the file's own Windows-1252 bytes, which are
 // decoded field by field (the separator, the quote and the line ends are the same bytes in both).
 QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source)
@@ -34,7 +52,7 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source
         const QString text = decoder.decode(bytes);
         return text.toUtf8();
     }
-    if (readsAsUtf8(bytes)) {
+    if (readsAsUtf8(bytes) || holdsUtf8Characters(bytes)) {
         encoding = QStringLiteral("UTF-8");
         return bytes;
     }
@@ -121,6 +139,8 @@ struct Collector
 {
     Document *doc = nullptr;
     Source source = Source::Utf8;
+    bool checkUtf8 = false; // UTF-8 text not valid throughout: each field is checked
+    bool invalid = false;   // a field of the current record is not valid UTF-8
     int line = 1;           // the line the next record starts on
     int recordLine = 1;
     int extraLines = 0;     // line breaks inside the quoted fields of the current record
@@ -139,6 +159,8 @@ void onField(void *data, size_t length, void *user)
         c->recordLine = c->line;
     }
     c->extraLines += lineBreaks(raw, qsizetype(length));
+    if (c->checkUtf8 && !QByteArrayView(raw, qsizetype(length)).isValidUtf8())
+        c->invalid = true;
     c->fields << c->texts.text(raw, qsizetype(length), c->source, c->fields.size());
     c->lastWasCR = false;
 }
@@ -149,7 +171,8 @@ void onRecordEnd(int terminator, void *user)
     if (c->inRecord) {
         // The next record most likely has as many fields.
         const qsizetype count = c->fields.size();
-        c->doc->records.push_back(Record{c->recordLine, std::move(c->fields)});
+        c->doc->records.push_back(Record{c->recordLine, std::move(c->fields), !c->invalid});
+        c->invalid = false;
         c->fields = QStringList();
         c->fields.reserve(count);
         c->inRecord = false;
@@ -198,6 +221,7 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
     Collector collector;
     collector.doc = &doc;
     collector.source = source;
+    collector.checkUtf8 = source == Source::Utf8 && !text.isValidUtf8();
     constexpr qsizetype Chunk = 1 << 16;
     const qsizetype total = text.size();
     bool failed = false;

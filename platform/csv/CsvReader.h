@@ -17,6 +17,7 @@ struct Record
 {
     int line = 0;
     QStringList fields;
+    bool valid = true;   // false: its bytes are not valid in the file's encoding (UTF-8)
 };
 
 struct Document
@@ -42,7 +43,9 @@ PLATFORM_CSV_EXPORT bool readsAsUtf8(QByteArrayView bytes);
 // hold the separator, line breaks and doubled quotes; a quote or an apostrophe anywhere else
 // is an ordinary character; no blank is trimmed. A record ends at CR LF, LF or CR; an empty
 // line gives no record. Encoding: a UTF-8 or UTF-16 byte-order mark decides, else text that is
-// valid UTF-8 is read as UTF-8, anything else as Windows-1252.
+// valid UTF-8, or holds characters of UTF-8 beside bytes that are none, is read as UTF-8,
+// anything else as Windows-1252. A record of a UTF-8 file with bytes that are no UTF-8 is
+// marked not valid.
 // progress (may be empty) gets the bytes parsed so far and the total, now and then.
 PLATFORM_CSV_EXPORT Document readFile(const QString &path, QChar separator,
                                       const std::function<void(qint64 done, qint64 total)> &progress = {});

@@ -165,6 +165,7 @@ TEST_F(LauncherTest, TheLinkedImportsRunTheirWizardAndRebuildTheTree)
     QByteArray busch(128, ' ');
     busch.replace(47, 4, "5002");
     busch.replace(61, 2, "17");
+    busch.replace(68, 1, "1");   // the full rate's VAT code: a record without one is refused
     busch.replace(69, 14, "00001000000200");
     const Case cases[] = {{"ExtraBNN", bnn.join(';'), "Getränke"}, {"ExtraBuschData", busch, "Autobahnen"}};
     openWindow();

@@ -139,7 +139,7 @@ protected:
             const QStringList fields = record.split(QLatin1Char(';'));
             VyxMDEDaten::Item &item = task.MDE().items().Add(fields.at(0));
             item.EAN = fields.at(0);
-            item.Anzahl = VyxMDEDaten::Item::ReadAnzahl(fields.at(1));
+            item.Anzahl = VyxMDEDaten::Item::ReadAnzahl(fields.at(1)).value_or(0.0);
         }
         task.BookItems();
         return task.ErrorCount();

@@ -35,8 +35,8 @@ VyxDataConnector::RunOutcome runFile(ado::Connection &connection, const QString 
     const articlefiles::ReadFileOutcome read =
         articlefiles::ReadFile(file, [&](QByteArrayView line) { return record.Line(line); });
     std::vector<VyxDataConnector::PreviewRow> rows;
-    for (const QString &text : read.rows)
-        rows.push_back(articlefiles::RowFromText(articlefiles::FileKind::BNN, text, int(rows.size()) + 1));
+    for (const QStringList &cells : read.rows)
+        rows.push_back(articlefiles::RowFromCells(articlefiles::FileKind::BNN, cells, int(rows.size()) + 1));
     articlefiles::WriterOptions options;
     options.kind = articlefiles::FileKind::BNN;
     options.lieferantUpdate = true;

@@ -13,9 +13,9 @@
 namespace articlefilestest {
 namespace {
 
-QString cells(const QStringList &list)
+const QStringList &cells(const QStringList &list)
 {
-    return list.join(u'\t');
+    return list;
 }
 
 // The row of buschArticle() with the host's rates 19 and 7.
@@ -38,9 +38,9 @@ TEST(BuschDataRecordStep, LinesBecomeRows)
         const char *what;
         QByteArray line;
         double full, half;
-        QString row;   // empty: no row
+        QStringList row;   // empty: no row
     };
-    const QString none;
+    const QStringList none;
     QByteArray blankFirst = buschArticle();
     blankFirst[0] = ' ';
     QByteArray digitFirst = buschArticle();
@@ -50,15 +50,14 @@ TEST(BuschDataRecordStep, LinesBecomeRows)
         {"full record", buschArticle(), 19, 7, cells(buschRow())},
         {"127 characters", buschArticle().left(127), 19, 7, none},
         {"129 characters", buschArticle() + ' ', 19, 7, none},
-        {"128 blanks", QByteArray(128, ' '), 19, 7,
-         cells({"", "", "Standardgruppe", "", "1", stueck, "1", stueck, "0,0", "", ""})},
+        {"128 blanks", QByteArray(128, ' '), 19, 7, none},
         // Fields are cut where the file has them, whatever the first character is.
         {"record beginning with a blank", blankFirst, 19, 7, cells(buschRow())},
         {"record beginning with a digit", digitFirst, 19, 7, cells(buschRow())},
         {"VAT code 2", buschArticle("4006381333931", "2"), 19, 7, cells(with(buschRow(), 8, "7,0"))},
-        {"VAT code 3", buschArticle("4006381333931", "3"), 19, 7, cells(with(buschRow(), 8, "0,0"))},
-        {"VAT code 0", buschArticle("4006381333931", "0"), 19, 7, cells(with(buschRow(), 8, "0,0"))},
-        {"VAT code blank", buschArticle("4006381333931", " "), 19, 7, cells(with(buschRow(), 8, "0,0"))},
+        // A rate written in the code's place counts when it is one of the two.
+        {"VAT rate 7", buschArticle("4006381333931", "7"), 19, 7, cells(with(buschRow(), 8, "7,0"))},
+        {"VAT rate 7, no such rate", buschArticle("4006381333931", "7"), 19, 0, none},
         {"host's rates unset", buschArticle(), 0, 0, cells(with(buschRow(), 8, "0,0"))},
         {"prices of blanks", buschArticle("4006381333931", "1", "       ", "       "), 19, 7,
          cells(with(with(buschRow(), 9, ""), 10, ""))},
@@ -72,12 +71,12 @@ TEST(BuschDataRecordStep, LinesBecomeRows)
          cells(with(buschRow(), 9, "0,12"))},
         {"prices 1234567 and 0000001", buschArticle("4006381333931", "1", "1234567", "0000001"), 19, 7,
          cells(with(with(buschRow(), 9, "12345,67"), 10, "0,01"))},
-        {"packing 12ab", buschRecord({{48, "1"}, {64, "12ab"}}), 19, 7,
-         cells({"1", "", "Standardgruppe", "", "1", stueck, "1", stueck, "0,0", "", ""})},
-        {"group 90", buschRecord({{48, "1"}, {62, "90"}, {64, "0001"}}), 19, 7,
-         cells({"1", "", "Standardgruppe", "", "1", stueck, "0001", stueck, "0,0", "", ""})},
-        {"group 09, EAN of blanks", buschRecord({{62, "09"}}), 19, 7,
-         cells({"", "", "Standardgruppe", "", "1", stueck, "1", stueck, "0,0", "", ""})},
+        {"packing 12ab", buschRecord({{48, "1"}, {64, "12ab"}, {69, "2"}}), 19, 7,
+         cells({"1", "", "Standardgruppe", "", "1", stueck, "1", stueck, "7,0", "", ""})},
+        {"group 90", buschRecord({{48, "1"}, {62, "90"}, {64, "0001"}, {69, "2"}}), 19, 7,
+         cells({"1", "", "Standardgruppe", "", "1", stueck, "0001", stueck, "7,0", "", ""})},
+        {"group 09, EAN of blanks", buschRecord({{62, "09"}, {69, "1"}}), 19, 7,
+         cells({"", "", "Standardgruppe", "", "1", stueck, "1", stueck, "19,0", "", ""})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,11 +100,16 @@ TEST(BuschDataRecordStep, RecordsNotTakenAreNamed)
         {"one character", "x", "1 statt 128 Zeichen"},
         {"empty line", "", ""},
         {"blanks only", "   \t ", ""},
+        {"128 blanks", QByteArray(128, ' '), ""},
+        // The VAT code is read as the format defines it: anything else refuses the record.
+        {"VAT code 3", buschArticle("4006381333931", "3"), "'3' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Stelle 69)"},
+        {"VAT code 0", buschArticle("4006381333931", "0"), "'0' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Stelle 69)"},
+        {"VAT code blank", buschArticle("4006381333931", " "), "MwSt-Kennzeichen fehlt (Stelle 69)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const articlefiles::LineResult result = VyxBuschData::BuschDataRecord(19, 7).Record(c.line);
-        EXPECT_EQ(result.row, QString());
+        EXPECT_EQ(result.cells, QStringList());
         EXPECT_EQ(result.reason, c.reason);
     }
 }
@@ -149,10 +153,10 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
     {
         const char *what;
         QByteArray line;
-        QString row;      // empty: no row
+        QStringList row;   // empty: no row
         QString reason;   // a record not taken; empty with an empty row: no record at all
     };
-    const QString none;
+    const QStringList none;
     QStringList base = bnnRow();
     base[2] = QString::fromUtf8("Nudeln, Trockenfrüchte, Müsli");
     const auto article = [](QList<Field> extra) {
@@ -162,44 +166,75 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
         return bnnRecord(fields);
     };
     const Case cases[] = {
-        {"70 fields", bnnArticle(), cells(base), none},
-        {"69 fields", bnnRecord({{5, "4012345000016"}, {7, "x"}}, 69),
-         cells({"4012345000016", "", "Standardgruppe", "x", "", "1,00", "", "1,00", "", "0,0", "0.00", "0,00"}), none},
+        {"70 fields", bnnArticle(), cells(base), QString()},
+        {"69 fields", bnnRecord({{5, "4012345000016"}, {7, "x"}, {34, "3"}}, 69),
+         cells({"4012345000016", "", "Standardgruppe", "x", "", "1,00", "", "1,00", "", "10,7", "0.00", "0,00"}), QString()},
         {"68 fields", bnnRecord({{5, "4012345000016"}}, 68), none, "68 statt 69 oder 70 Felder"},
         {"71 fields", bnnRecord({{5, "4012345000016"}}, 71), none, "71 statt 69 oder 70 Felder"},
-        {"heading line", "BNN;3;0;20260101;Artikelliste", none, none},
-        {"closing line", ";;99", none, none},
-        {"empty line", "", none, none},
-        {"line of separators", bnnRecord({}), none, none},
+        {"heading line", "BNN;3;0;20260101;Artikelliste", none, QString()},
+        {"closing line", ";;99", none, QString()},
+        {"empty line", "", none, QString()},
+        {"line of separators", bnnRecord({}), none, QString()},
         {"field 5 of blanks", bnnRecord({{5, "   "}, {7, "x"}}), none, "EAN fehlt"},
         {"EAN of 31 characters", article({{5, QByteArray(31, '4')}}), none,
          QString::fromUtf8("'%1' ist als EAN nicht zulässig").arg(QString(31, u'4'))},
-        {"EAN with blanks kept", article({{5, " 4012345000016 "}}), cells(with(base, 0, " 4012345000016 ")), none},
-        {"quantities empty", article({{25, ""}, {23, ""}}), cells(with(with(base, 5, "1,00"), 7, "1,00")), none},
+        {"EAN with blanks kept", article({{5, " 4012345000016 "}}), cells(with(base, 0, " 4012345000016 ")), QString()},
+        {"quantities empty", article({{25, ""}, {23, ""}}), cells(with(with(base, 5, "1,00"), 7, "1,00")), QString()},
         {"quantity no number", article({{25, "St"}}), none, "'St' ist keine Zahl (Menge)"},
-        {"quantity 2,5", article({{25, "2,5"}}), cells(with(base, 5, "2,50")), none},
-        {"quantity 2.5", article({{25, "2.5"}}), cells(with(base, 5, "2,50")), none},
-        {"purchase price empty", article({{38, ""}}), cells(with(base, 10, "0.00")), none},
+        {"quantity 2,5", article({{25, "2,5"}}), cells(with(base, 5, "2,50")), QString()},
+        {"quantity 2.5", article({{25, "2.5"}}), cells(with(base, 5, "2,50")), QString()},
+        {"purchase price empty", article({{38, ""}}), cells(with(base, 10, "0.00")), QString()},
         {"purchase price no number", article({{38, "n/a"}}), none, "'n/a' ist keine Zahl (EK Preis)"},
-        {"sale price with a decimal point", article({{36, "2.89"}}), cells(with(base, 11, "2,89")), none},
-        {"sale price with grouping and comma", article({{36, "1.290,00"}}), cells(with(base, 11, "1290,00")), none},
+        {"sale price with a decimal point", article({{36, "2.89"}}), cells(with(base, 11, "2,89")), QString()},
+        {"sale price with grouping and comma", article({{36, "1.290,00"}}), cells(with(base, 11, "1290,00")), QString()},
         {"sale price that may be either", article({{36, "1.290"}}), none, "'1.290' ist keine eindeutige Zahl (VK Preis)"},
-        {"sale price from field 37", article({{36, "-"}, {37, "3,49"}}), cells(with(base, 11, "3,49")), none},
-        {"sale price from neither, both empty", article({{36, ""}}), cells(with(base, 11, "0,00")), none},
+        {"sale price from field 37", article({{36, "-"}, {37, "3,49"}}), cells(with(base, 11, "3,49")), QString()},
+        {"sale price from neither, both empty", article({{36, ""}}), cells(with(base, 11, "0,00")), QString()},
         {"sale price from neither, a word", article({{36, ""}, {37, "x"}}), none, "'x' ist keine Zahl (VK Preis)"},
-        {"sale price 2,499", article({{36, "2,499"}}), cells(with(base, 11, "2,50")), none},
-        {"VAT code 2", article({{34, "2"}}), cells(with(base, 9, "19,0")), none},
-        {"VAT code 3", article({{34, "3"}}), cells(with(base, 9, "10,7")), none},
-        {"VAT code 0", article({{34, "0"}}), cells(with(base, 9, "0,0")), none},
-        {"VAT code empty", article({{34, ""}}), cells(with(base, 9, "0,0")), none},
+        // "2,499" read alone: neither the field nor the line has shown how it writes decimals.
+        {"sale price 2,499", article({{36, "2,499"}}), none, "'2,499' ist keine eindeutige Zahl (VK Preis)"},
+        {"sale price 2,49", article({{36, "2,49"}}), cells(with(base, 11, "2,49")), QString()},
+        {"VAT code 2", article({{34, "2"}}), cells(with(base, 9, "19,0")), QString()},
+        {"VAT code 3", article({{34, "3"}}), cells(with(base, 9, "10,7")), QString()},
+        {"EAN in scientific form", article({{5, "4,00601E+12"}}), none,
+         "EAN '4,00601E+12' ist als Zahl gespeichert: die Spalte als Text exportieren"},
+        // A code is trimmed; a rate in its place counts when it is one of the three; anything
+        // else refuses the record, never 0 %.
+        {"VAT code 1 with a blank", article({{34, "1 "}}), cells(base), QString()},
+        {"VAT rate 7%", article({{34, "7%"}}), cells(base), QString()},
+        {"VAT rate 19", article({{34, "19"}}), cells(with(base, 9, "19,0")), QString()},
+        {"VAT rate 10,7 %", article({{34, "10,7 %"}}), cells(with(base, 9, "10,7")), QString()},
+        {"VAT rate 16 not the company's", article({{34, "16"}}), none,
+         "'16' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Feld 34)"},
+        {"VAT code 0", article({{34, "0"}}), none, "'0' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Feld 34)"},
+        {"VAT code 4", article({{34, "4"}}), none, "'4' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Feld 34)"},
+        {"VAT code empty", article({{34, ""}}), none, "MwSt-Kennzeichen fehlt (Feld 34)"},
+        {"VAT code blank", article({{34, "  "}}), none, "MwSt-Kennzeichen fehlt (Feld 34)"},
+        // A price the money type cannot hold refuses its record, never becomes 0.
+        {"sale price 1000000000000000", article({{36, "1000000000000000"}}), none,
+         QString::fromUtf8("'1000000000000000' ist zu groß (VK Preis)")},
+        {"sale price 99999999999999999999,00", article({{36, "99999999999999999999,00"}}), none,
+         QString::fromUtf8("'99999999999999999999,00' ist zu groß (VK Preis)")},
+        {"sale price from field 37 too large", article({{36, ""}, {37, "1000000000000000"}}), none,
+         QString::fromUtf8("'1000000000000000' ist zu groß (VK Preis)")},
+        {"purchase price too large", article({{38, "1000000000000000,00"}}), none,
+         QString::fromUtf8("'1000000000000000,00' ist zu groß (EK Preis)")},
+        {"sale price beyond the money type", article({{36, "999999999999999"}}), none,
+         QString::fromUtf8("'999999999999999' ist zu groß (VK Preis)")},
+        {"quantity of 30 digits", article({{25, "123456789012345678901234567890"}}), none,
+         QString::fromUtf8("'123456789012345678901234567890' ist zu groß (Menge)")},
+        {"largest sale price", article({{36, "922337203685,47"}}), cells(with(base, 11, "922337203685,47")), QString()},
+        // A TAB inside a text stays in its cell.
+        {"TAB inside the long text", article({{8, "Bienenwachs\t20 cm"}}), cells(with(base, 4, "Bienenwachs\t20 cm")),
+         QString()},
         // Quotes and apostrophes go before the split: a ";" between quotes splits like any other.
-        {"quotes removed", article({{7, "\"M\x81sli\" Kn\x84uter's"}}), cells(with(base, 3, QString::fromUtf8("Müsli Knäuters"))), none},
+        {"quotes removed", article({{7, "\"M\x81sli\" Kn\x84uter's"}}), cells(with(base, 3, QString::fromUtf8("Müsli Knäuters"))), QString()},
         {"quoted separator", article({{7, "\"a;b\""}}), none, "71 statt 69 oder 70 Felder"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const articlefiles::LineResult result = bnnStep().Record(c.line);
-        EXPECT_EQ(result.row, c.row);
+        EXPECT_EQ(result.cells, c.row);
         EXPECT_EQ(result.reason, c.reason);
     }
 }
@@ -215,8 +250,8 @@ TEST(BNNRecordStep, APointBeforeThreeDigitsIsReadAsTheColumnWritesItsDecimals)
     const QByteArray others = bnnArticle("4012345000023", "1", "2,99", "1.50");
     step.Learn(grouped);
     step.Learn(others);
-    EXPECT_EQ(step.Record(others).row.split(u'\t').mid(10), (QStringList{"1,50", "2,99"}));
-    EXPECT_EQ(step.Record(grouped).row.split(u'\t').mid(10), (QStringList{"1,23", "1234,00"}))
+    EXPECT_EQ(step.Record(others).cells.mid(10), (QStringList{"1,50", "2,99"}));
+    EXPECT_EQ(step.Record(grouped).cells.mid(10), (QStringList{"1,23", "1234,00"}))
         << "the purchase prices write points, the sale prices commas";
 
     VyxBNN::BNNRecord mixed = bnnStep();
@@ -224,21 +259,21 @@ TEST(BNNRecordStep, APointBeforeThreeDigitsIsReadAsTheColumnWritesItsDecimals)
     for (const QByteArray &line : {grouped, others, commaEk})
         mixed.Learn(line);
     const articlefiles::LineResult result = mixed.Record(grouped);
-    EXPECT_EQ(result.row, QString());
+    EXPECT_EQ(result.cells, QStringList());
     EXPECT_EQ(result.reason, "'1.234' ist keine eindeutige Zahl (EK Preis)") << "the purchase prices write both";
 
     // Quantities without decimals ("1.000" among "1"), in a file whose prices write commas.
     VyxBNN::BNNRecord file = bnnStep();
-    const QByteArray thousand = bnnRecord({{5, "4012345000047"}, {23, "1.000"}, {25, "1.000"}, {36, "2,49 EUR"},
+    const QByteArray thousand = bnnRecord({{5, "4012345000047"}, {23, "1.000"}, {25, "1.000"}, {34, "1"}, {36, "2,49 EUR"},
                                            {38, "EUR 1,20"}});
     for (const QByteArray &line : {thousand, bnnArticle("4012345000054", "1", "12,-", "8,10")})
         file.Learn(line);
-    const QStringList cells = file.Record(thousand).row.split(u'\t');
+    const QStringList cells = file.Record(thousand).cells;
     ASSERT_EQ(cells.size(), 12);
     EXPECT_EQ(cells[5], "1000,00");
     EXPECT_EQ(cells[7], "1000,00");
     EXPECT_EQ(cells.mid(10), (QStringList{"1,20", "2,49"})) << "a currency beside the prices";
-    EXPECT_EQ(file.Record(bnnArticle("4012345000054", "1", "12,-", "8,10")).row.split(u'\t').value(11), "12,00");
+    EXPECT_EQ(file.Record(bnnArticle("4012345000054", "1", "12,-", "8,10")).cells.value(11), "12,00");
 }
 
 // A file in UTF-8 writes "€" beside its prices in UTF-8: the decimals of those prices count
@@ -246,15 +281,15 @@ TEST(BNNRecordStep, APointBeforeThreeDigitsIsReadAsTheColumnWritesItsDecimals)
 TEST(BNNRecordStep, PricesWithTheEuroSignOfAUtf8FileTellTheirDecimals)
 {
     VyxBNN::BNNRecord step = bnnStep();
-    const QByteArray grouped = bnnRecord({{5, "4012345000061"}, {7, "Haferflocken Gro\xC3\x9F" "blatt"},
+    const QByteArray grouped = bnnRecord({{5, "4012345000061"}, {7, "Haferflocken Gro\xC3\x9F" "blatt"}, {34, "2"},
                                           {36, "1.250 \xE2\x82\xAC"}, {38, "2,49\xC2\xA0\xE2\x82\xAC"}});
-    const QByteArray comma = bnnRecord({{5, "4012345000078"}, {7, "M\xC3\xBCsli"}, {36, "2,99 \xE2\x82\xAC"},
+    const QByteArray comma = bnnRecord({{5, "4012345000078"}, {7, "M\xC3\xBCsli"}, {34, "2"}, {36, "2,99 \xE2\x82\xAC"},
                                         {38, "1,20 \xE2\x82\xAC"}});
     step.Learn(grouped);
     step.Learn(comma);
     const articlefiles::LineResult result = step.Record(grouped);
     EXPECT_EQ(result.reason, QString());
-    const QStringList cells = result.row.split(u'\t');
+    const QStringList cells = result.cells;
     ASSERT_EQ(cells.size(), 12);
     EXPECT_EQ(cells[3], QString::fromUtf8("Haferflocken Großblatt"));
     EXPECT_EQ(cells.mid(10), (QStringList{"2,49", "1250,00"}));
@@ -279,7 +314,7 @@ TEST(BNNRecordStep, ProductGroupsWithoutAndWithGroupFile)
                                       {"01", "01 - Backwaren"}, {"456", "0456 - Standardgruppe"},
                                       {"12", "12 - Standardgruppe"}, {"  ", "Standardgruppe"}})
         EXPECT_EQ(withFile.GetWarenGruppe(QString::fromLatin1(code)), QString::fromUtf8(group)) << code;
-    EXPECT_EQ(withFile.Line(bnnArticle()).split(u'\t').value(2), QString::fromUtf8("0605 - Müsli"));
+    EXPECT_EQ(withFile.Line(bnnArticle()).value(2), QString::fromUtf8("0605 - Müsli"));
 }
 
 } // namespace

@@ -443,8 +443,8 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
         frmImport &form = *run.form;
         control<platform::ui::CaptionEdit>(form, "sevFileName")
             ->setText(file(QStringLiteral("utf8.bnn"),
-                           {c.start, bnnRecord({{5, "4012345000016"}, {7, c.name}, {36, "2,99"}}),
-                            bnnRecord({{5, "4012345000023"}, {7, c.other}, {36, "1,99"}}), ";;99"}));
+                           {c.start, bnnRecord({{5, "4012345000016"}, {7, c.name}, {34, "1"}, {36, "2,99"}}),
+                            bnnRecord({{5, "4012345000023"}, {7, c.other}, {34, "1"}, {36, "1,99"}}), ";;99"}));
         next(form);
         ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
         platform::ui::DataGrid *grid = form.grid();
@@ -488,6 +488,78 @@ TEST_F(WizardTest, BuschDataRecordsOfAnotherLengthAreCountedAndNamed)
                              "Zeile 4: '00007x0' ist keine Zahl (EKPreis)\n"
                              "Zeile 9: 60 statt 128 Zeichen"));
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), "4");
+}
+
+// Supplier files as they come: a VAT code is taken as the format defines it (or as one of the
+// company's rates written in its place), a TAB inside a text stays in its cell, and a record
+// whose code, price, unit or EAN cannot be taken as the file means is listed with its reason;
+// a name longer than its field is shortened and its record listed as shortened.
+TEST_F(WizardTest, SupplierRecordsAreTakenAsTheyMeanOrListedWithTheirReason)
+{
+    const QByteArray longName(120, 'N');
+    const QByteArray longUnit(25, 'U');
+    auto bnn = [](const QByteArray &ean, QList<Field> extra) {
+        QList<Field> fields{{5, ean}, {7, "Kerze"}, {23, "1"}, {24, "St"}, {25, "1"}, {34, "2"}, {36, "4,20"}, {38, "2,10"}};
+        fields += extra;
+        return bnnRecord(fields);
+    };
+    Run run = open(FileKind::BNN);
+    frmImport &form = *run.form;
+    control<platform::ui::CaptionEdit>(form, "sevFileName")
+        ->setText(file(QStringLiteral("lieferant.bnn"),
+                       {bnn("4200000000011", {{8, "Bienenwachs\t20 cm"}}), bnn("4200000000028", {{34, "7%"}}),
+                        bnn("4200000000035", {{34, "0"}}), bnn("4200000000042", {{36, "99999999999999999999,00"}}),
+                        bnn("4200000000059", {{7, longName}}), bnn("4200000000066", {{24, longUnit}}),
+                        bnn("4,00601E+12", {})}));
+    next(form);
+    ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+    platform::ui::DataGrid *grid = form.grid();
+    ASSERT_EQ(grid->rowCount(), 4);
+    auto cell = [&](int row, const char *key) { return grid->Row(row)->cell(QString::fromLatin1(key)); };
+    EXPECT_EQ(cell(1, "LangText"), "Bienenwachs\t20 cm");
+    EXPECT_EQ(cell(1, "SteuerSatz"), "19,0") << "the cells after the TAB stay where they are";
+    EXPECT_EQ(cell(1, "EKPreis"), "2,10");
+    EXPECT_EQ(cell(1, "VKPreis"), "4,20");
+    EXPECT_EQ(cell(2, "SteuerSatz"), "7,0");
+    next(form);
+    form.mainWizard_FinishClick();
+    EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 7 Datensätzen "
+                                "konnten 4 nicht importiert werden. Mit gekürzten Texten importiert (siehe Liste): 1."
+                                "\r\n\r\nVielen Dank für die Benutzung des Vyx Group® BNN Import Assistent!"));
+    EXPECT_EQ(control<QPlainTextEdit>(form, "txtFehler")->toPlainText(),
+              QString::fromUtf8("Zeile 3: '0' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Feld 34)\n"
+                                "Zeile 4: '99999999999999999999,00' ist zu groß (VK Preis)\n"
+                                "Zeile 5: Bezeichnung auf 100 Zeichen gekürzt\n"
+                                "Zeile 6: '%1' ist länger als 20 Zeichen (Einheit)\n"
+                                "Zeile 7: EAN '4,00601E+12' ist als Zahl gespeichert: die Spalte als Text exportieren")
+                  .arg(QString::fromLatin1(longUnit)));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, SteuerSatz, LangText, length(Bezeichnung), "
+                                   "round(VKPreis1 * (1 + SteuerSatz / 100), 2) FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{"4200000000011|19.0|Bienenwachs\t20 cm|5|4.2", "4200000000028|7.0||5|4.2",
+                           "4200000000059|19.0||100|4.2"}));
+
+    // Busch Data: a TAB inside the name, and a record without a VAT code of the format.
+    Run busch = open(FileKind::BuschData);
+    control<platform::ui::CaptionEdit>(*busch.form, "sevFileName")
+        ->setText(file(QStringLiteral("busch.txt"),
+                       {buschRecord({{8, "A1"}, {19, "Kerze\t12 Stk"}, {48, "4200000000080"}, {62, "85"}, {64, "0012"},
+                                     {69, "1"}, {70, "0000199"}, {77, "0000399"}}),
+                        buschArticle("4200000000097", "0"), buschArticle("4200000000103", " ")}));
+    next(*busch.form);
+    ASSERT_EQ(busch.form->grid()->rowCount(), 1);
+    const platform::ui::GridRow *row = busch.form->grid()->Row(1);
+    EXPECT_EQ(row->cell(QStringLiteral("Bezeichnung")), "Kerze\t12 Stk");
+    EXPECT_EQ(row->cell(QStringLiteral("SteuerSatz")), "19,0");
+    EXPECT_EQ(row->cell(QStringLiteral("EKPreis")), "1,99");
+    EXPECT_EQ(row->cell(QStringLiteral("VKPreis")), "3,99");
+    next(*busch.form);
+    busch.form->mainWizard_FinishClick();
+    EXPECT_EQ(control<QPlainTextEdit>(*busch.form, "txtFehler")->toPlainText(),
+              QString::fromUtf8("Zeile 2: '0' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Stelle 69)\n"
+                                "Zeile 3: MwSt-Kennzeichen fehlt (Stelle 69)"));
+    EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung, SteuerSatz FROM tbArtikel WHERE EAN='4200000000080';")),
+              "Kerze\t12 Stk|19.0");
 }
 
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)

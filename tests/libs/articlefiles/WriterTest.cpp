@@ -32,7 +32,7 @@ protected:
     {
         std::vector<VyxDataConnector::PreviewRow> preview;
         for (const QString &text : rows)
-            preview.push_back(articlefiles::RowFromText(o.kind, text, int(preview.size()) + 1));
+            preview.push_back(articlefiles::RowFromCells(o.kind, text.split(u'\t'), int(preview.size()) + 1));
         articlefiles::ImportArtikel writer(*gConnection, o);
         // As the wizard runs it: the article search structure kept in bulk.
         const VyxDataConnector::RunOutcome run = VyxDataConnector::RunImport(

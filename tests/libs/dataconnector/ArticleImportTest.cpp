@@ -90,6 +90,48 @@ TEST_F(ArticleImportTest, NumbersOfASpreadsheetExportAreReadAsItsColumnsWriteThe
                            "3|Milch|0.5|1.07|5.0"}));
 }
 
+// A spreadsheet export as shops bring it: "1,234" among decimal points is 1234 (the mirror of
+// "1.234" among decimal commas); a number beyond what its field holds is refused, never stored
+// as 1,23e29; an EAN the spreadsheet stored as a number is refused with what to do, and its text
+// mark before an EAN is dropped; a unit that does not fit refuses its record, while a name that
+// does not fit is shortened and its record listed as shortened.
+TEST_F(ArticleImportTest, ValuesAreStoredAsTheFileMeansThemOrRefusedWithTheirReason)
+{
+    ArticleOptions o = articleOptions();
+    ShortenedTexts shortened;
+    o.shortened = &shortened;
+    const QString longName(120, u'N');
+    const QString longUnit(25, u'U');
+    const QString thirty = QStringLiteral("123456789012345678901234567890");
+    const std::vector<RowFailure> failures = importArticles(
+        {"EAN;Bezeichnung;Einheit;VKPreis1;IstBestand",
+         "4300000000011;Kerze;St;2.99;1",                   // 2
+         "4300000000028;Leuchter;St;1,234;2",               // 3: grouping beside decimal points
+         "'4006010000012;Docht;St;0.50;3",                  // 4: a text mark before the EAN
+         "4,00601E+12;Wachs;St;1.20;4",                     // 5: an EAN stored as a number
+         "4300000000035;" + longName + ";St;1.50;5",        // 6: a name too long
+         "4300000000042;Halter;" + longUnit + ";1.50;6",    // 7: a unit too long
+         "4300000000059;Schale;St;1.50;" + thirty},         // 8: beyond what a field holds
+        o);
+    std::vector<std::pair<int, QString>> got;
+    for (const RowFailure &f : failures)
+        got.emplace_back(f.line, f.reason);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{
+                       {5, QString::fromUtf8("EAN Code '4,00601E+12' ist als Zahl gespeichert: die Spalte als Text exportieren")},
+                       {7, QString::fromUtf8("'%1' ist länger als 20 Zeichen (Einheit)").arg(longUnit)},
+                       {8, QString::fromUtf8("'%1' ist zu groß (Ist Bestand)").arg(thirty)}}));
+    RunOutcome run;
+    run.failures = failures;
+    const std::vector<RowFailure> cut = shortened.landed(run);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].line, 6);
+    EXPECT_EQ(cut[0].reason, QString::fromUtf8("Artikelname auf 100 Zeichen gekürzt"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, length(Bezeichnung), VKPreis1, IstBestand FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{"4006010000012|5|0.5|3.0", "4300000000011|5|2.99|1.0", "4300000000028|8|1234.0|2.0",
+                           "4300000000035|100|1.5|5.0"}));
+}
+
 TEST_F(ArticleImportTest, UpdateBoxesDecideWhatAnExistingArticleTakes)
 {
     ASSERT_TRUE(importArticles({"EAN;Bezeichnung;VKPreis2;VKPreis3;PfandVKPreis;SollBestand;IstBestand;Konto",

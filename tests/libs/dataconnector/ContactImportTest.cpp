@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 
 #include <Connection.h>
+#include <ImportRun.h>
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,24 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
     const std::vector<RowFailure> failures = importContacts(
         ContactKind::Kunden(),
         {"KundenNr;Name;ZahlZiel;Rabatt;PreisGruppe;UstID;IsGesperrt;IsSteuerBar",
-         " 17 ;Siebzehn;14,5;2.5;0;" + ust25 + ";J;n",   // 2
+         " 17 ;Siebzehn;14;2.5;0;" + ust25 + ";J;n",     // 2
          "17a;x;1;0;1;;;",                                // 3
          "17,5;x;1;0;1;;;",                               // 4
          "   ;x;1;0;1;;;",                                // 5
          "0;x;1;0;1;;;",                                  // 6
          "-3;x;1;0;1;;;",                                 // 7
          "1000000000;x;1;0;1;;;",                         // 8
-         "18;Achtzehn;15,5;0;7;;;",                       // 9
+         "18;Achtzehn;15;0;7;;;",                         // 9
          "19;Neunzehn;1;150;1;;;",                        // 10
          "20;Zwanzig;1;0;3;;-1;ja",                       // 11
          "21;Einundzwanzig;1;0;1;;j;",                    // 12
          ";leer;1;0;1;;;",                                // 13
-         "22;Zweiundzwanzig;1;1.250;1;;;"},               // 14: the column's decimals are points
+         "22;Zweiundzwanzig;1;1.250;1;;;",                // 14: the column's decimals are points
+         // Payment term and price group are whole numbers, read by the one number reader.
+         "23;x;14,5;0;1;;;",                              // 15
+         "24;x;30.5;0;1;;;",                              // 16
+         "25;x;1;0;1.5;;;",                               // 17
+         "26;Sechsundzwanzig;30;0;2;;FALSE;TRUE"},        // 18: an English spreadsheet's flags
         Duplicates::UpdateChanges);
     std::vector<std::pair<int, QString>> got;
     for (const RowFailure &f : failures)
@@ -46,12 +52,62 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
         {9, QString::fromUtf8("'7' ist als Preisgruppe nicht zulässig")},
         {10, QString::fromUtf8("'150' ist als Rabatt nicht zulässig")},
         {13, QString::fromUtf8("Kunden-Nr fehlt")},
+        {15, QString::fromUtf8("'14,5' ist als Zahlungsziel nicht zulässig")},
+        {16, QString::fromUtf8("'30.5' ist als Zahlungsziel nicht zulässig")},
+        {17, QString::fromUtf8("'1.5' ist als Preisgruppe nicht zulässig")},
     };
     EXPECT_EQ(got, expected);
     EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, ZahlZiel, Rabatt, PreisGruppe, length(UstID), IsGesperrt, "
                                    "IsSteuerBar, ZahlArt FROM tbKunden ORDER BY KundenNr;")),
               (QStringList{"17|Siebzehn|14|2.5|1|25|-1|0|Vorkasse", "20|Zwanzig|1|0.0|3|0|-1|-1|Vorkasse",
-                           "21|Einundzwanzig|1|0.0|1|0|-1|-1|Vorkasse", "22|Zweiundzwanzig|1|1.25|1|0|0|-1|Vorkasse"}));
+                           "21|Einundzwanzig|1|0.0|1|0|-1|-1|Vorkasse", "22|Zweiundzwanzig|1|1.25|1|0|0|-1|Vorkasse",
+                           "26|Sechsundzwanzig|30|0.0|2|0|0|-1|Vorkasse"}));
+}
+
+// Address lists as CRM and webshop exports write them: a phone number, postcode, IBAN or
+// account number longer than its field refuses its record with field, value and length; a name
+// longer than its field is shortened and listed. Birthdays are read with the time a
+// spreadsheet writes after them, refused without their year, and a two-digit year never puts
+// one in the future.
+TEST_F(ContactImportTest, CodesThatDoNotFitAreRefusedAndNamesAreShortenedAndListed)
+{
+    const QString longName(60, u'N');
+    const QStringList lines{
+        "KundenNr;Name;Telefon1;PLZ;IBAN;KontoNr;Geburtstag",
+        "30;Dreissig;+49 89 1234567;01067;DE02120300000000202051;1234567890;01.05.1980 00:00:00",   // 2
+        "31;x;+49 (0) 89 1234567-89;;;;",                                                            // 3
+        "32;x;;D-01067 Dresden;;;",                                                                  // 4
+        "33;x;;;MT84MALT011000012345MTLCAST001S;;",                                                  // 5
+        "34;x;;;;1234567890123;",                                                                    // 6
+        "35;" + longName + ";;;;;",                                                                  // 7
+        "36;x;;;;;5.3.",                                                                             // 8
+        "37;Spaet;;;;;19.12.45 00:00:00"};                                                           // 9
+    const SourceData source = read(csv(QStringLiteral("kontakte.csv"), lines));
+    const Mapping mapping = BuildMapping(gSettingsConnection, ContactMappingRequest(ContactKind::Kunden()), source.columns);
+    PrepareOutcome prepared = PrepareContacts(ContactKind::Kunden(), source, mapping);
+    ContactWriter writer(ContactKind::Kunden(), gConnection, Duplicates::UpdateChanges, mapping);
+    ShortenedTexts shortened;
+    writer.setShortenedTexts(&shortened);
+    const RunOutcome run =
+        RunImport(*gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); });
+    ASSERT_FALSE(run.aborted) << run.abortReason.toStdString();
+    std::vector<std::pair<int, QString>> got;
+    for (const RowFailure &f : run.failures)
+        got.emplace_back(f.line, f.reason);
+    for (const RowFailure &f : shortened.landed(run))
+        got.emplace_back(f.line, f.reason);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{
+                       {3, QString::fromUtf8("'+49 (0) 89 1234567-89' ist länger als 20 Zeichen (Telefon 1)")},
+                       {4, QString::fromUtf8("'D-01067 Dresden' ist länger als 10 Zeichen (PLZ)")},
+                       {5, QString::fromUtf8("'MT84MALT011000012345MTLCAST001S' ist länger als 30 Zeichen (IBAN)")},
+                       {6, QString::fromUtf8("'1234567890123' ist länger als 10 Zeichen (Konto-Nr)")},
+                       {7, QString::fromUtf8("Name auf 50 Zeichen gekürzt")},
+                       {8, QString::fromUtf8("'5.3.' ist kein Datum (Geburtstag)")}}));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, length(Name), Telefon1, PLZ, IBAN, KontoNr, substr(Geburtstag, 1, 10) "
+                                   "FROM tbKunden ORDER BY KundenNr;")),
+              (QStringList{"30|8|+49 89 1234567|01067|DE02120300000000202051|1234567890|1980-05-01", "35|50|||||",
+                           "37|5|||||1945-12-19"}));
 }
 
 TEST_F(ContactImportTest, UpdateChangesTouchesOnlyWhatTheFileBrings)

@@ -126,6 +126,12 @@ TEST(ImportValuesTest, NumbersReadAsTheFileMeansThem)
         {"1,", &none, R::Number, "1"},
         {"007,50", &none, R::Number, "007,50"},
         {"9007199254740993", &none, R::Number, "9007199254740993"},
+        // A preview cell is written the German way: its "1,234" is 1,234.
+        {"1,234", &none, R::Number, "1,234"},
+        // Beyond what a field holds: more than 17 digits before the decimal sign.
+        {"123456789012345678", &none, R::TooLarge, ""},
+        {"123456789012345678901234567890", &none, R::TooLarge, ""},
+        {"99999999999999999999,00", &none, R::TooLarge, "", price},
         {"", &none, R::Empty, ""},
         {"   ", &none, R::Empty, ""},
         {"abc", &none, R::NotANumber, ""},
@@ -162,6 +168,58 @@ TEST(ImportValuesTest, NumbersReadAsTheFileMeansThem)
               QStringLiteral("'1.234' ist keine eindeutige Zahl (EK Preis)"));
     EXPECT_EQ(NotANumber(ReadNumber(u"abc"), QStringLiteral("abc"), QStringLiteral("EK Preis")),
               QStringLiteral("'abc' ist keine Zahl (EK Preis)"));
+    const QString thirty = QStringLiteral("123456789012345678901234567890");
+    EXPECT_EQ(NotANumber(ReadNumber(thirty), thirty, QStringLiteral("Menge")),
+              QString::fromUtf8("'%1' ist zu groß (Menge)").arg(thirty));
+}
+
+// "1,234" in a file's column is the mirror of "1.234": grouping where the column (or, showing
+// nothing itself, the file) writes decimal points and no decimal comma, 1,234 where it writes
+// decimal commas and no point, ambiguous where it shows both or neither. The value itself
+// teaches nothing, so no reading depends on the order of the rows.
+TEST(ImportValuesTest, ACommaBeforeThreeDigitsIsTheMirrorOfThePoint)
+{
+    using R = NumberReading::Result;
+    struct File
+    {
+        const char *what;
+        std::vector<std::array<const char *, 2>> rows;   // a price column and a stock column
+        R price;            // "1,234" in the price column
+        const char *priceText;
+        R stock;            // "1,234" in the stock column, which shows no decimals
+        const char *stockText;
+    };
+    const File files[] = {
+        {"decimal points", {{"2.99", "100"}, {"12.50", "12"}}, R::Number, "1234", R::Number, "1234"},
+        {"decimal commas", {{"2,99", "100"}, {"12,50", "12"}}, R::Number, "1,234", R::Number, "1,234"},
+        {"both", {{"2,99", "100"}, {"12.50", "12"}}, R::Ambiguous, "", R::Ambiguous, ""},
+        {"neither", {{"3", "100"}, {"12", "12"}}, R::Ambiguous, "", R::Ambiguous, ""},
+    };
+    for (const File &f : files) {
+        SCOPED_TRACE(f.what);
+        NumberColumns columns(2);
+        for (const auto &row : f.rows) {
+            columns.learn(0, QString::fromUtf8(row[0]));
+            columns.learn(1, QString::fromUtf8(row[1]));
+        }
+        columns.learn(0, u"1,234");
+        columns.learn(1, u"1,234");
+        const NumberReading price = ReadNumber(u"1,234", columns[0], Unit::Currency);
+        EXPECT_EQ(price.result, f.price);
+        EXPECT_EQ(price.text.toStdString(), f.priceText);
+        const NumberReading stock = ReadNumber(u"1,234", columns[1]);
+        EXPECT_EQ(stock.result, f.stock);
+        EXPECT_EQ(stock.text.toStdString(), f.stockText);
+        // The plain form's short road reads it the same way.
+        EXPECT_EQ(NumberText(QStringLiteral("1,234"), columns[1]),
+                  f.stock == R::Number ? std::optional<QString>(QString::fromUtf8(f.stockText)) : std::nullopt);
+    }
+    // Not three digits, or a zero before the comma: always the decimal comma.
+    NumberColumns points(1);
+    points.learn(0, u"2.99");
+    EXPECT_EQ(ReadNumber(u"1,23", points[0]).text, QStringLiteral("1,23"));
+    EXPECT_EQ(ReadNumber(u"0,250", points[0]).text, QStringLiteral("0,250"));
+    EXPECT_EQ(ReadNumber(u"1234,567", points[0]).text, QStringLiteral("1234,567"));
 }
 
 // A column whose values show no decimal sign reads "1.234" as the file's other number columns
@@ -214,14 +272,50 @@ TEST(ImportValuesTest, AColumnWithoutDecimalsReadsAsItsFileWritesThem)
 
 TEST(ImportValuesTest, FlagsAndDatesAsSpreadsheetsWriteThem)
 {
-    for (const char *yes : {"ja", "Ja", "JA", "j", "J", " j ", "wahr", "WAHR", "x", "X", "1"})
+    for (const char *yes : {"ja", "Ja", "JA", "j", "J", " j ", "wahr", "WAHR", "x", "X", "1", "TRUE", "True"})
         EXPECT_EQ(Flag(QString::fromLatin1(yes)), std::optional<bool>(true)) << yes;
-    for (const char *no : {"nein", "Nein", "n", "N", "falsch", "FALSCH", "0"})
+    for (const char *no : {"nein", "Nein", "n", "N", "falsch", "FALSCH", "0", "FALSE", "false"})
         EXPECT_EQ(Flag(QString::fromLatin1(no)), std::optional<bool>(false)) << no;
     for (const char *neither : {"", "jein", "2", "-1", "ok", "y"})
         EXPECT_EQ(Flag(QString::fromLatin1(neither)), std::nullopt) << neither;
     EXPECT_EQ(NotADate(QStringLiteral("32.13.1999"), QStringLiteral("Geburtstag")),
               QStringLiteral("'32.13.1999' ist kein Datum (Geburtstag)"));
+
+    // Dates with the time of day a spreadsheet writes after them; birthdays need their year,
+    // and a two-digit year never puts one in the future.
+    const QDate today(2026, 12, 19);
+    struct Case
+    {
+        const char *text;
+        QDate date;       // Date
+        QDate birthday;   // Birthday on 19.12.2026
+    };
+    const Case cases[] = {
+        {"01.05.1980", QDate(1980, 5, 1), QDate(1980, 5, 1)},
+        {"01.05.1980 00:00:00", QDate(1980, 5, 1), QDate(1980, 5, 1)},
+        {"1.5.1980 14:30", QDate(1980, 5, 1), QDate(1980, 5, 1)},
+        {"01.05.1980 25:00", QDate(), QDate()},
+        {"01.05.1980 abends", QDate(), QDate()},
+        {"5.3.", QDate(today.year(), 3, 5), QDate()},
+        {"5.3", QDate(today.year(), 3, 5), QDate()},
+        {"19.12.26", QDate(2026, 12, 19), QDate(1926, 12, 19)},
+        {"18.12.26", QDate(2026, 12, 18), QDate(2026, 12, 18)},
+        {"01.05.80", QDate(1980, 5, 1), QDate(1980, 5, 1)},
+        {"01.05.27", QDate(2027, 5, 1), QDate(1927, 5, 1)},
+        {"29.02.00", QDate(2000, 2, 29), QDate(2000, 2, 29)},
+        {"1980-05-01", QDate(1980, 5, 1), QDate(1980, 5, 1)},
+        {"", QDate(), QDate()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(Date(text).value_or(QDate()), c.date);
+        EXPECT_EQ(Birthday(text, today).value_or(QDate()), c.birthday);
+    }
+    // Whole numbers through the one number reader.
+    for (const auto &[text, value] : {std::pair{"14", 14}, {" 30 ", 30}, {"1.000", -1}, {"14,5", -1}, {"30.5", -1},
+                                      {"14,0", 14}, {"x", -1}, {"40000", -1}})
+        EXPECT_EQ(WholeNumber(QString::fromLatin1(text), -32768, 32767).value_or(-1), value) << text;
 }
 
 TEST(ImportValuesTest, PlainNumbersTakeTheShortRoadToTheSameDouble)

@@ -55,6 +55,16 @@ TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
          {"EAN", "Bezeichnung"}, {{2, {"1", euro}}}, {}},
         {"UTF-16", utf16le(QString::fromUtf8("EAN;Bezeichnung\r\n1;Kaffee 5 €\r\n")), 1, {"EAN", "Bezeichnung"},
          {{2, {"1", euro}}}, {}},
+        // A line written in another encoding than the file's is refused with its line, never
+        // read garbled, nor does it turn the file's other lines into Windows-1252.
+        {"UTF-8 with one line in Windows-1252", QByteArray("EAN;Bezeichnung\r\n1;M\xC3\xBCsli\r\n2;M\xFCsli\r\n3;K\xC3\xA4se\r\n"),
+         1, {"EAN", "Bezeichnung"}, {{2, {"1", QString::fromUtf8("Müsli")}}, {4, {"3", QString::fromUtf8("Käse")}}},
+         {{3, QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (UTF-8)")}}},
+        {"UTF-8 with mark and one line in Windows-1252", QByteArray("\xEF\xBB\xBF" "EAN;Bezeichnung\r\n1;M\xFCsli\r\n2;Brot\r\n"),
+         1, {"EAN", "Bezeichnung"}, {{3, {"2", "Brot"}}},
+         {{2, QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (UTF-8)")}}},
+        {"Windows-1252 throughout", QByteArray("EAN;Bezeichnung\r\n1;M\xFCsli\r\n2;K\xE4se\r\n"), 1,
+         {"EAN", "Bezeichnung"}, {{2, {"1", QString::fromUtf8("Müsli")}}, {3, {"2", QString::fromUtf8("Käse")}}}, {}},
         {"TAB", "EAN\tBezeichnung\r\n1\tTee; lose\r\n", 0, {"EAN", "Bezeichnung"}, {{2, {"1", "Tee; lose"}}}, {}},
         {"quoted separator, line break and doubled quote",
          "EAN;Bezeichnung\r\n1;\"Brot; hell\"\r\n2;\"Zeile1\r\nZeile2\"\r\n3;\"Saft \"\"Bio\"\"\"\r\n4;x\r\n", 1,
@@ -74,17 +84,21 @@ TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
          1, {"EAN", "Bezeichnung", "Preis"}, {{2, {"1", "a", "2,89"}}}, {{4, "2 statt 3 Felder"}}},
         {"wrong field counts are listed with their lines", "EAN;Bezeichnung\r\n1;a;\r\n2\r\n3;c\r\n", 1,
          {"EAN", "Bezeichnung"}, {{4, {"3", "c"}}}, {{2, "3 statt 2 Felder"}, {3, "1 statt 2 Felder"}}},
-        {"blank and equal header names", "EAN; ;Name;Name\r\n1;a;b\r\n", 1, {"EAN", "Name", "Name (2)"},
-         {{2, {"1", "a", "b"}}}, {}},
+        // A column without a name is one no field is assigned: its values are left out.
+        {"blank and equal header names", "EAN; ;Name;Name\r\n1;x;a;b\r\n1;a;b\r\n", 1, {"EAN", "Name", "Name (2)"},
+         {{2, {"1", "a", "b"}}}, {{3, "3 statt 4 Felder"}}},
+        {"an unnamed column between named ones", "EAN;Bezeichnung;;VKPreis1\r\n1;a;;2,99\r\n2;b;x;3,49\r\n", 1,
+         {"EAN", "Bezeichnung", "VKPreis1"}, {{2, {"1", "a", "2,99"}}, {3, {"2", "b", "3,49"}}}, {}},
         {"equal names beside a name with a number", "a;a (2);a;a\r\n1;2;3;4\r\n", 1, {"a", "a (2)", "a (3)", "a (4)"},
          {{2, {"1", "2", "3", "4"}}}, {}},
         // A spreadsheet export that ends every line with the separator, the header's too.
         {"a last field empty in every line is no column", "A;B;C;\r\n1;2;3;\r\n4; ;6;\r\n", 1, {"A", "B", "C"},
          {{2, {"1", "2", "3"}}, {3, {"4", " ", "6"}}}, {}},
+        // Where one line has a value in it, the last field stays a column, one without a name.
         {"empty last fields go as far as every line has them", "A;B;;\r\n1;2;;\r\n3;4;x;\r\n5\r\n", 1,
-         {"A", "B"}, {}, {{2, "3 statt 2 Felder"}, {3, "3 statt 2 Felder"}, {4, "1 statt 2 Felder"}}},
+         {"A", "B"}, {{2, {"1", "2"}}, {3, {"3", "4"}}}, {{4, "1 statt 3 Felder"}}},
         {"a last field with a value in one line stays", "A;B;\r\n1;2;\r\n3;4;x\r\n5;6\r\n", 1, {"A", "B"},
-         {{4, {"5", "6"}}}, {{2, "3 statt 2 Felder"}, {3, "3 statt 2 Felder"}}},
+         {{2, {"1", "2"}}, {3, {"3", "4"}}}, {{4, "2 statt 3 Felder"}}},
         {"blanks stay part of names and values", " EAN ;Bezeichnung\r\n 1 ; a \r\n", 1, {" EAN ", "Bezeichnung"},
          {{2, {" 1 ", " a "}}}, {}},
     };
@@ -187,7 +201,9 @@ TEST_F(ReaderTableTest, UnusableFilesAreRefusedWithTheirMessage)
         {"empty file", "", 1, QString::fromUtf8(ImportFileText::NoData)},
         {"one-field header", "EAN\r\n1\r\n", 1, QString::fromUtf8(ImportFileText::NoColumns)},
         {"a ; file read as TAB", "EAN;Bezeichnung\r\n1;a\r\n", 0, QString::fromUtf8(ImportFileText::NoColumns)},
-        {"a comma file", "EAN,Bezeichnung\r\n1,a\r\n", 1, QString::fromUtf8(ImportFileText::NoColumns)},
+        {"a comma file", "EAN,Bezeichnung\r\n1,a\r\n", 1, QString::fromUtf8(ImportFileText::CommaSeparated)},
+        {"a comma file read as TAB", "EAN,Bezeichnung,Preis\r\n1,a,\"2,99\"\r\n", 0,
+         QString::fromUtf8(ImportFileText::CommaSeparated)},
         {"unclosed quote", "EAN;Bezeichnung\r\n1;a\r\n2;\"offen\r\n3;c\r\n", 1,
          QString::fromUtf8("Die Datei kann nicht gelesen werden: In Zeile 3 wird ein Anführungszeichen nicht "
                            "geschlossen.")},

@@ -65,6 +65,7 @@ struct RecordCase
     double anzahl;
     QDate datum; // invalid: today
     QTime zeit;  // invalid: the current time
+    const char *filed = "";   // not taken: the line filed with the records not booked, if any
 };
 
 void PrintTo(const RecordCase &c, std::ostream *os)
@@ -86,6 +87,7 @@ TEST_P(AddRecord, ParsesTheReadRecordByGermanRules)
     const QTime after = QTime::currentTime().addSecs(1);
     if (!c.taken) {
         EXPECT_EQ(mde.items().Count(), 0);
+        EXPECT_EQ(mde.unreadable(), *c.filed ? QStringList{QString::fromUtf8(c.filed)} : QStringList());
         return;
     }
     ASSERT_EQ(mde.items().Count(), 1);
@@ -109,13 +111,23 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"PointAsComma", "4006381333931;2.5;24.12.2008;14:05:30", true, "4006381333931", 2.5,
                    QDate(2008, 12, 24), QTime(14, 5, 30)},
         RecordCase{"Comma", "123;2,5;01.02.2009;08:00:00", true, "123", 2.5, QDate(2009, 2, 1), QTime(8, 0, 0)},
-        RecordCase{"QuantityNoNumber", "123;x;01.02.2009;08:00:00", true, "123", 1, QDate(2009, 2, 1), QTime(8, 0, 0)},
+        // A quantity that is no number, and a date that is no date, are never booked as 1 or
+        // today: the record is filed with its reason.
+        RecordCase{"QuantityNoNumber", "123;x;01.02.2009;08:00:00", false, "", 0, QDate(), QTime(),
+                   "123;x;01.02.2009;08:00:00;'x' ist keine Zahl (Anzahl)"},
+        RecordCase{"QuantityWithUnit", "123;12 Stk;01.02.2009;08:00:00", false, "", 0, QDate(), QTime(),
+                   "123;12 Stk;01.02.2009;08:00:00;'12 Stk' ist keine Zahl (Anzahl)"},
         RecordCase{"QuantityEmpty", "123;;01.02.2009;08:00:00", true, "123", 1, QDate(2009, 2, 1), QTime(8, 0, 0)},
         RecordCase{"ShortForms", "123;1;24.12.08;14:05", true, "123", 1, QDate(2008, 12, 24), QTime(14, 5, 0)},
-        RecordCase{"NoDateNoTime", "123;1;32.13.2008;25:00:00", true, "123", 1, QDate(), QTime()},
+        RecordCase{"NoDate", "123;1;32.13.2008;25:00:00", false, "", 0, QDate(), QTime(),
+                   "123;1;32.13.2008;25:00:00;'32.13.2008' ist kein Datum (Datum)"},
+        RecordCase{"NoTime", "123;1;01.02.2009;25:00:00", true, "123", 1, QDate(2009, 2, 1), QTime()},
         RecordCase{"EmptyDateAndTime", "123;3;;", true, "123", 3, QDate(), QTime()},
         RecordCase{"EanKeptAsRead", " 12'3 ;3;;", true, " 12'3 ", 3, QDate(), QTime()},
-        RecordCase{"HeaderLine", "EAN;Anzahl;Datum;Zeit", true, "EAN", 1, QDate(), QTime()},
+        // Field names are a header only as a file's first line (ReadMDETest); as a record they
+        // are refused for their quantity.
+        RecordCase{"HeaderLine", "EAN;Anzahl;Datum;Zeit", false, "", 0, QDate(), QTime(),
+                   "EAN;Anzahl;Datum;Zeit;'Anzahl' ist keine Zahl (Anzahl)"},
         RecordCase{"ThreeFields", "123;3;01.02.2009", false, "", 0, QDate(), QTime()},
         RecordCase{"FiveFields", "123;3;01.02.2009;08:00:00;", false, "", 0, QDate(), QTime()},
         RecordCase{"Empty", "", false, "", 0, QDate(), QTime()}),

@@ -159,21 +159,31 @@ TEST_F(CaptureTaskTest, ClosingTheReaderWithoutRecordsBooksNothingAndSaysNothing
 
 TEST_F(CaptureTaskTest, ATextFileIsReadBookedAndTheUnknownReported)
 {
-    // The header line of an unknown-article file reads as a record "EAN" and is unknown too.
-    env.writeFile(QStringLiteral("scan.txt"), "EAN;Anzahl;Datum;Zeit\r\nA;3;01.02.2009;08:00:00\r\nB;2;;\r\n");
-    task.known << QStringLiteral("A");
+    // A first line of field names is the file's header, not an unknown article. A count that
+    // is no number and a date that is no date are filed with their reason, counted and never
+    // booked; an empty count is one article.
+    env.writeFile(QStringLiteral("scan.txt"), "EAN;Anzahl;Datum;Zeit\r\nA;3;01.02.2009;08:00:00\r\nB;2;;\r\n"
+                                              "C;12 Stk;01.02.2009;08:00:00\r\nD;abc;;\r\nE;;01.02.2009;\r\n"
+                                              "F;1;31.02.2009;\r\n");
+    task.known << QStringLiteral("A") << QStringLiteral("C") << QStringLiteral("D") << QStringLiteral("E")
+               << QStringLiteral("F");
     vyxtest::ScriptedDialogs dialogs;
     dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")))
         .expectMessage(QStringLiteral("Systemmeldung..."),
-                       QStringLiteral("2 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
+                       QStringLiteral("4 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
     task.ShowDialog();
-    EXPECT_EQ(task.booked, QStringList({"A"}));
+    EXPECT_EQ(task.booked, QStringList({"A", "E"}));
+    EXPECT_EQ(task.MDE().items().item(3).Anzahl, 1.0) << "an empty count is one scan, one article";
+    EXPECT_EQ(task.ErrorCount(), 4);
     EXPECT_EQ(dialogs.pending(), 0u);
     const std::vector<QStringList> rows = readCsv(errorFile());
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1].first(), QStringLiteral("EAN"));
-    EXPECT_EQ(rows[2].first(), QStringLiteral("B"));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], QStringList({"EAN", "Anzahl", "Datum", "Zeit"}));
+    EXPECT_EQ(rows[1].first(), QStringLiteral("B"));
+    EXPECT_EQ(rows[2], QStringList({"C", "12 Stk", "01.02.2009", "08:00:00", "'12 Stk' ist keine Zahl (Anzahl)"}));
+    EXPECT_EQ(rows[3], QStringList({"D", "abc", "", "", "'abc' ist keine Zahl (Anzahl)"}));
+    EXPECT_EQ(rows[4], QStringList({"F", "1", "31.02.2009", "", "'31.02.2009' ist kein Datum (Datum)"}));
 }
 
 // A line of a text file with more or fewer than four fields is no record: it is filed as it
