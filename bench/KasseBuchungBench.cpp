@@ -521,6 +521,9 @@ void BM_Posting(benchmark::State &state)
         for (int i = 0; i <= 30; ++i) {
             for (const bool large : {false, true}) {
                 setPeriod(c, moved, large);
+                // The period's move is the benchmark's own bulk write: its log is folded into
+                // the database first, so that the path's first write does not pay for it.
+                exec(c.rawMain, "PRAGMA wal_checkpoint(TRUNCATE)");
                 frisch();
                 const double seconds = benchsupport::Seconds(schritt);
                 if (i > 0)
