@@ -604,8 +604,9 @@ private:
     // The cancellation's booking (steps after the terminal); its outcome.
     bool bucheStorno(qint32 BuchungID);
     std::unique_ptr<ListenGrid> m_jornal;
-    // Card receipts whose payment went back to the card in this run while their cancellation
-    // was not booked, beside their record in Order.mdb (which may fail to take it).
+    // Card receipts whose payment went back to the card while their cancellation was not
+    // booked: those of this run, beside their record in Order.mdb (which may fail to take it),
+    // and those Order.mdb held when the journal was loaded, which the journal marks.
     std::set<qint32> m_kartenZurueck;
     // The filter values (till period, station) the journal was last loaded with.
     ado::ParameterList m_jornalFilter;
