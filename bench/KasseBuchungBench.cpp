@@ -9,7 +9,8 @@
 // posting uses them; both on WAL with synchronous=FULL. The median of 200 postings is reported.
 // In the same run 100 postings with 500 receipts in the open period and 100 with 5,000 (older
 // receipts of the station moved into it, the journal loaded again) take turns:
-// period_growth is the median with 5,000 over the median with 500.
+// period_growth is the median with 5,000 over the median with 500. The same for voiding a line
+// of the open sale, a total discount and parking it: void_growth, discount_growth, park_growth.
 //
 // Before measuring, every statement one posting runs is captured through SQLite's trace hook
 // and its query plan printed; the counter "scans" counts the statements whose plan scans
@@ -20,6 +21,7 @@
 #include "common/Globals.h"
 #include "output/Kassiervorgang.h"
 #include "register/frmKasse.h"
+#include "register/frmKasseRabatt.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/TableRepairs.h"
@@ -27,6 +29,7 @@
 #include "rksv/RksvDEPAT.h"
 
 #include <CColor.h>
+#include <CaptionEdit.h>
 #include <CSystem.h>
 #include <Connection.h>
 #include <DatabaseFile.h>
@@ -36,12 +39,14 @@
 #include <RksvCrypto.h>
 #include <TransactionGuard.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "support/PairedBenchmark.h"
 #include "support/QueryPlans.h"
@@ -54,6 +59,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -500,6 +506,52 @@ void BM_Posting(benchmark::State &state)
     const double median = benchsupport::Median(small);
     state.counters["period_median_ms"] = benchsupport::Median(grown) * 1000.0;
     state.counters["period_growth"] = median > 0 ? benchsupport::Median(grown) / median : 0.0;
+
+    // The register's other paths on the open sale, each with 500 and 5,000 receipts in the
+    // period: voiding a line, a total discount and parking.
+    gRechte.fill(true);
+    const auto frisch = [&c] {
+        exec(c.rawOrder, "DELETE FROM tbBestellung; DELETE FROM tbBestellungTemp;");
+        c.writeSale(gSale++);
+        c.kasse->LoadBestellungenNachBuchung();
+    };
+    const auto wachstum = [&](const char *name, const std::function<void()> &schritt) {
+        std::vector<double> klein;
+        std::vector<double> gross;
+        for (int i = 0; i <= 30; ++i) {
+            for (const bool large : {false, true}) {
+                setPeriod(c, moved, large);
+                // The period's move is the benchmark's own bulk write: its log is folded into
+                // the database first, so that the path's first write does not pay for it.
+                exec(c.rawMain, "PRAGMA wal_checkpoint(TRUNCATE)");
+                frisch();
+                const double seconds = benchsupport::Seconds(schritt);
+                if (i > 0)
+                    (large ? gross : klein).push_back(seconds);
+            }
+        }
+        setPeriod(c, moved, false);
+        const double m = benchsupport::Median(klein);
+        state.counters[std::string(name) + "_median_ms"] = benchsupport::Median(gross) * 1000.0;
+        state.counters[std::string(name) + "_growth"] = m > 0 ? benchsupport::Median(gross) / m : 0.0;
+    };
+    wachstum("void", [&c] {
+        c.kasse->RS_Bestellung->MoveFirst();
+        c.kasse->cmdStorno_Click();
+    });
+    wachstum("discount", [&c] {
+        // The discount dialog answered with 10 % as soon as it opens.
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<frmKasseRabatt *>(QApplication::activeModalWidget())) {
+                dialog->findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevRabatt"))->setText(QStringLiteral("10"));
+                dialog->cmdOK_Click();
+            }
+        });
+        c.kasse->SetGesamtRabatt();
+    });
+    wachstum("park", [&c] { c.kasse->cmdParken_Click(); });
+    exec(c.rawOrder, "DELETE FROM tbBestellung; DELETE FROM tbBestellungTemp;");
+    c.kasse->LoadBestellungenNachBuchung();
 }
 BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
 

@@ -2,6 +2,7 @@
 
 #include "common/BelegNummern.h"
 #include "common/Globals.h"
+#include "common/GutscheinCode.h"
 
 #include <AdoConstants.h>
 #include <Connection.h>
@@ -27,7 +28,7 @@ struct KontoWahl
 
 KontoWahl chooseAccount(long belegTyp, const QString &ean, double steuerSatz, Currency betrag, const QString &zahlArt)
 {
-    if (ean.left(3) == u"WGS")
+    if (GutscheinCode::IstGutschein(ean))
         return {betrag > Currency() ? 14L : 13L, false};
     if (ean == u"401-EINLAGE")
         return {15, false};

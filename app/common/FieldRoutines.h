@@ -22,7 +22,7 @@ class Currency;
 namespace mdlDezuzorurodu50 {
 
 // The null-safe column read (Null as 0 or "", never throwing) and the plain rounding of
-// double values (halves towards plus infinity, no decimal correction) are the business-rule
+// double values (on their decimal value, halves away from zero) are the business-rule
 // library's, which the add-in libraries share; the program knows them under these names.
 using VyxRegeln::GetFieldValue;
 using VyxRegeln::RoundValue;

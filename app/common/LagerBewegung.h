@@ -19,7 +19,7 @@ namespace mdlDezuzorurodu50 {
 //
 // bZugang: goods in (stock rises), else goods out. bEinzelMenge: Menge is already in stock
 // units (goods receipt); else Menge counts sale units and is divided by the article's VEMenge.
-// The new stock is rounded to 4 decimals (RoundValue, halves upwards). Aktion is the protocol's
+// The new stock is rounded to 4 decimals (RoundValue, halves away from zero). Aktion is the protocol's
 // action text as passed; when it is empty or blank, "Lagerzugang" or "Lagerabgang".
 // The protocol row keeps Menge as passed, the stock before and after.
 //

@@ -34,6 +34,9 @@ public:
     // The same after a posted sale, whose receipt AddBuchung took into the journal: the
     // journal is not read again.
     virtual void LoadBestellungenNachBuchung() { LoadBestellungen(); }
+    // AddBuchung has committed the sale: the steps that hand money over (the cash drawer, the
+    // amount and change on the customer display) run now and never for a refused posting.
+    virtual void BuchungFestgeschrieben() {}
     // frmKasse.ArtikelNotFound: the register's message line.
     virtual void ArtikelNotFound(const QString &text) = 0;
     // The focus to the register's input line frmKasse.txtInput.

@@ -41,7 +41,7 @@ QString countStatement(const QString &where)
            + QStringLiteral(" AND (AbschlussID=?);");
 }
 
-// A sum rounded to cents, halves upwards (RoundValue).
+// A sum rounded to cents, halves away from zero (RoundValue).
 Currency cents(const ado::Variant &sum)
 {
     return Currency::fromDouble(mdlDezuzorurodu50::RoundValue(sum.toDouble(), 2), RoundingMode::HalfAwayFromZero);

@@ -8,7 +8,7 @@
 // open period is worked out now from its receipts: cash and card sales and receipts (invoices
 // paid at the register included, cancelled receipts and subtotal lines left out), deposits,
 // withdrawals, cancellations, customers and their average, the expected cash, with the staff
-// signed in now. Sums are rounded to cents, halves upwards.
+// signed in now. Sums are rounded to cents, halves away from zero.
 //
 // True when the record was filled completely. False, without any message (the callers show
 // theirs), when the period has no row or anything failed; the record then holds what was set

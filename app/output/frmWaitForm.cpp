@@ -121,6 +121,7 @@ void frmWaitForm::mainTimer_Timer()
             } catch (const platform::Error &e) {
                 mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmWaitForm.mainTimer_Timer"));
             }
+            m_kasse.BuchungFestgeschrieben();
             try {
                 KassenBelegAusgabe(m_kasse.Journal());
             } catch (const platform::Error &e) {

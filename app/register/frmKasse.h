@@ -115,6 +115,14 @@ public:
     std::shared_ptr<ado::Recordset> Journal() const override;
     void RefreshJornal() override;
     void SetFocusInput() override;
+    // The receipts whose card payment went back to the card while their cancellation failed
+    // (KartenRueckzahlung, and those of this run that Order.mdb did not take): they can only be
+    // cancelled, without a second reversal. Throws platform::Error when Order.mdb cannot be read.
+    std::set<qint32> KartenZurueckGezahlt() const;
+    bool KartenZahlungZurueck(qint32 BuchungID) const;
+    // A cash payment's drawer and customer display (m_barAusgabe), once its posting committed;
+    // nothing for any other posting.
+    void BuchungFestgeschrieben() override;
 
     // ---- Layout, views, toolbar -------------------------------------------------------------
 
@@ -596,13 +604,25 @@ private:
     // The cancellation's booking (steps after the terminal); its outcome.
     bool bucheStorno(qint32 BuchungID);
     std::unique_ptr<ListenGrid> m_jornal;
-    // Card receipts whose payment went back to the card in this run while their cancellation
-    // was not booked, beside their record in Order.mdb (which may fail to take it).
+    // Card receipts whose payment went back to the card while their cancellation was not
+    // booked: those of this run, beside their record in Order.mdb (which may fail to take it),
+    // and those Order.mdb held when the journal was loaded, which the journal marks.
     std::set<qint32> m_kartenZurueck;
     // The filter values (till period, station) the journal was last loaded with.
     ado::ParameterList m_jornalFilter;
     // The journal's filter values for the open till period; throws 3021 without one.
     ado::ParameterList jornalFilter() const;
+
+    // The customer display's two lines of the cash payment waiting for its posting; set while
+    // one waits, the drawer opens with them once it is posted.
+    struct BarAnzeige
+    {
+        QString zeile1;
+        int align1 = 0;
+        QString zeile2;
+        int align2 = 1;
+    };
+    std::optional<BarAnzeige> m_barAusgabe;
 
     // State shared by the register's parts
     bool m_bKassiervorgang = false;

@@ -40,7 +40,6 @@ namespace {
 using mdlDezuzorurodu50::GetFieldValue;
 using mdlDezuzorurodu50::Internal::PassOver;
 using VyxRegeln::Divide;
-using VyxRegeln::LineTotal;
 
 // The sale's customer is not liable to VAT, and the register sells to such customers net: his
 // article lines and their deposit lines go without VAT.
@@ -67,18 +66,16 @@ bool flagOf(const ado::Recordset &row, const char *column)
 // The line totals of gKasseArtikel from its quantity and net unit price: the net total is
 // Menge / BasisMenge times the unit price, negative whenever the unit price is negative except
 // for an article booked negatively (whose return then has a positive unit price and a negative
-// total). Gross values carry the VAT. Both totals are stored to the cent (LineTotal), the gross
+// total). Gross values carry the VAT. Both totals are stored to the cent (SummenAusNetto), the gross
 // one computed from the unrounded net total; the unit prices stay unrounded.
 void setLineTotals()
 {
     KasseArtikelRecord &a = gKasseArtikel;
-    double gesamt = Divide(a.Menge, a.BasisMenge) * a.EinzelPreis;
-    if (a.EinzelPreis < 0 && !a.IsNegativBuchung)
-        gesamt = -gesamt;
-    const double faktor = 1 + a.SteuerSatz / 100;
-    a.EinzelPreisBrutto = faktor * a.EinzelPreis;
-    a.GesamtPreisBrutto = LineTotal(faktor * gesamt);
-    a.GesamtPreis = LineTotal(gesamt);
+    const double menge = a.EinzelPreis < 0 && !a.IsNegativBuchung ? -a.Menge : a.Menge;
+    const VyxRegeln::ZeilenSummen summen = VyxRegeln::SummenAusNetto(a.EinzelPreis, menge, a.BasisMenge, a.SteuerSatz);
+    a.EinzelPreisBrutto = (1 + a.SteuerSatz / 100) * a.EinzelPreis;
+    a.GesamtPreisBrutto = summen.GesamtPreisBrutto;
+    a.GesamtPreis = summen.GesamtPreis;
 }
 
 // The texts of a line that no article row fills.
@@ -575,9 +572,11 @@ void frmKasse::AddPfand(const QString &code)
                 RS_Bestellung->CancelUpdate();
         });
     }
+    // The article's line refreshed the grid already: only a deposit line added changes it again.
+    if (!added)
+        return;
     PassOver([this] { m_sevBestellung->Refresh(); });
     PassOver([this] { ShowGesamtSumme(); });
     // The grid ends on the deposit line: the displays show it.
-    if (added)
-        PassOver([this] { showCurrentLine(); });
+    PassOver([this] { showCurrentLine(); });
 }

@@ -8,6 +8,7 @@
 #include "common/BelegNummern.h"
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
+#include "common/GutscheinCode.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 
@@ -65,9 +66,13 @@ void frmKasse::setAuftragDienste(std::shared_ptr<KasseAuftragDienste> dienste)
 bool frmKasse::IsGutscheinInBestellung()
 {
     try {
-        const auto rs = gOrderConnection->Execute(QStringLiteral("SELECT COUNT(*) AS Anzahl FROM tbBestellung WHERE EAN LIKE ?;"),
-                                                  {ado::Variant(QStringLiteral("WGS") + gSearchWildCard)});
-        return !rs->Eof() && rs->Fields(0).Value().toLongLong() > 0;
+        // A voucher line in any letter case, as the posting reads it.
+        const auto rs = gOrderConnection->Execute(QStringLiteral("SELECT EAN FROM tbBestellung;"));
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            if (GutscheinCode::IstGutschein(rs->Fields(0).Value().toString()))
+                return true;
+        }
+        return false;
     } catch (const platform::Error &) {
         return false;
     }

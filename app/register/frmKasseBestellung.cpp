@@ -19,6 +19,7 @@
 
 #include <AdoConstants.h>
 #include <Betraege.h>
+#include <PfandZeile.h>
 #include <CApplication.h>
 #include <CLineDisplay.h>
 #include <CSystem.h>
@@ -31,6 +32,7 @@
 #include <GermanFormat.h>
 #include <Panel.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -223,8 +225,10 @@ bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
         // A line is voided instead of lowered to zero, and a return never turns into a sale.
         if (raise ? (menge < 0 && neu >= 0) : neu <= 0)
             return false;
-        const VyxRegeln::ZeilenSummen summen = VyxRegeln::SummenAusBrutto(
-            numberOf(rs, "EinzelPreisBrutto"), neu, numberOf(rs, "BasisMenge"), numberOf(rs, "SteuerSatz"));
+        // The line keeps its direction: a return raised or lowered stays a refund.
+        const VyxRegeln::ZeilenSummen summen =
+            VyxRegeln::SummenFuerMenge(numberOf(rs, "EinzelPreisBrutto"), neu, numberOf(rs, "BasisMenge"),
+                                       numberOf(rs, "SteuerSatz"), numberOf(rs, "GesamtPreisBrutto"));
         if (const std::optional<QString> zuGross =
                 KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, summen.GesamtPreisBrutto,
                                                       rs.Fields(QStringLiteral("BestellID")).Value().toInt())) {
@@ -266,10 +270,40 @@ void frmKasse::cmdStorno_Click()
         const ado::Recordset &line = *RS_Bestellung;
         const ado::Variant bestellID = line.Fields(QStringLiteral("BestellID")).Value();
         const QString ean = textOf(line, "EAN");
+        // A deposit line the register added for the article line before it goes with that
+        // article: deleting the article deletes it, and it is not deleted on its own. A deposit
+        // line that follows no such article (a bottle returned on its own) is a line of its own.
+        const auto nachbar = [&](const char *richtung, const char *auswahl) {
+            return gOrderConnection->Execute(
+                QStringLiteral("SELECT * FROM tbBestellung WHERE BestellID=(SELECT %1(BestellID) FROM tbBestellung "
+                               "WHERE BestellID%2?);")
+                    .arg(QLatin1String(auswahl), QLatin1String(richtung)),
+                {bestellID});
+        };
+        const auto istArtikel = [this](const QString &code) {
+            return code.toUpper() != Zws && !isGutscheinEAN(code) && code != QLatin1String(VyxRegeln::PfandZeile::EAN);
+        };
+        std::shared_ptr<ado::Recordset> pfand;
+        if (ean == QLatin1String(VyxRegeln::PfandZeile::EAN)) {
+            const auto artikel = nachbar("<", "MAX");
+            if (artikel && !artikel->Eof() && istArtikel(textOf(*artikel, "EAN"))
+                && VyxRegeln::IstPfandZeileVon(*gConnection, textOf(*artikel, "EAN"), textOf(line, "Bezeichnung"))) {
+                ArtikelNotFound(QStringLiteral("Das Pfand gehört zu „%1“ und kann nur mit diesem Artikel entfernt werden.")
+                                    .arg(textOf(*artikel, "Bezeichnung")));
+                FocusInput();
+                return;
+            }
+        } else if (istArtikel(ean)) {
+            const auto folgend = nachbar(">", "MIN");
+            if (folgend && !folgend->Eof() && textOf(*folgend, "EAN") == QLatin1String(VyxRegeln::PfandZeile::EAN)
+                && VyxRegeln::IstPfandZeileVon(*gConnection, ean, textOf(*folgend, "Bezeichnung")))
+                pfand = folgend;
+        }
         // Subtotal and voucher lines are only deleted; an article line is logged first, under
         // the signed-in user also when another member granted the void. A serial number's row
         // in tbArtikelSerienNummern stays as it is.
-        if (ean.toUpper() != Zws && !isGutscheinEAN(ean)) {
+        const auto protokollieren = [](const ado::Recordset &line) {
+            const QString ean = textOf(line, "EAN");
             ado::Recordset log;
             log.setCursorLocation(ado::adUseClient);
             log.Open(QStringLiteral("SELECT * FROM tbStornos WHERE (ID=0);"), gConnection, ado::adOpenDynamic,
@@ -292,9 +326,22 @@ void frmKasse::cmdStorno_Click()
                 set(column, numberOf(line, column));
             log.Update();
             log.Close();
-        }
+        };
+        // The void and its log land together.
+        ado::TransactionGuard transaction(*gConnection);
+        if (ean.toUpper() != Zws && !isGutscheinEAN(ean))
+            protokollieren(line);
+        if (pfand)
+            protokollieren(*pfand);
+        transaction.commit();
+        ado::TransactionGuard order(*gOrderConnection);
         gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE BestellID=?;"), {bestellID});
-        LoadBestellungen();
+        if (pfand)
+            gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE BestellID=?;"),
+                                      {pfand->Fields(QStringLiteral("BestellID")).Value()});
+        order.commit();
+        // A void changes the sale, not the journal.
+        loadBestellungen(false);
         FocusInput();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdStorno_Click"));
@@ -513,7 +560,8 @@ void frmKasse::SetGesamtRabatt()
                 rs.Update();
             }
         }
-        LoadBestellungen();
+        // A discount changes the sale, not the journal.
+        loadBestellungen(false);
         FocusInput();
     } catch (const platform::Error &e) {
         cancelPending(RS_Bestellung);

@@ -28,12 +28,14 @@
 //     spiegel.Commit();
 #include "frmKasse.h"
 
+#include "KartenRueckzahlung.h"
 #include "RueckgabeMenge.h"
 
 #include "output/Kassiervorgang.h"
 
 #include "common/BelegNummern.h"
 #include "common/BuchungSignatur.h"
+#include "common/BuchungSperre.h"
 #include "common/DatevKonten.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -119,12 +121,15 @@ bool lineFlag(ado::Recordset &rs, const char *column)
 
 // Why the return of the quantity eigene (this sale's returns of the line so far, this one
 // included) from the sold line herkunft may not be posted: the line is gone, its receipt was
-// cancelled (its cancellation refunded it), or the posted returns of receipts that stand and
+// cancelled (its cancellation refunded it), its card payment went back to the card already
+// (kartenZurueck: it can only be cancelled), or the posted returns of receipts that stand and
 // this sale take back more than it sold. Nothing when it may.
-std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft, double eigene)
+std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft, double eigene,
+                                         const std::set<qint32> &kartenZurueck)
 {
-    const auto row = main.Execute(QStringLiteral("SELECT d.Menge, b.BelegNr, b.IsStorniert FROM tbBuchungDetail d "
-                                                 "INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID WHERE d.ID=?;"),
+    const auto row = main.Execute(QStringLiteral("SELECT d.Menge, b.BelegNr, b.IsStorniert, b.BuchungID FROM "
+                                                 "tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID "
+                                                 "WHERE d.ID=?;"),
                                   {herkunft});
     if (!row || row->Eof())
         return QStringLiteral("Die zurückgenommene Position ist nicht mehr vorhanden.");
@@ -133,6 +138,8 @@ std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft,
     const ado::Variant storniert = row->Fields(2).Value();
     if (!storniert.isNull() && !storniert.isEmpty() && storniert.toBool())
         return QStringLiteral("Beleg %1 wurde storniert.").arg(belegNr);
+    if (kartenZurueck.count(row->Fields(3).Value().toInt()))
+        return KartenRueckzahlung::Meldung(belegNr);
     const double menge = verkauft.isNull() || verkauft.isEmpty() ? 0.0 : verkauft.toDouble();
     // To the millionth, as the return's entry counts the quantity left.
     const double offen = VyxRegeln::RoundValue(menge - RueckgabeMenge::Gebucht(herkunft), 6);
@@ -168,7 +175,7 @@ std::optional<QString> seriennummerAbgelehnt(ado::Connection &main, const QStrin
 // origin no longer stands, serial numbers another booking has taken or given back meanwhile
 // (also at another station, whose open and parked sales this one cannot see), and a serial
 // number twice in the sale. Read inside the posting's transaction.
-QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines)
+QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines, const std::set<qint32> &kartenZurueck)
 {
     QStringList gruende;
     std::map<qint64, double> zurueck;
@@ -181,7 +188,7 @@ QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines)
         if (menge < 0 && !herkunft.isNull() && !herkunft.isEmpty()) {
             double &eigene = zurueck[herkunft.toLongLong()];
             eigene += -menge;
-            if (const std::optional<QString> grund = herkunftAbgelehnt(main, herkunft.toLongLong(), eigene))
+            if (const std::optional<QString> grund = herkunftAbgelehnt(main, herkunft.toLongLong(), eigene, kartenZurueck))
                 gruende << zeile + *grund;
         }
         const QString ean = lineText(lines, "EAN");
@@ -256,9 +263,8 @@ std::optional<QString> gutscheinAbgelehnt(GutscheinAenderung aenderung, bool ein
             return QStringLiteral("Gutschein %1 ist bereits verkauft.").arg(ean);
         break;
     case GutscheinAenderung::Eingeloest:
-        if (!einloesen)
-            return QStringLiteral("Gutschein %1 ist bereits eingelöst.").arg(ean);
-        break;
+        // Redeemed by another sale: neither sold nor redeemed again.
+        return QStringLiteral("Gutschein %1 ist bereits eingelöst.").arg(ean);
     case GutscheinAenderung::Gesperrt:
         break;
     }
@@ -485,9 +491,14 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         }
         ado::Connection *gutscheine = gUseGutscheinServer ? gGutscheinConnection.get() : &main;
 
+        // The receipts whose card payment went back already: read before the transaction, from
+        // this station's Order.mdb, which only this station writes.
+        const std::set<qint32> kartenZurueck = KartenZurueckGezahlt();
         ado::TransactionGuard transaction(main);
+        // Another station's booking waits from here to this one's commit (SQL Server).
+        BuchungSperren(main);
         // What the sale takes back or takes from other receipts, as it stands now.
-        if (const QStringList gruende = abgelehntePositionen(main, lines); !gruende.isEmpty())
+        if (const QStringList gruende = abgelehntePositionen(main, lines, kartenZurueck); !gruende.isEmpty())
             throw BuchungAbgelehnt{QStringLiteral("Dieser Verkauf kann nicht gebucht werden:\r\n\r\n")
                                        + gruende.join(QStringLiteral("\r\n"))
                                        + QStringLiteral("\r\n\r\nEntfernen Sie diese Positionen aus dem Verkauf; "
@@ -598,6 +609,11 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
                 // deleted, blocked, sold or redeemed since the line's entry (in the voucher
                 // window, by another sale) refuses the posting. On the server a sold voucher
                 // is released after the commit.
+                // A voucher sold on a receipt whose card payment went back already is paid back.
+                if (einloesen && id && !kartenZurueck.empty()) {
+                    if (const std::optional<QString> grund = KartenRueckzahlung::GutscheinAbgelehnt(main, nummer, kartenZurueck))
+                        throw BuchungAbgelehnt{*grund, true};
+                }
                 if (einloesen || id) {
                     const GutscheinWechsel wechsel = einloesen             ? GutscheinWechsel::Sperren
                                                      : gutscheine == &main ? GutscheinWechsel::Verkaufen
@@ -619,14 +635,22 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
                 if (row && !row->Eof()) {
                     const ado::Variant id = row->Fields(QStringLiteral("ID")).Value();
                     row->Close();
+                    // Only a number that is still as the check found it changes: one that another
+                    // booking sold or gave back since refuses the posting.
+                    qint64 affected = 0;
                     if (menge < 0)
                         main.Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=NULL, BelegTyp='', BelegNr=0 "
-                                                    "WHERE ID=?;"),
-                                     {id});
+                                                    "WHERE ID=? AND BelegNr IS NOT NULL AND BelegNr<>0;"),
+                                     {id}, &affected);
                     else
                         main.Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp='BN', BelegNr=? "
-                                                    "WHERE ID=?;"),
-                                     {heute, belegNr, id});
+                                                    "WHERE ID=? AND (BelegNr IS NULL OR BelegNr=0);"),
+                                     {heute, belegNr, id}, &affected);
+                    if (affected != 1)
+                        throw BuchungAbgelehnt{
+                            QStringLiteral("Dieser Verkauf kann nicht gebucht werden:\r\n\r\nSeriennummer %1 %2.")
+                                .arg(sn, menge < 0 ? QStringLiteral("ist nicht mehr verkauft")
+                                                   : QStringLiteral("wurde inzwischen verkauft"))};
                 }
             }
 
@@ -670,7 +694,14 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
     // Sold vouchers on the server become valid only now; a failure leaves them blocked.
     for (const qint32 id : freizugeben) {
         try {
-            gutscheinSetzen(*gGutscheinConnection, id, GutscheinWechsel::Verkaufen, QDate::currentDate());
+            // A voucher the release does not find waiting (deleted or changed on the server
+            // meanwhile) stays as it is, and the cashier is told.
+            if (gutscheinSetzen(*gGutscheinConnection, id, GutscheinWechsel::Verkaufen, QDate::currentDate())
+                != GutscheinAenderung::Geaendert)
+                platform::ui::MsgBox(QStringLiteral("Der Gutschein Nr. %1 konnte auf dem Gutscheinserver nicht "
+                                                    "freigegeben werden. Bitte prüfen Sie ihn in der Gutscheinverwaltung.")
+                                         .arg(id),
+                                     platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
         } catch (const platform::Error &e) {
             ShowError(e, QStringLiteral("frmKasse.AddBuchung"),
                       QStringLiteral("Der Gutschein Nr. %1 bleibt gesperrt.").arg(id));

@@ -10,6 +10,7 @@
 #include "common/GutscheinServer.h"
 #include "common/PassOver_p.h"
 #include "common/frmInputBox.h"
+#include "KartenRueckzahlung.h"
 #include "output/GutscheinPrint.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
@@ -140,6 +141,12 @@ bool frmKasse::LoadGutschein(const QString &code)
         const ado::Variant gesperrt = GetFieldValue(rs->Fields(QStringLiteral("IsGesperrt")));
         if (!gesperrt.isNull() && gesperrt.toBool()) {
             ArtikelNotFound(QStringLiteral("Dieser Gutschein ist gesperrt."));
+            return false;
+        }
+        // A voucher sold on a receipt whose card payment went back to the card is paid back.
+        if (const std::optional<QString> grund =
+                KartenRueckzahlung::GutscheinAbgelehnt(*gConnection, *nummer, KartenZurueckGezahlt())) {
+            ArtikelNotFound(*grund);
             return false;
         }
         // One voucher once per sale, however its code was typed.

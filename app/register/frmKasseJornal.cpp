@@ -3,6 +3,8 @@
 // (list settings, the two template designers, copy print) and its message line.
 #include "frmKasse.h"
 
+#include "KartenRueckzahlung.h"
+
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/ListenGrid.h"
@@ -45,6 +47,8 @@ using mdlDezuzorurodu50::Internal::PassOver;
 enum JornalButton { Delete = 0, Storno, Print, PageSetupAbschluss, PageSetupQuittung, Liste };
 
 const QString JornalCaption = QStringLiteral("Kassenbeleg Journal - Station ");
+// The payment column of a receipt whose card payment went back while its cancellation failed.
+const QString KartenZurueckMarke = QStringLiteral("KARTE zurückgezahlt");
 
 // This station's receipts and invoices paid here, of one till period; newest first.
 const QString JornalBedingung =
@@ -123,6 +127,11 @@ ado::ParameterList frmKasse::jornalFilter() const
 
 void frmKasse::LoadKasseBuchungen()
 {
+    // The receipts kept with their card payment reversed, which the grid marks.
+    PassOver([this] {
+        const std::set<qint32> gemerkt = KartenRueckzahlung::alle();
+        m_kartenZurueck.insert(gemerkt.begin(), gemerkt.end());
+    });
     try {
         m_jornalFilter.clear();
         m_sevJornal->setCaption(JornalCaption + gSystem->ComputerName());
@@ -182,6 +191,16 @@ void frmKasse::sevJornal_RowLoaded(int, platform::ui::LoadedRow &rowObject)
             return;
         for (int i = 1; i <= m_sevJornal->columnCount(); ++i)
             rowObject.SetForeColor(i, platform::ui::OleColor(255));
+    });
+    // A receipt whose card payment went back to the card while its cancellation failed: it
+    // waits to be cancelled, in orange, its payment marked.
+    PassOver([&] {
+        if (value(QStringLiteral("IsStorniert")).toBool()
+            || !m_kartenZurueck.count(value(QStringLiteral("BuchungID")).toInt()))
+            return;
+        rowObject.SetText(QStringLiteral("ZahlArt"), KartenZurueckMarke);
+        for (int i = 1; i <= m_sevJornal->columnCount(); ++i)
+            rowObject.SetForeColor(i, platform::ui::OleColor(0x0080FF));
     });
 }
 

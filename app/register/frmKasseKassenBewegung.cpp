@@ -134,7 +134,7 @@ bool frmKasse::kassenBewegung(KassenBewegungArt kind)
             }
         }
 
-        // Every amount column takes the amount rounded to cents, halves upwards.
+        // Every amount column takes the amount rounded to cents, halves away from zero.
         const double a = RoundValue(gKassenBewegung.Betrag.toDouble(), 2);
         const Currency betrag = Currency::fromDouble(a, RoundingMode::HalfAwayFromZero);
         ado::Connection &main = *gConnection;

@@ -100,7 +100,8 @@ void frmKasse::cmdParken_Click()
         return;
     }
     FindKunde(0);
-    LoadBestellungen();
+    // Parking and taking up change the sale, not the journal.
+    loadBestellungen(false);
     FocusInput();
 }
 
@@ -154,11 +155,11 @@ void frmKasse::cmdLaden_Click()
     } catch (const platform::Error &e) {
         cancelPending(*RS_Bestellung);
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.cmdLaden_Click"));
-        LoadBestellungen();
+        loadBestellungen(false);
         FocusInput();
         return;
     }
-    LoadBestellungen();
+    loadBestellungen(false);
     qint32 kunde = 0;
     PassOver([&] {
         if (m_sevBestellung->rowCount() > 0)

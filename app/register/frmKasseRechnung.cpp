@@ -3,8 +3,10 @@
 #include "frmKasse.h"
 
 #include "frmKasseRechnungsZahlung.h"
+#include "frmKasseTotal.h"
 
 #include "common/BuchungSignatur.h"
+#include "common/BuchungSperre.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -173,28 +175,33 @@ void frmKasse::RechnungToKasse()
             zahlArt = QStringLiteral("KARTE");
             kartenTyp = terminal->KartenName();
         } else {
+            // The drawer opens once the payment is booked.
             if (gShowTotalDialog) {
                 gKasseZahlung = {false, gRechnungsZahlung.Betrag, Currency(), Currency()};
                 if (!ShowKasseTotal()) {
                     m_bKassiervorgang = false;
                     return;
                 }
+                const auto [zeile1, zeile2] = frmKasseTotal::AnzeigeZeilen(gKasseZahlung.curBrutto,
+                                                                           gKasseZahlung.curGegeben, gKasseZahlung.curZurueck);
+                m_barAusgabe = BarAnzeige{zeile1, 1, zeile2, 1};
             } else {
                 gKasseZahlung = {false, gRechnungsZahlung.Betrag, gRechnungsZahlung.Betrag, Currency()};
-                OpenKassenLade();
-                DisplayTextOut(QStringLiteral("BAR Zahlung"), 0, GermanFormat::Format(gKasseZahlung.curBrutto, u"0.00"), 1,
-                               QString(), 0, true);
+                m_barAusgabe = BarAnzeige{QStringLiteral("BAR Zahlung"), 0,
+                                          GermanFormat::Format(gKasseZahlung.curBrutto, u"0.00"), 0};
             }
             zahlArt = QStringLiteral("BAR");
         }
 
         if (!bucheRechnung(*rs, zahlArt, kartenTyp)) {
+            m_barAusgabe.reset();
             if (kartenTerminal)
                 kartenzahlungNichtGebucht(*kartenTerminal);
             m_bKassiervorgang = false;
             LoadBestellungen();
             return;
         }
+        BuchungFestgeschrieben();
 
         try {
             RechnungBelegAusgabe(rs);
@@ -210,6 +217,7 @@ void frmKasse::RechnungToKasse()
             if (rs && rs->State() != ado::adStateClosed && rs->EditMode() != ado::adEditNone)
                 rs->CancelUpdate();
         });
+        m_barAusgabe.reset();
         m_bKassiervorgang = false;
         LoadBestellungen();
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.RechnungToKasse"));
@@ -223,6 +231,8 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const Q
         const QDateTime jetzt = QDateTime::currentDateTime();
         ado::TransactionGuard booking(*gConnection);
         try {
+            // Another station's booking waits from here to this one's commit (SQL Server).
+            mdlDezuzorurodu50::BuchungSperren(*gConnection);
             // The invoice as stored now, inside the booking: still unpaid and not cancelled.
             {
                 ado::Recordset stand;

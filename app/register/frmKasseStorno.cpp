@@ -13,9 +13,11 @@
 // reported under "frmKasse.cmdJornalStorno_Click"; nothing of it stays.
 #include "frmKasse.h"
 
+#include "KartenRueckzahlung.h"
 #include "frmSetBelegStorno.h"
 
 #include "common/BuchungSignatur.h"
+#include "common/BuchungSperre.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/GutscheinCode.h"
@@ -396,53 +398,6 @@ void stornoVerweigerungZeigen(const QString &text)
     platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
 }
 
-// Card receipts whose payment went back to the card while their cancellation was not booked:
-// written in this station's Order.mdb (only this station's journal cancels its receipts) right
-// after the terminal's reversal and removed with the booked cancellation, so that cancelling
-// such a receipt again, also after a restart or a crash, does not reverse the payment again.
-namespace KartenRueckzahlung {
-
-const QString Tabelle = QStringLiteral("tbKartenStorno");
-
-ado::Connection &order()
-{
-    if (!gOrderConnection || gOrderConnection->State() != ado::adStateOpen)
-        throw platform::Error(3704, Source, QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
-    if (!mdlDezuzorurodu50::TableExists(*gOrderConnection, Tabelle))
-        gOrderConnection->Execute(QStringLiteral("CREATE TABLE %1 (BuchungID LONG NOT NULL, Datum DATETIME NULL);").arg(Tabelle));
-    return *gOrderConnection;
-}
-
-bool gemerkt(qint32 BuchungID)
-{
-    const auto rows =
-        order().Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
-    return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
-}
-
-// The caller keeps the reversal for its run as well: a record the order file cannot take
-// must not make the next try reverse the payment again.
-void merken(qint32 BuchungID) noexcept
-{
-    try {
-        order().Execute(QStringLiteral("INSERT INTO %1 (BuchungID, Datum) VALUES (?, ?);").arg(Tabelle),
-                        {BuchungID, QDateTime::currentDateTime()});
-    } catch (const std::exception &e) {
-        qCWarning(lcStorno) << "card reversal of receipt" << BuchungID << "not kept in Order.mdb:" << e.what();
-    }
-}
-
-void vergessen(qint32 BuchungID) noexcept
-{
-    try {
-        order().Execute(QStringLiteral("DELETE FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
-    } catch (const std::exception &e) {
-        qCWarning(lcStorno) << "card reversal of receipt" << BuchungID << "not cleared:" << e.what();
-    }
-}
-
-} // namespace KartenRueckzahlung
-
 // Why the payment of an invoice paid here may not be cancelled, empty when it may: the order
 // list carried the invoice forward (to a credit note), and the credit note counts on it being
 // paid; open again, the invoice would be collected a second time for goods already credited.
@@ -477,6 +432,18 @@ bool belegStornoErlaubt(qint32 BuchungID, const QString &belegTyp)
 }
 
 } // namespace
+
+std::set<qint32> frmKasse::KartenZurueckGezahlt() const
+{
+    std::set<qint32> belege = KartenRueckzahlung::alle();
+    belege.insert(m_kartenZurueck.begin(), m_kartenZurueck.end());
+    return belege;
+}
+
+bool frmKasse::KartenZahlungZurueck(qint32 BuchungID) const
+{
+    return m_kartenZurueck.count(BuchungID) || KartenRueckzahlung::gemerkt(BuchungID);
+}
 
 frmKasse::KartenStorno frmKasse::TerminalStorno()
 {
@@ -528,7 +495,7 @@ void frmKasse::cmdJornalStorno_Click()
         const QString belegTyp = textOf(*RS_KasseBuchung, "BelegTyp");
         // A card payment reversed before whose cancellation then failed is not reversed again.
         const bool karte = textOf(*RS_KasseBuchung, "ZahlArt") == QLatin1String("KARTE");
-        bool zurueck = karte && (m_kartenZurueck.count(buchungID) || KartenRueckzahlung::gemerkt(buchungID));
+        bool zurueck = karte && KartenZahlungZurueck(buchungID);
         if (karte && !zurueck) {
             // The last refusal before the money goes back to the card: a return or a redemption
             // posted elsewhere while the reason was typed.
@@ -602,6 +569,8 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
     };
     try {
         ado::TransactionGuard transaction(*gConnection);
+        // Another station's booking waits from here to this one's commit (SQL Server).
+        mdlDezuzorurodu50::BuchungSperren(*gConnection);
         ado::Recordset &beleg = *RS_KasseBuchung;
         const QString belegTyp = textOf(beleg, "BelegTyp");
         // Every way to a register receipt's cancellation passes here: asked again inside the

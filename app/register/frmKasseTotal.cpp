@@ -205,10 +205,6 @@ void frmKasseTotal::Form_Load()
         m_sevFinishGesamt->setText(zweiStellen(brutto));
         m_sevFinishGegeben->setText(zweiStellen(Currency()));
         m_sevFinishRueckGeld->setText(zweiStellen(m_rueckGeld));
-        PassOver([this] {
-            m_kasse.DisplayTextOut(QStringLiteral("Gegeben ") + zweiStellen(Currency()), 1,
-                                   QStringLiteral("Rückgeld ") + zweiStellen(m_rueckGeld), 1, QString(), 1, true);
-        });
         m_cmdBack->setCaption(QStringLiteral("Abbruch"));
         showRueckGeldPane(true);
     }
@@ -343,18 +339,22 @@ void frmKasseTotal::cmdOK_Click()
         m_sevFinishGesamt->setText(zweiStellen(gesamt));
         m_sevFinishGegeben->setText(zweiStellen(m_gegeben));
         m_sevFinishRueckGeld->setText(zweiStellen(m_rueckGeld));
-        const QString zeile1 = displayZeile(QStringLiteral("Gegeben"), zweiStellen(m_gegeben));
-        const QString zeile2 = displayZeile(QStringLiteral("Rueckgeld"), zweiStellen(m_rueckGeld));
         m_cmdOK->setEnabled(true);
         m_cmdCancel->setEnabled(true);
         showRueckGeldPane(true);
-        m_kasse.DisplayTextOut(zeile1, 1, zeile2, 1, QString(), 1, true);
-        m_kasse.OpenKassenLade();
     } catch (const platform::Error &e) {
         m_cmdOK->setEnabled(true);
         m_cmdCancel->setEnabled(true);
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasseTotal.cmdOK_Click"));
     }
+}
+
+std::pair<QString, QString> frmKasseTotal::AnzeigeZeilen(Currency brutto, Currency gegeben, Currency rueckGeld)
+{
+    if (brutto <= Currency())
+        return {QStringLiteral("Gegeben ") + zweiStellen(Currency()), QStringLiteral("Rückgeld ") + zweiStellen(rueckGeld)};
+    return {displayZeile(QStringLiteral("Gegeben"), zweiStellen(gegeben)),
+            displayZeile(QStringLiteral("Rueckgeld"), zweiStellen(rueckGeld))};
 }
 
 void frmKasseTotal::cmdCancel_Click()

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <utility>
 
 class frmKasse;
 class QFrame;
@@ -21,8 +22,9 @@ namespace VyxWizardControls { class WizardPane; }
 // cmdNumber 0..9, cmdDecimal, cmdClear, cmdValue 0..6, cmdOK "Enter", cmdCancel "Abbruch") and
 // the change pane (wizPaneRueckGeld: sevFinishGesamt, sevFinishGegeben, sevFinishRueckGeld,
 // Line1, cmdFinish "Enter", cmdBack "Zurück"). A total of 0 or less opens on the change pane.
-// Showing the change for a tendered amount opens the cash drawer. Messages go to the register's
-// message line, amounts to its display lines and the customer display.
+// The dialog opens no drawer and shows the change on no customer display: the payment does
+// that once its posting has committed (AnzeigeZeilen). Messages go to the register's message
+// line, the total to its display lines and the customer display.
 class frmKasseTotal : public QDialog
 {
     Q_OBJECT
@@ -44,6 +46,9 @@ public:
 
     // Which pane is shown: true for the change pane.
     bool rueckGeldPane() const;
+    // The customer display's two lines of a confirmed payment of brutto: what was given and the
+    // change ("Gegeben   20,00", "Rueckgeld    7,50"; a payout "Gegeben 0,00", "Rückgeld 5,00").
+    static std::pair<QString, QString> AnzeigeZeilen(Currency brutto, Currency gegeben, Currency rueckGeld);
 
 protected:
     bool event(QEvent *event) override;

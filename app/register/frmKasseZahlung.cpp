@@ -8,6 +8,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/GutscheinCode.h"
 #include "common/GutscheinServer.h"
 #include "common/PassOver_p.h"
 #include "output/frmWaitForm.h"
@@ -164,13 +165,19 @@ void frmKasse::cmdBar_Click()
             platform::ui::DoEvents();
         }
 
+        // The drawer opens, and the amount and change go to the customer display, only once the
+        // posting has committed (BuchungFestgeschrieben): a refused posting hands no money over.
         m_bKassiervorgang = true;
+        m_barAusgabe.reset();
         if (gShowTotalDialog) {
             gKasseZahlung = {false, gesamt, Currency(), Currency()};
-            if (gesamt <= Currency())
-                OpenKassenLade();
             ShowKasseTotal();
             platform::ui::DoEvents();
+            if (gKasseZahlung.bOK) {
+                const auto [zeile1, zeile2] = frmKasseTotal::AnzeigeZeilen(gKasseZahlung.curBrutto,
+                                                                           gKasseZahlung.curGegeben, gKasseZahlung.curZurueck);
+                m_barAusgabe = BarAnzeige{zeile1, 1, zeile2, 1};
+            }
         } else {
             gKasseZahlung.bOK = true;
             gKasseZahlung.curBrutto = gesamt;
@@ -178,15 +185,18 @@ void frmKasse::cmdBar_Click()
             // A payout is change handed out: a positive amount, as the tendered dialog, the
             // withdrawals and the receipt's "Rückgeld" line have it.
             gKasseZahlung.curZurueck = gesamt < Currency() ? -gesamt : Currency();
-            OpenKassenLade();
-            DisplayTextOut(QStringLiteral("BAR Zahlung"), 0, GermanFormat::Format(gKasseZahlung.curBrutto, u"0.00"), 1,
-                           QString(), 1, true);
+            m_barAusgabe = BarAnzeige{QStringLiteral("BAR Zahlung"), 0,
+                                      GermanFormat::Format(gKasseZahlung.curBrutto, u"0.00"), 1};
         }
         if (!gKasseZahlung.bOK) {
+            m_barAusgabe.reset();
             zahlungOhneBuchung();
             return;
         }
-        if (ShowWaitForm(QStringLiteral("BAR"), fromGutschein, gutscheinID, gutscheinBetrag, valueFromGutschein) == 0) {
+        const qint32 buchungID =
+            ShowWaitForm(QStringLiteral("BAR"), fromGutschein, gutscheinID, gutscheinBetrag, valueFromGutschein);
+        m_barAusgabe.reset();
+        if (buchungID == 0) {
             // Nothing was posted and the wait form has said so: the sale stays for another
             // try, and nothing after the payment (the sign-off) runs.
             zahlungOhneBuchung();
@@ -194,9 +204,20 @@ void frmKasse::cmdBar_Click()
         }
         zahlungBeendet();
     } catch (const platform::Error &e) {
+        m_barAusgabe.reset();
         ShowError(e, QStringLiteral("frmKasse.cmdBar_Click"));
         FocusInput();
     }
+}
+
+void frmKasse::BuchungFestgeschrieben()
+{
+    if (!m_barAusgabe)
+        return;
+    const BarAnzeige anzeige = *m_barAusgabe;
+    m_barAusgabe.reset();
+    OpenKassenLade();
+    PassOver([&] { DisplayTextOut(anzeige.zeile1, anzeige.align1, anzeige.zeile2, anzeige.align2, QString(), 1, true); });
 }
 
 bool frmKasse::addAuszahlungsGutschein(qint32 gutscheinID, Currency betrag)
@@ -225,7 +246,7 @@ bool frmKasse::addAuszahlungsGutschein(qint32 gutscheinID, Currency betrag)
     a = KasseArtikelRecord{};
     a.IsPreisAktion = false;
     a.AktionID = 0;
-    a.EAN = QStringLiteral("WGS") + QString::number(gutscheinID);
+    a.EAN = GutscheinCode::Code(gutscheinID);
     a.WarenGruppe = QStringLiteral("401-Gutschein");
     a.Bezeichnung = bezeichnung;
     a.LangText = langText;
@@ -268,6 +289,7 @@ void frmKasse::cmdKarte_Click()
             return;
         }
         m_bKassiervorgang = true;
+        m_barAusgabe.reset();
         gKasseZahlung = {false, gesamt, gesamt, Currency()};
         DisplayTextOut(QStringLiteral("Kartenzahlung"), 0, GermanFormat::Format(gesamt, u"0.00"), 1, QString(), 1, true);
 

@@ -1,5 +1,6 @@
 #include "frmWarenRueckgabe.h"
 
+#include "KartenRueckzahlung.h"
 #include "RueckgabeMenge.h"
 #include "frmKasse.h"
 
@@ -7,6 +8,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/GutscheinCode.h"
 #include "common/PassOver_p.h"
 #include "common/TouchInput.h"
 
@@ -233,17 +235,23 @@ void frmWarenRueckgabe::cmdOK_Click()
             return;
         }
         const QString ean = mdlDezuzorurodu50::TextOf(GetFieldValue(detail->Fields(QStringLiteral("EAN"))));
-        if (ean.left(3).toUpper() == QLatin1String("WGS")) {
+        if (GutscheinCode::IstGutschein(ean)) {
             message(QStringLiteral("Diese Aktion kann nicht ausgeführt werden, da es sich um einen Gutschein handelt."));
             return;
         }
-        // A cancelled receipt was refunded by its cancellation already.
-        const auto beleg = gConnection->Execute(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"),
-                                                {GetFieldValue(detail->Fields(QStringLiteral("BuchungID")))});
+        // A cancelled receipt was refunded by its cancellation already; one whose card payment
+        // went back to the card can only be cancelled.
+        const qint32 buchungID = GetFieldValue(detail->Fields(QStringLiteral("BuchungID"))).toInt();
+        const auto beleg =
+            gConnection->Execute(QStringLiteral("SELECT IsStorniert, BelegNr FROM tbBuchung WHERE BuchungID=?;"), {buchungID});
         if (beleg && !beleg->Eof()) {
             const ado::Variant storniert = GetFieldValue(beleg->Fields(0));
             if (!storniert.isNull() && !storniert.isEmpty() && storniert.toBool()) {
                 message(QStringLiteral("Diese Position kann nicht zurück gebucht werden, da der Beleg storniert wurde."));
+                return;
+            }
+            if (m_kasse.KartenZahlungZurueck(buchungID)) {
+                message(KartenRueckzahlung::Meldung(mdlDezuzorurodu50::TextOf(GetFieldValue(beleg->Fields(1)))));
                 return;
             }
         }

@@ -103,4 +103,10 @@ std::optional<PfandZeile> FindPfandZeile(ado::Connection &connection, const QStr
     return AddPfand(artikel, menge, basisMenge, einheit, steuerFrei);
 }
 
+bool IstPfandZeileVon(ado::Connection &connection, const QString &artikelEan, const QString &bezeichnung)
+{
+    const std::optional<PfandZeile> pfand = FindPfandZeile(connection, artikelEan, 1, 1);
+    return pfand && pfand->Bezeichnung == bezeichnung;
+}
+
 } // namespace VyxRegeln

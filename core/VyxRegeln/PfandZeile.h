@@ -67,4 +67,10 @@ VYXREGELN_EXPORT std::optional<PfandZeile> FindPfandZeile(ado::Connection &conne
                                                          double menge, double basisMenge,
                                                          const QString &einheit = {}, bool steuerFrei = false);
 
+// Whether a sale line of EAN "401-Pfand" with this designation is the deposit line written
+// for a line of the article artikelEan: the article carries a deposit of that designation.
+// Throws platform::Error when the article cannot be read.
+VYXREGELN_EXPORT bool IstPfandZeileVon(ado::Connection &connection, const QString &artikelEan,
+                                       const QString &bezeichnung);
+
 } // namespace VyxRegeln

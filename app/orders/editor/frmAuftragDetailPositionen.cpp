@@ -12,6 +12,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
+#include <Betraege.h>
 #include <Button.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
@@ -360,10 +361,13 @@ void frmAuftragDetail::cmdAddArtikel_Click()
             p.VKPreis = p.VKPreis - p.VKPreis / 100 * p.Rabatt;
         if (kind == 5)
             p.VKPreis = -p.VKPreis;
+        // The line stores the cents its printout shows, by the register's rule of line totals,
+        // so that the document's head, the sum of its lines, and the register agree.
         const double einzel = p.VKPreis;
-        const double gesamt = einzel * (p.Menge / p.BasisMenge);
+        const VyxRegeln::ZeilenSummen summen = VyxRegeln::SummenAusNetto(einzel, p.Menge, p.BasisMenge, p.SteuerSatz);
+        const double gesamt = summen.GesamtPreis;
         const double einzelBrutto = einzel * (1 + p.SteuerSatz / 100);
-        const double gesamtBrutto = gesamt * (1 + p.SteuerSatz / 100);
+        const double gesamtBrutto = summen.GesamtPreisBrutto;
 
         ado::Recordset &rs = *rsAuftragDetail;
         if (p.bNeu) {

@@ -45,7 +45,7 @@ QString dateText(const Spalte &v, const char *column)
                                                                                          : dayText(value.toDateTime().date());
 }
 
-// Rounded half upwards to two decimals, in the shortest form with the decimal comma.
+// Rounded half away from zero to two decimals, in the shortest form with the decimal comma.
 QString amountText(const ado::Variant &value)
 {
     const double rounded = mdlDezuzorurodu50::RoundValue(value.isNull() || value.isEmpty() ? 0.0 : value.toDouble(), 2);

@@ -11,6 +11,8 @@
 #include <Variant.h>
 
 #include <QDir>
+
+#include <cmath>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -80,7 +82,7 @@ TEST_F(GetFieldValueTest, ValuesComeUnchangedAndAMissingFieldGivesZero)
     EXPECT_EQ(none.toInt(), 0);
 }
 
-TEST(RoundValue, HalvesGoUpwardsInDoublePrecision)
+TEST(RoundValue, HalvesGoAwayFromZeroOnTheDecimalValue)
 {
     struct Case
     {
@@ -89,13 +91,16 @@ TEST(RoundValue, HalvesGoUpwardsInDoublePrecision)
         double expected;
     };
     const Case cases[] = {
-        {2.5, 0, 3},          {-2.5, 0, -2},    {1.005, 2, 1},      {1234.5678, -2, 1200},
-        {2.345, 2, 2.35},     {-2.25, 1, -2.2}, {0.125, 2, 0.13}, {-0.4, 0, 0},
-        {19.999, 2, 20},      {7, 3, 7},
+        {2.5, 0, 3},          {-2.5, 0, -3},    {1.005, 2, 1.01},   {1234.5678, -2, 1200},
+        {2.345, 2, 2.35},     {-2.25, 1, -2.3}, {0.125, 2, 0.13},   {-0.4, 0, 0},
+        {19.999, 2, 20},      {7, 3, 7},        {24.9 * 0.35, 2, 8.72}, {-24.9 * 0.35, 2, -8.72},
+        {9.995, 2, 10},       {0.0049, 2, 0},   {99999.995, 2, 100000}, {1e300, 10, 1e300},
+        {0.000012345, 7, 0.0000123},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(RoundValue(c.value, c.decimals), c.expected) << c.value << " / " << c.decimals;
-    EXPECT_THROW(RoundValue(1e300, 10), platform::Error);
+    EXPECT_THROW(RoundValue(1.7976931348623157e308, -308), platform::Error);
+    EXPECT_THROW(RoundValue(std::nan(""), 2), platform::Error);
 }
 
 TEST(SmallValueRoutines, CommasAndKeys)

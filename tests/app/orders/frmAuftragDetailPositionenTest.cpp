@@ -106,6 +106,9 @@ TEST_F(PositionenTest, AcceptedAmountsFollowThePriceRules)
     artikel({"B840", 8.40, 19, 1, false});
     artikel({"NEG", 0.25, 19, 1, true, true});
     artikel({"H100", 20, 19, 100});
+    // 8,99 less 10 %, without VAT: 8,091 a piece.
+    const double Kaffee = 8.99 - 8.99 / 100 * 10;
+    artikel({"KAF", 8.99, 0, 1});
     struct Fall
     {
         const char *name;
@@ -118,10 +121,12 @@ TEST_F(PositionenTest, AcceptedAmountsFollowThePriceRules)
     const Fall faelle[] = {
         {"net, discount 10, quantity 3", "RG", false, "N20", 3, 18, 54, 21.42, 64.26, 20},
         {"the same on a credit note", "GS", false, "N20", 3, -18, -54, -21.42, -64.26, 20},
-        {"gross mode keeps the net price", "RG", true, "B840", 1, 8.4, 8.4, 9.996, 9.996, 8.4},
-        {"negative booking gets no discount", "RG", false, "NEG", 1, -0.25, -0.25, -0.2975, -0.2975, 0.25},
-        {"negative booking on a credit note", "GS", false, "NEG", 1, 0.25, 0.25, 0.2975, 0.2975, 0.25},
+        // The line totals are stored to the cent their printout shows, half away from zero.
+        {"gross mode keeps the net price", "RG", true, "B840", 1, 8.4, 8.4, 9.996, 10, 8.4},
+        {"negative booking gets no discount", "RG", false, "NEG", 1, -0.25, -0.25, -0.2975, -0.3, 0.25},
+        {"negative booking on a credit note", "GS", false, "NEG", 1, 0.25, 0.25, 0.2975, 0.3, 0.25},
         {"a price per 100", "RG", false, "H100", 250, 18, 45, 21.42, 53.55, 20},
+        {"five coffees at 10 % off: 40,455 is 40,46", "RG", false, "KAF", 5, Kaffee, 40.46, Kaffee, 40.46, 8.99},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);

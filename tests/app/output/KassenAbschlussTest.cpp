@@ -125,7 +125,7 @@ TEST_F(KassenAbschlussTest, WorkedExamplesOfTheFigures)
         EXPECT_EQ(gKassenAbschluss.Kunden, cents(c.kunden));
     }
 
-    // Sums of 0,125 and -0,125: halves upwards.
+    // Sums of 0,125 and -0,125: halves away from zero, as the lines round.
     const qint32 p2 = openPeriod(Currency());
     const qint64 bar = receipt(p2, "BAR", 0, 0);
     const qint64 karte = receipt(p2, "KARTE", 0, 0);
@@ -133,7 +133,7 @@ TEST_F(KassenAbschlussTest, WorkedExamplesOfTheFigures)
     gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET GesamtPreisBrutto=? WHERE BuchungID=?;"), {-0.125, karte});
     ASSERT_TRUE(FillStruktur_KassenAbschluss(p2, false));
     EXPECT_EQ(gKassenAbschluss.BARBrutto, cents(13));
-    EXPECT_EQ(gKassenAbschluss.KarteBrutto, cents(-12));
+    EXPECT_EQ(gKassenAbschluss.KarteBrutto, cents(-13));
 
     // An empty period: nothing but the float.
     const qint32 empty = openPeriod(cents(5000));

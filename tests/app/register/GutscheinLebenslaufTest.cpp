@@ -115,7 +115,7 @@ TEST_P(GutscheinLebenslaufTest, SoldGivenPaidOutAndRedeemed)
     EXPECT_EQ(kasse->messages, QStringList{"Dieser Gutschein ist gesperrt."});
 
     // A sale that still holds the redemption of voucher 1 (parked before it was redeemed and
-    // loaded again) is refused at posting and stays open.
+    // loaded again) is refused at posting, as redeemed, and stays open.
     registertest::ArtikelDaten brot;
     brot.ean = QStringLiteral("4000000000017");
     artikel(brot);
@@ -127,7 +127,7 @@ TEST_P(GutscheinLebenslaufTest, SoldGivenPaidOutAndRedeemed)
     const int zeilen = lineCount();
     kasse->messages.clear();
     EXPECT_EQ(buchen(), 0);
-    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Gutschein WGS1 ist gesperrt.")));
+    EXPECT_TRUE(kasse->messages.contains(QStringLiteral("Gutschein WGS1 ist bereits eingelöst.")));
     EXPECT_EQ(lineCount(), zeilen);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 
+#include <Betraege.h>
 #include <Button.h>
 #include <PrintTestSupport.h>
 #include <TemplateFiles.h>
@@ -159,6 +160,36 @@ TEST_F(AbschlussTest, TheZClosingStoresTheCountItsDifferenceAndTheFiguresAndSign
         EXPECT_EQ(kk()->abmeldungen, 1);
         neuePeriode();
     }
+}
+
+// An invoice paid in cash at the register whose lines hold half cents before rounding (five
+// coffees at 10 % off: 40,455; a grinder at 19 %: 142,985), stored by the line rule of the
+// register and the documents: the closing expects the invoice's 183,45 and books no
+// difference for it counted, its VAT lines adding up to the same.
+TEST_F(AbschlussTest, AnInvoiceOfHalfCentLinesPaidInCashClosesWithoutDifference)
+{
+    const VyxRegeln::ZeilenSummen kaffee = VyxRegeln::SummenAusNetto(8.99 / 1.07 * 0.9, 5, 1, 7);
+    const VyxRegeln::ZeilenSummen muehle = VyxRegeln::SummenAusNetto(142.985 / 1.19, 1, 1, 19);
+    ASSERT_DOUBLE_EQ(kaffee.GesamtPreisBrutto, 40.46);
+    ASSERT_DOUBLE_EQ(muehle.GesamtPreisBrutto, 142.99);
+    const qint32 rechnung = beleg({.typ = QStringLiteral("RG"), .nr = 5, .brutto = 183.45});
+    for (const auto &[satz, summen] : {std::pair{7.0, kaffee}, std::pair{19.0, muehle}}) {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, BasisMenge, Menge, "
+                                            "SteuerSatz, GesamtPreis, GesamtPreisBrutto) VALUES (?, '1000', 'Artikel', 1, 1, "
+                                            "?, ?, ?);"),
+                             {rechnung, satz, summen.GesamtPreis, summen.GesamtPreisBrutto});
+    }
+    bool panel = true;
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("Bankentnahme"), QStringLiteral("Entnahme an die Bank"), platform::ui::vbNo);
+    vyxtest::whenModalOpens(zaehlen(QStringLiteral("183,45"), &panel, [](QWidget *dialog) {
+        EXPECT_EQ(text(dialog, "lblSollBestand"), QStringLiteral("183,45 €"));
+    }));
+    kk()->KassenAbschluss(true);
+    EXPECT_FALSE(panel);
+    EXPECT_DOUBLE_EQ(periode("SollBestand").toDouble(), 183.45);
+    EXPECT_DOUBLE_EQ(periode("BARBrutto").toDouble(), 183.45);
+    EXPECT_DOUBLE_EQ(periode("Differenz").toDouble(), 0);
 }
 
 TEST_F(AbschlussTest, AnEmptyPeriodClosesWithZerosAndTheFloatAsExpectedCash)

@@ -179,8 +179,9 @@ TEST_F(BelegAusgabeTest, OneSaleEndToEnd)
     ASSERT_EQ(lineCount(), 2);
     EXPECT_EQ(total(), QStringLiteral("25,94"));
 
-    // Cash through the tendered dialog: 50,00 given, the display shows the total, then what
-    // was given and the change; the drawer opens at the change pane.
+    // Cash through the tendered dialog: 50,00 given, the display shows the total, also at the
+    // change pane; what was given and the change go to it, and the drawer opens, once the sale
+    // is posted.
     gShowTotalDialog = true;
     QStringList angezeigt;
     modals.set(QStringLiteral("frmKasseTotal"), [&](QWidget *dialog) {
@@ -192,8 +193,8 @@ TEST_F(BelegAusgabeTest, OneSaleEndToEnd)
         total->cmdFinish_Click();
     });
     kasse->cmdBar_Click();
-    EXPECT_EQ(angezeigt, (QStringList{QStringLiteral("Gesamtbetrag"), QStringLiteral("25,94"), QStringLiteral("Gegeben   50,00"),
-                                      QStringLiteral("Rueckgeld   24,06")}));
+    EXPECT_EQ(angezeigt, (QStringList{QStringLiteral("Gesamtbetrag"), QStringLiteral("25,94"), QStringLiteral("Gesamtbetrag"),
+                                      QStringLiteral("25,94")}));
     vyxtest::DrawerSimulator drawer;
     drawer.feed(drawerLine.read(7, 5000));
     EXPECT_EQ(drawer.pulses().size(), 1) << "one drawer pulse";

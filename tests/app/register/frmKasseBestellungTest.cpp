@@ -206,6 +206,59 @@ TEST_F(BestellungTest, VoidsLogArticleLinesUnderTheSignedInUser)
     EXPECT_EQ(kasse->messages, QStringList{"Es sind keine Buchungen vorhanden."});
 }
 
+// The deposit line the register adds for a bottle goes with the bottle: voiding the bottle
+// voids it (both logged), and it is not voided on its own. A deposit line that follows no
+// bottle of its deposit (a bottle brought back alone) is a line of its own.
+TEST_F(BestellungTest, ADepositLineGoesWithItsArticle)
+{
+    ArtikelDaten wasser;
+    wasser.ean = QStringLiteral("3000");
+    wasser.bezeichnung = QStringLiteral("Mineralwasser");
+    wasser.vk1 = 0.5;
+    wasser.pfand = true;
+    wasser.pfandVK = 0.25;
+    artikel(wasser);
+    const auto eans = [this] {
+        QStringList liste;
+        for (const ado::Variant &ean : column("EAN"))
+            liste << ean.toString();
+        return liste.join(u',');
+    };
+    addLine(QStringLiteral("401-Pfand"), -1, 0.3);
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Bezeichnung='Pfand Artikel';"));
+    kasse->LoadBestellungen();
+    enter(QStringLiteral("1000"));
+    enter(QStringLiteral("3000"), QStringLiteral("2"));
+    enter(QStringLiteral("2000"));
+    ASSERT_EQ(eans(), QStringLiteral("401-Pfand,1000,3000,401-Pfand,2000"));
+
+    // The water's deposit alone stays, with the reason on the message line.
+    select(4);
+    kasse->messages.clear();
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(kasse->messages,
+              QStringList{QStringLiteral("Das Pfand gehört zu „Mineralwasser“ und kann nur mit diesem Artikel entfernt werden.")});
+    EXPECT_EQ(eans(), QStringLiteral("401-Pfand,1000,3000,401-Pfand,2000"));
+    // The water takes its deposit with it, the bread after it stays.
+    select(3);
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(eans(), QStringLiteral("401-Pfand,1000,2000"));
+    EXPECT_EQ(total(), QStringLiteral("12,20"));
+    const auto log = gConnection->Execute(QStringLiteral("SELECT EAN, Menge, GesamtPreisBrutto FROM tbStornos ORDER BY ID;"));
+    QStringList protokoll;
+    for (; !log->Eof(); log->MoveNext())
+        protokoll << QStringLiteral("%1 %2 %3").arg(log->Fields(0).Value().toString(), log->Fields(1).Value().toString(),
+                                                    log->Fields(2).Value().toString());
+    EXPECT_EQ(protokoll, (QStringList{QStringLiteral("3000 2 1,19"), QStringLiteral("401-Pfand 2 0,6")}));
+    // The bottle brought back alone is voided on its own; a bread voided takes nothing along.
+    select(1);
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(eans(), QStringLiteral("1000,2000"));
+    select(1);
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(eans(), QStringLiteral("2000"));
+}
+
 TEST_F(BestellungTest, SubtotalsCarryTheRunningSumFromTheFirstLine)
 {
     kasse->messages.clear();

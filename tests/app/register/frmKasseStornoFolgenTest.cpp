@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace registertest {
@@ -304,6 +305,24 @@ protected:
             EXPECT_TRUE(meldung.requests()[0].text.contains(teil)) << meldung.requests()[0].text.toStdString();
         EXPECT_EQ(neuesteBuchung(), vorher);
         EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), zeilen);
+    }
+    // Cancels the card receipt from the journal: the terminal gives the money back to the card,
+    // meanwhile waehrend runs, and the booking is then refused for the reason it names; the
+    // reversal is kept.
+    void kartenStornoScheitert(qint32 buchungID, const std::function<QString()> &waehrend)
+    {
+        kasse->karte = frmKasse::KartenStorno::Storniert;
+        kasse->waehrendTerminal = [&] {
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), waehrend(), platform::ui::vbOK);
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                  QStringLiteral("Die Kartenzahlung wurde am Terminal storniert, der Beleg konnte aber "
+                                                 "nicht storniert werden."),
+                                  platform::ui::vbOK);
+        };
+        stornieren(buchungID);
+        kasse->waehrendTerminal = nullptr;
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(kasse->terminalStornos, 1);
     }
     // Removes the sale's line at the position ("Fehlbuchung").
     void entfernen(int position)
@@ -771,6 +790,26 @@ TEST_F(StationenTest, AReturnWaitingAtOneStationIsRefusedOnceTheOtherStationCanc
     EXPECT_EQ(zustand(), QStringLiteral("Soll 23,80 | Hemd 22 | Kamera 5"));
 }
 
+// Both stations take the same line back, each with its own connection; the second posting
+// finds the first one's refund inside its booking and is refused: the shirt is refunded once.
+TEST_F(StationenTest, TheSameReturnPostedAtTwoStationsIsRefundedOnce)
+{
+    gAskForGutschein = false;
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    zurueckbuchen(verkauf);
+    use(b);
+    zurueckbuchen(verkauf);
+    bar();
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+    use(a);
+    nichtGebucht(QStringLiteral("Systemmeldung..."),
+                 {QStringLiteral("Position 1 (Hemd): Die Position von Beleg %1 wurde bereits zurückgenommen.")
+                      .arg(belegNr(verkauf))});
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE RetourDetailID IS NOT NULL;")).toInt(), 1);
+}
+
 TEST_F(StationenTest, ASerialNumberGivenBackByTheOtherStationsCancellationIsNotSoldTwice)
 {
     kameraMit(QStringLiteral("K1"));
@@ -794,26 +833,15 @@ TEST_F(StationenTest, ACardReversalTheCancellationThenRefusesIsKeptAndNotRepeate
     enter(Hemd);
     const qint32 verkauf = bar();
     gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt='KARTE' WHERE BuchungID=?;"), {verkauf});
-    kasse->karte = frmKasse::KartenStorno::Storniert;
     // While A's terminal gives the money back to the card, B posts a return of the shirt.
     qint32 rueckgabe = 0;
-    kasse->waehrendTerminal = [&] {
+    kartenStornoScheitert(verkauf, [&] {
         use(b);
         zurueckbuchen(verkauf);
         rueckgabe = bar(platform::ui::vbNo);
         use(a);
-        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                              QStringLiteral("Position 1 (Hemd) wurde mit Beleg %1 zurückgenommen.").arg(belegNr(rueckgabe)),
-                              platform::ui::vbOK);
-        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                              QStringLiteral("Die Kartenzahlung wurde am Terminal storniert, der Beleg konnte aber "
-                                             "nicht storniert werden."),
-                              platform::ui::vbOK);
-    };
-    stornieren(verkauf);
-    kasse->waehrendTerminal = nullptr;
-    EXPECT_EQ(dialogs.pending(), 0u);
-    EXPECT_EQ(kasse->terminalStornos, 1);
+        return QStringLiteral("Position 1 (Hemd) wurde mit Beleg %1 zurückgenommen.").arg(belegNr(rueckgabe));
+    });
     EXPECT_FALSE(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toBool());
     // Kept in the station's order file with the receipt, so that a restart does not lose it:
     // the file opened afresh holds it.
@@ -833,6 +861,62 @@ TEST_F(StationenTest, ACardReversalTheCancellationThenRefusesIsKeptAndNotRepeate
     EXPECT_EQ(kasse->terminalStornos, 1);
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno;")).toInt(), 0);
     EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+}
+
+// A card receipt (a shirt and a voucher) whose cancellation fails after the terminal gave the
+// money back to the card: a return of its shirt and a redemption of its voucher, entered while
+// the terminal worked, are refused at their posting, and entered again they are refused at
+// once, each naming the kept reversal; the journal marks the receipt, and its cancellation
+// then needs no second reversal. The money goes out once, to the card.
+TEST_F(StornoKetteTest, AReceiptWhoseCardPaymentWentBackCanOnlyBeCancelled)
+{
+    gAskForGutschein = false;
+    enter(Hemd);
+    const qint32 wgs = gutscheinVerkaufen("20");
+    const qint32 verkauf = bar();
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt='KARTE' WHERE BuchungID=?;"), {verkauf});
+    const QString code = QStringLiteral("WGS%1").arg(wgs);
+    const QString zurueckGezahlt =
+        QStringLiteral("Die Kartenzahlung von Beleg %1 wurde bereits am Terminal zurückgezahlt").arg(belegNr(verkauf));
+    kartenStornoScheitert(verkauf, [&] {
+        zurueckbuchen(verkauf);
+        enter(code);
+        return QStringLiteral("Position 1 (Hemd) wird im offenen oder einem geparkten Verkauf zurückgenommen.");
+    });
+    ASSERT_EQ(kasse->terminalStornos, 1);
+    ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 2);
+
+    // The journal marks the receipt.
+    reload();
+    const int zeile = jornal()->FindRow(QStringLiteral("BuchungID"), QString::number(verkauf));
+    ASSERT_GT(zeile, 0);
+    EXPECT_EQ(jornal()->CellText(zeile, QStringLiteral("ZahlArt")), QStringLiteral("KARTE zurückgezahlt"));
+
+    // Inside the posting: the return, then (the return removed) the redemption.
+    nichtGebucht(QStringLiteral("Systemmeldung..."), {QStringLiteral("Position 1 (Hemd): ") + zurueckGezahlt});
+    entfernen(1);
+    nichtGebucht(QStringLiteral("Kassenmeldung..."),
+                 {QStringLiteral("Gutschein %1 kann nicht eingelöst werden: ").arg(code) + zurueckGezahlt});
+    entfernen(1);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 23 | Kamera 5 | WGS%1 einlösbar").arg(wgs));
+
+    // At entry.
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), zurueckGezahlt, platform::ui::vbOK);
+    zurueckbuchen(verkauf);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    kasse->messages.clear();
+    dialogs.expectMessage(QStringLiteral("Kassenmeldung..."), zurueckGezahlt, platform::ui::vbOK);
+    EXPECT_FALSE(kasse->LoadGutschein(code));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Gutschein %1 kann nicht eingelöst werden: ").arg(code)
+                                           + zurueckGezahlt + QStringLiteral("; der Beleg kann nur noch storniert werden.")});
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
+
+    // The cancellation goes through without a second reversal.
+    storniert(verkauf);
+    EXPECT_EQ(kasse->terminalStornos, 1);
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno;")).toInt(), 0);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5 | WGS%1 gesperrt").arg(wgs));
 }
 
 // A promotion article (1,61 gross at 7 %) sold in two sales, one of them returned through
@@ -873,6 +957,151 @@ TEST_F(StornoKetteTest, PromotionArticleReturnedThenTheReturnCancelled)
 // After each posting (sales, a return, a cash deposit) and cancellation, the journal shows the
 // rows a fresh reload of the period would show, in the same order, each value alike; the
 // postings and cancellations take their receipts in without reading the period again.
+// A line's quantity changed every way the register offers: the total keeps the line's
+// direction, a return raised or lowered stays a refund, and the posting books what it shows.
+TEST_F(StornoKetteTest, AChangedQuantityKeepsTheLineASaleOrARefund)
+{
+    enum class Weg { Plus, Minus, TasteMehr, TasteWeniger, Dialog };
+    struct Fall
+    {
+        const char *name;
+        const char *mal; // typed before the shirt; nullptr: line 1 of a receipt of three, parked and taken up
+        Weg weg;
+        const char *anzahl;
+        double menge;
+        const char *brutto;
+    };
+    const Fall faelle[] = {
+        {"a sale raised", "3", Weg::Plus, "1", 4, "47,60"},
+        {"a sale lowered", "3", Weg::Minus, "1", 2, "23,80"},
+        {"a sale raised by the key", "3", Weg::TasteMehr, "2", 5, "59,50"},
+        {"a sale lowered by the key", "3", Weg::TasteWeniger, "1", 2, "23,80"},
+        {"a sale in the dialog", "3", Weg::Dialog, "1", 1, "11,90"},
+        {"a typed return raised", "-2", Weg::Plus, "1", -1, "-11,90"},
+        {"a typed return raised by the key", "-2", Weg::TasteMehr, "1", -1, "-11,90"},
+        {"a typed return in the dialog", "-2", Weg::Dialog, "-3", -3, "-35,70"},
+        {"a receipt's line returned, parked and raised", nullptr, Weg::Plus, "1", -2, "-23,80"},
+        {"a receipt's line returned, parked and raised by the key", nullptr, Weg::TasteMehr, "2", -1, "-11,90"},
+    };
+    const auto bestand = [this] {
+        return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {Hemd}).toDouble();
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.mal) {
+            enter(Hemd, QString::fromLatin1(f.mal));
+        } else {
+            enter(Hemd, QStringLiteral("3"));
+            const qint32 verkauf = bar();
+            zurueckbuchen(verkauf);
+            kasse->cmdParken_Click();
+            ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
+            kasse->cmdLaden_Click();
+        }
+        ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 1);
+        kasse->RS_Bestellung->MoveFirst();
+        const double anzahl = GermanFormat::CDbl(QString::fromLatin1(f.anzahl)).value_or(0);
+        switch (f.weg) {
+        case Weg::Plus:
+        case Weg::Minus:
+            enter((f.weg == Weg::Plus ? QStringLiteral("+") : QStringLiteral("-")) + QString::fromLatin1(f.anzahl));
+            break;
+        case Weg::TasteMehr:
+            ASSERT_TRUE(kasse->AddMenge(anzahl));
+            break;
+        case Weg::TasteWeniger:
+            ASSERT_TRUE(kasse->RemoveMenge(anzahl));
+            break;
+        case Weg::Dialog:
+            vyxtest::whenModalOpens([&f](QWidget *dialog) {
+                vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QString::fromLatin1(f.anzahl));
+                vyxtest::click(dialog, QStringLiteral("cmdOK"));
+            });
+            kasse->cmdBestellungEdit_Click();
+            break;
+        }
+        EXPECT_DOUBLE_EQ(value(*gOrderConnection, QStringLiteral("SELECT Menge FROM tbBestellung;")).toDouble(), f.menge);
+        const Currency sollVorher = soll();
+        const double bestandVorher = bestand();
+        const qint32 beleg = bar(f.menge < 0 ? platform::ui::vbNo : 0);
+        EXPECT_EQ(GermanFormat::Format(value(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBuchungDetail "
+                                                            "WHERE BuchungID=?;"),
+                                             {beleg})
+                                           .toDouble(),
+                                       u"0.00"),
+                  QString::fromLatin1(f.brutto));
+        EXPECT_EQ(GermanFormat::Format(soll() - sollVorher, u"0.00"), QString::fromLatin1(f.brutto));
+        EXPECT_DOUBLE_EQ(bestand(), bestandVorher - f.menge);
+    }
+}
+
+// A sale parked with a voucher that another sale redeems meanwhile: its cash payment, a
+// payout, is refused as "bereits eingelöst" before the drawer opens or the change is shown,
+// with or without the tendered dialog; the sale without the voucher is paid and opens it.
+TEST_F(StornoKetteTest, ARefusedCashPaymentOpensNoDrawerAndShowsNoChange)
+{
+    for (const bool mitDialog : {false, true}) {
+        SCOPED_TRACE(mitDialog);
+        gShowTotalDialog = false;
+        const qint32 wgs = gutscheinVerkaufen("30");
+        bar();
+        const QString code = QStringLiteral("WGS%1").arg(wgs);
+        enter(Hemd);
+        enter(code);
+        kasse->cmdParken_Click();
+        enter(Hemd, QStringLiteral("3"));
+        enter(code);
+        bar();
+        kasse->cmdLaden_Click();
+        ASSERT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 2);
+
+        gShowTotalDialog = mitDialog;
+        kasse->calls.clear();
+        kasse->customerDisplay.clear();
+        const qint32 vorher = neuesteBuchung();
+        {
+            vyxtest::ScriptedDialogs meldung;
+            meldung.expectMessage(QStringLiteral("Differenzbetrag"),
+                                  QStringLiteral("Möchten Sie für den auszuzahlenden Betrag einen Gutschein erstellen?"),
+                                  platform::ui::vbNo);
+            meldung.expectMessage(QStringLiteral("Kassenmeldung..."),
+                                  QStringLiteral("Gutschein %1 ist bereits eingelöst.").arg(code), platform::ui::vbOK);
+            meldung.expectMessage(QStringLiteral("Buchung konnte nicht erstellt werden."));
+            if (mitDialog) {
+                vyxtest::whenModalOpens([](QWidget *total) {
+                    ASSERT_EQ(total->objectName(), QStringLiteral("frmKasseTotal"));
+                    vyxtest::click(total, QStringLiteral("cmdFinish"));
+                });
+            }
+            kasse->cmdBar_Click();
+            EXPECT_EQ(meldung.pending(), 0u);
+        }
+        EXPECT_EQ(neuesteBuchung(), vorher);
+        EXPECT_FALSE(kasse->calls.contains(QStringLiteral("OpenKassenLade"))) << kasse->calls.join(u',').toStdString();
+        for (const QString &zeile : std::as_const(kasse->customerDisplay)) {
+            EXPECT_FALSE(zeile.contains(QStringLiteral("ckgeld")) || zeile.startsWith(QStringLiteral("BAR Zahlung")))
+                << zeile.toStdString();
+        }
+
+        // Without the voucher the shirt is paid: the drawer opens once, after the posting.
+        entfernen(2);
+        kasse->calls.clear();
+        kasse->customerDisplay.clear();
+        if (mitDialog) {
+            vyxtest::whenModalOpens([](QWidget *total) {
+                vyxtest::control<CaptionEdit>(total, QStringLiteral("sevGegeben"))->setText(QStringLiteral("20"));
+                vyxtest::click(total, QStringLiteral("cmdOK"));
+                vyxtest::click(total, QStringLiteral("cmdFinish"));
+            });
+        }
+        bar();
+        EXPECT_EQ(kasse->calls.count(QStringLiteral("OpenKassenLade")), 1);
+        EXPECT_TRUE(kasse->customerDisplay.contains(mitDialog ? QStringLiteral("Gegeben   20,00|Rueckgeld    8,10")
+                                                              : QStringLiteral("BAR Zahlung|11,90")))
+            << kasse->customerDisplay.join(u',').toStdString();
+    }
+}
+
 TEST_F(StornoKetteTest, TheJournalTakesInEachBookingAsAReloadWouldShowIt)
 {
     for (int i = 0; i < 3; ++i) {

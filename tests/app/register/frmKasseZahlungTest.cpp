@@ -256,7 +256,8 @@ TEST_F(KasseTotalTest, TenderedAmountsAndTheirRefusals)
         } else {
             EXPECT_TRUE(dialog->rueckGeldPane()) << f.gegeben;
             EXPECT_EQ(feld("sevFinishRueckGeld"), QString::fromUtf8(f.rueckgeld).remove(QLatin1Char('.'))) << f.gegeben;
-            EXPECT_EQ(kasse->calls.count(QStringLiteral("OpenKassenLade")), 1);
+            // The drawer opens once the payment is posted, not for the change shown here.
+            EXPECT_FALSE(kasse->calls.contains(QStringLiteral("OpenKassenLade")));
             dialog->cmdFinish_Click();
             EXPECT_TRUE(gKasseZahlung.bOK);
             EXPECT_EQ(gKasseZahlung.curGegeben - gKasseZahlung.curZurueck, Currency::fromRaw(125000));
@@ -285,7 +286,13 @@ TEST_F(KasseTotalTest, DisplayLinesKeysAndPanes)
     EXPECT_EQ(feld("sevGegeben"), QStringLiteral("12,50"));
     dialog->cmdValue_Click(2);
     dialog->cmdOK_Click();
-    EXPECT_EQ(kasse->customerDisplay.value(kasse->customerDisplay.size() - 1), QStringLiteral("Gegeben   20,00|Rueckgeld    7,50"));
+    // The change reaches the customer display once the payment is posted, in these lines.
+    for (const QString &zeile : std::as_const(kasse->customerDisplay))
+        EXPECT_FALSE(zeile.contains(QStringLiteral("Rueckgeld"))) << zeile.toStdString();
+    EXPECT_EQ(frmKasseTotal::AnzeigeZeilen(gKasseZahlung.curBrutto, Currency::fromWhole(20), Currency::fromRaw(75000)),
+              std::make_pair(QStringLiteral("Gegeben   20,00"), QStringLiteral("Rueckgeld    7,50")));
+    EXPECT_EQ(frmKasseTotal::AnzeigeZeilen(Currency::fromWhole(-5), Currency(), Currency::fromWhole(5)),
+              std::make_pair(QStringLiteral("Gegeben 0,00"), QStringLiteral("Rückgeld 5,00")));
     dialog->cmdBack_Click();
     EXPECT_FALSE(dialog->rueckGeldPane());
 

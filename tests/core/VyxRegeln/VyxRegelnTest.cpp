@@ -32,8 +32,7 @@ TEST(Betraege, LineTotalsRoundToTheCentHalfAwayFromZero)
         EXPECT_DOUBLE_EQ(VyxRegeln::LineTotal(c.amount), c.total);
         EXPECT_FALSE(std::signbit(VyxRegeln::LineTotal(c.amount)) && c.total == 0);
     }
-    // RoundValue alone takes halves towards plus infinity.
-    EXPECT_DOUBLE_EQ(VyxRegeln::RoundValue(-1.485, 2), -1.48);
+    EXPECT_DOUBLE_EQ(VyxRegeln::RoundValue(-1.485, 2), -1.49);
     for (const double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
         try {
             VyxRegeln::LineTotal(bad);
@@ -41,6 +40,49 @@ TEST(Betraege, LineTotalsRoundToTheCentHalfAwayFromZero)
         } catch (const platform::Error &e) {
             EXPECT_EQ(e.number(), 6);
         }
+    }
+}
+
+// Half cents of weighed and counted articles, discounts and VAT rates, through each way a
+// line's totals are formed: every half goes away from zero on its decimal value.
+TEST(Betraege, HalfCentsOfLinesRoundOnTheirDecimalValue)
+{
+    enum class Weg { Brutto, Netto, Menge };
+    struct Case
+    {
+        const char *name;
+        Weg weg;
+        double preis;
+        double menge;
+        double basis;
+        double satz;
+        double bisher; // SummenFuerMenge: the gross total before the change
+        double netto;
+        double brutto;
+    };
+    const Case cases[] = {
+        {"cheese by weight", Weg::Brutto, 24.90, 0.350, 1, 7, 0, 8.14, 8.72},
+        {"cheese by weight returned", Weg::Brutto, 24.90, -0.350, 1, 7, 0, -8.14, -8.72},
+        {"cheese per 100 g", Weg::Brutto, 2.49, 350, 100, 7, 0, 8.14, 8.72},
+        {"five coffees at 10 % off", Weg::Netto, 8.99 / 1.07 * 0.9, 5, 1, 7, 0, 37.81, 40.46},
+        {"a net price half a cent", Weg::Netto, 0.125, 3, 1, 19, 0, 0.38, 0.45},
+        {"reduced rate", Weg::Netto, 2.5, 1.01, 1, 7, 0, 2.53, 2.70},
+        {"price group net 4,415", Weg::Netto, 4.415, 1, 1, 0, 0, 4.42, 4.42},
+        {"a return raised keeps refunding", Weg::Menge, -10, -1, 1, 19, -30, -8.40, -10},
+        {"a return of a positive price", Weg::Menge, 10, -2, 1, 19, -30, -16.81, -20},
+        {"a sale raised", Weg::Menge, 11.9, 2, 1, 19, 11.9, 20, 23.8},
+        {"a zero line takes the quantity's sign", Weg::Menge, 0.001, -1, 1, 0, 0, 0, 0},
+        {"half a cent of a return", Weg::Menge, -24.90, -0.350, 1, 7, -17.43, -8.14, -8.72},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VyxRegeln::ZeilenSummen s =
+            c.weg == Weg::Brutto  ? VyxRegeln::SummenAusBrutto(c.preis, c.menge, c.basis, c.satz)
+            : c.weg == Weg::Netto ? VyxRegeln::SummenAusNetto(c.preis, c.menge, c.basis, c.satz)
+                                  : VyxRegeln::SummenFuerMenge(c.preis, c.menge, c.basis, c.satz, c.bisher);
+        EXPECT_DOUBLE_EQ(s.GesamtPreis, c.netto);
+        EXPECT_DOUBLE_EQ(s.GesamtPreisBrutto, c.brutto);
+        EXPECT_FALSE(std::signbit(s.GesamtPreis) && c.netto == 0);
     }
 }
 

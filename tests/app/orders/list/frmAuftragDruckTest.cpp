@@ -145,7 +145,7 @@ TEST_F(DruckTest, TheInvoiceBookListsTheInvoicesAndCreditNotesOfThePeriod)
     EXPECT_EQ(gedruckt("Adresse"), (QStringList{"Am Markt 2,  30159 Hannover DE", "Am Markt 2,  30159 Hannover "}));
     EXPECT_EQ(gedruckt("Steuerfrei"), (QStringList{"X", ""}));
     EXPECT_EQ(gedruckt("Brutto"), (QStringList{"0,13", "0"}));
-    EXPECT_EQ(gedruckt("USt"), (QStringList{"-0,12", "1,9"}));
+    EXPECT_EQ(gedruckt("USt"), (QStringList{"-0,13", "1,9"}));
     EXPECT_EQ(gedruckt("Netto"), (QStringList{"10,12", "10"}));
     EXPECT_EQ(gedruckt("ZahlungsEingang"), (QStringList{"", "03.12.2026"}));
     EXPECT_EQ(engine->jobCalls().filter(QStringLiteral("endJob")).size(), 1);

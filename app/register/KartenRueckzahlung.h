@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <set>
+
+namespace ado { class Connection; }
+
+// Card receipts whose payment went back to the card while their cancellation was not booked:
+// written in this station's Order.mdb (only this station's journal cancels its receipts) right
+// after the terminal's reversal and removed with the booked cancellation, so that cancelling
+// such a receipt again, also after a restart or a crash, does not reverse the payment again,
+// and no other way back (a return of its lines, a redemption of the vouchers it sold) pays the
+// money out a second time. Each call throws platform::Error when Order.mdb is not open, except
+// merken and vergessen, which log and go on.
+namespace KartenRueckzahlung {
+
+bool gemerkt(qint32 BuchungID);
+// Every receipt kept.
+std::set<qint32> alle();
+// The caller keeps the reversal for its run as well: a record the order file cannot take
+// must not make the next try reverse the payment again.
+void merken(qint32 BuchungID) noexcept;
+void vergessen(qint32 BuchungID) noexcept;
+// Why a way back other than the cancellation is refused for receipt belegNr.
+QString Meldung(const QString &belegNr);
+// Why voucher nummer may not be redeemed: a receipt that sold it and stands is one of
+// kartenZurueck; nothing when none is. Reads the main database main.
+std::optional<QString> GutscheinAbgelehnt(ado::Connection &main, qint32 nummer, const std::set<qint32> &kartenZurueck);
+
+} // namespace KartenRueckzahlung
