@@ -133,7 +133,11 @@ bool takeCompanyFiles(const QString &from, const QString &to, QString *reason)
     const QDir source(from);
     for (const QString &name : source.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         QFile file(source.filePath(name));
-        if (!file.rename(to + QLatin1Char('/') + name)) {
+        // Where the company folder is the database folder, the archive holds its files twice.
+        const QString target = to + QLatin1Char('/') + name;
+        if (QFileInfo(target).isFile())
+            QFile::remove(target);
+        if (!file.rename(target)) {
             *reason = file.errorString();
             return false;
         }
@@ -421,10 +425,24 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     const QString name = QFileInfo(company).fileName();
     FinishInterruptedRestores(root);
 
-    const bool movesDatabase = what == Restore::Company || what == Restore::Databases;
+    // The layouts the company selection and the wizard allow: the database folder beside the
+    // company folder, the two one folder (the data root chosen as the database path), or the
+    // database folder inside the company folder. Where the databases lie in the company folder,
+    // a company restore moves that folder as one, the databases in it.
+    const bool within = database == company || database.startsWith(company + QLatin1Char('/'));
+    if (company.startsWith(database + QLatin1Char('/')))
+        return failure(platform::zip::ZipErrorWrite,
+                       QStringLiteral("Der Firmenordner '%1' liegt im Datenbankordner '%2': so kann keine Firma "
+                                      "wiederhergestellt werden.")
+                           .arg(QDir::toNativeSeparators(company), QDir::toNativeSeparators(database)));
+    const bool companyExisted = QFileInfo(company).isDir();
+    const bool movesDatabase = (what == Restore::Company && !within) || what == Restore::Databases;
     const bool movesCompany = what != Restore::Databases;
-    // The folder whose own files stay beside the archive's, and whose databases must be closed.
-    const QString overlaid = what == Restore::Databases ? database : what == Restore::Settings ? company : QString();
+    // The folder whose own files stay beside the archive's, and whose databases must be closed:
+    // also a company folder that holds the databases and is there already.
+    const QString overlaid = what == Restore::Databases ? database
+                             : what == Restore::Settings || (within && companyExisted) ? company
+                                                                                        : QString();
     const QFileInfo existing(database);
     const bool databaseWasEmpty = existing.isDir() && QDir(database).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (what == Restore::Company && existing.exists() && !databaseWasEmpty)
@@ -449,6 +467,12 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     // a parent that may not be written) takes the databases staged inside it, one by one.
     const bool inside = what == Restore::Company && databaseWasEmpty && !platform::file::CanStageBeside(database);
 
+    if (within && movesCompany && companyExisted && !platform::file::CanStageBeside(company))
+        return failure(platform::zip::ZipErrorWrite,
+                       QStringLiteral("Der Firmenordner '%1' kann nicht als Ganzes ersetzt werden: daneben kann kein "
+                                      "Ordner angelegt werden.")
+                           .arg(QDir::toNativeSeparators(company)));
+
     // The databases move into place first, the company folder last: a company is listed only once whole.
     QList<platform::file::FolderSwap::Folder> folders;
     if (movesDatabase)
@@ -462,8 +486,14 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     if (!swap.begin(&reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     // Whatever fails from here on is undone as a kill would be at the next start.
-    const QString databaseStage = movesDatabase ? swap.stage(0) : QString();
     const QString companyStage = movesCompany ? swap.stage(folders.size() - 1) : QString();
+    // The databases of a company folder that holds them are staged in its staging folder.
+    const QString databaseStage = movesDatabase ? swap.stage(0)
+                                  : within      ? companyStage + database.mid(company.size())
+                                                : QString();
+    if (databaseStage != companyStage && !databaseStage.isEmpty() && !movesDatabase
+        && !platform::file::MakeFolder(databaseStage, &reason))
+        return failure(platform::zip::ZipErrorWrite, reason);
 
     // The archive into the staging folder of the folder it belongs to.
     const QString archiveStage = (what == Restore::Settings ? companyStage : databaseStage) + QLatin1Char('/');

@@ -246,8 +246,10 @@ WorkLock::WorkLock(const QString &path) : m_lock(QFile::encodeName(lockFileOf(pa
     // from running work.
     if (m_fd >= 0)
         ShareAsFolder(m_fd, QFileInfo(QFile::decodeName(m_lock)).absolutePath());
-    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && !LocksUnsupported(errno))
-        qCWarning(lcFolderSwap) << "cannot hold" << path;
+    // Never waited for: the names are new to each piece of work, and a lock that is held already
+    // (by this process too) would otherwise make the work wait for itself.
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno))
+        qCWarning(lcFolderSwap) << "cannot hold" << path << std::strerror(errno);
 }
 
 WorkLock::~WorkLock()
@@ -446,6 +448,19 @@ void FolderSwap::observeSteps(std::function<void(const QString &)> reached)
 
 bool FolderSwap::begin(QString *reason)
 {
+    // Two folders of which one holds the other cannot each move whole: the one moved first would
+    // move again with the other.
+    for (const Moved &one : std::as_const(d->moved)) {
+        for (const Moved &other : std::as_const(d->moved)) {
+            if (&one != &other && (one.path == other.path || other.path.startsWith(one.path + QLatin1Char('/')))) {
+                if (reason)
+                    *reason = QStringLiteral("Der Ordner '%1' liegt im Ordner '%2': beide können nicht zugleich "
+                                             "ersetzt werden.")
+                                  .arg(QDir::toNativeSeparators(other.path), QDir::toNativeSeparators(one.path));
+                return false;
+            }
+        }
+    }
     d->running = std::make_unique<WorkLock>(d->journal);
     QString why;
     if (!WriteFileAtomically(d->journal, journalText(d->sections), &why)) {

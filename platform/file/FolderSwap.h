@@ -120,8 +120,8 @@ public:
     // and those of each Folder. An empty function ends it.
     void observeSteps(std::function<void(const QString &step)> reached);
 
-    // Writes the journal and makes the staging folders. False with a German reason; nothing is
-    // left then.
+    // Writes the journal and makes the staging folders. False with a German reason (also when
+    // one of the folders lies in another, or is another); nothing is left then.
     bool begin(QString *reason);
     // The staging folder of folders[index].
     QString stage(qsizetype index) const;

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QScopeGuard>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -144,6 +143,25 @@ TEST_F(FolderSwapTest, ASwapGivenUpLeavesTheFoldersAsTheyWere)
     EXPECT_EQ(bytesOf(data() + QStringLiteral("/Kunden.mdb")), "alt");
     EXPECT_FALSE(QFileInfo::exists(settings()));
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+// Two folders of which one holds the other, or the same folder twice, are refused before anything
+// is written, and nothing waits for a lock of its own.
+TEST_F(FolderSwapTest, FoldersThatHoldEachOtherAreRefusedBeforeAnythingIsWritten)
+{
+    makeOld();
+    const QList<QList<FolderSwap::Folder>> refused = {
+        {{data(), QStringLiteral("Daten")}, {data(), QStringLiteral("Einstellungen")}},
+        {{data() + QStringLiteral("/Bilder"), QStringLiteral("Daten")}, {data(), QStringLiteral("Einstellungen")}},
+    };
+    for (const auto &folders : refused) {
+        FolderSwap swap(root(), QStringLiteral(".Tausch_Laden"), folders, {});
+        QString reason;
+        EXPECT_FALSE(swap.begin(&reason));
+        EXPECT_TRUE(reason.contains(QStringLiteral("liegt im Ordner"))) << reason.toStdString();
+        EXPECT_EQ(leftovers(), QStringList());
+        expectOld();
+    }
 }
 
 // Killed at each step in a child process: the next start finds both folders as they were, or
