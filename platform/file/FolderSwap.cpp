@@ -170,12 +170,28 @@ QList<Moved> movedOf(const QMap<QString, QString> &swap)
     return folders;
 }
 
-// The folder as it was before the swap, whatever step the swap came to.
+std::function<void(const QString &)> &repairHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+// Where a folder that is put back sets aside what the swap moved in, before it is deleted: a
+// name the journal knows, so that a kill while it goes leaves nothing half deleted in its place.
+QString discardOf(const Moved &folder)
+{
+    return folder.stage + QStringLiteral("-verworfen");
+}
+
+// The folder as it was before the swap, whatever step the swap came to. Each step is one rename
+// or a deletion of what lies under a name the journal knows, so that a kill here too is put
+// right by the next start.
 void moveBack(const Moved &folder, const QString &token)
 {
     if (!folder.moves())
         return;
     if (folder.inside) {
+        // It was empty: whatever it holds now goes, the mark with the rest.
         const QDir dir(folder.path);
         for (const QFileInfo &entry :
              dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
@@ -186,18 +202,26 @@ void moveBack(const Moved &folder, const QString &token)
         }
         return;
     }
+    const QString discard = discardOf(folder);
+    RemoveTree(discard);
     if (folder.carries(token)) {
-        if (!folder.existed || QFileInfo(folder.before).isDir()) {
-            RemoveTree(folder.path);
-        } else if (QFileInfo(folder.stage).isDir() && !exchange(folder.stage, folder.path)) {
-            // After an exchange the staging folder holds the folder as it was.
-            RemoveTree(folder.path);
-            renamed(folder.stage, folder.path);
-        }
+        // What the swap moved in goes aside whole first.
+        if (!renamed(folder.path, discard))
+            return;
+        if (const auto &hook = repairHook())
+            hook(QStringLiteral("verwerfen"));
+        RemoveTree(discard);
     }
-    removeStage(folder.stage);
-    if (!QFileInfo::exists(folder.path) && QFileInfo(folder.before).isDir())
-        renamed(folder.before, folder.path);
+    // The folder as it was: aside, or in the staging folder after an exchange (no mark there).
+    if (folder.existed && !QFileInfo::exists(folder.path)) {
+        if (QFileInfo(folder.before).isDir())
+            renamed(folder.before, folder.path);
+        else if (QFileInfo(folder.stage).isDir() && !QFileInfo::exists(folder.stage + QLatin1Char('/') + token))
+            renamed(folder.stage, folder.path);
+    }
+    // A staging folder that still holds the folder as it was never goes.
+    if (!folder.existed || QFileInfo::exists(folder.path))
+        removeStage(folder.stage);
 }
 
 // Puts right what the swap of journal left: kept whole when the folder that moves last carries
@@ -584,6 +608,11 @@ namespace Internal {
 void ExchangeFoldersForTesting(bool possible)
 {
     exchangePossible() = possible;
+}
+
+void ObserveRepairForTesting(std::function<void(const QString &step)> reached)
+{
+    repairHook() = std::move(reached);
 }
 
 } // namespace Internal

@@ -148,6 +148,9 @@ namespace Internal {
 // As on a file system that cannot swap two folders in one step (network shares): false makes
 // every swap over an existing folder move the old one aside first.
 PLATFORM_FILE_EXPORT void ExchangeFoldersForTesting(bool possible);
+// How tests stop the putting right of a swap: reached("verwerfen") once what the swap moved in is
+// set aside and before it is deleted. An empty function ends it.
+PLATFORM_FILE_EXPORT void ObserveRepairForTesting(std::function<void(const QString &step)> reached);
 } // namespace Internal
 
 } // namespace platform::file

@@ -198,6 +198,55 @@ TEST_F(FolderSwapTest, ASwapKilledAtAnyStepIsPutRightByTheNextStart)
     }
 }
 
+// The next start's putting right killed too, after it set aside what the swap moved in and had
+// begun to delete it (its mark already gone): the start after that still finds everything as it
+// was, whether the folders were there before or not.
+TEST_F(FolderSwapTest, APuttingRightKilledMidwayIsPutRightByTheStartAfter)
+{
+    const auto finish = [this] { return platform::file::FinishInterruptedSwaps(root(), QStringLiteral(".Tausch_*.ini")); };
+    for (const bool existed : {true, false}) {
+        for (const bool exchange : {true, false}) {
+            SCOPED_TRACE(std::string(existed ? "over old folders" : "new folders") + (exchange ? ", exchanged" : ", moved aside"));
+            platform::file::Internal::ExchangeFoldersForTesting(exchange);
+            QDir(root()).removeRecursively();
+            QDir().mkpath(root());
+            if (existed)
+                makeOld();
+            ASSERT_TRUE(killedAt(QStringLiteral("Daten"), [this](const auto &reached) { swapBoth(reached); }));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                platform::file::Internal::ObserveRepairForTesting([](const QString &step) {
+                    if (step == QLatin1String("verwerfen"))
+                        ::raise(SIGKILL);
+                });
+                finish();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the putting right was killed";
+            // What a deletion in directory order may have done by then: the mark and a file gone.
+            const QStringList aside = QDir(root()).entryList({QStringLiteral(".entpacken-Laden-*-verworfen")}, QDir::Dirs | QDir::Hidden);
+            ASSERT_EQ(aside.size(), 1);
+            for (const QString &mark : QDir(root() + aside[0]).entryList({QStringLiteral(".wiederhergestellt-*")}, QDir::Files | QDir::Hidden))
+                ASSERT_TRUE(QFile::remove(root() + aside[0] + u'/' + mark));
+            ASSERT_TRUE(QFile::remove(root() + aside[0] + QStringLiteral("/Kunden.mdb")));
+
+            const QList<platform::file::SwapOutcome> outcomes = finish();
+            ASSERT_EQ(outcomes.size(), 1);
+            EXPECT_FALSE(outcomes[0].completed);
+            if (existed) {
+                expectOld();
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(data()));
+                EXPECT_FALSE(QFileInfo::exists(settings()));
+            }
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
+}
+
 // An empty folder staged inside itself (nothing can be made beside it) takes the new entries one
 // by one; killed before the mark moved in, it is empty again.
 TEST_F(FolderSwapTest, AFolderStagedInsideItselfIsFilledWholeOrLeftEmpty)
