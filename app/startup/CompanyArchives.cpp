@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -52,6 +53,10 @@ platform::zip::ZipOptions options(const Progress &progress)
     zip.permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     // A secret unpacked is as private from its first byte, also while a restore stages it.
     zip.privateMasks = QLatin1String(Constants::SecretMasks);
+    // More than a shop's company ever holds, or packed tighter than its databases ever are: an
+    // archive made to fill the disk, refused before anything is unpacked.
+    zip.maxUnpackedBytes = Constants::MaxUnpackedBytes;
+    zip.maxRatio = Constants::MaxPackingRatio;
     if (progress)
         zip.progress = [progress](int percent, const QString &) { progress(percent); };
     return zip;
@@ -68,11 +73,15 @@ void settle(const QString &file)
     connection.Close();
 }
 
-// "ok" from SQLite's integrity check of the file.
-bool isIntact(const QString &file)
+// Why SQLite's integrity check of the database unpacked at stage + relative does not say "ok":
+// the database is damaged, or the disk is too full to open and check it (which is no damage of
+// the archive); empty when it is intact.
+ZipStatus integrityOf(const QString &stage, const QString &relative)
 {
+    const QString file = stage + relative;
+    const QFileInfo info(file);
+    QString trouble;
     try {
-        const QFileInfo info(file);
         ado::Connection connection(
             mdlDezuzorurodu50::JetConnectionString(AppendSlash(info.absolutePath()), info.fileName()));
         connection.Open();
@@ -82,11 +91,23 @@ bool isIntact(const QString &file)
         if (rows)
             rows->Close();
         connection.Close();
-        return ok;
+        if (ok)
+            return {};
     } catch (const platform::Error &e) {
         qCWarning(lcArchives) << "integrity check of" << file << "failed:" << e.description();
-        return false;
+        trouble = e.description();
     }
+    // What SQLite needs beside the file to open and check it (its log, its index of the log).
+    constexpr qint64 roomToCheck = qint64(4) * 1024 * 1024;
+    const QStorageInfo disk(info.absolutePath());
+    if (trouble.contains(QLatin1String("full"), Qt::CaseInsensitive)
+        || (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < roomToCheck))
+        return failure(platform::zip::ZipErrorDiskFull,
+                       QStringLiteral("Datenträger voll: die Datenbank '%1' des Archivs kann nicht geprüft werden "
+                                      "(frei sind %2 KB).")
+                           .arg(QDir::toNativeSeparators(relative), QString::number(disk.bytesAvailable() / 1024)));
+    return failure(platform::zip::ZipErrorDamaged,
+                   QStringLiteral("Die Datenbank '%1' des Archivs ist beschädigt.").arg(QDir::toNativeSeparators(relative)));
 }
 
 void removeJournals(const QString &database)
@@ -143,6 +164,51 @@ bool takeCompanyFiles(const QString &from, const QString &to, QString *reason)
         }
     }
     return keepSecretsPrivate(to, reason) && source.rmdir(from);
+}
+
+// What is wrong with the company folder entry of the data archive unpacked in stage: a plain file
+// in its place, or a sub-folder in it (a backup of the program holds neither); empty when it is
+// sound or missing.
+QString companyFolderEntryFault(const QString &stage)
+{
+    const QFileInfo carried(stage + QLatin1Char('/') + QLatin1String(Constants::CompanyFolderEntry));
+    if (!carried.exists() && !carried.isSymLink())
+        return QString();
+    if (!carried.isDir() || carried.isSymLink())
+        return QStringLiteral("Das Archiv ist keine Datensicherung des Programms: '%1' ist eine Datei und kein Ordner.")
+            .arg(QLatin1String(Constants::CompanyFolderEntry));
+    const QStringList folders =
+        QDir(carried.filePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    if (!folders.isEmpty())
+        return QStringLiteral("Das Archiv ist keine Datensicherung des Programms: der Ordner '%1' enthält den Unterordner '%2'.")
+            .arg(QLatin1String(Constants::CompanyFolderEntry), folders.first());
+    return QString();
+}
+
+// The main database of the archive unpacked in stage under its own name: found in any letter
+// case, as the list of archives finds it, and renamed to name. False with the reason when there
+// is none (and it is required), or more than one in different letter case.
+bool takeMainDatabase(const QString &stage, const QString &name, QString *reason, bool required = true)
+{
+    const QDir dir(stage);
+    QStringList found;
+    for (const QString &file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            found << file;
+    }
+    if (found.isEmpty()) {
+        *reason = QStringLiteral("Das Archiv enthält keine Datenbank '%1'.").arg(name);
+        return !required;
+    }
+    if (found.size() > 1) {
+        *reason = QStringLiteral("Das Archiv enthält die Datenbank '%1' mehrfach (%2).").arg(name, found.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (found.first() != name && !QFile::rename(dir.filePath(found.first()), dir.filePath(name))) {
+        *reason = QStringLiteral("Die Datenbank '%1' des Archivs kann nicht übernommen werden.").arg(found.first());
+        return false;
+    }
+    return true;
 }
 
 // The first database below folder that a program holds open; empty when none.
@@ -235,25 +301,32 @@ QStringList RemoveBackupLeftovers(const QString &folder)
            + platform::file::RemoveAbandonedTemporaries(folder, QStringLiteral("Konfig_*.zip"));
 }
 
-bool IsCompanyArchive(const QString &folder, const QString &fileName, const QString &prefix, const QString &entryName)
+QString ArchiveFault(const QString &folder, const QString &fileName, const QString &entryName)
 {
-    if (fileName.left(7).toUpper() != prefix.toUpper())
-        return false;
     const QString path = AppendSlash(folder) + fileName;
-    if (!platform::zip::CheckArchive(path, InstallationSettings::ArchivePassword()))
-        return false;
+    // Its directory and headers only: listing unpacks nothing.
+    if (const platform::zip::ZipStatus inspected =
+            platform::zip::InspectArchive(path, InstallationSettings::ArchivePassword(), options({}));
+        !inspected)
+        return inspected.message;
     const auto entries = platform::zip::ListEntries(path);
     if (!entries)
-        return false;
+        return QStringLiteral("Das Archiv %1 konnte nicht gelesen werden.").arg(fileName);
     for (const platform::zip::ZipEntryInfo &entry : *entries) {
         if (!entry.isDirectory && entry.name.toUpper() == entryName.toUpper())
-            return true;
+            return QString();
     }
-    return false;
+    return QStringLiteral("Das Archiv %1 enthält keine Datenbank '%2'.").arg(fileName, entryName);
+}
+
+bool IsCompanyArchive(const QString &folder, const QString &fileName, const QString &prefix, const QString &entryName)
+{
+    return fileName.left(7).toUpper() == prefix.toUpper() && ArchiveFault(folder, fileName, entryName).isEmpty();
 }
 
 QList<QFileInfo> FindArchives(const QString &folder, const QString &prefix, const QString &entryName,
-                              const std::function<void(int done, int total)> &step)
+                              const std::function<void(int done, int total)> &step,
+                              QList<std::pair<QFileInfo, QString>> *refused)
 {
     QList<QFileInfo> found;
     const QDir dir(folder);
@@ -262,8 +335,12 @@ QList<QFileInfo> FindArchives(const QString &folder, const QString &prefix, cons
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.zip")}, QDir::Files | QDir::Hidden, QDir::Name);
     int done = 0;
     for (const QFileInfo &file : files) {
-        if (IsCompanyArchive(folder, file.fileName(), prefix, entryName))
-            found << file;
+        if (file.fileName().left(7).toUpper() == prefix.toUpper()) {
+            if (const QString fault = ArchiveFault(folder, file.fileName(), entryName); fault.isEmpty())
+                found << file;
+            else if (refused)
+                refused->append({file, fault});
+        }
         if (step)
             step(++done, int(files.size()));
     }
@@ -344,7 +421,8 @@ QStringList RemoveStagingLeftovers(const QString &folder)
     return platform::file::RemoveStagingLeftovers(folder);
 }
 
-ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, const Progress &progress)
+ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, const Progress &progress,
+                     const QString &mainDatabase)
 {
     const QString target = AppendSlash(targetFolder);
     const bool made = !QFileInfo(target).isDir();
@@ -380,15 +458,24 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         cleanUp();
         return status;
     }
+    QString reason;
+    const QString fault = companyFolderEntryFault(stage);
+    if (!fault.isEmpty()
+        || (!mainDatabase.isEmpty()
+            && !takeMainDatabase(stage, mainDatabase, &reason,
+                                 mainDatabase == QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)))) {
+        staging.remove();
+        cleanUp();
+        return failure(fault.isEmpty() ? platform::zip::ZipErrorNoFiles : platform::zip::ZipErrorDamaged,
+                       fault.isEmpty() ? reason : fault);
+    }
     // The company folder's files of a data archive are the company's, not the database folder's.
     platform::file::RemoveTree(stage + QLatin1String(Constants::CompanyFolderEntry));
     for (const QString &database : DatabaseFiles(stage, true)) {
-        if (!isIntact(database)) {
+        if (const ZipStatus intact = integrityOf(stage, database.mid(stage.size())); !intact) {
             staging.remove();
             cleanUp();
-            return failure(platform::zip::ZipErrorDamaged,
-                           QStringLiteral("Die Datenbank '%1' des Archivs ist beschädigt.")
-                               .arg(QDir::toNativeSeparators(database.mid(stage.size()))));
+            return intact;
         }
     }
 
@@ -408,7 +495,6 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
             removeJournals(destination);
         // A file it replaces keeps its owner and permissions, a new one gets the folder's sharing (a
         // secret, unpacked for its owner alone, the group's in a folder the group shares).
-        QString reason;
         if (!platform::file::ReplaceWithFile(stage + relative, destination, &reason))
             return failure(platform::zip::ZipErrorWrite, QStringLiteral("Die Datei '%1' konnte nicht ersetzt werden: %2")
                                                              .arg(QDir::toNativeSeparators(destination), reason));
@@ -458,27 +544,56 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     };
     if (const QString open = stillOpen(); !open.isEmpty())
         return failure(platform::zip::ZipErrorWrite, open);
+    // A folder that holds a share mounted in it cannot be swapped whole, nor its files replaced
+    // across the share's edge: the restore is refused before anything is written.
+    for (const QString &folder : {movesDatabase ? database : QString(), movesCompany ? company : QString()}) {
+        if (const QString mount = folder.isEmpty() ? QString() : platform::file::MountBelow(folder); !mount.isEmpty())
+            return failure(platform::zip::ZipErrorWrite,
+                           QStringLiteral("Im Ordner '%1' ist ein anderes Laufwerk eingehängt ('%2'): der Ordner kann "
+                                          "nicht wiederhergestellt werden. Bitte hängen Sie es für die Wiederherstellung "
+                                          "aus.")
+                               .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(mount)));
+    }
     if (what == Restore::Databases && !platform::file::CanStageBeside(database)) {
         // Nothing can swap the folder as a whole: its files are replaced one by one.
         qCWarning(lcArchives) << "restored file by file, no folder can be made beside" << database;
-        return UnpackInto(archivePath, databaseFolder, progress);
+        return UnpackInto(archivePath, databaseFolder, progress, QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main));
     }
     // An empty database folder that nothing can be made beside (a share mounted as the folder,
     // a parent that may not be written) takes the databases staged inside it, one by one.
     const bool inside = what == Restore::Company && databaseWasEmpty && !platform::file::CanStageBeside(database);
 
-    if (within && movesCompany && companyExisted && !platform::file::CanStageBeside(company))
-        return failure(platform::zip::ZipErrorWrite,
-                       QStringLiteral("Der Firmenordner '%1' kann nicht als Ganzes ersetzt werden: daneben kann kein "
-                                      "Ordner angelegt werden.")
-                           .arg(QDir::toNativeSeparators(company)));
+    // A company folder that nothing can be made beside (a share mounted as the folder, a parent
+    // that may not be written): the settings are replaced file by file, an empty one takes the
+    // company staged inside it; any other cannot be replaced whole and is refused.
+    bool companyInside = false;
+    if (movesCompany && companyExisted && !platform::file::CanStageBeside(company)) {
+        if (what == Restore::Settings) {
+            qCWarning(lcArchives) << "restored file by file, no folder can be made beside" << company;
+            ZipStatus status = UnpackInto(archivePath, companyFolder, progress,
+                                          QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Settings));
+            QString reason;
+            if (status
+                && !platform::ini::WriteProfileStrings(
+                    {{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}},
+                    AppendSlash(company) + QStringLiteral("Config.ini"), &reason))
+                status = failure(platform::zip::ZipErrorWrite, reason);
+            return status;
+        }
+        companyInside = !within && QDir(company).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (!companyInside)
+            return failure(platform::zip::ZipErrorWrite,
+                           QStringLiteral("Der Firmenordner '%1' kann nicht als Ganzes ersetzt werden: daneben kann kein "
+                                          "Ordner angelegt werden.")
+                               .arg(QDir::toNativeSeparators(company)));
+    }
 
     // The databases move into place first, the company folder last: a company is listed only once whole.
     QList<platform::file::FolderSwap::Folder> folders;
     if (movesDatabase)
         folders.append({database, QStringLiteral("Datenbanken"), inside});
     if (movesCompany)
-        folders.append({company, QStringLiteral("Firmenordner"), false});
+        folders.append({company, QStringLiteral("Firmenordner"), companyInside});
     platform::file::FolderSwap swap(root, QStringLiteral(".Wiederherstellung_") + name, folders,
                                     {{QLatin1String(Journal::Name), name}, {QLatin1String(Journal::What), nameOf(what)}});
     swap.observeSteps([](const QString &step) { reached(step.toUtf8().constData()); });
@@ -510,14 +625,19 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         if (!status)
             return status;
         reached("entpackt");
-        // Without its main database the company could not open.
-        if (what == Restore::Company && !QFileInfo(archiveStage + QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)).isFile())
-            return failure(platform::zip::ZipErrorNoFiles, QStringLiteral("Das Archiv enthält keine Datenbank '%1'.")
-                                                               .arg(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)));
+        // Without its main database the company could not open; found as the list of archives finds it.
+        if (!takeMainDatabase(archiveStage,
+                              QLatin1String(what == Restore::Settings ? mdlDezuzorurodu50::DatabaseFiles::Settings
+                                                                      : mdlDezuzorurodu50::DatabaseFiles::Main),
+                              &reason, what != Restore::Settings))
+            return failure(platform::zip::ZipErrorNoFiles, reason);
+        if (what != Restore::Settings) {
+            if (const QString fault = companyFolderEntryFault(archiveStage); !fault.isEmpty())
+                return failure(platform::zip::ZipErrorDamaged, fault);
+        }
         for (const QString &file : DatabaseFiles(archiveStage, true)) {
-            if (!isIntact(file))
-                return failure(platform::zip::ZipErrorDamaged, QStringLiteral("Die Datenbank '%1' des Archivs ist beschädigt.")
-                                                                   .arg(QDir::toNativeSeparators(file.mid(archiveStage.size()))));
+            if (const ZipStatus intact = integrityOf(archiveStage, file.mid(archiveStage.size())); !intact)
+                return intact;
         }
     }
     const QString carried = databaseStage + QLatin1Char('/') + QLatin1String(Constants::CompanyFolderEntry);
@@ -560,9 +680,16 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     if (!swap.seal(&reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     reached("bereit");
-    // A program that opened a database meanwhile keeps the folder as it is.
-    if (const QString open = stillOpen(); !open.isEmpty())
-        return failure(platform::zip::ZipErrorWrite, open);
+    // From this last look at the databases to the exchange no program opens one: a program that
+    // opened one meanwhile keeps the folder as it is, one that opens one now waits for the
+    // restored folder.
+    ado::ClosedHold closed;
+    QString inUse;
+    if (!overlaid.isEmpty() && !closed.hold(DatabaseFiles(overlaid, true), &inUse, &reason))
+        return failure(platform::zip::ZipErrorWrite,
+                       inUse.isEmpty() ? reason
+                                       : QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse)));
+    reached("gesperrt");
     // Into place: the databases, then the company folder, each in one step.
     if (!swap.commit(&reason))
         return failure(platform::zip::ZipErrorWrite, reason);

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -272,7 +273,7 @@ WorkLock::WorkLock(const QString &path) : m_lock(QFile::encodeName(lockFileOf(pa
         ShareAsFolder(m_fd, QFileInfo(QFile::decodeName(m_lock)).absolutePath());
     // Never waited for: the names are new to each piece of work, and a lock that is held already
     // (by this process too) would otherwise make the work wait for itself.
-    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno))
+    if (m_fd >= 0 && LockDescriptor(m_fd, LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno))
         qCWarning(lcFolderSwap) << "cannot hold" << path << std::strerror(errno);
 }
 
@@ -288,7 +289,7 @@ WorkLock::~WorkLock()
 bool WorkLeftBehind(const QString &path)
 {
     const QString lock = lockFileOf(path);
-    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = OpenForLocking(QFile::encodeName(lock), O_NOFOLLOW);
     if (fd < 0)
         return errno == ENOENT;
     const bool abandoned = IsAbandoned(fd, LocksReachEveryWriter(QFileInfo(path).absolutePath()));
@@ -315,7 +316,7 @@ QStringList RemoveStagingLeftovers(const QString &folder)
         const QString path = dir.filePath(name);
         if (!WorkLeftBehind(path))
             continue;
-        if (QFileInfo(path).isDir() && !QDir(path).removeRecursively())
+        if (QFileInfo(path).isDir() && !RemoveTree(path))
             continue;
         removed << name;
         qCInfo(lcFolderSwap) << "removed what stopped work left:" << path;
@@ -323,10 +324,94 @@ QStringList RemoveStagingLeftovers(const QString &folder)
     return removed;
 }
 
-void RemoveTree(const QString &path)
+namespace {
+
+// Removes what folder holds, and folder itself, without leaving the file system device.
+bool removeOnDevice(const QByteArray &folder, dev_t device)
 {
-    if (!path.isEmpty() && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-        QDir(path).removeRecursively();
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return false;
+    bool all = true;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat info{};
+        if (::lstat(path.constData(), &info) != 0) {
+            all = false;
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            all = ::unlink(path.constData()) == 0 && all;
+        } else if (info.st_dev != device) {
+            qCWarning(lcFolderSwap) << "left alone, another file system is mounted at" << QFile::decodeName(path);
+            all = false;
+        } else {
+            all = removeOnDevice(path, device) && all;
+        }
+    }
+    ::closedir(dir);
+    return all && ::rmdir(folder.constData()) == 0;
+}
+
+// "\040" in a path of /proc/self/mountinfo is a blank.
+QByteArray unescapedMountPath(const QByteArray &field)
+{
+    QByteArray path;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                path += char(code);
+                i += 3;
+                continue;
+            }
+        }
+        path += field[i];
+    }
+    return path;
+}
+
+} // namespace
+
+bool RemoveTree(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info{};
+    if (::lstat(native.constData(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode))
+        return false;
+    return removeOnDevice(native, info.st_dev);
+}
+
+QString MountBelow(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    // The mounts this thread sees (a test may mount in a namespace of its own thread).
+    QFile info(QStringLiteral("/proc/thread-self/mountinfo"));
+    if (!info.open(QIODevice::ReadOnly)) {
+        info.setFileName(QStringLiteral("/proc/self/mountinfo"));
+        if (!info.open(QIODevice::ReadOnly))
+            return QString();
+    }
+    const QByteArray prefix = QFile::encodeName(canonical == QLatin1String("/") ? QString() : canonical) + '/';
+    for (const QByteArray &line : info.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QByteArray mountPoint = unescapedMountPath(fields[4]);
+        if (mountPoint.startsWith(prefix) && mountPoint.size() > prefix.size())
+            return QFile::decodeName(mountPoint);
+    }
+    return QString();
 }
 
 bool CanStageBeside(const QString &folder)
@@ -600,6 +685,8 @@ QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &
             WorkLeftBehind(root.filePath(name));
     }
     RemoveStagingLeftovers(folder);
+    // What a write of a journal killed midway left.
+    RemoveAbandonedTemporaries(folder, journalMask);
     return outcomes;
 }
 

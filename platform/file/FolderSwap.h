@@ -53,8 +53,14 @@ PLATFORM_FILE_EXPORT bool WorkLeftBehind(const QString &path);
 // the names removed.
 PLATFORM_FILE_EXPORT QStringList RemoveStagingLeftovers(const QString &folder);
 
-// Removes the folder and everything below it; a symbolic link to a folder is left alone.
-PLATFORM_FILE_EXPORT void RemoveTree(const QString &path);
+// Removes the folder and everything below it; a symbolic link to a folder is left alone, and so
+// is every folder of another file system below it (a share mounted there) with the folders that
+// lead to it: nothing below another file system is deleted. True when everything went.
+PLATFORM_FILE_EXPORT bool RemoveTree(const QString &path);
+
+// The first folder strictly below folder where another file system is mounted (a share, a
+// stick); empty when there is none.
+PLATFORM_FILE_EXPORT QString MountBelow(const QString &folder);
 
 // True when a folder can be made beside folder and renamed into its place: its parent is on the
 // same file system (folder is no mount point, as a share mounted as a folder is) and may be
@@ -140,8 +146,8 @@ private:
 
 // Puts right what swaps killed while they ran left in folder (journals named journalMask,
 // ".Wiederherstellung_*.ini"): a swap whose last folder carries its mark is kept whole, any other
-// goes back to what was there before; then the staging folders and the lock files of journals
-// already gone go. A journal whose swap still runs stays. Gives what each swap came to.
+// goes back to what was there before; then the staging folders, the lock files of journals
+// already gone and what a write of a journal killed midway left go. A journal whose swap still runs stays. Gives what each swap came to.
 PLATFORM_FILE_EXPORT QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &journalMask);
 
 namespace Internal {

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -316,6 +319,27 @@ TEST_F(FolderSwapTest, OnlyAStagingFolderThatNobodyHoldsIsRemoved)
     }
     EXPECT_EQ(platform::file::RemoveStagingLeftovers(root()), QStringList{".entpacken-live"});
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+// A folder that holds another file system (a share mounted in it) is never emptied below it: the
+// clean-up removes what is on its own file system and leaves the share with what leads to it.
+TEST_F(FolderSwapTest, NothingBelowAnotherFileSystemIsDeleted)
+{
+    makeOld();
+    const QByteArray share = QFile::encodeName(data() + QStringLiteral("/Bilder/Netz"));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(share)));
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", share.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0)
+        GTEST_SKIP() << "needs the right to mount a tmpfs";
+    const auto unmount = qScopeGuard([&share] { ::umount2(share.constData(), MNT_DETACH); });
+    write(QFile::decodeName(share) + QStringLiteral("/neu.jpg"), "Bild");
+    EXPECT_EQ(platform::file::MountBelow(data()), QFile::decodeName(share));
+    EXPECT_EQ(platform::file::MountBelow(QFile::decodeName(share)), QString());
+
+    EXPECT_FALSE(platform::file::RemoveTree(data()));
+    EXPECT_EQ(bytesOf(QFile::decodeName(share) + QStringLiteral("/neu.jpg")), "Bild");
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/Kunden.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/Bilder/logo.png")));
 }
 
 } // namespace
