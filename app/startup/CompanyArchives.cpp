@@ -537,13 +537,8 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     if (!overlaid.isEmpty() && !QFileInfo(overlaid).isDir())
         return failure(platform::zip::ZipErrorWrite,
                        QStringLiteral("Der Ordner '%1' ist nicht vorhanden.").arg(QDir::toNativeSeparators(overlaid)));
-    const auto stillOpen = [&overlaid] {
-        const QString inUse = overlaid.isEmpty() ? QString() : databaseInUse(overlaid);
-        return inUse.isEmpty() ? QString()
-                               : QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse));
-    };
-    if (const QString open = stillOpen(); !open.isEmpty())
-        return failure(platform::zip::ZipErrorWrite, open);
+    if (const QString inUse = overlaid.isEmpty() ? QString() : databaseInUse(overlaid); !inUse.isEmpty())
+        return stillOpen(inUse);
     // A folder that holds a share mounted in it cannot be swapped whole, nor its files replaced
     // across the share's edge: the restore is refused before anything is written.
     for (const QString &folder : {movesDatabase ? database : QString(), movesCompany ? company : QString()}) {
@@ -686,9 +681,7 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     ado::ClosedHold closed;
     QString inUse;
     if (!overlaid.isEmpty() && !closed.hold(DatabaseFiles(overlaid, true), &inUse, &reason))
-        return failure(platform::zip::ZipErrorWrite,
-                       inUse.isEmpty() ? reason
-                                       : QStringLiteral("Die Datenbank '%1' ist noch geöffnet.").arg(QDir::toNativeSeparators(inUse)));
+        return inUse.isEmpty() ? failure(platform::zip::ZipErrorWrite, reason) : stillOpen(inUse);
     reached("gesperrt");
     // Into place: the databases, then the company folder, each in one step.
     if (!swap.commit(&reason))

@@ -13,6 +13,7 @@
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
+#include <DatabaseFile.h>
 #include <ProgressBar.h>
 #include <ZipArchive.h>
 
@@ -190,6 +191,17 @@ TEST_F(BackupRestoreTest, OnlyALiveLockStopsABackupOrARestore)
     dialogs.expectMessage(Title, "Ihre Daten können nicht wiederhergestellt werden, da die Datenbank noch geöffnet ist.", vbOK);
     dialog->cmdOK_Click();
     EXPECT_FALSE(gRestoreOK);
+
+    // Refused naming who holds the company, for a backup and for a restore.
+    const QString holders = ado::lockHolders(gDatabasePath + "dbVyxKasse50.mdb");
+    ASSERT_FALSE(holders.isEmpty());
+    dialogs.expectMessage(Title, "Geöffnet von: " + holders + ".", vbOK);
+    dialog->cmdOK_Click();
+    auto order = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath, "Order.mdb");
+    dialogs.expectMessage(Title, "Geöffnet von: " + ado::lockHolders(gFirmenPath + "Order.mdb") + ".", vbOK);
+    backup(false, true);
+    order->Close();
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 TEST_F(BackupRestoreTest, TheBackupDialogsOwnRules)

@@ -6,12 +6,14 @@
 #include "common/Globals.h"
 #include "startup/CompanyArchives.h"
 #include "startup/CompanyFolders.h"
+#include "startup/frmFirmenAssistent.h"
 #include "startup/frmSelectFirma.h"
 
 #include <AtomicFile.h>
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <Controls.h>
+#include <DataGrid.h>
 #include <DatabaseFile.h>
 #include <FolderSwap.h>
 #include <InstallationSettings.h>
@@ -22,9 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <csignal>
 #include <sched.h>
@@ -407,4 +413,60 @@ TEST_F(RestoreEdgesTest, AnArchivesContentIsCheckedForEveryKindOfRestore)
             EXPECT_EQ(everythingBelow(gBasePath), before);
         }
     }
+}
+
+// The start in a fresh data root that holds only the installation's key put back, with what
+// writes of the INI files and of a restore's journal killed midway left: the wizard takes the
+// companies' folder it offers, and the temporaries are gone.
+TEST_F(RestoreEdgesTest, TheStartTakesADataRootWithOnlyTheKeyAndRemovesWhatKilledWritesLeft)
+{
+    const QString root = dataRoot();
+    QDir().mkpath(root + "LADEN");
+    env.writeFile(QDir(env.root()).relativeFilePath(root + "Installation.key"), "Schlüssel");
+    const QStringList leftovers{root + ".Firmen.ini.k3x9a.vyx-temp", root + "LADEN/.Config.ini.k3x9a.vyx-temp",
+                                root + "..Wiederherstellung_LADEN-k3x9a.ini.k3x9a.vyx-temp"};
+    for (const QString &file : leftovers)
+        env.writeFile(QDir(env.root()).relativeFilePath(file), "halb");
+    QString offered;
+    vyxtest::whenModalOpens([&offered](QWidget *wizard) {
+        offered = vyxtest::control<platform::ui::CaptionEdit>(wizard, "sevDBFolder")->text();
+        vyxtest::click(wizard, QStringLiteral("cmdCancel"));
+    });
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(offered, root + "Firmen/");
+    EXPECT_TRUE(QFileInfo(offered).isDir()) << "the wizard takes the folder it offers";
+    for (const QString &file : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    endRun();
+}
+
+// The backup folder typed into the wizard while the list is filled (the list's progress lets
+// the typing go on): each archive is listed once.
+TEST_F(RestoreEdgesTest, TheWizardListsEachArchiveOnceWhileTheFolderIsTyped)
+{
+    makeCompanyWithBackups();
+    frmFirmenAssistent wizard;
+    qobject_cast<QRadioButton *>(platform::ui::FindControl(&wizard, "optAuswahl", 2))->click();
+    vyxtest::click(&wizard, "cmdNext");
+    auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevBackupFolder");
+    folder->setText(stick().chopped(1));
+    auto *edit = qobject_cast<QLineEdit *>(folder->editorWidget());
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->end(false);
+    // The last letters typed at once: every key waits in the queue when the first change lists.
+    for (const QChar c : QStringLiteral("/.")) {
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c)));
+    }
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(folder->text(), stick());
+    const auto *grid = vyxtest::control<platform::ui::DataGrid>(&wizard, "sevBackupFiles");
+    QStringList names;
+    for (int row = 1; row <= grid->rowCount(); ++row)
+        names << grid->CellText(row, "FileName");
+    EXPECT_EQ(names, QStringList{QFileInfo(dataArchive()).fileName()});
 }
