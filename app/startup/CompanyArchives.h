@@ -1,5 +1,6 @@
 #pragma once
 
+#include <FolderSwap.h>
 #include <ZipArchive.h>
 
 #include <QDateTime>
@@ -31,7 +32,11 @@ constexpr const char *SecretMasks = "Signatur_*.p12";
 // The folder of a data archive that holds the files of the company folder.
 constexpr const char *CompanyFolderEntry = ".Firmenordner";
 // The names of the folders a restore stages its files in until they move into place.
-constexpr const char *StagingPrefix = ".entpacken-";
+constexpr const char *StagingPrefix = platform::file::SwapNames::StagingPrefix;
+// What an archive may declare unpacked before a restore or the list refuses it: more than a
+// shop's company holds, or packed tighter than its databases are (above 64 MiB).
+constexpr qint64 MaxUnpackedBytes = qint64(16) * 1024 * 1024 * 1024;
+constexpr int MaxPackingRatio = 200;
 } // namespace Constants
 
 // Whole percentages of an archive operation.
@@ -47,15 +52,23 @@ QString SystemArchiveName(const QString &computerName);
 QStringList RemoveBackupLeftovers(const QString &folder);
 
 // An archive of folder that the restore offers: its name begins with prefix (any letter
-// case), it opens and reads back whole with the archive password, and one entry at its top
-// is named entryName (any letter case). Any failure gives false.
+// case), it opens, its entries open with the archive password and keep to the limits above
+// (nothing is unpacked to tell), and one entry at its top is named entryName (any letter case).
+// Any failure gives false.
 bool IsCompanyArchive(const QString &folder, const QString &fileName, const QString &prefix,
                       const QString &entryName);
 
+// Why the archive fileName of folder cannot be restored (damaged or cut short, another
+// password, beyond the limits, without the entry entryName at its top), for the user; empty
+// when IsCompanyArchive would accept it whatever its name.
+QString ArchiveFault(const QString &folder, const QString &fileName, const QString &entryName);
+
 // The archives (*.zip) of folder that IsCompanyArchive accepts, newest first. step(done,
-// total) runs after each archive looked at. Empty when the folder cannot be read.
+// total) runs after each archive looked at. Empty when the folder cannot be read. Those whose
+// name has the prefix but that cannot be restored go into refused (given), with the reason.
 QList<QFileInfo> FindArchives(const QString &folder, const QString &prefix, const QString &entryName,
-                              const std::function<void(int done, int total)> &step);
+                              const std::function<void(int done, int total)> &step,
+                              QList<std::pair<QFileInfo, QString>> *refused = nullptr);
 
 // The database files (*.mdb) of a folder, with its sub-folders when recursive.
 QStringList DatabaseFiles(const QString &folder, bool recursive);
@@ -87,9 +100,10 @@ platform::zip::ZipStatus AddSystemFiles(const QString &archivePath, const QStrin
 // the files move in by renaming, and old journals beside a replaced database are removed
 // first, so that they are never applied to the restored file. An archive that is damaged,
 // unsafe or opens with another password leaves targetFolder as it was; the status message
-// says why.
+// says why. With mainDatabase given, the archive must hold that database at its top (in any
+// letter case; it is unpacked under that name).
 platform::zip::ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder,
-                                    const Progress &progress);
+                                    const Progress &progress, const QString &mainDatabase = QString());
 
 // Removes from folder the staging folders (StagingPrefix) that restores killed while they
 // ran left there, except one a restore still works in. Gives the names removed.
@@ -110,7 +124,8 @@ enum class Restore {
     // share mounted as the folder itself, a parent that may not be written) cannot be swapped
     // whole: there the files are replaced one by one, as UnpackInto does.
     Databases,
-    // A system archive over the company folder of an existing company, the same way.
+    // A system archive over the company folder of an existing company, the same way (file by
+    // file where the company folder is a share mounted as the folder).
     Settings,
     // No archive: companyFolder from the template "DefConfig.zip" for the databases already in
     // databaseFolder.
@@ -123,7 +138,13 @@ enum class Restore {
 // folder beside it (the archive unpacked, the databases passing SQLite's integrity check, the
 // folder's other files taken over), then moves into place by one rename or exchange, the
 // company folder last, so that a company is listed only once whole. The databases of a folder
-// that is replaced must be closed, before and at the moment it moves. A journal in the data root
+// that is replaced must be closed, before and at the moment it moves: from the last look at them
+// to the exchange they are held closed (a program opening one meanwhile waits). The layouts the
+// company selection and the wizard allow are restored whole: the database folder beside the
+// company folder, the two one folder, or the database folder inside the company folder (which
+// then moves as one); a company folder inside the database folder is refused. A company folder
+// that is a share mounted as the folder takes a company staged inside it where it is empty;
+// otherwise only its settings can be restored (file by file). A journal in the data root
 // (the company folder's parent) lets FinishInterruptedRestores put right what a killed restore
 // left. An archive that is damaged or opens with another password changes nothing; the status
 // message says why.
@@ -144,8 +165,9 @@ QString MissingKeyFor(const QString &companyFolder);
 
 namespace Internal {
 // How tests stop a restore at each of its steps: step is called with the name of each step
-// as it is reached ("Journal", "entpacken", "entpackt", "ergänzt", "bereit", "Datenbanken
-// beiseite", "Datenbanken", "Firmenordner beiseite", "Firmenordner"). An empty function ends it.
+// as it is reached ("Journal", "entpacken", "entpackt", "ergänzt", "bereit", "gesperrt" (the
+// databases that stay held closed), "Datenbanken beiseite", "Datenbanken", "Firmenordner
+// beiseite", "Firmenordner"). An empty function ends it.
 void ReachStepForTesting(std::function<void(const QString &step)> step);
 // As on a file system that cannot swap two folders in one step (network shares): false makes
 // every restore over an existing folder move the old one aside first.

@@ -12,6 +12,7 @@
 
 #include <DialogSeam.h>
 #include <Error.h>
+#include <AtomicFile.h>
 #include <Folders.h>
 #include <SpecialFolders.h>
 
@@ -177,15 +178,17 @@ bool LoadFirmen()
     try {
         gAppPath = AppendSlash(platform::win::ProgramFolder());
         gBasePath = InstallationSettings::DataRoot();
-        if (!DirExists(gBasePath)) {
-            platform::file::MakeFolder(gBasePath);
-            platform::file::MakeFolder(gBasePath + QStringLiteral("Firmen"));
-        }
+        // Also in a data root that holds only the installation's key put back.
+        platform::file::MakeFolder(gBasePath + QStringLiteral("Firmen"));
 
         // What a restore killed while it ran left is put right before the companies are
         // counted: the company whole, or as it was before.
         for (const QString &said : CompanyArchives::FinishInterruptedRestores(gBasePath))
             platform::ui::MsgBox(said, platform::ui::vbInformation, StartupDialogs::SystemTitle);
+        // What a write of the INI files killed midway left (Firmen.ini, a company's Config.ini).
+        platform::file::RemoveAbandonedTemporaries(gBasePath, QStringLiteral("*.ini"));
+        for (const QString &folder : QDir(gBasePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            platform::file::RemoveAbandonedTemporaries(gBasePath + folder, QStringLiteral("*.ini"));
 
         if (GetFirmenCount() == 0) {
             gFirmenDatenDlg = FirmenDatenDlgRecord{0, false};

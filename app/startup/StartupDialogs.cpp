@@ -4,6 +4,7 @@
 
 #include <CaptionEdit.h>
 #include <DataGrid.h>
+#include <DatabaseFile.h>
 #include <DialogSeam.h>
 #include <GermanFormat.h>
 
@@ -28,6 +29,12 @@ QString ExistingDatabaseQuestion()
 {
     return Paragraphs({QStringLiteral("In diesem Datenbankverzeichnis befindet sich bereits eine entsprechende Datenbank."),
                        QStringLiteral("Möchten Sie sich mit dieser Firma verbinden?")});
+}
+
+QString HeldBy(const QString &database)
+{
+    const QString holders = ado::lockHolders(database);
+    return holders.isEmpty() ? QString() : CrLf + CrLf + QStringLiteral("Geöffnet von: %1.").arg(holders);
 }
 
 bool IsValidCompanyName(const QString &name)
@@ -68,24 +75,36 @@ void SetUpArchiveList(ui::DataGrid *grid, bool withFolder)
     grid->AddColumn(QStringLiteral("FileName"), QStringLiteral("Dateiname"), 1000);
     grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 1300)->setSortKind(ui::Grid::SortAsDate);
     grid->AddColumn(QStringLiteral("Zeit"), QStringLiteral("Zeit"), 1300);
+    grid->AddColumn(QStringLiteral("Fault"), QStringLiteral("Hinweis"), 3000);
     if (withFolder)
         grid->AddColumn(QStringLiteral("Folder"), QStringLiteral("Ordner"), 0)->setVisible(false);
 }
 
-void FillArchiveList(ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder)
+void FillArchiveList(ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder,
+                     const QList<std::pair<QFileInfo, QString>> &refused)
 {
     const bool withFolder = grid->IndexOf(QStringLiteral("Folder")) > 0;
-    for (const QFileInfo &archive : archives) {
+    const auto add = [&](const QFileInfo &archive, const QString &fault) {
         const QDateTime modified = archive.lastModified();
         QString row = archive.fileName() + QLatin1Char('\t')
                       + GermanFormat::Format(modified.date(), QStringLiteral("dd.mm.yyyy")) + QLatin1Char('\t')
-                      + GermanFormat::Format(modified.time(), QStringLiteral("hh:nn:ss"));
+                      + GermanFormat::Format(modified.time(), QStringLiteral("hh:nn:ss")) + QLatin1Char('\t')
+                      + QString(fault).replace(QLatin1Char('\t'), QLatin1Char(' '));
         if (withFolder)
             row += QLatin1Char('\t') + folder;
         grid->AddRow(row);
-    }
+    };
+    for (const QFileInfo &archive : archives)
+        add(archive, QString());
+    for (const auto &[archive, fault] : refused)
+        add(archive, fault);
     if (grid->rowCount() > 0)
         grid->setRow(1);
+}
+
+QString ArchiveRowFault(const ui::DataGrid *grid, int row)
+{
+    return row > 0 ? grid->CellText(row, QStringLiteral("Fault")) : QString();
 }
 
 CompanyArchives::Progress ProgressInto(QLineEdit *status)

@@ -23,7 +23,8 @@ namespace StartupDialogs {
 inline const QString SystemTitle = QStringLiteral("Systemmeldung...");
 inline const QString CrLf = QStringLiteral("\r\n");
 inline const QString MainDatabase = QStringLiteral("dbVyxKasse50.mdb");
-inline const QString RightsHint = QStringLiteral("Stellen Sie sicher, dass Sie über ausreichende Windows Rechte verfügen.");
+inline const QString RightsHint =
+    QStringLiteral("Stellen Sie sicher, dass Sie in diesem Ordner schreiben dürfen und genug Platz frei ist.");
 inline const QString NoDatabaseFound = QStringLiteral("In diesem Verzeichnis konnte keine gültige Datenbank gefunden werden.");
 
 // The parts separated by an empty line (CR LF twice).
@@ -33,6 +34,11 @@ QString Paragraphs(std::initializer_list<QString> parts);
 // database: whether to connect to that company instead.
 QString ExistingDatabaseQuestion();
 
+// Who holds the database open, as its lock file names them, as a paragraph of its own to add to
+// the message that refuses the work ("Geöffnet von: kasse2 auf kassen-pc."); empty when it
+// names nobody.
+QString HeldBy(const QString &database);
+
 // A company name becomes a folder of the data root: only the capital letters A to Z, the
 // digits and the blank, as the name fields admit.
 bool IsValidCompanyName(const QString &name);
@@ -41,10 +47,14 @@ bool IsValidCompanyName(const QString &name);
 // only the folder chooser (through the dialog seam) sets it.
 platform::ui::CaptionEdit *FolderField(QWidget *parent, const char *name, const QString &caption, bool typing);
 
-// The list of archives: "Dateiname", "Datum", "Zeit" and, withFolder, the hidden "Ordner".
+// The list of archives: "Dateiname", "Datum", "Zeit", "Hinweis" and, withFolder, the hidden "Ordner".
 void SetUpArchiveList(platform::ui::DataGrid *grid, bool withFolder);
-// One row per archive (modification date and time in German form), the first one current.
-void FillArchiveList(platform::ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder);
+// One row per archive (modification date and time in German form), the first one current; after
+// them one per archive that cannot be restored, with the reason under "Hinweis".
+void FillArchiveList(platform::ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder,
+                     const QList<std::pair<QFileInfo, QString>> &refused = {});
+// Why the archive of the row cannot be restored; empty for one that can.
+QString ArchiveRowFault(const platform::ui::DataGrid *grid, int row);
 
 // Archive progress as whole percentages written into the hidden status field, whose change
 // handler moves the dialog's bar; pending window events run with each step.

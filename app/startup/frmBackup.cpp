@@ -185,7 +185,7 @@ void frmBackup::cmdOK_Click()
             return;
         if (data && ado::isInUse(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))) {
             ui::MsgBox(QStringLiteral("Ihre Daten können nicht gesichert werden, da die Datenbank noch geöffnet ist.")
-                           + CrLf + CrLf
+                           + StartupDialogs::HeldBy(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")) + CrLf + CrLf
                            + QStringLiteral("Stellen Sie sicher, dass alle Kassenprogramme geschlossen sind und "
                                             "wiederholen Sie den Vorgang."),
                        ui::vbInformation, Title);
@@ -194,11 +194,13 @@ void frmBackup::cmdOK_Click()
         // The data archive carries the company folder's files too.
         if (data || system) {
             if (ado::isInUse(gFirmenPath + QStringLiteral("Order.mdb"))) {
-                ui::MsgBox(lockedMessage(QStringLiteral("Order.mdb")), ui::vbInformation, Title);
+                ui::MsgBox(lockedMessage(QStringLiteral("Order.mdb")) + StartupDialogs::HeldBy(gFirmenPath + QStringLiteral("Order.mdb")),
+                           ui::vbInformation, Title);
                 return;
             }
             if (ado::isInUse(gFirmenPath + QStringLiteral("Settings.mdb"))) {
-                ui::MsgBox(lockedMessage(QStringLiteral("Settings.mdb")), ui::vbInformation, Title);
+                ui::MsgBox(lockedMessage(QStringLiteral("Settings.mdb")) + StartupDialogs::HeldBy(gFirmenPath + QStringLiteral("Settings.mdb")),
+                           ui::vbInformation, Title);
                 return;
             }
         }

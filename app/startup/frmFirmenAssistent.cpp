@@ -201,8 +201,8 @@ void frmFirmenAssistent::InitGUI()
                                                 "angelegt. Alle Daten z.B. Formulare, Bilder, Datenbanken etc sind in "
                                                 "dem Firmenordner gespeichert.")
                                + CrLf + CrLf
-                               + QStringLiteral("Stellen Sie sicher, dass alle Windows Benutzer Vollzugriff besitzen "
-                                                "müssen."));
+                               + QStringLiteral("Stellen Sie sicher, dass alle Benutzer der Kasse Vollzugriff "
+                                                "besitzen."));
     m_optAuswahl[0]->setChecked(true);
     m_chkAddDemoDaten->setChecked(true);
     m_sevFirmenName->setText(QString());
@@ -277,10 +277,27 @@ void frmFirmenAssistent::txtStatus_Change()
 
 void frmFirmenAssistent::LoadBackupFiles()
 {
+    // Asked for again while the list is filled (the events of its progress run a change of the
+    // folder field): filled once more afterwards, never twice at once.
+    if (m_listing) {
+        m_listAgain = true;
+        return;
+    }
+    m_listing = true;
+    do {
+        m_listAgain = false;
+        listBackupFiles();
+    } while (m_listAgain);
+    m_listing = false;
+}
+
+void frmFirmenAssistent::listBackupFiles()
+{
     try {
         m_sevBackupFiles->Clear(false);
         QCoreApplication::processEvents();
         const QString folder = AppendSlash(m_sevBackupFolder->text());
+        QList<std::pair<QFileInfo, QString>> refused;
         const QList<QFileInfo> found = CompanyArchives::FindArchives(
             folder, QLatin1String(CompanyArchives::Constants::BackupPrefix),
             QLatin1String(CompanyArchives::Constants::MainDatabaseEntry), [this](int done, int total) {
@@ -290,8 +307,9 @@ void frmFirmenAssistent::LoadBackupFiles()
                     m_mainWizard->setProgressVisible(true);
                 }
                 m_mainWizard->setProgressValue(done);
-            });
-        StartupDialogs::FillArchiveList(m_sevBackupFiles, found, folder);
+            },
+            &refused);
+        StartupDialogs::FillArchiveList(m_sevBackupFiles, found, folder, refused);
     } catch (const platform::Error &) {
         // An archive that cannot be read is simply not offered.
     }
@@ -405,8 +423,8 @@ void frmFirmenAssistent::reportConnection(int result)
         information(StartupDialogs::NoDatabaseFound);
         break;
     default:
-        failure(QStringLiteral("Es konnte keine Verbindung mit dieser Firma hergestellt werden!") + CrLf + CrLf + RightsHint
-                + reason);
+        failure(QStringLiteral("Es konnte keine Verbindung mit dieser Firma hergestellt werden!")
+                + (reason.isEmpty() ? CrLf + CrLf + RightsHint : reason));
         break;
     }
 }
@@ -432,6 +450,10 @@ void frmFirmenAssistent::mainWizard_FinishClick()
         QString backupPath;
         if (chosen == 2) {
             const int row = m_sevBackupFiles->row();
+            if (const QString fault = StartupDialogs::ArchiveRowFault(m_sevBackupFiles, row); !fault.isEmpty()) {
+                failure(QStringLiteral("Diese Datensicherung kann nicht wiederhergestellt werden.") + CrLf + CrLf + fault);
+                return;
+            }
             if (row > 0)
                 backupPath = m_sevBackupFiles->CellText(row, QStringLiteral("Folder"))
                              + m_sevBackupFiles->CellText(row, QStringLiteral("FileName"));
@@ -484,8 +506,7 @@ void frmFirmenAssistent::mainWizard_FinishClick()
         } else if (result != ResultDeclined) {
             failure((chosen == 0 ? QStringLiteral("Die gewünschte Firma konnte nicht erstellt werden!")
                                  : QStringLiteral("Die Datensicherung konnte nicht wieder hergestellt werden!"))
-                    + CrLf + CrLf + RightsHint
-                    + (m_unpackMessage.isEmpty() ? QString() : CrLf + CrLf + m_unpackMessage));
+                    + CrLf + CrLf + (m_unpackMessage.isEmpty() ? RightsHint : m_unpackMessage));
         }
 
         if (success) {

@@ -82,7 +82,11 @@ private:
     platform::ui::CaptionEdit *m_sevDBFolder;
     QLabel *m_lblDBFolderInfo;
     QLineEdit *m_txtStatus;
+    void listBackupFiles();
     bool m_isLoading = false;
+    // The archive list is being filled, and was asked for again meanwhile.
+    bool m_listing = false;
+    bool m_listAgain = false;
     bool m_closing = false;
     // The last working routine connected to a database it found instead of making one.
     bool m_connectedInstead = false;

@@ -174,6 +174,7 @@ void frmRestore::LoadBackupFiles()
         QCoreApplication::processEvents();
 
         const bool data = dataChosen();
+        QList<std::pair<QFileInfo, QString>> refused;
         const QList<QFileInfo> found = CompanyArchives::FindArchives(
             listFolder(),
             QLatin1String(data ? CompanyArchives::Constants::BackupPrefix : CompanyArchives::Constants::KonfigPrefix),
@@ -185,9 +186,10 @@ void frmRestore::LoadBackupFiles()
                     m_mainProgressBar->show();
                 }
                 m_mainProgressBar->setValue(done);
-            });
+            },
+            &refused);
         m_mainProgressBar->hide();
-        StartupDialogs::FillArchiveList(m_sevBackupFiles, found, listFolder());
+        StartupDialogs::FillArchiveList(m_sevBackupFiles, found, listFolder(), refused);
         ui::SetMousePointer(ui::Pointer::Default);
         m_cmdOK->setEnabled(!found.isEmpty());
         m_cmdCancel->setEnabled(true);
@@ -244,11 +246,16 @@ void frmRestore::cmdOK_Click()
             return;
         const QString fileName = m_sevBackupFiles->CellText(row, QStringLiteral("FileName"));
         const QString archive = listFolder() + fileName;
+        if (const QString fault = StartupDialogs::ArchiveRowFault(m_sevBackupFiles, row); !fault.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Diese Sicherung kann nicht wiederhergestellt werden.") + CrLf + CrLf + fault,
+                       ui::vbExclamation, Title);
+            return;
+        }
         if (dataChosen()) {
             if (ado::isInUse(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))) {
                 ui::MsgBox(QStringLiteral("Ihre Daten können nicht wiederhergestellt werden, da die Datenbank noch "
                                           "geöffnet ist.")
-                               + CrLf + CrLf
+                               + StartupDialogs::HeldBy(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")) + CrLf + CrLf
                                + QStringLiteral("Stellen Sie sicher, dass alle Kassenprogramme geschlossen sind und "
                                                 "wiederholen Sie den Vorgang."),
                            ui::vbInformation, Title);
@@ -275,7 +282,8 @@ void frmRestore::cmdOK_Click()
         }
         for (const char *database : {"Order.mdb", "Settings.mdb"}) {
             if (ado::isInUse(gFirmenPath + QLatin1String(database))) {
-                ui::MsgBox(lockedMessage(QLatin1String(database)), ui::vbInformation, Title);
+                ui::MsgBox(lockedMessage(QLatin1String(database)) + StartupDialogs::HeldBy(gFirmenPath + QLatin1String(database)),
+                           ui::vbInformation, Title);
                 return;
             }
         }

@@ -170,4 +170,39 @@ QString lockHolders(const QString &databasePath)
     return detail::lockFileHolders(detail::normalizedPath(databasePath));
 }
 
+ClosedHold::~ClosedHold()
+{
+    release();
+}
+
+bool ClosedHold::hold(const QStringList &databasePaths, QString *inUse, QString *reason)
+{
+    release();
+    for (const QString &path : databasePaths) {
+        const QString file = detail::normalizedPath(path);
+        const int fd = detail::holdExclusively(file);
+        if (fd < 0) {
+            const int number = errno;
+            release();
+            if (number == EWOULDBLOCK) {
+                if (inUse)
+                    *inUse = path;
+            } else if (reason) {
+                *reason = QStringLiteral("Die Datenbank '%1' kann nicht gesperrt werden: %2")
+                              .arg(path, platform::file::SystemReason(number));
+            }
+            return false;
+        }
+        m_held.append({fd, file});
+    }
+    return true;
+}
+
+void ClosedHold::release()
+{
+    for (const auto &[fd, file] : std::as_const(m_held))
+        detail::releaseExclusive(fd, file);
+    m_held.clear();
+}
+
 } // namespace ado

@@ -4,7 +4,11 @@
 
 #include "DateSettings.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 namespace ado {
 
@@ -35,5 +39,26 @@ PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
 // Who holds the database open as far as its lock file says so ("kasse2 auf kassen-pc", several
 // joined by ", "); empty when it names nobody.
 PLATFORM_ADO_EXPORT QString lockHolders(const QString &databasePath);
+
+// Databases held closed: while an object holds them, none is in use and a connection that opens
+// one waits until the hold ends, then opens whatever file lies under the name by then (the
+// databases of a folder that is replaced meanwhile, the new ones).
+class PLATFORM_ADO_EXPORT ClosedHold
+{
+public:
+    ClosedHold() = default;
+    ~ClosedHold();
+    ClosedHold(const ClosedHold &) = delete;
+    ClosedHold &operator=(const ClosedHold &) = delete;
+
+    // Holds each database; false, with the first one in use in *inUse (or the one whose lock
+    // file could not be made, with the system's reason in *reason), when one cannot be held:
+    // nothing is held then.
+    bool hold(const QStringList &databasePaths, QString *inUse = nullptr, QString *reason = nullptr);
+    void release();
+
+private:
+    QList<std::pair<int, QString>> m_held;
+};
 
 } // namespace ado

@@ -182,6 +182,43 @@ void LockFile::release()
     m_path.clear();
 }
 
+int holdExclusively(const QString &databasePath)
+{
+    const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
+    // A closing holder may remove the file between our open and our lock: then try again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        bool made = false;
+        bool writable = true;
+        const int fd = openLockFile(path, &made, &writable);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                continue;
+            return -1;
+        }
+        if (lockRetrying(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int number = errno == EBADF ? EWOULDBLOCK : errno;
+            ::close(fd);
+            errno = number;
+            return -1;
+        }
+        if (sameFile(fd, path))
+            return fd;
+        ::close(fd);
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+void releaseExclusive(int fd, const QString &databasePath)
+{
+    if (fd < 0)
+        return;
+    const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
+    if (sameFile(fd, path))
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
 bool lockFileInUse(const QString &databasePath)
 {
     const QByteArray path = QFile::encodeName(lockFileFor(databasePath));

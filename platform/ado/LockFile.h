@@ -28,6 +28,14 @@ private:
     QByteArray m_path;
 };
 
+// The lock file of the database held exclusively, made if missing: nobody holds it meanwhile,
+// and a connection that opens the database waits in acquire() until it is released. -1 with
+// errno EWOULDBLOCK while a holder has the database open, or the errno of the failure.
+int holdExclusively(const QString &databasePath);
+// Ends holdExclusively: the lock file is removed while still held (a waiting connection then
+// makes a new one beside whatever file lies under the name by then) and closed.
+void releaseExclusive(int fd, const QString &databasePath);
+
 QString lockFileFor(const QString &databasePath);
 // A lock file held by a live holder exists; a stale one is removed where the folder allows.
 bool lockFileInUse(const QString &databasePath);

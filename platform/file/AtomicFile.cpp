@@ -600,7 +600,7 @@ QStringList RemoveAbandonedTemporaries(const QString &folder, const QString &tar
         if (!temporary.match(name).hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = OpenForLocking(path, O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
         // Locked: its writer is at work. Unlocked: nobody writes it any more, and the lock

@@ -76,6 +76,15 @@ QString SystemReason(int systemError)
     case ENFILE:
         german = QStringLiteral("Zu viele offene Dateien");
         break;
+    case ENOTEMPTY:
+        german = QStringLiteral("Der Ordner ist nicht leer");
+        break;
+    case EBUSY:
+        german = QStringLiteral("Wird gerade verwendet oder ist ein eingehängtes Laufwerk");
+        break;
+    case EXDEV:
+        german = QStringLiteral("Liegt auf einem anderen Laufwerk");
+        break;
     default:
         return system;
     }

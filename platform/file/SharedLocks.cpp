@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -39,7 +40,34 @@ QStringList mountOptionsOf(dev_t device)
     return Internal::MountOptions(info.readAll(), major(device), minor(device));
 }
 
+bool &lockLikeNfs()
+{
+    static bool nfs = false;
+    return nfs;
+}
+
 } // namespace
+
+int LockDescriptor(int fd, int operation)
+{
+    if (lockLikeNfs() && (operation & LOCK_EX) != 0 && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return -1;
+    }
+    int rc;
+    do {
+        rc = ::flock(fd, operation);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+int OpenForLocking(const QByteArray &path, int flags)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | flags);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS))
+        return fd;
+    return ::open(path.constData(), O_RDONLY | O_CLOEXEC | flags);
+}
 
 bool LocksReachEveryWriter(const QString &folder)
 {
@@ -70,10 +98,10 @@ bool IsAbandoned(int fd, bool locksReachEveryWriter)
 {
     // How long a file whose lock tells nothing is taken for one a writer still works on.
     constexpr qint64 youngSeconds = 6 * 60 * 60;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (LockDescriptor(fd, LOCK_EX | LOCK_NB) == 0) {
         if (locksReachEveryWriter)
             return true;
-    } else if (!LocksUnsupported(errno)) {
+    } else if (!LocksUnsupported(errno) && errno != EBADF) {
         return false;
     }
     struct stat info{};
@@ -113,6 +141,11 @@ bool LocksReachEveryWriterOn(long fileSystemType, const QStringList &options)
     default:
         return true;
     }
+}
+
+void LockLikeNfsForTesting(bool nfs)
+{
+    lockLikeNfs() = nfs;
 }
 
 void JudgeLocksForTesting(std::function<std::optional<bool>(const QString &folder)> stand)

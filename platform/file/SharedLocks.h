@@ -23,10 +23,20 @@ PLATFORM_FILE_EXPORT bool LocksReachEveryWriter(const QString &folder);
 // shares refuse them with these).
 PLATFORM_FILE_EXPORT bool LocksUnsupported(int systemError);
 
+// flock(2) as this file layer takes its locks (retried when a signal interrupts it; tests may make
+// it act as on NFS, LockLikeNfsForTesting).
+PLATFORM_FILE_EXPORT int LockDescriptor(int fd, int operation);
+
+// Opens the file at path (with the extra open flags) so that an exclusive lock on it gives a real
+// answer: for reading and writing, as NFS needs it for an exclusive lock; read-only only where it
+// may not be written. -1 with errno when it cannot be opened.
+PLATFORM_FILE_EXPORT int OpenForLocking(const QByteArray &path, int flags = 0);
+
 // Whether the file or folder open as fd, which lies in a folder whose locks reach every writer
 // or not (LocksReachEveryWriter), was left by a writer that no longer runs: nobody holds its
 // lock (which fd then holds until it is closed), and where locks do not reach every writer,
-// it has not changed for six hours either.
+// it has not changed for six hours either. A lock refused as on NFS for a descriptor open for
+// reading only (EBADF) tells nothing either: the age decides.
 PLATFORM_FILE_EXPORT bool IsAbandoned(int fd, bool locksReachEveryWriter);
 
 namespace Internal {
@@ -40,6 +50,10 @@ PLATFORM_FILE_EXPORT bool LocksReachEveryWriterOn(long fileSystemType, const QSt
 
 // How tests stand in for a share without working locks: judge(folder) gives the answer for
 // the folder, or nothing to let the file system decide. An empty function ends it.
+// How tests stand in for an NFS share: true makes every exclusive lock of LockDescriptor on a
+// descriptor open for reading only fail with EBADF, as NFS makes it.
+PLATFORM_FILE_EXPORT void LockLikeNfsForTesting(bool nfs);
+
 PLATFORM_FILE_EXPORT void JudgeLocksForTesting(std::function<std::optional<bool>(const QString &folder)> judge);
 
 } // namespace Internal

@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::zip {
@@ -289,6 +292,36 @@ ZipStatus damaged(zip_t *archive, const QString &archivePath)
                                             archiveText(archive)));
 }
 
+// a + b, or nothing where the sum would not fit (an archive that declares more than that is
+// refused whatever the limits).
+std::optional<qint64> sumOf(qint64 a, zip_uint64_t b)
+{
+    if (b > zip_uint64_t(std::numeric_limits<qint64>::max() - a))
+        return std::nullopt;
+    return a + qint64(b);
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',') + QStringLiteral(" MB");
+}
+
+// What the archive declares unpacked against the limits of options: nothing when it keeps to them.
+std::optional<ZipStatus> beyondLimits(const QString &archivePath, const std::optional<qint64> &total,
+                                      const ZipOptions &options)
+{
+    const QString name = QFileInfo(archivePath).fileName();
+    constexpr qint64 ratioFloor = qint64(64) * 1024 * 1024;
+    const qint64 packed = std::max<qint64>(QFileInfo(archivePath).size(), 1);
+    if (!total || (options.maxUnpackedBytes > 0 && *total > options.maxUnpackedBytes)
+        || (options.maxRatio > 0 && *total > ratioFloor && *total / packed > options.maxRatio))
+        return fail(ZipErrorTooLarge,
+                    QStringLiteral("Das Archiv %1 würde entpackt %2 belegen; so viel enthält keine Datensicherung "
+                                   "einer Firma. Es wird nicht entpackt.")
+                        .arg(name, total ? megabytes(*total) : QStringLiteral("mehr als 8 EB")));
+    return std::nullopt;
+}
+
 } // namespace
 
 bool MatchesMask(const QString &fileName, const QString &masks)
@@ -422,6 +455,44 @@ ZipStatus CheckArchive(const QString &archivePath, const QString &password)
     return {};
 }
 
+ZipStatus InspectArchive(const QString &archivePath, const QString &password, const ZipOptions &options,
+                         qint64 *unpackedBytes)
+{
+    ZipStatus status;
+    ZipHandle archive = openForReading(archivePath, status);
+    if (!archive)
+        return status;
+    const QByteArray pass = password.toUtf8();
+    std::optional<qint64> total = 0;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (!statEntry(archive.get(), i, stat))
+            return damaged(archive.get(), archivePath);
+        if (!safeRelativePath(stat.name))
+            return fail(ZipErrorUnsafeEntry,
+                        QStringLiteral("Das Archiv %1 enthält den unzulässigen Eintrag \"%2\"; es wird nicht entpackt.")
+                            .arg(QFileInfo(archivePath).fileName(), QString::fromUtf8(stat.name)));
+        if (total && (stat.valid & ZIP_STAT_SIZE))
+            total = sumOf(*total, stat.size);
+        if (QByteArray(stat.name).endsWith('/'))
+            continue;
+        // Opening checks the password (and the entry's header); nothing is read.
+        EntryHandle file(pass.isEmpty() ? zip_fopen_index(archive.get(), zip_uint64_t(i), 0)
+                                        : zip_fopen_index_encrypted(archive.get(), zip_uint64_t(i), 0, pass.constData()));
+        if (!file) {
+            zip_error_t *error = zip_get_error(archive.get());
+            const int code = codeForLibzipError(zip_error_code_zip(error));
+            return fail(code, messageFor(code, archivePath, libzipText(error)));
+        }
+    }
+    if (unpackedBytes)
+        *unpackedBytes = total.value_or(std::numeric_limits<qint64>::max());
+    if (const std::optional<ZipStatus> refused = beyondLimits(archivePath, total, options))
+        return *refused;
+    return {};
+}
+
 int EntryCount(const QString &archivePath)
 {
     ZipStatus status;
@@ -476,7 +547,7 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
         qint64 mtime;
     };
     std::vector<Planned> plan;
-    qint64 totalBytes = 0;
+    std::optional<qint64> totalBytes = 0;
     const QList<QRegularExpression> include = maskExpressions(mask.isEmpty() ? QStringLiteral("*") : mask);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -494,7 +565,22 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
         const qint64 size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
         const qint64 mtime = (stat.valid & ZIP_STAT_MTIME) ? qint64(stat.mtime) : -1;
         plan.push_back({zip_uint64_t(i), *relative, isDirectory, size, mtime});
-        totalBytes += size;
+        if (totalBytes && (stat.valid & ZIP_STAT_SIZE))
+            totalBytes = sumOf(*totalBytes, stat.size);
+    }
+    if (const std::optional<ZipStatus> refused = beyondLimits(archivePath, totalBytes, options))
+        return *refused;
+    {
+        // The free space where the files go (the nearest folder there is).
+        QString existing = QFileInfo(targetFolder).absoluteFilePath();
+        while (!existing.isEmpty() && !QFileInfo(existing).isDir() && existing != QFileInfo(existing).absolutePath())
+            existing = QFileInfo(existing).absolutePath();
+        const QStorageInfo storage(existing);
+        if (storage.isValid() && storage.bytesAvailable() >= 0 && *totalBytes > storage.bytesAvailable())
+            return fail(ZipErrorDiskFull, QStringLiteral("Datenträger voll: das Archiv %1 braucht entpackt %2, frei sind "
+                                                         "%3. Es wird nicht entpackt.")
+                                              .arg(QFileInfo(archivePath).fileName(), megabytes(*totalBytes),
+                                                   megabytes(storage.bytesAvailable())));
     }
 
     QDir target(targetFolder);
@@ -512,7 +598,8 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
             continue;
         }
         if (options.progress)
-            options.progress(totalBytes > 0 ? int(doneBytes * 100 / totalBytes) : 0, entry.relative);
+            options.progress(*totalBytes > 0 ? int(std::min<qint64>(doneBytes / std::max<qint64>(*totalBytes / 100, 1), 100)) : 0,
+                             entry.relative);
         if (!file::MakeFolder(QFileInfo(destination).absolutePath()))
             return fail(ZipErrorWrite, QStringLiteral("Der Ordner für %1 konnte nicht angelegt werden.").arg(destination));
         // A file is replaced only once its new content is complete and on the disk.
@@ -535,7 +622,8 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
             if (written.open(QIODevice::ReadWrite))
                 written.setFileTime(QDateTime::fromSecsSinceEpoch(entry.mtime), QFileDevice::FileModificationTime);
         }
-        doneBytes += entry.size;
+        doneBytes = std::min(doneBytes, std::numeric_limits<qint64>::max() - std::max<qint64>(entry.size, 0))
+                    + std::max<qint64>(entry.size, 0);
     }
     if (options.progress)
         options.progress(100, QString());

@@ -31,6 +31,8 @@ enum ZipCode : int {
     ZipErrorUnsafeEntry = -6, // an entry would land outside the target folder
     ZipErrorNoFiles = -7,     // nothing matched the mask
     ZipErrorEncryption = -8,  // AES-256 not available in this build of libzip
+    ZipErrorTooLarge = -9,    // unpacked it would exceed the limit set (maxUnpackedBytes, maxRatio)
+    ZipErrorDiskFull = -10,   // unpacked it would not fit into the free space of the target
 };
 
 struct ZipStatus
@@ -77,6 +79,11 @@ struct ZipOptions
     // Masks of file names that Extract writes for their owner alone from the first byte (secrets:
     // "Signatur_*.p12"; in a folder its group shares the group's as well, as setPermissions gives).
     QString privateMasks;
+    // Limits of what Extract and InspectArchive accept before anything is unpacked: the sum of
+    // the entries' declared sizes (0: none), and that sum against the archive's size (0: none;
+    // checked above 64 MiB, below which any archive is accepted).
+    qint64 maxUnpackedBytes = 0;
+    int maxRatio = 0;
 };
 
 struct ZipEntryInfo
@@ -105,6 +112,13 @@ PLATFORM_ZIP_EXPORT ZipStatus AddFiles(const QString &archivePath, const QString
 // ZipOk when the archive opens and every entry reads back with its checksum under password.
 PLATFORM_ZIP_EXPORT ZipStatus CheckArchive(const QString &archivePath, const QString &password);
 
+// ZipOk when the archive opens, its entries are listed whole and safe (no absolute path, no ".."
+// step), every file entry opens with password and what it declares unpacked keeps to the limits
+// of options: the archive's directory and headers are read, nothing is unpacked. Otherwise the
+// code and the reason. *unpackedBytes (given) gets the sum of the declared sizes.
+PLATFORM_ZIP_EXPORT ZipStatus InspectArchive(const QString &archivePath, const QString &password,
+                                             const ZipOptions &options = {}, qint64 *unpackedBytes = nullptr);
+
 // Number of entries (files and folders), or a negative ZipCode.
 PLATFORM_ZIP_EXPORT int EntryCount(const QString &archivePath);
 
@@ -113,7 +127,9 @@ PLATFORM_ZIP_EXPORT std::optional<QList<ZipEntryInfo>> ListEntries(const QString
 
 // Unpacks the entries whose file name matches mask into targetFolder (created when missing),
 // keeping their relative paths and replacing existing files. Before anything is written
-// every entry name is checked: an absolute path or a ".." step refuses the whole archive.
+// every entry name is checked: an absolute path or a ".." step refuses the whole archive; and
+// what the entries declare unpacked must keep to the limits of options and fit into the free
+// space of the target's file system (ZipErrorTooLarge, ZipErrorDiskFull).
 PLATFORM_ZIP_EXPORT ZipStatus Extract(const QString &archivePath, const QString &targetFolder,
                                       const QString &mask, const ZipOptions &options);
 

@@ -13,6 +13,7 @@
 #include <Connection.h>
 #include <Controls.h>
 #include <DataGrid.h>
+#include <DatabaseFile.h>
 #include <ProgressBar.h>
 #include <ZipArchive.h>
 
@@ -83,12 +84,19 @@ protected:
         dialog->mainTimer_Timer();
         return dialog;
     }
-    static QStringList listed(const frmRestore &dialog)
+    // The archives offered for a restore; with refused, those listed as not to be restored, each
+    // with its reason.
+    static QStringList listed(const frmRestore &dialog, QStringList *refused = nullptr)
     {
         QStringList names;
         const auto *grid = vyxtest::control<platform::ui::DataGrid>(&dialog, "sevBackupFiles");
-        for (int row = 1; row <= grid->rowCount(); ++row)
-            names << grid->CellText(row, "FileName");
+        for (int row = 1; row <= grid->rowCount(); ++row) {
+            const QString fault = grid->CellText(row, "Fault");
+            if (fault.isEmpty())
+                names << grid->CellText(row, "FileName");
+            else if (refused)
+                *refused << grid->CellText(row, "FileName") + ": " + fault;
+        }
         return names;
     }
     // An archive of its own in the backup folder, made from files of a scratch folder.
@@ -183,6 +191,17 @@ TEST_F(BackupRestoreTest, OnlyALiveLockStopsABackupOrARestore)
     dialogs.expectMessage(Title, "Ihre Daten können nicht wiederhergestellt werden, da die Datenbank noch geöffnet ist.", vbOK);
     dialog->cmdOK_Click();
     EXPECT_FALSE(gRestoreOK);
+
+    // Refused naming who holds the company, for a backup and for a restore.
+    const QString holders = ado::lockHolders(gDatabasePath + "dbVyxKasse50.mdb");
+    ASSERT_FALSE(holders.isEmpty());
+    dialogs.expectMessage(Title, "Geöffnet von: " + holders + ".", vbOK);
+    dialog->cmdOK_Click();
+    auto order = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath, "Order.mdb");
+    dialogs.expectMessage(Title, "Geöffnet von: " + ado::lockHolders(gFirmenPath + "Order.mdb") + ".", vbOK);
+    backup(false, true);
+    order->Close();
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 TEST_F(BackupRestoreTest, TheBackupDialogsOwnRules)
@@ -319,8 +338,21 @@ TEST_F(BackupRestoreTest, TheRestoreListsOnlyArchivesOfItsKind)
     archiveOf("Konfig_KASSE7.zip", {{"Settings.mdb", "x"}, {"Config.ini", "[GLOBAL]\n"}}, password);
     env.writeFile(QDir(env.root()).relativeFilePath(gBackupPath + "Backup_kaputt.zip"), "kein Archiv");
 
-    EXPECT_EQ(listed(*restoreDialog(0)), QStringList{"backup_klein.zip"});
+    QStringList refused;
+    auto data = restoreDialog(0);
+    EXPECT_EQ(listed(*data, &refused), QStringList{"backup_klein.zip"});
     EXPECT_EQ(listed(*restoreDialog(1)), QStringList{"Konfig_KASSE7.zip"});
+    // A backup that cannot be restored is listed as such, with the reason, and not restored.
+    ASSERT_EQ(refused.size(), 3) << refused.join('\n').toStdString();
+    EXPECT_TRUE(refused[0].startsWith("Backup_fremd.zip: ") && refused[0].contains("Kennwort")) << refused[0].toStdString();
+    EXPECT_TRUE(refused[1].startsWith("Backup_kaputt.zip: ") && refused[1].contains("beschädigt")) << refused[1].toStdString();
+    EXPECT_TRUE(refused[2].startsWith("Backup_tief.zip: ") && refused[2].contains("enthält keine Datenbank"))
+        << refused[2].toStdString();
+    auto *grid = vyxtest::control<platform::ui::DataGrid>(data.get(), "sevBackupFiles");
+    grid->setRow(3);
+    dialogs.expectMessage(Title, "Diese Sicherung kann nicht wiederhergestellt werden.", vbOK);
+    data->cmdOK_Click();
+    EXPECT_EQ(dialogs.pending(), 0u);
 
     auto dialog = restoreDialog();
     vyxtest::control<platform::ui::CaptionEdit>(dialog.get(), "sevBackupFolder")->setText(env.path("fehlt"));

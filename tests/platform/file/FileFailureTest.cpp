@@ -32,12 +32,15 @@ TEST(FileFailure, TheCommonReasonsAreSaidInGermanWithTheSystemsWordsKept)
         {EFBIG, "Datei zu groß"},
         {EMFILE, "Zu viele offene Dateien"},
         {ENFILE, "Zu viele offene Dateien"},
+        {ENOTEMPTY, "Der Ordner ist nicht leer"},
+        {EBUSY, "Wird gerade verwendet oder ist ein eingehängtes Laufwerk"},
+        {EXDEV, "Liegt auf einem anderen Laufwerk"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SystemReason(c.number), QString::fromUtf8(c.german) + QStringLiteral(" (") + systemWords(c.number) + u')')
             << c.number;
     // Any other reason in the system's words alone.
-    for (const int number : {EIO, EISDIR, EBUSY})
+    for (const int number : {EIO, EISDIR, ELOOP})
         EXPECT_EQ(SystemReason(number), systemWords(number)) << number;
 }
 

@@ -240,6 +240,51 @@ TEST_F(ZipArchiveTest, AFullDiskLeavesTheEarlierArchiveWhole)
     EXPECT_EQ(readAll(env.path("back/a.txt")), "first");
 }
 
+// An archive that declares more unpacked than its limits allow, or than the target's disk has
+// free, is refused before anything is written; the inspection that tells so reads headers only,
+// and tells a wrong password and a truncated archive apart.
+TEST_F(ZipArchiveTest, AnArchiveBeyondItsLimitsOrTheFreeSpaceIsRefusedBeforeAnythingIsUnpacked)
+{
+    QDir().mkpath(env.path("out"));
+    env.writeFile("bomb/nullen.bin", QByteArray(65 * 1024 * 1024 + 1, '\0'));
+    const QString bomb = env.path("out/Backup_bombe.zip");
+    ASSERT_TRUE(CompressFolder(bomb, env.path("bomb"), "*", true, withPassword("pw")).ok());
+    ASSERT_LT(QFileInfo(bomb).size(), 1024 * 1024);
+
+    ZipOptions bySize = withPassword("pw");
+    bySize.maxUnpackedBytes = 64 * 1024 * 1024;
+    ZipOptions byRatio = withPassword("pw");
+    byRatio.maxRatio = 200;
+    for (const ZipOptions &limits : {bySize, byRatio}) {
+        qint64 declared = 0;
+        const ZipStatus inspected = InspectArchive(bomb, "pw", limits, &declared);
+        EXPECT_EQ(inspected.code, ZipErrorTooLarge) << inspected.message.toStdString();
+        EXPECT_EQ(declared, 65 * 1024 * 1024 + 1);
+        const ZipStatus unpacked = Extract(bomb, env.path("ziel"), "*", limits);
+        EXPECT_EQ(unpacked.code, ZipErrorTooLarge);
+        EXPECT_TRUE(unpacked.message.contains("65,0 MB")) << unpacked.message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(env.path("ziel"))) << "nothing is written";
+    }
+    EXPECT_TRUE(InspectArchive(bomb, "pw").ok()) << "without limits it is a sound archive";
+
+    ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*", true, withPassword("pw")).ok());
+    EXPECT_EQ(InspectArchive(archive(), "falsch").code, ZipErrorPassword);
+    env.writeFile("out/kurz.zip", readAll(archive()).left(int(QFileInfo(archive()).size() / 2)));
+    const ZipStatus truncated = InspectArchive(env.path("out/kurz.zip"), "pw");
+    EXPECT_EQ(truncated.code, ZipErrorDamaged);
+    EXPECT_TRUE(truncated.message.contains("beschädigt")) << truncated.message.toStdString();
+
+    vyxtest::FullDisk disk;
+    disk.fill();
+    if (disk.expectedError() != ENOSPC)
+        GTEST_SKIP() << "a full disk needs a tmpfs, made full by " << disk.how().toStdString();
+    const ZipStatus full = Extract(archive(), disk.path("ziel"), "*", withPassword("pw"));
+    disk.release();
+    EXPECT_EQ(full.code, ZipErrorDiskFull);
+    EXPECT_TRUE(full.message.startsWith("Datenträger voll")) << full.message.toStdString();
+    EXPECT_EQ(disk.files(), QStringList());
+}
+
 TEST(ZipMask, MatchesLikeTheOldComponent)
 {
     struct Case

@@ -1,0 +1,472 @@
+// A restore at the edges of what a shop's folders may be: the layouts the company selection and
+// the wizard allow, a kill while the next start puts a restore right, folders that are network
+// shares or hold one.
+#include "StartupRun.h"
+
+#include "common/Globals.h"
+#include "startup/CompanyArchives.h"
+#include "startup/CompanyFolders.h"
+#include "startup/frmFirmenAssistent.h"
+#include "startup/frmSelectFirma.h"
+
+#include <AtomicFile.h>
+#include <CSystem.h>
+#include <CaptionEdit.h>
+#include <Controls.h>
+#include <DataGrid.h>
+#include <DatabaseFile.h>
+#include <FolderSwap.h>
+#include <InstallationSettings.h>
+#include <SharedLocks.h>
+#include <ZipArchive.h>
+
+#include "ModalDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace startuptest;
+using platform::ui::vbOK;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every staging folder, journal and mark a restore makes, below folder.
+QStringList stagingBelow(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral(".entpacken-*"), QStringLiteral(".vorher-*"), QStringLiteral(".Wiederherstellung_*"),
+                             QStringLiteral(".wiederhergestellt-*")},
+                    QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// Everything below folder, relative to it.
+QStringList everythingBelow(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next().mid(folder.size());
+    found.sort();
+    return found;
+}
+
+// Runs restore in a child process that stops itself when the restore reaches step, as a kill
+// there would; true when it stopped so.
+bool killedAt(const QString &step, const std::function<void()> &restore)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
+            if (reached == step)
+                ::raise(SIGKILL);
+        });
+        restore();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A tmpfs mounted at a folder (made when missing), in a mount namespace of the calling thread
+// alone, unmounted when the object goes. Needs the right to mount (root).
+class Mount
+{
+public:
+    explicit Mount(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        static const bool ownNamespace =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        m_mounted = ownNamespace && QDir().mkpath(folder)
+                    && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m") == 0;
+    }
+    ~Mount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+class RestoreEdgesTest : public StartupRun
+{
+protected:
+    ~RestoreEdgesTest() override
+    {
+        CompanyArchives::Internal::ReachStepForTesting({});
+        CompanyArchives::Internal::ExchangeFoldersForTesting(true);
+        platform::file::Internal::LockLikeNfsForTesting(false);
+    }
+
+    // A company LADEN made from the templates (databases in "Firmen/LADEN/"), its data and
+    // settings archived on the stick.
+    void makeCompanyWithBackups()
+    {
+        QDir().mkpath(gBasePath + "Firmen");
+        QDir().mkpath(stick());
+        ASSERT_TRUE(CompanyArchives::RestoreCompany(gAppPath + "DefDB.zip", database(), company(), {}));
+        gSystem->WriteProfileString("GLOBAL", "FarbSchema", "7", company() + "Config.ini");
+        ASSERT_TRUE(CompanyArchives::WriteDataArchive(dataArchive(), database(), {}, company()));
+        ASSERT_TRUE(CompanyArchives::AddSystemFiles(settingsArchive(), company(), "*.ini;*.mdb", {}));
+        gSystem->WriteProfileString("GLOBAL", "FarbSchema", "3", company() + "Config.ini");
+    }
+    QString stick() const { return env.path("Stick/"); }
+    QString company() const { return gBasePath + "LADEN/"; }
+    QString database() const { return gBasePath + "Firmen/LADEN/"; }
+    QString dataArchive() const { return stick() + "Backup_101010_01032027.zip"; }
+    QString settingsArchive() const { return stick() + "Konfig_PC.zip"; }
+
+    void expectWhole(const QString &company, const QString &database) const
+    {
+        EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(company));
+        EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", company + "Config.ini"), database);
+        EXPECT_TRUE(QFileInfo(database + "dbVyxKasse50.mdb").isFile());
+        EXPECT_FALSE(QFileInfo::exists(database + ".Firmenordner"));
+        EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
+    }
+};
+
+} // namespace
+
+// Each layout the company selection and the wizard allow, made new, killed before its last step,
+// restored from its own backup and given its settings back: whole every time, and nothing waits
+// on a lock of its own. A company folder inside its database folder is refused before anything
+// is written.
+TEST_F(RestoreEdgesTest, EveryLayoutOfTheSelectionIsMadeAndRestoredWhole)
+{
+    const QString stick = env.path("Stick/");
+    QDir().mkpath(stick);
+    QDir().mkpath(gBasePath + "Firmen");
+    const struct
+    {
+        const char *name;
+        const char *database; // below the data root
+        bool companyFolderThere; // an empty company folder holding the database folder's parents
+    } layouts[] = {
+        {"BESIDE", "Firmen/BESIDE/", false},
+        {"EINS", "EINS/", false},
+        {"INNEN", "INNEN/Daten/INNEN/", false},
+        {"DARIN", "DARIN/Daten/", true},
+    };
+    for (const auto &layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const QString company = gBasePath + layout.name + "/";
+        const QString database = gBasePath + layout.database;
+        if (layout.companyFolderThere)
+            QDir().mkpath(database);
+        const QStringList before = everythingBelow(gBasePath);
+
+        ASSERT_TRUE(killedAt(QStringLiteral("bereit"), [&] {
+            CompanyArchives::RestoreCompany(gAppPath + "DefDB.zip", database, company, {});
+        }));
+        ASSERT_EQ(CompanyArchives::FinishInterruptedRestores(gBasePath).size(), 1);
+        EXPECT_EQ(everythingBelow(gBasePath), before) << "killed before its last step: as it was";
+
+        const platform::zip::ZipStatus made = CompanyArchives::RestoreCompany(gAppPath + "DefDB.zip", database, company, {});
+        ASSERT_TRUE(made) << made.message.toStdString();
+        expectWhole(company, database);
+
+        // Its own backup over it, the data and the settings.
+        gSystem->WriteProfileString("GLOBAL", "FarbSchema", "7", company + "Config.ini");
+        const QString data = stick + "Backup_" + layout.name + ".zip";
+        ASSERT_TRUE(CompanyArchives::WriteDataArchive(data, database, {}, company));
+        const QString settings = stick + "Konfig_" + layout.name + ".zip";
+        ASSERT_TRUE(CompanyArchives::AddSystemFiles(settings, company, "*.ini;*.mdb", {}));
+        gSystem->WriteProfileString("GLOBAL", "FarbSchema", "3", company + "Config.ini");
+        for (const auto &[archive, what] : {std::pair{data, CompanyArchives::Restore::Databases},
+                                            std::pair{settings, CompanyArchives::Restore::Settings}}) {
+            const platform::zip::ZipStatus restored = CompanyArchives::RestoreCompany(archive, database, company, {}, what);
+            ASSERT_TRUE(restored) << restored.message.toStdString();
+            expectWhole(company, database);
+        }
+        EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "FarbSchema", company + "Config.ini"), "7");
+
+        // Connected again to the databases it holds, its settings from the template.
+        const platform::zip::ZipStatus connected =
+            CompanyArchives::RestoreCompany(QString(), database, company, {}, CompanyArchives::Restore::Connection);
+        ASSERT_TRUE(connected) << connected.message.toStdString();
+        expectWhole(company, database);
+
+        // The whole company from the backup, as a new one.
+        QDir(company).removeRecursively();
+        QDir(database).removeRecursively();
+        const platform::zip::ZipStatus back = CompanyArchives::RestoreCompany(data, database, company, {});
+        ASSERT_TRUE(back) << back.message.toStdString();
+        expectWhole(company, database);
+        EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "FarbSchema", company + "Config.ini"), "7");
+    }
+
+    // The company folder inside the database folder.
+    const QStringList before = everythingBelow(env.root());
+    const platform::zip::ZipStatus refused =
+        CompanyArchives::RestoreCompany(gAppPath + "DefDB.zip", gBasePath, gBasePath + "AUSSEN/", {});
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message.contains("liegt im Datenbankordner")) << refused.message.toStdString();
+    EXPECT_EQ(everythingBelow(env.root()), before);
+}
+
+// The company selection with the data root as its database path: the company folder holds its
+// databases, made whole, never waiting for itself.
+TEST_F(RestoreEdgesTest, TheSelectionMakesACompanyWhoseFolderHoldsItsDatabases)
+{
+    QDir().mkpath(gBasePath);
+    frmSelectFirma dialog;
+    vyxtest::control<platform::ui::CaptionEdit>(&dialog, "sevName")->setText("EINS");
+    auto *path = vyxtest::control<platform::ui::CaptionEdit>(&dialog, "sevDBPath");
+    path->setLocked(false);
+    path->setText(gBasePath);
+    dialog.cmdNew_Click();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    expectWhole(gBasePath + "EINS/", gBasePath + "EINS/");
+}
+
+// On an NFS share an exclusive lock needs a descriptor open for writing, and folders cannot be
+// exchanged in one step: a data restore killed between its two renames is put back by the next
+// start, restores run through, and what a killed writer left is removed.
+TEST_F(RestoreEdgesTest, OnAShareLikeNfsARestoreRunsOrIsPutRightAfterAKill)
+{
+    makeCompanyWithBackups();
+    platform::file::Internal::LockLikeNfsForTesting(true);
+    CompanyArchives::Internal::ExchangeFoldersForTesting(false);
+
+    for (const auto &[archive, what, step] :
+         {std::tuple{dataArchive(), CompanyArchives::Restore::Databases, "Datenbanken beiseite"},
+          std::tuple{settingsArchive(), CompanyArchives::Restore::Settings, "Firmenordner beiseite"}}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(killedAt(QString::fromUtf8(step), [&] {
+            CompanyArchives::RestoreCompany(archive, database(), company(), {}, what);
+        }));
+        const QStringList said = CompanyArchives::FinishInterruptedRestores(gBasePath);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains("wie vor der Wiederherstellung")) << said[0].toStdString();
+        expectWhole(company(), database());
+        EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "FarbSchema", company() + "Config.ini"), "3");
+
+        const platform::zip::ZipStatus restored = CompanyArchives::RestoreCompany(archive, database(), company(), {}, what);
+        ASSERT_TRUE(restored) << restored.message.toStdString();
+        expectWhole(company(), database());
+    }
+    EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "FarbSchema", company() + "Config.ini"), "7");
+
+    // A file routine's temporary that a killed writer left, and one whose writer is at work.
+    env.writeFile(QDir(env.root()).relativeFilePath(stick() + ".Backup_111111_01032027.zip.k3x9a.vyx-temp"), "PK");
+    platform::file::AtomicFile running(stick() + "Backup_121212_01032027.zip");
+    ASSERT_TRUE(running.open(QIODevice::WriteOnly));
+    EXPECT_EQ(CompanyArchives::RemoveBackupLeftovers(stick()), QStringList{".Backup_111111_01032027.zip.k3x9a.vyx-temp"});
+}
+
+// From the last look at the databases to the exchange of the folders the databases are held
+// closed: no program can open the company in between.
+TEST_F(RestoreEdgesTest, TheDatabasesAreHeldClosedUntilTheFoldersAreExchanged)
+{
+    makeCompanyWithBackups();
+    QStringList heldAt;
+    const QString parent = gBasePath + "Firmen/";
+    CompanyArchives::Internal::ReachStepForTesting([&](const QString &step) {
+        // Once exchanged, the folder as it was lies in the staging folder.
+        QStringList where{database()};
+        for (const QString &stage : QDir(parent).entryList({".entpacken-LADEN-*"}, QDir::Dirs | QDir::Hidden))
+            where << parent + stage + "/";
+        for (const QString &folder : std::as_const(where)) {
+            if (ado::isInUse(folder + "dbVyxKasse50.mdb"))
+                heldAt << step + (folder == database() ? "" : " (vorher)");
+        }
+    });
+    ASSERT_TRUE(CompanyArchives::RestoreCompany(dataArchive(), database(), company(), {}, CompanyArchives::Restore::Databases));
+    EXPECT_EQ(heldAt, (QStringList{"gesperrt", "Datenbanken (vorher)"}));
+    EXPECT_FALSE(ado::isInUse(database() + "dbVyxKasse50.mdb"));
+    EXPECT_TRUE(QDir(database()).entryList({"*.ldb"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A company folder that is a share mounted as the folder: its settings are restored file by
+// file; an empty one takes a whole company staged inside it, and a kill leaves it empty again.
+TEST_F(RestoreEdgesTest, ACompanyFolderThatIsAMountPointIsRestoredInsideIt)
+{
+    makeCompanyWithBackups();
+    const QString mounted = gBasePath + "NETZ/";
+    const Mount share(mounted);
+    if (!share.mounted())
+        GTEST_SKIP() << "needs the right to mount a tmpfs";
+    const QString netDatabase = gBasePath + "Firmen/NETZ/";
+    ASSERT_TRUE(killedAt(QStringLiteral("bereit"), [&] { CompanyArchives::RestoreCompany(dataArchive(), netDatabase, mounted, {}); }));
+    ASSERT_EQ(CompanyArchives::FinishInterruptedRestores(gBasePath).size(), 1);
+    EXPECT_TRUE(QDir(mounted).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_FALSE(QFileInfo::exists(netDatabase));
+
+    const platform::zip::ZipStatus made = CompanyArchives::RestoreCompany(dataArchive(), netDatabase, mounted, {});
+    ASSERT_TRUE(made) << made.message.toStdString();
+    expectWhole(mounted, netDatabase);
+
+    gSystem->WriteProfileString("GLOBAL", "FarbSchema", "3", mounted + "Config.ini");
+    const platform::zip::ZipStatus settings =
+        CompanyArchives::RestoreCompany(settingsArchive(), netDatabase, mounted, {}, CompanyArchives::Restore::Settings);
+    ASSERT_TRUE(settings) << settings.message.toStdString();
+    EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "FarbSchema", mounted + "Config.ini"), "7");
+    expectWhole(mounted, netDatabase);
+}
+
+// A share mounted inside the database folder ("Bilder") or the company folder is never emptied:
+// a restore over that folder is refused before anything is written, with the reason, and what
+// the share holds stays.
+TEST_F(RestoreEdgesTest, AFolderThatHoldsAMountIsRefusedAndTheShareKeepsItsFiles)
+{
+    makeCompanyWithBackups();
+    for (const auto &[what, archive, folder] :
+         {std::tuple{CompanyArchives::Restore::Databases, dataArchive(), database()},
+          std::tuple{CompanyArchives::Restore::Settings, settingsArchive(), company()}}) {
+        SCOPED_TRACE(folder.toStdString());
+        const Mount share(folder + "Bilder");
+        if (!share.mounted())
+            GTEST_SKIP() << "needs the right to mount a tmpfs";
+        env.writeFile(QDir(env.root()).relativeFilePath(folder + "Bilder/neu.jpg"), "Bild");
+        const QStringList before = everythingBelow(env.root());
+        const platform::zip::ZipStatus refused = CompanyArchives::RestoreCompany(archive, database(), company(), {}, what);
+        EXPECT_FALSE(refused);
+        EXPECT_TRUE(refused.message.contains("ein anderes Laufwerk eingehängt")) << refused.message.toStdString();
+        EXPECT_EQ(everythingBelow(env.root()), before);
+        EXPECT_EQ(bytesOf(folder + "Bilder/neu.jpg"), "Bild");
+    }
+}
+
+// What an archive holds is checked for every kind of restore: its main database found in any
+// letter case (as the list finds it) and restored under its own name, a company folder entry
+// that is a plain file or holds a sub-folder refused with the reason before anything is written.
+TEST_F(RestoreEdgesTest, AnArchivesContentIsCheckedForEveryKindOfRestore)
+{
+    makeCompanyWithBackups();
+    QFile main(database() + "dbVyxKasse50.mdb");
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    const QByteArray mainBytes = main.readAll();
+    main.close();
+    const auto archiveOf = [&](const QString &name, const QList<std::pair<QString, QByteArray>> &files) {
+        const QString folder = env.path("Quelle/" + name);
+        for (const auto &[file, bytes] : files)
+            env.writeFile(QDir(env.root()).relativeFilePath(folder + "/" + file), bytes);
+        platform::zip::ZipOptions options;
+        options.password = InstallationSettings::ArchivePassword();
+        options.includeHidden = true;
+        const QString archive = stick() + name + ".zip";
+        EXPECT_TRUE(platform::zip::CompressFolder(archive, folder, "*", true, options));
+        return archive;
+    };
+    using CompanyArchives::Restore;
+
+    const QString upper = archiveOf("Backup_gross", {{"DBVYXKASSE50.MDB", mainBytes}});
+    for (const Restore what : {Restore::Databases, Restore::Company}) {
+        const QString target = what == Restore::Company ? gBasePath + "Firmen/NEU/" : database();
+        const QString companyFolder = what == Restore::Company ? gBasePath + "NEU/" : company();
+        const platform::zip::ZipStatus restored = CompanyArchives::RestoreCompany(upper, target, companyFolder, {}, what);
+        ASSERT_TRUE(restored) << restored.message.toStdString();
+        EXPECT_EQ(QDir(target).entryList({"*.mdb"}, QDir::Files).filter("kasse50", Qt::CaseInsensitive),
+                  QStringList{"dbVyxKasse50.mdb"});
+        expectWhole(companyFolder, target);
+    }
+
+    const struct
+    {
+        const char *name;
+        QList<std::pair<QString, QByteArray>> files;
+        const char *reason;
+    } refused[] = {
+        {"Backup_datei", {{"dbVyxKasse50.mdb", mainBytes}, {".Firmenordner", "kein Ordner"}}, "ist eine Datei und kein Ordner"},
+        {"Backup_unterordner", {{"dbVyxKasse50.mdb", mainBytes}, {".Firmenordner/Config.ini", "[GLOBAL]\n"},
+                                {".Firmenordner/Bilder/logo.png", "png"}}, "den Unterordner 'Bilder'"},
+        {"Backup_ohne", {{"Order.mdb", mainBytes}}, "enthält keine Datenbank 'dbVyxKasse50.mdb'"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString archive = archiveOf(QString::fromLatin1(c.name), c.files);
+        for (const Restore what : {Restore::Databases, Restore::Company}) {
+            const QString target = what == Restore::Company ? gBasePath + "Firmen/ZWEI/" : database();
+            const QString companyFolder = what == Restore::Company ? gBasePath + "ZWEI/" : company();
+            const QStringList before = everythingBelow(gBasePath);
+            const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(archive, target, companyFolder, {}, what);
+            EXPECT_FALSE(status);
+            EXPECT_TRUE(status.message.contains(QString::fromUtf8(c.reason))) << status.message.toStdString();
+            EXPECT_EQ(everythingBelow(gBasePath), before);
+        }
+    }
+}
+
+// The start in a fresh data root that holds only the installation's key put back, with what
+// writes of the INI files and of a restore's journal killed midway left: the wizard takes the
+// companies' folder it offers, and the temporaries are gone.
+TEST_F(RestoreEdgesTest, TheStartTakesADataRootWithOnlyTheKeyAndRemovesWhatKilledWritesLeft)
+{
+    const QString root = dataRoot();
+    QDir().mkpath(root + "LADEN");
+    env.writeFile(QDir(env.root()).relativeFilePath(root + "Installation.key"), "Schlüssel");
+    const QStringList leftovers{root + ".Firmen.ini.k3x9a.vyx-temp", root + "LADEN/.Config.ini.k3x9a.vyx-temp",
+                                root + "..Wiederherstellung_LADEN-k3x9a.ini.k3x9a.vyx-temp"};
+    for (const QString &file : leftovers)
+        env.writeFile(QDir(env.root()).relativeFilePath(file), "halb");
+    QString offered;
+    vyxtest::whenModalOpens([&offered](QWidget *wizard) {
+        offered = vyxtest::control<platform::ui::CaptionEdit>(wizard, "sevDBFolder")->text();
+        vyxtest::click(wizard, QStringLiteral("cmdCancel"));
+    });
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(offered, root + "Firmen/");
+    EXPECT_TRUE(QFileInfo(offered).isDir()) << "the wizard takes the folder it offers";
+    for (const QString &file : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    endRun();
+}
+
+// The backup folder typed into the wizard while the list is filled (the list's progress lets
+// the typing go on): each archive is listed once.
+TEST_F(RestoreEdgesTest, TheWizardListsEachArchiveOnceWhileTheFolderIsTyped)
+{
+    makeCompanyWithBackups();
+    frmFirmenAssistent wizard;
+    qobject_cast<QRadioButton *>(platform::ui::FindControl(&wizard, "optAuswahl", 2))->click();
+    vyxtest::click(&wizard, "cmdNext");
+    auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevBackupFolder");
+    folder->setText(stick().chopped(1));
+    auto *edit = qobject_cast<QLineEdit *>(folder->editorWidget());
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->end(false);
+    // The last letters typed at once: every key waits in the queue when the first change lists.
+    for (const QChar c : QStringLiteral("/.")) {
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c)));
+    }
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(folder->text(), stick());
+    const auto *grid = vyxtest::control<platform::ui::DataGrid>(&wizard, "sevBackupFiles");
+    QStringList names;
+    for (int row = 1; row <= grid->rowCount(); ++row)
+        names << grid->CellText(row, "FileName");
+    EXPECT_EQ(names, QStringList{QFileInfo(dataArchive()).fileName()});
+}
