@@ -140,7 +140,7 @@ bool keepSecretsPrivate(const QString &folder, QString *reason)
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (platform::zip::MatchesMask(name, QLatin1String(Constants::SecretMasks))
-            && !platform::file::MakePrivate(dir.filePath(name), reason))
+            && !platform::file::MakeFilePrivate(dir.filePath(name), reason))
             return false;
     }
     return true;

@@ -423,7 +423,7 @@ bool CanStageBeside(const QString &folder)
            && own.st_dev == parent.st_dev && ::access(parentPath.constData(), W_OK | X_OK) == 0;
 }
 
-bool MakePrivate(const QString &file, QString *reason)
+bool MakeFilePrivate(const QString &file, QString *reason)
 {
     const QFileInfo info(file);
     if (::chmod(QFile::encodeName(file).constData(), SharedMode(info.absolutePath(), S_IRUSR | S_IWUSR)) == 0)

@@ -69,7 +69,7 @@ PLATFORM_FILE_EXPORT bool CanStageBeside(const QString &folder);
 
 // Makes the file readable and writable by its owner alone (and by the group in a folder its
 // group shares, SharedMode). False with a German reason naming the file.
-PLATFORM_FILE_EXPORT bool MakePrivate(const QString &file, QString *reason = nullptr);
+PLATFORM_FILE_EXPORT bool MakeFilePrivate(const QString &file, QString *reason = nullptr);
 
 // Makes the folder just made open to its owner alone, and to the group where its parent is
 // shared by the group (SharedMode).
