@@ -23,7 +23,7 @@ namespace StartupDialogs {
 inline const QString SystemTitle = QStringLiteral("Systemmeldung...");
 inline const QString CrLf = QStringLiteral("\r\n");
 inline const QString MainDatabase = QStringLiteral("dbVyxKasse50.mdb");
-inline const QString RightsHint = QStringLiteral("Stellen Sie sicher, dass Sie über ausreichende Windows Rechte verfügen.");
+inline const QString RightsHint = QStringLiteral("Stellen Sie sicher, dass Sie über ausreichende Rechte für diesen Ordner verfügen.");
 inline const QString NoDatabaseFound = QStringLiteral("In diesem Verzeichnis konnte keine gültige Datenbank gefunden werden.");
 
 // The parts separated by an empty line (CR LF twice).
@@ -33,9 +33,15 @@ QString Paragraphs(std::initializer_list<QString> parts);
 // database: whether to connect to that company instead.
 QString ExistingDatabaseQuestion();
 
-// A company name becomes a folder of the data root: only the capital letters A to Z, the
-// digits and the blank, as the name fields admit.
+// A company name, as typed, names the company's folder in the data root and is the name the
+// program shows: letters of any alphabet (umlauts, ß, é), digits, blanks and the signs
+// & . - ' , + ( ); no leading point (a hidden folder), no slash, nothing that is not printed,
+// at least one letter or digit, and short enough for a folder name.
 bool IsValidCompanyName(const QString &name);
+// What a typed company name that is not empty but no valid name is told.
+inline const QString CompanyNameSigns =
+    QStringLiteral("Die Bezeichnung der Firma darf nur Buchstaben, Ziffern, Leerzeichen und die Zeichen "
+                   "& . - ' , + ( ) enthalten und nicht mit einem Punkt beginnen.");
 
 // A captioned folder field with its browse button. Without typing the field takes no input:
 // only the folder chooser (through the dialog seam) sets it.
