@@ -3,6 +3,7 @@
 #include <KeyPreview.h>
 #include <Error.h>
 #include <SystemSeam.h>
+#include <ToolkitTranslations.h>
 #include <Windows.h>
 
 #include "RecordingSystem.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 using namespace platform::ui;
 
@@ -94,6 +96,19 @@ TEST_F(SoundsAndShell, MissingWavesPlayNothingAndShellOpenTakesOnlyCheckedTarget
         EXPECT_EQ(system.opened().size(), before + (c.opened ? 1 : 0)) << c.target.toStdString();
     }
     EXPECT_EQ(system.opened()[0], QUrl::fromLocalFile(env.path(QStringLiteral("Beleg.pdf"))));
+}
+
+TEST(ToolkitTranslations, TheToolkitsOwnTextsAreGerman)
+{
+    // The texts of the file dialogs and standard buttons, as the set-up installs them.
+    ASSERT_TRUE(InstallToolkitTranslations(*qApp)) << "qt6-translations-l10n is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "New Folder"), QStringLiteral("Neues Verzeichnis"));
+    EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Date Modified"), QStringLiteral("Änderungsdatum"));
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(translator);
+        translator->deleteLater();
+    }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "New Folder"), QStringLiteral("New Folder"));
 }
 
 TEST(Windows, HourglassIsAnAssignment)
