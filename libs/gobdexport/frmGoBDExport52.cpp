@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
@@ -552,8 +553,16 @@ void frmGoBDExport52::showOutcome(const QString &title, const QString &descripti
 
 void frmGoBDExport52::cmdOpenOutputFolder_Click()
 {
-    if (m_export)
-        ui::ShellOpen(m_export->OutputFolder());
+    if (!m_export)
+        return;
+    const QString folder = m_export->OutputFolder();
+    if (ui::ShellOpen(folder))
+        return;
+    // Without a program of the desktop for folders the user still learns where the export is.
+    ui::MsgBox(QStringLiteral("Der Ausgabeordner konnte nicht geöffnet werden.") + CrLf + CrLf
+                   + QStringLiteral("Die Dateien der Datenträgerüberlassung liegen im Ordner:") + CrLf
+                   + QDir::toNativeSeparators(folder),
+               ui::vbInformation | ui::vbOKOnly, m_export->ProduktName());
 }
 
 PeriodFolder &frmGoBDExport52::periodFolder()

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -252,6 +253,13 @@ TEST_F(ExportWizardTest, TheDonePageOpensTheOutputFolderAndTheProgressFollowsThe
     ASSERT_EQ(system.opened().size(), 2u);
     EXPECT_EQ(system.opened()[0].toLocalFile(), outputFolder());
     EXPECT_EQ(system.opened()[1], system.opened()[0]);
+    // A desktop with no program for folders: the user is told where the folder is.
+    system.setOpenResult(false);
+    dialogs.expectMessage(QStringLiteral("Vyx Group® GoBD Export"), QStringLiteral("Der Ausgabeordner konnte nicht geöffnet werden."),
+                          platform::ui::vbOK);
+    vyxtest::click(wizard.get(), QStringLiteral("cmdOpenOutputFolder"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(dialogs.requests().back().text.contains(QDir::toNativeSeparators(outputFolder())));
 }
 
 TEST_F(ExportWizardTest, TheFailurePageOffersNoFolder)
