@@ -71,13 +71,6 @@ QString trimBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
-// "&" shown as itself in a description label, which takes a single "&" as an accelerator.
-QString shownAsIs(const QString &text)
-{
-    QString shown = text;
-    return shown.replace(u'&', QStringLiteral("&&"));
-}
-
 // A text of the data supplier as XML character data: "&" and "<" escaped, the characters
 // XML 1.0 does not allow (control characters other than tab, CR and LF, unpaired surrogates,
 // U+FFFE and U+FFFF) left out.
@@ -383,10 +376,10 @@ void frmGoBDExport52::mainWizard_NextClick(qint16 /*nAktPane*/)
             QStringLiteral("Der Assistent hat jetzt alle benötigten Informationen für die Datenträgerüberlassung.")
             + CrLf + CrLf + QStringLiteral("Zeitraum von: ") + germanDate(object.DateFrom()) + QStringLiteral(" bis ")
             + germanDate(object.DateTo()) + CrLf + QStringLiteral("Ausgabeverzeichnis: ")
-            + shownAsIs(object.OutputFolder()) + CrLf + CrLf
+            + object.OutputFolder() + CrLf + CrLf
             + QStringLiteral("Informationen zur Prüfung und Rückfragen durch den Steuerprüfer:") + CrLf + CrLf
-            + shownAsIs(object.Firma()) + CrLf + shownAsIs(object.Ort()) + u'/' + shownAsIs(object.Land()) + CrLf
-            + shownAsIs(object.AnsprechPartner()) + QStringLiteral(", Tel: ") + shownAsIs(object.Telefon()) + CrLf
+            + object.Firma() + CrLf + object.Ort() + u'/' + object.Land() + CrLf
+            + object.AnsprechPartner() + QStringLiteral(", Tel: ") + object.Telefon() + CrLf
             + CrLf + QStringLiteral("Klicken Sie auf Fertigstellen um die Datenträgerüberlassung jetzt zu erstellen.");
         m_wizPane[1]->setHeaderTitle(QStringLiteral("Datenträgerüberlassung erstellen..."));
         m_wizPane[1]->setHeaderDescription(summary);
