@@ -209,6 +209,6 @@ void BM_ReadTemplate(benchmark::State &state)
     }
     state.counters["kb"] = double(rtf.size()) / 1024.0;
 }
-BENCHMARK(BM_ReadTemplate)->Args({1000, 0})->Args({4000, 0})->Args({4000, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadTemplate)->Args({1000, 0})->Args({4000, 0})->Args({1000, 1})->Args({4000, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
