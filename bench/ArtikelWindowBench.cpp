@@ -4,7 +4,8 @@
 // read of the same rows and columns, opening the window (columns, tree, a first group of 200),
 // "Alle Warengruppen", a page of scrolling with the row formatting, the VAT change over all
 // articles with its protocol rows, and deleting 1,000 selected articles with their supplier,
-// serial-number and promotion rows.
+// serial-number and promotion rows. The big group is measured once more beside a raw read in
+// the stored sort's order (sorted_ratio).
 #include "articles/frmArtikel.h"
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
@@ -151,6 +152,22 @@ void BM_OpenBigGroup(benchmark::State &state)
     state.counters["rows"] = double(c.grid->rowCount());
 }
 BENCHMARK(BM_OpenBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// The big group with its stored sort beside a raw read of the same rows in the same order
+// (the column's collation sorting them): sorted_ratio is the window's time over that read's.
+void BM_OpenBigGroupSorted(benchmark::State &state)
+{
+    Company &c = company();
+    const benchsupport::RawRead raw(c.main,
+                                    QStringLiteral("SELECT ") + c.columns
+                                        + QStringLiteral(" FROM tbArtikel WHERE WarenGruppe=? ORDER BY Bezeichnung ASC"),
+                                    {BigGroup});
+    benchsupport::Paired(
+        state, [&c] { return benchsupport::Seconds([&c] { c.select(BigGroup); }); }, [&raw] { return raw(); });
+    state.counters["sorted_ratio"] = state.counters["ratio"].value;
+    state.counters["rows"] = double(c.grid->rowCount());
+}
+BENCHMARK(BM_OpenBigGroupSorted)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 void BM_AllGroups(benchmark::State &state)
 {

@@ -111,8 +111,9 @@ Company &company()
 class RawGroupRead
 {
 public:
-    explicit RawGroupRead(const Company &c)
-        : m_sql((QStringLiteral("SELECT ") + c.columns + QStringLiteral(" FROM tbArtikel WHERE WarenGruppe=?")).toUtf8()),
+    // order: an ORDER BY clause for the rows, or nothing for the query's own order.
+    explicit RawGroupRead(const Company &c, const QString &order = QString())
+        : m_sql((QStringLiteral("SELECT ") + c.columns + QStringLiteral(" FROM tbArtikel WHERE WarenGruppe=?") + order).toUtf8()),
           m_group(BigGroup.toUtf8())
     {
         sqlite3_open_v2(c.main.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
@@ -163,6 +164,26 @@ void BM_ChooseBigGroup(benchmark::State &state)
     state.counters["rows"] = double(c.grid->rowCount());
 }
 BENCHMARK(BM_ChooseBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+// Choosing the big group with its stored sort beside a raw read of its rows in the same order
+// (the column's collation sorting them): sorted_ratio is the list's time over that read's.
+void BM_ChooseBigGroupSorted(benchmark::State &state)
+{
+    Company &c = company();
+    const RawGroupRead raw(c, QStringLiteral(" ORDER BY Bezeichnung ASC"));
+    benchsupport::Paired(
+        state,
+        [&c] {
+            return benchsupport::Seconds([&c] {
+                c.kasse->LoadArtikelListe_Artikel(BigGroup);
+                c.paint();
+            });
+        },
+        [&raw] { return raw(); });
+    state.counters["sorted_ratio"] = state.counters["ratio"].value;
+    state.counters["rows"] = double(c.grid->rowCount());
+}
+BENCHMARK(BM_ChooseBigGroupSorted)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // Selecting the article list page: the product groups over all articles, then the first
 // group (the big one) loaded and painted.

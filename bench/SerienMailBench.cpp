@@ -1,13 +1,15 @@
 // The serial e-mail wizard on a company with 100,000 customers that have an address: opening
 // the wizard (query, bind, first page painted) beside a raw SQLite read of the same rows,
 // "Alle Kunden übernehmen" at 10,000 and at 100,000 customers (time per customer), and 1,000
-// mails sent to the loopback server with STARTTLS (mails per second, connections).
+// mails sent to the loopback server with STARTTLS (mails per second, connections), and the
+// editor's reading of a template of many formatting runs or bullet lines (microseconds per KB).
 #include <CMail.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DatabaseFile.h>
 #include <JetDialect.h>
 #include <LoopbackSmtpServer.h>
+#include <RtfReader.h>
 #include <VyxRtfCtl32.h>
 #include <WizardCtl.h>
 #include <frmDialogMail.h>
@@ -16,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTextDocument>
 #include <QTemporaryDir>
 
 #include "support/PairedBenchmark.h"
@@ -184,5 +187,28 @@ void BM_Send1000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Send1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A template of count formatting runs in one paragraph (kind 0) or of count bullet lines
+// (kind 1), read into a document as the editor reads it.
+void BM_ReadTemplate(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const bool bullets = state.range(1) == 1;
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int i = 0; i < count; ++i) {
+        if (bullets)
+            rtf += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}\\fi-200\\li200 Angebotszeile " + QByteArray::number(i) + "\\par\n";
+        else
+            rtf += i % 2 ? "{\\b fett }" : "{\\i kursiv }";
+    }
+    rtf += "\\par}";
+    for (auto _ : state) {
+        QTextDocument document;
+        const double seconds = benchsupport::Seconds([&] { VyxSerienMail::RtfReader::read(rtf, &document); });
+        state.SetIterationTime(seconds);
+    }
+    state.counters["kb"] = double(rtf.size()) / 1024.0;
+}
+BENCHMARK(BM_ReadTemplate)->Args({1000, 0})->Args({4000, 0})->Args({1000, 1})->Args({4000, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

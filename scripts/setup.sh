@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools sqlite3 libxml2-utils python3 python3-cryptography openssl unrtf
   xdg-utils
+  qt6-translations-l10n
 )
 
 missing=()

@@ -149,8 +149,6 @@ void ListenGrid::Load(const std::shared_ptr<ado::Recordset> &recordset, const QS
     recordset->setCursorType(cursorType);
     recordset->setLockType(lockType);
     recordset->setActiveConnection(m_setup.connection);
-    recordset->Open(QStringLiteral("SELECT ") + m_fieldList + QStringLiteral(" FROM ") + m_setup.table + condition,
-                    params);
 
     QString sortKey;
     int sortCode = 0;
@@ -162,6 +160,9 @@ void ListenGrid::Load(const std::shared_ptr<ado::Recordset> &recordset, const QS
             sortCode = sorted->Fields(1).Value().toInt();
         }
     }
+    recordset->Open(QStringLiteral("SELECT ") + m_fieldList + QStringLiteral(" FROM ") + m_setup.table
+                        + orderedBy(condition, sortKey, sortCode),
+                    params);
 
     m_grid->setDataSource(recordset);
     if (!sortKey.isEmpty()) {
@@ -175,6 +176,24 @@ void ListenGrid::Load(const std::shared_ptr<ado::Recordset> &recordset, const QS
     }
     m_grid->Refresh();
     m_grid->MoveFirst();
+}
+
+QString ListenGrid::orderedBy(const QString &condition, const QString &sortKey, int sortCode) const
+{
+    // The stored sort is left to the database where it sorts as the grid compares: SQLite
+    // orders text columns by the program's collation, so the rows arrive in the grid's order
+    // and its own sort then finds nothing to move. A server's collation differs; there, and
+    // where the condition orders the rows itself, the grid sorts as before.
+    if (sortKey.isEmpty() || (sortCode != platform::ui::Grid::SortAscending && sortCode != platform::ui::Grid::SortDescending)
+        || !m_setup.connection || m_setup.connection->backend() != ado::Connection::Backend::Sqlite
+        || condition.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive) || !IsPlainFieldName(sortKey)
+        || sortKey.contains(QLatin1Char('.')) || !m_fieldList.split(QStringLiteral(", ")).contains(sortKey, Qt::CaseInsensitive))
+        return condition;
+    QString head = condition.trimmed();
+    while (head.endsWith(QLatin1Char(';')))
+        head.chop(1);
+    return QLatin1Char(' ') + head + QStringLiteral(" ORDER BY [%1] %2;").arg(
+               sortKey, sortCode == platform::ui::Grid::SortDescending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
 }
 
 void ListenGrid::RefreshRows(const std::shared_ptr<ado::Recordset> &recordset, const QString &keyColumn,

@@ -118,6 +118,9 @@ public:
     static bool NamesColumn(const QString &fieldName, const QString &column);
 
 private:
+    // The condition with the stored sort as its ORDER BY, where the database sorts as the
+    // grid does; the condition unchanged otherwise.
+    QString orderedBy(const QString &condition, const QString &sortKey, int sortCode) const;
     // (c)
     void grid_AfterSort();
     void grid_ColumnResize(int colIndex, int newWidthTwips);

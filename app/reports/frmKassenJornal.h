@@ -62,6 +62,8 @@ public:
     // negated, as the journal's printout lists them. Throws platform::Error when a column is
     // missing.
     static void DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs, bool negateEntnahme);
+    // A withdrawal's amounts are shown and printed negative, on screen and on paper alike.
+    static bool IsEntnahme(const QString &zahlArt);
 
     platform::ui::DataGrid *sevBuchung() const { return m_sevBuchung; }
     platform::ui::DataGrid *sevDetail() const { return m_sevDetail; }

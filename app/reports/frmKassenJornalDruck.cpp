@@ -97,12 +97,35 @@ QString jornalTemplate()
 
 void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs, bool negateEntnahme)
 {
-    const bool negate = negateEntnahme
-                        && mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("ZahlArt"))).toString()
-                               == QLatin1String("ENTNAHME");
+    const QString zahlArt = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("ZahlArt"))).toString();
+    const bool negate = negateEntnahme && IsEntnahme(zahlArt);
     for (const FieldSpec &f : BuchungFields)
         engine.declareField(QString::fromLatin1(f.field), content(rs.Fields(QString::fromLatin1(f.column)), f.form, negate),
                             f.type);
+
+    // The journal's sums kept apart: the turnover of the receipts that stand, the deposits,
+    // the withdrawals (as they print, negative) and the cancelled receipts. Each row gives
+    // its amount to the one sum it belongs to and 0 to the others.
+    const bool einlage = zahlArt == QLatin1String("EINLAGE");
+    const bool entnahme = IsEntnahme(zahlArt);
+    const bool storniert = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("IsStorniert"))).toBool();
+    const bool umsatz = !einlage && !entnahme && !storniert;
+    const auto part = [&rs](const char *column, bool belongs, bool negated) {
+        const ado::Variant value = rs.Fields(QString::fromLatin1(column)).Value();
+        const double amount = belongs && !value.isNull() && !value.isEmpty() ? value.toDouble() : 0.0;
+        return ado::Variant(negated ? -amount : amount).toString();
+    };
+    engine.declareField(QStringLiteral("Buchung.Umsatz"), part("Brutto", umsatz, false), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.UmsatzNetto"), part("Netto", umsatz, false), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.UmsatzUst"), part("Ust", umsatz, false), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Einlagen"), part("Brutto", einlage && !storniert, false), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Entnahmen"), part("Brutto", entnahme && !storniert, true), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Stornos"), part("Brutto", storniert, negate), TypeNumber);
+}
+
+bool frmKassenJornal::IsEntnahme(const QString &zahlArt)
+{
+    return zahlArt == QLatin1String("ENTNAHME");
 }
 
 bool frmKassenJornal::DefineFieldList()

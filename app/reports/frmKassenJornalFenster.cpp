@@ -86,10 +86,9 @@ void frmKassenJornal::sevBuchung_RowLoaded(int, platform::ui::LoadedRow &rowObje
         }
     });
     bool entnahme = false;
-    PassOver([&] { entnahme = rowObject.Value(QStringLiteral("ZahlArt")).toString() == QLatin1String("ENTNAHME"); });
-    showAmount(rowObject, "Brutto", entnahme);
-    for (const char *column : {"Netto", "Ust", "Gegeben", "RueckGeld"})
-        showAmount(rowObject, column);
+    PassOver([&] { entnahme = IsEntnahme(rowObject.Value(QStringLiteral("ZahlArt")).toString()); });
+    for (const char *column : {"Brutto", "Netto", "Ust", "Gegeben", "RueckGeld"})
+        showAmount(rowObject, column, entnahme);
 }
 
 void frmKassenJornal::sevDetail_RowLoaded(int, platform::ui::LoadedRow &rowObject)

@@ -42,6 +42,7 @@
 #include <Error.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
+#include <ToolkitTranslations.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -503,6 +504,8 @@ int RunProgram(QApplication &app)
     QApplication::setApplicationName(QString::fromUtf8(AppVersion::ProductName));
     QApplication::setApplicationVersion(mdlDezuzorurodu50::versionText());
     QApplication::setQuitOnLastWindowClosed(true);
+    // The toolkit's own texts (file dialogs, standard buttons) in German, as the program's.
+    platform::ui::InstallToolkitTranslations(app);
 
     // The order editor's entry points for the windows that open documents.
     static AuftragEditorRoutinen auftragEditor;

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QWidget>
 
@@ -39,8 +38,20 @@ QString HeldBy(const QString &database)
 
 bool IsValidCompanyName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Z0-9 ]+$"));
-    return pattern.match(name).hasMatch();
+    constexpr int MaxFolderNameBytes = 255;
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.toUtf8().size() > MaxFolderNameBytes)
+        return false;
+    static const QString signs = QStringLiteral(" &.-',+()");
+    bool letterOrDigit = false;
+    for (const QChar ch : name) {
+        if (ch.isLetterOrNumber()) {
+            letterOrDigit = true;
+            continue;
+        }
+        if (!ch.isMark() && !signs.contains(ch))
+            return false;
+    }
+    return letterOrDigit;
 }
 
 ui::CaptionEdit *FolderField(QWidget *parent, const char *name, const QString &caption, bool typing)

@@ -39,9 +39,15 @@ QString ExistingDatabaseQuestion();
 // names nobody.
 QString HeldBy(const QString &database);
 
-// A company name becomes a folder of the data root: only the capital letters A to Z, the
-// digits and the blank, as the name fields admit.
+// A company name, as typed, names the company's folder in the data root and is the name the
+// program shows: letters of any alphabet (umlauts, ß, é), digits, blanks and the signs
+// & . - ' , + ( ); no leading point (a hidden folder), no slash, nothing that is not printed,
+// at least one letter or digit, and short enough for a folder name.
 bool IsValidCompanyName(const QString &name);
+// What a typed company name that is not empty but no valid name is told.
+inline const QString CompanyNameSigns =
+    QStringLiteral("Die Bezeichnung der Firma darf nur Buchstaben, Ziffern, Leerzeichen und die Zeichen "
+                   "& . - ' , + ( ) enthalten und nicht mit einem Punkt beginnen.");
 
 // A captioned folder field with its browse button. Without typing the field takes no input:
 // only the folder chooser (through the dialog seam) sets it.

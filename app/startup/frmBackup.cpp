@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -210,6 +211,7 @@ void frmBackup::cmdOK_Click()
         // A backup killed before must not fill the folder with its half-written archive.
         CompanyArchives::RemoveBackupLeftovers(gBackupPath);
 
+        QStringList written;
         if (data) {
             const QString archive = gBackupPath + CompanyArchives::DataArchiveName(QDateTime::currentDateTime());
             const platform::zip::ZipStatus status = CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress, gFirmenPath);
@@ -219,6 +221,7 @@ void frmBackup::cmdOK_Click()
                 setRunning(false);
                 return;
             }
+            written << archive;
         }
         if (system) {
             const QString archive = gBackupPath + CompanyArchives::SystemArchiveName(ComputerName());
@@ -230,8 +233,20 @@ void frmBackup::cmdOK_Click()
                                                      "aufgetreten!"),
                                       status),
                            ui::vbCritical, Title);
+            else
+                written << archive;
         }
         setRunning(false);
+        // The program ends with the backup: the user learns before that it was written, and where.
+        if (!written.isEmpty()) {
+            QStringList files;
+            for (const QString &archive : std::as_const(written))
+                files << QDir::toNativeSeparators(archive);
+            ui::MsgBox(QStringLiteral("Die Datensicherung wurde erfolgreich erstellt.") + CrLf + CrLf
+                           + (files.size() == 1 ? QStringLiteral("Datei: ") : QStringLiteral("Dateien: ")) + CrLf
+                           + files.join(CrLf),
+                       ui::vbInformation, Title);
+        }
         finish();
     } catch (const platform::Error &e) {
         setRunning(false);

@@ -124,7 +124,6 @@ frmFirmenAssistent::frmFirmenAssistent(QWidget *parent)
     m_sevFirmenName->setObjectName(QStringLiteral("sevFirmenName"));
     m_sevFirmenName->setCaption(QStringLiteral("Bezeichnung der Firma"));
     m_sevFirmenName->setMaxLength(100);
-    m_sevFirmenName->setAllowedChars(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "));
     layouts[2]->addWidget(m_sevFirmenName);
     m_sevDBFolder = StartupDialogs::FolderField(m_pages[2], "sevDBFolder", QStringLiteral("Datenbankordner auswählen"), false);
     layouts[2]->addWidget(m_sevDBFolder);
@@ -201,8 +200,8 @@ void frmFirmenAssistent::InitGUI()
                                                 "angelegt. Alle Daten z.B. Formulare, Bilder, Datenbanken etc sind in "
                                                 "dem Firmenordner gespeichert.")
                                + CrLf + CrLf
-                               + QStringLiteral("Stellen Sie sicher, dass alle Benutzer der Kasse Vollzugriff "
-                                                "besitzen."));
+                               + QStringLiteral("Stellen Sie sicher, dass alle Benutzer, die mit der Firma arbeiten, "
+                                                "diesen Ordner lesen und beschreiben dürfen."));
     m_optAuswahl[0]->setChecked(true);
     m_chkAddDemoDaten->setChecked(true);
     m_sevFirmenName->setText(QString());
@@ -434,7 +433,8 @@ void frmFirmenAssistent::mainWizard_FinishClick()
     try {
         const QString name = m_sevFirmenName->text().trimmed();
         if (!StartupDialogs::IsValidCompanyName(name)) {
-            information(QStringLiteral("Sie müssen eine Bezeichnung für die Firma eingeben."));
+            information(name.isEmpty() ? QStringLiteral("Sie müssen eine Bezeichnung für die Firma eingeben.")
+                                       : StartupDialogs::CompanyNameSigns);
             m_sevFirmenName->SetFocus();
             return;
         }

@@ -163,7 +163,6 @@ frmSelectFirma::frmSelectFirma(QWidget *parent)
     QVBoxLayout *tab2 = pageLayout("ID_2", "Neue Firma erstellen");
     m_sevName = captionEdit("sevName", "Bezeichnung");
     m_sevName->setMaxLength(100);
-    m_sevName->setAllowedChars(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "));
     tab2->addWidget(m_sevName);
     m_sevDBPath = StartupDialogs::FolderField(m_wizPane, "sevDBPath", QStringLiteral("Datenbank Pfad"), false);
     tab2->addWidget(m_sevDBPath);
@@ -367,7 +366,9 @@ bool frmSelectFirma::nameGiven(const QString &name)
 {
     if (StartupDialogs::IsValidCompanyName(name))
         return true;
-    ui::MsgBox(QStringLiteral("Sie müssen eine Bezeichnung für diese Firma eingeben."), ui::vbInformation, SystemTitle);
+    ui::MsgBox(name.isEmpty() ? QStringLiteral("Sie müssen eine Bezeichnung für diese Firma eingeben.")
+                              : StartupDialogs::CompanyNameSigns,
+               ui::vbInformation, SystemTitle);
     m_sevName->SetFocus();
     return false;
 }
@@ -446,7 +447,7 @@ void frmSelectFirma::connectTo(const QString &companyFolder, const QString &data
         setWorking(false);
         ui::MsgBox(QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.") + CrLf + CrLf
                        + QStringLiteral("Stellen Sie sicher, dass das Verzeichnis nicht schreibgeschützt ist und Sie "
-                                        "über ausreichend Windows Rechte verfügen."),
+                                        "über ausreichende Rechte verfügen."),
                    ui::vbCritical, SystemTitle);
     }
 }

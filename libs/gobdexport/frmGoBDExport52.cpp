@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
@@ -68,13 +69,6 @@ QString trimBlanks(const QString &text)
     while (end > start && text[end - 1] == u' ')
         --end;
     return text.mid(start, end - start);
-}
-
-// "&" shown as itself in a description label, which takes a single "&" as an accelerator.
-QString shownAsIs(const QString &text)
-{
-    QString shown = text;
-    return shown.replace(u'&', QStringLiteral("&&"));
 }
 
 // A text of the data supplier as XML character data: "&" and "<" escaped, the characters
@@ -382,10 +376,10 @@ void frmGoBDExport52::mainWizard_NextClick(qint16 /*nAktPane*/)
             QStringLiteral("Der Assistent hat jetzt alle benötigten Informationen für die Datenträgerüberlassung.")
             + CrLf + CrLf + QStringLiteral("Zeitraum von: ") + germanDate(object.DateFrom()) + QStringLiteral(" bis ")
             + germanDate(object.DateTo()) + CrLf + QStringLiteral("Ausgabeverzeichnis: ")
-            + shownAsIs(object.OutputFolder()) + CrLf + CrLf
+            + object.OutputFolder() + CrLf + CrLf
             + QStringLiteral("Informationen zur Prüfung und Rückfragen durch den Steuerprüfer:") + CrLf + CrLf
-            + shownAsIs(object.Firma()) + CrLf + shownAsIs(object.Ort()) + u'/' + shownAsIs(object.Land()) + CrLf
-            + shownAsIs(object.AnsprechPartner()) + QStringLiteral(", Tel: ") + shownAsIs(object.Telefon()) + CrLf
+            + object.Firma() + CrLf + object.Ort() + u'/' + object.Land() + CrLf
+            + object.AnsprechPartner() + QStringLiteral(", Tel: ") + object.Telefon() + CrLf
             + CrLf + QStringLiteral("Klicken Sie auf Fertigstellen um die Datenträgerüberlassung jetzt zu erstellen.");
         m_wizPane[1]->setHeaderTitle(QStringLiteral("Datenträgerüberlassung erstellen..."));
         m_wizPane[1]->setHeaderDescription(summary);
@@ -552,8 +546,16 @@ void frmGoBDExport52::showOutcome(const QString &title, const QString &descripti
 
 void frmGoBDExport52::cmdOpenOutputFolder_Click()
 {
-    if (m_export)
-        ui::ShellOpen(m_export->OutputFolder());
+    if (!m_export)
+        return;
+    const QString folder = m_export->OutputFolder();
+    if (ui::ShellOpen(folder))
+        return;
+    // Without a program of the desktop for folders the user still learns where the export is.
+    ui::MsgBox(QStringLiteral("Der Ausgabeordner konnte nicht geöffnet werden.") + CrLf + CrLf
+                   + QStringLiteral("Die Dateien der Datenträgerüberlassung liegen im Ordner:") + CrLf
+                   + QDir::toNativeSeparators(folder),
+               ui::vbInformation | ui::vbOKOnly, m_export->ProduktName());
 }
 
 PeriodFolder &frmGoBDExport52::periodFolder()

@@ -20,6 +20,13 @@ int MailPriority(int priorityIndex)
     }
 }
 
+QString TemplateHtml(const QString &rtf)
+{
+    QTextDocument document;
+    RtfReader::read(rtf, &document);
+    return document.toHtml();
+}
+
 std::optional<mail::Message> BuildKundenMail(const SerienMailContent &content, const KundenWerte &row,
                                              const QDate &today, QString *error)
 {
@@ -33,9 +40,7 @@ std::optional<mail::Message> BuildKundenMail(const SerienMailContent &content, c
     m.to = QStringList{address};
     m.subject = content.subject;
     m.body = ReplacePlaceHolder(row, content.text, today, false);
-    QTextDocument document;
-    RtfReader::read(ReplacePlaceHolder(row, content.rtf, today, true), &document);
-    m.html = document.toHtml();
+    m.html = ReplacePlaceHolderHtml(row, content.html.isEmpty() ? TemplateHtml(content.rtf) : content.html, today);
     m.attachments = content.attachments;
     m.priority = MailPriority(content.priorityIndex);
     m.readReceipt = content.readReceipt;

@@ -17,5 +17,8 @@ using KundenWerte = QHash<QString, QString>;
 // column gives "". For the RTF source (rtf true) each value is written as RTF text, so a
 // backslash, a brace or a line break in a customer's data stays text.
 VYXSERIENMAIL_EXPORT QString ReplacePlaceHolder(const KundenWerte &row, const QString &text, const QDate &today, bool rtf);
+// The same in the HTML a template was read into: each token as that HTML writes it
+// ("&lt;#KD_NAME#&gt;"), each value as HTML text (markup escaped, line breaks as <br />).
+VYXSERIENMAIL_EXPORT QString ReplacePlaceHolderHtml(const KundenWerte &row, const QString &html, const QDate &today);
 
 } // namespace VyxSerienMail

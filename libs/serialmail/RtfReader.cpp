@@ -94,6 +94,23 @@ public:
     {
         m_doc->clear();
         m_cursor = QTextCursor(m_doc);
+        // One edit block for the whole document: the runs and paragraphs are laid out once at
+        // its end, not each paragraph again with every run, and a list does not mark all its
+        // items for layout again with every bullet added. The load is no step to undo.
+        const bool undo = m_doc->isUndoRedoEnabled();
+        m_doc->setUndoRedoEnabled(false);
+        m_cursor.beginEditBlock();
+        struct EditBlockEnd
+        {
+            QTextCursor &cursor;
+            QTextDocument *doc;
+            bool undo;
+            ~EditBlockEnd()
+            {
+                cursor.endEditBlock();
+                doc->setUndoRedoEnabled(undo);
+            }
+        } blockEnd{m_cursor, m_doc, undo};
         m_stack.push_back(GroupState());
         const qsizetype n = m_src.size();
         while (m_pos < n) {

@@ -740,6 +740,8 @@ void frmDialogMail::mainWizard_FinishClick()
     m_run->content.subject = m_sevBetreff->text();
     m_run->content.text = m_mainRtfControl->Text();
     m_run->content.rtf = m_mainRtfControl->TextRTF();
+    // The template is read once for the run; each mail fills in its customer's values.
+    m_run->content.html = TemplateHtml(m_run->content.rtf);
     m_run->content.priorityIndex = m_sevDringlichkeit->listIndex();
     m_run->content.readReceipt = m_chkLeseBestaetigung->isChecked();
     m_run->session.setProgressHandler([this](int percent) {

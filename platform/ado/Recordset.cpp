@@ -700,17 +700,25 @@ void RecordsetData::applySort(const QString &sortText)
         for (size_t p = 0; p < k; ++p)
             keys[r * k + p] = sortKeyOf(valueFromEncoded(RowCodec::cellAt(rows[r].data, parts[p].column),
                                                          result.column(parts[p].column).type));
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const auto before = [&](size_t a, size_t b) {
         for (size_t p = 0; p < k; ++p) {
             const int c = compareKeys(keys[a * k + p], keys[b * k + p]);
             if (c != 0)
                 return parts[p].descending ? c > 0 : c < 0;
         }
         return false;
-    });
+    };
+    // Rows the query delivered in this order already (the database sorted them with the same
+    // collation) stay as they are: a stable sort would not move them either.
+    bool inOrder = true;
+    for (size_t r = 1; r < n && inOrder; ++r)
+        inOrder = !before(r, r - 1);
+    if (inOrder)
+        return;
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), before);
     std::vector<RowStore::Row> sorted;
     sorted.reserve(n);
     for (size_t i : order)

@@ -3,6 +3,7 @@
 #include "DialogSeam.h"
 #include "KeyCodes.h"
 #include "KeyRouting_p.h"
+#include "SystemSeam.h"
 #include "Twips.h"
 
 #include <AtomicFile.h>
@@ -312,7 +313,16 @@ void CaptionEdit::Private::setEditorText(const QString &text)
             multi->setPlainText(text);
     } else {
         line->setText(text);
+        // A value set while the user is in the field is offered for replacing, as on entry.
+        if (line->hasFocus())
+            selectNumberForTyping();
     }
+}
+
+void CaptionEdit::Private::selectNumberForTyping()
+{
+    if (isNumeric() && !multiLine && !locked && !line->text().isEmpty())
+        line->selectAll();
 }
 
 bool CaptionEdit::Private::isNumeric() const
@@ -616,6 +626,9 @@ CaptionEdit::CaptionEdit(QWidget *parent)
         d->syncListIndexToText();
         emit Change();
     });
+    // A key the field refuses is answered with the desktop's alert, so that the user sees the
+    // digit was not taken.
+    connect(d->line, &QLineEdit::inputRejected, this, [] { MessageBeep(); });
     connect(d->multi, &QPlainTextEdit::textChanged, this, [this] {
         if (d->maxLength > 0 && d->multi->document()->characterCount() - 1 > d->maxLength) {
             QTextCursor cursor(d->multi->document());
@@ -1009,11 +1022,24 @@ bool CaptionEdit::eventFilter(QObject *watched, QEvent *event)
     if (watched != d->line && watched != d->multi)
         return false;
     switch (event->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
         d->focused = true;
         update();
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // A number field entered with a value holds it selected, so that what is typed
+        // replaces it; a click selects it when it is released without marking text.
+        if (reason == Qt::MouseFocusReason)
+            d->selectOnRelease = true;
+        else if (reason != Qt::PopupFocusReason)
+            d->selectNumberForTyping();
+        if (reason != Qt::PopupFocusReason)
             emit GotFocus();
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (d->selectOnRelease && watched == d->line && !d->line->hasSelectedText())
+            d->selectNumberForTyping();
+        d->selectOnRelease = false;
         break;
     case QEvent::FocusOut:
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)

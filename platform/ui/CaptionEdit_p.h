@@ -35,6 +35,8 @@ public:
     QWidget *editor() const;
     QString editorText() const;
     void setEditorText(const QString &text);
+    // Selects the whole value of a number field, so that typing replaces it.
+    void selectNumberForTyping();
     // Places caption, editor, unit and button inside the frame.
     void layout();
     void applyLook();
@@ -99,6 +101,8 @@ public:
     QString valueListPath;
     QString valueListName;
     bool settingFromList = false;
+    // The focus came by a click: the value is selected when the button is released.
+    bool selectOnRelease = false;
 };
 
 } // namespace platform::ui

@@ -568,8 +568,10 @@ void DataGrid::Private::fitColumnsToContent()
         }
         if (column && !userSized.count(column)) {
             before.push_back(header->sectionSize(section));
-            // From the width set, so that a grid grown smaller gives the room back.
-            header->resizeSection(section, column->width() > 0 ? TwipsToPixelsX(column->width()) : DefaultColumnPixels);
+            // From the width set, so that a grid grown smaller gives the room back; never
+            // narrower than the column's caption.
+            header->resizeSection(section, std::max(column->width() > 0 ? TwipsToPixelsX(column->width()) : DefaultColumnPixels,
+                                                    header->sectionSizeHint(section)));
             fitting.emplace_back(section, column);
         }
         used += header->sectionSize(section);
@@ -666,7 +668,10 @@ void DataGrid::Private::applyColumn(GridColumn *column)
         return;
     settingWidths = true;
     header->setSectionHidden(section, !column->visible());
-    const int pixels = column->width() > 0 ? TwipsToPixelsX(column->width()) : DefaultColumnPixels;
+    // A column shows its whole caption: the width set is widened where the caption needs more
+    // (the grid scrolls sideways rather than cut a header).
+    const int pixels = std::max(column->width() > 0 ? TwipsToPixelsX(column->width()) : DefaultColumnPixels,
+                                header->sectionSizeHint(section));
     if (column->visible())
         header->resizeSection(section, pixels);
     settingWidths = false;

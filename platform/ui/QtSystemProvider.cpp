@@ -13,7 +13,9 @@
 #include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QSoundEffect>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -27,6 +29,11 @@ Q_LOGGING_CATEGORY(lcSystem, "vyx.ui.system")
 namespace platform::ui {
 
 namespace {
+
+namespace Constants {
+// How long the desktop's opener is given to say that no program takes a file.
+constexpr int OpenerAnswerMs = 3000;
+} // namespace Constants
 
 // Waits for a sound without taking user input, so that nothing the user does runs while the
 // caller believes the call still blocks.
@@ -114,7 +121,39 @@ void QtSystemProvider::messageBeep(int)
 
 bool QtSystemProvider::openExternally(const QUrl &target)
 {
-    return QDesktopServices::openUrl(target);
+    if (!target.isLocalFile())
+        return QDesktopServices::openUrl(target);
+    // Files and folders go to the desktop's opener, whose answer tells whether a program took
+    // them: the toolkit starts it detached and would report success even where the desktop
+    // has no program for the kind of file.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        qCWarning(lcSystem) << "no xdg-open to open" << target.toLocalFile();
+        return false;
+    }
+    auto *process = new QProcess(qApp);
+    process->setProgram(opener);
+    process->setArguments({target.toLocalFile()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        qCWarning(lcSystem) << "xdg-open did not start:" << process->errorString();
+        process->deleteLater();
+        return false;
+    }
+    // The opener answers at once where it hands the file on; where it runs the program itself
+    // (a desktop without a session of its own) it is still running when the program shows.
+    waitUntil([process] { return process->state() == QProcess::NotRunning; }, Constants::OpenerAnswerMs);
+    if (process->state() != QProcess::NotRunning) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    process->deleteLater();
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    if (!opened)
+        qCWarning(lcSystem) << "xdg-open could not open" << target.toLocalFile()
+                            << QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+    return opened;
 }
 
 } // namespace platform::ui

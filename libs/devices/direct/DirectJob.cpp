@@ -12,15 +12,6 @@ Q_LOGGING_CATEGORY(lcDirectJob, "vyx.devices.direct")
 
 namespace VyxOposDllExt::Internal {
 
-namespace {
-
-QString transcribed(const QString &text)
-{
-    return mdlGlobal::ReplaceUmlaute(text);
-}
-
-} // namespace
-
 DirectJob::DirectJob(CPrinter &printer)
     : m_printer(printer)
 {
@@ -32,6 +23,7 @@ std::optional<platform::Error> DirectJob::Run(CPrinter &printer, const std::func
     try {
         printer.LoadRecLineChar();
         job.m_w = printer.RecLineChar();
+        job.m_charset = mdlGlobal::CharsetOfInit(printer.Cmd_InitPrinter());
         job.m_out.Open(printer.Port());
         job.WriteLine(printer.Cmd_InitPrinter());
         job.WriteLine(printer.Cmd_PrintImage());
@@ -71,7 +63,12 @@ void DirectJob::WriteLine(const QByteArray &bytes)
 
 void DirectJob::WriteText(const QString &text)
 {
-    m_out.WriteLine(mdlGlobal::DeviceBytes(text));
+    m_out.WriteLine(mdlGlobal::DeviceBytes(transcribed(text)));
+}
+
+QString DirectJob::transcribed(const QString &text) const
+{
+    return mdlGlobal::PrinterText(text, m_charset);
 }
 
 LineLayout::Codes DirectJob::codesOf(Style style) const
@@ -139,7 +136,7 @@ void DirectJob::PrintTotalLine(const QString &label, const QString &value, bool 
 
 void DirectJob::PrintStyledText(const QString &text, bool bold, bool doubleHeight)
 {
-    styled([&] { return QStringList{text}; }, Style::DoubleHeight, doubleHeight, Style::Bold, bold);
+    styled([&] { return QStringList{transcribed(text)}; }, Style::DoubleHeight, doubleHeight, Style::Bold, bold);
 }
 
 void DirectJob::PrintColumns8_7(const QString &label, const QString &value1, const QString &value2, bool bold,

@@ -2,6 +2,7 @@
 
 #include "DeviceOutput.h"
 #include "LineLayout.h"
+#include "mdlGlobal.h"
 
 #include <Error.h>
 
@@ -23,8 +24,9 @@ namespace Internal {
 // layout's lines written, the paper-cut code written as a line, the port closed and then
 // every other output of the library closed.
 //
-// The line routines transcribe their texts (mdlGlobal::ReplaceUmlaute) and lay them out with
-// LineLayout; each line goes out as the codes of its styles before it, the line and the
+// Every text goes out in the model's character set (mdlGlobal::CharsetOfInit of its
+// initialisation codes), a character the set lacks as its transliteration
+// (mdlGlobal::PrinterText), before the line routines lay it out with LineLayout; each line goes out as the codes of its styles before it, the line and the
 // codes after it, followed by CR LF. A line whose style codes cannot be read (a code value
 // outside 0 to 255) is left out and the layout goes on; a failed write ends the job.
 class DirectJob
@@ -44,7 +46,7 @@ public:
     void BlankLine();
     // Bytes as they are, as a line of their own.
     void WriteLine(const QByteArray &bytes);
-    // A text as one line, not transcribed, not wrapped, no codes.
+    // A text as one line, not wrapped, no codes.
     void WriteText(const QString &text);
 
     void PrintPosLine(const QString &col1, const QString &text, const QString &col3, const QString &col4, bool bold,
@@ -53,7 +55,7 @@ public:
     void PrintLabelValue16(const QString &label, const QString &value);
     void PrintAmountLine(const QString &label, const QString &value, bool bold, bool underline);
     void PrintTotalLine(const QString &label, const QString &value, bool bold, bool doubleHeight);
-    // The text unchanged: not transcribed, not padded.
+    // The text as it is, not padded.
     void PrintStyledText(const QString &text, bool bold, bool doubleHeight);
     void PrintColumns8_7(const QString &label, const QString &value1, const QString &value2, bool bold,
                          bool underline);
@@ -74,12 +76,15 @@ private:
 
     enum class Style { Bold, Underline, DoubleHeight };
     LineLayout::Codes codesOf(Style style) const;
+    // The text in the model's character set.
+    QString transcribed(const QString &text) const;
     // Lays out, with the style codes, and writes; a layout error leaves the lines out.
     void styled(const std::function<QStringList()> &layout, Style first, bool firstOn, Style second, bool secondOn);
 
     CPrinter &m_printer;
     DeviceOutput m_out;
     int m_w = 40;
+    mdlGlobal::PrinterCharset m_charset = mdlGlobal::PrinterCharset::Ascii;
 };
 
 } // namespace Internal

@@ -22,12 +22,12 @@ void GutscheinText::Write(DirectJob &job, CPrinter &printer)
     job.PrintLabelValue13(QStringLiteral("Steuer-Nr"), g->UstID());
     job.BlankLine();
 
-    job.PrintCentered(mdlGlobal::ReplaceUmlaute(g->Bezeichnung()), true, true);
+    job.PrintCentered(g->Bezeichnung(), true, true);
     job.BlankLine();
     // The German currency form, "1.234,50 €"; the line routine drops the euro sign.
     job.PrintCentered(GermanFormat::Format(g->Betrag(), u"Currency"), true, true);
     job.BlankLine();
-    job.PrintStyledText(mdlGlobal::ReplaceUmlaute(g->LangText()), false, false);
+    job.PrintStyledText(g->LangText(), false, false);
     job.BlankLine();
 
     job.WriteLine(printer.Cmd_BarCodeHeight());

@@ -169,6 +169,41 @@ TEST_F(frmInputBoxTest, OkTakesTheTypedValueAndCancelKeepsThePreset)
     EXPECT_TRUE(gInputBox.bOK);
 }
 
+TEST_F(frmInputBoxTest, DigitsTypedOverThePresetAreTaken)
+{
+    // The opening float and an order quantity: the dialog opens with the preset, the user
+    // types into the field that has the focus and confirms with Enter.
+    struct Case
+    {
+        qint32 type;
+        bool decimals;
+        ado::Variant preset;
+        QString typed;
+        ado::Variant expected;
+    };
+    const Case cases[] = {
+        {1, false, ado::Variant(0), "150", ado::Variant(150.0)},
+        {1, false, ado::Variant(1.0), "12", ado::Variant(12.0)},
+        {1, true, ado::Variant(1.0), "2,5", ado::Variant(2.5)},
+    };
+    for (const Case &c : cases) {
+        gInputBox.InputType = c.type;
+        gInputBox.bDecimals = c.decimals;
+        gInputBox.Value = c.preset;
+        gInputBox.bOK = false;
+        frmInputBox dialog;
+        vyxtest::execDriven(dialog, [&](QDialog &d) {
+            QTest::qWaitFor([&d] { return field(&d)->editorWidget()->hasFocus(); });
+            QWidget *typing = QApplication::focusWidget();
+            ASSERT_EQ(typing, field(&d)->editorWidget());
+            QTest::keyClicks(typing, c.typed);
+            vyxtest::click(&d, QStringLiteral("cmdOK"));
+        });
+        EXPECT_TRUE(gInputBox.bOK) << c.typed.toStdString();
+        EXPECT_TRUE(gInputBox.Value == c.expected) << c.typed.toStdString() << " " << gInputBox.Value.toString().toStdString();
+    }
+}
+
 TEST_F(frmInputBoxTest, TouchInputForTextAndNumbersNotForDates)
 {
     const auto fake = std::make_shared<commontest::FakeKelvane>();

@@ -189,7 +189,7 @@ TEST_F(KassenBelegPrintTest, TheRawRouteOnAPrinterModelWritesTheDirectReceiptToA
     ASSERT_TRUE(printer()->PrintKassenBon());
     const QByteArray direct = takePortBytes(port);
     ASSERT_TRUE(direct.startsWith("\x1b@\x1bt\x10")) << "the model's initialisation";
-    ASSERT_TRUE(direct.contains("Bergkaese")) << direct.constData();
+    ASSERT_TRUE(direct.contains("Bergk\xE4se")) << direct.constData();
 
     vyxtest::RecordingEngine &engine = recording();
     const qsizetype sinkJobs = sink->jobs().size();

@@ -128,7 +128,8 @@ TEST_F(ReceiptPrintTest, ThePostedReceiptPrintsDirectlyOnAPrinterModel)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     EXPECT_TRUE(lines.at(0).startsWith("\x1b@\x1bt\x10")) << "the model's initialisation";
-    EXPECT_TRUE(lines.contains(QByteArray("2    Bergkaese        7,0   9,00\r")));
+    // The model selects WPC1252: the umlaut goes out as its byte.
+    EXPECT_TRUE(lines.contains(QByteArray("2    Bergk\xE4se         7,0   9,00\r")));
     EXPECT_TRUE(lines.contains(QByteArray("Beleg-Nr     10427\r")));
     for (const QByteArray &line : lines)
         EXPECT_LE(line.size(), 32 + 1 + 12) << line.constData(); // text, CR and at most two style pairs

@@ -180,10 +180,12 @@ TEST_F(JornalFensterTest, TheRowsShowAmountsAsCurrencyAndCancelledReceiptsRed)
     grid()->show();
     const int rv = rowOf(verkauf);
     const int re = rowOf(entnahme);
+    // A withdrawal's amounts all negative, as the printout shows them.
     EXPECT_EQ(grid()->CellText(re, QStringLiteral("Brutto")), QStringLiteral("-20,00 €"));
-    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Gegeben")), QStringLiteral("50,00 €"));
-    EXPECT_EQ(grid()->CellText(re, QStringLiteral("RueckGeld")), QStringLiteral("30,00 €"));
-    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Ust")), QStringLiteral("3,19 €"));
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Netto")), QStringLiteral("-16,81 €"));
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Gegeben")), QStringLiteral("-50,00 €"));
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("RueckGeld")), QStringLiteral("-30,00 €"));
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Ust")), QStringLiteral("-3,19 €"));
     EXPECT_EQ(grid()->CellText(rv, QStringLiteral("Brutto")), QStringLiteral("11,90 €"));
     EXPECT_EQ(grid()->CellText(rv, QStringLiteral("Gegeben")), QString());
 

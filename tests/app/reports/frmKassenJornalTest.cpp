@@ -20,6 +20,7 @@
 #include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
+#include <GermanFormat.h>
 #include <PrintConstants.h>
 #include <Recordset.h>
 #include <TemplateFiles.h>
@@ -295,6 +296,9 @@ TEST_F(JornalTest, TheCatalogueDeclaresTheSelectedReceipt)
         "Kunde.AnsprechPartner=" + txt,  "Kunde.Strasse=" + txt,           "Kunde.PLZ=" + txt,
         "Kunde.Ort=" + txt,              "Kunde.Land=" + txt,              "Kunde.EMail=" + txt,
         "Kunde.Preisgruppe=0" + num,
+        // The sums kept apart: a cancelled withdrawal counts only as cancelled.
+        "Buchung.Umsatz=0" + num,        "Buchung.UmsatzNetto=0" + num,    "Buchung.UmsatzUst=0" + num,
+        "Buchung.Einlagen=0" + num,      "Buchung.Entnahmen=0" + num,      "Buchung.Stornos=50" + num,
     };
     EXPECT_EQ(fields, expected);
 
@@ -328,6 +332,51 @@ TEST_F(JornalTest, TheCatalogueDeclaresTheSelectedReceipt)
     window->PageSetup();
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_TRUE(engine->calls.filter(QStringLiteral("design")).isEmpty());
+}
+
+// The journal's sum is the turnover: deposits, withdrawals and cancelled receipts are summed
+// apart, and a withdrawal has one sign on screen and on paper.
+TEST_F(JornalTest, TheSumIsTheTurnoverWithMovementsAndCancellationsApart)
+{
+    print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
+    buchung("BN", "BAR", QDateTime(QDate(2024, 3, 10), QTime(9, 0)), 150.46, 7101);
+    buchung("BN", "KARTE", QDateTime(QDate(2024, 3, 10), QTime(10, 0)), 40, 7102);
+    const qint32 storno = buchung("BN", "BAR", QDateTime(QDate(2024, 3, 10), QTime(11, 0)), 24.5, 7103);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;"), {storno});
+    buchung("BN", "EINLAGE", QDateTime(QDate(2024, 3, 10), QTime(12, 0)), 80, 7104);
+    const qint32 entnahme = buchung("BN", "ENTNAHME", QDateTime(QDate(2024, 3, 10), QTime(13, 0)), 30, 7105);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Netto=30, Ust=0 WHERE BuchungID=?;"), {entnahme});
+    load(QDate(2024, 3, 1), QDate(2024, 3, 31));
+
+    const int row = window->sevBuchung()->FindRow(QStringLiteral("BuchungID"), QString::number(entnahme));
+    for (const char *column : {"Brutto", "Netto"})
+        EXPECT_EQ(window->sevBuchung()->CellText(row, QString::fromLatin1(column)), GermanFormat::Format(-30.0, QStringLiteral("Currency")))
+            << column;
+
+    GridRecords records(*window->sevBuchung(), *window->RS_Jornal,
+                        [](print::ReportEngine &engine, const ado::Recordset &rs) {
+                            frmKassenJornal::DeclareBuchungFields(engine, rs, true);
+                        });
+    PrintoutRequest request;
+    request.templatePath = gFormularPath + QStringLiteral("Kassenjornal.lst");
+    request.window = window;
+    request.gridCaption = window->sevBuchung()->caption();
+    request.catalogue = [this] { return window->DefineFieldList(); };
+    request.company = FirmenKopf::Values(false);
+    request.records = &records;
+    request.errorName = QStringLiteral("frmKassenJornal.PrintResult");
+    vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
+    vyxtest::ScriptedEngineDialogs windows;
+    windows.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
+    RunPrintoutOutput(main->mainLabel(), request);
+    ASSERT_EQ(sink.jobs().size(), 1);
+    const QString text = vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
+    // 150,46 + 40,00 turnover; 80,00 in, 30,00 out, 24,50 cancelled.
+    for (const char *part : {"Summe", "190,46", "Einlagen", "80,00", "Entnahmen", "-30,00", "Storniert", "24,50", "5 Belege"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    for (const char *wrong : {"264,96", "294,96"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(wrong))) << wrong;
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 // The shipped template prints the journal's receipts with the title and the sums.

@@ -64,10 +64,14 @@ protected:
         connection->Execute(sql);
         connection->Close();
     }
+    void expectWritten() { dialogs.expectMessage(Title, "Die Datensicherung wurde erfolgreich erstellt.", vbOK); }
     QStringList archives() const { return QDir(gBackupPath).entryList({"*.zip"}, QDir::Files, QDir::Name); }
 
-    void backup(bool data, bool system)
+    // A backup that writes its archives tells so, with their files, before the program ends.
+    void backup(bool data, bool system, bool written = true)
     {
+        if (written)
+            expectWritten();
         frmBackup dialog;
         vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->setChecked(data);
         vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles")->setChecked(system);
@@ -121,6 +125,8 @@ TEST_F(BackupRestoreTest, ABackupRestoredGivesBackTheSameDataAndSettings)
     EXPECT_EQ(programEnds, 1) << "a backup is the last thing a run does";
     const QStringList written = archives();
     ASSERT_EQ(written.size(), 2);
+    for (const QString &name : written)
+        EXPECT_TRUE(dialogs.requests().back().text.contains(QDir::toNativeSeparators(gBackupPath + name))) << name.toStdString();
     EXPECT_TRUE(written[0].startsWith("Backup_"));
     EXPECT_EQ(written[1], "Konfig_" + gSystem->ComputerName() + ".zip");
     const auto entries = platform::zip::ListEntries(gBackupPath + written[0]);
@@ -173,7 +179,7 @@ TEST_F(BackupRestoreTest, OnlyALiveLockStopsABackupOrARestore)
         const QFileInfo file(c.database);
         auto live = mdlDezuzorurodu50::OpenCompanyDatabase(file.absolutePath() + '/', file.fileName());
         dialogs.expectMessage(Title, QString::fromUtf8(c.message), vbOK);
-        backup(c.data, !c.data);
+        backup(c.data, !c.data, false);
         live->Close();
     }
     EXPECT_TRUE(archives().isEmpty());
@@ -281,6 +287,7 @@ TEST_F(BackupRestoreTest, AFolderTypedKeyByKeyIsKeptAndTakenWhenTheEntryIsDone)
     // Typed and started at once: the backup goes into the typed folder.
     const QString stick = env.path("stick/backup");
     type(stick);
+    expectWritten();
     dialog.cmdOK_Click();
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(config("PATH", "Backup"), stick + "/");

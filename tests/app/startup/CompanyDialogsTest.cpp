@@ -21,8 +21,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 
 using namespace startuptest;
 using platform::ui::CaptionEdit;
@@ -305,7 +307,15 @@ TEST_F(CompanyDialogsTest, TheWizardChecksItsEntriesBeforeItMakesAnything)
         const char *message;
     } refused[] = {
         {" ", gBasePath + "Firmen/", "Sie müssen eine Bezeichnung für die Firma eingeben."},
-        {"../ANDERS", gBasePath + "Firmen/", "Sie müssen eine Bezeichnung für die Firma eingeben."},
+        {"../ANDERS", gBasePath + "Firmen/",
+         "Die Bezeichnung der Firma darf nur Buchstaben, Ziffern, Leerzeichen und die Zeichen & . - ' , + ( ) "
+         "enthalten und nicht mit einem Punkt beginnen."},
+        {".versteckt", gBasePath + "Firmen/",
+         "Die Bezeichnung der Firma darf nur Buchstaben, Ziffern, Leerzeichen und die Zeichen & . - ' , + ( ) "
+         "enthalten und nicht mit einem Punkt beginnen."},
+        {"- & -", gBasePath + "Firmen/",
+         "Die Bezeichnung der Firma darf nur Buchstaben, Ziffern, Leerzeichen und die Zeichen & . - ' , + ( ) "
+         "enthalten und nicht mit einem Punkt beginnen."},
         {"LADEN", env.path("fehlt"), "Bitte wählen Sie ein gültiges Datenbank Verzeichnis für die Firma aus."},
         {"LADEN", gBasePath, "In diesem Verzeichnis kann keine Firma erstellt werden."},
     };
@@ -341,6 +351,29 @@ TEST_F(CompanyDialogsTest, TheWizardChecksItsEntriesBeforeItMakesAnything)
     vyxtest::click(&wizard, "cmdCancel");
     EXPECT_FALSE(gFirmenDatenDlg.bOK);
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
+}
+
+TEST_F(CompanyDialogsTest, AGermanCompanyNameIsKeptAsTyped)
+{
+    // Typed key by key as a user does: every letter, "&", digits, dots and dashes stay.
+    const QString typed = QStringLiteral("Bäckerei Müller & Söhne-Straße 2 e.K.");
+    frmFirmenAssistent wizard;
+    vyxtest::control<QCheckBox>(&wizard, "chkAddDemoDaten")->setChecked(false);
+    vyxtest::click(&wizard, "cmdNext");
+    // Each key as the keyboard sends it, its letter as the event's text.
+    for (const QChar ch : typed)
+        QTest::sendKeyEvent(QTest::Click, field(&wizard, "sevFirmenName")->editorWidget(), Qt::Key_unknown, ch, Qt::NoModifier);
+    EXPECT_EQ(field(&wizard, "sevFirmenName")->text(), typed);
+    EXPECT_FALSE(vyxtest::control<QLabel>(&wizard, "lblDBFolderInfo")->text().contains("Windows"));
+    dialogs.expectMessage(SystemTitle, "Ihre gewünschte Firma wurde erfolgreich erstellt.", vbOK);
+    wizard.mainWizard_FinishClick();
+    EXPECT_TRUE(gFirmenDatenDlg.bOK);
+    EXPECT_TRUE(QFileInfo(gBasePath + typed + "/Config.ini").isFile());
+    EXPECT_TRUE(QFileInfo(gBasePath + "Firmen/" + typed + "/dbVyxKasse50.mdb").isFile());
+
+    // The selection lists it under the name typed.
+    frmSelectFirma selection;
+    EXPECT_TRUE(companies(&selection).contains(typed));
 }
 
 TEST_F(CompanyDialogsTest, TheWizardMakesAnEmptyCompanyWithoutDemoData)

@@ -202,6 +202,7 @@ TEST_F(CompanyRestoreTest, AnAustrianRegisterGoesOnWithItsUnitAndChainInAFreshDa
         frmBackup dialog;
         vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->setChecked(true);
         vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles")->setChecked(true);
+        dialogs.expectMessage("Sicherung...", "Die Datensicherung wurde erfolgreich erstellt.", vbOK);
         dialog.cmdOK_Click();
     }
     EXPECT_EQ(programEnds, 1);
@@ -384,6 +385,7 @@ TEST_F(CompanyRestoreTest, ASettingsBackupOnAFullDiskLeavesTheEarlierArchiveWhol
         vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles")->setChecked(true);
         dialog.cmdOK_Click();
     };
+    dialogs.expectMessage("Sicherung...", "Die Datensicherung wurde erfolgreich erstellt.", vbOK);
     backup();
     const QByteArray earlier = bytesOf(archive);
     ASSERT_NE(earlier, "<missing>");

@@ -271,6 +271,34 @@ TEST_F(InventurFensterTest, CountingByCodeAsTheEntryRowIsUsed)
         << "another stock-taking's rows are never booked";
 }
 
+TEST_F(InventurFensterTest, ACountTypedAfterTheScanIsBookedAsTyped)
+{
+    // As at the shelf: the code scanned with Enter, then the count typed, then Enter. The
+    // count field gets the focus with "0,0000" selected, so the typed digits replace it and
+    // no question about setting the stock to 0 comes up.
+    const int id = inventur(QStringLiteral("Regal"), {{"4001", "Bücher", 5}});
+    open(id);
+    main->show();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->isActiveWindow(); }));
+    for (const char *count : {"12", "3,5"}) {
+        SCOPED_TRACE(count);
+        edit("sevEAN")->SetFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), edit("sevAnzahl")->editorWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(count));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(dialogs.requests().empty()) << "no question was asked";
+    }
+    EXPECT_DOUBLE_EQ(value(*gInventurConnection, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001' AND InventurID=?;"),
+                           {id})
+                         .toDouble(),
+                     15.5);
+}
+
 TEST_F(InventurFensterTest, FindingEmptyAndUnknownCodes)
 {
     const int leer = inventur(QStringLiteral("Leer"), {});

@@ -5,6 +5,7 @@
 #include <content/CArtikel.h>
 #include <content/CGutschein.h>
 #include <content/Kassenbon.h>
+#include <mdlGlobal.h>
 
 #include "LineDisplaySimulator.h"
 #include "ReceiptPrinterSimulator.h"
@@ -13,6 +14,8 @@
 #include <ProfileString.h>
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,78 @@ TEST_F(DirectPrintTest, ControlCharactersInTextsBecomeBlanks)
     EXPECT_EQ(screen.resets(), 0);
     EXPECT_EQ(screen.clears(), 0);
     EXPECT_EQ(screen.shown().first(), QStringLiteral("Brot @"));
+}
+
+TEST(PrinterText, EachCharacterTheCodePageLacksIsTransliterated)
+{
+    using mdlGlobal::PrinterCharset;
+    EXPECT_EQ(mdlGlobal::CharsetOfInit(QByteArray("\x1b@\x1bt\x10", 5)), PrinterCharset::Windows1252);
+    EXPECT_EQ(mdlGlobal::CharsetOfInit(QByteArray("\x1b@\x1bt\x02", 5)), PrinterCharset::Ascii);
+    EXPECT_EQ(mdlGlobal::CharsetOfInit(QByteArray()), PrinterCharset::Ascii);
+    struct Case
+    {
+        const char *text;
+        const char *ascii;
+        const char *windows1252;
+    };
+    const Case cases[] = {
+        {"Müsli Größe ß", "Muesli Groesse ss", "Müsli Größe ß"},
+        {"Crème brûlée à 3 €", "Creme brulee a 3 EUR", "Crème brûlée à 3 €"},
+        {"„Øl“ – 1…2", "\"Ol\" - 1...2", "„Øl“ – 1…2"},
+        {"Łódź ẞ ő", "Lodz SS o", "Lódz SS o"},
+        {"漢", "?", "?"},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(mdlGlobal::PrinterText(text, PrinterCharset::Ascii), QString::fromUtf8(c.ascii)) << c.text;
+        EXPECT_EQ(mdlGlobal::PrinterText(text, PrinterCharset::Windows1252), QString::fromUtf8(c.windows1252)) << c.text;
+    }
+}
+
+// Every text of a receipt goes out in the model's code page: the thermal models select
+// WPC1252 and get "é" and "ü" as those bytes; the text printer selects none and gets every
+// character as plain ASCII, umlauts and "ß" as "ue" and "ss", accents as their letter.
+TEST_F(DirectPrintTest, EveryTextGoesOutInTheCodePageOfTheModel)
+{
+    const auto fill = [](CPrinter &p) {
+        const std::shared_ptr<Kassenbon> bon = p.Kassenbon();
+        bon->setFirma1(QStringLiteral("Feinkost Süß"));
+        bon->setZahlArt(QStringLiteral("BAR"));
+        auto line = bon->ArtikelAdd(QStringLiteral("1"));
+        line->setAnzahl(1);
+        line->setArtikelname(QStringLiteral("Café Crème"));
+        line->setGesamtPreisBrutto(euro("2,50"));
+        bon->setInfoText(QStringLiteral("Storno: „überlegt“ – 5 €"));
+    };
+    struct Case
+    {
+        const char *model;
+        QStringList expected;
+        bool onlyAscii;
+    };
+    const Case cases[] = {
+        {"Thermodrucker 80 mm (48 Zeichen)", {"Feinkost Süß", "Café Crème", "Storno: „überlegt“ – 5 €"}, false},
+        {"Textdrucker ohne Steuerzeichen (40 Zeichen)", {"Feinkost Suess", "Cafe Creme", "Storno: \"ueberlegt\" - 5 EUR"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        writeConfig(QByteArray("[BonDrucker]\r\nType=") + c.model + "\r\nPort=Com2:\r\n");
+        load();
+        printer = app->Printer();
+        fill(*printer);
+        ASSERT_TRUE(printer->PrintKassenBon());
+        const QByteArray bytes = pty.readAvailable();
+        vyxtest::ReceiptPrinterSimulator sim;
+        sim.feed(bytes);
+        for (const QString &text : c.expected)
+            EXPECT_FALSE(sim.lines().filter(text).isEmpty()) << text.toStdString() << "\n" << sim.lines().join('\n').toStdString();
+        if (c.onlyAscii) {
+            EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char b) { return quint8(b) < 0x80; }));
+        } else {
+            EXPECT_TRUE(bytes.contains("Caf\xE9 Cr\xE8me"));
+            EXPECT_TRUE(bytes.contains("\xFC" "berlegt"));
+        }
+    }
 }
 
 // Nothing of a receipt is dropped for an over-wide value: the row of an article whose total

@@ -76,8 +76,10 @@ TEST_F(ShippedModelsTest, EachPrinterModelPrintsTheSampleReceipt)
         const QStringList lines = printer.lines();
         for (const QString &line : lines)
             EXPECT_LE(line.size(), m.width) << m.type << ": " << line.toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("Gr\u00fc\u00dfe"))) << m.type << " writes the info text in code page 1252";
-        EXPECT_EQ(lines.filter(QStringLiteral("Broetchen")).size(), 1) << m.type;
+        // Every text in the model's code page: the thermal models select WPC1252, the text
+        // printer none, so that it gets the umlauts transliterated.
+        EXPECT_TRUE(lines.contains(m.codes ? QStringLiteral("Gr\u00fc\u00dfe") : QStringLiteral("Gruesse"))) << m.type;
+        EXPECT_EQ(lines.filter(m.codes ? QStringLiteral("Br\u00f6tchen") : QStringLiteral("Broetchen")).size(), 1) << m.type;
         if (m.codes) {
             ASSERT_GE(printer.events().size(), 3);
             EXPECT_EQ(printer.events().at(0).kind, vyxtest::ReceiptPrinterSimulator::Event::Reset) << m.type;

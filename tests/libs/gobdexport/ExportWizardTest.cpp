@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -152,14 +153,14 @@ TEST_F(ExportWizardTest, NextWritesBackAndShowsTheSummaryAndBackLetsItBeRebuilt)
     EXPECT_EQ(control()->PaneNumber(), 1);
     EXPECT_EQ(enabledButtons(), QStringLiteral("1011"));
     EXPECT_EQ(page(1)->HeaderTitle(), QStringLiteral("Datenträgerüberlassung erstellen..."));
-    // Every value with its "&" doubled: the description label shows "&&" as one "&".
+    // Every value as typed: the description label has no accelerator and shows "&" as it is.
     EXPECT_EQ(page(1)->HeaderDescription(),
               QStringLiteral("Der Assistent hat jetzt alle benötigten Informationen für die Datenträgerüberlassung.")
                   + CrLf + CrLf + QStringLiteral("Zeitraum von: 01.01.2024 bis 31.12.2024") + CrLf
-                  + QStringLiteral("Ausgabeverzeichnis: /home/anna/Prüfung && Export /") + CrLf + CrLf
+                  + QStringLiteral("Ausgabeverzeichnis: /home/anna/Prüfung & Export /") + CrLf + CrLf
                   + QStringLiteral("Informationen zur Prüfung und Rückfragen durch den Steuerprüfer:") + CrLf + CrLf
-                  + QStringLiteral("Bäckerei && Café") + CrLf + QStringLiteral("Köln/Deutschland") + CrLf
-                  + QStringLiteral("Anna Schmidt, Tel: 0221 && 1") + CrLf + CrLf
+                  + QStringLiteral("Bäckerei & Café") + CrLf + QStringLiteral("Köln/Deutschland") + CrLf
+                  + QStringLiteral("Anna Schmidt, Tel: 0221 & 1") + CrLf + CrLf
                   + QStringLiteral("Klicken Sie auf Fertigstellen um die Datenträgerüberlassung jetzt zu erstellen."));
 
     showActive();
@@ -252,6 +253,13 @@ TEST_F(ExportWizardTest, TheDonePageOpensTheOutputFolderAndTheProgressFollowsThe
     ASSERT_EQ(system.opened().size(), 2u);
     EXPECT_EQ(system.opened()[0].toLocalFile(), outputFolder());
     EXPECT_EQ(system.opened()[1], system.opened()[0]);
+    // A desktop with no program for folders: the user is told where the folder is.
+    system.setOpenResult(false);
+    dialogs.expectMessage(QStringLiteral("Vyx Group® GoBD Export"), QStringLiteral("Der Ausgabeordner konnte nicht geöffnet werden."),
+                          platform::ui::vbOK);
+    vyxtest::click(wizard.get(), QStringLiteral("cmdOpenOutputFolder"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(dialogs.requests().back().text.contains(QDir::toNativeSeparators(outputFolder())));
 }
 
 TEST_F(ExportWizardTest, TheFailurePageOffersNoFolder)

@@ -72,6 +72,8 @@ TEST(PlaceHolderTest, ValuesAreTextInTheRtfAndInTheHtml)
         {"5 €", "5 €"},
         {"<b>x</b>", "<b>x</b>"},
         {"Zeile1\nZeile2", "Zeile1\nZeile2"},
+        {"Müller & Söhne \"Laden\"", "Müller & Söhne \"Laden\""},
+        {"zwei  Blanks\tund Tab", "zwei  Blanks\tund Tab"},
     };
     SerienMailContent content;
     content.subject = QStringLiteral("Betreff <#KD_NAME#>");
@@ -91,6 +93,17 @@ TEST(PlaceHolderTest, ValuesAreTextInTheRtfAndInTheHtml)
         EXPECT_EQ(m->body, QStringLiteral("Hallo ") + value + QStringLiteral("!"));
         EXPECT_EQ(m->subject, QStringLiteral("Betreff <#KD_NAME#>"));
         EXPECT_FALSE(m->html.contains(QStringLiteral("<b>x</b>")));
+
+        // The template read once for the run gives each mail the HTML that reading the RTF
+        // with the customer's values in it gives.
+        QTextDocument filled;
+        RtfReader::read(rtf, &filled);
+        SerienMailContent prepared = content;
+        prepared.html = TemplateHtml(content.rtf);
+        const auto once = BuildKundenMail(prepared, kunde(value), Day, &error);
+        ASSERT_TRUE(once);
+        EXPECT_EQ(once->html, filled.toHtml());
+        EXPECT_EQ(m->html, filled.toHtml());
     }
 }
 

@@ -149,6 +149,33 @@ TEST(RtfCodecTest, AWordProcessorsTemplateLoadsAsItsTextAndFormatting)
     EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("0100090000")));
 }
 
+// A long template keeps all its runs and bullets: one list for a run of bullet lines, every
+// run with its own format, and the load is no step the editor's undo takes back.
+TEST(RtfCodecTest, ManyRunsAndBulletLinesLoadWhole)
+{
+    QByteArray runs = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 1000; ++i)
+        runs += i % 2 ? "{\\b fett}" : "{\\i kursiv}";
+    runs += "\\par\n";
+    for (int i = 0; i < 1000; ++i)
+        runs += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}\\fi-200\\li200 Punkt " + QByteArray::number(i) + "\\par\n";
+    runs += "}";
+    QTextDocument document;
+    document.setUndoRedoEnabled(true);
+    RtfReader::read(runs, &document);
+    EXPECT_FALSE(document.isUndoAvailable());
+    EXPECT_TRUE(document.isUndoRedoEnabled());
+    const QTextBlock first = document.firstBlock();
+    int fragments = 0;
+    for (QTextBlock::iterator it = first.begin(); !it.atEnd(); ++it)
+        ++fragments;
+    EXPECT_EQ(fragments, 1000);
+    QTextList *list = first.next().textList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 1000);
+    EXPECT_EQ(list->item(999).text(), QStringLiteral("Punkt 999"));
+}
+
 TEST(RtfCodecTest, OutOfRangeValuesAndBrokenGroupsAreHeld)
 {
     QTextDocument document;

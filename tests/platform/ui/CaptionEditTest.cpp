@@ -7,6 +7,7 @@
 #include <Recordset.h>
 #include <Variant.h>
 
+#include "RecordingSystem.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 
@@ -420,6 +421,73 @@ TEST(CaptionEdit, NumbersTakeTheirDecimalsWhenTheFieldIsLeft)
     QTest::keyClicks(amount->editorWidget(), QStringLiteral("5.5"));
     other->SetFocus();
     EXPECT_EQ(amount->text(), QStringLiteral("5,50"));
+}
+
+TEST(CaptionEdit, APresetNumberIsReplacedByWhatIsTyped)
+{
+    // Each way into the field: from code, by Tab, by a click; and a value set from code while
+    // the user is already in the field.
+    enum class Entry { FromCode, ByTab, ByClick, SetWhileFocused };
+    struct Case
+    {
+        int format;
+        int decimals;
+        QString preset;
+        Entry entry;
+        QString typed;
+    };
+    const Case cases[] = {
+        {CaptionEdit::FormatCurrency, 2, "0,00", Entry::FromCode, "25,50"},
+        {CaptionEdit::FormatNumber, 2, "1,00", Entry::ByTab, "12"},
+        {CaptionEdit::FormatNumber, 3, "1,000", Entry::ByClick, "3,5"},
+        {CaptionEdit::FormatNumber, 4, "0,0000", Entry::SetWhileFocused, "12"},
+        {CaptionEdit::FormatInteger, 0, "1", Entry::FromCode, "40"},
+    };
+    for (const Case &c : cases) {
+        QWidget window;
+        auto *before = new CaptionEdit(&window);
+        auto *box = new CaptionEdit(&window);
+        box->move(0, 40);
+        box->setFormat(c.format);
+        box->setDecimals(c.decimals);
+        box->setText(c.preset);
+        showActive(window);
+        switch (c.entry) {
+        case Entry::FromCode:
+            box->editorWidget()->setFocus();
+            break;
+        case Entry::ByTab:
+            before->SetFocus();
+            QTest::keyClick(before->editorWidget(), Qt::Key_Tab);
+            break;
+        case Entry::ByClick:
+            QTest::mouseClick(box->editorWidget(), Qt::LeftButton);
+            break;
+        case Entry::SetWhileFocused:
+            box->setText(QString());
+            box->SetFocus();
+            box->setText(c.preset);
+            break;
+        }
+        ASSERT_TRUE(box->editorWidget()->hasFocus()) << c.preset.toStdString();
+        QTest::keyClicks(box->editorWidget(), c.typed);
+        EXPECT_EQ(box->text(), c.typed) << c.preset.toStdString();
+    }
+}
+
+TEST(CaptionEdit, ARefusedKeyIsAnsweredWithTheAlert)
+{
+    vyxtest::RecordingSystem system;
+    QWidget window;
+    auto *box = new CaptionEdit(&window);
+    box->setFormat(CaptionEdit::FormatCurrency);
+    showActive(window);
+    box->SetFocus();
+    QTest::keyClicks(box->editorWidget(), QStringLiteral("1,25"));
+    EXPECT_EQ(system.messageBeeps(), 0);
+    QTest::keyClicks(box->editorWidget(), QStringLiteral("7x"));
+    EXPECT_EQ(box->text(), QStringLiteral("1,25"));
+    EXPECT_EQ(system.messageBeeps(), 2);
 }
 
 class CaptionEditFiles : public vyxtest::TempFolderTest

@@ -215,15 +215,15 @@ TEST(DataGrid, CutColumnsTakeTheRoomTheGridHas)
         EXPECT_EQ(grid.Column(index)->width(), twips);
     EXPECT_EQ(resizes.count(), 0);
 
-    // Little room: the first columns take what they lack, the last what is left; nothing
-    // spills over.
+    // Little room: every caption stays whole; the first columns take what they lack as far
+    // as the rest goes, the last keeps its caption; nothing spills over.
     grid.resize(need(0) + need(1) + 40, 200);
     const auto sum = [header] { return header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return sum() == view->viewport()->width(); }, 5000)) << sum();
     EXPECT_EQ(header->sectionSize(0), need(0));
-    EXPECT_EQ(header->sectionSize(1), need(1));
+    EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
     EXPECT_LT(header->sectionSize(2), need(2));
-    EXPECT_GE(header->sectionSize(2), TwipsToPixelsX(300));
+    EXPECT_EQ(header->sectionSize(2), header->sectionSizeHint(2));
 
     // The user's width stands.
     header->resizeSection(1, 40);
@@ -240,6 +240,34 @@ TEST(DataGrid, CutColumnsTakeTheRoomTheGridHas)
     EXPECT_GE(header->sectionSize(0), need(0));
     EXPECT_EQ(header->sectionSize(1), 40);
     EXPECT_EQ(resizes.count(), 1);
+}
+
+// Widths stored narrower than the captions ("EK Preis", "Steuersatz", "Lieferant-Nr" in a
+// few hundred twips): every caption stands whole, in a grid with room as in one without,
+// where the grid scrolls sideways instead.
+TEST(DataGrid, EveryCaptionStandsWhole)
+{
+    for (const int gridWidth : {900, 200}) {
+        DataGrid grid;
+        grid.AddColumn(QStringLiteral("EKPreis"), QStringLiteral("EK Preis"), 200);
+        grid.AddColumn(QStringLiteral("SteuerSatz"), QStringLiteral("Steuersatz"), 250);
+        grid.AddColumn(QStringLiteral("LieferantenNr"), QStringLiteral("Lieferant-Nr"), 300);
+        grid.AddColumn(QStringLiteral("AnsprechPartner"), QStringLiteral("Ansprechpartner"), 400);
+        grid.AddRow(QStringLiteral("1,00\t19\t7\tAnna"));
+        grid.resize(gridWidth, 200);
+        grid.show();
+        QHeaderView *header = viewOf(grid)->horizontalHeader();
+        const auto whole = [header] {
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->sectionSize(section) < header->sectionSizeHint(section))
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(whole, 5000)) << gridWidth;
+        for (const auto &[index, twips] : {std::pair{1, 200}, {2, 250}, {3, 300}, {4, 400}})
+            EXPECT_EQ(grid.Column(index)->width(), twips) << "the stored widths stay";
+    }
 }
 
 TEST(DataGrid, FittedColumnsFollowTheirRowsAndTheGridsFont)

@@ -3,20 +3,24 @@
 #include <KeyPreview.h>
 #include <Error.h>
 #include <SystemSeam.h>
+#include <ToolkitTranslations.h>
 #include <Windows.h>
 
 #include "RecordingSystem.h"
+#include "StandInProgram.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 using namespace platform::ui;
 
@@ -94,6 +98,31 @@ TEST_F(SoundsAndShell, MissingWavesPlayNothingAndShellOpenTakesOnlyCheckedTarget
         EXPECT_EQ(system.opened().size(), before + (c.opened ? 1 : 0)) << c.target.toStdString();
     }
     EXPECT_EQ(system.opened()[0], QUrl::fromLocalFile(env.path(QStringLiteral("Beleg.pdf"))));
+}
+
+TEST_F(SoundsAndShell, AFolderTheDesktopCannotOpenIsReportedAsNotOpened)
+{
+    // The desktop's opener answers for files and folders: "no method available" (its exit
+    // code 3) is a failure the caller can tell the user about.
+    vyxtest::StandInProgram opener(QStringLiteral("xdg-open"), 3);
+    EXPECT_FALSE(ShellOpen(env.root()));
+    ASSERT_EQ(opener.arguments().size(), 1);
+    EXPECT_EQ(QFileInfo(opener.arguments().constFirst()).canonicalFilePath(), QFileInfo(env.root()).canonicalFilePath());
+    opener.setExitCode(0);
+    EXPECT_TRUE(ShellOpen(env.root()));
+}
+
+TEST(ToolkitTranslations, TheToolkitsOwnTextsAreGerman)
+{
+    // The texts of the file dialogs and standard buttons, as the set-up installs them.
+    ASSERT_TRUE(InstallToolkitTranslations(*qApp)) << "qt6-translations-l10n is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "New Folder"), QStringLiteral("Neues Verzeichnis"));
+    EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Date Modified"), QStringLiteral("Änderungsdatum"));
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(translator);
+        translator->deleteLater();
+    }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "New Folder"), QStringLiteral("New Folder"));
 }
 
 TEST(Windows, HourglassIsAnAssignment)
