@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AuftragStatus.h"
 #include "common/ListenFrame.h"
 
 #include <QString>
@@ -107,6 +108,8 @@ private:
     // new document (0: none).
     void RefreshAfterCreate(qint32 buchungID);
     bool hasCurrent(const std::shared_ptr<ado::Recordset> &rs) const;
+    // The document under rs's cursor as the list shows it: the one a command acts on, by its key.
+    mdlDezuzorurodu50::BelegStand Gewaehlt(const std::shared_ptr<ado::Recordset> &rs) const;
 
     platform::ui::CommandBar *m_mainToolBarOPListe = nullptr;
     platform::ui::DataGrid *m_sevAuftrag = nullptr;

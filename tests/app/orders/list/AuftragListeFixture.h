@@ -85,6 +85,10 @@ protected:
     std::vector<Formatiert> formatiert() const;
     // Puts the order list on the document.
     void gotoBeleg(qint32 id);
+    // Puts the open items on the document.
+    void gotoOP(qint32 id);
+    // A second connection to the company's main database: the other station.
+    std::shared_ptr<ado::Connection> andereStation();
     qint32 currentID() const;
 
     std::unique_ptr<frmMDIMain> main;
