@@ -190,12 +190,15 @@ void frmAuftrag::runCommand(const QString &key)
                    || key == QLatin1String("FileEMail")) {
             if (!hasCurrent(RS_Auftrag))
                 return;
+            const auto beleg = GewaehlterBeleg();
+            if (!beleg)
+                return;
             {
                 MainLabelSwitch engineSwitch;
                 PrintAuftrag(key == QLatin1String("FilePrint")     ? AuftragPrintType::Print
                              : key == QLatin1String("FilePreview") ? AuftragPrintType::Preview
                                                                    : AuftragPrintType::Mail,
-                             RS_Auftrag);
+                             beleg);
             }
             if (key == QLatin1String("FilePrint"))
                 RequeryAuftraege();
@@ -329,7 +332,10 @@ void frmAuftrag::AddToAuftrag(const QString &key)
     const qint32 art = belegArt(key);
     if (!editor || art == 0 || !hasCurrent(RS_Auftrag))
         return;
-    editor->AddToNewAuftrag(art, RS_Auftrag);
+    const auto quelle = GewaehlterBeleg();
+    if (!quelle)
+        return;
+    editor->AddToNewAuftrag(art, quelle);
     RefreshAfterCreate(0);
     if (art == 1 || art == 5)
         LoadOPListe();
@@ -340,7 +346,10 @@ void frmAuftrag::EditCopy()
     AuftragEditor *editor = AuftragEditor::Current();
     if (!editor || !hasCurrent(RS_Auftrag))
         return;
-    RefreshAfterCreate(editor->CopyAuftrag(RS_Auftrag));
+    const auto quelle = GewaehlterBeleg();
+    if (!quelle)
+        return;
+    RefreshAfterCreate(editor->CopyAuftrag(quelle));
     LoadOPListe();
 }
 
@@ -351,6 +360,21 @@ mdlDezuzorurodu50::BelegStand frmAuftrag::Gewaehlt(const std::shared_ptr<ado::Re
     // A mark of a document cancelled since binds nothing, whether or not the list shows it.
     stand.inBeleg = mdlDezuzorurodu50::BindendesZiel(stand.inBeleg);
     return stand;
+}
+
+std::shared_ptr<ado::Recordset> frmAuftrag::GewaehlterBeleg()
+{
+    const mdlDezuzorurodu50::BelegStand gewaehlt = Gewaehlt(RS_Auftrag);
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+             ado::adLockOptimistic, {ado::Variant(gewaehlt.buchungID)});
+    if (!rs->Eof())
+        return rs;
+    platform::ui::MsgBox(mdlDezuzorurodu50::BelegGeaendert(gewaehlt, mdlDezuzorurodu50::LeseBelegStand(gewaehlt.buchungID)),
+                         platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
+    RequeryAuftraege();
+    return nullptr;
 }
 
 void frmAuftrag::EditDelete()

@@ -31,6 +31,8 @@ qint32 idOf(const std::shared_ptr<ado::Recordset> &rs)
 
 void AuftragDouble::PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs)
 {
+    if (beimDruck)
+        beimDruck();
     calls << QStringLiteral("PrintAuftrag(%1):%2").arg(nPrintType).arg(idOf(rs));
     engineSwitchAtPrint << MainLabel().engineSwitch();
 }

@@ -30,6 +30,8 @@ public:
     std::optional<QString> grund = QString();
     // The program's own reason dialog instead of grund.
     bool echterGrundDialog = false;
+    // Runs inside the document print, before it is recorded.
+    std::function<void()> beimDruck;
 
 protected:
     void PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs) override;

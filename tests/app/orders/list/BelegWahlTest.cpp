@@ -136,6 +136,38 @@ TEST_F(BelegWahlTest, APaymentIsBookedOnTheInvoiceChosenOrNowhere)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
+// A print, and a document made from another, read the document chosen as stored, wherever the
+// list stands after it was read again meanwhile; one deleted meanwhile is named and not printed.
+TEST_F(BelegWahlTest, APrintAndACarryingForwardReadTheDocumentChosen)
+{
+    const qint32 ag1 = dokument(QStringLiteral("AG"), 1);
+    const qint32 ag2 = dokument(QStringLiteral("AG"), 2);
+    openWindow();
+    EditorDouble editor;
+    gotoBeleg(ag2);
+    window->beimDruck = [&] {
+        window->Form_Activate();
+        gotoBeleg(ag1);
+    };
+    click("FilePrint");
+    EXPECT_EQ(window->calls, QStringList{QStringLiteral("PrintAuftrag(0):%1").arg(ag2)});
+    window->beimDruck = nullptr;
+
+    gotoBeleg(ag2);
+    click("AddToBS");
+    gotoBeleg(ag2);
+    click("EditCopy");
+    EXPECT_EQ(editor.calls, (QStringList{QStringLiteral("AddToNewAuftrag(4):%1").arg(ag2), QStringLiteral("CopyAuftrag:%1").arg(ag2)}));
+
+    gotoBeleg(ag1);
+    other->Execute(QStringLiteral("DELETE FROM tbBuchung WHERE BuchungID=?;"), {ag1});
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Angebot Nr. 1 ist nicht mehr vorhanden."),
+                          platform::ui::vbOK);
+    click("FilePreview");
+    EXPECT_EQ(window->calls.size(), 1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // "Zahldatum zurücksetzen" names the invoice it resets and resets that one, by its key; reset
 // by another station meanwhile it is refused, naming the invoice.
 TEST_F(BelegWahlTest, AResetOfThePaymentDateActsOnTheInvoiceChosen)
