@@ -619,10 +619,6 @@ bool frmArtikelDetail::LoadArtikelDaten()
 
         if (isNew) {
             clearForNew();
-            m_ean->setText(gArtikelDetail.EAN);
-            m_isLager->setChecked(true);
-            ArtikelFenster *window = gArtikelDetail.bArtikelWindow ? ArtikelFenster::Find() : nullptr;
-            m_warenGruppe->setText(window ? window->SelectedWarenGruppe() : QString());
             return true;
         }
 
@@ -760,8 +756,13 @@ void frmArtikelDetail::clearForNew()
     m_pfandKonto->setText(QStringLiteral("0"));
     for (QCheckBox *box : checkBoxes())
         box->setChecked(false);
+    // A new article keeps stock, the first one of the dialog as every next one.
+    m_isLager->setChecked(true);
     m_scanCodes->clear();
     m_loaded.clear();
+    m_ean->setText(gArtikelDetail.EAN);
+    ArtikelFenster *window = gArtikelDetail.bArtikelWindow ? ArtikelFenster::Find() : nullptr;
+    m_warenGruppe->setText(window ? window->SelectedWarenGruppe() : QString());
 }
 
 // ---- Packaging and stock displays ----------------------------------------------------------
@@ -1155,9 +1156,6 @@ void frmArtikelDetail::cmdNew_Click()
         m_ean->setShowButton(true);
         setEKPreisField(gArtikelDetail.EAN);
         clearForNew();
-        m_ean->setText(gArtikelDetail.EAN);
-        ArtikelFenster *window = gArtikelDetail.bArtikelWindow ? ArtikelFenster::Find() : nullptr;
-        m_warenGruppe->setText(window ? window->SelectedWarenGruppe() : QString());
         m_ean->SetFocus();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelDetail.cmdNew_Click"));

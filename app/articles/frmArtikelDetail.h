@@ -98,7 +98,9 @@ private:
     // its rate was touched, else the field's value, by the gross rule with rate.
     ado::Variant netPrice(const platform::ui::CaptionEdit *price, const platform::ui::CaptionEdit *rateField,
                     double rate) const;
-    // The fields as save and new leaves them.
+    // The fields of a new article, the same for the dialog's first one and for every one after
+    // "Speichern & Neu": empty texts, quantities 1, the full rate, stock kept, the code
+    // gArtikelDetail.EAN and the article window's selected group.
     void clearForNew();
     void refreshArtikelWindow(bool select);
 

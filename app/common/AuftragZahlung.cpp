@@ -1,14 +1,19 @@
 #include "AuftragZahlung.h"
 
+#include "AuftragStatus.h"
 #include "ErrorReport.h"
+#include "FieldRoutines.h"
 #include "Globals.h"
 #include "frmInputBox.h"
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
+#include <Connection.h>
+#include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <QDate>
 
@@ -17,29 +22,42 @@ namespace mdlDezuzorurodu50 {
 bool SetAuftragInBuchung(const std::shared_ptr<ado::Recordset> &rsAuftrag, QWidget *owner)
 {
     try {
+        // The document the user chose, as the list showed it; everything below goes by its key.
+        const BelegStand gewaehlt =
+            BelegStandAus([&rsAuftrag](const QString &column) { return GetFieldValue(rsAuftrag->Fields(column)); });
+        const auto verweigert = [](const QString &text) {
+            platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+            return true;
+        };
+        if (const QString text = BelegGeaendert(gewaehlt, LeseBelegStand(gewaehlt.buchungID)); !text.isEmpty())
+            return verweigert(text);
         gInputBox.bOK = false;
         gInputBox.InputType = 2;
         gInputBox.Value = ado::Variant(QDate::currentDate());
         gInputBox.Caption = QStringLiteral("Verbuchen");
         gInputBox.Title = QStringLiteral("Zahlungeingang verbuchen...");
-        gInputBox.Description = QStringLiteral("Geben Sie das Datum ein, an dem die Zahlung erfasst wurde.");
+        gInputBox.Description = QStringLiteral("Geben Sie das Datum ein, an dem die Zahlung für %1 erfasst wurde.")
+                                    .arg(BelegName(gewaehlt));
         gInputBox.FieldCaption = QStringLiteral("Datum");
         frmInputBox(owner ? owner : frmMDIMain::instance()).exec();
         if (!gInputBox.bOK)
             return false;
         // The data layer writes the day as a date on either database.
-        const ado::Variant value = gInputBox.Value;
-        const QDate day = value.toDate();
-        rsAuftrag->Fields(QStringLiteral("ZahlungEingang")).setValue(ado::Variant(day));
-        rsAuftrag->Fields(QStringLiteral("IsVerbucht")).setValue(true);
-        rsAuftrag->Update();
+        const QDate day = gInputBox.Value.toDate();
+        QString text;
+        {
+            ado::TransactionGuard transaction(*gConnection);
+            text = BelegGeaendert(gewaehlt, LeseBelegStand(gewaehlt.buchungID));
+            if (text.isEmpty()) {
+                gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlungEingang=?, IsVerbucht=? WHERE BuchungID=?;"),
+                                     {ado::Variant(day), ado::Variant(true), ado::Variant(gewaehlt.buchungID)});
+                transaction.commit();
+            }
+        }
+        if (!text.isEmpty())
+            verweigert(text);
         return true;
     } catch (const platform::Error &e) {
-        try {
-            if (rsAuftrag && rsAuftrag->State() == ado::adStateOpen && rsAuftrag->EditMode() != ado::adEditNone)
-                rsAuftrag->CancelUpdate();
-        } catch (const platform::Error &) {
-        }
         ShowError(e, QStringLiteral("mdlDezuzorurodu50.SetAuftragInBuchung"));
         return false;
     }

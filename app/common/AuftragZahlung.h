@@ -7,11 +7,15 @@ namespace ado { class Recordset; }
 
 namespace mdlDezuzorurodu50 {
 
-// Books the payment of the invoice or credit note under rsAuftrag's cursor: asks the date
-// the payment came in (frmInputBox, today preset) and writes it as ZahlungEingang, a date
-// value, with IsVerbucht True. False when the user cancelled or the write failed (reported
-// as "mdlDezuzorurodu50.SetAuftragInBuchung", the pending change cancelled). owner: the
-// dialog's owner; none: the main window.
+// Books the payment of the invoice or credit note under rsAuftrag's cursor when called: asks
+// the date the payment came in (frmInputBox naming the document, today preset) and writes it
+// by the document's key as ZahlungEingang, a date value, with IsVerbucht True, in one
+// transaction that reads the document again first. A document gone, paid, cancelled or
+// carried forward since the list showed it is refused with a plain message naming it, before
+// the dialog or at the write; the cursor moving meanwhile (a list read again) changes nothing.
+// True when the payment was written or refused for a change of the document (the list is to
+// be read again either way); False when the user cancelled or the write failed (reported as
+// "mdlDezuzorurodu50.SetAuftragInBuchung"). owner: the dialog's owner; none: the main window.
 bool SetAuftragInBuchung(const std::shared_ptr<ado::Recordset> &rsAuftrag, QWidget *owner = nullptr);
 
 } // namespace mdlDezuzorurodu50

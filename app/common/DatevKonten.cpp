@@ -39,8 +39,10 @@ KontoWahl chooseAccount(long belegTyp, const QString &ean, double steuerSatz, Cu
     const long rate = steuerSatz == gFullSteuerSatz ? 0 : steuerSatz == gHalfSteuerSatz ? 1 : 2;
     if (belegTyp == BelegTyp::BN)
         return {(zahlArt == u"BAR" ? 1 : 4) + rate, false};
-    if (belegTyp == BelegTyp::RG || belegTyp == BelegTyp::GS)
+    if (belegTyp == BelegTyp::RG)
         return {7 + rate, false};
+    if (belegTyp == BelegTyp::GS)
+        return {10 + rate, false};
     return {};
 }
 

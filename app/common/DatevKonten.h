@@ -36,8 +36,9 @@ struct DatevKontenResult
 // subtotal line "ZWS", and on any failure (a database error, an empty DatevKonto, an empty
 // account column of the chosen row). Voucher lines ("WGS" in any case) take row 14 when sold and
 // 13 when redeemed; "401-Einlage" row 15; "401-EntnahmeBank" row 17 and "401-Entnahme" row 16,
-// both debit ("S") when their row exists. Any other line takes row 1 to 9 by kind, cash or not
-// and VAT rate (full, half or other, compared exactly). Umsatz rounds halves away from zero.
+// both debit ("S") when their row exists. Any other line takes its row by kind, cash or not
+// and VAT rate (full, half or other, compared exactly): a receipt rows 1 to 3 in cash, else 4
+// to 6; an invoice rows 7 to 9; a credit note rows 10 to 12. Umsatz rounds halves away from zero.
 DatevKontenResult GetDatevKonten(long BelegTyp, const QString &BelegNr, const QString &KundenNr, const QString &EAN,
                                  double SteuerSatz, Currency Betrag, const QString &ZahlArt);
 

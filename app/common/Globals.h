@@ -432,6 +432,8 @@ struct BelegStornoRecord
 {
     bool bOK = false;
     QString StornoGrund;
+    // The document the dialog names in its heading ("Rechnung Nr. 6"); empty: "Beleg".
+    QString Beleg;
 };
 extern BelegStornoRecord gBelegStorno;
 

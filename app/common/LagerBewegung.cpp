@@ -149,15 +149,19 @@ bool UpdateInventurBestand(const QString &EAN, double SollBestand, double Menge,
         connection.Execute(QStringLiteral("UPDATE tbArtikel SET SollBestand=? WHERE EAN=? AND %1;").arg(open),
                            {SollBestand, EAN});
         const double moved = bZugang ? Menge : -Menge;
-        connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+? "
+        // Bewegung keeps what was carried since the row's last count: a further part counted
+        // afterwards sees the movement on the shelf and takes it back out of the count.
+        connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+?, "
+                                          "Bewegung=IIF(Bewegung IS NULL, 0, Bewegung)+? "
                                           "WHERE EAN=? AND IsGezaehlt<>0 AND (Geaendert<>2 OR VEMenge IS NULL "
                                           "OR VEMenge=0) AND %1;")
                                .arg(open),
-                           {moved * veMenge, EAN});
-        connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+?*VEMenge "
+                           {moved * veMenge, moved * veMenge, EAN});
+        connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+?*VEMenge, "
+                                          "Bewegung=IIF(Bewegung IS NULL, 0, Bewegung)+?*VEMenge "
                                           "WHERE EAN=? AND IsGezaehlt<>0 AND Geaendert=2 AND VEMenge<>0 AND %1;")
                                .arg(open),
-                           {moved, EAN});
+                           {moved, moved, EAN});
         transaction.commit();
     });
 }

@@ -48,8 +48,9 @@ void LockRows(ado::Connection &connection, const QString &table, const QString &
 // On gInventurConnection, for the article's rows of every open stock-taking (IsFinish 0) that a
 // finish has not applied yet: sets the expected stock SollBestand, and carries the moved
 // quantity (unrounded, in the counted unit: Menge times the packing quantity, see the source)
-// into the counted IstBestand of rows already counted. Does nothing without a stock-taking
-// database; a failure is logged and returns false.
+// into the counted IstBestand of rows already counted, and into their Bewegung: what a further
+// part counted afterwards takes back out, since that count sees the movement on the shelf.
+// Does nothing without a stock-taking database; a failure is logged and returns false.
 bool UpdateInventurBestand(const QString &EAN, double SollBestand, double Menge, bool bZugang);
 
 // Writes the purchase price into the first supplier row of the article (no order imposed);

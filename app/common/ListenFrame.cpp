@@ -13,6 +13,7 @@
 #include <CommandBar.h>
 #include <DataGrid.h>
 #include <Error.h>
+#include <Field.h>
 #include <FormEvents.h>
 #include <KeyPreview.h>
 #include <Panel.h>
@@ -177,6 +178,21 @@ void ListenFrame::RefreshGrids(std::initializer_list<platform::ui::DataGrid *> g
         if (grid)
             PassOver([grid] { grid->Refresh(); });
     }
+}
+
+void ListenFrame::RequeryBelege(const std::shared_ptr<ado::Recordset> &rs, platform::ui::DataGrid *grid)
+{
+    if (!rs || rs->State() != ado::adStateOpen)
+        return;
+    qint32 id = 0;
+    PassOver([&] {
+        if (!rs->Eof() && !rs->Bof())
+            id = rs->Fields(QStringLiteral("BuchungID")).Value().toInt();
+    });
+    rs->Requery();
+    grid->Refresh();
+    if (id == 0 || !grid->Find(QStringLiteral("BuchungID=%1").arg(id)))
+        grid->MoveFirst();
 }
 
 // ---- Load and close -------------------------------------------------------------------------

@@ -118,6 +118,10 @@ protected:
     // Refreshes each grid made so far (the splitter reports its panes while the window builds
     // them); a failing refresh is passed over.
     static void RefreshGrids(std::initializer_list<platform::ui::DataGrid *> grids);
+    // Re-reads a list of documents (rs with BuchungID, shown in grid) and puts the grid back on
+    // the document it stood on while that is still listed, else on its first row. A command
+    // goes by the key of the document chosen, never by where a re-read list stands.
+    static void RequeryBelege(const std::shared_ptr<ado::Recordset> &rs, platform::ui::DataGrid *grid);
 
     // ---- Load and close ---------------------------------------------------------------------
     // The set-up of the window's list on gConnection with the sort kept: the columns of

@@ -1,5 +1,6 @@
 #include "AuftragRoutinen.h"
 
+#include "common/AuftragStatus.h"
 #include "common/BelegNummern.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -322,16 +323,23 @@ qint32 AddToNewAuftrag(qint32 nBelegTyp, const std::shared_ptr<ado::Recordset> &
         ado::Recordset &quelle = *rsAuftrag;
         const qint32 quelleID = feld(quelle, "BuchungID").toInt();
         const QString quelleTyp = feld(quelle, "BelegTyp").toString().toUpper();
-        const QString isInBeleg = feld(quelle, "IsInBeleg").toString();
-        if (!isInBeleg.isEmpty()) {
-            info(WeitergefuehrtMeldung(quelleTyp, isInBeleg));
+        // As stored now, by its key: a target cancelled since binds it no more, and another
+        // station may have carried it forward or cancelled it meanwhile.
+        const BelegStand gewaehlt = BelegStandAus([&quelle](const QString &column) { return GetFieldValue(quelle.Fields(column)); });
+        const BelegStand stand = LeseBelegStand(quelleID);
+        if (!stand.vorhanden) {
+            info(BelegGeaendert(gewaehlt, stand));
             return 0;
         }
-        if (feld(quelle, "IsStorniert").toBool()) {
+        if (!stand.inBeleg.isEmpty()) {
+            info(WeitergefuehrtMeldung(quelleTyp, stand.inBeleg));
+            return 0;
+        }
+        if (stand.storniert) {
             info(StorniertMeldung());
             return 0;
         }
-        if (quelleTyp == QLatin1String("RG") && !feld(quelle, "IsVerbucht").toBool()) {
+        if (quelleTyp == QLatin1String("RG") && !stand.verbucht) {
             info(QStringLiteral("Diese Rechnung wurde noch nicht verbucht.\r\n\r\nSie können diesen Auftrag erst "
                                 "weiterfürhen, wenn dieser verbucht wurde."));
             return 0;

@@ -90,7 +90,8 @@ void customerVariables(ReportEngine &e, const Customer &c)
     Variable(e, "Kundendaten.Preisgruppe", c.preisgruppe);
 }
 
-// The kind's number and title; the invoice also names the delivery note it was made from.
+// The kind's number and title; the invoice also names the delivery note it was made from
+// (empty when it was made from none).
 void kindVariables(ReportEngine &e, const Kind *kind, const QString &number, const QString &lieferscheinNr)
 {
     if (!kind)
@@ -198,8 +199,10 @@ void declarePage(ReportEngine &e, const ado::Recordset &doc, const Kind *kind)
                           column(doc, "Firma"), column(doc, "Zusatz"), column(doc, "AnsprechPartner"),
                           column(doc, "Strasse"), column(doc, "PLZ"), column(doc, "Ort"), column(doc, "Land"),
                           column(doc, "EMail"), column(doc, "UstID"), column(doc, "PreisGruppe")});
-    kindVariables(e, kind, column(doc, "BelegNr"), column(doc, "SourceBelegNr"));
     const QString sourceTyp = column(doc, "SourceBelegTyp");
+    // Only a delivery note is named as one: an invoice from an offer or an order has none.
+    kindVariables(e, kind, column(doc, "BelegNr"),
+                  sourceTyp.trimmed().toUpper() == QLatin1String("LS") ? column(doc, "SourceBelegNr") : QString());
     documentVariables(e, {column(doc, "ProjektNr"), DateText(value(doc, "Datum")), TimeText(value(doc, "Zeit")),
                           DateText(value(doc, "LieferDatum")), DateText(value(doc, "ZahlungBis")),
                           column(doc, "PersonalName"), column(doc, "Maschine"), column(doc, "Beschreibung"),

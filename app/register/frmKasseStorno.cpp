@@ -16,6 +16,7 @@
 #include "KartenRueckzahlung.h"
 #include "frmSetBelegStorno.h"
 
+#include "common/AuftragStatus.h"
 #include "common/BuchungSignatur.h"
 #include "common/BuchungSperre.h"
 #include "common/ErrorReport.h"
@@ -399,13 +400,12 @@ void stornoVerweigerungZeigen(const QString &text)
 }
 
 // Why the payment of an invoice paid here may not be cancelled, empty when it may: the order
-// list carried the invoice forward (to a credit note), and the credit note counts on it being
-// paid; open again, the invoice would be collected a second time for goods already credited.
+// list carried the invoice forward (to a credit note that stands), and the credit note counts
+// on it being paid; open again, the invoice would be collected a second time for goods already credited.
 QString rechnungGebunden(qint32 BuchungID)
 {
-    const auto row = gConnection->Execute(QStringLiteral("SELECT IsInBeleg FROM tbBuchung WHERE BuchungID=?;"), {BuchungID});
-    const QString inBeleg =
-        row && !row->Eof() ? TextOf(mdlDezuzorurodu50::GetFieldValue(row->Fields(0))).trimmed() : QString();
+    // A credit note cancelled since binds it no more.
+    const QString inBeleg = mdlDezuzorurodu50::LeseBelegStand(BuchungID).inBeleg;
     if (inBeleg.isEmpty())
         return QString();
     return QStringLiteral("Die Zahlung dieser Rechnung kann nicht storniert werden:\r\n\r\n")

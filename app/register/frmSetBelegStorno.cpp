@@ -25,7 +25,7 @@ frmSetBelegStorno::frmSetBelegStorno(QWidget *owner)
     setObjectName(QStringLiteral("frmSetBelegStorno"));
     setWindowTitle(QStringLiteral("Storno"));
     const DialogLook::Frame frame = DialogLook::BuildFrame(
-        this, QStringLiteral("Beleg stornieren..."),
+        this, (gBelegStorno.Beleg.isEmpty() ? QStringLiteral("Beleg") : gBelegStorno.Beleg) + QStringLiteral(" stornieren..."),
         QStringLiteral("Geben Sie eine eindeutige Beschreibung für die Stornierung dieses Beleges ein. Dies hilft bei "
                        "der späteren Auswertung Ihrer Belege."));
     m_wizPane = frame.pane;

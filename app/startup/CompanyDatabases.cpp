@@ -69,7 +69,8 @@ bool hasColumn(ado::Connection &connection, const QString &table, const QString 
 }
 
 // A stock-taking database of an earlier build gains what a finish records (the option once
-// begun, the applied and edited marks of the article rows) and the group index, in one
+// begun, the applied and edited marks of the article rows), the movements carried into a
+// count since it was last counted, and the group index, in one
 // transaction: it stays as it was when any step fails.
 void upgradeInventurDB(ado::Connection &connection)
 {
@@ -82,6 +83,7 @@ void upgradeInventurDB(ado::Connection &connection)
         {"tbInventur", "AbgleichOption", "LONG NULL"},
         {"tbArtikel", "IsAbgeglichen", "BIT DEFAULT 0"},
         {"tbArtikel", "Geaendert", "SHORT DEFAULT 0"},
+        {"tbArtikel", "Bewegung", "DOUBLE DEFAULT 0"},
     };
     ado::TransactionGuard transaction(connection);
     for (const auto &c : columns) {
@@ -92,6 +94,7 @@ void upgradeInventurDB(ado::Connection &connection)
     }
     connection.Execute(QStringLiteral("UPDATE tbArtikel SET IsAbgeglichen=0 WHERE IsAbgeglichen IS NULL;"));
     connection.Execute(QStringLiteral("UPDATE tbArtikel SET Geaendert=0 WHERE Geaendert IS NULL;"));
+    connection.Execute(QStringLiteral("UPDATE tbArtikel SET Bewegung=0 WHERE Bewegung IS NULL;"));
     if (!IndexExists(connection, QStringLiteral("ixArtikelInventurGruppe")))
         connection.Execute(QStringLiteral("CREATE INDEX ixArtikelInventurGruppe ON tbArtikel (InventurID, WarenGruppe);"));
     transaction.commit();

@@ -345,7 +345,7 @@ bool startCompany(frmSplash &splash)
         showStructureFailure();
         return false;
     }
-    if (!AddRSVKActiveColumn()) {
+    if (!AddRSVKActiveColumn() || !AddWarenEingangBestellColumn()) {
         showStructureFailure();
         return false;
     }

@@ -137,6 +137,19 @@ bool AddRSVKActiveColumn()
     }
 }
 
+bool AddWarenEingangBestellColumn()
+{
+    try {
+        if (hasField(gConnection, QStringLiteral("SELECT * FROM tbArtikelWarenEingang WHERE 1=0;"), QStringLiteral("BESTELLID")))
+            return true;
+        gConnection->Execute(QStringLiteral("ALTER TABLE tbArtikelWarenEingang ADD BestellID INT NULL;"));
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcRepairs) << "goods receipt lacks the purchase order of its lines:" << e.what();
+        return false;
+    }
+}
+
 void DropProtokoll()
 {
     try {

@@ -23,6 +23,9 @@ bool ExistsFirmenDaten();
 bool ExistsProtokoll();
 bool ConvertFirmaTable();
 bool AddRSVKActiveColumn();
+// The column BestellID of tbArtikelWarenEingang (the purchase order a goods-receipt line was
+// taken from), added where it is missing. False when it could not be added.
+bool AddWarenEingangBestellColumn();
 bool CreateProtokollTable();
 void DropProtokoll();
 

@@ -39,7 +39,10 @@ CREATE TABLE tbArtikel (
     IsAbgeglichen BIT DEFAULT 0,
     -- 2: text, unit, quantity, rate or price edited in the stock-taking; 1: only the purchase
     -- price set by the price check; 0: nothing.
-    Geaendert SHORT DEFAULT 0
+    Geaendert SHORT DEFAULT 0,
+    -- The stock movements carried into the count (IstBestand, counted unit) since it was last
+    -- counted: a further part counted later already sees them and takes them back out.
+    Bewegung DOUBLE DEFAULT 0
 );
 CREATE INDEX ixArtikelInventur ON tbArtikel (InventurID, EAN);
 CREATE INDEX ixArtikelInventurGruppe ON tbArtikel (InventurID, WarenGruppe);

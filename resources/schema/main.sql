@@ -208,7 +208,9 @@ CREATE TABLE tbArtikelWarenEingang (
     IstBestand DOUBLE,
     IsVerbucht BIT DEFAULT 0,
     EingangDatum DATETIME,
-    BuchungsDatum DATETIME NULL
+    BuchungsDatum DATETIME NULL,
+    -- The purchase order the line was taken from ("Aus Bestellung"); NULL or 0: none.
+    BestellID LONG NULL
 );
 CREATE INDEX ixArtikelWarenEingangMaschine ON tbArtikelWarenEingang (Maschine);
 CREATE INDEX ixArtikelWarenEingangEAN ON tbArtikelWarenEingang (EAN);

@@ -2,6 +2,7 @@
 // movements are written in one transaction, so a failure leaves the document as it was.
 #include "frmAuftragDetail.h"
 
+#include "common/AuftragStatus.h"
 #include "common/BelegNummern.h"
 #include "common/DatevKonten.h"
 #include "common/ErrorReport.h"
@@ -326,15 +327,13 @@ void frmAuftragDetail::SaveDocument()
     // The documents this one was carried forward from are marked with it, unless another
     // station carried or cancelled them meanwhile.
     for (const qint32 quelle : gAuftragDetail.SourceBuchungIDs) {
-        const auto rows = gConnection->Execute(
-            QStringLiteral("SELECT BelegTyp, IsInBeleg, IsStorniert FROM tbBuchung WHERE BuchungID=?;"),
-            {ado::Variant(quelle)});
-        if (rows->Eof())
+        // A mark naming a document cancelled since binds nothing.
+        const BelegStand stand = LeseBelegStand(quelle);
+        if (!stand.vorhanden)
             continue;
-        const QString isInBeleg = TextOf(rows->Fields(1).Value());
-        if (!isInBeleg.isEmpty())
-            throw Abgelehnt{WeitergefuehrtMeldung(TextOf(rows->Fields(0).Value()), isInBeleg)};
-        if (GetFieldValue(rows->Fields(2)).toBool())
+        if (!stand.inBeleg.isEmpty())
+            throw Abgelehnt{WeitergefuehrtMeldung(stand.typ, stand.inBeleg)};
+        if (stand.storniert)
             throw Abgelehnt{StorniertMeldung()};
         gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg=? WHERE BuchungID=?;"),
                              {ado::Variant(code + QString::number(belegNr)), ado::Variant(quelle)});

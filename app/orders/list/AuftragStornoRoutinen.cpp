@@ -184,21 +184,67 @@ QString KassenZahlungVerweigerung(qint32 buchungID, const QString &was)
         .arg(was);
 }
 
+namespace {
+
+using mdlDezuzorurodu50::BelegStand;
+
+[[noreturn]] void verweigere(const QString &text)
+{
+    throw platform::Error(mdlDezuzorurodu50::BelegVerweigertFehler, QStringLiteral("frmAuftrag"), text);
+}
+
+QString benannt(const BelegStand &stand, const QString &text)
+{
+    return mdlDezuzorurodu50::BelegName(stand) + QStringLiteral(": ") + text;
+}
+
+// The document as stored now, refused when it is gone, paid at the register (naming the way
+// back) or otherwise changed since it was chosen.
+BelegStand wieGewaehlt(const BelegStand &gewaehlt, const QString &was)
+{
+    const BelegStand jetzt = mdlDezuzorurodu50::LeseBelegStand(gewaehlt.buchungID);
+    const QString geaendert = mdlDezuzorurodu50::BelegGeaendert(gewaehlt, jetzt);
+    if (!jetzt.vorhanden)
+        verweigere(geaendert);
+    if (const QString kasse = KassenZahlungVerweigerung(jetzt.buchungID, was); !kasse.isEmpty())
+        verweigere(benannt(jetzt, kasse));
+    if (!geaendert.isEmpty())
+        verweigere(geaendert);
+    return jetzt;
+}
+
+// What the document was carried forward from is no longer bound by it.
+void gibQuellenFrei(qint32 buchungID, const Kopf &k)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg='' WHERE IsInBeleg=? AND BuchungID<>?;"),
+                         {ado::Variant(k.typ + QString::number(k.nr)), ado::Variant(buchungID)});
+}
+
+} // namespace
+
+void StorniereAuftrag(const BelegStand &gewaehlt, qint32 personalNr, const QString &loginName, const QString &grund)
+{
+    ado::TransactionGuard transaction(*gConnection);
+    // As stored now: another station may have cancelled, paid, carried forward or deleted it.
+    const BelegStand jetzt = wieGewaehlt(gewaehlt, QStringLiteral("Stornierung"));
+    if (const QString text = Verweigerung(jetzt.typ, jetzt.storniert, jetzt.verbucht, jetzt.inBeleg); !text.isEmpty())
+        verweigere(benannt(jetzt, text));
+    const Kopf k = kopf(jetzt.buchungID);
+    gibZurueck(jetzt.buchungID, k);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0 WHERE BuchungID=?;"),
+                         {ado::Variant(jetzt.buchungID)});
+    gConnection->Execute(
+        QStringLiteral("UPDATE tbBuchung SET PersonalNr=?, PersonalName=?, IsStorniert=?, StornoGrund=? WHERE BuchungID=?;"),
+        {ado::Variant(personalNr), ado::Variant(loginName), ado::Variant(true), ado::Variant(grund),
+         ado::Variant(jetzt.buchungID)});
+    gibQuellenFrei(jetzt.buchungID, k);
+    transaction.commit();
+}
+
 void StorniereAuftrag(qint32 buchungID, qint32 personalNr, const QString &loginName, const QString &grund)
 {
     ado::TransactionGuard transaction(*gConnection);
-    // As stored now: another station may have cancelled it or paid it at the register.
-    const Kopf k = kopf(buchungID);
-    if (k.storniert)
-        throw platform::Error(5, QStringLiteral("frmAuftrag"), QStringLiteral("Dieser Auftrag wurde bereits storniert."));
-    if (const QString kasse = KassenZahlungVerweigerung(buchungID, QStringLiteral("Stornierung")); !kasse.isEmpty())
-        throw platform::Error(5, QStringLiteral("frmAuftrag"), kasse);
-    gibZurueck(buchungID, k);
-    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0 WHERE BuchungID=?;"),
-                         {ado::Variant(buchungID)});
-    gConnection->Execute(
-        QStringLiteral("UPDATE tbBuchung SET PersonalNr=?, PersonalName=?, IsStorniert=?, StornoGrund=? WHERE BuchungID=?;"),
-        {ado::Variant(personalNr), ado::Variant(loginName), ado::Variant(true), ado::Variant(grund), ado::Variant(buchungID)});
+    StorniereAuftrag(mdlDezuzorurodu50::LeseBelegStand(buchungID), personalNr, loginName, grund);
     transaction.commit();
 }
 
@@ -210,13 +256,34 @@ void StorniereAuftraege(const QList<qint32> &buchungIDs, qint32 personalNr, cons
     transaction.commit();
 }
 
+QString LoeschVerweigerung(const QString &belegTyp, const QString &isInBeleg)
+{
+    if (belegTyp == QLatin1String("RG") || belegTyp == QLatin1String("GS"))
+        return QStringLiteral("Aufträge vom Typ Rechnungen, oder Gutschriften können nicht gelöscht werden. "
+                              "Verwenden Sie stattdessen die Funktion Auftrag stornieren.");
+    if (!isInBeleg.trimmed().isEmpty())
+        return QStringLiteral("Dieser Auftrag wurde bereits weitergeführt und kann daher nicht gelöscht werden.");
+    return QString();
+}
+
+void LoescheAuftrag(const BelegStand &gewaehlt)
+{
+    ado::TransactionGuard transaction(*gConnection);
+    const BelegStand jetzt = wieGewaehlt(gewaehlt, QStringLiteral("Löschen"));
+    if (const QString text = LoeschVerweigerung(jetzt.typ, jetzt.inBeleg); !text.isEmpty())
+        verweigere(benannt(jetzt, text));
+    const Kopf k = kopf(jetzt.buchungID);
+    if (k.typ == QLatin1String("LS") && !k.storniert)
+        gibZurueck(jetzt.buchungID, k);
+    gibQuellenFrei(jetzt.buchungID, k);
+    mdlDezuzorurodu50::DeleteAuftrag(jetzt.buchungID);
+    transaction.commit();
+}
+
 void LoescheAuftrag(qint32 buchungID)
 {
     ado::TransactionGuard transaction(*gConnection);
-    const Kopf k = kopf(buchungID);
-    if (k.typ == QLatin1String("LS") && !k.storniert)
-        gibZurueck(buchungID, k);
-    mdlDezuzorurodu50::DeleteAuftrag(buchungID);
+    LoescheAuftrag(mdlDezuzorurodu50::LeseBelegStand(buchungID));
     transaction.commit();
 }
 

@@ -266,34 +266,13 @@ bool frmAuftrag::hasCurrent(const std::shared_ptr<ado::Recordset> &rs) const
     return rs && rs->State() == ado::adStateOpen && !rs->Eof() && !rs->Bof();
 }
 
-namespace {
-
-// Re-reads the list's recordset and moves the grid back onto the document it stood on, while
-// that is still listed.
-void requery(const std::shared_ptr<ado::Recordset> &rs, platform::ui::DataGrid *grid)
-{
-    if (!rs || rs->State() != ado::adStateOpen)
-        return;
-    qint32 id = 0;
-    PassOver([&] {
-        if (!rs->Eof() && !rs->Bof())
-            id = rs->Fields(QStringLiteral("BuchungID")).Value().toInt();
-    });
-    rs->Requery();
-    grid->Refresh();
-    if (id == 0 || !grid->Find(QStringLiteral("BuchungID=%1").arg(id)))
-        grid->MoveFirst();
-}
-
-} // namespace
-
 void frmAuftrag::RequeryAuftraege()
 {
-    requery(RS_Auftrag, m_sevAuftrag);
+    RequeryBelege(RS_Auftrag, m_sevAuftrag);
     sevAuftrag_RowChange(m_sevAuftrag->row());
 }
 
 void frmAuftrag::RequeryOPListe()
 {
-    requery(RS_OP, m_sevOPListe);
+    RequeryBelege(RS_OP, m_sevOPListe);
 }

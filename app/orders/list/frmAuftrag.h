@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AuftragStatus.h"
 #include "common/ListenFrame.h"
 
 #include <QString>
@@ -107,6 +108,12 @@ private:
     // new document (0: none).
     void RefreshAfterCreate(qint32 buchungID);
     bool hasCurrent(const std::shared_ptr<ado::Recordset> &rs) const;
+    // The document under rs's cursor as the list shows it: the one a command acts on, by its key.
+    mdlDezuzorurodu50::BelegStand Gewaehlt(const std::shared_ptr<ado::Recordset> &rs) const;
+    // The document chosen in the order list alone, its row as stored now: what a print or a
+    // document made from it reads, wherever the list stands meanwhile. None when it is gone
+    // (told, naming it).
+    std::shared_ptr<ado::Recordset> GewaehlterBeleg();
 
     platform::ui::CommandBar *m_mainToolBarOPListe = nullptr;
     platform::ui::DataGrid *m_sevAuftrag = nullptr;

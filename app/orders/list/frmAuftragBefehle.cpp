@@ -27,6 +27,7 @@
 #include <AdoConstants.h>
 #include <CommandBar.h>
 #include <CommandTable.h>
+#include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
@@ -189,12 +190,15 @@ void frmAuftrag::runCommand(const QString &key)
                    || key == QLatin1String("FileEMail")) {
             if (!hasCurrent(RS_Auftrag))
                 return;
+            const auto beleg = GewaehlterBeleg();
+            if (!beleg)
+                return;
             {
                 MainLabelSwitch engineSwitch;
                 PrintAuftrag(key == QLatin1String("FilePrint")     ? AuftragPrintType::Print
                              : key == QLatin1String("FilePreview") ? AuftragPrintType::Preview
                                                                    : AuftragPrintType::Mail,
-                             RS_Auftrag);
+                             beleg);
             }
             if (key == QLatin1String("FilePrint"))
                 RequeryAuftraege();
@@ -269,8 +273,8 @@ void frmAuftrag::runOPCommand(const QString &key)
             SetMahnung(key == QLatin1String("FilePreviewMahnung") ? 1 : key == QLatin1String("FileEMailMahnung") ? 2 : 0,
                        key == QLatin1String("FilePrintMahnungCopie"));
         }
-        // A changed level shows at once; the list is not re-read.
-        m_sevOPListe->Refresh();
+        // The list shows the level as stored, and an invoice paid or cancelled meanwhile goes.
+        RequeryOPListe();
     }
 }
 
@@ -328,7 +332,10 @@ void frmAuftrag::AddToAuftrag(const QString &key)
     const qint32 art = belegArt(key);
     if (!editor || art == 0 || !hasCurrent(RS_Auftrag))
         return;
-    editor->AddToNewAuftrag(art, RS_Auftrag);
+    const auto quelle = GewaehlterBeleg();
+    if (!quelle)
+        return;
+    editor->AddToNewAuftrag(art, quelle);
     RefreshAfterCreate(0);
     if (art == 1 || art == 5)
         LoadOPListe();
@@ -339,35 +346,58 @@ void frmAuftrag::EditCopy()
     AuftragEditor *editor = AuftragEditor::Current();
     if (!editor || !hasCurrent(RS_Auftrag))
         return;
-    RefreshAfterCreate(editor->CopyAuftrag(RS_Auftrag));
+    const auto quelle = GewaehlterBeleg();
+    if (!quelle)
+        return;
+    RefreshAfterCreate(editor->CopyAuftrag(quelle));
     LoadOPListe();
+}
+
+mdlDezuzorurodu50::BelegStand frmAuftrag::Gewaehlt(const std::shared_ptr<ado::Recordset> &rs) const
+{
+    mdlDezuzorurodu50::BelegStand stand = mdlDezuzorurodu50::BelegStandAus(
+        [&rs](const QString &column) { return mdlDezuzorurodu50::GetFieldValue(rs->Fields(column)); });
+    // A mark of a document cancelled since binds nothing, whether or not the list shows it.
+    stand.inBeleg = mdlDezuzorurodu50::BindendesZiel(stand.inBeleg);
+    return stand;
+}
+
+std::shared_ptr<ado::Recordset> frmAuftrag::GewaehlterBeleg()
+{
+    const mdlDezuzorurodu50::BelegStand gewaehlt = Gewaehlt(RS_Auftrag);
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+             ado::adLockOptimistic, {ado::Variant(gewaehlt.buchungID)});
+    if (!rs->Eof())
+        return rs;
+    platform::ui::MsgBox(mdlDezuzorurodu50::BelegGeaendert(gewaehlt, mdlDezuzorurodu50::LeseBelegStand(gewaehlt.buchungID)),
+                         platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
+    RequeryAuftraege();
+    return nullptr;
 }
 
 void frmAuftrag::EditDelete()
 {
     if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Auftrag stornieren..."), &m_main) || !hasCurrent(RS_Auftrag))
         return;
-    const QString typ = textOf(RS_Auftrag, "BelegTyp");
-    if (typ == QLatin1String("RG") || typ == QLatin1String("GS")) {
-        platform::ui::MsgBox(QStringLiteral("Aufträge vom Typ Rechnungen, oder Gutschriften können nicht gelöscht werden. "
-                                            "Verwenden Sie stattdessen die Funktion Auftrag stornieren."),
-                             platform::ui::vbOKOnly | platform::ui::vbCritical, Systemmeldung);
+    // The document chosen; whatever the list shows after the question, this one is deleted.
+    const mdlDezuzorurodu50::BelegStand gewaehlt = Gewaehlt(RS_Auftrag);
+    if (const QString text = AuftragStornoRoutinen::LoeschVerweigerung(gewaehlt.typ, gewaehlt.inBeleg); !text.isEmpty()) {
+        platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
         return;
     }
-    if (!textOf(RS_Auftrag, "IsInBeleg").trimmed().isEmpty()) {
-        platform::ui::MsgBox(QStringLiteral("Dieser Auftrag wurde bereits weitergeführt und kann daher nicht gelöscht werden."),
-                             platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
-        return;
-    }
-    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den ausgewählten Auftrag wirklich löschen?\r\n\r\n"
-                                            "ACHTUNG: Dieser Auftrag wird in keinen Buchungen berücksichtigt!"),
+    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie %1 wirklich löschen?\r\n\r\n"
+                                            "ACHTUNG: Dieser Auftrag wird in keinen Buchungen berücksichtigt!")
+                                 .arg(mdlDezuzorurodu50::BelegName(gewaehlt)),
                              platform::ui::vbYesNo | platform::ui::vbExclamation | platform::ui::vbDefaultButton2, Systemmeldung)
         != platform::ui::vbYes)
         return;
     try {
-        AuftragStornoRoutinen::LoescheAuftrag(RS_Auftrag->Fields(QStringLiteral("BuchungID")).Value().toInt());
+        AuftragStornoRoutinen::LoescheAuftrag(gewaehlt);
     } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.mainToolBar_Click - EditDelete"));
+        if (!mdlDezuzorurodu50::ZeigeBelegVerweigerung(e))
+            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.mainToolBar_Click - EditDelete"));
     }
     RequeryAuftraege();
     UpdateToolBar();
@@ -378,43 +408,42 @@ void frmAuftrag::EditResetZahlDatum()
 {
     if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Auftrag stornieren..."), &m_main) || !hasCurrent(RS_Auftrag))
         return;
+    const mdlDezuzorurodu50::BelegStand gewaehlt = Gewaehlt(RS_Auftrag);
     // An invoice paid at the register keeps its payment: the money is in the drawer, and the
     // register journal's cancellation is its way back.
-    const qint32 buchungID = mdlDezuzorurodu50::GetFieldValue(RS_Auftrag->Fields(QStringLiteral("BuchungID"))).toInt();
-    const auto kassenZahlung = [buchungID] {
-        return AuftragStornoRoutinen::KassenZahlungVerweigerung(buchungID, QStringLiteral("Zahldatum zurücksetzen"));
+    const auto verweigerung = [&gewaehlt] {
+        QString text = mdlDezuzorurodu50::BelegGeaendert(gewaehlt, mdlDezuzorurodu50::LeseBelegStand(gewaehlt.buchungID));
+        if (text.isEmpty())
+            text = AuftragStornoRoutinen::KassenZahlungVerweigerung(gewaehlt.buchungID, QStringLiteral("Zahldatum zurücksetzen"));
+        return text;
     };
     const auto verweigert = [](const QString &text) {
         platform::ui::MsgBox(text, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
     };
-    if (const QString text = kassenZahlung(); !text.isEmpty()) {
+    if (const QString text = verweigerung(); !text.isEmpty()) {
         verweigert(text);
+        RequeryAuftraege();
         return;
     }
-    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie das Zahldatum für den ausgewählten Auftrag wirklich zurücksetzen?"),
+    if (platform::ui::MsgBox(QStringLiteral("Möchten Sie das Zahldatum für %1 wirklich zurücksetzen?")
+                                 .arg(mdlDezuzorurodu50::BelegName(gewaehlt)),
                              platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Datum zurücksetzen..."))
         != platform::ui::vbYes)
         return;
-    QString bezahlt;
-    try {
-        // Read again where the reset is written: the register may have taken the payment since.
+    QString abgelehnt;
+    {
+        // Read again where the reset is written: the register may have taken the payment since,
+        // another station cancelled or reset it.
         ado::TransactionGuard reset(*gConnection);
-        bezahlt = kassenZahlung();
-        if (bezahlt.isEmpty()) {
-            RS_Auftrag->Fields(QStringLiteral("ZahlungEingang")).setValue(ado::Variant());
-            RS_Auftrag->Fields(QStringLiteral("IsVerbucht")).setValue(false);
-            RS_Auftrag->Update();
+        abgelehnt = verweigerung();
+        if (abgelehnt.isEmpty()) {
+            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlungEingang=NULL, IsVerbucht=? WHERE BuchungID=?;"),
+                                 {ado::Variant(false), ado::Variant(gewaehlt.buchungID)});
             reset.commit();
         }
-    } catch (const platform::Error &) {
-        PassOver([this] {
-            if (RS_Auftrag->EditMode() != ado::adEditNone)
-                RS_Auftrag->CancelUpdate();
-        });
-        throw;
     }
-    if (!bezahlt.isEmpty())
-        verweigert(bezahlt);
+    if (!abgelehnt.isEmpty())
+        verweigert(abgelehnt);
     RequeryAuftraege();
     LoadOPListe();
 }

@@ -23,6 +23,7 @@
 #include <Recordset.h>
 #include <ReportEngine.h>
 #include <SystemInfo.h>
+#include <TransactionGuard.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -271,7 +272,28 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
     try {
         if (!hasCurrent(RS_OP))
             return;
-        const Spalte row = spaltenVon(*RS_OP);
+        // The invoice chosen, read again by its key: the letter goes out only while it is still
+        // open, and from its stored data whatever row the list shows meanwhile.
+        const mdlDezuzorurodu50::BelegStand gewaehlt = Gewaehlt(RS_OP);
+        const auto geaendert = [&gewaehlt] {
+            return mdlDezuzorurodu50::BelegGeaendert(gewaehlt, mdlDezuzorurodu50::LeseBelegStand(gewaehlt.buchungID));
+        };
+        const auto keineMahnung = [](const QString &text) {
+            if (text.isEmpty())
+                return false;
+            platform::ui::MsgBox(text + QStringLiteral("\r\n\r\nEs wird keine Mahnung erstellt."),
+                                 platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
+            return true;
+        };
+        if (keineMahnung(geaendert()))
+            return;
+        ado::Recordset beleg;
+        beleg.setCursorLocation(ado::adUseClient);
+        beleg.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                   ado::adLockReadOnly, {ado::Variant(gewaehlt.buchungID)});
+        if (beleg.Eof())
+            return;
+        const Spalte row = spaltenVon(beleg);
         if (text(row, "BelegTyp") != QLatin1String("RG")) {
             platform::ui::MsgBox(QStringLiteral("Sie können nur Mahnungen für den Auftragstyp Rechnungen erstellen."),
                                  platform::ui::vbInformation, Systemmeldung);
@@ -391,26 +413,33 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
             return false;
         };
 
+        // Paid or cancelled while the output was chosen: no letter.
+        if (keineMahnung(geaendert()))
+            return;
         const PrintJobResult result = RunPrintJob(engine, request);
         // Only a letter that went out is recorded; a preview never.
         if (!result.delivered || result.destination == print::Constants::DestinationPreview
             || nOutputKind == PrintoutKind::Preview || letzteStufe || bCopy)
             return;
-        if (platform::ui::MsgBox(QStringLiteral("Möchten Sie jetzt das Mahndatum und die Mahnstufe setzen?"),
+        if (platform::ui::MsgBox(mdlDezuzorurodu50::BelegName(gewaehlt)
+                                     + QStringLiteral(": Möchten Sie jetzt das Mahndatum und die Mahnstufe setzen?"),
                                  platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Mahnstufe setzen..."))
             != platform::ui::vbYes)
             return;
-        try {
-            RS_OP->Fields(QStringLiteral("MahnStufe")).setValue(stufe);
-            RS_OP->Fields(QStringLiteral("MahnDatum")).setValue(QDate::currentDate());
-            RS_OP->Update();
-        } catch (const platform::Error &) {
-            mdlDezuzorurodu50::Internal::PassOver([this] {
-                if (RS_OP->EditMode() != ado::adEditNone)
-                    RS_OP->CancelUpdate();
-            });
-            throw;
+        // The level is set on the invoice chosen, by its key, while it is still open.
+        QString text;
+        {
+            ado::TransactionGuard transaction(*gConnection);
+            text = geaendert();
+            if (text.isEmpty()) {
+                gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET MahnStufe=?, MahnDatum=? WHERE BuchungID=?;"),
+                                     {ado::Variant(stufe), ado::Variant(QDate::currentDate()), ado::Variant(gewaehlt.buchungID)});
+                transaction.commit();
+            }
         }
+        if (!text.isEmpty())
+            platform::ui::MsgBox(text + QStringLiteral("\r\n\r\nDie Mahnstufe wird nicht gesetzt."),
+                                 platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.SetMahnung"));
     }

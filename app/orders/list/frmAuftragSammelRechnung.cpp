@@ -1,6 +1,7 @@
 #include "frmAuftragSammelRechnung.h"
 
 #include "common/DialogLook.h"
+#include "common/AuftragStatus.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -337,7 +338,8 @@ void frmAuftragSammelRechnung::cmdDelete_Click()
                                                   gBelegStorno.StornoGrund);
         LoadLieferscheine(KundenNr());
     } catch (const platform::Error &e) {
-        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftragSammelRechnung.cmdDelete_Click"));
+        if (!mdlDezuzorurodu50::ZeigeBelegVerweigerung(e))
+            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftragSammelRechnung.cmdDelete_Click"));
         LoadLieferscheine(KundenNr());
     }
 }

@@ -29,15 +29,11 @@ void frmAuftrag::AuftragStorno()
         SetRechteTempUser();
         if (!hasCurrent(RS_Auftrag))
             return;
-        auto value = [this](const char *column) {
-            return mdlDezuzorurodu50::GetFieldValue(RS_Auftrag->Fields(QString::fromLatin1(column)));
-        };
-        const qint32 buchungID = value("BuchungID").toInt();
-        QString refusal = AuftragStornoRoutinen::KassenZahlungVerweigerung(buchungID, QStringLiteral("Stornierung"));
+        // The document chosen, by its key: the list may be read again while the reason is typed.
+        const mdlDezuzorurodu50::BelegStand gewaehlt = Gewaehlt(RS_Auftrag);
+        QString refusal = AuftragStornoRoutinen::KassenZahlungVerweigerung(gewaehlt.buchungID, QStringLiteral("Stornierung"));
         if (refusal.isEmpty())
-            refusal = AuftragStornoRoutinen::Verweigerung(mdlDezuzorurodu50::TextOf(value("BelegTyp")),
-                                                          value("IsStorniert").toBool(), value("IsVerbucht").toBool(),
-                                                          mdlDezuzorurodu50::TextOf(value("IsInBeleg")));
+            refusal = AuftragStornoRoutinen::Verweigerung(gewaehlt.typ, gewaehlt.storniert, gewaehlt.verbucht, gewaehlt.inBeleg);
         if (!refusal.isEmpty()) {
             platform::ui::MsgBox(refusal, platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
             return;
@@ -45,13 +41,15 @@ void frmAuftrag::AuftragStorno()
         if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Auftrag stornieren..."), &m_main))
             return;
         gBelegStorno = BelegStornoRecord{};
+        gBelegStorno.Beleg = mdlDezuzorurodu50::BelegName(gewaehlt);
         if (!ShowBelegStorno())
             return;
         try {
-            AuftragStornoRoutinen::StorniereAuftrag(buchungID, gRechteTemp.PersonalNr, gRechteTemp.LoginName,
+            AuftragStornoRoutinen::StorniereAuftrag(gewaehlt, gRechteTemp.PersonalNr, gRechteTemp.LoginName,
                                                     gBelegStorno.StornoGrund);
         } catch (const platform::Error &e) {
-            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.AuftragStorno"));
+            if (!mdlDezuzorurodu50::ZeigeBelegVerweigerung(e))
+                mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftrag.AuftragStorno"));
         }
         // The list shows what is stored, cancelled or not.
         RequeryAuftraege();

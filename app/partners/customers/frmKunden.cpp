@@ -157,6 +157,21 @@ void frmKunden::Form_Activate()
         m_mainToolBarDetail->RecalcLayout();
         m_mainToolBarDetail->Refresh();
     });
+    // The customer's documents as stored now: another window or station may have paid,
+    // cancelled or made one since the list was read, as the order list re-reads its lists.
+    PassOver([this] {
+        const QString tag = m_sevDetail->tag();
+        if (tag == QLatin1String("OP")) {
+            RequeryBelege(RS_OP, m_sevDetail);
+            UpdateOPToolBar();
+        } else if (tag == QLatin1String("Auftrag")) {
+            RequeryBelege(RS_KundenAuftrag, m_sevDetail);
+            UpdateAuftragToolBar();
+            sevDetail_RowChange(m_sevDetail->row());
+        } else if (tag == QLatin1String("KassenBelege")) {
+            RequeryBelege(RS_KassenBelege, m_sevDetail);
+        }
+    });
 }
 
 void frmKunden::mainSplitter_Resize()

@@ -325,7 +325,7 @@ void frmArtikelWarenEingang::setEntryEnabled(bool enabled)
 }
 
 // A new line for the article on rs's current row; ean as the caller gives it.
-void frmArtikelWarenEingang::addLine(const ado::Recordset &artikel, const QString &ean, double menge)
+void frmArtikelWarenEingang::addLine(const ado::Recordset &artikel, const QString &ean, double menge, qint64 bestellID)
 {
     ado::Recordset &rs = *m_rsWarenEingang;
     rs.AddNew();
@@ -338,6 +338,7 @@ void frmArtikelWarenEingang::addLine(const ado::Recordset &artikel, const QStrin
     rs.Fields(QStringLiteral("IsVerbucht")) = false;
     rs.Fields(QStringLiteral("EingangDatum")) = QDate::currentDate();
     rs.Fields(QStringLiteral("BuchungsDatum")) = ado::Variant::null();
+    rs.Fields(QStringLiteral("BestellID")) = bestellID ? ado::Variant(bestellID) : ado::Variant::null();
     rs.Update();
 }
 

@@ -2,10 +2,13 @@
 
 #include "stock/ErfassungsFrame.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform::ui {
 class CommandTool;
@@ -68,10 +71,13 @@ public:
     bool AddArtikelFromCSV(const QString &line);
 
     // Lines from a sent purchase order. AddArtikelFromOrder adds one order line's article
-    // with the ordered quantity (a line whose article is gone is skipped); false only when the
-    // line could not be written, which it reports.
+    // with the ordered quantity, marked with the order (a line whose article is gone is
+    // skipped); false only when the line could not be written, which it reports.
     void AddFromOrder();
-    bool AddArtikelFromOrder(const QString &EAN, double Menge);
+    bool AddArtikelFromOrder(const QString &EAN, double Menge, qint64 BestellID);
+    // The purchase orders among the unbooked lines that were booked as a goods receipt
+    // before: each order with the day of its first receipt, lowest order first.
+    static std::vector<std::pair<qint64, QDate>> FruehereEingaenge();
 
     // Imports and export.
     void ImportFromCSV();
@@ -116,7 +122,7 @@ protected:
 
 private:
     void requeryList(bool toLast);
-    void addLine(const ado::Recordset &artikel, const QString &ean, double menge);
+    void addLine(const ado::Recordset &artikel, const QString &ean, double menge, qint64 bestellID = 0);
     bool csvLine(const QString &line);
     void fillArtikelInfo();
     void showPicture();

@@ -34,7 +34,7 @@ void frmArtikelWarenEingang::AddFromOrder()
     }
 }
 
-bool frmArtikelWarenEingang::AddArtikelFromOrder(const QString &EAN, double Menge)
+bool frmArtikelWarenEingang::AddArtikelFromOrder(const QString &EAN, double Menge, qint64 BestellID)
 {
     try {
         if (m_rsArtikel->State() != ado::adStateClosed)
@@ -46,7 +46,7 @@ bool frmArtikelWarenEingang::AddArtikelFromOrder(const QString &EAN, double Meng
         m_rsArtikel->Open(QStringLiteral("SELECT * FROM tbArtikel WHERE EAN=?;"), {EAN});
         if (m_rsArtikel->Eof())
             return true;
-        addLine(*m_rsArtikel, mdlDezuzorurodu50::TextOf(m_rsArtikel->Fields(QStringLiteral("EAN")).Value()), Menge);
+        addLine(*m_rsArtikel, mdlDezuzorurodu50::TextOf(m_rsArtikel->Fields(QStringLiteral("EAN")).Value()), Menge, BestellID);
         return true;
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::Internal::PassOver([this] {

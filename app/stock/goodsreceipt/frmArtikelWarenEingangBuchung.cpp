@@ -126,12 +126,40 @@ frmArtikelWarenEingang::Buchung frmArtikelWarenEingang::Verbuchen(bool bEtikette
     return result;
 }
 
+std::vector<std::pair<qint64, QDate>> frmArtikelWarenEingang::FruehereEingaenge()
+{
+    std::vector<std::pair<qint64, QDate>> result;
+    const auto rs = gConnection->Execute(QStringLiteral(
+        "SELECT w.BestellID, MIN(e.BuchungsDatum) FROM tbArtikelWarenEingang AS w INNER JOIN tbArtikelWarenEingang AS e "
+        "ON e.BestellID=w.BestellID WHERE w.IsVerbucht=0 AND w.BestellID<>0 AND e.IsVerbucht<>0 "
+        "GROUP BY w.BestellID ORDER BY w.BestellID;"));
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        result.emplace_back(rs->Fields(0).Value().toLongLong(), rs->Fields(1).Value().toDateTime().date());
+    return result;
+}
+
 void frmArtikelWarenEingang::cmdOK_Click()
 {
     if (platform::ui::MsgBox(QStringLiteral("Möchten Sie den aktuellen Wareneingang wirklich verbuchen?"),
                              platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Wareneingang verbuchen..."))
         != platform::ui::vbYes)
         return;
+    // An order received before is booked again only when the user says so.
+    try {
+        for (const auto &[bestellID, tag] : FruehereEingaenge()) {
+            if (platform::ui::MsgBox(QStringLiteral("Die Bestellung Nr. %1 wurde bereits am %2 als Wareneingang verbucht."
+                                                    "\r\n\r\nMöchten Sie diese Bestellung trotzdem noch einmal verbuchen?")
+                                         .arg(bestellID)
+                                         .arg(tag.toString(QStringLiteral("dd.MM.yyyy"))),
+                                     platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2,
+                                     QStringLiteral("Wareneingang verbuchen..."))
+                != platform::ui::vbYes)
+                return;
+        }
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, Procedure);
+        return;
+    }
     std::optional<platform::ui::Hourglass> hourglass;
     hourglass.emplace();
     try {

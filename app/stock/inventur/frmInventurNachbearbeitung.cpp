@@ -66,7 +66,10 @@ bool frmInventur::AddToRow(const QString &EAN, const ado::Variant &Anzahl, const
                            const ado::Variant &Zeit)
 {
     qint64 changed = 0;
-    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IIF(IstBestand IS NULL, 0, IstBestand)+?, "
+    // A further part counted: the movements carried into the count since it was last counted
+    // are on the shelf already and come back out.
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IIF(IstBestand IS NULL, 0, IstBestand)"
+                                                "-IIF(Bewegung IS NULL, 0, Bewegung)+?, Bewegung=0, "
                                                 "Datum=?, Zeit=?, IsGezaehlt=-1 WHERE EAN=? AND InventurID=?;"),
                                  {Anzahl.isNull() ? 0.0 : Anzahl.toDouble(), Datum, Zeit, EAN, qint64(gInventur.InventurID)},
                                  &changed);

@@ -22,6 +22,7 @@
 #include <Field.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 #include <TreeView.h>
 
 #include <QDate>
@@ -348,8 +349,23 @@ void frmInventur::cmdBuchen_Click()
             m_sevEAN->setFocus();
             return;
         }
-        const ado::Variant stored = row->Fields(QStringLiteral("IstBestand")).Value();
-        const double istBestand = stored.isNull() ? 0 : stored.toDouble();
+        // The count as stored now, and what was carried into it since it was last counted: a
+        // further part counted sees those movements on the shelf, so they come out again.
+        double istBestand = 0;
+        double bewegung = 0;
+        {
+            const auto stored = gInventurConnection->Execute(
+                QStringLiteral("SELECT IstBestand, Bewegung FROM tbArtikel WHERE InventurID=? AND EAN=? ORDER BY ID;"),
+                {qint64(gInventur.InventurID), m_sevEAN->text()});
+            if (stored && !stored->Eof()) {
+                const ado::Variant ist = stored->Fields(0).Value();
+                const ado::Variant bewegt = stored->Fields(1).Value();
+                istBestand = ist.isNull() ? 0 : ist.toDouble();
+                bewegung = bewegt.isNull() ? 0 : bewegt.toDouble();
+            }
+        }
+        if (anzahl > 0)
+            istBestand -= bewegung;
         if (istBestand + anzahl < 0) {
             ui::MsgBox(QStringLiteral("Sie können kein negativen Bestand für diesen Artikel eingeben.") + CrLf + CrLf
                            + QStringLiteral("Bitte geben Sie eine gültige Anzahl für diesen Artikel ein."),
@@ -358,12 +374,17 @@ void frmInventur::cmdBuchen_Click()
             return;
         }
         try {
+            ado::TransactionGuard transaction(*gInventurConnection);
             const QDateTime now = QDateTime::currentDateTime();
             row->Fields(QStringLiteral("IsGezaehlt")).setValue(true);
             row->Fields(QStringLiteral("IstBestand")).setValue(istBestand + anzahl);
             row->Fields(QStringLiteral("Datum")).setValue(now.date());
             row->Fields(QStringLiteral("Zeit")).setValue(QDateTime(QDate(1899, 12, 30), now.time()));
             row->Update();
+            if (anzahl > 0)
+                gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bewegung=0 WHERE InventurID=? AND EAN=?;"),
+                                             {qint64(gInventur.InventurID), m_sevEAN->text()});
+            transaction.commit();
         } catch (const platform::Error &) {
             PassOver([&] { row->CancelUpdate(); });
             throw;

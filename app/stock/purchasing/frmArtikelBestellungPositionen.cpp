@@ -59,7 +59,8 @@ std::shared_ptr<ado::Recordset> lieferantenArtikel(const char *column, const QSt
         {gKontaktAuswahl.Nr, value});
 }
 
-// A line's values from a row holding the article's columns (and BestellNr, EKPreis when given).
+// A line's values from a row holding the article's columns and EKPreis: the supplier's price
+// when given with BestellNr (lieferantenDaten), else the article's own.
 LieferantenBestellung::Position position(const ado::Recordset &rs, bool lieferantenDaten)
 {
     auto field = [&rs](const char *column) { return rs.Fields(QString::fromLatin1(column)).Value(); };
@@ -71,7 +72,7 @@ LieferantenBestellung::Position position(const ado::Recordset &rs, bool lieferan
             field("Zusatz2"),
             field("Zusatz3"),
             field("VEEinheit"),
-            lieferantenDaten ? field("EKPreis") : ado::Variant(0.0)};
+            field("EKPreis")};
 }
 
 // The quantity dialog; nothing when cancelled.
@@ -165,8 +166,8 @@ void frmArtikelBestellung::FindArtikel()
                 != platform::ui::vbYes)
                 return;
             const auto artikel = gConnection->Execute(
-                QStringLiteral("SELECT EAN, Bezeichnung, Zusatz1, Zusatz2, Zusatz3, LangText, VEEinheit FROM tbArtikel "
-                               "WHERE EAN=?;"),
+                QStringLiteral("SELECT EAN, Bezeichnung, Zusatz1, Zusatz2, Zusatz3, LangText, VEEinheit, EKPreis "
+                               "FROM tbArtikel WHERE EAN=?;"),
                 {auswahl->EAN});
             if (!artikel || artikel->Eof())
                 return;

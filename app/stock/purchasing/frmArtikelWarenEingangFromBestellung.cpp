@@ -14,6 +14,7 @@
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <DataGrid.h>
+#include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -186,20 +187,45 @@ void frmArtikelWarenEingangFromBestellung::cmdOK_Click()
 {
     setBusy(true);
     try {
+        if (m_rsBestellungen->State() != ado::adStateOpen || m_rsBestellungen->Eof() || m_rsBestellungen->Bof()) {
+            setBusy(false);
+            return;
+        }
+        const qint64 bestellID = m_rsBestellungen->Fields(QStringLiteral("BestellID")).Value().toLongLong();
         bool complete = true;
+        bool wartet = false;
         {
             ado::TransactionGuard transaction(*gConnection);
-            for (m_rsDetail->MoveFirst(); !m_rsDetail->Eof(); m_rsDetail->MoveNext()) {
+            // Read where the lines are written: another take-over, here or at another station,
+            // may have put the order's lines into the goods receipt meanwhile.
+            wartet = gConnection
+                         ->Execute(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE BestellID=? AND "
+                                                  "IsVerbucht=0;"),
+                                   {bestellID})
+                         ->Fields(0)
+                         .Value()
+                         .toLongLong()
+                     > 0;
+            for (m_rsDetail->MoveFirst(); !wartet && !m_rsDetail->Eof(); m_rsDetail->MoveNext()) {
                 if (!m_wareneingang.AddArtikelFromOrder(TextOf(GetFieldValue(m_rsDetail->Fields(QStringLiteral("EAN")))),
-                                                        GetFieldValue(m_rsDetail->Fields(QStringLiteral("Menge"))).toDouble())) {
+                                                        GetFieldValue(m_rsDetail->Fields(QStringLiteral("Menge"))).toDouble(),
+                                                        bestellID)) {
                     complete = false;
                     break;
                 }
             }
-            if (complete)
+            if (complete && !wartet)
                 transaction.commit();
         }
         setBusy(false);
+        if (wartet) {
+            platform::ui::MsgBox(QStringLiteral("Die Artikel der Bestellung Nr. %1 wurden bereits in den Wareneingang "
+                                                "übernommen und warten dort auf die Verbuchung.\r\n\r\nDie Bestellung "
+                                                "wird nicht ein zweites Mal übernommen.")
+                                     .arg(bestellID),
+                                 platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+            return;
+        }
         if (complete)
             done(QDialog::Accepted);
     } catch (const platform::Error &e) {

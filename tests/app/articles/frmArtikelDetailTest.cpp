@@ -463,7 +463,8 @@ TEST_F(ArtikelDetailTest, PurchasePriceFollowsTheSupplierRows)
     EXPECT_TRUE(field("sevEAN")->editorWidget()->hasFocus());
     EXPECT_TRUE(field("sevEKPreis")->isEnabled());
     EXPECT_EQ(field("sevEKPreis")->caption(), QStringLiteral("EK Preis Netto je VE"));
-    EXPECT_FALSE(check("chkIsLager")->isChecked());
+    // The defaults of the dialog's first new article: its stock is kept.
+    EXPECT_TRUE(check("chkIsLager")->isChecked());
     EXPECT_FALSE(check("chkIsWiegeWare")->isChecked());
     const struct { const char *field; const char *text; } cleared[] = {
         {"sevPLU", ""},        {"sevBezeichnung", ""}, {"sevMenge", "1,00"},    {"sevVEMenge", "1,00"},
@@ -477,6 +478,8 @@ TEST_F(ArtikelDetailTest, PurchasePriceFollowsTheSupplierRows)
     fillValid(QStringLiteral("780"));
     dialog->cmdNew_Click();
     EXPECT_EQ(column(QStringLiteral("780"), "Bezeichnung"), QStringLiteral("Tee"));
+    EXPECT_TRUE(value(QStringLiteral("SELECT IsLager FROM tbArtikel WHERE EAN='780';")).toBool());
+    EXPECT_TRUE(check("chkIsLager")->isChecked());
 }
 
 TEST_F(ArtikelDetailTest, AProtocolRowThatCannotBeWrittenTakesTheSaveBack)

@@ -81,8 +81,11 @@ TEST_F(DatevKontenTest, RulesChooseTheAccountRow)
         {0, "4000000000017", 0, 1, "KARTE", "S6", "H", 1},
         {0, "4000000000017", 19, -5, "BAR", "S1", "S", 5},         // goods taken back
         {1, "4000000000017", 19, 100, "UEBERWEISUNG", "S7", "H", 100},
-        {5, "4000000000017", 7, -10, "BAR", "S8", "S", 10},        // credit notes use the invoice rows
-        {5, "4000000000017", 16, 10, "BAR", "S9", "H", 10},
+        {1, "4000000000017", 7, 10, "BAR", "S8", "H", 10},
+        {1, "4000000000017", 16, 10, "BAR", "S9", "H", 10},
+        {5, "4000000000017", 19, -10, "BAR", "S10", "S", 10},      // credit notes have rows of their own
+        {5, "4000000000017", 7, -10, "BAR", "S11", "S", 10},
+        {5, "4000000000017", 16, 10, "BAR", "S12", "H", 10},
         {0, "WGS17", 19, 20, "BAR", "S14", "H", 20},               // voucher sold
         {0, "WGS17", 19, -20, "BAR", "S13", "S", 20},              // voucher redeemed
         {0, "wgs17", 19, 20, "BAR", "S14", "H", 20},

@@ -269,6 +269,15 @@ TEST_F(AuftragPrintTest, PageAndLinesOfAnInvoice)
     for (const QString &call : engine.calls.filter(QStringLiteral("declareField(ZeilenDef")))
         kinds << call.section(QLatin1Char(','), 1, 1).trimmed();
     EXPECT_EQ(kinds.mid(5), (QStringList{"2", "4", "5"})) << "no lines, no VAT line";
+
+    // An invoice carried forward from an offer names the offer, never a delivery note.
+    const qint64 ausAngebot = document(QStringLiteral("RG"), 4714, {});
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET SourceBelegTyp='AG', SourceBelegNr=1 WHERE BuchungID=?;"),
+                         {ausAngebot});
+    engine.calls.clear();
+    PrintAuftrag(AuftragPrintType::Preview, *open(ausAngebot));
+    EXPECT_EQ(Declared(engine, QStringLiteral("LieferscheinNr")), QString());
+    EXPECT_EQ(Declared(engine, QStringLiteral("BezugsBeleg")), QStringLiteral("AG 1"));
 }
 
 TEST_F(AuftragPrintTest, VatLinesAreTheTotalsPerRateToTheCent)

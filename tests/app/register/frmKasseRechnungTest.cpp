@@ -465,6 +465,48 @@ TEST_F(RechnungTest, ThePaymentOfAnInvoiceCarriedForwardIsNotCancelled)
     EXPECT_NEAR(soll(), vorher, 0.001);
 }
 
+// Its credit note cancelled, the invoice is free again: a new credit note can be made from it,
+// and once that one is cancelled too the register journal cancels the invoice's payment (the
+// money leaves the drawer's target, the invoice is an open item again). Stock follows each step.
+TEST_F(RechnungTest, ACancelledCreditNoteBindsItsInvoiceNoMore)
+{
+    lagerArtikel();
+    const qint64 rg4 = rechnungMitZeile(4, 18.40);
+    bezahleBar("4");
+    const double vorher = soll();
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+    const auto stornieren = [this](qint64 id) {
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Irrtum"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        auftragsBefehl(id, "EditStorno");
+        EXPECT_TRUE(spalte(id, "IsStorniert").toBool()) << id;
+    };
+    vyxtest::ScriptedDialogs dialogs;
+    const qint64 gs1 = gutschriftAus(rg4);
+    ASSERT_NE(gs1, 0);
+    EXPECT_DOUBLE_EQ(bestand(), 11);
+    stornieren(gs1);
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+    EXPECT_EQ(spalte(rg4, "IsInBeleg").toString(), QString());
+    EXPECT_TRUE(offenePosten().isEmpty());
+
+    const qint64 gs2 = gutschriftAus(rg4);
+    ASSERT_NE(gs2, gs1);
+    EXPECT_EQ(spalte(rg4, "IsInBeleg").toString(), QStringLiteral("GS%1").arg(spalte(gs2, "BelegNr").toInt()));
+    EXPECT_DOUBLE_EQ(bestand(), 11);
+    stornieren(gs2);
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+
+    journalStorno(rg4);
+    EXPECT_FALSE(spalte(rg4, "IsVerbucht").toBool());
+    EXPECT_NEAR(soll(), vorher - 18.40, 0.001);
+    EXPECT_EQ(offenePosten(), QStringList{QStringLiteral("RG 4")});
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // Paid or cancelled elsewhere while the cashier chooses the payment kind: the booking reads the
 // invoice again and refuses, nothing is written and the drawer's target stays.
 TEST_F(RechnungTest, AnInvoicePaidOrCancelledMeanwhileIsNotBooked)

@@ -327,12 +327,14 @@ TEST_F(BestellungTest, OrderNumbersAddOrRaiseTheirLine)
 }
 
 // Through the search: supplier data adds without a question, an article without it only after
-// Yes (empty order number, price 0); a product group holding "|" is picked too.
+// Yes (empty order number, the article's own purchase price); a product group holding "|" is
+// picked too.
 TEST_F(BestellungTest, TheSearchAddsTheChosenArticle)
 {
     artikel(QStringLiteral("4711"), 0, 0);
     artikel(QStringLiteral("4712"), 0, 0);
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET WarenGruppe='Ge|tränke';"));
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=4.5 WHERE EAN='4712';"));
     lieferantenZeile(Lieferant, QStringLiteral("4711"), QStringLiteral("B1"), 2);
     openWindow();
     const QString ohneDaten = QStringLiteral("Es konnten keine Bestellinformationen des Lieferanten für diesen Artikel");
@@ -360,7 +362,8 @@ TEST_F(BestellungTest, TheSearchAddsTheChosenArticle)
         EXPECT_EQ(dialogs->pending(), 0u);
         EXPECT_EQ(zeilen(QString::fromLatin1(s.ean)), s.erwartet);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail WHERE EAN='4712' AND EKPreis=0;")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail WHERE EAN='4712' AND EKPreis=4.5;")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail WHERE EAN='4711' AND EKPreis=2;")), 1);
 }
 
 // Only a price edit writes the supplier rows and the article's average, with a protocol row;

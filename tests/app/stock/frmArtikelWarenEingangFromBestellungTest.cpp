@@ -81,7 +81,8 @@ TEST_F(FromBestellungTest, TheDialogListsTheSuppliersSentOrdersOfTheLastSixMonth
 }
 
 // Every line with its ordered quantity, the EAN from the article; a deleted article's line is
-// skipped. Taking the order twice gives its lines twice. "Hinzufügen" waits for the next lookup.
+// skipped. The order's lines waiting in the goods receipt, the same order is not taken a second
+// time (the message names it). "Hinzufügen" waits for the next lookup.
 TEST_F(FromBestellungTest, TheTakeOverAddsEveryLineOfTheOrder)
 {
     const qint64 id = order(5, QDate::currentDate(), true, QStringLiteral("Lieferung"));
@@ -95,10 +96,17 @@ TEST_F(FromBestellungTest, TheTakeOverAddsEveryLineOfTheOrder)
     gKontaktAuswahl.Nr = 5;
     for (int take = 0; take < 2; ++take) {
         frmArtikelWarenEingangFromBestellung dialog(*window);
+        if (take == 1)
+            dialogs->expectMessage(QStringLiteral("Systemmeldung..."),
+                                   QStringLiteral("Die Artikel der Bestellung Nr. %1 wurden bereits in den Wareneingang "
+                                                  "übernommen")
+                                       .arg(id),
+                                   platform::ui::vbOK);
         dialog.cmdOK_Click();
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, take == 0) << take;
     }
-    EXPECT_EQ(lines(), (QStringList{Saft + " 3", Brot + " 0", Saft + " 3", Brot + " 0"}));
+    EXPECT_EQ(lines(), (QStringList{Saft + " 3", Brot + " 0"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE BestellID=?;"), {id}), 2);
     EXPECT_FALSE(button("cmdAdd")->isEnabled());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail;")), 3) << "the order stays";
 }
@@ -120,6 +128,58 @@ TEST_F(FromBestellungTest, AFailingLineTakesNothingOver)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.findChild<platform::ui::Button *>(QStringLiteral("cmdOK"))->isEnabled());
     EXPECT_TRUE(lines().isEmpty());
+}
+
+// Order 1 (10 × Saft) taken over and left waiting; the other station takes it over too while
+// this dialog is open: refused, the stock gains 10 once. Once booked, the order can be taken
+// again, and booking it asks first, naming the earlier receipt: No books nothing, Yes books.
+TEST_F(FromBestellungTest, AnOrderIsTakenOverOnceAndBookedAgainOnlyAfterAQuestion)
+{
+    const qint64 id = order(5, QDate::currentDate(), true, QStringLiteral("Lieferung"));
+    line(id, Saft, 10);
+    const auto bestand = [this] {
+        return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {Saft}).toDouble();
+    };
+    const double vorher = bestand();
+    openWindow();
+    gKontaktAuswahl.Nr = 5;
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    {
+        frmArtikelWarenEingangFromBestellung dialog(*window);
+        other->Execute(QStringLiteral("INSERT INTO tbArtikelWarenEingang (Maschine, EAN, Bezeichnung, Menge, IsVerbucht, "
+                                      "EingangDatum, BestellID) VALUES ('KASSE2', ?, 'Saft', 10, 0, ?, ?);"),
+                       {Saft, QDate::currentDate(), id});
+        dialogs->expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Bestellung Nr. %1").arg(id), platform::ui::vbOK);
+        dialog.cmdOK_Click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(lines(), QStringList{Saft + " 10"});
+    dialogs->expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes)
+        .expectMessage(QStringLiteral("Druckauftrag"), platform::ui::vbNo);
+    window->cmdOK_Click();
+    EXPECT_DOUBLE_EQ(bestand(), vorher + 10);
+
+    {
+        frmArtikelWarenEingangFromBestellung dialog(*window);
+        dialog.cmdOK_Click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    const QString frage = QStringLiteral("Die Bestellung Nr. %1 wurde bereits am %2 als Wareneingang verbucht.")
+                              .arg(id)
+                              .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    dialogs->expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes)
+        .expectMessage(QStringLiteral("Wareneingang verbuchen..."), frage, platform::ui::vbNo);
+    window->cmdOK_Click();
+    EXPECT_DOUBLE_EQ(bestand(), vorher + 10);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE IsVerbucht=0;")), 1);
+    dialogs->expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes)
+        .expectMessage(QStringLiteral("Wareneingang verbuchen..."), frage, platform::ui::vbYes)
+        .expectMessage(QStringLiteral("Druckauftrag"), platform::ui::vbNo);
+    window->cmdOK_Click();
+    EXPECT_DOUBLE_EQ(bestand(), vorher + 20);
+    EXPECT_EQ(dialogs->pending(), 0u);
+    other->Close();
 }
 
 TEST_F(FromBestellungTest, CancellingTheSupplierChoiceOpensNoOrder)

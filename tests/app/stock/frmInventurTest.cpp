@@ -5,12 +5,14 @@
 
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/LagerBewegung.h"
 #include "partners/rights/Rechte.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/ModuleDispatch.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/ListCatalogues.h"
+#include "stock/inventur/InventurAbgleich.h"
 #include "stock/inventur/frmInventur.h"
 #include "stock/inventur/frmInventurArtikel.h"
 #include "stock/inventur/frmInventurAssistent.h"
@@ -297,6 +299,44 @@ TEST_F(InventurFensterTest, ACountTypedAfterTheScanIsBookedAsTyped)
                            {id})
                          .toDouble(),
                      15.5);
+}
+
+// Honig counted in parts: 10 on shelf A, 2 sold at the register, the 16 left on shelf B. The
+// second count already sees the sale, so the sale comes off once: 26, as on the shelves. A sale
+// after the last count is carried into the count. The finish leaves the book stock without a
+// correction.
+TEST_F(InventurFensterTest, AnArticleCountedInPartsLosesASaleBetweenTheCountsOnce)
+{
+    addArtikel(QStringLiteral("HONIG"), 1, 28);
+    const int id = inventur(QStringLiteral("Regale"), {{"HONIG", "Lebensmittel", 28}});
+    const auto ist = [id] {
+        return value(*gInventurConnection, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='HONIG' AND InventurID=?;"),
+                     {id})
+            .toDouble();
+    };
+    const auto verkauft = [this](double menge) {
+        ASSERT_TRUE(mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), QStringLiteral("HONIG"), menge, false, true,
+                                                          QString()));
+        window->Form_Activate();
+    };
+    open(id);
+    enterCode(QStringLiteral("HONIG"));
+    book(QStringLiteral("10"));
+    verkauft(2);
+    EXPECT_DOUBLE_EQ(ist(), 8) << "a sale after a count is carried into it";
+    enterCode(QStringLiteral("HONIG"));
+    book(QStringLiteral("16"));
+    EXPECT_DOUBLE_EQ(ist(), 26);
+    verkauft(1);
+    EXPECT_DOUBLE_EQ(ist(), 25);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    window->close();
+
+    InventurAbgleich::Run(id, InventurAbgleich::KeineAktion);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='HONIG';")).toDouble(), 25);
+    EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE Modul='Inventur' AND EAN='HONIG' "
+                                       "AND Aktion='Lagerkorrektur Abgang';")),
+              0);
 }
 
 TEST_F(InventurFensterTest, FindingEmptyAndUnknownCodes)

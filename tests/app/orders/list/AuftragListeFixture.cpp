@@ -31,6 +31,8 @@ qint32 idOf(const std::shared_ptr<ado::Recordset> &rs)
 
 void AuftragDouble::PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs)
 {
+    if (beimDruck)
+        beimDruck();
     calls << QStringLiteral("PrintAuftrag(%1):%2").arg(nPrintType).arg(idOf(rs));
     engineSwitchAtPrint << MainLabel().engineSwitch();
 }
@@ -197,6 +199,20 @@ void AuftragListeTest::gotoBeleg(qint32 id)
 qint32 AuftragListeTest::currentID() const
 {
     return window->sevAuftrag()->CellText(window->sevAuftrag()->row(), QStringLiteral("BuchungID")).toInt();
+}
+
+void AuftragListeTest::gotoOP(qint32 id)
+{
+    const int row = window->sevOPListe()->FindRow(QStringLiteral("BuchungID"), QString::number(id));
+    ASSERT_GT(row, 0) << id;
+    window->sevOPListe()->setRow(row);
+}
+
+std::shared_ptr<ado::Connection> AuftragListeTest::andereStation()
+{
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    return other;
 }
 
 } // namespace auftraglistetest

@@ -30,6 +30,8 @@ public:
     std::optional<QString> grund = QString();
     // The program's own reason dialog instead of grund.
     bool echterGrundDialog = false;
+    // Runs inside the document print, before it is recorded.
+    std::function<void()> beimDruck;
 
 protected:
     void PrintAuftrag(qint32 nPrintType, const std::shared_ptr<ado::Recordset> &rs) override;
@@ -85,6 +87,10 @@ protected:
     std::vector<Formatiert> formatiert() const;
     // Puts the order list on the document.
     void gotoBeleg(qint32 id);
+    // Puts the open items on the document.
+    void gotoOP(qint32 id);
+    // A second connection to the company's main database: the other station.
+    std::shared_ptr<ado::Connection> andereStation();
     qint32 currentID() const;
 
     std::unique_ptr<frmMDIMain> main;

@@ -306,6 +306,60 @@ TEST_F(DruckTest, TheDunningLevelFollowsTheRecordedOneAndOnlyALetterThatWentOutR
     EXPECT_EQ(stufe(id), (std::pair{1, QDate(2026, 12, 1)}));
 }
 
+// Dunning reads the invoice chosen again: paid at the other station's register after the
+// list was read it gets no letter; paid while the letter's mail is written (the list read
+// again and standing on another invoice) no letter and no level; a letter that goes out names
+// the invoice when the level is asked and sets it on that invoice alone.
+TEST_F(DruckTest, DunningReadsTheChosenInvoiceAgainBeforeTheLetterAndTheLevel)
+{
+    mahnTexte();
+    const qint32 becker = dokument(QStringLiteral("RG"), 10);
+    const qint32 id = rechnung1234(0);
+    openWindow();
+    vyxtest::RecordingEngine *engine = recording();
+    const auto other = andereStation();
+    const auto bezahlt = [&](bool paid) {
+        other->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=?, ZahlungEingang=? WHERE BuchungID=?;"),
+                       {paid ? -1 : 0, paid ? ado::Variant(QDate::currentDate()) : ado::Variant(), id});
+    };
+    const QString keineMahnung = QStringLiteral("Rechnung Nr. 1234 wurde inzwischen bezahlt.\r\n\r\nEs wird keine Mahnung erstellt.");
+
+    gotoOP(id);
+    bezahlt(true);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), keineMahnung, platform::ui::vbOK);
+    clickOP("FilePrintMahnung");
+    EXPECT_TRUE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty());
+
+    bezahlt(false);
+    clickOP("FileRefresh");
+    gotoOP(id);
+    engine->calls.clear();
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        bezahlt(true);
+        window->Form_Activate();
+        gotoOP(becker);
+        vyxtest::click(dialog, QStringLiteral("cmdSend"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), keineMahnung, platform::ui::vbOK);
+    clickOP("FileEMailMahnung");
+    EXPECT_TRUE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty());
+    EXPECT_EQ(stufe(id).first, 0);
+    EXPECT_EQ(stufe(becker).first, 0);
+
+    bezahlt(false);
+    clickOP("FileRefresh");
+    gotoOP(id);
+    engine->calls.clear();
+    dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."),
+                          QStringLiteral("Rechnung Nr. 1234: Möchten Sie jetzt das Mahndatum und die Mahnstufe setzen?"),
+                          platform::ui::vbYes);
+    clickOP("FilePrintMahnung");
+    EXPECT_FALSE(engine->jobCalls().filter(QStringLiteral("startJob")).isEmpty());
+    EXPECT_EQ(stufe(id), (std::pair{1, QDate::currentDate()}));
+    EXPECT_EQ(stufe(becker).first, 0);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // The letter of the next level needs that level's text: with level 1 alone the second letter
 // names level 2 and where the texts are kept, and starts no job.
 TEST_F(DruckTest, AMissingTextOfTheNextLevelIsNamed)

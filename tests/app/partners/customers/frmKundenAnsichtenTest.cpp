@@ -71,6 +71,33 @@ TEST_F(AnsichtenTest, OpenInvoicesAreTheUnpaidOnesThatWereNotCancelled)
     EXPECT_TRUE(window->mainToolBarDetail()->Tools(QStringLiteral("OPZahlungEingang"))->enabled());
 }
 
+// Activated again, the window reads the document list it shows as stored now: an invoice paid
+// at the other station leaves the open items, a new one joins them, the row chosen stays.
+TEST_F(AnsichtenTest, TheDocumentListsAreReadAgainWhenTheWindowIsActivated)
+{
+    beleg(1, 1, QStringLiteral("RG"), QStringLiteral("2026-01-01"));
+    beleg(2, 1, QStringLiteral("RG"), QStringLiteral("2026-01-02"));
+    beleg(3, 1, QStringLiteral("RG"), QStringLiteral("2026-01-03"));
+    openWindow();
+    gotoKunde(1);
+    clickMain("ViewOP");
+    window->sevDetail()->setRow(window->sevDetail()->FindRow(QStringLiteral("BuchungID"), QStringLiteral("2")));
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    other->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=-1 WHERE BuchungID=3;"));
+    beleg(4, 1, QStringLiteral("RG"), QStringLiteral("2026-01-04"));
+    EXPECT_EQ(detailColumn(QStringLiteral("BuchungID")), (QStringList{"3", "2", "1"}));
+    window->Form_Activate();
+    EXPECT_EQ(detailColumn(QStringLiteral("BuchungID")), (QStringList{"4", "2", "1"}));
+    EXPECT_EQ(window->RS_OP->Fields(QStringLiteral("BuchungID")).Value().toInt(), 2);
+
+    clickMain("ViewAuftrag");
+    other->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=4;"));
+    window->Form_Activate();
+    EXPECT_EQ(rowHeaders(2).first(), QStringLiteral("S"));
+    other->Close();
+}
+
 TEST_F(AnsichtenTest, OrdersShowTheirMarksAndCarryForwardByKind)
 {
     beleg(1, 1, QStringLiteral("AG"), QStringLiteral("2026-01-05"), true, true, true, QStringLiteral("RG7"));
