@@ -47,6 +47,9 @@ function(vyx_unity_build target)
         set_target_properties(${target} PROPERTIES
             UNITY_BUILD ON
             UNITY_BUILD_BATCH_SIZE ${VYX_UNITY_BATCH_SIZE})
+        # A batch includes its files, so GCC takes each for a header and warns of every test
+        # fixture in an unnamed namespace; in a file of its own that is no fault.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
 endfunction()
 
