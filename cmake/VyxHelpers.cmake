@@ -36,9 +36,11 @@ endfunction()
 # instead of once per file, which is most of a from-scratch build on few cores. The files of
 # one program therefore share a translation unit: names at file scope (also in an unnamed
 # namespace or declared static), using-directives and macros must not clash between the files
-# of one program. A file that cannot keep to that is taken out with
+# of one program, in whichever batch they land (a file added to a program moves the files
+# after it into other batches). -DVYX_UNITY_BATCH_SIZE=0 compiles each program as one batch
+# and so shows every such clash at once. A file that cannot keep to that is taken out with
 #     set_property(SOURCE <file> PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
-# and -DVYX_UNITY_BUILD=OFF compiles every file on its own (for instance to find such a clash).
+# and -DVYX_UNITY_BUILD=OFF compiles every file on its own.
 option(VYX_UNITY_BUILD "Compile the files of each test and benchmark program in batches" ON)
 set(VYX_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a test or benchmark program")
 
