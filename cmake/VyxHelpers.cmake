@@ -31,6 +31,30 @@ function(vyx_keep_linked_libraries target)
     target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
+# Test and benchmark programs compile their files in batches of a few (a unity build): each
+# batch parses the Qt, GoogleTest and program headers once and emits their inline code once,
+# instead of once per file, which is most of a from-scratch build on few cores. The files of
+# one program therefore share a translation unit: names at file scope (also in an unnamed
+# namespace or declared static), using-directives and macros must not clash between the files
+# of one program, in whichever batch they land (a file added to a program moves the files
+# after it into other batches). -DVYX_UNITY_BATCH_SIZE=0 compiles each program as one batch
+# and so shows every such clash at once. A file that cannot keep to that is taken out with
+#     set_property(SOURCE <file> PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+# and -DVYX_UNITY_BUILD=OFF compiles every file on its own.
+option(VYX_UNITY_BUILD "Compile the files of each test and benchmark program in batches" ON)
+set(VYX_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a test or benchmark program")
+
+function(vyx_unity_build target)
+    if(VYX_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${VYX_UNITY_BATCH_SIZE})
+        # A batch includes its files, so GCC takes each for a header and warns of every test
+        # fixture in an unnamed namespace; in a file of its own that is no fault.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
+endfunction()
+
 # vyx_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest program per area, run under CTest. The shared test main starts a
 # QApplication on the offscreen platform.
@@ -40,6 +64,7 @@ function(vyx_add_test name)
     target_link_libraries(${name} PRIVATE vyx_testsupport ${ARG_LIBS})
     vyx_warnings(${name})
     vyx_precompiled(${name} test)
+    vyx_unity_build(${name})
     vyx_keep_linked_libraries(${name})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
@@ -56,6 +81,7 @@ function(vyx_add_benchmark name)
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
     vyx_warnings(${name})
     vyx_precompiled(${name} program)
+    vyx_unity_build(${name})
     vyx_keep_linked_libraries(${name})
 endfunction()
 
