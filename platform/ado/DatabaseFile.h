@@ -6,7 +6,13 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ado {
+
+namespace ErrorNumber {
+constexpr long AlreadyOpen = 3045;            // another program holds the database open
+} // namespace ErrorNumber
 
 // Creates a new SQLite database file at `path` and runs the Jet DDL script `ddl` in it
 // (statements separated by ';', translated as on any SQLite connection) inside one transaction.
@@ -22,7 +28,8 @@ PLATFORM_ADO_EXPORT void compactDatabase(const QString &sourceConnectionString,
                                          const QString &destinationConnectionString);
 
 // Compacts the database file at `path` in place: a compacted copy beside it replaces the file
-// once complete. Throws 3051 while the file is in use (isInUse), leaving it untouched.
+// once complete. Throws 3051 while the file is in use (isInUse), leaving it untouched; from
+// that check to the replace it holds the database alone, so that no program opens it between.
 PLATFORM_ADO_EXPORT void compactDatabaseFile(const QString &path);
 
 // The lock file of a database: the same path with the extension ".ldb".
@@ -35,5 +42,16 @@ PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
 // Who holds the database open as far as its lock file says so ("kasse2 auf kassen-pc", several
 // joined by ", "); empty when it names nobody.
 PLATFORM_ADO_EXPORT QString lockHolders(const QString &databasePath);
+
+namespace Internal {
+// A database file is held by one program at a time. Tests that stand in the stations of a
+// server database by processes on one file let them share it: from this call on, the databases
+// this process opens are held with a lock other programs may join (and it joins theirs);
+// whatever replaces a file still holds it alone. Never called by the program.
+PLATFORM_ADO_EXPORT void ShareDatabaseFilesForTesting(bool shared);
+// Called by compactDatabaseFile once it holds the database alone, before it copies; empty
+// removes it.
+PLATFORM_ADO_EXPORT void SetCompactionProbeForTesting(std::function<void(const QString &file)> probe);
+} // namespace Internal
 
 } // namespace ado
