@@ -1,6 +1,7 @@
 #include "frmBackup.h"
 
 #include "CompanyArchives.h"
+#include "CompanyDatabases.h"
 #include "CompanyFolders.h"
 #include "ProfileAccess.h"
 #include "ProgramEnd.h"
@@ -183,6 +184,8 @@ void frmBackup::cmdOK_Click()
         // A folder typed and not yet taken is taken now; one refused stops the run.
         if (!sevBackupFolder_Change())
             return;
+        // What this program still holds of the company is no other program's use.
+        ReleaseCompanyConnections();
         if (data && ado::isInUse(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))) {
             ui::MsgBox(QStringLiteral("Ihre Daten können nicht gesichert werden, da die Datenbank noch geöffnet ist.")
                            + CrLf + CrLf
@@ -223,11 +226,14 @@ void frmBackup::cmdOK_Click()
             // One write of the archive with every file: a failure leaves the earlier archive.
             const platform::zip::ZipStatus status = CompanyArchives::AddSystemFiles(
                 archive, gFirmenPath, QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), progress);
-            if (!status)
+            if (!status) {
                 ui::MsgBox(withReason(QStringLiteral("Beim Erstellen des Systemsicherungsarchiv ist ein Fehler "
                                                      "aufgetreten!"),
                                       status),
                            ui::vbCritical, Title);
+                setRunning(false);
+                return;
+            }
         }
         setRunning(false);
         finish();

@@ -15,12 +15,16 @@
 #include "startup/FiscalSetup.h"
 #include "startup/frmBackup.h"
 #include "startup/frmFirmenAssistent.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMDIMain.h"
 #include "RksvVerifier.h"
 
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <Controls.h>
+#include <DataGrid.h>
+#include <InstallationSettings.h>
 #include <AtomicFile.h>
 #include <Folders.h>
 #include <InstallationSecret.h>
@@ -34,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QCryptographicHash>
@@ -259,6 +264,100 @@ TEST_F(CompanyRestoreTest, AnAustrianRegisterGoesOnWithItsUnitAndChainInAFreshDa
     closeRegister();
 }
 
+// The program's own start of an Austrian company, its RKSV module installed as at every start:
+// a sale signed as the register signs, the user signed off, and the backup started from the
+// sign-in. The program lets go of the DEP before it backs up, and both archives hold the DEP
+// with every signed record and the unit as it is.
+TEST_F(CompanyRestoreTest, AnAustrianCompanyStartedByTheProgramBacksUpFromTheSignIn)
+{
+    makeStartedCompany(QStringLiteral("LADENAT"), 1);
+    const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADENAT", firmenIni);
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", firmenIni);
+    dialogs.expectMessage(RksvTitle, QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt."), vbOK);
+    ASSERT_TRUE(runMain());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    ASSERT_TRUE(unit() && unit()->Active());
+
+    frmMDIMain *main = mainWindow();
+    const auto login = [main]() -> frmLogin * {
+        for (QWidget *form : main->LoadedForms()) {
+            if (auto *found = qobject_cast<frmLogin *>(form))
+                return found;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(login(), nullptr);
+    auto *users = vyxtest::control<platform::ui::DataGrid>(login(), QStringLiteral("sevUsers"));
+    users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("Administrator")));
+    vyxtest::control<platform::ui::CaptionEdit>(login(), "sevPIN")->setText(QStringLiteral("4711"));
+    vyxtest::click(login(), QStringLiteral("cmdLogin"));
+    ASSERT_TRUE(gUser && !gUser->Eof());
+
+    // Two sales, each signed in its booking through the signing every register booking calls.
+    for (const double amount : {7.0, 12.5}) {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt) "
+                                            "VALUES (1, 'BN', ?, ?, ?, 'BAR')"),
+                             {ado::Variant(QDate::currentDate()), ado::Variant(QTime(10, 0)), ado::Variant(kassenId())});
+        const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
+                                            "VALUES (?, 20, ?)"),
+                             {ado::Variant(id), ado::Variant(amount)});
+        ado::TransactionGuard guard(*gConnection);
+        ASSERT_EQ(mdlDezuzorurodu50::CurrentBuchungSignatur()->CreateBelegFromBuchung(id, false, QString(), QString()),
+                  QString());
+        guard.commit();
+    }
+    unit()->MoveOutbox();
+    const QStringList signedRecords = chain();
+    ASSERT_EQ(signedRecords.size(), 3);
+    const QByteArray unitBytes = bytesOf(unitFile());
+    main->Logout_User();
+    ASSERT_NE(login(), nullptr);
+
+    gBackupPath = env.path("Stick/");
+    QDir().mkpath(gBackupPath);
+    login()->cmdBackup_Click();
+    EXPECT_FALSE(gDEPAT) << "the unit and its DEP are let go";
+    frmBackup *backup = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<frmBackup *>(window))
+            backup = found;
+    }
+    ASSERT_NE(backup, nullptr);
+    vyxtest::control<QCheckBox>(backup, "chkDataFiles")->setChecked(true);
+    vyxtest::control<QCheckBox>(backup, "chkSystemFiles")->setChecked(true);
+    backup->cmdOK_Click();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    const QStringList archives = QDir(gBackupPath).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(archives.size(), 2) << archives.join(' ').toStdString();
+    for (const QString &archive : archives) {
+        const QString unpacked = env.path("Ausgepackt/" + archive + "/");
+        platform::zip::ZipOptions options;
+        options.password = InstallationSettings::ArchivePassword();
+        ASSERT_TRUE(platform::zip::Extract(gBackupPath + archive, unpacked, QStringLiteral("*"), options))
+            << archive.toStdString();
+        QString dep = unpacked + "dbDEP_" + kassenId() + ".mdb";
+        if (!QFileInfo::exists(dep))
+            dep = unpacked + ".Firmenordner/dbDEP_" + kassenId() + ".mdb";
+        ASSERT_TRUE(QFileInfo::exists(dep)) << archive.toStdString();
+        ado::Connection reader(mdlDezuzorurodu50::JetConnectionString(QFileInfo(dep).absolutePath() + '/',
+                                                                      QFileInfo(dep).fileName())
+                               + QStringLiteral(";Mode=Read"));
+        reader.Open();
+        QStringList codes;
+        for (auto rows = reader.Execute(QStringLiteral("SELECT RSVK_DEPCode FROM tbDEP ORDER BY RSVK_BelegNr"));
+             !rows->Eof(); rows->MoveNext())
+            codes << rows->Fields(0).Value().toString();
+        EXPECT_EQ(codes, signedRecords) << archive.toStdString();
+        reader.Close();
+        EXPECT_EQ(bytesOf(QFileInfo(dep).absolutePath() + "/Signatur_" + kassenId() + ".p12"), unitBytes)
+            << archive.toStdString();
+    }
+}
+
 // The restore killed at each of its steps, in a child process that stops itself there as a
 // kill would: the next start finds either what was there before (no company, or the company
 // as it was) or the whole restored company, says which, and no staging folder is left.
@@ -387,6 +486,7 @@ TEST_F(CompanyRestoreTest, ASettingsBackupOnAFullDiskLeavesTheEarlierArchiveWhol
     backup();
     const QByteArray earlier = bytesOf(archive);
     ASSERT_NE(earlier, "<missing>");
+    EXPECT_EQ(programEnds, 1);
 
     // The settings change and a database has grown: the new archive no longer fits, though one
     // with the new INI files beside the old databases would.
@@ -397,6 +497,7 @@ TEST_F(CompanyRestoreTest, ASettingsBackupOnAFullDiskLeavesTheEarlierArchiveWhol
     dialogs.expectMessage("Sicherung...", "Beim Erstellen des Systemsicherungsarchiv ist ein Fehler aufgetreten!", vbOK);
     backup();
     EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(programEnds, 1) << "a failed backup does not end the program as a finished one does";
     disk.release();
     EXPECT_EQ(bytesOf(archive), earlier) << disk.how().toStdString();
     EXPECT_TRUE(QDir(gBackupPath).entryList({".*vyx-temp"}, QDir::Files | QDir::Hidden).isEmpty());
