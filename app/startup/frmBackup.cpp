@@ -5,6 +5,7 @@
 #include "CompanyFolders.h"
 #include "ProfileAccess.h"
 #include "ProgramEnd.h"
+#include "RestoreChecks.h"
 #include "StartupDialogs_p.h"
 #include "StartupSupport.h"
 #include "common/DialogLook.h"
@@ -211,9 +212,12 @@ void frmBackup::cmdOK_Click()
         // A backup killed before must not fill the folder with its half-written archive.
         CompanyArchives::RemoveBackupLeftovers(gBackupPath);
 
+        // Each archive names its company and computer: a restore over another company is refused.
+        const QString owner = RestoreChecks::OwnerComment(gFirmenName, ComputerName());
         if (data) {
             const QString archive = gBackupPath + CompanyArchives::DataArchiveName(QDateTime::currentDateTime());
-            const platform::zip::ZipStatus status = CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress, gFirmenPath);
+            const platform::zip::ZipStatus status =
+                CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress, gFirmenPath, owner);
             if (!status) {
                 ui::MsgBox(withReason(QStringLiteral("Beim Sichern Ihrer Daten ist ein Fehler aufgetreten!"), status),
                            ui::vbCritical, Title);
@@ -222,10 +226,10 @@ void frmBackup::cmdOK_Click()
             }
         }
         if (system) {
-            const QString archive = gBackupPath + CompanyArchives::SystemArchiveName(ComputerName());
+            const QString archive = gBackupPath + CompanyArchives::SystemArchiveName(gFirmenName, ComputerName());
             // One write of the archive with every file: a failure leaves the earlier archive.
             const platform::zip::ZipStatus status = CompanyArchives::AddSystemFiles(
-                archive, gFirmenPath, QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), progress);
+                archive, gFirmenPath, QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), progress, owner);
             if (!status) {
                 ui::MsgBox(withReason(QStringLiteral("Beim Erstellen des Systemsicherungsarchiv ist ein Fehler "
                                                      "aufgetreten!"),

@@ -77,6 +77,9 @@ struct ZipOptions
     // Masks of file names that Extract writes for their owner alone from the first byte (secrets:
     // "Signatur_*.p12"; in a folder its group shares the group's as well, as setPermissions gives).
     QString privateMasks;
+    // The archive's comment (plain text, not encrypted), written by CompressFolder and AddFiles;
+    // empty leaves none (AddFiles: the comment it had).
+    QString comment;
 };
 
 struct ZipEntryInfo
@@ -107,6 +110,9 @@ PLATFORM_ZIP_EXPORT ZipStatus CheckArchive(const QString &archivePath, const QSt
 
 // Number of entries (files and folders), or a negative ZipCode.
 PLATFORM_ZIP_EXPORT int EntryCount(const QString &archivePath);
+
+// The archive's comment ("" when it has none), or nothing when the archive cannot be opened.
+PLATFORM_ZIP_EXPORT std::optional<QString> ArchiveComment(const QString &archivePath);
 
 // The entries in archive order, or nothing when the archive cannot be opened.
 PLATFORM_ZIP_EXPORT std::optional<QList<ZipEntryInfo>> ListEntries(const QString &archivePath);
