@@ -6,11 +6,10 @@
 #include "common/Globals.h"
 
 #include <AtomicFile.h>
-#include <FileFailure.h>
+#include <FolderSwap.h>
 #include <Folders.h>
 #include <InstallationSecret.h>
 #include <ProfileString.h>
-#include <SharedLocks.h>
 #include <Connection.h>
 #include <DatabaseFile.h>
 #include <Error.h>
@@ -22,20 +21,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <optional>
-#include <tuple>
 #include <utility>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcArchives, "vyx.startup.archives")
 
@@ -118,74 +107,9 @@ void reached(const char *step)
         hook(QString::fromUtf8(step));
 }
 
-// What a restore works with (a staging folder, its journal), held while it runs: an advisory
-// lock on the file beside it, path + ".lock" (a folder itself is locked by the INI routine
-// while it writes there), so that the clean-up of another process leaves it alone.
-QString lockFileOf(const QString &path)
-{
-    return path + QStringLiteral(".lock");
-}
-
-class Held
-{
-public:
-    explicit Held(const QString &path) : m_lock(QFile::encodeName(lockFileOf(path)))
-    {
-        m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        // In a data root its group shares, the other accounts must see the lock to tell a
-        // killed restore from a running one.
-        if (m_fd >= 0)
-            platform::file::ShareAsFolder(m_fd, QFileInfo(QFile::decodeName(m_lock)).absolutePath());
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && !platform::file::LocksUnsupported(errno))
-            qCWarning(lcArchives) << "cannot hold" << path;
-    }
-    ~Held()
-    {
-        if (m_fd < 0)
-            return;
-        // Removed while still locked: a clean-up never takes it for abandoned.
-        ::unlink(m_lock.constData());
-        ::close(m_fd);
-    }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-
-private:
-    QByteArray m_lock;
-    int m_fd = -1;
-};
-
-// True when a restore killed or ended long ago left path: nobody holds it.
-bool leftBehind(const QString &path)
-{
-    const QString lock = lockFileOf(path);
-    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return errno == ENOENT;
-    const bool abandoned = platform::file::IsAbandoned(fd, platform::file::LocksReachEveryWriter(QFileInfo(path).absolutePath()));
-    ::close(fd);
-    if (abandoned)
-        QFile::remove(lock);
-    return abandoned;
-}
-
 QString withoutSlash(const QString &folder)
 {
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-}
-
-void removeTree(const QString &path)
-{
-    if (!path.isEmpty() && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-        QDir(path).removeRecursively();
-}
-
-// A restore's staging folder with the lock file beside it.
-void removeStage(const QString &path)
-{
-    removeTree(path);
-    if (!path.isEmpty())
-        QFile::remove(lockFileOf(path));
 }
 
 // Makes the secrets among the files of folder readable by their owner alone (and the group in
@@ -195,12 +119,8 @@ bool keepSecretsPrivate(const QString &folder, QString *reason)
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (platform::zip::MatchesMask(name, QLatin1String(Constants::SecretMasks))
-            && ::chmod(QFile::encodeName(dir.filePath(name)).constData(),
-                       platform::file::SharedMode(folder, S_IRUSR | S_IWUSR))
-                   != 0) {
-            *reason = QStringLiteral("Die Rechte der Datei '%1' können nicht gesetzt werden.").arg(name);
+            && !platform::file::MakePrivate(dir.filePath(name), reason))
             return false;
-        }
     }
     return true;
 }
@@ -213,109 +133,16 @@ bool takeCompanyFiles(const QString &from, const QString &to, QString *reason)
     const QDir source(from);
     for (const QString &name : source.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         QFile file(source.filePath(name));
-        if (!file.rename(to + QLatin1Char('/') + name)) {
+        // Where the company folder is the database folder, the archive holds its files twice.
+        const QString target = to + QLatin1Char('/') + name;
+        if (QFileInfo(target).isFile())
+            QFile::remove(target);
+        if (!file.rename(target)) {
             *reason = file.errorString();
             return false;
         }
     }
     return keepSecretsPrivate(to, reason) && source.rmdir(from);
-}
-
-// A folder or file made in place of another takes its mode and, where allowed, its group, so
-// that the folder a restore swaps in is open to whom the one it replaces was.
-void takeModeOf(const QString &original, const QString &made)
-{
-    struct stat info{};
-    if (::lstat(QFile::encodeName(original).constData(), &info) != 0)
-        return;
-    const QByteArray path = QFile::encodeName(made);
-    if (::lchown(path.constData(), uid_t(-1), info.st_gid) != 0)
-        qCDebug(lcArchives) << "group of" << made << "stays:" << std::strerror(errno);
-    if (!S_ISLNK(info.st_mode))
-        ::chmod(path.constData(), info.st_mode & 07777);
-}
-
-QString systemReason()
-{
-    return platform::file::SystemReason(errno);
-}
-
-// What a restore made in stage as a copy of original (a folder, or a file that could not be
-// linked): original's mode, and in a stage the group shares the group's too, so that the
-// account that made original may go on with it though the copy is now the restoring account's.
-void takeSharedModeOf(const QString &original, const QString &made, const QString &stage)
-{
-    takeModeOf(original, made);
-    struct stat info{};
-    const QByteArray path = QFile::encodeName(made);
-    if (::lstat(path.constData(), &info) == 0 && !S_ISLNK(info.st_mode))
-        ::chmod(path.constData(), platform::file::SharedMode(stage, info.st_mode & 07777, S_ISDIR(info.st_mode)));
-}
-
-// What folder holds besides what the restore put into stage: every file and folder not of the
-// same name, by a second link to the same file where the file system has links (no copy of the
-// data), else copied. Lock files and journals stay behind: the databases are closed, and what a
-// killed program left in a database's log was folded into it first.
-bool takeTheRest(const QString &folder, const QString &stage, QString *reason)
-{
-    const QDir source(folder);
-    const QFileInfoList entries =
-        source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (platform::zip::MatchesMask(name, QLatin1String(Constants::TransientMasks)))
-            continue;
-        const QString from = entry.filePath();
-        const QString to = stage + QLatin1Char('/') + name;
-        const QFileInfo there(to);
-        const bool folders = entry.isDir() && !entry.isSymLink();
-        if (there.exists() || there.isSymLink()) {
-            // The archive's file stays; a folder of both takes what the archive's lacks.
-            if (folders && there.isDir() && !there.isSymLink() && !takeTheRest(from, to, reason))
-                return false;
-            continue;
-        }
-        const QByteArray source8 = QFile::encodeName(from);
-        const QByteArray target8 = QFile::encodeName(to);
-        bool ok = true;
-        if (entry.isSymLink()) {
-            QByteArray link(4096, '\0');
-            const ssize_t size = ::readlink(source8.constData(), link.data(), size_t(link.size()));
-            ok = size >= 0 && ::symlink(link.left(int(size)).constData(), target8.constData()) == 0;
-        } else if (folders) {
-            ok = QDir().mkdir(to);
-            if (ok) {
-                takeSharedModeOf(from, to, stage);
-                if (!takeTheRest(from, to, reason))
-                    return false;
-            }
-        } else if (::link(source8.constData(), target8.constData()) != 0) {
-            QString why;
-            if (!platform::file::CopyFile(from, to, &why)) {
-                *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2").arg(QDir::toNativeSeparators(from), why);
-                return false;
-            }
-            takeSharedModeOf(from, to, stage);
-        }
-        if (!ok) {
-            *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2")
-                          .arg(QDir::toNativeSeparators(from), systemReason());
-            return false;
-        }
-    }
-    return true;
-}
-
-// True when a folder can be made beside folder and renamed into its place: its parent is on the
-// same file system (folder is no mount point, as a share mounted as the database folder is) and
-// may be written.
-bool canStageBeside(const QString &folder)
-{
-    struct stat own{};
-    struct stat parent{};
-    const QByteArray parentPath = QFile::encodeName(QFileInfo(folder).absolutePath());
-    return ::stat(QFile::encodeName(folder).constData(), &own) == 0 && ::stat(parentPath.constData(), &parent) == 0
-           && own.st_dev == parent.st_dev && ::access(parentPath.constData(), W_OK | X_OK) == 0;
 }
 
 // The first database below folder that a program holds open; empty when none.
@@ -328,29 +155,11 @@ QString databaseInUse(const QString &folder)
     return QString();
 }
 
-// The keys of a restore's journal.
+// The keys of a restore's journal that are the restore's own.
 namespace Journal {
-constexpr const char *Section = "RESTORE";
 constexpr const char *Name = "Firma";
 constexpr const char *What = "Art";
-constexpr const char *Last = "Zuletzt";
-constexpr const char *Done = "Abgeschlossen";
-constexpr const char *Token = "Kennung";
 constexpr const char *Mask = ".Wiederherstellung_*.ini";
-// "1": the databases are staged inside their empty folder and move in one by one.
-constexpr const char *Inside = "DatenbankenEinzeln";
-
-// The keys of one folder the restore moves into place; its staging folder is empty in the
-// journal when it stays as it is.
-struct FolderKeys
-{
-    const char *path;
-    const char *stage;
-    const char *before;
-    const char *existed;
-};
-constexpr FolderKeys Database{"Datenbankordner", "DatenbankordnerStaging", "DatenbankordnerVorher", "DatenbankordnerVorhanden"};
-constexpr FolderKeys Company{"Firmenordner", "FirmenordnerStaging", "FirmenordnerVorher", "FirmaVorhanden"};
 } // namespace Journal
 
 // The journal's names of what a restore brings into place.
@@ -376,140 +185,25 @@ QString nameOf(Restore what)
     return QString();
 }
 
-QString journalValue(const QString &journal, const char *key)
+// What the user is told of a restore that a kill interrupted and the next start put right.
+QString sentenceOf(const platform::file::SwapOutcome &outcome)
 {
-    return platform::ini::ReadProfileString(QLatin1String(Journal::Section), QLatin1String(key), journal);
-}
-
-// rename(2) that swaps two folders in one step where the file system can; false with errno
-// EINVAL or ENOSYS where it cannot.
-bool &exchangePossible()
-{
-    static bool possible = true;
-    return possible;
-}
-
-bool exchange(const QString &a, const QString &b)
-{
-    if (!exchangePossible()) {
-        errno = EINVAL;
-        return false;
-    }
-#ifdef RENAME_EXCHANGE
-    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
-                       RENAME_EXCHANGE)
-           == 0;
-#else
-    errno = ENOSYS;
-    return false;
-#endif
-}
-
-bool renamed(const QString &from, const QString &to)
-{
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// One folder of a restore as its journal tells it.
-struct Moved
-{
-    QString path;
-    QString stage;
-    QString before;
-    bool existed = false;
-
-    bool moves() const { return !stage.isEmpty() && !path.isEmpty(); }
-    // Moved into place: it carries the restore's mark.
-    bool carries(const QString &token) const
-    {
-        return moves() && !token.isEmpty() && QFileInfo::exists(path + QLatin1Char('/') + token);
-    }
-};
-
-Moved movedOf(const QString &journal, const Journal::FolderKeys &keys)
-{
-    return Moved{journalValue(journal, keys.path), journalValue(journal, keys.stage), journalValue(journal, keys.before),
-                 journalValue(journal, keys.existed) == QLatin1String("1")};
-}
-
-// The folder as it was before the restore, whatever step the restore came to; inside: the
-// folder was empty, and the restore staged and moved its files inside it.
-void moveBack(const Moved &folder, const QString &token, bool inside = false)
-{
-    if (!folder.moves())
-        return;
-    if (inside) {
-        const QDir dir(folder.path);
-        for (const QFileInfo &entry :
-             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (entry.isDir() && !entry.isSymLink())
-                removeTree(entry.filePath());
-            else
-                QFile::remove(entry.filePath());
-        }
-        return;
-    }
-    if (folder.carries(token)) {
-        if (!folder.existed || QFileInfo(folder.before).isDir()) {
-            removeTree(folder.path);
-        } else if (QFileInfo(folder.stage).isDir() && !exchange(folder.stage, folder.path)) {
-            // After an exchange the staging folder holds the folder as it was.
-            removeTree(folder.path);
-            renamed(folder.stage, folder.path);
-        }
-    }
-    removeStage(folder.stage);
-    if (!QFileInfo::exists(folder.path) && QFileInfo(folder.before).isDir())
-        renamed(folder.before, folder.path);
-}
-
-// Puts right what the restore of journal left: kept whole when the folder that moves last
-// carries the restore's mark, else everything back as before. The sentence for the user.
-QString putRight(const QString &journal)
-{
-    const auto value = [&journal](const char *key) { return journalValue(journal, key); };
-    const QString name = value(Journal::Name);
-    const Restore what = whatOf(value(Journal::What));
-    const QString token = value(Journal::Token);
-    const Moved database = movedOf(journal, Journal::Database);
-    const Moved company = movedOf(journal, Journal::Company);
-    const Moved &last = value(Journal::Last) == QLatin1String(Journal::Database.path) ? database : company;
+    const QString name = outcome.record.value(QLatin1String(Journal::Name));
+    const Restore what = whatOf(outcome.record.value(QLatin1String(Journal::What)));
     const QString subject = what == Restore::Connection ? QStringLiteral("Das Anlegen der Firma '%1'").arg(name)
                             : what == Restore::Databases
                                 ? QStringLiteral("Die Wiederherstellung der Daten der Firma '%1'").arg(name)
                             : what == Restore::Settings
                                 ? QStringLiteral("Die Wiederherstellung der Systemeinstellungen der Firma '%1'").arg(name)
                                 : QStringLiteral("Die Wiederherstellung der Firma '%1'").arg(name);
-    QString said;
-    if (value(Journal::Done) == QLatin1String("1") || last.carries(token)) {
-        // A kill while the rest goes still finds the restore whole.
-        if (value(Journal::Done) != QLatin1String("1"))
-            platform::ini::WriteProfileStrings({{QLatin1String(Journal::Section), QLatin1String(Journal::Done), QStringLiteral("1")}},
-                                           journal);
-        for (const Moved *folder : {&database, &company}) {
-            if (!folder->moves())
-                continue;
-            // After an exchange the staging folder holds the folder as it was.
-            removeStage(folder->stage);
-            removeTree(folder->before);
-            QFile::remove(folder->path + QLatin1Char('/') + token);
-        }
-        said = subject + QStringLiteral(" wurde vollständig abgeschlossen.");
-    } else {
-        moveBack(company, token);
-        moveBack(database, token, value(Journal::Inside) == QLatin1String("1"));
-        const QString earlier = what == Restore::Databases ? QStringLiteral("die Daten sind wie vor der Wiederherstellung.")
-                                : what == Restore::Settings
-                                    ? QStringLiteral("die Systemeinstellungen sind wie vor der Wiederherstellung.")
-                                : company.existed ? QStringLiteral("die Firma ist wie vor der Wiederherstellung.")
+    if (outcome.completed)
+        return subject + QStringLiteral(" wurde vollständig abgeschlossen.");
+    const QString earlier = what == Restore::Databases ? QStringLiteral("die Daten sind wie vor der Wiederherstellung.")
+                            : what == Restore::Settings
+                                ? QStringLiteral("die Systemeinstellungen sind wie vor der Wiederherstellung.")
+                            : outcome.lastExisted ? QStringLiteral("die Firma ist wie vor der Wiederherstellung.")
                                                   : QStringLiteral("es wurde keine Firma angelegt.");
-        said = subject + QStringLiteral(" wurde nicht abgeschlossen und ist rückgängig gemacht: ") + earlier;
-    }
-    platform::file::FlushFolder(QFileInfo(company.path).absolutePath());
-    QFile::remove(journal);
-    QFile::remove(lockFileOf(journal));
-    qCInfo(lcArchives) << said;
-    return said;
+    return subject + QStringLiteral(" wurde nicht abgeschlossen und ist rückgängig gemacht: ") + earlier;
 }
 
 // A database in use refuses the archive, naming who holds it where its lock file says so.
@@ -656,27 +350,7 @@ ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolde
 
 QStringList RemoveStagingLeftovers(const QString &folder)
 {
-    QStringList removed;
-    const QDir dir(folder);
-    // The folders, and the lock files of folders already gone.
-    QStringList names;
-    for (QString name : dir.entryList({QLatin1String(Constants::StagingPrefix) + QLatin1Char('*')},
-                                      QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (name.endsWith(QLatin1String(".lock")))
-            name.chop(5);
-        if (!names.contains(name))
-            names << name;
-    }
-    for (const QString &name : std::as_const(names)) {
-        const QString path = dir.filePath(name);
-        if (!leftBehind(path))
-            continue;
-        if (QFileInfo(path).isDir() && !QDir(path).removeRecursively())
-            continue;
-        removed << name;
-        qCInfo(lcArchives) << "removed what a stopped restore left:" << path;
-    }
-    return removed;
+    return platform::file::RemoveStagingLeftovers(folder);
 }
 
 ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, const Progress &progress)
@@ -701,8 +375,8 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
     }
     // Made for its owner alone; in a folder the group shares the group's too, so that another
     // account's start can remove what a killed restore left.
-    ::chmod(QFile::encodeName(staging.path()).constData(), platform::file::SharedMode(target, S_IRWXU, true));
-    const Held working(staging.path());
+    platform::file::MakePrivateFolder(staging.path());
+    const platform::file::WorkLock working(staging.path());
     if (!QFileInfo(staging.path()).isDir()) {
         cleanUp();
         return failure(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
@@ -716,7 +390,7 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         return status;
     }
     // The company folder's files of a data archive are the company's, not the database folder's.
-    removeTree(stage + QLatin1String(Constants::CompanyFolderEntry));
+    platform::file::RemoveTree(stage + QLatin1String(Constants::CompanyFolderEntry));
     for (const QString &database : DatabaseFiles(stage, true)) {
         if (!isIntact(database)) {
             staging.remove();
@@ -754,17 +428,30 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
 ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFolder, const QString &companyFolder,
                          const Progress &progress, Restore what)
 {
-    using Write = platform::ini::ProfileEntry;
     const QString database = withoutSlash(databaseFolder);
     const QString company = withoutSlash(companyFolder);
     const QString root = QFileInfo(company).absolutePath() + QLatin1Char('/');
     const QString name = QFileInfo(company).fileName();
     FinishInterruptedRestores(root);
 
-    const bool movesDatabase = what == Restore::Company || what == Restore::Databases;
+    // The layouts the company selection and the wizard allow: the database folder beside the
+    // company folder, the two one folder (the data root chosen as the database path), or the
+    // database folder inside the company folder. Where the databases lie in the company folder,
+    // a company restore moves that folder as one, the databases in it.
+    const bool within = database == company || database.startsWith(company + QLatin1Char('/'));
+    if (company.startsWith(database + QLatin1Char('/')))
+        return failure(platform::zip::ZipErrorWrite,
+                       QStringLiteral("Der Firmenordner '%1' liegt im Datenbankordner '%2': so kann keine Firma "
+                                      "wiederhergestellt werden.")
+                           .arg(QDir::toNativeSeparators(company), QDir::toNativeSeparators(database)));
+    const bool companyExisted = QFileInfo(company).isDir();
+    const bool movesDatabase = (what == Restore::Company && !within) || what == Restore::Databases;
     const bool movesCompany = what != Restore::Databases;
-    // The folder whose own files stay beside the archive's, and whose databases must be closed.
-    const QString overlaid = what == Restore::Databases ? database : what == Restore::Settings ? company : QString();
+    // The folder whose own files stay beside the archive's, and whose databases must be closed:
+    // also a company folder that holds the databases and is there already.
+    const QString overlaid = what == Restore::Databases ? database
+                             : what == Restore::Settings || (within && companyExisted) ? company
+                                                                                        : QString();
     const QFileInfo existing(database);
     const bool databaseWasEmpty = existing.isDir() && QDir(database).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (what == Restore::Company && existing.exists() && !databaseWasEmpty)
@@ -780,66 +467,42 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     };
     if (const QString open = stillOpen(); !open.isEmpty())
         return failure(platform::zip::ZipErrorWrite, open);
-    if (what == Restore::Databases && !canStageBeside(database)) {
+    if (what == Restore::Databases && !platform::file::CanStageBeside(database)) {
         // Nothing can swap the folder as a whole: its files are replaced one by one.
         qCWarning(lcArchives) << "restored file by file, no folder can be made beside" << database;
         return UnpackInto(archivePath, databaseFolder, progress);
     }
-    const bool databaseExisted = existing.isDir();
-    const bool companyExisted = QFileInfo(company).isDir();
     // An empty database folder that nothing can be made beside (a share mounted as the folder,
     // a parent that may not be written) takes the databases staged inside it, one by one.
-    const bool inside = what == Restore::Company && databaseWasEmpty && !canStageBeside(database);
+    const bool inside = what == Restore::Company && databaseWasEmpty && !platform::file::CanStageBeside(database);
 
-    const QString suffix = QString::number(QRandomGenerator::global()->generate() & 0x7FFFFFF, 36);
-    const QString token = QStringLiteral(".wiederhergestellt-") + suffix;
-    const QString databaseParent = QFileInfo(database).absolutePath() + QLatin1Char('/');
-    const QString databaseName = QFileInfo(database).fileName();
-    const QString databaseStage =
-        !movesDatabase ? QString()
-        : inside       ? database + QLatin1Char('/') + QLatin1String(Constants::StagingPrefix) + suffix
-                       : databaseParent + QLatin1String(Constants::StagingPrefix) + databaseName + QLatin1Char('-') + suffix;
-    const QString databaseBefore = databaseParent + QStringLiteral(".vorher-") + databaseName + QLatin1Char('-') + suffix;
-    const QString companyStage =
-        movesCompany ? root + QLatin1String(Constants::StagingPrefix) + name + QLatin1Char('-') + suffix : QString();
-    const QString companyBefore = root + QStringLiteral(".vorher-") + name + QLatin1Char('-') + suffix;
-    const QString journal = root + QStringLiteral(".Wiederherstellung_") + name + QLatin1Char('-') + suffix + QStringLiteral(".ini");
-    const QString section = QLatin1String(Journal::Section);
-    const auto entry = [&section](const char *key, const QString &value) { return Write{section, QLatin1String(key), value}; };
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (within && movesCompany && companyExisted && !platform::file::CanStageBeside(company))
+        return failure(platform::zip::ZipErrorWrite,
+                       QStringLiteral("Der Firmenordner '%1' kann nicht als Ganzes ersetzt werden: daneben kann kein "
+                                      "Ordner angelegt werden.")
+                           .arg(QDir::toNativeSeparators(company)));
+
+    // The databases move into place first, the company folder last: a company is listed only once whole.
+    QList<platform::file::FolderSwap::Folder> folders;
+    if (movesDatabase)
+        folders.append({database, QStringLiteral("Datenbanken"), inside});
+    if (movesCompany)
+        folders.append({company, QStringLiteral("Firmenordner"), false});
+    platform::file::FolderSwap swap(root, QStringLiteral(".Wiederherstellung_") + name, folders,
+                                    {{QLatin1String(Journal::Name), name}, {QLatin1String(Journal::What), nameOf(what)}});
+    swap.observeSteps([](const QString &step) { reached(step.toUtf8().constData()); });
     QString reason;
-    const Held running(journal);
-    if (!platform::ini::WriteProfileStrings(
-            {entry(Journal::Name, name), entry(Journal::What, nameOf(what)),
-             entry(Journal::Last, QLatin1String(movesCompany ? Journal::Company.path : Journal::Database.path)),
-             entry(Journal::Token, token), entry(Journal::Database.path, database),
-             entry(Journal::Database.stage, databaseStage), entry(Journal::Database.before, databaseBefore),
-             entry(Journal::Database.existed, flag(databaseExisted)), entry(Journal::Company.path, company),
-             entry(Journal::Company.stage, companyStage), entry(Journal::Company.before, companyBefore),
-             entry(Journal::Company.existed, flag(companyExisted)), entry(Journal::Inside, flag(inside))},
-            journal, &reason))
+    if (!swap.begin(&reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     // Whatever fails from here on is undone as a kill would be at the next start.
-    const auto undo = [&](int code, const QString &message) {
-        putRight(journal);
-        return failure(code, message);
-    };
-    reached("Journal");
-    std::optional<Held> databaseWork;
-    std::optional<Held> companyWork;
-    for (const auto &[stage, original, work] :
-         {std::tuple{databaseStage, database, &databaseWork}, std::tuple{companyStage, company, &companyWork}}) {
-        if (stage.isEmpty())
-            continue;
-        work->emplace(stage);
-        // Made as the program makes folders: in a data root that its group shares, the group's,
-        // as are the company and database folders they become.
-        if (QFileInfo::exists(stage) || !platform::file::MakeFolder(stage))
-            return undo(platform::zip::ZipErrorWrite, QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
-                                                          .arg(QDir::toNativeSeparators(QFileInfo(stage).absolutePath())));
-        if (QFileInfo(original).isDir())
-            takeModeOf(original, stage);
-    }
+    const QString companyStage = movesCompany ? swap.stage(folders.size() - 1) : QString();
+    // The databases of a company folder that holds them are staged in its staging folder.
+    const QString databaseStage = movesDatabase ? swap.stage(0)
+                                  : within      ? companyStage + database.mid(company.size())
+                                                : QString();
+    if (databaseStage != companyStage && !databaseStage.isEmpty() && !movesDatabase
+        && !platform::file::MakeFolder(databaseStage, &reason))
+        return failure(platform::zip::ZipErrorWrite, reason);
 
     // The archive into the staging folder of the folder it belongs to.
     const QString archiveStage = (what == Restore::Settings ? companyStage : databaseStage) + QLatin1Char('/');
@@ -854,33 +517,33 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         };
         status = platform::zip::Extract(archivePath, archiveStage, QStringLiteral("*"), options(stepping));
         if (!status)
-            return undo(status.code, status.message);
+            return status;
         reached("entpackt");
         // Without its main database the company could not open.
         if (what == Restore::Company && !QFileInfo(archiveStage + QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)).isFile())
-            return undo(platform::zip::ZipErrorNoFiles, QStringLiteral("Das Archiv enthält keine Datenbank '%1'.")
-                                                            .arg(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)));
+            return failure(platform::zip::ZipErrorNoFiles, QStringLiteral("Das Archiv enthält keine Datenbank '%1'.")
+                                                               .arg(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)));
         for (const QString &file : DatabaseFiles(archiveStage, true)) {
             if (!isIntact(file))
-                return undo(platform::zip::ZipErrorDamaged, QStringLiteral("Die Datenbank '%1' des Archivs ist beschädigt.")
-                                                                .arg(QDir::toNativeSeparators(file.mid(archiveStage.size()))));
+                return failure(platform::zip::ZipErrorDamaged, QStringLiteral("Die Datenbank '%1' des Archivs ist beschädigt.")
+                                                                   .arg(QDir::toNativeSeparators(file.mid(archiveStage.size()))));
         }
     }
     const QString carried = databaseStage + QLatin1Char('/') + QLatin1String(Constants::CompanyFolderEntry);
     if (what == Restore::Databases) {
         // The company folder's files of a data archive are the company's, not the database folder's.
-        removeTree(carried);
+        platform::file::RemoveTree(carried);
     } else if (what == Restore::Settings) {
         if (!keepSecretsPrivate(companyStage, &reason))
-            return undo(platform::zip::ZipErrorWrite, reason);
+            return failure(platform::zip::ZipErrorWrite, reason);
     } else if (what == Restore::Company && QFileInfo(carried).isDir()) {
         if (!takeCompanyFiles(carried, companyStage, &reason))
-            return undo(platform::zip::ZipErrorWrite, reason);
+            return failure(platform::zip::ZipErrorWrite, reason);
     } else {
         status = platform::zip::Extract(gAppPath + QStringLiteral("DefConfig.zip"), companyStage, QStringLiteral("*"),
                                         options({}));
         if (!status)
-            return undo(status.code, status.message);
+            return status;
     }
     if (!overlaid.isEmpty()) {
         const QString stage = what == Restore::Databases ? databaseStage : companyStage;
@@ -890,86 +553,38 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
                 && (QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-journal"))))
                 SettleDatabases({file});
         }
-        if (!takeTheRest(overlaid, stage, &reason))
-            return undo(platform::zip::ZipErrorWrite, reason);
+        // Lock files and journals stay behind: the databases are closed, and what a killed
+        // program left in a database's log was folded into it first.
+        const auto transient = [](const QString &entry) {
+            return platform::zip::MatchesMask(entry, QLatin1String(Constants::TransientMasks));
+        };
+        if (!platform::file::TakeTheRest(overlaid, stage, transient, &reason))
+            return failure(platform::zip::ZipErrorWrite, reason);
         reached("ergänzt");
     }
     if (movesCompany
         && !platform::ini::WriteProfileStrings({{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}},
                                                companyStage + QStringLiteral("/Config.ini"), &reason))
-        return undo(platform::zip::ZipErrorWrite, reason);
-    for (const QString &stage : {databaseStage, companyStage}) {
-        if (!stage.isEmpty()
-            && (!platform::file::WriteFileAtomically(stage + QLatin1Char('/') + token, QByteArray(), &reason)
-                || !platform::file::FlushFolder(stage, &reason)))
-            return undo(platform::zip::ZipErrorWrite, reason);
-    }
+        return failure(platform::zip::ZipErrorWrite, reason);
+    if (!swap.seal(&reason))
+        return failure(platform::zip::ZipErrorWrite, reason);
     reached("bereit");
     // A program that opened a database meanwhile keeps the folder as it is.
     if (const QString open = stillOpen(); !open.isEmpty())
-        return undo(platform::zip::ZipErrorWrite, open);
-
+        return failure(platform::zip::ZipErrorWrite, open);
     // Into place: the databases, then the company folder, each in one step.
-    const auto moveIn = [&](const QString &folder, const QString &stage, const QString &before, bool existed,
-                            const char *aside) {
-        if (existed && !exchange(stage, folder)) {
-            if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-                return false;
-            if (!renamed(folder, before))
-                return false;
-            reached(aside);
-        }
-        if (!QFileInfo::exists(folder + QLatin1Char('/') + token) && !renamed(stage, folder))
-            return false;
-        platform::file::FlushFolder(QFileInfo(folder).absolutePath());
-        return true;
-    };
-    // From the staging folder inside the empty database folder: every entry, the restore's mark last.
-    const auto moveInside = [&] {
-        QStringList names = QDir(databaseStage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        names.removeOne(token);
-        names << token;
-        for (const QString &entry : std::as_const(names)) {
-            if (!renamed(databaseStage + QLatin1Char('/') + entry, database + QLatin1Char('/') + entry))
-                return false;
-        }
-        platform::file::FlushFolder(database);
-        return true;
-    };
-    if (movesDatabase) {
-        if (inside ? !moveInside() : !moveIn(database, databaseStage, databaseBefore, databaseExisted, "Datenbanken beiseite"))
-            return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden: %2")
-                                                          .arg(QDir::toNativeSeparators(database), systemReason()));
-        reached("Datenbanken");
-    }
-    if (movesCompany) {
-        if (!moveIn(company, companyStage, companyBefore, companyExisted, "Firmenordner beiseite"))
-            return undo(platform::zip::ZipErrorWrite, QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden: %2")
-                                                          .arg(QDir::toNativeSeparators(company), systemReason()));
-        reached("Firmenordner");
-    }
-    putRight(journal);
+    if (!swap.commit(&reason))
+        return failure(platform::zip::ZipErrorWrite, reason);
     return status;
 }
 
 QStringList FinishInterruptedRestores(const QString &dataRoot)
 {
     QStringList said;
-    const QDir root(dataRoot);
-    for (const QString &name : root.entryList({QLatin1String(Journal::Mask)}, QDir::Files | QDir::Hidden, QDir::Name)) {
-        // A restore that still runs holds its journal.
-        if (leftBehind(root.filePath(name)))
-            said << putRight(root.filePath(name));
+    for (const platform::file::SwapOutcome &outcome : platform::file::FinishInterruptedSwaps(dataRoot, QLatin1String(Journal::Mask))) {
+        said << sentenceOf(outcome);
+        qCInfo(lcArchives) << said.last();
     }
-    // The lock of a journal not yet written, or already removed, when its restore was killed:
-    // leftBehind removes it once nobody holds it.
-    for (QString name : root.entryList({QLatin1String(Journal::Mask) + QStringLiteral(".lock")}, QDir::Files | QDir::Hidden,
-                                       QDir::Name)) {
-        name.chop(5);
-        if (!QFileInfo::exists(root.filePath(name)))
-            leftBehind(root.filePath(name));
-    }
-    RemoveStagingLeftovers(dataRoot);
     return said;
 }
 
@@ -996,7 +611,7 @@ void ReachStepForTesting(std::function<void(const QString &step)> step)
 
 void ExchangeFoldersForTesting(bool possible)
 {
-    exchangePossible() = possible;
+    platform::file::Internal::ExchangeFoldersForTesting(possible);
 }
 
 } // namespace Internal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <FolderSwap.h>
 #include <ZipArchive.h>
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ constexpr const char *SecretMasks = "Signatur_*.p12";
 // The folder of a data archive that holds the files of the company folder.
 constexpr const char *CompanyFolderEntry = ".Firmenordner";
 // The names of the folders a restore stages its files in until they move into place.
-constexpr const char *StagingPrefix = ".entpacken-";
+constexpr const char *StagingPrefix = platform::file::SwapNames::StagingPrefix;
 } // namespace Constants
 
 // Whole percentages of an archive operation.

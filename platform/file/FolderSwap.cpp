@@ -1,0 +1,620 @@
+#include "FolderSwap.h"
+
+#include "AtomicFile.h"
+#include "FileFailure.h"
+#include "Folders.h"
+#include "SharedLocks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcFolderSwap, "vyx.file.swap")
+
+namespace platform::file {
+
+namespace {
+
+QString lockFileOf(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+bool &exchangePossible()
+{
+    static bool possible = true;
+    return possible;
+}
+
+// rename(2) that swaps two folders in one step where the file system can; false with errno
+// EINVAL or ENOSYS where it cannot.
+bool exchange(const QString &a, const QString &b)
+{
+    if (!exchangePossible()) {
+        errno = EINVAL;
+        return false;
+    }
+#ifdef RENAME_EXCHANGE
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE)
+           == 0;
+#else
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
+bool renamed(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A staging folder with the lock file beside it.
+void removeStage(const QString &path)
+{
+    RemoveTree(path);
+    if (!path.isEmpty())
+        QFile::remove(lockFileOf(path));
+}
+
+// A folder or file made in place of another takes its mode and, where allowed, its group, so
+// that the folder a swap puts in place is open to whom the one it replaces was.
+void takeModeOf(const QString &original, const QString &made)
+{
+    struct stat info{};
+    if (::lstat(QFile::encodeName(original).constData(), &info) != 0)
+        return;
+    const QByteArray path = QFile::encodeName(made);
+    if (::lchown(path.constData(), uid_t(-1), info.st_gid) != 0)
+        qCDebug(lcFolderSwap) << "group of" << made << "stays:" << std::strerror(errno);
+    if (!S_ISLNK(info.st_mode))
+        ::chmod(path.constData(), info.st_mode & 07777);
+}
+
+// What was made in stage as a copy of original (a folder, or a file that could not be linked):
+// original's mode, and in a stage the group shares the group's too, so that the account that
+// made original may go on with it though the copy is now this account's.
+void takeSharedModeOf(const QString &original, const QString &made, const QString &stage)
+{
+    takeModeOf(original, made);
+    struct stat info{};
+    const QByteArray path = QFile::encodeName(made);
+    if (::lstat(path.constData(), &info) == 0 && !S_ISLNK(info.st_mode))
+        ::chmod(path.constData(), SharedMode(stage, info.st_mode & 07777, S_ISDIR(info.st_mode)));
+}
+
+// The journal: "[Tausch]" with the swap's own keys, "[Eintrag]" with the caller's; values
+// percent-encoded, so that no name breaks a line.
+namespace Journal {
+constexpr const char *Swap = "Tausch";
+constexpr const char *Record = "Eintrag";
+constexpr const char *Token = "Kennung";
+constexpr const char *Done = "Abgeschlossen";
+constexpr const char *Count = "Ordner";
+} // namespace Journal
+
+using Sections = QMap<QString, QMap<QString, QString>>;
+
+QByteArray journalText(const Sections &sections)
+{
+    QByteArray text;
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        text += '[' + section.key().toUtf8() + "]\n";
+        for (auto entry = section->cbegin(); entry != section->cend(); ++entry)
+            text += entry.key().toUtf8().toPercentEncoding("/ ") + '=' + entry.value().toUtf8().toPercentEncoding("/ ")
+                    + '\n';
+    }
+    return text;
+}
+
+Sections readJournal(const QString &path)
+{
+    Sections sections;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return sections;
+    QString section;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = QString::fromUtf8(line.mid(1, line.size() - 2));
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            sections[section][QString::fromUtf8(QByteArray::fromPercentEncoding(line.left(equals)))] =
+                QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(equals + 1)));
+    }
+    return sections;
+}
+
+QString folderKey(qsizetype index, const char *part = "")
+{
+    return QLatin1String(Journal::Count) + QString::number(index + 1) + QLatin1String(part);
+}
+
+// One folder of a swap as its journal tells it.
+struct Moved
+{
+    QString path;
+    QString stage;
+    QString before;
+    bool existed = false;
+    bool inside = false;
+
+    bool moves() const { return !stage.isEmpty() && !path.isEmpty(); }
+    // Moved into place: it carries the swap's mark.
+    bool carries(const QString &token) const
+    {
+        return moves() && !token.isEmpty() && QFileInfo::exists(path + QLatin1Char('/') + token);
+    }
+};
+
+QList<Moved> movedOf(const QMap<QString, QString> &swap)
+{
+    QList<Moved> folders;
+    const int count = swap.value(QLatin1String(Journal::Count)).toInt();
+    for (int i = 0; i < count; ++i)
+        folders << Moved{swap.value(folderKey(i)), swap.value(folderKey(i, "Staging")), swap.value(folderKey(i, "Vorher")),
+                         swap.value(folderKey(i, "Vorhanden")) == QLatin1String("1"),
+                         swap.value(folderKey(i, "Einzeln")) == QLatin1String("1")};
+    return folders;
+}
+
+std::function<void(const QString &)> &repairHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+// Where a folder that is put back sets aside what the swap moved in, before it is deleted: a
+// name the journal knows, so that a kill while it goes leaves nothing half deleted in its place.
+QString discardOf(const Moved &folder)
+{
+    return folder.stage + QStringLiteral("-verworfen");
+}
+
+// The folder as it was before the swap, whatever step the swap came to. Each step is one rename
+// or a deletion of what lies under a name the journal knows, so that a kill here too is put
+// right by the next start.
+void moveBack(const Moved &folder, const QString &token)
+{
+    if (!folder.moves())
+        return;
+    if (folder.inside) {
+        // It was empty: whatever it holds now goes, the mark with the rest.
+        const QDir dir(folder.path);
+        for (const QFileInfo &entry :
+             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                RemoveTree(entry.filePath());
+            else
+                QFile::remove(entry.filePath());
+        }
+        return;
+    }
+    const QString discard = discardOf(folder);
+    RemoveTree(discard);
+    if (folder.carries(token)) {
+        // What the swap moved in goes aside whole first.
+        if (!renamed(folder.path, discard))
+            return;
+        if (const auto &hook = repairHook())
+            hook(QStringLiteral("verwerfen"));
+        RemoveTree(discard);
+    }
+    // The folder as it was: aside, or in the staging folder after an exchange (no mark there).
+    if (folder.existed && !QFileInfo::exists(folder.path)) {
+        if (QFileInfo(folder.before).isDir())
+            renamed(folder.before, folder.path);
+        else if (QFileInfo(folder.stage).isDir() && !QFileInfo::exists(folder.stage + QLatin1Char('/') + token))
+            renamed(folder.stage, folder.path);
+    }
+    // A staging folder that still holds the folder as it was never goes.
+    if (!folder.existed || QFileInfo::exists(folder.path))
+        removeStage(folder.stage);
+}
+
+// Puts right what the swap of journal left: kept whole when the folder that moves last carries
+// the swap's mark, else everything back as before.
+SwapOutcome putRight(const QString &journal)
+{
+    Sections sections = readJournal(journal);
+    const QMap<QString, QString> &swap = sections[QLatin1String(Journal::Swap)];
+    const QString token = swap.value(QLatin1String(Journal::Token));
+    const QList<Moved> folders = movedOf(swap);
+    SwapOutcome outcome;
+    outcome.record = sections.value(QLatin1String(Journal::Record));
+    outcome.lastExisted = !folders.isEmpty() && folders.last().existed;
+    const bool done = swap.value(QLatin1String(Journal::Done)) == QLatin1String("1");
+    if (done || (!folders.isEmpty() && folders.last().carries(token))) {
+        // A kill while the rest goes still finds the swap whole.
+        if (!done) {
+            sections[QLatin1String(Journal::Swap)][QLatin1String(Journal::Done)] = QStringLiteral("1");
+            WriteFileAtomically(journal, journalText(sections));
+        }
+        for (const Moved &folder : folders) {
+            if (!folder.moves())
+                continue;
+            // After an exchange the staging folder holds the folder as it was.
+            removeStage(folder.stage);
+            RemoveTree(folder.before);
+            QFile::remove(folder.path + QLatin1Char('/') + token);
+        }
+        outcome.completed = true;
+    } else {
+        for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
+            moveBack(*folder, token);
+    }
+    FlushFolder(QFileInfo(journal).absolutePath());
+    QFile::remove(journal);
+    QFile::remove(lockFileOf(journal));
+    return outcome;
+}
+
+} // namespace
+
+WorkLock::WorkLock(const QString &path) : m_lock(QFile::encodeName(lockFileOf(path)))
+{
+    m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // In a folder its group shares, the other accounts must see the lock to tell killed work
+    // from running work.
+    if (m_fd >= 0)
+        ShareAsFolder(m_fd, QFileInfo(QFile::decodeName(m_lock)).absolutePath());
+    // Never waited for: the names are new to each piece of work, and a lock that is held already
+    // (by this process too) would otherwise make the work wait for itself.
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno))
+        qCWarning(lcFolderSwap) << "cannot hold" << path << std::strerror(errno);
+}
+
+WorkLock::~WorkLock()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still locked: a clean-up never takes it for abandoned.
+    ::unlink(m_lock.constData());
+    ::close(m_fd);
+}
+
+bool WorkLeftBehind(const QString &path)
+{
+    const QString lock = lockFileOf(path);
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool abandoned = IsAbandoned(fd, LocksReachEveryWriter(QFileInfo(path).absolutePath()));
+    ::close(fd);
+    if (abandoned)
+        QFile::remove(lock);
+    return abandoned;
+}
+
+QStringList RemoveStagingLeftovers(const QString &folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    // The folders, and the lock files of folders already gone.
+    QStringList names;
+    for (QString name : dir.entryList({QLatin1String(SwapNames::StagingPrefix) + QLatin1Char('*')},
+                                      QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name.endsWith(QLatin1String(".lock")))
+            name.chop(5);
+        if (!names.contains(name))
+            names << name;
+    }
+    for (const QString &name : std::as_const(names)) {
+        const QString path = dir.filePath(name);
+        if (!WorkLeftBehind(path))
+            continue;
+        if (QFileInfo(path).isDir() && !QDir(path).removeRecursively())
+            continue;
+        removed << name;
+        qCInfo(lcFolderSwap) << "removed what stopped work left:" << path;
+    }
+    return removed;
+}
+
+void RemoveTree(const QString &path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        QDir(path).removeRecursively();
+}
+
+bool CanStageBeside(const QString &folder)
+{
+    struct stat own{};
+    struct stat parent{};
+    const QByteArray parentPath = QFile::encodeName(QFileInfo(folder).absolutePath());
+    return ::stat(QFile::encodeName(folder).constData(), &own) == 0 && ::stat(parentPath.constData(), &parent) == 0
+           && own.st_dev == parent.st_dev && ::access(parentPath.constData(), W_OK | X_OK) == 0;
+}
+
+bool MakePrivate(const QString &file, QString *reason)
+{
+    const QFileInfo info(file);
+    if (::chmod(QFile::encodeName(file).constData(), SharedMode(info.absolutePath(), S_IRUSR | S_IWUSR)) == 0)
+        return true;
+    if (reason)
+        *reason = QStringLiteral("Die Rechte der Datei '%1' können nicht gesetzt werden.").arg(info.fileName());
+    return false;
+}
+
+void MakePrivateFolder(const QString &folder)
+{
+    ::chmod(QFile::encodeName(folder).constData(), SharedMode(QFileInfo(folder).absolutePath(), S_IRWXU, true));
+}
+
+bool TakeTheRest(const QString &folder, const QString &stage, const std::function<bool(const QString &name)> &skip,
+                 QString *reason)
+{
+    const QDir source(folder);
+    const QFileInfoList entries =
+        source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (skip && skip(name))
+            continue;
+        const QString from = entry.filePath();
+        const QString to = stage + QLatin1Char('/') + name;
+        const QFileInfo there(to);
+        const bool folders = entry.isDir() && !entry.isSymLink();
+        if (there.exists() || there.isSymLink()) {
+            // The stage's file stays; a folder of both takes what the stage's lacks.
+            if (folders && there.isDir() && !there.isSymLink() && !TakeTheRest(from, to, skip, reason))
+                return false;
+            continue;
+        }
+        const QByteArray source8 = QFile::encodeName(from);
+        const QByteArray target8 = QFile::encodeName(to);
+        bool ok = true;
+        if (entry.isSymLink()) {
+            QByteArray link(4096, '\0');
+            const ssize_t size = ::readlink(source8.constData(), link.data(), size_t(link.size()));
+            ok = size >= 0 && ::symlink(link.left(int(size)).constData(), target8.constData()) == 0;
+        } else if (folders) {
+            ok = QDir().mkdir(to);
+            if (ok) {
+                takeSharedModeOf(from, to, stage);
+                if (!TakeTheRest(from, to, skip, reason))
+                    return false;
+            }
+        } else if (::link(source8.constData(), target8.constData()) != 0) {
+            QString why;
+            if (!CopyFile(from, to, &why)) {
+                *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2").arg(QDir::toNativeSeparators(from), why);
+                return false;
+            }
+            takeSharedModeOf(from, to, stage);
+        }
+        if (!ok) {
+            *reason = QStringLiteral("Die Datei '%1' kann nicht übernommen werden: %2")
+                          .arg(QDir::toNativeSeparators(from), SystemReason(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+class FolderSwap::Private
+{
+public:
+    QString journal;
+    QString token;
+    QList<Folder> folders;
+    QList<Moved> moved;
+    Sections sections;
+    std::function<void(const QString &)> reached;
+    std::unique_ptr<WorkLock> running;
+    std::vector<std::unique_ptr<WorkLock>> working;
+    bool begun = false;
+    bool finished = false;
+
+    void step(const QString &name) const
+    {
+        if (reached)
+            reached(name);
+    }
+};
+
+FolderSwap::FolderSwap(const QString &journalFolder, const QString &journalName, const QList<Folder> &folders,
+                       const QList<std::pair<QString, QString>> &record)
+    : d(std::make_unique<Private>())
+{
+    const QString suffix = QString::number(QRandomGenerator::global()->generate() & 0x7FFFFFF, 36);
+    d->journal = QDir(journalFolder).filePath(journalName + QLatin1Char('-') + suffix + QStringLiteral(".ini"));
+    d->token = QLatin1String(SwapNames::MarkPrefix) + suffix;
+    d->folders = folders;
+    QMap<QString, QString> &swap = d->sections[QLatin1String(Journal::Swap)];
+    swap[QLatin1String(Journal::Token)] = d->token;
+    swap[QLatin1String(Journal::Count)] = QString::number(folders.size());
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString path = QDir::cleanPath(QFileInfo(folders[i].path).absoluteFilePath());
+        const QFileInfo info(path);
+        const QString parent = info.absolutePath() + QLatin1Char('/');
+        Moved moved;
+        moved.path = path;
+        moved.inside = folders[i].inside;
+        moved.existed = info.isDir();
+        moved.stage = moved.inside ? path + QLatin1Char('/') + QLatin1String(SwapNames::StagingPrefix) + suffix
+                                   : parent + QLatin1String(SwapNames::StagingPrefix) + info.fileName() + QLatin1Char('-') + suffix;
+        moved.before = parent + QLatin1String(SwapNames::BeforePrefix) + info.fileName() + QLatin1Char('-') + suffix;
+        d->moved << moved;
+        swap[folderKey(i)] = moved.path;
+        swap[folderKey(i, "Staging")] = moved.stage;
+        swap[folderKey(i, "Vorher")] = moved.before;
+        swap[folderKey(i, "Vorhanden")] = moved.existed ? QStringLiteral("1") : QStringLiteral("0");
+        swap[folderKey(i, "Einzeln")] = moved.inside ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    QMap<QString, QString> &entries = d->sections[QLatin1String(Journal::Record)];
+    for (const auto &[key, value] : record)
+        entries[key] = value;
+}
+
+FolderSwap::~FolderSwap()
+{
+    if (d->begun && !d->finished)
+        undo();
+}
+
+void FolderSwap::observeSteps(std::function<void(const QString &)> reached)
+{
+    d->reached = std::move(reached);
+}
+
+bool FolderSwap::begin(QString *reason)
+{
+    // Two folders of which one holds the other cannot each move whole: the one moved first would
+    // move again with the other.
+    for (const Moved &one : std::as_const(d->moved)) {
+        for (const Moved &other : std::as_const(d->moved)) {
+            if (&one != &other && (one.path == other.path || other.path.startsWith(one.path + QLatin1Char('/')))) {
+                if (reason)
+                    *reason = QStringLiteral("Der Ordner '%1' liegt im Ordner '%2': beide können nicht zugleich "
+                                             "ersetzt werden.")
+                                  .arg(QDir::toNativeSeparators(other.path), QDir::toNativeSeparators(one.path));
+                return false;
+            }
+        }
+    }
+    d->running = std::make_unique<WorkLock>(d->journal);
+    QString why;
+    if (!WriteFileAtomically(d->journal, journalText(d->sections), &why)) {
+        if (reason)
+            *reason = QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
+                          .arg(QDir::toNativeSeparators(d->journal), why);
+        d->running.reset();
+        return false;
+    }
+    d->begun = true;
+    d->step(QStringLiteral("Journal"));
+    for (const Moved &folder : std::as_const(d->moved)) {
+        d->working.push_back(std::make_unique<WorkLock>(folder.stage));
+        // Made as the program makes folders: in a folder that its group shares, the group's, as
+        // are the folders they become.
+        if (QFileInfo::exists(folder.stage) || !MakeFolder(folder.stage)) {
+            if (reason)
+                *reason = QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(folder.stage).absolutePath()));
+            undo();
+            return false;
+        }
+        if (QFileInfo(folder.path).isDir())
+            takeModeOf(folder.path, folder.stage);
+    }
+    return true;
+}
+
+QString FolderSwap::stage(qsizetype index) const
+{
+    return d->moved.value(index).stage;
+}
+
+bool FolderSwap::seal(QString *reason)
+{
+    for (const Moved &folder : std::as_const(d->moved)) {
+        if (!WriteFileAtomically(folder.stage + QLatin1Char('/') + d->token, QByteArray(), reason)
+            || !FlushFolder(folder.stage, reason)) {
+            undo();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FolderSwap::commit(QString *reason)
+{
+    const QString &token = d->token;
+    const auto moveIn = [&](const Moved &folder, const QString &label) {
+        if (folder.existed && !exchange(folder.stage, folder.path)) {
+            if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+                return false;
+            if (!renamed(folder.path, folder.before))
+                return false;
+            d->step(label + QStringLiteral(" beiseite"));
+        }
+        if (!QFileInfo::exists(folder.path + QLatin1Char('/') + token) && !renamed(folder.stage, folder.path))
+            return false;
+        FlushFolder(QFileInfo(folder.path).absolutePath());
+        return true;
+    };
+    // From the staging folder inside the empty folder: every entry, the mark last.
+    const auto moveInside = [&](const Moved &folder) {
+        QStringList names =
+            QDir(folder.stage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeOne(token);
+        names << token;
+        for (const QString &entry : std::as_const(names)) {
+            if (!renamed(folder.stage + QLatin1Char('/') + entry, folder.path + QLatin1Char('/') + entry))
+                return false;
+        }
+        FlushFolder(folder.path);
+        return true;
+    };
+    for (qsizetype i = 0; i < d->moved.size(); ++i) {
+        const Moved &folder = d->moved[i];
+        if (folder.inside ? !moveInside(folder) : !moveIn(folder, d->folders[i].label)) {
+            if (reason)
+                *reason = QStringLiteral("Der Ordner '%1' kann nicht ersetzt werden: %2")
+                              .arg(QDir::toNativeSeparators(folder.path), SystemReason(errno));
+            undo();
+            return false;
+        }
+        d->step(d->folders[i].label);
+    }
+    putRight(d->journal);
+    d->finished = true;
+    return true;
+}
+
+void FolderSwap::undo()
+{
+    if (!d->begun || d->finished)
+        return;
+    d->finished = true;
+    putRight(d->journal);
+}
+
+QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &journalMask)
+{
+    QList<SwapOutcome> outcomes;
+    const QDir root(folder);
+    for (const QString &name : root.entryList({journalMask}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        // A swap that still runs holds its journal.
+        if (WorkLeftBehind(root.filePath(name)))
+            outcomes << putRight(root.filePath(name));
+    }
+    // The lock of a journal not yet written, or already removed, when its swap was killed:
+    // WorkLeftBehind removes it once nobody holds it.
+    for (QString name : root.entryList({journalMask + QStringLiteral(".lock")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        name.chop(5);
+        if (!QFileInfo::exists(root.filePath(name)))
+            WorkLeftBehind(root.filePath(name));
+    }
+    RemoveStagingLeftovers(folder);
+    return outcomes;
+}
+
+namespace Internal {
+
+void ExchangeFoldersForTesting(bool possible)
+{
+    exchangePossible() = possible;
+}
+
+void ObserveRepairForTesting(std::function<void(const QString &step)> reached)
+{
+    repairHook() = std::move(reached);
+}
+
+} // namespace Internal
+
+} // namespace platform::file
