@@ -44,10 +44,11 @@ PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
 PLATFORM_ADO_EXPORT QString lockHolders(const QString &databasePath);
 
 namespace Internal {
-// A database file is held by one program at a time. Tests that stand in the stations of a
-// server database by processes on one file let them share it: from this call on, the databases
-// this process opens are held with a lock other programs may join (and it joins theirs);
-// whatever replaces a file still holds it alone. Never called by the program.
+// A database file is held by one program at a time. Tests whose processes work on one company
+// at once (stand-ins for the stations of a server database, a child killed at work while the
+// test keeps the company open) let them share it: from this call on, the databases this
+// process opens are held with a lock other programs may join (and it joins theirs); whatever
+// replaces a file still holds it alone. Never called by the program.
 PLATFORM_ADO_EXPORT void ShareDatabaseFilesForTesting(bool shared);
 // Called by compactDatabaseFile once it holds the database alone, before it copies; empty
 // removes it.

@@ -112,10 +112,11 @@ struct LockFile::Held
 
 namespace {
 
+// Never destroyed: a connection a global keeps closes after the statics of this file are gone.
 std::mutex &heldMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto *mutex = new std::mutex;
+    return *mutex;
 }
 
 std::list<LockFile::Held *> &heldLocks();
@@ -245,8 +246,8 @@ namespace {
 
 std::list<LockFile::Held *> &heldLocks()
 {
-    static std::list<LockFile::Held *> locks;
-    return locks;
+    static auto *locks = new std::list<LockFile::Held *>;
+    return *locks;
 }
 
 } // namespace

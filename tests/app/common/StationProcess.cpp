@@ -9,7 +9,6 @@
 #include <CSystem.h>
 #include <SpecialFolders.h>
 #include <Connection.h>
-#include <DatabaseFile.h>
 #include <StatementProbe.h>
 #include <TransactionGuard.h>
 
@@ -53,13 +52,6 @@ void becomeAccount()
         throw std::runtime_error("cannot become the station's account");
     ::umask(022);
 }
-
-// The stations of these tests stand in for the stations of a server database, where each
-// books beside the other: they share the company's files, which a program holds alone.
-[[maybe_unused]] const bool databaseFilesShared = [] {
-    ado::Internal::ShareDatabaseFilesForTesting(true);
-    return true;
-}();
 
 std::map<QString, StationMode> &modes()
 {
