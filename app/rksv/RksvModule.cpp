@@ -18,6 +18,24 @@ namespace {
 
 const QString RksvTitle = QStringLiteral("RKSV Sicherheitseinrichtung");
 const QString CrLf = QStringLiteral("\r\n");
+const QString NotReady = QStringLiteral("Die RKSV Sicherheitseinrichtung ist nicht bereit.");
+
+// The bookings sign through the unit while it lives; they keep it no longer than gDEPAT does,
+// so that releasing the unit closes its DEP (a backup needs the company's files to itself).
+class UnitSignatur final : public mdlDezuzorurodu50::BuchungSignatur
+{
+public:
+    explicit UnitSignatur(const std::shared_ptr<RksvDEPAT> &unit) : m_unit(unit) {}
+    QString CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const QString &szDatum,
+                                   const QString &szZeit) override
+    {
+        const std::shared_ptr<RksvDEPAT> unit = m_unit.lock();
+        return unit ? unit->CreateBelegFromBuchung(BuchungID, bStorno, szDatum, szZeit) : NotReady;
+    }
+
+private:
+    std::weak_ptr<RksvDEPAT> m_unit;
+};
 
 } // namespace
 
@@ -26,13 +44,13 @@ void InstallRksvModule()
     mdlDezuzorurodu50::RksvServices services;
     services.CreateDEPAT = [] {
         auto unit = std::make_shared<RksvDEPAT>();
-        mdlDezuzorurodu50::SetBuchungSignatur(unit);
+        mdlDezuzorurodu50::SetBuchungSignatur(std::make_shared<UnitSignatur>(unit));
         return std::shared_ptr<DEPAT>(unit);
     };
     services.ShowRSVKImport = [] {
         auto *depat = dynamic_cast<RksvDEPAT *>(gDEPAT.get());
         if (!depat)
-            return QStringLiteral("Die RKSV Sicherheitseinrichtung ist nicht bereit.");
+            return NotReady;
         frmRSVKImport window(*depat);
         window.exec();
         return window.Result();

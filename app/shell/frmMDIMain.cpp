@@ -597,9 +597,7 @@ void frmMDIMain::Form_QueryUnload(bool &cancel)
     // RKSV: the records of committed bookings reach the DEP before the databases close.
     if (gRKSVActive && gDEPAT)
         PassOver([] { gDEPAT->MoveOutbox(); });
-    PassOver([] { mdlDezuzorurodu50::CloseDatabases(); });
-    if (gRKSVActive)
-        gDEPAT.reset();
+    PassOver([] { mdlDezuzorurodu50::ReleaseCompanyConnections(); });
     if (loginLoaded && gShowBackupDialog && !gSQLServerActive
         && ModuleDispatch::IsRegistered(QString::fromLatin1(ModuleDispatch::Keys::Backup))) {
         PassOver([this] {

@@ -289,9 +289,15 @@ QString DataArchiveName(const QDateTime &moment)
            + GermanFormat::Format(moment.date(), QStringLiteral("ddmmyyyy")) + QStringLiteral(".zip");
 }
 
-QString SystemArchiveName(const QString &computerName)
+QString SystemArchiveName(const QString &companyName, const QString &computerName)
 {
-    return QStringLiteral("Konfig_") + computerName + QStringLiteral(".zip");
+    return QStringLiteral("Konfig_") + (companyName.isEmpty() ? QString() : companyName + QLatin1Char('_')) + computerName
+           + QStringLiteral(".zip");
+}
+
+platform::zip::ZipOptions ArchiveOptions(const Progress &progress)
+{
+    return options(progress);
 }
 
 QStringList RemoveBackupLeftovers(const QString &folder)
@@ -385,7 +391,7 @@ bool SettleDatabases(const QStringList &databaseFiles, QString *inUse)
 }
 
 ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFolder, const Progress &progress,
-                           const QString &companyFolder)
+                           const QString &companyFolder, const QString &owner)
 {
     QString inUse;
     QStringList databases = DatabaseFiles(databaseFolder, true);
@@ -394,6 +400,7 @@ ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFo
     if (!SettleDatabases(databases, &inUse))
         return stillOpen(inUse);
     platform::zip::ZipOptions zip = options(progress);
+    zip.comment = owner;
     if (!companyFolder.isEmpty()) {
         const QDir company(companyFolder);
         for (const QString &name : company.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
@@ -406,14 +413,16 @@ ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFo
 }
 
 ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolder, const QString &mask,
-                         const Progress &progress)
+                         const Progress &progress, const QString &owner)
 {
     if (QStringList(mask.split(QLatin1Char(';'))).contains(QLatin1String("*.mdb"), Qt::CaseInsensitive)) {
         QString inUse;
         if (!SettleDatabases(DatabaseFiles(companyFolder, false), &inUse))
             return stillOpen(inUse);
     }
-    return platform::zip::AddFiles(archivePath, AppendSlash(companyFolder) + mask, options(progress));
+    platform::zip::ZipOptions zip = options(progress);
+    zip.comment = owner;
+    return platform::zip::CompressFolder(archivePath, companyFolder, mask, false, zip);
 }
 
 QStringList RemoveStagingLeftovers(const QString &folder)

@@ -42,9 +42,14 @@ constexpr int MaxPackingRatio = 200;
 // Whole percentages of an archive operation.
 using Progress = std::function<void(int percent)>;
 
-// "Backup_" hhmmss "_" ddmmyyyy ".zip" for that moment, and "Konfig_" computer ".zip".
+// "Backup_" hhmmss "_" ddmmyyyy ".zip" for that moment, and "Konfig_" company "_" computer
+// ".zip" (two companies backed up into one folder keep an archive each).
 QString DataArchiveName(const QDateTime &moment);
-QString SystemArchiveName(const QString &computerName);
+QString SystemArchiveName(const QString &companyName, const QString &computerName);
+
+// How the company's archives are written and read: the archive password, the secrets
+// unpacked for their owner alone, the transient files left out.
+platform::zip::ZipOptions ArchiveOptions(const Progress &progress);
 
 // Removes from folder what backups killed while writing left there: the hidden temporary
 // files of data and system archives (".Backup_143205_15122020.zip.k3x9a") that no backup
@@ -83,16 +88,19 @@ bool SettleDatabases(const QStringList &databaseFiles, QString *inUse = nullptr)
 // the databases settled first and their locks and journals left out; with companyFolder
 // given, also the files of the company folder that CompanyFolderMasks names, under
 // CompanyFolderEntry, so that the archive alone makes the company again. Refused
-// (ZipErrorWrite, nothing written) while a database of either folder is in use.
+// (ZipErrorWrite, nothing written) while a database of either folder is in use. owner is the
+// archive's comment that names its company (RestoreChecks::OwnerComment).
 platform::zip::ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFolder,
-                                          const Progress &progress, const QString &companyFolder = QString());
+                                          const Progress &progress, const QString &companyFolder = QString(),
+                                          const QString &owner = QString());
 
-// Adds the files of companyFolder matching mask ("*.ini;*.mdb"; no sub-folders) to the
-// system archive in one write, creating it when missing and replacing entries of the same
-// name; a failure leaves the earlier archive as it was. Databases are settled first; one in
-// use refuses the step.
+// Writes the system archive anew with the files of companyFolder matching mask ("*.ini;*.mdb";
+// no sub-folders), in one write: nothing of an earlier archive of the name is kept, and a
+// failure leaves that earlier archive as it was. Databases are settled first; one in use
+// refuses the step. owner as for WriteDataArchive.
 platform::zip::ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolder,
-                                        const QString &mask, const Progress &progress);
+                                        const QString &mask, const Progress &progress,
+                                        const QString &owner = QString());
 
 // Unpacks every entry of the archive below targetFolder (made when missing), replacing
 // files of the same name. Nothing reaches targetFolder until the whole archive is unpacked

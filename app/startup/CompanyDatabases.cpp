@@ -1,6 +1,7 @@
 #include "CompanyDatabases.h"
 
 #include <InstallationSettings.h>
+#include "ProfileAccess.h"
 #include "StartupSupport.h"
 #include "TableRepairs.h"
 #include "common/Globals.h"
@@ -187,6 +188,22 @@ void CompactGlobalDB()
     compactFile(database, 2000);
 }
 
+QString CompanyHeldMessage(const QString &companyName)
+{
+    QStringList databases{gFirmenPath + QLatin1String(DatabaseFiles::Settings), gFirmenPath + QLatin1String(DatabaseFiles::Order),
+                          gFirmenPath + QStringLiteral("dbDEP_") + ComputerName() + QStringLiteral(".mdb")};
+    if (!gSQLServerActive && !gDatabasePath.isEmpty())
+        databases << gDatabasePath + QLatin1String(DatabaseFiles::Main);
+    for (const QString &database : std::as_const(databases)) {
+        if (!QFileInfo::exists(database) || !ado::isInUse(database))
+            continue;
+        const QString holders = ado::lockHolders(database);
+        return holders.isEmpty() ? QStringLiteral("Die Firma '%1' ist bereits geöffnet.").arg(companyName)
+                                 : QStringLiteral("Die Firma '%1' ist bereits geöffnet (von %2).").arg(companyName, holders);
+    }
+    return QString();
+}
+
 void CloseConnection(std::shared_ptr<ado::Connection> &connection)
 {
     try {
@@ -209,6 +226,13 @@ void CloseDatabases()
 void CloseGutscheinServer()
 {
     CloseConnection(gGutscheinConnection);
+}
+
+void ReleaseCompanyConnections()
+{
+    CloseDatabases();
+    CloseGutscheinServer();
+    gDEPAT.reset();
 }
 
 } // namespace mdlDezuzorurodu50

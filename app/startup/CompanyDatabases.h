@@ -42,6 +42,12 @@ bool CreateInventurDB();
 void CompactOrderDB();
 void CompactGlobalDB();
 
+// The company of gFirmenPath and gDatabasePath is held by one program at a time: the refusal
+// a second one gets, naming the holder ("Die Firma 'LADENAT' ist bereits geöffnet (von kasse1
+// auf pc)."); empty while nobody holds one of its databases. On SQL Server the station's own
+// files count, the server's database does not.
+QString CompanyHeldMessage(const QString &companyName);
+
 // Closes the connection, if any, and empties the pointer; a failure is logged, never thrown.
 void CloseConnection(std::shared_ptr<ado::Connection> &connection);
 
@@ -49,5 +55,8 @@ void CloseConnection(std::shared_ptr<ado::Connection> &connection);
 // globals; failures are ignored.
 void CloseDatabases();
 void CloseGutscheinServer();
+// Lets go of everything this program holds of the company: its databases, the voucher
+// server's connection and the signature unit with its DEP. A backup needs the files to itself.
+void ReleaseCompanyConnections();
 
 } // namespace mdlDezuzorurodu50

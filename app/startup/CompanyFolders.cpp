@@ -1,6 +1,7 @@
 #include "CompanyFolders.h"
 
 #include "CompanyArchives.h"
+#include "CompanyDatabases.h"
 #include "CompanyDialogs.h"
 #include "StartupDialogs_p.h"
 #include <InstallationSettings.h>
@@ -207,6 +208,12 @@ bool LoadFirmen()
         gFirmenName = gSelectFirma.Firma;
 
         fixCompanyPaths();
+        LoadDatabaseConfig();
+        // One program at a time on a company: a second one goes no further, touches nothing.
+        if (const QString held = CompanyHeldMessage(gFirmenName); !held.isEmpty()) {
+            platform::ui::MsgBox(held, platform::ui::vbInformation, StartupDialogs::SystemTitle);
+            return false;
+        }
         // Staging folders of a restore killed inside the company's folders or beside its
         // database folder.
         const QString databaseParent =
@@ -217,7 +224,6 @@ bool LoadFirmen()
         }
         makeCompanyFilesPrivate();
 
-        LoadDatabaseConfig();
         LoadFinanceConfig();
         LoadGlobalConfig();
         return true;

@@ -40,6 +40,7 @@
 #include <Connection.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <DatabaseFile.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
 #include <ToolkitTranslations.h>
@@ -492,6 +493,14 @@ bool Main()
         return true;
     } catch (const platform::Error &e) {
         SetStatusSink({});
+        // Another program took the company between the choice and the opening of its files.
+        if (e.number() == ado::ErrorNumber::AlreadyOpen) {
+            closeCompanyRow();
+            ReleaseCompanyConnections();
+            const QString held = CompanyHeldMessage(gFirmenName);
+            showMessage(held.isEmpty() ? e.description() : held, ui::vbInformation);
+            return false;
+        }
         ShowError(e, QStringLiteral("Sub Main"));
         return false;
     }

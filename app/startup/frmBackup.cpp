@@ -1,9 +1,11 @@
 #include "frmBackup.h"
 
 #include "CompanyArchives.h"
+#include "CompanyDatabases.h"
 #include "CompanyFolders.h"
 #include "ProfileAccess.h"
 #include "ProgramEnd.h"
+#include "RestoreChecks.h"
 #include "StartupDialogs_p.h"
 #include "StartupSupport.h"
 #include "common/DialogLook.h"
@@ -184,6 +186,8 @@ void frmBackup::cmdOK_Click()
         // A folder typed and not yet taken is taken now; one refused stops the run.
         if (!sevBackupFolder_Change())
             return;
+        // What this program still holds of the company is no other program's use.
+        ReleaseCompanyConnections();
         if (data && ado::isInUse(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))) {
             ui::MsgBox(QStringLiteral("Ihre Daten können nicht gesichert werden, da die Datenbank noch geöffnet ist.")
                            + StartupDialogs::HeldBy(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")) + CrLf + CrLf
@@ -212,9 +216,12 @@ void frmBackup::cmdOK_Click()
         CompanyArchives::RemoveBackupLeftovers(gBackupPath);
 
         QStringList written;
+        // Each archive names its company and computer: a restore over another company is refused.
+        const QString owner = RestoreChecks::OwnerComment(gFirmenName, ComputerName());
         if (data) {
             const QString archive = gBackupPath + CompanyArchives::DataArchiveName(QDateTime::currentDateTime());
-            const platform::zip::ZipStatus status = CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress, gFirmenPath);
+            const platform::zip::ZipStatus status =
+                CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress, gFirmenPath, owner);
             if (!status) {
                 ui::MsgBox(withReason(QStringLiteral("Beim Sichern Ihrer Daten ist ein Fehler aufgetreten!"), status),
                            ui::vbCritical, Title);
@@ -224,17 +231,19 @@ void frmBackup::cmdOK_Click()
             written << archive;
         }
         if (system) {
-            const QString archive = gBackupPath + CompanyArchives::SystemArchiveName(ComputerName());
+            const QString archive = gBackupPath + CompanyArchives::SystemArchiveName(gFirmenName, ComputerName());
             // One write of the archive with every file: a failure leaves the earlier archive.
             const platform::zip::ZipStatus status = CompanyArchives::AddSystemFiles(
-                archive, gFirmenPath, QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), progress);
-            if (!status)
+                archive, gFirmenPath, QLatin1String(CompanyArchives::Constants::CompanyFolderMasks), progress, owner);
+            if (!status) {
                 ui::MsgBox(withReason(QStringLiteral("Beim Erstellen des Systemsicherungsarchiv ist ein Fehler "
                                                      "aufgetreten!"),
                                       status),
                            ui::vbCritical, Title);
-            else
-                written << archive;
+                setRunning(false);
+                return;
+            }
+            written << archive;
         }
         setRunning(false);
         // The program ends with the backup: the user learns before that it was written, and where.

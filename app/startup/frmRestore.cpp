@@ -2,6 +2,7 @@
 
 #include "CompanyArchives.h"
 #include "ProfileAccess.h"
+#include "RestoreChecks.h"
 #include "StartupDialogs_p.h"
 #include "StartupSupport.h"
 #include "common/DialogLook.h"
@@ -219,7 +220,7 @@ void frmRestore::txtStatus_Change()
 }
 
 bool frmRestore::restoreInto(const QString &archive, CompanyArchives::Restore what, const QString &failure,
-                             const QString &success)
+                             const QString &success, const std::function<void()> &afterwards)
 {
     m_mainProgressBar->setMin(0);
     m_mainProgressBar->setMax(100);
@@ -234,6 +235,8 @@ bool frmRestore::restoreInto(const QString &archive, CompanyArchives::Restore wh
         ui::MsgBox(status.message.isEmpty() ? failure : failure + CrLf + CrLf + status.message, ui::vbCritical, Title);
         return false;
     }
+    if (afterwards)
+        afterwards();
     ui::MsgBox(success, ui::vbInformation, Title);
     return true;
 }
@@ -261,16 +264,48 @@ void frmRestore::cmdOK_Click()
                            ui::vbInformation, Title);
                 return;
             }
+            if (const QString other = RestoreChecks::OtherCompanyRefusal(archive, gFirmenName); !other.isEmpty()) {
+                ui::MsgBox(QStringLiteral("Ihre Daten können nicht wiederhergestellt werden.") + CrLf + CrLf + other,
+                           ui::vbExclamation, Title);
+                return;
+            }
+            // Books behind the DEP of the register would sign numbers a second time: only a
+            // shop whose books are lost otherwise goes on, numbering after the DEP.
+            const RestoreChecks::MissingReceipts missing = RestoreChecks::ArchiveBehindDep(archive, gFirmenPath);
+            if (missing.count > 0
+                && ui::MsgBox(QStringLiteral("Ihre Daten können nicht wiederhergestellt werden: Der Sicherung fehlen ")
+                                  + RestoreChecks::Describe(missing)
+                                  + QStringLiteral(" des Datenerfassungsprotokolls.") + CrLf + CrLf
+                                  + QStringLiteral("Möchten Sie die Daten dennoch wiederherstellen (nur wenn Ihre Daten "
+                                                   "sonst verloren sind)? Die Buchungs- und Belegnummern gehen dann "
+                                                   "nach dem letzten signierten Beleg weiter, die Lücke wird im "
+                                                   "Systemprotokoll vermerkt."),
+                              ui::vbYesNo | ui::vbDefaultButton2 | ui::vbExclamation, Title)
+                       != ui::vbYes)
+                return;
+            const auto continueAfterDep = [&missing] {
+                if (missing.count > 0)
+                    RestoreChecks::ContinueAfterDep(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"), missing);
+            };
             if (restoreInto(archive, CompanyArchives::Restore::Databases,
                             QStringLiteral("Beim Wiederherstellen Ihrer Daten ist ein Fehler aufgetreten!"),
-                            QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."))) {
+                            QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."), continueAfterDep)) {
                 m_closing = true;
                 done(QDialog::Accepted);
             }
             return;
         }
 
-        const QString computer = fileName.mid(7, fileName.size() - 11).toUpper();
+        if (const QString other = RestoreChecks::OtherCompanyRefusal(archive, gFirmenName); !other.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Ihre Systemeinstellungen können nicht wiederhergestellt werden.") + CrLf + CrLf
+                           + other,
+                       ui::vbExclamation, Title);
+            return;
+        }
+        // The computer the archive names; an older archive's name tells it.
+        const std::optional<RestoreChecks::Owner> owner = RestoreChecks::OwnerOf(archive);
+        const QString computer =
+            (owner && !owner->computer.isEmpty() ? owner->computer : fileName.mid(7, fileName.size() - 11)).toUpper();
         if (computer != mdlDezuzorurodu50::ComputerName().toUpper()) {
             const int answer = ui::MsgBox(QStringLiteral("Diese Systemeinstellungen wurden von dem Computer '") + computer
                                               + QStringLiteral("' gesichert.") + CrLf + CrLf
@@ -287,9 +322,23 @@ void frmRestore::cmdOK_Click()
                 return;
             }
         }
-        if (restoreInto(archive, CompanyArchives::Restore::Settings,
+        // A signed DEP record is never removed or replaced by an older one: the register's DEP
+        // stays where it holds all the archive's records and more.
+        const RestoreChecks::SettingsPlan plan = RestoreChecks::PlanSettingsRestore(archive, gFirmenPath);
+        if (!plan.refusal.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Ihre Systemeinstellungen können nicht wiederhergestellt werden.") + CrLf + CrLf
+                           + plan.refusal,
+                       ui::vbExclamation, Title);
+            return;
+        }
+        if (restoreInto(plan.archivePath, CompanyArchives::Restore::Settings,
                         QStringLiteral("Beim Wiederherstellen Ihrer Systemeinstellung ist ein Fehler aufgetreten!"),
-                        QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."))) {
+                        QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt.")
+                            + (plan.kept.isEmpty()
+                                   ? QString()
+                                   : CrLf + CrLf
+                                         + QStringLiteral("Das Datenerfassungsprotokoll der Kasse enthält neuere "
+                                                          "signierte Belege als die Sicherung und wurde beibehalten.")))) {
             m_closing = true;
             done(QDialog::Accepted);
         }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+
+#include <functional>
 #include <QTimer>
 
 class QLineEdit;
@@ -48,8 +50,10 @@ private:
     bool dataChosen() const;
     QString listFolder() const;
     // Restores the archive into the company's database folder or company folder, with the
-    // progress bar shown; the outcome's messages.
-    bool restoreInto(const QString &archive, CompanyArchives::Restore what, const QString &failure, const QString &success);
+    // progress bar shown; the outcome's messages. afterwards runs once the restore succeeded,
+    // before its message.
+    bool restoreInto(const QString &archive, CompanyArchives::Restore what, const QString &failure, const QString &success,
+                     const std::function<void()> &afterwards = {});
 
     VyxWizardControls::WizardPane *m_wizPane;
     platform::ui::CaptionEdit *m_sevBackupFolder;

@@ -16,6 +16,8 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <functional>
+#include <utility>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,6 +87,12 @@ void createShared(const QString &path)
     ::close(fd);
 }
 
+std::function<void(const QString &)> &compactionProbe()
+{
+    static std::function<void(const QString &)> probe;
+    return probe;
+}
+
 QString sqlitePathOf(const QString &connectionString)
 {
     const detail::ConnectionTarget target = detail::interpretConnectionString(connectionString, QString());
@@ -135,12 +143,26 @@ void compactDatabaseFile(const QString &path)
     const QString file = detail::normalizedPath(path);
     if (!QFileInfo::exists(file))
         fail(ErrorNumber::FileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(file));
-    if (isInUse(file)) {
+    const auto refuse = [&file] {
         const QString holders = lockHolders(file);
         fail(ErrorNumber::CannotOpenFile,
              QStringLiteral("Die Datenbank '%1' ist geöffnet und kann nicht komprimiert werden.").arg(file)
                  + (holders.isEmpty() ? QString() : QStringLiteral(" Sie ist geöffnet von %1.").arg(holders)));
+    };
+    if (isInUse(file))
+        refuse();
+    // From the check to the replace the compaction holds the database alone: a program that
+    // opens it meanwhile is refused, none writes into the file about to be replaced.
+    detail::LockFile alone;
+    QString reason;
+    if (!alone.acquire(file, &reason, detail::LockFile::Sharing::Sole)) {
+        if (alone.heldElsewhere())
+            refuse();
+        fail(ErrorNumber::CannotOpenFile,
+             QStringLiteral("Die Sperrdatei '%1' kann nicht angelegt werden: %2.").arg(detail::lockFileFor(file), reason));
     }
+    if (compactionProbe())
+        compactionProbe()(file);
     const QString temporary = file + QStringLiteral(".compact");
     removeDatabaseFiles(temporary);
     createPrivately(temporary);
@@ -203,6 +225,16 @@ void ClosedHold::release()
     for (const auto &[fd, file] : std::as_const(m_held))
         detail::releaseExclusive(fd, file);
     m_held.clear();
+}
+
+void Internal::SetCompactionProbeForTesting(std::function<void(const QString &)> probe)
+{
+    compactionProbe() = std::move(probe);
+}
+
+void Internal::ShareDatabaseFilesForTesting(bool shared)
+{
+    detail::LockFile::setSharedForTesting(shared);
 }
 
 } // namespace ado

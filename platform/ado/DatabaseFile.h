@@ -10,7 +10,13 @@
 
 #include <utility>
 
+#include <functional>
+
 namespace ado {
+
+namespace ErrorNumber {
+constexpr long AlreadyOpen = 3045;            // another program holds the database open
+} // namespace ErrorNumber
 
 // Creates a new SQLite database file at `path` and runs the Jet DDL script `ddl` in it
 // (statements separated by ';', translated as on any SQLite connection) inside one transaction.
@@ -26,7 +32,8 @@ PLATFORM_ADO_EXPORT void compactDatabase(const QString &sourceConnectionString,
                                          const QString &destinationConnectionString);
 
 // Compacts the database file at `path` in place: a compacted copy beside it replaces the file
-// once complete. Throws 3051 while the file is in use (isInUse), leaving it untouched.
+// once complete. Throws 3051 while the file is in use (isInUse), leaving it untouched; from
+// that check to the replace it holds the database alone, so that no program opens it between.
 PLATFORM_ADO_EXPORT void compactDatabaseFile(const QString &path);
 
 // The lock file of a database: the same path with the extension ".ldb".
@@ -40,9 +47,9 @@ PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
 // joined by ", "); empty when it names nobody.
 PLATFORM_ADO_EXPORT QString lockHolders(const QString &databasePath);
 
-// Databases held closed: while an object holds them, none is in use and a connection that opens
-// one waits until the hold ends, then opens whatever file lies under the name by then (the
-// databases of a folder that is replaced meanwhile, the new ones).
+// Databases held closed: while an object holds them, none is in use and a program that opens one
+// is refused as with any other holder; once the hold ends it opens whatever file lies under the
+// name by then (the databases of a folder that is replaced meanwhile, the new ones).
 class PLATFORM_ADO_EXPORT ClosedHold
 {
 public:
@@ -60,5 +67,17 @@ public:
 private:
     QList<std::pair<int, QString>> m_held;
 };
+
+namespace Internal {
+// A database file is held by one program at a time. Tests whose processes work on one company
+// at once (stand-ins for the stations of a server database, a child killed at work while the
+// test keeps the company open) let them share it: from this call on, the databases this
+// process opens are held with a lock other programs may join (and it joins theirs); whatever
+// replaces a file still holds it alone. Never called by the program.
+PLATFORM_ADO_EXPORT void ShareDatabaseFilesForTesting(bool shared);
+// Called by compactDatabaseFile once it holds the database alone, before it copies; empty
+// removes it.
+PLATFORM_ADO_EXPORT void SetCompactionProbeForTesting(std::function<void(const QString &file)> probe);
+} // namespace Internal
 
 } // namespace ado

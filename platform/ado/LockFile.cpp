@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <utility>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -95,20 +100,52 @@ QString lockFileFor(const QString &databasePath)
     return base + QStringLiteral(".ldb");
 }
 
+// One program's lock on a database's lock file, shared by its connections to the database.
+struct LockFile::Held
+{
+    int fd = -1;
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int users = 0;
+};
+
+namespace {
+
+// Never destroyed: a connection a global keeps closes after the statics of this file are gone.
+std::mutex &heldMutex()
+{
+    static auto *mutex = new std::mutex;
+    return *mutex;
+}
+
+std::list<LockFile::Held *> &heldLocks();
+
+std::atomic<bool> sharedForTesting{false};
+
+} // namespace
+
+void LockFile::setSharedForTesting(bool shared)
+{
+    sharedForTesting = shared;
+}
+
 LockFile::~LockFile()
 {
     release();
 }
 
-bool LockFile::acquire(const QString &databasePath, QString *reason)
+bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sharing)
 {
     release();
+    m_heldElsewhere = false;
     const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
     const auto fail = [reason](int number) {
         if (reason)
             *reason = platform::file::SystemReason(number);
         return false;
     };
+    const std::lock_guard<std::mutex> guard(heldMutex());
     // A closing holder may remove the file between our open and our lock, a stale one is
     // replaced: then try again.
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -121,50 +158,68 @@ bool LockFile::acquire(const QString &databasePath, QString *reason)
             return fail(errno);
         }
         const auto retry = [fd] { ::close(fd); };
-        if (lockRetrying(fd, LOCK_EX | LOCK_NB) == 0) {
-            // Nobody holds it: new, or left by holders that died.
-            if (!sameFile(fd, path)) {
-                retry();
-                continue;
-            }
-            if (!made && !writable && ::unlink(path.constData()) == 0) {
-                // Someone else's stale file: a new one of ours takes its place.
-                retry();
-                continue;
-            }
-            if (writable && ::ftruncate(fd, 0) != 0)
-                writable = false;
-            if (writable)
-                noteHolder(fd);
-            // From the exclusive lock to the shared one: not in one step, so the file may be
-            // gone meanwhile.
-            if (lockRetrying(fd, LOCK_SH) != 0) {
-                const int number = errno;
-                ::close(fd);
-                return fail(number);
-            }
-        } else if (errno == EWOULDBLOCK || errno == EBADF) {
-            // Held: join the holders (waits out a closing holder's moment of exclusive lock).
-            // Where locks are byte ranges underneath (NFS) a file open for reading takes no
-            // exclusive lock; it joins as well.
-            if (lockRetrying(fd, LOCK_SH) != 0) {
-                const int number = errno;
-                ::close(fd);
-                return fail(number);
-            }
-            if (sameFile(fd, path) && writable)
-                noteHolder(fd);
-        } else {
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0) {
             const int number = errno;
             ::close(fd);
             return fail(number);
         }
+        // A lock of this program's own on the file: its connections share it.
+        for (Held *held : heldLocks()) {
+            if (held->device != opened.st_dev || held->inode != opened.st_ino)
+                continue;
+            ::close(fd);
+            if (sharing == Sharing::Sole) {
+                m_heldElsewhere = true;
+                return fail(EBUSY);
+            }
+            ++held->users;
+            m_held = held;
+            return true;
+        }
+        const bool shared = sharing == Sharing::Program && sharedForTesting;
+        if (lockRetrying(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int number = errno;
+            if (shared && (number == EWOULDBLOCK || number == EBADF)) {
+                // Joins the other holders (waiting out one that holds it alone for a moment).
+                if (lockRetrying(fd, LOCK_SH) != 0 || !sameFile(fd, path)) {
+                    retry();
+                    continue;
+                }
+                if (writable)
+                    noteHolder(fd);
+                auto *held = new Held{fd, path, opened.st_dev, opened.st_ino, 1};
+                heldLocks().push_back(held);
+                m_held = held;
+                return true;
+            }
+            ::close(fd);
+            // Held by another program. (Where locks are byte ranges underneath, NFS, a file
+            // open for reading takes no exclusive lock, EBADF: it cannot be ours either.)
+            if (number == EWOULDBLOCK)
+                m_heldElsewhere = true;
+            return fail(number == EWOULDBLOCK ? EBUSY : number);
+        }
+        // Nobody holds it: new, or left by a holder that died.
         if (!sameFile(fd, path)) {
             retry();
             continue;
         }
-        m_fd = fd;
-        m_path = path;
+        if (!made && !writable && ::unlink(path.constData()) == 0) {
+            // Someone else's stale file: a new one of ours takes its place.
+            retry();
+            continue;
+        }
+        if (writable && ::ftruncate(fd, 0) == 0)
+            noteHolder(fd);
+        if (shared && lockRetrying(fd, LOCK_SH) != 0) {
+            const int number = errno;
+            ::close(fd);
+            return fail(number);
+        }
+        auto *held = new Held{fd, path, opened.st_dev, opened.st_ino, 1};
+        heldLocks().push_back(held);
+        m_held = held;
         return true;
     }
     return fail(EBUSY);
@@ -172,14 +227,19 @@ bool LockFile::acquire(const QString &databasePath, QString *reason)
 
 void LockFile::release()
 {
-    if (m_fd < 0)
+    if (!m_held)
         return;
-    // The last holder gets the exclusive lock and removes the file while holding it.
-    if (lockRetrying(m_fd, LOCK_EX | LOCK_NB) == 0 && sameFile(m_fd, m_path))
-        ::unlink(m_path.constData());
-    ::close(m_fd);
-    m_fd = -1;
-    m_path.clear();
+    const std::lock_guard<std::mutex> guard(heldMutex());
+    Held *held = std::exchange(m_held, nullptr);
+    if (--held->users > 0)
+        return;
+    heldLocks().remove(held);
+    // The last holder has the lock to itself and removes the file before anybody else can
+    // take it.
+    if (lockRetrying(held->fd, LOCK_EX | LOCK_NB) == 0 && sameFile(held->fd, held->path))
+        ::unlink(held->path.constData());
+    ::close(held->fd);
+    delete held;
 }
 
 int holdExclusively(const QString &databasePath)
@@ -218,6 +278,16 @@ void releaseExclusive(int fd, const QString &databasePath)
         ::unlink(path.constData());
     ::close(fd);
 }
+
+namespace {
+
+std::list<LockFile::Held *> &heldLocks()
+{
+    static auto *locks = new std::list<LockFile::Held *>;
+    return *locks;
+}
+
+} // namespace
 
 bool lockFileInUse(const QString &databasePath)
 {

@@ -5,11 +5,12 @@
 
 namespace ado::detail {
 
-// The ".ldb" sign beside an open database. Each holder keeps the file open with a shared
-// advisory lock (flock) and notes itself in it (computer, user, process); the last holder to
-// close removes it. Whether a database is in use is told by that lock alone: a file nobody
-// holds a lock on is stale (its holders died) and is replaced where the folder allows it,
-// whoever made it and whatever its permissions.
+// The ".ldb" sign beside an open database. The program that has the database open keeps the
+// file open with an exclusive advisory lock (flock) and notes itself in it (computer, user,
+// process); its connections to the database share that one lock, and the last of them to close
+// removes the file. A second program is refused while the first holds it. Whether a database is
+// in use is told by that lock alone: a file nobody holds a lock on is stale (its holder died)
+// and is replaced where the folder allows it, whoever made it and whatever its permissions.
 class LockFile
 {
 public:
@@ -18,14 +19,26 @@ public:
     LockFile(const LockFile &) = delete;
     LockFile &operator=(const LockFile &) = delete;
 
-    // Creates or joins the lock file of the database; false, with the system's reason in
-    // *reason, when it can be neither made nor opened.
-    bool acquire(const QString &databasePath, QString *reason = nullptr);
+    enum class Sharing {
+        Program, // joins the lock this program already holds on the database
+        Sole,    // refused when anybody holds it, this program included
+    };
+    // Takes the lock file of the database, made where missing; false, with the system's reason
+    // in *reason, when it can be neither made nor opened, or when another program (with
+    // Sharing::Sole anybody) holds it: then heldElsewhere() is true.
+    bool acquire(const QString &databasePath, QString *reason = nullptr, Sharing sharing = Sharing::Program);
     void release();
+    bool heldElsewhere() const { return m_heldElsewhere; }
+
+    // Tests' stand-in for several stations on one server database: locks taken from now on
+    // with Sharing::Program are shared with other programs (see DatabaseFile.h).
+    static void setSharedForTesting(bool shared);
+
+    struct Held;
 
 private:
-    int m_fd = -1;
-    QByteArray m_path;
+    Held *m_held = nullptr;
+    bool m_heldElsewhere = false;
 };
 
 // The lock file of the database held exclusively, made if missing: nobody holds it meanwhile,

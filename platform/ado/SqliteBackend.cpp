@@ -1,6 +1,7 @@
 #include "SqliteBackend.h"
 
 #include "AdoConstants.h"
+#include "DatabaseFile.h"
 #include "Error.h"
 #include "SqlText.h"
 #include "StatementProbe.h"
@@ -214,6 +215,11 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
     QString lockFailure;
     if (!m_readOnly && !m_lock.acquire(path, &lockFailure)) {
         const QString holders = lockFileHolders(path);
+        if (m_lock.heldElsewhere())
+            raise(m_errors, ErrorNumber::AlreadyOpen, source(),
+                  holders.isEmpty()
+                      ? QStringLiteral("Die Datenbank '%1' ist bereits von einem anderen Programm geöffnet.").arg(path)
+                      : QStringLiteral("Die Datenbank '%1' ist bereits geöffnet (von %2).").arg(path, holders));
         raise(m_errors, ErrorNumber::CannotOpenFile, source(),
               QStringLiteral("Die Sperrdatei '%1' kann nicht angelegt werden: %2.").arg(lockFileFor(path), lockFailure)
                   + (holders.isEmpty() ? QString() : QStringLiteral(" Die Datenbank ist geöffnet von %1.").arg(holders)));

@@ -218,6 +218,11 @@ ZipStatus addFileEntry(zip_t *archive, const QString &archivePath, const QString
 
 ZipStatus closeArchive(ZipHandle &archive, const QString &archivePath, const ZipOptions &options)
 {
+    if (!options.comment.isEmpty()) {
+        const QByteArray comment = options.comment.toUtf8();
+        if (zip_set_archive_comment(archive.get(), comment.constData(), zip_uint16_t(qMin(comment.size(), 65535))) != 0)
+            return fail(ZipErrorWrite, messageFor(ZipErrorWrite, archivePath, libzipText(zip_get_error(archive.get()))));
+    }
     CloseState state{&options};
     zip_register_progress_callback_with_state(archive.get(), 0.01, reportProgress, nullptr, &state);
     zip_register_cancel_callback_with_state(archive.get(), askCancel, nullptr, &state);
@@ -500,6 +505,17 @@ int EntryCount(const QString &archivePath)
     if (!archive)
         return status.code;
     return int(zip_get_num_entries(archive.get(), 0));
+}
+
+std::optional<QString> ArchiveComment(const QString &archivePath)
+{
+    ZipStatus status;
+    ZipHandle archive = openForReading(archivePath, status);
+    if (!archive)
+        return std::nullopt;
+    int length = 0;
+    const char *comment = zip_get_archive_comment(archive.get(), &length, ZIP_FL_ENC_RAW);
+    return comment ? QString::fromUtf8(comment, length) : QString();
 }
 
 std::optional<QList<ZipEntryInfo>> ListEntries(const QString &archivePath)

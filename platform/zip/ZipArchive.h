@@ -84,6 +84,9 @@ struct ZipOptions
     // checked above 64 MiB, below which any archive is accepted).
     qint64 maxUnpackedBytes = 0;
     int maxRatio = 0;
+    // The archive's comment (plain text, not encrypted), written by CompressFolder and AddFiles;
+    // empty leaves none (AddFiles: the comment it had).
+    QString comment;
 };
 
 struct ZipEntryInfo
@@ -121,6 +124,9 @@ PLATFORM_ZIP_EXPORT ZipStatus InspectArchive(const QString &archivePath, const Q
 
 // Number of entries (files and folders), or a negative ZipCode.
 PLATFORM_ZIP_EXPORT int EntryCount(const QString &archivePath);
+
+// The archive's comment ("" when it has none), or nothing when the archive cannot be opened.
+PLATFORM_ZIP_EXPORT std::optional<QString> ArchiveComment(const QString &archivePath);
 
 // The entries in archive order, or nothing when the archive cannot be opened.
 PLATFORM_ZIP_EXPORT std::optional<QList<ZipEntryInfo>> ListEntries(const QString &archivePath);

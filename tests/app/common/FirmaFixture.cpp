@@ -8,6 +8,7 @@
 #include <AdoConstants.h>
 #include <DatabaseProbe.h>
 #include <Connection.h>
+#include <DatabaseFile.h>
 #include <Field.h>
 #include <Recordset.h>
 #include <SuchStrukturPflege.h>
@@ -19,6 +20,15 @@
 namespace firmatest {
 
 namespace {
+
+// The company these tests make is shared by their processes: a second station stands in for
+// another station of a server database, and a child that works on the company while the
+// test keeps it open stands in for the program killed at work. A program holds its files
+// alone.
+[[maybe_unused]] const bool databaseFilesShared = [] {
+    ado::Internal::ShareDatabaseFilesForTesting(true);
+    return true;
+}();
 
 void signIn()
 {

@@ -128,7 +128,7 @@ TEST_F(BackupRestoreTest, ABackupRestoredGivesBackTheSameDataAndSettings)
     for (const QString &name : written)
         EXPECT_TRUE(dialogs.requests().back().text.contains(QDir::toNativeSeparators(gBackupPath + name))) << name.toStdString();
     EXPECT_TRUE(written[0].startsWith("Backup_"));
-    EXPECT_EQ(written[1], "Konfig_" + gSystem->ComputerName() + ".zip");
+    EXPECT_EQ(written[1], "Konfig_LADEN_" + gSystem->ComputerName() + ".zip") << "the settings archive names its company";
     const auto entries = platform::zip::ListEntries(gBackupPath + written[0]);
     ASSERT_TRUE(entries);
     for (const auto &entry : *entries)
@@ -236,7 +236,7 @@ TEST_F(BackupRestoreTest, TheBackupDialogsOwnRules)
     backup(false, true);
     gSystem->WriteProfileString("GLOBAL", "FarbSchema", "4", gFirmenPath + "Config.ini");
     backup(false, true);
-    EXPECT_EQ(archives(), QStringList{"Konfig_" + gSystem->ComputerName() + ".zip"});
+    EXPECT_EQ(archives(), QStringList{"Konfig_LADEN_" + gSystem->ComputerName() + ".zip"});
     const QString restored = env.path("zurueck");
     ASSERT_TRUE(CompanyArchives::UnpackInto(gBackupPath + archives()[0], restored, {}));
     EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "FarbSchema", restored + "/Config.ini"), "4");

@@ -15,12 +15,19 @@
 #include "startup/FiscalSetup.h"
 #include "startup/frmBackup.h"
 #include "startup/frmFirmenAssistent.h"
+#include "startup/frmRestore.h"
+#include "common/BelegNummern.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMDIMain.h"
 #include "RksvVerifier.h"
 
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <Controls.h>
+#include <DataGrid.h>
+#include <InstallationSettings.h>
+#include <GermanFormat.h>
 #include <AtomicFile.h>
 #include <Folders.h>
 #include <InstallationSecret.h>
@@ -34,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QCryptographicHash>
@@ -52,7 +60,9 @@
 #include <unistd.h>
 
 using namespace startuptest;
+using platform::ui::vbNo;
 using platform::ui::vbOK;
+using platform::ui::vbYes;
 
 namespace {
 
@@ -140,11 +150,12 @@ protected:
     }
     RksvDEPAT *unit() const { return dynamic_cast<RksvDEPAT *>(gDEPAT.get()); }
     // A cash sale of the register, signed and its record in the DEP.
-    void sell(const char *amount)
+    void sell(const char *amount, qint32 belegNr = 1)
     {
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt) "
-                                            "VALUES (1, 'BN', ?, ?, ?, 'BAR')"),
-                             {ado::Variant(QDate::currentDate()), ado::Variant(QTime(10, 0)), ado::Variant(kassenId())});
+                                            "VALUES (?, 'BN', ?, ?, ?, 'BAR')"),
+                             {ado::Variant(belegNr), ado::Variant(QDate::currentDate()), ado::Variant(QTime(10, 0)),
+                              ado::Variant(kassenId())});
         const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
                                             "VALUES (?, 20, ?)"),
@@ -207,7 +218,7 @@ TEST_F(CompanyRestoreTest, AnAustrianRegisterGoesOnWithItsUnitAndChainInAFreshDa
     }
     EXPECT_EQ(programEnds, 1);
     // The settings archive holds the unit too.
-    const auto system = platform::zip::ListEntries(gBackupPath + "Konfig_" + kassenId() + ".zip");
+    const auto system = platform::zip::ListEntries(gBackupPath + "Konfig_WIEN_" + kassenId() + ".zip");
     ASSERT_TRUE(system);
     QStringList systemNames;
     for (const auto &entry : *system)
@@ -258,6 +269,100 @@ TEST_F(CompanyRestoreTest, AnAustrianRegisterGoesOnWithItsUnitAndChainInAFreshDa
                                     std::vector<rksvtest::VerifierInput>{{after, aesKey}}),
               QStringList{QStringLiteral("ok 4")});
     closeRegister();
+}
+
+// The program's own start of an Austrian company, its RKSV module installed as at every start:
+// a sale signed as the register signs, the user signed off, and the backup started from the
+// sign-in. The program lets go of the DEP before it backs up, and both archives hold the DEP
+// with every signed record and the unit as it is.
+TEST_F(CompanyRestoreTest, AnAustrianCompanyStartedByTheProgramBacksUpFromTheSignIn)
+{
+    makeStartedCompany(QStringLiteral("LADENAT"), 1);
+    const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADENAT", firmenIni);
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", firmenIni);
+    dialogs.expectMessage(RksvTitle, QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt."), vbOK);
+    ASSERT_TRUE(runMain());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    ASSERT_TRUE(unit() && unit()->Active());
+
+    frmMDIMain *main = mainWindow();
+    const auto login = [main]() -> frmLogin * {
+        for (QWidget *form : main->LoadedForms()) {
+            if (auto *found = qobject_cast<frmLogin *>(form))
+                return found;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(login(), nullptr);
+    auto *users = vyxtest::control<platform::ui::DataGrid>(login(), QStringLiteral("sevUsers"));
+    users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("Administrator")));
+    vyxtest::control<platform::ui::CaptionEdit>(login(), "sevPIN")->setText(QStringLiteral("4711"));
+    vyxtest::click(login(), QStringLiteral("cmdLogin"));
+    ASSERT_TRUE(gUser && !gUser->Eof());
+
+    // Two sales, each signed in its booking through the signing every register booking calls.
+    for (const double amount : {7.0, 12.5}) {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt) "
+                                            "VALUES (1, 'BN', ?, ?, ?, 'BAR')"),
+                             {ado::Variant(QDate::currentDate()), ado::Variant(QTime(10, 0)), ado::Variant(kassenId())});
+        const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
+                                            "VALUES (?, 20, ?)"),
+                             {ado::Variant(id), ado::Variant(amount)});
+        ado::TransactionGuard guard(*gConnection);
+        ASSERT_EQ(mdlDezuzorurodu50::CurrentBuchungSignatur()->CreateBelegFromBuchung(id, false, QString(), QString()),
+                  QString());
+        guard.commit();
+    }
+    unit()->MoveOutbox();
+    const QStringList signedRecords = chain();
+    ASSERT_EQ(signedRecords.size(), 3);
+    const QByteArray unitBytes = bytesOf(unitFile());
+    main->Logout_User();
+    ASSERT_NE(login(), nullptr);
+
+    gBackupPath = env.path("Stick/");
+    QDir().mkpath(gBackupPath);
+    login()->cmdBackup_Click();
+    EXPECT_FALSE(gDEPAT) << "the unit and its DEP are let go";
+    frmBackup *backup = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<frmBackup *>(window))
+            backup = found;
+    }
+    ASSERT_NE(backup, nullptr);
+    vyxtest::control<QCheckBox>(backup, "chkDataFiles")->setChecked(true);
+    vyxtest::control<QCheckBox>(backup, "chkSystemFiles")->setChecked(true);
+    backup->cmdOK_Click();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    const QStringList archives = QDir(gBackupPath).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(archives.size(), 2) << archives.join(' ').toStdString();
+    for (const QString &archive : archives) {
+        const QString unpacked = env.path("Ausgepackt/" + archive + "/");
+        platform::zip::ZipOptions options;
+        options.password = InstallationSettings::ArchivePassword();
+        ASSERT_TRUE(platform::zip::Extract(gBackupPath + archive, unpacked, QStringLiteral("*"), options))
+            << archive.toStdString();
+        QString dep = unpacked + "dbDEP_" + kassenId() + ".mdb";
+        if (!QFileInfo::exists(dep))
+            dep = unpacked + ".Firmenordner/dbDEP_" + kassenId() + ".mdb";
+        ASSERT_TRUE(QFileInfo::exists(dep)) << archive.toStdString();
+        ado::Connection reader(mdlDezuzorurodu50::JetConnectionString(QFileInfo(dep).absolutePath() + '/',
+                                                                      QFileInfo(dep).fileName())
+                               + QStringLiteral(";Mode=Read"));
+        reader.Open();
+        QStringList codes;
+        for (auto rows = reader.Execute(QStringLiteral("SELECT RSVK_DEPCode FROM tbDEP ORDER BY RSVK_BelegNr"));
+             !rows->Eof(); rows->MoveNext())
+            codes << rows->Fields(0).Value().toString();
+        EXPECT_EQ(codes, signedRecords) << archive.toStdString();
+        reader.Close();
+        EXPECT_EQ(bytesOf(QFileInfo(dep).absolutePath() + "/Signatur_" + kassenId() + ".p12"), unitBytes)
+            << archive.toStdString();
+    }
 }
 
 // The restore killed at each of its steps, in a child process that stops itself there as a
@@ -378,7 +483,7 @@ TEST_F(CompanyRestoreTest, ASettingsBackupOnAFullDiskLeavesTheEarlierArchiveWhol
     makeStartedCompany(QStringLiteral("LADEN"));
     vyxtest::FullDisk disk;
     gBackupPath = disk.root() + "/";
-    const QString archive = gBackupPath + "Konfig_" + gSystem->ComputerName() + ".zip";
+    const QString archive = gBackupPath + "Konfig_LADEN_" + gSystem->ComputerName() + ".zip";
     const auto backup = [] {
         frmBackup dialog;
         vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->setChecked(false);
@@ -389,6 +494,7 @@ TEST_F(CompanyRestoreTest, ASettingsBackupOnAFullDiskLeavesTheEarlierArchiveWhol
     backup();
     const QByteArray earlier = bytesOf(archive);
     ASSERT_NE(earlier, "<missing>");
+    EXPECT_EQ(programEnds, 1);
 
     // The settings change and a database has grown: the new archive no longer fits, though one
     // with the new INI files beside the old databases would.
@@ -399,6 +505,7 @@ TEST_F(CompanyRestoreTest, ASettingsBackupOnAFullDiskLeavesTheEarlierArchiveWhol
     dialogs.expectMessage("Sicherung...", "Beim Erstellen des Systemsicherungsarchiv ist ein Fehler aufgetreten!", vbOK);
     backup();
     EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(programEnds, 1) << "a failed backup does not end the program as a finished one does";
     disk.release();
     EXPECT_EQ(bytesOf(archive), earlier) << disk.how().toStdString();
     EXPECT_TRUE(QDir(gBackupPath).entryList({".*vyx-temp"}, QDir::Files | QDir::Hidden).isEmpty());
@@ -896,4 +1003,259 @@ TEST_F(CompanyRestoreTest, ACompanyIsRestoredIntoAnEmptyDatabaseFolderThatNothin
     EXPECT_TRUE(QFileInfo(database + "dbVyxKasse50.mdb").isFile());
     EXPECT_EQ(gSystem->ReadProfileString("PATH", "Database", company + "Config.ini"), database);
     EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+}
+
+namespace {
+
+// Restores over an existing Austrian company, judged by the DEP's records, the bookings and the
+// independent chain check: no signed record is lost, no number is signed twice.
+class DepRestoreTest : public CompanyRestoreTest
+{
+protected:
+    // The company with its start receipt and the receipt numbers of a current layout.
+    void makeRegister(const QString &name)
+    {
+        makeStartedCompany(name, 1);
+        openRegister(QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt."));
+        gConnection->Execute(QStringLiteral("ALTER TABLE tbFirmenDaten ADD NK_BN LONG NULL"));
+        gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET SPVersion = 12, NK_BN = 1"));
+        gFirmenDaten->Requery();
+        gBackupPath = gBasePath + name + QStringLiteral("_Backup/");
+        QDir().mkpath(gBackupPath);
+    }
+    // A sale under the next receipt number of the company.
+    void sellNext(const char *amount)
+    {
+        const qint32 belegNr = mdlDezuzorurodu50::GetNewBelegNr(mdlDezuzorurodu50::BelegTyp::BN, false);
+        mdlDezuzorurodu50::IncNK_BN(false);
+        sell(amount, belegNr);
+    }
+    void backup(bool data, bool system)
+    {
+        frmBackup dialog;
+        vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->setChecked(data);
+        vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles")->setChecked(system);
+        dialog.cmdOK_Click();
+    }
+    // The sign-in's restore of an archive of the kind (0 data, 1 settings): the one named, else
+    // the newest.
+    void restore(int option, const QString &fileName = QString())
+    {
+        frmRestore dialog;
+        if (option == 1)
+            qobject_cast<QRadioButton *>(platform::ui::FindControl(&dialog, "optBackup", 1))->setChecked(true);
+        dialog.mainTimer_Timer();
+        if (!fileName.isEmpty()) {
+            auto *files = vyxtest::control<platform::ui::DataGrid>(&dialog, "sevBackupFiles");
+            files->setRow(files->FindRow(QStringLiteral("FileName"), fileName));
+        }
+        dialog.cmdOK_Click();
+    }
+    QString archiveOf(const QString &pattern) const
+    {
+        const QStringList found = QDir(gBackupPath).entryList({pattern}, QDir::Files, QDir::Time);
+        return found.isEmpty() ? QString() : gBackupPath + found.first();
+    }
+    QStringList bookings() const
+    {
+        QStringList rows;
+        for (auto it = gConnection->Execute(QStringLiteral("SELECT BuchungID, BelegNr FROM tbBuchung ORDER BY BuchungID"));
+             !it->Eof(); it->MoveNext())
+            rows << it->Fields(0).Value().toString() + u'/' + it->Fields(1).Value().toString();
+        return rows;
+    }
+    // The chain as the independent verifier finds it.
+    QStringList verified() const
+    {
+        return rksvtest::RunVerifier(env.path(QString()), kassenId(), unit()->Unit()->Certificate(),
+                                     std::vector<rksvtest::VerifierInput>{
+                                         {chain(), InstallationSecret::Reveal(config("RKSV", "AES-256"))}});
+    }
+};
+
+} // namespace
+
+TEST_F(DepRestoreTest, ASettingsRestoreAfterALaterSaleKeepsTheRegistersDep)
+{
+    makeRegister(QStringLiteral("LADENAT"));
+    for (const char *amount : {"4.20", "12.50", "3.00"})
+        sellNext(amount);
+    closeRegister();
+    backup(false, true);
+    const QString archive = archiveOf(QStringLiteral("Konfig_*.zip"));
+    EXPECT_EQ(QFileInfo(archive).fileName(), "Konfig_LADENAT_" + kassenId() + ".zip");
+
+    openRegister();
+    sellNext("7.00");
+    const QStringList signedRecords = chain();
+    ASSERT_EQ(signedRecords.size(), 5);
+    closeRegister();
+
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt.\r\n\r\nDas "
+                                         "Datenerfassungsprotokoll der Kasse enthält neuere signierte Belege als die "
+                                         "Sicherung und wurde beibehalten."),
+                          vbOK);
+    restore(1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    openRegister();
+    EXPECT_EQ(chain(), signedRecords) << "no signed record is lost";
+    sellNext("2.00");
+    EXPECT_EQ(chain().size(), 6);
+    EXPECT_EQ(chain().mid(0, 5), signedRecords);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok 6")});
+    closeRegister();
+}
+
+TEST_F(DepRestoreTest, ADataRestoreThatPutsTheBooksBehindTheDepIsRefusedOrNumbersAfterIt)
+{
+    makeRegister(QStringLiteral("LADENAT"));
+    for (const char *amount : {"4.20", "12.50", "3.00"})
+        sellNext(amount);
+    closeRegister();
+    backup(true, false);
+    ASSERT_FALSE(archiveOf(QStringLiteral("Backup_*.zip")).isEmpty());
+
+    openRegister();
+    for (const char *amount : {"5.00", "10.00", "8.00", "12.00"})
+        sellNext(amount);
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    ASSERT_EQ(signedRecords.size(), 8);
+    const QString lastBooking = booked.last();
+    closeRegister();
+
+    // Refused, naming the four signed receipts the restored books would not hold.
+    const QString today = GermanFormat::formatDate(QDate::currentDate());
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Ihre Daten können nicht wiederhergestellt werden: Der Sicherung fehlen 4 "
+                                         "signierte Belege (Nr. 4, 5, 6, 7 vom %1, zusammen 35,00 €) des "
+                                         "Datenerfassungsprotokolls.")
+                              .arg(today),
+                          vbNo);
+    restore(0);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    openRegister();
+    EXPECT_EQ(bookings(), booked) << "the books stay as they were";
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+
+    // The shop goes on regardless: the numbers go on after the DEP's last signed receipt and
+    // the system protocol records the gap.
+    dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Der Sicherung fehlen 4 signierte Belege"), vbYes)
+        .expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                       vbOK);
+    restore(0);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    openRegister();
+    EXPECT_EQ(bookings(), booked.mid(0, 3));
+    EXPECT_EQ(firstValue(*gConnection, "SELECT Description FROM tbProtokoll WHERE Modul='Datensicherung'"),
+              QStringLiteral("In den Büchern fehlen 4 signierte Belege (Nr. 4, 5, 6, 7 vom %1, zusammen 35,00 €); die "
+                             "Nummern gehen nach Buchung %2 und Beleg 7 weiter.")
+                  .arg(today, lastBooking.section(u'/', 0, 0)));
+    sellNext("1.00");
+    const QString next = bookings().last();
+    EXPECT_GT(next.section(u'/', 0, 0).toInt(), lastBooking.section(u'/', 0, 0).toInt()) << "no booking number twice";
+    EXPECT_EQ(next.section(u'/', 1, 1), QStringLiteral("8")) << "no receipt number twice";
+    EXPECT_EQ(chain().size(), 9);
+    EXPECT_EQ(chain().mid(0, 8), signedRecords);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok 9")});
+    closeRegister();
+}
+
+TEST_F(DepRestoreTest, AnotherCompanysArchiveIsRefusedNamingBoth)
+{
+    makeRegister(QStringLiteral("SHOPAT"));
+    sellNext("9.90");
+    closeRegister();
+    backup(true, true);
+    const QStringList shopAtArchives = QDir(gBackupPath).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    ASSERT_EQ(shopAtArchives.size(), 2);
+    const QString shopAtBackup = gBackupPath;
+
+    makeStartedCompany(QStringLiteral("SHOPDE"));
+    gBackupPath = gBasePath + QStringLiteral("SHOPDE_Backup/");
+    QDir().mkpath(gBackupPath);
+    for (const QString &name : shopAtArchives)
+        ASSERT_TRUE(QFile::copy(shopAtBackup + name, gBackupPath + name));
+    openCompanyDatabases();
+    const QString customers = firstValue(*gConnection, "SELECT COUNT(*) FROM tbKunden");
+    const QString companyRows = firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten");
+    mdlDezuzorurodu50::CloseDatabases();
+    const QByteArray config = bytesOf(gFirmenPath + "Config.ini");
+
+    gRestoreOK = false;
+    const QString refusal = QStringLiteral("Diese Sicherung enthält die Firma 'SHOPAT'. Sie kann nicht in die Firma "
+                                           "'SHOPDE' wiederhergestellt werden.");
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Ihre Daten können nicht wiederhergestellt werden.\r\n\r\n") + refusal, vbOK)
+        .expectMessage(QStringLiteral("Sicherung..."),
+                       QStringLiteral("Ihre Systemeinstellungen können nicht wiederhergestellt werden.\r\n\r\n") + refusal,
+                       vbOK);
+    restore(0);
+    restore(1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+
+    openCompanyDatabases();
+    EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbKunden"), customers);
+    EXPECT_EQ(firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten"), companyRows) << "the company stays German";
+    EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbBuchung"), QStringLiteral("0"));
+    mdlDezuzorurodu50::CloseDatabases();
+    EXPECT_EQ(bytesOf(gFirmenPath + "Config.ini"), config);
+    EXPECT_FALSE(QFileInfo::exists(depFile()));
+}
+
+TEST_F(DepRestoreTest, TwoCompaniesBackedUpIntoOneFolderKeepASettingsArchiveEach)
+{
+    makeRegister(QStringLiteral("SHOPAT"));
+    sellNext("9.90");
+    const QStringList signedRecords = chain();
+    closeRegister();
+    const QString folder = gBackupPath;
+    backup(false, true);
+    const QByteArray unitBytes = bytesOf(unitFile());
+    const QString shopAt = gFirmenPath;
+    const QString shopAtDatabase = gDatabasePath;
+
+    makeStartedCompany(QStringLiteral("SHOPDE"));
+    gBackupPath = folder;
+    // An older archive of ShopDE's name with a file ShopDE no longer has: written anew, it is gone.
+    {
+        env.writeFile("scratch/Fremd.ini", "[GLOBAL]\n");
+        platform::zip::ZipOptions options = CompanyArchives::ArchiveOptions({});
+        ASSERT_TRUE(platform::zip::CompressFolder(folder + "Konfig_SHOPDE_" + kassenId() + ".zip", env.path("scratch"),
+                                                  "*", false, options));
+    }
+    backup(false, true);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("Konfig_*.zip")}, QDir::Files, QDir::Name),
+              (QStringList{"Konfig_SHOPAT_" + kassenId() + ".zip", "Konfig_SHOPDE_" + kassenId() + ".zip"}));
+    QStringList shopDeEntries;
+    const auto listed = platform::zip::ListEntries(folder + "Konfig_SHOPDE_" + kassenId() + ".zip");
+    ASSERT_TRUE(listed);
+    for (const auto &entry : *listed)
+        shopDeEntries << entry.name;
+    EXPECT_FALSE(shopDeEntries.contains("Fremd.ini")) << shopDeEntries.join(' ').toStdString();
+    EXPECT_FALSE(shopDeEntries.contains("Signatur_" + kassenId() + ".p12"));
+
+    // ShopAT's settings back into ShopAT: its register key, unit and DEP are its own, and the
+    // register signs on along its chain.
+    gFirmenPath = shopAt;
+    gFirmenName = QStringLiteral("SHOPAT");
+    gDatabasePath = shopAtDatabase;
+    QFile::remove(gFirmenPath + "Config.ini");
+    QFile::copy(gBasePath + "SHOPDE/Config.ini", gFirmenPath + "Config.ini");
+    gSystem->WriteProfileString("PATH", "Database", gDatabasePath, gFirmenPath + "Config.ini");
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
+    restore(1, "Konfig_SHOPAT_" + kassenId() + ".zip");
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(bytesOf(unitFile()), unitBytes);
+    openRegister();
+    ASSERT_TRUE(unit() && unit()->Active()) << "the register key is back";
+    EXPECT_EQ(chain(), signedRecords);
+    sellNext("1.10");
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok 3")});
+    closeRegister();
 }

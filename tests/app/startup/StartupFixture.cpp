@@ -76,6 +76,7 @@ void StartupTest::makeCompanyFromTemplates(const QString &name, bool demoData)
     platform::zip::ZipOptions options;
     options.password = InstallationSettings::ArchivePassword();
     gFirmenPath = gBasePath + name + QLatin1Char('/');
+    gFirmenName = name;
     gDatabasePath = gBasePath + QStringLiteral("Firmen/") + name + QLatin1Char('/');
     const auto unpacked = platform::zip::Extract(gAppPath + (demoData ? "DefDBDemoData.zip" : "DefDB.zip"),
                                                  gDatabasePath, QStringLiteral("*"), options);

@@ -33,7 +33,7 @@ protected:
     static void createDatabase(const QString &path, const QString &sql);
     // A company made from the shipped templates: DefConfig.zip into gBasePath/<name>/,
     // DefDB.zip (or DefDBDemoData.zip) into databaseFolder, Config.ini pointing to it. Sets
-    // gBasePath, gFirmenPath and gDatabasePath.
+    // gBasePath, gFirmenPath, gFirmenName and gDatabasePath.
     void makeCompanyFromTemplates(const QString &name, bool demoData = false);
     // Opens gSettingsConnection, gOrderConnection and gConnection on the company's files.
     void openCompanyDatabases();

@@ -31,6 +31,7 @@ namespace {
 
 constexpr char ModeVariable[] = "VYX_ADO_CHILD";
 constexpr char DatabaseVariable[] = "VYX_ADO_CHILD_DB";
+constexpr char SharedVariable[] = "VYX_ADO_CHILD_SHARED";
 
 void tellParent()
 {
@@ -43,6 +44,23 @@ TEST(ChildProcess, Run)
     const QString mode = qEnvironmentVariable(ModeVariable);
     if (mode.isEmpty())
         GTEST_SKIP() << "only runs as the second process of ProcessTest";
+    if (qEnvironmentVariableIsSet(SharedVariable))
+        ado::Internal::ShareDatabaseFilesForTesting(true);
+    if (mode == u"compact") {
+        // The start's compaction: it says once it holds the database, and copies when the
+        // parent says "GO".
+        ado::Internal::SetCompactionProbeForTesting([](const QString &) {
+            std::fputs("COMPACTING\n", stdout);
+            std::fflush(stdout);
+            char line[16] = {};
+            if (!std::fgets(line, sizeof line, stdin) || std::strncmp(line, "GO", 2) != 0)
+                std::abort();
+        });
+        ado::compactDatabaseFile(qEnvironmentVariable(DatabaseVariable));
+        std::fputs("COMPACTED\n", stdout);
+        std::fflush(stdout);
+        return;
+    }
     auto conn = adotest::openJet(qEnvironmentVariable(DatabaseVariable));
     if (mode == u"insert") {
         // 10,000 inserts in one transaction, killed before the commit.
@@ -85,11 +103,17 @@ protected:
             child.kill();
             child.waitForFinished(5000);
         }
+        ado::Internal::ShareDatabaseFilesForTesting(false);
     }
 
-    void startChild(const char *mode)
+    // shared: the child and this process stand in for two stations of a server database.
+    void startChild(const char *mode, bool shared = false, const QByteArray &ready = "READY")
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (shared) {
+            environment.insert(QString::fromLatin1(SharedVariable), QStringLiteral("1"));
+            ado::Internal::ShareDatabaseFilesForTesting(true);
+        }
         environment.insert(QString::fromLatin1(ModeVariable), QString::fromLatin1(mode));
         environment.insert(QString::fromLatin1(DatabaseVariable), path);
         child.setProcessEnvironment(environment);
@@ -99,13 +123,13 @@ protected:
         QByteArray output;
         QElapsedTimer waited;
         waited.start();
-        while (!output.contains("READY") && waited.elapsed() < 120000) {
+        while (!output.contains(ready) && waited.elapsed() < 120000) {
             child.waitForReadyRead(1000);
             output += child.readAllStandardOutput();
             ASSERT_NE(child.state(), QProcess::NotRunning) << output.toStdString()
                                                            << child.readAllStandardError().toStdString();
         }
-        ASSERT_TRUE(output.contains("READY")) << output.toStdString();
+        ASSERT_TRUE(output.contains(ready)) << output.toStdString();
     }
 
     static QString rawScalar(const QString &file, const char *sql)
@@ -142,9 +166,33 @@ TEST_F(ProcessTest, KilledWriterLeavesAnIntactDatabaseWithoutItsRowsAndAStaleLoc
     EXPECT_EQ(conn->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung"))->Fields(0).Value().toInt(), 1);
 }
 
-TEST_F(ProcessTest, SecondWriterWaitsInsteadOfFailing)
+TEST_F(ProcessTest, ASecondProgramIsRefusedNamingTheHolderAndTouchesNothingOfIt)
 {
     startChild("hold");
+    try {
+        adotest::openJet(path);
+        ADD_FAILURE() << "a second program opened the database";
+    } catch (const platform::Error &e) {
+        EXPECT_EQ(e.number(), 3045);
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("Die Datenbank '%1' ist bereits geöffnet (von %2).").arg(path, ado::lockHolders(path)));
+        EXPECT_FALSE(ado::lockHolders(path).isEmpty());
+    }
+    EXPECT_TRUE(ado::isInUse(path));
+    // The holder's transaction is its own to end.
+    child.write("COMMIT\n");
+    ASSERT_TRUE(child.waitForBytesWritten(60000));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(ado::lockFilePath(path)));
+    auto conn = adotest::openJet(path);
+    EXPECT_EQ(conn->Execute(QStringLiteral("SELECT Text FROM tbBuchung"))->Fields(0).Value().toString(), "Kind");
+}
+
+// Two stations of a server database, stood in for by two processes on one file.
+TEST_F(ProcessTest, SecondWriterWaitsInsteadOfFailing)
+{
+    startChild("hold", true);
     auto conn = adotest::openJet(path);
     // A reader is never blocked by the writer.
     EXPECT_EQ(conn->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung"))->Fields(0).Value().toInt(), 0);
@@ -172,6 +220,58 @@ TEST_F(ProcessTest, SecondWriterWaitsInsteadOfFailing)
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_EQ(conn->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung"))->Fields(0).Value().toInt(), 2);
+}
+
+// The start's compaction of a large database in one process, a program in another opening
+// it and booking row after row from the moment the compaction says it holds the file: every
+// row is refused or in the compacted database, and the database is whole.
+TEST_F(ProcessTest, AProgramOpeningADatabaseWhileItIsCompactedIsRefusedOrBooksIntoTheNewFile)
+{
+    {
+        auto conn = adotest::openJet(path);
+        conn->BeginTrans();
+        const QString text(400, QLatin1Char('x'));
+        for (int i = 0; i < 20000; ++i)
+            conn->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, Text) VALUES (?, ?)"), {i, text.left(50)});
+        conn->CommitTrans();
+        conn->Execute(QStringLiteral("DELETE FROM tbBuchung WHERE BelegNr % 2 = 0"));
+        conn->Close();
+    }
+    startChild("compact", false, "COMPACTING");
+
+    // Refused while the compaction holds it, naming nobody it does not know.
+    const auto book = [this](int number) {
+        try {
+            auto conn = adotest::openJet(path);
+            conn->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, Text) VALUES (?, 'Zweites Programm')"), {number});
+            return true;
+        } catch (const platform::Error &e) {
+            EXPECT_TRUE(e.number() == 3045) << e.description().toStdString();
+            return false;
+        }
+    };
+    EXPECT_FALSE(book(-1));
+    child.write("GO\n");
+    ASSERT_TRUE(child.waitForBytesWritten(60000));
+    QList<int> booked;
+    int refused = 1;
+    for (int number = 1000000; child.state() != QProcess::NotRunning || booked.isEmpty(); ++number) {
+        if (book(number))
+            booked << number;
+        else
+            ++refused;
+        child.waitForFinished(0);
+    }
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(child.readAllStandardOutput().contains("COMPACTED"));
+
+    EXPECT_EQ(rawScalar(path, "PRAGMA integrity_check"), QStringLiteral("ok"));
+    EXPECT_EQ(rawScalar(path, "SELECT COUNT(*) FROM tbBuchung WHERE BelegNr < 1000000"), QStringLiteral("10000"));
+    EXPECT_EQ(rawScalar(path, "SELECT COUNT(*) FROM tbBuchung WHERE BelegNr >= 1000000"), QString::number(booked.size()))
+        << "every row the second program was told booked is there";
+    EXPECT_EQ(rawScalar(path, "SELECT COUNT(*) FROM tbBuchung WHERE BelegNr = -1"), QStringLiteral("0"));
+    EXPECT_GE(refused, 1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // its databases opened by one account and by another, each in a process of its own running
 // as that account (real, effective and saved ids). A lock file is told held or stale by its
 // lock alone: what a killed account's program left never keeps the others out, and a live
-// holder still keeps out what needs the databases to itself.
+// holder keeps out every other program, naming itself.
 #include "AdoTestSupport.h"
 
 #include <Connection.h>
@@ -213,19 +213,22 @@ TEST_F(SharedLockTest, WhatAKilledAccountLeftLocksNoOtherAccountOut)
     EXPECT_FALSE(again.contains("FAILED")) << again.toStdString();
 }
 
-TEST_F(SharedLockTest, ALiveHolderKeepsOutWhatNeedsTheDatabaseToItselfAndIsNamed)
+TEST_F(SharedLockTest, ALiveHolderKeepsOutEveryOtherProgramAndIsNamed)
 {
     run("make", Kasse1);
     start(holder, "hold", Kasse1);
     ASSERT_TRUE(waitFor(holder, "READY").contains("READY"));
 
-    // The other account works beside it, as two registers of one shop do.
-    const QByteArray booked = run("book", Kasse2);
-    EXPECT_FALSE(booked.contains("FAILED")) << booked.toStdString();
-
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
     const QString holderName = QString::number(Kasse1) + QStringLiteral(" auf ") + QString::fromLocal8Bit(host);
+    // The other account's program is refused at its first database, the holder named.
+    const QByteArray refused = run("book", Kasse2);
+    EXPECT_TRUE(refused.contains(QStringLiteral("FAILED Settings.mdb: Die Datenbank '%1/Settings.mdb' ist bereits "
+                                                "geöffnet (von %2).")
+                                     .arg(folder, holderName)
+                                     .toUtf8()))
+        << refused.toStdString();
     const QString probed = QString::fromUtf8(run("probe", Kasse2));
     for (const QString &name : databases()) {
         const QString path = folder + QLatin1Char('/') + name;
@@ -240,6 +243,11 @@ TEST_F(SharedLockTest, ALiveHolderKeepsOutWhatNeedsTheDatabaseToItselfAndIsNamed
     const QString after = QString::fromUtf8(run("probe", Kasse2));
     for (const QString &name : databases())
         EXPECT_TRUE(after.contains(QStringLiteral("PROBE %1 0 [] -").arg(name))) << after.toStdString();
+    for (const QString &name : databases())
+        EXPECT_EQ(rows(name), 1) << "only the holder's row: " << name.toStdString();
+    // The killed holder keeps nobody out.
+    const QByteArray booked = run("book", Kasse2);
+    EXPECT_FALSE(booked.contains("FAILED")) << booked.toStdString();
     for (const QString &name : databases())
         EXPECT_EQ(rows(name), 2) << name.toStdString();
 }

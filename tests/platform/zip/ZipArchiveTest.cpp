@@ -179,6 +179,25 @@ TEST_F(ZipArchiveTest, AddFilesTakesTheMaskReplacesEntriesAndKeepsBareNames)
     EXPECT_EQ(AddFiles(konfig, env.path("firma/*.xyz"), options).code, ZipErrorNoFiles);
 }
 
+// The archive's comment says what the archive holds: written with the archive, read without
+// the password, kept when files are added and replaced when the archive is written anew.
+TEST_F(ZipArchiveTest, TheCommentIsWrittenWithTheArchiveAndReadWithoutItsPassword)
+{
+    QDir().mkpath(env.path("out"));
+    ZipOptions options = withPassword("pw");
+    options.comment = QStringLiteral("Firma=Käserei\nComputer=kasse1\n");
+    ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*.ini", false, options).ok());
+    EXPECT_EQ(ArchiveComment(archive()), options.comment);
+
+    env.writeFile("firma/Order.mdb", "order");
+    ASSERT_TRUE(AddFiles(archive(), env.path("firma/Order.mdb"), withPassword("pw")).ok());
+    EXPECT_EQ(ArchiveComment(archive()), options.comment) << "adding files keeps it";
+
+    ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*.ini", false, withPassword("pw")).ok());
+    EXPECT_EQ(ArchiveComment(archive()), QString()) << "an archive written anew has only its own";
+    EXPECT_EQ(ArchiveComment(env.path("out/fehlt.zip")), std::nullopt);
+}
+
 TEST_F(ZipArchiveTest, ExtractReplacesExistingFiles)
 {
     QDir().mkpath(env.path("out"));

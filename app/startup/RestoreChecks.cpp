@@ -1,0 +1,290 @@
+#include "RestoreChecks.h"
+
+#include "CompanyArchives.h"
+#include "CompanyDatabases.h"
+#include "ProfileAccess.h"
+
+#include <Connection.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+#include <TransactionGuard.h>
+#include <ZipArchive.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace RestoreChecks {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRestoreChecks, "vyx.startup.restore")
+
+const QString DepMask = QStringLiteral("dbDEP_*.mdb");
+
+// A database file opened for reading only: no lock, nothing written.
+std::unique_ptr<ado::Connection> reader(const QString &file)
+{
+    const QFileInfo info(file);
+    auto connection = std::make_unique<ado::Connection>(
+        mdlDezuzorurodu50::JetConnectionString(info.absolutePath() + u'/', info.fileName()) + QStringLiteral(";Mode=Read"));
+    connection->Open();
+    return connection;
+}
+
+std::shared_ptr<QTemporaryDir> privateFolder()
+{
+    auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vyx-wiederherstellung-XXXXXX"));
+    if (!folder->isValid())
+        throw platform::Error(75, QStringLiteral("RestoreChecks"),
+                              QStringLiteral("Es kann kein temporärer Ordner angelegt werden: %1").arg(folder->errorString()));
+    return folder;
+}
+
+// The signed records of a DEP file: (register, RKSV number) → signature.
+using Records = QHash<QPair<QString, qint64>, QString>;
+
+Records recordsOf(const QString &dep)
+{
+    Records records;
+    const auto connection = reader(dep);
+    for (auto rows = connection->Execute(QStringLiteral("SELECT RSVK_KassenID, RSVK_BelegNr, RSVK_DEPCode FROM tbDEP"));
+         !rows->Eof(); rows->MoveNext())
+        records.insert({rows->Fields(0).Value().toString(), rows->Fields(1).Value().toLongLong()},
+                       rows->Fields(2).Value().toString());
+    connection->Close();
+    return records;
+}
+
+QString plural(int count, const char *one, const char *many)
+{
+    return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
+}
+
+} // namespace
+
+QString OwnerComment(const QString &company, const QString &computer)
+{
+    return QStringLiteral("Firma=%1\nComputer=%2\n").arg(company, computer);
+}
+
+std::optional<Owner> OwnerOf(const QString &archivePath)
+{
+    const std::optional<QString> comment = platform::zip::ArchiveComment(archivePath);
+    if (!comment)
+        return std::nullopt;
+    Owner owner;
+    bool named = false;
+    for (const QString &line : comment->split(u'\n')) {
+        if (line.startsWith(QLatin1String("Firma="))) {
+            owner.company = line.mid(6).trimmed();
+            named = true;
+        } else if (line.startsWith(QLatin1String("Computer="))) {
+            owner.computer = line.mid(9).trimmed();
+        }
+    }
+    return named ? std::optional<Owner>(owner) : std::nullopt;
+}
+
+QString OtherCompanyRefusal(const QString &archivePath, const QString &company)
+{
+    const std::optional<Owner> owner = OwnerOf(archivePath);
+    if (!owner || owner->company.compare(company, Qt::CaseInsensitive) == 0)
+        return QString();
+    return QStringLiteral("Diese Sicherung enthält die Firma '%1'. Sie kann nicht in die Firma '%2' wiederhergestellt "
+                          "werden.")
+        .arg(owner->company, company);
+}
+
+MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &mainDatabase)
+{
+    MissingReceipts missing;
+    const QStringList deps = QDir(companyFolder).entryList({DepMask}, QDir::Files, QDir::Name);
+    if (deps.isEmpty())
+        return missing;
+    QSet<qint32> booked;
+    {
+        const auto main = reader(mainDatabase);
+        for (auto rows = main->Execute(QStringLiteral("SELECT BuchungID FROM tbBuchung")); !rows->Eof(); rows->MoveNext())
+            booked.insert(rows->Fields(0).Value().toInt());
+        main->Close();
+    }
+    for (const QString &name : deps) {
+        try {
+            const auto dep = reader(QDir(companyFolder).filePath(name));
+            auto rows = dep->Execute(QStringLiteral(
+                "SELECT BuchungID, BelegNr, Datum, RSVK_Betrag_Normal, RSVK_Betrag_Ermaessigt1, RSVK_Betrag_Ermaessigt2, "
+                "RSVK_Betrag_Null, RSVK_Betrag_Besonders FROM tbDEP WHERE RSVK_BelegTyp = 'BB' AND BuchungID > 0 "
+                "ORDER BY RSVK_BelegNr"));
+            for (; !rows->Eof(); rows->MoveNext()) {
+                const qint32 buchungID = rows->Fields(0).Value().toInt();
+                const qint32 belegNr = rows->Fields(1).Value().isNull() ? 0 : rows->Fields(1).Value().toInt();
+                missing.lastBuchungID = std::max(missing.lastBuchungID, buchungID);
+                missing.lastBelegNr = std::max(missing.lastBelegNr, belegNr);
+                if (booked.contains(buchungID))
+                    continue;
+                const QDate day = rows->Fields(2).Value().isNull() ? QDate() : rows->Fields(2).Value().toDate();
+                ++missing.count;
+                missing.belegNr << belegNr;
+                if (day.isValid() && (!missing.from.isValid() || day < missing.from))
+                    missing.from = day;
+                if (day.isValid() && (!missing.to.isValid() || day > missing.to))
+                    missing.to = day;
+                for (int column = 3; column < 8; ++column) {
+                    const ado::Variant amount = rows->Fields(column).Value();
+                    if (!amount.isNull())
+                        missing.sum += amount.toCurrency();
+                }
+            }
+            dep->Close();
+        } catch (const platform::Error &e) {
+            // A DEP of an older layout names no bookings: nothing to hold the books against.
+            qCWarning(lcRestoreChecks) << "DEP" << name << "not read:" << e.description();
+        }
+    }
+    std::sort(missing.belegNr.begin(), missing.belegNr.end());
+    return missing;
+}
+
+QString Describe(const MissingReceipts &missing)
+{
+    QStringList numbers;
+    for (const qint32 number : missing.belegNr.mid(0, 20))
+        numbers << QString::number(number);
+    if (missing.belegNr.size() > 20)
+        numbers << QStringLiteral("…");
+    const QString days = missing.from == missing.to
+                             ? QStringLiteral("vom %1").arg(GermanFormat::formatDate(missing.from))
+                             : QStringLiteral("vom %1 bis %2").arg(GermanFormat::formatDate(missing.from),
+                                                                  GermanFormat::formatDate(missing.to));
+    return QStringLiteral("%1 (Nr. %2 %3, zusammen %4 €)")
+        .arg(plural(missing.count, "signierter Beleg", "signierte Belege"), numbers.join(QStringLiteral(", ")), days,
+             GermanFormat::formatCurrency(missing.sum));
+}
+
+MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &companyFolder)
+{
+    if (QDir(companyFolder).entryList({DepMask}, QDir::Files).isEmpty())
+        return {};
+    const auto folder = privateFolder();
+    const QString main = QString::fromLatin1(CompanyArchives::Constants::MainDatabaseEntry);
+    if (!platform::zip::Extract(archivePath, folder->path(), main, CompanyArchives::ArchiveOptions({})))
+        return {}; // the restore itself says why the archive cannot be read
+    for (const QString &name : QDir(folder->path()).entryList(QDir::Files)) {
+        if (name.compare(main, Qt::CaseInsensitive) == 0)
+            return SignedNotInBooks(companyFolder, QDir(folder->path()).filePath(name));
+    }
+    return {};
+}
+
+void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missing)
+{
+    const QFileInfo info(mainDatabase);
+    ado::Connection main(mdlDezuzorurodu50::JetConnectionString(info.absolutePath() + u'/', info.fileName()));
+    main.Open();
+    {
+        ado::TransactionGuard guard(main);
+        qint64 changed = 0;
+        main.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'tbBuchung' AND seq < ?"),
+                     {missing.lastBuchungID, missing.lastBuchungID}, &changed);
+        if (changed == 0
+            && main.Execute(QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name = 'tbBuchung'"))
+                       ->Fields(0)
+                       .Value()
+                       .toInt()
+                   == 0)
+            main.Execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('tbBuchung', ?)"),
+                         {missing.lastBuchungID});
+        main.Execute(QStringLiteral("UPDATE tbFirmenDaten SET NK_BN = ? WHERE NK_BN IS NULL OR NK_BN <= ?"),
+                     {missing.lastBelegNr + 1, missing.lastBelegNr});
+        const QDateTime now = QDateTime::currentDateTime();
+        main.Execute(QStringLiteral("INSERT INTO tbProtokoll (Datum, Maschine, PersonalNr, PersonalName, Modul, Aktion, "
+                                    "Description) VALUES (?, ?, 0, '', ?, ?, ?)"),
+                     {QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())),
+                      mdlDezuzorurodu50::ComputerName(), QStringLiteral("Datensicherung"),
+                      QStringLiteral("Daten hinter dem DEP wiederhergestellt"),
+                      (QStringLiteral("In den Büchern fehlen ") + Describe(missing)
+                       + QStringLiteral("; die Nummern gehen nach Buchung %1 und Beleg %2 weiter.")
+                             .arg(missing.lastBuchungID)
+                             .arg(missing.lastBelegNr))
+                          .left(255)});
+        guard.commit();
+    }
+    main.Close();
+}
+
+SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &companyFolder)
+{
+    SettingsPlan plan;
+    plan.archivePath = archivePath;
+    const auto entries = platform::zip::ListEntries(archivePath);
+    if (!entries)
+        return plan;
+    QStringList deps;
+    for (const platform::zip::ZipEntryInfo &entry : *entries) {
+        if (!entry.isDirectory && !entry.name.contains(u'/') && platform::zip::MatchesMask(entry.name, DepMask))
+            deps << entry.name;
+    }
+    const QDir company(companyFolder);
+    deps.erase(std::remove_if(deps.begin(), deps.end(), [&](const QString &name) { return !company.exists(name); }),
+               deps.end());
+    if (deps.isEmpty())
+        return plan;
+
+    const auto folder = privateFolder();
+    const platform::zip::ZipOptions options = CompanyArchives::ArchiveOptions({});
+    const QString unpacked = folder->path() + QStringLiteral("/Archiv");
+    if (!platform::zip::Extract(archivePath, unpacked, QStringLiteral("*"), options))
+        return plan; // the restore itself says why the archive cannot be read
+    for (const QString &name : std::as_const(deps)) {
+        const Records archived = recordsOf(QDir(unpacked).filePath(name));
+        const Records current = recordsOf(company.filePath(name));
+        bool archiveHasMore = false;
+        bool currentHasMore = false;
+        for (auto it = archived.cbegin(); it != archived.cend(); ++it) {
+            const auto found = current.constFind(it.key());
+            if (found == current.cend())
+                archiveHasMore = true;
+            else if (found.value() != it.value())
+                archiveHasMore = currentHasMore = true;
+        }
+        for (auto it = current.cbegin(); it != current.cend(); ++it)
+            currentHasMore = currentHasMore || !archived.contains(it.key());
+        if (archiveHasMore && currentHasMore) {
+            plan.refusal = QStringLiteral("Das Datenerfassungsprotokoll '%1' der Sicherung und das der Kasse enthalten "
+                                          "verschiedene signierte Belege. Ein signierter Beleg darf weder entfernt "
+                                          "noch ersetzt werden.")
+                               .arg(name);
+            return plan;
+        }
+        if (currentHasMore)
+            plan.kept << name;
+    }
+    if (plan.kept.isEmpty())
+        return plan;
+
+    // The archive again without the DEP files that stay, under its owner's comment.
+    for (const QString &name : std::as_const(plan.kept))
+        QFile::remove(QDir(unpacked).filePath(name));
+    platform::zip::ZipOptions copy = options;
+    copy.comment = platform::zip::ArchiveComment(archivePath).value_or(QString());
+    const QString copyPath = folder->path() + u'/' + QFileInfo(archivePath).fileName();
+    if (const platform::zip::ZipStatus status = platform::zip::CompressFolder(copyPath, unpacked, QStringLiteral("*"), false, copy);
+        !status) {
+        plan.refusal = status.message;
+        return plan;
+    }
+    plan.archivePath = copyPath;
+    plan.folder = folder;
+    return plan;
+}
+
+} // namespace RestoreChecks

@@ -1,0 +1,247 @@
+// One program at a time on a company: a second program, started beside the first by the same
+// account with its own runtime folder, is refused when it opens the company and names the
+// holder; the first's sale stays as it keyed it, and a killed holder keeps nobody out.
+#include "StartupRun.h"
+
+#include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
+#include "startup/ProgramEnd.h"
+#include "startup/ProgramMain.h"
+#include "startup/StartupSupport.h"
+
+#include <CColor.h>
+#include <CSystem.h>
+#include <Connection.h>
+#include <DatabaseFile.h>
+#include <DialogSeam.h>
+#include <Field.h>
+#include <Recordset.h>
+#include <SpecialFolders.h>
+
+#include "ModalDriver.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <cstdio>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace startuptest;
+using platform::ui::vbOK;
+
+namespace {
+
+constexpr char ModeVariable[] = "VYX_HELD_MODE";
+constexpr char EnvironmentVariable[] = "VYX_HELD_ENVIRONMENT";
+constexpr char FileVariable[] = "VYX_HELD_FILE";
+
+const QString SystemTitle = QStringLiteral("Systemmeldung...");
+
+// The folders of the test's environment, which the child's own test main would replace.
+const char *const CarriedVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                                        "XDG_DOCUMENTS_DIR", "TMPDIR", platform::win::EnvironmentNames::CommonAppData,
+                                        platform::win::EnvironmentNames::Documents,
+                                        platform::win::EnvironmentNames::CommonProgramFiles,
+                                        platform::win::EnvironmentNames::AppPath};
+
+void say(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+// The child's answer to every message: its default button, the message told on the output.
+class TellingDialogs final : public platform::ui::DialogProvider
+{
+public:
+    platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
+    {
+        say("MESSAGE " + request.text.simplified().toUtf8());
+        platform::ui::DialogAnswer answer;
+        answer.button = platform::ui::DefaultAnswerOf(request.style);
+        return answer;
+    }
+};
+
+// The other program, in a process of its own: "program" starts the program on the default
+// company as a real start does, keys a line of a sale and holds the company until it is
+// killed; "file" holds one database file of the company open.
+TEST(CompanyHeldChild, Run)
+{
+    const QString mode = qEnvironmentVariable(ModeVariable);
+    if (mode.isEmpty())
+        GTEST_SKIP() << "only runs as the other program of CompanyHeldTest";
+    for (const QString &line : qEnvironmentVariable(EnvironmentVariable).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(u'=');
+        qputenv(line.left(equals).toUtf8().constData(), line.mid(equals + 1).toUtf8());
+    }
+    // A runtime folder of its own, as a second program of the account has: the instance
+    // lock does not keep it out.
+    const QString runtime = qEnvironmentVariable("TMPDIR") + QStringLiteral("/runtime-") + QString::number(::getpid());
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+
+    gSystem = std::make_shared<VyxUtils::CSystem>();
+    gColor = std::make_shared<VyxUtils::CColor>();
+    mdlDezuzorurodu50::SetPausesEnabled(false);
+    TellingDialogs dialogs;
+    platform::ui::SetDialogProvider(&dialogs);
+    mdlDezuzorurodu50::SetProgramEndHandler([] {});
+    std::shared_ptr<ado::Connection> held;
+    if (mode == u"program") {
+        if (!mdlDezuzorurodu50::Main()) {
+            say("REFUSED");
+            return;
+        }
+        gOrderConnection->Execute(QStringLiteral("INSERT INTO tbBestellung (EAN, Bezeichnung, Menge, GesamtPreisBrutto) "
+                                                 "VALUES ('4711', 'Kaffee', 1, 7)"));
+    } else {
+        const QFileInfo file(qEnvironmentVariable(FileVariable));
+        held = mdlDezuzorurodu50::OpenCompanyDatabase(file.absolutePath() + u'/', file.fileName());
+    }
+    say("READY");
+    vyxtest::WaitForInputToClose();
+}
+
+class CompanyHeldTest : public StartupRun
+{
+protected:
+    ~CompanyHeldTest() override
+    {
+        stop();
+        gSQLServerActive = false;
+    }
+
+    void SetUp() override
+    {
+        makeStartedCompany(QStringLiteral("LADENAT"), 1);
+        const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+        gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADENAT", firmenIni);
+        gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", firmenIni);
+    }
+
+    // The other program, once it holds what mode asks; false when it ended before.
+    bool startOther(const char *mode, const QString &file = QString())
+    {
+        QStringList carried;
+        for (const char *name : CarriedVariables) {
+            if (qEnvironmentVariableIsSet(name))
+                carried << QString::fromLatin1(name) + u'=' + qEnvironmentVariable(name);
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(ModeVariable), QString::fromLatin1(mode));
+        environment.insert(QString::fromLatin1(EnvironmentVariable), carried.join(u'\n'));
+        environment.insert(QString::fromLatin1(FileVariable), file);
+        other.setProcessEnvironment(environment);
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CompanyHeldChild.Run")});
+        if (!other.waitForStarted(10000))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!output.contains("READY\n") && other.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+            other.waitForReadyRead(500);
+            output += other.readAllStandardOutput();
+        }
+        return output.contains("READY\n");
+    }
+
+    // Ends the other program at once, as a kill does.
+    void stop()
+    {
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished(10000);
+        }
+    }
+
+    static QString holderName()
+    {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        const struct passwd *entry = ::getpwuid(::geteuid());
+        return QString::fromLocal8Bit(entry ? entry->pw_name : "") + QStringLiteral(" auf ")
+               + QString::fromLocal8Bit(host);
+    }
+
+    QProcess other;
+    QByteArray output;
+};
+
+} // namespace
+
+TEST_F(CompanyHeldTest, ASecondProgramIsRefusedNamingTheHolderAndOpensOnceTheHolderIsKilled)
+{
+    ASSERT_TRUE(startOther("program")) << output.toStdString();
+
+    // Every start of this program: the company given as the default, and chosen in the
+    // company selection.
+    for (const char *showDialog : {"0", "1"}) {
+        gSystem->WriteProfileString("GLOBAL", "ShowDlg", showDialog, gBasePath + QStringLiteral("Firmen.ini"));
+        if (QByteArray(showDialog) == "1")
+            vyxtest::whenModalOpens([](QWidget *selection) { vyxtest::click(selection, QStringLiteral("cmdOK")); });
+        dialogs.expectMessage(SystemTitle,
+                              QStringLiteral("Die Firma 'LADENAT' ist bereits geöffnet (von %1).").arg(holderName()), vbOK);
+        EXPECT_FALSE(runMain()) << showDialog;
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(gSettingsConnection || gOrderConnection || gConnection) << "nothing of the company was opened";
+        endRun();
+    }
+
+    // The holder's sale stands as it keyed it, and its databases are still its own.
+    {
+        ado::Connection reader(mdlDezuzorurodu50::JetConnectionString(gFirmenPath, QStringLiteral("Order.mdb"))
+                               + QStringLiteral(";Mode=Read"));
+        reader.Open();
+        const auto lines = reader.Execute(QStringLiteral("SELECT COUNT(*), SUM(GesamtPreisBrutto) FROM tbBestellung"));
+        EXPECT_EQ(lines->Fields(0).Value().toInt(), 1);
+        EXPECT_EQ(lines->Fields(1).Value().toInt(), 7);
+    }
+    for (const QString &database : {gFirmenPath + QStringLiteral("Settings.mdb"), gFirmenPath + QStringLiteral("Order.mdb"),
+                                    gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")})
+        EXPECT_EQ(ado::lockHolders(database), holderName()) << database.toStdString();
+
+    // Killed, it keeps nobody out: the next start opens the company at once.
+    stop();
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + QStringLiteral("Firmen.ini"));
+    EXPECT_TRUE(runMain());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    endRun();
+}
+
+// On SQL Server the main database is the server's: stations share it. The station's own files
+// are one program's.
+TEST_F(CompanyHeldTest, OnSqlServerOnlyTheStationsOwnFilesKeepASecondProgramOut)
+{
+    struct Case
+    {
+        QString file;
+        bool sqlServer;
+        bool refused;
+    };
+    const Case cases[] = {
+        {gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"), false, true},
+        {gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"), true, false},
+        {gFirmenPath + QStringLiteral("Order.mdb"), true, true},
+        {gFirmenPath + QStringLiteral("Settings.mdb"), true, true},
+    };
+    for (const Case &c : cases) {
+        output.clear();
+        ASSERT_TRUE(startOther("file", c.file)) << output.toStdString();
+        gSQLServerActive = c.sqlServer;
+        EXPECT_EQ(mdlDezuzorurodu50::CompanyHeldMessage(QStringLiteral("LADENAT")),
+                  c.refused ? QStringLiteral("Die Firma 'LADENAT' ist bereits geöffnet (von %1).").arg(holderName())
+                            : QString())
+            << c.file.toStdString() << " " << c.sqlServer;
+        stop();
+        EXPECT_EQ(mdlDezuzorurodu50::CompanyHeldMessage(QStringLiteral("LADENAT")), QString());
+    }
+}
