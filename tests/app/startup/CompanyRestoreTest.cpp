@@ -334,6 +334,7 @@ TEST_F(CompanyRestoreTest, AnAustrianCompanyStartedByTheProgramBacksUpFromTheSig
     ASSERT_NE(backup, nullptr);
     vyxtest::control<QCheckBox>(backup, "chkDataFiles")->setChecked(true);
     vyxtest::control<QCheckBox>(backup, "chkSystemFiles")->setChecked(true);
+    dialogs.expectMessage("Sicherung...", "Die Datensicherung wurde erfolgreich erstellt.", vbOK);
     backup->cmdOK_Click();
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(dialogs.pending(), 0u);
@@ -1030,11 +1031,13 @@ protected:
         mdlDezuzorurodu50::IncNK_BN(false);
         sell(amount, belegNr);
     }
+    // A backup that writes its archives tells so before the program ends.
     void backup(bool data, bool system)
     {
         frmBackup dialog;
         vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->setChecked(data);
         vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles")->setChecked(system);
+        dialogs.expectMessage("Sicherung...", "Die Datensicherung wurde erfolgreich erstellt.", vbOK);
         dialog.cmdOK_Click();
     }
     // The sign-in's restore of an archive of the kind (0 data, 1 settings): the one named, else
