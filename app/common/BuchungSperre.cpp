@@ -7,6 +7,25 @@
 
 namespace mdlDezuzorurodu50 {
 
+namespace {
+
+QString &ersatz()
+{
+    static QString standIn;
+    return standIn;
+}
+
+} // namespace
+
+namespace Internal {
+
+void SetBuchungSperreErsatz(const QString &standIn)
+{
+    ersatz() = standIn;
+}
+
+} // namespace Internal
+
 QString BuchungSperreSql()
 {
     return QStringLiteral("SET NOCOUNT ON; DECLARE @Ergebnis INT; EXEC @Ergebnis = sp_getapplock "
@@ -16,9 +35,10 @@ QString BuchungSperreSql()
 
 void BuchungSperren(ado::Connection &connection)
 {
-    if (!connection.isSqlServer())
+    const QString &standIn = ersatz();
+    if (standIn.isEmpty() && !connection.isSqlServer())
         return;
-    const auto row = connection.Execute(BuchungSperreSql());
+    const auto row = connection.Execute(standIn.isEmpty() ? BuchungSperreSql() : standIn);
     const bool granted = row && !row->Eof() && row->Fields(0).Value().toInt() >= 0;
     if (!granted)
         throw platform::Error(3218, QStringLiteral("VyxGroupTessaro"),

@@ -18,4 +18,13 @@ QString BuchungSperreSql();
 // Throws platform::Error when the lock is not granted.
 void BuchungSperren(ado::Connection &connection);
 
+namespace Internal {
+// Test use only: the bookings take the lock on every connection as on SQL Server, running
+// standIn there instead of BuchungSperreSql (a query of that connection's own dialect whose one
+// value stands for the lock's result), so that a test on the embedded database hears through the
+// statement probe where each booking takes its lock, and what happens when it is refused. An
+// empty text removes it.
+void SetBuchungSperreErsatz(const QString &standIn);
+} // namespace Internal
+
 } // namespace mdlDezuzorurodu50

@@ -48,6 +48,18 @@ using VyxRegeln::LineTotal;
 const QString Zws = QStringLiteral("ZWS");
 const QString CurrencyFormat = QStringLiteral("Currency");
 
+// How a quantity in the line's unit shows when the unit is one of weight (the unit of a weighed
+// article's line): kilograms to the gram, grams whole. Empty for any other unit.
+QStringView gewichtsFormat(const QString &einheit)
+{
+    static const std::pair<const char *, QStringView> gewichte[] = {
+        {"kg", u"0.000"}, {"Kilogramm", u"0.000"}, {"g", u"0"}, {"Gramm", u"0"}};
+    for (const auto &[gewicht, format] : gewichte)
+        if (einheit.compare(QLatin1String(gewicht), Qt::CaseInsensitive) == 0)
+            return format;
+    return {};
+}
+
 QString textOf(const ado::Recordset &rs, const char *column)
 {
     return mdlDezuzorurodu50::TextOf(GetFieldValue(rs.Fields(QString::fromLatin1(column))));
@@ -647,6 +659,21 @@ void frmKasse::sevBestellung_CellFormat(int, platform::ui::LoadedRow &rowObject)
     PassOver([&] {
         rowObject.SetText(QStringLiteral("SteuerSatz"),
                           GermanFormat::Format(value("SteuerSatz").toDouble(), u"0.0") + QStringLiteral(" %"));
+    });
+    // A weighed quantity shows its unit, and its unit price says what it is the price of:
+    // "0,350 kg" at "24,90 €/kg", "350 g" at "2,49 €/100 g".
+    PassOver([&] {
+        const QString einheit = mdlDezuzorurodu50::TextOf(value("Einheit")).trimmed();
+        const QStringView format = gewichtsFormat(einheit);
+        if (format.isEmpty())
+            return;
+        rowObject.SetText(QStringLiteral("Menge"),
+                          GermanFormat::Format(value("Menge").toDouble(), format) + QLatin1Char(' ') + einheit);
+        const double basis = value("BasisMenge").toDouble();
+        const QString je = basis == 0 || basis == 1 ? einheit : GermanFormat::CStr(basis) + QLatin1Char(' ') + einheit;
+        for (const char *key : {"EinzelPreis", "EinzelPreisBrutto"})
+            rowObject.SetText(QString::fromLatin1(key),
+                              GermanFormat::Format(value(key).toDouble(), CurrencyFormat) + QLatin1Char('/') + je);
     });
     PassOver([&] {
         rowObject.SetText(QStringLiteral("OriginalPreis"),

@@ -331,6 +331,56 @@ TEST_F(ArtikelTest, PriceWeightAndSerialNumberPrompts)
     EXPECT_EQ(lineCount(), 4);
 }
 
+// A weighed line in the sale grid shows its quantity with its unit and its unit price as the
+// price per unit; a counted line shows neither.
+TEST_F(ArtikelTest, AWeighedLineShowsItsUnitAndThePricePerUnit)
+{
+    struct Case
+    {
+        const char *name;
+        const char *einheit;
+        double basis;      // the article's base quantity, the price is per it
+        double brutto;     // gross price per base quantity
+        bool wiegeWare;
+        const char *gewicht; // typed into the weight dialog (or the quantity for a counted one)
+        const char *menge;
+        const char *einzelPreis;
+        const char *gesamtPreis;
+    };
+    const Case cases[] = {
+        {"cheese per kg", "kg", 1, 24.90, true, "0,35", "0,350 kg", "24,90 €/kg", "8,72 €"},
+        {"ham per 100 g", "g", 100, 2.49, true, "350", "350 g", "2,49 €/100 g", "8,72 €"},
+        {"a counted shirt", "Stück", 1, 11.90, false, "2", "2", "11,90 €", "23,80 €"},
+    };
+    auto *grid = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevBestellung"));
+    ASSERT_NE(grid, nullptr);
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ean = QString::number(5000 + n);
+        ArtikelDaten a = artikelMit(ean.toLatin1().constData(), c.brutto / 1.07);
+        a.einheit = QString::fromLatin1(c.einheit);
+        a.menge = c.basis;
+        a.steuerSatz = 7;
+        a.wiegeWare = c.wiegeWare;
+        artikel(a);
+        if (c.wiegeWare) {
+            vyxtest::whenModalOpens([&c](QWidget *dialog) {
+                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))
+                    ->setText(QString::fromUtf8(c.gewicht));
+                vyxtest::click(dialog, QStringLiteral("cmdOK"));
+            });
+            enter(ean);
+        } else {
+            enter(ean, QString::fromUtf8(c.gewicht));
+        }
+        ASSERT_EQ(lineCount(), ++n);
+        EXPECT_EQ(grid->CellText(n, QStringLiteral("Menge")), QString::fromUtf8(c.menge));
+        EXPECT_EQ(grid->CellText(n, QStringLiteral("EinzelPreisBrutto")), QString::fromUtf8(c.einzelPreis));
+        EXPECT_EQ(grid->CellText(n, QStringLiteral("GesamtPreisBrutto")), QString::fromUtf8(c.gesamtPreis));
+    }
+}
+
 // ---- Codes that carry their price ---------------------------------------------------------------
 
 TEST_F(ArtikelTest, PressCodes)

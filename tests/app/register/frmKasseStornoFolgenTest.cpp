@@ -17,6 +17,7 @@
 
 #include "articles/promotions/frmPreisAktion.h"
 #include "articles/vouchers/frmGutscheine.h"
+#include "common/BuchungSperre.h"
 #include "common/Globals.h"
 #include "common/GutscheinServer.h"
 #include "startup/CompanyDatabases.h"
@@ -32,6 +33,7 @@
 #include <Field.h>
 #include <GermanFormat.h>
 #include <InstallationSettings.h>
+#include <StatementProbe.h>
 #include <Recordset.h>
 #include <TreeView.h>
 #include <ZipArchive.h>
@@ -808,6 +810,126 @@ TEST_F(StationenTest, TheSameReturnPostedAtTwoStationsIsRefundedOnce)
                       .arg(belegNr(verkauf))});
     EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE RetourDetailID IS NOT NULL;")).toInt(), 1);
+}
+
+// The statements a booking sends, in their order, with the lock standing in for SQL Server's
+// application lock (run on the embedded database as a query of its own): each booking takes
+// the lock first inside its transaction, before the first of its checks, and holds it to its
+// commit; a serial number changes only while it is as the check found it. A lock that is not
+// granted refuses the booking, and nothing is written.
+class BuchungSperreTest : public StornoKetteTest
+{
+protected:
+    void SetUp() override
+    {
+        StornoKetteTest::SetUp();
+        gAskForGutschein = false;
+        mdlDezuzorurodu50::Internal::SetBuchungSperreErsatz(Sperre);
+        ado::Internal::SetStatementProbe([this](const QString &sql) { gesendet << sql.simplified(); });
+    }
+    void TearDown() override
+    {
+        ado::Internal::SetStatementProbe({});
+        mdlDezuzorurodu50::Internal::SetBuchungSperreErsatz({});
+        StornoKetteTest::TearDown();
+    }
+
+    // The first statement from ab on that starts with one of the texts; -1 when none does.
+    qsizetype erste(const QStringList &texte, qsizetype ab = 0) const
+    {
+        for (qsizetype i = ab; i < gesendet.size(); ++i)
+            for (const QString &text : texte)
+                if (gesendet[i].startsWith(text))
+                    return i;
+        return -1;
+    }
+    // The booking sent since the probe was cleared: its lock is the first statement of its
+    // transaction, one or more of the checks follow it, and the lock is held (no commit) up to
+    // the booking's last statement that starts with bisZuletzt.
+    void sperreVor(const QStringList &pruefungen, const QString &bisZuletzt)
+    {
+        SCOPED_TRACE(gesendet.join(QStringLiteral("\n")).toStdString());
+        const qsizetype sperre = erste({Sperre});
+        ASSERT_GE(sperre, 0) << "no lock taken";
+        EXPECT_EQ(erste({Sperre}, sperre + 1), -1) << "lock taken twice";
+        ASSERT_GE(sperre, 1);
+        EXPECT_TRUE(gesendet[sperre - 1].startsWith(QStringLiteral("BEGIN"))) << "lock not first in its transaction";
+        EXPECT_GT(erste(pruefungen, sperre), sperre) << "no check under the lock";
+        qsizetype zuletzt = -1;
+        for (qsizetype i = sperre; i < gesendet.size(); ++i)
+            if (gesendet[i].startsWith(bisZuletzt))
+                zuletzt = i;
+        ASSERT_GE(zuletzt, 0) << bisZuletzt.toStdString();
+        const qsizetype commit = erste({QStringLiteral("COMMIT")}, sperre);
+        EXPECT_TRUE(commit < 0 || commit > zuletzt) << "lock released before the booking's writes";
+    }
+    // A posting of the sale as the probe heard it: under its lock, its checks of returns and
+    // serial numbers, then its one update of the serial number, conditional on bedingung.
+    void postingGesperrt(const QString &bedingung)
+    {
+        const QString update = QStringLiteral("UPDATE tbArtikelSerienNummern");
+        sperreVor({Herkunft, Seriennummer}, update);
+        const qsizetype i = erste({update});
+        ASSERT_GE(i, 0);
+        EXPECT_TRUE(gesendet[i].contains(bedingung)) << gesendet[i].toStdString();
+        EXPECT_EQ(erste({update}, i + 1), -1);
+    }
+
+    static inline const QString Sperre = QStringLiteral("SELECT 0 AS BuchungSperre;");
+    static inline const QString Herkunft = QStringLiteral("SELECT d.Menge, b.BelegNr, b.IsStorniert");
+    static inline const QString Seriennummer = QStringLiteral("SELECT BelegNr FROM tbArtikelSerienNummern");
+    QStringList gesendet;
+};
+
+TEST_F(BuchungSperreTest, EachBookingTakesTheLockBeforeItsFirstCheck)
+{
+    // A sale of a numbered camera and a shirt.
+    kameraMit(QStringLiteral("K1"));
+    enter(Hemd);
+    gesendet.clear();
+    const qint32 verkauf = bar();
+    {
+        SCOPED_TRACE("sale");
+        postingGesperrt(QStringLiteral("AND (BelegNr IS NULL OR BelegNr = 0)"));
+    }
+
+    // The camera taken back: the return checks its origin and its number under the lock.
+    zurueckbuchen(verkauf);
+    gesendet.clear();
+    const qint32 rueckgabe = bar();
+    {
+        SCOPED_TRACE("return");
+        postingGesperrt(QStringLiteral("AND BelegNr IS NOT NULL AND BelegNr <> 0"));
+        EXPECT_LT(erste({Herkunft}), erste({Seriennummer}));
+    }
+
+    // The return's cancellation asks whether it may inside its booking, after the lock.
+    gesendet.clear();
+    storniert(rueckgabe);
+    {
+        SCOPED_TRACE("cancellation");
+        sperreVor({QStringLiteral("SELECT d.RetourDetailID, b.BelegNr"), Seriennummer},
+                  QStringLiteral("UPDATE tbArtikelSerienNummern"));
+    }
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 130,90 | Hemd 23 | Kamera 4 | K1 BN %1").arg(belegNr(verkauf)));
+}
+
+TEST_F(BuchungSperreTest, ALockNotGrantedRefusesTheBookingAndWritesNothing)
+{
+    mdlDezuzorurodu50::Internal::SetBuchungSperreErsatz(QStringLiteral("SELECT -1 AS BuchungSperre;"));
+    kameraMit(QStringLiteral("K1"));
+    gesendet.clear();
+    {
+        vyxtest::ScriptedDialogs meldung;
+        meldung.expectMessage(QStringLiteral("Die Buchung wartet auf eine andere Station. Bitte versuchen Sie es erneut."));
+        meldung.expectMessage(QStringLiteral("Buchung konnte nicht erstellt werden."));
+        kasse->cmdBar_Click();
+        EXPECT_EQ(meldung.pending(), 0u);
+    }
+    EXPECT_EQ(neuesteBuchung(), 0);
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 1);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5 | K1 frei"));
+    EXPECT_EQ(erste({Herkunft, Seriennummer, QStringLiteral("INSERT INTO tbBuchung")}), -1);
 }
 
 TEST_F(StationenTest, ASerialNumberGivenBackByTheOtherStationsCancellationIsNotSoldTwice)
