@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -73,6 +74,16 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             for (const QString &line : text.split(QLatin1Char('\n')))
                 EXPECT_GE(room, label->fontMetrics().horizontalAdvance(line))
                     << name << " is narrower than \"" << line.toStdString() << "\"";
+        } else if (const auto *header = qobject_cast<const QHeaderView *>(w)) {
+            if (header->orientation() != Qt::Horizontal || !header->model())
+                continue;
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section) || header->sectionSize(section) == 0)
+                    continue;
+                const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+                EXPECT_GE(header->sectionSize(section), header->fontMetrics().horizontalAdvance(text))
+                    << name << " column " << section << " is narrower than \"" << text.toStdString() << "\"";
+            }
         } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
             if (button->text().isEmpty())
                 continue;

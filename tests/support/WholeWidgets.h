@@ -13,8 +13,8 @@ namespace vyxtest {
 // lower than its text needs at its width). Hidden widgets are passed over.
 void ExpectWhole(const QWidget *window, const QList<QWidget *> &widgets);
 
-// Fails the test for each shown label and button of the window (any depth) that is narrower
-// than its text: the text's advance without the mnemonic "&" ("&&" stands for one "&"), for a
+// Fails the test for each shown label, button and column header of the window (any depth)
+// that is narrower than its text: the text's advance without the mnemonic "&" ("&&" stands for one "&"), for a
 // check box or radio button beside its indicator; a word-wrapped label: lower than its text
 // needs at its width. where names the window and its size in the failure.
 void ExpectTextsWhole(const QWidget *window, const std::string &where);
