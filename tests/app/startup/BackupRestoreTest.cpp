@@ -205,7 +205,7 @@ TEST_F(BackupRestoreTest, OnlyALiveLockStopsABackupOrARestore)
     dialog->cmdOK_Click();
     auto order = mdlDezuzorurodu50::OpenCompanyDatabase(gFirmenPath, "Order.mdb");
     dialogs.expectMessage(Title, "Geöffnet von: " + ado::lockHolders(gFirmenPath + "Order.mdb") + ".", vbOK);
-    backup(false, true);
+    backup(false, true, false);
     order->Close();
     EXPECT_EQ(dialogs.pending(), 0u);
 }
