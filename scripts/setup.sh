@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools sqlite3 libxml2-utils python3 python3-cryptography openssl unrtf
-  xdg-utils
+  xdg-utils file
   qt6-translations-l10n
 )
 

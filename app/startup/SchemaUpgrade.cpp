@@ -472,15 +472,20 @@ bool RunSchemaUpgrade()
 
 namespace {
 
-// Adds the search structure of the script where it is missing on the embedded database.
-void ensureSuchStruktur(const char *script, const QString &status, const char *what)
+// Adds the search structure of the script where it is missing on the embedded database, by
+// build (by default the script's whole, in one go).
+void ensureSuchStruktur(const char *script, const QString &status, const char *what,
+                        const std::function<void()> &build = {})
 {
     if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite
         || SuchStruktur::Vorhanden(*gConnection, script))
         return;
     ShowStatus(status);
     try {
-        SuchStruktur::Einrichten(*gConnection, script);
+        if (build)
+            build();
+        else
+            SuchStruktur::Einrichten(*gConnection, script);
     } catch (const platform::Error &e) {
         // The searches then run their plain statements: slower, with the same rows. The next
         // start tries again.
@@ -492,10 +497,20 @@ void ensureSuchStruktur(const char *script, const QString &status, const char *w
 
 void EnsureArtikelSuche()
 {
-    // The search texts include the scan codes, which the step to 11 brings.
-    if (gConnection && GetSPVersion() >= 11)
-        ensureSuchStruktur(ArtikelSuchIndex::Skript(), QStringLiteral("Suchindex der Artikel wird erstellt..."),
-                           "article");
+    // The search texts include the scan codes, which the step to 11 brings. A large catalogue
+    // takes seconds: the rows go in batches, and after each the start-up window shows how far
+    // the build is and takes its events.
+    if (!gConnection || GetSPVersion() < 11)
+        return;
+    const QString status = QStringLiteral("Suchindex der Artikel wird erstellt...");
+    ensureSuchStruktur(ArtikelSuchIndex::Skript(), status, "article", [&status] {
+        SuchStruktur::Einrichten(*gConnection, SuchStruktur::ArtikelSuche(), ArtikelSucheSchritt,
+                                 [&status](qint64 fertig, qint64 gesamt) {
+                                     ShowStatus(QStringLiteral("%1 %2 von %3 Artikeln")
+                                                    .arg(status, GermanFormat::formatInteger(fertig, true),
+                                                         GermanFormat::formatInteger(gesamt, true)));
+                                 });
+    });
 }
 
 void EnsureKundenSuche()

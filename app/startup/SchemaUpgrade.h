@@ -44,7 +44,11 @@ bool RunSchemaUpgrade();
 // (ArtikelSuchIndex) when they are missing, also to a company already at the current version, in one
 // transaction; SPVersion is not touched. A failure is logged and the start goes on: the
 // searches then run their plain statements, and the next start tries again.
+// The rows go in batches of ArtikelSucheSchritt articles; after each, the start-up window's
+// status (ShowStatus) tells "Suchindex der Artikel wird erstellt... <n> von <total> Artikeln" and
+// the window's events are processed.
 void EnsureArtikelSuche();
+inline constexpr int ArtikelSucheSchritt = 2000;
 
 // On the embedded database: adds the customer search structure (KundenSuchIndex), which the
 // template has and older databases lack, with the template's own statements, in one

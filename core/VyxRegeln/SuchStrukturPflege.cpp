@@ -81,6 +81,21 @@ QStringList updateSpalten(const QStringList &triggers)
     return columns;
 }
 
+// The script without its fill: the statements at the start of a line that put rows into the
+// structure from the table's rows (a trigger's statements stand indented inside it).
+QString ohneFuellung(const char *script)
+{
+    static const QRegularExpression fill(QStringLiteral("^INSERT\\b[^;]*;"), QRegularExpression::MultilineOption);
+    return QString::fromUtf8(script).remove(fill);
+}
+
+qint64 zahl(ado::Connection &connection, const QString &sql, const ado::ParameterList &params = {})
+{
+    const auto rows = connection.Execute(sql, params);
+    const ado::Variant value = rows && !rows->Eof() ? rows->Fields(0).Value() : ado::Variant::null();
+    return value.isNull() || value.isEmpty() ? 0 : value.toLongLong();
+}
+
 constexpr char ArtikelEntfernen[] =
     "DELETE FROM vyx_ArtikelSuche WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen);\n"
     "DELETE FROM vyx_ArtikelScanCodes WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
@@ -127,6 +142,38 @@ void Einrichten(ado::Connection &connection, const char *script)
     transaction.commit();
 }
 
+void Einrichten(ado::Connection &connection, const Struktur &struktur, int schritt,
+                const std::function<void(qint64 fertig, qint64 gesamt)> &fortschritt)
+{
+    if (connection.backend() != ado::Connection::Backend::Sqlite || Vorhanden(connection, struktur.skript))
+        return;
+    const QString table = QString::fromLatin1(struktur.tabelle);
+    ado::TransactionGuard transaction(connection);
+    wegnehmen(connection, struktur.skript);
+    connection.executeScript(ohneFuellung(struktur.skript));
+    const qint64 gesamt = zahl(connection, QStringLiteral("SELECT COUNT(*) FROM main.%1;").arg(table));
+    connection.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS temp.vyx_Zeilen (Zeile INTEGER PRIMARY KEY);"));
+    qint64 fertig = 0;
+    qint64 letzte = 0;
+    for (;;) {
+        connection.Execute(QStringLiteral("DELETE FROM temp.vyx_Zeilen;"));
+        connection.Execute(QStringLiteral("INSERT INTO temp.vyx_Zeilen (Zeile) SELECT rowid FROM main.%1 "
+                                          "WHERE rowid > ? ORDER BY rowid LIMIT ?;")
+                               .arg(table),
+                           {letzte, qMax(schritt, 1)});
+        const qint64 zeilen = zahl(connection, QStringLiteral("SELECT COUNT(*) FROM temp.vyx_Zeilen;"));
+        if (zeilen == 0)
+            break;
+        letzte = zahl(connection, QStringLiteral("SELECT max(Zeile) FROM temp.vyx_Zeilen;"));
+        connection.executeScript(QString::fromUtf8(struktur.einfuegen));
+        fertig += zeilen;
+        if (fortschritt)
+            fortschritt(fertig, qMax(gesamt, fertig));
+    }
+    connection.Execute(QStringLiteral("DROP TABLE temp.vyx_Zeilen;"));
+    transaction.commit();
+}
+
 NeuaufbauGuard::NeuaufbauGuard(ado::Connection &connection, const char *script)
     : m_connection(connection)
     , m_script(script)
@@ -163,9 +210,7 @@ SammelPflege::SammelPflege(ado::Connection &connection, const Struktur &struktur
     if (!Vorhanden(connection, struktur.skript))
         return;
     const QString table = QString::fromLatin1(struktur.tabelle);
-    const auto last = connection.Execute(QStringLiteral("SELECT max(rowid) FROM main.%1;").arg(table));
-    const ado::Variant highest = last && !last->Eof() ? last->Fields(0).Value() : ado::Variant::null();
-    m_letzteZeile = highest.isNull() || highest.isEmpty() ? 0 : highest.toLongLong();
+    m_letzteZeile = zahl(connection, QStringLiteral("SELECT max(rowid) FROM main.%1;").arg(table));
 
     const QStringList triggers = triggerAnweisungen(struktur.skript);
     for (const auto &[kind, name] : bestandteile(struktur.skript)) {

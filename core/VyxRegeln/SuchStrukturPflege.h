@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 namespace ado { class Connection; }
 
 // Keeping the search structures of the embedded database (the SQL scripts of resources/schema
@@ -57,6 +59,15 @@ struct Struktur
 
 // The article search structure (artikelsuche.sql: search texts and scan-code pieces).
 VYXREGELN_EXPORT const Struktur &ArtikelSuche();
+
+// Einrichten for a structure the bulk upkeep knows, its rows put in a batch of rows of its table
+// at a time: after each batch, fortschritt is told how many of the table's rows stand in the
+// structure and how many there are, so that a caller can show it and let its window's events
+// through between the batches. One transaction, and the same structure as Einrichten builds.
+// Does nothing where it stands whole, and nothing on SQL Server. Throws platform::Error when a
+// statement fails, or what fortschritt throws; the database is then as before.
+VYXREGELN_EXPORT void Einrichten(ado::Connection &connection, const Struktur &struktur, int schritt,
+                                 const std::function<void(qint64 fertig, qint64 gesamt)> &fortschritt);
 
 // A run that writes many rows of the structure's table (an import) keeps the structure in bulk:
 // made inside the run's transaction before its rows, it takes the structure's triggers out where

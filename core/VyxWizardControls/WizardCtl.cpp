@@ -10,6 +10,7 @@
 #include <ProgressBar.h>
 #include <Twips.h>
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 
@@ -21,6 +22,8 @@ namespace VyxWizardControls {
 using platform::ui::OleColor;
 using platform::ui::PixelsToTwipsX;
 using platform::ui::PixelsToTwipsY;
+using platform::ui::TwipsToPixelsX;
+using platform::ui::TwipsToPixelsY;
 using namespace Internal;
 
 namespace {
@@ -98,6 +101,15 @@ public:
         return {cmdBack, cmdNext, cmdFinish, cmdCancel};
     }
 
+    // A bar button's width in twips: the design width, or more where a larger font needs it
+    // for the caption.
+    static int widthOf(const platform::ui::Button *button)
+    {
+        const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+        const int needed = button->fontMetrics().horizontalAdvance(caption) + 16;
+        return std::max(Design::ButtonWidth, PixelsToTwipsX(needed));
+    }
+
     // Places in twips, as the bar has always been laid out.
     void layout()
     {
@@ -106,12 +118,6 @@ public:
         fraLine->setGeometry(pixels(-30, h - 660, w + 60, Design::RuleHeight));
         cmdOther->setGeometry(pixels(150, h - 510, otherWidth, Design::ButtonHeight));
         const int top = h - 510;
-        // The design width, or more where a larger font needs it for the caption.
-        auto widthOf = [](const platform::ui::Button *button) {
-            const QString caption = QString(button->text()).remove(QLatin1Char('&'));
-            const int needed = button->fontMetrics().horizontalAdvance(caption) + 16;
-            return std::max(Design::ButtonWidth, PixelsToTwipsX(needed));
-        };
         int left = w - widthOf(cmdCancel) - 90;
         cmdCancel->setGeometry(pixels(left, top, widthOf(cmdCancel), Design::ButtonHeight));
         for (platform::ui::Button *button : {cmdFinish, cmdNext, cmdBack}) {
@@ -190,7 +196,9 @@ int WizardCtl::addPane(QWidget *page, int number)
     if (number >= d->panes)
         setPanes(static_cast<qint16>(number + 1));
     page->setVisible(number == d->paneNumber);
+    page->installEventFilter(this);
     d->layout();
+    updateGeometry();
     return number;
 }
 
@@ -498,6 +506,27 @@ void WizardCtl::ReadProperties(const PropertyBag &bag)
     d->otherWidth = bag.ReadProperty(QStringLiteral("OtherWidth"), Defaults::OtherWidth).toInt();
     d->mainProgressBar->hide();
     d->layout();
+}
+
+QSize WizardCtl::minimumSizeHint() const
+{
+    QSize pages(0, 0);
+    for (QWidget *page : d->pages())
+        pages = pages.expandedTo(page->minimumSizeHint());
+    // The bar as layout() places it: the buttons from the right edge with their gaps, and the
+    // progress bar's margin on the left.
+    int bar = 90 + 300;
+    for (const platform::ui::Button *button : d->barButtons())
+        bar += Private::widthOf(button) + 45;
+    return QSize(std::max(pages.width(), TwipsToPixelsX(bar)), pages.height() + TwipsToPixelsY(660));
+}
+
+bool WizardCtl::eventFilter(QObject *watched, QEvent *event)
+{
+    // A page's content changed its layout: the wizard's least size follows.
+    if (event->type() == QEvent::LayoutRequest && watched->parent() == this)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WizardCtl::resizeEvent(QResizeEvent *event)

@@ -99,6 +99,12 @@ public:
     void WriteProperties(PropertyBag &bag) const;
     void ReadProperties(const PropertyBag &bag);
 
+    // The least room for every page's own content (the widest and highest of the pages'
+    // minimum size hints, as their layouts give them) above the bar, and the bar's four
+    // buttons with their whole captions beside each other: a host that lays the wizard out
+    // cannot make it smaller than what its pages and buttons show whole.
+    QSize minimumSizeHint() const override;
+
 signals:
     void NextClick(qint16 nAktPane);
     void PreviousClick(qint16 nAktPane);
@@ -110,6 +116,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Private;

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -28,6 +32,71 @@ void ExpectWhole(const QWidget *window, const QList<QWidget *> &widgets)
             EXPECT_GE(w->height(), w->heightForWidth(w->width())) << name << " cuts its text";
         } else if (label || qobject_cast<const QAbstractButton *>(w)) {
             EXPECT_GE(w->width(), w->sizeHint().width()) << name << " cuts its text";
+        }
+    }
+}
+
+namespace {
+
+// The text as it is drawn: the mnemonic "&" out, "&&" as one "&".
+QString shownText(const QString &text)
+{
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text.at(i) == QLatin1Char('&'))
+            continue;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+} // namespace
+
+void ExpectTextsWhole(const QWidget *window, const std::string &where)
+{
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || !w->isVisible())
+            continue;
+        const std::string name = where + ": " + w->objectName().toStdString();
+        if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            if (label->text().isEmpty() || label->textFormat() == Qt::RichText
+                || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+                continue;
+            const QString text = label->buddy() ? shownText(label->text()) : label->text();
+            const int room = label->contentsRect().width() - 2 * label->margin();
+            if (label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << name << " cuts \"" << text.toStdString() << "\"";
+                continue;
+            }
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                EXPECT_GE(room, label->fontMetrics().horizontalAdvance(line))
+                    << name << " is narrower than \"" << line.toStdString() << "\"";
+        } else if (const auto *header = qobject_cast<const QHeaderView *>(w)) {
+            if (header->orientation() != Qt::Horizontal || !header->model())
+                continue;
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section) || header->sectionSize(section) == 0)
+                    continue;
+                const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+                EXPECT_GE(header->sectionSize(section), header->fontMetrics().horizontalAdvance(text))
+                    << name << " column " << section << " is narrower than \"" << text.toStdString() << "\"";
+            }
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            if (button->text().isEmpty())
+                continue;
+            const QString text = shownText(button->text());
+            if (w->hasHeightForWidth()) {
+                EXPECT_GE(w->height(), w->heightForWidth(w->width())) << name << " cuts \"" << text.toStdString() << "\"";
+                continue;
+            }
+            int needed = button->fontMetrics().horizontalAdvance(text);
+            if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w))
+                needed += w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
+                          + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+            EXPECT_GE(w->width(), needed) << name << " is narrower than \"" << text.toStdString() << "\"";
         }
     }
 }

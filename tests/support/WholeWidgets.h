@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <string>
+
 class QWidget;
 
 namespace vyxtest {
@@ -10,6 +12,12 @@ namespace vyxtest {
 // than its minimum size, a label or button narrower than its text (a word-wrapped label:
 // lower than its text needs at its width). Hidden widgets are passed over.
 void ExpectWhole(const QWidget *window, const QList<QWidget *> &widgets);
+
+// Fails the test for each shown label, button and column header of the window (any depth)
+// that is narrower than its text: the text's advance without the mnemonic "&" ("&&" stands for one "&"), for a
+// check box or radio button beside its indicator; a word-wrapped label: lower than its text
+// needs at its width. where names the window and its size in the failure.
+void ExpectTextsWhole(const QWidget *window, const std::string &where);
 
 // Fails the test for each shown label whose text colour cannot be read on what it stands on:
 // the colour most of the label's area shows when its window is drawn. Contrast as WCAG

@@ -20,6 +20,9 @@
 #include <Panel.h>
 #include <Recordset.h>
 #include <TreeView.h>
+#include <WholeWidgets.h>
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,36 @@ const char *const ArticleTools[] = {"FileOpen", "FileSaveAs", "FilePrintToContai
                                     "EditMoveToWarenGruppe", "EditAddGrafik", "EditDeleteGrafik", "EditEditGrafik",
                                     "AE_IstBestand", "AE_LagerAktiv", "AE_LagerInaktiv", "AE_RabattAktiv",
                                     "AE_RabattInaktiv"};
+
+// Every list window shows its column headers, labels and buttons whole, at the main window's
+// size and at the least size the main window can be given.
+TEST_F(FrameTest, EveryListWindowShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"));
+    main->show();
+    const QSize initial = main->size();
+    QList<QWidget *> seen = main->LoadedForms();
+    for (const char *key : {"ARTIKEL", "KUNDEN", "LIEFERANTEN", "PERSONAL", "PREISAKTION", "BERICHTE",
+                            "KASSEN_ABSCHLUESSE", "KASSEN_JOURNAL", "GoBD_Buchung", "GoBD_Protokoll", "AUFTRAG"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(ModuleDispatch::Open(QString::fromLatin1(key), *main));
+        QWidget *form = nullptr;
+        for (QWidget *loaded : main->LoadedForms()) {
+            if (!seen.contains(loaded))
+                form = loaded;
+        }
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->isVisible());
+        seen.append(form);
+        for (const bool least : {false, true}) {
+            main->resize(least ? QSize(1, 1) : initial);
+            QCoreApplication::processEvents();
+            vyxtest::ExpectTextsWhole(form, std::string(key) + (least ? " least " : " ") + std::to_string(form->width())
+                                                + "x" + std::to_string(form->height()));
+        }
+        main->resize(initial);
+    }
+}
 
 TEST_F(FrameTest, TheNavigationLineLoadsOneWindowAndBringsItToTheFront)
 {

@@ -7,13 +7,16 @@
 #include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
 #include "startup/SchemaUpgrade.h"
+#include "startup/StartupSupport.h"
 #include "startup/TableRepairs.h"
 
 #include <AdoConstants.h>
 #include <CSystem.h>
 #include <Connection.h>
+#include <Field.h>
 #include <Recordset.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -199,6 +202,59 @@ TEST_F(SchemaUpgradeTest, ACompanyWithoutTheCustomerSearchStructureGetsItFilledA
     EXPECT_EQ(GetSPVersion(), 14) << "the version keeps its meaning";
     EXPECT_EQ(firstValue(*gConnection, "SELECT rowid FROM vyx_KundenSuche WHERE vyx_KundenSuche MATCH '\"röß\"';"),
               firstValue(*gConnection, "SELECT rowid FROM tbKunden WHERE KundenNr = 1;"));
+}
+
+// A company whose article search is built again at its start (a structure of an older form)
+// sees the build's progress in the start-up window, batch by batch, and the window's events are
+// processed between the batches; the structure is then row for row what the triggers made.
+TEST_F(SchemaUpgradeTest, TheArticleSearchBuiltAgainAtTheStartShowsItsProgress)
+{
+    openNewCompany();
+    ASSERT_TRUE(RunSchemaUpgrade());
+    const int articles = 2 * ArtikelSucheSchritt + 500;
+    gConnection->BeginTrans();
+    for (int i = 1; i <= articles; ++i)
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, ScanCodes) VALUES (?, ?, ?);"),
+                             {QStringLiteral("T%1").arg(i), QStringLiteral("Tüte GROß %1").arg(i),
+                              i % 2 ? ado::Variant(QStringLiteral("4000000%1#AB").arg(i, 6, 10, QLatin1Char('0')))
+                                    : ado::Variant::null()});
+    gConnection->CommitTrans();
+    const auto structure = [] {
+        QStringList rows;
+        for (const char *sql : {"SELECT rowid, Bezeichnung, ScanCodes FROM vyx_ArtikelSuche ORDER BY rowid;",
+                                "SELECT Teil, Artikel FROM vyx_ArtikelScanCodes ORDER BY Artikel, Teil;"}) {
+            for (auto rs = gConnection->Execute(sql); rs && !rs->Eof(); rs->MoveNext()) {
+                QStringList cells;
+                for (int c = 0; c < rs->Fields().Count(); ++c)
+                    cells << (rs->Fields(c).Value().isNull() ? QStringLiteral("<null>") : rs->Fields(c).Value().toString());
+                rows << cells.join(u'|');
+            }
+        }
+        return rows;
+    };
+    const QStringList byTriggers = structure();
+    gConnection->Execute("DROP VIEW vyx_ArtikelSuche_Faltung;");
+    ASSERT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
+
+    QStringList statuses;
+    int eventAtStatus = -1;
+    SetStatusSink([&](const QString &text) {
+        statuses << text;
+        // Posted at the first batch's status: taken before the last batch's.
+        if (statuses.size() == 2)
+            QMetaObject::invokeMethod(
+                qApp, [&] { eventAtStatus = int(statuses.size()); }, Qt::QueuedConnection);
+    });
+    const auto noSink = qScopeGuard([] { SetStatusSink({}); });
+    EnsureArtikelSuche();
+
+    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    EXPECT_EQ(structure(), byTriggers);
+    const QString base = QStringLiteral("Suchindex der Artikel wird erstellt...");
+    EXPECT_EQ(statuses, QStringList({base, base + QStringLiteral(" 2.000 von 4.500 Artikeln"),
+                                     base + QStringLiteral(" 4.000 von 4.500 Artikeln"),
+                                     base + QStringLiteral(" 4.500 von 4.500 Artikeln")}));
+    EXPECT_EQ(eventAtStatus, 2) << "the window's events are processed between the batches";
 }
 
 TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)

@@ -24,7 +24,9 @@ namespace SuchStruktur = VyxRegeln::SuchStruktur;
 class SuchStrukturPflegeTest : public vyxtest::TempFolderTest
 {
 protected:
-    std::shared_ptr<ado::Connection> company(const QString &name)
+    // The structure is built by build, by default whole in one go.
+    std::shared_ptr<ado::Connection> company(const QString &name,
+                                             const std::function<void(ado::Connection &)> &build = {})
     {
         const QString path = env.path(name + QStringLiteral(".mdb"));
         ado::createDatabase(path, QStringLiteral(
@@ -41,8 +43,14 @@ protected:
                          i % 5 ? ado::Variant(QStringLiteral("Große MÜSLI-Packung")) : ado::Variant::null(),
                          QStringLiteral("Bühl"),
                          i % 2 ? QStringLiteral("40000000%1#AB-CD-%1").arg(i, 4, 10, QLatin1Char('0')) : QString()});
-        SuchStruktur::Einrichten(*db, ArtikelSucheSql);
-        EXPECT_TRUE(SuchStruktur::Vorhanden(*db, ArtikelSucheSql));
+        // A gap in the rowids, as deleted articles leave them.
+        db->Execute(QStringLiteral("DELETE FROM tbArtikel WHERE EAN IN ('A7', 'A8', 'A21');"));
+        if (build) {
+            build(*db);
+        } else {
+            SuchStruktur::Einrichten(*db, ArtikelSucheSql);
+            EXPECT_TRUE(SuchStruktur::Vorhanden(*db, ArtikelSucheSql));
+        }
         return db;
     }
 
@@ -134,6 +142,48 @@ TEST_F(SuchStrukturPflegeTest, ABulkRunLeavesTheStructureAsItsTriggersWould)
         afterwards(*triggers);
         afterwards(*bulk);
         EXPECT_EQ(structure(*bulk), structure(*triggers));
+    }
+}
+
+// Built in batches, the structure is the one built in one go, the triggers keep it in step
+// afterwards alike, and the progress is told after each batch; a failure told by the progress
+// leaves the database without any part of the structure, as before.
+TEST_F(SuchStrukturPflegeTest, BuiltInBatchesTheStructureIsTheOneBuiltWhole)
+{
+    const auto whole = company(QStringLiteral("ganz"));
+    std::vector<std::pair<qint64, qint64>> steps;
+    const auto batched = company(QStringLiteral("schritte"), [&](ado::Connection &db) {
+        SuchStruktur::Einrichten(db, SuchStruktur::ArtikelSuche(), 15,
+                                 [&](qint64 fertig, qint64 gesamt) { steps.emplace_back(fertig, gesamt); });
+    });
+    EXPECT_EQ(steps, (std::vector<std::pair<qint64, qint64>>{{15, 37}, {30, 37}, {37, 37}}));
+    EXPECT_TRUE(SuchStruktur::Vorhanden(*batched, ArtikelSucheSql));
+    EXPECT_EQ(structure(*batched), structure(*whole));
+    run(*whole);
+    run(*batched);
+    afterwards(*whole);
+    afterwards(*batched);
+    EXPECT_EQ(structure(*batched), structure(*whole));
+
+    // Standing whole, it is left alone.
+    steps.clear();
+    SuchStruktur::Einrichten(*batched, SuchStruktur::ArtikelSuche(), 15,
+                             [&](qint64 fertig, qint64 gesamt) { steps.emplace_back(fertig, gesamt); });
+    EXPECT_TRUE(steps.empty());
+
+    // A progress that throws (the window closed) rolls the whole build back.
+    const auto broken = company(QStringLiteral("abgebrochen"), [](ado::Connection &) {});
+    ASSERT_FALSE(SuchStruktur::Vorhanden(*broken, ArtikelSucheSql));
+    EXPECT_THROW(SuchStruktur::Einrichten(*broken, SuchStruktur::ArtikelSuche(), 15,
+                                          [](qint64 fertig, qint64) {
+                                              if (fertig > 15)
+                                                  throw platform::Error(5, QStringLiteral("Test"), QStringLiteral("Abbruch"));
+                                          }),
+                 platform::Error);
+    for (const char *sql : {"SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'vyx%';",
+                            "SELECT COUNT(*) FROM sqlite_temp_master;"}) {
+        const auto rs = broken->Execute(QString::fromLatin1(sql));
+        EXPECT_EQ(rs->Fields(0).Value().toInt(), 0) << sql;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <DataGrid.h>
 #include <ModalDriver.h>
 #include <ScriptedDialogs.h>
+#include <WholeWidgets.h>
 #include <WizardCtl.h>
 #include <WizardPane.h>
 #include <frmImportArtikelCSV.h>
@@ -17,6 +18,7 @@
 #include <frmImportPersonalCSV.h>
 #include <frmLieferantenDetail.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +77,36 @@ QString closingText(int total, int failed)
 class WizardFlowTest : public ImportTest
 {
 };
+
+// Every page of every import wizard shows each label and button whole, at the wizard's size
+// and at the least size it can be given.
+TEST_F(WizardFlowTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    std::shared_ptr<CImport> object = importObject();
+    const std::vector<std::pair<const char *, std::function<std::unique_ptr<frmImportCSV>()>>> wizards{
+        {"Artikel", [] { return std::make_unique<frmImportArtikelCSV>(); }},
+        {"Kunden", [] { return std::make_unique<frmImportKundenCSV>(); }},
+        {"Lieferanten", [] { return std::make_unique<frmImportLieferantenCSV>(); }},
+        {"Personal", [] { return std::make_unique<frmImportPersonalCSV>(); }},
+    };
+    for (const auto &[name, make] : wizards) {
+        const std::unique_ptr<frmImportCSV> wizard = make();
+        wizard->setImportObject(object.get());
+        wizard->show();
+        VyxWizardControls::WizardCtl *control = wizardOf(wizard.get());
+        const QSize initial = wizard->size();
+        for (int pane = 0; pane < control->Panes(); ++pane) {
+            control->setPaneNumber(static_cast<qint16>(pane));
+            for (const bool least : {false, true}) {
+                wizard->resize(least ? QSize(1, 1) : initial);
+                QCoreApplication::processEvents();
+                vyxtest::ExpectTextsWhole(wizard.get(), std::string(name) + " page " + std::to_string(pane)
+                                                            + (least ? " least " : " ") + std::to_string(wizard->width())
+                                                            + "x" + std::to_string(wizard->height()));
+            }
+        }
+    }
+}
 
 TEST_F(WizardFlowTest, ArticleWizardPagesChecksAndSummary)
 {
