@@ -4,10 +4,12 @@
 #include "common/GutscheinCode.h"
 #include "startup/TableRepairs.h"
 
+#include <CSystem.h>
 #include <Connection.h>
 #include <Error.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -30,6 +32,41 @@ ado::Connection &order()
     return *gOrderConnection;
 }
 
+std::set<qint32> belegeIn(ado::Connection &connection)
+{
+    std::set<qint32> belege;
+    const auto rows = connection.Execute(QStringLiteral("SELECT BuchungID FROM %1;").arg(Tabelle));
+    for (; rows && !rows->Eof(); rows->MoveNext())
+        belege.insert(rows->Fields(0).Value().toInt());
+    return belege;
+}
+
+ado::Connection *hauptDatenbank()
+{
+    return gConnection && gConnection->State() == ado::adStateOpen ? gConnection.get() : nullptr;
+}
+
+// Marks receipt BuchungID in the main database, in a short transaction of its own; false
+// (logged) when the main database cannot take it now.
+bool hauptMerken(qint32 BuchungID) noexcept
+{
+    try {
+        ado::Connection *main = hauptDatenbank();
+        if (!main || !HauptTabelleAnlegen(*main))
+            return false;
+        ado::TransactionGuard transaction(*main);
+        if (!HauptGemerkt(*main, BuchungID))
+            main->Execute(QStringLiteral("INSERT INTO %1 (BuchungID, Station, Datum) VALUES (?, ?, ?);").arg(Tabelle),
+                          {BuchungID, gSystem ? gSystem->ComputerName() : QString(), QDateTime::currentDateTime()});
+        transaction.commit();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcKartenRueckzahlung) << "card reversal of receipt" << BuchungID
+                                        << "not yet marked in the main database:" << e.what();
+        return false;
+    }
+}
+
 } // namespace
 
 bool gemerkt(qint32 BuchungID)
@@ -41,11 +78,7 @@ bool gemerkt(qint32 BuchungID)
 
 std::set<qint32> alle()
 {
-    std::set<qint32> belege;
-    const auto rows = order().Execute(QStringLiteral("SELECT BuchungID FROM %1;").arg(Tabelle));
-    for (; rows && !rows->Eof(); rows->MoveNext())
-        belege.insert(rows->Fields(0).Value().toInt());
-    return belege;
+    return belegeIn(order());
 }
 
 void merken(qint32 BuchungID) noexcept
@@ -56,6 +89,7 @@ void merken(qint32 BuchungID) noexcept
     } catch (const std::exception &e) {
         qCWarning(lcKartenRueckzahlung) << "card reversal of receipt" << BuchungID << "not kept in Order.mdb:" << e.what();
     }
+    hauptMerken(BuchungID);
 }
 
 void vergessen(qint32 BuchungID) noexcept
@@ -65,6 +99,65 @@ void vergessen(qint32 BuchungID) noexcept
     } catch (const std::exception &e) {
         qCWarning(lcKartenRueckzahlung) << "card reversal of receipt" << BuchungID << "not cleared:" << e.what();
     }
+}
+
+bool HauptTabelleAnlegen(ado::Connection &main) noexcept
+{
+    try {
+        if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+            main.Execute(QStringLiteral("CREATE TABLE %1 (BuchungID INT NOT NULL, Station VARCHAR(50) NULL, "
+                                        "Datum DATETIME NULL);")
+                             .arg(Tabelle));
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcKartenRueckzahlung) << "the main database has no table of kept card reversals:" << e.what();
+        return false;
+    }
+}
+
+void abgleichen() noexcept
+{
+    try {
+        ado::Connection *main = hauptDatenbank();
+        if (!main)
+            return;
+        const std::set<qint32> lokal = alle();
+        if (lokal.empty())
+            return;
+        const std::set<qint32> markiert = Haupt(*main);
+        for (const qint32 BuchungID : lokal) {
+            const auto beleg =
+                main->Execute(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {BuchungID});
+            const ado::Variant storniert = beleg && !beleg->Eof() ? beleg->Fields(0).Value() : ado::Variant();
+            if (!storniert.isNull() && !storniert.isEmpty() && storniert.toBool())
+                vergessen(BuchungID);
+            else if (!markiert.count(BuchungID))
+                hauptMerken(BuchungID);
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcKartenRueckzahlung) << "kept card reversals not handed over to the main database:" << e.what();
+    }
+}
+
+std::set<qint32> Haupt(ado::Connection &main)
+{
+    if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+        return {};
+    return belegeIn(main);
+}
+
+bool HauptGemerkt(ado::Connection &main, qint32 BuchungID)
+{
+    if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+        return false;
+    const auto rows = main.Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
+    return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
+}
+
+void HauptVergessen(ado::Connection &main, qint32 BuchungID)
+{
+    if (mdlDezuzorurodu50::TableExists(main, Tabelle))
+        main.Execute(QStringLiteral("DELETE FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
 }
 
 QString Meldung(const QString &belegNr)

@@ -15,6 +15,11 @@ namespace ado { class Connection; }
 // and no other way back (a return of its lines, a redemption of the vouchers it sold) pays the
 // money out a second time. Each call throws platform::Error when Order.mdb is not open, except
 // merken and vergessen, which log and go on.
+// The other stations of the company learn of it through a mark in the main database's own
+// tbKartenStorno: written with the local record in a short transaction of its own; where the
+// main database cannot take it then (the cancellation failed for that very reason), the record
+// is handed over at the next chance (abgleichen); the booked cancellation removes the mark in
+// its own transaction (HauptVergessen).
 namespace KartenRueckzahlung {
 
 bool gemerkt(qint32 BuchungID);
@@ -28,6 +33,17 @@ void vergessen(qint32 BuchungID) noexcept;
 QString Meldung(const QString &belegNr);
 // Why voucher nummer may not be redeemed: a receipt that sold it and stands is one of
 // kartenZurueck; nothing when none is. Reads the main database main.
+// The main database's mark table, created where it is missing; false (logged) when it cannot be.
+bool HauptTabelleAnlegen(ado::Connection &main) noexcept;
+// Hands this station's kept reversals the main database does not mark yet over to it, and
+// drops the records of receipts whose cancellation was booked meanwhile. Logs and goes on.
+void abgleichen() noexcept;
+// The receipts the main database marks, for any station; none while it has no mark table.
+// Inside a booking's transaction, after its lock, this is the mark as it stands.
+std::set<qint32> Haupt(ado::Connection &main);
+bool HauptGemerkt(ado::Connection &main, qint32 BuchungID);
+// Removes the mark of receipt BuchungID, in the transaction of the cancellation that books it.
+void HauptVergessen(ado::Connection &main, qint32 BuchungID);
 std::optional<QString> GutscheinAbgelehnt(ado::Connection &main, qint32 nummer, const std::set<qint32> &kartenZurueck);
 
 } // namespace KartenRueckzahlung

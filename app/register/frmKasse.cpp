@@ -1,6 +1,7 @@
 #include "frmKasse.h"
 
 #include "KasseAuftragVerwaltung.h"
+#include "KartenRueckzahlung.h"
 #include "KasseGrenzen.h"
 
 #include "common/Globals.h"
@@ -167,6 +168,8 @@ void frmKasse::Form_Load()
     tmpArtikel = clientRecordset(gConnection, ado::adOpenStatic, ado::adLockBatchOptimistic);
     RS_KasseBuchung = clientRecordset(gConnection, ado::adOpenDynamic, ado::adLockOptimistic);
     LoadSQLFieldListKasseBuchung();
+    // Kept card reversals the main database could not take before are handed over now.
+    KartenRueckzahlung::abgleichen();
     LoadKasseBuchungen();
     // A payment that a crash interrupted is settled before the sale is shown.
     SettleKassiervorgang();

@@ -491,12 +491,16 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         }
         ado::Connection *gutscheine = gUseGutscheinServer ? gGutscheinConnection.get() : &main;
 
-        // The receipts whose card payment went back already: read before the transaction, from
-        // this station's Order.mdb, which only this station writes.
-        const std::set<qint32> kartenZurueck = KartenZurueckGezahlt();
+        // The receipts whose card payment went back already: this station's records (its
+        // Order.mdb, which only it writes, handed over to the main database where they are not
+        // yet), and inside the transaction every station's marks as they stand.
+        KartenRueckzahlung::abgleichen();
+        std::set<qint32> kartenZurueck = KartenZurueckGezahlt();
         ado::TransactionGuard transaction(main);
         // Another station's booking waits from here to this one's commit (SQL Server).
         BuchungSperren(main);
+        const std::set<qint32> markiert = KartenRueckzahlung::Haupt(main);
+        kartenZurueck.insert(markiert.begin(), markiert.end());
         // What the sale takes back or takes from other receipts, as it stands now.
         if (const QStringList gruende = abgelehntePositionen(main, lines, kartenZurueck); !gruende.isEmpty())
             throw BuchungAbgelehnt{QStringLiteral("Dieser Verkauf kann nicht gebucht werden:\r\n\r\n")

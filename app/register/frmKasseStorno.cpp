@@ -437,12 +437,16 @@ std::set<qint32> frmKasse::KartenZurueckGezahlt() const
 {
     std::set<qint32> belege = KartenRueckzahlung::alle();
     belege.insert(m_kartenZurueck.begin(), m_kartenZurueck.end());
+    // The other stations' kept reversals.
+    const std::set<qint32> haupt = KartenRueckzahlung::Haupt(*gConnection);
+    belege.insert(haupt.begin(), haupt.end());
     return belege;
 }
 
 bool frmKasse::KartenZahlungZurueck(qint32 BuchungID) const
 {
-    return m_kartenZurueck.count(BuchungID) || KartenRueckzahlung::gemerkt(BuchungID);
+    return m_kartenZurueck.count(BuchungID) || KartenRueckzahlung::gemerkt(BuchungID)
+           || KartenRueckzahlung::HauptGemerkt(*gConnection, BuchungID);
 }
 
 frmKasse::KartenStorno frmKasse::TerminalStorno()
@@ -581,6 +585,8 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
             throw StornoAbgelehnt{GutscheinServerFehlt};
         if (!verweigert->isEmpty())
             throw StornoAbgelehnt{*verweigert};
+        // A kept card reversal is finished with the booked cancellation, for every station.
+        KartenRueckzahlung::HauptVergessen(*gConnection, BuchungID);
         const ado::Variant belegNr = beleg.Fields(QStringLiteral("BelegNr")).Value();
 
         beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);

@@ -29,6 +29,7 @@
 #include "frmSplash.h"
 #include "orders/AuftragEditorRoutinen.h"
 #include "partners/rights/Rechte.h"
+#include "register/KartenRueckzahlung.h"
 #include "partners/staff/frmPersonalDetail.h"
 #include "shell/frmFirmenDaten.h"
 #include "shell/frmMDIMain.h"
@@ -350,6 +351,8 @@ bool startCompany(frmSplash &splash)
         showStructureFailure();
         return false;
     }
+    // Every station's kept card reversals (the register goes on with its own where it is missing).
+    KartenRueckzahlung::HauptTabelleAnlegen(*gConnection);
     if (!ensureCompanyRow())
         return false;
 

@@ -22,6 +22,7 @@
 #include "common/GutscheinServer.h"
 #include "startup/CompanyDatabases.h"
 #include "output/KassenAbschlussFigures.h"
+#include "register/KartenRueckzahlung.h"
 #include "shell/frmMDIMain.h"
 
 #include <CSystem.h>
@@ -983,6 +984,91 @@ TEST_F(StationenTest, ACardReversalTheCancellationThenRefusesIsKeptAndNotRepeate
     EXPECT_EQ(kasse->terminalStornos, 1);
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno;")).toInt(), 0);
     EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+}
+
+// A's cancellation of a card receipt fails after the terminal gave the money back to the card:
+// the kept reversal is marked in the main database, so B's cash return of the receipt is
+// refused inside its posting and at entry, naming it; A's booked cancellation removes the mark.
+TEST_F(StationenTest, ACardReversalKeptAtOneStationRefusesTheOtherStationsReturn)
+{
+    gAskForGutschein = false;
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt='KARTE' WHERE BuchungID=?;"), {verkauf});
+    const QString zurueckGezahlt =
+        QStringLiteral("Die Kartenzahlung von Beleg %1 wurde bereits am Terminal zurückgezahlt").arg(belegNr(verkauf));
+    const auto markiert = [&] {
+        return value(QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno WHERE BuchungID=?;"), {verkauf}).toInt();
+    };
+    // B takes the shirt back; A, which does not see B's open sale, cancels the receipt and holds
+    // a return of the shirt itself, which refuses the cancellation after the reversal.
+    use(b);
+    zurueckbuchen(verkauf);
+    use(a);
+    kartenStornoScheitert(verkauf, [&] {
+        zurueckbuchen(verkauf);
+        return QStringLiteral("Position 1 (Hemd) wird im offenen oder einem geparkten Verkauf zurückgenommen.");
+    });
+    entfernen(1);
+    EXPECT_EQ(markiert(), 1);
+
+    // B's cash return is refused inside its posting, and entered again at once.
+    use(b);
+    nichtGebucht(QStringLiteral("Systemmeldung..."), {QStringLiteral("Position 1 (Hemd): ") + zurueckGezahlt});
+    entfernen(1);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), zurueckGezahlt, platform::ui::vbOK);
+    zurueckbuchen(verkauf);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 23 | Kamera 5"));
+
+    // A's cancellation books without a second reversal and removes the mark: money out once.
+    use(a);
+    storniert(verkauf);
+    EXPECT_EQ(kasse->terminalStornos, 1);
+    EXPECT_EQ(markiert(), 0);
+    EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 24 | Kamera 5"));
+}
+
+// The main database cannot take the mark when A keeps the reversal: A's record stays in its
+// order file and is handed over with A's next posting; from then on B's return is refused.
+TEST_F(StationenTest, AKeptCardReversalTheMainDatabaseCouldNotTakeIsHandedOverWithTheNextPosting)
+{
+    enter(Hemd);
+    const qint32 verkauf = bar();
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt='KARTE' WHERE BuchungID=?;"), {verkauf});
+    ASSERT_TRUE(KartenRueckzahlung::HauptTabelleAnlegen(*gConnection));
+    gConnection->Execute(QStringLiteral("CREATE TRIGGER vyx_belegt BEFORE INSERT ON tbKartenStorno "
+                                        "BEGIN SELECT RAISE(ABORT, 'belegt'); END;"));
+    const auto markiert = [&] {
+        return value(QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno WHERE BuchungID=?;"), {verkauf}).toInt();
+    };
+    kartenStornoScheitert(verkauf, [&] {
+        zurueckbuchen(verkauf);
+        return QStringLiteral("Position 1 (Hemd) wird im offenen oder einem geparkten Verkauf zurückgenommen.");
+    });
+    entfernen(1);
+    EXPECT_EQ(markiert(), 0);
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbKartenStorno WHERE BuchungID=?;"), {verkauf})
+                  .toInt(),
+              1);
+
+    gConnection->Execute(QStringLiteral("DROP TRIGGER vyx_belegt;"));
+    enter(Hemd);
+    bar();
+    EXPECT_EQ(markiert(), 1);
+    use(b);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Die Kartenzahlung von Beleg %1 wurde bereits am Terminal zurückgezahlt")
+                              .arg(belegNr(verkauf)),
+                          platform::ui::vbOK);
+    zurueckbuchen(verkauf);
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    use(a);
+    storniert(verkauf);
+    EXPECT_EQ(kasse->terminalStornos, 1);
+    EXPECT_EQ(markiert(), 0);
 }
 
 // A card receipt (a shirt and a voucher) whose cancellation fails after the terminal gave the
