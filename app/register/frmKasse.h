@@ -538,6 +538,8 @@ private:
     void buildControls();
     void buildToolBar();
     void placeInput();
+    // The input panel's width in twips: its design width, wider where a key's caption needs it.
+    double inputWidth() const;
     void openTillPeriod();
     // The rights check of every change of the shortcut keys.
     bool checkSWTasten();

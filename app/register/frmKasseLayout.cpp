@@ -24,6 +24,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <cmath>
 
 namespace {
 
@@ -49,7 +52,20 @@ constexpr double BestellungListeWidth = 1215;
 constexpr double LagerBestandWidth = 3000;
 constexpr double JornalButtonWidth = 1215;
 constexpr double JornalSetupWidth = 1695;
+// The input panel's margin left and right and the gap between its keys.
+constexpr double InputMargin = 120;
+constexpr double KeyGap = 60;
 } // namespace Design
+
+// The keys of the input panel that stand four in a row; the others stand in pairs.
+bool isQuarterKey(const QString &name)
+{
+    for (const char *quarter : {"cmdClear", "cmdMal", "cmdMinus", "cmdDecimal", "cmdPlus", "cmdEnter"}) {
+        if (name == QLatin1String(quarter))
+            return true;
+    }
+    return false;
+}
 
 // Puts a control at a rectangle given in twips of its container.
 void place(QWidget *control, const QRectF &twips)
@@ -362,11 +378,26 @@ void frmKasse::buildToolBar()
         m_mainToolBar->Bands(row.band)->AddTool(row.tool);
 }
 
-// The input panel keeps its design size; its controls stand at fixed places.
+double frmKasse::inputWidth() const
+{
+    double inner = Design::EingabeWidth - 2 * Design::InputMargin;
+    for (const Button *key : std::as_const(m_inputButtons)) {
+        const int frame = 2 * (key->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, key)
+                               + key->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, key));
+        const double caption =
+            platform::ui::PixelsToTwipsX(key->fontMetrics().horizontalAdvance(key->text()) + frame);
+        const int across = isQuarterKey(key->objectName()) ? 4 : 2;
+        inner = std::max(inner, across * caption + (across - 1) * Design::KeyGap);
+    }
+    return std::ceil(inner + 2 * Design::InputMargin);
+}
+
+// The input panel keeps its design size, or is as wide as its keys' captions need; its
+// controls stand at fixed places.
 void frmKasse::placeInput()
 {
-    constexpr double left = 120;
-    constexpr double inner = Design::EingabeWidth - 2 * left;
+    constexpr double left = Design::InputMargin;
+    const double inner = inputWidth() - 2 * left;
     place(m_sevGesamt, QRectF(left, 480, inner, 735));
     place(m_txtMal, QRectF(left, 1335, 705, 495));
     place(m_txtInput, QRectF(left + 765, 1335, inner - 765, 495));
@@ -375,10 +406,10 @@ void frmKasse::placeInput()
 
     // Below the input line: the command keys in pairs, the number pad with its four signs
     // beside it, and payment at the bottom.
-    constexpr double gap = 60;
+    constexpr double gap = Design::KeyGap;
     constexpr double rowHeight = 435;
-    constexpr double halfWidth = (inner - gap) / 2;
-    constexpr double keyWidth = (inner - 3 * gap) / 4;
+    const double halfWidth = (inner - gap) / 2;
+    const double keyWidth = (inner - 3 * gap) / 4;
     const auto row = [&](int index) { return 1965 + index * (rowHeight + gap); };
     const auto half = [&](int index, int column) {
         return QRectF(left + column * (halfWidth + gap), row(index), halfWidth, rowHeight);
@@ -413,7 +444,8 @@ void frmKasse::placeInput()
     place(key("cmdEnter"), quarter(6, 3));
     place(key("cmdBar"), half(7, 0));
     place(key("cmdKarte"), half(7, 1));
-    place(m_sspArtikelBild, QRectF(120, 420, Design::ArtikelBildWidth - 240, Design::ArtikelBildHeight - 540));
+    place(m_sspArtikelBild,
+          QRectF(120, 420, std::max(Design::ArtikelBildWidth, inputWidth()) - 240, Design::ArtikelBildHeight - 540));
 }
 
 // ---- Colours --------------------------------------------------------------------------------
@@ -512,9 +544,11 @@ void frmKasse::resizeEvent(QResizeEvent *event)
 void frmKasse::Form_Resize()
 {
     const platform::ui::WindowUpdateLock lock(this);
+    // The keys' captions may have taken another font since the panel was placed.
+    PassOver([this] { placeInput(); });
     const KasseLayout::Areas areas = KasseLayout::PlaceAreas(
-        widthTwips(this), heightTwips(this), QSizeF(Design::EingabeWidth, Design::EingabeHeight),
-        QSizeF(Design::ArtikelBildWidth, Design::ArtikelBildHeight), Design::ArtikelBGHeight);
+        widthTwips(this), heightTwips(this), QSizeF(inputWidth(), Design::EingabeHeight),
+        QSizeF(std::max(Design::ArtikelBildWidth, inputWidth()), Design::ArtikelBildHeight), Design::ArtikelBGHeight);
     PassOver([&] { place(m_sevRegisterEingabe, areas.eingabe); });
     PassOver([&] { place(m_sevRegisterArtikelBild, areas.artikelBild); });
     PassOver([&] {

@@ -45,7 +45,8 @@ TEST_F(FrameTest, EveryListWindowShowsItsTextsWholeAtItsSizeAndAtItsLeast)
     const QSize initial = main->size();
     QList<QWidget *> seen = main->LoadedForms();
     for (const char *key : {"ARTIKEL", "KUNDEN", "LIEFERANTEN", "PERSONAL", "PREISAKTION", "BERICHTE",
-                            "KASSEN_ABSCHLUESSE", "KASSEN_JOURNAL", "GoBD_Buchung", "GoBD_Protokoll", "AUFTRAG"}) {
+                            "KASSEN_ABSCHLUESSE", "KASSEN_JOURNAL", "GoBD_Buchung", "GoBD_Protokoll", "AUFTRAG",
+                            "DATEVEXPORT"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(ModuleDispatch::Open(QString::fromLatin1(key), *main));
         QWidget *form = nullptr;

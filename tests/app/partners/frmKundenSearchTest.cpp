@@ -13,6 +13,7 @@
 #include <ModalDriver.h>
 #include <Panel.h>
 #include <Recordset.h>
+#include <WholeWidgets.h>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,21 @@ protected:
         return numbers;
     }
 };
+
+// The dialog with a search listed shows its headers, labels and buttons whole, at its size and
+// at the least size it can be given.
+TEST_F(KundenSearchTest, ShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    const auto dialog = open();
+    ASSERT_FALSE(search(*dialog, QStringLiteral("%")).isEmpty());
+    const QSize initial = dialog->size();
+    for (const bool least : {false, true}) {
+        dialog->resize(least ? QSize(1, 1) : initial);
+        QApplication::processEvents();
+        vyxtest::ExpectTextsWhole(dialog.get(), std::string(least ? "least " : "") + std::to_string(dialog->width())
+                                                    + "x" + std::to_string(dialog->height()));
+    }
+}
 
 TEST_F(KundenSearchTest, SearchTextsAsATable)
 {

@@ -18,6 +18,7 @@
 #include <Panel.h>
 #include <Recordset.h>
 #include <TabStrip.h>
+#include <WholeWidgets.h>
 #include <WizardPane.h>
 
 #include <QDate>
@@ -319,6 +320,20 @@ void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers, int re
         send(QEvent::KeyPress, true);
     }
     send(QEvent::KeyRelease, false);
+}
+
+// Every key and label of the register shows its whole caption, at the main window's size and
+// at the least size the main window can be given.
+TEST_F(RegisterTest, EveryKeyAndLabelShowsItsTextWholeAtItsSizeAndAtItsLeast)
+{
+    KasseDouble *kasse = showKasse();
+    const QSize initial = main->size();
+    for (const bool least : {false, true}) {
+        main->resize(least ? QSize(1, 1) : initial);
+        QCoreApplication::processEvents();
+        vyxtest::ExpectTextsWhole(kasse, std::string(least ? "least " : "") + std::to_string(kasse->width()) + "x"
+                                             + std::to_string(kasse->height()));
+    }
 }
 
 TEST_F(RegisterTest, KeysAtFormLevel)

@@ -11,6 +11,7 @@
 #include <Controls.h>
 #include <DataGrid.h>
 #include <TabStrip.h>
+#include <WholeWidgets.h>
 #include <WizardCtl.h>
 
 #include "ModalDriver.h"
@@ -273,6 +274,26 @@ TEST_F(CompanyDialogsTest, FolderButtonsOpenOnlyExistingFoldersAndRestoreAsksThe
     EXPECT_TRUE(gSelectFirma.bOK);
     EXPECT_TRUE(gSelectFirma.bRestore);
     EXPECT_EQ(gSelectFirma.Firma, "ALPHA");
+}
+
+// Every page of the company wizard shows its labels and buttons whole, at the wizard's size and
+// at the least size it can be given.
+TEST_F(CompanyDialogsTest, EveryWizardPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    frmFirmenAssistent wizard;
+    auto *frame = vyxtest::control<VyxWizardControls::WizardCtl>(&wizard, "mainWizard");
+    wizard.show();
+    const QSize initial = wizard.size();
+    for (int pane = 0; pane < frame->Panes(); ++pane) {
+        frame->setPaneNumber(static_cast<qint16>(pane));
+        for (const bool least : {false, true}) {
+            wizard.resize(least ? QSize(1, 1) : initial);
+            QCoreApplication::processEvents();
+            vyxtest::ExpectTextsWhole(&wizard, "page " + std::to_string(pane) + (least ? " least " : " ")
+                                                   + std::to_string(wizard.width()) + "x"
+                                                   + std::to_string(wizard.height()));
+        }
+    }
 }
 
 TEST_F(CompanyDialogsTest, TheWizardChecksItsEntriesBeforeItMakesAnything)

@@ -51,6 +51,8 @@
 #include <QTest>
 #include <QLabel>
 
+#include <WholeWidgets.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +200,26 @@ protected:
     std::unique_ptr<frmMDIMain> main;
     InventurDouble *window = nullptr;
 };
+
+// The stock-taking window shows its headers, labels and buttons whole, at the main window's
+// size and at the least size the main window can be given.
+TEST_F(InventurFensterTest, ShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    open(inventur(QStringLiteral("Jahresinventur"), {{"4001", "Obst", 5}, {"4002", "Gemüse", 2}}));
+    main->show();
+    // open() hid it; as the opener does, it is shown inside the main window.
+    main->ShowModule(window);
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    const QSize initial = main->size();
+    for (const bool least : {false, true}) {
+        main->resize(least ? QSize(1, 1) : initial);
+        QApplication::processEvents();
+        vyxtest::ExpectTextsWhole(window, std::string(least ? "least " : "") + std::to_string(window->width()) + "x"
+                                              + std::to_string(window->height()));
+    }
+}
 
 TEST_F(InventurFensterTest, CountingByCodeAsTheEntryRowIsUsed)
 {

@@ -8,6 +8,7 @@
 #include <Export.h>
 #include <ModalDriver.h>
 #include <RecordingSystem.h>
+#include <WholeWidgets.h>
 #include <WizardCtl.h>
 #include <WizardPane.h>
 #include <frmGoBDExport52.h>
@@ -79,6 +80,24 @@ protected:
     std::shared_ptr<VyxGoBDExport::Export> object;
     std::unique_ptr<frmGoBDExport52> wizard;
 };
+
+// Every page shows its labels and buttons whole, at the wizard's size and at the least size it
+// can be given.
+TEST_F(ExportWizardTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    wizard->show();
+    const QSize initial = wizard->size();
+    for (int pane = 0; pane < control()->Panes(); ++pane) {
+        control()->setPaneNumber(static_cast<qint16>(pane));
+        for (const bool least : {false, true}) {
+            wizard->resize(least ? QSize(1, 1) : initial);
+            QCoreApplication::processEvents();
+            vyxtest::ExpectTextsWhole(wizard.get(), "page " + std::to_string(pane) + (least ? " least " : " ")
+                                                        + std::to_string(wizard->width()) + "x"
+                                                        + std::to_string(wizard->height()));
+        }
+    }
+}
 
 TEST_F(ExportWizardTest, OpensOnTheInputPageWithTheObjectsValues)
 {
