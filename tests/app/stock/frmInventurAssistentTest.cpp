@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 #include "StationProcess.h"
+#include "WholeWidgets.h"
 
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
@@ -17,7 +18,9 @@
 #include <Recordset.h>
 #include <StatementProbe.h>
 #include <TransactionGuard.h>
+#include <WizardCtl.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QRandomGenerator>
 
@@ -77,6 +80,26 @@ protected:
 
     vyxtest::ScriptedDialogs dialogs;
 };
+
+// Every page shows its labels, buttons and column headers whole, at the wizard's size and at the
+// least size it can be given.
+TEST_F(InventurAssistentTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    frmInventurAssistent wizard;
+    wizard.show();
+    const QSize initial = wizard.size();
+    auto *control = vyxtest::control<VyxWizardControls::WizardCtl>(&wizard, QStringLiteral("mainWizard"));
+    for (int pane = 0; pane < control->Panes(); ++pane) {
+        control->setPaneNumber(static_cast<qint16>(pane));
+        for (const bool least : {false, true}) {
+            wizard.resize(least ? QSize(1, 1) : initial);
+            QApplication::processEvents();
+            vyxtest::ExpectTextsWhole(&wizard, "page " + std::to_string(pane) + (least ? " least " : " ")
+                                                   + std::to_string(wizard.width()) + "x"
+                                                   + std::to_string(wizard.height()));
+        }
+    }
+}
 
 TEST_F(InventurAssistentTest, ANewStockTakingCopiesTheArticlesWithTheirBookStock)
 {
