@@ -5,11 +5,13 @@
 #include <DataGrid.h>
 #include <ModalDriver.h>
 #include <ScriptedDialogs.h>
+#include <WholeWidgets.h>
 #include <VyxRtfCtl32.h>
 #include <WizardCtl.h>
 #include <frmDialogMail.h>
 #include <frmEMailSetup.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTextCursor>
@@ -66,6 +68,23 @@ protected:
     DataGrid *result = nullptr;
     VyxWizardControls::WizardCtl *wiz = nullptr;
 };
+
+// Every page shows its labels, buttons and column headers whole, at the dialog's size and at the
+// least size it can be given.
+TEST_F(DialogMailTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    const QSize initial = wizard->size();
+    for (int pane = 0; pane < wiz->Panes(); ++pane) {
+        wiz->setPaneNumber(static_cast<qint16>(pane));
+        for (const bool least : {false, true}) {
+            wizard->resize(least ? QSize(1, 1) : initial);
+            QApplication::processEvents();
+            vyxtest::ExpectTextsWhole(wizard.get(), "page " + std::to_string(pane) + (least ? " least " : " ")
+                                                        + std::to_string(wizard->width()) + "x"
+                                                        + std::to_string(wizard->height()));
+        }
+    }
+}
 
 TEST_F(DialogMailTest, TheCustomerListHoldsEveryAddressThatIsNotEmpty)
 {
