@@ -254,5 +254,38 @@ TEST_F(AuftragDokumentTest, EveryFieldIsWholeAtTheOpeningSize)
     editor->mainWizard_CloseClick();
 }
 
+// Every page shows its labels, buttons and column headers whole, at the editor's opening size and
+// at the least size it can be given: page 0, page 1 while a position is entered, and page 2.
+TEST_F(AuftragDokumentTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    const qint32 id = beleg(QStringLiteral("RG"), 3, {});
+    uebergeben(id, true);
+    const auto editor = laden();
+    editor->show();
+    const QSize initial = editor->size();
+    const auto whole = [&editor, initial](const std::string &page) {
+        for (const bool least : {false, true}) {
+            editor->resize(least ? QSize(1, 1) : initial);
+            QApplication::processEvents();
+            vyxtest::ExpectTextsWhole(editor.get(), page + (least ? " least " : " ") + std::to_string(editor->width())
+                                                        + "x" + std::to_string(editor->height()));
+        }
+        editor->resize(initial);
+        QApplication::processEvents();
+    };
+    whole("page 0");
+    editor->mainWizard_NextClick(0);
+    ASSERT_EQ(control<VyxWizardControls::WizardCtl>(editor.get(), QStringLiteral("mainWizard"))->PaneNumber(), 1);
+    whole("page 1");
+    editor->AddManualArtikel();
+    whole("page 1 entering a position");
+    vyxtest::click(editor.get(), QStringLiteral("cmdCancelArtikel"));
+    neueZeile(*editor, QStringLiteral("4711"), 1, 10);
+    editor->mainWizard_NextClick(1);
+    ASSERT_EQ(control<VyxWizardControls::WizardCtl>(editor.get(), QStringLiteral("mainWizard"))->PaneNumber(), 2);
+    whole("page 2");
+    editor->mainWizard_CloseClick();
+}
+
 } // namespace
 } // namespace auftragtest
