@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QStyle>
+#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -53,6 +54,18 @@ QString shownText(const QString &text)
 }
 
 } // namespace
+
+void ExpectTextsWholeAtSizeAndLeast(QWidget *window, const QSize &size, const std::string &where)
+{
+    for (const bool least : {false, true}) {
+        window->resize(least ? QSize(1, 1) : size);
+        QCoreApplication::processEvents();
+        ExpectTextsWhole(window, where + (least ? " least " : " ") + std::to_string(window->width()) + "x"
+                                     + std::to_string(window->height()));
+    }
+    window->resize(size);
+    QCoreApplication::processEvents();
+}
 
 void ExpectTextsWhole(const QWidget *window, const std::string &where)
 {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QSize;
 class QWidget;
 
 namespace vyxtest {
@@ -18,6 +19,11 @@ void ExpectWhole(const QWidget *window, const QList<QWidget *> &widgets);
 // check box or radio button beside its indicator; a word-wrapped label: lower than its text
 // needs at its width. where names the window and its size in the failure.
 void ExpectTextsWhole(const QWidget *window, const std::string &where);
+
+// ExpectTextsWhole at the given size of the window and at the least size it can be given (asked
+// for 1 x 1); the window is left at the given size. where names the window in the failure,
+// followed by the size checked.
+void ExpectTextsWholeAtSizeAndLeast(QWidget *window, const QSize &size, const std::string &where);
 
 // Fails the test for each shown label whose text colour cannot be read on what it stands on:
 // the colour most of the label's area shows when its window is drawn. Contrast as WCAG

@@ -264,14 +264,7 @@ TEST_F(AuftragDokumentTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
     editor->show();
     const QSize initial = editor->size();
     const auto whole = [&editor, initial](const std::string &page) {
-        for (const bool least : {false, true}) {
-            editor->resize(least ? QSize(1, 1) : initial);
-            QApplication::processEvents();
-            vyxtest::ExpectTextsWhole(editor.get(), page + (least ? " least " : " ") + std::to_string(editor->width())
-                                                        + "x" + std::to_string(editor->height()));
-        }
-        editor->resize(initial);
-        QApplication::processEvents();
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(editor.get(), initial, page);
     };
     whole("page 0");
     editor->mainWizard_NextClick(0);

@@ -286,13 +286,7 @@ TEST_F(CompanyDialogsTest, EveryWizardPageShowsItsTextsWholeAtItsSizeAndAtItsLea
     const QSize initial = wizard.size();
     for (int pane = 0; pane < frame->Panes(); ++pane) {
         frame->setPaneNumber(static_cast<qint16>(pane));
-        for (const bool least : {false, true}) {
-            wizard.resize(least ? QSize(1, 1) : initial);
-            QCoreApplication::processEvents();
-            vyxtest::ExpectTextsWhole(&wizard, "page " + std::to_string(pane) + (least ? " least " : " ")
-                                                   + std::to_string(wizard.width()) + "x"
-                                                   + std::to_string(wizard.height()));
-        }
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(&wizard, initial, "page " + std::to_string(pane));
     }
 }
 

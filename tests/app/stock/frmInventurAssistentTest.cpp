@@ -20,7 +20,6 @@
 #include <TransactionGuard.h>
 #include <WizardCtl.h>
 
-#include <QApplication>
 #include <QDate>
 #include <QRandomGenerator>
 
@@ -91,13 +90,7 @@ TEST_F(InventurAssistentTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
     auto *control = vyxtest::control<VyxWizardControls::WizardCtl>(&wizard, QStringLiteral("mainWizard"));
     for (int pane = 0; pane < control->Panes(); ++pane) {
         control->setPaneNumber(static_cast<qint16>(pane));
-        for (const bool least : {false, true}) {
-            wizard.resize(least ? QSize(1, 1) : initial);
-            QApplication::processEvents();
-            vyxtest::ExpectTextsWhole(&wizard, "page " + std::to_string(pane) + (least ? " least " : " ")
-                                                   + std::to_string(wizard.width()) + "x"
-                                                   + std::to_string(wizard.height()));
-        }
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(&wizard, initial, "page " + std::to_string(pane));
     }
 }
 

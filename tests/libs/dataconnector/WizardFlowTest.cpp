@@ -97,13 +97,7 @@ TEST_F(WizardFlowTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
         const QSize initial = wizard->size();
         for (int pane = 0; pane < control->Panes(); ++pane) {
             control->setPaneNumber(static_cast<qint16>(pane));
-            for (const bool least : {false, true}) {
-                wizard->resize(least ? QSize(1, 1) : initial);
-                QCoreApplication::processEvents();
-                vyxtest::ExpectTextsWhole(wizard.get(), std::string(name) + " page " + std::to_string(pane)
-                                                            + (least ? " least " : " ") + std::to_string(wizard->width())
-                                                            + "x" + std::to_string(wizard->height()));
-            }
+            vyxtest::ExpectTextsWholeAtSizeAndLeast(wizard.get(), initial, std::string(name) + " page " + std::to_string(pane));
         }
     }
 }

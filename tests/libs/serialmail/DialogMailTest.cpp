@@ -11,7 +11,6 @@
 #include <frmDialogMail.h>
 #include <frmEMailSetup.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTextCursor>
@@ -76,13 +75,7 @@ TEST_F(DialogMailTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
     const QSize initial = wizard->size();
     for (int pane = 0; pane < wiz->Panes(); ++pane) {
         wiz->setPaneNumber(static_cast<qint16>(pane));
-        for (const bool least : {false, true}) {
-            wizard->resize(least ? QSize(1, 1) : initial);
-            QApplication::processEvents();
-            vyxtest::ExpectTextsWhole(wizard.get(), "page " + std::to_string(pane) + (least ? " least " : " ")
-                                                        + std::to_string(wizard->width()) + "x"
-                                                        + std::to_string(wizard->height()));
-        }
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(wizard.get(), initial, "page " + std::to_string(pane));
     }
 }
 
