@@ -93,25 +93,6 @@ QStringList stagingBelow(const QString &folder)
     return found;
 }
 
-// Runs restore in a child process that stops itself when the restore reaches step, as a kill
-// there would; true when it stopped so.
-bool killedAt(const QString &step, const std::function<void()> &restore)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
-            if (reached == step)
-                ::raise(SIGKILL);
-        });
-        restore();
-        ::_exit(0);
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
 class CompanyRestoreTest : public StartupRun
 {
 protected:

@@ -72,25 +72,6 @@ QStringList everythingBelow(const QString &folder)
     return found;
 }
 
-// Runs restore in a child process that stops itself when the restore reaches step, as a kill
-// there would; true when it stopped so.
-bool killedAt(const QString &step, const std::function<void()> &restore)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
-            if (reached == step)
-                ::raise(SIGKILL);
-        });
-        restore();
-        ::_exit(0);
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
 // A tmpfs mounted at a folder (made when missing), in a mount namespace of the calling thread
 // alone, unmounted when the object goes. Needs the right to mount (root).
 class Mount

@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include "common/Globals.h"
+#include "startup/CompanyArchives.h"
 #include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
 #include "startup/StartupSupport.h"
@@ -17,6 +18,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace startuptest {
 
@@ -139,6 +145,25 @@ QStringList sqliteShell(const QString &database, const QString &sql, bool withEx
     if (!errors.isEmpty())
         lines << "error: " + errors;
     return lines;
+}
+
+// Runs restore in a child process that stops itself when the restore reaches step, as a kill
+// there would; true when it stopped so.
+bool killedAt(const QString &step, const std::function<void()> &restore)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        CompanyArchives::Internal::ReachStepForTesting([step](const QString &reached) {
+            if (reached == step)
+                ::raise(SIGKILL);
+        });
+        restore();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 } // namespace startuptest

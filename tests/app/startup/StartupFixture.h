@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 
@@ -50,5 +51,9 @@ using vyxtest::firstValue;
 // joined by "|"; with the program's extension loaded first when withExtension. Errors come
 // after the rows, marked "error: ".
 QStringList sqliteShell(const QString &database, const QString &sql, bool withExtension);
+
+// Runs restore in a child process that stops itself when the restore reaches step, as a kill
+// there would; true when it stopped so.
+bool killedAt(const QString &step, const std::function<void()> &restore);
 
 } // namespace startuptest
