@@ -94,6 +94,32 @@ protected:
 
     ado::Variant setting(const QString &sql) { return value(*gSettingsConnection, sql); }
 
+    // The journal shown, printed with the company's Kassenjornal.lst to a printer: the text of
+    // its last job; *jobs gets how many jobs the printer received.
+    QString printed(qsizetype *jobs)
+    {
+        GridRecords records(*window->sevBuchung(), *window->RS_Jornal,
+                            [](print::ReportEngine &engine, const ado::Recordset &rs) {
+                                frmKassenJornal::DeclareBuchungFields(engine, rs, true);
+                            });
+        PrintoutRequest request;
+        request.templatePath = gFormularPath + QStringLiteral("Kassenjornal.lst");
+        request.window = window;
+        request.gridCaption = window->sevBuchung()->caption();
+        request.catalogue = [this] { return window->DefineFieldList(); };
+        request.company = FirmenKopf::Values(false);
+        request.records = &records;
+        request.errorName = QStringLiteral("frmKassenJornal.PrintResult");
+        vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
+        vyxtest::ScriptedEngineDialogs windows;
+        windows.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
+        RunPrintoutOutput(main->mainLabel(), request);
+        *jobs = sink.jobs().size();
+        if (sink.jobs().isEmpty())
+            return QString();
+        return vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
+    }
+
     std::unique_ptr<frmMDIMain> main;
     vyxtest::ScriptedDialogs dialogs;
     frmKassenJornal *window = nullptr;
@@ -353,24 +379,9 @@ TEST_F(JornalTest, TheSumIsTheTurnoverWithMovementsAndCancellationsApart)
         EXPECT_EQ(window->sevBuchung()->CellText(row, QString::fromLatin1(column)), GermanFormat::Format(-30.0, QStringLiteral("Currency")))
             << column;
 
-    GridRecords records(*window->sevBuchung(), *window->RS_Jornal,
-                        [](print::ReportEngine &engine, const ado::Recordset &rs) {
-                            frmKassenJornal::DeclareBuchungFields(engine, rs, true);
-                        });
-    PrintoutRequest request;
-    request.templatePath = gFormularPath + QStringLiteral("Kassenjornal.lst");
-    request.window = window;
-    request.gridCaption = window->sevBuchung()->caption();
-    request.catalogue = [this] { return window->DefineFieldList(); };
-    request.company = FirmenKopf::Values(false);
-    request.records = &records;
-    request.errorName = QStringLiteral("frmKassenJornal.PrintResult");
-    vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
-    vyxtest::ScriptedEngineDialogs windows;
-    windows.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
-    RunPrintoutOutput(main->mainLabel(), request);
-    ASSERT_EQ(sink.jobs().size(), 1);
-    const QString text = vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
+    qsizetype jobs = 0;
+    const QString text = printed(&jobs);
+    ASSERT_EQ(jobs, 1);
     // 150,46 + 40,00 turnover; 80,00 in, 30,00 out, 24,50 cancelled.
     for (const char *part : {"Summe", "190,46", "Einlagen", "80,00", "Entnahmen", "-30,00", "Storniert", "24,50", "5 Belege"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
@@ -388,24 +399,9 @@ TEST_F(JornalTest, TheShippedTemplatePrintsTheJournal)
     buchung("RG", "KARTE", QDateTime(QDate(2024, 3, 11), QTime(9, 0)), 222.22, 7002);
     buchung("BN", "BAR", QDateTime(QDate(2024, 3, 12), QTime(9, 0)), 333.33, 7003);
     load(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    GridRecords records(*window->sevBuchung(), *window->RS_Jornal,
-                        [](print::ReportEngine &engine, const ado::Recordset &rs) {
-                            frmKassenJornal::DeclareBuchungFields(engine, rs, true);
-                        });
-    PrintoutRequest request;
-    request.templatePath = gFormularPath + QStringLiteral("Kassenjornal.lst");
-    request.window = window;
-    request.gridCaption = window->sevBuchung()->caption();
-    request.catalogue = [this] { return window->DefineFieldList(); };
-    request.company = FirmenKopf::Values(false);
-    request.records = &records;
-    request.errorName = QStringLiteral("frmKassenJornal.PrintResult");
-    vyxtest::PrinterSink sink(env.path(QStringLiteral("Drucker")));
-    vyxtest::ScriptedEngineDialogs windows;
-    windows.expectOutput([](print::OutputChoice &choice) { choice.destination = print::Constants::DestinationPrinter; });
-    RunPrintoutOutput(main->mainLabel(), request);
-    ASSERT_EQ(sink.jobs().size(), 1);
-    const QString text = vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
+    qsizetype jobs = 0;
+    const QString text = printed(&jobs);
+    ASSERT_EQ(jobs, 1);
     for (const char *part : {"Kassen-Journal - Zeitraum 01.03.2024 bis 31.03.2024", "7001", "7002", "111,11", "222,22",
                              "333,33", "666,66", "3 Belege"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
