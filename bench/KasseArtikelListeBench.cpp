@@ -147,11 +147,11 @@ private:
     QByteArray m_group;
 };
 
-// Choosing the big group against the raw read of its rows, with their ratio.
-void BM_ChooseBigGroup(benchmark::State &state)
+// Choosing the big group against the raw read of its rows in the order given, with their ratio.
+void chooseBigGroupAgainstRawRead(benchmark::State &state, const QString &order)
 {
     Company &c = company();
-    const RawGroupRead raw(c);
+    const RawGroupRead raw(c, order);
     benchsupport::Paired(
         state,
         [&c] {
@@ -163,25 +163,20 @@ void BM_ChooseBigGroup(benchmark::State &state)
         [&raw] { return raw(); });
     state.counters["rows"] = double(c.grid->rowCount());
 }
+
+// Choosing the big group against the raw read of its rows, with their ratio.
+void BM_ChooseBigGroup(benchmark::State &state)
+{
+    chooseBigGroupAgainstRawRead(state, QString());
+}
 BENCHMARK(BM_ChooseBigGroup)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // Choosing the big group with its stored sort beside a raw read of its rows in the same order
 // (the column's collation sorting them): sorted_ratio is the list's time over that read's.
 void BM_ChooseBigGroupSorted(benchmark::State &state)
 {
-    Company &c = company();
-    const RawGroupRead raw(c, QStringLiteral(" ORDER BY Bezeichnung ASC"));
-    benchsupport::Paired(
-        state,
-        [&c] {
-            return benchsupport::Seconds([&c] {
-                c.kasse->LoadArtikelListe_Artikel(BigGroup);
-                c.paint();
-            });
-        },
-        [&raw] { return raw(); });
+    chooseBigGroupAgainstRawRead(state, QStringLiteral(" ORDER BY Bezeichnung ASC"));
     state.counters["sorted_ratio"] = state.counters["ratio"].value;
-    state.counters["rows"] = double(c.grid->rowCount());
 }
 BENCHMARK(BM_ChooseBigGroupSorted)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
