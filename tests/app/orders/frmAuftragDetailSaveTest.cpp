@@ -93,8 +93,8 @@ TEST_F(AuftragDokumentTest, ACreditNoteSavedThreeTimesMovesStockOnce)
         ASSERT_TRUE(gAuftragDetail.bOK);
     }
     EXPECT_EQ(bestand(QStringLiteral("A1")), 102);
-    // Each re-save takes back and books again: two protocol rows per line and save.
-    EXPECT_EQ(protokolle(QStringLiteral("A1")), 5);
+    // The re-saves change no line: the protocol holds the one movement that happened.
+    EXPECT_EQ(protokolle(QStringLiteral("A1")), 1);
 }
 
 TEST_F(AuftragDokumentTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
@@ -223,6 +223,8 @@ TEST_F(AuftragDokumentTest, NoCloseWhileTheSaveRuns)
     uebergeben(id, false);
     const auto editor = laden();
     editor->mainWizard_NextClick(0);
+    // A changed quantity, so that the save moves stock.
+    setMenge(*editor->WorkingLines(), QStringLiteral("A1"), 3);
     editor->mainWizard_NextClick(1);
     // The close box and Esc arrive while the save is writing.
     bool versucht = false;
