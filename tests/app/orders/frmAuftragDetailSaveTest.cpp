@@ -243,6 +243,29 @@ TEST_F(AuftragDokumentTest, NoCloseWhileTheSaveRuns)
     EXPECT_TRUE(gAuftragDetail.bOK);
 }
 
+// Page 0 writes a changed discount before Finish: not into an invoice the other station
+// cancelled meanwhile. The refusal names it and the stored head stays as it was.
+TEST_F(AuftragDokumentTest, PageZeroWritesNothingIntoADocumentCancelledMeanwhile)
+{
+    const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}});
+    uebergeben(id, false);
+    const auto editor = laden();
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    other.Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;"), {id});
+    other.Close();
+    control<CaptionEdit>(editor.get(), QStringLiteral("sevKundenRabatt"))->setText(QStringLiteral("8"));
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Rechnung Nr. 7 wurde inzwischen storniert."),
+                              platform::ui::vbOK);
+        editor->mainWizard_NextClick(0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT KundenRabatt FROM tbBuchung WHERE BuchungID=?;"), {id}).toDouble(), 5);
+    editor->mainWizard_CloseClick();
+}
+
 TEST_F(AuftragDokumentTest, AnInvalidDueDateStopsFinish)
 {
     const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}});
