@@ -39,8 +39,8 @@ const char *const DatevColumns[] = {"Datev_IsActiv",    "Datev_IsExported", "Dat
                                     "Datev_BelegNr",    "Datev_BelegTyp",   "Datev_KontoNr",     "Datev_DebitorNr",
                                     "Datev_ErloesKonto", "Datev_GegenKonto", "Datev_SachKonto", "Datev_KostenStelle"};
 
-// The save is refused with a message: the lines were replaced by another station since this
-// editor loaded them, or a source to mark was carried forward or cancelled meanwhile.
+// The save is refused with a message: the document or a source it is carried forward from no
+// longer stands as the editor loaded it, or another station replaced its lines meanwhile.
 struct Abgelehnt
 {
     QString meldung;
