@@ -139,6 +139,15 @@ QString BelegGeaendert(const BelegStand &gewaehlt, const BelegStand &jetzt)
     return QString();
 }
 
+QString BelegNichtBearbeitbar(const BelegStand &gewaehlt, const BelegStand &jetzt)
+{
+    BelegStand offen = gewaehlt;
+    offen.verbucht = false;
+    offen.storniert = false;
+    offen.inBeleg.clear();
+    return BelegGeaendert(offen, jetzt);
+}
+
 bool ZeigeBelegVerweigerung(const platform::Error &e)
 {
     if (e.number() != BelegVerweigertFehler)

@@ -58,6 +58,10 @@ QString BelegName(const BelegStand &stand);
 // stored as jetzt: gone, cancelled, paid, its payment reset or carried forward meanwhile; a
 // plain sentence naming the document. Empty when it stands as chosen.
 QString BelegGeaendert(const BelegStand &gewaehlt, const BelegStand &jetzt);
+// Why the order editor may not write the document chosen in the state gewaehlt now that it is
+// stored as jetzt: gone, cancelled, paid or carried forward, since it was chosen or already
+// then; a plain sentence naming the document. Empty while it is open to editing.
+QString BelegNichtBearbeitbar(const BelegStand &gewaehlt, const BelegStand &jetzt);
 
 // The number of the platform::Error a document routine throws when it refuses a write because
 // the document changed meanwhile or may not be written (its description the plain message).

@@ -399,7 +399,24 @@ qint32 AddToNewAuftrag(qint32 nBelegTyp, const std::shared_ptr<ado::Recordset> &
 void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bNeuerBeleg, bool bPositionenGebucht)
 {
     try {
-        if (GetFieldValue(rsAuftrag->Fields(QStringLiteral("IsGedruckt"))).toBool()
+        // The document chosen, read again by its key: one cancelled, deleted, paid or carried
+        // forward since the caller read it is not opened, and the editor starts from the head
+        // as stored, not from a list's row.
+        const BelegStand gewaehlt =
+            BelegStandAus([&rsAuftrag](const QString &column) { return GetFieldValue(rsAuftrag->Fields(column)); });
+        if (const QString text = BelegNichtBearbeitbar(gewaehlt, LeseBelegStand(gewaehlt.buchungID)); !text.isEmpty()) {
+            gAuftragDetail.bOK = false;
+            info(text);
+            return;
+        }
+        std::shared_ptr<ado::Recordset> kopf = rsAuftrag;
+        if (!bNeuerBeleg) {
+            kopf = std::make_shared<ado::Recordset>();
+            kopf->setCursorLocation(ado::adUseClient);
+            kopf->Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                       ado::adLockOptimistic, {ado::Variant(gewaehlt.buchungID)});
+        }
+        if (GetFieldValue(kopf->Fields(QStringLiteral("IsGedruckt"))).toBool()
             && platform::ui::MsgBox(
                    QStringLiteral("Dieser Auftrag wurde bereits gedruckt. Möchten Sie den Auftrag trotzdem bearbeiten?"),
                    platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2,
@@ -410,9 +427,9 @@ void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bNeuerBe
         gAuftragDetail = AuftragDetailRecord{};
         gAuftragDetail.bPositionenNeu = neu;
         gAuftragDetail.bBelegNrEdit = neu;
-        gAuftragDetail.nBelegTyp = GetBelegTypIndex(GetFieldValue(rsAuftrag->Fields(QStringLiteral("BelegTyp"))).toString());
-        gAuftragDetail.nKundenNr = GetFieldValue(rsAuftrag->Fields(QStringLiteral("KundenNr"))).toInt();
-        gAuftragDetail.rsAuftrag = rsAuftrag;
+        gAuftragDetail.nBelegTyp = GetBelegTypIndex(GetFieldValue(kopf->Fields(QStringLiteral("BelegTyp"))).toString());
+        gAuftragDetail.nKundenNr = GetFieldValue(kopf->Fields(QStringLiteral("KundenNr"))).toInt();
+        gAuftragDetail.rsAuftrag = kopf;
         ZeigeAuftragEditor();
         gAuftragDetail.rsAuftrag.reset();
     } catch (const platform::Error &e) {

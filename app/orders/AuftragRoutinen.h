@@ -18,8 +18,11 @@ namespace mdlDezuzorurodu50 {
 // finished, else 0.
 qint32 AddNewAuftrag(qint32 nBelegTyp, qint32 nKundenNr);
 
-// Opens the document under rsAuftrag's cursor in the editor (the editor writes through this
-// very recordset). A printed document is only opened after the user confirms. bNeuerBeleg
+// Opens the document under rsAuftrag's cursor in the editor. The document is read again by its
+// key first: one deleted, cancelled, paid or carried forward (since the caller read it or
+// already) is refused with a message naming it. An existing document is edited through a head
+// read by its key (the caller re-reads its own afterwards), a new one (bNeuerBeleg) through
+// rsAuftrag itself. A printed document is only opened after the user confirms. bNeuerBeleg
 // without bPositionenGebucht: a document just made whose lines moved no stock (number
 // editable). The caller reads gAuftragDetail.bOK afterwards.
 void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bNeuerBeleg, bool bPositionenGebucht);

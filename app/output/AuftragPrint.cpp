@@ -6,6 +6,7 @@
 #include "PrintJobProcedure.h"
 #include "PrintValues_p.h"
 #include "ReceiptValues_p.h"
+#include "common/AuftragStatus.h"
 #include "common/AuftragSummen.h"
 #include "common/BelegNummern.h"
 #include "common/ErrorReport.h"
@@ -22,6 +23,8 @@
 
 #include <QCoreApplication>
 #include <QList>
+
+#include <optional>
 
 using namespace PrintValues;
 using print::ReportEngine;
@@ -381,9 +384,30 @@ void printAuftrag(ReportEngine &engine, qint32 nPrintType, ado::Recordset &doc)
         return;
     }
 
-    Lines lines(engine, doc);
-    request.declarePage = [&engine, &doc, kind] { declarePage(engine, doc, kind); };
-    request.nextLine = [&lines] { return lines.next(); };
+    // Read again by its key once the output is chosen: a document deleted or cancelled while
+    // a dialog was open goes out no more; otherwise head and lines as stored now.
+    const mdlDezuzorurodu50::BelegStand gewaehlt =
+        mdlDezuzorurodu50::BelegStandAus([&doc](const QString &name) { return mdlDezuzorurodu50::GetFieldValue(doc.Fields(name)); });
+    ado::Recordset aktuell;
+    std::optional<Lines> lines;
+    request.recheck = [&] {
+        const mdlDezuzorurodu50::BelegStand jetzt = mdlDezuzorurodu50::LeseBelegStand(gewaehlt.buchungID);
+        if (!jetzt.vorhanden || (jetzt.storniert && !gewaehlt.storniert)) {
+            platform::ui::MsgBox(mdlDezuzorurodu50::BelegGeaendert(gewaehlt, jetzt)
+                                     + QStringLiteral("\r\n\r\nDer Auftrag wird nicht ausgegeben."),
+                                 platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+            return false;
+        }
+        aktuell.setCursorLocation(ado::adUseClient);
+        aktuell.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                     ado::adLockReadOnly, {ado::Variant(gewaehlt.buchungID)});
+        if (aktuell.Eof())
+            return false;
+        lines.emplace(engine, aktuell);
+        return true;
+    };
+    request.declarePage = [&engine, &aktuell, kind] { declarePage(engine, aktuell, kind); };
+    request.nextLine = [&lines] { return lines->next(); };
     const PrintJobResult result = RunPrintJob(engine, request);
 
     if (nPrintType == AuftragPrintType::Print && result.delivered && !value(doc, "IsGedruckt").toBool()) {

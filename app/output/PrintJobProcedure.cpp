@@ -135,6 +135,10 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
             ShowPrintStartFailure(reason);
         return result;
     }
+    if (request.recheck && !request.recheck()) {
+        guard.abort();
+        return result;
+    }
     result.started = true;
     result.destination = engine.getJobOption(OptionDestination);
 

@@ -33,6 +33,10 @@ struct PrintJobRequest
     QWidget *window = nullptr;          // owner of the engine's windows
     // Clears the declarations and declares every name of the template; false on failure.
     std::function<bool()> catalogue;
+    // Once the output is chosen (every dialog of the job passed), right before anything of
+    // the job is made: reads again what the job prints, which may have changed while a dialog
+    // was open. False ends the job without output, quietly (the check has said why).
+    std::function<bool()> recheck;
     // Declares the page variables with the values of this print (before the page part).
     std::function<void()> declarePage;
     // Lists: declares the next line's fields; false when no line is left.

@@ -387,6 +387,14 @@ bool frmAuftragDetail::LoadAuftragDaten()
             return mdlDezuzorurodu50::GetFieldValue(head.Fields(QString::fromLatin1(column)));
         };
         nBuchungID = wert("BuchungID").toInt();
+        m_geladen = mdlDezuzorurodu50::LeseBelegStand(nBuchungID);
+        m_quellen.clear();
+        for (const qint32 quelle : gAuftragDetail.SourceBuchungIDs) {
+            mdlDezuzorurodu50::BelegStand stand = mdlDezuzorurodu50::LeseBelegStand(quelle);
+            stand.storniert = false;
+            stand.inBeleg.clear();
+            m_quellen.append(stand);
+        }
         const std::pair<ui::CaptionEdit *, const char *> texte[] = {
             {sevKundenNr, "KundenNr"}, {sevAnrede, "Anrede"}, {sevName, "Name"}, {sevVorname, "Vorname"},
             {sevFirma, "Firma"}, {sevAnsprechPartner, "AnsprechPartner"}, {sevZusatz, "Zusatz"},
@@ -515,6 +523,10 @@ bool frmAuftragDetail::CheckPage0()
         // The check and the write under the numbering lock, so another station cannot take the
         // number between them.
         ado::TransactionGuard transaction(*gConnection);
+        if (const QString text = Verweigerung(); !text.isEmpty()) {
+            transaction.commit();
+            return refuse(text, sevBelegNr);
+        }
         if (nummerNeu && !IsBelegNrFrei(*nummer)) {
             transaction.commit();
             return refuse(QStringLiteral("Diese Beleg Nummer ist bereits vergeben."), sevBelegNr);

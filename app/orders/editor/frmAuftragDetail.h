@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AuftragStatus.h"
 #include "common/Buchung.h"
 
 #include <QDialog>
@@ -123,6 +124,10 @@ private:
     void SetWindowTitleForPage(int page);
     bool CheckPage0();
     bool IsBelegNrFrei(qint32 belegNr) const;
+    // Why the document may not be written now: it or a document it is carried forward from no
+    // longer stands as when the editor loaded it (read again by their keys; inside the write's
+    // transaction). Empty when it may.
+    QString Verweigerung() const;
     void SaveDocument();
     void EmptyWorkingLines();
     void RestoreHead();
@@ -159,6 +164,10 @@ private:
     QList<qint64> m_storedLineIDs;
     QList<QPair<QString, QString>> m_storedSerials;
     QVariant m_loadedBelegNr;
+    // The document as stored when it was loaded, and its sources then, each taken as still open
+    // (not cancelled, not carried forward).
+    mdlDezuzorurodu50::BelegStand m_geladen;
+    QList<mdlDezuzorurodu50::BelegStand> m_quellen;
     QVariant m_loadedKundenRabatt;
     bool m_headChanged = false;
     bool m_saving = false;

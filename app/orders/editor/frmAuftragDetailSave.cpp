@@ -31,6 +31,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,8 +39,8 @@ const char *const DatevColumns[] = {"Datev_IsActiv",    "Datev_IsExported", "Dat
                                     "Datev_BelegNr",    "Datev_BelegTyp",   "Datev_KontoNr",     "Datev_DebitorNr",
                                     "Datev_ErloesKonto", "Datev_GegenKonto", "Datev_SachKonto", "Datev_KostenStelle"};
 
-// The save is refused with a message: the lines were replaced by another station since this
-// editor loaded them, or a source to mark was carried forward or cancelled meanwhile.
+// The save is refused with a message: the document or a source it is carried forward from no
+// longer stands as the editor loaded it, or another station replaced its lines meanwhile.
 struct Abgelehnt
 {
     QString meldung;
@@ -161,6 +162,18 @@ void frmAuftragDetail::mainWizard_FinishClick()
     }
 }
 
+QString frmAuftragDetail::Verweigerung() const
+{
+    using namespace mdlDezuzorurodu50;
+    if (QString text = BelegNichtBearbeitbar(m_geladen, LeseBelegStand(nBuchungID)); !text.isEmpty())
+        return text;
+    for (const BelegStand &quelle : m_quellen) {
+        if (QString text = BelegGeaendert(quelle, LeseBelegStand(quelle.buchungID)); !text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
 void frmAuftragDetail::SaveDocument()
 {
     using namespace mdlDezuzorurodu50;
@@ -177,6 +190,10 @@ void frmAuftragDetail::SaveDocument()
 
     ado::TransactionGuard transaction(*gConnection);
     InventurSpiegel spiegel;
+
+    // The document and its sources must still stand as when the editor loaded them.
+    if (const QString text = Verweigerung(); !text.isEmpty())
+        throw Abgelehnt{text + QStringLiteral("\r\n\r\nIhre Änderungen wurden nicht übernommen.")};
 
     // The stored lines must still be those this editor copied.
     {
@@ -237,10 +254,21 @@ void frmAuftragDetail::SaveDocument()
     set("TSE_SignaturCount", ado::Variant(0));
     head.Update();
 
-    // Take back the movements of the stored lines.
+    // The stock moves by what the save changes: per article, the stock lines saved less the
+    // stored ones they replace, so an unchanged line moves nothing and writes no protocol row.
+    QList<QPair<QString, double>> bewegung;
+    const auto bewege = [&bewegung](const QString &ean, double menge) {
+        for (auto &[artikel, summe] : bewegung) {
+            if (artikel == ean) {
+                summe += menge;
+                return;
+            }
+        }
+        bewegung.append({ean, menge});
+    };
     if (lager) {
         for (const BuchungDetail &entry : colBuchung)
-            UpdateLagerBestand(QStringLiteral("Auftrag"), entry.EAN(), entry.Menge(), !gutschrift, false, QString());
+            bewege(entry.EAN(), -entry.Menge());
     }
 
     // Serial numbers the document no longer holds are unsold again.
@@ -321,23 +349,20 @@ void frmAuftragDetail::SaveDocument()
 
         const ado::Variant istLager = line.Fields(QStringLiteral("IsLager")).Value();
         if (lager && !istLager.isNull() && istLager.toBool())
-            UpdateLagerBestand(QStringLiteral("Auftrag"), ean, menge, gutschrift, false, QString());
+            bewege(ean, menge);
+    }
+    for (const auto &[ean, summe] : bewegung) {
+        // Quantities carry three decimals: what the sums leave below that is no movement.
+        const double menge = std::round(summe * 10000.0) / 10000.0;
+        if (menge != 0)
+            UpdateLagerBestand(QStringLiteral("Auftrag"), ean, std::abs(menge), gutschrift ? menge > 0 : menge < 0, false,
+                               QString());
     }
 
-    // The documents this one was carried forward from are marked with it, unless another
-    // station carried or cancelled them meanwhile.
-    for (const qint32 quelle : gAuftragDetail.SourceBuchungIDs) {
-        // A mark naming a document cancelled since binds nothing.
-        const BelegStand stand = LeseBelegStand(quelle);
-        if (!stand.vorhanden)
-            continue;
-        if (!stand.inBeleg.isEmpty())
-            throw Abgelehnt{WeitergefuehrtMeldung(stand.typ, stand.inBeleg)};
-        if (stand.storniert)
-            throw Abgelehnt{StorniertMeldung()};
+    // The documents this one was carried forward from (checked above) are marked with it.
+    for (const qint32 quelle : gAuftragDetail.SourceBuchungIDs)
         gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg=? WHERE BuchungID=?;"),
                              {ado::Variant(code + QString::number(belegNr)), ado::Variant(quelle)});
-    }
 
     transaction.commit();
     spiegel.Commit();

@@ -39,7 +39,8 @@ void markiere(const QList<qint32> &lieferscheine, const QString &marke)
 
 } // namespace
 
-std::shared_ptr<ado::Recordset> ErstelleRechnung(qint32 kundenNr, const QList<qint32> &lieferscheine, const QString &text)
+std::shared_ptr<ado::Recordset> ErstelleRechnung(qint32 kundenNr, const QList<qint32> &lieferscheine, const QString &text,
+                                                 qint32 *nichtOffen)
 {
     ado::TransactionGuard transaction(*gConnection);
     const qint32 belegNr = mdlDezuzorurodu50::GetNewBelegNr(mdlDezuzorurodu50::BelegTyp::RG, false);
@@ -53,8 +54,11 @@ std::shared_ptr<ado::Recordset> ErstelleRechnung(qint32 kundenNr, const QList<qi
                                  ->Fields(0)
                                  .Value()
                                  .toLongLong();
-        if (offen == 0)
+        if (offen == 0) {
+            if (nichtOffen)
+                *nichtOffen = id;
             return nullptr;
+        }
     }
 
     ado::Recordset kunde;

@@ -15,9 +15,11 @@ namespace SammelRechnungRoutinen {
 // (GetNewBelegNr for RG), the notes read again, the head from the customer row (text as its
 // description, SourceBelegTyp "SR"), every line of the notes with positions running from 1,
 // and each note marked "RG" and the number. The head's recordset standing on the new row;
-// none when a note is no longer an open delivery note (nothing written). Throws
-// platform::Error on a failure (nothing written) or when the customer row is missing.
-std::shared_ptr<ado::Recordset> ErstelleRechnung(qint32 kundenNr, const QList<qint32> &lieferscheine, const QString &text);
+// none when a note is no longer an open delivery note (nothing written; nichtOffen, when given,
+// gets that note's BuchungID). Throws platform::Error on a failure (nothing written) or when
+// the customer row is missing.
+std::shared_ptr<ado::Recordset> ErstelleRechnung(qint32 kundenNr, const QList<qint32> &lieferscheine, const QString &text,
+                                                 qint32 *nichtOffen = nullptr);
 
 // After a finished editor: the notes marked with the invoice's number as the editor left it.
 void MarkiereLieferscheine(qint32 buchungID, const QList<qint32> &lieferscheine);

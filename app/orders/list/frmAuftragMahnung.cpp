@@ -413,9 +413,19 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
             return false;
         };
 
-        // Paid or cancelled while the output was chosen: no letter.
+        // Paid or cancelled while the mail was written: no job. Read again once the output is
+        // chosen, right before the letter is made: paid or cancelled while the output dialog was
+        // open, no letter; otherwise it shows the invoice as stored.
         if (keineMahnung(geaendert()))
             return;
+        request.recheck = [&] {
+            if (keineMahnung(geaendert()))
+                return false;
+            beleg.Requery();
+            zeilen.Requery();
+            steuer.Requery();
+            return !beleg.Eof();
+        };
         const PrintJobResult result = RunPrintJob(engine, request);
         // Only a letter that went out is recorded; a preview never.
         if (!result.delivered || result.destination == print::Constants::DestinationPreview

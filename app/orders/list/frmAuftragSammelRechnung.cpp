@@ -251,10 +251,10 @@ void frmAuftragSammelRechnung::cmdOK_Click()
                 text += QStringLiteral("\r\nLieferschein Nr: ") + m_sevLieferscheine->CellText(row, QStringLiteral("BelegNr"))
                         + QStringLiteral(" vom: ") + m_sevLieferscheine->CellText(row, QStringLiteral("LieferDatum"));
         }
-        hide();
+        // The dialog stays up behind the editor: hiding it would end it, and a refused invoice
+        // comes back to the notes that remain.
         platform::ui::DoEvents();
         if (AddAuftrag(text) < 1) {
-            show();
             LoadLieferscheine(KundenNr());
             return;
         }
@@ -262,6 +262,21 @@ void frmAuftragSammelRechnung::cmdOK_Click()
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmAuftragSammelRechnung.cmdOK_Click"));
     }
+}
+
+QString frmAuftragSammelRechnung::NichtMehrOffen(qint32 buchungID) const
+{
+    mdlDezuzorurodu50::BelegStand gewaehlt;
+    gewaehlt.vorhanden = true;
+    gewaehlt.buchungID = buchungID;
+    gewaehlt.typ = QStringLiteral("LS");
+    const int row = m_sevLieferscheine->FindRow(QStringLiteral("BuchungID"), QString::number(buchungID));
+    if (row > 0)
+        gewaehlt.nr = m_sevLieferscheine->CellText(row, QStringLiteral("BelegNr")).toInt();
+    QString text = mdlDezuzorurodu50::BelegGeaendert(gewaehlt, mdlDezuzorurodu50::LeseBelegStand(buchungID));
+    if (text.isEmpty())
+        text = mdlDezuzorurodu50::BelegName(gewaehlt) + QStringLiteral(" wurde inzwischen weitergeführt oder storniert.");
+    return text + QStringLiteral("\r\n\r\nDie Sammelrechnung wird nicht erstellt.");
 }
 
 qint32 frmAuftragSammelRechnung::AddAuftrag(const QString &text)
@@ -279,13 +294,14 @@ qint32 frmAuftragSammelRechnung::AddAuftrag(const QString &text)
             return 0;
         }
         std::shared_ptr<ado::Recordset> head;
+        qint32 nichtOffen = 0;
         {
             platform::ui::Hourglass hourglass;
-            head = SammelRechnungRoutinen::ErstelleRechnung(KundenNr(), lieferscheine, text);
+            head = SammelRechnungRoutinen::ErstelleRechnung(KundenNr(), lieferscheine, text, &nichtOffen);
         }
         if (!head) {
-            platform::ui::MsgBox(QStringLiteral("Einer der ausgewählten Lieferscheine wurde inzwischen weitergeführt oder storniert."),
-                                 platform::ui::vbOKOnly | platform::ui::vbInformation, Systemmeldung);
+            platform::ui::MsgBox(NichtMehrOffen(nichtOffen), platform::ui::vbOKOnly | platform::ui::vbInformation,
+                                 Systemmeldung);
             return 0;
         }
         const qint32 buchungID = head->Fields(QStringLiteral("BuchungID")).Value().toInt();

@@ -52,6 +52,8 @@ protected:
 private:
     void setLook(bool empty);
     void UpdateButtons();
+    // Why the listed note buchungID can be billed no more: named, with what became of it.
+    QString NichtMehrOffen(qint32 buchungID) const;
 
     VyxWizardControls::WizardPane *m_wizPane = nullptr;
     platform::ui::CaptionEdit *m_sevKunde = nullptr;

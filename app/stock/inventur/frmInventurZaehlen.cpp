@@ -311,8 +311,20 @@ void frmInventur::cmdBuchen_Click()
                            ui::vbQuestion | ui::vbYesNo, Systemmeldung)
                 == ui::vbYes) {
                 if (onRow) {
-                    row->Fields(QStringLiteral("IstBestand")).setValue(0.0);
-                    row->Update();
+                    // A count of 0 is a count: what was carried into the row since its last
+                    // count is on no shelf, and a further part counted starts from 0.
+                    try {
+                        ado::TransactionGuard transaction(*gInventurConnection);
+                        row->Fields(QStringLiteral("IstBestand")).setValue(0.0);
+                        row->Update();
+                        gInventurConnection->Execute(
+                            QStringLiteral("UPDATE tbArtikel SET Bewegung=0 WHERE InventurID=? AND EAN=?;"),
+                            {qint64(gInventur.InventurID), row->Fields(QStringLiteral("EAN")).Value()});
+                        transaction.commit();
+                    } catch (const platform::Error &) {
+                        PassOver([&] { row->CancelUpdate(); });
+                        throw;
+                    }
                     m_sevArtikel->Refresh();
                 }
             } else {

@@ -240,7 +240,8 @@ TEST_F(AuftragDokumentTest, ASourceCarriedMeanwhileFailsTheSave)
         {
             vyxtest::ScriptedDialogs dialogs;
             dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                                  QStringLiteral("Dieses Angebot wurde bereits in eine Kunden Bestellung umgewandelt."),
+                                  QStringLiteral("Angebot Nr. 4 wurde inzwischen in Kunden Bestellung Nr. 8 weitergeführt.\r\n\r\n"
+                                                 "Ihre Änderungen wurden nicht übernommen."),
                                   platform::ui::vbOK);
             editor->mainWizard_FinishClick();
         }

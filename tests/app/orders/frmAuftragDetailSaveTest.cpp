@@ -93,8 +93,8 @@ TEST_F(AuftragDokumentTest, ACreditNoteSavedThreeTimesMovesStockOnce)
         ASSERT_TRUE(gAuftragDetail.bOK);
     }
     EXPECT_EQ(bestand(QStringLiteral("A1")), 102);
-    // Each re-save takes back and books again: two protocol rows per line and save.
-    EXPECT_EQ(protokolle(QStringLiteral("A1")), 5);
+    // The re-saves change no line: the protocol holds the one movement that happened.
+    EXPECT_EQ(protokolle(QStringLiteral("A1")), 1);
 }
 
 TEST_F(AuftragDokumentTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
@@ -223,6 +223,8 @@ TEST_F(AuftragDokumentTest, NoCloseWhileTheSaveRuns)
     uebergeben(id, false);
     const auto editor = laden();
     editor->mainWizard_NextClick(0);
+    // A changed quantity, so that the save moves stock.
+    setMenge(*editor->WorkingLines(), QStringLiteral("A1"), 3);
     editor->mainWizard_NextClick(1);
     // The close box and Esc arrive while the save is writing.
     bool versucht = false;
@@ -239,6 +241,29 @@ TEST_F(AuftragDokumentTest, NoCloseWhileTheSaveRuns)
     mdlDezuzorurodu50::Internal::SetLagerBewegungProbe({});
     EXPECT_TRUE(versucht);
     EXPECT_TRUE(gAuftragDetail.bOK);
+}
+
+// Page 0 writes a changed discount before Finish: not into an invoice the other station
+// cancelled meanwhile. The refusal names it and the stored head stays as it was.
+TEST_F(AuftragDokumentTest, PageZeroWritesNothingIntoADocumentCancelledMeanwhile)
+{
+    const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2}});
+    uebergeben(id, false);
+    const auto editor = laden();
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    other.Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;"), {id});
+    other.Close();
+    control<CaptionEdit>(editor.get(), QStringLiteral("sevKundenRabatt"))->setText(QStringLiteral("8"));
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Rechnung Nr. 7 wurde inzwischen storniert."),
+                              platform::ui::vbOK);
+        editor->mainWizard_NextClick(0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT KundenRabatt FROM tbBuchung WHERE BuchungID=?;"), {id}).toDouble(), 5);
+    editor->mainWizard_CloseClick();
 }
 
 TEST_F(AuftragDokumentTest, AnInvalidDueDateStopsFinish)

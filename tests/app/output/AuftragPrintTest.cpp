@@ -1,5 +1,6 @@
 #include "ModalDriver.h"
 #include "PrintFixture.h"
+#include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
 #include "output/AuftragPrint.h"
@@ -13,7 +14,10 @@
 #include <PrintConstants.h>
 #include <Recordset.h>
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace outputtest;
 using namespace print::Constants;
@@ -52,6 +56,8 @@ protected:
         // kind's default template (or the one the test names), unless told to cancel.
         SetAuftragPrintTemplateDialog([this](QWidget *) {
             offered << QStringLiteral("%1 %2").arg(gAuftragPrintTemplate.BelegTyp).arg(gAuftragPrintTemplate.FileName);
+            if (whileChoosing)
+                whileChoosing();
             if (cancelTemplate)
                 return;
             const int i = gAuftragPrintTemplate.BelegTyp;
@@ -96,7 +102,19 @@ protected:
         });
     }
 
+    // Mail goes to the loopback server without TLS.
+    static void mailUeber(const vyxtest::LoopbackSmtpServer &server)
+    {
+        const QString config = gFirmenPath + QStringLiteral("config.ini");
+        for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
+                                         {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
+                                         {"EMail", QStringLiteral("laden@sonnenschein.de")}})
+            gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value, config);
+    }
+
     QStringList offered;
+    // Runs while the template dialog is open.
+    std::function<void()> whileChoosing;
     bool cancelTemplate = false;
     QString chosen;
 };
@@ -374,11 +392,7 @@ TEST_F(AuftragPrintTest, AnInvoiceAsPdfAndByMail)
     EXPECT_FALSE(gedruckt(id));
 
     vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
-    const QString config = gFirmenPath + QStringLiteral("config.ini");
-    for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
-                                     {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
-                                     {"EMail", QStringLiteral("laden@sonnenschein.de")}})
-        gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value, config);
+    mailUeber(server);
     SendMailRecord given;
     answerMail(&given, true);
     PrintAuftrag(AuftragPrintType::Mail, *open(id));
@@ -390,6 +404,55 @@ TEST_F(AuftragPrintTest, AnInvoiceAsPdfAndByMail)
     ASSERT_EQ(mail.attachments.size(), 1);
     EXPECT_EQ(mail.attachments.front().first, QStringLiteral("RE_4711.pdf"));
     EXPECT_TRUE(mail.attachments.front().second.startsWith("%PDF"));
+}
+
+// The document is read again once its dialogs are answered: the other station cancels it while
+// the template is chosen, or while its mail is written: nothing goes out, the message names it;
+// it deletes it: the same; it changes a line: the PDF shows the line as stored.
+TEST_F(AuftragPrintTest, ADocumentChangedWhileItsDialogsAreOpenGoesOutAsStoredOrNotAtAll)
+{
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    const QString pdf = gPDFPath + QStringLiteral("RE_4711.pdf");
+    const QString nichtAusgegeben = QStringLiteral("\r\n\r\nDer Auftrag wird nicht ausgegeben.");
+    vyxtest::ScriptedDialogs dialogs;
+
+    qint64 id = document(QStringLiteral("RG"), 4711, threeRates());
+    whileChoosing = [&] { other.Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;"), {id}); };
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Rechnung Nr. 4711 wurde inzwischen storniert.") + nichtAusgegeben,
+                          platform::ui::vbOK);
+    PrintAuftrag(AuftragPrintType::Pdf, *open(id));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    // Cancelled before it was chosen: printed as it stands.
+    whileChoosing = {};
+    PrintAuftrag(AuftragPrintType::Pdf, *open(id));
+    EXPECT_TRUE(QFile::remove(pdf));
+
+    vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
+    mailUeber(server);
+    id = document(QStringLiteral("RG"), 4712, threeRates());
+    const auto gewaehlt = open(id);
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        other.Execute(QStringLiteral("DELETE FROM tbBuchungDetail WHERE BuchungID=?;"), {id});
+        other.Execute(QStringLiteral("DELETE FROM tbBuchung WHERE BuchungID=?;"), {id});
+        vyxtest::click(dialog, QStringLiteral("cmdSend"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Rechnung Nr. 4712 ist nicht mehr vorhanden.") + nichtAusgegeben,
+                          platform::ui::vbOK);
+    PrintAuftrag(AuftragPrintType::Mail, *gewaehlt);
+    EXPECT_TRUE(server.deliveries().empty());
+
+    id = document(QStringLiteral("RG"), 4713, threeRates());
+    whileChoosing = [&] {
+        other.Execute(QStringLiteral("UPDATE tbBuchungDetail SET Bezeichnung='Kleiderschrank' WHERE BuchungID=? AND Pos=1;"), {id});
+    };
+    PrintAuftrag(AuftragPrintType::Pdf, *open(id));
+    const QString file = gPDFPath + QStringLiteral("RE_4713.pdf");
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(vyxtest::PdfPages(file).join(QString()).contains(QStringLiteral("Kleiderschrank")));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    whileChoosing = {};
+    other.Close();
 }
 
 TEST_F(AuftragPrintTest, EveryKindsDefaultTemplateReadsBackFromItsPdf)

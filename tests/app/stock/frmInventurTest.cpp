@@ -361,6 +361,40 @@ TEST_F(InventurFensterTest, AnArticleCountedInPartsLosesASaleBetweenTheCountsOnc
               0);
 }
 
+// Balsamico, 18 in stock: 10 counted, a delivery note takes 2, the count set to 0, then the
+// whole shelf counted: 16, as on the shelf and in the master; the finish books nothing.
+TEST_F(InventurFensterTest, ACountOfZeroForgetsTheMovementsBeforeIt)
+{
+    addArtikel(QStringLiteral("BALSAMICO"), 1, 18);
+    const int id = inventur(QStringLiteral("Regal"), {{"BALSAMICO", "Lebensmittel", 18}});
+    const auto ist = [id] {
+        return value(*gInventurConnection,
+                     QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='BALSAMICO' AND InventurID=?;"), {id})
+            .toDouble();
+    };
+    open(id);
+    enterCode(QStringLiteral("BALSAMICO"));
+    book(QStringLiteral("10"));
+    ASSERT_TRUE(mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Auftrag"), QStringLiteral("BALSAMICO"), 2, false, false,
+                                                      QString()));
+    window->Form_Activate();
+    EXPECT_DOUBLE_EQ(ist(), 8);
+    dialogs.expectMessage(SystemTitle, QStringLiteral("wirklich auf 0 setzen?"), vbYes);
+    enterCode(QStringLiteral("BALSAMICO"));
+    book(QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(ist(), 0);
+    enterCode(QStringLiteral("BALSAMICO"));
+    book(QStringLiteral("16"));
+    EXPECT_DOUBLE_EQ(ist(), 16);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    window->close();
+
+    InventurAbgleich::Run(id, InventurAbgleich::KeineAktion);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='BALSAMICO';")).toDouble(), 16);
+    EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE Modul='Inventur' AND EAN='BALSAMICO';")),
+              0);
+}
+
 TEST_F(InventurFensterTest, FindingEmptyAndUnknownCodes)
 {
     const int leer = inventur(QStringLiteral("Leer"), {});

@@ -12,6 +12,7 @@
 #include "orders/AuftragRoutinen.h"
 #include "common/BelegNummern.h"
 #include "orders/editor/frmAuftragDetail.h"
+#include "orders/list/AuftragStornoRoutinen.h"
 #include "orders/list/frmAuftragSammelRechnung.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
@@ -25,6 +26,7 @@
 #include <Recordset.h>
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
@@ -181,6 +183,85 @@ public:
         window->LoadAuftraege();
         window->LoadOPListe();
         return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung WHERE SourceBelegTyp='SR';")).toInt();
+    }
+
+    // The other station: the program's own routines run on a second connection to the company.
+    void andereStationTut(const std::function<void()> &work)
+    {
+        const auto eigene = gConnection;
+        const auto andere = andereStation();
+        gConnection = andere;
+        const auto zurueck = qScopeGuard([&] {
+            gConnection = eigene;
+            andere->Close();
+        });
+        work();
+    }
+    // The other station cancels the document as the order list does.
+    void storniertAndereStation(qint32 id)
+    {
+        andereStationTut([id] { AuftragStornoRoutinen::StorniereAuftrag(id, 1, QStringLiteral("Chef"), QStringLiteral("Irrtum")); });
+    }
+    // The next editor: its first working line set to menge and the last page reached; then
+    // meanwhile runs, Finish is refused with meldung and the editor cancelled.
+    void editorAbgelehnt(double menge, const std::function<void()> &meanwhile, const QString &meldung)
+    {
+        vyxtest::whenModalOpens([this, menge, meanwhile, meldung](QWidget *dialog) {
+            auto *e = qobject_cast<frmAuftragDetail *>(dialog);
+            ASSERT_NE(e, nullptr);
+            ado::Recordset &rs = *e->WorkingLines();
+            rs.MoveFirst();
+            rs.Fields(QStringLiteral("Menge")).setValue(menge);
+            rs.Fields(QStringLiteral("GesamtPreis")).setValue(menge * 10);
+            rs.Update();
+            zurLetztenSeite(*e);
+            meanwhile();
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                  meldung + QStringLiteral("\r\n\r\nIhre Änderungen wurden nicht übernommen."),
+                                  platform::ui::vbOK);
+            e->mainWizard_FinishClick();
+            EXPECT_FALSE(gAuftragDetail.bOK);
+            e->mainWizard_CloseClick();
+        });
+    }
+    // An editor must not open: one that does is cancelled and fails the test. Give the number
+    // of such drivers still waiting (1: none opened).
+    static void keinEditor()
+    {
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            ADD_FAILURE() << "opened: " << dialog->objectName().toStdString();
+            if (auto *e = qobject_cast<frmAuftragDetail *>(dialog))
+                e->mainWizard_CloseClick();
+        }, 100000);
+    }
+    QString name(qint32 id)
+    {
+        return value(QStringLiteral("SELECT IIF(BelegTyp='RG', 'Rechnung', 'Lieferschein') || ' Nr. ' || BelegNr FROM tbBuchung "
+                                    "WHERE BuchungID=?;"),
+                     {id})
+            .toString();
+    }
+    // The document's lines as "<quantity>:<DATEV revenue>".
+    QStringList zeilen(qint32 id)
+    {
+        QStringList out;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Menge, Datev_Umsatz FROM tbBuchungDetail WHERE BuchungID=? ORDER BY Pos;"), gConnection,
+                ado::adOpenStatic, ado::adLockReadOnly, {id});
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).Value().toString() + u':' + rs.Fields(1).Value().toString();
+        return out;
+    }
+    // The stock protocol of A1 as "<action> <quantity>".
+    QStringList protokoll()
+    {
+        QStringList out;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Aktion, Menge FROM tbArtikelLagerProtokoll WHERE EAN='A1' ORDER BY ID;"), gConnection,
+                ado::adOpenStatic, ado::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).Value().toString() + u' ' + rs.Fields(1).Value().toString();
+        return out;
     }
 
     AuftragEditorRoutinen routinen;
@@ -407,6 +488,155 @@ TEST_F(KetteTest, StockFollowsEveryPathAlongTheChain)
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail d WHERE NOT EXISTS "
                                     "(SELECT 1 FROM tbBuchung b WHERE b.BuchungID=d.BuchungID);")),
               0);
+}
+
+
+// An invoice the other station cancelled (with the program's own cancellation, or writing only
+// its state, its DATEV columns and the stock) or paid: "Öffnen" on the list not read again
+// refuses it naming it; one changed so while its editor is open is refused at Finish. Its
+// lines, their DATEV revenue and the stock stay as the other station left them.
+TEST_F(KetteTest, AnInvoiceCancelledOrPaidElsewhereIsNeitherOpenedNorSaved)
+{
+    openWindow();
+    const qint32 rg1 = neu(1, 2);
+    ASSERT_EQ(a1(), 98);
+    storniertAndereStation(rg1);
+    ASSERT_EQ(a1(), 100);
+    gotoBeleg(rg1);
+    keinEditor();
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), name(rg1) + QStringLiteral(" wurde inzwischen storniert."),
+                          platform::ui::vbOK);
+    click("FileOpen");
+    EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
+    EXPECT_EQ(a1(), 100);
+    EXPECT_EQ(zeilen(rg1), QStringList{QStringLiteral("2:0")});
+
+    const auto other = andereStation();
+    struct Fall
+    {
+        const char *name;
+        const char *meldung;
+        std::function<void(qint32)> run;
+        double bestand;
+        bool verbucht;
+    };
+    const Fall faelle[] = {
+        {"cancelled, state and DATEV only", " wurde inzwischen storniert.",
+         [&](qint32 id) {
+             other->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;"), {id});
+             other->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0 WHERE BuchungID=?;"), {id});
+             other->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+2 WHERE EAN='A1';"));
+         },
+         100, false},
+        {"cancelled by the program", " wurde inzwischen storniert.",
+         [&](qint32 id) { storniertAndereStation(id); },
+         100, false},
+        {"paid", " wurde inzwischen bezahlt.",
+         [&](qint32 id) {
+             other->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=-1, ZahlungEingang=? WHERE BuchungID=?;"),
+                            {ado::Variant(QDate::currentDate()), id});
+         },
+         98, true},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=100;"));
+        const qint32 rg = neu(1, 2);
+        ASSERT_EQ(a1(), 98);
+        gotoBeleg(rg);
+        const QString beleg = name(rg);
+        const QStringList vorher = zeilen(rg);
+        editorAbgelehnt(3, [&] { f.run(rg); }, beleg + QString::fromUtf8(f.meldung));
+        click("FileOpen");
+        EXPECT_EQ(a1(), f.bestand);
+        EXPECT_EQ(zeilen(rg), f.verbucht ? vorher : QStringList{QStringLiteral("2:0")});
+        EXPECT_EQ(value(QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=?;"), {rg}).toBool(), f.verbucht);
+        EXPECT_EQ(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {rg}).toBool(), !f.verbucht);
+    }
+    other->Close();
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// A delivery note deleted, cancelled or billed by the other station while the invoice made from
+// it is in the editor: Finish is refused naming the note, no invoice stays, the stock is what
+// the other station left.
+TEST_F(KetteTest, AnInvoiceFromANoteGoneMeanwhileIsRefusedNamingTheNote)
+{
+    const auto other = andereStation();
+    struct Fall
+    {
+        const char *name;
+        const char *meldung;
+        std::function<void(qint32)> run;
+        double bestand;
+    };
+    const Fall faelle[] = {
+        {"deleted", " ist nicht mehr vorhanden.",
+         [&](qint32 id) { andereStationTut([&] { AuftragStornoRoutinen::LoescheAuftrag(id); }); }, 100},
+        {"cancelled", " wurde inzwischen storniert.",
+         [&](qint32 id) { storniertAndereStation(id); },
+         100},
+        {"billed", " wurde inzwischen in Rechnung Nr. 77 weitergeführt.",
+         [&](qint32 id) { other->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg='RG77' WHERE BuchungID=?;"), {id}); },
+         98},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=100;"));
+        openWindow();
+        const qint32 ls = neu(3, 2);
+        ASSERT_EQ(a1(), 98);
+        const QString note = name(ls);
+        gotoBeleg(ls);
+        editorAbgelehnt(2, [&] { f.run(ls); }, note + QString::fromUtf8(f.meldung));
+        click("AddToRG");
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BelegTyp='RG';")), 0);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail d WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM tbBuchung b WHERE b.BuchungID=d.BuchungID);")),
+                  0);
+        EXPECT_EQ(a1(), f.bestand);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        main->UnloadForm(window);
+    }
+    other->Close();
+}
+
+// Carrying forward, billing notes together and saving a document again write protocol rows
+// only for what moved: none for lines taken over as they were, one for a changed quantity.
+TEST_F(KetteTest, TheStockProtocolShowsTheMovementsThatHappened)
+{
+    openWindow();
+    const qint32 ls = neu(3, 5);
+    const QStringList nachLieferschein = protokoll();
+    ASSERT_EQ(nachLieferschein, QStringList{QStringLiteral("Lagerabgang 5")});
+    weiter(ls, "AddToRG");
+    EXPECT_EQ(protokoll(), nachLieferschein);
+    EXPECT_EQ(a1(), 95);
+
+    const qint32 ls3 = neu(3, 3);
+    gotoBeleg(ls3);
+    editor(std::nullopt);
+    click("FileOpen");
+    EXPECT_EQ(protokoll().size(), 2);
+    gotoBeleg(ls3);
+    editor(4);
+    click("FileOpen");
+    EXPECT_EQ(protokoll().mid(2), QStringList{QStringLiteral("Lagerabgang 1")});
+    EXPECT_EQ(a1(), 91);
+    gotoBeleg(ls3);
+    editor(2);
+    click("FileOpen");
+    EXPECT_EQ(protokoll().mid(3), QStringList{QStringLiteral("Lagerzugang 2")});
+    EXPECT_EQ(a1(), 93);
+
+    neu(3, 1);
+    const int vorher = protokoll().size();
+    sammelRechnung();
+    EXPECT_EQ(protokoll().size(), vorher);
+    EXPECT_EQ(a1(), 92);
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 } // namespace

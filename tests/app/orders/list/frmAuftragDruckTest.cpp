@@ -24,6 +24,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -473,6 +475,36 @@ TEST_F(DruckTest, WithoutAPrinterTheListAndTheLetterReachTheOutputChoice)
     EXPECT_EQ(stufe(id), std::make_pair(1, QDate::currentDate()));
     EXPECT_TRUE(none.jobs().isEmpty());
     EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// "Mahnung drucken" on invoice 1234; the other station pays it while the output dialog is open
+// and "PDF-Datei" is chosen there: no Mahnung.pdf, no level, the message says why.
+TEST_F(DruckTest, AnInvoicePaidWhileTheOutputIsChosenGetsNoLetter)
+{
+    shipped();
+    mahnTexte();
+    const qint32 id = rechnung1234(0);
+    openWindow();
+    vyxtest::NoPrinters none(env.path(QStringLiteral("Drucker")));
+    const auto other = andereStation();
+    const QString brief = env.path(QStringLiteral("Mahnung.pdf"));
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgDruckAusgabe"));
+        other->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=-1, ZahlungEingang=? WHERE BuchungID=?;"),
+                       {ado::Variant(QDate::currentDate()), id});
+        vyxtest::control<QRadioButton>(dialog, QStringLiteral("optPDF"))->click();
+        vyxtest::control<QLineEdit>(dialog, QStringLiteral("txtPDFDatei"))->setText(QDir::toNativeSeparators(brief));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Rechnung Nr. 1234 wurde inzwischen bezahlt.\r\n\r\nEs wird keine Mahnung erstellt."),
+                          platform::ui::vbOK);
+    gotoOP(id);
+    clickOP("FilePrintMahnung");
+    EXPECT_FALSE(QFileInfo::exists(brief));
+    EXPECT_EQ(stufe(id), (std::pair{0, QDate()}));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    other->Close();
 }
 
 // A level-2 letter for invoice 1234 printed from the shipped template, then mailed.

@@ -21,6 +21,7 @@
 #include <Recordset.h>
 
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -209,21 +210,54 @@ TEST_F(SammelTest, ThePrintChoiceDecidesTheOutput)
     EXPECT_EQ(rechnungen(), 3);
 }
 
-// A note billed or cancelled by another station after the list was loaded: nothing is
-// written, the dialog says so and lists what is still open.
+// A note billed, cancelled or deleted by another station after the list was loaded: nothing
+// is written, the message names the note and what became of it, and the open dialog comes back
+// listing what is still open.
 TEST_F(SammelTest, NotesBilledMeanwhileAreNotBilledAgain)
 {
-    const qint32 a = lieferschein(1, {{QStringLiteral("A1"), 1}});
-    const qint32 b = lieferschein(2, {{QStringLiteral("A1"), 1}});
-    SammelDouble dialog;
-    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg='RG77' WHERE BuchungID=?;"), {b});
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("inzwischen weitergeführt oder storniert"),
-                          platform::ui::vbOK);
-    dialog.cmdOK_Click();
-    EXPECT_EQ(rechnungen(), 0);
-    EXPECT_EQ(mark(a), QString());
-    EXPECT_EQ(mark(b), QStringLiteral("RG77"));
-    EXPECT_EQ(dialog.MarkierteLieferscheine(), QList<qint32>{a});
+    const auto other = andereStation();
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *meldung;
+    } faelle[] = {
+        {"billed", "UPDATE tbBuchung SET IsInBeleg='RG77' WHERE BuchungID=?;", " wurde inzwischen in Rechnung Nr. 77 weitergeführt."},
+        {"cancelled", "UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;", " wurde inzwischen storniert."},
+        {"deleted", "DELETE FROM tbBuchung WHERE BuchungID=?;", " ist nicht mehr vorhanden."},
+    };
+    qint32 nr = 0;
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const qint32 a = lieferschein(++nr, {{QStringLiteral("A1"), 1}});
+        const qint32 b = lieferschein(++nr, {{QStringLiteral("A1"), 1}});
+        SammelDouble dialog;
+        bool offen = false;
+        bool laeuft = true;
+        const int result = vyxtest::execDriven(dialog, [&](QDialog &) {
+            other->Execute(QString::fromLatin1(f.sql), {b});
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                  QStringLiteral("Lieferschein Nr. %1").arg(nr) + QString::fromUtf8(f.meldung)
+                                      + QStringLiteral("\r\n\r\nDie Sammelrechnung wird nicht erstellt."),
+                                  platform::ui::vbOK);
+            dialog.cmdOK_Click();
+            // Still in its own event loop once the refusal was read.
+            QTimer::singleShot(0, &dialog, [&] {
+                offen = laeuft && dialog.isVisible();
+                dialog.reject();
+            });
+        });
+        laeuft = false;
+        EXPECT_TRUE(offen);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(rechnungen(), 0);
+        EXPECT_EQ(mark(a), QString());
+        EXPECT_EQ(dialog.MarkierteLieferscheine(), QList<qint32>{a});
+        EXPECT_EQ(dialogs.pending(), 0u);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung WHERE BelegTyp='LS';"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail WHERE BuchungID IN (?, ?);"), {a, b});
+    }
+    other->Close();
 }
 
 TEST_F(SammelTest, AMissingCustomerRowMakesNothing)

@@ -12,6 +12,7 @@
 
 #include <Connection.h>
 #include <DataGrid.h>
+#include <DialogSeam.h>
 #include <Field.h>
 #include <Recordset.h>
 
@@ -103,6 +104,41 @@ TEST_F(AuftragEditorAnTest, TheOrderToolsCreateCarryForwardAndOpenRealDocuments)
                                    "WHERE b.BelegTyp='RG';")),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='A1';")), 98);
+}
+
+// The invoice cancelled at another station (its state, its DATEV revenue and the stock written
+// there) while the window still shows it open: "Bearbeiten" names it and opens no editor; the
+// stock stays as the other station left it.
+TEST_F(AuftragEditorAnTest, BearbeitenRefusesADocumentCancelledElsewhere)
+{
+    openWindow();
+    gotoKunde(1);
+    clickMain("ViewAuftrag");
+    editor(true);
+    clickDetail("AuftragNewRG");
+    ASSERT_EQ(count(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='A1';")), 98);
+    gotoBeleg(QStringLiteral("RG"));
+
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    other.Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BelegTyp='RG';"));
+    other.Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0;"));
+    other.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+2 WHERE EAN='A1';"));
+    other.Close();
+
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        ADD_FAILURE() << "opened: " << dialog->objectName().toStdString();
+        if (auto *e = qobject_cast<frmAuftragDetail *>(dialog))
+            e->mainWizard_CloseClick();
+    }, 100000);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Rechnung Nr. 1 wurde inzwischen storniert."),
+                          platform::ui::vbOK);
+    clickDetail("AuftragOpen");
+    EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='A1';")), 100);
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(Menge) FROM tbBuchungDetail;")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(Datev_Umsatz) FROM tbBuchungDetail;")), 0);
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 } // namespace
