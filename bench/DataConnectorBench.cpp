@@ -537,6 +537,7 @@ void BM_ArticleImportSmall(benchmark::State &state)
             company.settingsConnection, VyxDataConnector::ArticleMappingRequest(false, false, false), read.data.columns);
         VyxDataConnector::ArticleOptions options;
         options.fullSteuerSatz = 19;
+        options.halfSteuerSatz = 7;
         options.maschine = QStringLiteral("KASSE1");
         options.personalNr = 7;
         options.personalName = QStringLiteral("kasse7");

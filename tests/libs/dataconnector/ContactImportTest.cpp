@@ -129,9 +129,16 @@ TEST_F(ContactImportTest, UpdateChangesTouchesOnlyWhatTheFileBrings)
                                    "UstID, Geburtstag IS NULL FROM tbKunden WHERE KundenNr=5;")),
               QStringList{QString::fromUtf8("Ganz neu||0.0|1|Vorkasse|14|-1|0||1")});
 
-    // "nicht importieren" leaves the customer alone and is no failure.
-    ASSERT_TRUE(importContacts(ContactKind::Kunden(), {"KundenNr;Name", "5;Anders"}, Duplicates::Skip).empty());
-    EXPECT_EQ(shell(QStringLiteral("SELECT Name FROM tbKunden WHERE KundenNr=5;")), QStringList{"Ganz neu"});
+    // "nicht importieren" leaves the customer alone and names the record as not imported; a
+    // new customer of the same file lands.
+    const std::vector<RowFailure> skipped =
+        importContacts(ContactKind::Kunden(), {"KundenNr;Name", "5;Anders", "6;Neu dazu"}, Duplicates::Skip);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].line, 2);
+    EXPECT_EQ(skipped[0].reason,
+              QString::fromUtf8("Kunden-Nr 5 ist schon vorhanden (Doppelte Datensätze nicht importieren)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name FROM tbKunden WHERE KundenNr IN (5, 6) ORDER BY KundenNr;")),
+              (QStringList{"5|Ganz neu", "6|Neu dazu"}));
 }
 
 TEST_F(ContactImportTest, NewStaffMembersGetTheFixedColumns)
