@@ -25,7 +25,7 @@ namespace VyxDataConnector::ImportValues {
 // grouping where the decimals are points and none a comma, ambiguous where the column (and
 // the file) show both or neither; a value of no file (a preview cell) reads it as 1,234. A
 // value of more than 15 digits before the decimal sign is refused (TooLarge): up to 15 a double
-// holds every whole number exactly. (The money type holds less: see MoneyText.)
+// holds every whole number exactly. (The money type holds less: see FitsMoney.)
 // Blanks around and one sign, before or after the digits, are allowed; grouping must come in
 // threes. Anything else (an exponent, a second comma, a point after the comma) is no number.
 class VYXDATACONNECTOR_EXPORT NumberColumn
