@@ -34,7 +34,9 @@ QString rateText(double rate)
 
 std::vector<double> CompanyRates(const ArticleOptions &options)
 {
-    return {options.fullSteuerSatz, options.halfSteuerSatz};
+    std::vector<double> rates{options.fullSteuerSatz, options.halfSteuerSatz};
+    rates.insert(rates.end(), options.furtherSteuerSaetze.begin(), options.furtherSteuerSaetze.end());
+    return rates;
 }
 
 MappingRequest ArticleMappingRequest(bool lieferantUpdate, bool isEasy, bool isFilialManager)

@@ -208,6 +208,7 @@ ArticleOptions frmImportArtikelCSV::options() const
             o.fullSteuerSatz = c->FullSteuerSatz();
             o.halfSteuerSatz = c->HalfSteuerSatz();
         }
+        o.furtherSteuerSaetze = m_import->SteuerSaetze();
         o.personalNr = m_import->PersonalNr();
         o.personalName = m_import->PersonalName();
     }

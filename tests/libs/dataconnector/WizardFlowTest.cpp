@@ -556,6 +556,22 @@ TEST_F(WizardFlowTest, AnArticleValueTheWriterCouldReadOtherwiseIsRefusedWithThe
               (QStringList{"10|999999999999.0|19.0|3.0", "9|6.0|7.0|2.0"}));
 }
 
+// The rates a host names beyond the full and the half one (an Austrian register's 13 %) are the
+// company's as well.
+TEST_F(WizardFlowTest, TheFurtherRatesOfTheHostAreTheCompanysToo)
+{
+    std::shared_ptr<CImport> object = importObject();
+    object->setSteuerSaetze({13});
+    frmImportArtikelCSV wizard;
+    wizard.setImportObject(object.get());
+    toPreview(wizard, csv(QStringLiteral("wein.csv"), {"EAN;Bezeichnung;SteuerSatz", "1;Wein;13", "2;Most;16"}));
+    next(wizard);
+    const auto [closing, failures] = finish(wizard);
+    EXPECT_EQ(closing, closingText(2, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 3: '16' ist kein Steuersatz der Firma (Steuersatz)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, SteuerSatz FROM tbArtikel;")), QStringList{"1|13.0"});
+}
+
 // "Doppelte Datensätze nicht importieren": the customer there is left as it is and the record
 // is counted and named as not imported. Customer numbers and codes as a spreadsheet leaves
 // them ("'1006" with its text mark, "1.007" as a number cell shows it, a phone number "'0049")
