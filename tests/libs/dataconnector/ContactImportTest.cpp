@@ -64,6 +64,24 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
                            "26|Sechsundzwanzig|30|0.0|2|0|0|-1|Vorkasse"}));
 }
 
+// A list whose number columns show no decimal sign: a discount "1,250" and a payment term
+// "1.000" may each be grouping or decimals and refuse their record with the file's text, never
+// stored as 1,25 % or 1 day.
+TEST_F(ContactImportTest, ANumberThatMayMeanEitherRefusesItsRecord)
+{
+    const std::vector<RowFailure> failures =
+        importContacts(ContactKind::Kunden(),
+                       {"KundenNr;Name;Rabatt;ZahlZiel", "30;a;1,250;14", "31;b;5;1.000", "32;c;2;30 Tage"},
+                       Duplicates::UpdateChanges);
+    std::vector<std::pair<int, QString>> got;
+    for (const RowFailure &f : failures)
+        got.emplace_back(f.line, f.reason);
+    EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{{2, QStringLiteral("'1,250' ist keine eindeutige Zahl (Rabatt)")},
+                                                         {3, QStringLiteral("'1.000' ist keine eindeutige Zahl (Zahlungsziel)")}}));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Rabatt, ZahlZiel FROM tbKunden WHERE KundenNr >= 30;")),
+              QStringList{"32|2.0|30"});
+}
+
 // Address lists as CRM and webshop exports write them: a phone number, postcode, IBAN or
 // account number longer than its field refuses its record with field, value and length; a name
 // longer than its field is shortened and listed. Birthdays are read with the time a
