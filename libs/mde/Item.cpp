@@ -28,10 +28,13 @@ std::optional<double> Item::ReadAnzahl(const QString &text, bool *tooLarge)
         else
             return std::nullopt;
     }
-    if (whole == 0 || (separator && decimals == 0))
+    if (whole + decimals == 0)
         return std::nullopt;
+    // ".5" and "2." as the general reader reads ",5" and "2,".
     QString german = t;
     german.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (german.endsWith(u','))
+        german.chop(1);
     const std::optional<double> value = GermanFormat::CDbl(german);
     if (!value || !(std::fabs(*value) < MaxAnzahl)) {
         if (tooLarge && value)

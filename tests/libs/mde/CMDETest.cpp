@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"EmptyDateAndTime", "123;3;;", true, "123", 3, QDate(), QTime()},
         RecordCase{"EanWithoutBlanksAround", " 12'3 ;3;;", true, "12'3", 3, QDate(), QTime()},
         RecordCase{"SignedCount", "123;-2;;", true, "123", -2, QDate(), QTime()},
+        RecordCase{"NoWholeDigits", "123;.5;;", true, "123", 0.5, QDate(), QTime()},
+        RecordCase{"NoDecimals", "123;2.;;", true, "123", 2, QDate(), QTime()},
+        RecordCase{"SignAlone", "123;-;;", false, "", 0, QDate(), QTime(), "123;-;;;'-' ist keine Zahl (Anzahl)"},
         RecordCase{"CountJustBelowTheBound", "123;999999999999999,5;;", true, "123", 999999999999999.5, QDate(), QTime()},
         // Forms the general number reader takes are no count of a scanner file.
         RecordCase{"Exponent", "123;1e300;;", false, "", 0, QDate(), QTime(), "123;1e300;;;'1e300' ist keine Zahl (Anzahl)"},
