@@ -15,7 +15,9 @@
 // rows_MB). A small import: 1,000 new articles into a company of 200,000, the Finish run
 // beside the same run with the search structures kept by their triggers row by row
 // (small_ratio, processor time). Report only: the same file over the existing articles with
-// changed sale prices, and 100,000 customers in update-changes mode over existing ones.
+// changed sale prices, and 100,000 customers in update-changes mode over existing ones. The
+// closing page's list of shortened texts: 70,000 of them after a run with 35,000 refused
+// records, beside the same list after a run with none as the baseline (ratio).
 #include <CColor.h>
 #include <CImport.h>
 #include <CSystem.h>
@@ -537,6 +539,7 @@ void BM_ArticleImportSmall(benchmark::State &state)
             company.settingsConnection, VyxDataConnector::ArticleMappingRequest(false, false, false), read.data.columns);
         VyxDataConnector::ArticleOptions options;
         options.fullSteuerSatz = 19;
+        options.halfSteuerSatz = 7;
         options.maschine = QStringLiteral("KASSE1");
         options.personalNr = 7;
         options.personalName = QStringLiteral("kasse7");
@@ -615,3 +618,24 @@ void BM_CustomerImportUpdate(benchmark::State &state)
 BENCHMARK(BM_CustomerImportUpdate)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace
+
+// The list of shortened texts after a run: 70,000 notes, with 35,000 refused records beside
+// them and with none.
+void BM_ShortenedTextsLanded(benchmark::State &state)
+{
+    constexpr int Notes = 70000;
+    VyxDataConnector::ShortenedTexts shortened;
+    const QString name(120, u'N');
+    for (int line = 2; line < Notes + 2; ++line)
+        shortened.fit(line, name, 100, QStringLiteral("Artikelname"));
+    VyxDataConnector::RunOutcome none;
+    VyxDataConnector::RunOutcome refused;
+    for (int line = 2; line < Notes + 2; line += 2)
+        refused.failures.push_back({line, QStringLiteral("abgelehnt")});
+    std::size_t listed = 0;
+    benchsupport::Paired(
+        state, [&] { return benchsupport::Seconds([&] { listed += shortened.landed(refused).size(); }); },
+        [&] { return benchsupport::Seconds([&] { listed += shortened.landed(none).size(); }); });
+    benchmark::DoNotOptimize(listed);
+}
+BENCHMARK(BM_ShortenedTextsLanded)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

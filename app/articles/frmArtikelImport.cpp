@@ -7,6 +7,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "startup/ProgramSettings.h"
 
 #include <CBNNImport.h>
 #include <CBuschDataImport.h>
@@ -49,6 +50,11 @@ void frmArtikel::ImportCSV()
     {
         const auto import = createEntry<VyxDataConnector::CImport>("VyxDataConnector.CImport", QStringLiteral("frmArtikel"));
         mdlDezuzorurodu50::SetAddInFarben(import->Color());
+        // An Austrian register has two rates more than the full and the half one.
+        if (gRKSVActive) {
+            const mdlDezuzorurodu50::RKSVSteuerSaetze rates = mdlDezuzorurodu50::LoadRKSVSteuerSaetze();
+            import->setSteuerSaetze({rates.Ermaessigt2, rates.Besonders});
+        }
         import->setADOConnection(gConnection);
         import->setADOConnectionSettings(gSettingsConnection);
         import->setPersonalNr(userNr());

@@ -204,8 +204,9 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
         ek = GermanFormat::Format(ekReading.value, u"0.00");
     else if (ekReading.result != NumberReading::Result::Empty)
         return refused(ekReading, 38, "EK Preis");
-    // The sale price: field 36, else field 37 when 36 holds no number; 0 when both are empty. A
-    // price beyond what the money type holds refuses the record, never becomes 0.
+    // The sale price: field 36, else field 37 when 36 holds no number or 0 (a list that gives
+    // its price in field 37 writes "0,00" in 36); 0 when both are empty. A price beyond what the
+    // money type holds refuses the record, never becomes 0.
     Currency vk;
     auto amount = [&](const NumberReading &r, int f) -> std::optional<LineResult> {
         // The money type holds less than the reader's numbers (up to 922337203685477,5807).
@@ -218,8 +219,14 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
     };
     const NumberReading first = read(36);
     const NumberReading second = read(37);
-    if (first.isNumber()) {
+    if (first.isNumber() && !(first.value == 0 && second.result != NumberReading::Result::Empty)) {
         if (std::optional<LineResult> tooLarge = amount(first, 36))
+            return *tooLarge;
+    } else if (first.isNumber()) {
+        // 0 in field 36 beside a field 37 that is not empty: field 37 is the price.
+        if (!second.isNumber())
+            return refused(second, 37, "VK Preis");
+        if (std::optional<LineResult> tooLarge = amount(second, 37))
             return *tooLarge;
     } else if (first.result == NumberReading::Result::Ambiguous || first.result == NumberReading::Result::TooLarge) {
         return refused(first, 36, "VK Preis");

@@ -32,6 +32,13 @@ QString rateText(double rate)
 
 } // namespace
 
+std::vector<double> CompanyRates(const ArticleOptions &options)
+{
+    std::vector<double> rates{options.fullSteuerSatz, options.halfSteuerSatz};
+    rates.insert(rates.end(), options.furtherSteuerSaetze.begin(), options.furtherSteuerSaetze.end());
+    return rates;
+}
+
 MappingRequest ArticleMappingRequest(bool lieferantUpdate, bool isEasy, bool isFilialManager)
 {
     MappingRequest request;
@@ -176,6 +183,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
         aliasOf.insert(row.fieldName, row.alias);
     const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
     const QString fullRate = rateText(options.fullSteuerSatz);
+    const std::vector<double> companyRates = CompanyRates(options);
     const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     FieldSlots slot(source, mapping, *fields);
     // How each source column that feeds a number writes its decimals, learned from all its values
@@ -277,9 +285,17 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                     refused = reason(v, aliasOf.value(ColNames()[std::size_t(c)], ColNames()[std::size_t(c)]));
                 return true;
             };
+            // The first reason of a record refused here, quoting the file's value.
+            auto refuse = [&](const QString &reason) {
+                if (refused.isEmpty())
+                    refused = reason;
+            };
             // A number: "-" without a source; the number text as its column writes it; whenEmpty
-            // for an empty value; the text itself otherwise (no number, or a point that may be
-            // grouping or decimal), which the import refuses with its reason.
+            // for an empty value; the text itself for a value that is no number, which the
+            // import refuses with its reason. A value the writer could only read otherwise than
+            // its column means it (a point or comma that may be grouping or decimal, more whole
+            // digits than a number holds exactly), a price beyond the money type and a rate the
+            // company does not have refuse the record here.
             auto number = [&](int c, const QString &whenEmpty, bool price) {
                 if (!mapped(c)) {
                     put(c, Dash);
@@ -288,11 +304,18 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 const QString &v = value(c);
                 if (dashRefused(c, v, NotANumber))
                     return;
+                const NumberColumn &column = numberColumns[std::size_t(slot[c].column)];
                 if (Trimmed(v).isEmpty()) {
                     put(c, whenEmpty);
-                } else if (const std::optional<QString> n =
-                               NumberText(v, numberColumns[std::size_t(slot[c].column)], unitOf(c))) {
+                } else if (const std::optional<QString> n = NumberText(v, column, unitOf(c))) {
+                    if ((price || c == Col::PfandVKPreis) && !FitsMoney(*n))
+                        refuse(TooLarge(v, alias(c)));
+                    else if ((c == Col::SteuerSatz || c == Col::PfandSteuerSatz) && !IsCompanyRate(*n, companyRates))
+                        refuse(NotACompanyRate(v, alias(c)));
                     put(c, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
+                } else if (const std::optional<QString> why = UnreadableNumber(v, column, unitOf(c), alias(c))) {
+                    refuse(*why);
+                    put(c, v);
                 } else {
                     put(c, v);
                 }
@@ -580,7 +603,21 @@ void ArticleWriter::importRow(const PreviewRow &row)
             return std::nullopt;
         return truth(c);
     };
-    auto amount = [&](int c) { return std::round(num(c) * 10000.0) / 10000.0; };
+    // An amount with four decimals; one beyond the money type refuses the row.
+    auto amount = [&](int c) {
+        const double a = std::round(num(c) * 10000.0) / 10000.0;
+        if (!(std::abs(a) < 922337203685477.0))
+            throw RowRefused(TooLarge(cell(c), d->alias(c)));
+        return a;
+    };
+    // A rate the company does not have refuses the row.
+    const std::vector<double> companyRates = CompanyRates(o);
+    auto rateOf = [&](int c) {
+        const double v = num(c);
+        if (!IsCompanyRate(cell(c), companyRates))
+            throw RowRefused(NotACompanyRate(Trimmed(cell(c)), d->alias(c)));
+        return v;
+    };
     // Names and descriptions are shortened to their field and the row noted; a key, code or
     // number that does not fit refuses the row.
     ShortenedTexts unnoted;
@@ -588,7 +625,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
     auto text = [&](int c, int n) { return shortened.fit(row.line, Trimmed(cell(c)), n, d->alias(c)); };
     auto code = [&](int c, int n) { return FitCode(Trimmed(cell(c)), n, d->alias(c)); };
 
-    const QString ean = Trimmed(cell(Col::EAN));
+    const QString ean = CodeText(cell(Col::EAN));
     if (ean.isEmpty())
         throw RowRefused(d->alias(Col::EAN) + QStringLiteral(" fehlt"));
     if (ean.size() > 30)
@@ -642,7 +679,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
         set(Col::VEMenge, given(Col::VEMenge) ? num(Col::VEMenge) : 1.0);
         set(Col::VEEinheit, given(Col::VEEinheit) ? code(Col::VEEinheit, 20) : QStringLiteral("Stück"));
         set(Col::FileName, given(Col::FileName) ? Trimmed(cell(Col::FileName)) : QString());
-        set(Col::SteuerSatz, given(Col::SteuerSatz) ? num(Col::SteuerSatz) : o.fullSteuerSatz);
+        set(Col::SteuerSatz, given(Col::SteuerSatz) ? rateOf(Col::SteuerSatz) : o.fullSteuerSatz);
         set(Col::EKPreis, given(Col::EKPreis) ? net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz) : 0.0);
         set(Col::VKPreis1, given(Col::VKPreis1) ? net(Col::VKPreis1, o.vkBrutto, Col::SteuerSatz) : 0.0);
         if (o.isEasy) {
@@ -658,7 +695,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
             set(Col::IstBestand, given(Col::IstBestand) ? num(Col::IstBestand) : 0.0);
         set(Col::IsPfand, given(Col::IsPfand) ? truth(Col::IsPfand) : false);
         set(Col::PfandBezeichnung, given(Col::PfandBezeichnung) ? text(Col::PfandBezeichnung, 20) : QString());
-        set(Col::PfandSteuerSatz, given(Col::PfandSteuerSatz) ? num(Col::PfandSteuerSatz) : o.fullSteuerSatz);
+        set(Col::PfandSteuerSatz, given(Col::PfandSteuerSatz) ? rateOf(Col::PfandSteuerSatz) : o.fullSteuerSatz);
         set(Col::PfandVKPreis,
             given(Col::PfandVKPreis) ? net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz) : 0.0);
         set(Col::PfandKonto, given(Col::PfandKonto) ? code(Col::PfandKonto, 30) : QString());
@@ -705,7 +742,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
         if (textGiven(Col::FileName))
             set(Col::FileName, Trimmed(cell(Col::FileName)));
         if (given(Col::SteuerSatz))
-            set(Col::SteuerSatz, num(Col::SteuerSatz));
+            set(Col::SteuerSatz, rateOf(Col::SteuerSatz));
         if ((o.isFilialManager || o.isEasy) && given(Col::EKPreis))
             set(Col::EKPreis, net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz));
         if (o.vk1Update && given(Col::VKPreis1))
@@ -737,7 +774,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
         if (textGiven(Col::PfandBezeichnung))
             set(Col::PfandBezeichnung, text(Col::PfandBezeichnung, 20));
         if (given(Col::PfandSteuerSatz))
-            set(Col::PfandSteuerSatz, num(Col::PfandSteuerSatz));
+            set(Col::PfandSteuerSatz, rateOf(Col::PfandSteuerSatz));
         if (o.pfandVKUpdate && given(Col::PfandVKPreis))
             set(Col::PfandVKPreis, net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz));
         if (textGiven(Col::PfandKonto))

@@ -29,6 +29,8 @@ struct ArticleOptions
     bool isEasy = false;
     bool isFilialManager = false;
     double fullSteuerSatz = 0;
+    double halfSteuerSatz = 0;
+    std::vector<double> furtherSteuerSaetze;   // the company's other rates (CImport::SteuerSaetze)
     // The protocol rows' station and user.
     QString maschine;
     qint32 personalNr = 0;
@@ -42,6 +44,10 @@ struct PrepareOutcome
     std::vector<PreviewRow> rows;
     std::vector<RowFailure> skipped;
 };
+
+// The VAT rates of the company an article may take (besides 0): the full and the half rate and
+// the further ones.
+VYXDATACONNECTOR_EXPORT std::vector<double> CompanyRates(const ArticleOptions &options);
 
 // The fields the article mapping leaves out under the edition switches.
 VYXDATACONNECTOR_EXPORT MappingRequest ArticleMappingRequest(bool lieferantUpdate, bool isEasy, bool isFilialManager);

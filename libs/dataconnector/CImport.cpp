@@ -24,6 +24,7 @@ public:
     bool showErrorDialog = false;
     bool isEasy = false;
     bool isFilialManager = false;
+    std::vector<double> steuerSaetze;
 };
 
 CImport::CImport() : d(std::make_unique<Private>())
@@ -92,6 +93,8 @@ bool CImport::IsEasy() const { return d->isEasy; }
 void CImport::setIsEasy(bool on) { d->isEasy = on; }
 bool CImport::IsFilialManager() const { return d->isFilialManager; }
 void CImport::setIsFilialManager(bool on) { d->isFilialManager = on; }
+std::vector<double> CImport::SteuerSaetze() const { return d->steuerSaetze; }
+void CImport::setSteuerSaetze(const std::vector<double> &rates) { d->steuerSaetze = rates; }
 
 } // namespace VyxDataConnector
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace ado {
 class Connection;
@@ -61,6 +62,10 @@ public:
     void setIsEasy(bool on);
     bool IsFilialManager() const;
     void setIsFilialManager(bool on);
+    // The company's VAT rates beyond Color's full and half rate (an Austrian register's second
+    // reduced and special rate), which the article import takes as well; none by default.
+    std::vector<double> SteuerSaetze() const;
+    void setSteuerSaetze(const std::vector<double> &rates);
 
 private:
     class Private;

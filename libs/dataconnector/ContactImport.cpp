@@ -250,6 +250,30 @@ PrepareOutcome PrepareContacts(const ContactKind &kind, const SourceData &source
         if (key.isEmpty()) {
             out.skipped.push_back(RowFailure{src.line, aliasOf.value(keyField, keyField) + QStringLiteral(" fehlt")});
         } else {
+            // A number the writer could only read otherwise than its column means it refuses
+            // the record here, quoting the file's value.
+            QString refused;
+            for (const Offered &o : offered) {
+                const P prep = o.field->prep;
+                if (o.column < 0 || o.column >= src.cells.size() ||
+                    (prep != P::Rabatt && prep != P::NumberOr && prep != P::Days))
+                    continue;
+                const QString &v = src.cells[o.column];
+                const QString number = prep == P::Days ? withoutDays(v) : v;
+                const NumberColumn &column = numberColumns[std::size_t(o.column)];
+                const Unit unit = prep == P::Rabatt ? Unit::Percent : Unit::None;
+                const QString alias = aliasOf.value(o.name, o.name);
+                if (UnreadableNumber(number, column, unit, alias)) {
+                    refused = NotANumber(ReadNumber(number, column, unit), v, alias);
+                    break;
+                }
+            }
+            if (!refused.isEmpty()) {
+                out.skipped.push_back(RowFailure{src.line, refused});
+                if (progress)
+                    progress(done);
+                continue;
+            }
             PreviewRow row;
             row.line = src.line;
             row.fields = fields;
@@ -441,8 +465,10 @@ void ContactWriter::importRow(const PreviewRow &row)
                 differs = true;
             } else if (field.write == W::Date) {
                 differs = true;
-            } else if (field.write == W::Text || field.write == W::Code || field.write == W::TextUncut) {
+            } else if (field.write == W::Text || field.write == W::TextUncut) {
                 differs = stored.toString() != t;
+            } else if (field.write == W::Code) {
+                differs = stored.toString() != wanted.toString();
             } else if (field.write == W::Flag) {
                 differs = stored.toBool() != wanted.toBool();
             } else {
@@ -452,7 +478,11 @@ void ContactWriter::importRow(const PreviewRow &row)
                 set(name, wanted);
         }
     } else {
-        return;   // "Doppelte Datensätze nicht importieren"
+        // "Doppelte Datensätze nicht importieren": the record is left as it is, and the row is
+        // listed as not imported with why.
+        throw RowRefused(QStringLiteral("%1 %2 ist schon vorhanden (Doppelte Datensätze nicht importieren)")
+                             .arg(d->alias(keyField))
+                             .arg(*key));
     }
     rs.reset();
 

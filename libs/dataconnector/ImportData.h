@@ -22,7 +22,7 @@ struct RowFailure
 
 // The import file as the wizards show it on page 1: the column names of its first line and
 // one row per data record with the number of the file line it starts on. Records with a wrong
-// field count are kept in skipped.
+// field count, or that are no text in the file's encoding, are kept in skipped.
 struct SourceData
 {
     struct Row
@@ -33,6 +33,7 @@ struct SourceData
     QStringList columns;
     std::vector<Row> rows;
     std::vector<RowFailure> skipped;
+    int undecodable = 0;   // of skipped, the records that are no text in the file's encoding
 
     int columnIndex(const QString &name) const { return int(columns.indexOf(name)); }
 };

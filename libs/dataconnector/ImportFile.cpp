@@ -52,13 +52,30 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
         return out;
     }
     QStringList &header = records.front().fields;
-    if (header.size() < 2) {
+    // A first line of one name (a title such as "Preisliste Oktober", with or without the
+    // separators a spreadsheet writes after it) above a line of several values is no line of
+    // column names: the names stand below it.
+    const qsizetype names = std::count_if(header.cbegin(), header.cend(), [](const QString &f) { return !isBlank(f); });
+    const bool titleLine = names == 1 && records.size() > 1 &&
+                           std::count_if(records[1].fields.cbegin(), records[1].fields.cend(),
+                                         [](const QString &f) { return !isBlank(f); }) >= 2;
+    if (header.size() < 2 || titleLine) {
         // A header of one field with commas between names: a file separated by commas.
         const bool commas = header.size() == 1 && header.front().count(u',') >= 1 &&
                             std::any_of(records.begin(), records.end(), [](const platform::csv::Record &r) {
                                 return r.fields.size() == 1 && r.fields.front().contains(u',');
                             });
-        out.message = QString::fromUtf8(commas ? ImportFileText::CommaSeparated : ImportFileText::NoColumns);
+        // A header with TABs between its names, read with ";": a file separated by TABs.
+        const bool tabs = separator == u';' && header.size() == 1 && header.front().contains(u'\t');
+        if (commas)
+            out.message = QString::fromUtf8(ImportFileText::CommaSeparated);
+        else if (tabs)
+            out.message = QString::fromUtf8(ImportFileText::TabSeparated);
+        else if (titleLine)
+            out.message = QString::fromUtf8(ImportFileText::TitleLine) + u'\'' +
+                          header.join(QString()).trimmed() + u'\'' + QString::fromUtf8(ImportFileText::TitleLineEnd);
+        else
+            out.message = QString::fromUtf8(ImportFileText::NoColumns);
         return out;
     }
     // A spreadsheet that ends every line with the separator writes a last field that is empty in
@@ -114,6 +131,7 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     for (std::size_t i = 1; i < records.size(); ++i) {
         platform::csv::Record &record = records[i];
         if (!record.valid) {
+            ++out.data.undecodable;
             out.data.skipped.push_back(RowFailure{
                 record.line, QStringLiteral("Die Zeile ist kein gültiger Text in der Kodierung der Datei (%1)")
                                  .arg(doc.encoding)});
@@ -137,6 +155,22 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     }
     out.ok = true;
     return out;
+}
+
+QString SkippedText(const SourceData &data)
+{
+    const int encoding = data.undecodable;
+    const int count = int(data.skipped.size()) - encoding;
+    QString reasons;
+    if (encoding == 0)
+        reasons = QStringLiteral("falsche Anzahl Felder");
+    else if (count == 0)
+        reasons = QStringLiteral("nicht lesbar in der Kodierung der Datei");
+    else
+        reasons = QStringLiteral("%1 mit falscher Anzahl Felder, %2 nicht lesbar in der Kodierung der Datei")
+                      .arg(count)
+                      .arg(encoding);
+    return QStringLiteral("%1 Zeilen wurden übergangen (%2).").arg(data.skipped.size()).arg(reasons);
 }
 
 } // namespace VyxDataConnector

@@ -5,6 +5,8 @@
 #include <Connection.h>
 #include <SuchStrukturPflege.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <optional>
 
@@ -160,10 +162,13 @@ std::vector<RowFailure> ShortenedTexts::landed(const RunOutcome &run) const
     std::vector<RowFailure> out;
     if (run.aborted)
         return out;
+    // The refused lines once, so that each note costs one look-up whatever their number.
+    QSet<int> failed;
+    failed.reserve(qsizetype(run.failures.size()));
+    for (const RowFailure &f : run.failures)
+        failed.insert(f.line);
     for (const auto &[line, notes] : m_notes) {
-        const bool failed = std::any_of(run.failures.begin(), run.failures.end(),
-                                        [line = line](const RowFailure &f) { return f.line == line; });
-        if (failed)
+        if (failed.contains(line))
             continue;
         for (const auto &[alias, n] : notes)
             out.push_back(RowFailure{line, QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(alias).arg(n)});

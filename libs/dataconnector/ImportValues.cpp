@@ -65,9 +65,9 @@ struct Parsed
     QStringView fraction;   // digits after the decimal sign (PointOrGroup, CommaOrGroup: the three digits)
 };
 
-// The most digits before the decimal sign a number of an import file may have: beyond them a
-// double no longer holds every digit (and the money type holds none of them).
-constexpr qsizetype MaxWholeDigits = 17;
+// The most digits before the decimal sign a number of an import file may have: up to them a
+// double holds every whole number exactly (beyond, "12345678901234567" would be ...568).
+constexpr qsizetype MaxWholeDigits = 15;
 
 // Grouping needs one to three digits before the sign, the first of them not a zero.
 bool mayGroup(QStringView whole)
@@ -336,6 +336,31 @@ std::optional<double> CompanyRate(QStringView value, const std::vector<double> &
     return std::nullopt;
 }
 
+bool IsCompanyRate(QStringView value, const std::vector<double> &rates)
+{
+    const NumberReading r = ReadNumber(value, {}, Unit::Percent);
+    return (r.isNumber() && r.value == 0) || CompanyRate(value, rates).has_value();
+}
+
+QString NotACompanyRate(const QString &value, const QString &alias)
+{
+    return QStringLiteral("'%1' ist kein Steuersatz der Firma (%2)").arg(value, alias);
+}
+
+std::optional<QString> UnreadableNumber(const QString &value, const NumberColumn &column, Unit unit,
+                                        const QString &alias)
+{
+    const NumberReading r = ReadNumber(value, column, unit);
+    if (r.result != NumberReading::Result::Ambiguous && r.result != NumberReading::Result::TooLarge)
+        return std::nullopt;
+    return NotANumber(r, value, alias);
+}
+
+bool FitsMoney(const QString &numberText)
+{
+    return GermanFormat::CCur(numberText).has_value();
+}
+
 QString VatCodeRefused(const QString &value, const QString &where)
 {
     if (value.trimmed().isEmpty())
@@ -400,26 +425,33 @@ QString StoredAsNumber(const QString &value, const QString &alias)
 
 QString FitCode(const QString &text, int n, const QString &alias)
 {
-    if (text.size() > n)
-        throw RowRefused(QStringLiteral("'%1' ist länger als %2 Zeichen (%3)").arg(text).arg(n).arg(alias));
-    return text;
+    const QString code = CodeText(text);
+    if (code.size() > n)
+        throw RowRefused(QStringLiteral("'%1' ist länger als %2 Zeichen (%3)").arg(code).arg(n).arg(alias));
+    return code;
 }
 
-std::optional<qint32> WholeKey(const QString &trimmed)
+std::optional<qint32> WholeKey(const QString &text)
 {
-    if (trimmed.isEmpty())
+    QString key = CodeText(text);
+    if (key.isEmpty())
         return std::nullopt;
     qsizetype i = 0;
-    if (trimmed[0] == u'+' || trimmed[0] == u'-')
+    if (key[0] == u'+' || key[0] == u'-')
         ++i;
-    if (i == trimmed.size())
+    if (i == key.size())
         return std::nullopt;
-    for (qsizetype j = i; j < trimmed.size(); ++j) {
-        if (trimmed[j] < u'0' || trimmed[j] > u'9')
+    if (key.contains(u'.')) {
+        if (!isGrouped(QStringView(key).sliced(i)))
+            return std::nullopt;
+        key.remove(u'.');
+    }
+    for (qsizetype j = i; j < key.size(); ++j) {
+        if (key[j] < u'0' || key[j] > u'9')
             return std::nullopt;
     }
     bool ok = false;
-    const qlonglong value = trimmed.toLongLong(&ok);
+    const qlonglong value = key.toLongLong(&ok);
     if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(value);

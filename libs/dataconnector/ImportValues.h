@@ -23,8 +23,9 @@ namespace VyxDataConnector::ImportValues {
 // column whose values show no decimal sign); several points are grouping ("1.234.567"). The
 // mirror holds for a single comma before exactly three digits ("1,234") in a file's column:
 // grouping where the decimals are points and none a comma, ambiguous where the column (and
-// the file) show both or neither; a value of no file (a preview cell) reads it as 1,234. More
-// than 15 digits before the decimal sign are beyond what a field holds (TooLarge).
+// the file) show both or neither; a value of no file (a preview cell) reads it as 1,234. A
+// value of more than 15 digits before the decimal sign is refused (TooLarge): up to 15 a double
+// holds every whole number exactly. (The money type holds less: see FitsMoney.)
 // Blanks around and one sign, before or after the digits, are allowed; grouping must come in
 // threes. Anything else (an exponent, a second comma, a point after the comma) is no number.
 class VYXDATACONNECTOR_EXPORT NumberColumn
@@ -101,6 +102,19 @@ VYXDATACONNECTOR_EXPORT std::optional<Currency> Amount(const QString &value);
 // A VAT rate written where a file has a code ("7%", "19", "7,0 %"): the rate it stands for when
 // that is one of rates (compared at two decimals; rates of 0 or below are none), else nothing.
 VYXDATACONNECTOR_EXPORT std::optional<double> CompanyRate(QStringView value, const std::vector<double> &rates);
+// Whether a rate written in a rate column ("7", "19 %", "7,0") is one the company has: one of
+// rates (as CompanyRate compares them), or 0 (goods without VAT).
+VYXDATACONNECTOR_EXPORT bool IsCompanyRate(QStringView value, const std::vector<double> &rates);
+// "'<value>' ist kein Steuersatz der Firma (<alias>)".
+VYXDATACONNECTOR_EXPORT QString NotACompanyRate(const QString &value, const QString &alias);
+// Why a file value that NumberText cannot read is refused where the writer could read it
+// otherwise (ambiguous, or beyond 15 whole digits): the reason, quoting the value; nothing for
+// a value that is no number at all (the writer refuses it) or one that reads.
+VYXDATACONNECTOR_EXPORT std::optional<QString> UnreadableNumber(const QString &value, const NumberColumn &column,
+                                                                Unit unit, const QString &alias);
+// Whether a number text (NumberText's form) fits the money type (about ±922 337 203 685 477).
+VYXDATACONNECTOR_EXPORT bool FitsMoney(const QString &numberText);
+
 // Why a record's VAT code is refused, the field named by where ("Feld 34"): "MwSt-Kennzeichen
 // fehlt (<where>)" for a blank one, else "'<value>' ist kein MwSt-Kennzeichen und kein Steuersatz
 // der Firma (<where>)".
@@ -110,8 +124,9 @@ VYXDATACONNECTOR_EXPORT QString VatCodeRefused(const QString &value, const QStri
 VYXDATACONNECTOR_EXPORT QString Trimmed(const QString &text);
 // The first n characters, never between the halves of a surrogate pair.
 VYXDATACONNECTOR_EXPORT QString Cut(const QString &text, int n);
-// A code (EAN, order number) as a spreadsheet exports it: trimmed, without the apostrophe before
-// it that marks a text cell ("'4006010000012").
+// A code or key (EAN, order number, unit, account, phone number, customer number) as a
+// spreadsheet exports it: trimmed, without the apostrophe before it that marks a text cell
+// ("'4006010000012", "'0049 30 1234"). Every import reads its codes and keys through it.
 VYXDATACONNECTOR_EXPORT QString CodeText(const QString &value);
 // Whether a code is written as a number in scientific form ("4,00601E+12", "4.00601e+012"), as
 // a spreadsheet writes a code column it holds as numbers: its digits are lost.
@@ -119,12 +134,15 @@ VYXDATACONNECTOR_EXPORT bool IsScientific(QStringView code);
 // "<alias> '<value>' ist als Zahl gespeichert: die Spalte als Text exportieren"
 VYXDATACONNECTOR_EXPORT QString StoredAsNumber(const QString &value, const QString &alias);
 
-// A key, number or code for a field of n characters: the text when it fits; else throws
+// A key, number or code for a field of n characters, read as CodeText reads it: the code when
+// it fits; else throws
 // RowRefused with "'<text>' ist länger als <n> Zeichen (<alias>)" (never shortened: shortened,
 // it would name another thing).
 VYXDATACONNECTOR_EXPORT QString FitCode(const QString &text, int n, const QString &alias);
 
-// An optional sign followed by decimal digits only, inside 32 bits; else nothing.
+// A whole-number key as a spreadsheet leaves it (CodeText: " 17", "'1006"): an optional sign
+// followed by decimal digits, which may be grouped in threes by points as a number cell shows
+// them ("1.007" is 1007: a key has no decimals), inside 32 bits; else nothing.
 VYXDATACONNECTOR_EXPORT std::optional<qint32> WholeKey(const QString &trimmed);
 // A date under German rules ("31.12.1980"), also with the time of day a spreadsheet writes
 // after it ("01.05.1980 00:00:00"), which is left aside; else nothing.

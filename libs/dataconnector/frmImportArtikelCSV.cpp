@@ -204,8 +204,11 @@ ArticleOptions frmImportArtikelCSV::options() const
     if (m_import) {
         o.isEasy = m_import->IsEasy();
         o.isFilialManager = m_import->IsFilialManager();
-        if (std::shared_ptr<VyxUtils::CColor> c = m_import->Color())
+        if (std::shared_ptr<VyxUtils::CColor> c = m_import->Color()) {
             o.fullSteuerSatz = c->FullSteuerSatz();
+            o.halfSteuerSatz = c->HalfSteuerSatz();
+        }
+        o.furtherSteuerSaetze = m_import->SteuerSaetze();
         o.personalNr = m_import->PersonalNr();
         o.personalName = m_import->PersonalName();
     }

@@ -103,6 +103,7 @@ void frmImportCSV::buildForm(const QString &caption, const QString &page0Descrip
             m_sevSource = grid;
             m_lblUebergangen = new QLabel(pane);
             m_lblUebergangen->setObjectName(QStringLiteral("lblUebergangen"));
+            m_lblUebergangen->setWordWrap(true);
             m_lblUebergangen->setVisible(false);
             layout->addWidget(m_lblUebergangen);
         } else if (g.page == 2) {
@@ -292,8 +293,7 @@ bool frmImportCSV::ReadImportFile(const QString &fileName)
     m_sevSource->AddRows(std::move(rows));
     m_sevSource->setRedraw(true);
     if (!m_source.skipped.empty()) {
-        m_lblUebergangen->setText(
-            QStringLiteral("%1 Zeilen wurden übergangen (falsche Anzahl Felder).").arg(m_source.skipped.size()));
+        m_lblUebergangen->setText(SkippedText(m_source));
         m_lblUebergangen->setVisible(true);
     }
     return true;

@@ -23,6 +23,8 @@ constexpr int ListedUnfiled = 20;
 } // namespace
 
 const QString CaptureTask::NotFound = QStringLiteral(" Artikel konnten nicht in Ihren Stammdaten gefunden werden.");
+const QString CaptureTask::Refused =
+    QStringLiteral(" Zeilen wurden abgelehnt, da Anzahl, Datum oder Aufbau der Zeile nicht lesbar sind.");
 const QString CaptureTask::ManualEntry = QStringLiteral("Erfassen Sie diese Daten manuell in der Artikelverwaltung.");
 
 CaptureTask::CaptureTask()
@@ -106,6 +108,7 @@ void CaptureTask::fileRecord(const Item &item)
 void CaptureTask::fileLine(const QString &line)
 {
     ++m_errorCount;
+    ++m_refusedCount;
     if (!writeErrorText(line))
         m_unfiled << line;
 }
@@ -146,11 +149,24 @@ QString CaptureTask::FileParagraph() const
     return text;
 }
 
+QStringList CaptureTask::CountParagraphs(const QString &allNotFound) const
+{
+    QStringList paragraphs;
+    const qint32 notFound = m_errorCount - m_refusedCount;
+    if (notFound > 0)
+        paragraphs << (!allNotFound.isEmpty() && m_refusedCount == 0 && m_errorCount >= m_mde.readCount()
+                           ? allNotFound
+                           : QString::number(notFound) + NotFound);
+    if (m_refusedCount > 0)
+        paragraphs << QString::number(m_refusedCount) + Refused;
+    return paragraphs;
+}
+
 QString CaptureTask::ClosingMessage() const
 {
     if (m_errorCount <= 0)
         return {};
-    return QStringList{QString::number(m_errorCount) + NotFound, FileParagraph(), ManualEntry}.join(CrLf + CrLf);
+    return (CountParagraphs() << FileParagraph() << ManualEntry).join(CrLf + CrLf);
 }
 
 } // namespace VyxMDEDaten

@@ -51,6 +51,9 @@ public:
     // The records that could not be booked so far; never reset.
     qint32 ErrorCount() const { return m_errorCount; }
     void setErrorCount(qint32 count) { m_errorCount = count; }
+    // Of those, the lines refused as read (a count or date that cannot be read, a line that is
+    // no record); the others are unknown articles or failed bookings.
+    qint32 RefusedCount() const { return m_refusedCount; }
     // The documents folder, "/", "Error_" and the task's name, ".csv".
     QString ErrorFileName() const;
     // Appends one record to the file (Windows-1252, CR LF), with the header line first when
@@ -74,8 +77,14 @@ protected:
     // The closing message's paragraph on the file: its path, or, when records could not be
     // written to it, that it could not be written and the records not saved.
     QString FileParagraph() const;
-    // " Artikel konnten nicht ...", after the count; the last paragraph's request.
+    // The closing message's counts: "<n> Artikel konnten nicht ... gefunden werden." for the
+    // records not booked but refused lines, allNotFound in its place (when given) where every
+    // record read is one of them, and "<n> Zeilen wurden abgelehnt, ..." for the refused lines.
+    QStringList CountParagraphs(const QString &allNotFound = {}) const;
+    // " Artikel konnten nicht ...", after the count; " Zeilen wurden abgelehnt, ...", after
+    // the count; the last paragraph's request.
     static const QString NotFound;
+    static const QString Refused;
     static const QString ManualEntry;
 
 public:
@@ -97,6 +106,7 @@ private:
     std::shared_ptr<VyxUtils::CColor> m_color;
     CMDE m_mde;
     qint32 m_errorCount = 0;
+    qint32 m_refusedCount = 0;
     // "EAN;Anzahl" of the records that could not be written to the file.
     QStringList m_unfiled;
 };

@@ -75,13 +75,12 @@ std::pair<QString, QString> DruckAuftragTask::ClosingMessageBox() const
     const qint32 n = ErrorCount();
     if (n <= 0)
         return {QStringLiteral("Systemmeldung... "), refresh};
-    if (n >= MDE().readCount())
-        return {QStringLiteral("Systemmeldung..."),
-                QStringList{QStringLiteral("Die gewünschten Artikel konnten nicht in Ihren Stammdaten gefunden werden."),
-                            FileParagraph(), ManualEntry}
-                    .join(paragraphs)};
-    return {QStringLiteral("Systemmeldung..."),
-            QStringList{QString::number(n) + NotFound, FileParagraph(), ManualEntry, refresh}.join(paragraphs)};
+    QStringList text =
+        CountParagraphs(QStringLiteral("Die gewünschten Artikel konnten nicht in Ihren Stammdaten gefunden werden."))
+        << FileParagraph() << ManualEntry;
+    if (n < MDE().readCount())
+        text << refresh;
+    return {QStringLiteral("Systemmeldung..."), text.join(paragraphs)};
 }
 
 void DruckAuftragTask::Report()

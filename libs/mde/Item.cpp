@@ -2,15 +2,46 @@
 
 #include <GermanFormat.h>
 
+#include <cmath>
+
 namespace VyxMDEDaten {
 
-std::optional<double> Item::ReadAnzahl(const QString &text)
+std::optional<double> Item::ReadAnzahl(const QString &text, bool *tooLarge)
 {
-    if (text.trimmed().isEmpty())
+    if (tooLarge)
+        *tooLarge = false;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
         return 1.0;
-    QString german = text;
+    // A sign, digits and at most one decimal sign ("." or ","), nothing else: no exponent, no
+    // "&H" or "&O" form, no grouping.
+    qsizetype i = t.front() == u'-' || t.front() == u'+' ? 1 : 0;
+    qsizetype whole = 0;
+    qsizetype decimals = 0;
+    bool separator = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= u'0' && c <= u'9')
+            ++(separator ? decimals : whole);
+        else if ((c == u'.' || c == u',') && !separator)
+            separator = true;
+        else
+            return std::nullopt;
+    }
+    if (whole + decimals == 0)
+        return std::nullopt;
+    // ".5" and "2." as the general reader reads ",5" and "2,".
+    QString german = t;
     german.replace(QLatin1Char('.'), QLatin1Char(','));
-    return GermanFormat::CDbl(german);
+    if (german.endsWith(u','))
+        german.chop(1);
+    const std::optional<double> value = GermanFormat::CDbl(german);
+    if (!value || !(std::fabs(*value) < MaxAnzahl)) {
+        if (tooLarge && value)
+            *tooLarge = true;
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<QDate> Item::ReadDatum(const QString &text)

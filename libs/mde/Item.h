@@ -22,11 +22,15 @@ public:
     QDate Datum;
     QTime Zeit;
 
+    // A count below this bound (1e15) is one a stock figure holds exactly, with its decimals.
+    static constexpr double MaxAnzahl = 1e15;
+
     // The fields of a read record, German rules whatever the machine's locale. The quantity
     // takes "." as the decimal comma and is 1 when it is empty (one scan, one article); a text
-    // that is no number ("12 Stk", "abc") is none. An empty day is today, one that is no date
-    // is none. An unreadable time is the current time in whole seconds.
-    static std::optional<double> ReadAnzahl(const QString &text);
+    // that is no plain number ("12 Stk", "abc", "1e300", "1D300", "&HFFFFFFFF", "&O777") is
+    // none, and so is a count of MaxAnzahl or more, which sets tooLarge. An empty day is today,
+    // one that is no date is none. An unreadable time is the current time in whole seconds.
+    static std::optional<double> ReadAnzahl(const QString &text, bool *tooLarge = nullptr);
     static std::optional<QDate> ReadDatum(const QString &text);
     static QTime ReadZeit(const QString &text);
 

@@ -39,17 +39,22 @@ std::optional<Item> ReadRecord(const QString &line, QString *why)
     const QStringList fields = line.split(QLatin1Char(';'));
     if (fields.size() != 4)
         return std::nullopt;
-    const std::optional<double> anzahl = Item::ReadAnzahl(fields.at(1));
+    bool tooLarge = false;
+    const std::optional<double> anzahl = Item::ReadAnzahl(fields.at(1), &tooLarge);
     const std::optional<QDate> datum = Item::ReadDatum(fields.at(2));
     if (!anzahl || !datum) {
         if (why)
-            *why = !anzahl ? QStringLiteral("'%1' ist keine Zahl (Anzahl)").arg(fields.at(1))
+            *why = !anzahl ? (tooLarge ? QStringLiteral("'%1' ist zu groß (Anzahl)")
+                                       : QStringLiteral("'%1' ist keine Zahl (Anzahl)"))
+                                 .arg(fields.at(1))
                            : QStringLiteral("'%1' ist kein Datum (Datum)").arg(fields.at(2));
         return std::nullopt;
     }
+    // The code without the blanks a file may put around it.
+    const QString code = fields.at(0).trimmed();
     Item item;
-    item.Key = fields.at(0);
-    item.EAN = fields.at(0);
+    item.Key = code;
+    item.EAN = code;
     item.Anzahl = *anzahl;
     item.Datum = *datum;
     item.Zeit = Item::ReadZeit(fields.at(3));

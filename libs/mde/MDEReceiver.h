@@ -37,9 +37,11 @@ private:
     QByteArray m_buffer;
 };
 
-// One read record "EAN;Anzahl;Datum;Zeit" as an item (Key and EAN the code); nothing for a
-// line of more or fewer than four fields, and nothing for a record whose quantity is no number
-// or whose date is no date, with why it is refused in why ("'12 Stk' ist keine Zahl (Anzahl)").
+// One read record "EAN;Anzahl;Datum;Zeit" as an item (Key and EAN the code without blanks
+// around it); nothing for a line of more or fewer than four fields, and nothing for a record
+// whose quantity is no number or too large (Item::ReadAnzahl) or whose date is no date, with
+// why it is refused in why ("'12 Stk' ist keine Zahl (Anzahl)", "'1e300' ist keine Zahl
+// (Anzahl)", "'1000000000000000' ist zu groß (Anzahl)").
 VYXMDEDATEN_EXPORT std::optional<Item> ReadRecord(const QString &line, QString *why = nullptr);
 // Whether a file's first line is a line of field names ("EAN;Anzahl;Datum;Zeit"): four fields
 // without a digit among them.

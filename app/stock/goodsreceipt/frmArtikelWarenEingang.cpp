@@ -22,6 +22,7 @@
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
+#include <Item.h>
 #include <Panel.h>
 #include <Recordset.h>
 #include <TabStrip.h>
@@ -389,17 +390,19 @@ bool frmArtikelWarenEingang::AddArtikelFromCSV(const QString &line)
 bool frmArtikelWarenEingang::csvLine(const QString &line)
 {
     const QStringList fields = line.split(u';');
-    if (fields.size() != 4)
+    if (fields.size() != 4 || fields.at(1).trimmed().isEmpty())
         return false;
-    const std::optional<double> menge = GermanFormat::CDbl(QString(fields.at(1)).replace(u'.', u','));
+    // The count as the scanner's records are read: a plain number a stock figure holds.
+    const std::optional<double> menge = VyxMDEDaten::Item::ReadAnzahl(fields.at(1));
     if (!menge)
         return false;
+    const QString ean = fields.at(0).trimmed();
     const auto artikel = gConnection->Execute(
-        QStringLiteral("SELECT Bezeichnung, VEEinheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {fields.at(0)});
+        QStringLiteral("SELECT Bezeichnung, VEEinheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {ean});
     if (!artikel || artikel->Eof())
         return false;
     try {
-        addLine(*artikel, fields.at(0), *menge);
+        addLine(*artikel, ean, *menge);
     } catch (const platform::Error &) {
         PassOver([this] {
             if (m_rsWarenEingang->EditMode() != ado::adEditNone)

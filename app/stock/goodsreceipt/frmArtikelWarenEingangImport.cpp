@@ -17,6 +17,7 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Folders.h>
+#include <MDEReceiver.h>
 #include <ProfileString.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
@@ -82,9 +83,13 @@ void frmArtikelWarenEingang::ImportFromCSV()
         QList<QByteArray> rejected;
         {
             ado::TransactionGuard transaction(*gConnection);
-            for (const QByteArray &line : lines) {
-                if (!csvLine(Windows1252::Decode(line).remove(u'"')))
-                    rejected << line;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QString line = Windows1252::Decode(lines.at(i)).remove(u'"');
+                // A first line of field names ("EAN;Anzahl;Datum;Zeit") is the file's header.
+                if (i == 0 && VyxMDEDaten::IsHeaderLine(line))
+                    continue;
+                if (!csvLine(line))
+                    rejected << lines.at(i);
             }
             transaction.commit();
         }

@@ -1,19 +1,26 @@
-// Articles as the supplier-file import writes them, sold at the register: the VAT rate and the
-// price the file means reach the sale line, and a record the import refused is no article.
+// Articles as the supplier-file and the CSV import write them, sold at the register: the VAT
+// rate and the price the file means reach the sale line, and a record the import refused is no
+// article.
 #include "SaleFixture.h"
 
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
 
+#include <ArticleImport.h>
 #include <BNNRecord.h>
 #include <Connection.h>
+#include <FieldMapping.h>
 #include <ImportArtikel.h>
+#include <ImportFile.h>
 #include <ImportRun.h>
 #include <ReadFile.h>
 #include <SuchStrukturPflege.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +30,7 @@ using registertest::SaleTest;
 
 // A BNN record of 70 fields with EAN, name, long text, quantities, unit, VAT code and sale price.
 QByteArray bnnLine(const QByteArray &ean, const QByteArray &vat, const QByteArray &vk,
-                   const QByteArray &langText = "Bio")
+                   const QByteArray &langText = "Bio", const QByteArray &vk37 = {})
 {
     QList<QByteArray> fields(70);
     fields[0] = "A-" + ean.right(3);
@@ -35,6 +42,7 @@ QByteArray bnnLine(const QByteArray &ean, const QByteArray &vat, const QByteArra
     fields[24] = "1";
     fields[33] = vat;
     fields[35] = vk;
+    fields[36] = vk37;
     fields[37] = "1,00";
     return fields.join(';');
 }
@@ -71,6 +79,58 @@ protected:
         all.insert(all.end(), run.failures.begin(), run.failures.end());
         return all;
     }
+    // Reads the lines as the article CSV wizard reads its file, with the company's rates, and
+    // imports its rows in one run; the records not imported, by line.
+    std::vector<std::pair<int, QString>> importCsv(const QStringList &lines)
+    {
+        using namespace VyxDataConnector;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("artikel.csv"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        file.close();
+        const SourceData source = ReadImportFile(path, 1).data;
+        const Mapping mapping =
+            BuildMapping(gSettingsConnection, ArticleMappingRequest(false, false, false), source.columns);
+        ArticleOptions options;
+        options.fullSteuerSatz = gFullSteuerSatz;
+        options.halfSteuerSatz = gHalfSteuerSatz;
+        options.vkBrutto = true;   // the prices are gross, as at the register
+        const PrepareOutcome prepared = PrepareArticles(source, mapping, options);
+        ArticleWriter writer(gConnection, options, mapping);
+        const RunOutcome run = RunImport(*gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); },
+                                         {}, {}, &VyxRegeln::SuchStruktur::ArtikelSuche());
+        EXPECT_FALSE(run.aborted) << run.abortReason.toStdString();
+        std::vector<std::pair<int, QString>> refused;
+        for (const std::vector<RowFailure> *list : {&prepared.skipped, &run.failures}) {
+            for (const RowFailure &f : *list)
+                refused.emplace_back(f.line, f.reason);
+        }
+        std::sort(refused.begin(), refused.end());
+        return refused;
+    }
+    // Each EAN entered gives one line of the rate and gross price; each of refused is no article.
+    void expectSales(const std::vector<std::tuple<const char *, double, double>> &sales,
+                     const std::vector<const char *> &refused)
+    {
+        int index = lineCount();
+        for (const auto &[ean, rate, gross] : sales) {
+            SCOPED_TRACE(ean);
+            enter(QString::fromLatin1(ean));
+            ASSERT_EQ(lineCount(), index + 1);
+            EXPECT_DOUBLE_EQ(line(index, "SteuerSatz").toDouble(), rate);
+            EXPECT_DOUBLE_EQ(line(index, "GesamtPreisBrutto").toDouble(), gross);
+            ++index;
+        }
+        for (const char *ean : refused) {
+            SCOPED_TRACE(ean);
+            kasse->messages.clear();
+            enter(QString::fromLatin1(ean));
+            EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Artikel konnte nicht gefunden werden...")});
+        }
+        EXPECT_EQ(lineCount(), index);
+    }
 };
 
 TEST_F(ImportierteArtikelTest, TheRateAndPriceTheFileMeansAreWhatTheRegisterSells)
@@ -92,33 +152,59 @@ TEST_F(ImportierteArtikelTest, TheRateAndPriceTheFileMeansAreWhatTheRegisterSell
                            {5, QStringLiteral("MwSt-Kennzeichen fehlt (Feld 34)")},
                            {6, QString::fromUtf8("'1000000000000000' ist zu groß (VK Preis)")}}));
 
-    struct Sale
-    {
-        const char *ean;
-        double rate;
-        double gross;
-    };
-    const Sale sales[] = {{"4100000000011", 7, 2.99}, {"4100000000028", 19, 3.49}, {"4100000000035", 7, 1.29},
-                          {"4100000000073", 19, 4.20}};
-    int index = 0;
-    for (const Sale &s : sales) {
-        SCOPED_TRACE(s.ean);
-        enter(QString::fromLatin1(s.ean));
-        ASSERT_EQ(lineCount(), index + 1);
-        EXPECT_DOUBLE_EQ(line(index, "SteuerSatz").toDouble(), s.rate);
-        EXPECT_DOUBLE_EQ(line(index, "GesamtPreisBrutto").toDouble(), s.gross);
-        ++index;
-    }
+    expectSales({{"4100000000011", 7, 2.99}, {"4100000000028", 19, 3.49}, {"4100000000035", 7, 1.29},
+                 {"4100000000073", 19, 4.20}},
+                {});
     EXPECT_EQ(line(3, "LangText").toString(), QStringLiteral("Bienenwachs\t20 cm"));
     // The refused records are no articles: the register finds none of them, never at 0 % or 0,00.
-    for (const char *ean : {"4100000000042", "4100000000059", "4100000000066"}) {
-        SCOPED_TRACE(ean);
-        kasse->messages.clear();
-        enter(QString::fromLatin1(ean));
-        EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Artikel konnte nicht gefunden werden...")});
-    }
-    EXPECT_EQ(lineCount(), 4);
+    expectSales({}, {"4100000000042", "4100000000059", "4100000000066"});
     EXPECT_EQ(total(), QStringLiteral("11,97"));
+}
+
+// A CSV article list whose VAT column holds rates the company does not have ("16", "2", "6" of
+// other countries' or years' lists): each such record is refused with its line, field and value
+// and is no article; the company's rates, written as spreadsheets write them, are sold as meant.
+TEST_F(ImportierteArtikelTest, ACsvRateTheCompanyDoesNotHaveIsRefusedNeverSold)
+{
+    ASSERT_EQ(gFullSteuerSatz, 19);
+    ASSERT_EQ(gHalfSteuerSatz, 7);
+    EXPECT_EQ(importCsv({"EAN;Bezeichnung;VKPreis1;SteuerSatz",
+                         "4200000000010;Kerze;2,16;16",       // 2
+                         "4200000000027;Docht;1,91;2",        // 3
+                         "4200000000034;Tee;3,49;7 %",        // 4
+                         "4200000000041;Saft;1,99;19,0",      // 5
+                         "4200000000058;Brot;2,50;6"}),       // 6
+              (std::vector<std::pair<int, QString>>{{2, QStringLiteral("'16' ist kein Steuersatz der Firma (Steuersatz)")},
+                                                    {3, QStringLiteral("'2' ist kein Steuersatz der Firma (Steuersatz)")},
+                                                    {6, QStringLiteral("'6' ist kein Steuersatz der Firma (Steuersatz)")}}));
+    expectSales({{"4200000000034", 7, 3.49}, {"4200000000041", 19, 1.99}},
+                {"4200000000010", "4200000000027", "4200000000058"});
+    EXPECT_EQ(total(), QStringLiteral("5,48"));
+}
+
+// A BNN list that gives its sale price in field 37 and "0,00" in field 36: the article sells
+// at field 37's price, never at 0,00; a 0 beside an empty field 37 stays the price 0, and one
+// beside a field 37 that is no number refuses the record.
+TEST_F(ImportierteArtikelTest, ABnnPriceOfZeroInField36GivesWayToField37)
+{
+    const std::vector<VyxDataConnector::RowFailure> refused = importBnn({
+        bnnLine("4300000000014", "1", "0,00", "Boskop", "3,99"),   // 1
+        bnnLine("4300000000021", "1", "", "Elstar", "2,49"),       // 2
+        bnnLine("4300000000038", "1", "1,50", "Gala", "2,99"),     // 3: field 36 holds the price
+        bnnLine("4300000000045", "1", "0", "Tuete"),                 // 4: 0 and no field 37
+        bnnLine("4300000000052", "1", "0,00", "Kiste", "drei"),    // 5
+    });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].line, 5);
+    EXPECT_EQ(refused[0].reason, QStringLiteral("'drei' ist keine Zahl (VK Preis)"));
+    EXPECT_DOUBLE_EQ(gConnection->Execute(QStringLiteral("SELECT VKPreis1 FROM tbArtikel WHERE EAN='4300000000045';"))
+                         ->Fields(0)
+                         .Value()
+                         .toDouble(),
+                     0.0);
+    expectSales({{"4300000000014", 7, 3.99}, {"4300000000021", 7, 2.49}, {"4300000000038", 7, 1.50}},
+                {"4300000000052"});
+    EXPECT_EQ(total(), QStringLiteral("7,98"));
 }
 
 } // namespace

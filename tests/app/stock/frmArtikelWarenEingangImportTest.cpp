@@ -38,20 +38,26 @@ QByteArray read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The one Windows-1252 import file: its accepted lines and, byte for byte, its rejected ones.
+// The one Windows-1252 import file: its header line, its accepted lines (a blank before the
+// code is none of it) and, byte for byte, its rejected ones (counts in forms no scanner writes
+// or beyond a stock figure among them).
+const QByteArray Header = "EAN;Anzahl;Datum;Zeit";
 const QByteArray Accepted[] = {
     "\"4000000000017\";\"2.5\";\"01.02.2026\";\"10:00\"",
     "4000000000017;2,5;01.02.2026;10:01",
     "4000000000024;0;01.02.2026;10:02",
     "4000000000031;-1;M\xfcller;10:03",
+    " 4000000000031;2;01.02.2026;10:09",
 };
 const QByteArray Rejected[] = {
-    "EAN;Anzahl;Datum;Zeit",
+    "4000000000024;1e300;01.02.2026;10:06",
     "4000000000024;3;01.02.2026",
     "4000000000024;3;01.02.2026;10:04;x",
     "",
     "\"4999999999999\";\"1\";\"\xe4\";\"\"",
     "4000000000024;viel;01.02.2026;10:05",
+    "4000000000024;&HFFFFFFFF;01.02.2026;10:07",
+    "4000000000024;1000000000000000;01.02.2026;10:08",
 };
 
 class ImportTest : public WarenEingangTest
@@ -59,8 +65,9 @@ class ImportTest : public WarenEingangTest
 protected:
     QString writeImport()
     {
-        const QByteArray lines[] = {Rejected[0], Accepted[0], Accepted[1], Rejected[1], Rejected[2],
-                                    Rejected[3], Rejected[4], Rejected[5], Accepted[2], Accepted[3]};
+        const QByteArray lines[] = {Header,      Rejected[0], Accepted[0], Accepted[1], Rejected[1], Rejected[2],
+                                    Rejected[3], Rejected[4], Rejected[5], Accepted[2], Accepted[3], Rejected[6],
+                                    Rejected[7], Accepted[4]};
         QByteArray content;
         for (const QByteArray &line : lines)
             content += line + "\r\n";
@@ -93,9 +100,9 @@ TEST_F(ImportTest, TheAcceptedLinesLandAndTheRejectedOnesGoToTheErrorFile)
                     .arg(lines->Fields(0).Value().toString(), lines->Fields(1).Value().toString(),
                          lines->Fields(2).Value().toString(), lines->Fields(3).Value().toString());
     EXPECT_EQ(got, (QStringList{Saft + " 2,5 Karton Saft", Saft + " 2,5 Karton Saft", Brot + " 0 Stück Brot",
-                                 Milch + " -1 Kiste Milch"}));
-    EXPECT_EQ(grid("sevArtikel")->rowCount(), 4);
-    EXPECT_EQ(grid("sevArtikel")->row(), 4);
+                                 Milch + " -1 Kiste Milch", Milch + " 2 Kiste Milch"}));
+    EXPECT_EQ(grid("sevArtikel")->rowCount(), 5);
+    EXPECT_EQ(grid("sevArtikel")->row(), 5);
 
     const QStringList files = errorFiles();
     ASSERT_EQ(files.size(), 1);

@@ -245,6 +245,41 @@ TEST_F(ArticleImportTest, NumbersThatAreNoNumbersRefuseTheRow)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE EAN IN ('31', '32');")), 1);
 }
 
+// The writer holds the rules where it writes, whatever its rows: a rate the company does not
+// have refuses the row, for a new and for an existing article, and so does a price beyond the
+// money type; 0 % and the company's rates land. The spreadsheet's text mark before a code is
+// dropped as from the EAN.
+TEST_F(ArticleImportTest, TheWriterRefusesARateTheCompanyDoesNotHaveAndAPriceBeyondTheMoneyType)
+{
+    ASSERT_TRUE(importArticles({"EAN;Bezeichnung;SteuerSatz", "50;alt;7"}, articleOptions()).empty());
+    const SourceData source = read(csv(QStringLiteral("artikel.csv"),
+                                       {"EAN;Bezeichnung;SteuerSatz;VKPreis1", "50;a;7;1", "51;b;19;1", "52;c;0;1",
+                                        "53;d;7;1"}));
+    const ArticleOptions o = articleOptions();
+    const Mapping mapping = articleMapping(source);
+    PrepareOutcome prepared = PrepareArticles(source, mapping, o);
+    ASSERT_EQ(prepared.rows.size(), 4u);
+    prepared.rows[0].put(QStringLiteral("SteuerSatz"), QStringLiteral("16"));
+    prepared.rows[1].put(QStringLiteral("SteuerSatz"), QStringLiteral("2"));
+    prepared.rows[3].put(QStringLiteral("VKPreis1"), QStringLiteral("922337203685478"));
+    ArticleWriter writer(gConnection, o, mapping);
+    const RunOutcome run = RunImport(*gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); });
+    std::vector<std::pair<int, QString>> got;
+    for (const RowFailure &f : run.failures)
+        got.emplace_back(f.line, f.reason);
+    EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{
+                       {2, QStringLiteral("'16' ist kein Steuersatz der Firma (Steuersatz)")},
+                       {3, QStringLiteral("'2' ist kein Steuersatz der Firma (Steuersatz)")},
+                       {5, QString::fromUtf8("'922337203685478' ist zu groß (VK Preis 1)")}}));
+    EXPECT_DOUBLE_EQ(article("SteuerSatz", "50").toDouble(), 7) << "the existing article keeps its rate";
+    EXPECT_DOUBLE_EQ(article("SteuerSatz", "52").toDouble(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE EAN IN ('51', '53');")), 0);
+
+    ASSERT_TRUE(importArticles({"EAN;Bezeichnung;PLU;Konto", "54;e;'0815;'08400"}, articleOptions()).empty());
+    EXPECT_EQ(article("PLU", "54").toString(), QStringLiteral("0815"));
+    EXPECT_EQ(article("Konto", "54").toString(), QStringLiteral("08400"));
+}
+
 TEST_F(ArticleImportTest, ARefusedProtocolRowTakesItsRowBackAndTheOthersLand)
 {
     shell(QStringLiteral("CREATE TRIGGER refuse_price BEFORE INSERT ON tbArtikelPreisProtokoll WHEN NEW.EAN='41' "

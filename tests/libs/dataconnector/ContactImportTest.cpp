@@ -64,6 +64,24 @@ TEST_F(ContactImportTest, CustomerKeysAndValuesAreCheckedAsTheCustomerDialogChec
                            "26|Sechsundzwanzig|30|0.0|2|0|0|-1|Vorkasse"}));
 }
 
+// A list whose number columns show no decimal sign: a discount "1,250" and a payment term
+// "1.000" may each be grouping or decimals and refuse their record with the file's text, never
+// stored as 1,25 % or 1 day.
+TEST_F(ContactImportTest, ANumberThatMayMeanEitherRefusesItsRecord)
+{
+    const std::vector<RowFailure> failures =
+        importContacts(ContactKind::Kunden(),
+                       {"KundenNr;Name;Rabatt;ZahlZiel", "30;a;1,250;14", "31;b;5;1.000", "32;c;2;30 Tage"},
+                       Duplicates::UpdateChanges);
+    std::vector<std::pair<int, QString>> got;
+    for (const RowFailure &f : failures)
+        got.emplace_back(f.line, f.reason);
+    EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{{2, QStringLiteral("'1,250' ist keine eindeutige Zahl (Rabatt)")},
+                                                         {3, QStringLiteral("'1.000' ist keine eindeutige Zahl (Zahlungsziel)")}}));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Rabatt, ZahlZiel FROM tbKunden WHERE KundenNr >= 30;")),
+              QStringList{"32|2.0|30"});
+}
+
 // Address lists as CRM and webshop exports write them: a phone number, postcode, IBAN or
 // account number longer than its field refuses its record with field, value and length; a name
 // longer than its field is shortened and listed. Birthdays are read with the time a
@@ -129,9 +147,16 @@ TEST_F(ContactImportTest, UpdateChangesTouchesOnlyWhatTheFileBrings)
                                    "UstID, Geburtstag IS NULL FROM tbKunden WHERE KundenNr=5;")),
               QStringList{QString::fromUtf8("Ganz neu||0.0|1|Vorkasse|14|-1|0||1")});
 
-    // "nicht importieren" leaves the customer alone and is no failure.
-    ASSERT_TRUE(importContacts(ContactKind::Kunden(), {"KundenNr;Name", "5;Anders"}, Duplicates::Skip).empty());
-    EXPECT_EQ(shell(QStringLiteral("SELECT Name FROM tbKunden WHERE KundenNr=5;")), QStringList{"Ganz neu"});
+    // "nicht importieren" leaves the customer alone and names the record as not imported; a
+    // new customer of the same file lands.
+    const std::vector<RowFailure> skipped =
+        importContacts(ContactKind::Kunden(), {"KundenNr;Name", "5;Anders", "6;Neu dazu"}, Duplicates::Skip);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].line, 2);
+    EXPECT_EQ(skipped[0].reason,
+              QString::fromUtf8("Kunden-Nr 5 ist schon vorhanden (Doppelte Datensätze nicht importieren)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name FROM tbKunden WHERE KundenNr IN (5, 6) ORDER BY KundenNr;")),
+              (QStringList{"5|Ganz neu", "6|Neu dazu"}));
 }
 
 TEST_F(ContactImportTest, NewStaffMembersGetTheFixedColumns)

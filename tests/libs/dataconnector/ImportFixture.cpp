@@ -117,6 +117,7 @@ ArticleOptions ImportTest::articleOptions() const
 {
     ArticleOptions o;
     o.fullSteuerSatz = 19;
+    o.halfSteuerSatz = 7;
     o.maschine = QStringLiteral("KASSE1");
     o.personalNr = qint32(firmatest::PersonalNr);
     o.personalName = QString::fromLatin1(firmatest::LoginName);

@@ -29,6 +29,7 @@ ArticleOptions killOptions()
 {
     ArticleOptions o;
     o.fullSteuerSatz = 19;
+    o.halfSteuerSatz = 7;
     o.maschine = QStringLiteral("KASSE1");
     o.personalNr = 7;
     o.personalName = QStringLiteral("kasse7");

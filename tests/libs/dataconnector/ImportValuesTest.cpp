@@ -125,10 +125,16 @@ TEST(ImportValuesTest, NumbersReadAsTheFileMeansThem)
         {",5", &none, R::Number, "0,5"},
         {"1,", &none, R::Number, "1"},
         {"007,50", &none, R::Number, "007,50"},
-        {"9007199254740993", &none, R::Number, "9007199254740993"},
+        {"123456789012345", &none, R::Number, "123456789012345"},
+        {"-999999999999999,99", &none, R::Number, "-999999999999999,99"},
         // A preview cell is written the German way: its "1,234" is 1,234.
         {"1,234", &none, R::Number, "1,234"},
-        // Beyond what a field holds: more than 17 digits before the decimal sign.
+        // More than 15 digits before the decimal sign, where a double no longer holds every
+        // whole number ("9007199254740993" would read as ...992).
+        {"1000000000000000", &none, R::TooLarge, ""},
+        {"9007199254740993", &none, R::TooLarge, ""},
+        {"12345678901234567", &none, R::TooLarge, ""},
+        {"1.000.000.000.000.000", &none, R::TooLarge, ""},
         {"123456789012345678", &none, R::TooLarge, ""},
         {"123456789012345678901234567890", &none, R::TooLarge, ""},
         {"99999999999999999999,00", &none, R::TooLarge, "", price},

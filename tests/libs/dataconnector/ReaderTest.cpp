@@ -204,6 +204,13 @@ TEST_F(ReaderTableTest, UnusableFilesAreRefusedWithTheirMessage)
         {"a comma file", "EAN,Bezeichnung\r\n1,a\r\n", 1, QString::fromUtf8(ImportFileText::CommaSeparated)},
         {"a comma file read as TAB", "EAN,Bezeichnung,Preis\r\n1,a,\"2,99\"\r\n", 0,
          QString::fromUtf8(ImportFileText::CommaSeparated)},
+        {"a title line above the header, as a spreadsheet writes it", "Preisliste Oktober;;;\r\nEAN;Bezeichnung;VKPreis1;EKPreis\r\n1;a;2;1\r\n", 1,
+         QString::fromUtf8(ImportFileText::TitleLine) + QStringLiteral("'Preisliste Oktober'") +
+             QString::fromUtf8(ImportFileText::TitleLineEnd)},
+        {"a title line without separators", "Preisliste Oktober\r\nEAN;Bezeichnung\r\n1;a\r\n", 1,
+         QString::fromUtf8(ImportFileText::TitleLine) + QStringLiteral("'Preisliste Oktober'") +
+             QString::fromUtf8(ImportFileText::TitleLineEnd)},
+        {"a TAB file read with ;", "EAN\tBezeichnung\r\n1\ta\r\n", 1, QString::fromUtf8(ImportFileText::TabSeparated)},
         {"unclosed quote", "EAN;Bezeichnung\r\n1;a\r\n2;\"offen\r\n3;c\r\n", 1,
          QString::fromUtf8("Die Datei kann nicht gelesen werden: In Zeile 3 wird ein Anführungszeichen nicht "
                            "geschlossen.")},

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,15 @@ QString closingText(int total, int failed)
                              "Import Assistent!")
         .arg(total)
         .arg(failed);
+}
+
+// Finish on page 4: the closing text and the list of the records not imported.
+std::pair<QString, QString> finish(frmImportCSV &wizard)
+{
+    EXPECT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
+    wizard.mainWizard_FinishClick();
+    return {page(&wizard, 4)->HeaderDescription(),
+            vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText()};
 }
 
 } // namespace
@@ -190,10 +200,7 @@ TEST_F(WizardFlowTest, ArticleNumbersAreReadAsTheirColumnsAndTheirFileWriteThem)
         vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))->setText(writeFile(name, bytes));
         for (int i = 0; i < 4; ++i)
             next(wizard);
-        EXPECT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
-        wizard.mainWizard_FinishClick();
-        return std::pair{page(&wizard, 4)->HeaderDescription(),
-                         vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText()};
+        return finish(wizard);
     };
     const auto [closing, failures] = run(QStringLiteral("artikel_excel.csv"),
                                          "EAN;Bezeichnung;EKPreis;VKPreis1;SteuerSatz;IstBestand\r\n"
@@ -506,6 +513,115 @@ TEST_F(WizardFlowTest, ARepeatedContactNumberIsListedAndTheFirstRecordStays)
                       .arg(failed));
         EXPECT_EQ(vyxtest::control<QPlainTextEdit>(wizard.get(), QStringLiteral("txtFehler"))->toPlainText(), c.failures);
         EXPECT_EQ(shell(c.sql), c.stored);
+    }
+}
+
+// A price list whose columns show no decimal sign at all: "1,234", "2,500" and "1.234" may each
+// be grouping or decimals and refuse their record, never stored as 1,234 or 2,5; a price beyond
+// the money type, a count of more whole digits than a number holds exactly, and a VAT rate the
+// company does not have refuse theirs; every reason quotes the file's own text. The preview
+// holds only what the writer stores.
+TEST_F(WizardFlowTest, AnArticleValueTheWriterCouldReadOtherwiseIsRefusedWithTheFilesText)
+{
+    std::shared_ptr<CImport> object = importObject();
+    frmImportArtikelCSV wizard;
+    wizard.setImportObject(object.get());
+    const QString path = writeFile(QStringLiteral("preise.csv"),
+                                   "EAN;Bezeichnung;VKPreis1;SteuerSatz;IstBestand\r\n"
+                                   "1;Kerze;1,234;19;1\r\n"                         // 2
+                                   "2;Docht;2,500;7;1\r\n"                          // 3
+                                   "3;Wachs;1.234;7;1\r\n"                          // 4
+                                   "4;Schale;1000000000000000;19;1\r\n"             // 5
+                                   "5;Halter;10000000000000000;19;1\r\n"            // 6
+                                   "6;Leuchter;3 \x80;16 %;1\r\n"                   // 7
+                                   "7;Staender;4;2;1\r\n"                           // 8
+                                   "8;Docht 2;5;19;12345678901234567\r\n"           // 9
+                                   "9;Tee;6;7 %;2\r\n"                              // 10
+                                   "10;Saft;999999999999;19;3\r\n");                // 11
+    platform::ui::DataGrid *preview = toPreview(wizard, path);
+    EXPECT_EQ(preview->rowCount(), 2) << "only the records the writer stores as the file means them";
+    next(wizard);
+    const auto [closing, failures] = finish(wizard);
+    EXPECT_EQ(closing, closingText(10, 8));
+    EXPECT_EQ(failures,
+              QString::fromUtf8("Zeile 2: '1,234' ist keine eindeutige Zahl (VK Preis 1)\n"
+                                "Zeile 3: '2,500' ist keine eindeutige Zahl (VK Preis 1)\n"
+                                "Zeile 4: '1.234' ist keine eindeutige Zahl (VK Preis 1)\n"
+                                "Zeile 5: '1000000000000000' ist zu groß (VK Preis 1)\n"
+                                "Zeile 6: '10000000000000000' ist zu groß (VK Preis 1)\n"
+                                "Zeile 7: '16 %' ist kein Steuersatz der Firma (Steuersatz)\n"
+                                "Zeile 8: '2' ist kein Steuersatz der Firma (Steuersatz)\n"
+                                "Zeile 9: '12345678901234567' ist zu groß (Ist Bestand)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1, SteuerSatz, IstBestand FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{"10|999999999999.0|19.0|3.0", "9|6.0|7.0|2.0"}));
+}
+
+// The rates a host names beyond the full and the half one (an Austrian register's 13 %) are the
+// company's as well.
+TEST_F(WizardFlowTest, TheFurtherRatesOfTheHostAreTheCompanysToo)
+{
+    std::shared_ptr<CImport> object = importObject();
+    object->setSteuerSaetze({13});
+    frmImportArtikelCSV wizard;
+    wizard.setImportObject(object.get());
+    toPreview(wizard, csv(QStringLiteral("wein.csv"), {"EAN;Bezeichnung;SteuerSatz", "1;Wein;13", "2;Most;16"}));
+    next(wizard);
+    const auto [closing, failures] = finish(wizard);
+    EXPECT_EQ(closing, closingText(2, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 3: '16' ist kein Steuersatz der Firma (Steuersatz)"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, SteuerSatz FROM tbArtikel;")), QStringList{"1|13.0"});
+}
+
+// "Doppelte Datensätze nicht importieren": the customer there is left as it is and the record
+// is counted and named as not imported. Customer numbers and codes as a spreadsheet leaves
+// them ("'1006" with its text mark, "1.007" as a number cell shows it, a phone number "'0049")
+// are read as meant.
+TEST_F(WizardFlowTest, CustomersNotImportedAreNamedAndKeysLoseTheSpreadsheetsMarks)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name) VALUES (1005, 'Alt');"));
+    std::shared_ptr<CImport> object = importObject();
+    frmImportKundenCSV wizard;
+    wizard.setImportObject(object.get());
+    toPreview(wizard, csv(QStringLiteral("kunden.csv"),
+                          {"KundenNr;Name;Telefon1", "1005;Neu;", "'1006;Zweiter;'0049 30 1234", "1.007;Dritter;",
+                           "1.007;Nochmal;"}));
+    next(wizard);
+    vyxtest::control<QRadioButton>(&wizard, QStringLiteral("optDuplikat2"))->click();
+    const auto [closing, failures] = finish(wizard);
+    EXPECT_EQ(closing, closingText(4, 2));
+    EXPECT_EQ(failures,
+              QString::fromUtf8("Zeile 2: Kunden-Nr 1005 ist schon vorhanden (Doppelte Datensätze nicht importieren)\n"
+                                "Zeile 5: Kunden-Nr 1.007 steht schon in Zeile 4"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, ifnull(Telefon1, '') FROM tbKunden WHERE KundenNr >= 1005 "
+                                   "ORDER BY KundenNr;")),
+              (QStringList{"1005|Alt|", "1006|Zweiter|0049 30 1234", "1007|Dritter|"}));
+}
+
+// Page 1 names why each record was passed over: its field count, or its encoding (a UTF-8
+// file's one line of Windows-1252).
+TEST_F(WizardFlowTest, PageOneNamesTheTrueReasonOfTheRecordsPassedOver)
+{
+    std::shared_ptr<CImport> object = importObject();
+    const struct
+    {
+        QByteArray bytes;
+        QString label;
+    } cases[] = {
+        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n", QString::fromUtf8("1 Zeilen wurden übergangen (nicht lesbar in der Kodierung der Datei).")},
+        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n3;a;b\r\n4;a;b\r\n",
+         QString::fromUtf8("3 Zeilen wurden übergangen (2 mit falscher Anzahl Felder, 1 nicht lesbar in der Kodierung der "
+                           "Datei).")},
+        {"EAN;Bezeichnung\r\n1;a\r\n3;a;b\r\n", QString::fromUtf8("1 Zeilen wurden übergangen (falsche Anzahl Felder).")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevFileName"))
+            ->setText(writeFile(QStringLiteral("artikel.csv"), c.bytes));
+        next(wizard);
+        ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 1);
+        EXPECT_EQ(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblUebergangen"))->text(), c.label);
     }
 }
 

@@ -123,7 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "123;1;32.13.2008;25:00:00;'32.13.2008' ist kein Datum (Datum)"},
         RecordCase{"NoTime", "123;1;01.02.2009;25:00:00", true, "123", 1, QDate(2009, 2, 1), QTime()},
         RecordCase{"EmptyDateAndTime", "123;3;;", true, "123", 3, QDate(), QTime()},
-        RecordCase{"EanKeptAsRead", " 12'3 ;3;;", true, " 12'3 ", 3, QDate(), QTime()},
+        RecordCase{"EanWithoutBlanksAround", " 12'3 ;3;;", true, "12'3", 3, QDate(), QTime()},
+        RecordCase{"SignedCount", "123;-2;;", true, "123", -2, QDate(), QTime()},
+        RecordCase{"NoWholeDigits", "123;.5;;", true, "123", 0.5, QDate(), QTime()},
+        RecordCase{"NoDecimals", "123;2.;;", true, "123", 2, QDate(), QTime()},
+        RecordCase{"SignAlone", "123;-;;", false, "", 0, QDate(), QTime(), "123;-;;;'-' ist keine Zahl (Anzahl)"},
+        RecordCase{"CountJustBelowTheBound", "123;999999999999999,5;;", true, "123", 999999999999999.5, QDate(), QTime()},
+        // Forms the general number reader takes are no count of a scanner file.
+        RecordCase{"Exponent", "123;1e300;;", false, "", 0, QDate(), QTime(), "123;1e300;;;'1e300' ist keine Zahl (Anzahl)"},
+        RecordCase{"ExponentD", "123;1D300;;", false, "", 0, QDate(), QTime(), "123;1D300;;;'1D300' ist keine Zahl (Anzahl)"},
+        RecordCase{"Hex", "123;&HFFFFFFFF;;", false, "", 0, QDate(), QTime(),
+                   "123;&HFFFFFFFF;;;'&HFFFFFFFF' ist keine Zahl (Anzahl)"},
+        RecordCase{"Octal", "123;&O777;;", false, "", 0, QDate(), QTime(), "123;&O777;;;'&O777' ist keine Zahl (Anzahl)"},
+        RecordCase{"BeyondAStockFigure", "123;1000000000000000;;", false, "", 0, QDate(), QTime(),
+                   "123;1000000000000000;;;'1000000000000000' ist zu groß (Anzahl)"},
         // Field names are a header only as a file's first line (ReadMDETest); as a record they
         // are refused for their quantity.
         RecordCase{"HeaderLine", "EAN;Anzahl;Datum;Zeit", false, "", 0, QDate(), QTime(),

@@ -160,34 +160,45 @@ TEST_F(CaptureTaskTest, ClosingTheReaderWithoutRecordsBooksNothingAndSaysNothing
 TEST_F(CaptureTaskTest, ATextFileIsReadBookedAndTheUnknownReported)
 {
     // A first line of field names is the file's header, not an unknown article. A count that
-    // is no number and a date that is no date are filed with their reason, counted and never
-    // booked; an empty count is one article.
+    // is no plain number or beyond what a stock figure holds, and a date that is no date, are
+    // filed with their reason, counted as refused (not as unknown articles) and never booked;
+    // an empty count is one article; a blank before a code is no part of it.
     env.writeFile(QStringLiteral("scan.txt"), "EAN;Anzahl;Datum;Zeit\r\nA;3;01.02.2009;08:00:00\r\nB;2;;\r\n"
                                               "C;12 Stk;01.02.2009;08:00:00\r\nD;abc;;\r\nE;;01.02.2009;\r\n"
-                                              "F;1;31.02.2009;\r\n");
+                                              "F;1;31.02.2009;\r\n A;2;;\r\nC;1e300;;\r\nC;1D300;;\r\n"
+                                              "C;&HFFFFFFFF;;\r\nC;&O777;;\r\nC;1000000000000000;;\r\n");
     task.known << QStringLiteral("A") << QStringLiteral("C") << QStringLiteral("D") << QStringLiteral("E")
                << QStringLiteral("F");
     vyxtest::ScriptedDialogs dialogs;
     dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")))
         .expectMessage(QStringLiteral("Systemmeldung..."),
-                       QStringLiteral("4 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
+                       QString::fromUtf8("1 Artikel konnten nicht in Ihren Stammdaten gefunden werden.\r\n\r\n"
+                                         "8 Zeilen wurden abgelehnt, da Anzahl, Datum oder Aufbau der Zeile nicht "
+                                         "lesbar sind.\r\n\r\nDiese wurden in die Datei"),
+                       platform::ui::vbOK);
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
     task.ShowDialog();
-    EXPECT_EQ(task.booked, QStringList({"A", "E"}));
+    EXPECT_EQ(task.booked, QStringList({"A", "E", "A"})) << "' A' is the known article A";
     EXPECT_EQ(task.MDE().items().item(3).Anzahl, 1.0) << "an empty count is one scan, one article";
-    EXPECT_EQ(task.ErrorCount(), 4);
+    EXPECT_EQ(task.ErrorCount(), 9);
+    EXPECT_EQ(task.RefusedCount(), 8);
     EXPECT_EQ(dialogs.pending(), 0u);
     const std::vector<QStringList> rows = readCsv(errorFile());
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0], QStringList({"EAN", "Anzahl", "Datum", "Zeit"}));
     EXPECT_EQ(rows[1].first(), QStringLiteral("B"));
     EXPECT_EQ(rows[2], QStringList({"C", "12 Stk", "01.02.2009", "08:00:00", "'12 Stk' ist keine Zahl (Anzahl)"}));
     EXPECT_EQ(rows[3], QStringList({"D", "abc", "", "", "'abc' ist keine Zahl (Anzahl)"}));
     EXPECT_EQ(rows[4], QStringList({"F", "1", "31.02.2009", "", "'31.02.2009' ist kein Datum (Datum)"}));
+    EXPECT_EQ(rows[5], QStringList({"C", "1e300", "", "", "'1e300' ist keine Zahl (Anzahl)"}));
+    EXPECT_EQ(rows[6], QStringList({"C", "1D300", "", "", "'1D300' ist keine Zahl (Anzahl)"}));
+    EXPECT_EQ(rows[7], QStringList({"C", "&HFFFFFFFF", "", "", "'&HFFFFFFFF' ist keine Zahl (Anzahl)"}));
+    EXPECT_EQ(rows[8], QStringList({"C", "&O777", "", "", "'&O777' ist keine Zahl (Anzahl)"}));
+    EXPECT_EQ(rows[9], QStringList({"C", "1000000000000000", "", "", QString::fromUtf8("'1000000000000000' ist zu groß (Anzahl)")}));
 }
 
 // A line of a text file with more or fewer than four fields is no record: it is filed as it
-// stands after the unknown articles and counted with them; a line of blanks is none. A file of
+// stands after the unknown articles and counted as refused; a line of blanks is none. A file of
 // such lines alone is reported as well.
 TEST_F(CaptureTaskTest, LinesOfATextFileThatAreNoRecordAreFiledAndCounted)
 {
@@ -197,7 +208,9 @@ TEST_F(CaptureTaskTest, LinesOfATextFileThatAreNoRecordAreFiledAndCounted)
     vyxtest::ScriptedDialogs dialogs;
     dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")))
         .expectMessage(QStringLiteral("Systemmeldung..."),
-                       QStringLiteral("4 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
+                       QStringLiteral("1 Artikel konnten nicht in Ihren Stammdaten gefunden werden.\r\n\r\n3 Zeilen "
+                                      "wurden abgelehnt"),
+                       platform::ui::vbOK);
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
     task.ShowDialog();
     EXPECT_EQ(task.booked, QStringList({"A"}));
@@ -213,8 +226,7 @@ TEST_F(CaptureTaskTest, LinesOfATextFileThatAreNoRecordAreFiledAndCounted)
     mdetest::RecordingTask only;
     env.writeFile(QStringLiteral("kaputt.txt"), "kaputt\r\n");
     dialogs.expectOpenFile(env.path(QStringLiteral("kaputt.txt")))
-        .expectMessage(QStringLiteral("Systemmeldung..."),
-                       QStringLiteral("1 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
+        .expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("1 Zeilen wurden abgelehnt"), platform::ui::vbOK);
     vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
     only.ShowDialog();
     EXPECT_EQ(only.ErrorCount(), 1);
