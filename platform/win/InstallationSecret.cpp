@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -64,6 +65,29 @@ std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = 
     if (fd < 0) {
         if (errno != ENOENT && failure)
             *failure = unreadable(path, errno);
+        return std::nullopt;
+    }
+    // A key that other accounts may read (or write) protects nothing: it is not used, and the
+    // user learns which file it is. Its owner's alone, the group's too where the group shares
+    // the data root.
+    struct stat status{};
+    if (::fstat(fd, &status) != 0) {
+        const int number = errno;
+        ::close(fd);
+        if (failure)
+            *failure = unreadable(path, number);
+        return std::nullopt;
+    }
+    const mode_t allowed = mode_t(platform::file::SharedMode(InstallationSettings::DataRoot(), S_IRUSR | S_IWUSR));
+    if (const mode_t wider = status.st_mode & 0077 & ~allowed) {
+        ::close(fd);
+        qCWarning(lcSecret) << "the key file" << path << "is open to other accounts, it is not used";
+        if (failure)
+            *failure = QStringLiteral("Die Schlüsseldatei '%1' ist für andere Benutzer %2 (Rechte %3) und wird daher nicht "
+                                      "verwendet. Bitte machen Sie sie nur für ihren Eigentümer lesbar (chmod 600).")
+                           .arg(path,
+                                wider & 0022 ? QStringLiteral("beschreibbar") : QStringLiteral("lesbar"),
+                                QString::number(status.st_mode & 07777, 8).rightJustified(4, u'0'));
         return std::nullopt;
     }
     QByteArray key(KeySize + 1, Qt::Uninitialized);
@@ -158,7 +182,10 @@ QString Reveal(const QString &stored)
     if (!IsProtected(stored))
         return stored;
     const QByteArray data = QByteArray::fromBase64(stored.mid(int(qstrlen(Constants::Prefix))).toLatin1());
-    const auto key = readKey();
+    QString failure;
+    const auto key = readKey(&failure);
+    if (!failure.isEmpty())
+        qCWarning(lcSecret).noquote() << failure;
     if (!key || data.size() < NonceSize + TagSize) {
         qCWarning(lcSecret) << "a protected value cannot be read with this installation's key";
         return QString();

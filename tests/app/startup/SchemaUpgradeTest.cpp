@@ -7,6 +7,7 @@
 #include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
 #include "startup/SchemaUpgrade.h"
+#include "startup/SecretHash.h"
 #include "startup/StartupSupport.h"
 #include "startup/TableRepairs.h"
 
@@ -17,6 +18,7 @@
 #include <Recordset.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -255,6 +257,60 @@ TEST_F(SchemaUpgradeTest, TheArticleSearchBuiltAgainAtTheStartShowsItsProgress)
                                      base + QStringLiteral(" 4.000 von 4.500 Artikeln"),
                                      base + QStringLiteral(" 4.500 von 4.500 Artikeln")}));
     EXPECT_EQ(eventAtStatus, 2) << "the window's events are processed between the batches";
+}
+
+// Fifty PINs in the clear, as an earlier version kept them in a column too narrow for a hash, and
+// the copies its staff list's print queue held: they become hashes while the start-up window
+// tells how far it is and takes its events, and no clear PIN stays in the database's files, free
+// pages and the log included.
+TEST_F(SchemaUpgradeTest, ClearPinsBecomeHashesWithProgressAndLeaveNoTraceInTheFiles)
+{
+    openNewCompany();
+    gConnection->Execute("ALTER TABLE tbPersonal ALTER COLUMN PIN VARCHAR(10) NULL;");
+    QStringList pins;
+    for (int nr = 101; nr <= 150; ++nr) {
+        pins << QStringLiteral("Zq%1xk").arg(nr);
+        const QString login = QStringLiteral("Kasse%1").arg(nr);
+        gConnection->Execute("INSERT INTO tbPersonal (PersonalNr, Name, LoginName, PIN) VALUES (?, 'Kasse', ?, ?);",
+                             {nr, login, pins.last()});
+        gConnection->Execute("INSERT INTO tbPersonalPrintContainer (Maschine, Anzahl, PersonalNr, LoginName, PIN) "
+                             "VALUES ('KASSE1', 1, ?, ?, ?);",
+                             {nr, login, pins.last()});
+    }
+
+    QStringList statuses;
+    int eventAtStatus = -1;
+    SetStatusSink([&](const QString &text) {
+        statuses << text;
+        if (statuses.size() == 1)
+            QMetaObject::invokeMethod(
+                qApp, [&] { eventAtStatus = int(statuses.size()); }, Qt::QueuedConnection);
+    });
+    const auto noSink = qScopeGuard([] { SetStatusSink({}); });
+    EnsurePinHashes();
+
+    EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal WHERE PersonalNr > 100 AND PIN LIKE "
+                                       "'{PBKDF2-SHA256}600000$%'"),
+              "50");
+    EXPECT_TRUE(SecretHash::Matches(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=125"),
+                                    QStringLiteral("Zq125xk")));
+    EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonalPrintContainer WHERE PIN IS NULL"), "50")
+        << "the queue's rows stay, without their PINs";
+    const QString base = QStringLiteral("PINs der Mitarbeiter werden verschlüsselt...");
+    ASSERT_GE(statuses.size(), 2);
+    EXPECT_EQ(statuses.first(), base + QStringLiteral(" 0 von 50 Mitarbeitern"));
+    EXPECT_EQ(statuses.last(), base + QStringLiteral(" 50 von 50 Mitarbeitern"));
+    EXPECT_GE(eventAtStatus, 1);
+    EXPECT_LT(eventAtStatus, statuses.size()) << "the window's events are taken while the PINs are hashed";
+
+    for (const char *suffix : {"", "-wal"}) {
+        QFile file(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb") + QLatin1String(suffix));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (const QString &pin : std::as_const(pins))
+            EXPECT_FALSE(bytes.contains(pin.toLatin1())) << pin.toStdString() << " stays in the file" << suffix;
+    }
 }
 
 TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
