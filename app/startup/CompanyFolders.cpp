@@ -146,6 +146,8 @@ void fixCompanyPaths()
 
 void MakeDataRootPrivate()
 {
+    // The user's own, wherever the data root is.
+    platform::ui::KeepDialogHistoryPrivate();
     const QString root = QDir::cleanPath(InstallationSettings::DataRoot());
     // A data root its group shares stays so: what is in it is the group's as well.
     if (!DirExists(root) || platform::file::SharedByGroup(root))
@@ -164,7 +166,6 @@ void MakeDataRootPrivate()
         const bool backups = entry.isDir() && entry.fileName().endsWith(QLatin1String("_Backup"), Qt::CaseInsensitive);
         platform::file::MakePrivate(entry.filePath(), backups || !entry.isDir());
     }
-    platform::ui::KeepDialogHistoryPrivate();
 }
 
 void SetCompanyDialogs(CompanyDialogs dialogs)

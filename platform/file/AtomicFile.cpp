@@ -95,9 +95,9 @@ struct Owner
     gid_t gid;
 };
 
-// The permissions a file that replaces the existing one at path keeps: the existing ones, but
-// never more than SharedMode gives there (an older version's 0644 outside a folder its group
-// shares becomes 0600).
+// The permissions a rewrite of the existing file at path keeps: the existing ones, but never
+// more than SharedMode gives there (an older version's 0644 outside a folder its group shares
+// becomes 0600).
 mode_t keptMode(const struct stat &existing, const QString &path)
 {
     const mode_t mode = existing.st_mode & 07777;
@@ -565,7 +565,7 @@ bool ReplaceWithFile(const QString &complete, const QString &target, QString *re
         struct stat existing{};
         bool groupKept = true;
         if (::stat(QFile::encodeName(replaced).constData(), &existing) == 0)
-            number = keepOwnerAndMode(fd, Owner{existing.st_uid, existing.st_gid}, keptMode(existing, replaced), &groupKept);
+            number = keepOwnerAndMode(fd, Owner{existing.st_uid, existing.st_gid}, existing.st_mode & 07777, &groupKept);
         else
             number = ShareAsFolder(fd, QFileInfo(replaced).absolutePath());
         if (!number)

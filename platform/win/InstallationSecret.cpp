@@ -67,44 +67,35 @@ std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = 
             *failure = unreadable(path, errno);
         return std::nullopt;
     }
-    // A key that other accounts may read (or write) protects nothing: it is not used, and the
-    // user learns which file it is. Its owner's alone, the group's too where the group shares
-    // the data root.
-    struct stat status{};
-    if (::fstat(fd, &status) != 0) {
-        const int number = errno;
-        ::close(fd);
-        if (failure)
-            *failure = unreadable(path, number);
-        return std::nullopt;
-    }
-    const mode_t allowed = mode_t(platform::file::SharedMode(InstallationSettings::DataRoot(), S_IRUSR | S_IWUSR));
-    if (const mode_t wider = status.st_mode & 0077 & ~allowed) {
-        ::close(fd);
-        qCWarning(lcSecret) << "the key file" << path << "is open to other accounts, it is not used";
-        if (failure)
-            *failure = QStringLiteral("Die Schlüsseldatei '%1' ist für andere Benutzer %2 (Rechte %3) und wird daher nicht "
-                                      "verwendet. Bitte machen Sie sie nur für ihren Eigentümer lesbar (chmod 600).")
-                           .arg(path,
-                                wider & 0022 ? QStringLiteral("beschreibbar") : QStringLiteral("lesbar"),
-                                QString::number(status.st_mode & 07777, 8).rightJustified(4, u'0'));
-        return std::nullopt;
-    }
     QByteArray key(KeySize + 1, Qt::Uninitialized);
     ssize_t got;
     do {
         got = ::read(fd, key.data(), size_t(key.size()));
     } while (got < 0 && errno == EINTR);
     const int number = errno;
+    struct stat status{};
+    const bool known = ::fstat(fd, &status) == 0;
     ::close(fd);
     if (got < 0) {
         if (failure)
             *failure = unreadable(path, number);
         return std::nullopt;
     }
-    if (got != KeySize) {
+    if (got != KeySize || !known) {
         if (damage)
             *damage = QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt.").arg(path);
+        return std::nullopt;
+    }
+    // A key that other accounts may read (or write) protects nothing: it is not used, and the
+    // user learns which file it is. (Where the group shares the data root, or the key was given
+    // to the group, the group may read it.)
+    if (const mode_t wider = status.st_mode & S_IRWXO) {
+        qCWarning(lcSecret) << "the key file" << path << "is open to other accounts, it is not used";
+        if (failure)
+            *failure = QStringLiteral("Die Schlüsseldatei '%1' ist für andere Benutzer %2 (Rechte %3) und wird daher nicht "
+                                      "verwendet. Bitte machen Sie sie nur für ihren Eigentümer lesbar (chmod 600).")
+                           .arg(path, wider & S_IROTH ? QStringLiteral("lesbar") : QStringLiteral("beschreibbar"),
+                                QString::number(status.st_mode & 07777, 8).rightJustified(4, u'0'));
         return std::nullopt;
     }
     key.truncate(KeySize);

@@ -20,6 +20,7 @@
 #include <Error.h>
 #include <Controls.h>
 #include <DataGrid.h>
+#include <DialogSeam.h>
 #include <Recordset.h>
 #include <RecordingEngine.h>
 #include <SpecialFolders.h>
@@ -475,6 +476,10 @@ TEST_F(ProgramMainTest, AnUpgradedPrivateRootKeepsNothingOpenToOtherAccounts)
     endRun();
     expectPrivate(files, folders);
     EXPECT_EQ(InstallationSecret::Reveal(secret), QStringLiteral("geheim"));
+    // A history Qt has yet to write is made for the owner alone; Qt keeps the mode it finds.
+    ASSERT_TRUE(QFile::remove(history));
+    platform::ui::KeepDialogHistoryPrivate();
+    EXPECT_EQ(modeOf(history), 0600u);
 
     ASSERT_EQ(::chmod(QFile::encodeName(key).constData(), 0644), 0);
     const QString failure = InstallationSecret::KeyFailure();

@@ -264,20 +264,23 @@ TEST_F(AtomicFileTest, ARewriteKeepsPermissionsGroupAndOwner)
         FileOwnership before;
         std::optional<Writer> writer; // none: this process as it runs
         FileOwnership after;
+        mode_t replacedMode;       // what a complete file that replaces it keeps: the file's own
         bool sharedFolder = false; // the folder is the group Users' (set-group-ID, group-writable)
     };
     const uid_t me = ::geteuid();
     const gid_t myGroup = ::getegid();
-    // Kept, but never more than the folder's rule: outside a folder its group shares the owner's
-    // alone, as an older version's 0640 or 0664 was not.
+    // A rewrite keeps the permissions, but never more than the folder's rule: outside a folder
+    // its group shares the owner's alone, as an older version's 0640 or 0664 was not.
     const Case cases[] = {
-        {"the owner's alone", {me, myGroup, 0600}, {}, {me, myGroup, 0600}},
-        {"open to the group outside a folder it shares", {me, myGroup, 0640}, {}, {me, myGroup, 0600}},
-        {"shared with the group in its folder", {me, Users, 0660}, {}, {me, Users, 0660}, true},
-        {"root rewrites the shop user's file", {Nobody, Users, 0660}, {}, {Nobody, Users, 0660}, true},
-        {"root rewrites the shop user's secret", {Nobody, NoGroup, 0600}, {}, {Nobody, NoGroup, 0600}},
-        {"a member of the group rewrites", {0, Users, 0664}, Writer{Nobody, NoGroup, {Users}}, {Nobody, Users, 0664}, true},
-        {"the owner outside the file's group", {Nobody, Users, 0664}, Writer{Nobody, NoGroup, {}}, {Nobody, NoGroup, 0600}},
+        {"the owner's alone", {me, myGroup, 0600}, {}, {me, myGroup, 0600}, 0600},
+        {"open to the group outside a folder it shares", {me, myGroup, 0640}, {}, {me, myGroup, 0600}, 0640},
+        {"shared with the group in its folder", {me, Users, 0660}, {}, {me, Users, 0660}, 0660, true},
+        {"root rewrites the shop user's file", {Nobody, Users, 0660}, {}, {Nobody, Users, 0660}, 0660, true},
+        {"root rewrites the shop user's secret", {Nobody, NoGroup, 0600}, {}, {Nobody, NoGroup, 0600}, 0600},
+        {"a member of the group rewrites", {0, Users, 0664}, Writer{Nobody, NoGroup, {Users}}, {Nobody, Users, 0664},
+         0664, true},
+        {"the owner outside the file's group", {Nobody, Users, 0664}, Writer{Nobody, NoGroup, {}}, {Nobody, NoGroup, 0600},
+         0604},
     };
     const bool root = me == 0;
     const vyxtest::PassableFolders passable(env.root()); // the writers reach the cases' folders
@@ -322,7 +325,10 @@ TEST_F(AtomicFileTest, ARewriteKeepsPermissionsGroupAndOwner)
             QFile written(path);
             ASSERT_TRUE(written.open(QIODevice::ReadOnly));
             EXPECT_EQ(written.readAll(), "[A]\r\nK=2\r\n");
-            EXPECT_EQ(vyxtest::ownershipOf(path), c.after);
+            FileOwnership expected = c.after;
+            if (replacement)
+                expected.mode = c.replacedMode;
+            EXPECT_EQ(vyxtest::ownershipOf(path), expected);
             // The complete file of a replacement is the test's own, made under the umask; the
             // routine's own temporary file is the one that must stay private.
             if (!replacement) {

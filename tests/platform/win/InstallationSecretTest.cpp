@@ -89,18 +89,21 @@ TEST(InstallationSecret, AKeyThatCannotBeReadIsNamedAndNeverReplaced)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
     EXPECT_EQ(vyxtest::ownershipOf(key), (vyxtest::FileOwnership{64101, 64100, 0600}));
-    // In a data root the group shares, the group's key reads; in one it does not share, a key
-    // the group may read is refused as one open to other accounts.
     ASSERT_TRUE(vyxtest::setOwnership(key, {64101, 64100, 0660}));
-    const QString root = QFileInfo(key).absolutePath();
-    ASSERT_TRUE(vyxtest::setOwnership(root, {0, 64100, 02770}));
     {
         const vyxtest::ActingAs member(64102, 64100, {64100});
         EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QStringLiteral("sa-Kennwort")) << "the group's key reads";
     }
-    ASSERT_TRUE(vyxtest::setOwnership(root, {0, 64100, 0770}));
+    // One that every account may read protects nothing: it is refused and named, and kept.
+    ASSERT_TRUE(vyxtest::setOwnership(key, {64101, 64100, 0664}));
     const vyxtest::ActingAs member(64102, 64100, {64100});
     EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QString());
-    EXPECT_TRUE(InstallationSecret::KeyFailure().startsWith(QStringLiteral("Die Schlüsseldatei '%1' ist für andere Benutzer lesbar (Rechte 0660)").arg(key)))
-        << InstallationSecret::KeyFailure().toStdString();
+    EXPECT_EQ(InstallationSecret::KeyFailure(),
+              QStringLiteral("Die Schlüsseldatei '%1' ist für andere Benutzer lesbar (Rechte 0664) und wird daher nicht "
+                             "verwendet. Bitte machen Sie sie nur für ihren Eigentümer lesbar (chmod 600).")
+                  .arg(key));
+    EXPECT_THROW(InstallationSecret::Protect(QStringLiteral("neu")), platform::Error);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
 }
