@@ -50,6 +50,27 @@ int typeOf(const std::shared_ptr<ado::Connection> &connection, const QString &ta
     return probe.Fields(0).Type();
 }
 
+// The start-up window's statuses while the object lives, and how many had been shown when an
+// event posted at status number postAt was taken.
+struct RecordedStatuses
+{
+    explicit RecordedStatuses(int postAt)
+    {
+        SetStatusSink([this, postAt](const QString &text) {
+            texts << text;
+            if (texts.size() == postAt)
+                QMetaObject::invokeMethod(
+                    qApp, [this] { eventAt = int(texts.size()); }, Qt::QueuedConnection);
+        });
+    }
+    ~RecordedStatuses() { SetStatusSink({}); }
+    RecordedStatuses(const RecordedStatuses &) = delete;
+    RecordedStatuses &operator=(const RecordedStatuses &) = delete;
+
+    QStringList texts;
+    int eventAt = -1;
+};
+
 class SchemaUpgradeTest : public startuptest::StartupTest
 {
 protected:
@@ -238,16 +259,9 @@ TEST_F(SchemaUpgradeTest, TheArticleSearchBuiltAgainAtTheStartShowsItsProgress)
     gConnection->Execute("DROP VIEW vyx_ArtikelSuche_Faltung;");
     ASSERT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
 
-    QStringList statuses;
-    int eventAtStatus = -1;
-    SetStatusSink([&](const QString &text) {
-        statuses << text;
-        // Posted at the first batch's status: taken before the last batch's.
-        if (statuses.size() == 2)
-            QMetaObject::invokeMethod(
-                qApp, [&] { eventAtStatus = int(statuses.size()); }, Qt::QueuedConnection);
-    });
-    const auto noSink = qScopeGuard([] { SetStatusSink({}); });
+    // Posted at the first batch's status: taken before the last batch's.
+    const RecordedStatuses recorded(2);
+    const QStringList &statuses = recorded.texts;
     EnsureArtikelSuche();
 
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
@@ -256,7 +270,7 @@ TEST_F(SchemaUpgradeTest, TheArticleSearchBuiltAgainAtTheStartShowsItsProgress)
     EXPECT_EQ(statuses, QStringList({base, base + QStringLiteral(" 2.000 von 4.500 Artikeln"),
                                      base + QStringLiteral(" 4.000 von 4.500 Artikeln"),
                                      base + QStringLiteral(" 4.500 von 4.500 Artikeln")}));
-    EXPECT_EQ(eventAtStatus, 2) << "the window's events are processed between the batches";
+    EXPECT_EQ(recorded.eventAt, 2) << "the window's events are processed between the batches";
 }
 
 // Fifty PINs in the clear, as an earlier version kept them in a column too narrow for a hash, and
@@ -278,15 +292,8 @@ TEST_F(SchemaUpgradeTest, ClearPinsBecomeHashesWithProgressAndLeaveNoTraceInTheF
                              {nr, login, pins.last()});
     }
 
-    QStringList statuses;
-    int eventAtStatus = -1;
-    SetStatusSink([&](const QString &text) {
-        statuses << text;
-        if (statuses.size() == 1)
-            QMetaObject::invokeMethod(
-                qApp, [&] { eventAtStatus = int(statuses.size()); }, Qt::QueuedConnection);
-    });
-    const auto noSink = qScopeGuard([] { SetStatusSink({}); });
+    const RecordedStatuses recorded(1);
+    const QStringList &statuses = recorded.texts;
     EnsurePinHashes();
 
     EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal WHERE PersonalNr > 100 AND PIN LIKE "
@@ -300,8 +307,8 @@ TEST_F(SchemaUpgradeTest, ClearPinsBecomeHashesWithProgressAndLeaveNoTraceInTheF
     ASSERT_GE(statuses.size(), 2);
     EXPECT_EQ(statuses.first(), base + QStringLiteral(" 0 von 50 Mitarbeitern"));
     EXPECT_EQ(statuses.last(), base + QStringLiteral(" 50 von 50 Mitarbeitern"));
-    EXPECT_GE(eventAtStatus, 1);
-    EXPECT_LT(eventAtStatus, statuses.size()) << "the window's events are taken while the PINs are hashed";
+    EXPECT_GE(recorded.eventAt, 1);
+    EXPECT_LT(recorded.eventAt, statuses.size()) << "the window's events are taken while the PINs are hashed";
 
     for (const char *suffix : {"", "-wal"}) {
         QFile file(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb") + QLatin1String(suffix));
