@@ -92,8 +92,8 @@ class AtomicFileTest : public vyxtest::TempFolderTest
 };
 
 // Written in pieces, a header rewritten after a seek back (as an archive does), a file that
-// keeps its permissions as far as the folder's rule allows, a new file with those of the umask, a link that stays a link, and
-// nothing left beside the files.
+// keeps its permissions as far as the folder's rule allows, a new file with those of the umask,
+// a link that stays a link, and nothing left beside the files.
 TEST_F(AtomicFileTest, ReplacesTheFileWithEveryByteWritten)
 {
     const QString path = env.path(QStringLiteral("liste.csv"));
@@ -140,6 +140,27 @@ TEST_F(AtomicFileTest, ReplacesTheFileWithEveryByteWritten)
 
     EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
               QStringList({"Installation.key", "liste.csv", "neu.txt", "verweis.csv"}));
+}
+
+// Any new file (an export, a settings file) is made with its final mode: under the most permissive
+// umask the temporary file is the owner's alone from the moment it exists, never open to others
+// first and narrowed after; so is an older version's file that others could read once rewritten.
+TEST_F(AtomicFileTest, ANewFileIsTheOwnersFromItsFirstMoment)
+{
+    const Umask permissive(0);
+    const QString path = env.path(QStringLiteral("Kunden.csv"));
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing a file others could read" : "new");
+        if (replacing) {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        }
+        TemporaryWatch watch;
+        QString reason;
+        ASSERT_TRUE(WriteFileAtomically(path, "Nr;Name\r\n", &reason)) << reason.toStdString();
+        ASSERT_EQ(watch.modes().size(), 1u);
+        EXPECT_EQ(watch.modes().front() & 077, 0u) << std::oct << watch.modes().front();
+        EXPECT_EQ(modeOf(path), 0600u);
+    }
 }
 
 // Whatever fails on the way, the earlier file stays byte for byte, no temporary file stays
