@@ -370,6 +370,40 @@ QStringList DatabaseFiles(const QString &folder, bool recursive)
     return files;
 }
 
+namespace {
+
+void settleAll(const QStringList &databaseFiles)
+{
+    for (const QString &file : databaseFiles) {
+        try {
+            settle(file);
+        } catch (const platform::Error &e) {
+            // Not a database of ours (or damaged): it is archived as it lies.
+            qCWarning(lcArchives) << "could not settle" << file << e.description();
+        }
+    }
+}
+
+// The databases an archive packs, held closed from this check until the archive is written
+// (held.release() or its end) and settled meanwhile: a program that opens one while it is
+// packed is refused, and the archive holds a state that existed. Refused (nothing held) while
+// one is in use or cannot be held.
+ZipStatus holdForPacking(QStringList databases, ado::ClosedHold &held)
+{
+    for (QString &file : databases)
+        file = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    // The company folder may be the database folder: each once.
+    databases.removeDuplicates();
+    QString inUse;
+    QString reason;
+    if (!held.hold(databases, &inUse, &reason))
+        return inUse.isEmpty() ? failure(platform::zip::ZipErrorWrite, reason) : stillOpen(inUse);
+    settleAll(databases);
+    return {};
+}
+
+} // namespace
+
 bool SettleDatabases(const QStringList &databaseFiles, QString *inUse)
 {
     for (const QString &file : databaseFiles) {
@@ -379,26 +413,19 @@ bool SettleDatabases(const QStringList &databaseFiles, QString *inUse)
             return false;
         }
     }
-    for (const QString &file : databaseFiles) {
-        try {
-            settle(file);
-        } catch (const platform::Error &e) {
-            // Not a database of ours (or damaged): it is archived as it lies.
-            qCWarning(lcArchives) << "could not settle" << file << e.description();
-        }
-    }
+    settleAll(databaseFiles);
     return true;
 }
 
 ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFolder, const Progress &progress,
                            const QString &companyFolder, const QString &owner)
 {
-    QString inUse;
     QStringList databases = DatabaseFiles(databaseFolder, true);
     if (!companyFolder.isEmpty())
         databases += DatabaseFiles(companyFolder, false);
-    if (!SettleDatabases(databases, &inUse))
-        return stillOpen(inUse);
+    ado::ClosedHold held;
+    if (const ZipStatus holding = holdForPacking(databases, held); !holding)
+        return holding;
     platform::zip::ZipOptions zip = options(progress);
     zip.comment = owner;
     if (!companyFolder.isEmpty()) {
@@ -415,10 +442,10 @@ ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFo
 ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolder, const QString &mask,
                          const Progress &progress, const QString &owner)
 {
+    ado::ClosedHold held;
     if (QStringList(mask.split(QLatin1Char(';'))).contains(QLatin1String("*.mdb"), Qt::CaseInsensitive)) {
-        QString inUse;
-        if (!SettleDatabases(DatabaseFiles(companyFolder, false), &inUse))
-            return stillOpen(inUse);
+        if (const ZipStatus holding = holdForPacking(DatabaseFiles(companyFolder, false), held); !holding)
+            return holding;
     }
     platform::zip::ZipOptions zip = options(progress);
     zip.comment = owner;

@@ -88,7 +88,9 @@ bool SettleDatabases(const QStringList &databaseFiles, QString *inUse = nullptr)
 // the databases settled first and their locks and journals left out; with companyFolder
 // given, also the files of the company folder that CompanyFolderMasks names, under
 // CompanyFolderEntry, so that the archive alone makes the company again. Refused
-// (ZipErrorWrite, nothing written) while a database of either folder is in use. owner is the
+// (ZipErrorWrite, nothing written) while a database of either folder is in use; from that check
+// until the archive is written the databases are held closed (ado::ClosedHold): a program that
+// opens one meanwhile is refused, so that the archive holds a state that existed. owner is the
 // archive's comment that names its company (RestoreChecks::OwnerComment).
 platform::zip::ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFolder,
                                           const Progress &progress, const QString &companyFolder = QString(),
@@ -96,8 +98,9 @@ platform::zip::ZipStatus WriteDataArchive(const QString &archivePath, const QStr
 
 // Writes the system archive anew with the files of companyFolder matching mask ("*.ini;*.mdb";
 // no sub-folders), in one write: nothing of an earlier archive of the name is kept, and a
-// failure leaves that earlier archive as it was. Databases are settled first; one in use
-// refuses the step. owner as for WriteDataArchive.
+// failure leaves that earlier archive as it was. Databases are settled first and held closed
+// until the archive is written, as for WriteDataArchive; one in use refuses the step. owner as
+// for WriteDataArchive.
 platform::zip::ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolder,
                                         const QString &mask, const Progress &progress,
                                         const QString &owner = QString());

@@ -75,6 +75,23 @@ void makeCompanyFilesPrivate()
     WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DateiRechte"), QStringLiteral("privat"), config);
 }
 
+// The archives of the backup folder, the owner's alone as new ones are: the whole folder where
+// it is one of the data root's, the archives by their names where it is set elsewhere (a folder
+// the user may keep more in).
+void makeBackupsPrivate(const QString &backupFolder)
+{
+    if (!DirExists(backupFolder) || platform::file::SharedByGroup(InstallationSettings::DataRoot()))
+        return;
+    if (QFileInfo(QDir::cleanPath(backupFolder)).absolutePath() == QDir::cleanPath(gBasePath)) {
+        platform::file::MakePrivate(backupFolder);
+        return;
+    }
+    const QDir folder(backupFolder);
+    for (const QString &name : folder.entryList({QStringLiteral("Backup_*.zip"), QStringLiteral("Konfig_*.zip")},
+                                                QDir::Files | QDir::Hidden, QDir::Name))
+        platform::file::MakePrivate(folder.filePath(name));
+}
+
 QString firmenIni()
 {
     return gBasePath + QStringLiteral("Firmen.ini");
@@ -126,6 +143,30 @@ void fixCompanyPaths()
 }
 
 } // namespace
+
+void MakeDataRootPrivate()
+{
+    // The user's own, wherever the data root is.
+    platform::ui::KeepDialogHistoryPrivate();
+    const QString root = QDir::cleanPath(InstallationSettings::DataRoot());
+    // A data root its group shares stays so: what is in it is the group's as well.
+    if (!DirExists(root) || platform::file::SharedByGroup(root))
+        return;
+    // The maker's folder above the data root and the data root itself; in it the installation's
+    // key, the company selection and the other files of the root, its other folders, and every
+    // backup folder with its archives. A company is made private whole at its own first start
+    // with this version (makeCompanyFilesPrivate), and is left to it.
+    platform::file::MakePrivate(QFileInfo(root).absolutePath(), false);
+    platform::file::MakePrivate(root, false);
+    const QDir dir(root);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry.isSymLink() || (entry.isDir() && IsCompleteCompany(entry.filePath())))
+            continue;
+        const bool backups = entry.isDir() && entry.fileName().endsWith(QLatin1String("_Backup"), Qt::CaseInsensitive);
+        platform::file::MakePrivate(entry.filePath(), backups || !entry.isDir());
+    }
+}
 
 void SetCompanyDialogs(CompanyDialogs dialogs)
 {
@@ -223,6 +264,7 @@ bool LoadFirmen()
                 CompanyArchives::RemoveStagingLeftovers(folder);
         }
         makeCompanyFilesPrivate();
+        makeBackupsPrivate(gBackupPath);
 
         LoadFinanceConfig();
         LoadGlobalConfig();

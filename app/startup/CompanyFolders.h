@@ -9,6 +9,14 @@ namespace mdlDezuzorurodu50 {
 // the settings. False: no company was chosen, or a run-time error was reported.
 bool LoadFirmen();
 
+// In a data root that is not shared by its group: makes what an older version left open to other
+// accounts the owner's alone (files 0600, folders 0700): the maker's folder above the data root,
+// the root itself, its files (the installation's key, the company selection), the folders in it
+// other than companies (not what they hold), every backup folder "<Firma>_Backup" with its
+// archives, and the file dialogs' history. At every start before the installation's key is read:
+// a few looks at the root. Never throws.
+void MakeDataRootPrivate();
+
 // The number of complete companies below gBasePath; 0 on any failure.
 int GetFirmenCount();
 

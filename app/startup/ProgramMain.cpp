@@ -463,6 +463,8 @@ bool Main()
             throw platform::Error(429, QStringLiteral("VyxGroupTessaro"),
                                   QStringLiteral("Die Komponente VyxUtils konnte nicht erstellt werden."));
         gColor->setColor(0);
+        // What an older version left open to others, private before the key is first read.
+        MakeDataRootPrivate();
         // Before the first connection: the company dialogs already open databases.
         ado::Connection::setSqlServerDriver(InstallationSettings::SqlServerDriver());
         VyxGoBDExport::SetMD5HashText(InstallationSettings::MD5HashText());

@@ -20,10 +20,17 @@
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QScopeGuard>
+#include <QThread>
 #include <QUuid>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 
 namespace mdlDezuzorurodu50 {
 
@@ -545,6 +552,64 @@ void EnsureBuchungIndizes()
     }
 }
 
+namespace {
+
+// The clear PINs hashed, the start-up window told how far it is: each hash is a fifth of a
+// second, and the staff of a shop is dozens. The hashes are made on as many threads as the
+// computer runs at once while the window's thread shows the count and takes its events.
+std::vector<QString> hashedPins(const std::vector<std::pair<ado::Variant, QString>> &clear)
+{
+    std::vector<QString> hashes(clear.size());
+    if (clear.empty())
+        return hashes;
+    const QString status = QStringLiteral("PINs der Mitarbeiter werden verschlüsselt...");
+    const auto show = [&status, total = clear.size()](std::size_t done) {
+        ShowStatus(QStringLiteral("%1 %2 von %3 Mitarbeitern")
+                       .arg(status, GermanFormat::formatInteger(qint64(done), true),
+                            GermanFormat::formatInteger(qint64(total), true)));
+    };
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < clear.size(); i = next++) {
+            hashes[i] = SecretHash::Hash(clear[i].second.trimmed());
+            ++done;
+        }
+    };
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, int(clear.size()));
+    std::vector<std::future<void>> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.push_back(std::async(std::launch::async, work));
+    std::size_t shown = 0;
+    show(shown);
+    for (std::future<void> &worker : workers) {
+        while (worker.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            if (const std::size_t now = done; now != shown)
+                show(shown = now);
+            else
+                QCoreApplication::processEvents();
+        }
+    }
+    for (std::future<void> &worker : workers)
+        worker.get(); // a failure of any (no random salt) is the step's
+    show(clear.size());
+    return hashes;
+}
+
+// Whether tbPersonalPrintContainer still holds a PIN as earlier versions copied them there.
+bool printContainerHoldsPins()
+{
+    try {
+        const auto rows = gConnection->Execute(
+            QStringLiteral("SELECT COUNT(*) FROM tbPersonalPrintContainer WHERE PIN IS NOT NULL AND PIN<>'';"));
+        return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
+    } catch (const platform::Error &) {
+        return false; // no such table or column: nothing kept there
+    }
+}
+
+} // namespace
+
 void EnsurePinHashes()
 {
     try {
@@ -562,16 +627,39 @@ void EnsurePinHashes()
         }
         rs.Close();
         const bool narrow = width > 0 && width < SecretHash::Constants::MaxLength;
-        if (clear.empty() && !narrow)
+        const bool printCopies = printContainerHoldsPins();
+        if (clear.empty() && !narrow && !printCopies)
             return;
+        const std::vector<QString> hashes = hashedPins(clear);
+        // What the rewrite replaces or frees is overwritten in the file, so that no clear PIN
+        // stays behind in a free page or a page's free space; SQLite keeps it otherwise.
+        const bool sqlite = gConnection->backend() == ado::Connection::Backend::Sqlite;
+        if (sqlite)
+            run(*gConnection, QStringLiteral("PRAGMA secure_delete=ON;"));
+        const auto plainDeletes = qScopeGuard([sqlite] {
+            if (sqlite) {
+                try {
+                    run(*gConnection, QStringLiteral("PRAGMA secure_delete=OFF;"));
+                } catch (const platform::Error &) {
+                }
+            }
+        });
         ado::TransactionGuard transaction(*gConnection);
         if (narrow)
             run(*gConnection, QStringLiteral("ALTER TABLE tbPersonal ALTER COLUMN PIN VARCHAR(%1) NULL;")
                                   .arg(SecretHash::Constants::MaxLength));
-        for (const auto &[nummer, pin] : clear)
+        for (std::size_t i = 0; i < clear.size(); ++i)
             gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET PIN=? WHERE PersonalNr=? AND PIN=?;"),
-                                 {SecretHash::Hash(pin.trimmed()), nummer, pin});
+                                 {hashes[i], clear[i].first, clear[i].second});
+        // The staff list's print queue of earlier versions kept each PIN in the clear; the list
+        // prints no PIN.
+        if (printCopies)
+            run(*gConnection, QStringLiteral("UPDATE tbPersonalPrintContainer SET PIN=NULL WHERE PIN IS NOT NULL;"));
         transaction.commit();
+        // The new pages stand in the write-ahead log, the old ones in the file until a checkpoint
+        // writes the new ones over them and empties the log.
+        if (sqlite)
+            gConnection->checkpoint();
     } catch (const platform::Error &e) {
         qCWarning(lcSchema) << "EnsurePinHashes:" << e.description();
     }

@@ -65,9 +65,12 @@ void EnsureBuchungIndizes();
 
 // Stores every staff PIN (tbPersonal.PIN) as its salted hash (SecretHash): widens the column
 // where it is narrower than a hash and replaces each PIN still in the clear (a company of an
-// earlier version, the first start with this one) by its hash, all in one transaction;
-// SPVersion is not touched. A failure is logged and the start goes on: a PIN not yet converted
-// still signs in, and the next start tries again.
+// earlier version, the first start with this one) by its hash, and empties the clear copies
+// earlier versions kept in tbPersonalPrintContainer.PIN, all in one transaction; SPVersion is
+// not touched. The hashing shows its progress in the start-up window (ShowStatus). On the
+// embedded database the rewrite overwrites what it frees and the log is checkpointed, so that no
+// clear PIN stays in the file's free space. A failure is logged and the start goes on: a PIN not
+// yet converted still signs in, and the next start tries again.
 void EnsurePinHashes();
 
 // True when tbGutscheine of the main database has a column SteuerSatz.

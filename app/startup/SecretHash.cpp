@@ -3,11 +3,14 @@
 #include <Error.h>
 
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+Q_LOGGING_CATEGORY(lcSecretHash, "vyx.startup.secrethash")
 
 namespace SecretHash {
 
@@ -15,9 +18,13 @@ namespace {
 
 constexpr int SaltSize = 16;
 constexpr int HashSize = 32;
-// A check happens once per sign-in, grant, delete or restore; the cost only has to hurt a
-// guessing attack.
-constexpr int Iterations = 120000;
+// A check happens once per sign-in, grant, delete or restore (the one member chosen or named by
+// the barcode, never the whole staff); the cost only has to hurt a guessing attack. OWASP's
+// advice for PBKDF2-HMAC-SHA256. Hashes stored with fewer (120,000 before) still verify.
+constexpr int Iterations = 600000;
+// The most a stored hash may ask for: a value read back from the database is no licence to keep
+// a sign-in busy for minutes. Room above today's count for a later raise.
+constexpr int MaxIterations = 1000000;
 
 QByteArray derive(const QString &secret, const QByteArray &salt, int iterations)
 {
@@ -71,6 +78,11 @@ bool Matches(const QString &stored, const QString &entry)
     const QByteArray expected = QByteArray::fromBase64(parts[2].toLatin1());
     if (!numeric || iterations <= 0 || salt.isEmpty() || expected.size() != HashSize)
         return false;
+    if (iterations > MaxIterations) {
+        qCWarning(lcSecretHash) << "a stored hash asks for" << iterations << "iterations, more than" << MaxIterations
+                                << "are never computed: it matches nothing";
+        return false;
+    }
     try {
         return sameBytes(derive(entry, salt, iterations), expected);
     } catch (const platform::Error &) {

@@ -22,7 +22,9 @@ bool IsHash(const QString &stored);
 
 // True when entry is the secret the stored value stands for: compared exactly, letter case
 // included, in constant time; blanks around the stored value do not count. A stored value
-// that is no hash (written by an older program, before its conversion) is the secret itself.
+// that is no hash (written by an older program, before its conversion) is the secret itself. A
+// hash whose stored iteration count is beyond what a check may cost (above a million, against
+// 600,000 today) matches nothing.
 bool Matches(const QString &stored, const QString &entry);
 
 } // namespace SecretHash

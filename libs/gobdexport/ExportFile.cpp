@@ -22,11 +22,14 @@ constexpr qsizetype BufferSize = 1 << 20;
 
 ExportFile::ExportFile(const QString &path) : m_path(path)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Private from its first byte (the group's too in an output folder its group shares).
+    const QString folder = QFileInfo(path).absolutePath();
+    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                  mode_t(platform::file::NewFileMode(folder)));
     if (m_fd < 0)
         fail(errno);
     // In an output folder its group shares, the group's file too.
-    if (const int number = platform::file::ShareAsFolder(m_fd, QFileInfo(path).absolutePath()))
+    if (const int number = platform::file::ShareAsFolder(m_fd, folder))
         fail(number);
     m_buffer.resize(BufferSize);
 }

@@ -75,15 +75,18 @@ void createPrivately(const QString &path)
     ::close(fd);
 }
 
-// Makes the empty file of a new database that SQLite then fills, with the usual permissions
-// under the umask and, in a folder its group shares, the group's too (SQLite would give 0644;
-// its -wal and -shm files take the database's). Where it cannot be made, SQLite's open says why.
+// Makes the empty file of a new database that SQLite then fills, with its final permissions from
+// the start: the owner's alone, in a folder its group shares the group's too (SQLite would give
+// 0644; its -wal and -shm files take the database's). Where it cannot be made, SQLite's open says
+// why.
 void createShared(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          mode_t(platform::file::NewFileMode(folder)));
     if (fd < 0)
         return;
-    platform::file::ShareAsFolder(fd, QFileInfo(path).absolutePath());
+    platform::file::ShareAsFolder(fd, folder);
     ::close(fd);
 }
 
@@ -192,6 +195,8 @@ QString lockHolders(const QString &databasePath)
     return detail::lockFileHolders(detail::normalizedPath(databasePath));
 }
 
+ClosedHold::ClosedHold() = default;
+
 ClosedHold::~ClosedHold()
 {
     release();
@@ -201,30 +206,29 @@ bool ClosedHold::hold(const QStringList &databasePaths, QString *inUse, QString 
 {
     release();
     for (const QString &path : databasePaths) {
-        const QString file = detail::normalizedPath(path);
-        const int fd = detail::holdExclusively(file);
-        if (fd < 0) {
-            const int number = errno;
+        auto lock = std::make_unique<detail::LockFile>();
+        QString failure;
+        if (!lock->acquire(detail::normalizedPath(path), &failure, detail::LockFile::Sharing::Sole)) {
+            const bool elsewhere = lock->heldElsewhere();
             release();
-            if (number == EWOULDBLOCK) {
+            if (elsewhere) {
                 if (inUse)
                     *inUse = path;
             } else if (reason) {
-                *reason = QStringLiteral("Die Datenbank '%1' kann nicht gesperrt werden: %2")
-                              .arg(path, platform::file::SystemReason(number));
+                *reason = QStringLiteral("Die Datenbank '%1' kann nicht gesperrt werden: %2").arg(path, failure);
             }
             return false;
         }
-        m_held.append({fd, file});
+        m_held.push_back(std::move(lock));
     }
     return true;
 }
 
 void ClosedHold::release()
 {
-    for (const auto &[fd, file] : std::as_const(m_held))
-        detail::releaseExclusive(fd, file);
-    m_held.clear();
+    // The last held first, as a program closes what it opened.
+    while (!m_held.empty())
+        m_held.pop_back();
 }
 
 void Internal::SetCompactionProbeForTesting(std::function<void(const QString &)> probe)

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace ado {
 
@@ -47,13 +49,19 @@ PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
 // joined by ", "); empty when it names nobody.
 PLATFORM_ADO_EXPORT QString lockHolders(const QString &databasePath);
 
-// Databases held closed: while an object holds them, none is in use and a program that opens one
-// is refused as with any other holder; once the hold ends it opens whatever file lies under the
-// name by then (the databases of a folder that is replaced meanwhile, the new ones).
+namespace detail {
+class LockFile;
+} // namespace detail
+
+// Databases held closed: while an object holds them, no other program has one open and a program
+// that opens one is refused as with any other holder (3045, naming this program); once the hold
+// ends it opens whatever file lies under the name by then (the databases of a folder that is
+// replaced meanwhile, the new ones). Connections of the holding program itself join the hold, so
+// that it can bring a held database to a state that may be copied while nobody else writes.
 class PLATFORM_ADO_EXPORT ClosedHold
 {
 public:
-    ClosedHold() = default;
+    ClosedHold();
     ~ClosedHold();
     ClosedHold(const ClosedHold &) = delete;
     ClosedHold &operator=(const ClosedHold &) = delete;
@@ -65,7 +73,7 @@ public:
     void release();
 
 private:
-    QList<std::pair<int, QString>> m_held;
+    std::vector<std::unique_ptr<detail::LockFile>> m_held;
 };
 
 namespace Internal {

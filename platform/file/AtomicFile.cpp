@@ -95,6 +95,15 @@ struct Owner
     gid_t gid;
 };
 
+// The permissions a rewrite of the existing file at path keeps: the existing ones, but never
+// more than SharedMode gives there (an older version's 0644 outside a folder its group shares
+// becomes 0600).
+mode_t keptMode(const struct stat &existing, const QString &path)
+{
+    const mode_t mode = existing.st_mode & 07777;
+    return mode & mode_t(SharedMode(QFileInfo(path).absolutePath(), mode));
+}
+
 // Gives the new file open as fd the owner and group of the file it replaces, as far as this
 // process may set them (root sets both, a member of the group the group), and then mode.
 // Where the group stays another than the replaced file's, mode loses its group bits: the
@@ -225,8 +234,8 @@ public:
     // opens a file keeps what he opened; a moment with more rights would be enough.
     bool createTemporary()
     {
-        const mode_t creation = mode ? (*mode & S_IRWXU) : 0666;
         const QFileInfo info(target);
+        const mode_t creation = mode ? (*mode & S_IRWXU) : mode_t(NewFileMode(info.absolutePath()));
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString name = temporaryName(info);
             const QByteArray native = QFile::encodeName(name);
@@ -332,7 +341,7 @@ bool AtomicFile::open(OpenMode mode)
         if (::access(nativeTarget.constData(), W_OK) != 0)
             return fail(errno);
         if (!d->mode)
-            d->mode = existing.st_mode & 07777;
+            d->mode = keptMode(existing, d->target);
         d->owner = Owner{existing.st_uid, existing.st_gid};
     }
     if (!d->createTemporary())

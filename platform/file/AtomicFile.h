@@ -24,7 +24,8 @@ namespace platform::file {
 // system's reason ("No space left on device"), systemError() its errno.
 //
 // As with QSaveFile: a symbolic link is followed and the file it names is replaced; an
-// existing target keeps its permissions unless setPermissions() sets others, and its group
+// existing target keeps its permissions unless setPermissions() sets others (but never more than
+// SharedMode gives in its folder: an older version's 0644 becomes 0600 there), and its group
 // and owner as far as the writer may set them (root both, a member of the group the group;
 // a group that cannot be kept loses its permission bits rather than pass them to the
 // writer's group); a new one gets the usual permissions under the process's umask, and in a

@@ -51,6 +51,24 @@ void shareMadeFolder(const QByteArray &path, const QByteArray &parent)
         ::chmod(path.constData(), mode);
 }
 
+// The process's umask, read where it can be without changing it (umask() sets it, for every
+// thread); the usual 022 where the system does not tell.
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    return 022;
+}
+
 } // namespace
 
 unsigned SharedMode(const QString &folder, unsigned made, bool isFolder)
@@ -75,7 +93,18 @@ int ShareAsFolder(int fd, const QString &folder)
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-void MakePrivate(const QString &path)
+bool SharedByGroup(const QString &folder)
+{
+    struct stat status{};
+    return ::stat(QFile::encodeName(folder).constData(), &status) == 0 && sharedByGroup(status);
+}
+
+unsigned NewFileMode(const QString &folder, unsigned requested)
+{
+    return SharedMode(folder, requested & ~processUmask());
+}
+
+void MakePrivate(const QString &path, bool withContents)
 {
     const QByteArray native = QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()));
     struct stat status{};
@@ -90,7 +119,7 @@ void MakePrivate(const QString &path)
         if (mode != (status.st_mode & 07777))
             ::chmod(native.constData(), mode);
     }
-    if (!S_ISDIR(status.st_mode))
+    if (!S_ISDIR(status.st_mode) || !withContents)
         return;
     const QDir folder(QFile::decodeName(native));
     for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))

@@ -29,10 +29,20 @@ PLATFORM_FILE_EXPORT unsigned SharedMode(const QString &folder, unsigned made, b
 // for those it has. 0, or the errno of the failure.
 PLATFORM_FILE_EXPORT int ShareAsFolder(int fd, const QString &folder);
 
+// Whether folder is shared by its group as SharedMode tells it (group-writable, set-group-ID,
+// not writable by others).
+PLATFORM_FILE_EXPORT bool SharedByGroup(const QString &folder);
+
+// The mode to create a new file in folder with, so that it has its final permissions from its
+// first moment: requested under the process's umask, then SharedMode (0600 outside a folder its
+// group shares). In a folder its group shares, the umask may still take the group's bits at the
+// creation: ShareAsFolder on the new file then widens them, never narrows.
+PLATFORM_FILE_EXPORT unsigned NewFileMode(const QString &folder, unsigned requested = 0666);
+
 // Makes what stands at path and below it (files and folders, links left alone) the owner's
 // alone where it stands outside a folder its group shares, as SharedMode makes new ones: for
-// the files an older version left open to others. What belongs to another account, or cannot
-// be changed, keeps its mode. Never throws.
-PLATFORM_FILE_EXPORT void MakePrivate(const QString &path);
+// the files an older version left open to others. With withContents false only path itself.
+// What belongs to another account, or cannot be changed, keeps its mode. Never throws.
+PLATFORM_FILE_EXPORT void MakePrivate(const QString &path, bool withContents = true);
 
 } // namespace platform::file

@@ -121,7 +121,9 @@ bool PortOutput::Open(const QString &portName)
         d->fd = probe;
         return true;
     }
-    d->fd = ::open(native.constData(), flags | O_CREAT | O_TRUNC, 0666);
+    // A new port file has its final permissions from its first byte.
+    d->fd = ::open(native.constData(), flags | O_CREAT | O_TRUNC,
+                   mode_t(platform::file::NewFileMode(QFileInfo(path).absolutePath())));
     if (d->fd < 0)
         return d->unavailable(platform::file::SystemReason(errno));
     // A port file new in a folder that its group shares is the group's too.

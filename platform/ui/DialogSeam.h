@@ -129,6 +129,12 @@ PLATFORM_UI_EXPORT DialogAnswer ChooseFile(DialogRequest::Kind kind, const FileD
 PLATFORM_UI_EXPORT std::optional<quint32> ChooseColor(const QString &title, quint32 initialColor,
                                                       bool fullOpen = false);
 
+// The file dialogs' history (Qt's "QtProject.conf" in the user's configuration folder: the
+// folders and files chosen last) is its owner's alone: an existing file is made so, a missing
+// one is made empty with that mode, which Qt keeps when it writes it. Called before a file
+// dialog opens and at the start. Never throws.
+PLATFORM_UI_EXPORT void KeepDialogHistoryPrivate();
+
 // "Text (*.txt)|*.txt|Alle Dateien|*.*" -> "Text (*.txt) (*.txt);;Alle Dateien (*)".
 // Patterns are separated by ";" and "*.*" means every file.
 PLATFORM_UI_EXPORT QString QtFilterFromPipeFilter(const QString &filter);

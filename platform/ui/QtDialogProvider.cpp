@@ -14,9 +14,34 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStringList>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform::ui {
+
+void KeepDialogHistoryPrivate()
+{
+    // Where Qt's file dialogs keep their history; reading the name writes nothing.
+    const QString history = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    if (history.isEmpty())
+        return;
+    const QByteArray native = QFile::encodeName(history);
+    struct stat status{};
+    if (::lstat(native.constData(), &status) == 0) {
+        file::MakePrivate(history, false);
+        return;
+    }
+    if (errno != ENOENT || !file::MakeFolder(QFileInfo(history).absolutePath()))
+        return;
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        ::close(fd);
+}
 
 namespace {
 
@@ -172,6 +197,8 @@ QString filterExtension(const QString &pipeFilter, qsizetype index)
 
 DialogAnswer file(const DialogRequest &request)
 {
+    // The dialog writes the folders it visited into its history.
+    KeepDialogHistoryPrivate();
     // Qt's own dialog with German texts: it behaves the same on every desktop and offscreen.
     QFileDialog dialog(parentWindow(), request.title, startPath(request));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -72,15 +73,29 @@ std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = 
         got = ::read(fd, key.data(), size_t(key.size()));
     } while (got < 0 && errno == EINTR);
     const int number = errno;
+    struct stat status{};
+    const bool known = ::fstat(fd, &status) == 0;
     ::close(fd);
     if (got < 0) {
         if (failure)
             *failure = unreadable(path, number);
         return std::nullopt;
     }
-    if (got != KeySize) {
+    if (got != KeySize || !known) {
         if (damage)
             *damage = QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt.").arg(path);
+        return std::nullopt;
+    }
+    // A key that other accounts may read (or write) protects nothing: it is not used, and the
+    // user learns which file it is. (Where the group shares the data root, or the key was given
+    // to the group, the group may read it.)
+    if (const mode_t wider = status.st_mode & S_IRWXO) {
+        qCWarning(lcSecret) << "the key file" << path << "is open to other accounts, it is not used";
+        if (failure)
+            *failure = QStringLiteral("Die Schlüsseldatei '%1' ist für andere Benutzer %2 (Rechte %3) und wird daher nicht "
+                                      "verwendet. Bitte machen Sie sie nur für ihren Eigentümer lesbar (chmod 600).")
+                           .arg(path, wider & S_IROTH ? QStringLiteral("lesbar") : QStringLiteral("beschreibbar"),
+                                QString::number(status.st_mode & 07777, 8).rightJustified(4, u'0'));
         return std::nullopt;
     }
     key.truncate(KeySize);
@@ -158,7 +173,10 @@ QString Reveal(const QString &stored)
     if (!IsProtected(stored))
         return stored;
     const QByteArray data = QByteArray::fromBase64(stored.mid(int(qstrlen(Constants::Prefix))).toLatin1());
-    const auto key = readKey();
+    QString failure;
+    const auto key = readKey(&failure);
+    if (!failure.isEmpty())
+        qCWarning(lcSecret).noquote() << failure;
     if (!key || data.size() < NonceSize + TagSize) {
         qCWarning(lcSecret) << "a protected value cannot be read with this installation's key";
         return QString();

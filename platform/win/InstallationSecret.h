@@ -8,7 +8,8 @@
 // GlobalConfig.ini, the installation's own passwords) are stored in a protected form:
 // AES-256-GCM with a key of the installation, the file "Installation.key" in the data root,
 // readable only by its owner (and by the group that shares the data root) and made on first
-// use. Stations that share a GlobalConfig.ini share the key file too.
+// use; a key file that others may read or write is not used (KeyFailure names it), and never
+// replaced. Stations that share a GlobalConfig.ini share the key file too.
 namespace InstallationSecret {
 
 namespace Constants {

@@ -1,9 +1,11 @@
 // One program at a time on a company: a second program, started beside the first by the same
 // account with its own runtime folder, is refused when it opens the company and names the
-// holder; the first's sale stays as it keyed it, and a killed holder keeps nobody out.
+// holder; the first's sale stays as it keyed it, and a killed holder keeps nobody out. A backup
+// holds the company's databases while it packs them.
 #include "StartupRun.h"
 
 #include "common/Globals.h"
+#include "startup/CompanyArchives.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/ProgramEnd.h"
 #include "startup/ProgramMain.h"
@@ -16,6 +18,8 @@
 #include <DialogSeam.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <Error.h>
+#include <ZipArchive.h>
 #include <SpecialFolders.h>
 
 #include "ModalDriver.h"
@@ -27,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QUuid>
 
 #include <cstdio>
 
@@ -103,6 +108,19 @@ TEST(CompanyHeldChild, Run)
         }
         gOrderConnection->Execute(QStringLiteral("INSERT INTO tbBestellung (EAN, Bezeichnung, Menge, GesamtPreisBrutto) "
                                                  "VALUES ('4711', 'Kaffee', 1, 7)"));
+    } else if (mode == u"write") {
+        // Opens the database, changes its first and its last row in one transaction and ends.
+        const QFileInfo file(qEnvironmentVariable(FileVariable));
+        try {
+            auto connection = mdlDezuzorurodu50::OpenCompanyDatabase(file.absolutePath() + u'/', file.fileName());
+            connection->BeginTrans();
+            connection->Execute(QStringLiteral("UPDATE tbProbe SET Wert='neu' WHERE ID IN (1, 20000);"));
+            connection->CommitTrans();
+            connection->Close();
+            say("CHANGED");
+        } catch (const platform::Error &e) {
+            say("REFUSED " + QByteArray::number(qint64(e.number())) + ' ' + e.description().toUtf8());
+        }
     } else {
         const QFileInfo file(qEnvironmentVariable(FileVariable));
         held = mdlDezuzorurodu50::OpenCompanyDatabase(file.absolutePath() + u'/', file.fileName());
@@ -244,4 +262,52 @@ TEST_F(CompanyHeldTest, OnSqlServerOnlyTheStationsOwnFilesKeepASecondProgramOut)
         stop();
         EXPECT_EQ(mdlDezuzorurodu50::CompanyHeldMessage(QStringLiteral("LADENAT")), QString());
     }
+}
+
+// A second program that opens the main database while a backup packs it is refused, naming the
+// backup's program; the archive holds the database as it was when the backup began, and once
+// the backup is written the other program opens it again.
+TEST_F(CompanyHeldTest, ABackupHoldsTheDatabasesWhileItPacksThem)
+{
+    const QString main = gDatabasePath + QStringLiteral("dbVyxKasse50.mdb");
+    {
+        auto connection = mdlDezuzorurodu50::OpenCompanyDatabase(gDatabasePath, QStringLiteral("dbVyxKasse50.mdb"));
+        connection->Execute(QStringLiteral("CREATE TABLE tbProbe (ID LONG PRIMARY KEY, Wert TEXT(20), Fuell MEMO);"));
+        connection->BeginTrans();
+        for (int id = 1; id <= 20000; ++id)
+            connection->Execute(QStringLiteral("INSERT INTO tbProbe (ID, Wert, Fuell) VALUES (?, 'alt', ?);"),
+                                {id, QUuid::createUuid().toString() + QUuid::createUuid().toString()});
+        connection->CommitTrans();
+        connection->Close();
+    }
+    const QString archive = gBasePath + QStringLiteral("Sicherung.zip");
+    QByteArray said;
+    const auto progress = [&](int percent) {
+        if (percent < 40 || !said.isEmpty())
+            return;
+        output.clear();
+        EXPECT_TRUE(startOther("write", main)) << output.toStdString();
+        said = output;
+        other.closeWriteChannel();
+        other.waitForFinished(30000);
+    };
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress, gFirmenPath));
+    ASSERT_FALSE(said.isEmpty()) << "the other program ran while the archive was packed";
+    EXPECT_TRUE(said.contains("\nREFUSED 3045 ")) << said.toStdString();
+    EXPECT_TRUE(said.contains(holderName().toUtf8())) << said.toStdString();
+
+    const QString back = gBasePath + QStringLiteral("Zurueck/");
+    ASSERT_TRUE(platform::zip::Extract(archive, back, QStringLiteral("*"), CompanyArchives::ArchiveOptions({})));
+    {
+        auto restored = mdlDezuzorurodu50::OpenCompanyDatabase(back, QStringLiteral("dbVyxKasse50.mdb"));
+        EXPECT_EQ(firstValue(*restored, "SELECT COUNT(*) FROM tbProbe WHERE Wert='alt'"), "20000");
+        restored->Close();
+    }
+    EXPECT_FALSE(ado::isInUse(main)) << "the hold ends with the backup";
+
+    output.clear();
+    ASSERT_TRUE(startOther("write", main)) << output.toStdString();
+    other.closeWriteChannel();
+    other.waitForFinished(30000);
+    EXPECT_TRUE(output.contains("CHANGED")) << output.toStdString();
 }

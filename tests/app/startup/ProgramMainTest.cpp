@@ -1,10 +1,12 @@
 #include "StartupRun.h"
 
+#include "common/Anmeldung.h"
 #include "common/Globals.h"
 #include "register/frmKasse.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyArchives.h"
 #include "startup/CompanyDatabases.h"
+#include <InstallationSecret.h>
 #include <InstallationSettings.h>
 #include "startup/ProgramMain.h"
 #include "startup/SchemaUpgrade.h"
@@ -15,8 +17,10 @@
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
+#include <Error.h>
 #include <Controls.h>
 #include <DataGrid.h>
+#include <DialogSeam.h>
 #include <Recordset.h>
 #include <RecordingEngine.h>
 #include <SpecialFolders.h>
@@ -34,10 +38,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -49,6 +57,27 @@ using platform::ui::vbYes;
 namespace {
 
 using platform::ui::CaptionEdit;
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status{};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? mode_t(status.st_mode & 07777) : mode_t(0);
+}
+
+// Files 0644 and folders 0755, as an earlier version left them open to every account.
+void openToEveryone(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0755 : 0644), 0) << path.toStdString();
+}
+
+void expectPrivate(const QStringList &files, const QStringList &folders)
+{
+    for (const QString &path : files)
+        EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
+    for (const QString &path : folders)
+        EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
+}
 
 CaptionEdit *field(const QWidget *dialog, const char *name)
 {
@@ -311,6 +340,88 @@ TEST_F(ProgramMainTest, ClearPinsOfAnEarlierVersionBecomeHashesAtTheFirstStartAn
     EXPECT_EQ(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=1"), administrator);
 }
 
+// A stored hash is computed only within what a check may cost: a count that would keep a sign-in
+// busy for minutes matches nothing, at once. Hashes an earlier version stored with 120,000
+// iterations still verify; new ones take 600,000.
+TEST(SecretHashCheck, AStoredCountIsBoundedAndEarlierHashesStillVerify)
+{
+    const QString earlier = QStringLiteral(
+        "{PBKDF2-SHA256}120000$AAECAwQFBgcICQoLDA0ODw==$qsM9VKAoTDx02Tg7kWZGuBgsyGTAAw+AH23M6Cn31WY=");
+    EXPECT_TRUE(SecretHash::Matches(earlier, QStringLiteral("4711")));
+    EXPECT_FALSE(SecretHash::Matches(earlier, QStringLiteral("4712")));
+    EXPECT_TRUE(SecretHash::Hash(QStringLiteral("4711")).startsWith(QLatin1String("{PBKDF2-SHA256}600000$")));
+
+    QElapsedTimer clock;
+    clock.start();
+    for (const char *count : {"2147483647", "1000001", "99999999999"}) {
+        QString forged = earlier;
+        forged.replace(QStringLiteral("}120000$"), QStringLiteral("}%1$").arg(QLatin1String(count)));
+        EXPECT_FALSE(SecretHash::Matches(forged, QStringLiteral("4711"))) << count;
+    }
+    EXPECT_LT(clock.elapsed(), 1000) << "no forged count is computed";
+}
+
+// Fifty members of staff with their PINs in the clear, as an earlier version kept them: the first
+// start hashes them. Afterwards a login barcode, a sign-in and a grant check the one member named
+// or chosen, each in the time of one hash whatever the size of the staff: timed, beside one raw
+// check of a stored hash in the same run.
+TEST_F(ProgramMainTest, FiftyMembersSignInInTheTimeOfOneHash)
+{
+    QStringList more;
+    for (int nr = 3; nr <= 50; ++nr)
+        more << QStringLiteral("(%1, 'Herr', 'Kasse', 'Administratoren', 'Kasse%1', '%2', 0, 0)").arg(nr).arg(1000 + nr);
+    makeOldCompany(QStringLiteral("PIN='4711'"), QStringLiteral(", ") + more.join(QStringLiteral(", ")));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(runMain());
+    const qint64 firstStart = clock.elapsed();
+    ASSERT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal WHERE PIN LIKE '{PBKDF2-SHA256}600000$%'"),
+              QStringLiteral("49"));
+
+    const QString stored = firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=37");
+    clock.restart();
+    ASSERT_TRUE(SecretHash::Matches(stored, QStringLiteral("1037")));
+    const qint64 oneHash = clock.elapsed();
+
+    const auto signIn = [&](const QString &entry, const QString &expected) {
+        QWidget *login = loginWithAdministrator();
+        if (!login) {
+            ADD_FAILURE() << "no sign-in window";
+            return qint64(-1);
+        }
+        field(login, "sevPIN")->setText(entry);
+        clock.restart();
+        vyxtest::click(login, QStringLiteral("cmdLogin"));
+        const qint64 took = clock.elapsed();
+        EXPECT_TRUE(gUser && !gUser->Eof() && gUser->Fields(QStringLiteral("LoginName")).Value().toString() == expected)
+            << entry.toStdString();
+        return took;
+    };
+    const qint64 barcode = signIn(QStringLiteral("USR37-1037"), QStringLiteral("Kasse37"));
+    endRun();
+    ASSERT_TRUE(runMain());
+    const qint64 pin = signIn(QStringLiteral("4711"), QStringLiteral("Administrator"));
+    // The grant dialog's check, on the whole staff list, of the member chosen there (the
+    // administrator, whose group has rights to lend).
+    EXPECT_EQ(gUser->RecordCount(), 50);
+    const long row = Anmeldung::RowOfPersonalNr(*gUser, 1);
+    ASSERT_GE(row, 0);
+    gUser->moveTo(row);
+    clock.restart();
+    const Anmeldung::Outcome grant = Anmeldung::Check(*gUser, QStringLiteral("4711"), [](long) {});
+    const qint64 granted = clock.elapsed();
+    EXPECT_EQ(grant.refusal, Anmeldung::Refusal::None);
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    std::printf("[ timing ] 50 members: first start (hashing 49 clear PINs) %lld ms; login barcode %lld ms, sign-in "
+                "%lld ms, grant %lld ms; one raw check of a stored hash %lld ms (ratios %.2f, %.2f, %.2f)\n",
+                firstStart, barcode, pin, granted, oneHash, double(barcode) / double(std::max<qint64>(oneHash, 1)),
+                double(pin) / double(std::max<qint64>(oneHash, 1)), double(granted) / double(std::max<qint64>(oneHash, 1)));
+    // One hash each, not one per member of staff.
+    for (const qint64 took : {barcode, pin, granted})
+        EXPECT_LT(took, 3 * oneHash + 300) << took;
+}
+
 // The files and folders an earlier version made open to every account (0644, 0755) are the
 // owner's alone after the company's first start with this version; a mode the user gives them
 // afterwards is left as it is.
@@ -322,23 +433,61 @@ TEST_F(ProgramMainTest, TheFirstStartMakesTheFilesOfAnEarlierVersionPrivateOnce)
                                gFirmenPath + QStringLiteral("Settings.mdb"),
                                gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")};
     const QStringList folders = {gFirmenPath, gDatabasePath};
-    const auto modeOf = [](const QString &path) {
-        struct stat status{};
-        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? mode_t(status.st_mode & 07777) : mode_t(0);
-    };
-    for (const QString &path : files + folders)
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0755 : 0644), 0) << path.toStdString();
+    openToEveryone(files + folders);
     // The company's first start with this version.
     ASSERT_TRUE(runMain());
     endRun();
-    for (const QString &path : files)
-        EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
-    for (const QString &path : folders)
-        EXPECT_EQ(modeOf(path), 0700u) << path.toStdString();
+    expectPrivate(files, folders);
 
     ASSERT_EQ(::chmod(QFile::encodeName(files.at(1)).constData(), 0640), 0);
     ASSERT_TRUE(runMain());
     EXPECT_EQ(modeOf(files.at(1)), 0640u);
+}
+
+// An older installation in a private root (folders 0755, files 0644), opened again: the maker's
+// folder and the data root, the installation's key, the company selection, the backup folder with
+// every archive and the file dialogs' history are the owner's alone. A key another account may
+// read afterwards is refused and named, and never replaced.
+TEST_F(ProgramMainTest, AnUpgradedPrivateRootKeepsNothingOpenToOtherAccounts)
+{
+    makeStartedCompany(QStringLiteral("ALT"));
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "ALT", gBasePath + QStringLiteral("Firmen.ini"));
+    const QString key = gBasePath + QStringLiteral("Installation.key");
+    const QString secret = InstallationSecret::Protect(QStringLiteral("geheim"));
+    const QString backups = gBasePath + QStringLiteral("ALT_Backup/");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString dataArchive = backups + QStringLiteral("Backup_101500_01032027.zip");
+    const QString systemArchive = backups + QStringLiteral("Konfig_ALT_kasse1.zip");
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(dataArchive, gDatabasePath, {}));
+    ASSERT_TRUE(CompanyArchives::AddSystemFiles(systemArchive, gFirmenPath, QStringLiteral("*.ini"), {}));
+    const QString history = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(history).absolutePath()));
+    {
+        QFile file(history);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[FileDialog]\nhistory=/home/kasse/Sicherungen\n");
+    }
+    const QString maker = QFileInfo(QDir::cleanPath(gBasePath)).absolutePath();
+    const QStringList folders = {maker, QDir::cleanPath(gBasePath), backups};
+    const QStringList files = {key, gBasePath + QStringLiteral("Firmen.ini"), dataArchive, systemArchive, history};
+    openToEveryone(folders + files);
+
+    ASSERT_TRUE(runMain());
+    endRun();
+    expectPrivate(files, folders);
+    EXPECT_EQ(InstallationSecret::Reveal(secret), QStringLiteral("geheim"));
+    // A history Qt has yet to write is made for the owner alone; Qt keeps the mode it finds.
+    ASSERT_TRUE(QFile::remove(history));
+    platform::ui::KeepDialogHistoryPrivate();
+    EXPECT_EQ(modeOf(history), 0600u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(key).constData(), 0644), 0);
+    const QString failure = InstallationSecret::KeyFailure();
+    EXPECT_TRUE(failure.contains(key) && failure.contains(QStringLiteral("lesbar"))) << failure.toStdString();
+    EXPECT_EQ(InstallationSecret::Reveal(secret), QString());
+    EXPECT_THROW(InstallationSecret::Protect(QStringLiteral("neu")), platform::Error);
+    ASSERT_EQ(::chmod(QFile::encodeName(key).constData(), 0600), 0);
+    EXPECT_EQ(InstallationSecret::Reveal(secret), QStringLiteral("geheim")) << "the key was kept";
 }
 
 // The member the start asks for a PIN need not be the administrator account: here that account

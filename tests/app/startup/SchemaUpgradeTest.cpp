@@ -7,6 +7,7 @@
 #include "startup/CompanyDatabases.h"
 #include <InstallationSettings.h>
 #include "startup/SchemaUpgrade.h"
+#include "startup/SecretHash.h"
 #include "startup/StartupSupport.h"
 #include "startup/TableRepairs.h"
 
@@ -17,6 +18,7 @@
 #include <Recordset.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -47,6 +49,27 @@ int typeOf(const std::shared_ptr<ado::Connection> &connection, const QString &ta
                ado::adLockReadOnly);
     return probe.Fields(0).Type();
 }
+
+// The start-up window's statuses while the object lives, and how many had been shown when an
+// event posted at status number postAt was taken.
+struct RecordedStatuses
+{
+    explicit RecordedStatuses(int postAt)
+    {
+        SetStatusSink([this, postAt](const QString &text) {
+            texts << text;
+            if (texts.size() == postAt)
+                QMetaObject::invokeMethod(
+                    qApp, [this] { eventAt = int(texts.size()); }, Qt::QueuedConnection);
+        });
+    }
+    ~RecordedStatuses() { SetStatusSink({}); }
+    RecordedStatuses(const RecordedStatuses &) = delete;
+    RecordedStatuses &operator=(const RecordedStatuses &) = delete;
+
+    QStringList texts;
+    int eventAt = -1;
+};
 
 class SchemaUpgradeTest : public startuptest::StartupTest
 {
@@ -236,16 +259,9 @@ TEST_F(SchemaUpgradeTest, TheArticleSearchBuiltAgainAtTheStartShowsItsProgress)
     gConnection->Execute("DROP VIEW vyx_ArtikelSuche_Faltung;");
     ASSERT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
 
-    QStringList statuses;
-    int eventAtStatus = -1;
-    SetStatusSink([&](const QString &text) {
-        statuses << text;
-        // Posted at the first batch's status: taken before the last batch's.
-        if (statuses.size() == 2)
-            QMetaObject::invokeMethod(
-                qApp, [&] { eventAtStatus = int(statuses.size()); }, Qt::QueuedConnection);
-    });
-    const auto noSink = qScopeGuard([] { SetStatusSink({}); });
+    // Posted at the first batch's status: taken before the last batch's.
+    const RecordedStatuses recorded(2);
+    const QStringList &statuses = recorded.texts;
     EnsureArtikelSuche();
 
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
@@ -254,7 +270,54 @@ TEST_F(SchemaUpgradeTest, TheArticleSearchBuiltAgainAtTheStartShowsItsProgress)
     EXPECT_EQ(statuses, QStringList({base, base + QStringLiteral(" 2.000 von 4.500 Artikeln"),
                                      base + QStringLiteral(" 4.000 von 4.500 Artikeln"),
                                      base + QStringLiteral(" 4.500 von 4.500 Artikeln")}));
-    EXPECT_EQ(eventAtStatus, 2) << "the window's events are processed between the batches";
+    EXPECT_EQ(recorded.eventAt, 2) << "the window's events are processed between the batches";
+}
+
+// Fifty PINs in the clear, as an earlier version kept them in a column too narrow for a hash, and
+// the copies its staff list's print queue held: they become hashes while the start-up window
+// tells how far it is and takes its events, and no clear PIN stays in the database's files, free
+// pages and the log included.
+TEST_F(SchemaUpgradeTest, ClearPinsBecomeHashesWithProgressAndLeaveNoTraceInTheFiles)
+{
+    openNewCompany();
+    gConnection->Execute("ALTER TABLE tbPersonal ALTER COLUMN PIN VARCHAR(10) NULL;");
+    QStringList pins;
+    for (int nr = 101; nr <= 150; ++nr) {
+        pins << QStringLiteral("Zq%1xk").arg(nr);
+        const QString login = QStringLiteral("Kasse%1").arg(nr);
+        gConnection->Execute("INSERT INTO tbPersonal (PersonalNr, Name, LoginName, PIN) VALUES (?, 'Kasse', ?, ?);",
+                             {nr, login, pins.last()});
+        gConnection->Execute("INSERT INTO tbPersonalPrintContainer (Maschine, Anzahl, PersonalNr, LoginName, PIN) "
+                             "VALUES ('KASSE1', 1, ?, ?, ?);",
+                             {nr, login, pins.last()});
+    }
+
+    const RecordedStatuses recorded(1);
+    const QStringList &statuses = recorded.texts;
+    EnsurePinHashes();
+
+    EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonal WHERE PersonalNr > 100 AND PIN LIKE "
+                                       "'{PBKDF2-SHA256}600000$%'"),
+              "50");
+    EXPECT_TRUE(SecretHash::Matches(firstValue(*gConnection, "SELECT PIN FROM tbPersonal WHERE PersonalNr=125"),
+                                    QStringLiteral("Zq125xk")));
+    EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbPersonalPrintContainer WHERE PIN IS NULL"), "50")
+        << "the queue's rows stay, without their PINs";
+    const QString base = QStringLiteral("PINs der Mitarbeiter werden verschlüsselt...");
+    ASSERT_GE(statuses.size(), 2);
+    EXPECT_EQ(statuses.first(), base + QStringLiteral(" 0 von 50 Mitarbeitern"));
+    EXPECT_EQ(statuses.last(), base + QStringLiteral(" 50 von 50 Mitarbeitern"));
+    EXPECT_GE(recorded.eventAt, 1);
+    EXPECT_LT(recorded.eventAt, statuses.size()) << "the window's events are taken while the PINs are hashed";
+
+    for (const char *suffix : {"", "-wal"}) {
+        QFile file(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb") + QLatin1String(suffix));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (const QString &pin : std::as_const(pins))
+            EXPECT_FALSE(bytes.contains(pin.toLatin1())) << pin.toStdString() << " stays in the file" << suffix;
+    }
 }
 
 TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)

@@ -92,8 +92,8 @@ class AtomicFileTest : public vyxtest::TempFolderTest
 };
 
 // Written in pieces, a header rewritten after a seek back (as an archive does), a file that
-// keeps its permissions, a new file with those of the umask, a link that stays a link, and
-// nothing left beside the files.
+// keeps its permissions as far as the folder's rule allows, a new file with those of the umask,
+// a link that stays a link, and nothing left beside the files.
 TEST_F(AtomicFileTest, ReplacesTheFileWithEveryByteWritten)
 {
     const QString path = env.path(QStringLiteral("liste.csv"));
@@ -118,7 +118,8 @@ TEST_F(AtomicFileTest, ReplacesTheFileWithEveryByteWritten)
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "KOPF" + newContent() + "ENDE");
-    EXPECT_EQ(modeOf(path), 0640u);
+    // Kept, but outside a folder its group shares no more than the owner's.
+    EXPECT_EQ(modeOf(path), 0600u);
 
     const QString fresh = env.path(QStringLiteral("neu.txt"));
     QString reason;
@@ -139,6 +140,27 @@ TEST_F(AtomicFileTest, ReplacesTheFileWithEveryByteWritten)
 
     EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
               QStringList({"Installation.key", "liste.csv", "neu.txt", "verweis.csv"}));
+}
+
+// Any new file (an export, a settings file) is made with its final mode: under the most permissive
+// umask the temporary file is the owner's alone from the moment it exists, never open to others
+// first and narrowed after; so is an older version's file that others could read once rewritten.
+TEST_F(AtomicFileTest, ANewFileIsTheOwnersFromItsFirstMoment)
+{
+    const Umask permissive(0);
+    const QString path = env.path(QStringLiteral("Kunden.csv"));
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing a file others could read" : "new");
+        if (replacing) {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        }
+        TemporaryWatch watch;
+        QString reason;
+        ASSERT_TRUE(WriteFileAtomically(path, "Nr;Name\r\n", &reason)) << reason.toStdString();
+        ASSERT_EQ(watch.modes().size(), 1u);
+        EXPECT_EQ(watch.modes().front() & 077, 0u) << std::oct << watch.modes().front();
+        EXPECT_EQ(modeOf(path), 0600u);
+    }
 }
 
 // Whatever fails on the way, the earlier file stays byte for byte, no temporary file stays
@@ -263,29 +285,39 @@ TEST_F(AtomicFileTest, ARewriteKeepsPermissionsGroupAndOwner)
         FileOwnership before;
         std::optional<Writer> writer; // none: this process as it runs
         FileOwnership after;
+        mode_t replacedMode;       // what a complete file that replaces it keeps: the file's own
+        bool sharedFolder = false; // the folder is the group Users' (set-group-ID, group-writable)
     };
     const uid_t me = ::geteuid();
     const gid_t myGroup = ::getegid();
+    // A rewrite keeps the permissions, but never more than the folder's rule: outside a folder
+    // its group shares the owner's alone, as an older version's 0640 or 0664 was not.
     const Case cases[] = {
-        {"the owner's alone", {me, myGroup, 0600}, {}, {me, myGroup, 0600}},
-        {"shared with the group", {me, myGroup, 0640}, {}, {me, myGroup, 0640}},
-        {"root rewrites the shop user's file", {Nobody, Users, 0660}, {}, {Nobody, Users, 0660}},
-        {"root rewrites the shop user's secret", {Nobody, NoGroup, 0600}, {}, {Nobody, NoGroup, 0600}},
-        {"a member of the group rewrites", {0, Users, 0664}, Writer{Nobody, NoGroup, {Users}}, {Nobody, Users, 0664}},
-        {"the owner outside the file's group", {Nobody, Users, 0664}, Writer{Nobody, NoGroup, {}}, {Nobody, NoGroup, 0604}},
+        {"the owner's alone", {me, myGroup, 0600}, {}, {me, myGroup, 0600}, 0600},
+        {"open to the group outside a folder it shares", {me, myGroup, 0640}, {}, {me, myGroup, 0600}, 0640},
+        {"shared with the group in its folder", {me, Users, 0660}, {}, {me, Users, 0660}, 0660, true},
+        {"root rewrites the shop user's file", {Nobody, Users, 0660}, {}, {Nobody, Users, 0660}, 0660, true},
+        {"root rewrites the shop user's secret", {Nobody, NoGroup, 0600}, {}, {Nobody, NoGroup, 0600}, 0600},
+        {"a member of the group rewrites", {0, Users, 0664}, Writer{Nobody, NoGroup, {Users}}, {Nobody, Users, 0664},
+         0664, true},
+        {"the owner outside the file's group", {Nobody, Users, 0664}, Writer{Nobody, NoGroup, {}}, {Nobody, NoGroup, 0600},
+         0604},
     };
     const bool root = me == 0;
     const vyxtest::PassableFolders passable(env.root()); // the writers reach the cases' folders
     int index = 0;
     for (const Case &c : cases) {
-        const bool othersFiles = c.before.uid != me || c.before.gid != myGroup || c.writer;
+        const bool othersFiles = c.before.uid != me || c.before.gid != myGroup || c.writer || c.sharedFolder;
         if (othersFiles && !root)
             continue;
         for (const bool replacement : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (replacement ? " (replaced by a complete file)" : " (written)"));
             const QString folder = env.path(QStringLiteral("fall%1").arg(++index));
             ASSERT_TRUE(QDir().mkpath(folder));
-            if (root) {
+            if (c.sharedFolder) {
+                ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), me, Users), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+            } else if (root) {
                 ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
             }
             const QString path = folder + QStringLiteral("/Config.ini");
@@ -314,7 +346,10 @@ TEST_F(AtomicFileTest, ARewriteKeepsPermissionsGroupAndOwner)
             QFile written(path);
             ASSERT_TRUE(written.open(QIODevice::ReadOnly));
             EXPECT_EQ(written.readAll(), "[A]\r\nK=2\r\n");
-            EXPECT_EQ(vyxtest::ownershipOf(path), c.after);
+            FileOwnership expected = c.after;
+            if (replacement)
+                expected.mode = c.replacedMode;
+            EXPECT_EQ(vyxtest::ownershipOf(path), expected);
             // The complete file of a replacement is the test's own, made under the umask; the
             // routine's own temporary file is the one that must stay private.
             if (!replacement) {

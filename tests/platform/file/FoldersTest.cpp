@@ -171,6 +171,13 @@ TEST_F(Folders, WhatIsMadeInAFolderItsGroupSharesIsTheGroupsToo)
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder), 0);
         EXPECT_EQ(platform::file::SharedMode(folder, c.made, c.isFolder), unsigned(c.expected))
             << "0" << std::oct << c.folder << " group " << std::dec << c.group << ", made 0" << std::oct << c.made;
+        // A new file is made with its final mode: what the umask lets through, by the same rule.
+        for (const mode_t umask : {mode_t(0), mode_t(022), mode_t(077)}) {
+            const mode_t before = ::umask(umask);
+            EXPECT_EQ(platform::file::NewFileMode(folder), platform::file::SharedMode(folder, 0666 & ~umask))
+                << "0" << std::oct << c.folder << " umask 0" << umask;
+            ::umask(before);
+        }
     }
 }
 

@@ -90,6 +90,20 @@ TEST(InstallationSecret, AKeyThatCannotBeReadIsNamedAndNeverReplaced)
     EXPECT_EQ(file.readAll(), bytes);
     EXPECT_EQ(vyxtest::ownershipOf(key), (vyxtest::FileOwnership{64101, 64100, 0600}));
     ASSERT_TRUE(vyxtest::setOwnership(key, {64101, 64100, 0660}));
+    {
+        const vyxtest::ActingAs member(64102, 64100, {64100});
+        EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QStringLiteral("sa-Kennwort")) << "the group's key reads";
+    }
+    // One that every account may read protects nothing: it is refused and named, and kept.
+    ASSERT_TRUE(vyxtest::setOwnership(key, {64101, 64100, 0664}));
     const vyxtest::ActingAs member(64102, 64100, {64100});
-    EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QStringLiteral("sa-Kennwort")) << "the group's key reads";
+    EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QString());
+    EXPECT_EQ(InstallationSecret::KeyFailure(),
+              QStringLiteral("Die Schlüsseldatei '%1' ist für andere Benutzer lesbar (Rechte 0664) und wird daher nicht "
+                             "verwendet. Bitte machen Sie sie nur für ihren Eigentümer lesbar (chmod 600).")
+                  .arg(key));
+    EXPECT_THROW(InstallationSecret::Protect(QStringLiteral("neu")), platform::Error);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
 }
