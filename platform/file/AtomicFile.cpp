@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -128,6 +129,24 @@ int renameOver(const QString &from, const QString &to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
+// As renameOver, but a file that has the name meanwhile stays and the answer is EEXIST: in one
+// step where the file system can (renameat2), else by a hard link that fails on an existing name.
+int renameBeside(const QString &from, const QString &to)
+{
+    if (const int number = injected(Internal::Step::Rename))
+        return number;
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    ::unlink(source.constData());
+    return 0;
+}
+
 bool syncFolder(const QString &folder, int *error)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -193,6 +212,7 @@ public:
     std::optional<mode_t> mode;
     std::optional<Owner> owner; // of the file replaced
     bool groupKept = true;
+    bool keepExisting = false;
 
     void removeTemporary()
     {
@@ -353,6 +373,11 @@ bool AtomicFile::open(OpenMode mode)
     return true;
 }
 
+void AtomicFile::setKeepExisting(bool keep)
+{
+    d->keepExisting = keep;
+}
+
 bool AtomicFile::setPermissions(QFileDevice::Permissions permissions)
 {
     // Where the folder is its group's, what the owner may the group may too; others never more
@@ -460,7 +485,7 @@ bool AtomicFile::commit()
             ok = fail(number, systemText(number));
     }
     if (ok) {
-        if (const int number = renameOver(d->temporary, d->target))
+        if (const int number = d->keepExisting ? renameBeside(d->temporary, d->target) : renameOver(d->temporary, d->target))
             ok = fail(number, systemText(number));
     }
     if (!ok) {
