@@ -214,13 +214,20 @@ bool takeMainDatabase(const QString &stage, const QString &name, QString *reason
 
 // Removes from the top of stage what belongs to the other folder of a company: for the databases
 // (data) the company folder's own files, which an archive of the layout where the two are one
-// folder holds there as well as under CompanyFolderEntry; for the settings the databases of a
-// database folder. False with the reason when one cannot be removed.
+// folder holds there as well as under CompanyFolderEntry (the files it carries there, and those
+// every company folder holds); for the settings the databases of a database folder. False with
+// the reason when one cannot be removed.
 bool leaveOutForeignFiles(const QString &stage, bool data, QString *reason)
 {
     const QDir dir(stage);
+    const QDir carried(dir.filePath(QLatin1String(Constants::CompanyFolderEntry)));
+    const auto companys = [&](const QString &name) {
+        return !platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderDatabases))
+               && (platform::zip::MatchesMask(name, QLatin1String(Constants::CompanyFolderOwnMasks))
+                   || (carried.exists() && QFileInfo(carried.filePath(name)).isFile()));
+    };
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const bool foreign = data ? IsCompanyFolderFile(name)
+        const bool foreign = data ? companys(name)
                                   : platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderDatabases));
         if (foreign && !QFile::remove(dir.filePath(name))) {
             *reason = QStringLiteral("Die Datei '%1' des Archivs kann nicht ausgelassen werden.").arg(name);
@@ -451,10 +458,16 @@ ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFo
             if (IsCompanyFolderFile(name))
                 zip.alsoPack.append({company.filePath(name), QLatin1String(Constants::CompanyFolderEntry) + QLatin1Char('/') + name});
         }
-        // Where the two are one folder, the company folder's files are the archive's only there.
-        if (withoutSlash(companyFolder) == withoutSlash(databaseFolder))
-            zip.leaveOut = [](const QString &relative) { return !relative.contains(u'/') && IsCompanyFolderFile(relative); };
     }
+    // What belongs to a company folder is no database's: where the two are one folder, the archive
+    // holds the company folder's files under CompanyFolderEntry only, and a company folder's own
+    // files (settings, DEP, units) left in a database folder stay out.
+    const bool oneFolder = !companyFolder.isEmpty() && withoutSlash(companyFolder) == withoutSlash(databaseFolder);
+    zip.leaveOut = [oneFolder](const QString &relative) {
+        return !relative.contains(u'/')
+               && (oneFolder ? IsCompanyFolderFile(relative)
+                             : platform::zip::MatchesMask(relative, QLatin1String(Constants::CompanyFolderOwnMasks)));
+    };
     return platform::zip::CompressFolder(archivePath, databaseFolder, QStringLiteral("*.*"), true, zip);
 }
 
@@ -549,13 +562,13 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
     }
     // The company folder's files of a data archive are the company's, not the database folder's,
     // and a settings archive brings back no books.
-    platform::file::RemoveTree(stage + QLatin1String(Constants::CompanyFolderEntry));
     if (!mainDatabase.isEmpty()
         && !leaveOutForeignFiles(stage, mainDatabase == QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main), &reason)) {
         staging.remove();
         cleanUp();
         return failure(platform::zip::ZipErrorWrite, reason);
     }
+    platform::file::RemoveTree(stage + QLatin1String(Constants::CompanyFolderEntry));
     for (const QString &database : DatabaseFiles(stage, true)) {
         if (const ZipStatus intact = integrityOf(stage, database.mid(stage.size())); !intact) {
             staging.remove();

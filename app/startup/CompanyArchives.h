@@ -30,6 +30,9 @@ constexpr const char *CompanyFolderMasks = "*.ini;*.mdb;Signatur_*.p12";
 // The databases of a database folder, also where it is one folder with the company folder: no
 // settings archive holds them, and no settings restore brings them back.
 constexpr const char *DatabaseFolderDatabases = "dbVyxKasse50.mdb;dbVyxInventur.mdb";
+// The files a company folder always holds of its own, never a database folder's: what a data
+// restore leaves out of the database folder also from an archive that carries no company folder.
+constexpr const char *CompanyFolderOwnMasks = "Config.ini;OposConfig.ini;Settings.mdb;Order.mdb;dbDEP_*.mdb;Signatur_*.p12";
 // Among them the secrets, readable by their owner alone once unpacked.
 constexpr const char *SecretMasks = "Signatur_*.p12";
 // The folder of a data archive that holds the files of the company folder.
@@ -47,8 +50,8 @@ using Progress = std::function<void(int percent)>;
 
 // Whether name, a file at the top of a company folder, is the company folder's own
 // (CompanyFolderMasks, but none of the databases of a database folder that is one folder with
-// it): what a data archive carries under CompanyFolderEntry, and what a data restore never
-// brings into the database folder.
+// it): what a data archive carries under CompanyFolderEntry, and in the layout where the two
+// are one folder nowhere else.
 bool IsCompanyFolderFile(const QString &name);
 
 // Work a restore does on the databases it staged before they move into place, so that the swap

@@ -1357,6 +1357,17 @@ TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
             EXPECT_TRUE(stagingBelow(env.root()).isEmpty());
         }
     }
+    // What an earlier build left of a company folder in a database folder stays out of its backup.
+    const Made &inside = made.last();
+    ASSERT_TRUE(QFile::copy(inside.company + "Config.ini", inside.database + "Config.ini"));
+    ASSERT_TRUE(QFile::copy(inside.company + "dbDEP_" + kassenId() + ".mdb", inside.database + "dbDEP_" + kassenId() + ".mdb"));
+    const QString next = env.path("Stick/Backup_danach.zip");
+    QDir().mkpath(env.path("Stick"));
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(next, inside.database, {}, inside.company));
+    const QStringList entries = entriesOf(next);
+    EXPECT_TRUE(entries.contains(QStringLiteral("dbVyxKasse50.mdb")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Config.ini")));
+    EXPECT_FALSE(entries.contains("dbDEP_" + kassenId() + ".mdb"));
 }
 
 // A data restore behind the DEP killed right after the folders were exchanged: the next start
