@@ -1072,6 +1072,37 @@ protected:
             rows << it->Fields(0).Value().toString() + u'/' + it->Fields(1).Value().toString();
         return rows;
     }
+    // Where a restore behind the DEP is tried from: three sales of the open register, a backup (the
+    // data, and the settings when asked), then the later sales; the DEP's records and the bookings
+    // as they stand after them, the register closed.
+    struct AfterBackup
+    {
+        QStringList signedRecords;
+        QStringList booked;
+    };
+    AfterBackup sellBackUpAndSellOn(bool settings, std::initializer_list<const char *> later)
+    {
+        for (const char *amount : {"4.20", "12.50", "3.00"})
+            sellNext(amount);
+        closeRegister();
+        backup(true, settings);
+        openRegister();
+        for (const char *amount : later)
+            sellNext(amount);
+        AfterBackup state{chain(), bookings()};
+        closeRegister();
+        return state;
+    }
+    // The sign-in's data restore of the newest archive, whose books lack the DEP's receipts that
+    // missing names ("2 signierte Belege"): the shop goes on regardless.
+    void restoreBehindTheDep(const QString &missing)
+    {
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Der Sicherung fehlen ") + missing, vbYes)
+            .expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                           vbOK);
+        restore(0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
     // After a restore that put the books back to their first kept bookings, behind the DEP: the
     // register's DEP stays, the next sale takes the numbers after the DEP's and the chain verifies.
     void expectSellingOnAfterTheDep(const QStringList &booked, const QStringList &signedRecords, int kept)
@@ -1167,11 +1198,7 @@ TEST_F(DepRestoreTest, ADataRestoreThatPutsTheBooksBehindTheDepIsRefusedOrNumber
 
     // The shop goes on regardless: the numbers go on after the DEP's last signed receipt and
     // the system protocol records the gap.
-    dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Der Sicherung fehlen 4 signierte Belege"), vbYes)
-        .expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
-                       vbOK);
-    restore(0);
-    EXPECT_EQ(dialogs.pending(), 0u);
+    restoreBehindTheDep(QStringLiteral("4 signierte Belege"));
     openCompanyDatabases();
     EXPECT_EQ(firstValue(*gConnection, "SELECT Description FROM tbProtokoll WHERE Modul='Datensicherung'"),
               QStringLiteral("In den Büchern fehlen 4 signierte Belege (Nr. 4, 5, 6, 7 vom %1, zusammen 35,00 €); die "
@@ -1294,10 +1321,8 @@ TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
     for (const char *layout : {"beside", "equal", "inside"}) {
         SCOPED_TRACE(layout);
         makeRegister(QStringLiteral("LADEN_%1").arg(QString::fromLatin1(layout).toUpper()), QString::fromLatin1(layout));
-        for (const char *amount : {"4.20", "12.50", "3.00"})
-            sellNext(amount);
-        closeRegister();
-        backup(true, true);
+        const auto [signedRecords, booked] = sellBackUpAndSellOn(true, {"5.00", "4.44"});
+        ASSERT_EQ(signedRecords.size(), 6);
         const QString data = archiveOf(QStringLiteral("Backup_*.zip"));
         const QStringList settingsEntries = entriesOf(archiveOf(QStringLiteral("Konfig_*.zip")));
         EXPECT_FALSE(settingsEntries.contains(QStringLiteral("dbVyxKasse50.mdb"))) << settingsEntries.join(' ').toStdString();
@@ -1310,14 +1335,6 @@ TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
         }
         EXPECT_FALSE(dataEntries.contains(QStringLiteral(".Firmenordner/dbVyxKasse50.mdb")));
 
-        openRegister();
-        sellNext("5.00");
-        sellNext("4.44");
-        const QStringList signedRecords = chain();
-        const QStringList booked = bookings();
-        ASSERT_EQ(signedRecords.size(), 6);
-        closeRegister();
-
         dialogs.expectMessage(QStringLiteral("Sicherung..."),
                               QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
         restore(1);
@@ -1327,11 +1344,7 @@ TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
         EXPECT_EQ(chain(), signedRecords);
         closeRegister();
 
-        dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Der Sicherung fehlen 2 signierte Belege"), vbYes)
-            .expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
-                           vbOK);
-        restore(0);
-        EXPECT_EQ(dialogs.pending(), 0u);
+        restoreBehindTheDep(QStringLiteral("2 signierte Belege"));
         expectSellingOnAfterTheDep(booked, signedRecords, 3);
         made.append({gFirmenPath, gDatabasePath, data});
     }
@@ -1385,17 +1398,8 @@ TEST_F(DepRestoreTest, ADataRestoreKilledRightAfterTheExchangeNumbersAfterTheDep
         SCOPED_TRACE(c.name);
         CompanyArchives::Internal::ExchangeFoldersForTesting(c.exchange);
         makeRegister(QString::fromLatin1(c.name), QString::fromLatin1(c.layout));
-        for (const char *amount : {"4.20", "12.50", "3.00"})
-            sellNext(amount);
-        closeRegister();
-        backup(true, false);
+        const auto [signedRecords, booked] = sellBackUpAndSellOn(false, {"5.00", "8.00"});
         const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
-        openRegister();
-        sellNext("5.00");
-        sellNext("8.00");
-        const QStringList signedRecords = chain();
-        const QStringList booked = bookings();
-        closeRegister();
 
         const RestoreChecks::MissingReceipts missing = RestoreChecks::ArchiveBehindDep(archive, gFirmenPath);
         ASSERT_EQ(missing.count, 2);
@@ -1536,4 +1540,27 @@ TEST_F(DepRestoreTest, TwoBackupsInOneSecondKeepAnArchiveEach)
     gBackupPath = folder;
     backup(true, false);
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("Backup_SHOPB_*.zip")}, QDir::Files).size(), 5);
+}
+
+// A data restore behind the DEP into a database folder that is a share mounted as the folder
+// (replaced file by file): the numbering after the DEP is in the books that move in.
+TEST_F(DepRestoreTest, ADataRestoreIntoAMountedDatabaseFolderNumbersAfterTheDep)
+{
+    makeRegister(QStringLiteral("SALZBURG"));
+    closeRegister();
+    // The database folder becomes a share with the files it had.
+    const QString kept = env.path("vorher/");
+    QDir().mkpath(kept);
+    for (const QString &file : QDir(gDatabasePath).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::rename(gDatabasePath + file, kept + file));
+    const Mount share(gDatabasePath);
+    if (!share.mounted())
+        GTEST_SKIP() << "needs the right to mount a tmpfs";
+    for (const QString &file : QDir(kept).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(kept + file, gDatabasePath + file));
+    openRegister();
+    const auto [signedRecords, booked] = sellBackUpAndSellOn(false, {"5.00"});
+
+    restoreBehindTheDep(QStringLiteral("1 signierter Beleg"));
+    expectSellingOnAfterTheDep(booked, signedRecords, 3);
 }

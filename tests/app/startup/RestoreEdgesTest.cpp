@@ -74,30 +74,6 @@ QStringList everythingBelow(const QString &folder)
     return found;
 }
 
-// A tmpfs mounted at a folder (made when missing), in a mount namespace of the calling thread
-// alone, unmounted when the object goes. Needs the right to mount (root).
-class Mount
-{
-public:
-    explicit Mount(const QString &folder) : m_folder(QFile::encodeName(folder))
-    {
-        static const bool ownNamespace =
-            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        m_mounted = ownNamespace && QDir().mkpath(folder)
-                    && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m") == 0;
-    }
-    ~Mount()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
-
 class RestoreEdgesTest : public StartupRun
 {
 protected:
