@@ -8,6 +8,8 @@
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
+#include <InstallationSecret.h>
+#include <ProfileString.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 #include <ZipArchive.h>
@@ -362,6 +364,25 @@ std::function<QString(const QString &)> NumberAfterDep(const QString &companyFol
         }
         return QString();
     };
+}
+
+bool OtherRegisterSettings(const QString &archivePath, const QString &companyFolder)
+{
+    const auto aesKeyIn = [](const QString &config) {
+        return InstallationSecret::Reveal(
+            platform::ini::ReadProfileString(QStringLiteral("RKSV"), QStringLiteral("AES-256"), config));
+    };
+    const QString own = aesKeyIn(QDir(companyFolder).filePath(QStringLiteral("Config.ini")));
+    if (own.isEmpty())
+        return false;
+    const auto folder = privateFolder();
+    if (!platform::zip::Extract(archivePath, folder->path(), QStringLiteral("Config.ini"), CompanyArchives::ArchiveOptions({})))
+        return false; // the restore itself says why the archive cannot be read
+    for (const QString &name : QDir(folder->path()).entryList(QDir::Files)) {
+        if (name.compare(QLatin1String("Config.ini"), Qt::CaseInsensitive) == 0)
+            return aesKeyIn(QDir(folder->path()).filePath(name)) != own;
+    }
+    return true;
 }
 
 SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &companyFolder)

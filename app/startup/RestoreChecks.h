@@ -78,6 +78,11 @@ void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missin
 // the restore.
 std::function<QString(const QString &stagedMainDatabase)> NumberAfterDep(const QString &companyFolder, int agreed);
 
+// Whether a settings archive holds another register's RKSV settings than the company's: the
+// company signs with an AES key that the archive's Config.ini lacks or holds otherwise (or that
+// this installation cannot read there). False for a company that signs nothing.
+bool OtherRegisterSettings(const QString &archivePath, const QString &companyFolder);
+
 // A settings archive's DEP files against the company's. Each DEP of the archive that lacks
 // records of the company's and holds none the company's lacks is left out (the company's, with
 // its later records, stays); one that holds more is taken. refusal names a DEP of the archive that parts from the

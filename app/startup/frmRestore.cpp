@@ -334,6 +334,20 @@ void frmRestore::cmdOK_Click()
         }
         // The computer the archive names; an older archive's name tells it.
         const std::optional<RestoreChecks::Owner> owner = RestoreChecks::OwnerOf(archive);
+        // Compared by what it holds: another register's RKSV settings are restored only when asked.
+        if (RestoreChecks::OtherRegisterSettings(archive, gFirmenPath)
+            && ui::MsgBox(QStringLiteral("Diese Sicherung enthält die Systemeinstellungen der Firma '%1' mit einer anderen "
+                                         "RKSV Kasse als die Firma '%2'.")
+                                  .arg(owner && !owner->company.isEmpty() ? owner->company
+                                                                          : QStringLiteral("(ohne Firmenangabe)"),
+                                       gFirmenName)
+                              + CrLf + CrLf
+                              + QStringLiteral("Möchten Sie die Systemeinstellungen der Firma '%1' dennoch durch diese "
+                                               "Sicherung ersetzen?")
+                                    .arg(gFirmenName),
+                          ui::vbYesNo | ui::vbDefaultButton2 | ui::vbExclamation, Title)
+                   != ui::vbYes)
+            return;
         const QString computer =
             (owner && !owner->computer.isEmpty() ? owner->computer : fileName.mid(7, fileName.size() - 11)).toUpper();
         if (computer != mdlDezuzorurodu50::ComputerName().toUpper()) {

@@ -1433,8 +1433,9 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
     gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Firma1 = 'Backstube Kassel', UstID = 'DE987654321'"));
     gConnection->Execute(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name) VALUES (77, 'Kunde aus Kassel')"));
     mdlDezuzorurodu50::CloseDatabases();
-    backup(true, false);
+    backup(true, true);
     const QString german = archiveOf(QStringLiteral("Backup_*.zip"));
+    const QString germanSettings = archiveOf(QStringLiteral("Konfig_*.zip"));
 
     makeRegister(QStringLiteral("WIEN"));
     sellNext("9.90");
@@ -1444,17 +1445,18 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
     const QString rksvActive = firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten");
     closeRegister();
     // The same archive under the comment given (none: as an older build wrote it).
-    const auto rewritten = [&](const QString &name, const QString &comment) {
+    const auto rewritten = [&](const QString &name, const QString &comment, const QString &source) {
         const QString folder = env.path("Umgeschrieben/" + name);
-        EXPECT_TRUE(platform::zip::Extract(german, folder, "*", CompanyArchives::ArchiveOptions({})));
+        EXPECT_TRUE(platform::zip::Extract(source, folder, "*", CompanyArchives::ArchiveOptions({})));
         platform::zip::ZipOptions options = CompanyArchives::ArchiveOptions({});
         options.comment = comment;
         EXPECT_TRUE(platform::zip::CompressFolder(gBackupPath + name, folder, "*", true, options));
         return name;
     };
     const QString named = rewritten(QStringLiteral("Backup_WIEN_101010_01012027.zip"),
-                                    RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()));
-    const QString unnamed = rewritten(QStringLiteral("Backup_101010_01012027.zip"), QString());
+                                    RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()), german);
+    const QString unnamed = rewritten(QStringLiteral("Backup_101010_01012027.zip"), QString(), german);
+    const QString unnamedSettings = rewritten("Konfig_" + kassenId() + ".zip", QString(), germanSettings);
     ASSERT_TRUE(QFile::copy(german, gBackupPath + QFileInfo(german).fileName()));
     {
         frmRestore dialog;
@@ -1482,6 +1484,17 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
         EXPECT_EQ(firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten"), rksvActive);
         closeRegister();
     }
+
+    // The German shop's settings, naming no company, over the register's: asked about, naming both.
+    const QByteArray config = bytesOf(gFirmenPath + "Config.ini");
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Diese Sicherung enthält die Systemeinstellungen der Firma '(ohne Firmenangabe)' "
+                                         "mit einer anderen RKSV Kasse als die Firma 'WIEN'."),
+                          vbNo);
+    restore(1, unnamedSettings);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    EXPECT_EQ(bytesOf(gFirmenPath + "Config.ini"), config);
 
     // Books that hold the register's signed receipt with another amount: refused outright.
     openCompanyDatabases();
