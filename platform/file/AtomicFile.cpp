@@ -130,7 +130,8 @@ int renameOver(const QString &from, const QString &to)
 }
 
 // As renameOver, but a file that has the name meanwhile stays and the answer is EEXIST: in one
-// step where the file system can (renameat2), else by a hard link that fails on an existing name.
+// step where the file system can (renameat2), else by a hard link that fails on an existing name;
+// on a file system that has neither (a stick's exFAT through FUSE) by a look just before the rename.
 int renameBeside(const QString &from, const QString &to)
 {
     if (const int number = injected(Internal::Step::Rename))
@@ -141,10 +142,16 @@ int renameBeside(const QString &from, const QString &to)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return errno;
-    if (::link(source.constData(), target.constData()) != 0)
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
         return errno;
-    ::unlink(source.constData());
-    return 0;
+    struct stat existing{};
+    if (::lstat(target.constData(), &existing) == 0)
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 bool syncFolder(const QString &folder, int *error)
