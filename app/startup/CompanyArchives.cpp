@@ -2,6 +2,7 @@
 
 #include "CompanyDatabases.h"
 #include <InstallationSettings.h>
+#include "StartupDialogs_p.h"
 #include "StartupSupport.h"
 #include "common/Globals.h"
 
@@ -211,6 +212,40 @@ bool takeMainDatabase(const QString &stage, const QString &name, QString *reason
     return true;
 }
 
+// Removes from the top of stage what belongs to the other folder of a company: for the databases
+// (data) the company folder's own files, which an archive of the layout where the two are one
+// folder holds there as well as under CompanyFolderEntry (the files it carries there, and those
+// every company folder holds); for the settings the databases of a database folder. False with
+// the reason when one cannot be removed.
+bool leaveOutForeignFiles(const QString &stage, bool data, QString *reason)
+{
+    const QDir dir(stage);
+    const QDir carried(dir.filePath(QLatin1String(Constants::CompanyFolderEntry)));
+    const auto companys = [&](const QString &name) {
+        return !platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderDatabases))
+               && (platform::zip::MatchesMask(name, QLatin1String(Constants::CompanyFolderOwnMasks))
+                   || (carried.exists() && QFileInfo(carried.filePath(name)).isFile()));
+    };
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const bool foreign = data ? companys(name)
+                                  : platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderDatabases));
+        if (foreign && !QFile::remove(dir.filePath(name))) {
+            *reason = QStringLiteral("Die Datei '%1' des Archivs kann nicht ausgelassen werden.").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The staged work of a restore on the main database in stage; a refusal as the restore's failure.
+ZipStatus doStagedWork(const StagedWork &work, const QString &stage)
+{
+    if (!work)
+        return {};
+    const QString refusal = work(AppendSlash(stage) + QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main));
+    return refusal.isEmpty() ? ZipStatus{} : failure(platform::zip::ZipErrorWrite, refusal);
+}
+
 // The first database below folder that a program holds open; empty when none.
 QString databaseInUse(const QString &folder)
 {
@@ -283,10 +318,19 @@ ZipStatus stillOpen(const QString &database)
 
 } // namespace
 
-QString DataArchiveName(const QDateTime &moment)
+bool IsCompanyFolderFile(const QString &name)
 {
-    return QStringLiteral("Backup_") + GermanFormat::Format(moment.time(), QStringLiteral("hhnnss")) + QLatin1Char('_')
-           + GermanFormat::Format(moment.date(), QStringLiteral("ddmmyyyy")) + QStringLiteral(".zip");
+    return platform::zip::MatchesMask(name, QLatin1String(Constants::CompanyFolderMasks))
+           && !platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderDatabases))
+           && !platform::zip::MatchesMask(name, QLatin1String(Constants::TransientMasks));
+}
+
+QString DataArchiveName(const QDateTime &moment, const QString &companyName, int attempt)
+{
+    return QStringLiteral("Backup_") + (companyName.isEmpty() ? QString() : companyName + QLatin1Char('_'))
+           + GermanFormat::Format(moment.time(), QStringLiteral("hhnnss")) + QLatin1Char('_')
+           + GermanFormat::Format(moment.date(), QStringLiteral("ddmmyyyy"))
+           + (attempt > 1 ? QLatin1Char('_') + QString::number(attempt) : QString()) + QStringLiteral(".zip");
 }
 
 QString SystemArchiveName(const QString &companyName, const QString &computerName)
@@ -310,11 +354,16 @@ QStringList RemoveBackupLeftovers(const QString &folder)
 QString ArchiveFault(const QString &folder, const QString &fileName, const QString &entryName)
 {
     const QString path = AppendSlash(folder) + fileName;
-    // Its directory and headers only: listing unpacks nothing.
+    // Its directory and headers first: nothing is unpacked to tell.
     if (const platform::zip::ZipStatus inspected =
             platform::zip::InspectArchive(path, InstallationSettings::ArchivePassword(), options({}));
         !inspected)
         return inspected.message;
+    // Then its data, each entry read to the size it declares (nothing written): damaged data is
+    // named here, not half way through a restore.
+    if (const platform::zip::ZipStatus read = platform::zip::CheckArchive(path, InstallationSettings::ArchivePassword());
+        !read)
+        return read.message;
     const auto entries = platform::zip::ListEntries(path);
     if (!entries)
         return QStringLiteral("Das Archiv %1 konnte nicht gelesen werden.").arg(fileName);
@@ -428,15 +477,44 @@ ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFo
         return holding;
     platform::zip::ZipOptions zip = options(progress);
     zip.comment = owner;
+    // Every data archive has its own name: it never replaces another backup.
+    zip.keepExisting = true;
     if (!companyFolder.isEmpty()) {
         const QDir company(companyFolder);
         for (const QString &name : company.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-            if (platform::zip::MatchesMask(name, QLatin1String(Constants::CompanyFolderMasks))
-                && !platform::zip::MatchesMask(name, QLatin1String(Constants::TransientMasks)))
+            if (IsCompanyFolderFile(name))
                 zip.alsoPack.append({company.filePath(name), QLatin1String(Constants::CompanyFolderEntry) + QLatin1Char('/') + name});
         }
     }
+    // What belongs to a company folder is no database's: where the two are one folder, the archive
+    // holds the company folder's files under CompanyFolderEntry only, and a company folder's own
+    // files (settings, DEP, units) left in a database folder stay out.
+    const bool oneFolder = !companyFolder.isEmpty() && withoutSlash(companyFolder) == withoutSlash(databaseFolder);
+    zip.leaveOut = [oneFolder](const QString &relative) {
+        return !relative.contains(u'/')
+               && (oneFolder ? IsCompanyFolderFile(relative)
+                             : platform::zip::MatchesMask(relative, QLatin1String(Constants::CompanyFolderOwnMasks)));
+    };
     return platform::zip::CompressFolder(archivePath, databaseFolder, QStringLiteral("*.*"), true, zip);
+}
+
+ZipStatus WriteNewDataArchive(const QString &backupFolder, const QString &companyName, const QDateTime &moment,
+                              const QString &databaseFolder, const Progress &progress, const QString &companyFolder,
+                              const QString &owner, QString *archivePath)
+{
+    ZipStatus status;
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        *archivePath = AppendSlash(backupFolder) + DataArchiveName(moment, companyName, attempt);
+        if (QFileInfo::exists(*archivePath) || QFileInfo(*archivePath).isSymLink())
+            continue;
+        status = WriteDataArchive(*archivePath, databaseFolder, progress, companyFolder, owner);
+        if (status.code != platform::zip::ZipErrorExists)
+            return status;
+    }
+    return status ? failure(platform::zip::ZipErrorExists,
+                            QStringLiteral("Im Ordner '%1' ist kein Name für die Sicherung mehr frei.")
+                                .arg(QDir::toNativeSeparators(backupFolder)))
+                  : status;
 }
 
 ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolder, const QString &mask,
@@ -449,6 +527,10 @@ ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolde
     }
     platform::zip::ZipOptions zip = options(progress);
     zip.comment = owner;
+    // The books are no settings, also where the company folder holds them.
+    zip.leaveOut = [](const QString &relative) {
+        return platform::zip::MatchesMask(relative, QLatin1String(Constants::DatabaseFolderDatabases));
+    };
     return platform::zip::CompressFolder(archivePath, companyFolder, mask, false, zip);
 }
 
@@ -458,7 +540,7 @@ QStringList RemoveStagingLeftovers(const QString &folder)
 }
 
 ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, const Progress &progress,
-                     const QString &mainDatabase)
+                     const QString &mainDatabase, const StagedWork &beforeMoving)
 {
     const QString target = AppendSlash(targetFolder);
     const bool made = !QFileInfo(target).isDir();
@@ -505,7 +587,14 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
         return failure(fault.isEmpty() ? platform::zip::ZipErrorNoFiles : platform::zip::ZipErrorDamaged,
                        fault.isEmpty() ? reason : fault);
     }
-    // The company folder's files of a data archive are the company's, not the database folder's.
+    // The company folder's files of a data archive are the company's, not the database folder's,
+    // and a settings archive brings back no books.
+    if (!mainDatabase.isEmpty()
+        && !leaveOutForeignFiles(stage, mainDatabase == QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main), &reason)) {
+        staging.remove();
+        cleanUp();
+        return failure(platform::zip::ZipErrorWrite, reason);
+    }
     platform::file::RemoveTree(stage + QLatin1String(Constants::CompanyFolderEntry));
     for (const QString &database : DatabaseFiles(stage, true)) {
         if (const ZipStatus intact = integrityOf(stage, database.mid(stage.size())); !intact) {
@@ -513,6 +602,11 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
             cleanUp();
             return intact;
         }
+    }
+    if (const ZipStatus worked = doStagedWork(beforeMoving, stage); !worked) {
+        staging.remove();
+        cleanUp();
+        return worked;
     }
 
     QDirIterator it(stage, QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
@@ -539,7 +633,7 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
 }
 
 ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFolder, const QString &companyFolder,
-                         const Progress &progress, Restore what)
+                         const Progress &progress, Restore what, const StagedWork &beforeSeal)
 {
     const QString database = withoutSlash(databaseFolder);
     const QString company = withoutSlash(companyFolder);
@@ -588,7 +682,8 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     if (what == Restore::Databases && !platform::file::CanStageBeside(database)) {
         // Nothing can swap the folder as a whole: its files are replaced one by one.
         qCWarning(lcArchives) << "restored file by file, no folder can be made beside" << database;
-        return UnpackInto(archivePath, databaseFolder, progress, QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main));
+        return UnpackInto(archivePath, databaseFolder, progress, QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main),
+                          beforeSeal);
     }
     // An empty database folder that nothing can be made beside (a share mounted as the folder,
     // a parent that may not be written) takes the databases staged inside it, one by one.
@@ -672,11 +767,17 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         }
     }
     const QString carried = databaseStage + QLatin1Char('/') + QLatin1String(Constants::CompanyFolderEntry);
+    // The company folder's files of a data archive are the company's, not the database folder's,
+    // whatever layout it came from: an archive of the one-folder layout holds them at its top too.
+    if (what == Restore::Databases || (what == Restore::Company && QFileInfo(carried).isDir())) {
+        if (!leaveOutForeignFiles(databaseStage, true, &reason))
+            return failure(platform::zip::ZipErrorWrite, reason);
+    }
     if (what == Restore::Databases) {
-        // The company folder's files of a data archive are the company's, not the database folder's.
         platform::file::RemoveTree(carried);
     } else if (what == Restore::Settings) {
-        if (!keepSecretsPrivate(companyStage, &reason))
+        // A settings archive brings back no books, also where the company folder holds them.
+        if (!leaveOutForeignFiles(companyStage, false, &reason) || !keepSecretsPrivate(companyStage, &reason))
             return failure(platform::zip::ZipErrorWrite, reason);
     } else if (what == Restore::Company && QFileInfo(carried).isDir()) {
         if (!takeCompanyFiles(carried, companyStage, &reason))
@@ -703,6 +804,11 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         if (!platform::file::TakeTheRest(overlaid, stage, transient, &reason))
             return failure(platform::zip::ZipErrorWrite, reason);
         reached("ergänzt");
+    }
+    // What the restore writes into the books goes in with them, before the staging is sealed.
+    if (what == Restore::Databases) {
+        if (const ZipStatus worked = doStagedWork(beforeSeal, databaseStage); !worked)
+            return worked;
     }
     if (movesCompany
         && !platform::ini::WriteProfileStrings({{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}},
@@ -747,6 +853,16 @@ QString MissingKeyFor(const QString &companyFolder)
             return InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);
     }
     return QString();
+}
+
+QString MissingKeyText(const QString &keyFile)
+{
+    return StartupDialogs::Paragraphs(
+        {QStringLiteral("Die geschützten RKSV Einstellungen der Firma (Schlüssel der Kasse, Kennwörter der "
+                        "Signatureinheiten) können mit dem Schlüssel dieser Installation nicht gelesen werden."),
+         QStringLiteral("Legen Sie die Datei '%1' der gesicherten Installation wieder an diesen Platz, bevor Sie die "
+                        "Kasse öffnen.")
+             .arg(QDir::toNativeSeparators(keyFile))});
 }
 
 namespace Internal {

@@ -27,6 +27,12 @@ constexpr const char *TransientMasks = "*.ldb;*-wal;*-shm;*-journal;*.vyx-temp;.
 // settings, its databases (settings, orders, each register's DEP) and the registers'
 // signature units.
 constexpr const char *CompanyFolderMasks = "*.ini;*.mdb;Signatur_*.p12";
+// The databases of a database folder, also where it is one folder with the company folder: no
+// settings archive holds them, and no settings restore brings them back.
+constexpr const char *DatabaseFolderDatabases = "dbVyxKasse50.mdb;dbVyxInventur.mdb";
+// The files a company folder always holds of its own, never a database folder's: what a data
+// restore leaves out of the database folder also from an archive that carries no company folder.
+constexpr const char *CompanyFolderOwnMasks = "Config.ini;OposConfig.ini;Settings.mdb;Order.mdb;dbDEP_*.mdb;Signatur_*.p12";
 // Among them the secrets, readable by their owner alone once unpacked.
 constexpr const char *SecretMasks = "Signatur_*.p12";
 // The folder of a data archive that holds the files of the company folder.
@@ -42,9 +48,21 @@ constexpr int MaxPackingRatio = 200;
 // Whole percentages of an archive operation.
 using Progress = std::function<void(int percent)>;
 
-// "Backup_" hhmmss "_" ddmmyyyy ".zip" for that moment, and "Konfig_" company "_" computer
-// ".zip" (two companies backed up into one folder keep an archive each).
-QString DataArchiveName(const QDateTime &moment);
+// Whether name, a file at the top of a company folder, is the company folder's own
+// (CompanyFolderMasks, but none of the databases of a database folder that is one folder with
+// it): what a data archive carries under CompanyFolderEntry, and in the layout where the two
+// are one folder nowhere else.
+bool IsCompanyFolderFile(const QString &name);
+
+// Work a restore does on the databases it staged before they move into place, so that the swap
+// brings them in with it or not at all: called with the staged main database's path; a reason
+// for the user refuses the restore (nothing changes), empty lets it go on.
+using StagedWork = std::function<QString(const QString &stagedMainDatabase)>;
+
+// "Backup_" company "_" hhmmss "_" ddmmyyyy ".zip" for that moment (the attempt after the first
+// adds "_" attempt: a name taken already), and "Konfig_" company "_" computer ".zip" (two
+// companies backed up into one folder keep an archive each).
+QString DataArchiveName(const QDateTime &moment, const QString &companyName = QString(), int attempt = 1);
 QString SystemArchiveName(const QString &companyName, const QString &computerName);
 
 // How the company's archives are written and read: the archive password, the secrets
@@ -96,6 +114,14 @@ platform::zip::ZipStatus WriteDataArchive(const QString &archivePath, const QStr
                                           const Progress &progress, const QString &companyFolder = QString(),
                                           const QString &owner = QString());
 
+// The data archive as WriteDataArchive writes it, into backupFolder under the first name of
+// DataArchiveName for companyName and moment that no file has: an archive already there, also
+// one another program writes meanwhile, is never replaced. *archivePath gets the file written.
+platform::zip::ZipStatus WriteNewDataArchive(const QString &backupFolder, const QString &companyName,
+                                             const QDateTime &moment, const QString &databaseFolder,
+                                             const Progress &progress, const QString &companyFolder,
+                                             const QString &owner, QString *archivePath);
+
 // Writes the system archive anew with the files of companyFolder matching mask ("*.ini;*.mdb";
 // no sub-folders), in one write: nothing of an earlier archive of the name is kept, and a
 // failure leaves that earlier archive as it was. Databases are settled first and held closed
@@ -113,8 +139,10 @@ platform::zip::ZipStatus AddSystemFiles(const QString &archivePath, const QStrin
 // unsafe or opens with another password leaves targetFolder as it was; the status message
 // says why. With mainDatabase given, the archive must hold that database at its top (in any
 // letter case; it is unpacked under that name).
+// beforeMoving (given) runs on the staged main database before anything moves in.
 platform::zip::ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder,
-                                    const Progress &progress, const QString &mainDatabase = QString());
+                                    const Progress &progress, const QString &mainDatabase = QString(),
+                                    const StagedWork &beforeMoving = {});
 
 // Removes from folder the staging folders (StagingPrefix) that restores killed while they
 // ran left there, except one a restore still works in. Gives the names removed.
@@ -158,10 +186,14 @@ enum class Restore {
 // otherwise only its settings can be restored (file by file). A journal in the data root
 // (the company folder's parent) lets FinishInterruptedRestores put right what a killed restore
 // left. An archive that is damaged or opens with another password changes nothing; the status
-// message says why.
+// message says why. Whatever the layout the archive came from, a data restore brings into the
+// database folder only what belongs to the databases (never the company folder's settings, DEP
+// files or signature units that an archive of the one-folder layout holds at its top), and a
+// settings restore never the databases of a database folder. beforeSeal (given) runs on the
+// staged main database of a data restore before the staging is sealed.
 platform::zip::ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFolder,
                                         const QString &companyFolder, const Progress &progress,
-                                        Restore what = Restore::Company);
+                                        Restore what = Restore::Company, const StagedWork &beforeSeal = {});
 
 // What restores killed while they ran left in dataRoot, put right: a restore whose last step
 // was done is kept whole, any other goes back to what was there before (no company, or the
@@ -173,6 +205,8 @@ QStringList FinishInterruptedRestores(const QString &dataRoot);
 // register key, the signature units' passwords) that this installation's key cannot read:
 // its full path; empty when every one can be read.
 QString MissingKeyFor(const QString &companyFolder);
+// What the user is told of that key file, after a restore and when the register starts without it.
+QString MissingKeyText(const QString &keyFile);
 
 namespace Internal {
 // How tests stop a restore at each of its steps: step is called with the name of each step

@@ -1,5 +1,6 @@
 #include "FiscalSetup.h"
 
+#include "CompanyArchives.h"
 #include "DEPAT.h"
 #include "ProfileAccess.h"
 #include "ProgramSettings.h"
@@ -268,6 +269,11 @@ void setupRksvUnit(const QString &commandLine)
     gDEPAT->setSteuerSatz_Besonders(rates.Besonders);
     gDEPAT->setActive(false);
 
+    // Settings restored without the installation's key: named as the restore names it.
+    if (const QString missingKey = CompanyArchives::MissingKeyFor(gFirmenPath); !missingKey.isEmpty()) {
+        showUnitError(CompanyArchives::MissingKeyText(missingKey));
+        return;
+    }
     if (!gDEPAT->Initialize()) {
         showUnitError(gDEPAT->ErrorMessage());
         return;

@@ -8,6 +8,8 @@
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
+#include <InstallationSecret.h>
+#include <ProfileString.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 #include <ZipArchive.h>
@@ -170,19 +172,143 @@ QString Describe(const MissingReceipts &missing)
              GermanFormat::formatCurrency(missing.sum));
 }
 
+namespace {
+
+// The main database of a data archive unpacked into folder; empty when it cannot be (the restore
+// itself says why the archive cannot be read).
+QString unpackMainDatabase(const QString &archivePath, const QTemporaryDir &folder)
+{
+    const QString main = QString::fromLatin1(CompanyArchives::Constants::MainDatabaseEntry);
+    if (!platform::zip::Extract(archivePath, folder.path(), main, CompanyArchives::ArchiveOptions({})))
+        return QString();
+    for (const QString &name : QDir(folder.path()).entryList(QDir::Files)) {
+        if (name.compare(main, Qt::CaseInsensitive) == 0)
+            return QDir(folder.path()).filePath(name);
+    }
+    return QString();
+}
+
+struct CompanyData
+{
+    QString name;    // for the user
+    QString key;     // what tells one shop from another
+};
+
+// The company row of a main database; nothing when it holds none.
+std::optional<CompanyData> companyDataOf(ado::Connection &main)
+{
+    auto rows = main.Execute(QStringLiteral("SELECT Firma1, Ort, UstID, RSVKActive FROM tbFirmenDaten"));
+    if (rows->Eof())
+        return std::nullopt;
+    const auto text = [&](int column) {
+        const ado::Variant value = rows->Fields(column).Value();
+        return value.isNull() ? QString() : value.toString().trimmed();
+    };
+    const ado::Variant rksv = rows->Fields(3).Value();
+    CompanyData data;
+    data.name = text(0) + (text(1).isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text(1)));
+    data.key = text(0).toCaseFolded() + u'|' + text(2).toCaseFolded().remove(u' ') + u'|'
+               + QString::number(!rksv.isNull() && rksv.toInt() != 0);
+    rows->Close();
+    return data;
+}
+
+// The signed booking records of the DEP files of companyFolder that the books of main hold under
+// the same booking with another receipt number, amount or date.
+QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
+{
+    QStringList found;
+    for (const QString &name : QDir(companyFolder).entryList({DepMask}, QDir::Files, QDir::Name)) {
+        try {
+            const auto dep = reader(QDir(companyFolder).filePath(name));
+            for (auto rows = dep->Execute(QStringLiteral(
+                     "SELECT BuchungID, BelegNr, Datum, RSVK_Betrag_Normal, RSVK_Betrag_Ermaessigt1, "
+                     "RSVK_Betrag_Ermaessigt2, RSVK_Betrag_Null, RSVK_Betrag_Besonders FROM tbDEP "
+                     "WHERE RSVK_BelegTyp = 'BB' AND BuchungID > 0 ORDER BY RSVK_BelegNr"));
+                 !rows->Eof(); rows->MoveNext()) {
+                const qint32 buchungID = rows->Fields(0).Value().toInt();
+                auto head = main.Execute(QStringLiteral("SELECT BelegNr, Datum FROM tbBuchung WHERE BuchungID = ?"),
+                                         {buchungID});
+                if (head->Eof())
+                    continue; // missing from the books: SignedNotInBooks names it
+                const ado::Variant signedNr = rows->Fields(1).Value();
+                const ado::Variant signedDay = rows->Fields(2).Value();
+                const ado::Variant bookedNr = head->Fields(0).Value();
+                const ado::Variant bookedDay = head->Fields(1).Value();
+                head->Close();
+                Currency signedSum;
+                for (int column = 3; column < 8; ++column) {
+                    if (const ado::Variant amount = rows->Fields(column).Value(); !amount.isNull())
+                        signedSum += amount.toCurrency();
+                }
+                Currency bookedSum;
+                for (auto lines = main.Execute(QStringLiteral("SELECT GesamtPreisBrutto FROM tbBuchungDetail WHERE "
+                                                              "BuchungID = ? AND (EAN IS NULL OR UPPER(TRIM(EAN)) <> 'ZWS')"),
+                                               {buchungID});
+                     !lines->Eof(); lines->MoveNext()) {
+                    if (const ado::Variant amount = lines->Fields(0).Value(); !amount.isNull())
+                        bookedSum += amount.toCurrency();
+                }
+                // A cancellation or withdrawal is signed negative; each rate is rounded to cents.
+                const auto magnitude = [](Currency amount) { return amount < Currency() ? -amount : amount; };
+                const Currency difference = magnitude(magnitude(signedSum) - magnitude(bookedSum));
+                const bool sameNumber = !signedNr.isNull() && !bookedNr.isNull() && signedNr.toInt() == bookedNr.toInt();
+                const bool sameDay = signedDay.isNull() || bookedDay.isNull() || signedDay.toDate() == bookedDay.toDate();
+                if (!sameNumber || !sameDay || difference > Currency::fromRaw(500))
+                    found << QStringLiteral("Nr. %1 vom %2 (%3 €)")
+                                 .arg(signedNr.isNull() ? QString() : QString::number(signedNr.toInt()),
+                                      signedDay.isNull() ? QString() : GermanFormat::formatDate(signedDay.toDate()),
+                                      GermanFormat::formatCurrency(signedSum));
+            }
+            dep->Close();
+        } catch (const platform::Error &e) {
+            qCWarning(lcRestoreChecks) << "DEP" << name << "not compared:" << e.description();
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &companyFolder)
 {
     if (QDir(companyFolder).entryList({DepMask}, QDir::Files).isEmpty())
         return {};
     const auto folder = privateFolder();
-    const QString main = QString::fromLatin1(CompanyArchives::Constants::MainDatabaseEntry);
-    if (!platform::zip::Extract(archivePath, folder->path(), main, CompanyArchives::ArchiveOptions({})))
-        return {}; // the restore itself says why the archive cannot be read
-    for (const QString &name : QDir(folder->path()).entryList(QDir::Files)) {
-        if (name.compare(main, Qt::CaseInsensitive) == 0)
-            return SignedNotInBooks(companyFolder, QDir(folder->path()).filePath(name));
+    const QString main = unpackMainDatabase(archivePath, *folder);
+    return main.isEmpty() ? MissingReceipts{} : SignedNotInBooks(companyFolder, main);
+}
+
+ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &companyFolder, const QString &mainDatabase)
+{
+    ArchiveReview review;
+    const auto folder = privateFolder();
+    const QString unpacked = unpackMainDatabase(archivePath, *folder);
+    if (unpacked.isEmpty())
+        return review;
+    std::optional<CompanyData> own;
+    std::optional<CompanyData> theirs;
+    try {
+        review.missing = SignedNotInBooks(companyFolder, unpacked);
+        if (QFileInfo(mainDatabase).isFile()) {
+            const auto current = reader(mainDatabase);
+            own = companyDataOf(*current);
+            current->Close();
+        }
+        const auto archived = reader(unpacked);
+        theirs = companyDataOf(*archived);
+        review.otherReceipts = bookedOtherwise(companyFolder, *archived);
+        archived->Close();
+    } catch (const platform::Error &e) {
+        // Books that cannot be read are no company's: the restore itself says why it refuses them.
+        qCWarning(lcRestoreChecks) << "archive" << archivePath << "not compared:" << e.description();
+        return ArchiveReview{};
     }
-    return {};
+    review.archiveCompany = theirs ? theirs->name : QString();
+    review.company = own ? own->name : QString();
+    // A company without company data yet has nothing an archive could differ from.
+    review.otherCompany = own && (!theirs || theirs->key != own->key);
+    return review;
 }
 
 void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missing)
@@ -219,6 +345,44 @@ void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missin
         guard.commit();
     }
     main.Close();
+}
+
+std::function<QString(const QString &)> NumberAfterDep(const QString &companyFolder, int agreed)
+{
+    return [companyFolder, agreed](const QString &staged) -> QString {
+        try {
+            const MissingReceipts missing = SignedNotInBooks(companyFolder, staged);
+            if (missing.count > agreed)
+                return QStringLiteral("Den wiederhergestellten Daten fehlen %1 des Datenerfassungsprotokolls.")
+                    .arg(Describe(missing));
+            if (missing.count > 0)
+                ContinueAfterDep(staged, missing);
+        } catch (const platform::Error &e) {
+            return QStringLiteral("Die Nummern der wiederhergestellten Daten können nicht nach dem "
+                                  "Datenerfassungsprotokoll fortgesetzt werden: %1")
+                .arg(e.description());
+        }
+        return QString();
+    };
+}
+
+bool OtherRegisterSettings(const QString &archivePath, const QString &companyFolder)
+{
+    const auto aesKeyIn = [](const QString &config) {
+        return InstallationSecret::Reveal(
+            platform::ini::ReadProfileString(QStringLiteral("RKSV"), QStringLiteral("AES-256"), config));
+    };
+    const QString own = aesKeyIn(QDir(companyFolder).filePath(QStringLiteral("Config.ini")));
+    if (own.isEmpty())
+        return false;
+    const auto folder = privateFolder();
+    if (!platform::zip::Extract(archivePath, folder->path(), QStringLiteral("Config.ini"), CompanyArchives::ArchiveOptions({})))
+        return false; // the restore itself says why the archive cannot be read
+    for (const QString &name : QDir(folder->path()).entryList(QDir::Files)) {
+        if (name.compare(QLatin1String("Config.ini"), Qt::CaseInsensitive) == 0)
+            return aesKeyIn(QDir(folder->path()).filePath(name)) != own;
+    }
+    return true;
 }
 
 SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &companyFolder)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,20 @@ MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &ma
 // The same for the books a data archive would bring back: the main database it holds against
 // the company's DEP files (nothing is unpacked for a company without one).
 MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &companyFolder);
+// A data archive against the company it would replace, by what it holds: the company data of
+// its books and of the company's (name, tax number, RKSV on or off), and the signed receipts of
+// the company's DEP files that its books hold under the same booking with another receipt
+// number, amount or date (books of another shop or register).
+struct ArchiveReview
+{
+    MissingReceipts missing;   // as ArchiveBehindDep
+    QString archiveCompany;    // "Feinkost Sonnenschein (Kassel)" as its books name it; empty: none
+    QString company;           // the same of the company's books
+    bool otherCompany = false; // the company data differ
+    QStringList otherReceipts; // "Nr. 3 vom 18.12.2026 (9,90 €)" of the receipts booked otherwise
+};
+ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &companyFolder, const QString &mainDatabase);
+
 // "4 signierte Belege (Nr. 5, 6, 7, 8 vom 18.12.2026 bis 19.12.2026, zusammen 35,00 €)".
 QString Describe(const MissingReceipts &missing);
 
@@ -56,6 +71,17 @@ QString Describe(const MissingReceipts &missing);
 // restored main database numbers bookings and receipts after the DEP's last signed ones,
 // and its system protocol records which signed receipts the books lack.
 void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missing);
+
+// The work of a data restore on its staged main database (CompanyArchives::StagedWork), so that
+// it moves into place with the books: books behind the DEP of companyFolder by no more receipts
+// than the shop agreed to go on numbering after it (ContinueAfterDep); books further behind refuse
+// the restore.
+std::function<QString(const QString &stagedMainDatabase)> NumberAfterDep(const QString &companyFolder, int agreed);
+
+// Whether a settings archive holds another register's RKSV settings than the company's: the
+// company signs with an AES key that the archive's Config.ini lacks or holds otherwise (or that
+// this installation cannot read there). False for a company that signs nothing.
+bool OtherRegisterSettings(const QString &archivePath, const QString &companyFolder);
 
 // A settings archive's DEP files against the company's. Each DEP of the archive that lacks
 // records of the company's and holds none the company's lacks is left out (the company's, with

@@ -1,6 +1,7 @@
 #include "StartupDialogs_p.h"
 
 #include "ProfileAccess.h"
+#include "RestoreChecks.h"
 
 #include <CaptionEdit.h>
 #include <DataGrid.h>
@@ -86,10 +87,22 @@ void SetUpArchiveList(ui::DataGrid *grid, bool withFolder)
     grid->AddColumn(QStringLiteral("FileName"), QStringLiteral("Dateiname"), 1000);
     grid->AddColumn(QStringLiteral("Datum"), QStringLiteral("Datum"), 1300)->setSortKind(ui::Grid::SortAsDate);
     grid->AddColumn(QStringLiteral("Zeit"), QStringLiteral("Zeit"), 1300);
+    grid->AddColumn(QStringLiteral("Firma"), QStringLiteral("Firma"), 1500);
     grid->AddColumn(QStringLiteral("Fault"), QStringLiteral("Hinweis"), 3000);
     if (withFolder)
         grid->AddColumn(QStringLiteral("Folder"), QStringLiteral("Ordner"), 0)->setVisible(false);
 }
+
+namespace {
+
+// The company an archive names, as the list shows it: "?" where it names none (an older build's).
+QString companyOf(const QFileInfo &archive)
+{
+    const std::optional<RestoreChecks::Owner> owner = RestoreChecks::OwnerOf(archive.absoluteFilePath());
+    return owner ? QString(owner->company).replace(QLatin1Char('\t'), QLatin1Char(' ')) : QStringLiteral("?");
+}
+
+} // namespace
 
 void FillArchiveList(ui::DataGrid *grid, const QList<QFileInfo> &archives, const QString &folder,
                      const QList<std::pair<QFileInfo, QString>> &refused)
@@ -100,6 +113,7 @@ void FillArchiveList(ui::DataGrid *grid, const QList<QFileInfo> &archives, const
         QString row = archive.fileName() + QLatin1Char('\t')
                       + GermanFormat::Format(modified.date(), QStringLiteral("dd.mm.yyyy")) + QLatin1Char('\t')
                       + GermanFormat::Format(modified.time(), QStringLiteral("hh:nn:ss")) + QLatin1Char('\t')
+                      + companyOf(archive) + QLatin1Char('\t')
                       + QString(fault).replace(QLatin1Char('\t'), QLatin1Char(' '));
         if (withFolder)
             row += QLatin1Char('\t') + folder;
@@ -116,6 +130,20 @@ void FillArchiveList(ui::DataGrid *grid, const QList<QFileInfo> &archives, const
 QString ArchiveRowFault(const ui::DataGrid *grid, int row)
 {
     return row > 0 ? grid->CellText(row, QStringLiteral("Fault")) : QString();
+}
+
+void ListWithoutOverlap(bool &busy, bool &again, const std::function<void()> &list)
+{
+    if (busy) {
+        again = true;
+        return;
+    }
+    busy = true;
+    do {
+        again = false;
+        list();
+    } while (again);
+    busy = false;
 }
 
 CompanyArchives::Progress ProgressInto(QLineEdit *status)

@@ -2,6 +2,8 @@
 
 #include "CompanyArchives.h"
 
+#include <functional>
+
 #include <QFileInfo>
 #include <QList>
 #include <QString>
@@ -61,6 +63,11 @@ void FillArchiveList(platform::ui::DataGrid *grid, const QList<QFileInfo> &archi
                      const QList<std::pair<QFileInfo, QString>> &refused = {});
 // Why the archive of the row cannot be restored; empty for one that can.
 QString ArchiveRowFault(const platform::ui::DataGrid *grid, int row);
+
+// Fills a window's list of archives through list, and once more for each time it is asked for
+// again meanwhile (the events of its progress run a change of the folder field): never two
+// fillings at once into one list. busy and again are the window's own flags.
+void ListWithoutOverlap(bool &busy, bool &again, const std::function<void()> &list);
 
 // Archive progress as whole percentages written into the hidden status field, whose change
 // handler moves the dialog's bar; pending window events run with each step.

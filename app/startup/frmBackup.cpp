@@ -219,9 +219,9 @@ void frmBackup::cmdOK_Click()
         // Each archive names its company and computer: a restore over another company is refused.
         const QString owner = RestoreChecks::OwnerComment(gFirmenName, ComputerName());
         if (data) {
-            const QString archive = gBackupPath + CompanyArchives::DataArchiveName(QDateTime::currentDateTime());
-            const platform::zip::ZipStatus status =
-                CompanyArchives::WriteDataArchive(archive, gDatabasePath, progress, gFirmenPath, owner);
+            QString archive;
+            const platform::zip::ZipStatus status = CompanyArchives::WriteNewDataArchive(
+                gBackupPath, gFirmenName, QDateTime::currentDateTime(), gDatabasePath, progress, gFirmenPath, owner, &archive);
             if (!status) {
                 ui::MsgBox(withReason(QStringLiteral("Beim Sichern Ihrer Daten ist ein Fehler aufgetreten!"), status),
                            ui::vbCritical, Title);

@@ -276,18 +276,8 @@ void frmFirmenAssistent::txtStatus_Change()
 
 void frmFirmenAssistent::LoadBackupFiles()
 {
-    // Asked for again while the list is filled (the events of its progress run a change of the
-    // folder field): filled once more afterwards, never twice at once.
-    if (m_listing) {
-        m_listAgain = true;
-        return;
-    }
-    m_listing = true;
-    do {
-        m_listAgain = false;
-        listBackupFiles();
-    } while (m_listAgain);
-    m_listing = false;
+    // Asked for again while the list is filled (a folder typed): filled once more afterwards.
+    StartupDialogs::ListWithoutOverlap(m_listing, m_listAgain, [this] { listBackupFiles(); });
 }
 
 void frmFirmenAssistent::listBackupFiles()
@@ -489,14 +479,7 @@ void frmFirmenAssistent::mainWizard_FinishClick()
             information(chosen == 0 ? QStringLiteral("Ihre gewünschte Firma wurde erfolgreich erstellt.")
                                     : QStringLiteral("Ihre Datensicherung wurde erfolgreich wieder hergestellt."));
             if (chosen == 2 && !m_missingKey.isEmpty())
-                ui::MsgBox(StartupDialogs::Paragraphs(
-                               {QStringLiteral("Die geschützten RKSV Einstellungen der Firma (Schlüssel der Kasse, "
-                                               "Kennwörter der Signatureinheiten) können mit dem Schlüssel dieser "
-                                               "Installation nicht gelesen werden."),
-                                QStringLiteral("Legen Sie die Datei '%1' der gesicherten Installation wieder an "
-                                               "diesen Platz, bevor Sie die Kasse öffnen.")
-                                    .arg(QDir::toNativeSeparators(m_missingKey))}),
-                           ui::vbExclamation, SystemTitle);
+                ui::MsgBox(CompanyArchives::MissingKeyText(m_missingKey), ui::vbExclamation, SystemTitle);
             success = true;
         } else if (result == ResultNoDatabase) {
             // The unpacked archive held no main database: nothing to go on with.

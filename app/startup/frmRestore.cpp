@@ -167,6 +167,12 @@ bool frmRestore::IsKonfigFile(const QString &fileName) const
 
 void frmRestore::LoadBackupFiles()
 {
+    // Asked for again while the list is filled (a folder typed): filled once more afterwards.
+    StartupDialogs::ListWithoutOverlap(m_listing, m_listAgain, [this] { listBackupFiles(); });
+}
+
+void frmRestore::listBackupFiles()
+{
     try {
         ui::SetMousePointer(ui::Pointer::Hourglass);
         m_sevBackupFiles->Clear(false);
@@ -220,7 +226,7 @@ void frmRestore::txtStatus_Change()
 }
 
 bool frmRestore::restoreInto(const QString &archive, CompanyArchives::Restore what, const QString &failure,
-                             const QString &success, const std::function<void()> &afterwards)
+                             const QString &success, const std::function<QString(const QString &)> &beforeSeal)
 {
     m_mainProgressBar->setMin(0);
     m_mainProgressBar->setMax(100);
@@ -228,15 +234,13 @@ bool frmRestore::restoreInto(const QString &archive, CompanyArchives::Restore wh
     m_mainProgressBar->show();
     // Whole or not at all: the folder as it was, or with every file of the archive in it.
     const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(
-        archive, gDatabasePath, gFirmenPath, StartupDialogs::ProgressInto(m_txtStatus), what);
+        archive, gDatabasePath, gFirmenPath, StartupDialogs::ProgressInto(m_txtStatus), what, beforeSeal);
     m_mainProgressBar->hide();
-    gRestoreOK = true;
     if (!status) {
         ui::MsgBox(status.message.isEmpty() ? failure : failure + CrLf + CrLf + status.message, ui::vbCritical, Title);
         return false;
     }
-    if (afterwards)
-        afterwards();
+    gRestoreOK = true;
     ui::MsgBox(success, ui::vbInformation, Title);
     return true;
 }
@@ -269,9 +273,37 @@ void frmRestore::cmdOK_Click()
                            ui::vbExclamation, Title);
                 return;
             }
+            // The archive against the company it replaces, by what it holds: signed receipts booked
+            // otherwise are another shop's or register's books; other company data are asked about.
+            const RestoreChecks::ArchiveReview review =
+                RestoreChecks::ReviewDataArchive(archive, gFirmenPath, gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"));
+            const QString archiveCompany = review.archiveCompany.isEmpty() ? QStringLiteral("(ohne Firmendaten)")
+                                                                           : review.archiveCompany;
+            if (!review.otherReceipts.isEmpty()) {
+                ui::MsgBox(QStringLiteral("Ihre Daten können nicht wiederhergestellt werden.") + CrLf + CrLf
+                               + QStringLiteral("Diese Sicherung enthält die Firma '%1' und bucht die signierten Belege ")
+                                     .arg(archiveCompany)
+                               + review.otherReceipts.mid(0, 10).join(QStringLiteral(", "))
+                               + (review.otherReceipts.size() > 10 ? QStringLiteral(", …") : QString())
+                               + QStringLiteral(" des Datenerfassungsprotokolls der Firma '%1' anders. Ein signierter "
+                                                "Beleg darf weder entfernt noch ersetzt werden.")
+                                     .arg(review.company.isEmpty() ? gFirmenName : review.company),
+                           ui::vbExclamation, Title);
+                return;
+            }
+            if (review.otherCompany
+                && ui::MsgBox(QStringLiteral("Diese Sicherung enthält die Firma '%1', nicht die Firma '%2'.")
+                                      .arg(archiveCompany, review.company)
+                                  + CrLf + CrLf
+                                  + QStringLiteral("Möchten Sie die Daten der Firma '%1' dennoch durch diese Sicherung "
+                                                   "ersetzen?")
+                                        .arg(review.company),
+                              ui::vbYesNo | ui::vbDefaultButton2 | ui::vbExclamation, Title)
+                       != ui::vbYes)
+                return;
             // Books behind the DEP of the register would sign numbers a second time: only a
             // shop whose books are lost otherwise goes on, numbering after the DEP.
-            const RestoreChecks::MissingReceipts missing = RestoreChecks::ArchiveBehindDep(archive, gFirmenPath);
+            const RestoreChecks::MissingReceipts &missing = review.missing;
             if (missing.count > 0
                 && ui::MsgBox(QStringLiteral("Ihre Daten können nicht wiederhergestellt werden: Der Sicherung fehlen ")
                                   + RestoreChecks::Describe(missing)
@@ -283,13 +315,11 @@ void frmRestore::cmdOK_Click()
                               ui::vbYesNo | ui::vbDefaultButton2 | ui::vbExclamation, Title)
                        != ui::vbYes)
                 return;
-            const auto continueAfterDep = [&missing] {
-                if (missing.count > 0)
-                    RestoreChecks::ContinueAfterDep(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"), missing);
-            };
+            // The numbering after the DEP goes into the staged books, so that they move in with it.
             if (restoreInto(archive, CompanyArchives::Restore::Databases,
                             QStringLiteral("Beim Wiederherstellen Ihrer Daten ist ein Fehler aufgetreten!"),
-                            QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."), continueAfterDep)) {
+                            QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                            RestoreChecks::NumberAfterDep(gFirmenPath, missing.count))) {
                 m_closing = true;
                 done(QDialog::Accepted);
             }
@@ -304,6 +334,20 @@ void frmRestore::cmdOK_Click()
         }
         // The computer the archive names; an older archive's name tells it.
         const std::optional<RestoreChecks::Owner> owner = RestoreChecks::OwnerOf(archive);
+        // Compared by what it holds: another register's RKSV settings are restored only when asked.
+        if (RestoreChecks::OtherRegisterSettings(archive, gFirmenPath)
+            && ui::MsgBox(QStringLiteral("Diese Sicherung enthält die Systemeinstellungen der Firma '%1' mit einer anderen "
+                                         "RKSV Kasse als die Firma '%2'.")
+                                  .arg(owner && !owner->company.isEmpty() ? owner->company
+                                                                          : QStringLiteral("(ohne Firmenangabe)"),
+                                       gFirmenName)
+                              + CrLf + CrLf
+                              + QStringLiteral("Möchten Sie die Systemeinstellungen der Firma '%1' dennoch durch diese "
+                                               "Sicherung ersetzen?")
+                                    .arg(gFirmenName),
+                          ui::vbYesNo | ui::vbDefaultButton2 | ui::vbExclamation, Title)
+                   != ui::vbYes)
+            return;
         const QString computer =
             (owner && !owner->computer.isEmpty() ? owner->computer : fileName.mid(7, fileName.size() - 11)).toUpper();
         if (computer != mdlDezuzorurodu50::ComputerName().toUpper()) {

@@ -48,12 +48,13 @@ protected:
 
 private:
     bool dataChosen() const;
+    void listBackupFiles();
     QString listFolder() const;
     // Restores the archive into the company's database folder or company folder, with the
-    // progress bar shown; the outcome's messages. afterwards runs once the restore succeeded,
-    // before its message.
+    // progress bar shown; the outcome's messages. beforeSeal (CompanyArchives::StagedWork) runs on
+    // the staged main database of a data restore, so that it moves into place with it.
     bool restoreInto(const QString &archive, CompanyArchives::Restore what, const QString &failure, const QString &success,
-                     const std::function<void()> &afterwards = {});
+                     const std::function<QString(const QString &)> &beforeSeal = {});
 
     VyxWizardControls::WizardPane *m_wizPane;
     platform::ui::CaptionEdit *m_sevBackupFolder;
@@ -65,5 +66,8 @@ private:
     QLineEdit *m_txtStatus;
     QTimer m_mainTimer;
     bool m_isLoading = false;
+    // While the list is filled (events run meanwhile): a change that asks for it again fills it once more afterwards.
+    bool m_listing = false;
+    bool m_listAgain = false;
     bool m_closing = false;
 };

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -137,6 +138,31 @@ int renameOver(const QString &from, const QString &to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
+// As renameOver, but a file that has the name meanwhile stays and the answer is EEXIST: in one
+// step where the file system can (renameat2), else by a hard link that fails on an existing name;
+// on a file system that has neither (a stick's exFAT through FUSE) by a look just before the rename.
+int renameBeside(const QString &from, const QString &to)
+{
+    if (const int number = injected(Internal::Step::Rename))
+        return number;
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
+        return errno;
+    struct stat existing{};
+    if (::lstat(target.constData(), &existing) == 0)
+        return EEXIST;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
 bool syncFolder(const QString &folder, int *error)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -202,6 +228,7 @@ public:
     std::optional<mode_t> mode;
     std::optional<Owner> owner; // of the file replaced
     bool groupKept = true;
+    bool keepExisting = false;
 
     void removeTemporary()
     {
@@ -362,6 +389,11 @@ bool AtomicFile::open(OpenMode mode)
     return true;
 }
 
+void AtomicFile::setKeepExisting(bool keep)
+{
+    d->keepExisting = keep;
+}
+
 bool AtomicFile::setPermissions(QFileDevice::Permissions permissions)
 {
     // Where the folder is its group's, what the owner may the group may too; others never more
@@ -469,7 +501,7 @@ bool AtomicFile::commit()
             ok = fail(number, systemText(number));
     }
     if (ok) {
-        if (const int number = renameOver(d->temporary, d->target))
+        if (const int number = d->keepExisting ? renameBeside(d->temporary, d->target) : renameOver(d->temporary, d->target))
             ok = fail(number, systemText(number));
     }
     if (!ok) {

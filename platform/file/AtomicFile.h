@@ -50,6 +50,9 @@ public:
     bool open(OpenMode mode) override;
     // The permissions of the new file; before or after open().
     bool setPermissions(QFileDevice::Permissions permissions);
+    // With keep set, a file that has the target's name when commit() comes stays: commit() then
+    // fails with EEXIST and the new file goes. Before commit().
+    void setKeepExisting(bool keep);
     // Puts the new file in the target's place. False, with the reason, when anything failed;
     // the target is then unchanged (except when only the final flush of the folder failed:
     // the new file is then in place but may not survive a crash, and that is reported too).

@@ -38,6 +38,7 @@ struct ArchiveFile
     QString path;
     QByteArray nativePath;
     std::optional<QFileDevice::Permissions> permissions;
+    bool keepExisting = false;
     int readFd = -1;
     zip_int64_t readOffset = 0;
     std::unique_ptr<file::AtomicFile> out;
@@ -91,6 +92,7 @@ zip_int64_t beginWrite(ArchiveFile &f)
     f.out = std::make_unique<file::AtomicFile>(f.path);
     if (f.permissions)
         f.out->setPermissions(*f.permissions);
+    f.out->setKeepExisting(f.keepExisting);
     if (!f.out->open(QIODevice::WriteOnly)) {
         const int systemError = f.out->systemError();
         f.out.reset();
@@ -180,12 +182,13 @@ zip_int64_t callback(void *userdata, void *data, zip_uint64_t len, zip_source_cm
 } // namespace
 
 zip_t *openWritableArchive(const QString &path, int flags, int *zipError,
-                           std::optional<QFileDevice::Permissions> permissions)
+                           std::optional<QFileDevice::Permissions> permissions, bool keepExisting)
 {
     zip_error_t error;
     zip_error_init(&error);
     auto file = std::make_unique<ArchiveFile>(path);
     file->permissions = permissions;
+    file->keepExisting = keepExisting;
     zip_source_t *source = zip_source_function_create(callback, file.get(), &error);
     zip_t *archive = nullptr;
     if (source) {

@@ -16,7 +16,9 @@ namespace platform::zip::Internal {
 // the archive without flushing it, so that a crash soon after a backup could leave an empty
 // or half archive in the backup's place. The new archive gets permissions where they are given.
 // Nothing, with *zipError set, when opening failed.
+// With keepExisting, the new archive never replaces a file of its name (the commit fails, EEXIST).
 zip_t *openWritableArchive(const QString &path, int flags, int *zipError,
-                           std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+                           std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                           bool keepExisting = false);
 
 } // namespace platform::zip::Internal

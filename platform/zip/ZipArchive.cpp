@@ -16,6 +16,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -106,6 +107,7 @@ QString messageFor(int code, const QString &archivePath, const QString &detail)
     case ZipErrorEncryption:
         return QStringLiteral("Die Verschlüsselung AES-256 steht nicht zur Verfügung.");
     case ZipErrorWrite:
+    case ZipErrorExists:
         return QStringLiteral("Das Archiv %1 konnte nicht geschrieben werden (%2).").arg(name, detail);
     default:
         return QStringLiteral("Das Archiv %1 konnte nicht geöffnet werden (%2).").arg(name, detail);
@@ -228,7 +230,10 @@ ZipStatus closeArchive(ZipHandle &archive, const QString &archivePath, const Zip
     zip_register_cancel_callback_with_state(archive.get(), askCancel, nullptr, &state);
     if (zip_close(archive.get()) != 0) {
         zip_error_t *error = zip_get_error(archive.get());
-        const int code = zip_error_code_zip(error) == ZIP_ER_CANCELLED ? ZipErrorCancelled : ZipErrorWrite;
+        const int code = zip_error_code_zip(error) == ZIP_ER_CANCELLED ? ZipErrorCancelled
+                         : zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) == EEXIST
+                             ? ZipErrorExists
+                             : ZipErrorWrite;
         const ZipStatus status = fail(code, messageFor(code, archivePath, libzipText(error)));
         return status; // the handle discards the unfinished archive; the old file stays
     }
@@ -255,8 +260,11 @@ std::optional<QString> safeRelativePath(const char *rawName)
     return name;
 }
 
+// Reads the entry to its end into out (or nowhere), checking its checksum: never more than the
+// size it declares (given), and an entry whose data come out longer or shorter than that is damaged.
 ZipStatus readEntryTo(zip_t *archive, zip_uint64_t index, const QByteArray &password,
-                      QIODevice *out, const QString &archivePath, const ZipCancelFlag *cancel)
+                      QIODevice *out, const QString &archivePath, const ZipCancelFlag *cancel,
+                      std::optional<qint64> declared)
 {
     EntryHandle file(password.isEmpty()
                          ? zip_fopen_index(archive, index, 0)
@@ -267,10 +275,24 @@ ZipStatus readEntryTo(zip_t *archive, zip_uint64_t index, const QByteArray &pass
         return fail(code, messageFor(code, archivePath, libzipText(error)));
     }
     std::vector<char> buffer(ChunkSize);
+    const auto sizeFault = [&](qint64 got) {
+        zip_stat_t stat;
+        const QString name = zip_stat_index(archive, index, 0, &stat) == 0 && stat.name ? QString::fromUtf8(stat.name)
+                                                                                          : QString::number(index);
+        return fail(ZipErrorDamaged,
+                    messageFor(ZipErrorDamaged, archivePath,
+                               QStringLiteral("der Eintrag \"%1\" gibt %2 Bytes an, enthält aber %3")
+                                   .arg(name)
+                                   .arg(*declared)
+                                   .arg(got > *declared ? QStringLiteral("mehr") : QString::number(got))));
+    };
+    qint64 done = 0;
     for (;;) {
         if (cancel && cancel->isCancelled())
             return fail(ZipErrorCancelled, messageFor(ZipErrorCancelled, archivePath, QString()));
-        const zip_int64_t read = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
+        // One byte beyond the declared size is enough to tell that there is more.
+        const qint64 wanted = declared ? std::min<qint64>(qint64(buffer.size()), *declared - done + 1) : qint64(buffer.size());
+        const zip_int64_t read = zip_fread(file.get(), buffer.data(), zip_uint64_t(wanted));
         if (read < 0) {
             zip_error_t *error = zip_file_get_error(file.get());
             int code = codeForLibzipError(zip_error_code_zip(error));
@@ -280,10 +302,49 @@ ZipStatus readEntryTo(zip_t *archive, zip_uint64_t index, const QByteArray &pass
         }
         if (read == 0)
             break;
+        if (declared && done + read > *declared)
+            return sizeFault(done + read);
+        done += read;
         if (out && out->write(buffer.data(), read) != read)
             return fail(ZipErrorWrite, QStringLiteral("Die Datei konnte nicht geschrieben werden: %1").arg(out->errorString()));
     }
+    if (declared && done != *declared)
+        return sizeFault(done);
     return {};
+}
+
+// The size an entry declares unpacked, when it declares one.
+std::optional<qint64> declaredSize(const zip_stat_t &stat)
+{
+    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(stat.size);
+}
+
+// An archive written with a password has every file entry encrypted: a plain one among encrypted
+// entries was put in afterwards, and refuses the archive. Nothing when there is none (or no
+// password is given).
+std::optional<ZipStatus> plainAmongEncrypted(zip_t *archive, const QString &archivePath, const QByteArray &password)
+{
+    if (password.isEmpty())
+        return std::nullopt;
+    bool anyEncrypted = false;
+    QString plain;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !stat.name || QByteArray(stat.name).endsWith('/'))
+            continue;
+        const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+        anyEncrypted = anyEncrypted || encrypted;
+        if (!encrypted && plain.isEmpty())
+            plain = QString::fromUtf8(stat.name);
+    }
+    if (!anyEncrypted || plain.isEmpty())
+        return std::nullopt;
+    return fail(ZipErrorPassword, QStringLiteral("Das Archiv %1 enthält den unverschlüsselten Eintrag \"%2\" zwischen "
+                                                 "verschlüsselten; es wird nicht entpackt.")
+                                      .arg(QFileInfo(archivePath).fileName(), plain));
 }
 
 bool statEntry(zip_t *archive, zip_int64_t index, zip_stat_t &stat)
@@ -316,10 +377,9 @@ std::optional<ZipStatus> beyondLimits(const QString &archivePath, const std::opt
                                       const ZipOptions &options)
 {
     const QString name = QFileInfo(archivePath).fileName();
-    constexpr qint64 ratioFloor = qint64(64) * 1024 * 1024;
     const qint64 packed = std::max<qint64>(QFileInfo(archivePath).size(), 1);
     if (!total || (options.maxUnpackedBytes > 0 && *total > options.maxUnpackedBytes)
-        || (options.maxRatio > 0 && *total > ratioFloor && *total / packed > options.maxRatio))
+        || (options.maxRatio > 0 && *total / packed > options.maxRatio))
         return fail(ZipErrorTooLarge,
                     QStringLiteral("Das Archiv %1 würde entpackt %2 belegen; so viel enthält keine Datensicherung "
                                    "einer Firma. Es wird nicht entpackt.")
@@ -369,6 +429,8 @@ ZipStatus CompressFolder(const QString &archivePath, const QString &folder, cons
             continue;
         if (!matchesAny(info.fileName(), include) || matchesAny(info.fileName(), exclude))
             continue;
+        if (options.leaveOut && options.leaveOut(root.relativeFilePath(path)))
+            continue;
         files.append(root.relativeFilePath(path));
     }
     // What lies in a folder that is left out goes with it.
@@ -382,7 +444,10 @@ ZipStatus CompressFolder(const QString &archivePath, const QString &folder, cons
     folders.sort();
 
     int errorCode = 0;
-    ZipHandle archive(Internal::openWritableArchive(archivePath, ZIP_CREATE | ZIP_TRUNCATE, &errorCode, options.permissions));
+    if (options.keepExisting && QFileInfo::exists(archivePath))
+        return fail(ZipErrorExists, messageFor(ZipErrorWrite, archivePath, file::SystemReason(EEXIST)));
+    ZipHandle archive(Internal::openWritableArchive(archivePath, ZIP_CREATE | ZIP_TRUNCATE, &errorCode, options.permissions,
+                                                    options.keepExisting));
     if (!archive)
         return openFailure(errorCode, archivePath, ZipErrorWrite);
     for (const QString &dir : std::as_const(folders)) {
@@ -446,6 +511,8 @@ ZipStatus CheckArchive(const QString &archivePath, const QString &password)
     if (!archive)
         return status;
     const QByteArray pass = password.toUtf8();
+    if (const std::optional<ZipStatus> plain = plainAmongEncrypted(archive.get(), archivePath, pass))
+        return *plain;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -453,7 +520,8 @@ ZipStatus CheckArchive(const QString &archivePath, const QString &password)
             return damaged(archive.get(), archivePath);
         if (stat.name && QByteArray(stat.name).endsWith('/'))
             continue;
-        const ZipStatus read = readEntryTo(archive.get(), zip_uint64_t(i), pass, nullptr, archivePath, nullptr);
+        const ZipStatus read =
+            readEntryTo(archive.get(), zip_uint64_t(i), pass, nullptr, archivePath, nullptr, declaredSize(stat));
         if (!read)
             return read;
     }
@@ -468,6 +536,8 @@ ZipStatus InspectArchive(const QString &archivePath, const QString &password, co
     if (!archive)
         return status;
     const QByteArray pass = password.toUtf8();
+    if (const std::optional<ZipStatus> plain = plainAmongEncrypted(archive.get(), archivePath, pass))
+        return *plain;
     std::optional<qint64> total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -554,12 +624,14 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
     if (!archive)
         return status;
 
+    if (const std::optional<ZipStatus> plain = plainAmongEncrypted(archive.get(), archivePath, options.password.toUtf8()))
+        return *plain;
     struct Planned
     {
         zip_uint64_t index;
         QString relative;
         bool isDirectory;
-        qint64 size;
+        std::optional<qint64> size;
         qint64 mtime;
     };
     std::vector<Planned> plan;
@@ -578,7 +650,7 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
         const bool isDirectory = QByteArray(stat.name).endsWith('/') || QByteArray(stat.name).endsWith('\\');
         if (!isDirectory && !matchesAny(QFileInfo(*relative).fileName(), include))
             continue;
-        const qint64 size = (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : 0;
+        const std::optional<qint64> size = declaredSize(stat);
         const qint64 mtime = (stat.valid & ZIP_STAT_MTIME) ? qint64(stat.mtime) : -1;
         plan.push_back({zip_uint64_t(i), *relative, isDirectory, size, mtime});
         if (totalBytes && (stat.valid & ZIP_STAT_SIZE))
@@ -606,40 +678,51 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
 
     const QByteArray password = options.password.toUtf8();
     qint64 doneBytes = 0;
+    // The files this call made: an archive refused half way takes them with it.
+    QStringList made;
+    const auto refuse = [&made](const ZipStatus &status) {
+        for (const QString &file : std::as_const(made))
+            QFile::remove(file);
+        return status;
+    };
     for (const Planned &entry : plan) {
         const QString destination = target.absoluteFilePath(entry.relative);
         if (entry.isDirectory) {
             if (!file::MakeFolder(destination))
-                return fail(ZipErrorWrite, QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(destination));
+                return refuse(fail(ZipErrorWrite, QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(destination)));
             continue;
         }
         if (options.progress)
             options.progress(*totalBytes > 0 ? int(std::min<qint64>(doneBytes / std::max<qint64>(*totalBytes / 100, 1), 100)) : 0,
                              entry.relative);
         if (!file::MakeFolder(QFileInfo(destination).absolutePath()))
-            return fail(ZipErrorWrite, QStringLiteral("Der Ordner für %1 konnte nicht angelegt werden.").arg(destination));
+            return refuse(fail(ZipErrorWrite, QStringLiteral("Der Ordner für %1 konnte nicht angelegt werden.").arg(destination)));
+        const bool existed = QFileInfo::exists(destination);
         // A file is replaced only once its new content is complete and on the disk.
         file::AtomicFile out(destination);
         if (!options.privateMasks.isEmpty() && MatchesMask(QFileInfo(destination).fileName(), options.privateMasks))
             out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!out.open(QIODevice::WriteOnly))
-            return fail(ZipErrorWrite, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
-                                           .arg(destination, out.errorString()));
-        const ZipStatus read = readEntryTo(archive.get(), entry.index, password, &out, archivePath, options.cancel);
+            return refuse(fail(ZipErrorWrite, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+                                                  .arg(destination, out.errorString())));
+        const ZipStatus read =
+            readEntryTo(archive.get(), entry.index, password, &out, archivePath, options.cancel, entry.size);
         if (!read) {
             out.cancelWriting();
-            return read;
+            return refuse(read);
         }
         if (!out.commit())
-            return fail(ZipErrorWrite, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
-                                           .arg(destination, out.errorString()));
+            return refuse(fail(ZipErrorWrite, QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+                                                  .arg(destination, out.errorString())));
+        if (!existed)
+            made << destination;
         if (entry.mtime >= 0) {
             QFile written(destination);
             if (written.open(QIODevice::ReadWrite))
                 written.setFileTime(QDateTime::fromSecsSinceEpoch(entry.mtime), QFileDevice::FileModificationTime);
         }
-        doneBytes = std::min(doneBytes, std::numeric_limits<qint64>::max() - std::max<qint64>(entry.size, 0))
-                    + std::max<qint64>(entry.size, 0);
+        const qint64 size = entry.size.value_or(0);
+        doneBytes = std::min(doneBytes, std::numeric_limits<qint64>::max() - size) + size;
     }
     if (options.progress)
         options.progress(100, QString());

@@ -33,6 +33,7 @@ enum ZipCode : int {
     ZipErrorEncryption = -8,  // AES-256 not available in this build of libzip
     ZipErrorTooLarge = -9,    // unpacked it would exceed the limit set (maxUnpackedBytes, maxRatio)
     ZipErrorDiskFull = -10,   // unpacked it would not fit into the free space of the target
+    ZipErrorExists = -11,     // a file of the archive's name came meanwhile (ZipOptions::keepExisting)
 };
 
 struct ZipStatus
@@ -69,6 +70,8 @@ struct ZipOptions
     bool includeHidden = true;       // files and folders whose name starts with "."
     QStringList excludeMasks;        // masks of file and folder names left out when packing ("*.ldb");
                                      // a folder left out takes all it holds with it
+    // Files that CompressFolder leaves out, by their path relative to the folder packed.
+    std::function<bool(const QString &relative)> leaveOut;
     // Files from elsewhere that CompressFolder packs too: (the file's path, its entry name).
     QList<QPair<QString, QString>> alsoPack;
     ZipProgressCallback progress;
@@ -84,6 +87,9 @@ struct ZipOptions
     // checked above 64 MiB, below which any archive is accepted).
     qint64 maxUnpackedBytes = 0;
     int maxRatio = 0;
+    // CompressFolder never replaces a file of the archive's name, also one that another program
+    // writes meanwhile: ZipErrorExists, and that file stays as it is.
+    bool keepExisting = false;
     // The archive's comment (plain text, not encrypted), written by CompressFolder and AddFiles;
     // empty leaves none (AddFiles: the comment it had).
     QString comment;

@@ -11,6 +11,7 @@
 #include "startup/CompanyArchives.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/CompanyFolders.h"
+#include "startup/RestoreChecks.h"
 #include "startup/DEPAT.h"
 #include "startup/FiscalSetup.h"
 #include "startup/frmBackup.h"
@@ -227,6 +228,11 @@ TEST_F(CompanyRestoreTest, AnAustrianRegisterGoesOnWithItsUnitAndChainInAFreshDa
     EXPECT_TRUE(QFileInfo(depFile()).isFile());
     EXPECT_TRUE(stagingBelow(env.root()).isEmpty()) << stagingBelow(env.root()).join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(gDatabasePath + ".Firmenordner")) << "the company's files are not the data's";
+
+    // Opened without it, the register names the missing key as the wizard did.
+    openRegister(gBasePath + "Installation.key");
+    EXPECT_FALSE(gKasseActive);
+    closeRegister();
 
     // The key put back, as the README tells: the register opens and signs on the same chain.
     QFile::remove(gBasePath + "Installation.key");
@@ -994,10 +1000,20 @@ namespace {
 class DepRestoreTest : public CompanyRestoreTest
 {
 protected:
-    // The company with its start receipt and the receipt numbers of a current layout.
-    void makeRegister(const QString &name)
+    // The company with its start receipt and the receipt numbers of a current layout; its
+    // databases beside its folder ("beside"), in it ("equal") or in its sub-folder ("inside").
+    void makeRegister(const QString &name, const QString &layout = QStringLiteral("beside"))
     {
         makeStartedCompany(name, 1);
+        if (layout != QLatin1String("beside")) {
+            const QString folder = layout == QLatin1String("equal") ? gFirmenPath : gFirmenPath + QStringLiteral("Daten/");
+            QDir().mkpath(folder);
+            for (const QString &file : QDir(gDatabasePath).entryList(QDir::Files | QDir::Hidden))
+                ASSERT_TRUE(QFile::rename(gDatabasePath + file, folder + file));
+            ASSERT_TRUE(QDir(gDatabasePath).removeRecursively());
+            gDatabasePath = folder;
+            gSystem->WriteProfileString("PATH", "Database", gDatabasePath, gFirmenPath + "Config.ini");
+        }
         openRegister(QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt."));
         gConnection->Execute(QStringLiteral("ALTER TABLE tbFirmenDaten ADD NK_BN LONG NULL"));
         gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET SPVersion = 12, NK_BN = 1"));
@@ -1035,6 +1051,14 @@ protected:
         }
         dialog.cmdOK_Click();
     }
+    QStringList entriesOf(const QString &archive) const
+    {
+        QStringList names;
+        if (const auto listed = platform::zip::ListEntries(archive))
+            for (const auto &entry : *listed)
+                names << entry.name;
+        return names;
+    }
     QString archiveOf(const QString &pattern) const
     {
         const QStringList found = QDir(gBackupPath).entryList({pattern}, QDir::Files, QDir::Time);
@@ -1047,6 +1071,53 @@ protected:
              !it->Eof(); it->MoveNext())
             rows << it->Fields(0).Value().toString() + u'/' + it->Fields(1).Value().toString();
         return rows;
+    }
+    // Where a restore behind the DEP is tried from: three sales of the open register, a backup (the
+    // data, and the settings when asked), then the later sales; the DEP's records and the bookings
+    // as they stand after them, the register closed.
+    struct AfterBackup
+    {
+        QStringList signedRecords;
+        QStringList booked;
+    };
+    AfterBackup sellBackUpAndSellOn(bool settings, std::initializer_list<const char *> later)
+    {
+        for (const char *amount : {"4.20", "12.50", "3.00"})
+            sellNext(amount);
+        closeRegister();
+        backup(true, settings);
+        openRegister();
+        for (const char *amount : later)
+            sellNext(amount);
+        AfterBackup state{chain(), bookings()};
+        closeRegister();
+        return state;
+    }
+    // The sign-in's data restore of the newest archive, whose books lack the DEP's receipts that
+    // missing names ("2 signierte Belege"): the shop goes on regardless.
+    void restoreBehindTheDep(const QString &missing)
+    {
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Der Sicherung fehlen ") + missing, vbYes)
+            .expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                           vbOK);
+        restore(0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    // After a restore that put the books back to their first kept bookings, behind the DEP: the
+    // register's DEP stays, the next sale takes the numbers after the DEP's and the chain verifies.
+    void expectSellingOnAfterTheDep(const QStringList &booked, const QStringList &signedRecords, int kept)
+    {
+        openRegister();
+        EXPECT_EQ(bookings(), booked.mid(0, kept));
+        EXPECT_EQ(chain(), signedRecords) << "the register's own DEP stays";
+        sellNext("1.00");
+        const QString next = bookings().last();
+        EXPECT_GT(next.section(u'/', 0, 0).toInt(), booked.last().section(u'/', 0, 0).toInt()) << "no booking number twice";
+        EXPECT_EQ(next.section(u'/', 1, 1).toInt(), booked.last().section(u'/', 1, 1).toInt() + 1) << "no receipt number twice";
+        EXPECT_EQ(chain().size(), signedRecords.size() + 1);
+        EXPECT_EQ(chain().mid(0, signedRecords.size()), signedRecords);
+        EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+        closeRegister();
     }
     // The chain as the independent verifier finds it.
     QStringList verified() const
@@ -1127,25 +1198,14 @@ TEST_F(DepRestoreTest, ADataRestoreThatPutsTheBooksBehindTheDepIsRefusedOrNumber
 
     // The shop goes on regardless: the numbers go on after the DEP's last signed receipt and
     // the system protocol records the gap.
-    dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Der Sicherung fehlen 4 signierte Belege"), vbYes)
-        .expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
-                       vbOK);
-    restore(0);
-    EXPECT_EQ(dialogs.pending(), 0u);
-    openRegister();
-    EXPECT_EQ(bookings(), booked.mid(0, 3));
+    restoreBehindTheDep(QStringLiteral("4 signierte Belege"));
+    openCompanyDatabases();
     EXPECT_EQ(firstValue(*gConnection, "SELECT Description FROM tbProtokoll WHERE Modul='Datensicherung'"),
               QStringLiteral("In den Büchern fehlen 4 signierte Belege (Nr. 4, 5, 6, 7 vom %1, zusammen 35,00 €); die "
                              "Nummern gehen nach Buchung %2 und Beleg 7 weiter.")
                   .arg(today, lastBooking.section(u'/', 0, 0)));
-    sellNext("1.00");
-    const QString next = bookings().last();
-    EXPECT_GT(next.section(u'/', 0, 0).toInt(), lastBooking.section(u'/', 0, 0).toInt()) << "no booking number twice";
-    EXPECT_EQ(next.section(u'/', 1, 1), QStringLiteral("8")) << "no receipt number twice";
-    EXPECT_EQ(chain().size(), 9);
-    EXPECT_EQ(chain().mid(0, 8), signedRecords);
-    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok 9")});
-    closeRegister();
+    mdlDezuzorurodu50::CloseDatabases();
+    expectSellingOnAfterTheDep(booked, signedRecords, 3);
 }
 
 TEST_F(DepRestoreTest, AnotherCompanysArchiveIsRefusedNamingBoth)
@@ -1242,4 +1302,278 @@ TEST_F(DepRestoreTest, TwoCompaniesBackedUpIntoOneFolderKeepASettingsArchiveEach
     sellNext("1.10");
     EXPECT_EQ(verified(), QStringList{QStringLiteral("ok 3")});
     closeRegister();
+}
+
+// Each layout of the selection and the wizard (the database folder beside the company folder,
+// one with it, inside it): a settings archive holds no books and its restore keeps the books and
+// the DEP; a data archive holds the company folder's files only as the company's, and its restore
+// behind the DEP keeps the register's DEP and numbers after it. A data archive of each layout
+// restored into a company of each other brings no settings, DEP or unit into its database folder.
+TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
+{
+    struct Made
+    {
+        QString company;
+        QString database;
+        QString data;
+    };
+    QList<Made> made;
+    for (const char *layout : {"beside", "equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        makeRegister(QStringLiteral("LADEN_%1").arg(QString::fromLatin1(layout).toUpper()), QString::fromLatin1(layout));
+        const auto [signedRecords, booked] = sellBackUpAndSellOn(true, {"5.00", "4.44"});
+        ASSERT_EQ(signedRecords.size(), 6);
+        const QString data = archiveOf(QStringLiteral("Backup_*.zip"));
+        const QStringList settingsEntries = entriesOf(archiveOf(QStringLiteral("Konfig_*.zip")));
+        EXPECT_FALSE(settingsEntries.contains(QStringLiteral("dbVyxKasse50.mdb"))) << settingsEntries.join(' ').toStdString();
+        EXPECT_TRUE(settingsEntries.contains(QStringLiteral("Settings.mdb")));
+        const QStringList dataEntries = entriesOf(data);
+        EXPECT_TRUE(dataEntries.contains(QStringLiteral("dbVyxKasse50.mdb")));
+        for (const QString &top : {QStringLiteral("Config.ini"), "dbDEP_" + kassenId() + ".mdb", "Signatur_" + kassenId() + ".p12"}) {
+            EXPECT_FALSE(dataEntries.contains(top)) << top.toStdString();
+            EXPECT_TRUE(dataEntries.contains(".Firmenordner/" + top)) << top.toStdString();
+        }
+        EXPECT_FALSE(dataEntries.contains(QStringLiteral(".Firmenordner/dbVyxKasse50.mdb")));
+
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
+        restore(1);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        openRegister();
+        EXPECT_EQ(bookings(), booked) << "a settings restore never changes the books";
+        EXPECT_EQ(chain(), signedRecords);
+        closeRegister();
+
+        restoreBehindTheDep(QStringLiteral("2 signierte Belege"));
+        expectSellingOnAfterTheDep(booked, signedRecords, 3);
+        made.append({gFirmenPath, gDatabasePath, data});
+    }
+
+    for (const Made &from : std::as_const(made)) {
+        for (const Made &to : std::as_const(made)) {
+            if (from.company == to.company)
+                continue;
+            SCOPED_TRACE((from.company + " -> " + to.company).toStdString());
+            QHash<QString, QByteArray> own;
+            for (const QString &name : QDir(to.company).entryList(QDir::Files))
+                if (CompanyArchives::IsCompanyFolderFile(name))
+                    own[name] = bytesOf(to.company + name);
+            const platform::zip::ZipStatus restored =
+                CompanyArchives::RestoreCompany(from.data, to.database, to.company, {}, CompanyArchives::Restore::Databases);
+            ASSERT_TRUE(restored) << restored.message.toStdString();
+            for (auto it = own.cbegin(); it != own.cend(); ++it)
+                EXPECT_EQ(bytesOf(to.company + it.key()), it.value()) << it.key().toStdString();
+            if (to.database != to.company) {
+                for (const QString &name : QDir(to.database).entryList(QDir::Files))
+                    EXPECT_FALSE(CompanyArchives::IsCompanyFolderFile(name)) << name.toStdString();
+            }
+            EXPECT_TRUE(stagingBelow(env.root()).isEmpty());
+        }
+    }
+    // What an earlier build left of a company folder in a database folder stays out of its backup.
+    const Made &inside = made.last();
+    ASSERT_TRUE(QFile::copy(inside.company + "Config.ini", inside.database + "Config.ini"));
+    ASSERT_TRUE(QFile::copy(inside.company + "dbDEP_" + kassenId() + ".mdb", inside.database + "dbDEP_" + kassenId() + ".mdb"));
+    const QString next = env.path("Stick/Backup_danach.zip");
+    QDir().mkpath(env.path("Stick"));
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(next, inside.database, {}, inside.company));
+    const QStringList entries = entriesOf(next);
+    EXPECT_TRUE(entries.contains(QStringLiteral("dbVyxKasse50.mdb")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Config.ini")));
+    EXPECT_FALSE(entries.contains("dbDEP_" + kassenId() + ".mdb"));
+}
+
+// A data restore behind the DEP killed right after the folders were exchanged: the next start
+// finds the restore done, and the books it brought number after the DEP with the gap recorded,
+// in the layout beside, inside and on a share that cannot exchange folders.
+TEST_F(DepRestoreTest, ADataRestoreKilledRightAfterTheExchangeNumbersAfterTheDep)
+{
+    const struct
+    {
+        const char *name;
+        const char *layout;
+        bool exchange;
+    } cases[] = {{"WIEN", "beside", true}, {"GRAZ", "inside", true}, {"LINZ", "beside", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CompanyArchives::Internal::ExchangeFoldersForTesting(c.exchange);
+        makeRegister(QString::fromLatin1(c.name), QString::fromLatin1(c.layout));
+        const auto [signedRecords, booked] = sellBackUpAndSellOn(false, {"5.00", "8.00"});
+        const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+
+        const RestoreChecks::MissingReceipts missing = RestoreChecks::ArchiveBehindDep(archive, gFirmenPath);
+        ASSERT_EQ(missing.count, 2);
+        ASSERT_TRUE(killedAt(QStringLiteral("Datenbanken"), [&] {
+            CompanyArchives::RestoreCompany(archive, gDatabasePath, gFirmenPath, {}, CompanyArchives::Restore::Databases,
+                                            RestoreChecks::NumberAfterDep(gFirmenPath, missing.count));
+        }));
+        EXPECT_EQ(CompanyArchives::FinishInterruptedRestores(gBasePath),
+                  QStringList{QStringLiteral("Die Wiederherstellung der Daten der Firma '%1' wurde vollständig abgeschlossen.")
+                                  .arg(QString::fromLatin1(c.name))});
+        openCompanyDatabases();
+        EXPECT_TRUE(firstValue(*gConnection, "SELECT Description FROM tbProtokoll WHERE Modul='Datensicherung'")
+                        .startsWith(QStringLiteral("In den Büchern fehlen 2 signierte Belege")));
+        mdlDezuzorurodu50::CloseDatabases();
+        expectSellingOnAfterTheDep(booked, signedRecords, 3);
+        EXPECT_TRUE(stagingBelow(env.root()).isEmpty());
+    }
+}
+
+// A German shop's data backup over the Austrian register, once with its comment rewritten to
+// name the register's company and once with none (as an older build wrote): compared by what it
+// holds, it is restored only after a question that names both, and a "Nein" changes nothing;
+// books that hold the register's signed receipts otherwise are refused. The list names each
+// archive's company.
+TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItHolds)
+{
+    makeStartedCompany(QStringLiteral("SHOPDE"));
+    gBackupPath = gBasePath + QStringLiteral("SHOPDE_Backup/");
+    QDir().mkpath(gBackupPath);
+    openCompanyDatabases();
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Firma1 = 'Backstube Kassel', UstID = 'DE987654321'"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name) VALUES (77, 'Kunde aus Kassel')"));
+    mdlDezuzorurodu50::CloseDatabases();
+    backup(true, true);
+    const QString german = archiveOf(QStringLiteral("Backup_*.zip"));
+    const QString germanSettings = archiveOf(QStringLiteral("Konfig_*.zip"));
+
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("9.90");
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    const QString customers = firstValue(*gConnection, "SELECT COUNT(*) FROM tbKunden");
+    const QString rksvActive = firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten");
+    closeRegister();
+    // The same archive under the comment given (none: as an older build wrote it).
+    const auto rewritten = [&](const QString &name, const QString &comment, const QString &source) {
+        const QString folder = env.path("Umgeschrieben/" + name);
+        EXPECT_TRUE(platform::zip::Extract(source, folder, "*", CompanyArchives::ArchiveOptions({})));
+        platform::zip::ZipOptions options = CompanyArchives::ArchiveOptions({});
+        options.comment = comment;
+        EXPECT_TRUE(platform::zip::CompressFolder(gBackupPath + name, folder, "*", true, options));
+        return name;
+    };
+    const QString named = rewritten(QStringLiteral("Backup_WIEN_101010_01012027.zip"),
+                                    RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()), german);
+    const QString unnamed = rewritten(QStringLiteral("Backup_101010_01012027.zip"), QString(), german);
+    const QString unnamedSettings = rewritten("Konfig_" + kassenId() + ".zip", QString(), germanSettings);
+    ASSERT_TRUE(QFile::copy(german, gBackupPath + QFileInfo(german).fileName()));
+    {
+        frmRestore dialog;
+        dialog.mainTimer_Timer();
+        auto *files = vyxtest::control<platform::ui::DataGrid>(&dialog, "sevBackupFiles");
+        EXPECT_EQ(files->CellText(files->FindRow(QStringLiteral("FileName"), named), QStringLiteral("Firma")), "WIEN");
+        EXPECT_EQ(files->CellText(files->FindRow(QStringLiteral("FileName"), unnamed), QStringLiteral("Firma")), "?");
+        EXPECT_EQ(files->CellText(files->FindRow(QStringLiteral("FileName"), QFileInfo(german).fileName()),
+                                  QStringLiteral("Firma")),
+                  "SHOPDE");
+    }
+
+    const QString question = QStringLiteral("Diese Sicherung enthält die Firma 'Backstube Kassel (Kassel)', nicht die Firma "
+                                            "'Feinkost Sonnenschein (Kassel)'.");
+    for (const QString &name : {named, unnamed}) {
+        SCOPED_TRACE(name.toStdString());
+        gRestoreOK = false;
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), question, vbNo);
+        restore(0, name);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(gRestoreOK);
+        openRegister();
+        EXPECT_EQ(bookings(), booked);
+        EXPECT_EQ(firstValue(*gConnection, "SELECT COUNT(*) FROM tbKunden"), customers);
+        EXPECT_EQ(firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten"), rksvActive);
+        closeRegister();
+    }
+
+    // The German shop's settings, naming no company, over the register's: asked about, naming both.
+    const QByteArray config = bytesOf(gFirmenPath + "Config.ini");
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Diese Sicherung enthält die Systemeinstellungen der Firma '(ohne Firmenangabe)' "
+                                         "mit einer anderen RKSV Kasse als die Firma 'WIEN'."),
+                          vbNo);
+    restore(1, unnamedSettings);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    EXPECT_EQ(bytesOf(gFirmenPath + "Config.ini"), config);
+
+    // Books that hold the register's signed receipt with another amount: refused outright.
+    openCompanyDatabases();
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET GesamtPreisBrutto = 19.90"));
+    mdlDezuzorurodu50::CloseDatabases();
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(gBackupPath + "Backup_WIEN_anders.zip", gDatabasePath, {}, gFirmenPath));
+    openCompanyDatabases();
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET GesamtPreisBrutto = 9.90"));
+    mdlDezuzorurodu50::CloseDatabases();
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("bucht die signierten Belege Nr. 1 vom %1 (9,90 €) des Datenerfassungsprotokolls "
+                                         "der Firma 'Feinkost Sonnenschein (Kassel)' anders.")
+                              .arg(GermanFormat::formatDate(QDate::currentDate())),
+                          vbOK);
+    restore(0, QStringLiteral("Backup_WIEN_anders.zip"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+}
+
+// Two companies backed up into one folder in the same second, and a company twice: each backup
+// keeps an archive of its own, named with its company, and an archive that another program
+// writes under the name meanwhile stays as it is.
+TEST_F(DepRestoreTest, TwoBackupsInOneSecondKeepAnArchiveEach)
+{
+    const QString folder = gBasePath + QStringLiteral("Gemeinsam/");
+    QDir().mkpath(folder);
+    const QDateTime moment(QDate(2026, 12, 27), QTime(22, 15, 46));
+    const auto backupAt = [&](const CompanyArchives::Progress &progress = {}) {
+        QString written;
+        const platform::zip::ZipStatus status = CompanyArchives::WriteNewDataArchive(
+            folder, gFirmenName, moment, gDatabasePath, progress, gFirmenPath,
+            RestoreChecks::OwnerComment(gFirmenName, kassenId()), &written);
+        EXPECT_TRUE(status) << status.message.toStdString();
+        EXPECT_EQ(RestoreChecks::OwnerOf(written).value_or(RestoreChecks::Owner{}).company, gFirmenName);
+        return QFileInfo(written).fileName();
+    };
+    makeStartedCompany(QStringLiteral("SHOPA"));
+    EXPECT_EQ(backupAt(), QStringLiteral("Backup_SHOPA_221546_27122026.zip"));
+    makeStartedCompany(QStringLiteral("SHOPB"));
+    EXPECT_EQ(backupAt(), QStringLiteral("Backup_SHOPB_221546_27122026.zip"));
+    EXPECT_EQ(backupAt(), QStringLiteral("Backup_SHOPB_221546_27122026_2.zip"));
+    const QString taken = folder + QStringLiteral("Backup_SHOPB_221546_27122026_3.zip");
+    EXPECT_EQ(backupAt([&](int) {
+                  if (!QFileInfo::exists(taken))
+                      platform::file::WriteFileAtomically(taken, "fremd");
+              }),
+              QStringLiteral("Backup_SHOPB_221546_27122026_4.zip"));
+    EXPECT_EQ(bytesOf(taken), QByteArray("fremd"));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name).size(), 5);
+
+    // Through the backup window: the archive names its company.
+    gBackupPath = folder;
+    backup(true, false);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("Backup_SHOPB_*.zip")}, QDir::Files).size(), 5);
+}
+
+// A data restore behind the DEP into a database folder that is a share mounted as the folder
+// (replaced file by file): the numbering after the DEP is in the books that move in.
+TEST_F(DepRestoreTest, ADataRestoreIntoAMountedDatabaseFolderNumbersAfterTheDep)
+{
+    makeRegister(QStringLiteral("SALZBURG"));
+    closeRegister();
+    // The database folder becomes a share with the files it had.
+    const QString kept = env.path("vorher/");
+    QDir().mkpath(kept);
+    for (const QString &file : QDir(gDatabasePath).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::rename(gDatabasePath + file, kept + file));
+    const Mount share(gDatabasePath);
+    if (!share.mounted())
+        GTEST_SKIP() << "needs the right to mount a tmpfs";
+    for (const QString &file : QDir(kept).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(kept + file, gDatabasePath + file));
+    openRegister();
+    const auto [signedRecords, booked] = sellBackUpAndSellOn(false, {"5.00"});
+
+    restoreBehindTheDep(QStringLiteral("1 signierter Beleg"));
+    expectSellingOnAfterTheDep(booked, signedRecords, 3);
 }

@@ -7,6 +7,7 @@
 #include "startup/CompanyArchives.h"
 #include "startup/CompanyFolders.h"
 #include "startup/frmFirmenAssistent.h"
+#include "startup/frmRestore.h"
 #include "startup/frmSelectFirma.h"
 
 #include <AtomicFile.h>
@@ -21,6 +22,7 @@
 #include <ZipArchive.h>
 
 #include "ModalDriver.h"
+#include "ZipSurgery.h"
 
 #include <gtest/gtest.h>
 
@@ -71,30 +73,6 @@ QStringList everythingBelow(const QString &folder)
     found.sort();
     return found;
 }
-
-// A tmpfs mounted at a folder (made when missing), in a mount namespace of the calling thread
-// alone, unmounted when the object goes. Needs the right to mount (root).
-class Mount
-{
-public:
-    explicit Mount(const QString &folder) : m_folder(QFile::encodeName(folder))
-    {
-        static const bool ownNamespace =
-            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        m_mounted = ownNamespace && QDir().mkpath(folder)
-                    && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m") == 0;
-    }
-    ~Mount()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
 
 class RestoreEdgesTest : public StartupRun
 {
@@ -394,6 +372,26 @@ TEST_F(RestoreEdgesTest, AnArchivesContentIsCheckedForEveryKindOfRestore)
             EXPECT_EQ(everythingBelow(gBasePath), before);
         }
     }
+
+    // A database that inflates to more than it declares: named in the list, refused by every
+    // restore, nothing of it left anywhere.
+    const QString understated = archiveOf("Backup_zuwenig", {{"dbVyxKasse50.mdb", mainBytes}});
+    ASSERT_TRUE(vyxtest::DeclareEntrySize(understated, "dbVyxKasse50.mdb", 1000));
+    QList<std::pair<QFileInfo, QString>> listedRefused;
+    CompanyArchives::FindArchives(stick(), "BACKUP_", "DBVYXKASSE50.MDB", {}, &listedRefused);
+    QString listedReason;
+    for (const auto &[file, reason] : listedRefused)
+        if (file.fileName() == "Backup_zuwenig.zip")
+            listedReason = reason;
+    EXPECT_TRUE(listedReason.contains("gibt 1000 Bytes an")) << listedReason.toStdString();
+    for (const Restore what : {Restore::Databases, Restore::Company}) {
+        const QString target = what == Restore::Company ? gBasePath + "Firmen/DREI/" : database();
+        const QString companyFolder = what == Restore::Company ? gBasePath + "DREI/" : company();
+        const QStringList before = everythingBelow(gBasePath);
+        const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(understated, target, companyFolder, {}, what);
+        EXPECT_EQ(status.code, platform::zip::ZipErrorDamaged) << status.message.toStdString();
+        EXPECT_EQ(everythingBelow(gBasePath), before);
+    }
 }
 
 // The start in a fresh data root that holds only the installation's key put back, with what
@@ -421,18 +419,16 @@ TEST_F(RestoreEdgesTest, TheStartTakesADataRootWithOnlyTheKeyAndRemovesWhatKille
     endRun();
 }
 
-// The backup folder typed into the wizard while the list is filled (the list's progress lets
-// the typing go on): each archive is listed once.
-TEST_F(RestoreEdgesTest, TheWizardListsEachArchiveOnceWhileTheFolderIsTyped)
+// The names the archive list of window shows, after the last letters of the stick's folder were
+// typed into its backup folder field at once: every key waits in the queue when the first change
+// lists, and the list's progress lets the typing go on.
+static QStringList listedWhileTyped(QWidget *window, const QString &stick)
 {
-    makeCompanyWithBackups();
-    frmFirmenAssistent wizard;
-    qobject_cast<QRadioButton *>(platform::ui::FindControl(&wizard, "optAuswahl", 2))->click();
-    vyxtest::click(&wizard, "cmdNext");
-    auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevBackupFolder");
-    folder->setText(stick().chopped(1));
+    auto *folder = vyxtest::control<platform::ui::CaptionEdit>(window, "sevBackupFolder");
+    folder->setText(stick.chopped(1));
     auto *edit = qobject_cast<QLineEdit *>(folder->editorWidget());
-    ASSERT_NE(edit, nullptr);
+    if (!edit)
+        return {QStringLiteral("<no editor>")};
     edit->setFocus();
     edit->end(false);
     // The last letters typed at once: every key waits in the queue when the first change lists.
@@ -444,10 +440,29 @@ TEST_F(RestoreEdgesTest, TheWizardListsEachArchiveOnceWhileTheFolderIsTyped)
     QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    ASSERT_EQ(folder->text(), stick());
-    const auto *grid = vyxtest::control<platform::ui::DataGrid>(&wizard, "sevBackupFiles");
+    EXPECT_EQ(folder->text(), stick);
+    const auto *grid = vyxtest::control<platform::ui::DataGrid>(window, "sevBackupFiles");
     QStringList names;
     for (int row = 1; row <= grid->rowCount(); ++row)
         names << grid->CellText(row, "FileName");
-    EXPECT_EQ(names, QStringList{QFileInfo(dataArchive()).fileName()});
+    return names;
+}
+
+// The backup folder typed into the wizard or the sign-in's restore while the list is filled:
+// each archive is listed once.
+TEST_F(RestoreEdgesTest, EachArchiveIsListedOnceWhileTheFolderIsTyped)
+{
+    makeCompanyWithBackups();
+    {
+        frmFirmenAssistent wizard;
+        qobject_cast<QRadioButton *>(platform::ui::FindControl(&wizard, "optAuswahl", 2))->click();
+        vyxtest::click(&wizard, "cmdNext");
+        EXPECT_EQ(listedWhileTyped(&wizard, stick()), QStringList{QFileInfo(dataArchive()).fileName()});
+    }
+    gFirmenPath = company();
+    gDatabasePath = database();
+    gBackupPath = env.path("Leer/");
+    frmRestore dialog;
+    dialog.mainTimer_Timer();
+    EXPECT_EQ(listedWhileTyped(&dialog, stick()), QStringList{QFileInfo(dataArchive()).fileName()});
 }

@@ -21,6 +21,8 @@
 
 #include <csignal>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +147,20 @@ QStringList sqliteShell(const QString &database, const QString &sql, bool withEx
     if (!errors.isEmpty())
         lines << "error: " + errors;
     return lines;
+}
+
+Mount::Mount(const QString &folder) : m_folder(QFile::encodeName(folder))
+{
+    static const bool ownNamespace =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    m_mounted = ownNamespace && QDir().mkpath(folder)
+                && ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m") == 0;
+}
+
+Mount::~Mount()
+{
+    if (m_mounted)
+        ::umount2(m_folder.constData(), MNT_DETACH);
 }
 
 // Runs restore in a child process that stops itself when the restore reaches step, as a kill

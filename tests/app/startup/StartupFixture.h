@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,22 @@ using vyxtest::firstValue;
 // joined by "|"; with the program's extension loaded first when withExtension. Errors come
 // after the rows, marked "error: ".
 QStringList sqliteShell(const QString &database, const QString &sql, bool withExtension);
+
+// A tmpfs mounted at a folder (made when missing), in a mount namespace of the calling thread
+// alone, unmounted when the object goes. Needs the right to mount (root).
+class Mount
+{
+public:
+    explicit Mount(const QString &folder);
+    ~Mount();
+    Mount(const Mount &) = delete;
+    Mount &operator=(const Mount &) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
 
 // Runs restore in a child process that stops itself when the restore reaches step, as a kill
 // there would; true when it stopped so.

@@ -2,6 +2,7 @@
 
 #include "FullDisk.h"
 #include "TestEnvironment.h"
+#include "ZipSurgery.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,56 @@ TEST_F(ZipArchiveTest, AnArchiveBeyondItsLimitsOrTheFreeSpaceIsRefusedBeforeAnyt
     EXPECT_EQ(full.code, ZipErrorDiskFull);
     EXPECT_TRUE(full.message.startsWith("Datenträger voll")) << full.message.toStdString();
     EXPECT_EQ(disk.files(), QStringList());
+}
+
+// An archive is judged by what it unpacks: an entry that inflates to more (or less) than it
+// declares is damaged, refused and what was unpacked of it goes; a plain entry among encrypted
+// ones is refused; the packing ratio holds for small archives too; and an archive that keeps
+// what exists never replaces a file of its name.
+TEST_F(ZipArchiveTest, AnArchiveIsJudgedByWhatItUnpacks)
+{
+    QDir().mkpath(env.path("out"));
+    env.writeFile("bomb/a_erst.ini", "[GLOBAL]\r\n");
+    env.writeFile("bomb/b_nullen.bin", QByteArray(3 * 1024 * 1024, '\0'));
+    const QString bomb = env.path("out/Backup_klein.zip");
+    ASSERT_TRUE(CompressFolder(bomb, env.path("bomb"), "*", true, withPassword("pw")).ok());
+    for (const quint32 declared : {1000u, 3u * 1024 * 1024 + 1}) {
+        SCOPED_TRACE(declared);
+        ASSERT_TRUE(vyxtest::DeclareEntrySize(bomb, "b_nullen.bin", declared));
+        EXPECT_TRUE(InspectArchive(bomb, "pw").ok()) << "its directory alone tells nothing";
+        const ZipStatus checked = CheckArchive(bomb, "pw");
+        EXPECT_EQ(checked.code, ZipErrorDamaged) << checked.message.toStdString();
+        EXPECT_TRUE(checked.message.contains(QStringLiteral("gibt %1 Bytes an").arg(declared))) << checked.message.toStdString();
+        const ZipStatus unpacked = Extract(bomb, env.path("ziel"), "*", withPassword("pw"));
+        EXPECT_EQ(unpacked.code, ZipErrorDamaged) << unpacked.message.toStdString();
+        EXPECT_EQ(QDir(env.path("ziel")).entryList(QDir::Files | QDir::Hidden), QStringList()) << "what it unpacked is gone";
+    }
+    // Packed tighter than any company's data, though far below the old floor of 64 MiB.
+    ASSERT_TRUE(vyxtest::DeclareEntrySize(bomb, "b_nullen.bin", 3 * 1024 * 1024));
+    ASSERT_TRUE(Extract(bomb, env.path("ziel"), "*", withPassword("pw")).ok());
+    ZipOptions byRatio = withPassword("pw");
+    byRatio.maxRatio = 200;
+    EXPECT_EQ(InspectArchive(bomb, "pw", byRatio).code, ZipErrorTooLarge);
+    EXPECT_EQ(Extract(bomb, env.path("ziel2"), "*", byRatio).code, ZipErrorTooLarge);
+
+    // A plain entry put among the encrypted ones of an archive written with the password.
+    ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*", true, withPassword("pw")).ok());
+    env.writeFile("fremd/Zusatz.ini", "[PATH]\r\n");
+    ASSERT_TRUE(AddFiles(archive(), env.path("fremd/*.ini"), ZipOptions{}).ok());
+    for (const ZipStatus &status : {InspectArchive(archive(), "pw"), CheckArchive(archive(), "pw"),
+                                    Extract(archive(), env.path("ziel3"), "*", withPassword("pw"))}) {
+        EXPECT_EQ(status.code, ZipErrorPassword) << status.message.toStdString();
+        EXPECT_TRUE(status.message.contains("unverschlüsselten Eintrag \"Zusatz.ini\"")) << status.message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.path("ziel3/Zusatz.ini")));
+
+    // An archive that keeps what exists leaves another's file of its name as it is.
+    const QByteArray other = readAll(bomb);
+    ZipOptions keeping = withPassword("pw");
+    keeping.keepExisting = true;
+    EXPECT_EQ(CompressFolder(bomb, env.path("company"), "*", true, keeping).code, ZipErrorExists);
+    EXPECT_EQ(readAll(bomb), other);
+    EXPECT_TRUE(CompressFolder(env.path("out/neu.zip"), env.path("company"), "*", true, keeping).ok());
 }
 
 TEST(ZipMask, MatchesLikeTheOldComponent)
