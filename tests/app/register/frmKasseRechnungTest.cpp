@@ -24,10 +24,15 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <Export.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <frmGoBDExport52.h>
 
+#include <QCheckBox>
 #include <QDate>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -478,6 +483,47 @@ TEST_F(RechnungTest, ACancelledCashPaymentStaysInTheBooksAsAPaymentAndItsCancell
     EXPECT_EQ(gKassenAbschluss.StornosAnzahl, 1);
     EXPECT_EQ(gKassenAbschluss.Stornos, Currency::fromDouble(67.9, RoundingMode::HalfAwayFromZero));
     EXPECT_EQ(gKassenAbschluss.BARAnzahl, 0);
+
+    // The tax-audit export of the day: the payment and its cancellation among the register's
+    // bookings, the invoice neither paid nor cancelled.
+    {
+        const QDate heute = QDate::currentDate();
+        VyxGoBDExport::Export gobd;
+        gobd.setDBConn(gConnection);
+        gobd.setFirma(QStringLiteral("Feinkost Sonnenschein"));
+        gobd.setOrt(QStringLiteral("Kassel"));
+        gobd.setLand(QStringLiteral("Deutschland"));
+        gobd.setTelefon(QStringLiteral("0561 12345"));
+        gobd.setAnsprechPartner(QStringLiteral("Anna Müller"));
+        gobd.setOutputFolder(env.path(QStringLiteral("GoBD")) + QLatin1Char('/'));
+        gobd.setDateFrom(QDateTime(heute, QTime(0, 0)));
+        gobd.setDateTo(QDateTime(heute, QTime(0, 0)));
+        gobd.setDBDatumFormat(QStringLiteral("dd.mm.yyyy"));
+        gobd.setDBDatumTrennZeichen(QStringLiteral("."));
+        gobd.setDBDatumWildCard(QStringLiteral("#"));
+        VyxGoBDExport::frmGoBDExport52 wizard;
+        wizard.setExportObject(&gobd);
+        vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(false);
+        vyxtest::click(&wizard, QStringLiteral("cmdNext"));
+        vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
+        const QString ordner = env.path(QStringLiteral("GoBD")) + QStringLiteral("/GDPdU_%1_%1/").arg(heute.toString(u"yyyyMMdd"));
+        const auto zeilen = [&ordner](const char *datei) {
+            QFile file(ordner + QString::fromLatin1(datei));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << datei;
+            return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        };
+        const QString zahlungsNr = spalte(zahlung, "BelegNr").toString();
+        const QStringList bons = zeilen("KassenBuchung.csv").filter(QRegularExpression(QStringLiteral("^%1;").arg(zahlungsNr)));
+        ASSERT_EQ(bons.size(), 1) << zeilen("KassenBuchung.csv").join(u'\n').toStdString();
+        EXPECT_TRUE(bons.first().startsWith(QStringLiteral("%1;%2;").arg(zahlungsNr).arg(periode))) << bons.first().toStdString();
+        EXPECT_TRUE(bons.first().endsWith(QStringLiteral(";-1;-1;Irrtum"))) << bons.first().toStdString();
+        EXPECT_TRUE(bons.first().contains(QStringLiteral(";67,9000;"))) << bons.first().toStdString();
+        const QStringList rechnungen = zeilen("Rechnung.csv").filter(QRegularExpression(QStringLiteral("^1;")));
+        ASSERT_EQ(rechnungen.size(), 1);
+        EXPECT_TRUE(rechnungen.first().startsWith(QStringLiteral("1;0;"))) << rechnungen.first().toStdString();
+        EXPECT_TRUE(rechnungen.first().endsWith(QStringLiteral(";0;0;"))) << rechnungen.first().toStdString();
+    }
+
     // Already cancelled, it is not cancelled twice; the invoice can be paid again.
     bezahleBar("1");
     EXPECT_NEAR(soll(), vorher + 67.9, 0.001);
