@@ -408,10 +408,12 @@ struct KasseRabattRecord
 extern KasseRabattRecord gKasseRabatt;
 
 // frmKasseBuchungEdit's record: the sale's recordset, standing on the line to edit; bOK after
-// the line was saved.
+// the line was saved; bEntfernen (with bOK False) when the quantity 0 asks for the line to be
+// voided instead.
 struct KasseBuchungEditRecord
 {
     bool bOK = false;
+    bool bEntfernen = false;
     std::shared_ptr<ado::Recordset> RS_Bestellung;
 };
 extern KasseBuchungEditRecord gKasseBuchungEdit;

@@ -40,6 +40,7 @@ void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
         a->setSerienNummer(text(rs, "SerienNummer"));
         a->setAnzahl(value(rs, "Menge").toDouble());
         a->setEinheit(text(rs, "Einheit"));
+        a->setBasisMenge(value(rs, "BasisMenge").toDouble());
         a->setSteuerSatz(value(rs, "SteuerSatz").toDouble());
         a->setEinzelPreis(money(rs, "EinzelPreis"));
         a->setEinzelPreisBrutto(money(rs, "EinzelPreisBrutto"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -13,7 +14,8 @@
 namespace RueckgabeMenge {
 
 // The quantity (positive, in the line's sale units) taken back from the sold line detailID by
-// the posted returns of receipts that stand, read on gConnection. Throws platform::Error when
+// the posted returns of receipts that stand, read on gConnection: their return lines
+// (negative quantities) only, as magnitudes. Throws platform::Error when
 // the table cannot be read.
 double Gebucht(qint64 detailID);
 
@@ -26,5 +28,19 @@ double Zurueckgenommen(qint64 detailID, std::optional<qint64> ohneBestellID = st
 // The quantity of the sold line detailID (its Menge) less Zurueckgenommen, to six decimals; 0
 // or less when nothing is left to return, nullopt when the line no longer exists.
 std::optional<double> Offen(qint64 detailID, std::optional<qint64> ohneBestellID = std::nullopt);
+
+// The sold line (tbBuchungDetail.ID) the open sale's line bestellID takes back; nullopt for a
+// line that takes back none (or is gone). Throws platform::Error when the table cannot be read.
+std::optional<qint64> Herkunft(qint64 bestellID);
+
+// "Von der Position auf Beleg 18 ist nur noch 3 zurückzunehmen.": what is left of a sold line
+// of that receipt, for the cashier.
+QString NurNoch(const QString &belegNr, double offen);
+
+// Why a return line of the quantity menge (negative) may not take back from the sold line
+// detailID (ohneBestellID as for Offen): nothing is left ("Sie haben diesen Artikel bereits
+// zurück gebucht.") or less than asked (NurNoch); nullopt when it may, also when the sold
+// line is gone (the posting tells that). Throws platform::Error when a table cannot be read.
+std::optional<QString> MengeAbgelehnt(qint64 detailID, double menge, std::optional<qint64> ohneBestellID);
 
 } // namespace RueckgabeMenge

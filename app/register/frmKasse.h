@@ -610,6 +610,8 @@ private:
     // booked: those of this run, beside their record in Order.mdb (which may fail to take it),
     // and those Order.mdb held when the journal was loaded, which the journal marks.
     std::set<qint32> m_kartenZurueck;
+    // The receipt bucheStorno booked for the cancelled payment of an invoice, for its print.
+    qint32 m_letzteZahlungsBewegung = 0;
     // The filter values (till period, station) the journal was last loaded with.
     ado::ParameterList m_jornalFilter;
     // The journal's filter values for the open till period; throws 3021 without one.

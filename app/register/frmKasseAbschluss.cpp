@@ -70,9 +70,16 @@ void frmKasse::KassenAbschluss(bool bAbschluss)
         gKassenAbschluss.PersonalNr = gRechteTemp.PersonalNr;
         gKassenAbschluss.bAbschluss = bAbschluss;
         gKassenAbschluss.bOK = false;
-        // The drawer opens for counting; the dialog shows the openings read before.
-        if (bAbschluss)
+        // The drawer opens for counting, an opening of the period as any other: the dialog and the
+        // printed closing show the count the period's row then stores.
+        if (bAbschluss) {
             OpenKassenLade();
+            const auto row = gConnection->Execute(
+                QStringLiteral("SELECT KassenOeffnungen FROM tbKassenAbschluss WHERE AbschlussID=?;"),
+                {gKassenAbschluss.AbschlussID});
+            if (row && !row->Eof())
+                gKassenAbschluss.KassenOeffnungen = mdlDezuzorurodu50::GetFieldValue(row->Fields(0)).toInt();
+        }
 
         frmKasseKassenAbschluss(&m_main, [this] { AbschlussDrucken(JornalPrinterDialog(), false, false); }).exec();
         if (!gKassenAbschluss.bOK)

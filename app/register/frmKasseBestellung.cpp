@@ -3,6 +3,7 @@
 #include "frmKasse.h"
 
 #include "KasseGrenzen.h"
+#include "RueckgabeMenge.h"
 
 #include "frmKasseBuchungEdit.h"
 #include "frmKasseRabatt.h"
@@ -19,6 +20,7 @@
 
 #include <AdoConstants.h>
 #include <Betraege.h>
+#include <GewichtsZeile.h>
 #include <PfandZeile.h>
 #include <CApplication.h>
 #include <CLineDisplay.h>
@@ -43,22 +45,9 @@ namespace {
 using mdlDezuzorurodu50::GetFieldValue;
 using mdlDezuzorurodu50::Internal::PassOver;
 using VyxRegeln::Divide;
-using VyxRegeln::LineTotal;
 
 const QString Zws = QStringLiteral("ZWS");
 const QString CurrencyFormat = QStringLiteral("Currency");
-
-// How a quantity in the line's unit shows when the unit is one of weight (the unit of a weighed
-// article's line): kilograms to the gram, grams whole. Empty for any other unit.
-QStringView gewichtsFormat(const QString &einheit)
-{
-    static const std::pair<const char *, QStringView> gewichte[] = {
-        {"kg", u"0.000"}, {"Kilogramm", u"0.000"}, {"g", u"0"}, {"Gramm", u"0"}};
-    for (const auto &[gewicht, format] : gewichte)
-        if (einheit.compare(QLatin1String(gewicht), Qt::CaseInsensitive) == 0)
-            return format;
-    return {};
-}
 
 QString textOf(const ado::Recordset &rs, const char *column)
 {
@@ -98,6 +87,80 @@ Qt::Alignment alignmentOf(int align)
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
+}
+
+const QLatin1String PfandEAN(VyxRegeln::PfandZeile::EAN);
+
+// The line just before (davor) or just after the sale's line bestellID, by BestellID; an empty
+// recordset at either end of the sale.
+std::shared_ptr<ado::Recordset> nachbarZeile(const ado::Variant &bestellID, bool davor)
+{
+    return gOrderConnection->Execute(
+        QStringLiteral("SELECT * FROM tbBestellung WHERE BestellID=(SELECT %1(BestellID) FROM tbBestellung "
+                       "WHERE BestellID%2?);")
+            .arg(davor ? QLatin1String("MAX") : QLatin1String("MIN"), davor ? QLatin1String("<") : QLatin1String(">")),
+        {bestellID});
+}
+
+bool istArtikelZeile(const QString &ean)
+{
+    return ean.toUpper() != Zws && !GutscheinCode::IstGutschein(ean) && ean != PfandEAN;
+}
+
+// A deposit line the register added for the article line before it goes with that article:
+// its quantity follows the article's, it is deleted with it and neither changed nor deleted on
+// its own. A deposit line that follows no such article (a bottle returned on its own) is a
+// line of its own.
+
+// The article line the deposit line belongs to; nullptr for any other line.
+std::shared_ptr<ado::Recordset> artikelDesPfands(const ado::Recordset &line)
+{
+    if (textOf(line, "EAN") != PfandEAN)
+        return nullptr;
+    auto artikel = nachbarZeile(line.Fields(QStringLiteral("BestellID")).Value(), true);
+    if (artikel && !artikel->Eof() && istArtikelZeile(textOf(*artikel, "EAN"))
+        && VyxRegeln::IstPfandZeileVon(*gConnection, textOf(*artikel, "EAN"), textOf(line, "Bezeichnung")))
+        return artikel;
+    return nullptr;
+}
+
+// The deposit line the register added for the article line; nullptr when it has none.
+std::shared_ptr<ado::Recordset> pfandDesArtikels(const ado::Recordset &line)
+{
+    const QString ean = textOf(line, "EAN");
+    if (!istArtikelZeile(ean))
+        return nullptr;
+    auto pfand = nachbarZeile(line.Fields(QStringLiteral("BestellID")).Value(), false);
+    if (pfand && !pfand->Eof() && textOf(*pfand, "EAN") == PfandEAN
+        && VyxRegeln::IstPfandZeileVon(*gConnection, ean, textOf(*pfand, "Bezeichnung")))
+        return pfand;
+    return nullptr;
+}
+
+// The deposit line pfand at its article's new quantity menge, priced from the gross unit
+// price it carries, as a deposit line of that quantity is.
+VyxRegeln::PfandZeile pfandFuer(const ado::Recordset &pfand, double menge)
+{
+    VyxRegeln::PfandZeile zeile;
+    zeile.Menge = menge;
+    zeile.BasisMenge = numberOf(pfand, "BasisMenge");
+    zeile.SteuerSatz = numberOf(pfand, "SteuerSatz");
+    zeile.EinzelPreisBrutto = numberOf(pfand, "EinzelPreisBrutto");
+    zeile.Berechnen();
+    return zeile;
+}
+
+void pfandSchreiben(const ado::Recordset &pfand, const VyxRegeln::PfandZeile &zeile)
+{
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Menge=?, EinzelPreis=?, OriginalPreis=?, "
+                                             "GesamtPreis=?, GesamtPreisBrutto=? WHERE BestellID=?;"),
+                              {zeile.Menge, zeile.EinzelPreis, zeile.EinzelPreis, zeile.GesamtPreis,
+                               zeile.GesamtPreisBrutto, pfand.Fields(QStringLiteral("BestellID")).Value()});
+}
+
+QString pfandMeldung(const ado::Recordset &artikel, const char *was)
+{
+    return QStringLiteral("Das Pfand gehört zu „%1“ und %2.").arg(textOf(artikel, "Bezeichnung"), QString::fromUtf8(was));
 }
 
 } // namespace
@@ -232,27 +295,57 @@ bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
             return false;
         if (!(Anzahl > 0))
             return false;
+        if (const auto artikel = artikelDesPfands(rs)) {
+            if (grenze)
+                *grenze = pfandMeldung(*artikel, "folgt dessen Menge");
+            return false;
+        }
         const double menge = numberOf(rs, "Menge");
         const double neu = raise ? menge + Anzahl : menge - Anzahl;
         // A line is voided instead of lowered to zero, and a return never turns into a sale.
         if (raise ? (menge < 0 && neu >= 0) : neu <= 0)
             return false;
+        const qint32 bestellID = rs.Fields(QStringLiteral("BestellID")).Value().toInt();
+        // A line that takes back a receipt's line stays within what is left of it.
+        if (const std::optional<qint64> herkunft = RueckgabeMenge::Herkunft(bestellID)) {
+            if (neu >= 0)
+                return false;
+            if (const std::optional<QString> zuViel = RueckgabeMenge::MengeAbgelehnt(*herkunft, neu, bestellID)) {
+                if (grenze)
+                    *grenze = *zuViel;
+                return false;
+            }
+        }
         // The line keeps its direction: a return raised or lowered stays a refund.
         const VyxRegeln::ZeilenSummen summen =
             VyxRegeln::SummenFuerMenge(numberOf(rs, "EinzelPreisBrutto"), neu, numberOf(rs, "BasisMenge"),
                                        numberOf(rs, "SteuerSatz"), numberOf(rs, "GesamtPreisBrutto"));
-        if (const std::optional<QString> zuGross =
-                KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, summen.GesamtPreisBrutto,
-                                                      rs.Fields(QStringLiteral("BestellID")).Value().toInt())) {
+        std::optional<QString> zuGross =
+            KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, summen.GesamtPreisBrutto, bestellID);
+        // The article's deposit line follows it.
+        const std::shared_ptr<ado::Recordset> pfand = pfandDesArtikels(rs);
+        std::optional<VyxRegeln::PfandZeile> pfandNeu;
+        if (pfand && !zuGross) {
+            pfandNeu = pfandFuer(*pfand, neu);
+            zuGross = KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, pfandNeu->GesamtPreisBrutto,
+                                                            pfand->Fields(QStringLiteral("BestellID")).Value().toInt());
+        }
+        if (zuGross) {
             if (grenze)
                 *grenze = *zuGross;
             return false;
         }
-        rs.Fields(QStringLiteral("Menge")).setValue(neu);
-        rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(summen.GesamtPreisBrutto);
-        rs.Fields(QStringLiteral("GesamtPreis")).setValue(summen.GesamtPreis);
         const HoldRowChange hold(m_holdRowChange);
-        rs.Update();
+        {
+            ado::TransactionGuard order(*gOrderConnection);
+            rs.Fields(QStringLiteral("Menge")).setValue(neu);
+            rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(summen.GesamtPreisBrutto);
+            rs.Fields(QStringLiteral("GesamtPreis")).setValue(summen.GesamtPreis);
+            rs.Update();
+            if (pfandNeu)
+                pfandSchreiben(*pfand, *pfandNeu);
+            order.commit();
+        }
         UpdateZwischenSummen();
         // The subtotals written meanwhile show once the caller refreshes the grid.
         const long position = rs.AbsolutePosition();
@@ -262,6 +355,8 @@ bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
         return true;
     } catch (const platform::Error &e) {
         cancelPending(RS_Bestellung);
+        // A change rolled back leaves no trace in the lines shown either.
+        PassOver([this] { RS_Bestellung->Requery(); });
         mdlDezuzorurodu50::ShowError(e, raise ? QStringLiteral("frmKasse.AddMenge") : QStringLiteral("frmKasse.RemoveMenge"));
         return false;
     }
@@ -282,35 +377,12 @@ void frmKasse::cmdStorno_Click()
         const ado::Recordset &line = *RS_Bestellung;
         const ado::Variant bestellID = line.Fields(QStringLiteral("BestellID")).Value();
         const QString ean = textOf(line, "EAN");
-        // A deposit line the register added for the article line before it goes with that
-        // article: deleting the article deletes it, and it is not deleted on its own. A deposit
-        // line that follows no such article (a bottle returned on its own) is a line of its own.
-        const auto nachbar = [&](const char *richtung, const char *auswahl) {
-            return gOrderConnection->Execute(
-                QStringLiteral("SELECT * FROM tbBestellung WHERE BestellID=(SELECT %1(BestellID) FROM tbBestellung "
-                               "WHERE BestellID%2?);")
-                    .arg(QLatin1String(auswahl), QLatin1String(richtung)),
-                {bestellID});
-        };
-        const auto istArtikel = [this](const QString &code) {
-            return code.toUpper() != Zws && !isGutscheinEAN(code) && code != QLatin1String(VyxRegeln::PfandZeile::EAN);
-        };
-        std::shared_ptr<ado::Recordset> pfand;
-        if (ean == QLatin1String(VyxRegeln::PfandZeile::EAN)) {
-            const auto artikel = nachbar("<", "MAX");
-            if (artikel && !artikel->Eof() && istArtikel(textOf(*artikel, "EAN"))
-                && VyxRegeln::IstPfandZeileVon(*gConnection, textOf(*artikel, "EAN"), textOf(line, "Bezeichnung"))) {
-                ArtikelNotFound(QStringLiteral("Das Pfand gehört zu „%1“ und kann nur mit diesem Artikel entfernt werden.")
-                                    .arg(textOf(*artikel, "Bezeichnung")));
-                FocusInput();
-                return;
-            }
-        } else if (istArtikel(ean)) {
-            const auto folgend = nachbar(">", "MIN");
-            if (folgend && !folgend->Eof() && textOf(*folgend, "EAN") == QLatin1String(VyxRegeln::PfandZeile::EAN)
-                && VyxRegeln::IstPfandZeileVon(*gConnection, ean, textOf(*folgend, "Bezeichnung")))
-                pfand = folgend;
+        if (const auto artikel = artikelDesPfands(line)) {
+            ArtikelNotFound(pfandMeldung(*artikel, "kann nur mit diesem Artikel entfernt werden"));
+            FocusInput();
+            return;
         }
+        const std::shared_ptr<ado::Recordset> pfand = pfandDesArtikels(line);
         // Subtotal and voucher lines are only deleted; an article line is logged first, under
         // the signed-in user also when another member granted the void. A serial number's row
         // in tbArtikelSerienNummern stays as it is.
@@ -458,15 +530,34 @@ void frmKasse::cmdBestellungEdit_Click()
             FocusInput();
             return;
         }
+        if (const auto artikel = artikelDesPfands(*RS_Bestellung)) {
+            ArtikelNotFound(pfandMeldung(*artikel, "kann nur mit diesem Artikel geändert werden"));
+            FocusInput();
+            return;
+        }
         if (!CheckRecht(Rechte::PosEdit, QStringLiteral("Position bearbeiten..."), &m_main)) {
             FocusInput();
             return;
         }
+        const std::shared_ptr<ado::Recordset> pfand = pfandDesArtikels(*RS_Bestellung);
         gKasseBuchungEdit.bOK = false;
+        gKasseBuchungEdit.bEntfernen = false;
         gKasseBuchungEdit.RS_Bestellung = RS_Bestellung;
         frmKasseBuchungEdit(&m_main).exec();
         gKasseBuchungEdit.RS_Bestellung.reset();
+        // Quantity 0 is the line's void, with its right, its log and its deposit line.
+        if (gKasseBuchungEdit.bEntfernen) {
+            gKasseBuchungEdit.bEntfernen = false;
+            cmdStorno_Click();
+            return;
+        }
         if (gKasseBuchungEdit.bOK) {
+            // The deposit line follows the article's quantity.
+            if (pfand) {
+                const double menge = numberOf(*RS_Bestellung, "Menge");
+                if (menge != numberOf(*pfand, "Menge"))
+                    pfandSchreiben(*pfand, pfandFuer(*pfand, menge));
+            }
             UpdateZwischenSummen();
             RS_Bestellung->Requery();
             m_sevBestellung->Refresh();
@@ -480,23 +571,24 @@ void frmKasse::cmdBestellungEdit_Click()
     }
 }
 
-// The discount of the current line: the new percentage from the line's undiscounted net price,
-// each step reading back what the one before wrote. The gross unit price is rounded to the
-// cent, the gross total follows from it, the net total is derived back from the gross total,
-// both totals stored to the cent; the net unit price is the net total per price unit.
+// The discount of the current line: the new percentage taken off the line's undiscounted net
+// price (OriginalPreis) as the customer's discount and a document's line take it, the totals
+// from that decimal price rounded once, to the cent, by the rule of every new line
+// (SummenAusNetto); the gross unit price is the net one with VAT, unrounded.
 void frmKasse::applyRabatt(double rabatt)
 {
     ado::Recordset &rs = *RS_Bestellung;
     const auto field = [&rs](const char *column) -> ado::Field & { return rs.Fields(QString::fromLatin1(column)); };
     const double original = numberOf(rs, "OriginalPreis");
-    const double faktor = numberOf(rs, "SteuerSatz") / 100 + 1;
-    const double einheiten = Divide(numberOf(rs, "Menge"), numberOf(rs, "BasisMenge"));
-    const double netto = original - rabatt * (original / 100);
+    const double satz = numberOf(rs, "SteuerSatz");
+    const double netto = original - original / 100 * rabatt;
+    const VyxRegeln::ZeilenSummen summen =
+        VyxRegeln::SummenAusNetto(netto, numberOf(rs, "Menge"), numberOf(rs, "BasisMenge"), satz);
     field("Rabatt").setValue(rabatt);
-    field("EinzelPreisBrutto").setValue(mdlDezuzorurodu50::RoundValue(netto * faktor, 2));
-    field("GesamtPreisBrutto").setValue(LineTotal(einheiten * field("EinzelPreisBrutto").Value().toDouble()));
-    field("GesamtPreis").setValue(LineTotal(Divide(field("GesamtPreisBrutto").Value().toDouble(), faktor)));
-    field("EinzelPreis").setValue(Divide(field("GesamtPreis").Value().toDouble(), einheiten));
+    field("EinzelPreis").setValue(netto);
+    field("EinzelPreisBrutto").setValue(netto * (satz / 100 + 1));
+    field("GesamtPreis").setValue(summen.GesamtPreis);
+    field("GesamtPreisBrutto").setValue(summen.GesamtPreisBrutto);
 }
 
 namespace {
@@ -663,17 +755,14 @@ void frmKasse::sevBestellung_CellFormat(int, platform::ui::LoadedRow &rowObject)
     // A weighed quantity shows its unit, and its unit price says what it is the price of:
     // "0,350 kg" at "24,90 €/kg", "350 g" at "2,49 €/100 g".
     PassOver([&] {
-        const QString einheit = mdlDezuzorurodu50::TextOf(value("Einheit")).trimmed();
-        const QStringView format = gewichtsFormat(einheit);
-        if (format.isEmpty())
+        const std::optional<VyxRegeln::GewichtsZeile> gewicht = VyxRegeln::GewichtsAnzeige(
+            value("Menge").toDouble(), mdlDezuzorurodu50::TextOf(value("Einheit")), value("BasisMenge").toDouble());
+        if (!gewicht)
             return;
-        rowObject.SetText(QStringLiteral("Menge"),
-                          GermanFormat::Format(value("Menge").toDouble(), format) + QLatin1Char(' ') + einheit);
-        const double basis = value("BasisMenge").toDouble();
-        const QString je = basis == 0 || basis == 1 ? einheit : GermanFormat::CStr(basis) + QLatin1Char(' ') + einheit;
+        rowObject.SetText(QStringLiteral("Menge"), gewicht->Menge);
         for (const char *key : {"EinzelPreis", "EinzelPreisBrutto"})
             rowObject.SetText(QString::fromLatin1(key),
-                              GermanFormat::Format(value(key).toDouble(), CurrencyFormat) + QLatin1Char('/') + je);
+                              GermanFormat::Format(value(key).toDouble(), CurrencyFormat) + QLatin1Char('/') + gewicht->Je);
     });
     PassOver([&] {
         rowObject.SetText(QStringLiteral("OriginalPreis"),

@@ -147,8 +147,7 @@ std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft,
         return std::nullopt;
     if (offen <= 0)
         return QStringLiteral("Die Position von Beleg %1 wurde bereits zurückgenommen.").arg(belegNr);
-    return QStringLiteral("Von der Position auf Beleg %1 ist nur noch %2 zurückzunehmen.")
-        .arg(belegNr, GermanFormat::CStr(offen));
+    return RueckgabeMenge::NurNoch(belegNr, offen);
 }
 
 // Why a sale line (verkauf) or a return line may not take the serial number sn of the article
@@ -185,7 +184,11 @@ QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines, c
         const QString zeile = QStringLiteral("Position %1 (%2): ").arg(++position).arg(lineText(lines, "Bezeichnung"));
         const double menge = lineNumber(lines, "Menge");
         const ado::Variant herkunft = lineValue(lines, QStringLiteral("RetourDetailID"));
-        if (menge < 0 && !herkunft.isNull() && !herkunft.isEmpty()) {
+        const bool zurueckgenommen = !herkunft.isNull() && !herkunft.isEmpty();
+        // A line that takes back a receipt's line refunds it: it is never sold, nor posted at 0.
+        if (zurueckgenommen && (menge >= 0 || lineNumber(lines, "GesamtPreisBrutto") > 0))
+            gruende << zeile + QStringLiteral("Eine Rückgabe kann nicht als Verkauf gebucht werden.");
+        else if (zurueckgenommen) {
             double &eigene = zurueck[herkunft.toLongLong()];
             eigene += -menge;
             if (const std::optional<QString> grund = herkunftAbgelehnt(main, herkunft.toLongLong(), eigene, kartenZurueck))

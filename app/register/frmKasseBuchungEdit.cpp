@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 using mdlDezuzorurodu50::GetFieldValue;
@@ -55,24 +57,15 @@ double numberOf(const CaptionEdit *field)
     return *value;
 }
 
-// A return line takes back no more than is left of the sold line it came from (the other
-// returns of that line counted, this line left out). A line without that origin, and any
-// quantity that is no return, pass.
-bool rueckgabeMoeglich(ado::Recordset &rs, double menge)
+// The sold line the edited line takes back, nullopt for a line that takes back none.
+std::optional<qint64> herkunftOf(ado::Recordset &rs)
 {
-    if (menge >= 0 || rs.Fields().indexOf(u"BestellID") < 0)
-        return true;
+    if (rs.Fields().indexOf(u"BestellID") < 0)
+        return std::nullopt;
     const ado::Variant bestellID = GetFieldValue(rs.Fields(QStringLiteral("BestellID")));
     if (bestellID.isNull() || bestellID.isEmpty())
-        return true;
-    const auto herkunft = mdlDezuzorurodu50::Internal::RequireOpen(gOrderConnection)
-                              .Execute(QStringLiteral("SELECT RetourDetailID FROM tbBestellung WHERE BestellID=?;"),
-                                       {bestellID});
-    if (!herkunft || herkunft->Eof() || herkunft->Fields(0).Value().isNull())
-        return true;
-    const std::optional<double> offen =
-        RueckgabeMenge::Offen(herkunft->Fields(0).Value().toLongLong(), bestellID.toLongLong());
-    return !offen || -menge <= *offen;
+        return std::nullopt;
+    return RueckgabeMenge::Herkunft(bestellID.toLongLong());
 }
 
 CaptionEdit *numberField(QWidget *parent, const char *name, const QString &caption, int maxLength, int decimals,
@@ -242,12 +235,24 @@ void frmKasseBuchungEdit::cmdOK_Click()
         ado::Recordset &rs = line();
         const double satz = numberOf(m_sevSteuerSatz);
         const double preis = numberOf(m_sevVKPreis);
-        const double menge = numberOf(m_sevMenge);
-        if (!rueckgabeMoeglich(rs, menge)) {
-            platform::ui::MsgBox(QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."),
-                                 platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
-            m_sevMenge->SetFocus();
+        double menge = numberOf(m_sevMenge);
+        // Quantity 0 posts nothing: the register voids the line instead.
+        if (menge == 0) {
+            gKasseBuchungEdit.bEntfernen = true;
+            done(QDialog::Accepted);
             return;
+        }
+        // A line that takes back a receipt's line stays a return whatever quantity is typed:
+        // the number is what comes back, within what is left of the sold line.
+        if (const std::optional<qint64> herkunft = herkunftOf(rs)) {
+            menge = -std::abs(menge);
+            if (const std::optional<QString> zuViel = RueckgabeMenge::MengeAbgelehnt(
+                    *herkunft, menge, GetFieldValue(rs.Fields(QStringLiteral("BestellID"))).toLongLong())) {
+                platform::ui::MsgBox(*zuViel, platform::ui::vbOKOnly | platform::ui::vbInformation,
+                                     QStringLiteral("Systemmeldung..."));
+                m_sevMenge->SetFocus();
+                return;
+            }
         }
         const double faktor = satz / 100 + 1;
         const double einheiten = VyxRegeln::Divide(menge, GetFieldValue(rs.Fields(QStringLiteral("BasisMenge"))).toDouble());

@@ -82,6 +82,13 @@ double doubleOf(const ado::Recordset &rs, const char *column)
     return value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
 }
 
+// The net amount of a voucher of the gross amount betrag at the rate satz, to the cent by the
+// line rule: the same on its sale and on its redemption (booked negated).
+double gutscheinNetto(double betrag, double satz)
+{
+    return VyxRegeln::SummenAusBrutto(betrag, 1, 1, satz).GesamtPreis;
+}
+
 // The sale line of a voucher (the row rs, number nummer) in gKasseArtikel: sold at its net
 // and gross amount, or redeemed with both negative.
 void gutscheinZeile(const ado::Recordset &rs, qint32 nummer, const QString &warenGruppe, double netto, double brutto,
@@ -161,10 +168,8 @@ bool frmKasse::LoadGutschein(const QString &code)
 
         const double betrag = doubleOf(*rs, "Betrag");
         const double satz = doubleOf(*rs, "SteuerSatz");
-        // The net amount as a currency value first (four decimals), then to the cent.
-        const double netto =
-            VyxRegeln::RoundValue(-Currency::fromDouble(betrag / (satz / 100 + 1), RoundingMode::HalfEven).toDouble(), 2);
-        gutscheinZeile(*rs, *nummer, QStringLiteral("401-GutscheinErloes"), netto, -betrag, true);
+        gutscheinZeile(*rs, *nummer, QStringLiteral("401-GutscheinErloes"), -gutscheinNetto(betrag, satz), -betrag,
+                       true);
         return true;
     } catch (const std::exception &) {
         return false;
@@ -264,8 +269,8 @@ qint32 frmKasse::AddGutschein(bool bGeschenkGutschein, Currency curBetrag, bool 
             return nummer;
 
         const double betrag = doubleOf(*rs, "Betrag");
-        const double netto = VyxRegeln::RoundValue(betrag / (1 + doubleOf(*rs, "SteuerSatz") / 100), 2);
-        gutscheinZeile(*rs, nummer, QStringLiteral("401-Gutschein"), netto, betrag, false);
+        gutscheinZeile(*rs, nummer, QStringLiteral("401-Gutschein"), gutscheinNetto(betrag, doubleOf(*rs, "SteuerSatz")),
+                       betrag, false);
         rs->Close();
         // The voucher stays blocked when its line could not be added (AddBestellung has said
         // why): it was printed, but never paid.

@@ -17,6 +17,7 @@
 #include "frmSetBelegStorno.h"
 
 #include "common/AuftragStatus.h"
+#include "common/BelegNummern.h"
 #include "common/BuchungSignatur.h"
 #include "common/BuchungSperre.h"
 #include "common/ErrorReport.h"
@@ -431,6 +432,72 @@ bool belegStornoErlaubt(qint32 BuchungID, const QString &belegTyp)
     return text && text->isEmpty();
 }
 
+// The cash or card payment of the invoice BuchungID taken at the register, cancelled: a receipt
+// of its own (kind "BN", the next receipt number) in the payment's till period and station,
+// dated at the payment, carrying the invoice's customer and amounts, its way of payment, one
+// line "Rechnung Nr. ..." and the cancellation (reason, cancelling user), and naming the
+// invoice it paid (SourceBelegTyp "RG", SourceBelegNr). Like any cancelled receipt it counts
+// among the closings' cancellations and neither as cash nor as card. Inside the caller's
+// booking; its BuchungID.
+qint32 rechnungsZahlungStornieren(qint32 BuchungID, const QDateTime &jetzt)
+{
+    ado::Recordset rechnung;
+    rechnung.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                  ado::adLockReadOnly, {BuchungID});
+    if (rechnung.Eof())
+        throw platform::Error(ado::ErrorNumber::TypeMismatch, Source, QStringLiteral("Die Rechnung ist nicht mehr vorhanden."));
+    const qint32 belegNr = mdlDezuzorurodu50::GetNewBelegNr(mdlDezuzorurodu50::BelegTyp::BN, false);
+    if (belegNr == 0)
+        throw platform::Error(ado::ErrorNumber::TypeMismatch, Source,
+                              QStringLiteral("Es konnte keine Belegnummer ermittelt werden."));
+    mdlDezuzorurodu50::IncNK_BN(false);
+    const ado::Variant eingang = mdlDezuzorurodu50::GetFieldValue(rechnung.Fields(QStringLiteral("ZahlungEingang")));
+    const QDate datum = eingang.isNull() || eingang.isEmpty() || !eingang.toDate().isValid() ? jetzt.date() : eingang.toDate();
+    const ado::Variant rechnungsNr = rechnung.Fields(QStringLiteral("BelegNr")).Value();
+    const ado::Variant brutto = mdlDezuzorurodu50::GetFieldValue(rechnung.Fields(QStringLiteral("Brutto")));
+
+    ado::Recordset head;
+    head.setCursorLocation(ado::adUseClient);
+    head.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=0;"), gConnection, ado::adOpenDynamic,
+              ado::adLockOptimistic);
+    head.AddNew();
+    for (int i = 0; i < rechnung.Fields().Count(); ++i) {
+        const QString name = rechnung.Fields(i).Name();
+        if (name.compare(QLatin1String("BuchungID"), Qt::CaseInsensitive) != 0 && head.Fields().indexOf(name) >= 0)
+            head.Fields(name).setValue(rechnung.Fields(i).Value());
+    }
+    const auto set = [&head](const char *column, const ado::Variant &value) {
+        head.Fields(QString::fromLatin1(column)).setValue(value);
+    };
+    set("BelegNr", belegNr);
+    set("BelegTyp", QStringLiteral("BN"));
+    set("Datum", datum);
+    set("Zeit", jetzt.time().toString(QStringLiteral("hh:mm:ss")));
+    set("PersonalNr", gRechteTemp.PersonalNr);
+    set("PersonalName", gRechteTemp.LoginName);
+    set("Beschreibung", QStringLiteral("Zahlung ") + mdlDezuzorurodu50::BelegName(QStringLiteral("RG"), rechnungsNr.toInt()));
+    set("ZahlungEingang", datum);
+    set("IsVerbucht", true);
+    set("IsStorniert", true);
+    set("StornoGrund", gBelegStorno.StornoGrund);
+    set("IsGedruckt", false);
+    set("IsInBeleg", QString());
+    set("SourceBelegTyp", QStringLiteral("RG"));
+    set("SourceBelegNr", rechnungsNr);
+    head.Update();
+    const qint32 id = head.Fields(QStringLiteral("BuchungID")).Value().toInt();
+    gConnection->Execute(
+        QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, "
+                       "BasisMenge, Menge, Einheit, SteuerSatz, EKPreis, EinzelPreis, EinzelPreisBrutto, GesamtPreis, "
+                       "GesamtPreisBrutto, IsLager, IsPreisAktion, IsRabatt, IsSNAngabe, IsNegativBuchung, Rabatt, "
+                       "OriginalPreis, AktionID, Datev_Umsatz) "
+                       "VALUES (?, ?, ?, 0, '', '', ?, 1, 1, '', 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0);"),
+        {id, datum, jetzt.time().toString(QStringLiteral("hh:mm:ss")),
+         mdlDezuzorurodu50::BelegName(QStringLiteral("RG"), rechnungsNr.toInt()), brutto, brutto, brutto, brutto, false,
+         false, false, false, false, brutto});
+    return id;
+}
+
 } // namespace
 
 std::set<qint32> frmKasse::KartenZurueckGezahlt() const
@@ -487,8 +554,14 @@ void frmKasse::cmdJornalStorno_Click()
             FocusInput();
             return;
         }
-        gBelegStorno.bOK = false;
-        gBelegStorno.StornoGrund.clear();
+        // The dialog names the receipt it cancels, whatever another cancellation left behind.
+        gBelegStorno = BelegStornoRecord{};
+        {
+            const QString typ = textOf(*RS_KasseBuchung, "BelegTyp");
+            const QString name =
+                mdlDezuzorurodu50::BelegName(typ, RS_KasseBuchung->Fields(QStringLiteral("BelegNr")).Value().toInt());
+            gBelegStorno.Beleg = typ == QLatin1String("RG") ? QStringLiteral("Zahlung zu ") + name : name;
+        }
         frmSetBelegStorno(&m_main).exec();
         if (!gBelegStorno.bOK) {
             FocusInput();
@@ -539,9 +612,11 @@ void frmKasse::cmdJornalStorno_Click()
             KartenRueckzahlung::vergessen(buchungID);
         }
 
-        // The cancellation receipt; an invoice paid here has left the journal and prints none.
-        if (belegTyp != QLatin1String("RG")
-            && RS_KasseBuchung->Find(QStringLiteral("BuchungID = %1").arg(buchungID), 0, ado::adSearchForward)) {
+        // The cancellation receipt; for an invoice paid here, of the receipt that keeps its payment.
+        const qint32 gedruckt = belegTyp == QLatin1String("RG") ? m_letzteZahlungsBewegung : buchungID;
+        m_letzteZahlungsBewegung = 0;
+        if (gedruckt != 0
+            && RS_KasseBuchung->Find(QStringLiteral("BuchungID = %1").arg(gedruckt), 0, ado::adSearchForward)) {
             const qint32 nType = JornalPrinterDialog();
             if (nType != 0)
                 JornalPrintKassenBeleg(*RS_KasseBuchung, nType);
@@ -560,6 +635,8 @@ void frmKasse::cmdJornalStorno_Click()
 bool frmKasse::bucheStorno(qint32 BuchungID)
 {
     const QDateTime jetzt = QDateTime::currentDateTime();
+    // The receipt that keeps a cancelled invoice payment, once booked.
+    qint32 zahlungsBewegung = 0;
     StornoGutscheine gutscheine;
     // The stock-taking mirrors of the stock movements wait for the commit.
     mdlDezuzorurodu50::InventurSpiegel spiegel;
@@ -589,21 +666,25 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         KartenRueckzahlung::HauptVergessen(*gConnection, BuchungID);
         const ado::Variant belegNr = beleg.Fields(QStringLiteral("BelegNr")).Value();
 
-        beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);
-        beleg.Fields(QStringLiteral("PersonalName")).setValue(gRechteTemp.LoginName);
-        beleg.Fields(QStringLiteral("StornoGrund")).setValue(gBelegStorno.StornoGrund);
-        beleg.Fields(QStringLiteral("IsStorniert")).setValue(true);
-        beleg.Fields(QStringLiteral("IsGedruckt")).setValue(false);
-        beleg.Update();
-
         if (belegTyp == QLatin1String("RG")) {
-            // The invoice is open and unpaid again and belongs to no till period; its own lines,
-            // stock and vouchers were never touched by its payment.
+            // The payment stays in its till period as a receipt of its own, cancelled: the journal,
+            // the closings and the export show the money coming in and going out again.
+            zahlungsBewegung = rechnungsZahlungStornieren(BuchungID, jetzt);
+            // The invoice is open and unpaid again, belongs to no till period and carries no
+            // cancellation of its own; its lines, stock and vouchers were never touched by its
+            // payment.
             gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt=?, KartenTyp=?, ZahlungEingang=NULL, "
-                                                "IsVerbucht=?, AbschlussID=?, IsStorniert=?, IsGedruckt=? "
+                                                "IsVerbucht=?, AbschlussID=?, IsStorniert=?, IsGedruckt=?, StornoGrund=? "
                                                 "WHERE BelegNr=? AND BelegTyp='RG';"),
-                                 {QString(), QString(), false, 0, false, true, belegNr});
+                                 {QString(), QString(), false, 0, false, true, QString(), belegNr});
         } else {
+            beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);
+            beleg.Fields(QStringLiteral("PersonalName")).setValue(gRechteTemp.LoginName);
+            beleg.Fields(QStringLiteral("StornoGrund")).setValue(gBelegStorno.StornoGrund);
+            beleg.Fields(QStringLiteral("IsStorniert")).setValue(true);
+            beleg.Fields(QStringLiteral("IsGedruckt")).setValue(false);
+            beleg.Update();
+
             ado::Recordset lines;
             lines.setCursorLocation(ado::adUseClient);
             lines.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=?;"), gConnection,
@@ -688,7 +769,13 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
         platform::ui::MsgBox(QStringLiteral("Der Beleg wurde storniert, die darauf eingelösten Gutscheine konnten aber "
                                             "nicht wieder freigegeben werden. Sie bleiben gesperrt."),
                              platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
-    PassOver([this, BuchungID] { RefreshKasseBuchungen({BuchungID}); });
+    if (zahlungsBewegung != 0) {
+        // The invoice leaves the journal, the receipt of its cancelled payment joins it.
+        LoadKasseBuchungen();
+        m_letzteZahlungsBewegung = zahlungsBewegung;
+    } else {
+        PassOver([this, BuchungID] { RefreshKasseBuchungen({BuchungID}); });
+    }
     PassOver([this] { m_sevJornal->Refresh(); });
     return true;
 }

@@ -255,7 +255,14 @@ void frmWarenRueckgabe::cmdOK_Click()
                 return;
             }
         }
-        if (numberOf(GetFieldValue(detail->Fields(QStringLiteral("EinzelPreis")))) < 0) {
+        // A line that took back another receipt's line is refunded by cancelling its receipt.
+        if (const ado::Variant herkunft = GetFieldValue(detail->Fields(QStringLiteral("RetourDetailID")));
+            !herkunft.isNull() && !herkunft.isEmpty() && herkunft.toLongLong() != 0) {
+            message(QStringLiteral("Diese Position kann nicht zurück gebucht werden, da sie selbst eine Rückgabe ist."));
+            return;
+        }
+        if (numberOf(GetFieldValue(detail->Fields(QStringLiteral("EinzelPreis")))) < 0
+            || numberOf(GetFieldValue(detail->Fields(QStringLiteral("Menge")))) < 0) {
             message(QStringLiteral("Diese Position kann nicht zurück gebucht werden, das der Betrag Negativ ist und "
                                    "wahrscheinlich bereits zurück gebucht wurde."));
             return;

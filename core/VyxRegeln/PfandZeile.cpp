@@ -58,6 +58,15 @@ std::vector<std::pair<QString, ado::Variant>> PfandZeile::Spalten(qint32 kundenN
     return spalten;
 }
 
+void PfandZeile::Berechnen()
+{
+    const double faktor = SteuerSatz / 100 + 1;
+    const double einheiten = Divide(Menge, BasisMenge);
+    GesamtPreisBrutto = LineTotal(EinzelPreisBrutto * einheiten);
+    GesamtPreis = LineTotal(Divide(GesamtPreisBrutto, faktor));
+    EinzelPreis = Divide(GesamtPreis, einheiten);
+}
+
 std::optional<PfandZeile> AddPfand(const PfandArtikel &artikel, double menge, double basisMenge,
                                    const QString &einheit, bool steuerFrei)
 {
@@ -71,12 +80,8 @@ std::optional<PfandZeile> AddPfand(const PfandArtikel &artikel, double menge, do
     zeile.Menge = menge;
     zeile.BasisMenge = basisMenge;
     zeile.Einheit = einheit;
-    const double faktor = zeile.SteuerSatz / 100 + 1;
-    const double einheiten = Divide(menge, basisMenge);
-    zeile.EinzelPreisBrutto = RoundValue(artikel.PfandVKPreis * faktor, 2);
-    zeile.GesamtPreisBrutto = LineTotal(zeile.EinzelPreisBrutto * einheiten);
-    zeile.GesamtPreis = LineTotal(Divide(zeile.GesamtPreisBrutto, faktor));
-    zeile.EinzelPreis = Divide(zeile.GesamtPreis, einheiten);
+    zeile.EinzelPreisBrutto = RoundValue(artikel.PfandVKPreis * (zeile.SteuerSatz / 100 + 1), 2);
+    zeile.Berechnen();
     if (steuerFrei) {
         zeile.SteuerSatz = 0;
         zeile.EinzelPreisBrutto = zeile.EinzelPreis;

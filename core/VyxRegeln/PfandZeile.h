@@ -43,6 +43,13 @@ struct VYXREGELN_EXPORT PfandZeile
     double BasisMenge = 0;
     QString Einheit;
 
+    // The totals and the net unit price from EinzelPreisBrutto (to the cent), Menge, BasisMenge
+    // and SteuerSatz: the gross total that price times Menge / BasisMenge, the net total derived
+    // back from it, both to the cent (LineTotal), the net unit price the net total per price
+    // unit. A deposit line that follows its article's new quantity is priced so again. Throws
+    // platform::Error for a quantity or base quantity of 0.
+    void Berechnen();
+
     // The columns of the deposit line in a sale's line table (tbBestellung), in the order they
     // are set, for the sale's customer and the moment of booking: EAN "401-Pfand", group
     // "Pfand", no purchase price, no flags, no promotion.

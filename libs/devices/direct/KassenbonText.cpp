@@ -8,6 +8,7 @@
 #include "content/Kassenbon.h"
 
 #include <GermanFormat.h>
+#include <GewichtsZeile.h>
 
 namespace VyxOposDllExt::Internal {
 
@@ -66,11 +67,17 @@ void KassenbonText::Write(DirectJob &job, CPrinter &printer)
             job.BlankLine();
             continue;
         }
-        job.PrintPosLine(GermanFormat::CStr(line->Anzahl()), line->Artikelname(),
+        // A weighed line shows its weight and the price per unit of weight, as the sale did.
+        const std::optional<VyxRegeln::GewichtsZeile> gewicht =
+            VyxRegeln::GewichtsAnzeige(line->Anzahl(), line->Einheit(), line->BasisMenge());
+        job.PrintPosLine(gewicht ? gewicht->Menge : GermanFormat::CStr(line->Anzahl()), line->Artikelname(),
                          GermanFormat::Format(line->SteuerSatz(), u"0.0"),
                          GermanFormat::Format(line->GesamtPreisBrutto(), decimalFormat), false, false);
         const auto textRow = [&](const QString &text) { job.PrintPosLine(QString(), text, QString(), QString(), false, false); };
-        if (printer.PrintEinzelPreis() && line->EinzelPreis() < line->GesamtPreis())
+        if (gewicht)
+            textRow(label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")) + QLatin1Char(' ')
+                    + GermanFormat::Format(line->EinzelPreisBrutto(), decimalFormat) + QStringLiteral(" €/") + gewicht->Je);
+        else if (printer.PrintEinzelPreis() && line->EinzelPreis() < line->GesamtPreis())
             textRow(label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")) + QLatin1Char(' ')
                     + GermanFormat::Format(line->EinzelPreisBrutto(), decimalFormat));
         if (!line->Zusatz1().isEmpty() && printer.PrintZusatz1())

@@ -152,10 +152,12 @@ TEST_F(AbschlussTest, TheZClosingStoresTheCountItsDifferenceAndTheFiguresAndSign
         EXPECT_EQ(periode("PersonalName").toString(), QStringLiteral("kasse7"));
         EXPECT_EQ(periode("EndDatum").toDate(), QDate::currentDate());
         EXPECT_FALSE(periode("EndZeit").isNull());
-        // The row counts the closing's own drawer opening; the dialog showed the value before.
+        // The row counts the closing's own drawer opening, and the dialog and the printed
+        // closing show what the row stores.
         EXPECT_EQ(lade->opened, 1);
         EXPECT_EQ(periode("KassenOeffnungen").toInt(), 1);
-        EXPECT_EQ(oeffnungenImDialog, QStringLiteral("0"));
+        EXPECT_EQ(oeffnungenImDialog, QStringLiteral("1"));
+        EXPECT_EQ(gKassenAbschluss.KassenOeffnungen, 1);
         EXPECT_EQ(kk()->abschlussDrucke, QStringList{QStringLiteral("Z(2)")});
         EXPECT_EQ(kk()->abmeldungen, 1);
         neuePeriode();
@@ -334,9 +336,9 @@ TEST_F(AbschlussTest, WithoutTheRightXbonTheAmountsAreBlindAndTheCountsShow)
     {
         const char *name;
         bool xbon;
-        const char *oeffnungen; // the drawer openings before this closing
+        const char *oeffnungen; // the drawer openings, this closing's for counting among them
     };
-    for (const Case &c : {Case{"blind", false, "0"}, Case{"with XBON", true, "1"}}) {
+    for (const Case &c : {Case{"blind", false, "1"}, Case{"with XBON", true, "2"}}) {
         SCOPED_TRACE(c.name);
         gRechte[Rechte::XBON] = c.xbon;
         vyxtest::ScriptedDialogs dialogs;

@@ -57,6 +57,25 @@ protected:
     {
         return vyxtest::control<QLabel>(kasse, QStringLiteral("lblDisplayText%1").arg(which))->text();
     }
+    // One column over all lines, joined with commas.
+    static QString joined(const char *name)
+    {
+        QStringList liste;
+        for (const ado::Variant &v : column(name))
+            liste << v.toString();
+        return liste.join(u',');
+    }
+    // "Mineralwasser" (EAN 3000) at this net price with a deposit of 0,25 net.
+    static void mineralwasser(double vk)
+    {
+        ArtikelDaten wasser;
+        wasser.ean = QStringLiteral("3000");
+        wasser.bezeichnung = QStringLiteral("Mineralwasser");
+        wasser.vk1 = vk;
+        wasser.pfand = true;
+        wasser.pfandVK = 0.25;
+        artikel(wasser);
+    }
     // A line as another part writes it (vouchers, serial numbers).
     static void addLine(const QString &ean, double menge, double brutto, bool sn = false)
     {
@@ -211,19 +230,8 @@ TEST_F(BestellungTest, VoidsLogArticleLinesUnderTheSignedInUser)
 // bottle of its deposit (a bottle brought back alone) is a line of its own.
 TEST_F(BestellungTest, ADepositLineGoesWithItsArticle)
 {
-    ArtikelDaten wasser;
-    wasser.ean = QStringLiteral("3000");
-    wasser.bezeichnung = QStringLiteral("Mineralwasser");
-    wasser.vk1 = 0.5;
-    wasser.pfand = true;
-    wasser.pfandVK = 0.25;
-    artikel(wasser);
-    const auto eans = [this] {
-        QStringList liste;
-        for (const ado::Variant &ean : column("EAN"))
-            liste << ean.toString();
-        return liste.join(u',');
-    };
+    mineralwasser(0.5);
+    const auto eans = [] { return joined("EAN"); };
     addLine(QStringLiteral("401-Pfand"), -1, 0.3);
     gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Bezeichnung='Pfand Artikel';"));
     kasse->LoadBestellungen();
@@ -257,6 +265,69 @@ TEST_F(BestellungTest, ADepositLineGoesWithItsArticle)
     select(1);
     kasse->cmdStorno_Click();
     EXPECT_EQ(eans(), QStringLiteral("2000"));
+}
+
+// The deposit line follows its article's quantity however it changes ("+n", "-n", the quantity
+// dialog) and is changed on its own neither way; quantity 0 voids the article with it. A
+// bottle returned alone stays a line of its own.
+TEST_F(BestellungTest, ADepositLineFollowsItsArticlesQuantity)
+{
+    mineralwasser(0.99 / 1.19);
+    const auto mengen = [] { return joined("Menge"); };
+    const auto bearbeiten = [this](const char *menge) {
+        vyxtest::whenModalOpens([menge](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QString::fromLatin1(menge));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->cmdBestellungEdit_Click();
+    };
+    enter(QStringLiteral("3000"));
+    ASSERT_EQ(lineCount(), 2);
+    select(1);
+    enter(QStringLiteral("+2"));
+    EXPECT_EQ(mengen(), QStringLiteral("3,3"));
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreisBrutto"), 0.9);
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreis"), 0.76);
+    EXPECT_EQ(total(), QStringLiteral("3,87"));
+    select(1);
+    enter(QStringLiteral("-1"));
+    EXPECT_EQ(mengen(), QStringLiteral("2,2"));
+    EXPECT_EQ(total(), QStringLiteral("2,58"));
+    select(1);
+    bearbeiten("4");
+    EXPECT_EQ(mengen(), QStringLiteral("4,4"));
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreisBrutto"), 1.2);
+    EXPECT_EQ(total(), QStringLiteral("5,16"));
+
+    // The deposit line itself: neither "+n" nor the dialog (whose 0 would void it) change it.
+    select(2);
+    kasse->messages.clear();
+    enter(QStringLiteral("+1"));
+    select(2);
+    kasse->cmdBestellungEdit_Click();
+    EXPECT_EQ(kasse->messages,
+              (QStringList{QStringLiteral("Das Pfand gehört zu „Mineralwasser“ und folgt dessen Menge."),
+                           QStringLiteral("Das Pfand gehört zu „Mineralwasser“ und kann nur mit diesem Artikel geändert "
+                                          "werden.")}));
+    EXPECT_EQ(mengen(), QStringLiteral("4,4"));
+
+    // Posted, the receipt charges four bottles' deposit.
+    ASSERT_NE(kasse->bucheBar(), 0);
+    EXPECT_EQ(SaleTest::value(QStringLiteral("SELECT Menge FROM tbBuchungDetail WHERE EAN='401-Pfand';")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(SaleTest::value(QStringLiteral("SELECT Brutto FROM tbBuchung ORDER BY BuchungID DESC;")).toDouble(), 5.16);
+
+    // Quantity 0 voids the article and its deposit; a bottle brought back alone changes alone.
+    enter(QStringLiteral("3000"));
+    enter(QStringLiteral("1000"));
+    select(1);
+    bearbeiten("0");
+    EXPECT_EQ(column("EAN").size(), 1u);
+    EXPECT_EQ(SaleTest::value(QStringLiteral("SELECT COUNT(*) FROM tbStornos WHERE EAN='401-Pfand';")).toInt(), 1);
+    addLine(QStringLiteral("401-Pfand"), -2, 0.3);
+    kasse->LoadBestellungen();
+    select(2);
+    enter(QStringLiteral("+1"));
+    EXPECT_EQ(mengen(), QStringLiteral("1,-1"));
 }
 
 TEST_F(BestellungTest, SubtotalsCarryTheRunningSumFromTheFirstLine)
@@ -505,15 +576,16 @@ TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
     };
-    // 2 pieces at 8,40 net, 19 %, 10 % off: 9,00 gross a piece, 18,00, 15,13 net, 7,565.
+    // 2 pieces at 8,40 net, 19 %, 10 % off: 7,56 net a piece, 15,12 net, 17,9928 -> 17,99 gross,
+    // rounded once as the invoice does; the gross unit price is not rounded on the way.
     enter(QStringLiteral("2000"), QStringLiteral("2"));
     select(1);
     rabatt("10");
     kasse->SetEinzelRabatt();
-    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 9);
-    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 18);
-    EXPECT_DOUBLE_EQ(value(0, "GesamtPreis"), 15.13);
-    EXPECT_DOUBLE_EQ(value(0, "EinzelPreis"), 7.565);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 7.56 * 1.19);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 17.99);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreis"), 15.12);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreis"), 7.56);
     EXPECT_DOUBLE_EQ(value(0, "Rabatt"), 10);
 
     // A weighed line: 250 of 1000 at 12,00 net, 7 %, 5 % off.
@@ -534,8 +606,8 @@ TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
     rabatt("5");
     kasse->SetGesamtRabatt();
     const std::vector<ado::Variant> after = column("GesamtPreisBrutto");
-    EXPECT_DOUBLE_EQ(after[0].toDouble(), 19); // 8,40 less 5 %: 9,4962 gross, 9,50 a piece
-    EXPECT_DOUBLE_EQ(value(1, "EinzelPreisBrutto"), 12.2);
+    EXPECT_DOUBLE_EQ(after[0].toDouble(), 18.99); // 8,40 less 5 %: 15,96 net, 18,9924 gross
+    EXPECT_DOUBLE_EQ(value(1, "EinzelPreisBrutto"), 11.4 * 1.07);
     EXPECT_DOUBLE_EQ(after[1].toDouble(), 3.05);
     EXPECT_DOUBLE_EQ(value(1, "GesamtPreis"), 2.85);
     EXPECT_DOUBLE_EQ(value(1, "EinzelPreis"), 11.4);
@@ -544,13 +616,14 @@ TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
     // Twice: 20 % below the original price, not 28 %; 0 % restores it; 100 % zeroes it.
     rabatt("20");
     kasse->SetGesamtRabatt();
-    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 8.0);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 6.72 * 1.19);
     rabatt("100");
     kasse->SetGesamtRabatt();
     EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 0);
     rabatt("");
     kasse->SetGesamtRabatt();
-    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 10);
+    EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 8.4 * 1.19);
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 19.99);
     EXPECT_DOUBLE_EQ(value(0, "Rabatt"), 0);
 
     // The line discount's refusals, in order.
@@ -574,6 +647,42 @@ TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
         (kasse->*routine)();
         EXPECT_EQ(kasse->messages, QStringList{"Keine Buchungen vorhanden."});
     }
+}
+
+// Every discount at the register rounds once, on the line's decimal value, as an invoice of
+// the same goods does: 5 x 8,99 gross less 10 % is 40,46 by the line discount, the total
+// discount and the customer's discount alike.
+TEST_F(BestellungTest, EveryDiscountRoundsOnceAsTheInvoiceDoes)
+{
+    ArtikelDaten kaffee;
+    kaffee.ean = QStringLiteral("4000");
+    kaffee.bezeichnung = QStringLiteral("Kaffee");
+    kaffee.vk1 = 8.99 / 1.19;
+    artikel(kaffee);
+    const auto rabatt = [this](void (frmKasse::*routine)()) {
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QStringLiteral("10"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        (kasse->*routine)();
+    };
+    enter(QStringLiteral("4000"), QStringLiteral("5"));
+    select(1);
+    rabatt(&frmKasse::SetEinzelRabatt);
+    EXPECT_EQ(total(), QStringLiteral("40,46"));
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreis"), 34);
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    kasse->LoadBestellungen();
+    enter(QStringLiteral("4000"), QStringLiteral("5"));
+    rabatt(&frmKasse::SetGesamtRabatt);
+    EXPECT_EQ(total(), QStringLiteral("40,46"));
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    kasse->LoadBestellungen();
+    kunde(1001, QStringLiteral("Meier"), 1, 10);
+    kasse->FindKunde(1001);
+    enter(QStringLiteral("4000"), QStringLiteral("5"));
+    EXPECT_EQ(total(), QStringLiteral("40,46"));
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreis"), 34);
 }
 
 } // namespace

@@ -265,6 +265,38 @@ TEST_F(GutscheinTest, TheFourKindsOfVouchers)
                            "PrintGutschein(5)"}));
 }
 
+// A voucher is redeemed at the net and VAT it was sold at: 1,66 at 19 % is 1,39 net both ways
+// (1,3950 once taken to four places rounded to 1,40).
+TEST_F(GutscheinTest, SaleAndRedemptionCarryTheSameNet)
+{
+    gutscheinArt(false, 19);
+    speichern(QStringLiteral("1,66"));
+    const qint32 nummer = kasse->AddGutschein(false, Currency(), false, true, false);
+    ASSERT_NE(nummer, 0);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(0, "GesamtPreis").toDouble(), 1.39);
+    // Posted elsewhere: unblocked, and redeemed in a new sale.
+    gConnection->Execute(QStringLiteral("UPDATE tbGutscheine SET IsGesperrt=0;"));
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    ASSERT_TRUE(kasse->LoadGutschein(QStringLiteral("WGS%1").arg(nummer)));
+    EXPECT_DOUBLE_EQ(gKasseArtikel.GesamtPreis, -1.39);
+    EXPECT_DOUBLE_EQ(gKasseArtikel.GesamtPreisBrutto, -1.66);
+
+    // Amounts whose net, once taken to four places, rounded up on redemption.
+    const struct
+    {
+        double betrag;
+        double satz;
+        double netto;
+    } faelle[] = {{0.23, 7, 0.21}, {0.47, 19, 0.39}, {2.37, 7, 2.21}, {4.04, 19, 3.39}};
+    for (const auto &[betrag, satz, netto] : faelle) {
+        gConnection->Execute(QStringLiteral("UPDATE tbGutscheine SET Betrag=?, SteuerSatz=? WHERE GutscheinID=?;"),
+                             {betrag, satz, nummer});
+        ASSERT_TRUE(kasse->LoadGutschein(QStringLiteral("WGS%1").arg(nummer)));
+        EXPECT_DOUBLE_EQ(gKasseArtikel.GesamtPreis, -netto) << betrag << " at " << satz;
+    }
+}
+
 TEST_F(GutscheinTest, AVoucherNotIssuedLeavesNothing)
 {
     gutscheinArt(true, 0);

@@ -3,6 +3,7 @@
 // register journal's cancellation) beside the order list's commands.
 #include "SaleFixture.h"
 
+#include "ModalAnswers.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
@@ -23,10 +24,15 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <Export.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <frmGoBDExport52.h>
 
+#include <QCheckBox>
 #include <QDate>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -63,6 +69,9 @@ protected:
         signatur = std::make_shared<SignaturDouble>();
         mdlDezuzorurodu50::SetBuchungSignatur(signatur);
         gShowTotalDialog = false;
+        // The cancellation receipt of a payment is offered; these tests print none.
+        for (const char *name : {"frmPrintDialog", "frmPrintDialogTSE"})
+            modals.set(QString::fromLatin1(name), [](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
     }
     void TearDown() override
     {
@@ -229,6 +238,7 @@ protected:
 
     std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
     std::shared_ptr<SignaturDouble> signatur;
+    registertest::ModalAnswers modals;
     frmAuftrag *liste = nullptr;
 };
 
@@ -405,6 +415,119 @@ TEST_F(RechnungTest, AnInvoicePaidAtTheRegisterHasTheRegisterJournalAsItsOnlyWay
     EXPECT_NEAR(soll(), vorher + 6.96, 0.001);
     EXPECT_TRUE(offenePosten().isEmpty());
     EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// An invoice paid in cash at the register, its payment then cancelled in the register journal:
+// the payment stays in its till period as a receipt of its own, cancelled (the journal shows
+// it, the closing counts it among the cancellations and not as cash), and the invoice is open
+// again with no cancellation of its own. The reason dialog names the payment, not the document
+// the order list cancelled last.
+TEST_F(RechnungTest, ACancelledCashPaymentStaysInTheBooksAsAPaymentAndItsCancellation)
+{
+    lagerArtikel();
+    const qint64 rg = rechnungMitZeile(1, 67.9);
+    const double vorher = soll();
+    bezahleBar("1");
+    EXPECT_NEAR(soll(), vorher + 67.9, 0.001);
+    const qint32 periode =
+        mdlDezuzorurodu50::GetFieldValue(kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))).toInt();
+    EXPECT_EQ(spalte(rg, "AbschlussID").toInt(), periode);
+
+    gBelegStorno.Beleg = QStringLiteral("Gutschrift Nr. 1");
+    kasse->LoadKasseBuchungen();
+    auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+    journal->setRow(journal->FindRow(QStringLiteral("BuchungID"), QString::number(rg)));
+    QStringList ueberschrift;
+    vyxtest::whenModalOpens([&ueberschrift](QWidget *dialog) {
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->text().endsWith(QStringLiteral("stornieren...")))
+                ueberschrift << label->text();
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Irrtum"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    kasse->cmdJornalStorno_Click();
+    EXPECT_EQ(ueberschrift, QStringList{QStringLiteral("Zahlung zu Rechnung Nr. 1 stornieren...")});
+    EXPECT_EQ(modals.shown, QStringList{QStringLiteral("frmPrintDialog")});
+
+    // The invoice: open, unpaid, in no period, not cancelled and without a reason.
+    EXPECT_EQ(spalte(rg, "ZahlArt").toString(), QString());
+    EXPECT_EQ(spalte(rg, "AbschlussID").toInt(), 0);
+    EXPECT_FALSE(spalte(rg, "IsVerbucht").toBool());
+    EXPECT_FALSE(spalte(rg, "IsStorniert").toBool());
+    EXPECT_EQ(mdlDezuzorurodu50::TextOf(spalte(rg, "StornoGrund")), QString());
+    EXPECT_EQ(offenePosten(), QStringList{QStringLiteral("RG 1")});
+    EXPECT_DOUBLE_EQ(bestand(), 10);
+
+    // The payment: a cancelled cash receipt of the period, in the journal.
+    const qint64 zahlung =
+        value(QStringLiteral("SELECT BuchungID FROM tbBuchung WHERE BelegTyp='BN' AND SourceBelegTyp='RG' AND "
+                             "SourceBelegNr=1;"))
+            .toLongLong();
+    ASSERT_NE(zahlung, 0);
+    EXPECT_EQ(spalte(zahlung, "ZahlArt").toString(), QStringLiteral("BAR"));
+    EXPECT_DOUBLE_EQ(spalte(zahlung, "Brutto").toDouble(), 67.9);
+    EXPECT_EQ(spalte(zahlung, "AbschlussID").toInt(), periode);
+    EXPECT_TRUE(spalte(zahlung, "IsStorniert").toBool());
+    EXPECT_EQ(spalte(zahlung, "StornoGrund").toString(), QStringLiteral("Irrtum"));
+    EXPECT_EQ(spalte(zahlung, "Name").toString(), QStringLiteral("Meier"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBuchungDetail WHERE BuchungID=?;"),
+                           {zahlung})
+                         .toDouble(),
+                     67.9);
+    kasse->LoadKasseBuchungen();
+    EXPECT_GT(journal->FindRow(QStringLiteral("BuchungID"), QString::number(zahlung)), 0);
+    EXPECT_EQ(journal->FindRow(QStringLiteral("BuchungID"), QString::number(rg)), 0);
+
+    // The closing: the drawer's target as before, the payment among the cancellations.
+    EXPECT_NEAR(soll(), vorher, 0.001);
+    EXPECT_EQ(gKassenAbschluss.StornosAnzahl, 1);
+    EXPECT_EQ(gKassenAbschluss.Stornos, Currency::fromDouble(67.9, RoundingMode::HalfAwayFromZero));
+    EXPECT_EQ(gKassenAbschluss.BARAnzahl, 0);
+
+    // The tax-audit export of the day: the payment and its cancellation among the register's
+    // bookings, the invoice neither paid nor cancelled.
+    {
+        const QDate heute = QDate::currentDate();
+        VyxGoBDExport::Export gobd;
+        gobd.setDBConn(gConnection);
+        gobd.setFirma(QStringLiteral("Feinkost Sonnenschein"));
+        gobd.setOrt(QStringLiteral("Kassel"));
+        gobd.setLand(QStringLiteral("Deutschland"));
+        gobd.setTelefon(QStringLiteral("0561 12345"));
+        gobd.setAnsprechPartner(QStringLiteral("Anna Müller"));
+        gobd.setOutputFolder(env.path(QStringLiteral("GoBD")) + QLatin1Char('/'));
+        gobd.setDateFrom(QDateTime(heute, QTime(0, 0)));
+        gobd.setDateTo(QDateTime(heute, QTime(0, 0)));
+        gobd.setDBDatumFormat(QStringLiteral("dd.mm.yyyy"));
+        gobd.setDBDatumTrennZeichen(QStringLiteral("."));
+        gobd.setDBDatumWildCard(QStringLiteral("#"));
+        VyxGoBDExport::frmGoBDExport52 wizard;
+        wizard.setExportObject(&gobd);
+        vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(false);
+        vyxtest::click(&wizard, QStringLiteral("cmdNext"));
+        vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
+        const QString ordner = env.path(QStringLiteral("GoBD")) + QStringLiteral("/GDPdU_%1_%1/").arg(heute.toString(u"yyyyMMdd"));
+        const auto zeilen = [&ordner](const char *datei) {
+            QFile file(ordner + QString::fromLatin1(datei));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << datei;
+            return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        };
+        const QString zahlungsNr = spalte(zahlung, "BelegNr").toString();
+        const QStringList bons = zeilen("KassenBuchung.csv").filter(QRegularExpression(QStringLiteral("^%1;").arg(zahlungsNr)));
+        ASSERT_EQ(bons.size(), 1) << zeilen("KassenBuchung.csv").join(u'\n').toStdString();
+        EXPECT_TRUE(bons.first().startsWith(QStringLiteral("%1;%2;").arg(zahlungsNr).arg(periode))) << bons.first().toStdString();
+        EXPECT_TRUE(bons.first().endsWith(QStringLiteral(";-1;-1;Irrtum"))) << bons.first().toStdString();
+        EXPECT_TRUE(bons.first().contains(QStringLiteral(";67,9000;"))) << bons.first().toStdString();
+        const QStringList rechnungen = zeilen("Rechnung.csv").filter(QRegularExpression(QStringLiteral("^1;")));
+        ASSERT_EQ(rechnungen.size(), 1);
+        EXPECT_TRUE(rechnungen.first().startsWith(QStringLiteral("1;0;"))) << rechnungen.first().toStdString();
+        EXPECT_TRUE(rechnungen.first().endsWith(QStringLiteral(";0;0;"))) << rechnungen.first().toStdString();
+    }
+
+    // Already cancelled, it is not cancelled twice; the invoice can be paid again.
+    bezahleBar("1");
+    EXPECT_NEAR(soll(), vorher + 67.9, 0.001);
+    EXPECT_TRUE(offenePosten().isEmpty());
 }
 
 // Open again beside its credit note: the register journal does not cancel the payment of an

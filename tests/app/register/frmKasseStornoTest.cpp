@@ -261,11 +261,18 @@ TEST_F(StornoTest, AnInvoicePaidHereBecomesOpenAgainAndLeavesTheJournal)
     EXPECT_EQ(kopf(id, "AbschlussID").toInt(), 0);
     EXPECT_FALSE(kopf(id, "IsStorniert").toBool());
     EXPECT_TRUE(kopf(id, "IsGedruckt").toBool());
-    EXPECT_EQ(kopf(id, "StornoGrund").toString(), QStringLiteral("Zahlung falsch"));
+    EXPECT_EQ(kopf(id, "StornoGrund").toString(), QString());
     // Its lines were never booked by the payment: nothing of them is turned back.
     EXPECT_DOUBLE_EQ(bestand(QStringLiteral("L1")), 10);
     EXPECT_EQ(jornal()->FindRow(QStringLiteral("BuchungID"), QString::number(id)), 0);
-    EXPECT_TRUE(kasse->drucke.isEmpty());
+    // The payment stays in the journal as a cancelled receipt, and its cancellation prints.
+    const qint32 zahlung = value(QStringLiteral("SELECT BuchungID FROM tbBuchung WHERE BelegTyp='BN' AND "
+                                                "SourceBelegNr=40;"))
+                               .toInt();
+    EXPECT_GT(jornal()->FindRow(QStringLiteral("BuchungID"), QString::number(zahlung)), 0);
+    EXPECT_EQ(kopf(zahlung, "StornoGrund").toString(), QStringLiteral("Zahlung falsch"));
+    EXPECT_EQ(kasse->drucke,
+              QStringList{QStringLiteral("Druck(%1, True)").arg(kopf(zahlung, "BelegNr").toInt())});
 }
 
 TEST_F(StornoTest, RefusalsChangeNothing)

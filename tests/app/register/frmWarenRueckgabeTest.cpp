@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
+#include "output/KassenAbschlussFigures.h"
 #include "register/frmWarenRueckgabe.h"
 #include "shell/frmMDIMain.h"
 
@@ -64,7 +65,124 @@ protected:
         g->setRow(g->FindRow(QStringLiteral("ID"), QString::number(id)));
         vyxtest::click(&dialog, QStringLiteral("cmdOK"));
     }
+    // FN18 on the receipt belegNr: its line detailID booked back, or the message it gives.
+    void rueckgabe(qint64 belegNr, qint64 detailID, const QString &meldung = QString())
+    {
+        frmWarenRueckgabe dialog(*kasse, main.get());
+        suchen(dialog, QString::number(belegNr));
+        vyxtest::ScriptedDialogs dialogs;
+        if (!meldung.isEmpty())
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), meldung, platform::ui::vbOK);
+        zurueck(dialog, detailID);
+        EXPECT_EQ(dialogs.pending(), 0u) << meldung.toStdString();
+    }
+    // "Position bearb." on the last line with this quantity typed and "Übernehmen"; the message
+    // it gives, when one is expected, closes the dialog with "Abbrechen".
+    void menge(const QString &text, const QString &meldung = QString())
+    {
+        kasse->RS_Bestellung->MoveLast();
+        vyxtest::whenModalOpens([text, meldung](QWidget *edit) {
+            vyxtest::control<CaptionEdit>(edit, QStringLiteral("sevMenge"))->setText(text);
+            vyxtest::ScriptedDialogs dialogs;
+            if (!meldung.isEmpty())
+                dialogs.expectMessage(QStringLiteral("Systemmeldung..."), meldung, platform::ui::vbOK);
+            vyxtest::click(edit, QStringLiteral("cmdOK"));
+            EXPECT_EQ(dialogs.pending(), 0u);
+            if (!meldung.isEmpty())
+                vyxtest::click(edit, QStringLiteral("cmdCancel"));
+        });
+        kasse->cmdBestellungEdit_Click();
+    }
+    // The open till period's cash target as the X report computes it.
+    Currency sollBestand()
+    {
+        EXPECT_TRUE(FillStruktur_KassenAbschluss(
+            value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+        return gKassenAbschluss.SollBestand;
+    }
+    double bestand(const QString &ean)
+    {
+        return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {ean}).toDouble();
+    }
 };
+
+// A receipt's line taken back stays a return whatever its quantity is changed to, and the
+// receipt is refunded once: the quantity dialog takes the number as what comes back (0 voids
+// the line), the touch keys cannot turn it into a sale, and neither the returns dialog nor the
+// posting takes a linked line of a sale's sign.
+TEST_F(WarenRueckgabeTest, AReturnLineNeverBecomesASale)
+{
+    registertest::ArtikelDaten t10;
+    t10.ean = QStringLiteral("T10");
+    t10.bezeichnung = QStringLiteral("T10");
+    t10.vk1 = 10 / 1.19;
+    t10.lager = true;
+    t10.istBestand = 100;
+    artikel(t10);
+    enter(QStringLiteral("T10"));
+    const qint32 verkauf = kasse->bucheBar();
+    ASSERT_NE(verkauf, 0);
+    const qint64 belegNr = value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toLongLong();
+    const qint64 verkauft =
+        value(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=? AND EAN='T10';"), {verkauf}).toLongLong();
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("T10")), 99);
+    EXPECT_EQ(sollBestand(), Currency::fromWhole(10));
+
+    rueckgabe(belegNr, verkauft);
+    ASSERT_EQ(lineCount(), 1);
+    // Typed 1 it stays the return of one; "+1" and the touch key "+" would make it 0 or a sale.
+    menge(QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
+    EXPECT_DOUBLE_EQ(line(0, "GesamtPreisBrutto").toDouble(), -10);
+    EXPECT_FALSE(kasse->AddMenge(1));
+    enter(QStringLiteral("+1"));
+    EXPECT_FALSE(kasse->RemoveMenge(1));
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
+    // More than was sold is refused, saying how much is left.
+    menge(QStringLiteral("-5"), QStringLiteral("Von der Position auf Beleg %1 ist nur noch 1 zurückzunehmen.").arg(belegNr));
+    menge(QStringLiteral("2"), QStringLiteral("Von der Position auf Beleg %1 ist nur noch 1 zurückzunehmen.").arg(belegNr));
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
+    // 0 voids the line, with its log.
+    menge(QStringLiteral("0"));
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbStornos WHERE EAN='T10' AND Menge=-1;")).toInt(), 1);
+
+    // Taken back and posted: the receipt is refunded once.
+    rueckgabe(belegNr, verkauft);
+    const qint32 erstattung = kasse->bucheBar();
+    ASSERT_NE(erstattung, 0);
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("T10")), 100);
+    EXPECT_EQ(sollBestand(), Currency());
+    rueckgabe(belegNr, verkauft, QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."));
+    const qint64 erstattungNr =
+        value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {erstattung}).toLongLong();
+    const qint64 retourZeile =
+        value(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=? AND EAN='T10';"), {erstattung}).toLongLong();
+    rueckgabe(erstattungNr, retourZeile,
+              QStringLiteral("Diese Position kann nicht zurück gebucht werden, da sie selbst eine Rückgabe ist."));
+    EXPECT_EQ(lineCount(), 0);
+
+    // A linked line of a sale's sign, as an older version left one, refunded nothing: what it
+    // took back is free again, once. The posting refuses such a line.
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Menge=1, GesamtPreisBrutto=10 WHERE ID=?;"),
+                         {retourZeile});
+    rueckgabe(belegNr, verkauft);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
+    rueckgabe(belegNr, verkauft, QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."));
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Menge=1, GesamtPreis=8.4, GesamtPreisBrutto=10;"));
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Dieser Verkauf kann nicht gebucht werden:\r\n\r\nPosition 1 (T10): Eine "
+                                             "Rückgabe kann nicht als Verkauf gebucht werden.\r\n\r\nEntfernen Sie diese "
+                                             "Positionen aus dem Verkauf; danach kann der Verkauf gebucht werden."),
+                              platform::ui::vbOK);
+        EXPECT_EQ(kasse->bucheBar(), 0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    EXPECT_EQ(lineCount(), 1);
+}
 
 TEST_F(WarenRueckgabeTest, LinesComeBackNegatedIntoTheSale)
 {
@@ -227,7 +345,8 @@ TEST_F(WarenRueckgabeTest, ALineIsRefundedAtMostItsQuantityAcrossSalesAndRestart
         {
             vyxtest::ScriptedDialogs dialogs;
             dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                                  QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."), platform::ui::vbOK);
+                                  QStringLiteral("Von der Position auf Beleg 100 ist nur noch 1 zurückzunehmen."),
+                                  platform::ui::vbOK);
             vyxtest::click(edit, QStringLiteral("cmdOK"));
         }
         vyxtest::click(edit, QStringLiteral("cmdCancel"));

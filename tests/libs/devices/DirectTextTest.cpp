@@ -162,6 +162,41 @@ TEST_F(DirectTextTest, TheReceipt)
     expectGolden("receipt");
 }
 
+// A weighed line shows its weight with the unit and the price per unit of weight, as the sale's
+// grid does: "0,350 kg" at 24,90 per kg, "350 g" at 2,49 per 100 g; a piece line as before.
+TEST_F(DirectTextTest, AWeighedLineShowsItsWeightAndThePricePerUnit)
+{
+    const std::shared_ptr<Kassenbon> bon = printer->Kassenbon();
+    const struct
+    {
+        const char *name;
+        double menge;
+        const char *einheit;
+        double basis;
+        const char *einzel;
+    } lines[] = {{"Bergkaese", 0.35, "kg", 1, "24,90"}, {"Salami", 350, "g", 100, "2,49"}, {"Brot", 2, "Stück", 1, "2,00"}};
+    for (const auto &l : lines) {
+        const auto line = bon->ArtikelAdd(QString::fromLatin1(l.name));
+        line->setArtikelname(QString::fromLatin1(l.name));
+        line->setAnzahl(l.menge);
+        line->setEinheit(QString::fromUtf8(l.einheit));
+        line->setBasisMenge(l.basis);
+        line->setSteuerSatz(7);
+        line->setEinzelPreisBrutto(euro(l.einzel));
+        line->setEinzelPreis(euro(l.einzel));
+        line->setGesamtPreis(euro("8,15"));
+        line->setGesamtPreisBrutto(euro("8,72"));
+    }
+    printer->setPrintEinzelPreis(false);
+    ASSERT_TRUE(printer->PrintKassenBon());
+    const QString text = Transcript(written());
+    // The euro sign in the printer's code page.
+    for (const char *part : {"0,350 kg Bergkaese", "Einzelpreis 24,90 <128>/kg", "350 g Salami",
+                             "Einzelpreis 2,49 <128>/100 g", "2    Brot"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << " in\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Einzelpreis")), 2) << text.toStdString();
+}
+
 TEST_F(DirectTextTest, TheClosingWithCaptionsOfTheConfigurationFile)
 {
     writeConfig("[BonDrucker]\r\nType=Thermodrucker 80 mm (42 Zeichen)\r\nPort=" + filePort().toUtf8()
