@@ -20,8 +20,11 @@ using namespace mdlDezuzorurodu50;
 
 namespace {
 
-constexpr QFileDevice::Permissions Shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                            | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+// The selection file as an older version left it, and as a private data root keeps it: a rewrite
+// never leaves it open to other accounts.
+constexpr QFileDevice::Permissions OlderMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions Private = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The owner, group and other bits of a file (Qt also reports the current user's).
 QFileDevice::Permissions mode(const QString &file)
@@ -46,7 +49,7 @@ protected:
         QDir().mkpath(dataRoot);
         env.writeFile(QStringLiteral("commonappdata/Vyx Group/Vyx Group Tessaro 6.0/Firmen.ini"),
                       "[GLOBAL]\r\nDefaultFirma=Musterladen\r\nShowDlg=0\r\n");
-        QFile::setPermissions(firmenIni(), Shared);
+        QFile::setPermissions(firmenIni(), OlderMode);
         gSystem = std::make_shared<VyxUtils::CSystem>();
         gAppPath = env.path(QStringLiteral("programm/"));
         QDir().mkpath(gAppPath);
@@ -153,7 +156,7 @@ TEST_F(TseHandOffTest, JetJobThenSqlServerJobWithThePasswordOnlyWhileTheProgramR
     for (const char *key : {"Server", "DBName", "User", "PWD", "Auth"})
         EXPECT_TRUE(jetJob.contains(QByteArray("\n") + key + "=\r\n") || jetJob.contains(QByteArray("\n") + key + "=\n"))
             << key << "\n" << jetJob.toStdString();
-    EXPECT_EQ(bytes(program + ".mode").trimmed(), "644");
+    EXPECT_EQ(bytes(program + ".mode").trimmed(), "600");
 
     // SQL Server with a trusted connection, the program named by the installation's setting.
     const QString other = installProgram(env.path(QStringLiteral("tse/SetTSEData")));
@@ -174,9 +177,9 @@ TEST_F(TseHandOffTest, JetJobThenSqlServerJobWithThePasswordOnlyWhileTheProgramR
     // While the program read its job, only the owner could read the file.
     EXPECT_EQ(bytes(other + ".mode").trimmed(), "600");
 
-    // Once it has ended, the password is gone and the file is shared again as before.
+    // Once it has ended, the password is gone and the file is the owner's as before.
     ASSERT_TRUE(waitFor([&] { return job("PWD", firmenIni()).isEmpty(); }));
-    ASSERT_TRUE(waitFor([&] { return mode(firmenIni()) == Shared; }));
+    ASSERT_TRUE(waitFor([&] { return mode(firmenIni()) == Private; }));
     EXPECT_EQ(job("User", firmenIni()), "sa");
     EXPECT_EQ(platform::ini::ReadProfileString(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"), firmenIni()),
               "Musterladen");
@@ -192,7 +195,7 @@ TEST_F(TseHandOffTest, AProgramThatCannotStartIsReportedAndThePasswordRemoved)
     EXPECT_TRUE(dialogs.requests().back().text.contains(QStringLiteral("Fehlernummer: \t75")));
     EXPECT_EQ(job("Type", firmenIni()), "SQL");
     EXPECT_EQ(job("PWD", firmenIni()), "");
-    EXPECT_EQ(mode(firmenIni()), Shared);
+    EXPECT_EQ(mode(firmenIni()), Private);
 }
 
 TEST(ShowRKSVMeldung, OutOfServiceAndUnavailable)
