@@ -41,6 +41,7 @@ public:
     void LoadLaender();
     bool LoadPersonalDaten();
     // The rights the group grants, by their descriptions.
+    void fitRechte();
     void AddRechte(const QString &gruppe);
     // Checks the fields (a message and the focus on the first failing one) and writes the
     // row and its protocol row; false when nothing was saved.
