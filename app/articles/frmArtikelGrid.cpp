@@ -23,6 +23,7 @@
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
+#include <GridHooks.h>
 #include <Panel.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
@@ -135,6 +136,16 @@ void frmArtikel::setUpListenFenster()
     line.exportColumns = ListenFenster::ExportColumns::AllFieldNames;
     line.exportProcedure = QStringLiteral("SaveArtikel");
     m_fenster = std::make_unique<ListenFenster>(m_liste.get(), std::move(line));
+    // The sales prices are stored net; where the company keeps them gross the list shows them
+    // gross to the cent, and the export's "VK Preis" columns hold what the list shows.
+    for (const QString &key : VKPreise) {
+        platform::ui::GridHooks::SetExportValue(*m_sevArtikel, key, [this](int row, const ado::Variant &stored) {
+            if (stored.isNull() || stored.isEmpty() || firmenWert("VKBrutto") != 1)
+                return stored;
+            const double satz = doubleOf(m_sevArtikel->CellValue(row, QStringLiteral("SteuerSatz")));
+            return ado::Variant(amountOf(mdlDezuzorurodu50::RoundValue(stored.toDouble() * (1 + satz / 100), 2)));
+        });
+    }
 }
 
 void frmArtikel::SaveArtikel()

@@ -15,6 +15,7 @@
 #include <WizardPane.h>
 
 #include <QDialog>
+#include <QLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -113,7 +114,12 @@ void PointerToButton(platform::ui::Button *button)
 
 void FinishFrame(QDialog *dialog, QWidget *owner, QSize designTwips, bool withCloseBox)
 {
-    dialog->setMinimumSize(platform::ui::TwipsToPixels(designTwips));
+    // The design size, or what the controls need where that is more: a minimum set on the
+    // dialog overrides its layout's, which would squeeze the controls below theirs.
+    QSize least = platform::ui::TwipsToPixels(designTwips);
+    if (QLayout *layout = dialog->layout())
+        least = least.expandedTo(layout->totalMinimumSize());
+    dialog->setMinimumSize(least);
     platform::ui::PrepareModalDialog(dialog, owner);
     dialog->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     if (!withCloseBox) {

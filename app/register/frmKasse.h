@@ -133,6 +133,9 @@ public:
     void Form_Resize();
     void sspArtikel_BG_Resize();
     void sspBuchungToolBar_Resize();
+    // The stock of the current line beside the message line: the label takes the width its
+    // text needs, the message line the rest.
+    void ShowLagerBestand(const QString &text);
     void sspJornalToolBar_Resize();
     void sspDisplay_Resize();
     void mainToolBar_Click(platform::ui::CommandTool *tool);

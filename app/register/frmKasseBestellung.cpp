@@ -212,7 +212,7 @@ void frmKasse::loadBestellungen(bool mitJornal)
         if (m_sevBestellung->rowCount() > 0)
             showCurrentLine();
         if (m_sevBestellung->rowCount() == 0) {
-            m_lblLagerBestand->setText(QString());
+            ShowLagerBestand(QString());
             QString idle1;
             QString idle2;
             if (gOpos && gOpos->Display()) {
@@ -705,18 +705,17 @@ void frmKasse::sevBestellung_RowChange(int row)
 
         // Stock of the line's article.
         if (number("IsLager") == 0) {
-            m_lblLagerBestand->setText(QStringLiteral("Keine Lagerhaltung"));
+            ShowLagerBestand(QStringLiteral("Keine Lagerhaltung"));
         } else {
             if (tmpArtikel->State() != ado::adStateClosed)
                 tmpArtikel->Close();
             tmpArtikel->Open(QStringLiteral("SELECT IstBestand, VEEinheit FROM tbArtikel WHERE EAN=?;"),
                              {mdlDezuzorurodu50::TextOf(cell("EAN"))});
             if (tmpArtikel->Eof())
-                m_lblLagerBestand->setText(QStringLiteral("Lagerbestand: unbekannt"));
+                ShowLagerBestand(QStringLiteral("Lagerbestand: unbekannt"));
             else
-                m_lblLagerBestand->setText(QStringLiteral("Lagerbestand: ")
-                                           + mdlDezuzorurodu50::TextOf(tmpArtikel->Fields(0).Value()) + QLatin1Char(' ')
-                                           + mdlDezuzorurodu50::TextOf(tmpArtikel->Fields(1).Value()));
+                ShowLagerBestand(QStringLiteral("Lagerbestand: ") + mdlDezuzorurodu50::TextOf(tmpArtikel->Fields(0).Value())
+                                 + QLatin1Char(' ') + mdlDezuzorurodu50::TextOf(tmpArtikel->Fields(1).Value()));
         }
 
         // The article's picture.

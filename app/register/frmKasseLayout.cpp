@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -604,9 +605,18 @@ void frmKasse::sspBuchungToolBar_Resize()
     const QRectF edit(liste.left() - 15 - Design::BestellungEditWidth, 0, Design::BestellungEditWidth, height);
     PassOver([&] { place(m_cmdBestellungListe, liste); });
     PassOver([&] { place(m_cmdBestellungEdit, edit); });
-    PassOver([&] {
-        place(m_lblLagerBestand, QRectF(edit.left() - 30 - Design::LagerBestandWidth, 0, Design::LagerBestandWidth, height));
-    });
+    // The stock label as wide as its text (at most its design width), so that the message line
+    // beside it has the rest.
+    const double needed = platform::ui::PixelsToTwipsX(m_lblLagerBestand->sizeHint().width()) + 30;
+    const double lager = std::min(Design::LagerBestandWidth, needed);
+    PassOver([&] { place(m_lblLagerBestand, QRectF(edit.left() - 30 - lager, 0, lager, height)); });
+    m_sspBuchungToolBar->update();
+}
+
+void frmKasse::ShowLagerBestand(const QString &text)
+{
+    m_lblLagerBestand->setText(text);
+    sspBuchungToolBar_Resize();
 }
 
 void frmKasse::sspJornalToolBar_Resize()

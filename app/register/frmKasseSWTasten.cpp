@@ -22,6 +22,7 @@
 #include <CommandBar.h>
 #include <CommonDialog.h>
 #include <Connection.h>
+#include <Controls.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
@@ -106,7 +107,7 @@ void frmKasse::LoadSWGroups()
             // A row without a button of its own is left out; the others still load.
             if (index < 0 || index >= GroupCount)
                 continue;
-            m_cmdGruppe[std::size_t(index)]->setCaption(textOf(rows->Fields(QStringLiteral("Bezeichnung"))));
+            m_cmdGruppe[std::size_t(index)]->setCaption(platform::ui::AsTyped(textOf(rows->Fields(QStringLiteral("Bezeichnung")))));
         }
     } catch (const platform::Error &) {
         // The captions set so far stay, the rest stay empty.
@@ -131,7 +132,7 @@ void frmKasse::LoadSWTasten(int GroupID)
             if (index < 0 || index >= KeyCount)
                 continue;
             platform::ui::Button *key = m_cmdArtikel[std::size_t(index)];
-            key->setCaption(textOf(rows->Fields(QStringLiteral("Bezeichnung"))));
+            key->setCaption(platform::ui::AsTyped(textOf(rows->Fields(QStringLiteral("Bezeichnung")))));
             key->setTag(textOf(rows->Fields(QStringLiteral("Value"))));
             const ado::Variant isDefault = rows->Fields(QStringLiteral("IsDefaultColor")).Value();
             if (!isDefault.isNull() && !isDefault.toBool()) {
@@ -238,7 +239,7 @@ void frmKasse::AddSWGroup()
             return;
         gInputBox.bOK = false;
         gInputBox.InputType = 0;
-        gInputBox.Value = m_cmdGruppe[std::size_t(m_nAktSWGroup)]->caption();
+        gInputBox.Value = platform::ui::TypedOf(m_cmdGruppe[std::size_t(m_nAktSWGroup)]->caption());
         gInputBox.Caption = QStringLiteral("Gruppentaste");
         gInputBox.Title = QStringLiteral("Gruppenname eingeben...");
         gInputBox.Description = QStringLiteral("Geben Sie eine Beschreibung für diese Gruppentaste ein.");
@@ -257,7 +258,7 @@ void frmKasse::AddSWGroup()
         }
         row->Fields(QStringLiteral("Bezeichnung")).setValue(name);
         row->Update();
-        m_cmdGruppe[std::size_t(m_nAktSWGroup)]->setCaption(name);
+        m_cmdGruppe[std::size_t(m_nAktSWGroup)]->setCaption(platform::ui::AsTyped(name));
         cmdGruppe_Click(m_nAktSWGroup);
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.AddSWGroup"));
@@ -301,7 +302,7 @@ void frmKasse::AddSWPLU()
             return;
         const platform::ui::Button *key = m_cmdArtikel[std::size_t(m_nAktSWTaste)];
         gKasseAddSWPLU.bOK = false;
-        gKasseAddSWPLU.Bezeichnung = key->caption();
+        gKasseAddSWPLU.Bezeichnung = platform::ui::TypedOf(key->caption());
         gKasseAddSWPLU.Value = key->tag();
         frmKasseAddSWPLU(&m_main).exec();
         if (!gKasseAddSWPLU.bOK) {
@@ -321,7 +322,7 @@ void frmKasse::AddSWBericht()
             return;
         const platform::ui::Button *key = m_cmdArtikel[std::size_t(m_nAktSWTaste)];
         gKasseAddSWBericht.bOK = false;
-        gKasseAddSWBericht.Bezeichnung = key->caption();
+        gKasseAddSWBericht.Bezeichnung = platform::ui::TypedOf(key->caption());
         gKasseAddSWBericht.BerichtID = 0;
         const QString tag = key->tag();
         if (tag.startsWith(QLatin1String("BR"))) {

@@ -58,11 +58,11 @@ public:
     // Every listed receipt printed (0), previewed (1) or mailed as PDF (2).
     void PrintResult(int nPrintType);
     // The thirty fields of one journal row; a Null is an empty text or 0, as GetFieldValue
-    // reads it. With negateEntnahme a withdrawal ("ENTNAHME") passes its five amounts
-    // negated, as the journal's printout lists them. Throws platform::Error when a column is
-    // missing.
-    static void DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs, bool negateEntnahme);
-    // A withdrawal's amounts are shown and printed negative, on screen and on paper alike.
+    // reads it, a yes/no column "Ja" or "Nein". Every amount as stored, with the sign the
+    // receipt, the GoBD export and the register show. Throws platform::Error when a column
+    // is missing.
+    static void DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs);
+    // A withdrawal ("ENTNAHME"): summed apart on the printout.
     static bool IsEntnahme(const QString &zahlArt);
 
     platform::ui::DataGrid *sevBuchung() const { return m_sevBuchung; }

@@ -26,7 +26,7 @@ using print::Constants::TypeText;
 
 namespace {
 
-enum class Form { Plain, Day, Time, Amount };
+enum class Form { Plain, Day, Time, Amount, YesNo };
 
 struct FieldSpec
 {
@@ -51,9 +51,9 @@ const FieldSpec BuchungFields[] = {
     {"Buchung.Schlusstext", "SchlussText", TypeText, Form::Plain},
     {"Buchung.Kartentyp", "KartenTyp", TypeText, Form::Plain},
     {"Buchung.AbschlussID", "AbschlussID", TypeText, Form::Plain},
-    {"Buchung.Storniert", "IsStorniert", TypeText, Form::Plain},
+    {"Buchung.Storniert", "IsStorniert", TypeText, Form::YesNo},
     {"Buchung.Stornogrund", "StornoGrund", TypeText, Form::Plain},
-    {"Buchung.Gedruckt", "IsGedruckt", TypeText, Form::Plain},
+    {"Buchung.Gedruckt", "IsGedruckt", TypeText, Form::YesNo},
     {"Kunde.KundenNr", "KundenNr", TypeText, Form::Plain},
     {"Kunde.Anrede", "Anrede", TypeText, Form::Plain},
     {"Kunde.Vorname", "Vorname", TypeText, Form::Plain},
@@ -69,7 +69,7 @@ const FieldSpec BuchungFields[] = {
     {"Kunde.Preisgruppe", "PreisGruppe", TypeNumber, Form::Plain},
 };
 
-QString content(const ado::Field &field, Form form, bool negate)
+QString content(const ado::Field &field, Form form)
 {
     const ado::Variant value = field.Value();
     const bool empty = value.isNull() || value.isEmpty();
@@ -78,10 +78,9 @@ QString content(const ado::Field &field, Form form, bool negate)
         return empty ? QString() : value.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
     case Form::Time:
         return empty ? QString() : value.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    case Form::YesNo:
+        return !empty && value.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
     case Form::Amount:
-        if (negate && !empty)
-            return ado::Variant(-value.toDouble()).toString();
-        break;
     case Form::Plain:
         break;
     }
@@ -95,32 +94,29 @@ QString jornalTemplate()
 
 } // namespace
 
-void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs, bool negateEntnahme)
+void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs)
 {
     const QString zahlArt = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("ZahlArt"))).toString();
-    const bool negate = negateEntnahme && IsEntnahme(zahlArt);
     for (const FieldSpec &f : BuchungFields)
-        engine.declareField(QString::fromLatin1(f.field), content(rs.Fields(QString::fromLatin1(f.column)), f.form, negate),
-                            f.type);
+        engine.declareField(QString::fromLatin1(f.field), content(rs.Fields(QString::fromLatin1(f.column)), f.form), f.type);
 
     // The journal's sums kept apart: the turnover of the receipts that stand, the deposits,
-    // the withdrawals (as they print, negative) and the cancelled receipts. Each row gives
-    // its amount to the one sum it belongs to and 0 to the others.
+    // the withdrawals and the cancelled receipts. Each row gives its amount, as stored, to
+    // the one sum it belongs to and 0 to the others.
     const bool einlage = zahlArt == QLatin1String("EINLAGE");
     const bool entnahme = IsEntnahme(zahlArt);
     const bool storniert = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("IsStorniert"))).toBool();
     const bool umsatz = !einlage && !entnahme && !storniert;
-    const auto part = [&rs](const char *column, bool belongs, bool negated) {
+    const auto part = [&rs](const char *column, bool belongs) {
         const ado::Variant value = rs.Fields(QString::fromLatin1(column)).Value();
-        const double amount = belongs && !value.isNull() && !value.isEmpty() ? value.toDouble() : 0.0;
-        return ado::Variant(negated ? -amount : amount).toString();
+        return ado::Variant(belongs && !value.isNull() && !value.isEmpty() ? value.toDouble() : 0.0).toString();
     };
-    engine.declareField(QStringLiteral("Buchung.Umsatz"), part("Brutto", umsatz, false), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.UmsatzNetto"), part("Netto", umsatz, false), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.UmsatzUst"), part("Ust", umsatz, false), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.Einlagen"), part("Brutto", einlage && !storniert, false), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.Entnahmen"), part("Brutto", entnahme && !storniert, true), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.Stornos"), part("Brutto", storniert, negate), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Umsatz"), part("Brutto", umsatz), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.UmsatzNetto"), part("Netto", umsatz), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.UmsatzUst"), part("Ust", umsatz), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Einlagen"), part("Brutto", einlage && !storniert), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Entnahmen"), part("Brutto", entnahme && !storniert), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Stornos"), part("Brutto", storniert), TypeNumber);
 }
 
 bool frmKassenJornal::IsEntnahme(const QString &zahlArt)
@@ -138,7 +134,7 @@ bool frmKassenJornal::DefineFieldList()
         engine.declareVariable(QStringLiteral("Titel"), m_sevBuchung->caption(), TypeText);
         if (RS_Jornal->State() != ado::adStateOpen || RS_Jornal->Eof() || RS_Jornal->Bof())
             return false;
-        DeclareBuchungFields(engine, *RS_Jornal, false);
+        DeclareBuchungFields(engine, *RS_Jornal);
         return true;
     } catch (const platform::Error &) {
         return false;
@@ -158,7 +154,7 @@ void frmKassenJornal::PageSetup()
 void frmKassenJornal::PrintResult(int nPrintType)
 {
     GridRecords records(*m_sevBuchung, *RS_Jornal, [](print::ReportEngine &engine, const ado::Recordset &rs) {
-        DeclareBuchungFields(engine, rs, true);
+        DeclareBuchungFields(engine, rs);
     });
     PrintoutRequest request;
     request.outputKind = nPrintType;

@@ -32,16 +32,16 @@ namespace {
 
 constexpr platform::ui::OleColor Red = 255;
 
-// The cell shows the stored amount as currency; a Null or missing cell keeps the grid's text.
-void showAmount(platform::ui::LoadedRow &row, const char *column, bool negate = false)
+// The cell shows the stored amount as currency, with the sign it has in every other view; a
+// Null or missing cell keeps the grid's text.
+void showAmount(platform::ui::LoadedRow &row, const char *column)
 {
     PassOver([&] {
         const QString key = QString::fromLatin1(column);
         const ado::Variant value = row.Value(key);
         if (value.isNull() || value.isEmpty())
             return;
-        const double amount = negate ? -value.toDouble() : value.toDouble();
-        row.SetText(key, GermanFormat::Format(amount, QStringLiteral("Currency")));
+        row.SetText(key, GermanFormat::Format(value.toDouble(), QStringLiteral("Currency")));
     });
 }
 
@@ -85,10 +85,8 @@ void frmKassenJornal::sevBuchung_RowLoaded(int, platform::ui::LoadedRow &rowObje
                 rowObject.SetForeColor(col, Red);
         }
     });
-    bool entnahme = false;
-    PassOver([&] { entnahme = IsEntnahme(rowObject.Value(QStringLiteral("ZahlArt")).toString()); });
     for (const char *column : {"Brutto", "Netto", "Ust", "Gegeben", "RueckGeld"})
-        showAmount(rowObject, column, entnahme);
+        showAmount(rowObject, column);
 }
 
 void frmKassenJornal::sevDetail_RowLoaded(int, platform::ui::LoadedRow &rowObject)

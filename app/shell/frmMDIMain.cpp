@@ -268,7 +268,7 @@ void frmMDIMain::InitGUI()
     PassOver([this] { platform::ui::SetForeColor(m_userName, gColor->ButtonForeColor()); });
     PassOver([this] {
         m_direktWahl->setBackColor(gColor->PanelBackColor());
-        m_direktWahl->setCaption(QStringLiteral("       ") + gFirmenName);
+        m_direktWahl->setCaption(QStringLiteral("       ") + platform::ui::AsTyped(gFirmenName));
     });
 }
 

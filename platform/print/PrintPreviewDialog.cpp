@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace print {
@@ -89,10 +91,23 @@ void PrintPreviewDialog::applyZoom()
 {
     const QString text = m_zoom->currentText();
     if (m_zoom->currentIndex() <= 1) {
-        m_view->setZoom(m_view->fitZoom(m_scroll->viewport()->size(), m_zoom->currentIndex() == 1));
+        // The room inside the scroll area's frame (its viewport may still stand at the size of
+        // a zoom before): the whole page needs no scroll bar, the page's width the vertical one.
+        const bool widthOnly = m_zoom->currentIndex() == 1;
+        QSize room = m_scroll->contentsRect().size();
+        if (widthOnly)
+            room.rwidth() -= m_scroll->verticalScrollBar()->sizeHint().width();
+        m_view->setZoom(m_view->fitZoom(room, widthOnly));
         return;
     }
     m_view->setZoom(text.section(QLatin1Char(' '), 0, 0).toDouble() / 100.0);
+}
+
+void PrintPreviewDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_zoom->currentIndex() <= 1)
+        applyZoom();
 }
 
 void PrintPreviewDialog::cmdDrucken_Click()

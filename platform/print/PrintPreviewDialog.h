@@ -28,7 +28,12 @@ public:
     void cmdDrucken_Click();
     void cmdPDF_Click();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // A zoom chosen as a percentage stays; "Ganze Seite" and "Seitenbreite" fit the page into
+    // the room the window gives it, now and after each resize.
     void applyZoom();
 
     const PageSource &m_pages;

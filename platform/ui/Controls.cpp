@@ -137,4 +137,16 @@ QIcon ThemeIcon(const QString &themeName, QStyle::StandardPixmap fallback)
     return QApplication::style()->standardIcon(fallback);
 }
 
+QString AsTyped(const QString &text)
+{
+    QString typed = text;
+    return typed.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString TypedOf(const QString &caption)
+{
+    QString text = caption;
+    return text.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 } // namespace platform::ui

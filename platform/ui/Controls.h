@@ -38,6 +38,14 @@ PLATFORM_UI_EXPORT void ApplyTabOrder(QWidget *window);
 PLATFORM_UI_EXPORT void SetBackColor(QWidget *control, OleColor ole) noexcept;
 PLATFORM_UI_EXPORT void SetForeColor(QWidget *control, OleColor ole) noexcept;
 
+// A text from data (a company, article, customer or staff name) made ready for a caption that
+// takes "&" as its access key mark (buttons, tabs, check boxes, group box titles, labels with a
+// buddy): every "&" doubled, so that the caption shows the text as typed ("Muster & Co", not
+// "Muster _Co").
+PLATFORM_UI_EXPORT QString AsTyped(const QString &text);
+// The text as typed that a caption made by AsTyped holds.
+PLATFORM_UI_EXPORT QString TypedOf(const QString &caption);
+
 // The forms' font: the desktop's sans-serif font at the given size ("MS Sans Serif" 8.25 pt
 // of the old forms becomes the desktop sans at 8.25 pt).
 PLATFORM_UI_EXPORT QFont FormFont(double pointSize = 8.25, bool bold = false);

@@ -36,7 +36,21 @@ struct ExportColumn
     int columnIndex = -1; // grid column, 0-based
     int field = -1;       // bound: recordset field
     bool cents = false;   // written as money, rounded to the cent
+    GridHooks::ExportValue value; // the value written, from the stored one; empty: as stored
 };
+
+// The export values of a grid's columns, held by a child of the grid so that they end with it.
+class ExportValues final : public QObject
+{
+public:
+    explicit ExportValues(QObject *grid) : QObject(grid) { setObjectName(QStringLiteral("vyxExportValues")); }
+    QHash<QString, GridHooks::ExportValue> byKey;
+};
+
+ExportValues *exportValuesOf(const DataGrid &grid)
+{
+    return grid.findChild<ExportValues *>(QStringLiteral("vyxExportValues"), Qt::FindDirectChildrenOnly);
+}
 
 ado::Variant inCents(const ado::Variant &value)
 {
@@ -323,6 +337,14 @@ void SetExportCents(DataGrid &grid, const QString &key)
     grid.setProperty(CentsProperty, keys);
 }
 
+void SetExportValue(DataGrid &grid, const QString &key, ExportValue value)
+{
+    ExportValues *values = exportValuesOf(grid);
+    if (!values)
+        values = new ExportValues(&grid);
+    values->byKey.insert(key, std::move(value));
+}
+
 void SetExportOneLine(DataGrid &grid, bool on)
 {
     grid.setProperty(OneLineProperty, on);
@@ -369,8 +391,12 @@ void DataGrid::Export(const QString &path, int format, QString &columnList, int 
         }
 
         const QStringList centKeys = property(CentsProperty).toStringList();
-        for (ExportColumn &column : exported)
+        const ExportValues *valueHooks = exportValuesOf(*this);
+        for (ExportColumn &column : exported) {
             column.cents = centKeys.contains(column.key);
+            if (valueHooks)
+                column.value = valueHooks->byKey.value(column.key);
+        }
 
         std::unique_ptr<Writer> writer;
         switch (format) {
@@ -427,6 +453,8 @@ void DataGrid::Export(const QString &path, int format, QString &columnList, int 
                     values[c] = ado::Variant::null();
                 else
                     values[c] = d->rows[std::size_t(row)]->m_cells.value(column.columnIndex);
+                if (column.value)
+                    values[c] = column.value(row + 1, values[c]);
                 if (column.cents)
                     values[c] = inCents(values[c]);
             }

@@ -1,5 +1,7 @@
 #include "Panel.h"
 
+#include <algorithm>
+
 #include "Pictures.h"
 
 #include <QPainter>
@@ -78,7 +80,7 @@ void Panel::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_picture);
     } else if (!m_caption.isEmpty()) {
         painter.setPen(ColorFromOle(m_fore));
-        painter.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+        painter.drawText(captionRect(), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
     }
     if (m_bevel != BevelNone) {
         const QColor light = palette().color(QPalette::Light);
@@ -92,6 +94,22 @@ void Panel::paintEvent(QPaintEvent *)
         painter.drawLine(all.bottomLeft(), all.bottomRight());
         painter.drawLine(all.topRight(), all.bottomRight());
     }
+}
+
+QRect Panel::captionRect() const
+{
+    QRect free = m_bevel == BevelNone ? rect() : rect().adjusted(2, 2, -2, -2);
+    constexpr int Gap = 4;
+    for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || !child->geometry().intersects(free))
+            continue;
+        // A control right of the middle narrows the room from the right, any other from the left.
+        if (child->geometry().center().x() > free.center().x())
+            free.setRight(std::min(free.right(), child->geometry().left() - Gap));
+        else
+            free.setLeft(std::max(free.left(), child->geometry().right() + Gap));
+    }
+    return free.isValid() ? free : QRect();
 }
 
 void Panel::resizeEvent(QResizeEvent *event)

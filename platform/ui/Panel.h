@@ -21,6 +21,10 @@ public:
 
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
+    // Where the caption is drawn (centred, wrapped at words): inside the bevel, beside the
+    // shown child controls that stand at its sides, so that no control covers it. Empty when
+    // the controls leave no room.
+    QRect captionRect() const;
     OleColor backColor() const { return m_back; }
     void setBackColor(OleColor ole) noexcept;
     OleColor foreColor() const { return m_fore; }

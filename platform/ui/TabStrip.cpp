@@ -76,6 +76,10 @@ TabStrip::TabStrip(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     d->tabs = new QTabWidget(this);
     d->tabs->setObjectName(QStringLiteral("tabs"));
+    // Every tab stands in sight with its whole caption: the strip is at least as wide as its
+    // tabs, never a row of tabs behind scroll arrows or cut short.
+    d->tabs->setUsesScrollButtons(false);
+    d->tabs->setElideMode(Qt::ElideNone);
     layout->addWidget(d->tabs);
     d->tabs->tabBar()->installEventFilter(this);
     connect(d->tabs, &QTabWidget::currentChanged, this, [this](int index) {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QStyle>
 #include <QCoreApplication>
 #include <QHash>
@@ -14,7 +18,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <Panel.h>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vyxtest {
 
@@ -53,22 +61,97 @@ QString shownText(const QString &text)
     return shown;
 }
 
+// A text of a control that takes "&" as its access key mark, read as the user sees it: the
+// reason it shows an "&" of the text wrongly, or empty. A mark before a blank or at the end,
+// and a second mark, are an "&" of a name or article that reached the control unescaped
+// ("Muster & Co" shown as "Muster _Co").
+QString mnemonicFault(const QString &text)
+{
+    int marks = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (i + 1 == text.size() || text.at(i + 1).isSpace())
+            return QStringLiteral("takes the \"&\" of its text as an access key and hides it");
+        if (++marks > 1)
+            return QStringLiteral("takes a second \"&\" of its text as an access key and hides it");
+    }
+    return QString();
+}
+
+// A text shown as it stands (a label without a buddy, a column header, a title) that carries
+// an "&" escaped for a control that takes access keys: the user sees "&&".
+QString literalFault(const QString &text)
+{
+    return text.contains(QLatin1String("&&")) ? QStringLiteral("shows \"&&\" for one \"&\"") : QString();
+}
+
+// The part of rect (in w's coordinates) that w's window shows: clipped by w and every
+// ancestor up to window, in window coordinates.
+QRect visibleIn(const QWidget *window, const QWidget *w, const QRect &rect)
+{
+    QRect shown = rect.translated(w->mapTo(window, QPoint(0, 0)));
+    for (const QWidget *a = w; a; a = a->parentWidget()) {
+        shown &= QRect(a->mapTo(window, QPoint(0, 0)), a->size());
+        if (a == window)
+            break;
+    }
+    return shown;
+}
+
+bool ancestorOf(const QWidget *a, const QWidget *b)
+{
+    for (const QWidget *p = b->parentWidget(); p; p = p->parentWidget()) {
+        if (p == a)
+            return true;
+    }
+    return false;
+}
+
+// Where a text is drawn in its window, to find texts drawn over each other.
+struct DrawnText
+{
+    const QWidget *widget;
+    QString text;
+    QRect at; // window coordinates, clipped to what the window shows
+};
+
+std::string quoted(const QString &text)
+{
+    return "\"" + text.toStdString() + "\"";
+}
+
 } // namespace
 
 void ExpectTextsWholeAtSizeAndLeast(QWidget *window, const QSize &size, const std::string &where)
 {
+    ExpectTextsWholeAtSizeAndLeast(window, window, size, where);
+}
+
+void ExpectTextsWholeAtSizeAndLeast(QWidget *resized, const QWidget *window, const QSize &size, const std::string &where)
+{
     for (const bool least : {false, true}) {
-        window->resize(least ? QSize(1, 1) : size);
+        resized->resize(least ? QSize(1, 1) : size);
         QCoreApplication::processEvents();
         ExpectTextsWhole(window, where + (least ? " least " : " ") + std::to_string(window->width()) + "x"
                                      + std::to_string(window->height()));
     }
-    window->resize(size);
+    resized->resize(size);
     QCoreApplication::processEvents();
 }
 
 void ExpectTextsWhole(const QWidget *window, const std::string &where)
 {
+    std::vector<DrawnText> drawn;
+    const auto note = [&](const QWidget *w, const QString &text, const QRect &inWidget) {
+        const QRect at = visibleIn(window, w, inWidget);
+        if (!text.trimmed().isEmpty() && !at.isEmpty())
+            drawn.push_back({w, text, at});
+    };
     for (const QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window) || !w->isVisible())
             continue;
@@ -77,39 +160,109 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             if (label->text().isEmpty() || label->textFormat() == Qt::RichText
                 || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
                 continue;
+            const QString fault = label->buddy() ? mnemonicFault(label->text()) : literalFault(label->text());
+            EXPECT_TRUE(fault.isEmpty()) << name << " " << fault.toStdString() << ": " << quoted(label->text());
             const QString text = label->buddy() ? shownText(label->text()) : label->text();
-            const int room = label->contentsRect().width() - 2 * label->margin();
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                              -label->margin());
             if (label->wordWrap()) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()))
-                    << name << " cuts \"" << text.toStdString() << "\"";
+                    << name << " cuts " << quoted(text);
+                note(w, text, label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text));
                 continue;
             }
             for (const QString &line : text.split(QLatin1Char('\n')))
-                EXPECT_GE(room, label->fontMetrics().horizontalAdvance(line))
-                    << name << " is narrower than \"" << line.toStdString() << "\"";
+                EXPECT_GE(room.width(), label->fontMetrics().horizontalAdvance(line))
+                    << name << " is narrower than " << quoted(line);
+            note(w, text, label->fontMetrics().boundingRect(room, int(label->alignment()), text).intersected(room));
         } else if (const auto *header = qobject_cast<const QHeaderView *>(w)) {
             if (header->orientation() != Qt::Horizontal || !header->model())
                 continue;
+            const QRect viewport = header->viewport()->geometry();
             for (int section = 0; section < header->count(); ++section) {
                 if (header->isSectionHidden(section) || header->sectionSize(section) == 0)
                     continue;
                 const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
                 EXPECT_GE(header->sectionSize(section), header->fontMetrics().horizontalAdvance(text))
-                    << name << " column " << section << " is narrower than \"" << text.toStdString() << "\"";
+                    << name << " column " << section << " is narrower than " << quoted(text);
+                const QString fault = literalFault(text);
+                EXPECT_TRUE(fault.isEmpty()) << name << " column " << section << " " << fault.toStdString();
+                // The column's header: what of it lies in the grid's view is not cut by what holds
+                // the grid, and a part beyond the view is reached by the grid's scroll bar.
+                const QRect at(viewport.left() + header->sectionViewportPosition(section), viewport.top(),
+                               header->sectionSize(section), viewport.height());
+                const QRect inView = at & viewport;
+                if (!inView.isEmpty()) {
+                    EXPECT_EQ(visibleIn(window, header, inView), inView.translated(header->mapTo(window, QPoint(0, 0))))
+                        << name << " column " << section << " " << quoted(text) << " is cut off by what holds the grid";
+                }
+                const auto *grid = qobject_cast<const QAbstractScrollArea *>(header->parentWidget());
+                if (inView != at) {
+                    EXPECT_TRUE(grid && grid->horizontalScrollBar()->isVisible())
+                        << name << " column " << section << " " << quoted(text) << " is out of sight, no scroll bar reaches it";
+                }
             }
+        } else if (const auto *tabs = qobject_cast<const QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i))
+                    continue;
+                const QString text = tabs->tabText(i);
+                const QString fault = mnemonicFault(text);
+                EXPECT_TRUE(fault.isEmpty()) << name << " tab " << i << " " << fault.toStdString() << ": " << quoted(text);
+                const QRect at = tabs->tabRect(i);
+                EXPECT_EQ(visibleIn(window, tabs, at), at.translated(tabs->mapTo(window, QPoint(0, 0))))
+                    << name << " tab " << i << " " << quoted(shownText(text)) << " is out of sight";
+                if (!text.isEmpty()) {
+                    EXPECT_GE(at.width(), tabs->fontMetrics().horizontalAdvance(shownText(text)))
+                        << name << " tab " << i << " is narrower than " << quoted(shownText(text));
+                }
+            }
+        } else if (const auto *panel = qobject_cast<const platform::ui::Panel *>(w)) {
+            if (panel->caption().trimmed().isEmpty() || panel->hasPicture())
+                continue;
+            const QRect room = panel->captionRect();
+            const QRect needed =
+                panel->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, panel->caption());
+            EXPECT_TRUE(!room.isEmpty() && room.contains(needed))
+                << name << " cuts its caption " << quoted(panel->caption()) << " (" << needed.width() << "x"
+                << needed.height() << " in " << room.width() << "x" << room.height() << ")";
+            note(w, panel->caption(), needed.intersected(panel->rect()));
         } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
             if (button->text().isEmpty())
                 continue;
+            const QString fault = mnemonicFault(button->text());
+            EXPECT_TRUE(fault.isEmpty()) << name << " " << fault.toStdString() << ": " << quoted(button->text());
             const QString text = shownText(button->text());
+            note(w, text, w->rect());
             if (w->hasHeightForWidth()) {
-                EXPECT_GE(w->height(), w->heightForWidth(w->width())) << name << " cuts \"" << text.toStdString() << "\"";
+                EXPECT_GE(w->height(), w->heightForWidth(w->width())) << name << " cuts " << quoted(text);
                 continue;
             }
             int needed = button->fontMetrics().horizontalAdvance(text);
             if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w))
                 needed += w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
                           + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
-            EXPECT_GE(w->width(), needed) << name << " is narrower than \"" << text.toStdString() << "\"";
+            EXPECT_GE(w->width(), needed) << name << " is narrower than " << quoted(text);
+            // A check box or option button in a frame that cuts it off.
+            const QRect at = visibleIn(window, w, w->rect());
+            EXPECT_GE(at.width(), std::min(w->width(), needed)) << name << " " << quoted(text) << " is cut by what holds it";
+        } else if (const auto *box = qobject_cast<const QGroupBox *>(w)) {
+            const QString fault = mnemonicFault(box->title());
+            EXPECT_TRUE(fault.isEmpty()) << name << " " << fault.toStdString() << ": " << quoted(box->title());
+        }
+    }
+    // No two texts drawn over each other.
+    for (std::size_t a = 0; a < drawn.size(); ++a) {
+        for (std::size_t b = a + 1; b < drawn.size(); ++b) {
+            if (drawn[a].widget == drawn[b].widget || !drawn[a].at.intersects(drawn[b].at))
+                continue;
+            // A control inside a button (its picture or label) is drawn on it.
+            if ((ancestorOf(drawn[a].widget, drawn[b].widget) && qobject_cast<const QAbstractButton *>(drawn[a].widget))
+                || (ancestorOf(drawn[b].widget, drawn[a].widget) && qobject_cast<const QAbstractButton *>(drawn[b].widget)))
+                continue;
+            ADD_FAILURE() << where << ": " << drawn[a].widget->objectName().toStdString() << " " << quoted(drawn[a].text)
+                          << " and " << drawn[b].widget->objectName().toStdString() << " " << quoted(drawn[b].text)
+                          << " are drawn over each other";
         }
     }
 }

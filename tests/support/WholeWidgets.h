@@ -14,16 +14,25 @@ namespace vyxtest {
 // lower than its text needs at its width). Hidden widgets are passed over.
 void ExpectWhole(const QWidget *window, const QList<QWidget *> &widgets);
 
-// Fails the test for each shown label, button and column header of the window (any depth)
-// that is narrower than its text: the text's advance without the mnemonic "&" ("&&" stands for one "&"), for a
-// check box or radio button beside its indicator; a word-wrapped label: lower than its text
-// needs at its width. where names the window and its size in the failure.
+// Fails the test for each shown text of the window (any depth) that the user does not see
+// whole and as typed: a label, button, tab, column header or panel caption narrower than its
+// text (the text's advance without the mnemonic "&", "&&" standing for one "&"; a check box or
+// radio button beside its indicator; a word-wrapped text: lower than it needs at its width);
+// a check box or button cut by the frame that holds it; a tab or a column header out of sight
+// (behind the tab bar's scroll arrows, right of what the grid shows without scrolling); an "&"
+// shown wrongly: taken as an access key where it stands before a blank, at the end or a second
+// time (a name's "&" that reached a button, tab or group box unescaped), or shown as "&&" where
+// no access key is taken (a label without a buddy, a column header); and two texts drawn over
+// each other. where names the window and its size in the failure.
 void ExpectTextsWhole(const QWidget *window, const std::string &where);
 
 // ExpectTextsWhole at the given size of the window and at the least size it can be given (asked
 // for 1 x 1); the window is left at the given size. where names the window in the failure,
 // followed by the size checked.
 void ExpectTextsWholeAtSizeAndLeast(QWidget *window, const QSize &size, const std::string &where);
+// The same for a window shown inside another (a module in the main window): resized is given
+// the size and its least, window is checked.
+void ExpectTextsWholeAtSizeAndLeast(QWidget *resized, const QWidget *window, const QSize &size, const std::string &where);
 
 // Fails the test for each shown label whose text colour cannot be read on what it stands on:
 // the colour most of the label's area shows when its window is drawn. Contrast as WCAG

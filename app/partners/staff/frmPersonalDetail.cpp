@@ -32,6 +32,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QAbstractItemDelegate>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -344,6 +349,28 @@ void frmPersonalDetail::sevUserGruppe_Change()
     AddRechte(m_userGruppe->text());
 }
 
+// The rights list at least as wide as its longest right, so that every right reads whole
+// without scrolling; it never narrows again while the sheet is open.
+void frmPersonalDetail::fitRechte()
+{
+    auto *view = qobject_cast<QTableView *>(m_rechte->view());
+    if (!view || !view->model() || view->model()->columnCount() == 0)
+        return;
+    const int column = view->model()->columnCount() - 1;
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    int cells = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        cells = std::max(cells, view->itemDelegate()->sizeHint(option, view->model()->index(row, column)).width());
+    int needed = cells + (view->showGrid() ? 1 : 0) + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    if (view->verticalHeader()->isVisible())
+        needed += view->verticalHeader()->width();
+    m_rechte->setMinimumWidth(std::max(m_rechte->minimumWidth(), needed));
+}
+
 void frmPersonalDetail::AddRechte(const QString &gruppe)
 {
     try {
@@ -363,6 +390,7 @@ void frmPersonalDetail::AddRechte(const QString &gruppe)
             }
         }
         m_rechte->Column(QStringLiteral("Name"))->FillWidth();
+        fitRechte();
         if (m_rechte->rowCount() > 0)
             m_rechte->setRow(1);
         rs.Close();

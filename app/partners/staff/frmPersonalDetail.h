@@ -40,7 +40,8 @@ public:
     void LoadAnreden();
     void LoadLaender();
     bool LoadPersonalDaten();
-    // The rights the group grants, by their descriptions.
+    // The rights the group grants, by their descriptions; the list at least as wide as the
+    // longest of them.
     void AddRechte(const QString &gruppe);
     // Checks the fields (a message and the focus on the first failing one) and writes the
     // row and its protocol row; false when nothing was saved.
@@ -59,6 +60,7 @@ signals:
     void PersonalListChanged();
 
 private:
+    void fitRechte();
     // The fields with touch input, and all text fields.
     QList<platform::ui::CaptionEdit *> textFields() const;
     QList<platform::ui::CaptionEdit *> allFields() const;

@@ -49,7 +49,21 @@ public:
         QStringList Fehlend;      // EANs of lines whose article is gone: nothing was booked
         QString SerienNummer;     // a serial number the article already has: nothing was booked
         QString SerienNummerEAN;
+        // What went into stock, one entry per article in the order of its first line: the
+        // quantity booked and the stock as it stands after the commit.
+        struct Zugang
+        {
+            QString EAN;
+            QString Bezeichnung;
+            QString Einheit;
+            double Menge = 0;
+            double Bestand = 0;
+        };
+        std::vector<Zugang> Zugaenge;
     };
+    // The confirmation of a booking: how many lines, and per article what came in and the stock
+    // it now has.
+    static QString BuchungsMeldung(const Buchung &buchung);
     // Books every unbooked line of every station as it stands now, in one transaction: stock
     // movement with its protocol row (an empty stock counts from 0), with bEtiketten the label
     // rows of this station (Menge rounded half to even, times VEMenge), the article serial

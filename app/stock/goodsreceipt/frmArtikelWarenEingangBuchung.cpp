@@ -17,12 +17,14 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
+#include <GermanFormat.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 #include <Windows.h>
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -119,11 +121,53 @@ frmArtikelWarenEingang::Buchung frmArtikelWarenEingang::Verbuchen(bool bEtikette
                                    {zeile.ean, nummer, zeile.eingangDatum});
             }
             ++result.Zeilen;
+            const auto same = std::find_if(result.Zugaenge.begin(), result.Zugaenge.end(),
+                                           [&zeile](const Buchung::Zugang &z) { return z.EAN == zeile.ean; });
+            if (same != result.Zugaenge.end())
+                same->Menge += zeile.menge;
+            else
+                result.Zugaenge.push_back({zeile.ean, QString(), QString(), zeile.menge, 0});
         }
         transaction.commit();
     }
     spiegel.Commit();
+    // The stock as it stands now, for the confirmation.
+    for (Buchung::Zugang &zugang : result.Zugaenge) {
+        PassOver([&] {
+            const auto rs = connection.Execute(
+                QStringLiteral("SELECT Bezeichnung, VEEinheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {zugang.EAN});
+            if (!rs || rs->Eof())
+                return;
+            zugang.Bezeichnung = TextOf(rs->Fields(0).Value());
+            zugang.Einheit = TextOf(rs->Fields(1).Value());
+            zugang.Bestand = mdlDezuzorurodu50::GetFieldValue(rs->Fields(2)).toDouble();
+        });
+    }
     return result;
+}
+
+QString frmArtikelWarenEingang::BuchungsMeldung(const Buchung &buchung)
+{
+    constexpr std::size_t Shown = 15;
+    if (buchung.Zeilen == 0)
+        return QStringLiteral("Es wurde keine Position verbucht: eine andere Station hat diesen Wareneingang bereits "
+                              "verbucht.");
+    QString text = buchung.Zeilen == 1 ? QStringLiteral("Der Wareneingang wurde verbucht: 1 Position.")
+                                       : QStringLiteral("Der Wareneingang wurde verbucht: %1 Positionen.").arg(buchung.Zeilen);
+    if (!buchung.Zugaenge.empty())
+        text += QStringLiteral("\n");
+    const auto menge = [](double value, const QString &einheit) {
+        const QString number = GermanFormat::Format(value, u"0.0##");
+        return einheit.isEmpty() ? number : number + QLatin1Char(' ') + einheit;
+    };
+    for (std::size_t i = 0; i < buchung.Zugaenge.size() && i < Shown; ++i) {
+        const Buchung::Zugang &z = buchung.Zugaenge[i];
+        text += QStringLiteral("\n%1 %2: +%3, Ist Bestand jetzt %4")
+                    .arg(z.EAN, z.Bezeichnung, menge(z.Menge, z.Einheit), menge(z.Bestand, z.Einheit));
+    }
+    if (buchung.Zugaenge.size() > Shown)
+        text += QStringLiteral("\n… und %1 weitere Artikel").arg(buchung.Zugaenge.size() - Shown);
+    return text;
 }
 
 std::vector<std::pair<qint64, QDate>> frmArtikelWarenEingang::FruehereEingaenge()
@@ -189,8 +233,19 @@ void frmArtikelWarenEingang::cmdOK_Click()
             requeryList(false);
             return;
         }
+        // The article shown keeps its place in the pane, with the stock it now has.
+        QString gezeigt;
+        PassOver([&] {
+            if (m_rsArtikel && m_rsArtikel->State() == ado::adStateOpen && !m_rsArtikel->Eof() && !m_rsArtikel->Bof())
+                gezeigt = TextOf(m_rsArtikel->Fields(QStringLiteral("EAN")).Value());
+        });
         LoadWarenEingang();
         refreshArtikelFenster(etiketten);
+        if (!gezeigt.isEmpty())
+            ShowArtikelInfo(gezeigt);
+        hourglass.reset();
+        platform::ui::MsgBox(BuchungsMeldung(buchung), platform::ui::vbOKOnly | platform::ui::vbInformation,
+                             QStringLiteral("Wareneingang verbuchen..."));
     } catch (const platform::Error &e) {
         hourglass.reset();
         mdlDezuzorurodu50::ShowError(e, Procedure);

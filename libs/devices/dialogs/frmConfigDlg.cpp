@@ -839,7 +839,9 @@ void frmConfigDlg::TestDisplay()
     const std::shared_ptr<CLineDisplay> display = m_application->Display();
     if (display->IsOpen())
         display->DisplayClose();
-    if (display->DisplayOpen()) {
+    // The display configured so far is cleared only when it is switched on: a switched-off
+    // display's port may belong to another device.
+    if (display->IsActive() && display->DisplayOpen()) {
         display->DisplayCommand_Clear();
         display->DisplayClose();
     }
@@ -945,7 +947,7 @@ bool frmConfigDlg::save()
 {
     const std::shared_ptr<CLineDisplay> display = m_application->Display();
     try {
-        if (display->DisplayOpen()) {
+        if (display->IsActive() && display->DisplayOpen()) {
             display->DisplayCommand_Clear();
             display->DisplayClose();
         }

@@ -19,6 +19,33 @@ QString amount(Currency value)
     return GermanFormat::Format(value, u"0.00");
 }
 
+// The gross unit price a line shows beside a quantity other than 1, one that multiplies out to
+// the line's total: the stored unit price to the cent where quantity times it, to the cent,
+// is the total; else the total per unit with the fewest decimals (up to four) that give the
+// total again.
+QString unitPrice(const CArtikel &line, const QString &decimalFormat)
+{
+    constexpr RoundingMode Half = RoundingMode::HalfAwayFromZero;
+    const Currency total = line.GesamtPreisBrutto().roundedTo(2, Half);
+    const auto multipliesOut = [&](Currency unit) { return multiply(unit, line.Anzahl(), Half).roundedTo(2, Half) == total; };
+    const Currency stored = line.EinzelPreisBrutto().roundedTo(2, Half);
+    if (multipliesOut(stored))
+        return GermanFormat::Format(stored, decimalFormat);
+    const Currency perUnit = divide(total, line.Anzahl(), Half);
+    int decimals = 2;
+    while (decimals < 4 && !multipliesOut(perUnit.roundedTo(decimals, Half)))
+        ++decimals;
+    if (decimals == 2)
+        return GermanFormat::Format(perUnit.roundedTo(2, Half), decimalFormat);
+    QString pattern = decimalFormat;
+    const QString extra(decimals - 2, QLatin1Char('0'));
+    if (pattern.contains(QLatin1String("0.00")))
+        pattern.replace(pattern.indexOf(QLatin1String("0.00")) + 4, 0, extra);
+    else
+        pattern = QStringLiteral("0.00") + extra;
+    return GermanFormat::Format(perUnit.roundedTo(decimals, Half), pattern);
+}
+
 } // namespace
 
 void KassenbonText::Write(DirectJob &job, CPrinter &printer)
@@ -77,9 +104,9 @@ void KassenbonText::Write(DirectJob &job, CPrinter &printer)
         if (gewicht)
             textRow(label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")) + QLatin1Char(' ')
                     + GermanFormat::Format(line->EinzelPreisBrutto(), decimalFormat) + QStringLiteral(" €/") + gewicht->Je);
-        else if (printer.PrintEinzelPreis() && line->EinzelPreis() < line->GesamtPreis())
+        else if (printer.PrintEinzelPreis() && line->Anzahl() != 1 && line->Anzahl() != 0)
             textRow(label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")) + QLatin1Char(' ')
-                    + GermanFormat::Format(line->EinzelPreisBrutto(), decimalFormat));
+                    + unitPrice(*line, decimalFormat));
         if (!line->Zusatz1().isEmpty() && printer.PrintZusatz1())
             textRow(line->Zusatz1());
         if (!line->Zusatz2().isEmpty() && printer.PrintZusatz2())

@@ -69,5 +69,40 @@ TEST_F(ExportTest, TheFourFormatsCarryEveryCatalogueColumnAndTheChosenRows)
     EXPECT_TRUE(window->bOnlySelected);
 }
 
+// The export's sales prices hold what the list shows: where the company keeps its prices gross,
+// the gross price to the cent (a net 3,26168... at 7 % is 3,49, not the stored net); where it
+// keeps them net, the stored net price.
+TEST_F(ExportTest, TheSalesPriceColumnsHoldThePricesTheListShows)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Obst"), 3.49 / 1.07, 7);
+    const struct
+    {
+        int vkBrutto;
+        const char *shown, *written;
+    } cases[] = {{1, "3,49", "3,49"}, {0, "3,26", "3,26168224299065"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.vkBrutto);
+        gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET VKBrutto=?;"), {c.vkBrutto});
+        gFirmenDaten->Requery();
+        if (!window)
+            openWindow();
+        selectGroup(QStringLiteral("Obst"));
+        platform::ui::DataGrid *grid = window->findChild<platform::ui::DataGrid *>(QStringLiteral("sevArtikel"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->CellText(1, QStringLiteral("VKPreis1")).startsWith(QString::fromLatin1(c.shown)))
+            << grid->CellText(1, QStringLiteral("VKPreis1")).toStdString();
+        const QString path = gFirmenPath + QStringLiteral("preise.csv");
+        dialogs.expectSaveFile(path, 4);
+        window->mainToolBar()->ClickTool(QStringLiteral("FileSaveAs"));
+        const QStringList lines = read(path).split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 2);
+        const QStringList header = lines[0].split(u';');
+        const QStringList row = lines[1].split(u';');
+        const qsizetype column = header.indexOf(QStringLiteral("\"VK Preis 1\""));
+        ASSERT_GE(column, 0) << lines[0].toStdString();
+        EXPECT_EQ(row.value(column), QString::fromLatin1(c.written)) << lines[1].toStdString();
+    }
+}
+
 } // namespace
 } // namespace artikeltest

@@ -267,6 +267,7 @@ TEST_F(ArtikelWindowTest, TheGoodsReceiptToolOpensItAndTheListFollowsItsBooking)
         windowSeen = gArtikelDetail.bArtikelWindow;
         dialogs.expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes);
         dialogs.expectMessage(QStringLiteral("als Druckauftrag"), platform::ui::vbNo);
+        dialogs.expectMessage(QStringLiteral("Der Wareneingang wurde verbucht"), platform::ui::vbOK);
         vyxtest::click(dialog, QStringLiteral("cmdOK"));
         EXPECT_EQ(window->RS_Artikel()->Fields(QStringLiteral("IstBestand")).Value().toDouble(), 5.0)
             << "the booking refreshes the open article window";
@@ -326,6 +327,7 @@ TEST_F(ArtikelWindowTest, TheGoodsReceiptsLabelsShowInTheShownQueue)
     vyxtest::whenModalOpens([&](QWidget *dialog) {
         dialogs.expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes);
         dialogs.expectMessage(QStringLiteral("als Druckauftrag"), platform::ui::vbYes);
+        dialogs.expectMessage(QStringLiteral("Der Wareneingang wurde verbucht"), platform::ui::vbOK);
         vyxtest::click(dialog, QStringLiteral("cmdOK"));
         EXPECT_EQ(window->sevDetail()->rowCount(), 1) << "the booking refreshes the shown queue";
         vyxtest::click(dialog, QStringLiteral("cmdCancel"));

@@ -16,6 +16,7 @@
 #include <Field.h>
 #include <ModalDriver.h>
 #include <Recordset.h>
+#include <WholeWidgets.h>
 #include <WizardPane.h>
 
 #include <Button.h>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableView>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -472,6 +474,32 @@ TEST_F(PersonalDetailTest, GroupFieldShowsTheGroupsRights)
     dialog->cmdOK_Click();
     field(dialog.get(), "sevUserGruppe")->CloseList();
     EXPECT_EQ(column(1, QStringLiteral("UserGruppe")), QStringLiteral("Aufgeloest"));
+}
+
+// Every right of the sheet reads whole ("Zugriff auf Programmeinstellungen zulassen" among
+// them), without scrolling, at the sheet's size and at its least; the sheet's texts stand whole.
+TEST_F(PersonalDetailTest, EveryRightReadsWholeAtTheSheetsSizeAndAtItsLeast)
+{
+    auto dialog = open(Mode::Edit);
+    chooseGruppe(dialog.get(), QStringLiteral("Administratoren"));
+    ASSERT_TRUE(rechteShown(dialog.get()).contains(QStringLiteral("Zugriff auf Programmeinstellungen zulassen")));
+    const auto *grid = vyxtest::control<platform::ui::DataGrid>(dialog.get(), QStringLiteral("sevRechte"));
+    auto *view = qobject_cast<QTableView *>(grid->view());
+    ASSERT_NE(view, nullptr);
+    const QSize initial = dialog->size();
+    for (const bool least : {false, true}) {
+        dialog->resize(least ? QSize(1, 1) : initial);
+        QApplication::processEvents();
+        const std::string where = std::string(least ? "least " : "") + std::to_string(dialog->width()) + "x"
+                                  + std::to_string(dialog->height());
+        const int column = view->model()->columnCount() - 1;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QString text = view->model()->index(row, column).data().toString();
+            EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text)) << where << " " << text.toStdString();
+        }
+        EXPECT_LE(view->columnViewportPosition(column) + view->columnWidth(column), view->viewport()->width()) << where;
+        vyxtest::ExpectTextsWhole(dialog.get(), where);
+    }
 }
 
 TEST_F(PersonalDetailTest, AdministratorEditLocksTheGroupAndSaveAndNewStartsAnOrdinaryRecord)

@@ -4,6 +4,7 @@
 
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
+#include "WholeWidgets.h"
 
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +363,25 @@ TEST_F(BestellungTest, SubtotalsCarryTheRunningSumFromTheFirstLine)
 }
 
 // ---- Grid and displays ---------------------------------------------------------------------------
+
+// After a scan the message line and the stock of the line stand side by side, each whole and
+// neither under the line's buttons, at the main window's size and at its least.
+TEST_F(BestellungTest, AfterAScanTheMessageLineAndTheStockStandWhole)
+{
+    ArtikelDaten lager;
+    lager.ean = QStringLiteral("3000");
+    lager.lager = true;
+    lager.istBestand = 8;
+    artikel(lager);
+    main->resize(1024, 768);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    enter(QStringLiteral("3000"));
+    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblLagerBestand"))->text(), QStringLiteral("Lagerbestand: 8 Stück"));
+    EXPECT_EQ(vyxtest::control<platform::ui::Panel>(kasse, QStringLiteral("sspBuchungToolBar"))->caption(),
+              QStringLiteral(" Aktuelle Kassenmeldungen..."));
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(main.get(), kasse, main->size(), "register");
+}
 
 TEST_F(BestellungTest, TheGridFormatsTheLinesAndTheRowChangeWritesTheDisplays)
 {

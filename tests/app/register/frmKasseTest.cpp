@@ -18,9 +18,11 @@
 #include <Panel.h>
 #include <Recordset.h>
 #include <TabStrip.h>
+#include <Controls.h>
 #include <WholeWidgets.h>
 #include <WizardPane.h>
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -323,17 +325,21 @@ void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers, int re
 }
 
 // Every key and label of the register shows its whole caption, at the main window's size and
-// at the least size the main window can be given.
+// at the least size the main window can be given; a group or key named with "&" shows it as
+// typed.
 TEST_F(RegisterTest, EveryKeyAndLabelShowsItsTextWholeAtItsSizeAndAtItsLeast)
 {
+    gConnection->Execute(QStringLiteral("INSERT INTO tbShortCutGroup (IndexID, Bezeichnung) VALUES (0, 'K & K');"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbShortCut (GroupID, IndexID, Bezeichnung, [Value], IsDefaultColor, "
+                                        "BackColor, ForeColor) VALUES (0, 0, 'Brot & Butter', '4001', -1, 0, 0);"));
     KasseDouble *kasse = showKasse();
-    const QSize initial = main->size();
-    for (const bool least : {false, true}) {
-        main->resize(least ? QSize(1, 1) : initial);
-        QCoreApplication::processEvents();
-        vyxtest::ExpectTextsWhole(kasse, std::string(least ? "least " : "") + std::to_string(kasse->width()) + "x"
-                                             + std::to_string(kasse->height()));
-    }
+    const auto keyText = [kasse](const char *name) {
+        return platform::ui::TypedOf(
+            static_cast<QAbstractButton *>(platform::ui::FindControl(kasse, QString::fromLatin1(name), 0))->text());
+    };
+    EXPECT_EQ(keyText("cmdGruppe"), QStringLiteral("K & K"));
+    EXPECT_EQ(keyText("cmdArtikel"), QStringLiteral("Brot & Butter"));
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(main.get(), kasse, main->size(), "register");
 }
 
 TEST_F(RegisterTest, KeysAtFormLevel)

@@ -166,8 +166,8 @@ TEST_F(JornalFensterTest, TheNavigationOpensOneWindowOnTheCurrentMonthOnlyWithTh
     EXPECT_EQ(frmKassenJornal::Loaded(*main), nullptr);
 }
 
-// A withdrawal shows its gross amount negated and the rest as stored; a cancelled receipt is
-// red in every cell; a Null amount keeps its empty cell; the lines show their prices as
+// A withdrawal shows its amounts as stored, with the sign the receipt and the GoBD export
+// carry; a cancelled receipt is red in every cell; a Null amount keeps its empty cell; the lines show their prices as
 // currency.
 TEST_F(JornalFensterTest, TheRowsShowAmountsAsCurrencyAndCancelledReceiptsRed)
 {
@@ -180,12 +180,12 @@ TEST_F(JornalFensterTest, TheRowsShowAmountsAsCurrencyAndCancelledReceiptsRed)
     grid()->show();
     const int rv = rowOf(verkauf);
     const int re = rowOf(entnahme);
-    // A withdrawal's amounts all negative, as the printout shows them.
-    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Brutto")), QStringLiteral("-20,00 €"));
-    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Netto")), QStringLiteral("-16,81 €"));
-    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Gegeben")), QStringLiteral("-50,00 €"));
-    EXPECT_EQ(grid()->CellText(re, QStringLiteral("RueckGeld")), QStringLiteral("-30,00 €"));
-    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Ust")), QStringLiteral("-3,19 €"));
+    // A withdrawal's amounts as stored, as the printout and the export show them.
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Brutto")), QStringLiteral("20,00 €"));
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Netto")), QStringLiteral("16,81 €"));
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Gegeben")), QStringLiteral("50,00 €"));
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("RueckGeld")), QStringLiteral("30,00 €"));
+    EXPECT_EQ(grid()->CellText(re, QStringLiteral("Ust")), QStringLiteral("3,19 €"));
     EXPECT_EQ(grid()->CellText(rv, QStringLiteral("Brutto")), QStringLiteral("11,90 €"));
     EXPECT_EQ(grid()->CellText(rv, QStringLiteral("Gegeben")), QString());
 
@@ -363,7 +363,7 @@ TEST_F(JornalFensterTest, TheExportWritesTheCatalogueWithoutTheReceiptKey)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
-// The printout passes every receipt with its progress, a withdrawal negated; the output
+// The printout passes every receipt with its progress, a withdrawal as stored; the output
 // dialog cancelled ends the job; kind 3 only declares; after each the first row is current.
 TEST_F(JornalFensterTest, ThePrintoutPassesEveryReceiptWithItsProgress)
 {
@@ -389,7 +389,7 @@ TEST_F(JornalFensterTest, ThePrintoutPassesEveryReceiptWithItsProgress)
         for (const QString &call : engine->jobCalls().filter(QStringLiteral("setProgressText(")))
             percents << call.section(u',', -1).chopped(1).trimmed().toInt();
         EXPECT_EQ(percents, c.percents);
-        EXPECT_EQ(engine->declarations().filter(QStringLiteral("declareField(Buchung.Brutto, -20,")).size(), 1);
+        EXPECT_EQ(engine->declarations().filter(QStringLiteral("declareField(Buchung.Brutto, -20,")).size(), 0);
         EXPECT_EQ(engine->jobCalls().filter(QStringLiteral("printLine(")).size(), c.rows);
         EXPECT_EQ(grid()->row(), 1);
     }
@@ -461,7 +461,7 @@ TEST_F(JornalFensterTest, TheReprintOnlyAtTheSigningStation)
 }
 
 // The shipped template mailed as PDF: the title with the period, the company, each receipt
-// and the withdrawal negative reach the loopback server as "Kassenjornal.PDF", written twice
+// and the withdrawal as stored reach the loopback server as "Kassenjornal.PDF", written twice
 // under the one name.
 TEST_F(JornalFensterTest, TheMailedJournalIsKassenjornalPdf)
 {
@@ -498,8 +498,9 @@ TEST_F(JornalFensterTest, TheMailedJournalIsKassenjornalPdf)
                              .join(QString())
                              .normalized(QString::NormalizationForm_KC);
     for (const char *part : {"Kassen-Journal - Zeitraum 01.03.2024 bis 31.03.2024", "Laden Sonnenschein", "7001", "7002",
-                             "111,11", "-20,00"})
+                             "111,11", "20,00"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("-20,00"))) << text.toStdString();
     gSendMail = SendMailRecord{};
     gBerichtToEMail.clear();
     EXPECT_EQ(dialogs.pending(), 0u);

@@ -100,7 +100,7 @@ protected:
     {
         GridRecords records(*window->sevBuchung(), *window->RS_Jornal,
                             [](print::ReportEngine &engine, const ado::Recordset &rs) {
-                                frmKassenJornal::DeclareBuchungFields(engine, rs, true);
+                                frmKassenJornal::DeclareBuchungFields(engine, rs);
                             });
         PrintoutRequest request;
         request.templatePath = gFormularPath + QStringLiteral("Kassenjornal.lst");
@@ -117,10 +117,12 @@ protected:
         *jobs = sink.jobs().size();
         if (sink.jobs().isEmpty())
             return QString();
+        printedPdf = sink.jobs().last().file;
         return vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
     }
 
     std::unique_ptr<frmMDIMain> main;
+    QString printedPdf; // the last job's file
     vyxtest::ScriptedDialogs dialogs;
     frmKassenJornal *window = nullptr;
 };
@@ -316,7 +318,7 @@ TEST_F(JornalTest, TheCatalogueDeclaresTheSelectedReceipt)
         "Buchung.Netto=42,02" + num,     "Buchung.Ust=7,98" + num,
         "Buchung.Gegeben=0" + num,       "Buchung.Rueckgeld=-30" + num,    "Buchung.Zahlart=ENTNAHME" + txt,
         "Buchung.Schlusstext=" + txt,    "Buchung.Kartentyp=" + txt,       "Buchung.AbschlussID=0" + txt,
-        "Buchung.Storniert=Wahr" + txt,  "Buchung.Stornogrund=" + txt,     "Buchung.Gedruckt=Wahr" + txt,
+        "Buchung.Storniert=Ja" + txt,  "Buchung.Stornogrund=" + txt,     "Buchung.Gedruckt=Ja" + txt,
         "Kunde.KundenNr=0" + txt,         "Kunde.Anrede=" + txt,            "Kunde.Vorname=Eva" + txt,
         "Kunde.Name=" + txt,             "Kunde.Firma=" + txt,             "Kunde.Zusatz=" + txt,
         "Kunde.AnsprechPartner=" + txt,  "Kunde.Strasse=" + txt,           "Kunde.PLZ=" + txt,
@@ -328,19 +330,21 @@ TEST_F(JornalTest, TheCatalogueDeclaresTheSelectedReceipt)
     };
     EXPECT_EQ(fields, expected);
 
-    // The printout's rows: a withdrawal negates its five amounts, any other payment kind not.
+    // The printout's rows: a withdrawal's amounts as stored, as on screen and in the export;
+    // a receipt neither cancelled nor printed reads "Nein".
     engine->calls.clear();
-    frmKassenJornal::DeclareBuchungFields(*engine, *window->RS_Jornal, true);
-    const QStringList negated = engine->declarations().filter(QStringLiteral("declareField(Buchung.Brutto"));
-    ASSERT_EQ(negated.size(), 1);
-    EXPECT_TRUE(negated.first().startsWith(QStringLiteral("declareField(Buchung.Brutto, -50,"))) << negated.first().toStdString();
-    EXPECT_TRUE(engine->declarations().contains(QStringLiteral("declareField(Buchung.Rueckgeld, 30, 0x08000000)")));
-    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt='Entnahme' WHERE BuchungID=?;"), {id});
+    frmKassenJornal::DeclareBuchungFields(*engine, *window->RS_Jornal);
+    EXPECT_TRUE(engine->declarations().contains(QStringLiteral("declareField(Buchung.Brutto, 50, 0x08000000)")));
+    EXPECT_TRUE(engine->declarations().contains(QStringLiteral("declareField(Buchung.Rueckgeld, -30, 0x08000000)")));
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=0, IsGedruckt=NULL WHERE BuchungID=?;"), {id});
     load(QDate(2024, 3, 1), QDate(2024, 3, 31));
     window->sevBuchung()->setRow(window->sevBuchung()->FindRow(QStringLiteral("BuchungID"), QString::number(id)));
     engine->calls.clear();
-    frmKassenJornal::DeclareBuchungFields(*engine, *window->RS_Jornal, true);
-    EXPECT_TRUE(engine->declarations().contains(QStringLiteral("declareField(Buchung.Brutto, 50, 0x08000000)")));
+    frmKassenJornal::DeclareBuchungFields(*engine, *window->RS_Jornal);
+    for (const char *field : {"Storniert", "Gedruckt"})
+        EXPECT_TRUE(engine->declarations().contains(QStringLiteral("declareField(Buchung.%1, Nein, 0x10000000)").arg(QLatin1String(field))))
+            << field;
+    EXPECT_TRUE(engine->declarations().contains(QStringLiteral("declareField(Buchung.Entnahmen, 50, 0x08000000)")));
 
     // A catalogue without one of the thirty columns fails for every receipt.
     gSettingsConnection->Execute(QStringLiteral("DELETE FROM tbFieldsJornal WHERE FieldName='KartenTyp';"));
@@ -376,17 +380,39 @@ TEST_F(JornalTest, TheSumIsTheTurnoverWithMovementsAndCancellationsApart)
 
     const int row = window->sevBuchung()->FindRow(QStringLiteral("BuchungID"), QString::number(entnahme));
     for (const char *column : {"Brutto", "Netto"})
-        EXPECT_EQ(window->sevBuchung()->CellText(row, QString::fromLatin1(column)), GermanFormat::Format(-30.0, QStringLiteral("Currency")))
+        EXPECT_EQ(window->sevBuchung()->CellText(row, QString::fromLatin1(column)), GermanFormat::Format(30.0, QStringLiteral("Currency")))
             << column;
 
     qsizetype jobs = 0;
     const QString text = printed(&jobs);
     ASSERT_EQ(jobs, 1);
     // 150,46 + 40,00 turnover; 80,00 in, 30,00 out, 24,50 cancelled.
-    for (const char *part : {"Summe", "190,46", "Einlagen", "80,00", "Entnahmen", "-30,00", "Storniert", "24,50", "5 Belege"})
+    for (const char *part : {"Summe", "190,46", "Einlagen", "80,00", "Entnahmen", "30,00", "Storniert", "24,50", "5 Belege"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
-    for (const char *wrong : {"264,96", "294,96"})
+    for (const char *wrong : {"264,96", "294,96", "-30,00", "Wahr", "Falsch"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(wrong))) << wrong;
+
+    // The cancelled column reads "Ja"/"Nein", clear of the right-aligned VAT column beside it:
+    // at least 3 mm between that column's right edge and each word of the column.
+    const QList<vyxtest::PdfWord> words = vyxtest::PdfWords(printedPdf);
+    double ustRight = 0;
+    double tableTop = 0;
+    for (const vyxtest::PdfWord &word : words) {
+        if (word.text == QLatin1String("Ust")) {
+            ustRight = word.box.right();
+            tableTop = word.box.top() - 1;
+        }
+    }
+    ASSERT_GT(ustRight, 0);
+    QStringList column;
+    for (const vyxtest::PdfWord &word : words) {
+        if (word.box.right() <= ustRight + 1 || word.box.top() < tableTop)
+            continue;
+        column << word.text;
+        EXPECT_GE(word.box.left() - ustRight, 3 * 72 / 25.4) << word.text.toStdString();
+    }
+    column.sort();
+    EXPECT_EQ(column, (QStringList{"Ja", "Nein", "Nein", "Nein", "Nein", "Storniert"}));
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

@@ -20,6 +20,8 @@
 #include <Recordset.h>
 #include <Twips.h>
 
+#include <WholeWidgets.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -280,8 +282,12 @@ TEST_F(MainWindowTest, CompanyDataAndSettingsRefreshWhatTheyChanged)
     click(*main, "SETTINGS");
     EXPECT_TRUE(item(*main, "VMPMELDUNG")->visible());
     // In load order up to the first window without colours of its own.
-    EXPECT_EQ(vyxtest::control<platform::ui::Button>(main.get(), QStringLiteral("cmdDirektWahl"))->caption(),
-              QStringLiteral("       Müller & Söhne"));
+    // The company's name shows as typed: its "&" is no access key.
+    auto *direktWahl = vyxtest::control<platform::ui::Button>(main.get(), QStringLiteral("cmdDirektWahl"));
+    EXPECT_EQ(direktWahl->caption(), QStringLiteral("       Müller && Söhne"));
+    main->show();
+    QApplication::processEvents();
+    vyxtest::ExpectTextsWhole(direktWahl->parentWidget(), "company line");
     EXPECT_EQ(first->painted, 1);
     EXPECT_EQ(after->painted, 0);
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -287,6 +288,26 @@ TEST_F(CompanyDialogsTest, EveryWizardPageShowsItsTextsWholeAtItsSizeAndAtItsLea
     for (int pane = 0; pane < frame->Panes(); ++pane) {
         frame->setPaneNumber(static_cast<qint16>(pane));
         vyxtest::ExpectTextsWholeAtSizeAndLeast(&wizard, initial, "page " + std::to_string(pane));
+    }
+}
+
+// The company selection shows every tab in sight ("Info" beside the others, never behind scroll
+// arrows) and every text whole, on each page, at its size and at its least; a company with "&"
+// in its name is listed as typed.
+TEST_F(CompanyDialogsTest, TheSelectionShowsEveryTabAndTextWholeAtItsSizeAndAtItsLeast)
+{
+    company("Muster & Co");
+    gSelectFirma.Firma = "Muster & Co";
+    frmSelectFirma dialog;
+    EXPECT_EQ(companies(&dialog), QStringList{"Muster & Co"});
+    EXPECT_EQ(field(&dialog, "sevFirma")->text(), "Muster & Co");
+    dialog.show();
+    QApplication::processEvents();
+    const QSize initial = dialog.size();
+    auto *strip = vyxtest::control<platform::ui::TabStrip>(&dialog, "sevRegister");
+    for (int tab = 1; tab <= strip->tabCount(); ++tab) {
+        strip->setSelectedItem(tab);
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(&dialog, initial, "tab " + std::to_string(tab));
     }
 }
 

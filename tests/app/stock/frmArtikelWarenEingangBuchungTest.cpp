@@ -15,6 +15,7 @@
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QRandomGenerator>
 
@@ -23,11 +24,13 @@
 namespace {
 
 using platform::ui::vbNo;
+using platform::ui::vbOK;
 using platform::ui::vbYes;
 using stocktest::WarenEingangTest;
 
 const QString Confirm = QStringLiteral("Möchten Sie den aktuellen Wareneingang wirklich verbuchen?");
 const QString Labels = QStringLiteral("als Druckauftrag für z.B. Etiketten erstellen?");
+const QString Booked = QStringLiteral("verbucht");
 
 // Every table a booking writes, as text, to compare states.
 QString snapshot()
@@ -70,9 +73,33 @@ protected:
     {
         dialogs->expectMessage(QStringLiteral("Wareneingang verbuchen..."), Confirm, vbYes);
         dialogs->expectMessage(QStringLiteral("Wareneingang"), Labels, labelAnswer);
+        dialogs->expectMessage(QStringLiteral("Wareneingang verbuchen..."), Booked, vbOK);
         window->cmdOK_Click();
     }
 };
+
+// After the booking the window says what it booked and shows the stock as it now stands: the
+// article in the pane keeps its place with its new stock, and the confirmation names each
+// article with its quantity and new stock.
+TEST_F(BuchungTest, TheBookingSaysWhatItBookedAndShowsTheStockAsItNowStands)
+{
+    addLine(Saft, 30);
+    addLine(Brot, 2);
+    addLine(Saft, 1.5);
+    openWindow();
+    grid("sevArtikel")->setRow(1);
+    QCoreApplication::processEvents();
+    ASSERT_DOUBLE_EQ(field("sevIstBestand")->value().toDouble(), 10.0);
+    book(vbNo);
+    EXPECT_DOUBLE_EQ(field("sevIstBestand")->value().toDouble(), 41.5);
+    ASSERT_FALSE(dialogs->requests().empty());
+    const QString told = dialogs->requests().back().text;
+    EXPECT_EQ(told, QStringLiteral("Der Wareneingang wurde verbucht: 3 Positionen.\n\n"
+                                   "4000000000017 Saft: +31,5 Karton, Ist Bestand jetzt 41,5 Karton\n"
+                                   "4000000000024 Brot: +2,0 Stück, Ist Bestand jetzt 7,0 Stück"));
+    EXPECT_EQ(dialogs->requests().back().style, int(platform::ui::vbOKOnly | platform::ui::vbInformation));
+    EXPECT_EQ(dialogs->pending(), 0u);
+}
 
 TEST_F(BuchungTest, EveryLineMovesItsStockWithProtocolLabelsAndSerialNumbers)
 {
@@ -243,6 +270,7 @@ const bool bookModeAdded = firmatest::AddStationMode(QStringLiteral("book"), [](
     vyxtest::ScriptedDialogs dialogs;
     dialogs.expectMessage(Confirm, vbYes);
     dialogs.expectMessage(Labels, vbYes);
+    dialogs.expectMessage(Booked, vbOK);
     frmArtikelWarenEingang window;
     firmatest::StationSay("BOOKING");
     firmatest::KillAfterStatements(killAfter);

@@ -156,7 +156,8 @@ TEST_F(FromBestellungTest, AnOrderIsTakenOverOnceAndBookedAgainOnlyAfterAQuestio
     }
     EXPECT_EQ(lines(), QStringList{Saft + " 10"});
     dialogs->expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes)
-        .expectMessage(QStringLiteral("Druckauftrag"), platform::ui::vbNo);
+        .expectMessage(QStringLiteral("Druckauftrag"), platform::ui::vbNo)
+        .expectMessage(QStringLiteral("Der Wareneingang wurde verbucht"), platform::ui::vbOK);
     window->cmdOK_Click();
     EXPECT_DOUBLE_EQ(bestand(), vorher + 10);
 
@@ -175,7 +176,8 @@ TEST_F(FromBestellungTest, AnOrderIsTakenOverOnceAndBookedAgainOnlyAfterAQuestio
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE IsVerbucht=0;")), 1);
     dialogs->expectMessage(QStringLiteral("wirklich verbuchen?"), platform::ui::vbYes)
         .expectMessage(QStringLiteral("Wareneingang verbuchen..."), frage, platform::ui::vbYes)
-        .expectMessage(QStringLiteral("Druckauftrag"), platform::ui::vbNo);
+        .expectMessage(QStringLiteral("Druckauftrag"), platform::ui::vbNo)
+        .expectMessage(QStringLiteral("Der Wareneingang wurde verbucht"), platform::ui::vbOK);
     window->cmdOK_Click();
     EXPECT_DOUBLE_EQ(bestand(), vorher + 20);
     EXPECT_EQ(dialogs->pending(), 0u);

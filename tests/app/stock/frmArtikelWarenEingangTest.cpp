@@ -307,6 +307,7 @@ TEST_F(WarenEingangTest, ClosingAsksToBookOnlyWhenLinesWait)
     dialogs->expectMessage(QStringLiteral("Wareneingang verbuchen..."), question, vbYes);
     dialogs->expectMessage(QStringLiteral("Möchten Sie den aktuellen Wareneingang wirklich verbuchen?"), vbYes);
     dialogs->expectMessage(QStringLiteral("als Druckauftrag"), vbNo);
+    dialogs->expectMessage(QStringLiteral("Der Wareneingang wurde verbucht: 1 Position."), platform::ui::vbOK);
     window->close();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE IsVerbucht=0;")), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {Saft}).toDouble(), 11.0);

@@ -417,6 +417,33 @@ TEST_F(ConfigDialogTest, TheTestsDriveTheDevices)
     EXPECT_FALSE(QFile::exists(configFile()));
 }
 
+// A display switched off is never spoken to: neither saving nor testing another display
+// sends anything to the port it names, where another device may stand.
+TEST_F(ConfigDialogTest, ASwitchedOffDisplayIsNeverOpened)
+{
+    vyxtest::PseudoTerminal otherDevice, displayLine;
+    otherDevice.registerAs(1);
+    displayLine.registerAs(4);
+    writeConfig("[CostumerDisplay]\r\nType=Deaktiviert\r\nPort=Com1:\r\n");
+    load();
+    ASSERT_FALSE(app->Display()->IsActive());
+    withDialog(
+        [&](QWidget *dialog) {
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+            EXPECT_FALSE(dialog->isVisible());
+        },
+        false);
+    EXPECT_EQ(otherDevice.readAvailable(), QByteArray()) << "saving";
+    withDialog([&](QWidget *) {
+        page(3);
+        choose("sevDisplayName", QStringLiteral("Kundendisplay (2 x 20 Zeichen)"));
+        choose("sevDisplayPort", QStringLiteral("Com4:"));
+        test();
+    });
+    EXPECT_EQ(otherDevice.readAvailable(), QByteArray()) << "testing another display";
+    EXPECT_FALSE(displayLine.readAvailable().isEmpty()) << "the display tested is spoken to";
+}
+
 // A file serves as the printer's port without Ports.ini: "Datei..." asks for it (a cancelled
 // dialog keeps the port shown), the file stands in the list with no line settings, the test
 // receipt is written into it, and it is saved and comes back into the list.

@@ -197,6 +197,54 @@ TEST_F(DirectTextTest, AWeighedLineShowsItsWeightAndThePricePerUnit)
     EXPECT_EQ(text.count(QStringLiteral("Einzelpreis")), 2) << text.toStdString();
 }
 
+// A line shows its unit price wherever its quantity is not 1, and one that multiplies out to
+// the line's total: the stored price to the cent where it does, else the total per unit with
+// the decimals it needs (a discounted unit price the register kept unrounded).
+TEST_F(DirectTextTest, TheUnitPriceStandsBesideEveryQuantityButOneAndMultipliesOut)
+{
+    const struct
+    {
+        double anzahl;
+        const char *einzelBrutto, *gesamtBrutto;
+        bool einzelPreisOn;
+        const char *shown; // nullptr: no unit price row
+    } cases[] = {
+        {1, "3,49", "3,49", true, nullptr},
+        {3, "2,99", "8,97", true, "2,99"},
+        {2, "3,4900", "6,98", true, "3,49"},
+        {4, "0,405", "1,62", true, "0,405"},
+        {3, "0,3333", "1,00", true, "0,333"},
+        {0.35, "24,90", "8,72", true, "24,90"},
+        {-2, "1,50", "-3,00", true, "1,50"},
+        {5, "1,00", "5,00", false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gesamtBrutto);
+        QFile::remove(filePort());
+        const std::shared_ptr<Kassenbon> bon = printer->Kassenbon();
+        while (bon->ArtikelCount() > 0)
+            bon->Remove(1);
+        auto line = bon->ArtikelAdd(QStringLiteral("1"));
+        line->setEAN(QStringLiteral("4001"));
+        line->setAnzahl(c.anzahl);
+        line->setArtikelname(QStringLiteral("Broetchen"));
+        line->setSteuerSatz(7);
+        line->setEinzelPreisBrutto(euro(c.einzelBrutto));
+        line->setGesamtPreisBrutto(euro(c.gesamtBrutto));
+        bon->setZahlArt(QStringLiteral("BAR"));
+        printer->setPrintEinzelPreis(c.einzelPreisOn);
+        ASSERT_TRUE(printer->PrintKassenBon());
+        const QString text = Transcript(written());
+        const qsizetype at = text.indexOf(QStringLiteral("Einzelpreis "));
+        if (!c.shown) {
+            EXPECT_EQ(at, -1) << text.toStdString();
+            continue;
+        }
+        ASSERT_NE(at, -1) << text.toStdString();
+        EXPECT_EQ(text.mid(at + 12).section(u' ', 0, 0), QString::fromUtf8(c.shown)) << text.toStdString();
+    }
+}
+
 TEST_F(DirectTextTest, TheClosingWithCaptionsOfTheConfigurationFile)
 {
     writeConfig("[BonDrucker]\r\nType=Thermodrucker 80 mm (42 Zeichen)\r\nPort=" + filePort().toUtf8()

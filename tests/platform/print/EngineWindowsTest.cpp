@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QScrollArea>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,45 @@ TEST_F(EngineWindowsTest, PreviewPagesThroughTheJob)
     EXPECT_EQ(engine.showPreview(path, QString(), nullptr), Ok);
     EXPECT_EQ(before, QStringLiteral("Seite 1 von 2"));
     EXPECT_EQ(after, QStringLiteral("Seite 2 von 2"));
+    engine.deletePreview(path, QString());
+}
+
+// "Ganze Seite" (the preview's first zoom) shows the whole page as large as the window lets
+// it: it fills the room in one direction and stays inside it in both, at the window's size,
+// after a resize and after another zoom was chosen and left.
+TEST_F(EngineWindowsTest, TheWholePageFillsThePreview)
+{
+    const QString path = list();
+    Engine engine;
+    ASSERT_EQ(engine.startJob(ProjectList, path, ModePreview), Ok);
+    engine.printPage();
+    ASSERT_EQ(engine.endJob(0), Ok);
+    std::vector<std::string> checked;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        auto *scroll = vyxtest::control<QScrollArea>(dialog, QStringLiteral("scrSeite"));
+        auto *zoom = vyxtest::control<QComboBox>(dialog, QStringLiteral("cboZoom"));
+        const auto expectFilled = [&](const std::string &when) {
+            QCoreApplication::processEvents();
+            checked.push_back(when);
+            EXPECT_EQ(zoom->currentText(), QStringLiteral("Ganze Seite")) << when;
+            const QSize room = scroll->viewport()->size();
+            const QSize page = scroll->widget()->size();
+            EXPECT_LE(page.width(), room.width()) << when;
+            EXPECT_LE(page.height(), room.height()) << when;
+            EXPECT_TRUE(page.width() >= room.width() - 8 || page.height() >= room.height() - 8)
+                << when << ": page " << page.width() << "x" << page.height() << " in " << room.width() << "x"
+                << room.height();
+        };
+        expectFilled("opened");
+        dialog->resize(dialog->width() / 2, dialog->height() / 2);
+        expectFilled("smaller");
+        zoom->setCurrentText(QStringLiteral("75 %"));
+        zoom->setCurrentText(QStringLiteral("Ganze Seite"));
+        expectFilled("chosen again");
+        vyxtest::click(dialog, QStringLiteral("cmdSchliessen"));
+    });
+    EXPECT_EQ(engine.showPreview(path, QString(), nullptr), Ok);
+    EXPECT_EQ(checked.size(), 3u);
     engine.deletePreview(path, QString());
 }
 
