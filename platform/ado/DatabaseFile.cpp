@@ -202,7 +202,8 @@ bool ClosedHold::hold(const QStringList &databasePaths, QString *inUse, QString 
     release();
     for (const QString &path : databasePaths) {
         const QString file = detail::normalizedPath(path);
-        const int fd = detail::holdExclusively(file);
+        QString why;
+        const int fd = detail::holdExclusively(file, &why);
         if (fd < 0) {
             const int number = errno;
             release();
@@ -211,7 +212,7 @@ bool ClosedHold::hold(const QStringList &databasePaths, QString *inUse, QString 
                     *inUse = path;
             } else if (reason) {
                 *reason = QStringLiteral("Die Datenbank '%1' kann nicht gesperrt werden: %2")
-                              .arg(path, platform::file::SystemReason(number));
+                              .arg(path, why.isEmpty() ? platform::file::SystemReason(number) : why);
             }
             return false;
         }

@@ -33,7 +33,8 @@ PLATFORM_ADO_EXPORT void compactDatabase(const QString &sourceConnectionString,
 
 // Compacts the database file at `path` in place: a compacted copy beside it replaces the file
 // once complete. Throws 3051 while the file is in use (isInUse), leaving it untouched; from
-// that check to the replace it holds the database alone, so that no program opens it between.
+// that check to the replace it holds the database alone: a program that opens it meanwhile is
+// refused at once (3045), none waits for it or writes into the file about to be replaced.
 PLATFORM_ADO_EXPORT void compactDatabaseFile(const QString &path);
 
 // The lock file of a database: the same path with the extension ".ldb".
@@ -48,8 +49,11 @@ PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
 PLATFORM_ADO_EXPORT QString lockHolders(const QString &databasePath);
 
 // Databases held closed: while an object holds them, none is in use and a program that opens one
-// is refused as with any other holder; once the hold ends it opens whatever file lies under the
-// name by then (the databases of a folder that is replaced meanwhile, the new ones).
+// is refused at once (ErrorNumber::AlreadyOpen, 3045), as with any other holder, never kept
+// waiting; one that opens it after the hold ended opens whatever file lies under the name by
+// then (the databases of a folder that was replaced meanwhile, the new ones). A folder whose
+// locks stay on this machine (see LocksReachEveryWriter) cannot be held: hold() refuses it with
+// that reason.
 class PLATFORM_ADO_EXPORT ClosedHold
 {
 public:
