@@ -170,6 +170,13 @@ bool openMainDatabase()
                                 : QStringLiteral("Programmdatenbank wird geöffnet"));
     if (OpenMainDatabase())
         return true;
+    // Another program holds the company: the start lets go of everything before it says so.
+    if (gConnection && gConnection->Errors().Count() > 0
+        && gConnection->Errors().Item(0).Number == ado::ErrorNumber::AlreadyOpen) {
+        const ado::ErrorEntry entry = gConnection->Errors().Item(0);
+        gConnection->Errors().Clear();
+        throw platform::Error(entry.Number, entry.Source, entry.Description);
+    }
     if (gConnection && gConnection->Errors().Count() > 0) {
         const ado::ErrorEntry &entry = gConnection->Errors().Item(0);
         ShowError(entry.Number, entry.Source, QStringLiteral("Sub Main"), entry.Description,
@@ -342,6 +349,8 @@ bool startCompany(frmSplash &splash)
 
     if (!openMainDatabase())
         return false;
+    // The company is this program's now: the choice of the selection is kept for the next start.
+    WriteCompanyChoice();
 
     if (!ExistsFirmenDaten() && !ConvertFirmaTable()) {
         showStructureFailure();

@@ -23,12 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 
 #include <cstdio>
+#include <functional>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -245,3 +247,55 @@ TEST_F(CompanyHeldTest, OnSqlServerOnlyTheStationsOwnFilesKeepASecondProgramOut)
         EXPECT_EQ(mdlDezuzorurodu50::CompanyHeldMessage(QStringLiteral("LADENAT")), QString());
     }
 }
+
+// The start race: another program takes a database of the company after this start looked. The
+// refused start lets go of everything before it tells the user, names the holder and writes
+// nothing (the selection's "start with this dialog" stays as it was in Firmen.ini).
+TEST_F(CompanyHeldTest, AStartRefusedMidwayLetsGoOfEverythingFirstNamesTheHolderAndWritesNothing)
+{
+    gInventurPath = gDatabasePath + QStringLiteral("Inventur/");
+    const QString inventory = gInventurPath + QStringLiteral("dbVyxInventur.mdb");
+    ASSERT_TRUE(QDir().mkpath(gInventurPath));
+    ASSERT_TRUE(QFileInfo::exists(inventory) || mdlDezuzorurodu50::CreateInventurDB());
+    ASSERT_TRUE(startOther("file", inventory)) << output.toStdString();
+    const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "1", firmenIni);
+    vyxtest::whenModalOpens([](QWidget *selection) {
+        vyxtest::control<QCheckBox>(selection, "chkShowDlg")->setChecked(false);
+        vyxtest::click(selection, QStringLiteral("cmdOK"));
+    });
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Die Firma 'LADENAT' ist bereits geöffnet (von %1).").arg(holderName()),
+                          vbOK);
+    // What the program still held when it told the user.
+    QStringList heldAtMessage;
+    struct AtMessage final : platform::ui::DialogProvider
+    {
+        platform::ui::DialogProvider *next = nullptr;
+        std::function<void()> seen;
+        platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
+        {
+            if (request.kind == platform::ui::DialogRequest::Kind::Message)
+                seen();
+            return next->exec(request);
+        }
+    } probe;
+    probe.next = &dialogs;
+    probe.seen = [&] {
+        for (const QString &database : {gFirmenPath + QStringLiteral("Settings.mdb"), gFirmenPath + QStringLiteral("Order.mdb"),
+                                        gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")}) {
+            if (ado::isInUse(database))
+                heldAtMessage << database;
+        }
+        if (gSettingsConnection || gOrderConnection || gConnection || gInventurConnection)
+            heldAtMessage << QStringLiteral("eine Verbindung");
+    };
+    platform::ui::SetDialogProvider(&probe);
+    const bool started = runMain();
+    platform::ui::SetDialogProvider(&dialogs);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(heldAtMessage, QStringList()) << "let go of before the message";
+    EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "ShowDlg", firmenIni), QStringLiteral("1")) << "nothing written";
+    endRun();
+}
+
