@@ -304,6 +304,13 @@ bool startCompany(frmSplash &splash)
     QCoreApplication::processEvents();
     createErrorObject();
 
+    // The settings database is taken first, before the compactions: every start takes the
+    // company's databases in one order, so that of two starting at once the first keeps the
+    // company and the other is refused at its first one, holding nothing of it.
+    ShowStatus(QStringLiteral("Konfigurationsdatenbank wird geöffnet"));
+    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
+    AddTSEListFields();
+
     if (gCompressOrderDB) {
         ShowStatus(QStringLiteral("Lokale Buchungsdatenbank wird komprimiert"));
         CompactOrderDB();
@@ -312,10 +319,6 @@ bool startCompany(frmSplash &splash)
         ShowStatus(QStringLiteral("Zentrale Datenbank wird komprimiert"));
         CompactGlobalDB();
     }
-
-    ShowStatus(QStringLiteral("Konfigurationsdatenbank wird geöffnet"));
-    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
-    AddTSEListFields();
 
     ShowStatus(QStringLiteral("Buchungsdatenbank wird geöffnet"));
     gOrderConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Order));

@@ -10,9 +10,11 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <list>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <utility>
 
@@ -200,6 +202,18 @@ Taken takeLockFile(const QByteArray &path, Opened &opened, bool create = true,
     return Taken::Failed;
 }
 
+// A lock file held by a lock that names nobody yet: a holder about to note itself, or another
+// program's look whether it is in use (isInUse), which lets go at once. True, after a moment,
+// while it is worth trying again (a few times; tries counts them).
+bool waitedForName(const QString &databasePath, int &tries)
+{
+    if (tries >= 20 || !lockFileHolders(databasePath).isEmpty())
+        return false;
+    ++tries;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+}
+
 // Where locks do not reach every program that may write the folder's databases, nothing this
 // program holds keeps another station out: the German reason, else empty.
 QString locksStayLocal(const QByteArray &path)
@@ -285,6 +299,7 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
         }
         return false;
     };
+    int unnamed = 0;
     for (int attempt = 0; attempt < 50; ++attempt) {
         Opened opened;
         switch (takeLockFile(path, opened, true, isOwn)) {
@@ -311,6 +326,11 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
             }
             if (opened.fd >= 0)
                 ::close(opened.fd);
+            // A lock that names nobody yet: a holder about to note itself, or another program's
+            // look whether it is in use, which lets go at once. Tried again a moment later, so
+            // that a start is not refused by a look and a refusal names who holds it.
+            if (opened.lockError == EWOULDBLOCK && waitedForName(databasePath, unnamed))
+                continue;
             // Held by another program. (Where locks are byte ranges underneath, NFS, a file
             // open for reading takes no exclusive lock, EBADF: it cannot be ours either.)
             if (opened.lockError == EWOULDBLOCK)
@@ -399,22 +419,26 @@ std::list<LockFile::Held *> &heldLocks()
 bool lockFileInUse(const QString &databasePath)
 {
     const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
-    Opened opened;
-    switch (takeLockFile(path, opened, false)) {
-    case Taken::Exclusive:
-        // Nobody's: stale, removed while held.
-        if (sameFile(opened.fd, path))
-            ::unlink(path.constData());
-        ::close(opened.fd);
-        return false;
-    case Taken::Busy:
-        if (opened.fd >= 0)
+    for (int unnamed = 0;;) {
+        Opened opened;
+        switch (takeLockFile(path, opened, false)) {
+        case Taken::Exclusive:
+            // Nobody's: stale, removed while held.
+            if (sameFile(opened.fd, path))
+                ::unlink(path.constData());
             ::close(opened.fd);
-        return true;
-    default:
-        // Missing, or what stands there cannot be replaced: nobody holds it as a lock file of
-        // ours (the opening that follows says why it cannot take it).
-        return false;
+            return false;
+        case Taken::Busy:
+            if (opened.fd >= 0)
+                ::close(opened.fd);
+            if (opened.lockError == EWOULDBLOCK && waitedForName(databasePath, unnamed))
+                continue;
+            return true;
+        default:
+            // Missing, or what stands there cannot be replaced: nobody holds it as a lock file
+            // of ours (the opening that follows says why it cannot take it).
+            return false;
+        }
     }
 }
 

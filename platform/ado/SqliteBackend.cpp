@@ -229,13 +229,7 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
     }
     QString lockFailure;
     if (!m_readOnly && !m_lock.acquire(path, &lockFailure)) {
-        QString holders = lockFileHolders(path);
-        // A holder notes itself just after it took the lock: a refusal in between gives it a
-        // moment, so that the refused user learns who has the database.
-        for (int tries = 0; holders.isEmpty() && m_lock.heldElsewhere() && tries < 20; ++tries) {
-            QThread::msleep(5);
-            holders = lockFileHolders(path);
-        }
+        const QString holders = lockFileHolders(path);
         if (m_lock.heldElsewhere())
             raise(m_errors, ErrorNumber::AlreadyOpen, source(),
                   holders.isEmpty()
