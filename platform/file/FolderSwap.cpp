@@ -394,7 +394,7 @@ SwapOutcome putRight(const QString &journal, const OwnsFolder &owns)
 
 WorkLock::WorkLock(const QString &path) : m_lock(QFile::encodeName(lockFileOf(path)))
 {
-    m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     // In a folder its group shares, the other accounts must see the lock to tell killed work
     // from running work.
     if (m_fd >= 0)
