@@ -728,8 +728,8 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         return failure(platform::zip::ZipErrorWrite, reason);
     reached("bereit");
     // From this last look at the databases to the exchange no program opens one: a program that
-    // opened one meanwhile keeps the folder as it is, one that opens one now waits for the
-    // restored folder.
+    // opened one meanwhile keeps the folder as it is, one that opens one now is refused at once
+    // (3045) and opens the restored folder once the hold ends.
     ado::ClosedHold closed;
     QString inUse;
     if (!overlaid.isEmpty() && !closed.hold(DatabaseFiles(overlaid, true), &inUse, &reason))

@@ -76,6 +76,9 @@ struct Opened
     int lockError = 0;
     // Why it could be neither opened nor replaced, in German (Taken::Failed); empty: errno says.
     QString why;
+    // Failed as a file nobody here can tell held or not (another account's, unreadable, on a
+    // network share).
+    bool undecided = false;
 };
 
 enum class Taken {
@@ -146,6 +149,7 @@ Taken takeLockFile(const QByteArray &path, Opened &opened, bool create = true,
                         return Taken::Busy;
                     }
                     if (!locked) {
+                        opened.undecided = true;
                         opened.why = QStringLiteral("sie gehört einem anderen Benutzer und darf nicht gelesen werden; "
                                                     "ob ein Programm sie hält, lässt sich hier nicht feststellen");
                         return Taken::Failed;
@@ -435,9 +439,10 @@ bool lockFileInUse(const QString &databasePath)
                 continue;
             return true;
         default:
-            // Missing, or what stands there cannot be replaced: nobody holds it as a lock file
-            // of ours (the opening that follows says why it cannot take it).
-            return false;
+            // Missing, or what stands there cannot be replaced though nobody holds it: not in use
+            // (the opening that follows says why it cannot take it). One nobody can tell held or
+            // not counts as in use, so that nothing replaces or deletes the database meanwhile.
+            return opened.undecided;
         }
     }
 }

@@ -61,8 +61,9 @@ void releaseExclusive(int fd, const QString &databasePath);
 
 QString lockFileFor(const QString &databasePath);
 // A lock file held by a live holder exists; a stale one is removed where the folder allows.
-// False also where what stands under the name can be neither read nor replaced: the lock that
-// opening the database then tries to take says why.
+// False also where what stands under the name cannot be replaced though nobody holds it: the
+// lock that opening the database then tries to take says why. True where nobody can tell
+// (another account's unreadable file on a network share).
 bool lockFileInUse(const QString &databasePath);
 // Who holds the lock file, as far as it says so: "kasse2 auf kassen-pc", several joined by
 // ", "; empty when it names none (or there is none).
