@@ -218,6 +218,13 @@ bool waitedForName(const QString &databasePath, int &tries)
     return true;
 }
 
+// The note of a holder that has the lock file alone, in place of what an earlier one left.
+void noteSoleHolder(const Opened &opened)
+{
+    if (opened.writable && ::ftruncate(opened.fd, 0) == 0)
+        noteHolder(opened.fd);
+}
+
 // Where locks do not reach every program that may write the folder's databases, nothing this
 // program holds keeps another station out: the German reason, else empty.
 QString locksStayLocal(const QByteArray &path)
@@ -341,8 +348,7 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
                 m_heldElsewhere = true;
             return fail(opened.lockError == EWOULDBLOCK ? EBUSY : opened.lockError);
         case Taken::Exclusive:
-            if (opened.writable && ::ftruncate(opened.fd, 0) == 0)
-                noteHolder(opened.fd);
+            noteSoleHolder(opened);
             if (shared && platform::file::LockDescriptor(opened.fd, LOCK_SH) != 0) {
                 const int number = errno;
                 ::close(opened.fd);
@@ -387,6 +393,8 @@ int holdExclusively(const QString &databasePath, QString *why)
     Opened opened;
     switch (takeLockFile(path, opened)) {
     case Taken::Exclusive:
+        // Noted as any holder, so that a program refused meanwhile is told who has it.
+        noteSoleHolder(opened);
         return opened.fd;
     case Taken::Busy:
         if (opened.fd >= 0)
