@@ -289,6 +289,10 @@ QString nameOf(Restore what)
 // What the user is told of a restore that a kill interrupted and the next start put right.
 QString sentenceOf(const platform::file::SwapOutcome &outcome)
 {
+    if (!outcome.refused.isEmpty())
+        return QStringLiteral("Die Datei '%1' beschreibt keine Wiederherstellung dieses Programms (%2): sie wurde nicht "
+                              "ausgeführt, es wurde nichts verschoben oder gelöscht. Bitte prüfen und entfernen Sie die Datei.")
+            .arg(QDir::toNativeSeparators(outcome.journal), outcome.refused);
     const QString name = outcome.record.value(QLatin1String(Journal::Name));
     const Restore what = whatOf(outcome.record.value(QLatin1String(Journal::What)));
     const QString subject = what == Restore::Connection ? QStringLiteral("Das Anlegen der Firma '%1'").arg(name)
@@ -297,6 +301,13 @@ QString sentenceOf(const platform::file::SwapOutcome &outcome)
                             : what == Restore::Settings
                                 ? QStringLiteral("Die Wiederherstellung der Systemeinstellungen der Firma '%1'").arg(name)
                                 : QStringLiteral("Die Wiederherstellung der Firma '%1'").arg(name);
+    if (!outcome.failed.isEmpty())
+        return subject
+               + (outcome.completed ? QStringLiteral(" ist vollständig übernommen, doch '%1' kann nicht entfernt werden.")
+                                    : QStringLiteral(" wurde nicht abgeschlossen und kann nicht rückgängig gemacht werden: "
+                                                     "'%1' kann nicht verschoben oder entfernt werden."))
+                     .arg(QDir::toNativeSeparators(outcome.failed))
+               + QStringLiteral(" Es wurde nichts gelöscht; der nächste Start versucht es erneut.");
     if (outcome.completed)
         return subject + QStringLiteral(" wurde vollständig abgeschlossen.");
     const QString earlier = what == Restore::Databases ? QStringLiteral("die Daten sind wie vor der Wiederherstellung.")
@@ -305,6 +316,37 @@ QString sentenceOf(const platform::file::SwapOutcome &outcome)
                             : outcome.lastExisted ? QStringLiteral("die Firma ist wie vor der Wiederherstellung.")
                                                   : QStringLiteral("es wurde keine Firma angelegt.");
     return subject + QStringLiteral(" wurde nicht abgeschlossen und ist rückgängig gemacht: ") + earlier;
+}
+
+// Whether the folder at path is one the restore of journal may touch: the company folder (a
+// folder of the data root under the company name of the journal's own name), or its database
+// folder: where the program makes it ("Firmen/<name>" in the data root), the one that the
+// company's Config.ini names, or that of the company folder staged or set aside under the
+// journal's own names, or one where the restore left its own names (killed before the company's
+// settings were staged).
+bool restoresFolder(const QString &dataRoot, const platform::file::SwapJournal &journal, const QString &path)
+{
+    const QString name = journal.record.value(QLatin1String(Journal::Name));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || QFileInfo(journal.path).fileName()
+               != QStringLiteral(".Wiederherstellung_") + name + u'-' + journal.suffix + QStringLiteral(".ini"))
+        return false;
+    const QString root = QDir::cleanPath(QFileInfo(dataRoot).absoluteFilePath());
+    const QString company = root + u'/' + name;
+    // The company folder, and the database folder where the program makes it.
+    if (path == company || path == root + QStringLiteral("/Firmen/") + name)
+        return true;
+    const QString suffix = u'-' + journal.suffix;
+    for (const QString &folder :
+         {company, root + u'/' + QLatin1String(platform::file::SwapNames::StagingPrefix) + name + suffix,
+          root + u'/' + QLatin1String(platform::file::SwapNames::BeforePrefix) + name + suffix,
+          company + u'/' + QLatin1String(platform::file::SwapNames::StagingPrefix) + journal.suffix}) {
+        const QString database =
+            platform::ini::ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Database"), folder + QStringLiteral("/Config.ini"));
+        if (!database.isEmpty() && QDir::isAbsolutePath(database) && QDir::cleanPath(database) == path)
+            return true;
+    }
+    return platform::file::SwapLeftTraces(journal, path);
 }
 
 // A database in use refuses the archive, naming who holds it where its lock file says so.
@@ -536,7 +578,8 @@ ZipStatus AddSystemFiles(const QString &archivePath, const QString &companyFolde
 
 QStringList RemoveStagingLeftovers(const QString &folder)
 {
-    return platform::file::RemoveStagingLeftovers(folder);
+    return platform::file::RemoveStagingLeftovers(
+        folder, platform::file::StagesOfJournals(InstallationSettings::DataRoot(), QLatin1String(Journal::Mask)));
 }
 
 ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, const Progress &progress,
@@ -818,8 +861,8 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         return failure(platform::zip::ZipErrorWrite, reason);
     reached("bereit");
     // From this last look at the databases to the exchange no program opens one: a program that
-    // opened one meanwhile keeps the folder as it is, one that opens one now waits for the
-    // restored folder.
+    // opened one meanwhile keeps the folder as it is, one that opens one now is refused at once
+    // (3045) and opens the restored folder once the hold ends.
     ado::ClosedHold closed;
     QString inUse;
     if (!overlaid.isEmpty() && !closed.hold(DatabaseFiles(overlaid, true), &inUse, &reason))
@@ -834,7 +877,11 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
 QStringList FinishInterruptedRestores(const QString &dataRoot)
 {
     QStringList said;
-    for (const platform::file::SwapOutcome &outcome : platform::file::FinishInterruptedSwaps(dataRoot, QLatin1String(Journal::Mask))) {
+    const auto owns = [dataRoot](const platform::file::SwapJournal &journal, const QString &path) {
+        return restoresFolder(dataRoot, journal, path);
+    };
+    for (const platform::file::SwapOutcome &outcome :
+         platform::file::FinishInterruptedSwaps(dataRoot, QLatin1String(Journal::Mask), owns)) {
         said << sentenceOf(outcome);
         qCInfo(lcArchives) << said.last();
     }

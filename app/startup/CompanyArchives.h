@@ -145,7 +145,8 @@ platform::zip::ZipStatus UnpackInto(const QString &archivePath, const QString &t
                                     const StagedWork &beforeMoving = {});
 
 // Removes from folder the staging folders (StagingPrefix) that restores killed while they
-// ran left there, except one a restore still works in. Gives the names removed.
+// ran left there, except one a restore still works in and one a restore journal of the data
+// root still names. Gives the names removed.
 QStringList RemoveStagingLeftovers(const QString &folder);
 
 // What a restore brings into place.
@@ -178,7 +179,7 @@ enum class Restore {
 // folder's other files taken over), then moves into place by one rename or exchange, the
 // company folder last, so that a company is listed only once whole. The databases of a folder
 // that is replaced must be closed, before and at the moment it moves: from the last look at them
-// to the exchange they are held closed (a program opening one meanwhile waits). The layouts the
+// to the exchange they are held closed (a program opening one meanwhile is refused at once, 3045). The layouts the
 // company selection and the wizard allow are restored whole: the database folder beside the
 // company folder, the two one folder, or the database folder inside the company folder (which
 // then moves as one); a company folder inside the database folder is refused. A company folder
@@ -197,8 +198,11 @@ platform::zip::ZipStatus RestoreCompany(const QString &archivePath, const QStrin
 
 // What restores killed while they ran left in dataRoot, put right: a restore whose last step
 // was done is kept whole, any other goes back to what was there before (no company, or the
-// company, its databases or its settings as they were), and the staging folders go. Gives for each a sentence for the user;
-// empty when there was nothing to do.
+// company, its databases or its settings as they were), and the staging folders go. A journal
+// is acted on only where it names the company folder of its own name and the database folder
+// that company's settings name, under the names its own name derives; any other is left alone
+// and named. A journal whose putting right fails at a step stays, with every folder it names,
+// for the next start. Gives for each a sentence for the user; empty when there was nothing to do.
 QStringList FinishInterruptedRestores(const QString &dataRoot);
 
 // The key file to put back when companyFolder's Config.ini holds protected RKSV settings (the

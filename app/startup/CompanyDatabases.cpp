@@ -146,8 +146,12 @@ bool OpenInventurDB()
     gInventurConnection->setDateSettings(companyDateSettings());
     try {
         gInventurConnection->Open();
-    } catch (const platform::Error &) {
+    } catch (const platform::Error &e) {
         gInventurConnection->Errors().Clear();
+        // Held by another program: so is the company, which this start then may not open (on
+        // SQL Server the stations share the company; the one that has it keeps the stock-taking).
+        if (e.number() == ado::ErrorNumber::AlreadyOpen && !gSQLServerActive)
+            throw;
         return false;
     }
     try {
@@ -194,6 +198,8 @@ QString CompanyHeldMessage(const QString &companyName)
                           gFirmenPath + QStringLiteral("dbDEP_") + ComputerName() + QStringLiteral(".mdb")};
     if (!gSQLServerActive && !gDatabasePath.isEmpty())
         databases << gDatabasePath + QLatin1String(DatabaseFiles::Main);
+    if (!gSQLServerActive && !gInventurPath.isEmpty())
+        databases << gInventurPath + QLatin1String(DatabaseFiles::Inventur);
     for (const QString &database : std::as_const(databases)) {
         if (!QFileInfo::exists(database) || !ado::isInUse(database))
             continue;

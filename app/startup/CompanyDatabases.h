@@ -32,6 +32,8 @@ std::shared_ptr<ado::Connection> OpenCompanyDatabase(const QString &folder, cons
 bool OpenMainDatabase();
 // Opens gInventurConnection on gInventurPath + dbVyxInventur.mdb and brings a database of an
 // earlier build to the current layout; false on failure (nothing of the layout changed then).
+// Throws the refusal (ado::ErrorNumber::AlreadyOpen) where another program holds it and the
+// company is an embedded one: the company is that program's, and the start goes no further.
 bool OpenInventurDB();
 // Copies the empty stock-taking template of the program folder to gInventurPath.
 bool CreateInventurDB();
@@ -44,8 +46,9 @@ void CompactGlobalDB();
 
 // The company of gFirmenPath and gDatabasePath is held by one program at a time: the refusal
 // a second one gets, naming the holder ("Die Firma 'LADENAT' ist bereits geöffnet (von kasse1
-// auf pc)."); empty while nobody holds one of its databases. On SQL Server the station's own
-// files count, the server's database does not.
+// auf pc)."); empty while nobody holds one of its databases (the stock-taking database among
+// them). On SQL Server the station's own files count, the server's database and the
+// stock-taking database do not.
 QString CompanyHeldMessage(const QString &companyName);
 
 // Closes the connection, if any, and empties the pointer; a failure is logged, never thrown.

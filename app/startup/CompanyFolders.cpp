@@ -215,6 +215,15 @@ int GetFirmenCount()
     return count;
 }
 
+void WriteCompanyChoice()
+{
+    if (gSelectFirma.Firma.isEmpty())
+        return;
+    WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"), gSelectFirma.Firma, firmenIni());
+    WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("ShowDlg"), gShowFirmenDlg ? QStringLiteral("1") : QStringLiteral("0"),
+                 firmenIni());
+}
+
 bool LoadFirmen()
 {
     try {
@@ -242,9 +251,6 @@ bool LoadFirmen()
         if (!chooseCompany())
             return false;
 
-        WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"), gSelectFirma.Firma, firmenIni());
-        WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("ShowDlg"),
-                     gShowFirmenDlg ? QStringLiteral("1") : QStringLiteral("0"), firmenIni());
         gFirmenPath = AppendSlash(gBasePath + gSelectFirma.Firma);
         gFirmenName = gSelectFirma.Firma;
 

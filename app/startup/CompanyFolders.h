@@ -6,7 +6,8 @@
 namespace mdlDezuzorurodu50 {
 
 // Chooses (or has the user create or choose) the company, fixes every company path and reads
-// the settings. False: no company was chosen, or a run-time error was reported.
+// the settings. False: no company was chosen, or a run-time error was reported. The choice is
+// not yet written: WriteCompanyChoice does that once the program holds the company.
 bool LoadFirmen();
 
 // In a data root that is not shared by its group: makes what an older version left open to other
@@ -16,6 +17,10 @@ bool LoadFirmen();
 // archives, and the file dialogs' history. At every start before the installation's key is read:
 // a few looks at the root. Never throws.
 void MakeDataRootPrivate();
+// Writes the company LoadFirmen chose into Firmen.ini as the default, with whether the
+// selection shows at every start ("ShowDlg"). Called once the program holds the company's
+// databases, so that a program refused (the company open elsewhere) writes nothing.
+void WriteCompanyChoice();
 
 // The number of complete companies below gBasePath; 0 on any failure.
 int GetFirmenCount();

@@ -170,6 +170,13 @@ bool openMainDatabase()
                                 : QStringLiteral("Programmdatenbank wird geöffnet"));
     if (OpenMainDatabase())
         return true;
+    // Another program holds the company: the start lets go of everything before it says so.
+    if (gConnection && gConnection->Errors().Count() > 0
+        && gConnection->Errors().Item(0).Number == ado::ErrorNumber::AlreadyOpen) {
+        const ado::ErrorEntry entry = gConnection->Errors().Item(0);
+        gConnection->Errors().Clear();
+        throw platform::Error(entry.Number, entry.Source, entry.Description);
+    }
     if (gConnection && gConnection->Errors().Count() > 0) {
         const ado::ErrorEntry &entry = gConnection->Errors().Item(0);
         ShowError(entry.Number, entry.Source, QStringLiteral("Sub Main"), entry.Description,
@@ -297,6 +304,13 @@ bool startCompany(frmSplash &splash)
     QCoreApplication::processEvents();
     createErrorObject();
 
+    // The settings database is taken first, before the compactions: every start takes the
+    // company's databases in one order, so that of two starting at once the first keeps the
+    // company and the other is refused at its first one, holding nothing of it.
+    ShowStatus(QStringLiteral("Konfigurationsdatenbank wird geöffnet"));
+    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
+    AddTSEListFields();
+
     if (gCompressOrderDB) {
         ShowStatus(QStringLiteral("Lokale Buchungsdatenbank wird komprimiert"));
         CompactOrderDB();
@@ -305,10 +319,6 @@ bool startCompany(frmSplash &splash)
         ShowStatus(QStringLiteral("Zentrale Datenbank wird komprimiert"));
         CompactGlobalDB();
     }
-
-    ShowStatus(QStringLiteral("Konfigurationsdatenbank wird geöffnet"));
-    gSettingsConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Settings));
-    AddTSEListFields();
 
     ShowStatus(QStringLiteral("Buchungsdatenbank wird geöffnet"));
     gOrderConnection = OpenCompanyDatabase(gFirmenPath, QString::fromLatin1(DatabaseFiles::Order));
@@ -342,6 +352,8 @@ bool startCompany(frmSplash &splash)
 
     if (!openMainDatabase())
         return false;
+    // The company is this program's now: the choice of the selection is kept for the next start.
+    WriteCompanyChoice();
 
     if (!ExistsFirmenDaten() && !ConvertFirmaTable()) {
         showStructureFailure();

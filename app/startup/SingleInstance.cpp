@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <Folders.h>
+#include <SharedLocks.h>
 
 #include <QDir>
 #include <QFile>
@@ -49,11 +50,8 @@ QString lockFolder()
     QString reason;
     if (!platform::file::MakeFolder(folder, &reason, 0700))
         qCWarning(lcInstance) << "cannot make the folder" << folder << reason;
-    struct stat status{};
-    const QByteArray native = QFile::encodeName(folder);
-    if (::lstat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
-        && (status.st_mode & (S_IRWXG | S_IRWXO)))
-        ::chmod(native.constData(), S_IRWXU);
+    // One an earlier version left open to others becomes the user's alone (never through a link).
+    platform::file::MakePrivate(folder);
     return ownedPrivately(folder) ? folder : QString();
 }
 
@@ -77,11 +75,7 @@ bool AcquireSingleInstance()
     }
     // The lock a live process holds decides, never what the file says: the system drops it
     // when its holder ends, however it ends.
-    int locked = 0;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
+    if (platform::file::LockDescriptor(fd, LOCK_EX | LOCK_NB) != 0) {
         const int number = errno;
         ::close(fd);
         if (number == EWOULDBLOCK)

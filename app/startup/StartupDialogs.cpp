@@ -10,6 +10,7 @@
 #include <GermanFormat.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
@@ -35,6 +36,18 @@ QString HeldBy(const QString &database)
 {
     const QString holders = ado::lockHolders(database);
     return holders.isEmpty() ? QString() : CrLf + CrLf + QStringLiteral("Geöffnet von: %1.").arg(holders);
+}
+
+QString ConnectionHeldMessage(const QString &databaseFolder)
+{
+    const QString database = databaseFolder + MainDatabase;
+    if (!ado::isInUse(database))
+        return QString();
+    return Paragraphs({QStringLiteral("Die Firma im Verzeichnis '%1' ist bereits von einem anderen Programm geöffnet.")
+                           .arg(QDir::toNativeSeparators(databaseFolder)),
+                       QStringLiteral("Es wurde keine Firma angelegt. Verbinden Sie die Firma, wenn sie dort "
+                                      "geschlossen ist.")})
+           + HeldBy(database);
 }
 
 bool IsValidCompanyName(const QString &name)

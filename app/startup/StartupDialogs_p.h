@@ -41,6 +41,11 @@ QString ExistingDatabaseQuestion();
 // names nobody.
 QString HeldBy(const QString &database);
 
+// For a company to connect to whose main database in databaseFolder another program holds open:
+// the message that says the company is open elsewhere and nothing was made, naming the holder
+// where its lock file does; empty while nobody holds it.
+QString ConnectionHeldMessage(const QString &databaseFolder);
+
 // A company name, as typed, names the company's folder in the data root and is the name the
 // program shows: letters of any alphabet (umlauts, ß, é), digits, blanks and the signs
 // & . - ' , + ( ); no leading point (a hidden folder), no slash, nothing that is not printed,

@@ -316,6 +316,11 @@ int frmFirmenAssistent::ConnectFirma(const QString &databaseFolder, const QStrin
     try {
         if (!QFileInfo(databaseFolder + MainDatabase).isFile())
             return ResultNoDatabase;
+        // A company another program has open is its: nothing is made for it here.
+        if (const QString held = StartupDialogs::ConnectionHeldMessage(databaseFolder); !held.isEmpty()) {
+            m_unpackMessage = held;
+            return ResultUnpackFailed;
+        }
         showProgress();
         // The company folder appears whole or not at all.
         const platform::zip::ZipStatus status =

@@ -425,6 +425,15 @@ void frmSelectFirma::cmdNew_Click()
 
 void frmSelectFirma::connectTo(const QString &companyFolder, const QString &databaseFolder)
 {
+    // A company another program has open is its: nothing is made for it here.
+    const auto refuseHeld = [&databaseFolder] {
+        const QString held = StartupDialogs::ConnectionHeldMessage(databaseFolder);
+        if (!held.isEmpty())
+            ui::MsgBox(held, ui::vbInformation, SystemTitle);
+        return !held.isEmpty();
+    };
+    if (refuseHeld())
+        return;
     try {
         setWorking(true);
         m_mainProgressBar->hide();
@@ -443,8 +452,10 @@ void frmSelectFirma::connectTo(const QString &companyFolder, const QString &data
         setWorking(false);
         LoadFirmen(QFileInfo(companyFolder.chopped(1)).fileName());
         m_sevRegister->setSelectedItem(QStringLiteral("ID_1"));
-    } catch (const platform::Error &) {
+    } catch (const platform::Error &e) {
         setWorking(false);
+        if (e.number() == ado::ErrorNumber::AlreadyOpen && refuseHeld())
+            return;
         ui::MsgBox(QStringLiteral("Die Verbindung zur Datenbank konnte nicht hergestellt werden.") + CrLf + CrLf
                        + QStringLiteral("Stellen Sie sicher, dass das Verzeichnis nicht schreibgeschützt ist und Sie "
                                         "über ausreichende Rechte verfügen."),

@@ -35,7 +35,8 @@ PLATFORM_ADO_EXPORT void compactDatabase(const QString &sourceConnectionString,
 
 // Compacts the database file at `path` in place: a compacted copy beside it replaces the file
 // once complete. Throws 3051 while the file is in use (isInUse), leaving it untouched; from
-// that check to the replace it holds the database alone, so that no program opens it between.
+// that check to the replace it holds the database alone: a program that opens it meanwhile is
+// refused at once (3045), none waits for it or writes into the file about to be replaced.
 PLATFORM_ADO_EXPORT void compactDatabaseFile(const QString &path);
 
 // The lock file of a database: the same path with the extension ".ldb".
@@ -53,11 +54,14 @@ namespace detail {
 class LockFile;
 } // namespace detail
 
-// Databases held closed: while an object holds them, no other program has one open and a program
-// that opens one is refused as with any other holder (3045, naming this program); once the hold
-// ends it opens whatever file lies under the name by then (the databases of a folder that is
-// replaced meanwhile, the new ones). Connections of the holding program itself join the hold, so
-// that it can bring a held database to a state that may be copied while nobody else writes.
+// Databases held closed: while an object holds them, no other program has one open, and a
+// program that opens one is refused at once (ErrorNumber::AlreadyOpen, 3045, naming this
+// program), as with any other holder, never kept waiting; once the hold ends it opens whatever
+// file lies under the name by then (the databases of a folder that was replaced meanwhile, the
+// new ones). Connections of the holding program itself join the hold, so that it can bring a
+// held database to a state that may be copied while nobody else writes. A folder whose locks
+// stay on this machine (see LocksReachEveryWriter) cannot be held: hold() refuses it with that
+// reason.
 class PLATFORM_ADO_EXPORT ClosedHold
 {
 public:

@@ -2,14 +2,20 @@
 
 #include <FileFailure.h>
 #include <Folders.h>
+#include <SharedLocks.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <list>
 #include <mutex>
+#include <thread>
+#include <optional>
 #include <utility>
 
 #include <cerrno>
@@ -25,23 +31,15 @@ namespace ado::detail {
 
 namespace {
 
-// The file at `path` is the one open as fd (it was not removed and recreated meanwhile).
+// The file at `path` is the one open as fd (it was not removed and recreated meanwhile, and no
+// link stands under the name).
 bool sameFile(int fd, const QByteArray &path)
 {
     struct stat opened {};
     struct stat named {};
-    if (fstat(fd, &opened) != 0 || stat(path.constData(), &named) != 0)
+    if (fstat(fd, &opened) != 0 || lstat(path.constData(), &named) != 0)
         return false;
-    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-int lockRetrying(int fd, int operation)
-{
-    int rc;
-    do {
-        rc = flock(fd, operation);
-    } while (rc != 0 && errno == EINTR);
-    return rc;
+    return S_ISREG(named.st_mode) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 QString hostName()
@@ -67,25 +65,177 @@ void noteHolder(int fd)
         return; // the note is for the people who ask; the lock holds without it
 }
 
-// Opens the lock file at path, made if missing (then as the folder shares it); read-only when
-// it is there but not ours to write, which is enough for the lock. -1 with errno on failure.
-int openLockFile(const QByteArray &path, bool *made, bool *writable)
+// A lock file opened, and what takeLockFile found.
+struct Opened
 {
-    *made = false;
-    *writable = true;
-    int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        *made = true;
-        platform::file::ShareAsFolder(fd, QFileInfo(QFile::decodeName(path)).absolutePath());
-        return fd;
+    int fd = -1;
+    bool made = false;
+    bool writable = true;
+    struct stat info {};
+    // The errno of the lock refused (Taken::Busy).
+    int lockError = 0;
+    // Why it could be neither opened nor replaced, in German (Taken::Failed); empty: errno says.
+    QString why;
+    // Failed as a file nobody here can tell held or not (another account's, unreadable, on a
+    // network share).
+    bool undecided = false;
+};
+
+enum class Taken {
+    Exclusive, // fd holds the lock alone
+    Busy,      // another holder has it: fd (where it could be opened) is open without a lock
+    Own,       // a lock this program holds already (isOwn): nothing open
+    Failed,    // errno, or why
+};
+
+// Removes what lies under the lock file's name in place of a lock file of ours; false with the
+// German reason when the folder does not allow it.
+bool replaceable(const QByteArray &path, const QString &what, QString *why)
+{
+    if (::unlink(path.constData()) == 0 || errno == ENOENT)
+        return true;
+    *why = QStringLiteral("%1 und kann in diesem Ordner nicht ersetzt werden (%2)")
+               .arg(what, platform::file::SystemReason(errno));
+    return false;
+}
+
+// Opens the lock file at path and takes it alone without waiting. Made where missing (unless
+// create is false: then ENOENT), with the mode the file layer gives a file of its folder from
+// the start, and never through a link: what stands under the name in place of a lock file of
+// ours (a link, a second name of another file, no plain file, a file this account may not even
+// read that no process of this machine holds) is replaced where the folder allows it, and then
+// tried again, as when a closing holder removes the file between the open and the lock. isOwn
+// tells a file this program holds a lock on already.
+Taken takeLockFile(const QByteArray &path, Opened &opened, bool create = true,
+                   const std::function<bool(const struct stat &)> &isOwn = {})
+{
+    const QString name = QFile::decodeName(path);
+    const QString folder = QFileInfo(name).absolutePath();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        opened = Opened{};
+        int fd = -1;
+        if (create) {
+            fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        platform::file::SharedMode(folder, S_IRUSR | S_IWUSR));
+            // Only where the umask took the group's bits in a folder the group shares.
+            if (fd >= 0)
+                platform::file::ShareAsFolder(fd, folder);
+        }
+        if (fd >= 0) {
+            opened.made = true;
+        } else if (create && errno != EEXIST) {
+            return Taken::Failed;
+        } else {
+            fd = platform::file::OpenForLocking(path, O_APPEND | O_NOFOLLOW | O_NONBLOCK);
+            if (fd < 0) {
+                const int number = errno;
+                struct stat named {};
+                if (number == ENOENT) {
+                    if (!create)
+                        return Taken::Failed;
+                    continue;
+                }
+                if (::lstat(path.constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
+                    if (!replaceable(path, QStringLiteral("sie ist eine Verknüpfung"), &opened.why))
+                        return Taken::Failed;
+                    continue;
+                }
+                if (number == EACCES || number == EPERM) {
+                    // Another account's file that this one may not even read: only the list of
+                    // the locks held on this machine tells whether anybody holds it.
+                    const std::optional<bool> locked = platform::file::LockedOnThisMachine(name);
+                    if (locked && *locked) {
+                        opened.lockError = EWOULDBLOCK;
+                        return Taken::Busy;
+                    }
+                    if (!locked) {
+                        opened.undecided = true;
+                        opened.why = QStringLiteral("sie gehört einem anderen Benutzer und darf nicht gelesen werden; "
+                                                    "ob ein Programm sie hält, lässt sich hier nicht feststellen");
+                        return Taken::Failed;
+                    }
+                    if (!replaceable(path, QStringLiteral("sie gehört einem anderen Benutzer und darf nicht gelesen werden"),
+                                     &opened.why))
+                        return Taken::Failed;
+                    continue;
+                }
+                errno = number;
+                return Taken::Failed;
+            }
+            opened.writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+        }
+        opened.fd = fd;
+        if (::fstat(fd, &opened.info) != 0) {
+            const int number = errno;
+            ::close(fd);
+            errno = number;
+            return Taken::Failed;
+        }
+        if (isOwn && isOwn(opened.info)) {
+            ::close(fd);
+            return Taken::Own;
+        }
+        // No plain file, or one more name of a file that lies elsewhere too: not a lock file of
+        // ours, and never written into.
+        if (!S_ISREG(opened.info.st_mode) || opened.info.st_nlink != 1) {
+            ::close(fd);
+            if (!replaceable(path, QStringLiteral("sie ist keine Sperrdatei dieses Programms"), &opened.why))
+                return Taken::Failed;
+            continue;
+        }
+        if (platform::file::LockDescriptor(fd, LOCK_EX | LOCK_NB) != 0) {
+            opened.lockError = errno;
+            return Taken::Busy;
+        }
+        // Nobody holds it: new, or left by a holder that died.
+        if (!sameFile(fd, path)) {
+            ::close(fd);
+            continue;
+        }
+        if (!opened.made && !opened.writable) {
+            // Someone else's stale file: a new one of ours takes its place where the folder
+            // allows it; elsewhere holding it read-only is enough for the lock.
+            if (::unlink(path.constData()) == 0) {
+                ::close(fd);
+                continue;
+            }
+        }
+        return Taken::Exclusive;
     }
-    if (errno != EEXIST)
-        return -1;
-    fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS))
-        return fd;
-    *writable = false;
-    return ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    errno = EBUSY;
+    return Taken::Failed;
+}
+
+// A lock file held by a lock that names nobody yet: a holder about to note itself, or another
+// program's look whether it is in use (isInUse), which lets go at once. True, after a moment,
+// while it is worth trying again (a few times; tries counts them).
+bool waitedForName(const QString &databasePath, int &tries)
+{
+    if (tries >= 20 || !lockFileHolders(databasePath).isEmpty())
+        return false;
+    ++tries;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+}
+
+// The note of a holder that has the lock file alone, in place of what an earlier one left.
+void noteSoleHolder(const Opened &opened)
+{
+    if (opened.writable && ::ftruncate(opened.fd, 0) == 0)
+        noteHolder(opened.fd);
+}
+
+// Where locks do not reach every program that may write the folder's databases, nothing this
+// program holds keeps another station out: the German reason, else empty.
+QString locksStayLocal(const QByteArray &path)
+{
+    const QString folder = QFileInfo(QFile::decodeName(path)).absolutePath();
+    if (platform::file::LocksReachEveryWriter(folder))
+        return QString();
+    return QStringLiteral("die Sperren im Ordner '%1' gelten nur auf diesem Rechner (ein Netzlaufwerk, eingehängt mit "
+                          "local_lock, nolock oder nobrl): ein Programm an einem anderen Rechner bliebe unbemerkt, und "
+                          "die Datenbank nähme Schaden. Bitte hängen Sie das Laufwerk mit Sperren ein")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 } // namespace
@@ -140,84 +290,73 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
     release();
     m_heldElsewhere = false;
     const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
-    const auto fail = [reason](int number) {
+    const auto fail = [reason](int number, const QString &why = QString()) {
         if (reason)
-            *reason = platform::file::SystemReason(number);
+            *reason = why.isEmpty() ? platform::file::SystemReason(number) : why;
         return false;
     };
+    if (const QString local = locksStayLocal(path); !local.isEmpty())
+        return fail(0, local);
     const std::lock_guard<std::mutex> guard(heldMutex());
-    // A closing holder may remove the file between our open and our lock, a stale one is
-    // replaced: then try again.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        bool made = false;
-        bool writable = true;
-        const int fd = openLockFile(path, &made, &writable);
-        if (fd < 0) {
-            if (errno == ENOENT)
-                continue;
-            return fail(errno);
-        }
-        const auto retry = [fd] { ::close(fd); };
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0) {
-            const int number = errno;
-            ::close(fd);
-            return fail(number);
-        }
-        // A lock of this program's own on the file: its connections share it.
+    const bool shared = sharing == Sharing::Program && sharedForTesting;
+    // A lock of this program's own on the file: its connections share it.
+    Held *own = nullptr;
+    const auto isOwn = [&own](const struct stat &opened) {
         for (Held *held : heldLocks()) {
-            if (held->device != opened.st_dev || held->inode != opened.st_ino)
-                continue;
-            ::close(fd);
+            if (held->device == opened.st_dev && held->inode == opened.st_ino) {
+                own = held;
+                return true;
+            }
+        }
+        return false;
+    };
+    int unnamed = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        Opened opened;
+        switch (takeLockFile(path, opened, true, isOwn)) {
+        case Taken::Failed:
+            return fail(errno, opened.why);
+        case Taken::Own:
             if (sharing == Sharing::Sole) {
                 m_heldElsewhere = true;
                 return fail(EBUSY);
             }
-            ++held->users;
-            m_held = held;
+            ++own->users;
+            m_held = own;
             return true;
-        }
-        const bool shared = sharing == Sharing::Program && sharedForTesting;
-        if (lockRetrying(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int number = errno;
-            if (shared && (number == EWOULDBLOCK || number == EBADF)) {
+        case Taken::Busy:
+            if (shared && opened.fd >= 0 && (opened.lockError == EWOULDBLOCK || opened.lockError == EBADF)) {
                 // Joins the other holders (waiting out one that holds it alone for a moment).
-                if (lockRetrying(fd, LOCK_SH) != 0 || !sameFile(fd, path)) {
-                    retry();
+                if (platform::file::LockDescriptor(opened.fd, LOCK_SH) != 0 || !sameFile(opened.fd, path)) {
+                    ::close(opened.fd);
                     continue;
                 }
-                if (writable)
-                    noteHolder(fd);
-                auto *held = new Held{fd, path, opened.st_dev, opened.st_ino, 1};
-                heldLocks().push_back(held);
-                m_held = held;
-                return true;
+                if (opened.writable)
+                    noteHolder(opened.fd);
+                break;
             }
-            ::close(fd);
+            if (opened.fd >= 0)
+                ::close(opened.fd);
+            // A lock that names nobody yet: a holder about to note itself, or another program's
+            // look whether it is in use, which lets go at once. Tried again a moment later, so
+            // that a start is not refused by a look and a refusal names who holds it.
+            if (opened.lockError == EWOULDBLOCK && waitedForName(databasePath, unnamed))
+                continue;
             // Held by another program. (Where locks are byte ranges underneath, NFS, a file
             // open for reading takes no exclusive lock, EBADF: it cannot be ours either.)
-            if (number == EWOULDBLOCK)
+            if (opened.lockError == EWOULDBLOCK)
                 m_heldElsewhere = true;
-            return fail(number == EWOULDBLOCK ? EBUSY : number);
+            return fail(opened.lockError == EWOULDBLOCK ? EBUSY : opened.lockError);
+        case Taken::Exclusive:
+            noteSoleHolder(opened);
+            if (shared && platform::file::LockDescriptor(opened.fd, LOCK_SH) != 0) {
+                const int number = errno;
+                ::close(opened.fd);
+                return fail(number);
+            }
+            break;
         }
-        // Nobody holds it: new, or left by a holder that died.
-        if (!sameFile(fd, path)) {
-            retry();
-            continue;
-        }
-        if (!made && !writable && ::unlink(path.constData()) == 0) {
-            // Someone else's stale file: a new one of ours takes its place.
-            retry();
-            continue;
-        }
-        if (writable && ::ftruncate(fd, 0) == 0)
-            noteHolder(fd);
-        if (shared && lockRetrying(fd, LOCK_SH) != 0) {
-            const int number = errno;
-            ::close(fd);
-            return fail(number);
-        }
-        auto *held = new Held{fd, path, opened.st_dev, opened.st_ino, 1};
+        auto *held = new Held{opened.fd, path, opened.info.st_dev, opened.info.st_ino, 1};
         heldLocks().push_back(held);
         m_held = held;
         return true;
@@ -236,47 +375,10 @@ void LockFile::release()
     heldLocks().remove(held);
     // The last holder has the lock to itself and removes the file before anybody else can
     // take it.
-    if (lockRetrying(held->fd, LOCK_EX | LOCK_NB) == 0 && sameFile(held->fd, held->path))
+    if (platform::file::LockDescriptor(held->fd, LOCK_EX | LOCK_NB) == 0 && sameFile(held->fd, held->path))
         ::unlink(held->path.constData());
     ::close(held->fd);
     delete held;
-}
-
-int holdExclusively(const QString &databasePath)
-{
-    const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
-    // A closing holder may remove the file between our open and our lock: then try again.
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        bool made = false;
-        bool writable = true;
-        const int fd = openLockFile(path, &made, &writable);
-        if (fd < 0) {
-            if (errno == ENOENT)
-                continue;
-            return -1;
-        }
-        if (lockRetrying(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int number = errno == EBADF ? EWOULDBLOCK : errno;
-            ::close(fd);
-            errno = number;
-            return -1;
-        }
-        if (sameFile(fd, path))
-            return fd;
-        ::close(fd);
-    }
-    errno = EBUSY;
-    return -1;
-}
-
-void releaseExclusive(int fd, const QString &databasePath)
-{
-    if (fd < 0)
-        return;
-    const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
-    if (sameFile(fd, path))
-        ::unlink(path.constData());
-    ::close(fd);
 }
 
 namespace {
@@ -292,24 +394,28 @@ std::list<LockFile::Held *> &heldLocks()
 bool lockFileInUse(const QString &databasePath)
 {
     const QByteArray path = QFile::encodeName(lockFileFor(databasePath));
-    // Reading is enough for the lock on a local disk: a lock file another user made is told by
-    // its lock too. (Where locks are byte ranges underneath, NFS, the exclusive one needs a
-    // file open for writing: it is tried first.)
-    int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // There, but not even to be read: nothing tells that it is stale.
-        return errno != ENOENT;
+    for (int unnamed = 0;;) {
+        Opened opened;
+        switch (takeLockFile(path, opened, false)) {
+        case Taken::Exclusive:
+            // Nobody's: stale, removed while held.
+            if (sameFile(opened.fd, path))
+                ::unlink(path.constData());
+            ::close(opened.fd);
+            return false;
+        case Taken::Busy:
+            if (opened.fd >= 0)
+                ::close(opened.fd);
+            if (opened.lockError == EWOULDBLOCK && waitedForName(databasePath, unnamed))
+                continue;
+            return true;
+        default:
+            // Missing, or what stands there cannot be replaced though nobody holds it: not in use
+            // (the opening that follows says why it cannot take it). One nobody can tell held or
+            // not counts as in use, so that nothing replaces or deletes the database meanwhile.
+            return opened.undecided;
+        }
     }
-    bool inUse = true;
-    if (lockRetrying(fd, LOCK_EX | LOCK_NB) == 0) {
-        inUse = false;
-        if (sameFile(fd, path))
-            ::unlink(path.constData());
-    }
-    ::close(fd);
-    return inUse;
 }
 
 QString lockFileHolders(const QString &databasePath)

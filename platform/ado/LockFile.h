@@ -8,9 +8,16 @@ namespace ado::detail {
 // The ".ldb" sign beside an open database. The program that has the database open keeps the
 // file open with an exclusive advisory lock (flock) and notes itself in it (computer, user,
 // process); its connections to the database share that one lock, and the last of them to close
-// removes the file. A second program is refused while the first holds it. Whether a database is
-// in use is told by that lock alone: a file nobody holds a lock on is stale (its holder died)
-// and is replaced where the folder allows it, whoever made it and whatever its permissions.
+// removes the file. A second program is refused at once while the first holds it (3045), never
+// kept waiting. Whether a database is in use is told by that lock alone: a file nobody holds a
+// lock on is stale (its holder died) and is replaced where the folder allows it, whoever made it
+// and whatever its permissions (one this account may not even read is judged by the locks this
+// machine lists); where it cannot be replaced, the reason says so. The file is made with its
+// final mode and never opened through a link: a link, or a second name of another file, under
+// its name is no lock file and is replaced the same way. The locks are the file layer's
+// (platform/file SharedLocks.h); a folder whose locks stay on this machine (a share mounted
+// with local locks) cannot keep another station out, and a database there is refused with
+// that reason.
 class LockFile
 {
 public:
@@ -23,9 +30,10 @@ public:
         Program, // joins the lock this program already holds on the database
         Sole,    // refused when anybody holds it, this program included
     };
-    // Takes the lock file of the database, made where missing; false, with the system's reason
-    // in *reason, when it can be neither made nor opened, or when another program (with
-    // Sharing::Sole anybody) holds it: then heldElsewhere() is true.
+    // Takes the lock file of the database, made where missing; false, with the reason in
+    // *reason, when it can be neither made nor opened (nor replaced), when the folder's locks
+    // stay on this machine, or when another program (with Sharing::Sole anybody) holds it: then
+    // heldElsewhere() is true.
     bool acquire(const QString &databasePath, QString *reason = nullptr, Sharing sharing = Sharing::Program);
     void release();
     bool heldElsewhere() const { return m_heldElsewhere; }
@@ -41,16 +49,11 @@ private:
     bool m_heldElsewhere = false;
 };
 
-// The lock file of the database held exclusively, made if missing: nobody holds it meanwhile,
-// and a connection that opens the database waits in acquire() until it is released. -1 with
-// errno EWOULDBLOCK while a holder has the database open, or the errno of the failure.
-int holdExclusively(const QString &databasePath);
-// Ends holdExclusively: the lock file is removed while still held (a waiting connection then
-// makes a new one beside whatever file lies under the name by then) and closed.
-void releaseExclusive(int fd, const QString &databasePath);
-
 QString lockFileFor(const QString &databasePath);
 // A lock file held by a live holder exists; a stale one is removed where the folder allows.
+// False also where what stands under the name cannot be replaced though nobody holds it: the
+// lock that opening the database then tries to take says why. True where nobody can tell
+// (another account's unreadable file on a network share).
 bool lockFileInUse(const QString &databasePath);
 // Who holds the lock file, as far as it says so: "kasse2 auf kassen-pc", several joined by
 // ", "; empty when it names none (or there is none).

@@ -12,6 +12,7 @@
 #include <FileFailure.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -24,6 +25,7 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -212,6 +214,19 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
               QStringLiteral("Die Datei '%1' kann nicht geöffnet werden: der Ordner oder die Datei ist nicht "
                              "beschreibbar. Bitte einen Ordner mit Schreibrecht wählen.")
                   .arg(path));
+    // SQLite opens no database, journal or write-ahead log through a link; one planted under
+    // such a name is named for what it is.
+    for (const char *companion : {"", "-wal", "-shm", "-journal"}) {
+        const QByteArray name = fileName + companion;
+        struct stat named {};
+        if (::lstat(name.constData(), &named) != 0 || !S_ISLNK(named.st_mode))
+            continue;
+        const QString target = QFile::symLinkTarget(QFile::decodeName(name));
+        raise(m_errors, ErrorNumber::CannotOpenFile, source(),
+              QStringLiteral("Die Datei '%1' ist eine Verknüpfung (auf '%2'), keine Datei der Datenbank: die Datenbank "
+                             "wird so nicht geöffnet. Bitte entfernen Sie die Verknüpfung.")
+                  .arg(QDir::toNativeSeparators(QFile::decodeName(name)), QDir::toNativeSeparators(target)));
+    }
     QString lockFailure;
     if (!m_readOnly && !m_lock.acquire(path, &lockFailure)) {
         const QString holders = lockFileHolders(path);
@@ -226,7 +241,7 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
     }
 
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0)
-        | SQLITE_OPEN_NOMUTEX;
+        | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(fileName.constData(), &m_db, flags, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);

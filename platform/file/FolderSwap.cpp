@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -60,12 +63,14 @@ bool renamed(const QString &from, const QString &to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// A staging folder with the lock file beside it.
-void removeStage(const QString &path)
+// A staging folder with the lock file beside it. True when both are gone.
+bool removeStage(const QString &path)
 {
-    RemoveTree(path);
-    if (!path.isEmpty())
-        QFile::remove(lockFileOf(path));
+    if (path.isEmpty())
+        return true;
+    const bool gone = RemoveTree(path);
+    QFile::remove(lockFileOf(path));
+    return gone;
 }
 
 // A folder or file made in place of another takes its mode and, where allowed, its group, so
@@ -118,14 +123,28 @@ QByteArray journalText(const Sections &sections)
     return text;
 }
 
-Sections readJournal(const QString &path)
+// A journal is a few lines per folder: a file beyond this is none the program wrote.
+constexpr qint64 MaxJournalBytes = 64 * 1024;
+// The most folders one swap replaces that a journal is taken to name.
+constexpr int MaxFolders = 16;
+
+// The journal's sections; nothing when path is no regular file of at most MaxJournalBytes (a
+// link, a folder, a file grown beyond any journal).
+std::optional<Sections> readJournal(const QString &path)
 {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info{};
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxJournalBytes
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     Sections sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return sections;
     QString section;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : file.read(MaxJournalBytes).split('\n')) {
         if (line.startsWith('[') && line.endsWith(']')) {
             section = QString::fromUtf8(line.mid(1, line.size() - 2));
             continue;
@@ -160,14 +179,76 @@ struct Moved
     }
 };
 
-QList<Moved> movedOf(const QMap<QString, QString> &swap)
+// The folder at path as a swap whose names end in suffix stages it: its staging folder and the
+// name the folder it replaces waits under.
+Moved derivedMoved(const QString &path, bool inside, const QString &suffix)
 {
+    const QFileInfo info(path);
+    const QString parent = info.absolutePath() + QLatin1Char('/');
+    Moved moved;
+    moved.path = path;
+    moved.inside = inside;
+    moved.stage = inside ? path + QLatin1Char('/') + QLatin1String(SwapNames::StagingPrefix) + suffix
+                         : parent + QLatin1String(SwapNames::StagingPrefix) + info.fileName() + QLatin1Char('-') + suffix;
+    moved.before = parent + QLatin1String(SwapNames::BeforePrefix) + info.fileName() + QLatin1Char('-') + suffix;
+    return moved;
+}
+
+// The suffix of the journal's name ("<name>-<suffix>.ini"): the one all the swap's names end in.
+QString suffixOf(const QString &journal)
+{
+    QString name = QFileInfo(journal).fileName();
+    if (!name.endsWith(QLatin1String(".ini")))
+        return QString();
+    name.chop(4);
+    const QString suffix = name.mid(name.lastIndexOf(QLatin1Char('-')) + 1);
+    static const QRegularExpression shape(QStringLiteral("^[0-9a-z]{1,8}$"));
+    return name.contains(QLatin1Char('-')) && shape.match(suffix).hasMatch() ? suffix : QString();
+}
+
+// The folders of the journal at journalPath, each checked to be what this swap itself would
+// have written: the count within what the journal holds, every path a clean absolute one that
+// owns accepts, no link, none in another, the staging and waiting names and the mark the ones
+// derived from the journal's own name. Empty with the German reason in *fault otherwise.
+QList<Moved> movedOf(const QString &journalPath, const Sections &sections, const OwnsFolder &owns, QString *fault)
+{
+    const QMap<QString, QString> swap = sections.value(QLatin1String(Journal::Swap));
+    const QString suffix = suffixOf(journalPath);
+    const auto refuse = [fault](const QString &why) {
+        *fault = why;
+        return QList<Moved>();
+    };
+    if (suffix.isEmpty() || swap.value(QLatin1String(Journal::Token)) != QLatin1String(SwapNames::MarkPrefix) + suffix)
+        return refuse(QStringLiteral("ihr Name und ihre Kennung passen nicht zueinander"));
+    bool number = false;
+    const int count = swap.value(QLatin1String(Journal::Count)).toInt(&number);
+    if (!number || count < 1 || count > MaxFolders)
+        return refuse(QStringLiteral("die Zahl der Ordner ist ungültig"));
+    const SwapJournal journal{journalPath, suffix, sections.value(QLatin1String(Journal::Record))};
     QList<Moved> folders;
-    const int count = swap.value(QLatin1String(Journal::Count)).toInt();
-    for (int i = 0; i < count; ++i)
-        folders << Moved{swap.value(folderKey(i)), swap.value(folderKey(i, "Staging")), swap.value(folderKey(i, "Vorher")),
-                         swap.value(folderKey(i, "Vorhanden")) == QLatin1String("1"),
-                         swap.value(folderKey(i, "Einzeln")) == QLatin1String("1")};
+    for (int i = 0; i < count; ++i) {
+        const QString path = swap.value(folderKey(i));
+        const QString inside = swap.value(folderKey(i, "Einzeln"));
+        const QString existed = swap.value(folderKey(i, "Vorhanden"));
+        if (path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path || path == QLatin1String("/")
+            || (inside != QLatin1String("0") && inside != QLatin1String("1"))
+            || (existed != QLatin1String("0") && existed != QLatin1String("1")))
+            return refuse(QStringLiteral("der Ordner Nr. %1 ist nicht vollständig angegeben").arg(i + 1));
+        Moved moved = derivedMoved(path, inside == QLatin1String("1"), suffix);
+        moved.existed = existed == QLatin1String("1");
+        if (swap.value(folderKey(i, "Staging")) != moved.stage || swap.value(folderKey(i, "Vorher")) != moved.before)
+            return refuse(QStringLiteral("die Namen zum Ordner '%1' sind nicht die der Wiederherstellung")
+                              .arg(QDir::toNativeSeparators(path)));
+        struct stat info{};
+        if ((::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISDIR(info.st_mode))
+            || (owns && !owns(journal, path)))
+            return refuse(QStringLiteral("der Ordner '%1' gehört nicht dazu").arg(QDir::toNativeSeparators(path)));
+        for (const Moved &other : std::as_const(folders)) {
+            if (other.path == path || other.path.startsWith(path + QLatin1Char('/')) || path.startsWith(other.path + QLatin1Char('/')))
+                return refuse(QStringLiteral("der Ordner '%1' ist doppelt genannt").arg(QDir::toNativeSeparators(path)));
+        }
+        folders << moved;
+    }
     return folders;
 }
 
@@ -186,75 +267,122 @@ QString discardOf(const Moved &folder)
 
 // The folder as it was before the swap, whatever step the swap came to. Each step is one rename
 // or a deletion of what lies under a name the journal knows, so that a kill here too is put
-// right by the next start.
-void moveBack(const Moved &folder, const QString &token)
+// right by the next start. False, naming in *failed the path a step failed on, when the folder
+// is not yet back as it was.
+bool moveBack(const Moved &folder, const QString &token, QString *failed)
 {
+    const auto fail = [failed](const QString &path) {
+        *failed = path;
+        return false;
+    };
     if (!folder.moves())
-        return;
+        return true;
     if (folder.inside) {
-        // It was empty: whatever it holds now goes, the mark with the rest.
+        // Nothing moved in before the stage was made inside it.
+        if (!QFileInfo(folder.stage).isDir() && !QFileInfo::exists(folder.path + QLatin1Char('/') + token))
+            return true;
+        // It was empty: whatever it holds now goes, the mark with the rest, the stage last, so
+        // that a kill meanwhile leaves the sign to go on.
         const QDir dir(folder.path);
         for (const QFileInfo &entry :
              dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (entry.isDir() && !entry.isSymLink())
-                RemoveTree(entry.filePath());
-            else
-                QFile::remove(entry.filePath());
+            if (entry.filePath() == folder.stage || entry.filePath() == lockFileOf(folder.stage))
+                continue;
+            if (entry.isDir() && !entry.isSymLink() ? !RemoveTree(entry.filePath()) : !QFile::remove(entry.filePath()))
+                return fail(entry.filePath());
         }
-        return;
+        return removeStage(folder.stage) || fail(folder.stage);
     }
     const QString discard = discardOf(folder);
-    RemoveTree(discard);
-    if (folder.carries(token)) {
-        // What the swap moved in goes aside whole first.
+    if (!RemoveTree(discard))
+        return fail(discard);
+    // What the swap moved in goes aside whole first, where the folder as it was (if any) waits
+    // to take its place: nothing is set aside that would leave the place empty.
+    const bool stageHoldsOld =
+        QFileInfo(folder.stage).isDir() && !QFileInfo::exists(folder.stage + QLatin1Char('/') + token);
+    if (folder.carries(token) && (!folder.existed || QFileInfo(folder.before).isDir() || stageHoldsOld)) {
         if (!renamed(folder.path, discard))
-            return;
+            return fail(folder.path);
         if (const auto &hook = repairHook())
             hook(QStringLiteral("verwerfen"));
-        RemoveTree(discard);
+        if (!RemoveTree(discard))
+            return fail(discard);
     }
     // The folder as it was: aside, or in the staging folder after an exchange (no mark there).
     if (folder.existed && !QFileInfo::exists(folder.path)) {
-        if (QFileInfo(folder.before).isDir())
-            renamed(folder.before, folder.path);
-        else if (QFileInfo(folder.stage).isDir() && !QFileInfo::exists(folder.stage + QLatin1Char('/') + token))
-            renamed(folder.stage, folder.path);
+        if (QFileInfo(folder.before).isDir()) {
+            if (!renamed(folder.before, folder.path))
+                return fail(folder.before);
+        } else if (stageHoldsOld && !renamed(folder.stage, folder.path)) {
+            return fail(folder.stage);
+        }
     }
     // A staging folder that still holds the folder as it was never goes.
-    if (!folder.existed || QFileInfo::exists(folder.path))
-        removeStage(folder.stage);
+    if (folder.existed && !QFileInfo::exists(folder.path))
+        return fail(folder.path);
+    if (folder.carries(token))
+        return fail(folder.path);
+    return removeStage(folder.stage) || fail(folder.stage);
 }
 
 // Puts right what the swap of journal left: kept whole when the folder that moves last carries
-// the swap's mark, else everything back as before.
-SwapOutcome putRight(const QString &journal)
+// the swap's mark, else everything back as before. A journal that is not one of this program's
+// swaps (movedOf) is left alone; one whose putting right failed at a step stays for the next
+// start.
+SwapOutcome putRight(const QString &journal, const OwnsFolder &owns)
 {
-    Sections sections = readJournal(journal);
-    const QMap<QString, QString> &swap = sections[QLatin1String(Journal::Swap)];
-    const QString token = swap.value(QLatin1String(Journal::Token));
-    const QList<Moved> folders = movedOf(swap);
     SwapOutcome outcome;
+    outcome.journal = journal;
+    std::optional<Sections> read = readJournal(journal);
+    if (!read) {
+        outcome.refused = QStringLiteral("sie kann nicht gelesen werden oder ist zu groß");
+        return outcome;
+    }
+    Sections &sections = *read;
+    const QMap<QString, QString> swap = sections.value(QLatin1String(Journal::Swap));
+    const QString token = swap.value(QLatin1String(Journal::Token));
     outcome.record = sections.value(QLatin1String(Journal::Record));
-    outcome.lastExisted = !folders.isEmpty() && folders.last().existed;
+    const QList<Moved> folders = movedOf(journal, sections, owns, &outcome.refused);
+    if (!outcome.refused.isEmpty()) {
+        qCWarning(lcFolderSwap) << "left alone, not a journal of ours:" << journal << outcome.refused;
+        return outcome;
+    }
+    outcome.lastExisted = folders.last().existed;
     const bool done = swap.value(QLatin1String(Journal::Done)) == QLatin1String("1");
-    if (done || (!folders.isEmpty() && folders.last().carries(token))) {
+    const auto failAt = [&outcome](const QString &path) {
+        if (outcome.failed.isEmpty())
+            outcome.failed = path;
+    };
+    if (done || folders.last().carries(token)) {
         // A kill while the rest goes still finds the swap whole.
         if (!done) {
             sections[QLatin1String(Journal::Swap)][QLatin1String(Journal::Done)] = QStringLiteral("1");
-            WriteFileAtomically(journal, journalText(sections));
+            if (!WriteFileAtomically(journal, journalText(sections)))
+                failAt(journal);
         }
-        for (const Moved &folder : folders) {
-            if (!folder.moves())
-                continue;
-            // After an exchange the staging folder holds the folder as it was.
-            removeStage(folder.stage);
-            RemoveTree(folder.before);
-            QFile::remove(folder.path + QLatin1Char('/') + token);
+        if (outcome.failed.isEmpty()) {
+            for (const Moved &folder : folders) {
+                // After an exchange the staging folder holds the folder as it was.
+                if (!removeStage(folder.stage))
+                    failAt(folder.stage);
+                if (!RemoveTree(folder.before))
+                    failAt(folder.before);
+                const QString mark = folder.path + QLatin1Char('/') + token;
+                if (QFileInfo::exists(mark) && !QFile::remove(mark))
+                    failAt(mark);
+            }
         }
         outcome.completed = true;
     } else {
-        for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
-            moveBack(*folder, token);
+        for (auto folder = folders.crbegin(); folder != folders.crend() && outcome.failed.isEmpty(); ++folder) {
+            QString at;
+            if (!moveBack(*folder, token, &at))
+                failAt(at);
+        }
+    }
+    if (!outcome.failed.isEmpty()) {
+        qCWarning(lcFolderSwap) << "the journal stays, putting right failed at" << outcome.failed;
+        return outcome;
     }
     FlushFolder(QFileInfo(journal).absolutePath());
     QFile::remove(journal);
@@ -266,7 +394,7 @@ SwapOutcome putRight(const QString &journal)
 
 WorkLock::WorkLock(const QString &path) : m_lock(QFile::encodeName(lockFileOf(path)))
 {
-    m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     // In a folder its group shares, the other accounts must see the lock to tell killed work
     // from running work.
     if (m_fd >= 0)
@@ -299,7 +427,7 @@ bool WorkLeftBehind(const QString &path)
     return abandoned;
 }
 
-QStringList RemoveStagingLeftovers(const QString &folder)
+QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kept)
 {
     QStringList removed;
     const QDir dir(folder);
@@ -314,6 +442,14 @@ QStringList RemoveStagingLeftovers(const QString &folder)
     }
     for (const QString &name : std::as_const(names)) {
         const QString path = dir.filePath(name);
+        const bool named = std::any_of(kept.cbegin(), kept.cend(), [&](const QString &keep) {
+            return keep.startsWith(QLatin1Char('-')) ? name.endsWith(keep) || name.endsWith(keep + QStringLiteral("-verworfen"))
+                                                     : keep == QDir::cleanPath(dir.absoluteFilePath(name));
+        });
+        if (named) {
+            qCWarning(lcFolderSwap) << "left alone, a journal names it:" << path;
+            continue;
+        }
         if (!WorkLeftBehind(path))
             continue;
         if (QFileInfo(path).isDir() && !RemoveTree(path))
@@ -523,15 +659,8 @@ FolderSwap::FolderSwap(const QString &journalFolder, const QString &journalName,
     swap[QLatin1String(Journal::Count)] = QString::number(folders.size());
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString path = QDir::cleanPath(QFileInfo(folders[i].path).absoluteFilePath());
-        const QFileInfo info(path);
-        const QString parent = info.absolutePath() + QLatin1Char('/');
-        Moved moved;
-        moved.path = path;
-        moved.inside = folders[i].inside;
-        moved.existed = info.isDir();
-        moved.stage = moved.inside ? path + QLatin1Char('/') + QLatin1String(SwapNames::StagingPrefix) + suffix
-                                   : parent + QLatin1String(SwapNames::StagingPrefix) + info.fileName() + QLatin1Char('-') + suffix;
-        moved.before = parent + QLatin1String(SwapNames::BeforePrefix) + info.fileName() + QLatin1Char('-') + suffix;
+        Moved moved = derivedMoved(path, folders[i].inside, suffix);
+        moved.existed = QFileInfo(path).isDir();
         d->moved << moved;
         swap[folderKey(i)] = moved.path;
         swap[folderKey(i, "Staging")] = moved.stage;
@@ -655,7 +784,7 @@ bool FolderSwap::commit(QString *reason)
         }
         d->step(d->folders[i].label);
     }
-    putRight(d->journal);
+    putRight(d->journal, {});
     d->finished = true;
     return true;
 }
@@ -665,17 +794,22 @@ void FolderSwap::undo()
     if (!d->begun || d->finished)
         return;
     d->finished = true;
-    putRight(d->journal);
+    putRight(d->journal, {});
 }
 
-QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &journalMask)
+QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &journalMask, const OwnsFolder &owns)
 {
     QList<SwapOutcome> outcomes;
     const QDir root(folder);
-    for (const QString &name : root.entryList({journalMask}, QDir::Files | QDir::Hidden, QDir::Name)) {
+    // Without a judge of its own, a swap's folders lie below the folder of its journal.
+    const QString below = QDir::cleanPath(root.absolutePath()) + QLatin1Char('/');
+    const OwnsFolder judge = owns ? owns : OwnsFolder([below](const SwapJournal &, const QString &path) {
+        return path.startsWith(below);
+    });
+    for (const QString &name : root.entryList({journalMask}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         // A swap that still runs holds its journal.
         if (WorkLeftBehind(root.filePath(name)))
-            outcomes << putRight(root.filePath(name));
+            outcomes << putRight(root.filePath(name), judge);
     }
     // The lock of a journal not yet written, or already removed, when its swap was killed:
     // WorkLeftBehind removes it once nobody holds it.
@@ -684,10 +818,47 @@ QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &
         if (!QFileInfo::exists(root.filePath(name)))
             WorkLeftBehind(root.filePath(name));
     }
-    RemoveStagingLeftovers(folder);
+    RemoveStagingLeftovers(folder, StagesOfJournals(folder, journalMask));
     // What a write of a journal killed midway left.
     RemoveAbandonedTemporaries(folder, journalMask);
     return outcomes;
+}
+
+bool SwapLeftTraces(const SwapJournal &journal, const QString &path)
+{
+    if (journal.suffix.isEmpty())
+        return false;
+    const Moved beside = derivedMoved(path, false, journal.suffix);
+    const Moved inside = derivedMoved(path, true, journal.suffix);
+    for (const QString &name : {beside.stage, beside.before, inside.stage, discardOf(beside),
+                                path + QLatin1Char('/') + QLatin1String(SwapNames::MarkPrefix) + journal.suffix}) {
+        if (QFileInfo::exists(name))
+            return true;
+    }
+    return false;
+}
+
+QStringList StagesOfJournals(const QString &folder, const QString &journalMask)
+{
+    QStringList stages;
+    const QDir root(folder);
+    for (const QString &name : root.entryList({journalMask}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        // Also the journal that cannot be read any more: what its name's suffix ends.
+        if (const QString suffix = suffixOf(name); !suffix.isEmpty())
+            stages << QLatin1Char('-') + suffix;
+        const std::optional<Sections> sections = readJournal(root.filePath(name));
+        if (!sections)
+            continue;
+        const QMap<QString, QString> swap = sections->value(QLatin1String(Journal::Swap));
+        for (auto entry = swap.cbegin(); entry != swap.cend(); ++entry) {
+            if (entry.key().startsWith(QLatin1String(Journal::Count)) && entry.key().endsWith(QLatin1String("Staging"))
+                && !entry.value().isEmpty()) {
+                const QString stage = QDir::cleanPath(entry.value());
+                stages << stage << stage + QStringLiteral("-verworfen");
+            }
+        }
+    }
+    return stages;
 }
 
 namespace Internal {

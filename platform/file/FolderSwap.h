@@ -49,9 +49,10 @@ private:
 PLATFORM_FILE_EXPORT bool WorkLeftBehind(const QString &path);
 
 // Removes from folder the staging folders (SwapNames::StagingPrefix) that work killed while it
-// ran left there, and the lock files of those already gone, except what work still holds. Gives
-// the names removed.
-PLATFORM_FILE_EXPORT QStringList RemoveStagingLeftovers(const QString &folder);
+// ran left there, and the lock files of those already gone, except what work still holds and
+// what kept names (StagesOfJournals: a stage that a journal still needs), by its path or, for
+// an entry "-<suffix>", by the suffix its name ends in. Gives the names removed.
+PLATFORM_FILE_EXPORT QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kept = {});
 
 // Removes the folder and everything below it; a symbolic link to a folder is left alone, and so
 // is every folder of another file system below it (a share mounted there) with the folders that
@@ -86,6 +87,15 @@ PLATFORM_FILE_EXPORT bool TakeTheRest(const QString &folder, const QString &stag
 // What a swap the next start found interrupted came to.
 struct SwapOutcome
 {
+    // The journal.
+    QString journal;
+    // Not empty when the journal was left alone as none of this program's swaps (a German
+    // reason: the folders it names are not the ones its own names derive from, or not the
+    // caller's, or it counts more than it holds): nothing was done.
+    QString refused;
+    // Not empty when a step of putting it right failed: the path it failed on. The journal then
+    // stays for the next start, and so does every folder it names.
+    QString failed;
     // The caller's own entries of the journal (FolderSwap's record).
     QMap<QString, QString> record;
     // Kept whole (true) or put back as it was before (false).
@@ -144,11 +154,38 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// A journal as the next start reads it, for the caller to judge the folders it names.
+struct SwapJournal
+{
+    QString path;
+    // What every name of the swap ends in (its staging folders, its mark).
+    QString suffix;
+    // The caller's own entries (FolderSwap's record).
+    QMap<QString, QString> record;
+};
+// Whether the swap of journal may touch the folder at path (clean and absolute).
+using OwnsFolder = std::function<bool(const SwapJournal &journal, const QString &path)>;
+
+// True when a name the swap of journal derives for the folder at path is there: its staging
+// folder beside it or inside it, the name the folder waits under, or its mark in it. The swap
+// then began at that folder (or a kill before that left nothing there to put right).
+PLATFORM_FILE_EXPORT bool SwapLeftTraces(const SwapJournal &journal, const QString &path);
+
 // Puts right what swaps killed while they ran left in folder (journals named journalMask,
 // ".Wiederherstellung_*.ini"): a swap whose last folder carries its mark is kept whole, any other
-// goes back to what was there before; then the staging folders, the lock files of journals
-// already gone and what a write of a journal killed midway left go. A journal whose swap still runs stays. Gives what each swap came to.
-PLATFORM_FILE_EXPORT QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &journalMask);
+// goes back to what was there before; then the staging folders no journal names, the lock files
+// of journals already gone and what a write of a journal killed midway left go. A journal whose
+// swap still runs stays. Only a journal this program can prove it wrote is acted on: at most a
+// few folders, each one owns accepts (without owns: below folder), with the staging and waiting
+// names and the mark derived from the journal's own name; any other stays untouched, refused.
+// A journal whose putting right fails at a step stays too, with what it names. Gives what each
+// swap came to.
+PLATFORM_FILE_EXPORT QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &journalMask,
+                                                               const OwnsFolder &owns = {});
+
+// The staging folders (and what is set aside beside them) that the journals in folder name, and
+// the suffixes ("-<suffix>") of the journals' own names, for RemoveStagingLeftovers.
+PLATFORM_FILE_EXPORT QStringList StagesOfJournals(const QString &folder, const QString &journalMask);
 
 namespace Internal {
 // As on a file system that cannot swap two folders in one step (network shares): false makes

@@ -108,6 +108,33 @@ bool IsAbandoned(int fd, bool locksReachEveryWriter)
     return ::fstat(fd, &info) == 0 && std::time(nullptr) - info.st_mtime >= youngSeconds;
 }
 
+std::optional<bool> LockedOnThisMachine(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info{};
+    struct statfs system{};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) || ::statfs(native.constData(), &system) != 0)
+        return std::nullopt;
+    const long type = long(system.f_type);
+    if (type == NfsMagic || type == SmbfsMagic || type == CifsMagic || type == Smb2Magic)
+        return std::nullopt;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "1: FLOCK  ADVISORY  WRITE 4711 08:02:131073 0 EOF": the file as device:inode. The
+    // device a lock is listed under is not always the one stat gives (btrfs, overlays), so any
+    // lock on the same inode counts.
+    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        for (const QByteArray &field : line.simplified().split(' ')) {
+            if (field.count(':') == 2 && field.endsWith(inode) && field.size() > inode.size()
+                && field[field.size() - inode.size() - 1] != ':')
+                return true;
+        }
+    }
+    return false;
+}
+
 namespace Internal {
 
 QStringList MountOptions(const QByteArray &mountinfo, unsigned major, unsigned minor)

@@ -39,6 +39,13 @@ PLATFORM_FILE_EXPORT int OpenForLocking(const QByteArray &path, int flags = 0);
 // reading only (EBADF) tells nothing either: the age decides.
 PLATFORM_FILE_EXPORT bool IsAbandoned(int fd, bool locksReachEveryWriter);
 
+// For a file this process may not even open for reading (another account's, made unreadable):
+// whether any process holds a lock on it, as far as this machine can tell: the kernel's list of
+// the locks held here (/proc/locks), which tells it for a file on a local disk. Nothing where
+// the file lies on a network share (the other stations' locks are listed on none of this
+// machine's) or cannot be looked at.
+PLATFORM_FILE_EXPORT std::optional<bool> LockedOnThisMachine(const QString &path);
+
 namespace Internal {
 
 // The parts of LocksReachEveryWriter, for tests: the options of the mount of device

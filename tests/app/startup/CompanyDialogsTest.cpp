@@ -1,6 +1,7 @@
 #include "StartupFixture.h"
 
 #include "common/Globals.h"
+#include "startup/CompanyDatabases.h"
 #include "startup/ProtectionPassword.h"
 #include "startup/frmFirmenAssistent.h"
 #include "startup/frmSelectFirma.h"
@@ -451,4 +452,37 @@ TEST_F(CompanyDialogsTest, DeletingNeverRemovesAFolderWithoutTheCompanysDatabase
     EXPECT_FALSE(QFileInfo::exists(gBasePath + "EPSILON"));
     EXPECT_TRUE(QFileInfo::exists(gBasePath + "Firmen")) << "the data root and its folders stay";
     EXPECT_TRUE(companies(&dialog).isEmpty());
+}
+
+// A database folder whose company another program has open: the selection's "Mit Firma
+// verbinden" and the wizard's "Mit einer bestehenden Firma verbinden" say so and make nothing.
+TEST_F(CompanyDialogsTest, ConnectingToACompanyOpenElsewhereSaysSoAndMakesNothing)
+{
+    const QString database = company("QUELLE");
+    QDir(gBasePath + "QUELLE").removeRecursively();
+    ado::Connection holder(mdlDezuzorurodu50::JetConnectionString(database, QStringLiteral("dbVyxKasse50.mdb")));
+    holder.Open();
+    const QString held = QStringLiteral("Die Firma im Verzeichnis '%1' ist bereits von einem anderen Programm geöffnet.")
+                             .arg(QDir::toNativeSeparators(database));
+
+    frmSelectFirma selection;
+    field(&selection, "sevName")->setText("ZWEI");
+    setFolder(&selection, "sevDBPath", database);
+    dialogs.expectMessage(SystemTitle, held, vbOK);
+    selection.cmdConnect_Click();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "ZWEI"));
+
+    frmFirmenAssistent wizard;
+    qobject_cast<QRadioButton *>(platform::ui::FindControl(&wizard, "optAuswahl", 1))->click();
+    vyxtest::click(&wizard, "cmdNext");
+    field(&wizard, "sevFirmenName")->setText("DREI");
+    setFolder(&wizard, "sevDBFolder", database);
+    dialogs.expectMessage(QStringLiteral("Es konnte keine Verbindung mit dieser Firma hergestellt werden!"), vbOK);
+    vyxtest::click(&wizard, "cmdFinish");
+    EXPECT_EQ(dialogs.pending(), 0u);
+    ASSERT_FALSE(dialogs.requests().empty());
+    EXPECT_TRUE(dialogs.requests().back().text.contains(held)) << dialogs.requests().back().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "DREI"));
+    EXPECT_FALSE(gFirmenDatenDlg.bOK);
 }

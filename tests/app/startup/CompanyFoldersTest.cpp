@@ -101,6 +101,8 @@ TEST_F(CompanyFoldersTest, AFreshInstallationRunsTheWizardAndThenTheSelection)
     EXPECT_TRUE(selectionAskedEveryStart) << "with no default the choice to ask at every start is preset on";
     EXPECT_EQ(gFirmenPath, dataRoot() + "Neu/");
     EXPECT_EQ(gDatabasePath, dataRoot() + "Firmen/Neu/");
+    EXPECT_EQ(firmen("DefaultFirma"), "") << "written once the program holds the company";
+    WriteCompanyChoice();
     EXPECT_EQ(firmen("DefaultFirma"), "Neu");
     EXPECT_EQ(firmen("ShowDlg"), "1");
 }
@@ -134,6 +136,8 @@ TEST_F(CompanyFoldersTest, DefaultCompanyAndTheShowDialogSwitch)
             EXPECT_EQ(selectionPreset, "Laden");
         }
         EXPECT_EQ(gFirmenName, "Laden");
+        EXPECT_EQ(firmen("ShowDlg"), QString::fromLatin1(c.showDlg)) << "written once the program holds the company";
+        WriteCompanyChoice();
         EXPECT_EQ(firmen("DefaultFirma"), "Laden");
         EXPECT_EQ(firmen("ShowDlg"), c.written);
     }

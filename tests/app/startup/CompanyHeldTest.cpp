@@ -27,13 +27,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -101,7 +104,13 @@ TEST(CompanyHeldChild, Run)
     platform::ui::SetDialogProvider(&dialogs);
     mdlDezuzorurodu50::SetProgramEndHandler([] {});
     std::shared_ptr<ado::Connection> held;
-    if (mode == u"program") {
+    if (mode == u"race") {
+        // Starts when the test says so, at the same instant as the other.
+        say("WAITING");
+        if (std::fgetc(stdin) == EOF)
+            return;
+    }
+    if (mode == u"program" || mode == u"race") {
         if (!mdlDezuzorurodu50::Main()) {
             say("REFUSED");
             return;
@@ -146,8 +155,8 @@ protected:
         gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", firmenIni);
     }
 
-    // The other program, once it holds what mode asks; false when it ended before.
-    bool startOther(const char *mode, const QString &file = QString())
+    // A child process of the other program's part, started.
+    static bool launch(QProcess &process, const char *mode, const QString &file = QString())
     {
         QStringList carried;
         for (const char *name : CarriedVariables) {
@@ -158,17 +167,33 @@ protected:
         environment.insert(QString::fromLatin1(ModeVariable), QString::fromLatin1(mode));
         environment.insert(QString::fromLatin1(EnvironmentVariable), carried.join(u'\n'));
         environment.insert(QString::fromLatin1(FileVariable), file);
-        other.setProcessEnvironment(environment);
-        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CompanyHeldChild.Run")});
-        if (!other.waitForStarted(10000))
-            return false;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CompanyHeldChild.Run")});
+        return process.waitForStarted(10000);
+    }
+
+    // What the process wrote until it wrote one of markers (or ended, or a minute passed).
+    static QByteArray readUntil(QProcess &process, QByteArray output, const QList<QByteArray> &markers)
+    {
         QElapsedTimer waited;
         waited.start();
-        while (!output.contains("READY\n") && other.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
-            other.waitForReadyRead(500);
-            output += other.readAllStandardOutput();
+        const auto seen = [&] {
+            return std::any_of(markers.cbegin(), markers.cend(), [&](const QByteArray &m) { return output.contains(m); });
+        };
+        while (!seen() && process.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+            process.waitForReadyRead(500);
+            output += process.readAllStandardOutput();
         }
+        return output + process.readAllStandardOutput();
+    }
+
+    // The other program, once it holds what mode asks; false when it ended before.
+    bool startOther(const char *mode, const QString &file = QString())
+    {
+        if (!launch(other, mode, file))
+            return false;
+        output = readUntil(other, output, {"READY\n"});
         return output.contains("READY\n");
     }
 
@@ -311,3 +336,90 @@ TEST_F(CompanyHeldTest, ABackupHoldsTheDatabasesWhileItPacksThem)
     other.waitForFinished(30000);
     EXPECT_TRUE(output.contains("CHANGED")) << output.toStdString();
 }
+
+// The start race: another program takes a database of the company after this start looked. The
+// refused start lets go of everything before it tells the user, names the holder and writes
+// nothing (the selection's "start with this dialog" stays as it was in Firmen.ini).
+TEST_F(CompanyHeldTest, AStartRefusedMidwayLetsGoOfEverythingFirstNamesTheHolderAndWritesNothing)
+{
+    gInventurPath = gDatabasePath + QStringLiteral("Inventur/");
+    const QString inventory = gInventurPath + QStringLiteral("dbVyxInventur.mdb");
+    ASSERT_TRUE(QDir().mkpath(gInventurPath));
+    ASSERT_TRUE(QFileInfo::exists(inventory) || mdlDezuzorurodu50::CreateInventurDB());
+    ASSERT_TRUE(startOther("file", inventory)) << output.toStdString();
+    const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "1", firmenIni);
+    vyxtest::whenModalOpens([](QWidget *selection) {
+        vyxtest::control<QCheckBox>(selection, "chkShowDlg")->setChecked(false);
+        vyxtest::click(selection, QStringLiteral("cmdOK"));
+    });
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Die Firma 'LADENAT' ist bereits geöffnet (von %1).").arg(holderName()),
+                          vbOK);
+    // What the program still held when it told the user.
+    QStringList heldAtMessage;
+    struct AtMessage final : platform::ui::DialogProvider
+    {
+        platform::ui::DialogProvider *next = nullptr;
+        std::function<void()> seen;
+        platform::ui::DialogAnswer exec(const platform::ui::DialogRequest &request) override
+        {
+            if (request.kind == platform::ui::DialogRequest::Kind::Message)
+                seen();
+            return next->exec(request);
+        }
+    } probe;
+    probe.next = &dialogs;
+    probe.seen = [&] {
+        for (const QString &database : {gFirmenPath + QStringLiteral("Settings.mdb"), gFirmenPath + QStringLiteral("Order.mdb"),
+                                        gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")}) {
+            if (ado::isInUse(database))
+                heldAtMessage << database;
+        }
+        if (gSettingsConnection || gOrderConnection || gConnection || gInventurConnection)
+            heldAtMessage << QStringLiteral("eine Verbindung");
+    };
+    platform::ui::SetDialogProvider(&probe);
+    const bool started = runMain();
+    platform::ui::SetDialogProvider(&dialogs);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(heldAtMessage, QStringList()) << "let go of before the message";
+    EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "ShowDlg", firmenIni), QStringLiteral("1")) << "nothing written";
+    endRun();
+}
+
+// Two programs of the account started at the same instant with both compactions on: one opens
+// the company, the other is refused naming it, every round.
+TEST_F(CompanyHeldTest, OfTwoStartsAtTheSameInstantWithCompactionOneOpensTheCompanyAndTheOtherNamesIt)
+{
+    gSystem->WriteProfileString("GLOBAL", "CompressOrderDB", "1", gFirmenPath + QStringLiteral("Config.ini"));
+    gSystem->WriteProfileString("GLOBAL", "CompressGlobalDB", "1", gFirmenPath + QStringLiteral("Config.ini"));
+    const QByteArray refusal =
+        QStringLiteral("MESSAGE Die Firma 'LADENAT' ist bereits geöffnet (von %1).").arg(holderName()).toUtf8();
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        QProcess first;
+        QProcess second;
+        ASSERT_TRUE(launch(first, "race") && launch(second, "race"));
+        QByteArray said[2] = {readUntil(first, {}, {"WAITING"}), readUntil(second, {}, {"WAITING"})};
+        ASSERT_TRUE(said[0].contains("WAITING") && said[1].contains("WAITING"));
+        first.write("\n");
+        second.write("\n");
+        first.waitForBytesWritten(1000);
+        second.waitForBytesWritten(1000);
+        said[0] = readUntil(first, said[0], {"READY\n", "REFUSED\n"});
+        said[1] = readUntil(second, said[1], {"READY\n", "REFUSED\n"});
+        const int ready = int(said[0].contains("READY\n")) + int(said[1].contains("READY\n"));
+        EXPECT_EQ(ready, 1) << said[0].toStdString() << "\n---\n" << said[1].toStdString();
+        for (const QByteArray &output : said) {
+            if (output.contains("REFUSED\n")) {
+                EXPECT_TRUE(output.contains(refusal)) << output.toStdString();
+            }
+        }
+        for (QProcess *process : {&first, &second}) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+}
+

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -465,4 +467,61 @@ TEST_F(RestoreEdgesTest, EachArchiveIsListedOnceWhileTheFolderIsTyped)
     frmRestore dialog;
     dialog.mainTimer_Timer();
     EXPECT_EQ(listedWhileTyped(&dialog, stick()), QStringList{QFileInfo(dataArchive()).fileName()});
+}
+
+// A restore journal in the data root that the program did not write (damaged, or planted by an
+// account of the group) moves and deletes nothing at the start: it stays, named.
+TEST_F(RestoreEdgesTest, ARestoreJournalThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
+{
+    makeCompanyWithBackups();
+    const QString outside = env.path(QStringLiteral("Fremd"));
+    env.writeFile(QStringLiteral("Fremd/Kasse.mdb"), "Kasse");
+    const QByteArray before = bytesOf(database() + "dbVyxKasse50.mdb");
+    const auto journal = [](const QString &firma, const QString &tausch) {
+        return (QStringLiteral("[Eintrag]\nArt=Firma\nFirma=%1\n[Tausch]\n").arg(firma) + tausch).toUtf8();
+    };
+    const QString suffix = QStringLiteral("k3x9a");
+    const QString company = QDir::cleanPath(this->company());
+    const QString database = QDir::cleanPath(this->database());
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+    } planted[] = {
+        // A folder outside the company's, staged inside itself: put back, it would be emptied.
+        {".Wiederherstellung_LADEN-k3x9a.ini",
+         journal("LADEN", QStringLiteral("Kennung=.wiederhergestellt-%1\nOrdner=1\nOrdner1=%2\nOrdner1Staging=%2/.entpacken-%1\n"
+                                         "Ordner1Vorher=%3/.vorher-Fremd-%1\nOrdner1Vorhanden=1\nOrdner1Einzeln=1\n")
+                              .arg(suffix, outside, env.root()))},
+        // Done, with "staging" and "before" folders that are the company's databases.
+        {".Wiederherstellung_LADEN-b7q2m.ini",
+         journal("LADEN", QStringLiteral("Kennung=.wiederhergestellt-b7q2m\nAbgeschlossen=1\nOrdner=1\nOrdner1=%1\n"
+                                         "Ordner1Staging=%2\nOrdner1Vorher=%2\nOrdner1Vorhanden=1\nOrdner1Einzeln=0\n")
+                              .arg(company, database))},
+        {".Wiederherstellung_LADEN-z1.ini", journal("LADEN", QStringLiteral("Kennung=.wiederhergestellt-z1\nOrdner=2000000000\n"))},
+        {".Wiederherstellung_-x2.ini", journal(QString(), QStringLiteral("Kennung=.wiederhergestellt-x2\nOrdner=1\nOrdner1=%1\n"
+                                                                         "Ordner1Staging=%2/.entpacken-LADEN-x2\nOrdner1Vorher=%2/"
+                                                                         ".vorher-LADEN-x2\nOrdner1Vorhanden=0\nOrdner1Einzeln=0\n")
+                                                          .arg(company, QFileInfo(company).absolutePath()))},
+    };
+    for (const auto &journalFile : planted)
+        env.writeFile(QDir(env.root()).relativeFilePath(gBasePath + QLatin1String(journalFile.name)), journalFile.text);
+
+    const QStringList said = CompanyArchives::FinishInterruptedRestores(gBasePath);
+    ASSERT_EQ(said.size(), int(std::size(planted)));
+    for (const auto &journalFile : planted) {
+        const QString path = gBasePath + QLatin1String(journalFile.name);
+        EXPECT_TRUE(QFileInfo::exists(path)) << journalFile.name;
+        EXPECT_EQ(std::count_if(said.cbegin(), said.cend(),
+                                [&](const QString &sentence) {
+                                    return sentence.startsWith(QStringLiteral("Die Datei '%1' beschreibt keine "
+                                                                              "Wiederherstellung dieses Programms")
+                                                                   .arg(QDir::toNativeSeparators(path)));
+                                }),
+                  1)
+            << journalFile.name << "\n" << said.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(bytesOf(outside + "/Kasse.mdb"), "Kasse");
+    EXPECT_EQ(bytesOf(this->database() + "dbVyxKasse50.mdb"), before);
+    EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(this->company()));
 }

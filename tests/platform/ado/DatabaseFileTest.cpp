@@ -9,12 +9,14 @@
 #include <AtomicFile_p.h>
 
 #include <FileOwnership.h>
+#include <SharedLocks.h>
 #include <FullDisk.h>
 #include <TestEnvironment.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,33 @@ TEST_F(DatabaseFileTest, AFullDiskIsNamedAsSuchWhenADatabaseOpensOrWrites)
     EXPECT_TRUE(writing.startsWith(QStringLiteral("Die Datenbank kann nicht geschrieben werden: %1%2 (").arg(full, main)))
         << writing.toStdString();
     EXPECT_FALSE(opening.contains(QStringLiteral("disk I/O error")));
+}
+
+// On a share whose locks stay on this machine no lock keeps another station out: a database
+// there is neither opened nor held, and the reason says why.
+TEST_F(DatabaseFileTest, ADatabaseOnAShareWhoseLocksStayLocalIsRefusedWithTheReason)
+{
+    const QString path = env.path(QStringLiteral("Laden/Order.mdb"));
+    ASSERT_TRUE(QDir().mkpath(env.path(QStringLiteral("Laden"))));
+    ado::createDatabase(path, QStringLiteral("CREATE TABLE tbBuchung (ID LONG);"));
+    const QString share = QFileInfo(path).absolutePath();
+    platform::file::Internal::JudgeLocksForTesting([share](const QString &folder) -> std::optional<bool> {
+        return QDir::cleanPath(folder) == QDir::cleanPath(share) ? std::optional<bool>(false) : std::nullopt;
+    });
+    const auto judged = qScopeGuard([] { platform::file::Internal::JudgeLocksForTesting({}); });
+    try {
+        openJet(path);
+        ADD_FAILURE() << "opened";
+    } catch (const platform::Error &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("gelten nur auf diesem Rechner"))) << e.what();
+    }
+    ado::ClosedHold hold;
+    QString inUse;
+    QString reason;
+    EXPECT_FALSE(hold.hold({path}, &inUse, &reason));
+    EXPECT_TRUE(inUse.isEmpty());
+    EXPECT_TRUE(reason.contains(QStringLiteral("gelten nur auf diesem Rechner"))) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ado::lockFilePath(path)));
 }
 
 } // namespace

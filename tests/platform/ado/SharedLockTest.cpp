@@ -252,22 +252,87 @@ TEST_F(SharedLockTest, ALiveHolderKeepsOutEveryOtherProgramAndIsNamed)
         EXPECT_EQ(rows(name), 2) << name.toStdString();
 }
 
-TEST_F(SharedLockTest, ALockThatCannotBeTakenNamesItsFileAndTheReason)
+TEST_F(SharedLockTest, ALockFileNobodyHoldsIsReplacedWhateverItsModeWhereTheFolderAllows)
 {
     run("make", Kasse1);
-    // A lock file no account of the group may open at all, left by a holder that died.
     const QString lock = ado::lockFilePath(folder + QStringLiteral("/Order.mdb"));
-    {
+    const auto leaveUnreadable = [&] {
         QFile file(lock);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    ASSERT_TRUE(vyxtest::setOwnership(lock, {Kasse1, Shop, 0600}));
+        file.write("kassen-pc\t64101\t1\n");
+        file.close();
+        ASSERT_TRUE(vyxtest::setOwnership(lock, {Kasse1, Shop, 0}));
+    };
+    // Left by a holder that died, made unreadable by its account: nobody holds it.
+    leaveUnreadable();
     const QByteArray booked = run("book", Kasse2);
-    EXPECT_TRUE(booked.contains(QStringLiteral("FAILED Order.mdb: Die Sperrdatei '%1' kann nicht angelegt werden: "
-                                               "Keine Berechtigung (Permission denied).")
-                                    .arg(lock)
-                                    .toUtf8()))
-        << booked.toStdString();
+    EXPECT_FALSE(booked.contains("FAILED")) << booked.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("Order.mdb")), 1);
+    EXPECT_FALSE(QFileInfo::exists(lock)) << "replaced, and removed by its last holder";
+
+    // A folder that lets nobody remove another account's file (sticky): the message says so.
+    ASSERT_TRUE(vyxtest::setOwnership(folder, {0, Shop, 03770}));
+    leaveUnreadable();
+    const QByteArray refused = run("book", Kasse2);
+    EXPECT_TRUE(refused.contains(QStringLiteral("FAILED Order.mdb: Die Sperrdatei '%1' kann nicht angelegt werden: sie "
+                                                "gehört einem anderen Benutzer und darf nicht gelesen werden und kann in "
+                                                "diesem Ordner nicht ersetzt werden")
+                                     .arg(lock)
+                                     .toUtf8()))
+        << refused.toStdString();
+    EXPECT_FALSE(refused.contains("bereits geöffnet")) << refused.toStdString();
+    ASSERT_TRUE(vyxtest::setOwnership(folder, {0, Shop, 02770}));
+    ASSERT_TRUE(QFile::remove(lock));
+
+    // A live holder's lock file made unreadable is still in use: the lock decides.
+    start(holder, "hold", Kasse1);
+    ASSERT_TRUE(waitFor(holder, "READY").contains("READY"));
+    const QString first = ado::lockFilePath(folder + QStringLiteral("/Settings.mdb"));
+    ASSERT_EQ(::chmod(QFile::encodeName(first).constData(), 0), 0);
+    const QByteArray held = run("book", Kasse2);
+    EXPECT_TRUE(held.contains("FAILED Settings.mdb: Die Datenbank") && held.contains("bereits")) << held.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(first)) << "a held lock file stays";
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(rows(QStringLiteral("Settings.mdb")), 3) << "two bookings, and the holder's row";
+}
+
+TEST_F(SharedLockTest, NoFileIsWrittenThroughALinkPlantedUnderALockFileName)
+{
+    run("make", Kasse1);
+    // Another account's files, which a member of the group links to.
+    const QString secret = env.path(QStringLiteral("privat.txt"));
+    const QString other = env.path(QStringLiteral("privat2.txt"));
+    for (const QString &path : {secret, other}) {
+        env.writeFile(QDir(env.root()).relativeFilePath(path), "geheim");
+        ASSERT_TRUE(vyxtest::setOwnership(path, {Kasse2, Shop, 0600}));
+    }
+    const QString inventory = ado::lockFilePath(folder + QStringLiteral("/Inventur/dbVyxInventur.mdb"));
+    const QString order = ado::lockFilePath(folder + QStringLiteral("/Order.mdb"));
+    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(inventory).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(inventory).constData(), Kasse1, Shop), 0);
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(order).constData()), 0);
+
+    const QByteArray booked = run("book", Kasse2);
+    EXPECT_FALSE(booked.contains("FAILED")) << booked.toStdString();
+    for (const QString &path : {secret, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "geheim") << path.toStdString();
+    }
+    EXPECT_EQ(rows(QStringLiteral("Inventur/dbVyxInventur.mdb")), 1);
+    EXPECT_EQ(rows(QStringLiteral("Order.mdb")), 1);
+    for (const QString &path : {inventory, order})
+        EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink()) << path.toStdString();
+
+    // A write-ahead log that is a link is named as what it is.
+    const QString wal = folder + QStringLiteral("/Settings.mdb-wal");
+    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(wal).constData()), 0);
+    const QByteArray refused = run("book", Kasse2);
+    EXPECT_TRUE(refused.contains(QStringLiteral("FAILED Settings.mdb: Die Datei '%1' ist eine Verknüpfung (auf '%2')")
+                                     .arg(wal, secret)
+                                     .toUtf8()))
+        << refused.toStdString();
 }
 
 } // namespace

@@ -305,6 +305,101 @@ TEST_F(FolderSwapTest, TheRestOfTheFolderIsLinkedIntoTheStage)
     EXPECT_EQ(original.st_ino, linked.st_ino);
 }
 
+// A journal the swap did not write (damaged, or planted by another account) decides nothing: one
+// that names a folder outside, names other staging names or another mark than its own name
+// derives, counts beyond what it holds or is too large to be one is left alone, named, and
+// nothing it names is touched.
+TEST_F(FolderSwapTest, AJournalThatIsNotTheSwapsOwnIsLeftAloneAndNamed)
+{
+    const QString outside = env.path(QStringLiteral("Fremd"));
+    const QString victim = env.path(QStringLiteral("Fremd/Kasse.mdb"));
+    const QString journal = root() + QStringLiteral(".Tausch_Laden-k3x9a.ini");
+    const QString own = root() + QStringLiteral(".entpacken-Laden-k3x9a");
+    const QString ownBefore = root() + QStringLiteral(".vorher-Laden-k3x9a");
+    const auto folderOf = [](const QString &path, const QString &stage, const QString &before, const char *inside) {
+        return QStringLiteral("[Tausch]\nKennung=.wiederhergestellt-k3x9a\nOrdner=1\nOrdner1=%1\nOrdner1Staging=%2\n"
+                              "Ordner1Vorher=%3\nOrdner1Vorhanden=1\nOrdner1Einzeln=%4\n")
+            .arg(path, stage, before, QLatin1String(inside))
+            .toUtf8();
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"a folder outside, staged inside itself",
+         folderOf(outside, outside + QStringLiteral("/.entpacken-k3x9a"), env.path(QStringLiteral(".vorher-Fremd-k3x9a")), "1")},
+        {"done, with staging and before folders outside",
+         folderOf(data(), outside, outside, "0") + "Abgeschlossen=1\n"},
+        {"a mark that leads out",
+         QByteArray(folderOf(data(), own, ownBefore, "0"))
+             .replace(".wiederhergestellt-k3x9a", "../../Fremd/Kasse.mdb")
+             + "Abgeschlossen=1\n"},
+        {"two billion folders", "[Tausch]\nKennung=.wiederhergestellt-k3x9a\nOrdner=2000000000\n"},
+        {"more folders than it names", QByteArray(folderOf(data(), own, ownBefore, "0")).replace("Ordner=1", "Ordner=2")},
+        {"a relative path", folderOf(QStringLiteral("../Fremd"), own, ownBefore, "0")},
+        {"larger than any journal", folderOf(data(), own, ownBefore, "0") + QByteArray(100 * 1024, '#')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root()).removeRecursively();
+        QDir(outside).removeRecursively();
+        makeOld();
+        write(victim, "Kasse");
+        write(own + QStringLiteral("/Kunden.mdb"), "neu");
+        write(ownBefore + QStringLiteral("/Kunden.mdb"), "davor");
+        write(journal, c.text);
+        const QList<platform::file::SwapOutcome> outcomes =
+            platform::file::FinishInterruptedSwaps(root(), QStringLiteral(".Tausch_*.ini"));
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_FALSE(outcomes[0].refused.isEmpty());
+        EXPECT_EQ(outcomes[0].journal, journal);
+        EXPECT_TRUE(QFileInfo::exists(journal)) << "left alone";
+        EXPECT_EQ(bytesOf(victim), "Kasse");
+        expectOld();
+        EXPECT_EQ(bytesOf(own + QStringLiteral("/Kunden.mdb")), "neu") << "a stage a journal names stays";
+        EXPECT_EQ(bytesOf(ownBefore + QStringLiteral("/Kunden.mdb")), "davor");
+    }
+}
+
+// A putting right that fails at a step keeps its journal and every folder it names, the stage
+// that holds the only copy of the old folder too; once the step can be taken, the start after
+// puts everything back.
+TEST_F(FolderSwapTest, APuttingRightThatFailsKeepsTheJournalAndTheStageUntilEveryStepSucceeded)
+{
+    platform::file::Internal::ExchangeFoldersForTesting(true);
+    makeOld();
+    ASSERT_TRUE(killedAt(QStringLiteral("Daten"), [this](const auto &reached) { swapBoth(reached); }));
+    const QStringList journals = QDir(root()).entryList({QStringLiteral(".Tausch_*.ini")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(journals.size(), 1);
+    const QStringList stages = QDir(root()).entryList({QStringLiteral(".entpacken-Laden-*")}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(stages.size(), 1);
+    const QString stage = root() + stages[0];
+    EXPECT_EQ(bytesOf(stage + QStringLiteral("/Kunden.mdb")), "alt") << "the exchange put the old folder there";
+    // What the new folder must be set aside under cannot be cleared (no folder stands there).
+    const QString blocked = stage + QStringLiteral("-verworfen");
+    write(blocked, "im Weg");
+
+    const QList<platform::file::SwapOutcome> failed = platform::file::FinishInterruptedSwaps(root(), QStringLiteral(".Tausch_*.ini"));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0].refused.isEmpty());
+    EXPECT_EQ(failed[0].failed, blocked);
+    EXPECT_TRUE(QFileInfo::exists(root() + journals[0]));
+    EXPECT_EQ(bytesOf(stage + QStringLiteral("/Kunden.mdb")), "alt");
+    EXPECT_TRUE(platform::file::RemoveStagingLeftovers(
+                    root(), platform::file::StagesOfJournals(root(), QStringLiteral(".Tausch_*.ini")))
+                    .isEmpty());
+    EXPECT_EQ(bytesOf(stage + QStringLiteral("/Kunden.mdb")), "alt");
+
+    ASSERT_TRUE(QFile::remove(blocked));
+    const QList<platform::file::SwapOutcome> outcomes = platform::file::FinishInterruptedSwaps(root(), QStringLiteral(".Tausch_*.ini"));
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_TRUE(outcomes[0].failed.isEmpty());
+    EXPECT_FALSE(outcomes[0].completed);
+    expectOld();
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 // A staging folder whose work still runs stays; one that a kill left goes.
 TEST_F(FolderSwapTest, OnlyAStagingFolderThatNobodyHoldsIsRemoved)
 {
