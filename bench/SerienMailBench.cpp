@@ -2,7 +2,8 @@
 // the wizard (query, bind, first page painted) beside a raw SQLite read of the same rows,
 // "Alle Kunden übernehmen" at 10,000 and at 100,000 customers (time per customer), and 1,000
 // mails sent to the loopback server with STARTTLS (mails per second, connections), and the
-// editor's reading of a template of many formatting runs or bullet lines (microseconds per KB).
+// editor's reading of a template of many formatting runs or bullet lines (microseconds per run
+// or line, beside the same kind's cost at 1,000).
 #include <CMail.h>
 #include <Connection.h>
 #include <DataGrid.h>
@@ -26,6 +27,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -188,27 +192,46 @@ void BM_Send1000(benchmark::State &state)
 }
 BENCHMARK(BM_Send1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A template of count formatting runs in one paragraph (kind 0) or of count bullet lines
-// (kind 1), read into a document as the editor reads it.
+// A template of count formatting runs in one paragraph (kind 0), of count bullet lines as
+// word processors mark them (kind 1) or of count list paragraphs (kind 2), read into a
+// document as the editor reads it. us_per_line is the cost of one run or line; per_line_vs_1000
+// sets it beside the same kind's cost at 1,000 of this run, so 1.0 means a template is read at
+// the cost of its size.
 void BM_ReadTemplate(benchmark::State &state)
 {
+    static std::map<int, double> perLineAt1000;
     const int count = int(state.range(0));
-    const bool bullets = state.range(1) == 1;
+    const int kind = int(state.range(1));
     QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
     for (int i = 0; i < count; ++i) {
-        if (bullets)
+        if (kind == 1)
             rtf += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}\\fi-200\\li200 Angebotszeile " + QByteArray::number(i) + "\\par\n";
+        else if (kind == 2)
+            rtf += "\\ls1 Angebotszeile " + QByteArray::number(i) + "\\par\n";
         else
             rtf += i % 2 ? "{\\b fett }" : "{\\i kursiv }";
     }
     rtf += "\\par}";
+    // The quickest of the reads: the others only add what the rest of the machine did.
+    double best = std::numeric_limits<double>::max();
     for (auto _ : state) {
         QTextDocument document;
         const double seconds = benchsupport::Seconds([&] { VyxSerienMail::RtfReader::read(rtf, &document); });
         state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
     }
+    const double perLine = best / count * 1e6;
+    if (count == 1000)
+        perLineAt1000[kind] = perLine;
     state.counters["kb"] = double(rtf.size()) / 1024.0;
+    state.counters["us_per_line"] = perLine;
+    if (perLineAt1000.count(kind))
+        state.counters["per_line_vs_1000"] = perLine / perLineAt1000[kind];
 }
-BENCHMARK(BM_ReadTemplate)->Args({1000, 0})->Args({4000, 0})->Args({1000, 1})->Args({4000, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadTemplate)
+    ->Args({1000, 0})->Args({4000, 0})
+    ->Args({1000, 1})->Args({4000, 1})->Args({16000, 1})
+    ->Args({1000, 2})->Args({4000, 2})->Args({16000, 2})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

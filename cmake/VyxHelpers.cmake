@@ -23,6 +23,7 @@ function(vyx_add_shared_library name)
         ${CMAKE_CURRENT_BINARY_DIR})
     vyx_warnings(${name})
     vyx_precompiled(${name} library)
+    set_property(GLOBAL APPEND PROPERTY VYX_SHARED_LIBRARIES ${name})
 endfunction()
 
 # Executables keep every library they are linked with, even one whose symbols they never

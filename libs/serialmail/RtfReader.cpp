@@ -21,6 +21,13 @@ namespace {
 constexpr int MaxHalfPoints = 3276;
 constexpr int MaxIndentTwips = 31680;
 constexpr int MaxFallbackChars = 10;
+// Word nests a template's groups a few dozen deep; a source nested deeper than this was not
+// written by a word processor and is not read at all.
+constexpr qsizetype MaxGroupDepth = 1000;
+// Qt marks every item of a list for layout again whenever one is added, so one list of n
+// items costs n*n. Long runs of bullets are kept in lists of this many items; a bullet list
+// looks the same however it is cut.
+constexpr int MaxListRun = 32;
 
 enum class Destination { Text, Skip, FontTable, ColorTable, Numbering };
 
@@ -90,7 +97,8 @@ public:
     {
     }
 
-    void run()
+    // False when the source is refused whole; the document is then empty.
+    bool run()
     {
         m_doc->clear();
         m_cursor = QTextCursor(m_doc);
@@ -118,6 +126,13 @@ public:
             if (c == '{') {
                 ++m_pos;
                 flush();
+                if (m_stack.size() > MaxGroupDepth) {
+                    m_cursor.endEditBlock();
+                    m_doc->clear();
+                    m_cursor = QTextCursor(m_doc);
+                    m_cursor.beginEditBlock();
+                    return false;
+                }
                 m_stack.push_back(m_stack.back());
                 m_pendingIgnorable = false;
             } else if (c == '}') {
@@ -136,6 +151,7 @@ public:
         flush();
         if (!m_paragraphPending)
             finishParagraph(false);
+        return true;
     }
 
 private:
@@ -483,12 +499,14 @@ private:
         format.setLeftMargin(m_paragraph.indentTwips / RtfTwipsPerPixel);
         m_cursor.setBlockFormat(format);
         if (m_paragraph.bullet) {
-            if (m_list) {
+            if (m_list && m_listItems < MaxListRun) {
                 m_list->add(m_cursor.block());
+                ++m_listItems;
             } else {
                 QTextListFormat listFormat;
                 listFormat.setStyle(QTextListFormat::ListDisc);
                 m_list = m_cursor.createList(listFormat);
+                m_listItems = 1;
             }
         } else {
             m_list = nullptr;
@@ -507,6 +525,7 @@ private:
     bool m_paragraphPending = false;
     Paragraph m_paragraph;
     QTextList *m_list = nullptr;
+    int m_listItems = 0;
     QHash<int, QString> m_fonts;
     int m_fontNumber = -1;
     QString m_fontName;
@@ -516,17 +535,24 @@ private:
 
 } // namespace
 
-void RtfReader::read(const QByteArray &rtf, QTextDocument *document)
+bool RtfReader::read(const QByteArray &rtf, QTextDocument *document, QString *error)
 {
     if (!document)
-        return;
-    Parser(rtf, document).run();
+        return false;
+    if (Parser(rtf, document).run())
+        return true;
+    if (error) {
+        *error = QStringLiteral("Der RTF-Text ist tiefer als %1 Ebenen verschachtelt und kann nicht gelesen werden. "
+                                "Eine mit einer Textverarbeitung gespeicherte Vorlage ist das nicht.")
+                     .arg(MaxGroupDepth);
+    }
+    return false;
 }
 
-void RtfReader::read(const QString &rtf, QTextDocument *document)
+bool RtfReader::read(const QString &rtf, QTextDocument *document, QString *error)
 {
     // The source is ASCII with escapes; anything else stands for itself in code page 1252.
-    read(Windows1252::Encode(rtf), document);
+    return read(Windows1252::Encode(rtf), document, error);
 }
 
 bool RtfReader::looksLikeRtf(const QByteArray &data)

@@ -696,7 +696,11 @@ void VyxRtfCtl32::paste()
     for (const QString &format : {RtfMime, RtfMimeAlt}) {
         if (data->hasFormat(format)) {
             QTextDocument document;
-            RtfReader::read(data->data(format), &document);
+            QString error;
+            if (!RtfReader::read(data->data(format), &document, &error)) {
+                platform::ui::MsgBox(error, platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
+                return;
+            }
             m_box->textCursor().insertFragment(QTextDocumentFragment(&document));
             return;
         }
@@ -743,7 +747,9 @@ void VyxRtfCtl32::LoadTextFile()
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    RtfReader::read(file.readAll(), m_box->document());
+    QString error;
+    if (!RtfReader::read(file.readAll(), m_box->document(), &error))
+        MsgBox(error, vbExclamation, QStringLiteral("Systemmeldung..."));
 }
 
 void VyxRtfCtl32::SaveTextFile()

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace VyxSerienMail;
@@ -149,8 +150,9 @@ TEST(RtfCodecTest, AWordProcessorsTemplateLoadsAsItsTextAndFormatting)
     EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("0100090000")));
 }
 
-// A long template keeps all its runs and bullets: one list for a run of bullet lines, every
-// run with its own format, and the load is no step the editor's undo takes back.
+// A long template keeps all its runs and bullets: every line of a run of bullet lines is a
+// disc bullet, every run has its own format, and the load is no step the editor's undo takes
+// back.
 TEST(RtfCodecTest, ManyRunsAndBulletLinesLoadWhole)
 {
     QByteArray runs = "{\\rtf1\\ansi ";
@@ -170,10 +172,78 @@ TEST(RtfCodecTest, ManyRunsAndBulletLinesLoadWhole)
     for (QTextBlock::iterator it = first.begin(); !it.atEnd(); ++it)
         ++fragments;
     EXPECT_EQ(fragments, 1000);
-    QTextList *list = first.next().textList();
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->count(), 1000);
-    EXPECT_EQ(list->item(999).text(), QStringLiteral("Punkt 999"));
+    int bullets = 0;
+    QTextBlock last;
+    for (QTextBlock b = first.next(); b.isValid(); b = b.next()) {
+        ASSERT_NE(b.textList(), nullptr) << b.text().toStdString();
+        EXPECT_EQ(b.textList()->format().style(), QTextListFormat::ListDisc);
+        EXPECT_EQ(b.text(), QStringLiteral("Punkt %1").arg(bullets));
+        ++bullets;
+        last = b;
+    }
+    EXPECT_EQ(bullets, 1000);
+
+    // Written again, every line is still a bullet, and read back the same.
+    QTextDocument back;
+    RtfReader::read(RtfWriter::write(document), &back);
+    EXPECT_EQ(back.toPlainText(), document.toPlainText());
+    int writtenBullets = 0;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next())
+        writtenBullets += b.textList() ? 1 : 0;
+    EXPECT_EQ(writtenBullets, 1000);
+}
+
+// Reading a run of bullet lines costs what its length does: the 8,000-line template takes no
+// more than a few times eight times the 1,000-line one (a list built line by line as one grew
+// with the square of its length: 64 times).
+TEST(RtfCodecTest, BulletLinesReadAtTheCostOfTheirNumber)
+{
+    const auto bulletLines = [](int count) {
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        for (int i = 0; i < count; ++i)
+            rtf += "\\ls1 Punkt " + QByteArray::number(i) + "\\par\n";
+        return rtf + "}";
+    };
+    const auto readTime = [](const QByteArray &rtf) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            QTextDocument document;
+            QElapsedTimer timer;
+            timer.start();
+            RtfReader::read(rtf, &document);
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 small = readTime(bulletLines(1000));
+    const qint64 large = readTime(bulletLines(8000));
+    EXPECT_LT(large, small * 8 * 3) << small << " ns for 1,000 lines, " << large << " ns for 8,000";
+}
+
+// Groups nested deeper than any word processor writes are refused with a message, without the
+// memory a stack of that depth would take; a thousand levels are still read.
+TEST(RtfCodecTest, NestingDeeperThanATemplateIsRefused)
+{
+    const auto nested = [](int depth) {
+        return "{\\rtf1\\ansi " + QByteArray(depth, '{') + "tief" + QByteArray(depth, '}') + "}";
+    };
+    QTextDocument document;
+    QString error;
+    EXPECT_TRUE(RtfReader::read(nested(998), &document, &error));
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("tief"));
+
+    document.setPlainText(QStringLiteral("vorher"));
+    EXPECT_FALSE(RtfReader::read(nested(1000), &document, &error));
+    EXPECT_TRUE(document.isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("verschachtelt"))) << error.toStdString();
+
+    // 50 MB of opening braces: refused at once.
+    error.clear();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(RtfReader::read(QByteArray(50 * 1024 * 1024, '{'), &document, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 TEST(RtfCodecTest, OutOfRangeValuesAndBrokenGroupsAreHeld)

@@ -263,6 +263,18 @@ TEST_F(RtfCtlTest, LoadAsksOnlyWithTextAndSaveRefusesAnEmptyText)
         click("FileOpen");
         EXPECT_EQ(control.Text(), QStringLiteral("geladen"));
     }
+    // A file nested deeper than any template is refused with its reason.
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rtf.write("{\\rtf1\\ansi " + QByteArray(5000, '{') + "tief" + QByteArray(5000, '}') + "}");
+    rtf.close();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("verwerfen"), platform::ui::vbYes)
+            .expectOpenFile(file)
+            .expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("verschachtelt"), platform::ui::vbOK);
+        click("FileOpen");
+        EXPECT_FALSE(control.Text().contains(QStringLiteral("tief")));
+    }
 }
 
 TEST_F(RtfCtlTest, ASavedTemplateReadsBackInAnIndependentReader)
