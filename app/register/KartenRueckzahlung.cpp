@@ -14,6 +14,11 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace KartenRueckzahlung {
 
 namespace {
@@ -22,12 +27,48 @@ Q_LOGGING_CATEGORY(lcKartenRueckzahlung, "vyx.register.karte")
 
 const QString Tabelle = QStringLiteral("tbKartenStorno");
 
+// Whether the connection holds the table. The program makes it where it is missing and never
+// drops it, so once a connection has shown it, it is not looked for again on that connection
+// (listing the tables costs more than the posting's own statements). A table not found is
+// looked for again next time: another station or a later start may make it.
+bool tabelleDa(ado::Connection &connection)
+{
+    struct Bekannt
+    {
+        std::weak_ptr<ado::Connection> verbindung;
+        QString verbindungsText;
+    };
+    static std::mutex sperre;
+    static std::vector<Bekannt> bekannt;
+    const std::weak_ptr<ado::Connection> diese = connection.weak_from_this();
+    const auto gleich = [&diese](const Bekannt &b) {
+        return !b.verbindung.owner_before(diese) && !diese.owner_before(b.verbindung);
+    };
+    {
+        const std::lock_guard<std::mutex> lock(sperre);
+        std::erase_if(bekannt, [](const Bekannt &b) { return b.verbindung.expired(); });
+        const auto it = std::find_if(bekannt.begin(), bekannt.end(), gleich);
+        // The same object opened again on another database is asked afresh.
+        if (it != bekannt.end() && it->verbindungsText == connection.ConnectionString())
+            return true;
+    }
+    if (!mdlDezuzorurodu50::TableExists(connection, Tabelle))
+        return false;
+    // Only connections owned by a shared pointer can be recognised again.
+    if (!diese.expired()) {
+        const std::lock_guard<std::mutex> lock(sperre);
+        std::erase_if(bekannt, gleich);
+        bekannt.push_back({diese, connection.ConnectionString()});
+    }
+    return true;
+}
+
 ado::Connection &order()
 {
     if (!gOrderConnection || gOrderConnection->State() != ado::adStateOpen)
         throw platform::Error(3704, QStringLiteral("VyxGroupTessaro"),
                               QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
-    if (!mdlDezuzorurodu50::TableExists(*gOrderConnection, Tabelle))
+    if (!tabelleDa(*gOrderConnection))
         gOrderConnection->Execute(QStringLiteral("CREATE TABLE %1 (BuchungID LONG NOT NULL, Datum DATETIME NULL);").arg(Tabelle));
     return *gOrderConnection;
 }
@@ -104,7 +145,7 @@ void vergessen(qint32 BuchungID) noexcept
 bool HauptTabelleAnlegen(ado::Connection &main) noexcept
 {
     try {
-        if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+        if (!tabelleDa(main))
             main.Execute(QStringLiteral("CREATE TABLE %1 (BuchungID INT NOT NULL, Station VARCHAR(50) NULL, "
                                         "Datum DATETIME NULL);")
                              .arg(Tabelle));
@@ -141,14 +182,14 @@ void abgleichen() noexcept
 
 std::set<qint32> Haupt(ado::Connection &main)
 {
-    if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+    if (!tabelleDa(main))
         return {};
     return belegeIn(main);
 }
 
 bool HauptGemerkt(ado::Connection &main, qint32 BuchungID)
 {
-    if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+    if (!tabelleDa(main))
         return false;
     const auto rows = main.Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
     return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
@@ -156,7 +197,7 @@ bool HauptGemerkt(ado::Connection &main, qint32 BuchungID)
 
 void HauptVergessen(ado::Connection &main, qint32 BuchungID)
 {
-    if (mdlDezuzorurodu50::TableExists(main, Tabelle))
+    if (tabelleDa(main))
         main.Execute(QStringLiteral("DELETE FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
 }
 

@@ -37,6 +37,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
+
 
 namespace {
 
@@ -145,6 +147,8 @@ void frmKasse::loadBestellungen(bool mitJornal)
                                ado::adLockOptimistic);
             ShowGesamtSumme();
             m_sevBestellung->MoveLast();
+            // The lines at the end, where the grid now stands, formatted at once.
+            m_sevBestellung->PrepareVisibleRows();
         }
         if (m_sevBestellung->rowCount() > 0)
             showCurrentLine();
@@ -652,13 +656,24 @@ void frmKasse::sevBestellung_RowChange(int row)
 void frmKasse::sevBestellung_CellFormat(int, platform::ui::LoadedRow &rowObject)
 {
     const auto value = [&rowObject](const char *key) { return rowObject.Value(QString::fromLatin1(key)); };
+    // A value the line does not hold (a Null purchase price of a line another part wrote)
+    // leaves its cell as the grid shows it: nothing to format, no error to pass over.
+    const auto number = [&value](const char *key) -> std::optional<double> {
+        const ado::Variant v = value(key);
+        if (v.isNull())
+            return std::nullopt;
+        return v.toDouble();
+    };
     static const char *const amounts[] = {"EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis",
                                           "GesamtPreisBrutto"};
     for (const char *key : amounts)
-        PassOver([&] { rowObject.SetText(QString::fromLatin1(key), GermanFormat::Format(value(key).toDouble(), CurrencyFormat)); });
+        PassOver([&] {
+            if (const std::optional<double> amount = number(key))
+                rowObject.SetText(QString::fromLatin1(key), GermanFormat::Format(*amount, CurrencyFormat));
+        });
     PassOver([&] {
-        rowObject.SetText(QStringLiteral("SteuerSatz"),
-                          GermanFormat::Format(value("SteuerSatz").toDouble(), u"0.0") + QStringLiteral(" %"));
+        if (const std::optional<double> satz = number("SteuerSatz"))
+            rowObject.SetText(QStringLiteral("SteuerSatz"), GermanFormat::Format(*satz, u"0.0") + QStringLiteral(" %"));
     });
     // A weighed quantity shows its unit, and its unit price says what it is the price of:
     // "0,350 kg" at "24,90 €/kg", "350 g" at "2,49 €/100 g".
@@ -667,23 +682,32 @@ void frmKasse::sevBestellung_CellFormat(int, platform::ui::LoadedRow &rowObject)
         const QStringView format = gewichtsFormat(einheit);
         if (format.isEmpty())
             return;
-        rowObject.SetText(QStringLiteral("Menge"),
-                          GermanFormat::Format(value("Menge").toDouble(), format) + QLatin1Char(' ') + einheit);
-        const double basis = value("BasisMenge").toDouble();
-        const QString je = basis == 0 || basis == 1 ? einheit : GermanFormat::CStr(basis) + QLatin1Char(' ') + einheit;
-        for (const char *key : {"EinzelPreis", "EinzelPreisBrutto"})
-            rowObject.SetText(QString::fromLatin1(key),
-                              GermanFormat::Format(value(key).toDouble(), CurrencyFormat) + QLatin1Char('/') + je);
+        const std::optional<double> menge = number("Menge");
+        if (!menge)
+            return;
+        rowObject.SetText(QStringLiteral("Menge"), GermanFormat::Format(*menge, format) + QLatin1Char(' ') + einheit);
+        const std::optional<double> basis = number("BasisMenge");
+        if (!basis)
+            return;
+        const QString je = *basis == 0 || *basis == 1 ? einheit : GermanFormat::CStr(*basis) + QLatin1Char(' ') + einheit;
+        for (const char *key : {"EinzelPreis", "EinzelPreisBrutto"}) {
+            const std::optional<double> preis = number(key);
+            if (!preis)
+                return;
+            rowObject.SetText(QString::fromLatin1(key), GermanFormat::Format(*preis, CurrencyFormat) + QLatin1Char('/') + je);
+        }
     });
     PassOver([&] {
-        rowObject.SetText(QStringLiteral("OriginalPreis"),
-                          GermanFormat::Format(value("OriginalPreis").toDouble() * (1 + value("SteuerSatz").toDouble() / 100),
-                                               CurrencyFormat));
+        const std::optional<double> original = number("OriginalPreis");
+        const std::optional<double> satz = original ? number("SteuerSatz") : std::nullopt;
+        if (original && satz)
+            rowObject.SetText(QStringLiteral("OriginalPreis"),
+                              GermanFormat::Format(*original * (1 + *satz / 100), CurrencyFormat));
     });
     for (const char *key : {"EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis", "GesamtPreisBrutto",
                             "OriginalPreis"}) {
         PassOver([&] {
-            if (value(key).toDouble() < 0)
+            if (const std::optional<double> amount = number(key); amount && *amount < 0)
                 rowObject.SetForeColor(QString::fromLatin1(key), platform::ui::OleColor(255));
         });
     }

@@ -495,16 +495,82 @@ void DataGrid::Private::prepareVisibleRows()
         q->SizeColumnsToContent();
     if (fitPending && view->isVisible()) {
         fitPending = false;
+        insertedRows.clear();
         fitColumnsToContent();
+    } else if (!insertedRows.empty() && view->isVisible()) {
+        // Rows taken in one by one are measured alone, not every row on screen again.
+        fitInsertedRows();
+        insertedRows.clear();
     }
+}
+
+void DataGrid::Private::fitInsertedRows()
+{
+    QHeaderView *header = view->horizontalHeader();
+    const int count = int(dataRowCount());
+    const int first = std::max(0, view->rowAt(0));
+    const int last = view->rowAt(view->viewport()->height() - 1);
+    std::vector<int> shown;
+    for (const int row : insertedRows) {
+        // A row off screen is measured with the others once a fit takes it in.
+        if (row >= first && row < count && (last < 0 || row <= last) && !view->isRowHidden(row))
+            shown.push_back(row);
+    }
+    if (shown.empty())
+        return;
+    view->ensurePolished();
+    const QStyleOptionViewItem option = view->itemOption();
+    std::vector<std::pair<int, int>> lacking; // section, pixels
+    int used = 0;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        used += header->sectionSize(section);
+        const int columnIndex = columnIndexOf(section);
+        if (columnIndex < 0)
+            continue;
+        const GridColumn *column = columns[std::size_t(columnIndex)].get();
+        if (column->m_fill) {
+            // What a filling column gives up depends on every other column.
+            fitColumnsToContent();
+            return;
+        }
+        if (userSized.count(column))
+            continue;
+        int cells = 0;
+        for (const int row : shown)
+            cells = std::max(cells, cellWidth(option, row, section));
+        const int need = view->showGrid() ? cells + 1 : cells;
+        if (need > header->sectionSize(section))
+            lacking.emplace_back(section, need - header->sectionSize(section));
+    }
+    int more = 0;
+    for (const auto &[section, pixels] : lacking)
+        more += pixels;
+    if (more == 0)
+        return;
+    // The room beside the columns takes it all: each widened by what it lacks, as a fit of
+    // all rows on screen would widen it. Otherwise the room is shared out anew.
+    if (more > view->viewport()->width() - used) {
+        fitColumnsToContent();
+        return;
+    }
+    settingWidths = true;
+    for (const auto &[section, pixels] : lacking)
+        header->resizeSection(section, header->sectionSize(section) + pixels);
+    settingWidths = false;
 }
 
 int DataGrid::Private::contentWidth(int section) const
 {
-    const int caption = view->horizontalHeader()->sectionSizeHint(section);
+    return std::max(cellsWidth(section), view->horizontalHeader()->sectionSizeHint(section));
+}
+
+int DataGrid::Private::cellsWidth(int section) const
+{
     const int count = int(dataRowCount());
     if (count == 0)
-        return caption;
+        return 0;
     // The rows on screen; before the view shows, the rows from the top as far as a list would
     // reasonably be looked through.
     const int first = std::max(0, view->rowAt(0));
@@ -518,7 +584,7 @@ int DataGrid::Private::contentWidth(int section) const
         if (!view->isRowHidden(row))
             cells = std::max(cells, cellWidth(option, row, section));
     }
-    return std::max(view->showGrid() ? cells + 1 : cells, caption);
+    return view->showGrid() ? cells + 1 : cells;
 }
 
 int DataGrid::Private::cellWidth(const QStyleOptionViewItem &option, int row, int section) const
@@ -550,7 +616,21 @@ int DataGrid::Private::cellWidth(const QStyleOptionViewItem &option, int row, in
 void DataGrid::Private::fitColumnsToContent()
 {
     QHeaderView *header = view->horizontalHeader();
-    const auto need = [this](int section) { return contentWidth(section); };
+    // Each section's caption and rows measured once in this fit.
+    std::vector<int> hints(std::size_t(header->count()), -1);
+    std::vector<int> needs(std::size_t(header->count()), -1);
+    const auto hint = [&](int section) {
+        int &h = hints[std::size_t(section)];
+        if (h < 0)
+            h = header->sectionSizeHint(section);
+        return h;
+    };
+    const auto need = [&](int section) {
+        int &n = needs[std::size_t(section)];
+        if (n < 0)
+            n = std::max(cellsWidth(section), hint(section));
+        return n;
+    };
     std::vector<std::pair<int, const GridColumn *>> fitting; // visual order
     std::vector<int> before;
     int used = 0;
@@ -571,7 +651,7 @@ void DataGrid::Private::fitColumnsToContent()
             // From the width set, so that a grid grown smaller gives the room back; never
             // narrower than the column's caption.
             header->resizeSection(section, std::max(column->width() > 0 ? TwipsToPixelsX(column->width()) : DefaultColumnPixels,
-                                                    header->sectionSizeHint(section)));
+                                                    hint(section)));
             fitting.emplace_back(section, column);
         }
         used += header->sectionSize(section);
@@ -629,6 +709,33 @@ void DataGrid::Private::rowsReread()
     for (auto &[row, look] : looks)
         keptLooks[row] = std::move(look);
     looks.clear();
+}
+
+void DataGrid::Private::rowInserted(int row)
+{
+    if (!reuseUnchangedRows || !recordset) {
+        clearLooks();
+        return;
+    }
+    const auto moveAlong = [row](std::unordered_map<int, Internal::RowLook> &byRow) {
+        std::unordered_map<int, Internal::RowLook> moved;
+        moved.reserve(byRow.size());
+        for (auto &[at, look] : byRow)
+            moved.emplace(at >= row ? at + 1 : at, std::move(look));
+        byRow.swap(moved);
+    };
+    moveAlong(looks);
+    moveAlong(keptLooks);
+    // Many rows taken in at once are measured together, as after a refresh.
+    if (insertedRows.size() >= 100) {
+        insertedRows.clear();
+        fitPending = true;
+        return;
+    }
+    for (int &at : insertedRows)
+        if (at >= row)
+            ++at;
+    insertedRows.push_back(row);
 }
 
 void DataGrid::Private::clearLooks()
@@ -1549,8 +1656,8 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
     connections.push_back(connect(rs, &ado::Recordset::aboutToInsertRow, this, [this](long row) {
         d->model->beginInsertRows(QModelIndex(), int(row), int(row));
     }));
-    connections.push_back(connect(rs, &ado::Recordset::rowInserted, this, [this](long) {
-        d->rowsReread();
+    connections.push_back(connect(rs, &ado::Recordset::rowInserted, this, [this](long row) {
+        d->rowInserted(int(row));
         d->model->endInsertRows();
         d->schedulePrepare();
     }));
@@ -1589,6 +1696,11 @@ void DataGrid::setReuseUnchangedRows(bool on)
     d->reuseUnchangedRows = on;
     if (!on)
         d->keptLooks.clear();
+}
+
+void DataGrid::PrepareVisibleRows()
+{
+    d->prepareVisibleRows();
 }
 
 void DataGrid::Refresh()
