@@ -14,11 +14,6 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
-#include <algorithm>
-#include <memory>
-#include <mutex>
-#include <vector>
-
 namespace KartenRueckzahlung {
 
 namespace {
@@ -27,48 +22,12 @@ Q_LOGGING_CATEGORY(lcKartenRueckzahlung, "vyx.register.karte")
 
 const QString Tabelle = QStringLiteral("tbKartenStorno");
 
-// Whether the connection holds the table. The program makes it where it is missing and never
-// drops it, so once a connection has shown it, it is not looked for again on that connection
-// (listing the tables costs more than the posting's own statements). A table not found is
-// looked for again next time: another station or a later start may make it.
-bool tabelleDa(ado::Connection &connection)
-{
-    struct Bekannt
-    {
-        std::weak_ptr<ado::Connection> verbindung;
-        QString verbindungsText;
-    };
-    static std::mutex sperre;
-    static std::vector<Bekannt> bekannt;
-    const std::weak_ptr<ado::Connection> diese = connection.weak_from_this();
-    const auto gleich = [&diese](const Bekannt &b) {
-        return !b.verbindung.owner_before(diese) && !diese.owner_before(b.verbindung);
-    };
-    {
-        const std::lock_guard<std::mutex> lock(sperre);
-        std::erase_if(bekannt, [](const Bekannt &b) { return b.verbindung.expired(); });
-        const auto it = std::find_if(bekannt.begin(), bekannt.end(), gleich);
-        // The same object opened again on another database is asked afresh.
-        if (it != bekannt.end() && it->verbindungsText == connection.ConnectionString())
-            return true;
-    }
-    if (!mdlDezuzorurodu50::TableExists(connection, Tabelle))
-        return false;
-    // Only connections owned by a shared pointer can be recognised again.
-    if (!diese.expired()) {
-        const std::lock_guard<std::mutex> lock(sperre);
-        std::erase_if(bekannt, gleich);
-        bekannt.push_back({diese, connection.ConnectionString()});
-    }
-    return true;
-}
-
 ado::Connection &order()
 {
     if (!gOrderConnection || gOrderConnection->State() != ado::adStateOpen)
         throw platform::Error(3704, QStringLiteral("VyxGroupTessaro"),
                               QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
-    if (!tabelleDa(*gOrderConnection))
+    if (!mdlDezuzorurodu50::TableKnown(*gOrderConnection, Tabelle))
         gOrderConnection->Execute(QStringLiteral("CREATE TABLE %1 (BuchungID LONG NOT NULL, Datum DATETIME NULL);").arg(Tabelle));
     return *gOrderConnection;
 }
@@ -145,7 +104,7 @@ void vergessen(qint32 BuchungID) noexcept
 bool HauptTabelleAnlegen(ado::Connection &main) noexcept
 {
     try {
-        if (!tabelleDa(main))
+        if (!mdlDezuzorurodu50::TableKnown(main, Tabelle))
             main.Execute(QStringLiteral("CREATE TABLE %1 (BuchungID INT NOT NULL, Station VARCHAR(50) NULL, "
                                         "Datum DATETIME NULL);")
                              .arg(Tabelle));
@@ -182,14 +141,14 @@ void abgleichen() noexcept
 
 std::set<qint32> Haupt(ado::Connection &main)
 {
-    if (!tabelleDa(main))
+    if (!mdlDezuzorurodu50::TableKnown(main, Tabelle))
         return {};
     return belegeIn(main);
 }
 
 bool HauptGemerkt(ado::Connection &main, qint32 BuchungID)
 {
-    if (!tabelleDa(main))
+    if (!mdlDezuzorurodu50::TableKnown(main, Tabelle))
         return false;
     const auto rows = main.Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
     return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
@@ -197,7 +156,7 @@ bool HauptGemerkt(ado::Connection &main, qint32 BuchungID)
 
 void HauptVergessen(ado::Connection &main, qint32 BuchungID)
 {
-    if (tabelleDa(main))
+    if (mdlDezuzorurodu50::TableKnown(main, Tabelle))
         main.Execute(QStringLiteral("DELETE FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
 }
 
