@@ -92,6 +92,27 @@ protected:
         return nrs;
     }
 
+    // The grid on the recordset, reusing the looks of unchanged rows: each row's Name shows
+    // as "Nr:Name", and loads counts the RowLoaded calls by Nr.
+    void reuseLooks(DataGrid &grid, std::map<int, int> &loads)
+    {
+        grid.setReuseUnchangedRows(true);
+        QObject::connect(&grid, &DataGrid::RowLoaded, [&loads](int, LoadedRow &rowObject) {
+            const int nr = rowObject.Value(QStringLiteral("Nr")).toInt();
+            ++loads[nr];
+            rowObject.SetText(QStringLiteral("Name"),
+                              QStringLiteral("%1:%2").arg(nr).arg(rowObject.Value(QStringLiteral("Name")).toString()));
+        });
+        grid.setDataSource(recordset);
+    }
+    static QStringList nameTexts(const DataGrid &grid)
+    {
+        QStringList texts;
+        for (int row = 1; row <= grid.rowCount(); ++row)
+            texts << grid.CellText(row, QStringLiteral("Name"));
+        return texts;
+    }
+
     QString path;
     std::shared_ptr<ado::Connection> connection;
     std::shared_ptr<ado::Recordset> recordset;
@@ -512,24 +533,13 @@ TEST_F(BoundGridTest, RowLoadedSeesItsRowAndLeavesTheRecordsetOnTheCurrentRecord
 TEST_F(BoundGridTest, ReusedLooksFollowTheValuesOfTheirRows)
 {
     DataGrid grid;
-    grid.setReuseUnchangedRows(true);
     std::map<int, int> loads; // Nr -> RowLoaded calls
-    QObject::connect(&grid, &DataGrid::RowLoaded, [&](int, LoadedRow &rowObject) {
-        const int nr = rowObject.Value(QStringLiteral("Nr")).toInt();
-        ++loads[nr];
-        rowObject.SetText(QStringLiteral("Name"), QStringLiteral("%1:%2").arg(nr).arg(rowObject.Value(QStringLiteral("Name")).toString()));
-    });
-    grid.setDataSource(recordset);
+    reuseLooks(grid, loads);
     grid.resize(700, 300);
     grid.show();
     grid.Refresh();
     ASSERT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
-    const auto names = [&grid] {
-        QStringList texts;
-        for (int row = 1; row <= grid.rowCount(); ++row)
-            texts << grid.CellText(row, QStringLiteral("Name"));
-        return texts;
-    };
+    const auto names = [&grid] { return nameTexts(grid); };
     const QStringList before = names();
 
     // A new row, re-read with the rest: only the new row is made.
@@ -569,14 +579,8 @@ TEST_F(BoundGridTest, ReusedLooksFollowTheValuesOfTheirRows)
 TEST_F(BoundGridTest, ARowTakenInIsMadeAloneAndWidensTheColumnItDoesNotFit)
 {
     DataGrid grid;
-    grid.setReuseUnchangedRows(true);
     std::map<int, int> loads; // Nr -> RowLoaded calls
-    QObject::connect(&grid, &DataGrid::RowLoaded, [&](int, LoadedRow &rowObject) {
-        const int nr = rowObject.Value(QStringLiteral("Nr")).toInt();
-        ++loads[nr];
-        rowObject.SetText(QStringLiteral("Name"), QStringLiteral("%1:%2").arg(nr).arg(rowObject.Value(QStringLiteral("Name")).toString()));
-    });
-    grid.setDataSource(recordset);
+    reuseLooks(grid, loads);
     grid.resize(1400, 300);
     grid.show();
     grid.Refresh();
@@ -585,12 +589,7 @@ TEST_F(BoundGridTest, ARowTakenInIsMadeAloneAndWidensTheColumnItDoesNotFit)
     const int name = header->logicalIndex(1);
     ASSERT_EQ(header->model()->headerData(name, Qt::Horizontal).toString(), QStringLiteral("Name"));
     const int before = header->sectionSize(name);
-    const auto names = [&grid] {
-        QStringList texts;
-        for (int row = 1; row <= grid.rowCount(); ++row)
-            texts << grid.CellText(row, QStringLiteral("Name"));
-        return texts;
-    };
+    const auto names = [&grid] { return nameTexts(grid); };
 
     const QString lang = QStringLiteral("Ein Name, breiter als jeder davor, WWWWWWWWWW");
     recordset->AddNew();
