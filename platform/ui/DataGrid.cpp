@@ -353,7 +353,22 @@ int DataGrid::Private::fieldOf(const QString &key) const
 
 GridColumn *DataGrid::Private::columnOf(const QString &key) const
 {
-    return Internal::findOwned(columns, key, Qt::CaseInsensitive);
+    const int index = columnIndexOfKey(key);
+    return index >= 0 ? columns[std::size_t(index)].get() : nullptr;
+}
+
+int DataGrid::Private::columnIndexOfKey(const QString &key) const
+{
+    // Row handlers ask for the same few keys row after row: each key as asked is looked up
+    // once among the columns.
+    const auto known = columnIndexByKey.constFind(key);
+    if (known != columnIndexByKey.constEnd())
+        return *known;
+    const int index = Internal::indexOfOwned(columns, Internal::findOwned(columns, key, Qt::CaseInsensitive)) - 1;
+    if (columnIndexByKey.size() >= 1000)
+        columnIndexByKey.clear();
+    columnIndexByKey.insert(key, index);
+    return index;
 }
 
 ado::Variant DataGrid::Private::storedValue(int row, int columnIndex) const
@@ -1525,6 +1540,7 @@ void DataGrid::Clear(bool withColumns)
     if (withColumns) {
         d->userSized.clear();
         d->columns.clear();
+        d->columnIndexByKey.clear();
     }
     d->model->endResetModel();
     d->applyColumns();
@@ -1537,6 +1553,7 @@ GridColumn *DataGrid::AddColumn(const QString &key, const QString &caption, int 
     const int section = d->modelColumnOf(int(d->columns.size()));
     d->model->beginInsertColumns(QModelIndex(), section, section);
     d->columns.push_back(std::unique_ptr<GridColumn>(new GridColumn(this, key, caption, widthTwips)));
+    d->columnIndexByKey.clear();
     GridColumn *column = d->columns.back().get();
     if (d->bound()) {
         column->m_field = d->fieldOf(key);
@@ -1594,8 +1611,8 @@ GridColumn *DataGrid::Column(const QString &key) const
 
 int DataGrid::IndexOf(const QString &key) const
 {
-    const int index = Internal::indexOfOwned(d->columns, d->columnOf(key));
-    return index > 0 ? index : -1;
+    const int index = d->columnIndexOfKey(key);
+    return index >= 0 ? index + 1 : -1;
 }
 
 void DataGrid::RemoveColumn(const QString &key)
@@ -1607,6 +1624,7 @@ void DataGrid::RemoveColumn(const QString &key)
     d->model->beginRemoveColumns(QModelIndex(), section, section);
     d->userSized.erase(d->columns[std::size_t(index - 1)].get());
     d->columns.erase(d->columns.begin() + (index - 1));
+    d->columnIndexByKey.clear();
     for (const auto &row : d->rows) {
         if (row->m_cells.size() >= index)
             row->m_cells.removeAt(index - 1);
@@ -1633,6 +1651,7 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
         for (const ado::Field &field : d->recordset->Fields()) {
             d->columns.push_back(std::unique_ptr<GridColumn>(new GridColumn(this, field.Name(), field.Name(), 0)));
         }
+        d->columnIndexByKey.clear();
     }
     d->mapFields();
     d->model->endResetModel();

@@ -112,6 +112,7 @@ public:
     void mapFields();
     int fieldOf(const QString &key) const; // bound: field index or -1
     GridColumn *columnOf(const QString &key) const;
+    int columnIndexOfKey(const QString &key) const; // 0-based, -1 for none; letter case ignored
 
     ado::Variant storedValue(int row, int columnIndex) const; // row 0-based
     QString formatted(const ado::Variant &value, const GridColumn *column) const;
@@ -205,6 +206,8 @@ public:
     bool captionBold = false;
 
     std::vector<std::unique_ptr<GridColumn>> columns;
+    // Column index by key as asked (-1: no such column); emptied whenever the columns change.
+    mutable QHash<QString, int> columnIndexByKey;
     std::vector<std::unique_ptr<GridRow>> rows;
     std::shared_ptr<ado::Recordset> recordset;
     std::vector<QMetaObject::Connection> recordsetConnections;
