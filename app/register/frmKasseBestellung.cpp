@@ -719,9 +719,13 @@ void frmKasse::sevBestellung_CellFormat(int, platform::ui::LoadedRow &rowObject)
     PassOver([&] { zws = mdlDezuzorurodu50::TextOf(value("EAN")) == Zws; });
     if (!zws)
         return;
+    // Only the columns the list shows (the catalogue may leave some out).
     for (const char *key : {"Menge", "SteuerSatz", "EinzelPreis", "EinzelPreisBrutto", "Datum", "Zeit", "EKPreis",
                             "GesamtPreis", "WarenGruppe", "EAN", "LangText", "Station", "PersonalNr"})
-        PassOver([&] { rowObject.SetText(QString::fromLatin1(key), QString()); });
+        PassOver([&] {
+            if (m_sevBestellung->IndexOf(QString::fromLatin1(key)) >= 0)
+                rowObject.SetText(QString::fromLatin1(key), QString());
+        });
     PassOver([&] {
         if (mdlDezuzorurodu50::TextOf(value("WarenGruppe")) == Zws) {
             rowObject.SetBold(QStringLiteral("GesamtPreisBrutto"), true);
