@@ -20,6 +20,7 @@
 // no stock-taking database.
 #include "common/Globals.h"
 #include "output/Kassiervorgang.h"
+#include "register/KartenRueckzahlung.h"
 #include "register/frmKasse.h"
 #include "register/frmKasseRabatt.h"
 #include "shell/frmMDIMain.h"
@@ -128,6 +129,8 @@ struct Company
         gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
                            ado::adLockOptimistic);
         mdlDezuzorurodu50::AddDatevKonten();
+        // The kept card reversals' table of the main database, as the program's start makes it.
+        KartenRueckzahlung::HauptTabelleAnlegen(*gConnection);
         gUser = std::make_shared<ado::Recordset>();
         gUser->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE PersonalNr=1;"), gConnection, ado::adOpenStatic,
                     ado::adLockReadOnly);

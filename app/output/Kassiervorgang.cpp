@@ -35,7 +35,7 @@ QString Kassiervorgang::CreateTableSql()
 void Kassiervorgang::Ensure()
 {
     ado::Connection &connection = order();
-    if (!mdlDezuzorurodu50::TableExists(connection, QStringLiteral("tbKassiervorgang")))
+    if (!mdlDezuzorurodu50::TableKnown(connection, QStringLiteral("tbKassiervorgang")))
         connection.Execute(CreateTableSql());
 }
 

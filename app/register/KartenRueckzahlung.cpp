@@ -27,7 +27,7 @@ ado::Connection &order()
     if (!gOrderConnection || gOrderConnection->State() != ado::adStateOpen)
         throw platform::Error(3704, QStringLiteral("VyxGroupTessaro"),
                               QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
-    if (!mdlDezuzorurodu50::TableExists(*gOrderConnection, Tabelle))
+    if (!mdlDezuzorurodu50::TableKnown(*gOrderConnection, Tabelle))
         gOrderConnection->Execute(QStringLiteral("CREATE TABLE %1 (BuchungID LONG NOT NULL, Datum DATETIME NULL);").arg(Tabelle));
     return *gOrderConnection;
 }
@@ -104,7 +104,7 @@ void vergessen(qint32 BuchungID) noexcept
 bool HauptTabelleAnlegen(ado::Connection &main) noexcept
 {
     try {
-        if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+        if (!mdlDezuzorurodu50::TableKnown(main, Tabelle))
             main.Execute(QStringLiteral("CREATE TABLE %1 (BuchungID INT NOT NULL, Station VARCHAR(50) NULL, "
                                         "Datum DATETIME NULL);")
                              .arg(Tabelle));
@@ -141,14 +141,14 @@ void abgleichen() noexcept
 
 std::set<qint32> Haupt(ado::Connection &main)
 {
-    if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+    if (!mdlDezuzorurodu50::TableKnown(main, Tabelle))
         return {};
     return belegeIn(main);
 }
 
 bool HauptGemerkt(ado::Connection &main, qint32 BuchungID)
 {
-    if (!mdlDezuzorurodu50::TableExists(main, Tabelle))
+    if (!mdlDezuzorurodu50::TableKnown(main, Tabelle))
         return false;
     const auto rows = main.Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
     return rows && !rows->Eof() && rows->Fields(0).Value().toLongLong() > 0;
@@ -156,7 +156,7 @@ bool HauptGemerkt(ado::Connection &main, qint32 BuchungID)
 
 void HauptVergessen(ado::Connection &main, qint32 BuchungID)
 {
-    if (mdlDezuzorurodu50::TableExists(main, Tabelle))
+    if (mdlDezuzorurodu50::TableKnown(main, Tabelle))
         main.Execute(QStringLiteral("DELETE FROM %1 WHERE BuchungID=?;").arg(Tabelle), {BuchungID});
 }
 

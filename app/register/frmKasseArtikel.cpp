@@ -340,8 +340,9 @@ bool frmKasse::AddBestellung()
         set("Rabatt", a.Rabatt);
         set("OriginalPreis", a.OriginalPreis);
         set("AktionID", a.AktionID);
+        // The recordset takes the line in as the table holds it, and the grid with it: the
+        // sale is not read again for one line.
         rs.Update();
-        rs.Requery();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.AddBestellung"));
         PassOver([this] {
@@ -354,9 +355,10 @@ bool frmKasse::AddBestellung()
     try {
         {
             const HoldRowChange hold(m_holdRowChange);
-            m_sevBestellung->Refresh();
             ShowGesamtSumme();
             m_sevBestellung->MoveLast();
+            // The new line formatted on screen before the displays show it.
+            m_sevBestellung->PrepareVisibleRows();
         }
         // The new line on the displays, with the new total.
         showCurrentLine();

@@ -39,6 +39,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
+
 
 namespace {
 
@@ -208,6 +210,8 @@ void frmKasse::loadBestellungen(bool mitJornal)
                                ado::adLockOptimistic);
             ShowGesamtSumme();
             m_sevBestellung->MoveLast();
+            // The lines at the end, where the grid now stands, formatted at once.
+            m_sevBestellung->PrepareVisibleRows();
         }
         if (m_sevBestellung->rowCount() > 0)
             showCurrentLine();
@@ -743,35 +747,54 @@ void frmKasse::sevBestellung_RowChange(int row)
 void frmKasse::sevBestellung_CellFormat(int, platform::ui::LoadedRow &rowObject)
 {
     const auto value = [&rowObject](const char *key) { return rowObject.Value(QString::fromLatin1(key)); };
+    // A value the line does not hold (a Null purchase price of a line another part wrote)
+    // leaves its cell as the grid shows it: nothing to format, no error to pass over.
+    const auto number = [&value](const char *key) -> std::optional<double> {
+        const ado::Variant v = value(key);
+        if (v.isNull())
+            return std::nullopt;
+        return v.toDouble();
+    };
     static const char *const amounts[] = {"EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis",
                                           "GesamtPreisBrutto"};
     for (const char *key : amounts)
-        PassOver([&] { rowObject.SetText(QString::fromLatin1(key), GermanFormat::Format(value(key).toDouble(), CurrencyFormat)); });
+        PassOver([&] {
+            if (const std::optional<double> amount = number(key))
+                rowObject.SetText(QString::fromLatin1(key), GermanFormat::Format(*amount, CurrencyFormat));
+        });
     PassOver([&] {
-        rowObject.SetText(QStringLiteral("SteuerSatz"),
-                          GermanFormat::Format(value("SteuerSatz").toDouble(), u"0.0") + QStringLiteral(" %"));
+        if (const std::optional<double> satz = number("SteuerSatz"))
+            rowObject.SetText(QStringLiteral("SteuerSatz"), GermanFormat::Format(*satz, u"0.0") + QStringLiteral(" %"));
     });
     // A weighed quantity shows its unit, and its unit price says what it is the price of:
     // "0,350 kg" at "24,90 €/kg", "350 g" at "2,49 €/100 g".
     PassOver([&] {
+        const std::optional<double> menge = number("Menge");
+        if (!menge)
+            return;
         const std::optional<VyxRegeln::GewichtsZeile> gewicht = VyxRegeln::GewichtsAnzeige(
-            value("Menge").toDouble(), mdlDezuzorurodu50::TextOf(value("Einheit")), value("BasisMenge").toDouble());
+            *menge, mdlDezuzorurodu50::TextOf(value("Einheit")), number("BasisMenge").value_or(1));
         if (!gewicht)
             return;
         rowObject.SetText(QStringLiteral("Menge"), gewicht->Menge);
-        for (const char *key : {"EinzelPreis", "EinzelPreisBrutto"})
-            rowObject.SetText(QString::fromLatin1(key),
-                              GermanFormat::Format(value(key).toDouble(), CurrencyFormat) + QLatin1Char('/') + gewicht->Je);
+        for (const char *key : {"EinzelPreis", "EinzelPreisBrutto"}) {
+            const std::optional<double> preis = number(key);
+            if (!preis)
+                return;
+            rowObject.SetText(QString::fromLatin1(key), GermanFormat::Format(*preis, CurrencyFormat) + QLatin1Char('/') + gewicht->Je);
+        }
     });
     PassOver([&] {
-        rowObject.SetText(QStringLiteral("OriginalPreis"),
-                          GermanFormat::Format(value("OriginalPreis").toDouble() * (1 + value("SteuerSatz").toDouble() / 100),
-                                               CurrencyFormat));
+        const std::optional<double> original = number("OriginalPreis");
+        const std::optional<double> satz = original ? number("SteuerSatz") : std::nullopt;
+        if (original && satz)
+            rowObject.SetText(QStringLiteral("OriginalPreis"),
+                              GermanFormat::Format(*original * (1 + *satz / 100), CurrencyFormat));
     });
     for (const char *key : {"EKPreis", "EinzelPreis", "EinzelPreisBrutto", "GesamtPreis", "GesamtPreisBrutto",
                             "OriginalPreis"}) {
         PassOver([&] {
-            if (value(key).toDouble() < 0)
+            if (const std::optional<double> amount = number(key); amount && *amount < 0)
                 rowObject.SetForeColor(QString::fromLatin1(key), platform::ui::OleColor(255));
         });
     }
@@ -783,9 +806,13 @@ void frmKasse::sevBestellung_CellFormat(int, platform::ui::LoadedRow &rowObject)
     PassOver([&] { zws = mdlDezuzorurodu50::TextOf(value("EAN")) == Zws; });
     if (!zws)
         return;
+    // Only the columns the list shows (the catalogue may leave some out).
     for (const char *key : {"Menge", "SteuerSatz", "EinzelPreis", "EinzelPreisBrutto", "Datum", "Zeit", "EKPreis",
                             "GesamtPreis", "WarenGruppe", "EAN", "LangText", "Station", "PersonalNr"})
-        PassOver([&] { rowObject.SetText(QString::fromLatin1(key), QString()); });
+        PassOver([&] {
+            if (m_sevBestellung->IndexOf(QString::fromLatin1(key)) >= 0)
+                rowObject.SetText(QString::fromLatin1(key), QString());
+        });
     PassOver([&] {
         if (mdlDezuzorurodu50::TextOf(value("WarenGruppe")) == Zws) {
             rowObject.SetBold(QStringLiteral("GesamtPreisBrutto"), true);

@@ -13,6 +13,13 @@
 
 #include <QDate>
 #include <QLoggingCategory>
+#include <QSet>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcRepairs, "vyx.startup.repairs")
 
@@ -42,6 +49,48 @@ bool TableExists(ado::Connection &connection, const QString &table)
             return true;
     }
     return false;
+}
+
+bool TableKnown(ado::Connection &connection, const QString &table)
+{
+    // Listing the tables costs more than a posting's own statements. Connections are told
+    // apart by their owner, so that one closed and gone is never taken for a new one.
+    struct Known
+    {
+        std::weak_ptr<ado::Connection> connection;
+        QString connectionString;
+        QSet<QString> tables;
+    };
+    static std::mutex guard;
+    static std::vector<Known> known;
+    const std::weak_ptr<ado::Connection> self = connection.weak_from_this();
+    const QString name = table.toUpper();
+    const auto same = [&self](const Known &k) {
+        return !k.connection.owner_before(self) && !self.owner_before(k.connection);
+    };
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        std::erase_if(known, [](const Known &k) { return k.connection.expired(); });
+        const auto it = std::find_if(known.begin(), known.end(), same);
+        // The same object opened again on another database is asked afresh.
+        if (it != known.end() && it->connectionString == connection.ConnectionString() && it->tables.contains(name))
+            return true;
+    }
+    if (!TableExists(connection, table))
+        return false;
+    // Only a connection a shared pointer owns can be recognised again.
+    if (!self.expired()) {
+        const std::lock_guard<std::mutex> lock(guard);
+        auto it = std::find_if(known.begin(), known.end(), same);
+        if (it == known.end() || it->connectionString != connection.ConnectionString()) {
+            if (it != known.end())
+                known.erase(it);
+            known.push_back({self, connection.ConnectionString(), {}});
+            it = std::prev(known.end());
+        }
+        it->tables.insert(name);
+    }
+    return true;
 }
 
 bool IndexExists(ado::Connection &connection, const QString &index)

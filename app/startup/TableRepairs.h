@@ -12,6 +12,10 @@ namespace mdlDezuzorurodu50 {
 
 // True when the connection lists a table of that name (letter case ignored).
 bool TableExists(ado::Connection &connection, const QString &table);
+// TableExists for a table the program makes where it is missing and never drops (looked for
+// at every posting): once a connection has shown it, it is not looked for again on that
+// connection. A table not found is looked for again the next time.
+bool TableKnown(ado::Connection &connection, const QString &table);
 // True when the embedded database holds an index of that name.
 bool IndexExists(ado::Connection &connection, const QString &index);
 

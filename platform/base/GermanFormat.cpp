@@ -2,6 +2,8 @@
 
 #include "DecimalDigits_p.h"
 
+#include <QHash>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -713,10 +715,25 @@ QList<DateToken> tokenizeDate(QStringView pattern)
     return tokens;
 }
 
+// A pattern's tokens, read once: the same few patterns come again row after row.
+QList<DateToken> dateTokens(QStringView pattern)
+{
+    static thread_local QHash<QString, QList<DateToken>> read;
+    const QString key = pattern.toString();
+    auto it = read.constFind(key);
+    if (it == read.constEnd()) {
+        if (read.size() >= 256)
+            read.clear();
+        it = read.insert(key, tokenizeDate(pattern));
+    }
+    return *it;
+}
+
 QString formatDateTokens(const QDate &date, const QTime &time, QStringView pattern)
 {
     QString out;
-    for (const DateToken &t : tokenizeDate(pattern)) {
+    const QList<DateToken> tokens = dateTokens(pattern);
+    for (const DateToken &t : tokens) {
         switch (t.letter.unicode()) {
         case 0:
             out += t.text;

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -275,11 +276,14 @@ QValidator::State CaptionEdit::Private::validateInput(QString &input, int pos) c
     case FormatCurrency:
     case FormatPercent: {
         const int places = effectiveDecimals();
-        const QString pattern = places > 0
-                                    ? QStringLiteral("^[+-]?[0-9.]*(,[0-9]{0,%1})?$").arg(places)
-                                    : QStringLiteral("^[+-]?[0-9.]*$");
-        return QRegularExpression(pattern).match(input).hasMatch() ? QValidator::Acceptable
-                                                                   : QValidator::Invalid;
+        // Made once per number of places: every value set runs through here.
+        static QHash<int, QRegularExpression> patterns;
+        auto pattern = patterns.constFind(places);
+        if (pattern == patterns.constEnd())
+            pattern = patterns.insert(places, QRegularExpression(
+                                                  places > 0 ? QStringLiteral("^[+-]?[0-9.]*(,[0-9]{0,%1})?$").arg(places)
+                                                             : QStringLiteral("^[+-]?[0-9.]*$")));
+        return pattern->match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
     }
     case FormatInteger: {
         static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]*$"));

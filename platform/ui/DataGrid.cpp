@@ -353,7 +353,22 @@ int DataGrid::Private::fieldOf(const QString &key) const
 
 GridColumn *DataGrid::Private::columnOf(const QString &key) const
 {
-    return Internal::findOwned(columns, key, Qt::CaseInsensitive);
+    const int index = columnIndexOfKey(key);
+    return index >= 0 ? columns[std::size_t(index)].get() : nullptr;
+}
+
+int DataGrid::Private::columnIndexOfKey(const QString &key) const
+{
+    // Row handlers ask for the same few keys row after row: each key as asked is looked up
+    // once among the columns.
+    const auto known = columnIndexByKey.constFind(key);
+    if (known != columnIndexByKey.constEnd())
+        return *known;
+    const int index = Internal::indexOfOwned(columns, Internal::findOwned(columns, key, Qt::CaseInsensitive)) - 1;
+    if (columnIndexByKey.size() >= 1000)
+        columnIndexByKey.clear();
+    columnIndexByKey.insert(key, index);
+    return index;
 }
 
 ado::Variant DataGrid::Private::storedValue(int row, int columnIndex) const
@@ -495,16 +510,82 @@ void DataGrid::Private::prepareVisibleRows()
         q->SizeColumnsToContent();
     if (fitPending && view->isVisible()) {
         fitPending = false;
+        insertedRows.clear();
         fitColumnsToContent();
+    } else if (!insertedRows.empty() && view->isVisible()) {
+        // Rows taken in one by one are measured alone, not every row on screen again.
+        fitInsertedRows();
+        insertedRows.clear();
     }
+}
+
+void DataGrid::Private::fitInsertedRows()
+{
+    QHeaderView *header = view->horizontalHeader();
+    const int count = int(dataRowCount());
+    const int first = std::max(0, view->rowAt(0));
+    const int last = view->rowAt(view->viewport()->height() - 1);
+    std::vector<int> shown;
+    for (const int row : insertedRows) {
+        // A row off screen is measured with the others once a fit takes it in.
+        if (row >= first && row < count && (last < 0 || row <= last) && !view->isRowHidden(row))
+            shown.push_back(row);
+    }
+    if (shown.empty())
+        return;
+    view->ensurePolished();
+    const QStyleOptionViewItem option = view->itemOption();
+    std::vector<std::pair<int, int>> lacking; // section, pixels
+    int used = 0;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        used += header->sectionSize(section);
+        const int columnIndex = columnIndexOf(section);
+        if (columnIndex < 0)
+            continue;
+        const GridColumn *column = columns[std::size_t(columnIndex)].get();
+        if (column->m_fill) {
+            // What a filling column gives up depends on every other column.
+            fitColumnsToContent();
+            return;
+        }
+        if (userSized.count(column))
+            continue;
+        int cells = 0;
+        for (const int row : shown)
+            cells = std::max(cells, cellWidth(option, row, section));
+        const int need = view->showGrid() ? cells + 1 : cells;
+        if (need > header->sectionSize(section))
+            lacking.emplace_back(section, need - header->sectionSize(section));
+    }
+    int more = 0;
+    for (const auto &[section, pixels] : lacking)
+        more += pixels;
+    if (more == 0)
+        return;
+    // The room beside the columns takes it all: each widened by what it lacks, as a fit of
+    // all rows on screen would widen it. Otherwise the room is shared out anew.
+    if (more > view->viewport()->width() - used) {
+        fitColumnsToContent();
+        return;
+    }
+    settingWidths = true;
+    for (const auto &[section, pixels] : lacking)
+        header->resizeSection(section, header->sectionSize(section) + pixels);
+    settingWidths = false;
 }
 
 int DataGrid::Private::contentWidth(int section) const
 {
-    const int caption = view->horizontalHeader()->sectionSizeHint(section);
+    return std::max(cellsWidth(section), view->horizontalHeader()->sectionSizeHint(section));
+}
+
+int DataGrid::Private::cellsWidth(int section) const
+{
     const int count = int(dataRowCount());
     if (count == 0)
-        return caption;
+        return 0;
     // The rows on screen; before the view shows, the rows from the top as far as a list would
     // reasonably be looked through.
     const int first = std::max(0, view->rowAt(0));
@@ -518,7 +599,7 @@ int DataGrid::Private::contentWidth(int section) const
         if (!view->isRowHidden(row))
             cells = std::max(cells, cellWidth(option, row, section));
     }
-    return std::max(view->showGrid() ? cells + 1 : cells, caption);
+    return view->showGrid() ? cells + 1 : cells;
 }
 
 int DataGrid::Private::cellWidth(const QStyleOptionViewItem &option, int row, int section) const
@@ -550,7 +631,21 @@ int DataGrid::Private::cellWidth(const QStyleOptionViewItem &option, int row, in
 void DataGrid::Private::fitColumnsToContent()
 {
     QHeaderView *header = view->horizontalHeader();
-    const auto need = [this](int section) { return contentWidth(section); };
+    // Each section's caption and rows measured once in this fit.
+    std::vector<int> hints(std::size_t(header->count()), -1);
+    std::vector<int> needs(std::size_t(header->count()), -1);
+    const auto hint = [&](int section) {
+        int &h = hints[std::size_t(section)];
+        if (h < 0)
+            h = header->sectionSizeHint(section);
+        return h;
+    };
+    const auto need = [&](int section) {
+        int &n = needs[std::size_t(section)];
+        if (n < 0)
+            n = std::max(cellsWidth(section), hint(section));
+        return n;
+    };
     std::vector<std::pair<int, const GridColumn *>> fitting; // visual order
     std::vector<int> before;
     int used = 0;
@@ -571,7 +666,7 @@ void DataGrid::Private::fitColumnsToContent()
             // From the width set, so that a grid grown smaller gives the room back; never
             // narrower than the column's caption.
             header->resizeSection(section, std::max(column->width() > 0 ? TwipsToPixelsX(column->width()) : DefaultColumnPixels,
-                                                    header->sectionSizeHint(section)));
+                                                    hint(section)));
             fitting.emplace_back(section, column);
         }
         used += header->sectionSize(section);
@@ -629,6 +724,33 @@ void DataGrid::Private::rowsReread()
     for (auto &[row, look] : looks)
         keptLooks[row] = std::move(look);
     looks.clear();
+}
+
+void DataGrid::Private::rowInserted(int row)
+{
+    if (!reuseUnchangedRows || !recordset) {
+        clearLooks();
+        return;
+    }
+    const auto moveAlong = [row](std::unordered_map<int, Internal::RowLook> &byRow) {
+        std::unordered_map<int, Internal::RowLook> moved;
+        moved.reserve(byRow.size());
+        for (auto &[at, look] : byRow)
+            moved.emplace(at >= row ? at + 1 : at, std::move(look));
+        byRow.swap(moved);
+    };
+    moveAlong(looks);
+    moveAlong(keptLooks);
+    // Many rows taken in at once are measured together, as after a refresh.
+    if (insertedRows.size() >= 100) {
+        insertedRows.clear();
+        fitPending = true;
+        return;
+    }
+    for (int &at : insertedRows)
+        if (at >= row)
+            ++at;
+    insertedRows.push_back(row);
 }
 
 void DataGrid::Private::clearLooks()
@@ -1418,6 +1540,7 @@ void DataGrid::Clear(bool withColumns)
     if (withColumns) {
         d->userSized.clear();
         d->columns.clear();
+        d->columnIndexByKey.clear();
     }
     d->model->endResetModel();
     d->applyColumns();
@@ -1430,6 +1553,7 @@ GridColumn *DataGrid::AddColumn(const QString &key, const QString &caption, int 
     const int section = d->modelColumnOf(int(d->columns.size()));
     d->model->beginInsertColumns(QModelIndex(), section, section);
     d->columns.push_back(std::unique_ptr<GridColumn>(new GridColumn(this, key, caption, widthTwips)));
+    d->columnIndexByKey.clear();
     GridColumn *column = d->columns.back().get();
     if (d->bound()) {
         column->m_field = d->fieldOf(key);
@@ -1487,8 +1611,8 @@ GridColumn *DataGrid::Column(const QString &key) const
 
 int DataGrid::IndexOf(const QString &key) const
 {
-    const int index = Internal::indexOfOwned(d->columns, d->columnOf(key));
-    return index > 0 ? index : -1;
+    const int index = d->columnIndexOfKey(key);
+    return index >= 0 ? index + 1 : -1;
 }
 
 void DataGrid::RemoveColumn(const QString &key)
@@ -1500,6 +1624,7 @@ void DataGrid::RemoveColumn(const QString &key)
     d->model->beginRemoveColumns(QModelIndex(), section, section);
     d->userSized.erase(d->columns[std::size_t(index - 1)].get());
     d->columns.erase(d->columns.begin() + (index - 1));
+    d->columnIndexByKey.clear();
     for (const auto &row : d->rows) {
         if (row->m_cells.size() >= index)
             row->m_cells.removeAt(index - 1);
@@ -1526,6 +1651,7 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
         for (const ado::Field &field : d->recordset->Fields()) {
             d->columns.push_back(std::unique_ptr<GridColumn>(new GridColumn(this, field.Name(), field.Name(), 0)));
         }
+        d->columnIndexByKey.clear();
     }
     d->mapFields();
     d->model->endResetModel();
@@ -1549,8 +1675,8 @@ void DataGrid::setDataSource(const std::shared_ptr<ado::Recordset> &recordset)
     connections.push_back(connect(rs, &ado::Recordset::aboutToInsertRow, this, [this](long row) {
         d->model->beginInsertRows(QModelIndex(), int(row), int(row));
     }));
-    connections.push_back(connect(rs, &ado::Recordset::rowInserted, this, [this](long) {
-        d->rowsReread();
+    connections.push_back(connect(rs, &ado::Recordset::rowInserted, this, [this](long row) {
+        d->rowInserted(int(row));
         d->model->endInsertRows();
         d->schedulePrepare();
     }));
@@ -1589,6 +1715,11 @@ void DataGrid::setReuseUnchangedRows(bool on)
     d->reuseUnchangedRows = on;
     if (!on)
         d->keptLooks.clear();
+}
+
+void DataGrid::PrepareVisibleRows()
+{
+    d->prepareVisibleRows();
 }
 
 void DataGrid::Refresh()

@@ -324,6 +324,11 @@ public:
     // the columns still prepare every row anew).
     bool reuseUnchangedRows() const;
     void setReuseUnchangedRows(bool on);
+    // Prepares the rows on screen now, as the grid does on its own once the event loop runs:
+    // RowLoaded for the rows without their look, and the columns fitted where a row the
+    // recordset took in needs more room. For a window that adds a row through the recordset
+    // and shows it complete before it goes on, without a Refresh reading every row again.
+    void PrepareVisibleRows();
 
     // Unbound rows. The text is split at TAB into the cells from column 1 on; a key makes
     // the row findable.

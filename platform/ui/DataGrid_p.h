@@ -112,6 +112,7 @@ public:
     void mapFields();
     int fieldOf(const QString &key) const; // bound: field index or -1
     GridColumn *columnOf(const QString &key) const;
+    int columnIndexOfKey(const QString &key) const; // 0-based, -1 for none; letter case ignored
 
     ado::Variant storedValue(int row, int columnIndex) const; // row 0-based
     QString formatted(const ado::Variant &value, const GridColumn *column) const;
@@ -130,6 +131,8 @@ public:
     void fitColumnsToContent();
     // What a section's caption and the rows on screen need, in pixels.
     int contentWidth(int section) const;
+    // What the rows on screen need of a section, its caption aside; 0 without rows.
+    int cellsWidth(int section) const;
     // What one cell's contents need, in pixels.
     int cellWidth(const QStyleOptionViewItem &option, int row, int section) const;
     void invalidateLooks();
@@ -137,6 +140,14 @@ public:
     // The rows were re-read or moved: every look goes, or, where the grid reuses the looks of
     // unchanged rows, waits in keptLooks for a row at its place with the same values.
     void rowsReread();
+    // The recordset took in a row at row: where the grid reuses looks, those of the rows after
+    // it move along with their rows and the new row alone is made, and measured for the fit;
+    // any other grid makes every look anew.
+    void rowInserted(int row);
+    // Widens the columns whose contents the rows taken in since the last fit cut, from the
+    // room the grid has beside its columns; where that does not suffice, or a column fills the
+    // grid, fits every column to the rows on screen.
+    void fitInsertedRows();
     // Every look goes, kept ones too: what the looks were made of besides the rows changed.
     void clearLooks();
     std::vector<ado::Variant> rowValues(int row) const;
@@ -195,6 +206,8 @@ public:
     bool captionBold = false;
 
     std::vector<std::unique_ptr<GridColumn>> columns;
+    // Column index by key as asked (-1: no such column); emptied whenever the columns change.
+    mutable QHash<QString, int> columnIndexByKey;
     std::vector<std::unique_ptr<GridRow>> rows;
     std::shared_ptr<ado::Recordset> recordset;
     std::vector<QMetaObject::Connection> recordsetConnections;
@@ -202,6 +215,7 @@ public:
     std::unordered_map<int, Internal::RowLook> looks; // by 0-based row
     bool reuseUnchangedRows = false;
     std::unordered_map<int, Internal::RowLook> keptLooks; // by the 0-based row they were made for
+    std::vector<int> insertedRows; // 0-based rows taken in since the last fit
     bool preparing = false;
     bool preparePosted = false;
 

@@ -428,6 +428,41 @@ TEST_F(BestellungTest, TheGridFormatsTheLinesAndTheRowChangeWritesTheDisplays)
     EXPECT_EQ(kasse->customerDisplay.last(), QStringLiteral("Brot|2,50 €"));
 }
 
+// Scanned lines join the grid as they stand: every line, those another part wrote (no purchase
+// price, a voucher, a weighed quantity) and a subtotal among them, shows what the sale read
+// afresh shows, and the grid stands on the newest line.
+TEST_F(BestellungTest, ScannedLinesShowAsTheSaleReadAfreshShowsThem)
+{
+    addLine(QStringLiteral("5000"), 1, 2);
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Einheit='kg', Menge=0.35;"));
+    addLine(QStringLiteral("WGS9"), -1, 5);
+    kasse->LoadBestellungen();
+    enter(QStringLiteral("2000"));
+    enter(QStringLiteral("1000"), QStringLiteral("2"));
+    kasse->cmdZwischenSumme_Click();
+    enter(QStringLiteral("2000"), QStringLiteral("-1"));
+    const auto shown = [this] {
+        QStringList texts;
+        for (int row = 1; row <= grid()->rowCount(); ++row)
+            for (int c = 1; c <= grid()->columnCount(); ++c)
+                texts << grid()->Column(c)->key() + u'=' + grid()->CellText(row, grid()->Column(c)->key());
+        return texts;
+    };
+    const QStringList scanned = shown();
+    ASSERT_EQ(grid()->rowCount(), 6);
+    EXPECT_EQ(grid()->row(), 6);
+    EXPECT_EQ(grid()->CellText(1, QStringLiteral("Menge")), QStringLiteral("0,350 kg"));
+    EXPECT_EQ(grid()->CellText(1, QStringLiteral("EKPreis")), QString());
+    EXPECT_EQ(grid()->CellText(1, QStringLiteral("GesamtPreisBrutto")), QStringLiteral("2,00 €"));
+    EXPECT_EQ(grid()->CellText(3, QStringLiteral("EKPreis")), QStringLiteral("6,00 €"));
+    EXPECT_EQ(grid()->CellText(6, QStringLiteral("GesamtPreisBrutto")), QStringLiteral("-10,00 €"));
+    const QString summe = total();
+
+    kasse->LoadBestellungen();
+    EXPECT_EQ(scanned, shown());
+    EXPECT_EQ(total(), summe);
+}
+
 TEST_F(BestellungTest, DisplayTextOutWritesTheScreenAndOnRequestTheCustomerDisplay)
 {
     kasse->customerDisplay.clear();

@@ -6,11 +6,14 @@
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "output/Kassiervorgang.h"
+#include "register/KartenRueckzahlung.h"
 #include "shell/frmMDIMain.h"
+#include "startup/CompanyDatabases.h"
 
 #include <Connection.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <StatementProbe.h>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +259,39 @@ TEST_F(BuchungTest, AFailedBookingLeavesNoTraceAndTheNumberComesAgain)
     const qint32 id = buchen();
     ASSERT_NE(id, 0);
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {id}).toInt(), nummer);
+}
+
+// The tables a posting keeps its markers in (the kept card reversals of both databases, the
+// interrupted payment) are made where missing and looked for once per connection: a second
+// posting lists no tables. An order file opened afresh without the table gets it again.
+TEST_F(BuchungTest, APostingListsTheTablesOncePerConnection)
+{
+    // The main database's table as the start makes it.
+    ASSERT_TRUE(KartenRueckzahlung::HauptTabelleAnlegen(*gConnection));
+    ArtikelDaten a;
+    a.ean = QStringLiteral("4711");
+    artikel(a);
+    zeile({"4711", 1, 11.90, 19});
+    kasse->SettleKassiervorgang();
+    ASSERT_NE(buchen(), 0);
+    int listings = 0;
+    ado::Internal::SetStatementProbe([&listings](const QString &sql) {
+        if (sql.contains(QLatin1String("sqlite_master"), Qt::CaseInsensitive))
+            ++listings;
+    });
+    zeile({"4711", 2, 23.80, 19});
+    kasse->SettleKassiervorgang();
+    const qint32 zweite = buchen();
+    ado::Internal::SetStatementProbe({});
+    EXPECT_NE(zweite, 0);
+    EXPECT_EQ(listings, 0);
+
+    gOrderConnection->Execute(QStringLiteral("DROP TABLE tbKartenStorno;"));
+    const std::shared_ptr<ado::Connection> bisher = gOrderConnection;
+    gOrderConnection = OpenCompanyDatabase(gFirmenPath, QStringLiteral("Order.mdb"));
+    KartenRueckzahlung::merken(zweite);
+    EXPECT_EQ(KartenRueckzahlung::alle(), std::set<qint32>{zweite});
+    gOrderConnection = bisher;
 }
 
 TEST_F(BuchungTest, ARedemptionOfAVoucherBlockedOrGoneMeanwhileFailsTheBooking)

@@ -92,6 +92,27 @@ protected:
         return nrs;
     }
 
+    // The grid on the recordset, reusing the looks of unchanged rows: each row's Name shows
+    // as "Nr:Name", and loads counts the RowLoaded calls by Nr.
+    void reuseLooks(DataGrid &grid, std::map<int, int> &loads)
+    {
+        grid.setReuseUnchangedRows(true);
+        QObject::connect(&grid, &DataGrid::RowLoaded, [&loads](int, LoadedRow &rowObject) {
+            const int nr = rowObject.Value(QStringLiteral("Nr")).toInt();
+            ++loads[nr];
+            rowObject.SetText(QStringLiteral("Name"),
+                              QStringLiteral("%1:%2").arg(nr).arg(rowObject.Value(QStringLiteral("Name")).toString()));
+        });
+        grid.setDataSource(recordset);
+    }
+    static QStringList nameTexts(const DataGrid &grid)
+    {
+        QStringList texts;
+        for (int row = 1; row <= grid.rowCount(); ++row)
+            texts << grid.CellText(row, QStringLiteral("Name"));
+        return texts;
+    }
+
     QString path;
     std::shared_ptr<ado::Connection> connection;
     std::shared_ptr<ado::Recordset> recordset;
@@ -512,24 +533,13 @@ TEST_F(BoundGridTest, RowLoadedSeesItsRowAndLeavesTheRecordsetOnTheCurrentRecord
 TEST_F(BoundGridTest, ReusedLooksFollowTheValuesOfTheirRows)
 {
     DataGrid grid;
-    grid.setReuseUnchangedRows(true);
     std::map<int, int> loads; // Nr -> RowLoaded calls
-    QObject::connect(&grid, &DataGrid::RowLoaded, [&](int, LoadedRow &rowObject) {
-        const int nr = rowObject.Value(QStringLiteral("Nr")).toInt();
-        ++loads[nr];
-        rowObject.SetText(QStringLiteral("Name"), QStringLiteral("%1:%2").arg(nr).arg(rowObject.Value(QStringLiteral("Name")).toString()));
-    });
-    grid.setDataSource(recordset);
+    reuseLooks(grid, loads);
     grid.resize(700, 300);
     grid.show();
     grid.Refresh();
     ASSERT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
-    const auto names = [&grid] {
-        QStringList texts;
-        for (int row = 1; row <= grid.rowCount(); ++row)
-            texts << grid.CellText(row, QStringLiteral("Name"));
-        return texts;
-    };
+    const auto names = [&grid] { return nameTexts(grid); };
     const QStringList before = names();
 
     // A new row, re-read with the rest: only the new row is made.
@@ -561,6 +571,51 @@ TEST_F(BoundGridTest, ReusedLooksFollowTheValuesOfTheirRows)
     grid.setDataSource(recordset);
     grid.Refresh();
     EXPECT_EQ(loads[3], 3);
+}
+
+// Rows the recordset takes in, one by one, without a refresh: the new row alone is made and
+// measured, the other rows keep their looks at their new places, and a column the new row's
+// text does not fit widens while the grid has room.
+TEST_F(BoundGridTest, ARowTakenInIsMadeAloneAndWidensTheColumnItDoesNotFit)
+{
+    DataGrid grid;
+    std::map<int, int> loads; // Nr -> RowLoaded calls
+    reuseLooks(grid, loads);
+    grid.resize(1400, 300);
+    grid.show();
+    grid.Refresh();
+    ASSERT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
+    QHeaderView *header = viewOf(grid)->horizontalHeader();
+    const int name = header->logicalIndex(1);
+    ASSERT_EQ(header->model()->headerData(name, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    const int before = header->sectionSize(name);
+    const auto names = [&grid] { return nameTexts(grid); };
+
+    const QString lang = QStringLiteral("Ein Name, breiter als jeder davor, WWWWWWWWWW");
+    recordset->AddNew();
+    recordset->Fields(QStringLiteral("Nr")).setValue(4);
+    recordset->Fields(QStringLiteral("Name")).setValue(lang);
+    recordset->Update();
+    grid.MoveLast();
+    grid.PrepareVisibleRows();
+    EXPECT_EQ(loads, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(names().last(), QStringLiteral("4:") + lang);
+    const int widened = header->sectionSize(name);
+    EXPECT_GE(widened, header->fontMetrics().horizontalAdvance(QStringLiteral("4:") + lang));
+    EXPECT_GT(widened, before);
+
+    // A row taken in ahead of the others (its key sorts first): each row keeps its own look.
+    connection->Execute(QStringLiteral("INSERT INTO tbExport (Nr, Name) VALUES (0, 'Null')"));
+    recordset->RefreshRows(QStringLiteral("Nr"), {ado::Variant(0)}, QStringLiteral("SELECT * FROM tbExport WHERE Nr = 0"), {},
+                           false);
+    grid.PrepareVisibleRows();
+    EXPECT_EQ(loads, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    const QStringList texts = names();
+    ASSERT_EQ(texts.size(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_TRUE(texts[row].startsWith(QString::number(row) + u':')) << texts[row].toStdString();
+    // A shorter row leaves the widths alone.
+    EXPECT_EQ(header->sectionSize(name), widened);
 }
 
 TEST_F(BoundGridTest, CurrentRowAndRecordMoveTogether)
