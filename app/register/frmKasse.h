@@ -410,11 +410,12 @@ protected:
     // 2 form); the print of the journal row (PrintKassenBeleg), true when it went out.
     virtual qint32 JornalPrinterDialog();
     virtual bool JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
-    // The card reversal on the terminal (CTerminal.Storno) when the terminal is active:
-    // KeinTerminal without an active terminal; with one that is not open VonHand when the
-    // cashier chose to cancel by hand, else Abgelehnt; with an open one whether the terminal
-    // reversed it.
-    virtual KartenStorno TerminalStorno();
+    // The card reversal of receipt BuchungID on the terminal (CTerminal.Storno, the receipt's
+    // amount as the one to give back) when the terminal is active: KeinTerminal without an
+    // active terminal; with one that is not open VonHand when the cashier chose to cancel by
+    // hand, else Abgelehnt; with an open one Storniert when the terminal reversed that amount,
+    // else Abgelehnt.
+    virtual KartenStorno TerminalStorno(qint32 BuchungID);
 
 public:
     // ---- Cash management and closing --------------------------------------------------------

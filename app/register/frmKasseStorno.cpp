@@ -516,11 +516,34 @@ bool frmKasse::KartenZahlungZurueck(qint32 BuchungID) const
            || KartenRueckzahlung::HauptGemerkt(*gConnection, BuchungID);
 }
 
-frmKasse::KartenStorno frmKasse::TerminalStorno()
+namespace {
+
+// What a card receipt took from the card, as the journal and the closings count it; zero
+// when it cannot be read, which leaves the amount of the terminal's reversal unchecked.
+Currency kartenBetrag(qint32 buchungID)
+{
+    const auto rs =
+        gConnection->Execute(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {buchungID});
+    if (!rs || rs->Eof())
+        return Currency();
+    const ado::Variant brutto = rs->Fields(0).Value();
+    if (brutto.isNull())
+        return Currency();
+    const Currency betrag = brutto.toCurrency().roundedTo(2, RoundingMode::HalfAwayFromZero);
+    return betrag > Currency() ? betrag : Currency();
+}
+
+} // namespace
+
+frmKasse::KartenStorno frmKasse::TerminalStorno(qint32 BuchungID)
 {
     const std::shared_ptr<VyxOposDllExt::CTerminal> terminal = gOpos ? gOpos->Terminal() : nullptr;
     if (!terminal || !terminal->IsActive())
         return KartenStorno::KeinTerminal;
+    // The terminal's report must give back this receipt's amount: a reversal of another
+    // payment (the terminal's receipt number mistyped) leaves this receipt as it is, and one
+    // the terminal reported for it counts even when its completion never came.
+    terminal->setBetrag(kartenBetrag(BuchungID));
     const bool offen = terminal->IsTerminalOpen();
     terminal->Storno();
     if (!terminal->TerminalResult())
@@ -580,7 +603,7 @@ void frmKasse::cmdJornalStorno_Click()
                 FocusInput();
                 return;
             }
-            const KartenStorno terminal = TerminalStorno();
+            const KartenStorno terminal = TerminalStorno(buchungID);
             if (terminal == KartenStorno::Abgelehnt) {
                 // Refused at the terminal, or "Nein" to the cancellation by hand.
                 platform::ui::MsgBox(QStringLiteral("Der Beleg wurde nicht storniert."),

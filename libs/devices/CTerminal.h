@@ -47,7 +47,9 @@ public:
     // caller.
     void TerminalClose();
 
-    // The amount of the next payment.
+    // The amount of the next payment; for a reversal the amount of the card payment it
+    // reverses (zero when the caller does not know it), which the terminal's report of the
+    // reversal must give back.
     Currency Betrag() const;
     void setBetrag(Currency amount);
     // Card payment of Betrag: with an active, open terminal through the terminal's dialog;
@@ -55,7 +57,9 @@ public:
     // is not available, chose to book by hand; without an active terminal the manual choice
     // of the card kind.
     void Bezahlen();
-    // Reversal of a card payment by the terminal's receipt number. With an active terminal
+    // Reversal of a card payment by the terminal's receipt number; TerminalResult is True
+    // when the terminal completed it, or reported it made for Betrag and never completed it,
+    // and False when it gave back another amount than Betrag. With an active terminal
     // that is not open the cashier, told that the terminal is not available, may choose to
     // cancel by hand ("Nein" the default): TerminalResult is then True while IsTerminalOpen
     // stays False and nothing reached the terminal. Without an active terminal a message

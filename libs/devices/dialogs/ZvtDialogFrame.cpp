@@ -8,9 +8,11 @@
 #include <CColor.h>
 #include <OleColor.h>
 #include <Twips.h>
+#include <VyxZVTBaseConstants.h>
 #include <Windows.h>
 #include <WizardPane.h>
 #include <cIngI3500.h>
+#include <cStatusInfo.h>
 
 #include <QEvent>
 #include <QFrame>
@@ -152,6 +154,7 @@ void ZvtDialogFrame::SetApplication(CApplication *application)
             return;
         m_zvt = t->ZVTObject();
         connect(m_zvt, &VyxZVTBase::cIngI3500::TerminalZwischenStatus, this, &ZvtDialogFrame::onStatus);
+        connect(m_zvt, &VyxZVTBase::cIngI3500::TerminalStatusInfo, this, &ZvtDialogFrame::onStatusInfo);
     });
 }
 
@@ -203,6 +206,25 @@ void ZvtDialogFrame::onStatus(int, const QString &text)
     QString shown = text;
     shown.replace(QStringLiteral("Karteneingabe"), QStringLiteral("Eingabe"), Qt::CaseSensitive);
     showStatus(shown);
+}
+
+void ZvtDialogFrame::startCommand()
+{
+    m_reported.reset();
+}
+
+void ZvtDialogFrame::onStatusInfo()
+{
+    // The library makes a new record for every status information: the one it holds now is
+    // this message's.
+    if (m_zvt)
+        m_reported = m_zvt->StatusInfo();
+}
+
+bool ZvtDialogFrame::approvedWithoutCompletion() const
+{
+    return m_zvt && m_reported && m_reported->ReturnCode() == 0
+           && m_zvt->FehlerID() == VyxZVTBase::Constants::ErrorNoCompletion;
 }
 
 void ZvtDialogFrame::showFailureSymbol()

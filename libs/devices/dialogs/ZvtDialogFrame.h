@@ -5,11 +5,16 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <memory>
+
 class QLabel;
 
 namespace platform::ui { class Button; }
 namespace VyxWizardControls { class WizardPane; }
-namespace VyxZVTBase { class cIngI3500; }
+namespace VyxZVTBase {
+class cIngI3500;
+class cStatusInfo;
+} // namespace VyxZVTBase
 
 namespace VyxOposDllExt {
 
@@ -55,6 +60,18 @@ protected:
     // Closes the dialog (also when its window was closed early).
     void finish();
 
+    // The terminal's status information sent since startCommand, null before it sends one:
+    // what the terminal reported of this payment or reversal, whatever became of the
+    // completion after it. The library keeps the last record of any command, which may be a
+    // former transaction's.
+    void startCommand();
+    std::shared_ptr<VyxZVTBase::cStatusInfo> reported() const { return m_reported; }
+    // True when the running command ended without the terminal's last word (no completion
+    // within the library's limit: the line dropped, the terminal went off) after a status
+    // information of it with result 00. A refusal or an abort, the terminal's or an
+    // acknowledged one of the cashier's, is a last word and gives false.
+    bool approvedWithoutCompletion() const;
+
     CTerminal *terminal() const;
     VyxZVTBase::cIngI3500 *zvt() const { return m_zvt; }
     VyxWizardControls::WizardPane *pane() const { return m_pane; }
@@ -69,10 +86,12 @@ protected:
 
 private:
     void onStatus(int status, const QString &text);
+    void onStatusInfo();
     void colour();
 
     CApplication *m_application = nullptr;
     VyxZVTBase::cIngI3500 *m_zvt = nullptr;
+    std::shared_ptr<VyxZVTBase::cStatusInfo> m_reported;
     VyxWizardControls::WizardPane *m_pane = nullptr;
     QLabel *m_imgInfo = nullptr;
     QLabel *m_imgCancel = nullptr;

@@ -56,10 +56,18 @@ void frmKartenZahlungZVT::mainTimer_Timer()
         if (!t || !zvt())
             throw std::runtime_error("no terminal");
         m_running = true;
+        startCommand();
         const bool ok = zvt()->Autorisierung(t->Betrag(), -1, QString());
         m_running = false;
-        if (ok) {
-            const auto status = zvt()->StatusInfo();
+        // The terminal approved this amount and then fell silent before its completion (the
+        // line dropped, the terminal went off): the card is charged. Left unpaid, the sale
+        // would be charged a second time at the next try.
+        const std::shared_ptr<VyxZVTBase::cStatusInfo> report = reported();
+        const bool approved = !ok && approvedWithoutCompletion() && report->Betrag() == t->Betrag();
+        if (approved)
+            qCWarning(lcKartenZahlungZVT) << "payment approved without its completion, booked as paid";
+        if (ok || approved) {
+            const auto status = approved ? report : zvt()->StatusInfo();
             const QString name = status ? status->KartenName() : QString();
             t->setKartenName(name);
             t->setBelegNr(status ? status->BelegNr() : QString());

@@ -5,6 +5,7 @@
 #include <Button.h>
 #include <CColor.h>
 #include <CaptionEdit.h>
+#include <DialogSeam.h>
 #include <Error.h>
 #include <GermanFormat.h>
 #include <SystemSeam.h>
@@ -81,8 +82,26 @@ void frmStornoZVT::cmdOK_Click()
         const std::optional<qint32> belegNr = GermanFormat::CLng(m_belegNr->text());
         if (!belegNr)
             throw platform::Error(13, QStringLiteral("VyxOposDllExt"), QStringLiteral("Typen unverträglich"));
-        if (zvt()->Storno(*belegNr, -1)) {
-            const auto status = zvt()->StatusInfo();
+        startCommand();
+        const bool ok = zvt()->Storno(*belegNr, -1);
+        // What the terminal reported of this reversal. The payment's amount, where the caller
+        // knows it, is what must come back: a mistyped receipt number reverses another
+        // payment, and the register must not cancel this one for it.
+        const std::shared_ptr<VyxZVTBase::cStatusInfo> report = reported();
+        const Currency expected = t->Betrag();
+        const bool made = ok || approvedWithoutCompletion();
+        if (made && report && report->ReturnCode() == 0 && expected != Currency() && report->Betrag() != Currency()
+            && report->Betrag() != expected) {
+            otherPaymentReversed(*belegNr, *report, expected);
+            return;
+        }
+        // A reversal the terminal reported for this amount and then never completed was made
+        // all the same: the customer has the money back.
+        const bool reportedAlone = !ok && made && expected != Currency() && report->Betrag() == expected;
+        if (reportedAlone)
+            qCWarning(lcStornoZVT) << "reversal reported without its completion, taken as made";
+        if (ok || reportedAlone) {
+            const auto status = reportedAlone ? report : zvt()->StatusInfo();
             const QString name = status ? status->KartenName() : QString();
             t->setKartenName(name);
             t->setBelegNr(status ? status->BelegNr() : QString());
@@ -100,6 +119,30 @@ void frmStornoZVT::cmdOK_Click()
         qCWarning(lcStornoZVT) << "reversal ended:" << e.what();
         finish();
     }
+}
+
+void frmStornoZVT::otherPaymentReversed(qint32 belegNr, const VyxZVTBase::cStatusInfo &report, Currency expected)
+{
+    CTerminal *t = terminal();
+    const QString zurueck = GermanFormat::Format(report.Betrag(), u"Currency");
+    qCWarning(lcStornoZVT) << "the terminal reversed another amount than the payment's; nothing booked";
+    if (t) {
+        t->setKartenName(QString());
+        t->setBelegNr(QString());
+        t->setTerminalResult(false);
+    }
+    const QString stornoBeleg = report.BelegNr().isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(", Storno-Beleg-Nr. %1").arg(report.BelegNr());
+    platform::ui::MsgBox(
+        QStringLiteral("Das EC-Terminal hat %1 zurückgebucht (Beleg-Nr. %2%3), die zu stornierende Kartenzahlung "
+                       "lautet aber über %4.\n\n"
+                       "Die Stornierung wird im Kassensystem nicht verbucht. Bitte prüfen Sie, zu welcher Zahlung die "
+                       "Beleg-Nr. %2 des EC-Terminals gehört, und stellen Sie die Zahlungen richtig.")
+            .arg(zurueck, QString::number(belegNr), stornoBeleg, GermanFormat::Format(expected, u"Currency")),
+        platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("ZVT Schnittstelle..."));
+    fail({QStringLiteral("Stornierung nicht verbucht"),
+          QStringLiteral("Das EC-Terminal hat %1 zurückgebucht.").arg(zurueck)});
 }
 
 } // namespace VyxOposDllExt

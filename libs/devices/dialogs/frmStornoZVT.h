@@ -2,12 +2,16 @@
 
 #include "ZvtDialogFrame.h"
 
+class Currency;
 namespace platform::ui { class CaptionEdit; }
+namespace VyxZVTBase { class cStatusInfo; }
 
 namespace VyxOposDllExt {
 
 // The reversal of a card payment at the terminal by the terminal's receipt number, which
-// the cashier types.
+// the cashier types. Where CTerminal's Betrag names the payment's amount, the terminal's
+// report must give back that amount: a reversal of another amount is not taken (the cashier
+// is told what came back), and one reported for that amount stands without its completion.
 class frmStornoZVT : public ZvtDialogFrame
 {
     Q_OBJECT
@@ -24,6 +28,10 @@ protected:
     QPoint pointerTarget() const override;
 
 private:
+    // The terminal gave back another amount than the payment's: the cashier is told the
+    // amount and the receipt numbers, and the result says nothing was reversed.
+    void otherPaymentReversed(qint32 belegNr, const VyxZVTBase::cStatusInfo &report, Currency expected);
+
     platform::ui::CaptionEdit *m_belegNr = nullptr;
     platform::ui::Button *m_ok = nullptr;
     platform::ui::Button *m_cancel = nullptr;

@@ -35,12 +35,12 @@ bool JornalKasse::JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32)
     return true;
 }
 
-frmKasse::KartenStorno JornalKasse::TerminalStorno()
+frmKasse::KartenStorno JornalKasse::TerminalStorno(qint32 BuchungID)
 {
     ++terminalStornos;
     if (waehrendTerminal)
         waehrendTerminal();
-    return echtesTerminal ? KasseDouble::TerminalStorno() : karte;
+    return echtesTerminal ? KasseDouble::TerminalStorno(BuchungID) : karte;
 }
 
 void JornalTest::SetUp()

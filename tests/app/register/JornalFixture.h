@@ -36,7 +36,7 @@ public:
 protected:
     qint32 JornalPrinterDialog() override;
     bool JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType) override;
-    KartenStorno TerminalStorno() override;
+    KartenStorno TerminalStorno(qint32 BuchungID) override;
 };
 
 // A company with its register loaded (every right, messages as message boxes), and receipts

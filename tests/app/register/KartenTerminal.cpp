@@ -4,6 +4,7 @@
 
 #include <CApplication.h>
 #include <CTerminal.h>
+#include <DevicePause.h>
 #include <TickSource.h>
 
 #include <QFile>
@@ -15,6 +16,9 @@ namespace registertest {
 KartenTerminal::KartenTerminal(const QString &configPath)
 {
     VyxZVTBase::SetTickSource([this] { return now; });
+    // The terminal dialogs start their command at once and show an outcome without the pause.
+    VyxOposDllExt::SetPause([](int) {});
+    VyxOposDllExt::SetStartDelay(0);
     line.registerAs(3);
     QFile file(configPath);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -32,6 +36,8 @@ KartenTerminal::~KartenTerminal()
     terminal.reset();
     gOpos = m_savedOpos;
     VyxZVTBase::SetTickSource({});
+    VyxOposDllExt::SetPause({});
+    VyxOposDllExt::SetStartDelay(-1);
 }
 
 } // namespace registertest

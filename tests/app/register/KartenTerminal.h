@@ -18,7 +18,8 @@ namespace registertest {
 // The card terminal as a shop has it on COM3: a pseudo-terminal with a simulated ZVT terminal
 // at its far end, the device configuration at configPath naming it, and a device object in
 // gOpos made from that file. The ZVT clock is this object's now, which the simulator's
-// advanceClock moves on. The destructor puts the former gOpos and clock back.
+// advanceClock moves on; the terminal dialogs start and end without their pauses. The
+// destructor puts the former gOpos, clock and pauses back.
 class KartenTerminal
 {
 public:

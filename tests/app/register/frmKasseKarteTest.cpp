@@ -10,12 +10,17 @@
 
 #include "common/BuchungSignatur.h"
 #include "common/Globals.h"
+#include "output/KassenAbschlussFigures.h"
 #include "shell/frmMDIMain.h"
 
 #include <CApplication.h>
 #include <CTerminal.h>
+#include <GermanFormat.h>
 #include <CaptionEdit.h>
+#include <DataGrid.h>
+#include <Field.h>
 #include <PseudoTerminal.h>
+#include <Recordset.h>
 #include <TickSource.h>
 
 #include <QApplication>
@@ -108,6 +113,72 @@ protected:
         EXPECT_TRUE(zvt->simulator.waitFinished()) << "the terminal's script did not run to its end";
         EXPECT_TRUE(zvt->simulator.problems().isEmpty()) << zvt->simulator.problems().join(QStringLiteral("; ")).toStdString();
     }
+
+    // The terminal's status information of a transaction: result code, amount (twelve BCD digits
+    // of cents), its receipt number (four BCD digits), a Mastercard.
+    static QByteArray statusInfo(const char *result, const char *amount, const char *receipt)
+    {
+        const QByteArray data = bytes("27") + bytes(result) + bytes("04") + bytes(amount) + bytes("87") + bytes(receipt)
+                                + bytes("8A 06");
+        return bytes("04 0F") + char(data.size()) + data;
+    }
+    // The sale on the screen paid by card: the terminal takes amount, approves it under its
+    // receipt number and completes; the receipt's BuchungID.
+    qint32 karteBezahlt(const char *amount, const char *receipt)
+    {
+        zvt->simulator.expect(bytes("06 01 07 04") + bytes(amount)).send(bytes("80 00 00"));
+        zvt->simulator.send(statusInfo("00", amount, receipt)).send(bytes("06 0F 00"));
+        kasse->cmdKarte_Click();
+        expectScriptDone();
+        return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
+    }
+    // Cancels the receipt from the journal ("Falsch" as the reason), the terminal's receipt number
+    // typed into the reversal dialog.
+    void imJournalStornieren(qint32 buchungID, const QString &terminalBeleg)
+    {
+        modals.set(QStringLiteral("frmSetBelegStorno"), [](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Falsch"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        modals.set(QStringLiteral("frmStornoZVT"), [terminalBeleg](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(terminalBeleg);
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->LoadKasseBuchungen();
+        auto *grid = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+        const int row = grid->FindRow(QStringLiteral("BuchungID"), QString::number(buchungID));
+        ASSERT_GT(row, 0) << "receipt " << buchungID << " is not in the journal";
+        grid->setRow(row);
+        kasse->cmdJornalStorno_Click();
+    }
+    bool storniert(qint32 buchungID)
+    {
+        return value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {buchungID}).toBool();
+    }
+    // The open till period's X figures: card receipts and their sum, cancellations and theirs.
+    struct XFiguren
+    {
+        qint32 karten;
+        Currency karte;
+        qint32 stornos;
+        Currency storno;
+    };
+    XFiguren xBericht()
+    {
+        const qint32 periode = kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
+        EXPECT_TRUE(FillStruktur_KassenAbschluss(periode, false));
+        return {gKassenAbschluss.KarteAnzahl, gKassenAbschluss.KarteBrutto, gKassenAbschluss.StornosAnzahl,
+                gKassenAbschluss.Stornos};
+    }
+    // The frames the register sent to the terminal that begin with the command.
+    int sent(const char *command) const
+    {
+        int n = 0;
+        for (const QByteArray &m : zvt->simulator.registerMessages())
+            n += m.startsWith(bytes(command)) ? 1 : 0;
+        return n;
+    }
+    static Currency euro(const char *text) { return *GermanFormat::CCur(QString::fromUtf8(text)); }
 
     static qint64 count(ado::Connection &c, const char *sql) { return value(c, QString::fromLatin1(sql)).toLongLong(); }
     void expectSaleOpen(const char *row)
@@ -254,4 +325,207 @@ TEST_F(KarteTest, AnAcceptedPaymentWhosePostingFailsIsReversedOrReported)
     for (const QByteArray &m : zvt->simulator.registerMessages())
         reversals += m.startsWith(bytes("06 30")) ? 1 : 0;
     EXPECT_EQ(reversals, 1);
+}
+
+// The terminal approves the sale's amount (status information with result 00 and its receipt
+// number) and then never completes: the line dropped, the terminal went off. Once the register
+// has waited its 120 s for the completion, the sale is booked as the card payment the terminal
+// made, once, and nothing is asked; the X report counts what the terminal took. A refusal in
+// the status information, or a silence after a former transaction's approval, is no approval
+// of this sale: the question of an unsuccessful payment follows ("Nein" leaves the sale open).
+TEST_F(KarteTest, AnApprovalWhoseCompletionNeverComesIsBookedAsPaidOnce)
+{
+    open();
+    const struct
+    {
+        const char *row;
+        QByteArray statusInfo; // empty: none in this payment
+        bool booked;
+    } cases[] = {
+        {"declined in the status information", statusInfo("05", "00 00 00 00 14 88", "01 01"), false},
+        {"silent after the former approval", {}, false},
+        {"approved, completion lost", statusInfo("00", "00 00 00 00 14 88", "01 02"), true},
+    };
+    int payments = 0;
+    for (const auto &c : cases) {
+        accept("06 01 07 04 00 00 00 00 14 88");
+        zvt->simulator.send(bytes("04 FF 01 0E"));
+        if (!c.statusInfo.isEmpty())
+            zvt->simulator.send(c.statusInfo);
+        zvt->simulator.advanceClock(120000);
+        if (!c.booked)
+            dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                                  QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                                  platform::ui::vbNo);
+        kasse->cmdKarte_Click();
+        ++payments;
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u) << c.row;
+        if (!c.booked)
+            expectSaleOpen(c.row);
+    }
+    // Booked once, as a card sale, the terminal's card and receipt number kept; the sale is gone
+    // from the screen and its stock taken, so that no second payment can start for it.
+    ASSERT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchung;"), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung;")).toString(), QStringLiteral("KARTE"));
+    EXPECT_EQ(zvt->terminal->KartenName(), QStringLiteral("Mastercard"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toCurrency(), euro("14,88"));
+    EXPECT_EQ(zvt->terminal->BelegNr(), QStringLiteral("102"));
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 9);
+    EXPECT_TRUE(shown.contains(QStringLiteral("frmPrintDialog")));
+    // Three payment frames went out, one per try; the terminal approved one, the register books one.
+    EXPECT_EQ(sent("06 01"), payments);
+    const XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 1);
+    EXPECT_EQ(x.karte, euro("14,88"));
+    EXPECT_EQ(x.stornos, 0);
+}
+
+// Receipt 2 (8,49, terminal receipt 103) cancelled with the terminal receipt number of receipt 1
+// (14,88, 101): the terminal reverses 14,88. Receipt 2 stays as it was, and the cashier is told
+// what the terminal gave back and under which numbers; the X report still counts both card
+// receipts, as the register cannot tell which of its receipts the terminal's 101 was. Cancelled
+// again with its own number 103, the terminal gives back 8,49 and receipt 2 is cancelled.
+TEST_F(KarteTest, AReversalOfAnotherAmountLeavesTheReceiptAndSaysWhatCameBack)
+{
+    ArtikelDaten kaffee;
+    kaffee.ean = QStringLiteral("4003");
+    kaffee.vk1 = 8.49 / 1.19;
+    artikel(kaffee);
+    open();
+    const qint32 beleg1 = karteBezahlt("00 00 00 00 14 88", "01 01");
+    enter(QStringLiteral("4003"));
+    const qint32 beleg2 = karteBezahlt("00 00 00 00 08 49", "01 03");
+    ASSERT_NE(beleg1, beleg2);
+    ASSERT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {beleg2}).toCurrency(), euro("8,49"));
+
+    accept("06 30 06 73 09 15 87 01 01");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 04")).send(bytes("06 0F 00"));
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Das EC-Terminal hat 14,88 € zurückgebucht (Beleg-Nr. 101, Storno-Beleg-Nr. 104), "
+                                         "die zu stornierende Kartenzahlung lautet aber über 8,49 €."),
+                          platform::ui::vbOK);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."),
+                          platform::ui::vbOK);
+    shown.clear();
+    imJournalStornieren(beleg2, QStringLiteral("101"));
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(storniert(beleg2));
+    EXPECT_FALSE(storniert(beleg1));
+    EXPECT_FALSE(zvt->terminal->TerminalResult());
+    EXPECT_FALSE(shown.contains(QStringLiteral("frmPrintDialog"))) << "no cancellation receipt";
+    XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 2);
+    EXPECT_EQ(x.karte, euro("23,37"));
+    EXPECT_EQ(x.stornos, 0);
+
+    accept("06 30 06 73 09 15 87 01 03");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 08 49", "01 05")).send(bytes("06 0F 00"));
+    imJournalStornieren(beleg2, QStringLiteral("103"));
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(storniert(beleg2));
+    EXPECT_FALSE(storniert(beleg1));
+    x = xBericht();
+    EXPECT_EQ(x.karten, 1);
+    EXPECT_EQ(x.karte, euro("14,88"));
+    EXPECT_EQ(x.stornos, 1);
+    EXPECT_EQ(x.storno, euro("8,49"));
+    EXPECT_EQ(sent("06 30"), 2);
+}
+
+// Receipt 2 (10,19, its amount carrying the escaped 10h byte; terminal receipt 108) cancelled
+// with 108: the terminal reports the reversal of 10,19 and drops the line before its
+// completion. After the register's 120 s the receipt is cancelled as with a completed
+// reversal: no message, the journal says cancelled, a second try is refused without a second
+// reversal, and X and the Z closing count the cancellation, not the card sale; the terminal's
+// end of day runs with the Z. A reversal reported refused, or not reported at all, before the
+// silence cancels nothing ("Der Beleg wurde nicht storniert.").
+TEST_F(KarteTest, AReversalReportedWithoutItsCompletionCancelsTheReceipt)
+{
+    ArtikelDaten wein;
+    wein.ean = QStringLiteral("4010");
+    wein.vk1 = 10.19 / 1.19;
+    wein.lager = true;
+    wein.istBestand = 5;
+    artikel(wein);
+    open();
+    karteBezahlt("00 00 00 00 14 88", "01 07");
+    enter(QStringLiteral("4010"));
+    const qint32 beleg = karteBezahlt("00 00 00 00 10 19", "01 08");
+    ASSERT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {beleg}).toCurrency(), euro("10,19"));
+
+    const struct
+    {
+        const char *row;
+        QByteArray statusInfo;
+        bool cancelled;
+    } cases[] = {
+        {"nothing reported", {}, false},
+        {"refused in the status information", statusInfo("64", "00 00 00 00 10 19", "01 09"), false},
+        {"reported, completion lost", statusInfo("00", "00 00 00 00 10 19", "01 09"), true},
+    };
+    for (const auto &c : cases) {
+        accept("06 30 06 73 09 15 87 01 08");
+        if (!c.statusInfo.isEmpty())
+            zvt->simulator.send(c.statusInfo);
+        zvt->simulator.advanceClock(120000);
+        if (!c.cancelled)
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."),
+                                  platform::ui::vbOK);
+        shown.clear();
+        imJournalStornieren(beleg, QStringLiteral("108"));
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u) << c.row;
+        EXPECT_EQ(storniert(beleg), c.cancelled) << c.row;
+        EXPECT_EQ(shown.contains(QStringLiteral("frmPrintDialog")), c.cancelled) << c.row << ": the cancellation receipt";
+    }
+    EXPECT_EQ(zvt->terminal->BelegNr(), QStringLiteral("109"));
+    EXPECT_EQ(value(QStringLiteral("SELECT StornoGrund FROM tbBuchung WHERE BuchungID=?;"), {beleg}).toString(),
+              QStringLiteral("Falsch"));
+    EXPECT_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4010';")).toDouble(), 5)
+        << "the stock of the cancelled sale is back";
+
+    // A second try is refused by the journal; the terminal sees no second reversal of 108.
+    gShowKassenMeldungToMsgBox = true;
+    dialogs.expectMessage(QStringLiteral("Kassenmeldung..."), QStringLiteral("Beleg ist bereits storniert."),
+                          platform::ui::vbOK);
+    imJournalStornieren(beleg, QStringLiteral("108"));
+    gShowKassenMeldungToMsgBox = false;
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(sent("06 30"), 3);
+
+    // The terminal's transactions: 14,88 and 10,19 taken, 10,19 given back.
+    const XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 1);
+    EXPECT_EQ(x.karte, euro("14,88"));
+    EXPECT_EQ(x.stornos, 1);
+    EXPECT_EQ(x.storno, euro("10,19"));
+
+    // The Z closing, with the terminal's end of day; the closing signs the cashier off, and the
+    // terminal with him.
+    const qint32 periode = kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
+    modals.set(QStringLiteral("frmKasseKassenAbschluss"), [](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBestand"))->setText(QStringLiteral("0,00"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    dialogs.expectMessage(QStringLiteral("Bankentnahme"), QStringLiteral("Entnahme an die Bank"), platform::ui::vbNo);
+    accept("06 50 03 73 09 15");
+    zvt->simulator.send(bytes("06 0F 00"));
+    accept("06 02 00");
+    kasse->KassenAbschluss(true);
+    kasse = nullptr;
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    const auto z = [this, periode](const char *column) {
+        return value(QStringLiteral("SELECT %1 FROM tbKassenAbschluss WHERE AbschlussID=?;").arg(QString::fromLatin1(column)),
+                     {periode});
+    };
+    EXPECT_EQ(z("IsAbschluss").toInt(), -1);
+    EXPECT_EQ(z("KarteAnzahl").toInt(), 1);
+    EXPECT_EQ(z("KarteBrutto").toCurrency(), euro("14,88"));
+    EXPECT_EQ(z("StornosAnzahl").toInt(), 1);
+    EXPECT_EQ(z("Stornos").toCurrency(), euro("10,19"));
 }

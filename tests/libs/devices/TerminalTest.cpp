@@ -210,6 +210,60 @@ TEST_F(TerminalTest, CancelDuringAPayment)
     EXPECT_FALSE(aDialogStaysOpen());
 }
 
+// The terminal's approval of this payment (status information, result 00, the amount sent)
+// stands for the payment only when the terminal then falls silent: the completion's time
+// runs out, also after a cancel the terminal no longer answers. The terminal's own abort after
+// it (its reversal of the approval), an abort of the cashier's that the terminal acknowledged,
+// and an approval of another amount keep the question of an unsuccessful payment.
+TEST_F(TerminalTest, AnApprovalStandsWithoutItsCompletionOnlyWhenTheTerminalFellSilent)
+{
+    open();
+    terminal->setBetrag(euro("12,34"));
+    const QByteArray approval = bytes("04 0F 0E 27 00 04 00 00 00 00 12 34 87 01 02 8A 06");
+    const struct
+    {
+        const char *row;
+        std::function<void()> script;
+        bool approved;
+    } cases[] = {
+        {"silent", [&] { simulator.send(approval).advanceClock(120000); }, true},
+        {"cancel unanswered, then silent",
+         [&] {
+             simulator.send(approval)
+                 .advanceClock(0)
+                 .then([] { clickInModal("cmdCancel"); })
+                 .expectAndIgnore(bytes("06 B0 00"))
+                 .advanceClock(2000)
+                 .advanceClock(120000);
+         },
+         true},
+        {"the terminal's abort", [&] { simulator.send(approval).send(bytes("06 1E 01 6C")); }, false},
+        {"cancel acknowledged",
+         [&] {
+             simulator.send(approval).advanceClock(0).then([] { clickInModal("cmdCancel"); });
+             accept("06 B0 00");
+         },
+         false},
+        {"another amount",
+         [&] { simulator.send(bytes("04 0F 0E 27 00 04 00 00 00 00 01 23 87 01 02 8A 06")).advanceClock(120000); },
+         false},
+    };
+    for (const auto &c : cases) {
+        accept("06 01 07 04 00 00 00 00 12 34");
+        c.script();
+        if (!c.approved)
+            dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbNo);
+        terminal->Bezahlen();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u) << c.row;
+        if (c.approved)
+            expectResult(true, QStringLiteral("Mastercard"), QStringLiteral("102"), c.row);
+        else
+            expectResult(false, QString(), QString(), c.row);
+        EXPECT_FALSE(aDialogStaysOpen()) << c.row;
+    }
+}
+
 // The reversal takes the receipt number the cashier types; its button waits for one.
 TEST_F(TerminalTest, TheReversal)
 {
