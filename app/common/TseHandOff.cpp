@@ -131,11 +131,37 @@ void ExportTSEDaten()
     }
 }
 
+namespace {
+
+QString registerBlocked()
+{
+    return QStringLiteral("Der Kassenbetrieb ist eingeschränkt - es können keine Kassenbuchungen vorgenommen werden.")
+           + CrLf + QStringLiteral("Alle anderen Funktionen stehen weiterhin zur Verfügung.");
+}
+
+} // namespace
+
+bool IsAustrianCompany()
+{
+    return gCountryCode.trimmed().compare(QLatin1String("AT"), Qt::CaseInsensitive) == 0;
+}
+
+void ShowRKSVNichtAktiviert()
+{
+    platform::ui::MsgBox(
+        QStringLiteral("Die technische Sicherheitseinrichtung nach RKSV ist für diese Firma noch nicht aktiviert. In "
+                       "Österreich dürfen Kassenbuchungen nur mit aktivierter RKSV Sicherheitseinrichtung vorgenommen "
+                       "werden.")
+            + CrLf + CrLf + registerBlocked() + CrLf + CrLf
+            + QStringLiteral("Aktivieren Sie die RKSV unter 'Einstellungen' -> 'Firmendaten' mit 'RKSV -TSE für diese "
+                             "Firma aktivieren' und starten Sie die Kassensoftware danach neu. Beim nächsten Start wird "
+                             "der Startbeleg der Kasse erstellt."),
+        platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("RKSV Meldung"));
+}
+
 void ShowRKSVMeldung(bool ausserBetrieb)
 {
-    const QString blocked = QStringLiteral("Der Kassenbetrieb ist eingeschränkt - es können keine Kassenbuchungen "
-                                           "vorgenommen werden.")
-                            + CrLf + QStringLiteral("Alle anderen Funktionen stehen weiterhin zur Verfügung.");
+    const QString blocked = registerBlocked();
     if (ausserBetrieb) {
         platform::ui::MsgBox(QStringLiteral("Die RKSV Sicherheitseinrichtung wurde Ausser Betrieb genommen.") + CrLf
                                  + CrLf + blocked + CrLf + CrLf

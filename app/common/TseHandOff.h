@@ -34,5 +34,12 @@ QString TSEDataProgramPath();
 // "RKSV Meldung": the signature unit is out of service (true) or momentarily unavailable
 // (false), so register bookings are blocked. Blocks nothing itself.
 void ShowRKSVMeldung(bool ausserBetrieb);
+// "RKSV Meldung" of an Austrian company whose RKSV is not switched on yet: what its register
+// needs (the RKSV switched on under "Firmendaten" and a new start) instead of the German TSE
+// notice. Blocks nothing itself.
+void ShowRKSVNichtAktiviert();
+// The company is used in Austria (Config.ini [TSE] CountryCode "AT", the answer to the
+// country question).
+bool IsAustrianCompany();
 
 } // namespace mdlDezuzorurodu50

@@ -102,6 +102,7 @@ bool loadRksvData(VyxOposDllExt::Kassenbon &bon, const ado::Recordset &row)
     }
     bon.setRSVK_BelegNr(gDEPAT->RSVK_Info_BelegNr());
     bon.setRSVK_QRCodePicture(gDEPAT->RSVK_Info_QRCode());
+    bon.setRSVK_QRCode(gDEPAT->RSVK_Info_QRCodeText());
     // RKSV: a record signed while the signature unit had failed carries the note, as a note of
     // its own: the templates print InfoText as the cancellation reason.
     bon.setRSVK_Hinweis(gDEPAT->RSVK_Info_Ausgefallen() ? QStringLiteral("Sicherheitseinrichtung ausgefallen")

@@ -861,6 +861,7 @@ bool RksvDEPAT::LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDE
         if (!found)
             return false;
         m_infoBelegNr = QString::number(found->RsvkBelegNr);
+        m_infoQRCodeText = GetQRCodeText(found->DEPCode);
         m_infoQRCode = GetQRCodePicture(found->DEPCode);
         m_infoAusgefallen = RksvCrypto::IsFailedSignature(found->DEPCode);
         return true;
@@ -871,10 +872,20 @@ bool RksvDEPAT::LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDE
     }
 }
 
+QString RksvDEPAT::GetQRCodeText(const QString &depCode) const
+{
+    return RksvCrypto::MachineReadableCode(depCode);
+}
+
 QImage RksvDEPAT::GetQRCodePicture(const QString &depCode) const
 {
-    const QString code = RksvCrypto::MachineReadableCode(depCode);
+    const QString code = GetQRCodeText(depCode);
     return code.isEmpty() ? QImage() : RksvCrypto::QrCode(code);
+}
+
+QString RksvDEPAT::RSVK_Info_QRCodeText() const
+{
+    return m_infoQRCodeText;
 }
 
 QString RksvDEPAT::RSVK_Info_BelegNr() const

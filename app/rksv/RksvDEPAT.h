@@ -106,6 +106,10 @@ public:
                                    const QString &szDEPType) override;
     QString RSVK_Info_BelegNr() const override;
     QImage RSVK_Info_QRCode() const override;
+    QString RSVK_Info_QRCodeText() const override;
+    // The machine-readable code of a signed record (its DEP code), the text its QR code
+    // holds; empty when the code cannot be made.
+    QString GetQRCodeText(const QString &depCode) const;
     // The QR code of a signed record: its machine-readable code; a null picture when the
     // code cannot be made.
     QImage GetQRCodePicture(const QString &depCode) const;
@@ -179,6 +183,7 @@ private:
     bool m_moveFailureShown = false;
     QString m_infoBelegNr;
     QImage m_infoQRCode;
+    QString m_infoQRCodeText;
     bool m_infoAusgefallen = false;
     // Lets a move posted to the event loop find out whether the unit still exists.
     std::shared_ptr<RksvDEPAT *> m_self = std::make_shared<RksvDEPAT *>(this);

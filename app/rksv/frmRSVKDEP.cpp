@@ -494,7 +494,9 @@ void frmRSVKDEP::printSpecial(const QString &kind)
         const ado::Variant zeit = value("Zeit");
         beleg->setUTCDatum(m_depat.GetDateTime(datum.isNull() ? QDate() : datum.toDate(),
                                                zeit.isNull() ? QTime() : zeit.toTime()));
-        beleg->setQRCodePicture(m_depat.GetQRCodePicture(mdlDezuzorurodu50::TextOf(value("RSVK_DEPCode"))));
+        const QString depCode = mdlDezuzorurodu50::TextOf(value("RSVK_DEPCode"));
+        beleg->setQRCodePicture(m_depat.GetQRCodePicture(depCode));
+        beleg->setQRCode(m_depat.GetQRCodeText(depCode));
 
         if (!printer->IsActive()) {
             ShowNoReceiptPrinter();

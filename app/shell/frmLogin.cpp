@@ -447,7 +447,12 @@ void frmLogin::LoginUser(const QString &entry)
             }
         } else {
             navBar->SelectGroup(QString::fromLatin1(MainNavigation::Groups::Stammdaten));
-            ModuleDispatch::Open(QString::fromLatin1(ModuleDispatch::Keys::DisabledKasse), m_main);
+            // The German TSE notice and its exemption mean nothing to an Austrian company: it
+            // is told what its register needs (with the RKSV switched on, below).
+            if (!gRKSVActive && mdlDezuzorurodu50::IsAustrianCompany())
+                mdlDezuzorurodu50::ShowRKSVNichtAktiviert();
+            else if (!gRKSVActive)
+                ModuleDispatch::Open(QString::fromLatin1(ModuleDispatch::Keys::DisabledKasse), m_main);
         }
         if (gRKSVActive) {
             // Without a signature unit the register is as blocked as with an inactive one.

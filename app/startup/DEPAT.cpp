@@ -53,6 +53,11 @@ QImage DEPAT::RSVK_Info_QRCode() const
     notOffered("RSVK_Info_QRCode");
 }
 
+QString DEPAT::RSVK_Info_QRCodeText() const
+{
+    return {};
+}
+
 QString DEPAT::GetAESKeyCheckSum()
 {
     notOffered("GetAESKeyCheckSum");

@@ -72,6 +72,9 @@ public:
     // The receipt last looked up was signed while the signature unit had failed; false here.
     virtual bool RSVK_Info_Ausgefallen() const;
     virtual QImage RSVK_Info_QRCode() const;
+    // The machine-readable code of the receipt last looked up, the text its QR picture holds
+    // (empty when the code could not be made); the empty text here.
+    virtual QString RSVK_Info_QRCodeText() const;
     // The check sum of the register's AES key.
     virtual QString GetAESKeyCheckSum();
     // The provider text of the signature unit ("A-Trust: AT1").

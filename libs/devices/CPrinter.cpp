@@ -17,6 +17,7 @@
 #include "direct/GutscheinText.h"
 #include "direct/KassenAbschlussText.h"
 #include "direct/KassenbonText.h"
+#include "direct/RksvText.h"
 #include "direct/VerlagText.h"
 #include "frmObjects.h"
 #include "templates/GutscheinTemplate.h"
@@ -271,34 +272,38 @@ bool CPrinter::PrintGutscheinWinPrinter()
 
 bool CPrinter::PrintStartBeleg()
 {
-    return Internal::PrintTemplateDocument(
-        *this, {QStringLiteral("Startbeleg"), print::Constants::ProjectCard, m_templateStartBeleg,
-                [this] { return DefineVarList_StartBeleg(); },
-                cardPart([this](print::ReportEngine &e) { Internal::DeclareStartBelegVariables(e, *StartBeleg()); })});
+    return printSpecialReceipt(
+        {QStringLiteral("Startbeleg"), print::Constants::ProjectCard, m_templateStartBeleg,
+         [this] { return DefineVarList_StartBeleg(); },
+         cardPart([this](print::ReportEngine &e) { Internal::DeclareStartBelegVariables(e, *StartBeleg()); })},
+        [this](Internal::DirectJob &job) { Internal::RksvText::WriteStartBeleg(job, *this); });
 }
 
 bool CPrinter::PrintMonatsBeleg()
 {
-    return Internal::PrintTemplateDocument(
-        *this, {QStringLiteral("Monatsbeleg"), print::Constants::ProjectCard, m_templateMonatsBeleg,
-                [this] { return DefineVarList_MonatsBeleg(); },
-                cardPart([this](print::ReportEngine &e) { Internal::DeclareZaehlerBelegVariables(e, *MonatsBeleg()); })});
+    return printSpecialReceipt(
+        {QStringLiteral("Monatsbeleg"), print::Constants::ProjectCard, m_templateMonatsBeleg,
+         [this] { return DefineVarList_MonatsBeleg(); },
+         cardPart([this](print::ReportEngine &e) { Internal::DeclareZaehlerBelegVariables(e, *MonatsBeleg()); })},
+        [this](Internal::DirectJob &job) { Internal::RksvText::WriteMonatsBeleg(job, *this); });
 }
 
 bool CPrinter::PrintJahresBeleg()
 {
-    return Internal::PrintTemplateDocument(
-        *this, {QStringLiteral("Jahresbeleg"), print::Constants::ProjectCard, m_templateJahresBeleg,
-                [this] { return DefineVarList_JahresBeleg(); },
-                cardPart([this](print::ReportEngine &e) { Internal::DeclareZaehlerBelegVariables(e, *JahresBeleg()); })});
+    return printSpecialReceipt(
+        {QStringLiteral("Jahresbeleg"), print::Constants::ProjectCard, m_templateJahresBeleg,
+         [this] { return DefineVarList_JahresBeleg(); },
+         cardPart([this](print::ReportEngine &e) { Internal::DeclareZaehlerBelegVariables(e, *JahresBeleg()); })},
+        [this](Internal::DirectJob &job) { Internal::RksvText::WriteJahresBeleg(job, *this); });
 }
 
 bool CPrinter::PrintEndBeleg()
 {
-    return Internal::PrintTemplateDocument(
-        *this, {QStringLiteral("Endbeleg"), print::Constants::ProjectCard, m_templateEndBeleg,
-                [this] { return DefineVarList_EndBeleg(); },
-                cardPart([this](print::ReportEngine &e) { Internal::DeclareEndBelegVariables(e, *EndBeleg()); })});
+    return printSpecialReceipt(
+        {QStringLiteral("Endbeleg"), print::Constants::ProjectCard, m_templateEndBeleg,
+         [this] { return DefineVarList_EndBeleg(); },
+         cardPart([this](print::ReportEngine &e) { Internal::DeclareEndBelegVariables(e, *EndBeleg()); })},
+        [this](Internal::DirectJob &job) { Internal::RksvText::WriteEndBeleg(job, *this); });
 }
 
 bool CPrinter::dispatch(const std::function<bool()> &templatePrint, const std::function<bool()> &directPrint)
@@ -341,6 +346,16 @@ bool printShown(CPrinter &printer, const std::function<void(Internal::DirectJob 
 }
 
 } // namespace
+
+bool CPrinter::printSpecialReceipt(const Internal::TemplateDocument &document,
+                                   const std::function<void(Internal::DirectJob &)> &layout)
+{
+    // A shop whose only printer is its receipt printer prints and checks the special
+    // receipts there; with a printer for the template they keep their template's form.
+    if (!isWindowsPrinter(PrinterType()) && print::MatchPrinterName(m_winPrinter).isEmpty())
+        return printShown(*this, layout);
+    return Internal::PrintTemplateDocument(*this, document);
+}
 
 bool CPrinter::PrintKassenBonDirekt()
 {
@@ -388,6 +403,13 @@ QByteArray CPrinter::Cmd_SelectUnderline() const { return code("SelectUnderline"
 QByteArray CPrinter::Cmd_NormalHeight() const { return code("NormalHeight"); }
 QByteArray CPrinter::Cmd_BarCodeHeight() const { return code("BarCodeHeight"); }
 QByteArray CPrinter::Cmd_PrintBarCode() const { return code("PrintBarCode"); }
+
+QByteArray CPrinter::Cmd_PrintQRCode(const QByteArray &data) const
+{
+    CApplication *app = application();
+    return Internal::CodeList::ReadWithData(app, app ? app->PrintersIniPath() : QString(), PrinterType(),
+                                            QStringLiteral("PrintQRCode"), data);
+}
 
 void CPrinter::LoadRecLineChar()
 {

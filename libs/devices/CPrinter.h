@@ -22,6 +22,10 @@ class MonatsBeleg;
 class StartBeleg;
 class TemplatePrintJob;
 class frmObjects;
+namespace Internal {
+class DirectJob;
+struct TemplateDocument;
+} // namespace Internal
 
 // The receipt printer of the library. Only CApplication creates it. It holds its settings
 // from section [BonDrucker] of the device configuration file, the print options and template
@@ -124,11 +128,16 @@ public:
     QByteArray Cmd_NormalHeight() const;
     QByteArray Cmd_BarCodeHeight() const;
     QByteArray Cmd_PrintBarCode() const;
+    // The model's QR code of data (key PrintQRCode, read as CodeList::ParseWithData reads
+    // it); empty when the model has none, which then prints the code as its text.
+    QByteArray Cmd_PrintQRCode(const QByteArray &data) const;
     // Characters per line of the direct texts: RecLineChar of the model, 40 when missing or
     // not a number; loaded by every direct print.
     void LoadRecLineChar();
     qint32 RecLineChar() const;
-    // The RKSV special receipts always print through their templates on WinPrinter.
+    // The RKSV special receipts print through their templates on WinPrinter; on a printer
+    // model, when the machine has no printer for the template, directly to Port (see
+    // direct/RksvText), its failure shown as a direct receipt's.
     bool PrintStartBeleg();
     bool PrintMonatsBeleg();
     bool PrintJahresBeleg();
@@ -215,6 +224,10 @@ private:
     // direct print; any error gives false.
     bool dispatch(const std::function<bool()> &templatePrint, const std::function<bool()> &directPrint);
     QByteArray code(const char *key) const;
+    // A special receipt: directly with layout to the receipt printer when it is a model and
+    // the machine has no printer to print the template on, else through its template.
+    bool printSpecialReceipt(const Internal::TemplateDocument &document,
+                             const std::function<void(Internal::DirectJob &)> &layout);
 
     QString m_winPrinter;
     QPointer<frmObjects> m_objects;

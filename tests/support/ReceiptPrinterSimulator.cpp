@@ -56,13 +56,23 @@ QList<int> ReceiptPrinterSimulator::drawerPulses() const
     return pins;
 }
 
-QList<QByteArray> ReceiptPrinterSimulator::barCodes() const
+QList<QByteArray> ReceiptPrinterSimulator::dataOf(Event::Kind kind) const
 {
     QList<QByteArray> codes;
     for (const Event &e : m_events)
-        if (e.kind == Event::BarCode)
+        if (e.kind == kind)
             codes << e.data;
     return codes;
+}
+
+QList<QByteArray> ReceiptPrinterSimulator::barCodes() const
+{
+    return dataOf(Event::BarCode);
+}
+
+QList<QByteArray> ReceiptPrinterSimulator::qrCodes() const
+{
+    return dataOf(Event::QRCode);
 }
 
 int ReceiptPrinterSimulator::missing(const QByteArray &command) const
@@ -98,6 +108,11 @@ int ReceiptPrinterSimulator::missing(const QByteArray &command) const
             if (command.size() < 4)
                 return need(4);
             return need(4 + quint8(command.at(3)));
+        case '(':
+            // GS ( fn pL pH and pL + 256 pH bytes.
+            if (command.size() < 5)
+                return need(5);
+            return need(5 + quint8(command.at(3)) + 256 * quint8(command.at(4)));
         default:
             return 0;
         }
@@ -157,6 +172,23 @@ void ReceiptPrinterSimulator::execute(const QByteArray &command)
         case 'k':
             m_events.append({Event::BarCode, {}, command.mid(4), int(n)});
             return;
+        case '(': {
+            const quint8 cn = command.size() > 5 ? quint8(command.at(5)) : 0;
+            const quint8 fn = command.size() > 6 ? quint8(command.at(6)) : 0;
+            if (n != 'k' || cn != 49)
+                break;
+            if (fn == 65 || fn == 67 || fn == 69)
+                return; // model, module size, error level
+            if (fn == 80) {
+                m_qrData = command.mid(8); // after m
+                return;
+            }
+            if (fn == 81) {
+                m_events.append({Event::QRCode, {}, m_qrData, 0});
+                return;
+            }
+            break;
+        }
         default:
             break;
         }

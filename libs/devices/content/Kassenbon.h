@@ -94,6 +94,10 @@ public:
     void setRSVK_BelegNr(const QString &value) { m_RSVK_BelegNr = value; }
     QImage RSVK_QRCodePicture() const { return m_RSVK_QRCodePicture; }
     void setRSVK_QRCodePicture(const QImage &value) { m_RSVK_QRCodePicture = value; }
+    // RKSV: the machine-readable code of the receipt's signed record, the text its QR picture
+    // holds; the receipt printer prints it (as its QR code or as text). Empty until set.
+    QString RSVK_QRCode() const { return m_RSVK_QRCode; }
+    void setRSVK_QRCode(const QString &value) { m_RSVK_QRCode = value; }
     // RKSV: the note a receipt signed while the signature unit had failed carries
     // ("Sicherheitseinrichtung ausgefallen"), empty otherwise. It is no cancellation reason:
     // InfoText keeps that alone.
@@ -146,6 +150,7 @@ private:
     QString m_RSVK_KassenID;
     QString m_RSVK_BelegNr;
     QImage m_RSVK_QRCodePicture;
+    QString m_RSVK_QRCode;
     QString m_RSVK_Hinweis;
     QString m_TSE_SerialNumber;
     QString m_TSE_Signatur;

@@ -23,6 +23,10 @@ public:
     void setUTCDatum(const QString &value) { m_UTCDatum = value; }
     QImage QRCodePicture() const { return m_QRCodePicture; }
     void setQRCodePicture(const QImage &value) { m_QRCodePicture = value; }
+    // The machine-readable code of the signed record, the text the picture holds, for the
+    // receipt printer.
+    QString QRCode() const { return m_QRCode; }
+    void setQRCode(const QString &value) { m_QRCode = value; }
 
 protected:
     ~RksvBeleg() = default;
@@ -33,6 +37,7 @@ private:
     QString m_Betrag;
     QString m_UTCDatum;
     QImage m_QRCodePicture;
+    QString m_QRCode;
 };
 
 } // namespace VyxOposDllExt

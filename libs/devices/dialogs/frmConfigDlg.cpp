@@ -480,11 +480,9 @@ void frmConfigDlg::LoadPrinterTypes()
 {
     m_printerName->ClearList();
     m_printerName->AddItem(Deaktiviert);
-    if (m_application->RSVK_Active()) {
-        m_printerName->AddItem(WindowsPrinterShown);
-        return;
-    }
-    if (!m_application->Printer()->UseVerlagModus())
+    // In RKSV mode too every model is offered: its direct receipts carry the RKSV data (the
+    // register ID, the RKSV receipt number, the record's code) as the template's do.
+    if (m_application->RSVK_Active() || !m_application->Printer()->UseVerlagModus())
         m_printerName->AddItem(WindowsPrinterShown);
     for (const QString &model : sectionNames(m_application->PrintersIniPath()))
         m_printerName->AddItem(model);

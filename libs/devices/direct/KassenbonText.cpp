@@ -3,6 +3,7 @@
 #include "CApplication.h"
 #include "CPrinter.h"
 #include "DirectJob.h"
+#include "RksvText.h"
 #include "content/CArtikel.h"
 #include "content/CSteuer.h"
 #include "content/Kassenbon.h"
@@ -156,10 +157,9 @@ void KassenbonText::Write(DirectJob &job, CPrinter &printer)
         job.WriteText(bon->InfoText());
         job.BlankLine();
     }
-    if (!bon->RSVK_Hinweis().isEmpty()) {
-        job.WriteText(bon->RSVK_Hinweis());
-        job.BlankLine();
-    }
+    // The Austrian RKSV section: register ID, RKSV receipt number, the record's code, the
+    // failure note.
+    RksvText::WriteKassenbon(job, printer, *bon);
 
     if (!printer.SchlussText1().trimmed().isEmpty())
         job.PrintCentered(printer.SchlussText1(), false, false);

@@ -10,7 +10,8 @@ class DirectJob;
 
 // The direct receipt: CPrinter::Kassenbon as plain text lines of the printer model, with the
 // captions of OposConfig.ini's sections [Bon], [Bon.TableStart], [Bon.Table], [Bon.TableEnd]
-// and [Bon.SteuerInfo], and the TSE block while the library's TSE mode is on.
+// and [Bon.SteuerInfo], the RKSV section (RksvText) and the TSE block while the library's
+// TSE mode is on.
 class KassenbonText
 {
 public:

@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "output/KassenBelegPrint.h"
 #include "rksv/RksvDEPAT.h"
+#include "startup/ListCatalogues.h"
 
 #include <Connection.h>
 #include <Recordset.h>
@@ -19,8 +20,12 @@
 
 #include <AdoConstants.h>
 #include <CApplication.h>
+#include <CPrinter.h>
+#include <CSystem.h>
 #include <CaptionEdit.h>
+#include <DataGrid.h>
 #include <ModalDriver.h>
+#include <ReceiptPrinterSimulator.h>
 #include <RecordingEngine.h>
 
 #include <QCoreApplication>
@@ -29,6 +34,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -232,4 +239,107 @@ TEST_F(RksvRegisterTest, BookingThroughAUnitFailureKeepsTheRegistersCertificate)
                                       }(),
                                       unit->GetAesKey()}}),
               QStringList{QStringLiteral("ok %1").arg(records.size())});
+}
+
+// A signed cash sale and its cancellation from the journal, each receipt printed on the
+// receipt printer (the text printer without control codes and a thermal model, both on a file
+// port): each carries the register ID, its DEP record's RKSV receipt number beside the
+// booking's number, and its record's code, as text or as the model's QR code; the code read
+// back is the record's.
+TEST_F(RksvRegisterTest, TheSaleAndItsCancellationPrintTheirRecordsOnTheReceiptPrinter)
+{
+    // The journal's TSE columns, as every start adds them: the receipt reads its row there.
+    mdlDezuzorurodu50::AddTSEListFields();
+    kasse->LoadSQLFieldListKasseBuchung();
+    const QString port = env.path(QStringLiteral("bon.prn"));
+    const QString config = gFirmenPath + QStringLiteral("OposConfig.ini");
+    gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+    gOpos->setConfigFileName(config);
+    gOpos->setRSVK_Active(true);
+    const auto printed = [&port] {
+        QFile file(port);
+        vyxtest::ReceiptPrinterSimulator receipt;
+        if (file.open(QIODevice::ReadOnly))
+            receipt.feed(file.readAll());
+        return receipt;
+    };
+    // The code's lines on the text printer: after the RKSV number's line and a blank line, up
+    // to the next blank line.
+    const auto codeText = [](const QStringList &lines) {
+        const auto caption = std::find_if(lines.begin(), lines.end(),
+                                          [](const QString &l) { return l.startsWith(QLatin1String("RKSV-Beleg-Nr.")); });
+        const qsizetype at = caption == lines.end() ? -1 : qsizetype(caption - lines.begin());
+        QString code;
+        for (qsizetype k = at + 2; at >= 0 && k < lines.size() && !lines.at(k).isEmpty(); ++k)
+            code += lines.at(k);
+        return code;
+    };
+    struct Model
+    {
+        const char *type;
+        bool qrCode;
+    };
+    const Model models[] = {{"Textdrucker ohne Steuerzeichen (40 Zeichen)", false},
+                            {"Thermodrucker 80 mm (48 Zeichen)", true}};
+    for (const Model &m : models) {
+        SCOPED_TRACE(m.type);
+        gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Type"), QString::fromLatin1(m.type),
+                                    config);
+        gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Port"), port, config);
+        gOpos->LoadConfig();
+        const auto expectRecord = [&](const DEPSatz &record, const QString &title) {
+            const vyxtest::ReceiptPrinterSimulator receipt = printed();
+            const QStringList lines = receipt.lines();
+            const QString code = RksvCrypto::MachineReadableCode(record.DEPCode);
+            ASSERT_FALSE(code.isEmpty());
+            EXPECT_EQ(lines.filter(title).size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(lines.contains(QStringLiteral("Beleg-Nr     %1").arg(
+                value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=%1").arg(record.BuchungID))
+                    .toString())));
+            EXPECT_TRUE(lines.contains(QStringLiteral("Kassen-ID       ") + station()));
+            EXPECT_TRUE(lines.contains(QStringLiteral("RKSV-Beleg-Nr.  %1").arg(record.RsvkBelegNr)));
+            if (m.qrCode) {
+                EXPECT_EQ(receipt.qrCodes(), QList<QByteArray>{code.toUtf8()});
+            } else {
+                EXPECT_TRUE(receipt.qrCodes().isEmpty());
+                EXPECT_EQ(codeText(lines), code);
+            }
+        };
+
+        rksvtest::SaleLine("4001", 12.50, 20);
+        const qint32 id = buchen(12.50);
+        ASSERT_GT(id, 0);
+        QCoreApplication::processEvents(); // the posted move into the DEP
+        const DEPSatz sale = unit->Records().last();
+        ASSERT_EQ(sale.BuchungID, id);
+        ado::Recordset row;
+        row.setCursorLocation(ado::adUseClient);
+        row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID = ?;"), gConnection, ado::adOpenStatic,
+                 ado::adLockOptimistic, {id});
+        QFile::remove(port);
+        ASSERT_TRUE(PrintKassenBeleg(row, 1));
+        expectRecord(sale, QStringLiteral("Kassenbeleg"));
+
+        // Cancelled from the journal; its receipt goes to the receipt printer.
+        kasse->LoadKasseBuchungen();
+        auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+        ASSERT_NE(journal, nullptr);
+        const int journalRow = journal->FindRow(QStringLiteral("BuchungID"), QString::number(id));
+        ASSERT_GT(journalRow, 0);
+        journal->setRow(journalRow);
+        vyxtest::whenModalOpens([](QWidget *reason) {
+            vyxtest::whenModalOpens([](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdBON")); });
+            vyxtest::control<platform::ui::CaptionEdit>(reason, QStringLiteral("sevStornoText"))
+                ->setText(QStringLiteral("Falsch gebucht"));
+            vyxtest::click(reason, QStringLiteral("cmdOK"));
+        });
+        QFile::remove(port);
+        kasse->cmdJornalStorno_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        const DEPSatz storno = unit->Records().last();
+        ASSERT_EQ(storno.BuchungID, id);
+        ASSERT_NE(storno.RsvkBelegNr, sale.RsvkBelegNr);
+        expectRecord(storno, QStringLiteral("Stornobeleg"));
+    }
 }

@@ -8,6 +8,7 @@
 #include <CApplication.h>
 #include <CPrinter.h>
 #include <PrintTestSupport.h>
+#include <ReceiptPrinterSimulator.h>
 #include <content/EndBeleg.h>
 #include <content/StartBeleg.h>
 #include <CaptionEdit.h>
@@ -424,6 +425,71 @@ TEST_F(RksvSpecialPrintTest, NoPrinterOrNoTemplateIsToldAndPrintsNothing)
     dialogs.expectMessage(QStringLiteral("Datenerfassungsprotokoll"),
                           QStringLiteral("Der Startbeleg konnte nicht gedruckt werden."), platform::ui::vbOK);
     window.cmdPrint_Click();
+    EXPECT_TRUE(sink.jobs().isEmpty());
+}
+
+// A shop whose only printer is its receipt printer: the machine has no printer for the
+// templates, so "Beleg drucken" prints the start, month, year and end receipts on the receipt
+// printer, each with its DEP record's number, the register ID and the record's code (the
+// thermal model's QR code, read back from its command), never the key.
+TEST_F(RksvSpecialPrintTest, WithOnlyAReceiptPrinterTheSpecialReceiptsPrintOnIt)
+{
+    everyKind();
+    const QList<DEPSatz> records = unit->Records();
+    vyxtest::NoPrinters none(env.path(QStringLiteral("Kein Drucker")));
+    const QString port = env.path(QStringLiteral("bon.prn"));
+    printer->setWinPrinter(QString());
+    printer->setPort(port);
+    frmRSVKDEP window(*unit);
+    auto *grid = window.findChild<platform::ui::DataGrid *>(QStringLiteral("sevDEP"));
+    struct Case
+    {
+        int row;
+        const char *title;
+        const char *counter; // nullptr: none on this receipt
+    };
+    const Case cases[] = {
+        {1, "STARTBELEG", nullptr},
+        {3, "MONATSBELEG", "Umsatzzähler    € 12,50"},
+        {4, "JAHRESBELEG", "Umsatzzähler    € 12,50"},
+        {6, "SCHLUSSBELEG", "Umsatzzähler    € 25,00"},
+    };
+    const auto read = [&port] {
+        QFile file(port);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const char *model : {"Thermodrucker 80 mm (48 Zeichen)", "Textdrucker ohne Steuerzeichen (40 Zeichen)"}) {
+        printer->setPrinterType(QString::fromLatin1(model));
+        const bool qr = printer->PrinterType().startsWith(QLatin1String("Thermo"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(model) + " " + c.title);
+            QFile::remove(port);
+            grid->setRow(c.row);
+            window.cmdPrint_Click();
+            EXPECT_EQ(dialogs.pending(), 0u);
+            vyxtest::ReceiptPrinterSimulator receipt;
+            receipt.feed(read());
+            const QStringList lines = receipt.lines();
+            const QString code = platform::signature::RksvCrypto::MachineReadableCode(records.at(c.row - 1).DEPCode);
+            ASSERT_FALSE(code.isEmpty());
+            EXPECT_EQ(lines.filter(QString::fromLatin1(c.title)).size(), 1);
+            EXPECT_TRUE(lines.contains(QStringLiteral("Beleg-Nr.       %1").arg(records.at(c.row - 1).RsvkBelegNr)));
+            EXPECT_TRUE(lines.contains(QStringLiteral("Kassen-ID       KASSE-01")));
+            if (qr) {
+                EXPECT_EQ(receipt.qrCodes(), QList<QByteArray>{code.toUtf8()});
+                if (c.counter) {
+                    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.counter)));
+                }
+            } else {
+                // The code as text, whole, in lines of the model's width.
+                EXPECT_TRUE(lines.join(QString()).contains(code));
+                for (const QString &line : lines)
+                    EXPECT_LE(line.size(), 40) << line.toStdString();
+            }
+            EXPECT_FALSE(lines.join(QString()).contains(Key.left(12)));
+        }
+    }
+    EXPECT_TRUE(none.jobs().isEmpty());
     EXPECT_TRUE(sink.jobs().isEmpty());
 }
 

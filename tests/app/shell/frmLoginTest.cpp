@@ -308,6 +308,8 @@ public:
 TEST_F(LoginTest, InAustrianModeTheSignInWarnsWhileTheUnitIsNotActive)
 {
     gRKSVActive = true;
+    // An Austrian register is told what its unit lacks, never shown the German TSE notice.
+    const int &notices = countingLine(QString::fromLatin1(ModuleDispatch::Keys::DisabledKasse));
     struct Case
     {
         std::shared_ptr<DepatDouble> unit;
@@ -334,6 +336,7 @@ TEST_F(LoginTest, InAustrianModeTheSignInWarnsWhileTheUnitIsNotActive)
         main.reset();
         flushDeletes();
     }
+    EXPECT_EQ(notices, 0);
     // Closing the program releases the unit.
     auto main = startMain();
     EXPECT_TRUE(main->close());

@@ -701,6 +701,51 @@ TEST_F(ProgramMainTest, ALockFileOfAnotherAccountNeverKeepsTheProgramFromStartin
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(env.path(QStringLiteral("runtime"))));
 }
 
+// A company's first start answers the country question; its first sign-in without a register
+// then tells a German company the TSE notice and an Austrian one, whose RKSV is not switched
+// on yet, what its register needs: the RKSV switched on under "Firmendaten".
+TEST_F(ProgramMainTest, TheFirstSignInWithoutARegisterTellsEachCountryWhatItNeeds)
+{
+    struct Case
+    {
+        const char *firma;
+        int austria; // the answer to the country question
+    };
+    const Case cases[] = {{"KASSEL", vbNo}, {"GRAZ", vbYes}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.firma);
+        const QString firma = QString::fromLatin1(c.firma);
+        makeStartedCompany(firma, -1);
+        gSystem->WriteProfileString("GLOBAL", "DefaultFirma", firma, gBasePath + QStringLiteral("Firmen.ini"));
+        dialogs.expectMessage(QStringLiteral("Wird die ausgewählte Firma in Österreich verwendet?"), c.austria);
+        if (c.austria == vbYes)
+            dialogs.expectMessage(QStringLiteral("RKSV Sicherheitseinrichtung"),
+                                  QStringLiteral("Sie können die technische Sicherheitseinrichtung nach RKSV"), vbOK);
+        ASSERT_TRUE(runMain());
+        EXPECT_FALSE(gKasseActive);
+        EXPECT_FALSE(gRKSVActive);
+        EXPECT_EQ(dialogs.pending(), 0u);
+
+        if (c.austria == vbYes)
+            dialogs.expectMessage(QStringLiteral("RKSV Meldung"),
+                                  QStringLiteral("Aktivieren Sie die RKSV unter 'Einstellungen' -> 'Firmendaten' mit "
+                                                 "'RKSV -TSE für diese Firma aktivieren'"),
+                                  vbOK);
+        QWidget *login = loginWithAdministrator();
+        ASSERT_NE(login, nullptr);
+        field(login, "sevPIN")->setText(QStringLiteral("4711"));
+        vyxtest::click(login, QStringLiteral("cmdLogin"));
+        ASSERT_TRUE(gUser && !gUser->Eof());
+        EXPECT_EQ(dialogs.pending(), 0u);
+        const QList<QWidget *> forms = mainWindow()->LoadedForms();
+        const bool notice = std::any_of(forms.begin(), forms.end(), [](const QWidget *form) {
+            return form->objectName() == QLatin1String("frmDisabledKasse");
+        });
+        EXPECT_EQ(notice, c.austria == vbNo) << "the German TSE notice";
+        endRun();
+    }
+}
+
 // The register's receipt print reads the TSE columns from the journal's row; only the start-up
 // puts them into the journal's column list. So a shop as the program makes and starts it,
 // German and Austrian, prints its deposit and the journal's copy through the form printer.

@@ -38,6 +38,8 @@ StartupRun::~StartupRun()
     gOpos.reset();
     gDEPAT.reset();
     gKelvane.reset();
+    // The country is the started company's; a test after an Austrian start is not Austrian.
+    gCountryCode.clear();
     mdlDezuzorurodu50::SetCompanyDialogs({});
     mdlDezuzorurodu50::SetProgramEndHandler({});
     mdlDezuzorurodu50::SetRksvServices({});

@@ -135,10 +135,13 @@ TEST_F(ConfigDialogTest, TypeListsFollowTheDefinitionFiles)
         EXPECT_EQ(label("lblVersion"), QStringLiteral("Vyx Group\u00ae OPOS Library Ext Ver 6.0.0"));
     });
 
-    // In RKSV mode the printer types are these two alone; in the publisher mode the template
-    // printer is not offered.
+    // In RKSV mode every type is offered, the models too: their receipts carry the RKSV data;
+    // in the publisher mode the template printer is not offered.
     app->setRSVK_Active(true);
-    withDialog([&](QWidget *) { EXPECT_EQ(entries("sevPrinterName"), (QStringList{"Deaktiviert", "Installierter Drucker"})); });
+    withDialog([&](QWidget *) {
+        EXPECT_EQ(entries("sevPrinterName"),
+                  (QStringList{"Deaktiviert", "Installierter Drucker", "Modell A", "Modell D"}));
+    });
     app->setRSVK_Active(false);
     app->Printer()->setUseVerlagModus(true);
     withDialog([&](QWidget *) {

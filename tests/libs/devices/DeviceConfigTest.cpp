@@ -55,6 +55,41 @@ TEST_F(DeviceConfigTest, CodeLists)
     }
 }
 
+// A code list around data: "d" is the data, "pL" and "pH" the two bytes of the count from
+// after "pH" to the end of the data (of the whole code where no "d" follows); a count that
+// two bytes cannot hold fails as a byte outside 0 to 255 does.
+TEST_F(DeviceConfigTest, CodeListsAroundData)
+{
+    const QByteArray longData(300, 'x');
+    struct Case
+    {
+        const char *value;
+        QByteArray data;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"29;40;107;pL;pH;49;80;48;d;29;40;107;3;0;49;81;48", "AB",
+         QByteArray("\x1d\x28\x6b\x05\x00\x31\x50\x30" "AB" "\x1d\x28\x6b\x03\x00\x31\x51\x30", 18)},
+        {"29;40;107;PL;PH;49;80;48;d", longData, QByteArray("\x1d\x28\x6b\x2f\x01\x31\x50\x30", 8) + longData},
+        {"27;97;1; d ;27;97;0", "", QByteArray("\x1b\x61\x01\x1b\x61\x00", 6)},
+        {"1;pL;pH;2;3", "AB", QByteArray("\x01\x02\x00\x02\x03", 5)},
+        {"1;x;d;2", "AB", QByteArray("\x01" "AB" "\x02", 4)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Internal::CodeList::ParseWithData(QString::fromLatin1(c.value), c.data), c.bytes) << c.value;
+
+    for (const char *value : {"pL;pH;d", "d;256"}) {
+        try {
+            Internal::CodeList::ParseWithData(QString::fromLatin1(value), QByteArray(65536, 'x'));
+            ADD_FAILURE() << value;
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.number(), 5) << value;
+        }
+    }
+    EXPECT_EQ(Internal::CodeList::ParseWithData(QStringLiteral("pL;pH;d"), QByteArray(65535, 'x')).left(2),
+              QByteArray("\xff\xff")) << "the largest count";
+}
+
 // The printer's codes come from the section of its type, found in any letter case, and are
 // read anew at every use; the line width defaults to 40.
 TEST_F(DeviceConfigTest, PrinterCodesAndLineWidthFromPrintersIni)

@@ -6,18 +6,24 @@
 #include <content/CArtikel.h>
 #include <content/CGutschein.h>
 #include <content/CSteuer.h>
+#include <content/EndBeleg.h>
+#include <content/JahresBeleg.h>
 #include <content/Kassenbon.h>
+#include <content/MonatsBeleg.h>
+#include <content/StartBeleg.h>
 
 #include "DrawerSimulator.h"
 #include "LineDisplaySimulator.h"
 #include "ReceiptPrinterSimulator.h"
 
 #include <GermanFormat.h>
+#include <PrintTestSupport.h>
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,21 @@ using namespace devicetest;
 using namespace VyxOposDllExt;
 
 namespace {
+
+// The shipped receipt printer models: the thermal ones with control codes (and a QR code),
+// the text printer without any.
+struct PrinterModel
+{
+    const char *type;
+    int width;
+    bool codes;
+};
+const PrinterModel PrinterModels[] = {
+    {"Thermodrucker 80 mm (48 Zeichen)", 48, true},
+    {"Thermodrucker 80 mm (42 Zeichen)", 42, true},
+    {"Thermodrucker 58 mm (32 Zeichen)", 32, true},
+    {"Textdrucker ohne Steuerzeichen (40 Zeichen)", 40, false},
+};
 
 class ShippedModelsTest : public DeviceTest
 {
@@ -51,19 +72,7 @@ protected:
 TEST_F(ShippedModelsTest, EachPrinterModelPrintsTheSampleReceipt)
 {
     fillSample();
-    struct Model
-    {
-        const char *type;
-        int width;
-        bool codes;
-    };
-    const Model models[] = {
-        {"Thermodrucker 80 mm (48 Zeichen)", 48, true},
-        {"Thermodrucker 80 mm (42 Zeichen)", 42, true},
-        {"Thermodrucker 58 mm (32 Zeichen)", 32, true},
-        {"Textdrucker ohne Steuerzeichen (40 Zeichen)", 40, false},
-    };
-    for (const Model &m : models) {
+    for (const PrinterModel &m : PrinterModels) {
         vyxtest::PseudoTerminal pty;
         pty.registerAs(2);
         writeConfig(QByteArray("[BonDrucker]\r\nType=") + m.type + "\r\nPort=Com2:\r\n");
@@ -250,5 +259,165 @@ TEST_F(ShippedModelsTest, EachDrawerModelKicksItsPin)
         EXPECT_EQ(drawer.pulses().first().pin, d.pin) << d.type;
         EXPECT_EQ(drawer.pulses().first().onMs, 50);
         EXPECT_EQ(drawer.pulses().first().offMs, 500);
+    }
+}
+
+namespace {
+
+// A machine-readable code as a signed record of the software unit gives it: payload, "_",
+// the signature in standard Base64.
+const QString RksvCode = QStringLiteral(
+    "_R1-AT1_KASSE-01_2_2026-12-01T10:00:00_12,50_0,00_0,00_0,00_0,00_K3zL9wQpR2s=_5f3a9c01d2e4b6a8_"
+    "Wq8xN2b+9kLmP0sR=_") + QString(QLatin1Char('A')).repeated(20) + QStringLiteral("8Rt/0pQmZ7xYcVbN3kLhGfDsAa1"
+    "2Wq9eRtYuIoP4lKjHgFdSa5zXcVbNm6QwErTyUiOp7AsDfGhJkL8zXcVbNm9QwErTyUiOpAsDfG==");
+
+// The text lines that carry the code on a model without a QR code: the lines after the
+// caption line and its blank line up to the next blank line.
+QString codeLines(const QStringList &lines, const QString &after, int width)
+{
+    const auto at = std::find_if(lines.begin(), lines.end(), [&after](const QString &l) { return l.startsWith(after); });
+    if (at == lines.end() || at + 1 == lines.end() || !(at + 1)->isEmpty())
+        return QString();
+    QString code;
+    for (auto line = at + 2; line != lines.end() && !line->isEmpty(); ++line) {
+        EXPECT_LE(line->size(), width) << line->toStdString();
+        code += *line;
+    }
+    return code;
+}
+
+} // namespace
+
+// An Austrian receipt on each printer model: the register ID and the RKSV receipt number as
+// captioned lines, then the record's code: the thermal models print it as their QR code, the
+// model without control codes as text in lines of its width; the failure note after it.
+TEST_F(ShippedModelsTest, EachPrinterModelPrintsTheAustrianReceiptsCode)
+{
+    app->setRSVK_Active(true);
+    fillSample();
+    const std::shared_ptr<Kassenbon> bon = app->Printer()->Kassenbon();
+    bon->setBelegNr(QStringLiteral("1"));
+    bon->setRSVK_KassenID(QStringLiteral("KASSE-01"));
+    bon->setRSVK_BelegNr(QStringLiteral("2"));
+    bon->setRSVK_QRCode(RksvCode);
+    bon->setRSVK_Hinweis(QStringLiteral("Sicherheitseinrichtung ausgefallen"));
+    for (const PrinterModel &m : PrinterModels) {
+        SCOPED_TRACE(m.type);
+        vyxtest::PseudoTerminal pty;
+        pty.registerAs(2);
+        writeConfig(QByteArray("[BonDrucker]\r\nType=") + m.type + "\r\nPort=Com2:\r\n");
+        load();
+        ASSERT_TRUE(app->Printer()->PrintKassenBon());
+        vyxtest::ReceiptPrinterSimulator printer;
+        printer.feed(pty.readAvailable());
+        EXPECT_TRUE(printer.unknown().isEmpty()) << printer.unknown().join(QLatin1Char('|')).toStdString();
+        const QStringList lines = printer.lines();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Beleg-Nr     1")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Kassen-ID       KASSE-01")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("RKSV-Beleg-Nr.  2")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Sicherheitseinrichtung ausgefallen")));
+        if (m.codes) {
+            EXPECT_EQ(printer.qrCodes(), QList<QByteArray>{RksvCode.toUtf8()});
+            EXPECT_FALSE(lines.join(QString()).contains(RksvCode.left(20))) << "not as text as well";
+        } else {
+            EXPECT_TRUE(printer.qrCodes().isEmpty());
+            EXPECT_EQ(codeLines(lines, QStringLiteral("RKSV-Beleg-Nr."), m.width), RksvCode);
+        }
+    }
+
+    // A German receipt carries no RKSV section.
+    app->setRSVK_Active(false);
+    bon->setRSVK_Hinweis(QString());
+    vyxtest::PseudoTerminal pty;
+    pty.registerAs(2);
+    writeConfig("[BonDrucker]\r\nType=Thermodrucker 80 mm (48 Zeichen)\r\nPort=Com2:\r\n");
+    load();
+    ASSERT_TRUE(app->Printer()->PrintKassenBon());
+    vyxtest::ReceiptPrinterSimulator printer;
+    printer.feed(pty.readAvailable());
+    EXPECT_TRUE(printer.qrCodes().isEmpty());
+    EXPECT_TRUE(printer.lines().filter(QStringLiteral("Kassen-ID")).isEmpty());
+}
+
+// With no printer on the machine for their templates, the special receipts go to the
+// receipt printer model with their template's texts and the record's code; with one, they
+// keep their templates.
+TEST_F(ShippedModelsTest, TheSpecialReceiptsPrintOnTheReceiptPrinterWhenTheMachineHasNoPrinter)
+{
+    app->setRSVK_Active(true);
+    const std::shared_ptr<CPrinter> printer = app->Printer();
+    const auto fill = [](RksvBeleg &beleg, const QString &nr) {
+        beleg.setFirma1(QStringLiteral("Feinkost Sonnenschein"));
+        beleg.setOrt(QStringLiteral("Graz"));
+        beleg.setPLZ(QStringLiteral("8010"));
+        beleg.setLand(QStringLiteral("Österreich"));
+        beleg.setBelegNr(nr);
+        beleg.setKassenID(QStringLiteral("KASSE-01"));
+        beleg.setBetrag(QStringLiteral("€ 0,00"));
+        beleg.setUTCDatum(QStringLiteral("2026-12-31T23:59:59"));
+        beleg.setQRCode(RksvCode + nr);
+    };
+    fill(*printer->StartBeleg(), QStringLiteral("1"));
+    printer->StartBeleg()->setAnbieterInfo(QStringLiteral("Software-Signatureinheit"));
+    printer->StartBeleg()->setSerialNumber(QStringLiteral("5f3a9c01d2e4b6a8"));
+    printer->StartBeleg()->setCheckSumme(QStringLiteral("K3zL"));
+    fill(*printer->MonatsBeleg(), QStringLiteral("3"));
+    printer->MonatsBeleg()->setUmsatzZaehler(QStringLiteral("€ 12,50"));
+    fill(*printer->JahresBeleg(), QStringLiteral("4"));
+    printer->JahresBeleg()->setUmsatzZaehler(QStringLiteral("€ 99,10"));
+    fill(*printer->EndBeleg(), QStringLiteral("6"));
+    printer->EndBeleg()->setUmsatz(QStringLiteral("€ 1234,50"));
+    printer->EndBeleg()->setAnbieterInfo(QStringLiteral("Software-Signatureinheit"));
+    printer->EndBeleg()->setSerialNumber(QStringLiteral("5f3a9c01d2e4b6a8"));
+    printer->EndBeleg()->setCheckSumme(QStringLiteral("K3zL"));
+    struct Case
+    {
+        const char *title;
+        std::function<bool()> print;
+        const char *nr;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"STARTBELEG", [&] { return printer->PrintStartBeleg(); }, "1",
+         {"Zertifikat 5f3a9c01d2e4b6a8", "Prüfwert AES-Schlüssel K3zL", "Software-Signatureinheit"}},
+        {"MONATSBELEG", [&] { return printer->PrintMonatsBeleg(); }, "3", {"Umsatzzähler    € 12,50"}},
+        {"JAHRESBELEG", [&] { return printer->PrintJahresBeleg(); }, "4", {"Umsatzzähler    € 99,10"}},
+        {"SCHLUSSBELEG", [&] { return printer->PrintEndBeleg(); }, "6",
+         {"Umsatzzähler    € 1234,50", "Zertifikat 5f3a9c01d2e4b6a8"}},
+    };
+    vyxtest::NoPrinters none(env.path(QStringLiteral("Kein Drucker")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        vyxtest::PseudoTerminal pty;
+        pty.registerAs(2);
+        writeConfig("[BonDrucker]\r\nType=Thermodrucker 80 mm (48 Zeichen)\r\nPort=Com2:\r\n");
+        load();
+        ASSERT_TRUE(c.print());
+        vyxtest::ReceiptPrinterSimulator receipt;
+        receipt.feed(pty.readAvailable());
+        EXPECT_TRUE(receipt.unknown().isEmpty());
+        EXPECT_EQ(receipt.cuts(), 1);
+        const QStringList lines = receipt.lines();
+        for (const QString &expected :
+             QStringList{QString::fromLatin1(c.title), QStringLiteral("Feinkost Sonnenschein"), QStringLiteral("8010 Graz"),
+                         QStringLiteral("Österreich"), QStringLiteral("Beleg-Nr.       ") + QString::fromLatin1(c.nr),
+                         QStringLiteral("Kassen-ID       KASSE-01"), QStringLiteral("Datum           2026-12-31T23:59:59"),
+                         QStringLiteral("Betrag          € 0,00")}
+                 + c.expected)
+            EXPECT_EQ(lines.filter(expected).size(), 1) << expected.toStdString();
+        EXPECT_EQ(receipt.qrCodes(), QList<QByteArray>{(RksvCode + QString::fromLatin1(c.nr)).toUtf8()});
+        EXPECT_TRUE(none.jobs().isEmpty());
+
+        // The model without control codes prints the code as text.
+        QFile::remove(filePort());
+        writeConfig("[BonDrucker]\r\nType=Textdrucker ohne Steuerzeichen (40 Zeichen)\r\nPort=" + filePort().toUtf8()
+                    + "\r\n");
+        load();
+        ASSERT_TRUE(c.print());
+        vyxtest::ReceiptPrinterSimulator text;
+        text.feed(written());
+        const QString after = c.expected.first().startsWith(QLatin1String("Umsatz")) ? QStringLiteral("Umsatzz")
+                                                                                       : QStringLiteral("Betrag");
+        EXPECT_EQ(codeLines(text.lines(), after, 40), RksvCode + QString::fromLatin1(c.nr));
     }
 }

@@ -85,6 +85,7 @@ protected:
         printer = app.Printer();
         printer->setObjectsForm(form.get());
         printer->setWinPrinter(QStringLiteral("Bondrucker"));
+        printer->setPrinterType(QStringLiteral("Installierter Windows Drucker"));
         printer->setTemplateFilename_Kassenbon(file("KassenbonTSE_WinPrinter.lst"));
         printer->setTemplateFilename_KassenAbschluss(file("KassenAbschluss_WinPrinter.lst"));
         printer->setTemplateFilename_Gutschein(file("Gutschein_WinPrinter.crd"));
