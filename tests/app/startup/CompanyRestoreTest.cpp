@@ -1405,7 +1405,7 @@ TEST_F(DepRestoreTest, ADataRestoreKilledRightAfterTheExchangeNumbersAfterTheDep
         ASSERT_EQ(missing.count, 2);
         ASSERT_TRUE(killedAt(QStringLiteral("Datenbanken"), [&] {
             CompanyArchives::RestoreCompany(archive, gDatabasePath, gFirmenPath, {}, CompanyArchives::Restore::Databases,
-                                            RestoreChecks::NumberAfterDep(gFirmenPath, missing.count));
+                                            RestoreChecks::NumberAfterDep(gFirmenPath, missing, gDatabasePath + "dbVyxKasse50.mdb"));
         }));
         EXPECT_EQ(CompanyArchives::FinishInterruptedRestores(gBasePath),
                   QStringList{QStringLiteral("Die Wiederherstellung der Daten der Firma '%1' wurde vollständig abgeschlossen.")
@@ -1421,9 +1421,10 @@ TEST_F(DepRestoreTest, ADataRestoreKilledRightAfterTheExchangeNumbersAfterTheDep
 
 // A German shop's data backup over the Austrian register, once with its comment rewritten to
 // name the register's company and once with none (as an older build wrote): compared by what it
-// holds, it is restored only after a question that names both, and a "Nein" changes nothing;
-// books that hold the register's signed receipts otherwise are refused. The list names each
-// archive's company.
+// holds, it would switch off the RKSV of a register that has signed, and is refused naming it.
+// Another Austrian shop's books are restored only after a question that names both, and a
+// "Nein" changes nothing; books that hold the register's signed receipts otherwise are refused.
+// The list names each archive's company.
 TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItHolds)
 {
     makeStartedCompany(QStringLiteral("SHOPDE"));
@@ -1444,10 +1445,14 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
     const QString customers = firstValue(*gConnection, "SELECT COUNT(*) FROM tbKunden");
     const QString rksvActive = firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten");
     closeRegister();
-    // The same archive under the comment given (none: as an older build wrote it).
-    const auto rewritten = [&](const QString &name, const QString &comment, const QString &source) {
+    // The same archive under the comment given (none: as an older build wrote it), its books
+    // changed by sql when given.
+    const auto rewritten = [&](const QString &name, const QString &comment, const QString &source,
+                               const QString &sql = QString()) {
         const QString folder = env.path("Umgeschrieben/" + name);
         EXPECT_TRUE(platform::zip::Extract(source, folder, "*", CompanyArchives::ArchiveOptions({})));
+        if (!sql.isEmpty())
+            sqliteShell(folder + "/dbVyxKasse50.mdb", sql, false);
         platform::zip::ZipOptions options = CompanyArchives::ArchiveOptions({});
         options.comment = comment;
         EXPECT_TRUE(platform::zip::CompressFolder(gBackupPath + name, folder, "*", true, options));
@@ -1457,6 +1462,9 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
                                     RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()), german);
     const QString unnamed = rewritten(QStringLiteral("Backup_101010_01012027.zip"), QString(), german);
     const QString unnamedSettings = rewritten("Konfig_" + kassenId() + ".zip", QString(), germanSettings);
+    const QString austrian = rewritten(QStringLiteral("Backup_WIEN_111111_01012027.zip"),
+                                       RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()), german,
+                                       QStringLiteral("UPDATE tbFirmenDaten SET RSVKActive = 1;"));
     ASSERT_TRUE(QFile::copy(german, gBackupPath + QFileInfo(german).fileName()));
     {
         frmRestore dialog;
@@ -1469,12 +1477,17 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
                   "SHOPDE");
     }
 
+    const QString refusal = QStringLiteral("Ihre Daten können nicht wiederhergestellt werden.\r\n\r\nDiese Sicherung "
+                                           "enthält die Firma 'Backstube Kassel (Kassel)' ohne RKSV. Das "
+                                           "Datenerfassungsprotokoll der Kasse '%1' enthält 2 signierte Belege: die RKSV "
+                                           "dieser Kasse darf nicht ausgeschaltet werden.")
+                                .arg(kassenId());
     const QString question = QStringLiteral("Diese Sicherung enthält die Firma 'Backstube Kassel (Kassel)', nicht die Firma "
                                             "'Feinkost Sonnenschein (Kassel)'.");
-    for (const QString &name : {named, unnamed}) {
+    for (const auto &[name, said] : {std::pair{named, refusal}, std::pair{unnamed, refusal}, std::pair{austrian, question}}) {
         SCOPED_TRACE(name.toStdString());
         gRestoreOK = false;
-        dialogs.expectMessage(QStringLiteral("Sicherung..."), question, vbNo);
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), said, said == question ? vbNo : vbOK);
         restore(0, name);
         EXPECT_EQ(dialogs.pending(), 0u);
         EXPECT_FALSE(gRestoreOK);
@@ -1485,11 +1498,13 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
         closeRegister();
     }
 
-    // The German shop's settings, naming no company, over the register's: asked about, naming both.
+    // The German shop's settings, naming no company and holding no RKSV keys, over the register's:
+    // asked about, saying that the register's keys stay.
     const QByteArray config = bytesOf(gFirmenPath + "Config.ini");
     dialogs.expectMessage(QStringLiteral("Sicherung..."),
-                          QStringLiteral("Diese Sicherung enthält die Systemeinstellungen der Firma '(ohne Firmenangabe)' "
-                                         "mit einer anderen RKSV Kasse als die Firma 'WIEN'."),
+                          QStringLiteral("Diese Sicherung nennt keine Firma und enthält keine RKSV Einstellungen der Kasse "
+                                         "der Firma 'WIEN'.\r\n\r\nDie RKSV Schlüssel und die Signatureinheit der Kasse "
+                                         "bleiben erhalten"),
                           vbNo);
     restore(1, unnamedSettings);
     EXPECT_EQ(dialogs.pending(), 0u);
