@@ -1088,6 +1088,14 @@ protected:
                 names << entry.name;
         return names;
     }
+    // A register made in one layout, with its data archive.
+    struct Made
+    {
+        QString name;
+        QString company;
+        QString database;
+        QString data;
+    };
     // The archive source again as another program could make it, into the backup folder under
     // name: its files changed by change (given), packed with the installation's archive password
     // under comment, with every file the folder then holds (logs and journals too).
@@ -1357,16 +1365,11 @@ TEST_F(DepRestoreTest, TwoCompaniesBackedUpIntoOneFolderKeepASettingsArchiveEach
 // restored into a company of each other brings no settings, DEP or unit into its database folder.
 TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
 {
-    struct Made
-    {
-        QString company;
-        QString database;
-        QString data;
-    };
     QList<Made> made;
     for (const char *layout : {"beside", "equal", "inside"}) {
         SCOPED_TRACE(layout);
-        makeRegister(QStringLiteral("LADEN_%1").arg(QString::fromLatin1(layout).toUpper()), QString::fromLatin1(layout));
+        const QString name = QStringLiteral("LADEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
         const auto [signedRecords, booked] = sellBackUpAndSellOn(true, {"5.00", "4.44"});
         ASSERT_EQ(signedRecords.size(), 6);
         const QString data = archiveOf(QStringLiteral("Backup_*.zip"));
@@ -1392,7 +1395,7 @@ TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
 
         restoreBehindTheDep(QStringLiteral("2 signierte Belege"));
         expectSellingOnAfterTheDep(booked, signedRecords, 3);
-        made.append({gFirmenPath, gDatabasePath, data});
+        made.append({name, gFirmenPath, gDatabasePath, data});
     }
 
     for (const Made &from : std::as_const(made)) {
@@ -1859,6 +1862,16 @@ TEST_F(DepRestoreTest, ASettingsRestoreKeepsTheRegistersKeysAndUnit)
             EXPECT_EQ(chain().mid(0, signedRecords.size()), signedRecords);
             closeRegister();
         }
+        // File by file, as into a company folder that is a share mounted as the folder, the
+        // register's DEP left out as the sign-in's restore leaves it out.
+        const RestoreChecks::SettingsPlan plan = RestoreChecks::PlanSettingsRestore(gBackupPath + otherRegister, gFirmenPath);
+        ASSERT_TRUE(plan.refusal.isEmpty()) << plan.refusal.toStdString();
+        const platform::zip::ZipStatus byFile = CompanyArchives::UnpackInto(
+            plan.archivePath, gFirmenPath, {}, QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Settings));
+        ASSERT_TRUE(byFile) << byFile.message.toStdString();
+        EXPECT_EQ(config("RKSV", "AES-256"), aesKey);
+        EXPECT_EQ(config("RKSV", "Signatur_" + kassenId()), unitPassword);
+        EXPECT_EQ(bytesOf(unitFile()), unitBytes);
         openRegister();
         sellNext("1.00");
         EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
@@ -1903,13 +1916,6 @@ TEST_F(DepRestoreTest, AfterARestoreBehindTheDepTheReceiptsGoOnAfterTheLastSigne
 // build that carried them only as the company folder's.
 TEST_F(DepRestoreTest, TheDatabaseFoldersSettingsComeBackIntoTheDatabaseFolder)
 {
-    struct Made
-    {
-        QString name;
-        QString company;
-        QString database;
-        QString data;
-    };
     QList<Made> made;
     for (const char *layout : {"beside", "equal", "inside"}) {
         SCOPED_TRACE(layout);
