@@ -1,5 +1,9 @@
 #include "BuchungSignatur.h"
 
+#include <Connection.h>
+#include <Currency.h>
+#include <Recordset.h>
+
 namespace mdlDezuzorurodu50 {
 
 BuchungSignatur::~BuchungSignatur() = default;
@@ -29,6 +33,29 @@ void SetBuchungSignatur(std::shared_ptr<BuchungSignatur> signatur)
 std::shared_ptr<BuchungSignatur> CurrentBuchungSignatur()
 {
     return installed();
+}
+
+std::map<qint32, qint64> SignedCentsByRate(ado::Connection &main, qint32 BuchungID)
+{
+    std::map<qint32, Currency> byRate;
+    const auto lines = main.Execute(
+        QStringLiteral("SELECT GesamtPreisBrutto, SteuerSatz, EAN FROM tbBuchungDetail WHERE BuchungID = ?"), {BuchungID});
+    for (; !lines->Eof(); lines->MoveNext()) {
+        const ado::Variant ean = lines->Fields(QStringLiteral("EAN")).Value();
+        if (!ean.isNull() && ean.toString().trimmed().toUpper() == QLatin1String("ZWS"))
+            continue;
+        const ado::Variant brutto = lines->Fields(QStringLiteral("GesamtPreisBrutto")).Value();
+        const ado::Variant satz = lines->Fields(QStringLiteral("SteuerSatz")).Value();
+        byRate[qint32(qRound64((satz.isNull() ? 0.0 : satz.toDouble()) * 100.0))] +=
+            brutto.isNull() ? Currency() : brutto.toCurrency();
+    }
+    lines->Close();
+    std::map<qint32, qint64> cents;
+    for (const auto &[rate, sum] : byRate) {
+        const qint64 raw = sum.raw() + 50;
+        cents[rate] = raw >= 0 ? raw / 100 : -((-raw + 99) / 100);
+    }
+    return cents;
 }
 
 } // namespace mdlDezuzorurodu50

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <map>
 #include <memory>
+
+namespace ado { class Connection; }
 
 // The one signing interface every register booking calls inside its transaction: the sale's
 // posting, the receipt cancellation, the invoice payment and the cash movements. It answers an
@@ -26,5 +29,13 @@ public:
 void SetBuchungSignatur(std::shared_ptr<BuchungSignatur> signatur);
 // The implementation installed; never null.
 std::shared_ptr<BuchungSignatur> CurrentBuchungSignatur();
+
+// A booking's gross amounts as its signature takes them from the books: the gross of its lines
+// (tbBuchungDetail) by tax rate, the rate in hundredths of a percent, subtotal lines ("ZWS") left
+// out; each rate's sum rounded to cents as RoundValue(x, 2) rounds the exact amount (halves
+// towards plus infinity). A rate whose lines add up to 0 is there with 0. The signer negates the
+// amounts of a withdrawal, and again those of a cancellation. Throws platform::Error when the
+// books cannot be read.
+std::map<qint32, qint64> SignedCentsByRate(ado::Connection &main, qint32 BuchungID);
 
 } // namespace mdlDezuzorurodu50

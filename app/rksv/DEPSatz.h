@@ -39,6 +39,14 @@ inline QString CertificateSerialOf(const QString &depCode)
     return fields.size() == 13 ? fields.at(11) : QString();
 }
 
+// Whether the record of the compact JWS is a cancellation: field 10 of its data string carries
+// the marker in place of the encrypted turnover.
+inline bool IsCancellationOf(const QString &depCode)
+{
+    const QStringList fields = platform::signature::RksvCrypto::JwsPayload(depCode).split(QLatin1Char('_'));
+    return fields.size() == 13 && fields.at(10) == platform::signature::RksvCrypto::CancellationField();
+}
+
 inline QString DEPSatz::CertificateSerial() const
 {
     return CertificateSerialOf(DEPCode);

@@ -4,6 +4,7 @@
 #include "DEPExport.h"
 #include "startup/TableRepairs.h"
 
+#include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/ProfileAccess.h"
@@ -395,13 +396,6 @@ QString amount(qint64 cents)
            + QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
-// RoundValue(x, 2) on an exact amount: halves of a cent towards plus infinity.
-qint64 roundToCents(Currency value)
-{
-    const qint64 raw = value.raw() + 50;
-    return raw >= 0 ? raw / 100 : -((-raw + 99) / 100);
-}
-
 QDate parseDate(const QString &text)
 {
     return QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
@@ -590,20 +584,8 @@ QString RksvDEPAT::readBooking(ado::Connection &main, qint32 BuchungID, bool bSt
     const bool entnahme = !zahlArt.isNull() && zahlArt.toString().toUpper() == QLatin1String("ENTNAHME");
     head->Close();
 
-    // The booking's gross amounts by rate; only subtotal lines stay out.
-    std::map<qint32, Currency> byRate;
-    const auto lines = main.Execute(
-        QStringLiteral("SELECT GesamtPreisBrutto, SteuerSatz, EAN FROM tbBuchungDetail WHERE BuchungID = ?"),
-        {BuchungID});
-    for (; !lines->Eof(); lines->MoveNext()) {
-        const ado::Variant ean = lines->Fields(QStringLiteral("EAN")).Value();
-        if (!ean.isNull() && ean.toString().trimmed().toUpper() == QLatin1String("ZWS"))
-            continue;
-        const ado::Variant brutto = lines->Fields(QStringLiteral("GesamtPreisBrutto")).Value();
-        const ado::Variant satz = lines->Fields(QStringLiteral("SteuerSatz")).Value();
-        byRate[hundredths(satz.isNull() ? 0.0 : satz.toDouble())] += brutto.isNull() ? Currency() : brutto.toCurrency();
-    }
-    lines->Close();
+    // The booking's gross amounts by rate, in cents; only subtotal lines stay out.
+    const std::map<qint32, qint64> byRate = mdlDezuzorurodu50::SignedCentsByRate(main, BuchungID);
 
     *record = DEPSatz();
     record->Datum = datum;
@@ -627,7 +609,7 @@ QString RksvDEPAT::readBooking(ado::Connection &main, qint32 BuchungID, bool bSt
                    + QStringLiteral("\r\n\r\n")
                    + QStringLiteral("Bitte prüfen Sie die Steuersätze unter 'RKSV - TSE' -> 'Steuersätze "
                                     "bearbeiten'.");
-        record->Betrag[slot->second] += roundToCents(sum);
+        record->Betrag[slot->second] += sum;
     }
     for (qint64 &betrag : record->Betrag) {
         if (entnahme)

@@ -58,6 +58,9 @@ platform::zip::ZipOptions options(const Progress &progress)
     // archive made to fill the disk, refused before anything is unpacked.
     zip.maxUnpackedBytes = Constants::MaxUnpackedBytes;
     zip.maxRatio = Constants::MaxPackingRatio;
+    // Every archive the program writes is encrypted with the password: one that is not was
+    // made elsewhere, and the list and the restore refuse it.
+    zip.encryptedOnly = true;
     if (progress)
         zip.progress = [progress](int percent, const QString &) { progress(percent); };
     return zip;
@@ -215,20 +218,34 @@ bool takeMainDatabase(const QString &stage, const QString &name, QString *reason
 // Removes from the top of stage what belongs to the other folder of a company: for the databases
 // (data) the company folder's own files, which an archive of the layout where the two are one
 // folder holds there as well as under CompanyFolderEntry (the files it carries there, and those
-// every company folder holds); for the settings the databases of a database folder. False with
+// every company folder holds); for the settings the databases of a database folder, and with the
+// company folder given (companyFolder, as it is before the restore) what stays of the register
+// whatever the archive holds (the signature units it has) and the settings of a database folder
+// where the company folder holds no books (they would lie where nothing reads them). False with
 // the reason when one cannot be removed.
-bool leaveOutForeignFiles(const QString &stage, bool data, QString *reason)
+bool leaveOutForeignFiles(const QString &stage, bool data, QString *reason, const QString &companyFolder = QString())
 {
     const QDir dir(stage);
     const QDir carried(dir.filePath(QLatin1String(Constants::CompanyFolderEntry)));
+    const auto matches = [](const QString &name, const char *masks) {
+        return platform::zip::MatchesMask(name, QLatin1String(masks));
+    };
     const auto companys = [&](const QString &name) {
-        return !platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderDatabases))
-               && (platform::zip::MatchesMask(name, QLatin1String(Constants::CompanyFolderOwnMasks))
+        return !matches(name, Constants::DatabaseFolderDatabases) && !matches(name, Constants::DatabaseFolderSettings)
+               && (matches(name, Constants::CompanyFolderOwnMasks)
                    || (carried.exists() && QFileInfo(carried.filePath(name)).isFile()));
     };
+    const QDir company(companyFolder);
+    const bool companyHoldsBooks =
+        !companyFolder.isEmpty() && QFileInfo(company.filePath(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main))).isFile();
+    const auto databases = [&](const QString &name) {
+        return matches(name, Constants::DatabaseFolderDatabases)
+               || (!companyFolder.isEmpty()
+                   && ((matches(name, Constants::SecretMasks) && QFileInfo(company.filePath(name)).isFile())
+                       || (!companyHoldsBooks && matches(name, Constants::DatabaseFolderSettings))));
+    };
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const bool foreign = data ? companys(name)
-                                  : platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderDatabases));
+        const bool foreign = data ? companys(name) : databases(name);
         if (foreign && !QFile::remove(dir.filePath(name))) {
             *reason = QStringLiteral("Die Datei '%1' des Archivs kann nicht ausgelassen werden.").arg(name);
             return false;
@@ -237,12 +254,64 @@ bool leaveOutForeignFiles(const QString &stage, bool data, QString *reason)
     return true;
 }
 
+// The settings of a database folder that an archive of an earlier build carries under
+// CompanyFolderEntry (the layout where the two folders are one packed them there) go to the top
+// of stage, the database folder, where the program reads them; one the archive holds at its top
+// as well stays. False with the reason when one cannot be moved.
+bool takeDatabaseFolderSettings(const QString &stage, QString *reason)
+{
+    const QDir carried(AppendSlash(stage) + QLatin1String(Constants::CompanyFolderEntry));
+    if (!carried.exists())
+        return true;
+    const QStringList top = QDir(stage).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : carried.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderSettings)))
+            continue;
+        const bool there = std::any_of(top.cbegin(), top.cend(),
+                                       [&](const QString &file) { return file.compare(name, Qt::CaseInsensitive) == 0; });
+        if (there ? !QFile::remove(carried.filePath(name)) : !QFile::rename(carried.filePath(name), AppendSlash(stage) + name)) {
+            *reason = QStringLiteral("Die Datei '%1' des Archivs kann nicht in den Datenbankordner übernommen werden.").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The names of the register's own keys in [RKSV] of a company folder's Config.ini: the AES key
+// and the password of each signature unit the folder holds.
+QStringList registerKeyNames(const QString &companyFolder)
+{
+    QStringList keys{QStringLiteral("AES-256")};
+    for (const QString &unit : QDir(companyFolder).entryList({QLatin1String(Constants::SecretMasks)}, QDir::Files))
+        keys << QFileInfo(unit).completeBaseName();
+    return keys;
+}
+
+// The register's own keys as the company folder's Config.ini holds them (protected), those it has.
+QList<platform::ini::ProfileEntry> registerKeysOf(const QString &companyFolder)
+{
+    const QString config = AppendSlash(companyFolder) + QStringLiteral("Config.ini");
+    QList<platform::ini::ProfileEntry> keys;
+    for (const QString &key : registerKeyNames(companyFolder)) {
+        if (const QString value = platform::ini::ReadProfileString(QStringLiteral("RKSV"), key, config); !value.isEmpty())
+            keys.append({QStringLiteral("RKSV"), key, value});
+    }
+    return keys;
+}
+
 // The staged work of a restore on the main database in stage; a refusal as the restore's failure.
 ZipStatus doStagedWork(const StagedWork &work, const QString &stage)
 {
     if (!work)
         return {};
-    const QString refusal = work(AppendSlash(stage) + QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main));
+    const QString main = AppendSlash(stage) + QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main);
+    const QString refusal = work(main);
+    // What the work's readers left beside the database (an empty log and its index) goes before it moves in.
+    try {
+        settle(main);
+    } catch (const platform::Error &e) {
+        qCWarning(lcArchives) << "could not settle" << main << e.description();
+    }
     return refusal.isEmpty() ? ZipStatus{} : failure(platform::zip::ZipErrorWrite, refusal);
 }
 
@@ -364,6 +433,7 @@ bool IsCompanyFolderFile(const QString &name)
 {
     return platform::zip::MatchesMask(name, QLatin1String(Constants::CompanyFolderMasks))
            && !platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderDatabases))
+           && !platform::zip::MatchesMask(name, QLatin1String(Constants::DatabaseFolderSettings))
            && !platform::zip::MatchesMask(name, QLatin1String(Constants::TransientMasks));
 }
 
@@ -613,6 +683,10 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
                                                          .arg(QDir::toNativeSeparators(target)));
     }
     const QString stage = AppendSlash(staging.path());
+    const bool data = mainDatabase == QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main);
+    const bool settings = mainDatabase == QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Settings);
+    // The register's keys as they are before anything of the archive comes in.
+    const QList<platform::ini::ProfileEntry> registerKeys = settings ? registerKeysOf(target) : QList<platform::ini::ProfileEntry>();
     ZipStatus status = platform::zip::Extract(archivePath, stage, QStringLiteral("*"), options(progress));
     if (!status) {
         staging.remove();
@@ -621,19 +695,18 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
     }
     QString reason;
     const QString fault = companyFolderEntryFault(stage);
-    if (!fault.isEmpty()
-        || (!mainDatabase.isEmpty()
-            && !takeMainDatabase(stage, mainDatabase, &reason,
-                                 mainDatabase == QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main)))) {
+    if (!fault.isEmpty() || (!mainDatabase.isEmpty() && !takeMainDatabase(stage, mainDatabase, &reason, data))) {
         staging.remove();
         cleanUp();
         return failure(fault.isEmpty() ? platform::zip::ZipErrorNoFiles : platform::zip::ZipErrorDamaged,
                        fault.isEmpty() ? reason : fault);
     }
     // The company folder's files of a data archive are the company's, not the database folder's,
-    // and a settings archive brings back no books.
-    if (!mainDatabase.isEmpty()
-        && !leaveOutForeignFiles(stage, mainDatabase == QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main), &reason)) {
+    // and a settings archive brings back no books and keeps the register's units and keys.
+    if ((data && !takeDatabaseFolderSettings(stage, &reason))
+        || (!mainDatabase.isEmpty() && !leaveOutForeignFiles(stage, data, &reason, settings ? target : QString()))
+        || (settings && !registerKeys.isEmpty()
+            && !platform::ini::WriteProfileStrings(registerKeys, stage + QStringLiteral("Config.ini"), &reason))) {
         staging.remove();
         cleanUp();
         return failure(platform::zip::ZipErrorWrite, reason);
@@ -695,6 +768,10 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
                                       "wiederhergestellt werden.")
                            .arg(QDir::toNativeSeparators(company), QDir::toNativeSeparators(database)));
     const bool companyExisted = QFileInfo(company).isDir();
+    // The register's keys as they are before anything of the archive comes in: a settings
+    // restore keeps them, as it keeps the register's units and DEP.
+    const QList<platform::ini::ProfileEntry> registerKeys =
+        what == Restore::Settings ? registerKeysOf(company) : QList<platform::ini::ProfileEntry>();
     const bool movesDatabase = (what == Restore::Company && !within) || what == Restore::Databases;
     const bool movesCompany = what != Restore::Databases;
     // The folder whose own files stay beside the archive's, and whose databases must be closed:
@@ -813,14 +890,15 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     // The company folder's files of a data archive are the company's, not the database folder's,
     // whatever layout it came from: an archive of the one-folder layout holds them at its top too.
     if (what == Restore::Databases || (what == Restore::Company && QFileInfo(carried).isDir())) {
-        if (!leaveOutForeignFiles(databaseStage, true, &reason))
+        if (!takeDatabaseFolderSettings(databaseStage, &reason) || !leaveOutForeignFiles(databaseStage, true, &reason))
             return failure(platform::zip::ZipErrorWrite, reason);
     }
     if (what == Restore::Databases) {
         platform::file::RemoveTree(carried);
     } else if (what == Restore::Settings) {
-        // A settings archive brings back no books, also where the company folder holds them.
-        if (!leaveOutForeignFiles(companyStage, false, &reason) || !keepSecretsPrivate(companyStage, &reason))
+        // A settings archive brings back no books, also where the company folder holds them, and
+        // never another signature unit in place of the register's.
+        if (!leaveOutForeignFiles(companyStage, false, &reason, company))
             return failure(platform::zip::ZipErrorWrite, reason);
     } else if (what == Restore::Company && QFileInfo(carried).isDir()) {
         if (!takeCompanyFiles(carried, companyStage, &reason))
@@ -848,14 +926,20 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
             return failure(platform::zip::ZipErrorWrite, reason);
         reached("ergänzt");
     }
+    // The units of the restored settings, the archive's and the register's own that stay, are
+    // their owner's alone (and the group's in a data root the group shares).
+    if (what == Restore::Settings && !keepSecretsPrivate(companyStage, &reason))
+        return failure(platform::zip::ZipErrorWrite, reason);
     // What the restore writes into the books goes in with them, before the staging is sealed.
     if (what == Restore::Databases) {
         if (const ZipStatus worked = doStagedWork(beforeSeal, databaseStage); !worked)
             return worked;
     }
     if (movesCompany
-        && !platform::ini::WriteProfileStrings({{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}},
-                                               companyStage + QStringLiteral("/Config.ini"), &reason))
+        && !platform::ini::WriteProfileStrings(
+            QList<platform::ini::ProfileEntry>{{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}}
+                + registerKeys,
+            companyStage + QStringLiteral("/Config.ini"), &reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     if (!swap.seal(&reason))
         return failure(platform::zip::ZipErrorWrite, reason);
@@ -891,10 +975,7 @@ QStringList FinishInterruptedRestores(const QString &dataRoot)
 QString MissingKeyFor(const QString &companyFolder)
 {
     const QString config = AppendSlash(companyFolder) + QStringLiteral("Config.ini");
-    QStringList keys{QStringLiteral("AES-256")};
-    for (const QString &unit : QDir(companyFolder).entryList({QStringLiteral("Signatur_*.p12")}, QDir::Files))
-        keys << QFileInfo(unit).completeBaseName();
-    for (const QString &key : std::as_const(keys)) {
+    for (const QString &key : registerKeyNames(companyFolder)) {
         const QString stored = platform::ini::ReadProfileString(QStringLiteral("RKSV"), key, config);
         if (InstallationSecret::IsProtected(stored) && InstallationSecret::Reveal(stored).isEmpty())
             return InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);

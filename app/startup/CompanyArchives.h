@@ -30,6 +30,11 @@ constexpr const char *CompanyFolderMasks = "*.ini;*.mdb;Signatur_*.p12";
 // The databases of a database folder, also where it is one folder with the company folder: no
 // settings archive holds them, and no settings restore brings them back.
 constexpr const char *DatabaseFolderDatabases = "dbVyxKasse50.mdb;dbVyxInventur.mdb";
+// The settings the program reads from the database folder (the voucher server's, the protection
+// password), shared by the companies and stations on it: a data archive carries them at its top
+// in every layout, and a restore brings them back into the database folder, never into a
+// company folder that is not the database folder.
+constexpr const char *DatabaseFolderSettings = "GlobalConfig.ini;Def.ini";
 // The files a company folder always holds of its own, never a database folder's: what a data
 // restore leaves out of the database folder also from an archive that carries no company folder.
 constexpr const char *CompanyFolderOwnMasks = "Config.ini;OposConfig.ini;Settings.mdb;Order.mdb;dbDEP_*.mdb;Signatur_*.p12";
@@ -49,9 +54,9 @@ constexpr int MaxPackingRatio = 200;
 using Progress = std::function<void(int percent)>;
 
 // Whether name, a file at the top of a company folder, is the company folder's own
-// (CompanyFolderMasks, but none of the databases of a database folder that is one folder with
-// it): what a data archive carries under CompanyFolderEntry, and in the layout where the two
-// are one folder nowhere else.
+// (CompanyFolderMasks, but none of the databases and settings of a database folder that is one
+// folder with it): what a data archive carries under CompanyFolderEntry, and in the layout where
+// the two are one folder nowhere else.
 bool IsCompanyFolderFile(const QString &name);
 
 // Work a restore does on the databases it staged before they move into place, so that the swap

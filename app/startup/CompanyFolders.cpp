@@ -3,6 +3,7 @@
 #include "CompanyArchives.h"
 #include "CompanyDatabases.h"
 #include "CompanyDialogs.h"
+#include "RestoreChecks.h"
 #include "StartupDialogs_p.h"
 #include <InstallationSettings.h>
 #include "common/ErrorReport.h"
@@ -240,6 +241,8 @@ bool LoadFirmen()
         platform::file::RemoveAbandonedTemporaries(gBasePath, QStringLiteral("*.ini"));
         for (const QString &folder : QDir(gBasePath).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             platform::file::RemoveAbandonedTemporaries(gBasePath + folder, QStringLiteral("*.ini"));
+        // What the checks of a restore killed while it ran unpacked outside the data root.
+        RestoreChecks::RemoveUnpackLeftovers();
 
         if (GetFirmenCount() == 0) {
             gFirmenDatenDlg = FirmenDatenDlgRecord{0, false};

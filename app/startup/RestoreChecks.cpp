@@ -3,10 +3,13 @@
 #include "CompanyArchives.h"
 #include "CompanyDatabases.h"
 #include "ProfileAccess.h"
+#include "common/BuchungSignatur.h"
+#include "rksv/DEPSatz.h"
 
 #include <Connection.h>
 #include <Error.h>
 #include <Field.h>
+#include <FolderSwap.h>
 #include <GermanFormat.h>
 #include <InstallationSecret.h>
 #include <ProfileString.h>
@@ -24,7 +27,45 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace RestoreChecks {
+
+namespace {
+const QString UnpackPrefix = QStringLiteral("vyx-wiederherstellung-");
+} // namespace
+
+// What a check unpacks lies outside the data root, in a folder of its own in the system's
+// temporary folder, its owner's alone and held by a work lock while it lives: a start's clean-up
+// (RemoveUnpackLeftovers) takes it only once the restore that made it ended or was killed.
+class UnpackFolder
+{
+public:
+    UnpackFolder()
+        : m_dir(std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + UnpackPrefix + QStringLiteral("XXXXXX")))
+    {
+        if (m_dir->isValid())
+            m_lock = std::make_unique<platform::file::WorkLock>(m_dir->path());
+        // Taken by a clean-up in the moment before it was held: not the folder of this restore any more.
+        if (!m_dir->isValid() || !QFileInfo(m_dir->path()).isDir())
+            throw platform::Error(75, QStringLiteral("RestoreChecks"),
+                                  QStringLiteral("Es kann kein temporärer Ordner angelegt werden: %1")
+                                      .arg(m_dir->isValid() ? m_dir->path() : m_dir->errorString()));
+    }
+    ~UnpackFolder()
+    {
+        // The folder goes while it is still held.
+        m_dir.reset();
+        m_lock.reset();
+    }
+    UnpackFolder(const UnpackFolder &) = delete;
+    UnpackFolder &operator=(const UnpackFolder &) = delete;
+    QString path() const { return m_dir->path(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<platform::file::WorkLock> m_lock;
+};
 
 namespace {
 
@@ -42,13 +83,9 @@ std::unique_ptr<ado::Connection> reader(const QString &file)
     return connection;
 }
 
-std::shared_ptr<QTemporaryDir> privateFolder()
+std::shared_ptr<UnpackFolder> privateFolder()
 {
-    auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vyx-wiederherstellung-XXXXXX"));
-    if (!folder->isValid())
-        throw platform::Error(75, QStringLiteral("RestoreChecks"),
-                              QStringLiteral("Es kann kein temporärer Ordner angelegt werden: %1").arg(folder->errorString()));
-    return folder;
+    return std::make_shared<UnpackFolder>();
 }
 
 // The signed records of a DEP file: (register, RKSV number) → signature.
@@ -69,6 +106,28 @@ Records recordsOf(const QString &dep)
 QString plural(int count, const char *one, const char *many)
 {
     return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
+}
+
+// The bookings of a main database with their kind (BelegTyp, in upper case).
+QHash<qint32, QString> bookingKinds(const QString &mainDatabase)
+{
+    QHash<qint32, QString> kinds;
+    const auto main = reader(mainDatabase);
+    for (auto rows = main->Execute(QStringLiteral("SELECT BuchungID, BelegTyp FROM tbBuchung")); !rows->Eof(); rows->MoveNext()) {
+        const ado::Variant kind = rows->Fields(1).Value();
+        kinds.insert(rows->Fields(0).Value().toInt(), kind.isNull() ? QString() : kind.toString().trimmed().toUpper());
+    }
+    main->Close();
+    return kinds;
+}
+
+// An amount of a DEP record, in cents: stored as whole cents, a double read back may sit a hair beside them.
+qint64 centsOf(const ado::Variant &value)
+{
+    if (value.isNull())
+        return 0;
+    const qint64 raw = value.toCurrency().raw();
+    return raw >= 0 ? (raw + 50) / 100 : -((-raw + 50) / 100);
 }
 
 } // namespace
@@ -106,18 +165,20 @@ QString OtherCompanyRefusal(const QString &archivePath, const QString &company)
         .arg(owner->company, company);
 }
 
-MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &mainDatabase)
+MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &mainDatabase, const QString &otherBooks)
 {
     MissingReceipts missing;
     const QStringList deps = QDir(companyFolder).entryList({DepMask}, QDir::Files, QDir::Name);
     if (deps.isEmpty())
         return missing;
-    QSet<qint32> booked;
-    {
-        const auto main = reader(mainDatabase);
-        for (auto rows = main->Execute(QStringLiteral("SELECT BuchungID FROM tbBuchung")); !rows->Eof(); rows->MoveNext())
-            booked.insert(rows->Fields(0).Value().toInt());
-        main->Close();
+    const QHash<qint32, QString> booked = bookingKinds(mainDatabase);
+    QHash<qint32, QString> bookedBefore;
+    if (!otherBooks.isEmpty() && QFileInfo(otherBooks).isFile()) {
+        try {
+            bookedBefore = bookingKinds(otherBooks);
+        } catch (const platform::Error &e) {
+            qCWarning(lcRestoreChecks) << "books" << otherBooks << "not read:" << e.description();
+        }
     }
     for (const QString &name : deps) {
         try {
@@ -130,12 +191,18 @@ MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &ma
                 const qint32 buchungID = rows->Fields(0).Value().toInt();
                 const qint32 belegNr = rows->Fields(1).Value().isNull() ? 0 : rows->Fields(1).Value().toInt();
                 missing.lastBuchungID = std::max(missing.lastBuchungID, buchungID);
-                missing.lastBelegNr = std::max(missing.lastBelegNr, belegNr);
+                // An invoice paid at the register is signed under the invoice's number, of a
+                // series of its own; a booking that no books hold any more counts as a receipt,
+                // so that no receipt number is given twice.
+                const QString kind = booked.contains(buchungID) ? booked.value(buchungID) : bookedBefore.value(buchungID);
+                if (kind.isEmpty() || kind == QLatin1String("BN"))
+                    missing.lastBelegNr = std::max(missing.lastBelegNr, belegNr);
                 if (booked.contains(buchungID))
                     continue;
                 const QDate day = rows->Fields(2).Value().isNull() ? QDate() : rows->Fields(2).Value().toDate();
                 ++missing.count;
                 missing.belegNr << belegNr;
+                missing.buchungID << buchungID;
                 if (day.isValid() && (!missing.from.isValid() || day < missing.from))
                     missing.from = day;
                 if (day.isValid() && (!missing.to.isValid() || day > missing.to))
@@ -153,6 +220,7 @@ MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &ma
         }
     }
     std::sort(missing.belegNr.begin(), missing.belegNr.end());
+    std::sort(missing.buchungID.begin(), missing.buchungID.end());
     return missing;
 }
 
@@ -176,7 +244,7 @@ namespace {
 
 // The main database of a data archive unpacked into folder; empty when it cannot be (the restore
 // itself says why the archive cannot be read).
-QString unpackMainDatabase(const QString &archivePath, const QTemporaryDir &folder)
+QString unpackMainDatabase(const QString &archivePath, const UnpackFolder &folder)
 {
     const QString main = QString::fromLatin1(CompanyArchives::Constants::MainDatabaseEntry);
     if (!platform::zip::Extract(archivePath, folder.path(), main, CompanyArchives::ArchiveOptions({})))
@@ -214,7 +282,11 @@ std::optional<CompanyData> companyDataOf(ado::Connection &main)
 }
 
 // The signed booking records of the DEP files of companyFolder that the books of main hold under
-// the same booking with another receipt number, amount or date.
+// the same booking otherwise: with another receipt number; with another date where the signing
+// took the booking's own (not a cancellation, whose moment the books keep nowhere, nor an
+// invoice's payment, signed on the day it was paid); or with other amounts than the signing
+// forms from the booking's lines: per rate, to the cent and with their sign (a withdrawal and a
+// cancellation signed negative).
 QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
 {
     QStringList found;
@@ -223,42 +295,51 @@ QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
             const auto dep = reader(QDir(companyFolder).filePath(name));
             for (auto rows = dep->Execute(QStringLiteral(
                      "SELECT BuchungID, BelegNr, Datum, RSVK_Betrag_Normal, RSVK_Betrag_Ermaessigt1, "
-                     "RSVK_Betrag_Ermaessigt2, RSVK_Betrag_Null, RSVK_Betrag_Besonders FROM tbDEP "
+                     "RSVK_Betrag_Ermaessigt2, RSVK_Betrag_Null, RSVK_Betrag_Besonders, RSVK_DEPCode FROM tbDEP "
                      "WHERE RSVK_BelegTyp = 'BB' AND BuchungID > 0 ORDER BY RSVK_BelegNr"));
                  !rows->Eof(); rows->MoveNext()) {
                 const qint32 buchungID = rows->Fields(0).Value().toInt();
-                auto head = main.Execute(QStringLiteral("SELECT BelegNr, Datum FROM tbBuchung WHERE BuchungID = ?"),
-                                         {buchungID});
+                auto head = main.Execute(
+                    QStringLiteral("SELECT BelegNr, Datum, BelegTyp, ZahlArt FROM tbBuchung WHERE BuchungID = ?"), {buchungID});
                 if (head->Eof())
                     continue; // missing from the books: SignedNotInBooks names it
                 const ado::Variant signedNr = rows->Fields(1).Value();
                 const ado::Variant signedDay = rows->Fields(2).Value();
+                const ado::Variant depCode = rows->Fields(8).Value();
                 const ado::Variant bookedNr = head->Fields(0).Value();
                 const ado::Variant bookedDay = head->Fields(1).Value();
+                const ado::Variant kind = head->Fields(2).Value();
+                const ado::Variant zahlArt = head->Fields(3).Value();
                 head->Close();
-                Currency signedSum;
+                const bool storno = !depCode.isNull() && IsCancellationOf(depCode.toString());
+                const bool invoice = !kind.isNull() && kind.toString().trimmed().toUpper() == QLatin1String("RG");
+                const bool withdrawal = !zahlArt.isNull() && zahlArt.toString().toUpper() == QLatin1String("ENTNAHME");
+
+                // The amounts as signed against those the signing forms from the books now.
+                QList<qint64> signedCents;
+                qint64 signedSum = 0;
                 for (int column = 3; column < 8; ++column) {
-                    if (const ado::Variant amount = rows->Fields(column).Value(); !amount.isNull())
-                        signedSum += amount.toCurrency();
+                    const qint64 cents = centsOf(rows->Fields(column).Value());
+                    signedSum += cents;
+                    if (cents != 0)
+                        signedCents << cents;
                 }
-                Currency bookedSum;
-                for (auto lines = main.Execute(QStringLiteral("SELECT GesamtPreisBrutto FROM tbBuchungDetail WHERE "
-                                                              "BuchungID = ? AND (EAN IS NULL OR UPPER(TRIM(EAN)) <> 'ZWS')"),
-                                               {buchungID});
-                     !lines->Eof(); lines->MoveNext()) {
-                    if (const ado::Variant amount = lines->Fields(0).Value(); !amount.isNull())
-                        bookedSum += amount.toCurrency();
+                QList<qint64> bookedCents;
+                for (const auto &[rate, cents] : mdlDezuzorurodu50::SignedCentsByRate(main, buchungID)) {
+                    if (cents != 0)
+                        bookedCents << (withdrawal != storno ? -cents : cents);
                 }
-                // A cancellation or withdrawal is signed negative; each rate is rounded to cents.
-                const auto magnitude = [](Currency amount) { return amount < Currency() ? -amount : amount; };
-                const Currency difference = magnitude(magnitude(signedSum) - magnitude(bookedSum));
+                std::sort(signedCents.begin(), signedCents.end());
+                std::sort(bookedCents.begin(), bookedCents.end());
+
                 const bool sameNumber = !signedNr.isNull() && !bookedNr.isNull() && signedNr.toInt() == bookedNr.toInt();
-                const bool sameDay = signedDay.isNull() || bookedDay.isNull() || signedDay.toDate() == bookedDay.toDate();
-                if (!sameNumber || !sameDay || difference > Currency::fromRaw(500))
+                const bool sameDay = storno || invoice || signedDay.isNull() || bookedDay.isNull()
+                                     || signedDay.toDate() == bookedDay.toDate();
+                if (!sameNumber || !sameDay || signedCents != bookedCents)
                     found << QStringLiteral("Nr. %1 vom %2 (%3 €)")
                                  .arg(signedNr.isNull() ? QString() : QString::number(signedNr.toInt()),
                                       signedDay.isNull() ? QString() : GermanFormat::formatDate(signedDay.toDate()),
-                                      GermanFormat::formatCurrency(signedSum));
+                                      GermanFormat::formatCurrency(Currency::fromRaw(signedSum * 100)));
             }
             dep->Close();
         } catch (const platform::Error &e) {
@@ -268,15 +349,53 @@ QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
     return found;
 }
 
+// Why books whose company row has the RKSV off may not replace those of a register whose DEP
+// files in companyFolder hold signed records: the text naming the company of the books
+// (company) and the registers; empty where the books keep the RKSV on or nothing was signed.
+QString rksvOffRefusal(const QString &companyFolder, ado::Connection &books, const QString &company)
+{
+    {
+        auto row = books.Execute(QStringLiteral("SELECT RSVKActive FROM tbFirmenDaten"));
+        const bool on = !row->Eof() && !row->Fields(0).Value().isNull() && row->Fields(0).Value().toInt() == 1;
+        row->Close();
+        if (on)
+            return QString();
+    }
+    QStringList registers;
+    int count = 0;
+    for (const QString &name : QDir(companyFolder).entryList({DepMask}, QDir::Files, QDir::Name)) {
+        try {
+            const auto dep = reader(QDir(companyFolder).filePath(name));
+            for (auto rows = dep->Execute(
+                     QStringLiteral("SELECT RSVK_KassenID, COUNT(*) FROM tbDEP GROUP BY RSVK_KassenID"));
+                 !rows->Eof(); rows->MoveNext()) {
+                const QString kasse = QStringLiteral("'%1'").arg(rows->Fields(0).Value().toString());
+                count += rows->Fields(1).Value().toInt();
+                if (!registers.contains(kasse))
+                    registers << kasse;
+            }
+            dep->Close();
+        } catch (const platform::Error &e) {
+            qCWarning(lcRestoreChecks) << "DEP" << name << "not read:" << e.description();
+        }
+    }
+    if (registers.isEmpty())
+        return QString();
+    return QStringLiteral("Diese Sicherung enthält die Firma '%1' ohne RKSV. Das Datenerfassungsprotokoll der Kasse %2 "
+                          "enthält %3: die RKSV dieser Kasse darf nicht ausgeschaltet werden.")
+        .arg(company.isEmpty() ? QStringLiteral("(ohne Firmendaten)") : company,
+             registers.join(QStringLiteral(", ")), plural(count, "signierten Beleg", "signierte Belege"));
+}
+
 } // namespace
 
-MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &companyFolder)
+MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &companyFolder, const QString &currentBooks)
 {
     if (QDir(companyFolder).entryList({DepMask}, QDir::Files).isEmpty())
         return {};
     const auto folder = privateFolder();
     const QString main = unpackMainDatabase(archivePath, *folder);
-    return main.isEmpty() ? MissingReceipts{} : SignedNotInBooks(companyFolder, main);
+    return main.isEmpty() ? MissingReceipts{} : SignedNotInBooks(companyFolder, main, currentBooks);
 }
 
 ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &companyFolder, const QString &mainDatabase)
@@ -289,7 +408,7 @@ ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &compa
     std::optional<CompanyData> own;
     std::optional<CompanyData> theirs;
     try {
-        review.missing = SignedNotInBooks(companyFolder, unpacked);
+        review.missing = SignedNotInBooks(companyFolder, unpacked, mainDatabase);
         if (QFileInfo(mainDatabase).isFile()) {
             const auto current = reader(mainDatabase);
             own = companyDataOf(*current);
@@ -298,6 +417,7 @@ ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &compa
         const auto archived = reader(unpacked);
         theirs = companyDataOf(*archived);
         review.otherReceipts = bookedOtherwise(companyFolder, *archived);
+        review.rksvOff = rksvOffRefusal(companyFolder, *archived, theirs ? theirs->name : QString());
         archived->Close();
     } catch (const platform::Error &e) {
         // Books that cannot be read are no company's: the restore itself says why it refuses them.
@@ -347,12 +467,34 @@ void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missin
     main.Close();
 }
 
-std::function<QString(const QString &)> NumberAfterDep(const QString &companyFolder, int agreed)
+std::function<QString(const QString &)> NumberAfterDep(const QString &companyFolder, const MissingReceipts &agreed,
+                                                       const QString &currentBooks)
 {
-    return [companyFolder, agreed](const QString &staged) -> QString {
+    return [companyFolder, agreed, currentBooks](const QString &staged) -> QString {
+        // A company without a DEP has nothing its books could lag behind or book otherwise.
+        if (QDir(companyFolder).entryList({DepMask}, QDir::Files).isEmpty())
+            return QString();
         try {
-            const MissingReceipts missing = SignedNotInBooks(companyFolder, staged);
-            if (missing.count > agreed)
+            // The books as they move in, against the DEP: what the review saw in the archive may
+            // have been another file's.
+            {
+                const auto books = reader(staged);
+                const QStringList otherwise = bookedOtherwise(companyFolder, *books);
+                const std::optional<CompanyData> company = companyDataOf(*books);
+                const QString off = rksvOffRefusal(companyFolder, *books, company ? company->name : QString());
+                books->Close();
+                if (!otherwise.isEmpty())
+                    return QStringLiteral("Die wiederhergestellten Daten buchen die signierten Belege %1 des "
+                                          "Datenerfassungsprotokolls anders. Ein signierter Beleg darf weder entfernt "
+                                          "noch ersetzt werden.")
+                        .arg(otherwise.mid(0, 10).join(QStringLiteral(", ")));
+                if (!off.isEmpty())
+                    return off;
+            }
+            const MissingReceipts missing = SignedNotInBooks(companyFolder, staged, currentBooks);
+            const bool agreedTo = std::all_of(missing.buchungID.cbegin(), missing.buchungID.cend(),
+                                              [&](qint32 id) { return agreed.buchungID.contains(id); });
+            if (!agreedTo)
                 return QStringLiteral("Den wiederhergestellten Daten fehlen %1 des Datenerfassungsprotokolls.")
                     .arg(Describe(missing));
             if (missing.count > 0)
@@ -366,23 +508,26 @@ std::function<QString(const QString &)> NumberAfterDep(const QString &companyFol
     };
 }
 
-bool OtherRegisterSettings(const QString &archivePath, const QString &companyFolder)
+RegisterSettings RegisterSettingsOf(const QString &archivePath, const QString &companyFolder)
 {
-    const auto aesKeyIn = [](const QString &config) {
-        return InstallationSecret::Reveal(
-            platform::ini::ReadProfileString(QStringLiteral("RKSV"), QStringLiteral("AES-256"), config));
+    const auto storedIn = [](const QString &config) {
+        return platform::ini::ReadProfileString(QStringLiteral("RKSV"), QStringLiteral("AES-256"), config).trimmed();
     };
-    const QString own = aesKeyIn(QDir(companyFolder).filePath(QStringLiteral("Config.ini")));
+    const QString own = InstallationSecret::Reveal(storedIn(QDir(companyFolder).filePath(QStringLiteral("Config.ini"))));
     if (own.isEmpty())
-        return false;
+        return RegisterSettings::Same;
     const auto folder = privateFolder();
     if (!platform::zip::Extract(archivePath, folder->path(), QStringLiteral("Config.ini"), CompanyArchives::ArchiveOptions({})))
-        return false; // the restore itself says why the archive cannot be read
+        return RegisterSettings::Same; // the restore itself says why the archive cannot be read
     for (const QString &name : QDir(folder->path()).entryList(QDir::Files)) {
-        if (name.compare(QLatin1String("Config.ini"), Qt::CaseInsensitive) == 0)
-            return aesKeyIn(QDir(folder->path()).filePath(name)) != own;
+        if (name.compare(QLatin1String("Config.ini"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString stored = storedIn(QDir(folder->path()).filePath(name));
+        if (stored.isEmpty())
+            return RegisterSettings::WithoutKeys;
+        return InstallationSecret::Reveal(stored) == own ? RegisterSettings::Same : RegisterSettings::Other;
     }
-    return true;
+    return RegisterSettings::WithoutKeys;
 }
 
 SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &companyFolder)
@@ -449,6 +594,31 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
     plan.archivePath = copyPath;
     plan.folder = folder;
     return plan;
+}
+
+QStringList RemoveUnpackLeftovers()
+{
+    QStringList removed;
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo &entry : temp.entryInfoList({UnpackPrefix + u'*'},
+                                                     QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System
+                                                         | QDir::NoDotAndDotDot,
+                                                     QDir::Name)) {
+        // Only this account's own: the temporary folder is everybody's.
+        if (entry.isSymLink() || entry.ownerId() != uint(::geteuid()))
+            continue;
+        const QString path = entry.absoluteFilePath();
+        if (entry.isDir()) {
+            if (platform::file::WorkLeftBehind(path) && platform::file::RemoveTree(path)) {
+                removed << path;
+                qCInfo(lcRestoreChecks) << "removed what a killed restore unpacked:" << path;
+            }
+        } else if (path.endsWith(QLatin1String(".lock")) && !QFileInfo::exists(path.chopped(5))) {
+            // The lock of a folder already gone; removed once nobody holds it.
+            platform::file::WorkLeftBehind(path.chopped(5));
+        }
+    }
+    return removed;
 }
 
 } // namespace RestoreChecks

@@ -11,13 +11,13 @@
 #include <memory>
 #include <optional>
 
-class QTemporaryDir;
-
 // What a restore over an existing company may bring back. An archive names the company it
 // holds and the computer it was made on; a restore over another company is refused. A signed
 // DEP record is never removed or replaced by an older one, and books that would lag behind
 // the DEP of their register are named before anything changes.
 namespace RestoreChecks {
+
+class UnpackFolder;
 
 // The comment a company's archive carries: "Firma=<company>" and "Computer=<computer>" lines.
 QString OwnerComment(const QString &company, const QString &computer);
@@ -35,25 +35,33 @@ std::optional<Owner> OwnerOf(const QString &archivePath);
 QString OtherCompanyRefusal(const QString &archivePath, const QString &company);
 
 // The signed booking records of the DEP files in companyFolder whose booking the books of the
-// main database file do not hold.
+// main database file do not hold. Which series a record's receipt number is of (a receipt's, an
+// invoice's) its booking tells, in the books or else in otherBooks (given: the books they
+// replace); a record whose booking neither holds counts as a receipt.
 struct MissingReceipts
 {
     int count = 0;
     QList<qint32> belegNr;      // the receipts' numbers, in order
+    QList<qint32> buchungID;    // their bookings, in order
     QDate from;
     QDate to;
     Currency sum;
-    qint32 lastBuchungID = 0;   // the highest booking and receipt number the DEP signed
-    qint32 lastBelegNr = 0;
+    qint32 lastBuchungID = 0;   // the highest booking the DEP signed
+    qint32 lastBelegNr = 0;     // the highest number of the receipt series the DEP signed
 };
-MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &mainDatabase);
+MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &mainDatabase,
+                                 const QString &otherBooks = QString());
 // The same for the books a data archive would bring back: the main database it holds against
 // the company's DEP files (nothing is unpacked for a company without one).
-MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &companyFolder);
-// A data archive against the company it would replace, by what it holds: the company data of
-// its books and of the company's (name, tax number, RKSV on or off), and the signed receipts of
-// the company's DEP files that its books hold under the same booking with another receipt
-// number, amount or date (books of another shop or register).
+MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &companyFolder,
+                                 const QString &currentBooks = QString());
+// A data archive against the company it would replace, by what it holds as it would be restored
+// (no database log of the archive comes in): the company data of its books and of the company's
+// (name, tax number, RKSV on or off), the signed receipts of the company's DEP files that its
+// books hold under the same booking otherwise (books of another shop or register): with another
+// receipt number, another date where the signing took the booking's, or amounts other than the
+// signing formed from its lines (per rate, to the cent, with their sign), and whether its books
+// would switch off the RKSV of a register that has signed.
 struct ArchiveReview
 {
     MissingReceipts missing;   // as ArchiveBehindDep
@@ -61,6 +69,7 @@ struct ArchiveReview
     QString company;           // the same of the company's books
     bool otherCompany = false; // the company data differ
     QStringList otherReceipts; // "Nr. 3 vom 18.12.2026 (9,90 €)" of the receipts booked otherwise
+    QString rksvOff;           // the refusal when its books have the RKSV off and the DEP holds signed receipts
 };
 ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &companyFolder, const QString &mainDatabase);
 
@@ -68,20 +77,26 @@ ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &compa
 QString Describe(const MissingReceipts &missing);
 
 // After a restore the shop chose to go on with although its books lag behind the DEP: the
-// restored main database numbers bookings and receipts after the DEP's last signed ones,
-// and its system protocol records which signed receipts the books lack.
+// restored main database numbers bookings after the DEP's last signed one and receipts after the
+// last receipt it signed (an invoice's number is of another series), and its system protocol
+// records which signed receipts the books lack.
 void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missing);
 
-// The work of a data restore on its staged main database (CompanyArchives::StagedWork), so that
-// it moves into place with the books: books behind the DEP of companyFolder by no more receipts
-// than the shop agreed to go on numbering after it (ContinueAfterDep); books further behind refuse
-// the restore.
-std::function<QString(const QString &stagedMainDatabase)> NumberAfterDep(const QString &companyFolder, int agreed);
+// The work of a data restore on its staged main database (CompanyArchives::StagedWork), judged
+// as it will move into place: books that hold a signed receipt of companyFolder's DEP otherwise,
+// or switch the RKSV of its register off, refuse the restore, and so do books that lack a signed
+// receipt the shop did not agree to go without (agreed); those it agreed to are numbered after
+// (ContinueAfterDep). currentBooks: the main database the staged one replaces.
+std::function<QString(const QString &stagedMainDatabase)> NumberAfterDep(const QString &companyFolder,
+                                                                         const MissingReceipts &agreed,
+                                                                         const QString &currentBooks);
 
-// Whether a settings archive holds another register's RKSV settings than the company's: the
-// company signs with an AES key that the archive's Config.ini lacks or holds otherwise (or that
-// this installation cannot read there). False for a company that signs nothing.
-bool OtherRegisterSettings(const QString &archivePath, const QString &companyFolder);
+// A settings archive's RKSV settings against the company's, by its Config.ini: the company signs
+// nothing or the archive holds its AES key (Same); the archive holds no AES key, as before the
+// register's RKSV was set up (WithoutKeys); it holds another key or one this installation cannot
+// read (Other). A settings restore keeps the register's keys whatever the archive holds.
+enum class RegisterSettings { Same, WithoutKeys, Other };
+RegisterSettings RegisterSettingsOf(const QString &archivePath, const QString &companyFolder);
 
 // A settings archive's DEP files against the company's. Each DEP of the archive that lacks
 // records of the company's and holds none the company's lacks is left out (the company's, with
@@ -92,8 +107,13 @@ struct SettingsPlan
     QString refusal;
     QStringList kept;        // DEP files of the company that stay as they are
     QString archivePath;     // the archive to restore: the one given, or a copy without kept
-    std::shared_ptr<QTemporaryDir> folder;   // holds the copy while the restore runs
+    std::shared_ptr<UnpackFolder> folder;   // holds the copy while the restore runs
 };
 SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &companyFolder);
+
+// Removes from the system's temporary folder what checks of restores killed while they ran
+// unpacked there (their folders are their owner's and held while a restore uses them): the
+// folders of this account that no running restore holds. Gives the paths removed.
+QStringList RemoveUnpackLeftovers();
 
 } // namespace RestoreChecks

@@ -291,6 +291,12 @@ void frmRestore::cmdOK_Click()
                            ui::vbExclamation, Title);
                 return;
             }
+            // A register that has signed keeps its RKSV: books that switch it off are refused.
+            if (!review.rksvOff.isEmpty()) {
+                ui::MsgBox(QStringLiteral("Ihre Daten können nicht wiederhergestellt werden.") + CrLf + CrLf + review.rksvOff,
+                           ui::vbExclamation, Title);
+                return;
+            }
             if (review.otherCompany
                 && ui::MsgBox(QStringLiteral("Diese Sicherung enthält die Firma '%1', nicht die Firma '%2'.")
                                       .arg(archiveCompany, review.company)
@@ -319,7 +325,8 @@ void frmRestore::cmdOK_Click()
             if (restoreInto(archive, CompanyArchives::Restore::Databases,
                             QStringLiteral("Beim Wiederherstellen Ihrer Daten ist ein Fehler aufgetreten!"),
                             QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
-                            RestoreChecks::NumberAfterDep(gFirmenPath, missing.count))) {
+                            RestoreChecks::NumberAfterDep(gFirmenPath, missing,
+                                                          gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")))) {
                 m_closing = true;
                 done(QDialog::Accepted);
             }
@@ -334,13 +341,24 @@ void frmRestore::cmdOK_Click()
         }
         // The computer the archive names; an older archive's name tells it.
         const std::optional<RestoreChecks::Owner> owner = RestoreChecks::OwnerOf(archive);
-        // Compared by what it holds: another register's RKSV settings are restored only when asked.
-        if (RestoreChecks::OtherRegisterSettings(archive, gFirmenPath)
-            && ui::MsgBox(QStringLiteral("Diese Sicherung enthält die Systemeinstellungen der Firma '%1' mit einer anderen "
-                                         "RKSV Kasse als die Firma '%2'.")
-                                  .arg(owner && !owner->company.isEmpty() ? owner->company
-                                                                          : QStringLiteral("(ohne Firmenangabe)"),
-                                       gFirmenName)
+        // Compared by what it holds: another register's RKSV settings, and settings without the
+        // register's of an archive that names no company, are restored only when asked. The
+        // register's keys, unit and signed receipts stay whatever the archive holds.
+        const RestoreChecks::RegisterSettings registerSettings = RestoreChecks::RegisterSettingsOf(archive, gFirmenPath);
+        QString asked;
+        if (registerSettings == RestoreChecks::RegisterSettings::Other)
+            asked = QStringLiteral("Diese Sicherung enthält die Systemeinstellungen der Firma '%1' mit einer anderen RKSV "
+                                   "Kasse als die Firma '%2'.")
+                        .arg(owner && !owner->company.isEmpty() ? owner->company : QStringLiteral("(ohne Firmenangabe)"),
+                             gFirmenName);
+        else if (registerSettings == RestoreChecks::RegisterSettings::WithoutKeys && !owner)
+            asked = QStringLiteral("Diese Sicherung nennt keine Firma und enthält keine RKSV Einstellungen der Kasse der "
+                                   "Firma '%1'.")
+                        .arg(gFirmenName);
+        if (!asked.isEmpty()
+            && ui::MsgBox(asked + CrLf + CrLf
+                              + QStringLiteral("Die RKSV Schlüssel und die Signatureinheit der Kasse bleiben erhalten, "
+                                               "ebenso jeder signierte Beleg ihres Datenerfassungsprotokolls.")
                               + CrLf + CrLf
                               + QStringLiteral("Möchten Sie die Systemeinstellungen der Firma '%1' dennoch durch diese "
                                                "Sicherung ersetzen?")

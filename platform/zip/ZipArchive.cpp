@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
@@ -26,6 +27,8 @@
 namespace platform::zip {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcZip, "vyx.platform.zip")
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
@@ -164,6 +167,14 @@ bool matchesAny(const QString &fileName, const QList<QRegularExpression> &expres
             return true;
     }
     return false;
+}
+
+// A path relative to the folder packed or unpacked that the masks leave out: its file, or a
+// folder it lies in, matches one of them.
+bool leftOut(const QString &relative, const QList<QRegularExpression> &exclude)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(parts.begin(), parts.end(), [&exclude](const QString &part) { return matchesAny(part, exclude); });
 }
 
 // libzip reports the progress of writing while the archive is closed; it asks the cancel
@@ -324,7 +335,8 @@ std::optional<qint64> declaredSize(const zip_stat_t &stat)
 // An archive written with a password has every file entry encrypted: a plain one among encrypted
 // entries was put in afterwards, and refuses the archive. Nothing when there is none (or no
 // password is given).
-std::optional<ZipStatus> plainAmongEncrypted(zip_t *archive, const QString &archivePath, const QByteArray &password)
+std::optional<ZipStatus> plainAmongEncrypted(zip_t *archive, const QString &archivePath, const QByteArray &password,
+                                             bool encryptedOnly = false)
 {
     if (password.isEmpty())
         return std::nullopt;
@@ -340,6 +352,11 @@ std::optional<ZipStatus> plainAmongEncrypted(zip_t *archive, const QString &arch
         if (!encrypted && plain.isEmpty())
             plain = QString::fromUtf8(stat.name);
     }
+    // An archive meant to be encrypted whose entries are all plain was made by someone else.
+    if (!anyEncrypted && !plain.isEmpty() && encryptedOnly)
+        return fail(ZipErrorPassword, QStringLiteral("Das Archiv %1 ist nicht verschlüsselt (kein Eintrag ist mit dem "
+                                                     "Archivkennwort geschützt); es wird nicht entpackt.")
+                                          .arg(QFileInfo(archivePath).fileName()));
     if (!anyEncrypted || plain.isEmpty())
         return std::nullopt;
     return fail(ZipErrorPassword, QStringLiteral("Das Archiv %1 enthält den unverschlüsselten Eintrag \"%2\" zwischen "
@@ -434,10 +451,7 @@ ZipStatus CompressFolder(const QString &archivePath, const QString &folder, cons
         files.append(root.relativeFilePath(path));
     }
     // What lies in a folder that is left out goes with it.
-    const auto insideExcluded = [&exclude](const QString &relative) {
-        const QStringList parts = relative.split(QLatin1Char('/'));
-        return std::any_of(parts.begin(), parts.end(), [&exclude](const QString &part) { return matchesAny(part, exclude); });
-    };
+    const auto insideExcluded = [&exclude](const QString &relative) { return leftOut(relative, exclude); };
     files.removeIf(insideExcluded);
     folders.removeIf(insideExcluded);
     files.sort();
@@ -536,7 +550,7 @@ ZipStatus InspectArchive(const QString &archivePath, const QString &password, co
     if (!archive)
         return status;
     const QByteArray pass = password.toUtf8();
-    if (const std::optional<ZipStatus> plain = plainAmongEncrypted(archive.get(), archivePath, pass))
+    if (const std::optional<ZipStatus> plain = plainAmongEncrypted(archive.get(), archivePath, pass, options.encryptedOnly))
         return *plain;
     std::optional<qint64> total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -624,7 +638,8 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
     if (!archive)
         return status;
 
-    if (const std::optional<ZipStatus> plain = plainAmongEncrypted(archive.get(), archivePath, options.password.toUtf8()))
+    if (const std::optional<ZipStatus> plain =
+            plainAmongEncrypted(archive.get(), archivePath, options.password.toUtf8(), options.encryptedOnly))
         return *plain;
     struct Planned
     {
@@ -637,6 +652,7 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
     std::vector<Planned> plan;
     std::optional<qint64> totalBytes = 0;
     const QList<QRegularExpression> include = maskExpressions(mask.isEmpty() ? QStringLiteral("*") : mask);
+    const QList<QRegularExpression> exclude = maskExpressions(options.excludeMasks.join(QLatin1Char(';')));
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -650,6 +666,12 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
         const bool isDirectory = QByteArray(stat.name).endsWith('/') || QByteArray(stat.name).endsWith('\\');
         if (!isDirectory && !matchesAny(QFileInfo(*relative).fileName(), include))
             continue;
+        // What is never packed is never unpacked either: a database's log in an archive would
+        // change the database the moment it is opened.
+        if (leftOut(*relative, exclude)) {
+            qCInfo(lcZip) << "left out of" << archivePath << ":" << *relative;
+            continue;
+        }
         const std::optional<qint64> size = declaredSize(stat);
         const qint64 mtime = (stat.valid & ZIP_STAT_MTIME) ? qint64(stat.mtime) : -1;
         plan.push_back({zip_uint64_t(i), *relative, isDirectory, size, mtime});

@@ -68,8 +68,8 @@ struct ZipOptions
     QString password;                // empty: entries are written without encryption
     int compressionLevel = Constants::DefaultCompressionLevel;
     bool includeHidden = true;       // files and folders whose name starts with "."
-    QStringList excludeMasks;        // masks of file and folder names left out when packing ("*.ldb");
-                                     // a folder left out takes all it holds with it
+    QStringList excludeMasks;        // masks of file and folder names left out when packing ("*.ldb")
+                                     // and when unpacking; a folder left out takes all it holds with it
     // Files that CompressFolder leaves out, by their path relative to the folder packed.
     std::function<bool(const QString &relative)> leaveOut;
     // Files from elsewhere that CompressFolder packs too: (the file's path, its entry name).
@@ -87,6 +87,9 @@ struct ZipOptions
     // checked above 64 MiB, below which any archive is accepted).
     qint64 maxUnpackedBytes = 0;
     int maxRatio = 0;
+    // Extract and InspectArchive refuse an archive none of whose entries is encrypted (with a
+    // password given): every archive the caller writes with the password is encrypted.
+    bool encryptedOnly = false;
     // CompressFolder never replaces a file of the archive's name, also one that another program
     // writes meanwhile: ZipErrorExists, and that file stays as it is.
     bool keepExisting = false;
@@ -141,7 +144,8 @@ PLATFORM_ZIP_EXPORT std::optional<QList<ZipEntryInfo>> ListEntries(const QString
 // keeping their relative paths and replacing existing files. Before anything is written
 // every entry name is checked: an absolute path or a ".." step refuses the whole archive; and
 // what the entries declare unpacked must keep to the limits of options and fit into the free
-// space of the target's file system (ZipErrorTooLarge, ZipErrorDiskFull).
+// space of the target's file system (ZipErrorTooLarge, ZipErrorDiskFull). An entry that a mask
+// of options.excludeMasks names (its file or a folder of its path) is left out.
 PLATFORM_ZIP_EXPORT ZipStatus Extract(const QString &archivePath, const QString &targetFolder,
                                       const QString &mask, const ZipOptions &options);
 

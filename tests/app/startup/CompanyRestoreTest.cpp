@@ -40,7 +40,11 @@
 #include "FullDisk.h"
 #include "ModalDriver.h"
 
+#include <RksvCrypto.h>
+
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,6 +54,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <functional>
@@ -131,20 +136,40 @@ protected:
         mdlDezuzorurodu50::CloseDatabases();
     }
     RksvDEPAT *unit() const { return dynamic_cast<RksvDEPAT *>(gDEPAT.get()); }
-    // A cash sale of the register, signed and its record in the DEP.
-    void sell(const char *amount, qint32 belegNr = 1)
+    // A cash sale of the register, signed and its record in the DEP; with kind "RG" an invoice of
+    // day paid at the register today, signed (as the till signs it) on the day it is paid. Gives
+    // the booking.
+    qint32 sell(const char *amount, qint32 belegNr = 1, const char *kind = "BN", QDate day = QDate::currentDate())
     {
+        const bool invoice = QByteArray(kind) == "RG";
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt) "
-                                            "VALUES (?, 'BN', ?, ?, ?, 'BAR')"),
-                             {ado::Variant(belegNr), ado::Variant(QDate::currentDate()), ado::Variant(QTime(10, 0)),
-                              ado::Variant(kassenId())});
+                                            "VALUES (?, ?, ?, ?, ?, 'BAR')"),
+                             {ado::Variant(belegNr), ado::Variant(QString::fromLatin1(kind)), ado::Variant(day),
+                              ado::Variant(QTime(10, 0)), ado::Variant(kassenId())});
         const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
                                             "VALUES (?, 20, ?)"),
                              {ado::Variant(id), ado::Variant(QString::fromLatin1(amount).toDouble())});
+        if (invoice)
+            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht = -1, ZahlungEingang = ? WHERE BuchungID = ?"),
+                                 {ado::Variant(QDate::currentDate()), ado::Variant(id)});
+        signBooking(id, false, invoice ? QDate::currentDate() : QDate());
+        return id;
+    }
+    // The booking's cancellation, signed on the day given.
+    void cancel(qint32 id, QDate on)
+    {
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert = -1 WHERE BuchungID = ?"), {ado::Variant(id)});
+        signBooking(id, true, on);
+    }
+    // Signs the booking in a transaction of its own, on the day given (none: its own date).
+    void signBooking(qint32 id, bool storno, QDate on)
+    {
         {
             ado::TransactionGuard guard(*gConnection);
-            ASSERT_EQ(unit()->CreateBelegFromBuchung(id, false, QString(), QString()), QString());
+            EXPECT_EQ(unit()->CreateBelegFromBuchung(id, storno, on.isValid() ? on.toString("dd.MM.yyyy") : QString(),
+                                                     on.isValid() ? QStringLiteral("11:00:00") : QString()),
+                      QString());
             guard.commit();
         }
         unit()->MoveOutbox();
@@ -1002,9 +1027,13 @@ class DepRestoreTest : public CompanyRestoreTest
 protected:
     // The company with its start receipt and the receipt numbers of a current layout; its
     // databases beside its folder ("beside"), in it ("equal") or in its sub-folder ("inside").
-    void makeRegister(const QString &name, const QString &layout = QStringLiteral("beside"))
+    // beforeTheRegister (given) runs before the register is first opened, its RKSV not yet set up.
+    void makeRegister(const QString &name, const QString &layout = QStringLiteral("beside"),
+                      const std::function<void()> &beforeTheRegister = {})
     {
         makeStartedCompany(name, 1);
+        gBackupPath = gBasePath + name + QStringLiteral("_Backup/");
+        QDir().mkpath(gBackupPath);
         if (layout != QLatin1String("beside")) {
             const QString folder = layout == QLatin1String("equal") ? gFirmenPath : gFirmenPath + QStringLiteral("Daten/");
             QDir().mkpath(folder);
@@ -1014,12 +1043,12 @@ protected:
             gDatabasePath = folder;
             gSystem->WriteProfileString("PATH", "Database", gDatabasePath, gFirmenPath + "Config.ini");
         }
+        if (beforeTheRegister)
+            beforeTheRegister();
         openRegister(QStringLiteral("Es wurde ein Startbeleg für diese Kasse erstellt."));
         gConnection->Execute(QStringLiteral("ALTER TABLE tbFirmenDaten ADD NK_BN LONG NULL"));
         gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET SPVersion = 12, NK_BN = 1"));
         gFirmenDaten->Requery();
-        gBackupPath = gBasePath + name + QStringLiteral("_Backup/");
-        QDir().mkpath(gBackupPath);
     }
     // A sale under the next receipt number of the company.
     void sellNext(const char *amount)
@@ -1058,6 +1087,31 @@ protected:
             for (const auto &entry : *listed)
                 names << entry.name;
         return names;
+    }
+    // A register made in one layout, with its data archive.
+    struct Made
+    {
+        QString name;
+        QString company;
+        QString database;
+        QString data;
+    };
+    // The archive source again as another program could make it, into the backup folder under
+    // name: its files changed by change (given), packed with the installation's archive password
+    // under comment, with every file the folder then holds (logs and journals too).
+    QString repacked(const QString &source, const QString &name, const QString &comment,
+                     const std::function<void(const QString &folder)> &change = {})
+    {
+        const QString folder = env.path("Umgeschrieben/" + name);
+        EXPECT_TRUE(platform::zip::Extract(source, folder, "*", CompanyArchives::ArchiveOptions({})));
+        if (change)
+            change(folder);
+        platform::zip::ZipOptions options;
+        options.password = InstallationSettings::ArchivePassword();
+        options.includeHidden = true;
+        options.comment = comment;
+        EXPECT_TRUE(platform::zip::CompressFolder(gBackupPath + name, folder, "*", true, options));
+        return name;
     }
     QString archiveOf(const QString &pattern) const
     {
@@ -1311,16 +1365,11 @@ TEST_F(DepRestoreTest, TwoCompaniesBackedUpIntoOneFolderKeepASettingsArchiveEach
 // restored into a company of each other brings no settings, DEP or unit into its database folder.
 TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
 {
-    struct Made
-    {
-        QString company;
-        QString database;
-        QString data;
-    };
     QList<Made> made;
     for (const char *layout : {"beside", "equal", "inside"}) {
         SCOPED_TRACE(layout);
-        makeRegister(QStringLiteral("LADEN_%1").arg(QString::fromLatin1(layout).toUpper()), QString::fromLatin1(layout));
+        const QString name = QStringLiteral("LADEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
         const auto [signedRecords, booked] = sellBackUpAndSellOn(true, {"5.00", "4.44"});
         ASSERT_EQ(signedRecords.size(), 6);
         const QString data = archiveOf(QStringLiteral("Backup_*.zip"));
@@ -1346,7 +1395,7 @@ TEST_F(DepRestoreTest, EveryRestoreInEveryLayoutKeepsTheBooksAndTheDep)
 
         restoreBehindTheDep(QStringLiteral("2 signierte Belege"));
         expectSellingOnAfterTheDep(booked, signedRecords, 3);
-        made.append({gFirmenPath, gDatabasePath, data});
+        made.append({name, gFirmenPath, gDatabasePath, data});
     }
 
     for (const Made &from : std::as_const(made)) {
@@ -1405,7 +1454,7 @@ TEST_F(DepRestoreTest, ADataRestoreKilledRightAfterTheExchangeNumbersAfterTheDep
         ASSERT_EQ(missing.count, 2);
         ASSERT_TRUE(killedAt(QStringLiteral("Datenbanken"), [&] {
             CompanyArchives::RestoreCompany(archive, gDatabasePath, gFirmenPath, {}, CompanyArchives::Restore::Databases,
-                                            RestoreChecks::NumberAfterDep(gFirmenPath, missing.count));
+                                            RestoreChecks::NumberAfterDep(gFirmenPath, missing, gDatabasePath + "dbVyxKasse50.mdb"));
         }));
         EXPECT_EQ(CompanyArchives::FinishInterruptedRestores(gBasePath),
                   QStringList{QStringLiteral("Die Wiederherstellung der Daten der Firma '%1' wurde vollständig abgeschlossen.")
@@ -1421,9 +1470,10 @@ TEST_F(DepRestoreTest, ADataRestoreKilledRightAfterTheExchangeNumbersAfterTheDep
 
 // A German shop's data backup over the Austrian register, once with its comment rewritten to
 // name the register's company and once with none (as an older build wrote): compared by what it
-// holds, it is restored only after a question that names both, and a "Nein" changes nothing;
-// books that hold the register's signed receipts otherwise are refused. The list names each
-// archive's company.
+// holds, it would switch off the RKSV of a register that has signed, and is refused naming it.
+// Another Austrian shop's books are restored only after a question that names both, and a
+// "Nein" changes nothing; books that hold the register's signed receipts otherwise are refused.
+// The list names each archive's company.
 TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItHolds)
 {
     makeStartedCompany(QStringLiteral("SHOPDE"));
@@ -1444,19 +1494,22 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
     const QString customers = firstValue(*gConnection, "SELECT COUNT(*) FROM tbKunden");
     const QString rksvActive = firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten");
     closeRegister();
-    // The same archive under the comment given (none: as an older build wrote it).
-    const auto rewritten = [&](const QString &name, const QString &comment, const QString &source) {
-        const QString folder = env.path("Umgeschrieben/" + name);
-        EXPECT_TRUE(platform::zip::Extract(source, folder, "*", CompanyArchives::ArchiveOptions({})));
-        platform::zip::ZipOptions options = CompanyArchives::ArchiveOptions({});
-        options.comment = comment;
-        EXPECT_TRUE(platform::zip::CompressFolder(gBackupPath + name, folder, "*", true, options));
-        return name;
+    // The same archive under the comment given (none: as an older build wrote it), its books
+    // changed by sql when given.
+    const auto rewritten = [&](const QString &name, const QString &comment, const QString &source,
+                               const QString &sql = QString()) {
+        return repacked(source, name, comment, [&](const QString &folder) {
+            if (!sql.isEmpty())
+                sqliteShell(folder + "/dbVyxKasse50.mdb", sql, false);
+        });
     };
     const QString named = rewritten(QStringLiteral("Backup_WIEN_101010_01012027.zip"),
                                     RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()), german);
     const QString unnamed = rewritten(QStringLiteral("Backup_101010_01012027.zip"), QString(), german);
     const QString unnamedSettings = rewritten("Konfig_" + kassenId() + ".zip", QString(), germanSettings);
+    const QString austrian = rewritten(QStringLiteral("Backup_WIEN_111111_01012027.zip"),
+                                       RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()), german,
+                                       QStringLiteral("UPDATE tbFirmenDaten SET RSVKActive = 1;"));
     ASSERT_TRUE(QFile::copy(german, gBackupPath + QFileInfo(german).fileName()));
     {
         frmRestore dialog;
@@ -1469,12 +1522,17 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
                   "SHOPDE");
     }
 
+    const QString refusal = QStringLiteral("Ihre Daten können nicht wiederhergestellt werden.\r\n\r\nDiese Sicherung "
+                                           "enthält die Firma 'Backstube Kassel (Kassel)' ohne RKSV. Das "
+                                           "Datenerfassungsprotokoll der Kasse '%1' enthält 2 signierte Belege: die RKSV "
+                                           "dieser Kasse darf nicht ausgeschaltet werden.")
+                                .arg(kassenId());
     const QString question = QStringLiteral("Diese Sicherung enthält die Firma 'Backstube Kassel (Kassel)', nicht die Firma "
                                             "'Feinkost Sonnenschein (Kassel)'.");
-    for (const QString &name : {named, unnamed}) {
+    for (const auto &[name, said] : {std::pair{named, refusal}, std::pair{unnamed, refusal}, std::pair{austrian, question}}) {
         SCOPED_TRACE(name.toStdString());
         gRestoreOK = false;
-        dialogs.expectMessage(QStringLiteral("Sicherung..."), question, vbNo);
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), said, said == question ? vbNo : vbOK);
         restore(0, name);
         EXPECT_EQ(dialogs.pending(), 0u);
         EXPECT_FALSE(gRestoreOK);
@@ -1485,11 +1543,24 @@ TEST_F(DepRestoreTest, AnArchiveThatNamesNoCompanyOrTheWrongOneIsJudgedByWhatItH
         closeRegister();
     }
 
-    // The German shop's settings, naming no company, over the register's: asked about, naming both.
+    // Also where no review asked before: the books as they would move in are refused.
+    const platform::zip::ZipStatus staged = CompanyArchives::RestoreCompany(
+        gBackupPath + named, gDatabasePath, gFirmenPath, {}, CompanyArchives::Restore::Databases,
+        RestoreChecks::NumberAfterDep(gFirmenPath, {}, gDatabasePath + "dbVyxKasse50.mdb"));
+    EXPECT_FALSE(staged);
+    EXPECT_TRUE(refusal.endsWith(staged.message)) << staged.message.toStdString();
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    EXPECT_EQ(firstValue(*gConnection, "SELECT RSVKActive FROM tbFirmenDaten"), rksvActive);
+    closeRegister();
+
+    // The German shop's settings, naming no company and holding no RKSV keys, over the register's:
+    // asked about, saying that the register's keys stay.
     const QByteArray config = bytesOf(gFirmenPath + "Config.ini");
     dialogs.expectMessage(QStringLiteral("Sicherung..."),
-                          QStringLiteral("Diese Sicherung enthält die Systemeinstellungen der Firma '(ohne Firmenangabe)' "
-                                         "mit einer anderen RKSV Kasse als die Firma 'WIEN'."),
+                          QStringLiteral("Diese Sicherung nennt keine Firma und enthält keine RKSV Einstellungen der Kasse "
+                                         "der Firma 'WIEN'.\r\n\r\nDie RKSV Schlüssel und die Signatureinheit der Kasse "
+                                         "bleiben erhalten"),
                           vbNo);
     restore(1, unnamedSettings);
     EXPECT_EQ(dialogs.pending(), 0u);
@@ -1576,4 +1647,407 @@ TEST_F(DepRestoreTest, ADataRestoreIntoAMountedDatabaseFolderNumbersAfterTheDep)
 
     restoreBehindTheDep(QStringLiteral("1 signierter Beleg"));
     expectSellingOnAfterTheDep(booked, signedRecords, 3);
+}
+
+namespace {
+
+// A log of the database file that changes it by sql the moment SQLite opens the two together;
+// the file itself stays byte for byte as it is.
+QByteArray logChanging(const QString &database, const char *sql)
+{
+    const QString copy = database + QStringLiteral(".kopie");
+    QFile::remove(copy);
+    if (!QFile::copy(database, copy))
+        return {};
+    sqlite3 *db = nullptr;
+    QByteArray log;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        log = bytesOf(copy + QStringLiteral("-wal"));
+    sqlite3_close(db);
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(suffix));
+    return log;
+}
+
+// The gross amount of a booking's lines as the books hold it.
+double bookedAmount(qint32 id)
+{
+    const auto rows = gConnection->Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBuchungDetail WHERE BuchungID = ?"),
+                                           {ado::Variant(id)});
+    return rows->Eof() || rows->Fields(0).Value().isNull() ? -1.0 : rows->Fields(0).Value().toDouble();
+}
+
+} // namespace
+
+// A data archive that carries a log of its main database beside the untouched file, the log
+// changing receipt 1, signed at 19,90 €, to 99,90 €, packed encrypted under the company's own
+// comment: in each layout the log is not unpacked, the restore asks nothing (the books it brings
+// are the DEP's), the books hold 19,90 € and the register signs on along its chain.
+TEST_F(DepRestoreTest, ADatabaseLogThatAnArchiveCarriesIsNeverUnpacked)
+{
+    for (const char *layout : {"beside", "equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("ATB_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        const qint32 id = sell("19.90");
+        const QStringList signedRecords = chain();
+        closeRegister();
+        backup(true, false);
+        const QString hostile = repacked(archiveOf(QStringLiteral("Backup_*.zip")), QStringLiteral("Backup_%1_1.zip").arg(name),
+                                         RestoreChecks::OwnerComment(name, kassenId()), [&](const QString &folder) {
+            const QString main = folder + QStringLiteral("/dbVyxKasse50.mdb");
+            const QByteArray log =
+                logChanging(main, qPrintable(QStringLiteral("UPDATE tbBuchungDetail SET GesamtPreisBrutto = 99.90 WHERE "
+                                                            "BuchungID = %1").arg(id)));
+            ASSERT_FALSE(log.isEmpty());
+            env.writeFile(QDir(env.root()).relativeFilePath(main + "-wal"), log);
+            // Opened beside it, SQLite would take the log in.
+            const QString probe = env.path("Probe/") + name + "/";
+            QDir().mkpath(probe);
+            QFile::copy(main, probe + "dbVyxKasse50.mdb");
+            QFile::copy(main + "-wal", probe + "dbVyxKasse50.mdb-wal");
+            ASSERT_EQ(sqliteShell(probe + "dbVyxKasse50.mdb",
+                                  QStringLiteral("SELECT GesamtPreisBrutto FROM tbBuchungDetail WHERE BuchungID = %1;").arg(id),
+                                  false),
+                      QStringList{QStringLiteral("99.9")});
+        });
+        ASSERT_TRUE(entriesOf(gBackupPath + hostile).contains(QStringLiteral("dbVyxKasse50.mdb-wal")));
+
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                              vbOK);
+        restore(0, hostile);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(QFileInfo::exists(gDatabasePath + "dbVyxKasse50.mdb-wal"));
+        openRegister();
+        EXPECT_EQ(bookedAmount(id), 19.90) << "the books as the DEP signed them";
+        EXPECT_EQ(chain(), signedRecords);
+        sellNext("1.00");
+        EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+        closeRegister();
+    }
+}
+
+// The register's signed receipts against the books of its own archive, changed afterwards: 4 or
+// 6 cents more on receipt 1, receipt 1 negated, or another company's data with every line 5 cents
+// more: refused, naming the receipts, with nothing changed and no question asked. The books as
+// they were signed pass, with a cancellation signed a day after its sale and an invoice paid at
+// the register a day after its date.
+TEST_F(DepRestoreTest, SignedReceiptsAreComparedToTheCentAndWithTheirSign)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    const QDate today = QDate::currentDate();
+    sellNext("19.90");
+    sell("30.00", 5000, "RG", today.addDays(-1));
+    sellNext("5.00");
+    cancel(firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt(), today.addDays(1));
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    closeRegister();
+    backup(true, false);
+    const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+    const QString first = QStringLiteral("Nr. 1 vom %1 (19,90 €)").arg(GermanFormat::formatDate(today));
+
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        QStringList named; // the receipts the refusal names; none: restored
+    } cases[] = {
+        {"Backup_WIEN_wie_signiert.zip", nullptr, {}},
+        {"Backup_WIEN_vier_cent.zip", "UPDATE tbBuchungDetail SET GesamtPreisBrutto = 19.94 WHERE GesamtPreisBrutto = 19.9;",
+         {first}},
+        {"Backup_WIEN_sechs_cent.zip", "UPDATE tbBuchungDetail SET GesamtPreisBrutto = 19.96 WHERE GesamtPreisBrutto = 19.9;",
+         {first}},
+        {"Backup_WIEN_vorzeichen.zip", "UPDATE tbBuchungDetail SET GesamtPreisBrutto = -19.9 WHERE GesamtPreisBrutto = 19.9;",
+         {first}},
+        {"Backup_WIEN_andere_firma.zip",
+         "UPDATE tbBuchungDetail SET GesamtPreisBrutto = GesamtPreisBrutto + 0.05; UPDATE tbFirmenDaten SET Firma1 = "
+         "'Andere Kasse', UstID = 'ATU99999999';",
+         {first, QStringLiteral("Nr. 5000 vom %1 (30,00 €)").arg(GermanFormat::formatDate(today))}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        repacked(archive, QString::fromLatin1(c.name), RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()),
+                 [&](const QString &folder) {
+                     if (c.sql)
+                         sqliteShell(folder + "/dbVyxKasse50.mdb", QString::fromLatin1(c.sql), false);
+                 });
+        gRestoreOK = false;
+        if (c.named.isEmpty())
+            dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                                  QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."), vbOK);
+        else
+            dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                                  QStringLiteral("Ihre Daten können nicht wiederhergestellt werden."), vbOK);
+        restore(0, QString::fromLatin1(c.name));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(gRestoreOK, c.named.isEmpty());
+        if (!c.named.isEmpty()) {
+            const QString said = dialogs.requests().back().text;
+            for (const QString &receipt : c.named)
+                EXPECT_TRUE(said.contains(receipt)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("Ein signierter Beleg darf weder entfernt noch ersetzt werden.")));
+        }
+        openRegister();
+        EXPECT_EQ(bookings(), booked);
+        EXPECT_EQ(chain(), signedRecords);
+        EXPECT_EQ(bookedAmount(booked.first().section(u'/', 0, 0).toInt()), 19.90);
+        closeRegister();
+    }
+    openRegister();
+    sellNext("2.00");
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
+}
+
+// A settings archive the register's company made before its RKSV was set up (its Config.ini
+// holds neither the AES key nor the unit's password), and one that holds another register's key
+// and unit: restored, in each layout, the register keeps its own keys and unit and signs on
+// along its chain; only the archive with another register's key is asked about, saying so. The
+// next settings backup holds the register's keys.
+TEST_F(DepRestoreTest, ASettingsRestoreKeepsTheRegistersKeysAndUnit)
+{
+    for (const char *layout : {"beside", "equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("WIEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout), [&] { backup(false, true); });
+        const QString early = archiveOf(QStringLiteral("Konfig_*.zip"));
+        ASSERT_EQ(RestoreChecks::RegisterSettingsOf(early, gFirmenPath), RestoreChecks::RegisterSettings::WithoutKeys);
+        sellNext("19.90");
+        const QStringList signedRecords = chain();
+        const QString aesKey = config("RKSV", "AES-256");
+        const QString unitPassword = config("RKSV", "Signatur_" + kassenId());
+        const QByteArray unitBytes = bytesOf(unitFile());
+        ASSERT_FALSE(aesKey.isEmpty());
+        ASSERT_FALSE(unitPassword.isEmpty());
+        closeRegister();
+        const QString otherRegister = repacked(early, "Konfig_" + name + "_anders.zip", RestoreChecks::OwnerComment(name, kassenId()),
+                                               [&](const QString &folder) {
+            gSystem->WriteProfileString("RKSV", "AES-256", platform::signature::RksvCrypto::GenerateAesKey(),
+                                        folder + "/Config.ini");
+            gSystem->WriteProfileString("RKSV", "Signatur_" + kassenId(), "fremd", folder + "/Config.ini");
+            env.writeFile(QDir(env.root()).relativeFilePath(folder + "/Signatur_" + kassenId() + ".p12"), "fremde Einheit");
+        });
+
+        const struct
+        {
+            QString archive;
+            const char *asked; // the question, answered "Ja"; none: nothing is asked
+        } restores[] = {
+            {QFileInfo(early).fileName(), nullptr},
+            {otherRegister, "mit einer anderen RKSV Kasse als die Firma"},
+        };
+        for (const auto &r : restores) {
+            SCOPED_TRACE(r.archive.toStdString());
+            if (r.asked)
+                dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                                      QString::fromUtf8(r.asked) + QStringLiteral(" '%1'.\r\n\r\nDie RKSV Schlüssel und die "
+                                                                                  "Signatureinheit der Kasse bleiben erhalten")
+                                                                       .arg(name),
+                                      vbYes);
+            dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                                  QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
+            restore(1, r.archive);
+            EXPECT_EQ(dialogs.pending(), 0u);
+            EXPECT_EQ(config("RKSV", "AES-256"), aesKey);
+            EXPECT_EQ(config("RKSV", "Signatur_" + kassenId()), unitPassword);
+            EXPECT_EQ(bytesOf(unitFile()), unitBytes);
+            EXPECT_EQ(config("PATH", "Database"), gDatabasePath);
+            // The register opens without a word and signs on.
+            openRegister();
+            ASSERT_TRUE(unit() && unit()->Active()) << "the register keeps its RKSV";
+            EXPECT_TRUE(gKasseActive);
+            EXPECT_EQ(chain().mid(0, signedRecords.size()), signedRecords);
+            closeRegister();
+        }
+        // File by file, as into a company folder that is a share mounted as the folder, the
+        // register's DEP left out as the sign-in's restore leaves it out.
+        const RestoreChecks::SettingsPlan plan = RestoreChecks::PlanSettingsRestore(gBackupPath + otherRegister, gFirmenPath);
+        ASSERT_TRUE(plan.refusal.isEmpty()) << plan.refusal.toStdString();
+        const platform::zip::ZipStatus byFile = CompanyArchives::UnpackInto(
+            plan.archivePath, gFirmenPath, {}, QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Settings));
+        ASSERT_TRUE(byFile) << byFile.message.toStdString();
+        EXPECT_EQ(config("RKSV", "AES-256"), aesKey);
+        EXPECT_EQ(config("RKSV", "Signatur_" + kassenId()), unitPassword);
+        EXPECT_EQ(bytesOf(unitFile()), unitBytes);
+        openRegister();
+        sellNext("1.00");
+        EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+        closeRegister();
+        backup(false, true);
+        EXPECT_EQ(RestoreChecks::RegisterSettingsOf(early, gFirmenPath), RestoreChecks::RegisterSettings::Same)
+            << "the settings backup now holds the register's keys";
+    }
+}
+
+// After a data restore behind the DEP, where an invoice paid at the register was signed under
+// its own, higher number: the receipts go on after the last receipt the DEP signed, not after
+// the invoice's number, and the protocol names that receipt.
+TEST_F(DepRestoreTest, AfterARestoreBehindTheDepTheReceiptsGoOnAfterTheLastSignedReceipt)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50"})
+        sellNext(amount);
+    closeRegister();
+    backup(true, false);
+    openRegister();
+    sellNext("5.00");
+    sell("80.00", 5000, "RG", QDate::currentDate().addDays(-3));
+    const QStringList signedRecords = chain();
+    closeRegister();
+
+    restoreBehindTheDep(QStringLiteral("2 signierte Belege (Nr. 3, 5000"));
+    openRegister();
+    EXPECT_TRUE(firstValue(*gConnection, "SELECT Description FROM tbProtokoll WHERE Modul='Datensicherung'")
+                    .endsWith(QStringLiteral("und Beleg 3 weiter.")));
+    sellNext("1.00");
+    EXPECT_EQ(bookings().last().section(u'/', 1, 1), QStringLiteral("4")) << "the receipt after receipt 3";
+    EXPECT_EQ(chain().mid(0, signedRecords.size()), signedRecords);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
+}
+
+// The settings of the database folder (the voucher server's GlobalConfig.ini, the protection
+// password's Def.ini) in each layout: a data archive carries them at its top, never as the
+// company folder's; restored into each other layout, and by the wizard into a new company, they
+// land in the database folder where the program reads them, also from an archive of an earlier
+// build that carried them only as the company folder's.
+TEST_F(DepRestoreTest, TheDatabaseFoldersSettingsComeBackIntoTheDatabaseFolder)
+{
+    QList<Made> made;
+    for (const char *layout : {"beside", "equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("GUT_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        closeRegister();
+        gSystem->WriteProfileString("GUTSCHEINSERVER", "SQLServer", name, gDatabasePath + "GlobalConfig.ini");
+        gSystem->WriteProfileString("GLOBAL", "PWD", name, gDatabasePath + "Def.ini");
+        backup(true, false);
+        const QString data = archiveOf(QStringLiteral("Backup_*.zip"));
+        const QStringList entries = entriesOf(data);
+        for (const QString &file : {QStringLiteral("GlobalConfig.ini"), QStringLiteral("Def.ini")}) {
+            EXPECT_TRUE(entries.contains(file)) << file.toStdString();
+            EXPECT_FALSE(entries.contains(".Firmenordner/" + file)) << file.toStdString();
+        }
+        made.append({name, gFirmenPath, gDatabasePath, data});
+    }
+    const auto expectInPlace = [](const QString &company, const QString &database, const QString &from) {
+        EXPECT_EQ(gSystem->ReadProfileString("GUTSCHEINSERVER", "SQLServer", database + "GlobalConfig.ini"), from);
+        EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "PWD", database + "Def.ini"), from);
+        if (company != database) {
+            EXPECT_FALSE(QFileInfo::exists(company + "GlobalConfig.ini"));
+            EXPECT_FALSE(QFileInfo::exists(company + "Def.ini"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(database + ".Firmenordner"));
+    };
+    for (const Made &from : std::as_const(made)) {
+        for (const Made &to : std::as_const(made)) {
+            if (from.name == to.name)
+                continue;
+            SCOPED_TRACE((from.name + " -> " + to.name).toStdString());
+            const platform::zip::ZipStatus restored =
+                CompanyArchives::RestoreCompany(from.data, to.database, to.company, {}, CompanyArchives::Restore::Databases);
+            ASSERT_TRUE(restored) << restored.message.toStdString();
+            expectInPlace(to.company, to.database, from.name);
+        }
+    }
+
+    // An archive of the layout where the two are one folder as an earlier build wrote it: the
+    // database folder's settings only as the company folder's.
+    const Made &equal = made[1];
+    const QString earlier = repacked(equal.data, QStringLiteral("Backup_GUT_frueher.zip"),
+                                     RestoreChecks::OwnerComment(equal.name, kassenId()), [](const QString &folder) {
+        for (const QString &file : {QStringLiteral("GlobalConfig.ini"), QStringLiteral("Def.ini")})
+            ASSERT_TRUE(QFile::rename(folder + "/" + file, folder + "/.Firmenordner/" + file));
+    });
+    QDir().mkpath(env.path("Stick"));
+    ASSERT_TRUE(QFile::copy(gBackupPath + earlier, env.path("Stick/") + earlier));
+    dialogs.expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK);
+    restoreThroughTheWizard(env.path("Stick"), QStringLiteral("NEU"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    ASSERT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(gBasePath + "NEU/"));
+    expectInPlace(gBasePath + "NEU/", gBasePath + "Firmen/NEU/", equal.name);
+    const platform::zip::ZipStatus restored = CompanyArchives::RestoreCompany(
+        gBackupPath + earlier, made[0].database, made[0].company, {}, CompanyArchives::Restore::Databases);
+    ASSERT_TRUE(restored) << restored.message.toStdString();
+    expectInPlace(made[0].company, made[0].database, equal.name);
+}
+
+// A settings restore killed after it unpacked its checks' copy of the archive (the protected
+// Config.ini, the databases) into the system's temporary folder: the next start removes it,
+// while a restore still at work keeps its own.
+TEST_F(DepRestoreTest, WhatAKilledSettingsRestoreUnpackedOutsideTheDataRootGoesAtTheNextStart)
+{
+    makeRegister(QStringLiteral("LADEN"));
+    closeRegister();
+    backup(false, true);
+    openRegister();
+    sellNext("7.00");
+    closeRegister();
+    const auto unpacked = [] {
+        return QDir(QDir::tempPath()).entryList({QStringLiteral("vyx-wiederherstellung-*")},
+                                                QDir::Dirs | QDir::Files | QDir::Hidden);
+    };
+    ASSERT_TRUE(unpacked().isEmpty());
+
+    ASSERT_TRUE(killedAt(QStringLiteral("entpackt"), [&] { restore(1); }));
+    const QStringList left = unpacked().filter(QRegularExpression(QStringLiteral("^vyx-wiederherstellung-[^.]*$")));
+    ASSERT_EQ(left.size(), 1) << unpacked().join(' ').toStdString();
+    const QString copy = QDir::tempPath() + u'/' + left.first() + QStringLiteral("/Archiv/");
+    EXPECT_TRUE(QFileInfo(copy + "Config.ini").isFile());
+    EXPECT_TRUE(QFileInfo(copy + "Settings.mdb").isFile());
+    EXPECT_EQ(modeOf(QDir::tempPath() + u'/' + left.first()), mode_t(0700));
+
+    // A restore at work keeps its copy; the start removes what the killed one left.
+    const RestoreChecks::SettingsPlan running = RestoreChecks::PlanSettingsRestore(archiveOf("Konfig_*.zip"), gFirmenPath);
+    ASSERT_TRUE(running.folder);
+    gSystem->WriteProfileString("GLOBAL", "DefaultFirma", "LADEN", gBasePath + "Firmen.ini");
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + "Firmen.ini");
+    dialogs.expectMessage(SystemTitle, QStringLiteral("wurde nicht abgeschlossen und ist rückgängig gemacht"), vbOK);
+    ASSERT_TRUE(mdlDezuzorurodu50::LoadFirmen());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + u'/' + left.first()));
+    EXPECT_TRUE(QFileInfo(running.archivePath).isFile()) << "the running restore's copy stays";
+    EXPECT_EQ(unpacked().filter(QRegularExpression(QStringLiteral("^vyx-wiederherstellung-[^.]*$"))).size(), 1);
+    mdlDezuzorurodu50::CloseDatabases();
+}
+
+// An archive none of whose entries is encrypted, named as a data backup and holding the main
+// database at its top: the list marks it with its reason and the restore refuses it, the books
+// as they were.
+TEST_F(DepRestoreTest, AnArchiveWithoutEncryptionIsMarkedInTheList)
+{
+    makeRegister(QStringLiteral("LADEN"));
+    sellNext("9.90");
+    const QStringList booked = bookings();
+    closeRegister();
+    backup(true, false);
+    const QString folder = env.path("Offen");
+    ASSERT_TRUE(platform::zip::Extract(archiveOf("Backup_*.zip"), folder, "*", CompanyArchives::ArchiveOptions({})));
+    sqliteShell(folder + "/dbVyxKasse50.mdb", "DELETE FROM tbBuchungDetail;", false);
+    platform::zip::ZipOptions plain;
+    plain.includeHidden = true;
+    plain.comment = RestoreChecks::OwnerComment(QStringLiteral("LADEN"), kassenId());
+    ASSERT_TRUE(platform::zip::CompressFolder(gBackupPath + "Backup_LADEN_offen.zip", folder, "*", true, plain));
+
+    gRestoreOK = false;
+    frmRestore dialog;
+    dialog.mainTimer_Timer();
+    auto *files = vyxtest::control<platform::ui::DataGrid>(&dialog, "sevBackupFiles");
+    const int row = files->FindRow(QStringLiteral("FileName"), QStringLiteral("Backup_LADEN_offen.zip"));
+    ASSERT_GT(row, 0);
+    const QString reason = files->CellText(row, QStringLiteral("Fault"));
+    EXPECT_TRUE(reason.contains(QStringLiteral("ist nicht verschlüsselt"))) << reason.toStdString();
+    files->setRow(row);
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Diese Sicherung kann nicht wiederhergestellt werden.\r\n\r\n") + reason, vbOK);
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    EXPECT_EQ(bookedAmount(booked.last().section(u'/', 0, 0).toInt()), 9.90);
+    closeRegister();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -353,6 +354,43 @@ TEST_F(ZipArchiveTest, AnArchiveIsJudgedByWhatItUnpacks)
     EXPECT_EQ(CompressFolder(bomb, env.path("company"), "*", true, keeping).code, ZipErrorExists);
     EXPECT_EQ(readAll(bomb), other);
     EXPECT_TRUE(CompressFolder(env.path("out/neu.zip"), env.path("company"), "*", true, keeping).ok());
+}
+
+// What an archive made elsewhere carries that the program never packs (a database's log, a
+// lock, in any letter case and in any folder) is left out when it is unpacked; an archive of
+// plain entries is refused where every archive is meant to be encrypted.
+TEST_F(ZipArchiveTest, WhatIsNeverPackedIsNeverUnpackedAndAPlainArchiveIsRefusedWhereEncryptionIsMeant)
+{
+    QDir().mkpath(env.path("out"));
+    env.writeFile("fremd/dbVyxKasse50.mdb", "books");
+    env.writeFile("fremd/dbVyxKasse50.mdb-wal", "log");
+    env.writeFile("fremd/DBVYXKASSE50.MDB-SHM", "index");
+    env.writeFile("fremd/.Firmenordner/dbDEP_vm.mdb-journal", "journal");
+    env.writeFile("fremd/.Firmenordner/dbDEP_vm.mdb", "dep");
+    env.writeFile("fremd/lauf.ldb/inhalt.txt", "in a folder left out");
+    const QString packed = env.path("out/Backup_fremd.zip");
+    ASSERT_TRUE(CompressFolder(packed, env.path("fremd"), "*", true, withPassword("pw")).ok());
+    ZipOptions options = withPassword("pw");
+    options.excludeMasks = {QStringLiteral("*.ldb"), QStringLiteral("*-wal"), QStringLiteral("*-shm"),
+                            QStringLiteral("*-journal")};
+    ASSERT_TRUE(Extract(packed, env.path("ziel"), "*", options).ok());
+    QStringList unpacked;
+    for (QDirIterator it(env.path("ziel"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        unpacked << it.next().mid(env.path("ziel").size() + 1);
+    unpacked.sort();
+    EXPECT_EQ(unpacked, (QStringList{".Firmenordner/dbDEP_vm.mdb", "dbVyxKasse50.mdb"}));
+
+    const QString plain = env.path("out/Backup_offen.zip");
+    ASSERT_TRUE(CompressFolder(plain, env.path("fremd"), "*", true, ZipOptions{}).ok());
+    ZipOptions encryptedOnly = withPassword("pw");
+    encryptedOnly.encryptedOnly = true;
+    for (const ZipStatus &status : {InspectArchive(plain, "pw", encryptedOnly), Extract(plain, env.path("ziel2"), "*", encryptedOnly)}) {
+        EXPECT_EQ(status.code, ZipErrorPassword) << status.message.toStdString();
+        EXPECT_TRUE(status.message.contains("ist nicht verschlüsselt")) << status.message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.path("ziel2")));
+    EXPECT_TRUE(InspectArchive(plain, "pw").ok()) << "a plain archive is still read where nothing else is meant";
+    EXPECT_TRUE(InspectArchive(packed, "pw", encryptedOnly).ok());
 }
 
 TEST(ZipMask, MatchesLikeTheOldComponent)
