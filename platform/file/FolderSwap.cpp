@@ -209,8 +209,9 @@ QString suffixOf(const QString &journal)
 
 // The folders of the journal at journalPath, each checked to be what this swap itself would
 // have written: the count within what the journal holds, every path a clean absolute one that
-// owns accepts, no link on the way to it, none in another, the staging and waiting names and the mark the ones
-// derived from the journal's own name. Empty with the German reason in *fault otherwise.
+// owns accepts, no link on the way to it (below the journal's folder, or from the top), none in
+// another, the staging and waiting names and the mark the ones derived from the journal's own
+// name. Empty with the German reason in *fault otherwise.
 QList<Moved> movedOf(const QString &journalPath, const Sections &sections, const OwnsFolder &owns, QString *fault)
 {
     const QMap<QString, QString> swap = sections.value(QLatin1String(Journal::Swap));
@@ -436,7 +437,8 @@ bool WorkLeftBehind(const QString &path)
             ::close(fd);
         const bool gone = (S_ISDIR(info.st_mode) ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0
                           || errno == ENOENT;
-        qCWarning(lcFolderSwap) << "no lock file of ours, " << (gone ? "removed:" : "cannot be removed:") << lock;
+        qCWarning(lcFolderSwap) << (gone ? "removed what is no lock file of ours:" : "cannot remove what is no lock file of ours:")
+                                << lock;
         return gone;
     }
     if (fd < 0)
@@ -469,6 +471,7 @@ QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kep
     };
     // The folders, and the lock files of folders already gone, each name once.
     QSet<QString> seen;
+    int noStages = 0;
     const QStringList entries = dir.entryList({QLatin1String(SwapNames::StagingPrefix) + QLatin1Char('*')},
                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                               QDir::Name);
@@ -488,7 +491,7 @@ QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kep
         struct stat info{};
         const bool there = ::lstat(QFile::encodeName(path).constData(), &info) == 0;
         if (there && !S_ISDIR(info.st_mode)) {
-            qCDebug(lcFolderSwap) << "left alone, no staging folder:" << path;
+            ++noStages;
             continue;
         }
         if (!WorkLeftBehind(path))
@@ -498,6 +501,8 @@ QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kep
         removed << name;
         qCInfo(lcFolderSwap) << "removed what stopped work left:" << path;
     }
+    if (noStages > 0)
+        qCWarning(lcFolderSwap) << "left alone in" << folder << noStages << "names of staging folders that are none";
     return removed;
 }
 
