@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -578,7 +579,7 @@ QByteArray journalFor(const QString &company, const QString &suffix, const QStri
 } // namespace
 
 // A member of the shop's group plants in the data root journals that name folders outside it
-// (a sticky folder as the system's temporary folder is, where the other cashier keeps his own
+// (sticky folders as the system's temporary folder is, where the other cashier keeps his own
 // files), or the company's folders behind a link, and makes there the staging folders the
 // journals name. The other cashier's starts move and delete nothing, however often they run:
 // each journal stays, named.
@@ -588,46 +589,55 @@ TEST_F(RestoreEdgesTest, JournalsOfAGroupMemberNamingFoldersElsewhereOrBehindALi
         GTEST_SKIP() << "needs root to act as the shop's accounts";
     using namespace ShopAccounts;
     const QString root = env.path("Geteilt");
-    const QString temp = env.path("Temp");
-    ASSERT_TRUE(QDir().mkpath(root) && QDir().mkpath(temp + "/Laden"));
+    ASSERT_TRUE(QDir().mkpath(root));
     const vyxtest::PassableFolders passable(root);
     ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
-    for (const QString &sticky : {temp, temp + "/Laden"})
-        ASSERT_TRUE(vyxtest::setOwnership(sticky, {0, 0, 01777}));
-    // The first cashier's own files in the temporary folders.
-    const QStringList own{temp + "/k1-beleg.txt", temp + "/k1privat/notiz.txt", temp + "/Laden/k1-kasse.txt"};
-    ASSERT_EQ(asAccount(Kasse1, [&] {
-        ::umask(077);
-        QDir().mkdir(temp + "/k1privat");
-        for (const QString &file : own)
-            platform::file::WriteFileAtomically(file, QFileInfo(file).fileName().toUtf8());
-    }), 0);
-    for (const QString &file : own)
-        ASSERT_EQ(bytesOf(file), QFileInfo(file).fileName().toUtf8());
-
-    // What the other cashier plants: a journal naming the temporary folder, staged inside it; one
-    // reaching it through a link in the data root; one naming the company's database folder where
-    // the program makes it, "Firmen" being a link to the temporary folder.
+    // Each journal names a folder of its own: the temporary folder staged inside itself; the same
+    // reached through a link in the data root; the company's database folder where the program
+    // makes it, "Firmen" being a link to a temporary folder that holds a sticky "Laden".
     const struct
     {
         const char *suffix;
-        QString folder;
+        QString sticky;  // where the first cashier keeps his files
+        QString named;   // what the journal names
+        QString link;    // planted in the data root, to linked
+        QString linked;
     } planted[] = {
-        {"abc12", temp},
-        {"lnk34", root + "/lnk/Temp"},
-        {"fir56", root + "/Firmen/Laden"},
+        {"abc12", env.path("TempA"), env.path("TempA"), QString(), QString()},
+        {"lnk34", env.path("Tmp/TempB"), root + "/lnk/TempB", root + "/lnk", env.path("Tmp")},
+        {"fir56", env.path("TempC/Laden"), root + "/Firmen/Laden", root + "/Firmen", env.path("TempC")},
     };
-    ASSERT_EQ(asAccount(Kasse2, [&] {
-        QFile::link(env.root(), root + "/lnk");
-        QFile::link(temp, root + "/Firmen");
-        for (const auto &journal : planted) {
-            const QString suffix = QString::fromLatin1(journal.suffix);
-            platform::file::WriteFileAtomically(root + "/.Wiederherstellung_Laden-" + suffix + ".ini",
-                                                journalFor("Laden", suffix, journal.folder, true));
-            QDir().mkdir(journal.folder + "/.entpacken-" + suffix);
+    QStringList own;
+    for (const auto &c : planted) {
+        ASSERT_TRUE(QDir().mkpath(c.sticky));
+        for (QString folder = c.sticky; folder.startsWith(env.path("T")); folder = QFileInfo(folder).absolutePath())
+            ASSERT_TRUE(vyxtest::setOwnership(folder, {0, 0, 01777}));
+        own << c.sticky + "/k1-beleg.txt" << c.sticky + "/k1privat/notiz.txt";
+    }
+    ASSERT_EQ(asAccount(Kasse1, [&] {
+        ::umask(077);
+        for (const QString &file : std::as_const(own)) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            platform::file::WriteFileAtomically(file, QFileInfo(file).fileName().toUtf8());
         }
     }), 0);
-    const QStringList before = everythingBelow(temp);
+    for (const QString &file : std::as_const(own))
+        ASSERT_EQ(bytesOf(file), QFileInfo(file).fileName().toUtf8());
+    ASSERT_EQ(asAccount(Kasse2, [&] {
+        for (const auto &c : planted) {
+            if (!c.link.isEmpty())
+                QFile::link(c.linked, c.link);
+            const QString suffix = QString::fromLatin1(c.suffix);
+            platform::file::WriteFileAtomically(root + "/.Wiederherstellung_Laden-" + suffix + ".ini",
+                                                journalFor("Laden", suffix, c.named, true));
+            QDir().mkdir(c.named + "/.entpacken-" + suffix);
+        }
+    }), 0);
+    std::vector<QStringList> before;
+    for (const auto &c : planted) {
+        ASSERT_TRUE(QFileInfo(c.sticky + "/.entpacken-" + c.suffix).isDir()) << c.suffix;
+        before.push_back(everythingBelow(c.sticky));
+    }
 
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
@@ -641,11 +651,13 @@ TEST_F(RestoreEdgesTest, JournalsOfAGroupMemberNamingFoldersElsewhereOrBehindALi
             ::_exit(said.size() == int(std::size(planted)) && allRefused ? 0 : 1);
         });
         EXPECT_TRUE(WIFEXITED(started) && WEXITSTATUS(started) == 0) << started;
-        for (const QString &file : own)
+        for (const QString &file : std::as_const(own))
             EXPECT_EQ(bytesOf(file), QFileInfo(file).fileName().toUtf8()) << file.toStdString();
-        EXPECT_EQ(everythingBelow(temp), before);
-        for (const auto &journal : planted)
-            EXPECT_TRUE(QFileInfo::exists(root + "/.Wiederherstellung_Laden-" + journal.suffix + ".ini")) << journal.suffix;
+        for (std::size_t i = 0; i < std::size(planted); ++i) {
+            EXPECT_EQ(everythingBelow(planted[i].sticky), before[i]) << planted[i].suffix;
+            EXPECT_TRUE(QFileInfo::exists(root + "/.Wiederherstellung_Laden-" + planted[i].suffix + ".ini"))
+                << planted[i].suffix;
+        }
     }
 }
 
