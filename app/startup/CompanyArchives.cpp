@@ -376,7 +376,10 @@ QString sentenceOf(const platform::file::SwapOutcome &outcome)
                                     : QStringLiteral(" wurde nicht abgeschlossen und kann nicht rückgängig gemacht werden: "
                                                      "'%1' kann nicht verschoben oder entfernt werden."))
                      .arg(QDir::toNativeSeparators(outcome.failed))
-               + QStringLiteral(" Es wurde nichts gelöscht; der nächste Start versucht es erneut.");
+               // What went before the failed step may have gone already: the user is told what
+               // stays, never that nothing was deleted.
+               + QStringLiteral(" Die Datei '%1' bleibt, und der nächste Start versucht es erneut.")
+                     .arg(QDir::toNativeSeparators(outcome.journal));
     if (outcome.completed)
         return subject + QStringLiteral(" wurde vollständig abgeschlossen.");
     const QString earlier = what == Restore::Databases ? QStringLiteral("die Daten sind wie vor der Wiederherstellung.")
@@ -387,12 +390,14 @@ QString sentenceOf(const platform::file::SwapOutcome &outcome)
     return subject + QStringLiteral(" wurde nicht abgeschlossen und ist rückgängig gemacht: ") + earlier;
 }
 
-// Whether the folder at path is one the restore of journal may touch: the company folder (a
-// folder of the data root under the company name of the journal's own name), or its database
-// folder: where the program makes it ("Firmen/<name>" in the data root), the one that the
-// company's Config.ini names, or that of the company folder staged or set aside under the
-// journal's own names, or one where the restore left its own names (killed before the company's
-// settings were staged).
+// Whether the folder at path is one the restore of journal may touch: only where the program
+// itself puts the company, the company folder (a folder of the data root under the company
+// name of the journal's own name), or its database folder: where the program makes it
+// ("Firmen/<name>" in the data root), or the one that the company's Config.ini names (that of
+// the company folder, or of the company folder staged or set aside under the journal's own
+// names). A folder elsewhere that merely holds names the journal derives is none of the
+// company's: anybody who may write there could have made them. The swap refuses a folder that
+// a link leads to; a Config.ini is read only where no link leads to it either.
 bool restoresFolder(const QString &dataRoot, const platform::file::SwapJournal &journal, const QString &path)
 {
     const QString name = journal.record.value(QLatin1String(Journal::Name));
@@ -410,12 +415,14 @@ bool restoresFolder(const QString &dataRoot, const platform::file::SwapJournal &
          {company, root + u'/' + QLatin1String(platform::file::SwapNames::StagingPrefix) + name + suffix,
           root + u'/' + QLatin1String(platform::file::SwapNames::BeforePrefix) + name + suffix,
           company + u'/' + QLatin1String(platform::file::SwapNames::StagingPrefix) + journal.suffix}) {
-        const QString database =
-            platform::ini::ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Database"), folder + QStringLiteral("/Config.ini"));
+        const QString config = folder + QStringLiteral("/Config.ini");
+        if (!platform::file::LinkOnPath(config, root).isEmpty())
+            continue;
+        const QString database = platform::ini::ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Database"), config);
         if (!database.isEmpty() && QDir::isAbsolutePath(database) && QDir::cleanPath(database) == path)
             return true;
     }
-    return platform::file::SwapLeftTraces(journal, path);
+    return false;
 }
 
 // A database in use refuses the archive, naming who holds it where its lock file says so.
@@ -848,6 +855,13 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         return failure(platform::zip::ZipErrorWrite, reason);
     // Whatever fails from here on is undone as a kill would be at the next start.
     const QString companyStage = movesCompany ? swap.stage(folders.size() - 1) : QString();
+    // The staged company names its database folder from the start: a start after a kill puts
+    // right only a database folder the company names (restoresFolder), and the archive's own
+    // settings come in later.
+    if (movesCompany && movesDatabase
+        && !platform::ini::WriteProfileStrings({{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}},
+                                               companyStage + QStringLiteral("/Config.ini"), &reason))
+        return failure(platform::zip::ZipErrorWrite, reason);
     // The databases of a company folder that holds them are staged in its staging folder.
     const QString databaseStage = movesDatabase ? swap.stage(0)
                                   : within      ? companyStage + database.mid(company.size())

@@ -58,7 +58,9 @@ void makeFolder(const QString &path)
 }
 
 // The first start of a company with this version makes the files an older one left open to
-// other accounts the owner's alone (outside a folder its group shares), once: the key marks it.
+// other accounts the owner's alone (closed to others in a folder its group shares), once: the
+// key marks it. In a folder the group shares, the files of another account of the group stay
+// as they are until that account starts the company; the key is written only once none is left.
 void makeCompanyFilesPrivate()
 {
     const QString config = gFirmenPath + QStringLiteral("Config.ini");
@@ -69,19 +71,21 @@ void makeCompanyFilesPrivate()
     const auto below = [](const QString &folder, const QString &root) {
         return (QDir::cleanPath(folder) + QLatin1Char('/')).startsWith(QDir::cleanPath(root) + QLatin1Char('/'));
     };
+    bool closed = true;
     for (const QString &folder : {gFirmenPath, gDatabasePath}) {
         if (!folder.isEmpty() && below(folder, gBasePath) && QDir::cleanPath(folder) != QDir::cleanPath(gBasePath))
-            platform::file::MakePrivate(folder);
+            closed = platform::file::MakePrivate(folder) && closed;
     }
-    WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DateiRechte"), QStringLiteral("privat"), config);
+    if (closed)
+        WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DateiRechte"), QStringLiteral("privat"), config);
 }
 
-// The archives of the backup folder, the owner's alone as new ones are: the whole folder where
-// it is one of the data root's, the archives by their names where it is set elsewhere (a folder
-// the user may keep more in).
+// The archives of the backup folder, the owner's alone as new ones are (closed to others in a
+// folder its group shares): the whole folder where it is one of the data root's, the archives
+// by their names where it is set elsewhere (a folder the user may keep more in).
 void makeBackupsPrivate(const QString &backupFolder)
 {
-    if (!DirExists(backupFolder) || platform::file::SharedByGroup(InstallationSettings::DataRoot()))
+    if (!DirExists(backupFolder))
         return;
     if (QFileInfo(QDir::cleanPath(backupFolder)).absolutePath() == QDir::cleanPath(gBasePath)) {
         platform::file::MakePrivate(backupFolder);
@@ -119,26 +123,43 @@ bool chooseCompany()
     return gSelectFirma.bOK;
 }
 
-void fixCompanyPaths()
+// Where the company's files are, as its Config.ini says, read without writing anything: what a
+// start refused the company (another program holds it) may know before it goes no further.
+void readCompanyPaths()
 {
     const QString config = gFirmenPath + QStringLiteral("Config.ini");
     gDatabasePath = AppendSlash(ReadProfile(QStringLiteral("PATH"), QStringLiteral("Database"), config));
+    if (!gDatabasePath.isEmpty())
+        gFormularPath = gDatabasePath + QStringLiteral("Formulare/");
+    gInventurPath = gDatabasePath + QStringLiteral("Inventur/");
+    gSQLServerActive = ReadProfile(QStringLiteral("DATABASE"), QStringLiteral("SQLServerActive"), config) == QLatin1String("1");
+}
+
+// The company's folders and templates, and its backup folder, once the company is this
+// program's to open.
+void fixCompanyPaths()
+{
+    const QString config = gFirmenPath + QStringLiteral("Config.ini");
     // Without a database folder the company cannot open; its folders are not made anywhere else.
     if (!gDatabasePath.isEmpty()) {
-        gFormularPath = gDatabasePath + QStringLiteral("Formulare/");
         MakeFormularFolders(gFormularPath);
         // The program's default templates reach the company where it has none of the name; a
         // template of the user's is never replaced.
         print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
     }
 
+    // A backup folder that is set stays set, also while it is not there (a stick not plugged
+    // in): a backup then names it, rather than going to the data root unseen. The data root's
+    // own folder of the company is the one where none is set, and is made again where it went.
     const QString backup = ReadProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), config);
-    if (DirExists(backup)) {
-        gBackupPath = AppendSlash(backup);
-    } else {
-        gBackupPath = gBasePath + gSelectFirma.Firma + QStringLiteral("_Backup/");
+    const QString own = gBasePath + gSelectFirma.Firma + QStringLiteral("_Backup/");
+    if (backup.isEmpty() || AppendSlash(backup) == own) {
+        gBackupPath = own;
         makeFolder(gBackupPath);
-        WriteProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), gBackupPath, config);
+        if (backup.isEmpty())
+            WriteProfile(QStringLiteral("PATH"), QStringLiteral("Backup"), gBackupPath, config);
+    } else {
+        gBackupPath = AppendSlash(backup);
     }
     gBerichtToEMail = ReadProfile(QStringLiteral("PATH"), QStringLiteral("BerichtToEMail"), config);
 }
@@ -150,13 +171,13 @@ void MakeDataRootPrivate()
     // The user's own, wherever the data root is.
     platform::ui::KeepDialogHistoryPrivate();
     const QString root = QDir::cleanPath(InstallationSettings::DataRoot());
-    // A data root its group shares stays so: what is in it is the group's as well.
-    if (!DirExists(root) || platform::file::SharedByGroup(root))
+    if (!DirExists(root))
         return;
     // The maker's folder above the data root and the data root itself; in it the installation's
     // key, the company selection and the other files of the root, its other folders, and every
     // backup folder with its archives. A company is made private whole at its own first start
-    // with this version (makeCompanyFilesPrivate), and is left to it.
+    // with this version (makeCompanyFilesPrivate), and is left to it. A data root its group
+    // shares stays the group's, and what is in it too: there others lose their rights.
     platform::file::MakePrivate(QFileInfo(root).absolutePath(), false);
     platform::file::MakePrivate(root, false);
     const QDir dir(root);
@@ -257,13 +278,15 @@ bool LoadFirmen()
         gFirmenPath = AppendSlash(gBasePath + gSelectFirma.Firma);
         gFirmenName = gSelectFirma.Firma;
 
-        fixCompanyPaths();
-        LoadDatabaseConfig();
-        // One program at a time on a company: a second one goes no further, touches nothing.
+        // One program at a time on a company: a second one goes no further and writes nothing
+        // of it (no folder, template, setting or database made or changed).
+        readCompanyPaths();
         if (const QString held = CompanyHeldMessage(gFirmenName); !held.isEmpty()) {
             platform::ui::MsgBox(held, platform::ui::vbInformation, StartupDialogs::SystemTitle);
             return false;
         }
+        fixCompanyPaths();
+        LoadDatabaseConfig();
         // Staging folders of a restore killed inside the company's folders or beside its
         // database folder.
         const QString databaseParent =

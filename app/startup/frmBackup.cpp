@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -186,6 +187,16 @@ void frmBackup::cmdOK_Click()
         // A folder typed and not yet taken is taken now; one refused stops the run.
         if (!sevBackupFolder_Change())
             return;
+        // The folder set that is not there (a stick not plugged in) is named: no backup goes
+        // anywhere else unseen.
+        if (!QFileInfo::exists(QDir::cleanPath(gBackupPath))) {
+            ui::MsgBox(QStringLiteral("Das Backup Verzeichnis '%1' ist nicht vorhanden.").arg(QDir::toNativeSeparators(gBackupPath))
+                           + CrLf + CrLf
+                           + QStringLiteral("Bitte schließen Sie den Datenträger an, auf dem es liegt (etwa den USB-Stick), "
+                                            "oder wählen Sie ein anderes Verzeichnis."),
+                       ui::vbExclamation, Title);
+            return;
+        }
         // What this program still holds of the company is no other program's use.
         ReleaseCompanyConnections();
         if (data && ado::isInUse(gDatabasePath + QStringLiteral("dbVyxKasse50.mdb"))) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
@@ -88,24 +89,34 @@ enum class Taken {
     Failed,    // errno, or why
 };
 
-// Removes what lies under the lock file's name in place of a lock file of ours; false with the
-// German reason when the folder does not allow it.
+// Removes what lies under the lock file's name in place of a lock file of ours (an empty folder
+// too); false with the German reason when the folder does not allow it, or a folder there holds
+// something.
 bool replaceable(const QByteArray &path, const QString &what, QString *why)
 {
-    if (::unlink(path.constData()) == 0 || errno == ENOENT)
+    struct stat named {};
+    const bool folder = ::lstat(path.constData(), &named) == 0 && S_ISDIR(named.st_mode);
+    if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) == 0 || errno == ENOENT)
         return true;
-    *why = QStringLiteral("%1 und kann in diesem Ordner nicht ersetzt werden (%2)")
-               .arg(what, platform::file::SystemReason(errno));
+    if (folder)
+        *why = QStringLiteral("an ihrer Stelle steht ein Ordner, der nicht entfernt werden kann (%1); bitte verschieben "
+                              "oder entfernen Sie den Ordner '%2'")
+                   .arg(platform::file::SystemReason(errno), QDir::toNativeSeparators(QFile::decodeName(path)));
+    else
+        *why = QStringLiteral("%1 und kann in diesem Ordner nicht ersetzt werden (%2)")
+                   .arg(what, platform::file::SystemReason(errno));
     return false;
 }
 
 // Opens the lock file at path and takes it alone without waiting. Made where missing (unless
 // create is false: then ENOENT), with the mode the file layer gives a file of its folder from
 // the start, and never through a link: what stands under the name in place of a lock file of
-// ours (a link, a second name of another file, no plain file, a file this account may not even
-// read that no process of this machine holds) is replaced where the folder allows it, and then
-// tried again, as when a closing holder removes the file between the open and the lock. isOwn
-// tells a file this program holds a lock on already.
+// ours (a link, a FIFO, an empty folder, no plain file, a file this account may not even read
+// that no process of this machine holds) is replaced where the folder allows it, and then tried
+// again, as when a closing holder removes the file between the open and the lock. A plain file
+// with a second name is asked first: held, it is another program's lock (a copy with links, or
+// a member of the group, gave it that name), and only one nobody holds is replaced. isOwn tells
+// a file this program holds a lock on already.
 Taken takeLockFile(const QByteArray &path, Opened &opened, bool create = true,
                    const std::function<bool(const struct stat &)> &isOwn = {})
 {
@@ -137,6 +148,12 @@ Taken takeLockFile(const QByteArray &path, Opened &opened, bool create = true,
                 }
                 if (::lstat(path.constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
                     if (!replaceable(path, QStringLiteral("sie ist eine Verknüpfung"), &opened.why))
+                        return Taken::Failed;
+                    continue;
+                }
+                // A folder, a socket: nothing a lock file of ours can be.
+                if (::lstat(path.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+                    if (!replaceable(path, QStringLiteral("sie ist keine Sperrdatei dieses Programms"), &opened.why))
                         return Taken::Failed;
                     continue;
                 }
@@ -175,17 +192,28 @@ Taken takeLockFile(const QByteArray &path, Opened &opened, bool create = true,
             ::close(fd);
             return Taken::Own;
         }
-        // No plain file, or one more name of a file that lies elsewhere too: not a lock file of
-        // ours, and never written into.
-        if (!S_ISREG(opened.info.st_mode) || opened.info.st_nlink != 1) {
+        // No plain file (a FIFO, a device): not a lock file of ours, and never written into.
+        if (!S_ISREG(opened.info.st_mode)) {
             ::close(fd);
             if (!replaceable(path, QStringLiteral("sie ist keine Sperrdatei dieses Programms"), &opened.why))
                 return Taken::Failed;
             continue;
         }
+        // The lock is asked before anything is done to the file: a holder keeps it whatever
+        // names it has.
         if (platform::file::LockDescriptor(fd, LOCK_EX | LOCK_NB) != 0) {
             opened.lockError = errno;
             return Taken::Busy;
+        }
+        // One more name of a file that lies elsewhere too, which nobody holds: not a lock file
+        // of ours, and never written into.
+        if (opened.info.st_nlink != 1) {
+            // Removed while still held, so that no program takes it meanwhile.
+            const bool replaced = sameFile(fd, path) && replaceable(path, QStringLiteral("sie hat einen weiteren Namen"), &opened.why);
+            ::close(fd);
+            if (!replaced && !opened.why.isEmpty())
+                return Taken::Failed;
+            continue;
         }
         // Nobody holds it: new, or left by a holder that died.
         if (!sameFile(fd, path)) {
@@ -420,26 +448,47 @@ bool lockFileInUse(const QString &databasePath)
 
 QString lockFileHolders(const QString &databasePath)
 {
-    QFile file(lockFileFor(databasePath));
-    if (!file.open(QIODevice::ReadOnly))
+    // A lock file holds a line for each program that has the database open, a few in all: what
+    // lies beyond this is no holder's, and is not read.
+    constexpr qint64 maxBytes = 64 * 1024;
+    // A message names this many holders at most.
+    constexpr int maxNamed = 20;
+    const int fd = ::open(QFile::encodeName(lockFileFor(databasePath)).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
         return QString();
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QString();
+    }
+    const QByteArray text = file.read(maxBytes);
+    file.close();
     const QString here = hostName();
     QStringList holders;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
+    QSet<QString> named;
+    bool more = false;
+    for (const QByteArray &line : text.split('\n')) {
         const QStringList parts = QString::fromUtf8(line).split(u'\t');
         if (parts.size() != 3 || parts[1].isEmpty())
+            continue;
+        const QString holder = parts[0].isEmpty() ? parts[1] : parts[1] + QStringLiteral(" auf ") + parts[0];
+        if (named.contains(holder))
             continue;
         // A holder of this computer whose process has ended holds nothing any more.
         bool isNumber = false;
         const pid_t pid = pid_t(parts[2].toLong(&isNumber));
-        if (parts[0] == here && isNumber && ::kill(pid, 0) != 0 && errno == ESRCH)
+        if (parts[0] == here && isNumber && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
             continue;
-        const QString holder = parts[0].isEmpty() ? parts[1] : parts[1] + QStringLiteral(" auf ") + parts[0];
-        if (!holders.contains(holder))
-            holders << holder;
+        if (holders.size() == maxNamed) {
+            more = true;
+            break;
+        }
+        named.insert(holder);
+        holders << holder;
     }
-    return holders.join(QStringLiteral(", "));
+    return holders.join(QStringLiteral(", ")) + (more ? QStringLiteral(" und weitere") : QString());
 }
 
 } // namespace ado::detail

@@ -12,9 +12,12 @@ namespace ado::detail {
 // kept waiting. Whether a database is in use is told by that lock alone: a file nobody holds a
 // lock on is stale (its holder died) and is replaced where the folder allows it, whoever made it
 // and whatever its permissions (one this account may not even read is judged by the locks this
-// machine lists); where it cannot be replaced, the reason says so. The file is made with its
-// final mode and never opened through a link: a link, or a second name of another file, under
-// its name is no lock file and is replaced the same way. The locks are the file layer's
+// machine lists, and counts as in use where that list cannot show every holder: another
+// process space, a share); where it cannot be replaced, the reason says so. The file is made with
+// its final mode, never opened through a link or in a way that waits: a link, a FIFO or an
+// empty folder under its name is no lock file and is replaced the same way, a folder with
+// something in it is named; a file with a second name is asked first, and replaced only when
+// nobody holds it. The locks are the file layer's
 // (platform/file SharedLocks.h); a folder whose locks stay on this machine (a share mounted
 // with local locks) cannot keep another station out, and a database there is refused with
 // that reason.
@@ -56,7 +59,8 @@ QString lockFileFor(const QString &databasePath);
 // (another account's unreadable file on a network share).
 bool lockFileInUse(const QString &databasePath);
 // Who holds the lock file, as far as it says so: "kasse2 auf kassen-pc", several joined by
-// ", "; empty when it names none (or there is none).
+// ", " (twenty at most, then " und weitere"; only the first 64 KB are read, more than any lock
+// file of ours holds); empty when it names none (or there is none, or it is no plain file).
 QString lockFileHolders(const QString &databasePath);
 
 } // namespace ado::detail

@@ -10,6 +10,7 @@
 #include "JetDialect.h"
 
 #include <FileFailure.h>
+#include <Folders.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <optional>
 
 #include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -48,6 +50,24 @@ const QString &source()
 QString quoteName(const QString &name)
 {
     return detail::quoteName(name, u'"', u'"');
+}
+
+// SQLite gives its log and the log's index the permissions of the database file: a database an
+// older version left open to others (another account's, which this one may not change) would
+// hand its pages to them. The companions this account made get what the file layer gives a new
+// file of the folder.
+void closeCompanionsToOthers(const QByteArray &database)
+{
+    const QString folder = QFileInfo(QFile::decodeName(database)).absolutePath();
+    for (const char *companion : {"-wal", "-shm", "-journal"}) {
+        const QByteArray name = database + companion;
+        struct stat named {};
+        if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+            continue;
+        const mode_t wanted = mode_t(platform::file::SharedMode(folder, named.st_mode & 0777));
+        if (wanted != (named.st_mode & 07777) && ::chmod(name.constData(), wanted) != 0)
+            qCWarning(lcSqlite) << "the permissions of" << QFile::decodeName(name) << "stay:" << std::strerror(errno);
+    }
 }
 
 // WAL needs shared memory between the processes of one host; on network file systems the
@@ -214,18 +234,33 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
               QStringLiteral("Die Datei '%1' kann nicht geöffnet werden: der Ordner oder die Datei ist nicht "
                              "beschreibbar. Bitte einen Ordner mit Schreibrecht wählen.")
                   .arg(path));
-    // SQLite opens no database, journal or write-ahead log through a link; one planted under
-    // such a name is named for what it is.
+    // SQLite opens no database, journal or write-ahead log through a link, nor anything but a
+    // plain file (a FIFO would keep the open waiting for good), nor writes into one that is a
+    // second name of another file (it would write the database's pages there): a reader writes
+    // only the index of the log ("-shm"). One planted under such a name is named for what it is.
     for (const char *companion : {"", "-wal", "-shm", "-journal"}) {
         const QByteArray name = fileName + companion;
+        const QString shown = QDir::toNativeSeparators(QFile::decodeName(name));
+        const bool written = !m_readOnly || qstrcmp(companion, "-shm") == 0;
         struct stat named {};
-        if (::lstat(name.constData(), &named) != 0 || !S_ISLNK(named.st_mode))
+        if (::lstat(name.constData(), &named) != 0 || (S_ISREG(named.st_mode) && (named.st_nlink == 1 || !written)))
             continue;
-        const QString target = QFile::symLinkTarget(QFile::decodeName(name));
+        if (S_ISLNK(named.st_mode))
+            raise(m_errors, ErrorNumber::CannotOpenFile, source(),
+                  QStringLiteral("Die Datei '%1' ist eine Verknüpfung (auf '%2'), keine Datei der Datenbank: die "
+                                 "Datenbank wird so nicht geöffnet. Bitte entfernen Sie die Verknüpfung.")
+                      .arg(shown, QDir::toNativeSeparators(QFile::symLinkTarget(QFile::decodeName(name)))));
+        if (S_ISREG(named.st_mode))
+            raise(m_errors, ErrorNumber::CannotOpenFile, source(),
+                  QStringLiteral("Die Datei '%1' hat %2 Namen (eine feste Verknüpfung mit einer anderen Datei), keine "
+                                 "Datei der Datenbank allein: die Datenbank wird so nicht geöffnet. Bitte entfernen Sie "
+                                 "den weiteren Namen oder legen Sie eine Kopie an ihre Stelle.")
+                      .arg(shown)
+                      .arg(qulonglong(named.st_nlink)));
         raise(m_errors, ErrorNumber::CannotOpenFile, source(),
-              QStringLiteral("Die Datei '%1' ist eine Verknüpfung (auf '%2'), keine Datei der Datenbank: die Datenbank "
-                             "wird so nicht geöffnet. Bitte entfernen Sie die Verknüpfung.")
-                  .arg(QDir::toNativeSeparators(QFile::decodeName(name)), QDir::toNativeSeparators(target)));
+              QStringLiteral("Die Datei '%1' ist keine gewöhnliche Datei (ein Ordner, eine Pipe oder ein Gerät), keine "
+                             "Datei der Datenbank: die Datenbank wird so nicht geöffnet. Bitte entfernen Sie sie.")
+                  .arg(shown));
     }
     QString lockFailure;
     if (!m_readOnly && !m_lock.acquire(path, &lockFailure)) {
@@ -280,6 +315,7 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
             execRaw(QStringLiteral("PRAGMA temp_store=MEMORY"));
         }
         jet::InstallSqliteExtensions(m_db);
+        closeCompanionsToOthers(fileName);
     } catch (const platform::Error &) {
         close();
         throw;

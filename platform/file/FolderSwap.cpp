@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -208,8 +209,9 @@ QString suffixOf(const QString &journal)
 
 // The folders of the journal at journalPath, each checked to be what this swap itself would
 // have written: the count within what the journal holds, every path a clean absolute one that
-// owns accepts, no link, none in another, the staging and waiting names and the mark the ones
-// derived from the journal's own name. Empty with the German reason in *fault otherwise.
+// owns accepts, no link on the way to it (below the journal's folder, or from the top), none in
+// another, the staging and waiting names and the mark the ones derived from the journal's own
+// name. Empty with the German reason in *fault otherwise.
 QList<Moved> movedOf(const QString &journalPath, const Sections &sections, const OwnsFolder &owns, QString *fault)
 {
     const QMap<QString, QString> swap = sections.value(QLatin1String(Journal::Swap));
@@ -225,6 +227,7 @@ QList<Moved> movedOf(const QString &journalPath, const Sections &sections, const
     if (!number || count < 1 || count > MaxFolders)
         return refuse(QStringLiteral("die Zahl der Ordner ist ungültig"));
     const SwapJournal journal{journalPath, suffix, sections.value(QLatin1String(Journal::Record))};
+    const QString journalFolder = QDir::cleanPath(QFileInfo(journalPath).absolutePath());
     QList<Moved> folders;
     for (int i = 0; i < count; ++i) {
         const QString path = swap.value(folderKey(i));
@@ -243,6 +246,11 @@ QList<Moved> movedOf(const QString &journalPath, const Sections &sections, const
         if ((::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISDIR(info.st_mode))
             || (owns && !owns(journal, path)))
             return refuse(QStringLiteral("der Ordner '%1' gehört nicht dazu").arg(QDir::toNativeSeparators(path)));
+        // Every name a swap derives lies in the folder or beside it: a link on the way there would
+        // lead all of them elsewhere.
+        if (const QString link = LinkOnPath(path, journalFolder); !link.isEmpty())
+            return refuse(QStringLiteral("auf dem Weg zum Ordner '%1' liegt die Verknüpfung '%2'")
+                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(link)));
         for (const Moved &other : std::as_const(folders)) {
             if (other.path == path || other.path.startsWith(path + QLatin1Char('/')) || path.startsWith(other.path + QLatin1Char('/')))
                 return refuse(QStringLiteral("der Ordner '%1' ist doppelt genannt").arg(QDir::toNativeSeparators(path)));
@@ -394,7 +402,7 @@ SwapOutcome putRight(const QString &journal, const OwnsFolder &owns)
 
 WorkLock::WorkLock(const QString &path) : m_lock(QFile::encodeName(lockFileOf(path)))
 {
-    m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     // In a folder its group shares, the other accounts must see the lock to tell killed work
     // from running work.
     if (m_fd >= 0)
@@ -417,9 +425,24 @@ WorkLock::~WorkLock()
 bool WorkLeftBehind(const QString &path)
 {
     const QString lock = lockFileOf(path);
-    const int fd = OpenForLocking(QFile::encodeName(lock), O_NOFOLLOW);
+    const QByteArray native = QFile::encodeName(lock);
+    const int fd = OpenForLocking(native, O_NOFOLLOW);
+    const int opening = errno;
+    struct stat info{};
+    if (fd < 0 ? opening != ENOENT && ::lstat(native.constData(), &info) == 0 && !S_ISREG(info.st_mode)
+               : ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+        // A link, a FIFO, a folder: no lock that any work of ours holds (those are plain files
+        // made anew). It goes where the folder allows, and the work counts as left behind.
+        if (fd >= 0)
+            ::close(fd);
+        const bool gone = (S_ISDIR(info.st_mode) ? ::rmdir(native.constData()) : ::unlink(native.constData())) == 0
+                          || errno == ENOENT;
+        qCWarning(lcFolderSwap) << (gone ? "removed what is no lock file of ours:" : "cannot remove what is no lock file of ours:")
+                                << lock;
+        return gone;
+    }
     if (fd < 0)
-        return errno == ENOENT;
+        return opening == ENOENT;
     const bool abandoned = IsAbandoned(fd, LocksReachEveryWriter(QFileInfo(path).absolutePath()));
     ::close(fd);
     if (abandoned)
@@ -431,32 +454,55 @@ QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kep
 {
     QStringList removed;
     const QDir dir(folder);
-    // The folders, and the lock files of folders already gone.
-    QStringList names;
-    for (QString name : dir.entryList({QLatin1String(SwapNames::StagingPrefix) + QLatin1Char('*')},
-                                      QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    // What is kept, looked up by name: the stages by their path, the swaps by their suffix
+    // (the last part of every name a swap derives, "-verworfen" aside).
+    QSet<QString> keptPaths;
+    QSet<QString> keptSuffixes;
+    for (const QString &keep : kept) {
+        if (keep.startsWith(QLatin1Char('-')))
+            keptSuffixes.insert(keep.mid(1));
+        else
+            keptPaths.insert(keep);
+    }
+    const auto suffixOfStage = [](QString name) {
+        if (name.endsWith(QLatin1String("-verworfen")))
+            name.chop(10);
+        return name.mid(name.lastIndexOf(QLatin1Char('-')) + 1);
+    };
+    // The folders, and the lock files of folders already gone, each name once.
+    QSet<QString> seen;
+    int noStages = 0;
+    const QStringList entries = dir.entryList({QLatin1String(SwapNames::StagingPrefix) + QLatin1Char('*')},
+                                              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name);
+    for (QString name : entries) {
         if (name.endsWith(QLatin1String(".lock")))
             name.chop(5);
-        if (!names.contains(name))
-            names << name;
-    }
-    for (const QString &name : std::as_const(names)) {
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
         const QString path = dir.filePath(name);
-        const bool named = std::any_of(kept.cbegin(), kept.cend(), [&](const QString &keep) {
-            return keep.startsWith(QLatin1Char('-')) ? name.endsWith(keep) || name.endsWith(keep + QStringLiteral("-verworfen"))
-                                                     : keep == QDir::cleanPath(dir.absoluteFilePath(name));
-        });
-        if (named) {
+        if (keptSuffixes.contains(suffixOfStage(name)) || keptPaths.contains(QDir::cleanPath(dir.absoluteFilePath(name)))) {
             qCWarning(lcFolderSwap) << "left alone, a journal names it:" << path;
+            continue;
+        }
+        // Only a folder is a stage of ours; a file, a link or anything else under such a name
+        // is none, and stays as it is.
+        struct stat info{};
+        const bool there = ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+        if (there && !S_ISDIR(info.st_mode)) {
+            ++noStages;
             continue;
         }
         if (!WorkLeftBehind(path))
             continue;
-        if (QFileInfo(path).isDir() && !RemoveTree(path))
+        if (there && !RemoveTree(path))
             continue;
         removed << name;
         qCInfo(lcFolderSwap) << "removed what stopped work left:" << path;
     }
+    if (noStages > 0)
+        qCWarning(lcFolderSwap) << "left alone in" << folder << noStages << "names of staging folders that are none";
     return removed;
 }
 
@@ -824,18 +870,20 @@ QList<SwapOutcome> FinishInterruptedSwaps(const QString &folder, const QString &
     return outcomes;
 }
 
-bool SwapLeftTraces(const SwapJournal &journal, const QString &path)
+QString LinkOnPath(const QString &path, const QString &trusted)
 {
-    if (journal.suffix.isEmpty())
-        return false;
-    const Moved beside = derivedMoved(path, false, journal.suffix);
-    const Moved inside = derivedMoved(path, true, journal.suffix);
-    for (const QString &name : {beside.stage, beside.before, inside.stage, discardOf(beside),
-                                path + QLatin1Char('/') + QLatin1String(SwapNames::MarkPrefix) + journal.suffix}) {
-        if (QFileInfo::exists(name))
-            return true;
+    const QString top = trusted == QLatin1String("/") ? QString() : trusted;
+    qsizetype at = path.startsWith(top + QLatin1Char('/')) ? top.size() : 0;
+    while (at >= 0) {
+        at = path.indexOf(QLatin1Char('/'), at + 1);
+        const QString part = at < 0 ? path : path.left(at);
+        struct stat info{};
+        if (::lstat(QFile::encodeName(part).constData(), &info) != 0)
+            return QString();
+        if (S_ISLNK(info.st_mode))
+            return part;
     }
-    return false;
+    return QString();
 }
 
 QStringList StagesOfJournals(const QString &folder, const QString &journalMask)

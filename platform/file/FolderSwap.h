@@ -166,10 +166,11 @@ struct SwapJournal
 // Whether the swap of journal may touch the folder at path (clean and absolute).
 using OwnsFolder = std::function<bool(const SwapJournal &journal, const QString &path)>;
 
-// True when a name the swap of journal derives for the folder at path is there: its staging
-// folder beside it or inside it, the name the folder waits under, or its mark in it. The swap
-// then began at that folder (or a kill before that left nothing there to put right).
-PLATFORM_FILE_EXPORT bool SwapLeftTraces(const SwapJournal &journal, const QString &path);
+// The first symbolic link on the way to path (clean and absolute), its own last part included:
+// from trusted down where path lies below trusted (a folder taken as the caller reaches it, the
+// data root), from the top elsewhere. Empty when there is none up to where path ends or the
+// first part that is missing.
+PLATFORM_FILE_EXPORT QString LinkOnPath(const QString &path, const QString &trusted);
 
 // Puts right what swaps killed while they ran left in folder (journals named journalMask,
 // ".Wiederherstellung_*.ini"): a swap whose last folder carries its mark is kept whole, any other

@@ -30,12 +30,12 @@ bool sharedByGroup(const struct stat &folder)
 mode_t sharedMode(const struct stat &folder, mode_t made, bool madeFolder)
 {
     // Outside a folder its group shares, what is made is the owner's alone, whatever the umask
-    // let through.
-    if (!sharedByGroup(folder))
-        return made & S_IRWXU;
+    // let through; inside it the group's too, and never others', whatever the folder lets them
+    // do (an older shared root open to them for reading).
     const mode_t owner = made & S_IRWXU;
-    const mode_t others = made & folder.st_mode & S_IRWXO;
-    return owner | (owner >> 3) | others | (madeFolder ? S_ISGID : 0);
+    if (!sharedByGroup(folder))
+        return owner;
+    return owner | (owner >> 3) | (madeFolder ? S_ISGID : 0);
 }
 
 // The folder at path (just made) gets the group's rights in a folder shared by its group, and
@@ -104,26 +104,28 @@ unsigned NewFileMode(const QString &folder, unsigned requested)
     return SharedMode(folder, requested & ~processUmask());
 }
 
-void MakePrivate(const QString &path, bool withContents)
+bool MakePrivate(const QString &path, bool withContents)
 {
     const QByteArray native = QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()));
     struct stat status{};
     struct stat above{};
     if (::lstat(native.constData(), &status) != 0 || S_ISLNK(status.st_mode))
-        return;
+        return true;
     const QByteArray parent = QFile::encodeName(QFileInfo(QFile::decodeName(native)).absolutePath());
-    // A folder its group shares stays so, and what is in it is judged by it.
-    if (status.st_uid == ::geteuid() && !sharedByGroup(status) && ::stat(parent.constData(), &above) == 0
-        && !sharedByGroup(above)) {
-        const mode_t mode = status.st_mode & S_IRWXU;
-        if (mode != (status.st_mode & 07777))
-            ::chmod(native.constData(), mode);
-    }
+    // A folder its group shares stays the group's, and so does what is in it: there only
+    // others lose their rights.
+    const bool shared = sharedByGroup(status) || (::stat(parent.constData(), &above) == 0 && sharedByGroup(above));
+    const mode_t mode = status.st_mode & 07777;
+    const mode_t wanted = shared ? mode & ~mode_t(S_IRWXO) : mode & S_IRWXU;
+    bool closed = wanted == mode;
+    if (!closed && status.st_uid == ::geteuid())
+        closed = ::chmod(native.constData(), wanted) == 0;
     if (!S_ISDIR(status.st_mode) || !withContents)
-        return;
+        return closed;
     const QDir folder(QFile::decodeName(native));
     for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        MakePrivate(folder.filePath(name));
+        closed = MakePrivate(folder.filePath(name)) && closed;
+    return closed;
 }
 
 bool MakeFolder(const QString &folder, QString *reason, unsigned mode)

@@ -19,10 +19,10 @@ PLATFORM_FILE_EXPORT bool MakeFolder(const QString &folder, QString *reason = nu
 // the accounts of one shop share their data root, when the group may write in it, others may
 // not, and it is set-group-ID, so that what is made in it gets the folder's group (a folder
 // merely writable by the user's own group is not). There the group may do what the owner may
-// (0644 becomes 0660, a secret's 0600 becomes 0660), others no more than the folder lets them
-// in, and a folder made there is set-group-ID as well (0755 becomes 2770), as shared
-// version-control folders are. Elsewhere it is the owner's alone: the owner's bits of made,
-// whatever the umask let through (0644 becomes 0600, 0775 becomes 0700).
+// (0644 becomes 0660, a secret's 0600 becomes 0660), others nothing, also where the folder lets
+// them in (an older root of 2775), and a folder made there is set-group-ID as well (0755
+// becomes 2770), as shared version-control folders are. Elsewhere it is the owner's alone: the
+// owner's bits of made, whatever the umask let through (0644 becomes 0600, 0775 becomes 0700).
 PLATFORM_FILE_EXPORT unsigned SharedMode(const QString &folder, unsigned made, bool isFolder = false);
 
 // Gives the file or folder just made in folder, open as fd, the permissions SharedMode gives
@@ -40,9 +40,11 @@ PLATFORM_FILE_EXPORT bool SharedByGroup(const QString &folder);
 PLATFORM_FILE_EXPORT unsigned NewFileMode(const QString &folder, unsigned requested = 0666);
 
 // Makes what stands at path and below it (files and folders, links left alone) the owner's
-// alone where it stands outside a folder its group shares, as SharedMode makes new ones: for
-// the files an older version left open to others. With withContents false only path itself.
-// What belongs to another account, or cannot be changed, keeps its mode. Never throws.
-PLATFORM_FILE_EXPORT void MakePrivate(const QString &path, bool withContents = true);
+// alone where it stands outside a folder its group shares, and closed to others (the group's
+// rights kept) in such a folder or where it is one: for the files an older version left open to
+// others. With withContents false only path itself. What belongs to another account, or cannot
+// be changed, keeps its mode. True when nothing it looked at is left with more rights than that
+// (false: another account's start has to close the rest). Never throws.
+PLATFORM_FILE_EXPORT bool MakePrivate(const QString &path, bool withContents = true);
 
 } // namespace platform::file

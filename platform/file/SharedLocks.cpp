@@ -63,6 +63,8 @@ int LockDescriptor(int fd, int operation)
 
 int OpenForLocking(const QByteArray &path, int flags)
 {
+    // A FIFO opened for reading alone would wait for a writer that never comes.
+    flags |= O_NONBLOCK;
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | flags);
     if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS))
         return fd;
@@ -108,6 +110,16 @@ bool IsAbandoned(int fd, bool locksReachEveryWriter)
     return ::fstat(fd, &info) == 0 && std::time(nullptr) - info.st_mtime >= youngSeconds;
 }
 
+bool LockListShowsEveryHolder()
+{
+    // The machine's first process space has this fixed number (PROC_PID_INIT_INO); a /proc
+    // that shows this process as "self" belongs to its space, so it lists the locks of every
+    // space below it, which is all of them.
+    constexpr quint64 firstProcessSpace = 0xEFFFFFFCu;
+    struct stat space{};
+    return ::stat("/proc/self/ns/pid", &space) == 0 && quint64(space.st_ino) == firstProcessSpace;
+}
+
 std::optional<bool> LockedOnThisMachine(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -115,6 +127,10 @@ std::optional<bool> LockedOnThisMachine(const QString &path)
     struct statfs system{};
     if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) || ::statfs(native.constData(), &system) != 0)
         return std::nullopt;
+    if (!LockListShowsEveryHolder()) {
+        qCDebug(lcAtomicFile) << "the lock list of this process space does not show every holder of" << path;
+        return std::nullopt;
+    }
     const long type = long(system.f_type);
     if (type == NfsMagic || type == SmbfsMagic || type == CifsMagic || type == Smb2Magic)
         return std::nullopt;

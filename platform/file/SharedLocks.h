@@ -29,7 +29,8 @@ PLATFORM_FILE_EXPORT int LockDescriptor(int fd, int operation);
 
 // Opens the file at path (with the extra open flags) so that an exclusive lock on it gives a real
 // answer: for reading and writing, as NFS needs it for an exclusive lock; read-only only where it
-// may not be written. -1 with errno when it cannot be opened.
+// may not be written. Never waits: a FIFO or a device planted under the name opens at once (or
+// not at all), for the caller's fstat to refuse. -1 with errno when it cannot be opened.
 PLATFORM_FILE_EXPORT int OpenForLocking(const QByteArray &path, int flags = 0);
 
 // Whether the file or folder open as fd, which lies in a folder whose locks reach every writer
@@ -43,8 +44,16 @@ PLATFORM_FILE_EXPORT bool IsAbandoned(int fd, bool locksReachEveryWriter);
 // whether any process holds a lock on it, as far as this machine can tell: the kernel's list of
 // the locks held here (/proc/locks), which tells it for a file on a local disk. Nothing where
 // the file lies on a network share (the other stations' locks are listed on none of this
-// machine's) or cannot be looked at.
+// machine's), where the list cannot show every holder (LockListShowsEveryHolder), or where the
+// file cannot be looked at.
 PLATFORM_FILE_EXPORT std::optional<bool> LockedOnThisMachine(const QString &path);
+
+// Whether the kernel's list of locks that this process reads names every holder on this
+// machine. The list shows only the holders of the process space its /proc belongs to: a
+// program in a space of its own (a sandbox, a container: unshare --pid --mount-proc) sees none
+// of the others' locks, so that "not listed" proves nothing there. True only in the machine's
+// first process space with its own /proc.
+PLATFORM_FILE_EXPORT bool LockListShowsEveryHolder();
 
 namespace Internal {
 

@@ -148,8 +148,9 @@ std::shared_ptr<const IniDocument> load(const QString &path, bool *unreadable = 
         return cached;
     }
 
-    const Descriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+    // Never waits: a FIFO put under the name after the look above opens at once, and is no file.
+    const Descriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return nullptr;
     QByteArray bytes;
     if (!readAll(fd.get(), &bytes))

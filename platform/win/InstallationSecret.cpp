@@ -57,14 +57,27 @@ QString unreadable(const QString &path, int systemError)
 }
 
 // The key; nothing when there is none, or it cannot be read (then *failure says why), or it is
-// no key (then *damage says so).
-std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = nullptr)
+// no key (then *damage says so, and *size is how long the file is). Never opened through a link
+// or in a way that waits (a FIFO under the name): what is no plain file is refused and named.
+std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = nullptr, qint64 *size = nullptr)
 {
     const QString path = keyFilePath();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT && failure)
-            *failure = unreadable(path, errno);
+        const int number = errno;
+        if (number != ENOENT && failure)
+            *failure = number == ELOOP ? QStringLiteral("Die Schlüsseldatei '%1' ist eine Verknüpfung und wird daher nicht "
+                                                        "verwendet. Bitte legen Sie die Datei selbst an ihren Platz.")
+                                             .arg(path)
+                                       : unreadable(path, number);
+        return std::nullopt;
+    }
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        if (failure)
+            *failure = QStringLiteral("Die Schlüsseldatei '%1' ist keine gewöhnliche Datei und wird daher nicht verwendet.")
+                           .arg(path);
         return std::nullopt;
     }
     QByteArray key(KeySize + 1, Qt::Uninitialized);
@@ -73,17 +86,17 @@ std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = 
         got = ::read(fd, key.data(), size_t(key.size()));
     } while (got < 0 && errno == EINTR);
     const int number = errno;
-    struct stat status{};
-    const bool known = ::fstat(fd, &status) == 0;
     ::close(fd);
     if (got < 0) {
         if (failure)
             *failure = unreadable(path, number);
         return std::nullopt;
     }
-    if (got != KeySize || !known) {
+    if (got != KeySize || status.st_size != KeySize) {
         if (damage)
             *damage = QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt.").arg(path);
+        if (size)
+            *size = qint64(status.st_size);
         return std::nullopt;
     }
     // A key that other accounts may read (or write) protects nothing: it is not used, and the
@@ -102,14 +115,61 @@ std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = 
     return key;
 }
 
+// A damaged key file, set aside under a name of its own beside it ("Installation.key.beschädigt",
+// numbered where that is taken) and never overwritten: whatever was protected with the key it
+// once held can still be read once it is mended (a line end added by a copy by hand taken off)
+// and put back. Throws with the German reason naming both files; the next Protect then makes
+// a new key in its place.
+[[noreturn]] void setAsideDamagedKey(qint64 size)
+{
+    const QString path = keyFilePath();
+    QString aside;
+    for (int number = 1; number <= 100 && aside.isEmpty(); ++number) {
+        const QString candidate = path + QStringLiteral(".beschädigt") + (number == 1 ? QString() : QString::number(number));
+        struct stat taken{};
+        if (::lstat(QFile::encodeName(candidate).constData(), &taken) != 0 && errno == ENOENT)
+            aside = candidate;
+    }
+    // A second name first, then the first one goes: nothing written meanwhile under the other
+    // name is replaced. A rename where the file system has no second names.
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(aside);
+    const auto setAside = [&] {
+        if (::link(from.constData(), to.constData()) == 0)
+            return ::unlink(from.constData()) == 0;
+        return (errno == EPERM || errno == EOPNOTSUPP) && ::rename(from.constData(), to.constData()) == 0;
+    };
+    if (aside.isEmpty() || !setAside())
+        fail(QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt (%2 statt %3 Bytes) und kann nicht beiseitegelegt "
+                            "werden: %4. Mit ihr geschützte Werte gingen mit einem neuen Schlüssel verloren; bitte stellen "
+                            "Sie die Datei aus Ihrer Datensicherung wieder her.")
+                 .arg(path)
+                 .arg(size)
+                 .arg(KeySize)
+                 .arg(platform::file::SystemReason(aside.isEmpty() ? EEXIST : errno)));
+    qCWarning(lcSecret) << "the damaged key file" << path << "is set aside as" << aside;
+    fail(QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt (%2 statt %3 Bytes) und wurde als '%4' beiseitegelegt. "
+                        "Mit ihr geschützte Werte lassen sich nur mit ihr wieder lesen: stellen Sie die Datei aus Ihrer "
+                        "Datensicherung wieder her, oder legen Sie sie berichtigt (ohne Zeilenende) wieder an ihren Platz. "
+                        "Beim nächsten Speichern wird sonst ein neuer Schlüssel angelegt.")
+             .arg(path)
+             .arg(size)
+             .arg(KeySize)
+             .arg(aside));
+}
+
 QByteArray readOrMakeKey()
 {
     QString failure;
-    if (const auto key = readKey(&failure))
+    QString damage;
+    qint64 size = 0;
+    if (const auto key = readKey(&failure, &damage, &size))
         return *key;
     // A key that is there is never replaced: every value protected with it would be lost.
     if (!failure.isEmpty())
         fail(failure);
+    if (!damage.isEmpty())
+        setAsideDamagedKey(size);
     QByteArray key(KeySize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), KeySize) != 1)
         fail(QStringLiteral("Es konnte kein Schlüssel erzeugt werden."));

@@ -8,8 +8,11 @@
 // GlobalConfig.ini, the installation's own passwords) are stored in a protected form:
 // AES-256-GCM with a key of the installation, the file "Installation.key" in the data root,
 // readable only by its owner (and by the group that shares the data root) and made on first
-// use; a key file that others may read or write is not used (KeyFailure names it), and never
-// replaced. Stations that share a GlobalConfig.ini share the key file too.
+// use; a key file that others may read or write, or that is no plain file (a link, a FIFO), is
+// not used (KeyFailure names it), and never replaced. One of the wrong length is damaged: the
+// next Protect sets it aside as "Installation.key.beschädigt" and fails naming it, so that what
+// it protected reads again once it is mended and put back; only the Protect after that makes a
+// new key. Stations that share a GlobalConfig.ini share the key file too.
 namespace InstallationSecret {
 
 namespace Constants {
@@ -18,7 +21,8 @@ constexpr const char *Prefix = "{AES256}";
 constexpr const char *KeyFileName = "Installation.key";
 } // namespace Constants
 
-// The protected form of plain. Throws platform::Error when the key cannot be made or read.
+// The protected form of plain. Throws platform::Error when the key cannot be made or read, or
+// is damaged (then set aside first).
 PLATFORM_WIN_EXPORT QString Protect(const QString &plain);
 
 // The plain value of a stored value: a protected one is decrypted, a plain one comes back as

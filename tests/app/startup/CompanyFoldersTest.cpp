@@ -174,7 +174,8 @@ TEST_F(CompanyFoldersTest, BackupAndDataFoldersAfterEveryStart)
                                "PicturePersonal", "PDF", "Inventur"})
         EXPECT_TRUE(QFileInfo(gDatabasePath + folder).isDir()) << folder;
 
-    // A backup folder of the user's is taken as it is; one that is gone falls back.
+    // A backup folder of the user's is taken as it is, also while it is not there (a stick not
+    // plugged in): it is neither made nor replaced by another.
     QDir().mkpath(env.path("usb/sicherung"));
     gSystem->WriteProfileString("PATH", "Backup", env.path("usb/sicherung"), config);
     QDir(gDatabasePath + "Formulare").removeRecursively();
@@ -185,7 +186,16 @@ TEST_F(CompanyFoldersTest, BackupAndDataFoldersAfterEveryStart)
 
     gSystem->WriteProfileString("PATH", "Backup", env.path("nicht/da"), config);
     ASSERT_TRUE(LoadFirmen());
+    EXPECT_EQ(gBackupPath, env.path("nicht/da/"));
+    EXPECT_EQ(gSystem->ReadProfileString("PATH", "Backup", config), env.path("nicht/da"));
+    EXPECT_FALSE(QFileInfo::exists(env.path("nicht")));
+
+    // The data root's own backup folder of the company is made again where it went.
+    gSystem->WriteProfileString("PATH", "Backup", dataRoot() + "Laden_Backup/", config);
+    ASSERT_TRUE(QDir(dataRoot() + "Laden_Backup").removeRecursively());
+    ASSERT_TRUE(LoadFirmen());
     EXPECT_EQ(gBackupPath, dataRoot() + "Laden_Backup/");
+    EXPECT_TRUE(QFileInfo(gBackupPath).isDir());
 }
 
 TEST_F(CompanyFoldersTest, TheProgramsTemplatesReachTheCompanyButNeverReplaceTheUsersOwn)

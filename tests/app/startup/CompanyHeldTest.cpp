@@ -10,6 +10,7 @@
 #include "startup/ProgramEnd.h"
 #include "startup/ProgramMain.h"
 #include "startup/StartupSupport.h"
+#include "startup/frmBackup.h"
 
 #include <CColor.h>
 #include <CSystem.h>
@@ -30,6 +31,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QUuid>
@@ -386,6 +388,77 @@ TEST_F(CompanyHeldTest, AStartRefusedMidwayLetsGoOfEverythingFirstNamesTheHolder
     EXPECT_EQ(heldAtMessage, QStringList()) << "let go of before the message";
     EXPECT_EQ(gSystem->ReadProfileString("GLOBAL", "ShowDlg", firmenIni), QStringLiteral("1")) << "nothing written";
     endRun();
+}
+
+// Everything below folder, each path with its size and its mode: what a refused start would
+// have made, changed or narrowed shows here.
+static QStringList filesWithSizesBelow(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found << QStringLiteral("%1 %2 %3").arg(path.mid(folder.size())).arg(it.fileInfo().size()).arg(int(it.fileInfo().permissions()));
+    }
+    found.sort();
+    return found;
+}
+
+// The company held by another program, its backup folder on a stick that is not plugged in and
+// templates gone from its database folder: the refused start writes nothing of the company
+// (the backup folder stays as set, no template comes back, no folder is made), and a backup
+// into the absent folder is named, not made in the data root.
+TEST_F(CompanyHeldTest, ARefusedStartWritesNothingAndAnAbsentBackupFolderIsNamedAtTheBackup)
+{
+    const QString config = gFirmenPath + QStringLiteral("Config.ini");
+    const QString stick = env.path(QStringLiteral("Stick/Laden_Backup/"));
+    ASSERT_TRUE(startOther("program")) << output.toStdString();
+    // Meanwhile: the stick taken out, templates removed.
+    gSystem->WriteProfileString("PATH", "Backup", stick, config);
+    ASSERT_TRUE(QFile::remove(gDatabasePath + QStringLiteral("Formulare/Mahnung.lst")));
+    ASSERT_TRUE(QDir(gDatabasePath + QStringLiteral("Formulare/Rechnung")).removeRecursively());
+    const QStringList companyBefore = filesWithSizesBelow(gFirmenPath);
+    const QStringList databasesBefore = filesWithSizesBelow(gDatabasePath);
+    QFile configFile(config);
+    ASSERT_TRUE(configFile.open(QIODevice::ReadOnly));
+    const QByteArray configBefore = configFile.readAll();
+    configFile.close();
+
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Die Firma 'LADENAT' ist bereits geöffnet (von %1).").arg(holderName()),
+                          vbOK);
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    endRun();
+    ASSERT_TRUE(configFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(configFile.readAll(), configBefore) << "the backup folder stays as set";
+    configFile.close();
+    EXPECT_EQ(filesWithSizesBelow(gFirmenPath), companyBefore);
+    EXPECT_EQ(filesWithSizesBelow(gDatabasePath), databasesBefore);
+
+    // The holder gone, the start opens the company: the templates come back, the backup folder
+    // stays as set, and a backup into it is refused naming it; no archive is written anywhere.
+    stop();
+    EXPECT_TRUE(runMain());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(QFileInfo::exists(gDatabasePath + QStringLiteral("Formulare/Mahnung.lst")));
+    EXPECT_EQ(gBackupPath, stick);
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Das Backup Verzeichnis '%1' ist nicht vorhanden.").arg(stick), vbOK);
+    {
+        frmBackup backup;
+        backup.cmdOK_Click();
+    }
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(programEnds, 0) << "the dialog stays for another folder";
+    endRun();
+    EXPECT_EQ(gSystem->ReadProfileString("PATH", "Backup", config), stick);
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("Stick")))) << "the stick's folder is not made on the disk";
+    QStringList archives;
+    QDirIterator it(env.root(), {QStringLiteral("Backup_*.zip"), QStringLiteral("Konfig_*.zip")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        archives << it.next();
+    EXPECT_EQ(archives, QStringList());
 }
 
 // Two programs of the account started at the same instant with both compactions on: one opens

@@ -771,24 +771,6 @@ constexpr uid_t Kasse1 = 64101;
 constexpr uid_t Kasse2 = 64102;
 constexpr gid_t Shop = 64100;
 
-// Runs work in a child process as the shop's account uid (real, effective and saved ids, the
-// shop's group its only one, umask 022); how the child ended (waitpid's status).
-int asAccount(uid_t uid, const std::function<void()> &work)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        if (::setgroups(1, &Shop) != 0 || ::setresgid(Shop, Shop, Shop) != 0 || ::setresuid(uid, uid, uid) != 0)
-            ::_exit(90);
-        ::umask(022);
-        work();
-        ::_exit(0);
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child ? status : -1;
-}
-
 } // namespace
 
 // The file-by-file restore of a database folder that the shop's accounts share through their

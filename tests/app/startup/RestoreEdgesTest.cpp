@@ -21,12 +21,15 @@
 #include <SharedLocks.h>
 #include <ZipArchive.h>
 
+#include "FileOwnership.h"
 #include "ModalDriver.h"
 #include "ZipSurgery.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,8 +40,10 @@
 #include <QRadioButton>
 
 #include <csignal>
+#include <cstdio>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,7 +103,35 @@ protected:
         ASSERT_TRUE(CompanyArchives::AddSystemFiles(settingsArchive(), company(), "*.ini;*.mdb", {}));
         gSystem->WriteProfileString("GLOBAL", "FarbSchema", "3", company() + "Config.ini");
     }
+    // The shop's data root shared by its group ("Geteilt/", with "Firmen/"), the folders that lead
+    // to it passable for the accounts, the company's data archive in it, and a restore of it as a
+    // new company by the first cashier, killed once it unpacked: its journal.
+    QString restoreOfKasse1KilledWhileUnpacking()
+    {
+        makeCompanyWithBackups();
+        const QString root = sharedRoot();
+        const QString archive = root + "Backup_101010_01032027.zip";
+        QDir().mkpath(root + "Firmen");
+        passable = std::make_unique<vyxtest::PassableFolders>(root);
+        const bool ready = vyxtest::setOwnership(root, {0, ShopAccounts::Shop, 02770})
+                           && vyxtest::setOwnership(root + "Firmen", {0, ShopAccounts::Shop, 02770})
+                           && QFile::copy(dataArchive(), archive)
+                           && vyxtest::setOwnership(archive, {0, ShopAccounts::Shop, 0640});
+        EXPECT_TRUE(ready);
+        const int killed = asAccount(ShopAccounts::Kasse1, [&] {
+            CompanyArchives::Internal::ReachStepForTesting([](const QString &reached) {
+                if (reached == QLatin1String("entpackt"))
+                    ::raise(SIGKILL);
+            });
+            CompanyArchives::RestoreCompany(archive, root + "Firmen/LADEN/", root + "LADEN/", {});
+        });
+        EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        const QStringList journals = QDir(root).entryList({".Wiederherstellung_LADEN-*.ini"}, QDir::Files | QDir::Hidden);
+        return journals.size() == 1 ? root + journals.first() : QString();
+    }
+    QString sharedRoot() const { return env.path("Geteilt/"); }
     QString stick() const { return env.path("Stick/"); }
+    std::unique_ptr<vyxtest::PassableFolders> passable;
     QString company() const { return gBasePath + "LADEN/"; }
     QString database() const { return gBasePath + "Firmen/LADEN/"; }
     QString dataArchive() const { return stick() + "Backup_101010_01032027.zip"; }
@@ -524,4 +557,181 @@ TEST_F(RestoreEdgesTest, ARestoreJournalThatIsNotTheProgramsOwnIsLeftAloneAndNam
     EXPECT_EQ(bytesOf(outside + "/Kasse.mdb"), "Kasse");
     EXPECT_EQ(bytesOf(this->database() + "dbVyxKasse50.mdb"), before);
     EXPECT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(this->company()));
+}
+
+namespace {
+
+// The text of a restore journal as the program writes it for one folder, with every name
+// derived from the journal's own suffix as the program derives it: only where it lies and what
+// it names can tell it from one of the program's own.
+QByteArray journalFor(const QString &company, const QString &suffix, const QString &folder, bool inside)
+{
+    const QFileInfo info(folder);
+    const QString stage = inside ? folder + "/.entpacken-" + suffix
+                                 : info.absolutePath() + "/.entpacken-" + info.fileName() + '-' + suffix;
+    return QStringLiteral("[Eintrag]\nArt=Firma\nFirma=%1\n[Tausch]\nKennung=.wiederhergestellt-%2\nOrdner=1\n"
+                          "Ordner1=%3\nOrdner1Staging=%4\nOrdner1Vorher=%5/.vorher-%6-%2\nOrdner1Vorhanden=1\n"
+                          "Ordner1Einzeln=%7\n")
+        .arg(company, suffix, folder, stage, info.absolutePath(), info.fileName(), inside ? "1" : "0")
+        .toUtf8();
+}
+
+} // namespace
+
+// A member of the shop's group plants in the data root journals that name folders outside it
+// (sticky folders as the system's temporary folder is, where the other cashier keeps his own
+// files), or the company's folders behind a link, and makes there the staging folders the
+// journals name. The other cashier's starts move and delete nothing, however often they run:
+// each journal stays, named.
+TEST_F(RestoreEdgesTest, JournalsOfAGroupMemberNamingFoldersElsewhereOrBehindALinkDeleteNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    using namespace ShopAccounts;
+    const QString root = env.path("Geteilt");
+    ASSERT_TRUE(QDir().mkpath(root));
+    const vyxtest::PassableFolders passable(root);
+    ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
+    // Each journal names a folder of its own: the temporary folder staged inside itself; the same
+    // reached through a link in the data root; the company's database folder where the program
+    // makes it, "Firmen" being a link to a temporary folder that holds a sticky "Laden".
+    const struct
+    {
+        const char *suffix;
+        QString sticky;  // where the first cashier keeps his files
+        QString named;   // what the journal names
+        QString link;    // planted in the data root, to linked
+        QString linked;
+    } planted[] = {
+        {"abc12", env.path("TempA"), env.path("TempA"), QString(), QString()},
+        {"lnk34", env.path("Tmp/TempB"), root + "/lnk/TempB", root + "/lnk", env.path("Tmp")},
+        {"fir56", env.path("TempC/Laden"), root + "/Firmen/Laden", root + "/Firmen", env.path("TempC")},
+    };
+    QStringList own;
+    for (const auto &c : planted) {
+        ASSERT_TRUE(QDir().mkpath(c.sticky));
+        for (QString folder = c.sticky; folder.startsWith(env.path("T")); folder = QFileInfo(folder).absolutePath())
+            ASSERT_TRUE(vyxtest::setOwnership(folder, {0, 0, 01777}));
+        own << c.sticky + "/k1-beleg.txt" << c.sticky + "/k1privat/notiz.txt";
+    }
+    ASSERT_EQ(asAccount(Kasse1, [&] {
+        ::umask(077);
+        for (const QString &file : std::as_const(own)) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            platform::file::WriteFileAtomically(file, QFileInfo(file).fileName().toUtf8());
+        }
+    }), 0);
+    for (const QString &file : std::as_const(own))
+        ASSERT_EQ(bytesOf(file), QFileInfo(file).fileName().toUtf8());
+    ASSERT_EQ(asAccount(Kasse2, [&] {
+        for (const auto &c : planted) {
+            if (!c.link.isEmpty())
+                QFile::link(c.linked, c.link);
+            const QString suffix = QString::fromLatin1(c.suffix);
+            platform::file::WriteFileAtomically(root + "/.Wiederherstellung_Laden-" + suffix + ".ini",
+                                                journalFor("Laden", suffix, c.named, true));
+            QDir().mkdir(c.named + "/.entpacken-" + suffix);
+        }
+    }), 0);
+    std::vector<QStringList> before;
+    for (const auto &c : planted) {
+        ASSERT_TRUE(QFileInfo(c.sticky + "/.entpacken-" + c.suffix).isDir()) << c.suffix;
+        before.push_back(everythingBelow(c.sticky));
+    }
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const int started = asAccount(Kasse1, [&] {
+            const QStringList said = CompanyArchives::FinishInterruptedRestores(root);
+            for (const QString &sentence : said)
+                std::fprintf(stderr, "%s\n", sentence.toUtf8().constData());
+            const bool allRefused = std::all_of(said.cbegin(), said.cend(), [](const QString &sentence) {
+                return sentence.contains("beschreibt keine Wiederherstellung dieses Programms");
+            });
+            ::_exit(said.size() == int(std::size(planted)) && allRefused ? 0 : 1);
+        });
+        EXPECT_TRUE(WIFEXITED(started) && WEXITSTATUS(started) == 0) << started;
+        for (const QString &file : std::as_const(own))
+            EXPECT_EQ(bytesOf(file), QFileInfo(file).fileName().toUtf8()) << file.toStdString();
+        for (std::size_t i = 0; i < std::size(planted); ++i) {
+            EXPECT_EQ(everythingBelow(planted[i].sticky), before[i]) << planted[i].suffix;
+            EXPECT_TRUE(QFileInfo::exists(root + "/.Wiederherstellung_Laden-" + planted[i].suffix + ".ini"))
+                << planted[i].suffix;
+        }
+    }
+}
+
+// A restore of one cashier killed while it unpacked, whose putting right by the other cashier's
+// start fails midway (a folder in the staging folder that the account may not empty): the
+// message names what could not go and that the journal stays, never that nothing was deleted
+// (what went before the failed step went). Once the folder may go, the next start puts it right.
+TEST_F(RestoreEdgesTest, APuttingRightThatFailsMidwayKeepsTheJournalAndSaysSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    using namespace ShopAccounts;
+    const QString root = sharedRoot();
+    const QString journal = restoreOfKasse1KilledWhileUnpacking();
+    ASSERT_FALSE(journal.isEmpty());
+    const QString company = root + "LADEN/";
+    const QStringList stages = QDir(root + "Firmen").entryList({".entpacken-LADEN-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(stages.size(), 1);
+    const QString stage = root + "Firmen/" + stages.first();
+    // A folder of root's in the stage, which the other cashier may not empty.
+    ASSERT_TRUE(QDir().mkpath(stage + "/gesperrt"));
+    env.writeFile(QDir(env.root()).relativeFilePath(stage + "/gesperrt/datei"), "x");
+    ASSERT_TRUE(vyxtest::setOwnership(stage + "/gesperrt", {0, 0, 0755}));
+
+    const auto startOfKasse2 = [&](const QString &expected) {
+        return asAccount(Kasse2, [&] {
+            const QStringList said = CompanyArchives::FinishInterruptedRestores(root);
+            std::fprintf(stderr, "%s\n", said.join('\n').toUtf8().constData());
+            ::_exit(said.size() == 1 && said.first() == expected ? 0 : 1);
+        });
+    };
+    const int failed = startOfKasse2(
+        QStringLiteral("Die Wiederherstellung der Firma 'LADEN' wurde nicht abgeschlossen und kann nicht rückgängig "
+                       "gemacht werden: '%1' kann nicht verschoben oder entfernt werden. Die Datei '%2' bleibt, und der "
+                       "nächste Start versucht es erneut.")
+            .arg(stage, journal));
+    EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) == 0) << failed;
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_FALSE(QFileInfo::exists(company)) << "no company listed";
+    EXPECT_EQ(bytesOf(stage + "/gesperrt/datei"), "x");
+
+    ASSERT_TRUE(vyxtest::setOwnership(stage + "/gesperrt", {Kasse1, Shop, 02770}));
+    const int putRight = startOfKasse2(
+        "Die Wiederherstellung der Firma 'LADEN' wurde nicht abgeschlossen und ist rückgängig gemacht: es wurde keine "
+        "Firma angelegt.");
+    EXPECT_TRUE(WIFEXITED(putRight) && WEXITSTATUS(putRight) == 0) << putRight;
+    EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(company));
+}
+
+// The lock beside a restore journal that is a FIFO another account made, which the starting
+// cashier may read but not write: the start does not wait on it. It is no lock of any restore,
+// goes, and the restore it stands beside is put right.
+TEST_F(RestoreEdgesTest, AFifoUnderAJournalsLockKeepsNoStartWaiting)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    using namespace ShopAccounts;
+    const QString root = sharedRoot();
+    const QString journal = restoreOfKasse1KilledWhileUnpacking();
+    ASSERT_FALSE(journal.isEmpty());
+    const QByteArray lock = QFile::encodeName(journal + ".lock");
+    ::unlink(lock.constData());
+    ASSERT_EQ(::mkfifo(lock.constData(), 0644), 0);
+
+    // A start that waited for good would meet the alarm.
+    const int started = asAccount(Kasse2, [&] {
+        ::alarm(60);
+        const QStringList said = CompanyArchives::FinishInterruptedRestores(root);
+        ::_exit(said.size() == 1 && said.first().contains("ist rückgängig gemacht") ? 0 : 1);
+    });
+    EXPECT_TRUE(WIFEXITED(started) && WEXITSTATUS(started) == 0) << started;
+    struct stat named {};
+    EXPECT_NE(::lstat(lock.constData(), &named), 0) << "the FIFO went";
+    EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + "LADEN"));
 }

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 
@@ -277,6 +278,118 @@ TEST_P(SharedFoldersTest, AnAccountOfAnotherGroupOpensNothing)
             opened << path;
     }
     EXPECT_EQ(opened, QStringList());
+}
+
+// Everything below folder (links left alone) given owner, group and the modes an older version
+// made: folders and files open to others for reading, the key too.
+static void makeAsAnOlderVersionDid(const QString &folder, uid_t owner, gid_t group, bool shared)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths{folder};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : std::as_const(paths)) {
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            continue;
+        const mode_t mode = info.isDir() ? (shared ? 02775 : 0755) : (shared ? 0664 : 0644);
+        ASSERT_TRUE(vyxtest::setOwnership(path, {owner, group, mode})) << path.toStdString();
+    }
+}
+
+// A data root as an older version left it, open to others for reading (in a root the group
+// shares: 2775, files 0664, the key 0644), started by the first cashier: after the start the
+// account of another group reads neither the books (the staff's PIN hashes), the settings, the
+// backups nor the key, and gets nothing of the logs the open databases make. In a root the group
+// shares the group keeps its rights; a file of the other cashier's stays as it is until that
+// cashier's own start, which closes it too.
+TEST_P(SharedFoldersTest, AnOlderRootOpenToOthersIsClosedToThemAtTheStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    const bool shared = std::get<0>(GetParam());
+    const QString base = baseFolder(shared);
+    ASSERT_FALSE(base.isEmpty());
+    makeEverything(base);
+    const QString root = InstallationSettings::DataRoot();
+    const QString company = root + QStringLiteral("Laden/");
+    const QString database = root + QStringLiteral("Firmen/Laden/");
+    const QString inventory = database + QStringLiteral("Inventur/dbVyxInventur.mdb");
+    // Nothing of the test's own way of making it: the company starts as an older version left it.
+    QFile::remove(company + QStringLiteral("Config.ini.lock"));
+    gSystem->WriteProfileString("GLOBAL", "DateiRechte", QString(), company + QStringLiteral("Config.ini"));
+    gSystem->WriteProfileString("PATH", "Database", database, company + QStringLiteral("Config.ini"));
+    gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", root + QStringLiteral("Firmen.ini"));
+    const vyxtest::PassableFolders passable(base);
+    makeAsAnOlderVersionDid(QFileInfo(QDir::cleanPath(root)).absolutePath(), ShopAccounts::Kasse1, Shop, shared);
+    const QString key = root + QLatin1String(InstallationSecret::Constants::KeyFileName);
+    ASSERT_TRUE(vyxtest::setOwnership(key, {ShopAccounts::Kasse1, Shop, 0644}));
+    if (shared)
+        ASSERT_TRUE(vyxtest::setOwnership(inventory, {ShopAccounts::Kasse2, Shop, 0664}));
+
+    QStringList companions;
+    {
+        const vyxtest::ActingAs kasse1(ShopAccounts::Kasse1, Shop, {Shop});
+        ASSERT_TRUE(kasse1.isActive());
+        MakeDataRootPrivate();
+        ASSERT_TRUE(LoadFirmen());
+        openCompanyDatabases();
+        gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET Firma1 = 'Laden';"));
+        gInventurConnection = OpenCompanyDatabase(gInventurPath, QStringLiteral("dbVyxInventur.mdb"));
+        gInventurConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    }
+    // The logs and their indexes the first cashier's program made, while they are open: also
+    // beside the other cashier's database, which keeps its older mode for now.
+    for (const QString &file : {database + QStringLiteral("dbVyxKasse50.mdb"), company + QStringLiteral("Order.mdb"),
+                                inventory}) {
+        for (const char *suffix : {"-wal", "-shm"}) {
+            const QString companion = file + QLatin1String(suffix);
+            ASSERT_TRUE(QFileInfo::exists(companion)) << companion.toStdString();
+            EXPECT_EQ(vyxtest::ownershipOf(companion).mode, shared ? 0660u : 0600u) << companion.toStdString();
+            EXPECT_FALSE(outsiderOpens(companion)) << companion.toStdString();
+        }
+    }
+    CloseDatabases();
+    gInventurConnection.reset();
+
+    const QString backups = root + QStringLiteral("Laden_Backup/");
+    const struct
+    {
+        QString path;
+        mode_t mode; // in a root of one account; in one the group shares the group's rights stay
+    } closed[] = {
+        {root, 0700},
+        {key, 0600},
+        {root + QStringLiteral("Firmen.ini"), 0600},
+        {company, 0700},
+        {company + QStringLiteral("Config.ini"), 0600},
+        {company + QStringLiteral("Settings.mdb"), 0600},
+        {company + QStringLiteral("Order.mdb"), 0600},
+        {database + QStringLiteral("dbVyxKasse50.mdb"), 0600},
+        {backups, 0700},
+        {backups + QStringLiteral("Backup_1.zip"), 0600},
+        {backups + QStringLiteral("Konfig_PC.zip"), 0600},
+    };
+    for (const auto &c : closed) {
+        const mode_t expectedMode = !shared ? c.mode : c.path == key ? 0640 : c.mode == 0700 ? 02770 : 0660;
+        EXPECT_EQ(vyxtest::ownershipOf(c.path).mode, expectedMode) << c.path.toStdString();
+        EXPECT_FALSE(outsiderOpens(c.path)) << c.path.toStdString();
+    }
+    if (!shared)
+        return;
+    // The other cashier's file: not this account's to change, so the company's files are not yet
+    // all closed; that cashier's start closes it.
+    EXPECT_EQ(vyxtest::ownershipOf(inventory).mode, 0664u);
+    EXPECT_NE(ReadProfile("GLOBAL", "DateiRechte", company + QStringLiteral("Config.ini")), QStringLiteral("privat"));
+    {
+        const vyxtest::ActingAs kasse2(ShopAccounts::Kasse2, Shop, {Shop});
+        ASSERT_TRUE(kasse2.isActive());
+        MakeDataRootPrivate();
+        ASSERT_TRUE(LoadFirmen());
+    }
+    EXPECT_EQ(vyxtest::ownershipOf(inventory).mode, 0660u);
+    EXPECT_FALSE(outsiderOpens(inventory));
+    EXPECT_EQ(ReadProfile("GLOBAL", "DateiRechte", company + QStringLiteral("Config.ini")), QStringLiteral("privat"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SharedFoldersTest, ::testing::Combine(::testing::Bool(), ::testing::Values(022, 002)),

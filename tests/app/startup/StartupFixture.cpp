@@ -21,7 +21,9 @@
 
 #include <csignal>
 
+#include <grp.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,6 +182,23 @@ bool killedAt(const QString &step, const std::function<void()> &restore)
     }
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+int asAccount(unsigned uid, const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const gid_t shop = ShopAccounts::Shop;
+        if (::setgroups(1, &shop) != 0 || ::setresgid(shop, shop, shop) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(90);
+        ::umask(022);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child ? status : -1;
 }
 
 } // namespace startuptest

@@ -73,4 +73,16 @@ private:
 // there would; true when it stopped so.
 bool killedAt(const QString &step, const std::function<void()> &restore);
 
+// The shop's accounts in a data root they share through their group: ids no account of the
+// machine has.
+namespace ShopAccounts {
+constexpr unsigned Kasse1 = 64101;
+constexpr unsigned Kasse2 = 64102;
+constexpr unsigned Shop = 64100;
+} // namespace ShopAccounts
+
+// Runs work in a child process as the shop's account uid (real, effective and saved ids, the
+// shop's group its only one, umask 022); how the child ended (waitpid's status). Needs root.
+int asAccount(unsigned uid, const std::function<void()> &work);
+
 } // namespace startuptest

@@ -189,6 +189,39 @@ TEST_F(ProcessTest, ASecondProgramIsRefusedNamingTheHolderAndTouchesNothingOfIt)
     EXPECT_EQ(conn->Execute(QStringLiteral("SELECT Text FROM tbBuchung"))->Fields(0).Value().toString(), "Kind");
 }
 
+// A lock file grown by a megabyte of holders' lines that no program wrote (a member of the group
+// appended them): the refusal reads no more than a lock file holds and names the holder with at
+// most twenty in all.
+TEST_F(ProcessTest, ARefusalNamesAtMostTwentyHoldersOfAGrownLockFile)
+{
+    startChild("hold");
+    const QString holder = ado::lockHolders(path);
+    ASSERT_FALSE(holder.isEmpty());
+    {
+        QFile lock(ado::lockFilePath(path));
+        ASSERT_TRUE(lock.open(QIODevice::Append));
+        QByteArray lines;
+        for (int i = 0; lines.size() < 1024 * 1024; ++i)
+            lines += "fremd-pc-" + QByteArray::number(i) + "\tkasse" + QByteArray::number(i) + "\t" + QByteArray::number(i) + '\n';
+        ASSERT_EQ(lock.write(lines), lines.size());
+    }
+    QString named;
+    try {
+        adotest::openJet(path);
+        ADD_FAILURE() << "a second program opened the database";
+    } catch (const platform::Error &e) {
+        EXPECT_EQ(e.number(), 3045);
+        named = e.description();
+    }
+    const QString prefix = QStringLiteral("Die Datenbank '%1' ist bereits geöffnet (von %2, ").arg(path, holder);
+    EXPECT_TRUE(named.startsWith(prefix)) << named.toStdString();
+    EXPECT_TRUE(named.endsWith(QStringLiteral(" und weitere)."))) << named.toStdString();
+    EXPECT_EQ(named.count(QStringLiteral(" auf ")), 20) << named.toStdString();
+    child.write("COMMIT\n");
+    ASSERT_TRUE(child.waitForBytesWritten(60000));
+    ASSERT_TRUE(child.waitForFinished(60000));
+}
+
 // Two stations of a server database, stood in for by two processes on one file.
 TEST_F(ProcessTest, SecondWriterWaitsInsteadOfFailing)
 {

@@ -11,6 +11,7 @@
 #include <Field.h>
 #include <Folders.h>
 #include <Recordset.h>
+#include <SharedLocks.h>
 
 #include "FileOwnership.h"
 #include "TestEnvironment.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 
 #include <grp.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,7 +134,9 @@ protected:
         }
     }
 
-    void start(QProcess &process, const char *mode, uid_t uid)
+    // The account's process; with within, started by that command line (a process space of its
+    // own).
+    void start(QProcess &process, const char *mode, uid_t uid, const QStringList &within = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(ModeVariable), QString::fromLatin1(mode));
@@ -141,7 +145,9 @@ protected:
         environment.insert(QString::fromLatin1(GidVariable), QString::number(Shop));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SharedLockChild.Run")});
+        const QStringList child{QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=SharedLockChild.Run")};
+        const QStringList command = within + child;
+        process.start(command.first(), command.mid(1));
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
@@ -160,10 +166,10 @@ protected:
     }
 
     // The account's run to its end; its output.
-    QByteArray run(const char *mode, uid_t uid)
+    QByteArray run(const char *mode, uid_t uid, const QStringList &within = {})
     {
         QProcess process;
-        start(process, mode, uid);
+        start(process, mode, uid, within);
         process.waitForFinished(60000);
         const QByteArray output = process.readAllStandardOutput();
         EXPECT_TRUE(output.contains("DONE")) << mode << ": " << output.toStdString()
@@ -254,6 +260,10 @@ TEST_F(SharedLockTest, ALiveHolderKeepsOutEveryOtherProgramAndIsNamed)
 
 TEST_F(SharedLockTest, ALockFileNobodyHoldsIsReplacedWhateverItsModeWhereTheFolderAllows)
 {
+    // Only the kernel's list of every holder tells that nobody holds a file this account may not
+    // read (in a container's process space it counts as in use, as the test below shows).
+    if (!platform::file::LockListShowsEveryHolder())
+        GTEST_SKIP() << "this process space does not see every holder's lock (a container)";
     run("make", Kasse1);
     const QString lock = ado::lockFilePath(folder + QStringLiteral("/Order.mdb"));
     const auto leaveUnreadable = [&] {
@@ -333,6 +343,168 @@ TEST_F(SharedLockTest, NoFileIsWrittenThroughALinkPlantedUnderALockFileName)
                                      .arg(wal, secret)
                                      .toUtf8()))
         << refused.toStdString();
+}
+
+// A lock file a live holder has that gains a second name (a copy with links, a member of the
+// group): it is still the holder's. The next program asks the lock before it touches the file
+// and is refused; it books nothing beside the holder, and the file keeps both names.
+TEST_F(SharedLockTest, AHeldLockFileWithASecondNameStaysTheHolders)
+{
+    run("make", Kasse1);
+    start(holder, "hold", Kasse1);
+    ASSERT_TRUE(waitFor(holder, "READY").contains("READY"));
+    const QString lock = ado::lockFilePath(folder + QStringLiteral("/Settings.mdb"));
+    const QString second = folder + QStringLiteral("/Kopie.ldb");
+    ASSERT_EQ(::link(QFile::encodeName(lock).constData(), QFile::encodeName(second).constData()), 0);
+
+    const QByteArray refused = run("book", Kasse2);
+    EXPECT_TRUE(refused.contains("FAILED Settings.mdb: Die Datenbank") && refused.contains("bereits geöffnet"))
+        << refused.toStdString();
+    struct stat named {};
+    ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &named), 0);
+    EXPECT_EQ(named.st_nlink, nlink_t(2)) << "the holder's file, both names kept";
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(rows(QStringLiteral("Settings.mdb")), 1) << "the holder's row alone";
+    // Nobody holds it now: the file with two names is no lock file of ours, and is replaced.
+    const QByteArray booked = run("book", Kasse2);
+    EXPECT_FALSE(booked.contains("FAILED")) << booked.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("Settings.mdb")), 2);
+    EXPECT_TRUE(QFileInfo::exists(second)) << "the other name is left alone";
+}
+
+// A database, its log or the log's index that is a second name of another file (a hard link
+// to another database, or to an account's own file) is refused as a link is, naming it: the
+// other file is never written into.
+TEST_F(SharedLockTest, ADatabaseFileWithASecondNameIsRefusedAndTheOtherFileStays)
+{
+    run("make", Kasse1);
+    // Another company's database, on the same disk.
+    const QString order = env.path(QStringLiteral("Andere/Order.mdb"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(order).absolutePath()));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/Order.mdb"), order));
+    const QString shm = folder + QStringLiteral("/dbVyxKasse50.mdb-shm");
+    const QString own = folder + QStringLiteral("/kasse2.txt");
+    const QString wal = folder + QStringLiteral("/Settings.mdb-wal");
+    env.writeFile(QDir(env.root()).relativeFilePath(own), "eigenes");
+    ASSERT_TRUE(vyxtest::setOwnership(own, {Kasse2, Shop, 0660}));
+    QFile orderFile(order);
+    ASSERT_TRUE(orderFile.open(QIODevice::ReadOnly));
+    const QByteArray orderBytes = orderFile.readAll();
+    orderFile.close();
+    const struct
+    {
+        QString planted;
+        QString other;
+        const char *database;
+    } cases[] = {{shm, order, "dbVyxKasse50.mdb"}, {wal, own, "Settings.mdb"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.planted.toStdString());
+        ASSERT_EQ(::link(QFile::encodeName(c.other).constData(), QFile::encodeName(c.planted).constData()), 0);
+        const QByteArray refused = run("book", Kasse1);
+        EXPECT_TRUE(refused.contains(QStringLiteral("FAILED %1: Die Datei '%2' hat 2 Namen").arg(c.database, c.planted).toUtf8()))
+            << refused.toStdString();
+        ASSERT_EQ(::unlink(QFile::encodeName(c.planted).constData()), 0);
+    }
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ownFile.readAll(), "eigenes");
+    ASSERT_TRUE(orderFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(orderFile.readAll(), orderBytes) << "nothing written into it";
+    orderFile.close();
+    // The first run booked the databases before the refused one.
+    EXPECT_EQ(rows(QStringLiteral("Settings.mdb")), 1);
+    EXPECT_EQ(rows(QStringLiteral("Order.mdb")), 1);
+    EXPECT_EQ(rows(QStringLiteral("dbVyxKasse50.mdb")), 0);
+}
+
+// What a member of the group puts under a lock file's name that is no file: a FIFO that the
+// account may read and not write keeps no program waiting and is replaced; an empty folder is
+// removed; a folder with something in it stays and is named in German with what to do.
+TEST_F(SharedLockTest, WhatIsNoFileUnderALockFileNameIsReplacedAtOnceOrNamed)
+{
+    run("make", Kasse1);
+    const QString order = ado::lockFilePath(folder + QStringLiteral("/Order.mdb"));
+    const QString main = ado::lockFilePath(folder + QStringLiteral("/dbVyxKasse50.mdb"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(order).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkdir(main));
+    ASSERT_TRUE(vyxtest::setOwnership(main, {Kasse2, Shop, 02770}));
+    // Who holds it, asked of a FIFO: answered at once, by nobody (a child that waited would meet
+    // the alarm).
+    const pid_t asking = ::fork();
+    ASSERT_GE(asking, 0);
+    if (asking == 0) {
+        ::alarm(30);
+        ::_exit(ado::lockHolders(folder + QStringLiteral("/Order.mdb")).isEmpty() ? 0 : 1);
+    }
+    int asked = 0;
+    ASSERT_EQ(::waitpid(asking, &asked, 0), asking);
+    EXPECT_TRUE(WIFEXITED(asked) && WEXITSTATUS(asked) == 0) << asked;
+
+    const QByteArray booked = run("book", Kasse1);
+    EXPECT_FALSE(booked.contains("FAILED")) << booked.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("Order.mdb")), 1);
+    EXPECT_EQ(rows(QStringLiteral("dbVyxKasse50.mdb")), 1);
+    for (const QString &path : {order, main}) {
+        struct stat named {};
+        EXPECT_NE(::lstat(QFile::encodeName(path).constData(), &named), 0) << path.toStdString();
+    }
+
+    ASSERT_TRUE(QDir().mkdir(main));
+    env.writeFile(QDir(env.root()).relativeFilePath(main + QStringLiteral("/Notiz.txt")), "Notiz");
+    ASSERT_TRUE(vyxtest::setOwnership(main, {Kasse2, Shop, 02770}));
+    const QByteArray refused = run("book", Kasse1);
+    EXPECT_TRUE(refused.contains(QStringLiteral("FAILED dbVyxKasse50.mdb: Die Sperrdatei '%1' kann nicht angelegt werden: "
+                                                "an ihrer Stelle steht ein Ordner, der nicht entfernt werden kann (Der "
+                                                "Ordner ist nicht leer (Directory not empty)); bitte verschieben oder "
+                                                "entfernen Sie den Ordner '%1'.")
+                                     .arg(main)
+                                     .toUtf8()))
+        << refused.toStdString();
+    EXPECT_FALSE(refused.contains("Is a directory")) << refused.toStdString();
+    QFile note(main + QStringLiteral("/Notiz.txt"));
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(note.readAll(), "Notiz");
+}
+
+// A program in a process space of its own (as sandboxes run programs) sees in the kernel's lock
+// list none of the locks of the others: another account's lock file it may not read counts as
+// in use there, as on a share, and is never taken from its holder. Neither that program nor
+// one of the holder's own space opens the databases beside the holder.
+TEST_F(SharedLockTest, InAProcessSpaceOfItsOwnAnUnreadableLockFileCountsAsInUse)
+{
+    const QStringList space{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+                            QStringLiteral("--mount-proc")};
+    {
+        QProcess probe;
+        probe.start(space.first(), space.mid(1) + QStringList{QStringLiteral("true")});
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            GTEST_SKIP() << "this machine gives no process space of its own (unshare --pid --fork --mount-proc)";
+    }
+    run("make", Kasse2);
+    start(holder, "hold", Kasse2);
+    ASSERT_TRUE(waitFor(holder, "READY").contains("READY"));
+    // Its lock files as an older build made them: its owner's alone.
+    QStringList locks;
+    for (const QString &name : databases()) {
+        locks << ado::lockFilePath(folder + QLatin1Char('/') + name);
+        ASSERT_EQ(::chmod(QFile::encodeName(locks.last()).constData(), 0600), 0);
+    }
+
+    const QByteArray sandboxed = run("book", Kasse1, space);
+    EXPECT_TRUE(sandboxed.contains("FAILED Settings.mdb: ")) << sandboxed.toStdString();
+    EXPECT_TRUE(sandboxed.contains("ob ein Programm sie hält, lässt sich hier nicht feststellen")) << sandboxed.toStdString();
+    const QByteArray beside = run("book", Kasse1);
+    EXPECT_TRUE(beside.contains("FAILED Settings.mdb: Die Datenbank") && beside.contains("bereits"))
+        << beside.toStdString();
+    for (const QString &lock : std::as_const(locks))
+        EXPECT_TRUE(QFileInfo::exists(lock)) << lock.toStdString();
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    for (const QString &name : databases())
+        EXPECT_EQ(rows(name), 1) << "the holder's row alone: " << name.toStdString();
 }
 
 } // namespace

@@ -298,7 +298,9 @@ TEST_F(AtomicFileTest, ARewriteKeepsPermissionsGroupAndOwner)
         {"shared with the group in its folder", {me, Users, 0660}, {}, {me, Users, 0660}, 0660, true},
         {"root rewrites the shop user's file", {Nobody, Users, 0660}, {}, {Nobody, Users, 0660}, 0660, true},
         {"root rewrites the shop user's secret", {Nobody, NoGroup, 0600}, {}, {Nobody, NoGroup, 0600}, 0600},
-        {"a member of the group rewrites", {0, Users, 0664}, Writer{Nobody, NoGroup, {Users}}, {Nobody, Users, 0664},
+        // In an older shared folder open to others for reading (2775), a rewrite takes their
+        // rights away; a complete file put in its place keeps the file's own.
+        {"a member of the group rewrites", {0, Users, 0664}, Writer{Nobody, NoGroup, {Users}}, {Nobody, Users, 0660},
          0664, true},
         {"the owner outside the file's group", {Nobody, Users, 0664}, Writer{Nobody, NoGroup, {}}, {Nobody, NoGroup, 0600},
          0604},

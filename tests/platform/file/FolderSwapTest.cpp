@@ -416,6 +416,31 @@ TEST_F(FolderSwapTest, OnlyAStagingFolderThatNobodyHoldsIsRemoved)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+// Only a folder under a staging name is a stage: a plain file or a link of that name is left
+// alone and never reported as removed, start after start; a stage a journal's suffix keeps
+// stays; a stage's lock that is a FIFO keeps nobody waiting and goes with its stage.
+TEST_F(FolderSwapTest, OnlyFoldersUnderStagingNamesAreRemovedAndReported)
+{
+    const QString file = root() + QStringLiteral(".entpacken-datei");
+    const QString link = root() + QStringLiteral(".entpacken-link");
+    const QString kept = root() + QStringLiteral(".entpacken-Laden-k3x9a-verworfen");
+    const QString killed = root() + QStringLiteral(".entpacken-Laden-z7");
+    write(file, "Notiz");
+    write(kept + QStringLiteral("/Kunden.mdb"), "Kopie");
+    write(killed + QStringLiteral("/Kunden.mdb"), "Kopie");
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(killed + QStringLiteral(".lock")).constData(), 0644), 0);
+    EXPECT_EQ(platform::file::RemoveStagingLeftovers(root(), {QStringLiteral("-k3x9a")}),
+              QStringList{QStringLiteral(".entpacken-Laden-z7")});
+    for (int start = 0; start < 2; ++start)
+        EXPECT_EQ(platform::file::RemoveStagingLeftovers(root(), {QStringLiteral("-k3x9a")}), QStringList());
+    EXPECT_EQ(bytesOf(file), "Notiz");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(kept + QStringLiteral("/Kunden.mdb")), "Kopie");
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(killed + QStringLiteral(".lock")));
+}
+
 // A folder that holds another file system (a share mounted in it) is never emptied below it: the
 // clean-up removes what is on its own file system and leaves the share with what leads to it.
 TEST_F(FolderSwapTest, NothingBelowAnotherFileSystemIsDeleted)

@@ -152,8 +152,8 @@ TEST_F(Folders, WhatIsMadeInAFolderItsGroupSharesIsTheGroupsToo)
         {02770, Shop, 0600, false, 0660},  // a secret: the group's, never others'
         {02770, Shop, 0755, true, 02770},  // a folder: the group's and set-group-ID
         {02770, Shop, 0700, true, 02770},
-        {02775, Shop, 0644, false, 0664},  // others may read there: they may read what is made
-        {02775, Shop, 0755, true, 02775},
+        {02775, Shop, 0644, false, 0660},  // others may list an older root: they get nothing made in it
+        {02775, Shop, 0755, true, 02770},
         {0770, Shop, 0644, false, 0600},   // a new file would not get the folder's group
         {0770, 0, 0600, false, 0600},      // the process's own group: not set-group-ID, not shared
         {02777, Shop, 0644, false, 0600},  // everybody may write there: not shared by a group
