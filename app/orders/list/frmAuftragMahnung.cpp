@@ -436,11 +436,23 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
                                  platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Mahnstufe setzen..."))
             != platform::ui::vbYes)
             return;
-        // The level is set on the invoice chosen, by its key, while it is still open.
+        // The level is set on the invoice chosen, by its key, while it is still open, and only
+        // above the level stored: another station may have dunned it further meanwhile.
         QString text;
         {
             ado::TransactionGuard transaction(*gConnection);
             text = geaendert();
+            if (text.isEmpty()) {
+                const ado::Variant gespeichert =
+                    gConnection->Execute(QStringLiteral("SELECT MahnStufe FROM tbBuchung WHERE BuchungID=?;"),
+                                         {ado::Variant(gewaehlt.buchungID)})
+                        ->Fields(0)
+                        .Value();
+                const qint32 stufeJetzt = gespeichert.isNull() || gespeichert.isEmpty() ? 0 : gespeichert.toInt();
+                if (stufeJetzt >= stufe)
+                    text = mdlDezuzorurodu50::BelegName(gewaehlt) + QStringLiteral(" hat inzwischen die Mahnstufe ")
+                           + QString::number(stufeJetzt) + QLatin1Char('.');
+            }
             if (text.isEmpty()) {
                 gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET MahnStufe=?, MahnDatum=? WHERE BuchungID=?;"),
                                      {ado::Variant(stufe), ado::Variant(QDate::currentDate()), ado::Variant(gewaehlt.buchungID)});
