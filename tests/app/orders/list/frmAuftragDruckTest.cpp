@@ -113,14 +113,7 @@ protected:
     }
 
     // Mails go out through the loopback server.
-    static void mailUeber(const vyxtest::LoopbackSmtpServer &server)
-    {
-        const QString config = gFirmenPath + QStringLiteral("config.ini");
-        for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
-                                         {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
-                                         {"EMail", QStringLiteral("laden@sonnenschein.de")}})
-            gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value, config);
-    }
+    static void mailUeber(const vyxtest::LoopbackSmtpServer &server) { firmatest::MailUeber(server.port()); }
 
     std::pair<QDate, QDate> preset;
 };
