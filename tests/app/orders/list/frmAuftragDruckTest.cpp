@@ -553,7 +553,8 @@ TEST_F(DruckTest, TheShippedDunningLetterPrintsAndMailsAsPdf)
 
 // Invoice 1234 at level 0: "Mahnung per e-Mail" mails the level-1 letter; while "Mahnstufe
 // setzen?" is asked the other station records level 2. Yes keeps level 2 with its day and says
-// why; one mail went out.
+// why; one mail went out. A letter whose invoice got another address while it was written is
+// not mailed.
 TEST_F(DruckTest, TheDunningLevelIsOnlyEverRaised)
 {
     shipped();
@@ -581,6 +582,20 @@ TEST_F(DruckTest, TheDunningLevelIsOnlyEverRaised)
     ASSERT_EQ(server.deliveries().size(), 1u);
     EXPECT_EQ(vyxtest::ParseReceivedMail(server.deliveries().front().data).header(QStringLiteral("Subject")),
               QStringLiteral("1. Mahnung zur Rechnung 1234"));
+
+    // The invoice's address changed while the mail is written: the letter would show the new
+    // data sent to the old address; no mail, no level.
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        other->Execute(QStringLiteral("UPDATE tbBuchung SET EMail='buchhaltung@kern.de' WHERE BuchungID=?;"), {id});
+        vyxtest::click(dialog, QStringLiteral("cmdSend"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Rechnung Nr. 1234 wurde inzwischen an einem anderen Arbeitsplatz geändert.\r\n\r\n"
+                                         "Es wird keine Mahnung erstellt."),
+                          platform::ui::vbOK);
+    clickOP("FileEMailMahnung");
+    EXPECT_EQ(server.deliveries().size(), 1u);
+    EXPECT_EQ(stufe(id), (std::pair{2, QDate(2026, 12, 20)}));
     EXPECT_EQ(dialogs.pending(), 0u);
     other->Close();
 }
