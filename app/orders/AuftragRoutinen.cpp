@@ -68,10 +68,11 @@ struct ZeilenKopie
 };
 
 // A new document: number, head and copied lines in one transaction, the number read under
-// the transaction's lock. fill sets the columns that come from the customer or the source.
-// The new head's recordset, or none when no number could be given (the user was told).
+// the transaction's lock. fill sets the columns that come from the customer or the source;
+// quellZeilen, when given, gets the source's lines as they were copied. The new head's
+// recordset, or none when no number could be given (the user was told).
 std::shared_ptr<ado::Recordset> NeuerBeleg(int nBelegTyp, const std::function<void(ado::Recordset &)> &fill,
-                                           const ZeilenKopie &zeilen)
+                                           const ZeilenKopie &zeilen, BelegZeilen *quellZeilen = nullptr)
 {
     auto head = std::make_shared<ado::Recordset>();
     ado::TransactionGuard transaction(*gConnection);
@@ -136,14 +137,17 @@ std::shared_ptr<ado::Recordset> NeuerBeleg(int nBelegTyp, const std::function<vo
             }
             gConnection->Execute(sql, params);
         }
+        if (quellZeilen)
+            *quellZeilen = LeseBelegZeilen(zeilen.sourceID);
     }
     transaction.commit();
     return head;
 }
 
-// Opens the editor on a document just made; keeps it when finished, deletes it otherwise.
+// Opens the editor on a document just made; keeps it when finished, removes it otherwise
+// while it stands as the editor left it.
 qint32 BearbeiteNeuenBeleg(const std::shared_ptr<ado::Recordset> &head, int nBelegTyp, bool positionenNeu,
-                           const QList<qint32> &quellen = {})
+                           const QList<qint32> &quellen = {}, const QList<BelegZeilen> &quellenZeilen = {})
 {
     const qint32 buchungID = head->Fields(QStringLiteral("BuchungID")).Value().toInt();
     gAuftragDetail = AuftragDetailRecord{};
@@ -153,18 +157,19 @@ qint32 BearbeiteNeuenBeleg(const std::shared_ptr<ado::Recordset> &head, int nBel
     gAuftragDetail.nKundenNr = GetFieldValue(head->Fields(QStringLiteral("KundenNr"))).toInt();
     gAuftragDetail.bBelegNrEdit = true;
     gAuftragDetail.SourceBuchungIDs = quellen;
+    gAuftragDetail.SourceZeilen = quellenZeilen;
     EditorErgebnis ergebnis = EditorErgebnis::NichtGeladen;
     try {
         ergebnis = ZeigeAuftragEditor();
     } catch (...) {
         gAuftragDetail.rsAuftrag.reset();
-        DeleteAuftrag(buchungID);
+        VerwerfeNeuenBeleg(buchungID, gAuftragDetail.Inhalt);
         throw;
     }
     gAuftragDetail.rsAuftrag.reset();
     if (ergebnis == EditorErgebnis::Gespeichert)
         return buchungID;
-    DeleteAuftrag(buchungID);
+    VerwerfeNeuenBeleg(buchungID, gAuftragDetail.Inhalt);
     return 0;
 }
 
@@ -236,6 +241,31 @@ void DeleteAuftrag(qint32 buchungID)
     gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail WHERE BuchungID=?;"), {ado::Variant(buchungID)});
     gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung WHERE BuchungID=?;"), {ado::Variant(buchungID)});
     transaction.commit();
+}
+
+bool VerwerfeNeuenBeleg(qint32 buchungID, const BelegInhalt &wieVerlassen)
+{
+    QString text;
+    {
+        ado::TransactionGuard transaction(*gConnection);
+        const BelegStand jetzt = LeseBelegStand(buchungID);
+        if (!jetzt.vorhanden) {
+            transaction.commit();
+            return true;
+        }
+        // A document paid, cancelled or carried forward elsewhere is that station's booking now,
+        // and its number is taken: removing it would lose the payment or hand the number out
+        // again.
+        text = BelegNichtMehrWieGelesen(jetzt, wieVerlassen);
+        if (text.isEmpty()) {
+            DeleteAuftrag(buchungID);
+            transaction.commit();
+            return true;
+        }
+        transaction.commit();
+    }
+    info(text + QStringLiteral("\r\n\r\nDer Auftrag wurde nicht gelöscht."));
+    return false;
 }
 
 qint32 AddNewAuftrag(qint32 nBelegTyp, qint32 nKundenNr)
@@ -354,6 +384,7 @@ qint32 AddToNewAuftrag(qint32 nBelegTyp, const std::shared_ptr<ado::Recordset> &
             return 0;
         }
         const bool gutschrift = nBelegTyp == BelegTyp::GS;
+        BelegZeilen kopiert;
         const auto head = NeuerBeleg(
             nBelegTyp,
             [&](ado::Recordset &rs) {
@@ -378,7 +409,7 @@ qint32 AddToNewAuftrag(qint32 nBelegTyp, const std::shared_ptr<ado::Recordset> &
                 set("SourceBelegTyp", feld(quelle, "BelegTyp"));
                 set("SourceBelegNr", feld(quelle, "BelegNr"));
             },
-            ZeilenKopie{quelleID, false, gutschrift});
+            ZeilenKopie{quelleID, false, gutschrift}, &kopiert);
         if (!head)
             return 0;
         kunde.Close();
@@ -386,7 +417,7 @@ qint32 AddToNewAuftrag(qint32 nBelegTyp, const std::shared_ptr<ado::Recordset> &
         // lines back in as its own movement.
         const bool positionenNeu =
             quelleTyp == QLatin1String("AG") || quelleTyp == QLatin1String("BS") || gutschrift;
-        const qint32 neu = BearbeiteNeuenBeleg(head, nBelegTyp, positionenNeu, {quelleID});
+        const qint32 neu = BearbeiteNeuenBeleg(head, nBelegTyp, positionenNeu, {quelleID}, {kopiert});
         ZurueckAufBuchung(quelle, quelleID);
         return neu;
     } catch (const platform::Error &e) {
@@ -396,7 +427,8 @@ qint32 AddToNewAuftrag(qint32 nBelegTyp, const std::shared_ptr<ado::Recordset> &
     }
 }
 
-void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bNeuerBeleg, bool bPositionenGebucht)
+void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bNeuerBeleg, bool bPositionenGebucht,
+                 const QList<qint32> &quellen, const QList<BelegZeilen> &quellenZeilen)
 {
     try {
         // The document chosen, read again by its key: one cancelled, deleted, paid or carried
@@ -430,6 +462,8 @@ void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bNeuerBe
         gAuftragDetail.nBelegTyp = GetBelegTypIndex(GetFieldValue(kopf->Fields(QStringLiteral("BelegTyp"))).toString());
         gAuftragDetail.nKundenNr = GetFieldValue(kopf->Fields(QStringLiteral("KundenNr"))).toInt();
         gAuftragDetail.rsAuftrag = kopf;
+        gAuftragDetail.SourceBuchungIDs = quellen;
+        gAuftragDetail.SourceZeilen = quellenZeilen;
         ZeigeAuftragEditor();
         gAuftragDetail.rsAuftrag.reset();
     } catch (const platform::Error &e) {

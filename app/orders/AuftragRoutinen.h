@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/BelegInhalt.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,8 +17,8 @@ namespace mdlDezuzorurodu50 {
 
 // A new document of the kind (1 RG ... 5 GS) for the customer (0: asks through the customer
 // search). Number and head row are written in one transaction before the editor opens; a
-// document the editor did not finish is deleted again with its lines. The new BuchungID when
-// finished, else 0.
+// document the editor did not finish is removed again with its lines while it stands as the
+// editor left it (VerwerfeNeuenBeleg). The new BuchungID when finished, else 0.
 qint32 AddNewAuftrag(qint32 nBelegTyp, qint32 nKundenNr);
 
 // Opens the document under rsAuftrag's cursor in the editor. The document is read again by its
@@ -25,17 +28,23 @@ qint32 AddNewAuftrag(qint32 nBelegTyp, qint32 nKundenNr);
 // rsAuftrag itself. A printed document is only opened after the user confirms. bNeuerBeleg
 // without bPositionenGebucht: a document just made whose lines moved no stock (number
 // editable). The caller reads gAuftragDetail.bOK afterwards.
-void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bNeuerBeleg, bool bPositionenGebucht);
+// quellen: the documents a new one was carried forward from, with their lines as copied
+// (quellenZeilen, in the same order): the editor's save bills them as they stood then or is
+// refused, and marks them.
+void OpenAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag, bool bNeuerBeleg, bool bPositionenGebucht,
+                 const QList<qint32> &quellen = {}, const QList<BelegZeilen> &quellenZeilen = {});
 
 // A copy of the document under rsAuftrag's cursor: a new document of its kind with a new number
 // and its lines (without serial numbers), opened in the editor. The copy's BuchungID when
-// finished; 0 otherwise, and then nothing of the copy stays.
+// finished; 0 otherwise, and then nothing of the copy stays (unless another station made it its
+// own meanwhile: VerwerfeNeuenBeleg).
 qint32 CopyAuftrag(const std::shared_ptr<ado::Recordset> &rsAuftrag);
 
 // Carries the document under rsAuftrag's cursor forward into a new document of the kind
 // nBelegTyp (its head from the customer's current data, its lines copied, a credit note's
-// prices negated). The source is marked (IsInBeleg) by the editor's save, in its transaction;
-// afterwards rsAuftrag is re-read. The new BuchungID when finished, else 0 with nothing left.
+// prices negated). The editor's save bills the source as it was copied or is refused naming
+// it, and marks it (IsInBeleg) in its transaction; afterwards rsAuftrag is re-read. The new
+// BuchungID when finished, else 0 with nothing left (VerwerfeNeuenBeleg).
 qint32 AddToNewAuftrag(qint32 nBelegTyp, const std::shared_ptr<ado::Recordset> &rsAuftrag);
 
 // Why a document cannot be carried forward any more: the message for a source of the kind
@@ -59,5 +68,12 @@ EditorErgebnis ZeigeAuftragEditor();
 
 // Deletes a document's head and lines in one transaction.
 void DeleteAuftrag(qint32 buchungID);
+
+// Removes a new document its editor was left without finishing, head and lines in one
+// transaction, only while it stands as the editor left it (wieVerlassen, gAuftragDetail.Inhalt;
+// not read when the editor never loaded it: then while it is still open). One that another
+// station paid, cancelled, carried forward or saved meanwhile stays as it stands, and the
+// message naming it is shown. True when it is gone.
+bool VerwerfeNeuenBeleg(qint32 buchungID, const BelegInhalt &wieVerlassen);
 
 } // namespace mdlDezuzorurodu50

@@ -8,6 +8,7 @@
 #include "ReceiptValues_p.h"
 #include "common/AuftragStatus.h"
 #include "common/AuftragSummen.h"
+#include "common/BelegInhalt.h"
 #include "common/BelegNummern.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -320,12 +321,23 @@ private:
     Stage m_stage = Stage::Articles;
 };
 
-// The mail dialog over the main window with the kind's texts; true when the user sent.
-bool askMail(const Kind *kind, const QString &number, const ado::Recordset &doc)
+// The mail dialog over the main window with the kind's texts, addressed to an; true when the
+// user sent.
+bool askMail(const Kind *kind, const QString &number, const QString &an)
 {
-    gSendMail = SendMailRecord{false, kind ? QString::fromUtf8(kind->mailTitle) : QString(), column(doc, "EMail"),
+    gSendMail = SendMailRecord{false, kind ? QString::fromUtf8(kind->mailTitle) : QString(), an,
                                kind ? QString::fromUtf8(kind->subject) + number : QString(), QString()};
     return ShowSendMailDialog(MainWindow()) && gSendMail.bOK;
+}
+
+// The document's address as stored now; the caller's row when it is gone (the check before the
+// output then says so).
+QString gespeicherteAdresse(const ado::Recordset &doc)
+{
+    ado::Recordset stored;
+    stored.Open(QStringLiteral("SELECT EMail FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                ado::adLockReadOnly, {value(doc, "BuchungID")});
+    return column(stored.Eof() ? doc : stored, "EMail");
 }
 
 void printAuftrag(ReportEngine &engine, qint32 nPrintType, ado::Recordset &doc)
@@ -350,6 +362,8 @@ void printAuftrag(ReportEngine &engine, qint32 nPrintType, ado::Recordset &doc)
         return;
     }
     const QString number = doc.Fields(QStringLiteral("BelegNr")).Value().toString();
+    // The document's address the mail dialog proposed.
+    QString vorgeschlagen;
 
     PrintJobRequest request;
     request.projectType = print::Constants::ProjectList;
@@ -368,7 +382,10 @@ void printAuftrag(ReportEngine &engine, qint32 nPrintType, ado::Recordset &doc)
         request.start = PrintStart::Preview;
         break;
     case AuftragPrintType::Mail:
-        if (!askMail(kind, number, doc))
+        // Addressed as the document stands once the template is chosen: another station may
+        // have changed it while the template dialog was open.
+        vorgeschlagen = gespeicherteAdresse(doc);
+        if (!askMail(kind, number, vorgeschlagen))
             return;
         // The dialog leaves the screen before the export begins.
         QCoreApplication::processEvents();
@@ -403,6 +420,16 @@ void printAuftrag(ReportEngine &engine, qint32 nPrintType, ado::Recordset &doc)
                      ado::adLockReadOnly, {ado::Variant(gewaehlt.buchungID)});
         if (aktuell.Eof())
             return false;
+        // The letter and its recipient from the same document: a mail sent to the address the
+        // dialog proposed goes out only while the document still has it.
+        if (nPrintType == AuftragPrintType::Mail && gSendMail.MailTo.trimmed() == vorgeschlagen.trimmed()
+            && column(aktuell, "EMail").trimmed() != vorgeschlagen.trimmed()) {
+            platform::ui::MsgBox(mdlDezuzorurodu50::AnderswoGeaendert(jetzt)
+                                     + QStringLiteral("\r\n\r\nDer Auftrag wird nicht ausgegeben."),
+                                 platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+            aktuell.Close();
+            return false;
+        }
         lines.emplace(engine, aktuell);
         return true;
     };

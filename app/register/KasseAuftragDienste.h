@@ -20,6 +20,10 @@ public:
     // The order editor on a new document's head (the current row of head); true when the user
     // finished it (gAuftragDetail.bOK).
     virtual bool OpenAuftrag(ado::Recordset &head, bool bNew, bool bReadOnly) = 0;
+    // The new document the editor was left without finishing removed, head and lines, while it
+    // stands as the editor left it; one another station paid, cancelled or saved meanwhile stays
+    // and is named (mdlDezuzorurodu50.VerwerfeNeuenBeleg). True when it is gone.
+    virtual bool VerwerfeAuftrag(qint32 buchungID) = 0;
     // The order wizard for a new, empty document of the kind; its BuchungID, 0 when none.
     virtual qint32 AddNewAuftrag(int nKind, qint32 KundenNr) = 0;
     // frmAuftragPrintDialog: true with the chosen output (0 print, 2 PDF by e-mail), false

@@ -36,6 +36,11 @@ bool KasseAuftragVerwaltung::OpenAuftrag(ado::Recordset &head, bool bNew, bool b
     return gAuftragDetail.bOK;
 }
 
+bool KasseAuftragVerwaltung::VerwerfeAuftrag(qint32 buchungID)
+{
+    return mdlDezuzorurodu50::VerwerfeNeuenBeleg(buchungID, gAuftragDetail.Inhalt);
+}
+
 qint32 KasseAuftragVerwaltung::AddNewAuftrag(int nKind, qint32 KundenNr)
 {
     return mdlDezuzorurodu50::AddNewAuftrag(nKind, KundenNr);

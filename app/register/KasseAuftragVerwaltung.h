@@ -9,6 +9,7 @@ class KasseAuftragVerwaltung : public KasseAuftragDienste
 public:
     bool KundenSearch(QString &key) override;
     bool OpenAuftrag(ado::Recordset &head, bool bNew, bool bReadOnly) override;
+    bool VerwerfeAuftrag(qint32 buchungID) override;
     qint32 AddNewAuftrag(int nKind, qint32 KundenNr) override;
     bool AuftragPrintDialog(int &ausgabe) override;
     void PrintAuftrag(int ausgabe, ado::Recordset &head) override;

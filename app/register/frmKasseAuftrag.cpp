@@ -282,13 +282,9 @@ qint32 frmKasse::AddBuchungToAuftrag(int nKind)
         if (m_auftragDienste->OpenAuftrag(*head, true, false))
             return buchungID;
 
-        // The editor was left without finishing: the document goes, head and lines together.
-        {
-            ado::TransactionGuard transaction(*gConnection);
-            gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail WHERE BuchungID = ?;"), {ado::Variant(buchungID)});
-            gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung WHERE BuchungID = ?;"), {ado::Variant(buchungID)});
-            transaction.commit();
-        }
+        // The editor was left without finishing: the document goes, head and lines together,
+        // unless another station paid, cancelled or saved it meanwhile.
+        m_auftragDienste->VerwerfeAuftrag(buchungID);
         RefreshJornal();
         if (kundeGewechselt)
             FindKunde(kundeVorher);

@@ -70,12 +70,15 @@ const struct
     {"Kostenstelle", "Kostenstelle", 990, ui::Grid::AlignRight},
 };
 
+// A line belongs to the period of its document's date, as the tax-audit (GoBD) export takes
+// it: a document saved again later, or a line added to it then, stays in the period it was
+// handed over in, and both exports give the adviser and the auditor the same documents.
 const char *const Statement =
-    "SELECT Datum, Zeit, Bezeichnung AS Buchungstext, Datev_BelegNr AS BelegNr, Datev_BelegTyp as Belegart, "
-    "Datev_Umsatz as Umsatz, Datev_SH AS SH, Datev_KontoNr AS KontoNr, Datev_DebitorNr as DebitorNr, "
-    "Datev_ErloesKonto as Ertragkonto, Datev_GegenKonto as Gegenkonto, Datev_SachKonto as Sachkonto, "
-    "Datev_KostenStelle as Kostenstelle FROM tbBuchungDetail WHERE (Datum >= ?) AND (Datum < ?) AND (Datev_IsActiv<>0) "
-    "ORDER BY ID ASC;";
+    "SELECT d.Datum AS Datum, d.Zeit AS Zeit, d.Bezeichnung AS Buchungstext, d.Datev_BelegNr AS BelegNr, "
+    "d.Datev_BelegTyp as Belegart, d.Datev_Umsatz as Umsatz, d.Datev_SH AS SH, d.Datev_KontoNr AS KontoNr, "
+    "d.Datev_DebitorNr as DebitorNr, d.Datev_ErloesKonto as Ertragkonto, d.Datev_GegenKonto as Gegenkonto, "
+    "d.Datev_SachKonto as Sachkonto, d.Datev_KostenStelle as Kostenstelle FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+    "ON b.BuchungID = d.BuchungID WHERE (b.Datum >= ?) AND (b.Datum < ?) AND (d.Datev_IsActiv<>0) ORDER BY d.ID ASC;";
 
 } // namespace
 

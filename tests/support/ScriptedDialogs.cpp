@@ -116,6 +116,15 @@ ScriptedDialogs &ScriptedDialogs::expectFolder(std::optional<QString> path)
     return add({Kind::Folder, std::nullopt, QString(), chosen(path)});
 }
 
+ScriptedDialogs &ScriptedDialogs::whileShown(std::function<void()> work)
+{
+    if (m_script.empty())
+        ADD_FAILURE() << "whileShown without a step to run it in";
+    else
+        m_script.back().meanwhile = std::move(work);
+    return *this;
+}
+
 ScriptedDialogs &ScriptedDialogs::useRealFileDialogs()
 {
     platform::ui::SetDialogProvider(nullptr);
@@ -146,6 +155,8 @@ DialogAnswer ScriptedDialogs::exec(const DialogRequest &request)
         return backOut(request);
     }
     m_script.pop_front();
+    if (step.meanwhile)
+        step.meanwhile();
     return step.answer;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     // A colour chooser: answered with an OLE colour, or cancelled.
     ScriptedDialogs &expectColor(std::optional<quint32> color);
 
+    // Runs work while the dialog of the step added last is up, before it is answered: what
+    // another station does while the user reads a question.
+    ScriptedDialogs &whileShown(std::function<void()> work);
+
     // From now on file and folder choosers open the program's real dialog (Qt's, driven by
     // the test with whenModalOpens); they are recorded but take no step of the script.
     ScriptedDialogs &useRealFileDialogs();
@@ -57,6 +62,7 @@ private:
         std::optional<QString> title;
         QString textPart;
         platform::ui::DialogAnswer answer;
+        std::function<void()> meanwhile = {};
     };
 
     ScriptedDialogs &add(Step step);

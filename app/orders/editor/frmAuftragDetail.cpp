@@ -316,6 +316,7 @@ void frmAuftragDetail::Form_Load()
         colBuchung.Remove(1);
     nBuchungID = 0;
     gAuftragDetail.bLoaded = false;
+    MerkeInhalt({});
     try {
         gFirmenDaten->Requery();
         InitGUI();
@@ -388,13 +389,10 @@ bool frmAuftragDetail::LoadAuftragDaten()
         };
         nBuchungID = wert("BuchungID").toInt();
         m_geladen = mdlDezuzorurodu50::LeseBelegStand(nBuchungID);
-        m_quellen.clear();
-        for (const qint32 quelle : gAuftragDetail.SourceBuchungIDs) {
-            mdlDezuzorurodu50::BelegStand stand = mdlDezuzorurodu50::LeseBelegStand(quelle);
-            stand.storniert = false;
-            stand.inBeleg.clear();
-            m_quellen.append(stand);
-        }
+        // Read before the lines are copied: a save elsewhere in between makes the stored
+        // document differ from this, and Finish is refused rather than overwriting it.
+        MerkeInhalt(mdlDezuzorurodu50::LeseBelegInhalt(nBuchungID));
+        m_quellen = mdlDezuzorurodu50::LeseQuellen(gAuftragDetail.SourceBuchungIDs, gAuftragDetail.SourceZeilen);
         const std::pair<ui::CaptionEdit *, const char *> texte[] = {
             {sevKundenNr, "KundenNr"}, {sevAnrede, "Anrede"}, {sevName, "Name"}, {sevVorname, "Vorname"},
             {sevFirma, "Firma"}, {sevAnsprechPartner, "AnsprechPartner"}, {sevZusatz, "Zusatz"},
@@ -535,8 +533,10 @@ bool frmAuftragDetail::CheckPage0()
             head.Fields(QStringLiteral("BelegNr")).setValue(ado::Variant(*nummer));
         head.Fields(QStringLiteral("KundenRabatt")).setValue(ado::Variant(rabatt));
         head.Update();
+        const mdlDezuzorurodu50::BelegInhalt geschrieben = mdlDezuzorurodu50::LeseBelegInhalt(nBuchungID);
         transaction.commit();
         m_headChanged = true;
+        MerkeInhalt(geschrieben);
     } catch (const platform::Error &e) {
         if (head.EditMode() != ado::adEditNone)
             head.CancelUpdate();
@@ -624,14 +624,23 @@ void frmAuftragDetail::EmptyWorkingLines()
 void frmAuftragDetail::RestoreHead()
 {
     // Cancel leaves the stored head as it was loaded: page 0 may have written number and
-    // discount.
+    // discount. Only while it stands as the editor left it: what another station made of it
+    // meanwhile (a payment, a cancellation, a save of its own) keeps the number it was done under.
     if (!m_headChanged)
         return;
+    ado::TransactionGuard transaction(*gConnection);
+    if (!mdlDezuzorurodu50::BelegNichtMehrWieGelesen(m_geladen, m_inhalt).isEmpty()) {
+        transaction.commit();
+        return;
+    }
     ado::Recordset &head = *gAuftragDetail.rsAuftrag;
     head.Fields(QStringLiteral("BelegNr")).setValue(ado::Variant::fromQVariant(m_loadedBelegNr));
     head.Fields(QStringLiteral("KundenRabatt")).setValue(ado::Variant::fromQVariant(m_loadedKundenRabatt));
     head.Update();
+    const mdlDezuzorurodu50::BelegInhalt geschrieben = mdlDezuzorurodu50::LeseBelegInhalt(nBuchungID);
+    transaction.commit();
     m_headChanged = false;
+    MerkeInhalt(geschrieben);
 }
 
 void frmAuftragDetail::mainWizard_CloseClick()

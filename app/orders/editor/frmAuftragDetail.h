@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/AuftragStatus.h"
+#include "common/BelegInhalt.h"
 #include "common/Buchung.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -27,7 +29,7 @@ class QTabWidget;
 
 // The hand-over record between the order editor and the routines that open it (new, open,
 // copy, carry forward, the collective invoice, the register's hand-over). Each opener fills it
-// before it loads the editor; the editor writes only bOK and bLoaded.
+// before it loads the editor; the editor writes only bOK, bLoaded and Inhalt.
 struct AuftragDetailRecord
 {
     bool bOK = false;            // the editor was left through Finish
@@ -37,9 +39,16 @@ struct AuftragDetailRecord
     qint32 nBelegTyp = 0;        // 1 RG, 2 AG, 3 LS, 4 BS, 5 GS
     qint32 nKundenNr = 0;
     bool bBelegNrEdit = false;   // the number field is editable
-    // Heads a carried-forward document comes from: the save marks them (IsInBeleg) inside its
-    // transaction. Empty for every other opener.
+    // Heads a carried-forward document comes from: the save bills them as they stood when the
+    // editor loaded them, or is refused, and marks them (IsInBeleg) inside its transaction.
+    // Empty for every other opener.
     QList<qint32> SourceBuchungIDs;
+    // Their lines as the opener copied them (in SourceBuchungIDs' order), read inside the
+    // copy's transaction; a source without them is read as the editor loads.
+    QList<mdlDezuzorurodu50::BelegZeilen> SourceZeilen;
+    // The document as stored when the editor last read or wrote it: an opener that abandons a
+    // new document removes it only while it still stands so.
+    mdlDezuzorurodu50::BelegInhalt Inhalt;
 };
 extern AuftragDetailRecord gAuftragDetail;
 
@@ -124,10 +133,15 @@ private:
     void SetWindowTitleForPage(int page);
     bool CheckPage0();
     bool IsBelegNrFrei(qint32 belegNr) const;
-    // Why the document may not be written now: it or a document it is carried forward from no
-    // longer stands as when the editor loaded it (read again by their keys; inside the write's
-    // transaction). Empty when it may.
+    // Why the document may not be written now: it no longer stands as the editor last read or
+    // wrote it (its state, any column of its head or lines), or a document it is carried
+    // forward from changed its state or its lines since the editor loaded it. Read again by
+    // their keys, inside the write's transaction; a plain sentence naming the document. Empty
+    // when it may.
     QString Verweigerung() const;
+    // What the editor compares the stored document with from now on (as read after loading and
+    // after each of its own writes, inside the write's transaction), here and in gAuftragDetail.
+    void MerkeInhalt(const mdlDezuzorurodu50::BelegInhalt &inhalt);
     void SaveDocument();
     void EmptyWorkingLines();
     void RestoreHead();
@@ -158,16 +172,18 @@ private:
     bool MoveToRow(qint32 pos);
     bool m_entryMode = false;
 
-    // What the document held when it was loaded: the IDs of its stored lines (a second
-    // station's save shows as a change of them), their serial numbers by article, and the
-    // number and discount that page 0 may write before Finish.
-    QList<qint64> m_storedLineIDs;
+    // What the document held when it was loaded: its stored head and lines (a second station's
+    // save shows as a change of them), their serial numbers by article, the booking date and
+    // time of each stored line by the ID of its working line (a line saved again keeps them),
+    // and the number and discount that page 0 may write before Finish.
+    mdlDezuzorurodu50::BelegInhalt m_inhalt;
     QList<QPair<QString, QString>> m_storedSerials;
+    QHash<qint64, QPair<ado::Variant, ado::Variant>> m_gebucht;
     QVariant m_loadedBelegNr;
     // The document as stored when it was loaded, and its sources then, each taken as still open
     // (not cancelled, not carried forward).
     mdlDezuzorurodu50::BelegStand m_geladen;
-    QList<mdlDezuzorurodu50::BelegStand> m_quellen;
+    QList<mdlDezuzorurodu50::BelegQuelle> m_quellen;
     QVariant m_loadedKundenRabatt;
     bool m_headChanged = false;
     bool m_saving = false;

@@ -72,12 +72,19 @@ double numberOf(const ado::Recordset &rs, const char *column)
     return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
 }
 
-// Re-reads the head recordset after a rollback and puts it back on the document's row.
+// Re-reads the head recordset after a rollback and puts it back on the document's row. A head
+// its opener added to a recordset of no rows is read anew by its key: read again, that
+// recordset holds none, and Finish could not be tried again.
 void reReadHead(ado::Recordset &head, qint32 buchungID)
 {
     if (head.EditMode() != ado::adEditNone)
         head.CancelUpdate();
     mdlDezuzorurodu50::ZurueckAufBuchung(head, buchungID);
+    if (!head.Eof() && head.Fields(QStringLiteral("BuchungID")).Value().toInt() == buchungID)
+        return;
+    head.Close();
+    head.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+              ado::adLockOptimistic, {ado::Variant(buchungID)});
 }
 
 
@@ -165,13 +172,15 @@ void frmAuftragDetail::mainWizard_FinishClick()
 QString frmAuftragDetail::Verweigerung() const
 {
     using namespace mdlDezuzorurodu50;
-    if (QString text = BelegNichtBearbeitbar(m_geladen, LeseBelegStand(nBuchungID)); !text.isEmpty())
+    if (QString text = BelegNichtMehrWieGelesen(m_geladen, m_inhalt); !text.isEmpty())
         return text;
-    for (const BelegStand &quelle : m_quellen) {
-        if (QString text = BelegGeaendert(quelle, LeseBelegStand(quelle.buchungID)); !text.isEmpty())
-            return text;
-    }
-    return QString();
+    return QuellenGeaendert(m_quellen);
+}
+
+void frmAuftragDetail::MerkeInhalt(const mdlDezuzorurodu50::BelegInhalt &inhalt)
+{
+    m_inhalt = inhalt;
+    gAuftragDetail.Inhalt = inhalt;
 }
 
 void frmAuftragDetail::SaveDocument()
@@ -191,24 +200,10 @@ void frmAuftragDetail::SaveDocument()
     ado::TransactionGuard transaction(*gConnection);
     InventurSpiegel spiegel;
 
-    // The document and its sources must still stand as when the editor loaded them.
+    // The document, head and lines, and its sources must still stand as the editor read them,
+    // before anything is written.
     if (const QString text = Verweigerung(); !text.isEmpty())
         throw Abgelehnt{text + QStringLiteral("\r\n\r\nIhre Änderungen wurden nicht übernommen.")};
-
-    // The stored lines must still be those this editor copied.
-    {
-        QList<qint64> ids;
-        const auto rows = gConnection->Execute(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=?;"),
-                                               {ado::Variant(nBuchungID)});
-        for (; !rows->Eof(); rows->MoveNext())
-            ids.append(rows->Fields(0).Value().toLongLong());
-        QList<qint64> geladen = m_storedLineIDs;
-        std::sort(ids.begin(), ids.end());
-        std::sort(geladen.begin(), geladen.end());
-        if (ids != geladen)
-            throw Abgelehnt{QStringLiteral("Dieser Auftrag wurde inzwischen an einem anderen Arbeitsplatz gespeichert. "
-                                           "Ihre Änderungen wurden nicht übernommen.")};
-    }
 
     const qint32 belegNr = GetFieldValue(head.Fields(QStringLiteral("BelegNr"))).toInt();
     const qint32 kundenNr = GetFieldValue(head.Fields(QStringLiteral("KundenNr"))).toInt();
@@ -311,8 +306,11 @@ void frmAuftragDetail::SaveDocument()
         ado::ParameterList params;
         params.reserve(3 + std::size(mdlDezuzorurodu50::ZeilenSpalten) + std::size(DatevColumns));
         params.push_back(ado::Variant(nBuchungID));
-        params.push_back(ado::Variant(heute));
-        params.push_back(ado::Variant(zeit));
+        // A line stored before keeps its booking day and time; a new one is booked now.
+        const auto gebucht = m_gebucht.constFind(line.Fields(QStringLiteral("ID")).Value().toLongLong());
+        const bool alt = gebucht != m_gebucht.cend() && !gebucht->first.isNull();
+        params.push_back(alt ? gebucht->first : ado::Variant(heute));
+        params.push_back(alt && !gebucht->second.isNull() ? gebucht->second : ado::Variant(zeit));
         for (const char *column : mdlDezuzorurodu50::ZeilenSpalten)
             params.push_back(line.Fields(QString::fromLatin1(column)).Value());
         params.push_back(ado::Variant(datev.IsActiv));
@@ -360,9 +358,7 @@ void frmAuftragDetail::SaveDocument()
     }
 
     // The documents this one was carried forward from (checked above) are marked with it.
-    for (const qint32 quelle : gAuftragDetail.SourceBuchungIDs)
-        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg=? WHERE BuchungID=?;"),
-                             {ado::Variant(code + QString::number(belegNr)), ado::Variant(quelle)});
+    MarkiereQuellen(m_quellen, code + QString::number(belegNr));
 
     transaction.commit();
     spiegel.Commit();

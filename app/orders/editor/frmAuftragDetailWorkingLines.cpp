@@ -15,8 +15,8 @@
 
 bool frmAuftragDetail::CopyBuchungDetail()
 {
-    m_storedLineIDs.clear();
     m_storedSerials.clear();
+    m_gebucht.clear();
     try {
         // Leftovers of a crash or a failed copy never join this document: the table is emptied
         // and filled in one transaction.
@@ -43,9 +43,12 @@ bool frmAuftragDetail::CopyBuchungDetail()
             rsAuftragDetail->Fields(QStringLiteral("Pos")).setValue(ado::Variant(++pos));
             rsAuftragDetail->Fields(QStringLiteral("IsNew")).setValue(ado::Variant(false));
             rsAuftragDetail->Update();
+            // A line saved again keeps the day it was booked on: a document saved in a later
+            // month stays in the period the exports gave it.
+            m_gebucht.insert(rsAuftragDetail->Fields(QStringLiteral("ID")).Value().toLongLong(),
+                             {stored.Fields(QStringLiteral("Datum")).Value(), stored.Fields(QStringLiteral("Zeit")).Value()});
 
             const qint64 id = stored.Fields(QStringLiteral("ID")).Value().toLongLong();
-            m_storedLineIDs.append(id);
             const QString ean = stored.Fields(QStringLiteral("EAN")).Value().isNull()
                                     ? QString()
                                     : stored.Fields(QStringLiteral("EAN")).Value().toString();
@@ -69,6 +72,7 @@ bool frmAuftragDetail::CopyBuchungDetail()
             rsAuftragDetail->CancelUpdate();
         while (colBuchung.Count() > 0)
             colBuchung.Remove(1);
+        m_gebucht.clear();
         return false;
     }
 }

@@ -25,22 +25,10 @@ ado::Variant feld(const ado::Recordset &rs, const char *column)
     return mdlDezuzorurodu50::GetFieldValue(rs.Fields(QString::fromLatin1(column)));
 }
 
-QString markeFuer(qint32 belegNr)
-{
-    return QStringLiteral("RG%1").arg(belegNr);
-}
-
-void markiere(const QList<qint32> &lieferscheine, const QString &marke)
-{
-    for (const qint32 id : lieferscheine)
-        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg=? WHERE BuchungID=?;"),
-                             {ado::Variant(marke), ado::Variant(id)});
-}
-
 } // namespace
 
 std::shared_ptr<ado::Recordset> ErstelleRechnung(qint32 kundenNr, const QList<qint32> &lieferscheine, const QString &text,
-                                                 qint32 *nichtOffen)
+                                                 qint32 *nichtOffen, QList<mdlDezuzorurodu50::BelegZeilen> *zeilen)
 {
     ado::TransactionGuard transaction(*gConnection);
     const qint32 belegNr = mdlDezuzorurodu50::GetNewBelegNr(mdlDezuzorurodu50::BelegTyp::RG, false);
@@ -117,41 +105,24 @@ std::shared_ptr<ado::Recordset> ErstelleRechnung(qint32 kundenNr, const QList<qi
     }
     const QString sql = insert + values + QStringLiteral(");");
     qint32 pos = 0;
+    QList<mdlDezuzorurodu50::BelegZeilen> kopiert;
     for (const qint32 id : lieferscheine) {
-        ado::Recordset zeilen;
-        zeilen.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=? ORDER BY Pos ASC, ID ASC;"), gConnection,
-                    ado::adOpenStatic, ado::adLockReadOnly, {ado::Variant(id)});
-        for (; !zeilen.Eof(); zeilen.MoveNext()) {
+        ado::Recordset note;
+        note.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=? ORDER BY Pos ASC, ID ASC;"), gConnection,
+                  ado::adOpenStatic, ado::adLockReadOnly, {ado::Variant(id)});
+        for (; !note.Eof(); note.MoveNext()) {
             ado::ParameterList params{buchungID, ado::Variant(heute), ado::Variant(jetzt)};
             for (const char *column : mdlDezuzorurodu50::ZeilenSpalten) {
-                params.push_back(QByteArray(column) == "Pos" ? ado::Variant(++pos) : feld(zeilen, column));
+                params.push_back(QByteArray(column) == "Pos" ? ado::Variant(++pos) : feld(note, column));
             }
             gConnection->Execute(sql, params);
         }
+        kopiert.append(mdlDezuzorurodu50::LeseBelegZeilen(id));
     }
-    markiere(lieferscheine, markeFuer(belegNr));
     transaction.commit();
+    if (zeilen)
+        *zeilen = kopiert;
     return head;
-}
-
-void MarkiereLieferscheine(qint32 buchungID, const QList<qint32> &lieferscheine)
-{
-    ado::TransactionGuard transaction(*gConnection);
-    const qint32 belegNr =
-        gConnection->Execute(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {ado::Variant(buchungID)})
-            ->Fields(0)
-            .Value()
-            .toInt();
-    markiere(lieferscheine, markeFuer(belegNr));
-    transaction.commit();
-}
-
-void VerwerfeRechnung(qint32 buchungID, const QList<qint32> &lieferscheine)
-{
-    ado::TransactionGuard transaction(*gConnection);
-    mdlDezuzorurodu50::DeleteAuftrag(buchungID);
-    markiere(lieferscheine, QString());
-    transaction.commit();
 }
 
 } // namespace SammelRechnungRoutinen

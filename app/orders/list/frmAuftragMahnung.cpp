@@ -2,6 +2,7 @@
 // catalogue, its designer and the letter printed, previewed or mailed at one of three levels.
 #include "frmAuftrag.h"
 
+#include "common/BelegInhalt.h"
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
@@ -325,6 +326,8 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
         const QString belegNr = text(row, "BelegNr");
         const ado::Variant buchungID = row("BuchungID");
         print::ReportEngine &engine = m_main.mainLabel();
+        // The invoice's address the mail dialog proposed.
+        QString vorgeschlagen;
         PrintJobRequest request;
         request.templatePath = mahnVorlage();
         request.window = this;
@@ -336,7 +339,8 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
         } else if (nOutputKind == PrintoutKind::Mail) {
             const QString subject =
                 QString::number(stufe) + QStringLiteral(". Mahnung zur Rechnung ") + belegNr;
-            gSendMail = SendMailRecord{false, QStringLiteral("Mahnung versenden..."), text(row, "EMail"), subject, QString()};
+            vorgeschlagen = text(row, "EMail");
+            gSendMail = SendMailRecord{false, QStringLiteral("Mahnung versenden..."), vorgeschlagen, subject, QString()};
             if (!ShowSendMailDialog(&m_main) || !gSendMail.bOK)
                 return;
             platform::ui::DoEvents();
@@ -424,7 +428,14 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
             beleg.Requery();
             zeilen.Requery();
             steuer.Requery();
-            return !beleg.Eof();
+            if (beleg.Eof())
+                return false;
+            // The letter and its recipient from the same invoice: a mail to the address the
+            // dialog proposed goes out only while the invoice still has it.
+            if (nOutputKind == PrintoutKind::Mail && gSendMail.MailTo.trimmed() == vorgeschlagen.trimmed()
+                && text(row, "EMail").trimmed() != vorgeschlagen.trimmed())
+                return !keineMahnung(mdlDezuzorurodu50::AnderswoGeaendert(gewaehlt));
+            return true;
         };
         const PrintJobResult result = RunPrintJob(engine, request);
         // Only a letter that went out is recorded; a preview never.
@@ -436,11 +447,23 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
                                  platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Mahnstufe setzen..."))
             != platform::ui::vbYes)
             return;
-        // The level is set on the invoice chosen, by its key, while it is still open.
+        // The level is set on the invoice chosen, by its key, while it is still open, and only
+        // above the level stored: another station may have dunned it further meanwhile.
         QString text;
         {
             ado::TransactionGuard transaction(*gConnection);
             text = geaendert();
+            if (text.isEmpty()) {
+                const ado::Variant gespeichert =
+                    gConnection->Execute(QStringLiteral("SELECT MahnStufe FROM tbBuchung WHERE BuchungID=?;"),
+                                         {ado::Variant(gewaehlt.buchungID)})
+                        ->Fields(0)
+                        .Value();
+                const qint32 stufeJetzt = gespeichert.isNull() || gespeichert.isEmpty() ? 0 : gespeichert.toInt();
+                if (stufeJetzt >= stufe)
+                    text = mdlDezuzorurodu50::BelegName(gewaehlt) + QStringLiteral(" hat inzwischen die Mahnstufe ")
+                           + QString::number(stufeJetzt) + QLatin1Char('.');
+            }
             if (text.isEmpty()) {
                 gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET MahnStufe=?, MahnDatum=? WHERE BuchungID=?;"),
                                      {ado::Variant(stufe), ado::Variant(QDate::currentDate()), ado::Variant(gewaehlt.buchungID)});

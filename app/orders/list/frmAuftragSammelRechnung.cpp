@@ -295,9 +295,10 @@ qint32 frmAuftragSammelRechnung::AddAuftrag(const QString &text)
         }
         std::shared_ptr<ado::Recordset> head;
         qint32 nichtOffen = 0;
+        QList<mdlDezuzorurodu50::BelegZeilen> kopiert;
         {
             platform::ui::Hourglass hourglass;
-            head = SammelRechnungRoutinen::ErstelleRechnung(KundenNr(), lieferscheine, text, &nichtOffen);
+            head = SammelRechnungRoutinen::ErstelleRechnung(KundenNr(), lieferscheine, text, &nichtOffen, &kopiert);
         }
         if (!head) {
             platform::ui::MsgBox(NichtMehrOffen(nichtOffen), platform::ui::vbOKOnly | platform::ui::vbInformation,
@@ -306,17 +307,18 @@ qint32 frmAuftragSammelRechnung::AddAuftrag(const QString &text)
         }
         const qint32 buchungID = head->Fields(QStringLiteral("BuchungID")).Value().toInt();
         gAuftragDetail = AuftragDetailRecord{};
+        // The editor's save bills the notes as copied, or is refused naming the one that
+        // changed meanwhile, and marks them with the invoice's number in its transaction.
         try {
-            mdlDezuzorurodu50::OpenAuftrag(head, true, true);
+            mdlDezuzorurodu50::OpenAuftrag(head, true, true, lieferscheine, kopiert);
         } catch (...) {
-            SammelRechnungRoutinen::VerwerfeRechnung(buchungID, lieferscheine);
+            mdlDezuzorurodu50::VerwerfeNeuenBeleg(buchungID, gAuftragDetail.Inhalt);
             throw;
         }
         if (!gAuftragDetail.bOK) {
-            SammelRechnungRoutinen::VerwerfeRechnung(buchungID, lieferscheine);
+            mdlDezuzorurodu50::VerwerfeNeuenBeleg(buchungID, gAuftragDetail.Inhalt);
             return 0;
         }
-        SammelRechnungRoutinen::MarkiereLieferscheine(buchungID, lieferscheine);
         platform::ui::DoEvents();
         gPrint.bOK = false;
         frmAuftragPrintDialog(frmMDIMain::instance()).exec();

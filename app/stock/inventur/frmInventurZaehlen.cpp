@@ -306,37 +306,18 @@ void frmInventur::cmdBuchen_Click()
         const double anzahl = m_sevAnzahl->value().isNull() ? 0 : m_sevAnzahl->value().toDouble();
         ado::Recordset *row = m_rsInventurArtikel.get();
         const bool onRow = row && row->State() == ado::adStateOpen && !row->Eof() && !row->Bof();
-        if (anzahl == 0) {
-            if (ui::MsgBox(QStringLiteral("Möchten Sie den Bestand für diesen Artikel wirklich auf 0 setzen?"),
-                           ui::vbQuestion | ui::vbYesNo, Systemmeldung)
-                == ui::vbYes) {
-                if (onRow) {
-                    // A count of 0 is a count: what was carried into the row since its last
-                    // count is on no shelf, and a further part counted starts from 0.
-                    try {
-                        ado::TransactionGuard transaction(*gInventurConnection);
-                        row->Fields(QStringLiteral("IstBestand")).setValue(0.0);
-                        row->Update();
-                        gInventurConnection->Execute(
-                            QStringLiteral("UPDATE tbArtikel SET Bewegung=0 WHERE InventurID=? AND EAN=?;"),
-                            {qint64(gInventur.InventurID), row->Fields(QStringLiteral("EAN")).Value()});
-                        transaction.commit();
-                    } catch (const platform::Error &) {
-                        PassOver([&] { row->CancelUpdate(); });
-                        throw;
-                    }
-                    m_sevArtikel->Refresh();
-                }
-            } else {
-                m_sevAnzahl->setFocus();
-            }
-            return;
-        }
         const auto refuse = [this] {
             m_sevAnzahl->setValue(0.0);
             m_sevAnzahl->setFocus();
         };
-        if (anzahl < 0) {
+        if (anzahl == 0) {
+            if (ui::MsgBox(QStringLiteral("Möchten Sie den Bestand für diesen Artikel wirklich auf 0 setzen?"),
+                           ui::vbQuestion | ui::vbYesNo, Systemmeldung)
+                != ui::vbYes) {
+                m_sevAnzahl->setFocus();
+                return;
+            }
+        } else if (anzahl < 0) {
             if (ui::MsgBox(QStringLiteral("Möchten Sie die Anzahl für diesen Artikel wirklich reduzieren?"),
                            ui::vbQuestion | ui::vbYesNo, Systemmeldung)
                 != ui::vbYes) {
@@ -353,6 +334,8 @@ void frmInventur::cmdBuchen_Click()
                 return;
             }
         }
+        // Every count, 0 as well, goes to the article typed: the grid's current row is another
+        // one while the code typed was not confirmed with Enter.
         if (!onRow || mdlDezuzorurodu50::TextOf(row->Fields(QStringLiteral("EAN")).Value()) != m_sevEAN->text()) {
             ui::MsgBox(QStringLiteral("Ungültige Eingabe.") + CrLf + CrLf
                            + QStringLiteral("Bestätigen Sie die Eingabe der EAN / Artikelnummer mit ENTER."),
@@ -376,7 +359,11 @@ void frmInventur::cmdBuchen_Click()
                 bewegung = bewegt.isNull() ? 0 : bewegt.toDouble();
             }
         }
-        if (anzahl > 0)
+        // A count of 0 is a count: what was carried into the row since its last count is on no
+        // shelf, and a further part counted starts from 0.
+        if (anzahl == 0)
+            istBestand = 0;
+        else if (anzahl > 0)
             istBestand -= bewegung;
         if (istBestand + anzahl < 0) {
             ui::MsgBox(QStringLiteral("Sie können kein negativen Bestand für diesen Artikel eingeben.") + CrLf + CrLf
@@ -393,7 +380,7 @@ void frmInventur::cmdBuchen_Click()
             row->Fields(QStringLiteral("Datum")).setValue(now.date());
             row->Fields(QStringLiteral("Zeit")).setValue(QDateTime(QDate(1899, 12, 30), now.time()));
             row->Update();
-            if (anzahl > 0)
+            if (anzahl >= 0)
                 gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bewegung=0 WHERE InventurID=? AND EAN=?;"),
                                              {qint64(gInventur.InventurID), m_sevEAN->text()});
             transaction.commit();

@@ -6,6 +6,7 @@
 #include "startup/TableRepairs.h"
 
 #include <AdoConstants.h>
+#include <CSystem.h>
 #include <DatabaseProbe.h>
 #include <Connection.h>
 #include <DatabaseFile.h>
@@ -38,6 +39,14 @@ void signIn()
 }
 
 } // namespace
+
+void MailUeber(int port)
+{
+    const QString config = gFirmenPath + QStringLiteral("config.ini");
+    for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")}, {"Port", QString::number(port)},
+                                     {"TLS", QStringLiteral("0")}, {"EMail", QStringLiteral("laden@sonnenschein.de")}})
+        gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value, config);
+}
 
 void openStation(const QString &firmenPath, const QString &databasePath)
 {

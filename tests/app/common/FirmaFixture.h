@@ -20,6 +20,10 @@ inline const char *LoginName = "kasse7";
 // gFirmenDaten and the signed-in user gUser. For a second process on the same company.
 void openStation(const QString &firmenPath, const QString &databasePath);
 
+// The company's mail settings pointed at a loopback SMTP server on port, without TLS, sent from
+// the shop's own address.
+void MailUeber(int port);
+
 // A company made from the shipped templates and started up to the current schema, with the
 // DATEV accounts, one signed-in user, the system object and its VAT rates 19 and 7.
 class FirmaTest : public startuptest::StartupTest

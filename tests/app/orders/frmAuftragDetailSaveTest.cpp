@@ -137,10 +137,14 @@ TEST_F(AuftragDokumentTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
     EXPECT_EQ(value(QStringLiteral("SELECT Netto FROM tbBuchung WHERE BuchungID=?;"), {id}).toDouble(), 30);
     EXPECT_EQ(value(QStringLiteral("SELECT Ust FROM tbBuchung WHERE BuchungID=?;"), {id}).toDouble(), 5.7);
     EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {id}).toDouble(), 35.7);
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE BuchungID=? AND Datum=? AND Datev_IsActiv<>0 "
-                                    "AND Datev_BelegTyp='RG' AND Datev_BelegNr='7';"),
-                     {id, heute}),
-              2);
+    // The line stored before keeps the day and time it was booked; the new one is booked today.
+    const QString gebucht = QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE BuchungID=? AND Datum=? AND "
+                                           "Datev_IsActiv<>0 AND Datev_BelegTyp='RG' AND Datev_BelegNr='7';");
+    EXPECT_EQ(anzahl(gebucht, {id, QDate(2026, 11, 2)}), 1);
+    EXPECT_EQ(anzahl(gebucht, {id, heute}), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Zeit FROM tbBuchungDetail WHERE BuchungID=? AND SerienNummer='SN-2';"), {id})
+                  .toTime(),
+              QTime(9, 30));
     // SN-1 left the document and is unsold again; SN-2 is new and sold; SN-ALT is sold.
     const auto serie = [this](const char *sn) {
         return value(QStringLiteral("SELECT COALESCE(BelegTyp,'') || '/' || BelegNr || '/' || (VKDatum IS NULL) FROM "
@@ -207,7 +211,7 @@ TEST_F(AuftragDokumentTest, LinesReplacedByAnotherStationRefuseTheSave)
     gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET ID=ID+100 WHERE BuchungID=?;"), {id});
     vyxtest::ScriptedDialogs dialogs;
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
-                          QStringLiteral("Dieser Auftrag wurde inzwischen an einem anderen Arbeitsplatz gespeichert. "
+                          QStringLiteral("Rechnung Nr. 7 wurde inzwischen an einem anderen Arbeitsplatz geändert.\r\n\r\n"
                                          "Ihre Änderungen wurden nicht übernommen."),
                           platform::ui::vbOK);
     editor->mainWizard_FinishClick();

@@ -8,6 +8,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <CSystem.h>
+#include <CaptionEdit.h>
 #include <Connection.h>
 #include <Engine.h>
 #include <LoopbackSmtpServer.h>
@@ -103,14 +104,7 @@ protected:
     }
 
     // Mail goes to the loopback server without TLS.
-    static void mailUeber(const vyxtest::LoopbackSmtpServer &server)
-    {
-        const QString config = gFirmenPath + QStringLiteral("config.ini");
-        for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
-                                         {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
-                                         {"EMail", QStringLiteral("laden@sonnenschein.de")}})
-            gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value, config);
-    }
+    static void mailUeber(const vyxtest::LoopbackSmtpServer &server) { firmatest::MailUeber(server.port()); }
 
     QStringList offered;
     // Runs while the template dialog is open.
@@ -452,6 +446,61 @@ TEST_F(AuftragPrintTest, ADocumentChangedWhileItsDialogsAreOpenGoesOutAsStoredOr
     EXPECT_TRUE(vyxtest::PdfPages(file).join(QString()).contains(QStringLiteral("Kleiderschrank")));
     EXPECT_EQ(dialogs.pending(), 0u);
     whileChoosing = {};
+    other.Close();
+}
+
+// "Auftrag per eMail" on offer 1: the other station gives it another address and name while the
+// template is chosen: the mail dialog proposes the new address, the mail goes there and its PDF
+// names the new name. It changes the address while the mail is written: nothing goes out and the
+// message names the offer; an address the user typed in the dialog goes out as typed.
+TEST_F(AuftragPrintTest, TheMailGoesToTheDocumentAsItStandsWhenTheMailIsMade)
+{
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
+    mailUeber(server);
+    vyxtest::ScriptedDialogs dialogs;
+    const qint64 id = document(QStringLiteral("AG"), 1, threeRates());
+    const auto angebot = open(id);
+    const QString pdf = gPDFPath + QStringLiteral("Angebot_1.pdf");
+
+    whileChoosing = [&] {
+        other.Execute(QStringLiteral("UPDATE tbBuchung SET EMail='einkauf@neubau.de', Firma='Neubau AG' WHERE BuchungID=?;"),
+                      {id});
+    };
+    SendMailRecord given;
+    answerMail(&given, true);
+    PrintAuftrag(AuftragPrintType::Mail, *angebot);
+    whileChoosing = {};
+    EXPECT_EQ(given.MailTo, QStringLiteral("einkauf@neubau.de"));
+    ASSERT_EQ(server.deliveries().size(), 1u);
+    EXPECT_EQ(server.deliveries().front().recipients, QStringList{"einkauf@neubau.de"});
+    const QString text = vyxtest::PdfPages(pdf).join(QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("Neubau AG"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Musterbau GmbH"))) << text.toStdString();
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        other.Execute(QStringLiteral("UPDATE tbBuchung SET EMail='buero@neubau.de' WHERE BuchungID=?;"), {id});
+        vyxtest::click(dialog, QStringLiteral("cmdSend"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Angebot Nr. 1 wurde inzwischen an einem anderen Arbeitsplatz geändert.\r\n\r\n"
+                                         "Der Auftrag wird nicht ausgegeben."),
+                          platform::ui::vbOK);
+    PrintAuftrag(AuftragPrintType::Mail, *angebot);
+    EXPECT_EQ(server.deliveries().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevTo"))->setText(QStringLiteral("chef@neubau.de"));
+        other.Execute(QStringLiteral("UPDATE tbBuchung SET EMail='zentrale@neubau.de' WHERE BuchungID=?;"), {id});
+        vyxtest::click(dialog, QStringLiteral("cmdSend"));
+    });
+    PrintAuftrag(AuftragPrintType::Mail, *angebot);
+    ASSERT_EQ(server.deliveries().size(), 2u);
+    EXPECT_EQ(server.deliveries().back().recipients, QStringList{"chef@neubau.de"});
+    EXPECT_EQ(dialogs.pending(), 0u);
     other.Close();
 }
 

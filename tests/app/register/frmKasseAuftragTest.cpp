@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
+#include "orders/AuftragRoutinen.h"
 #include "orders/editor/frmAuftragDetail.h"
 #include "orders/frmAuftragPrintDialog.h"
 #include "register/KasseAuftragDienste.h"
@@ -46,6 +47,10 @@ public:
                      .arg(QLatin1String(bNew ? "true" : "false"))
                      .arg(QLatin1String(bReadOnly ? "true" : "false"));
         return editorFinished;
+    }
+    bool VerwerfeAuftrag(qint32 buchungID) override
+    {
+        return mdlDezuzorurodu50::VerwerfeNeuenBeleg(buchungID, {});
     }
     qint32 AddNewAuftrag(int nKind, qint32 KundenNr) override
     {
@@ -247,6 +252,15 @@ TEST_F(AuftragTest, RefusedWhileTheOrderEditorIsMissing)
 
 namespace {
 
+// The editor on the handed-over invoice: the address its first page requires, then its last page.
+void zurLetztenSeite(frmAuftragDetail &editor)
+{
+    for (const char *feld : {"sevName", "sevStrasse", "sevPLZ", "sevOrt"})
+        vyxtest::control<platform::ui::CaptionEdit>(&editor, QString::fromLatin1(feld))->setText(QStringLiteral("X"));
+    editor.mainWizard_NextClick(0);
+    editor.mainWizard_NextClick(1);
+}
+
 // The hand-over on the order editor itself: the editor finishes the invoice, the print choice
 // is answered "Kein Druck (ESC)" and the sale is gone.
 TEST_F(AuftragTest, DirectFunction16TurnsTheSaleIntoAnInvoiceThroughTheEditor)
@@ -259,10 +273,7 @@ TEST_F(AuftragTest, DirectFunction16TurnsTheSaleIntoAnInvoiceThroughTheEditor)
     vyxtest::whenModalOpens([&gefragt](QWidget *dialog) {
         auto *editor = qobject_cast<frmAuftragDetail *>(dialog);
         ASSERT_NE(editor, nullptr);
-        for (const char *feld : {"sevName", "sevStrasse", "sevPLZ", "sevOrt"})
-            vyxtest::control<platform::ui::CaptionEdit>(editor, QString::fromLatin1(feld))->setText(QStringLiteral("X"));
-        editor->mainWizard_NextClick(0);
-        editor->mainWizard_NextClick(1);
+        zurLetztenSeite(*editor);
         vyxtest::whenModalOpens([&gefragt](QWidget *choice) {
             auto *druck = qobject_cast<frmAuftragPrintDialog *>(choice);
             ASSERT_NE(druck, nullptr);
@@ -276,6 +287,44 @@ TEST_F(AuftragTest, DirectFunction16TurnsTheSaleIntoAnInvoiceThroughTheEditor)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BelegTyp='RG';")).toInt(), 1);
     EXPECT_EQ(count("tbBuchungDetail"), 1);
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 0);
+}
+
+// The invoice the hand-over made is cancelled by another station while its editor is open: Finish
+// is refused, and leaving the editor keeps the cancelled invoice, naming it, and the sale.
+TEST_F(AuftragTest, AHandedOverInvoiceCancelledElsewhereStaysWhenTheEditorIsLeft)
+{
+    kasse->setAuftragDienste(std::make_shared<KasseAuftragVerwaltung>());
+    addLine(QStringLiteral("A1"), 2, 10);
+    loaded();
+    kasse->FindKunde(20);
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    vyxtest::ScriptedDialogs dialogs;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        auto *editor = qobject_cast<frmAuftragDetail *>(dialog);
+        ASSERT_NE(editor, nullptr);
+        zurLetztenSeite(*editor);
+        other.Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1, StornoGrund='Irrtum' WHERE BuchungID=?;"),
+                      {editor->BuchungID()});
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Rechnung Nr. 1 wurde inzwischen storniert.\r\n\r\nIhre Änderungen wurden "
+                                             "nicht übernommen."),
+                              platform::ui::vbOK);
+        editor->mainWizard_FinishClick();
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Rechnung Nr. 1 wurde inzwischen storniert.\r\n\r\nDer Auftrag wurde nicht "
+                                             "gelöscht."),
+                              platform::ui::vbOK);
+        editor->mainWizard_CloseClick();
+    });
+    kasse->DirectFunction(16);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(QStringLiteral("SELECT BelegNr || ':' || IsStorniert || ':' || StornoGrund FROM tbBuchung WHERE "
+                                   "BelegTyp='RG';"))
+                  .toString(),
+              QStringLiteral("1:-1:Irrtum"));
+    EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt(), 1);
+    other.Close();
 }
 
 } // namespace

@@ -52,15 +52,20 @@ protected:
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
     }
 
-    // A posted line with its DATEV columns as posting fills them.
+    // A posted line with its DATEV columns as posting fills them, in a receipt of its own dated
+    // belegTag (the line's day when not given).
     void zeile(const QDate &tag, const QString &text, double umsatz, const char *sh = "H", bool aktiv = true,
-               const char *belegTyp = "BN")
+               const char *belegTyp = "BN", const QDate &belegTag = QDate())
     {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit) VALUES "
+                                            "((SELECT COALESCE(MAX(BelegNr), 0) + 1 FROM tbBuchung), 'BN', ?, ?);"),
+                             {ado::Variant(belegTag.isValid() ? belegTag : tag), ado::Variant(QTime(14, 5, 9))});
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, EAN, Bezeichnung, "
                                             "Datev_IsActiv, Datev_IsExported, Datev_Umsatz, Datev_SH, Datev_BelegNr, "
                                             "Datev_BelegTyp, Datev_KontoNr, Datev_DebitorNr, Datev_ErloesKonto, "
-                                            "Datev_GegenKonto, Datev_SachKonto, Datev_KostenStelle) VALUES (1, ?, ?, "
-                                            "'4711', ?, ?, 0, ?, ?, '815', ?, '1600', '10001', '8400', '', '1200', '7');"),
+                                            "Datev_GegenKonto, Datev_SachKonto, Datev_KostenStelle) VALUES ((SELECT "
+                                            "MAX(BuchungID) FROM tbBuchung), ?, ?, '4711', ?, ?, 0, ?, ?, '815', ?, "
+                                            "'1600', '10001', '8400', '', '1200', '7');"),
                              {ado::Variant(tag), ado::Variant(QTime(14, 5, 9)), text, aktiv ? -1 : 0, umsatz,
                               QString::fromLatin1(sh), QString::fromLatin1(belegTyp)});
     }
@@ -152,6 +157,23 @@ TEST_F(DatevExportTest, ThePeriodListsTheActiveLinesOfWholeDays)
     click("ViewRefresh");
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->columnCount(), 13);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// A line is listed in the period of its document's date, as the tax-audit export takes it: a
+// line added in March to a February invoice stays in February, a line of a March document
+// booked in April is in March.
+TEST_F(DatevExportTest, ALineBelongsToThePeriodOfItsDocument)
+{
+    zeile(QDate(2024, 3, 5), QStringLiteral("Nachtrag Februar"), 1, "H", true, "RG", QDate(2024, 2, 28));
+    zeile(QDate(2024, 4, 2), QStringLiteral("März, gebucht im April"), 2, "H", true, "RG", QDate(2024, 3, 20));
+    openWindow();
+    platform::ui::DataGrid *grid = window->sevDatev();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->CellValue(1, QStringLiteral("Buchungstext")).toString(), QStringLiteral("März, gebucht im April"));
+    openWindow(QDate(2024, 2, 1), QDate(2024, 2, 29));
+    ASSERT_EQ(window->sevDatev()->rowCount(), 1);
+    EXPECT_EQ(window->sevDatev()->CellValue(1, QStringLiteral("Buchungstext")).toString(), QStringLiteral("Nachtrag Februar"));
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

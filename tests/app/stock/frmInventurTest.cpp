@@ -278,7 +278,7 @@ TEST_F(InventurFensterTest, CountingByCodeAsTheEntryRowIsUsed)
                              .toDouble(),
                          s.ist);
     }
-    // A confirmed 0 leaves the counted flag; a booking sets it, with its date as a date value.
+    // A confirmed 0 counts as any booking; a booking sets the flag, with its date as a date value.
     EXPECT_EQ(value(*gInventurConnection, QStringLiteral("SELECT IsGezaehlt FROM tbArtikel WHERE EAN='B' AND InventurID=?;"), {id})
                   .toBool(),
               true);
@@ -393,6 +393,77 @@ TEST_F(InventurFensterTest, ACountOfZeroForgetsTheMovementsBeforeIt)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='BALSAMICO';")).toDouble(), 16);
     EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE Modul='Inventur' AND EAN='BALSAMICO';")),
               0);
+}
+
+// Olivenöl (22 in stock) counted 5; Meersalz's code then typed without Enter and 0 booked: the
+// 0 is refused as any count for another article than the row found, the Olivenöl row keeps its
+// 5 and Meersalz is not counted; the finish corrects Olivenöl by 17 and leaves Meersalz.
+TEST_F(InventurFensterTest, ACountOfZeroGoesToTheArticleTyped)
+{
+    addArtikel(QStringLiteral("OLIVENOEL"), 1, 22);
+    addArtikel(QStringLiteral("MEERSALZ"), 1, 7);
+    const int id = inventur(QStringLiteral("Regal"), {{"OLIVENOEL", "Lebensmittel", 22}, {"MEERSALZ", "Lebensmittel", 7}});
+    const auto zeile = [id](const char *ean) {
+        return inventurText(QStringLiteral("SELECT IstBestand || ':' || IsGezaehlt FROM tbArtikel WHERE EAN=? AND InventurID=?;"),
+                            {QString::fromLatin1(ean), id});
+    };
+    open(id);
+    enterCode(QStringLiteral("OLIVENOEL"));
+    book(QStringLiteral("5"));
+    ASSERT_EQ(zeile("OLIVENOEL"), QStringLiteral("5.0:-1"));
+
+    edit("sevEAN")->setText(QStringLiteral("MEERSALZ"));
+    dialogs.expectMessage(SystemTitle, QStringLiteral("wirklich auf 0 setzen?"), vbYes);
+    dialogs.expectMessage(SystemTitle, QStringLiteral("Ungültige Eingabe."), vbOK);
+    book(QStringLiteral("0"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(zeile("OLIVENOEL"), QStringLiteral("5.0:-1"));
+    EXPECT_EQ(zeile("MEERSALZ"), QStringLiteral("0.0:0"));
+    window->close();
+
+    InventurAbgleich::Run(id, InventurAbgleich::KeineAktion);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='OLIVENOEL';")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='MEERSALZ';")).toDouble(), 7);
+    EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE Modul='Inventur' AND EAN='OLIVENOEL' "
+                                       "AND Aktion='Lagerkorrektur Abgang' AND Menge=17;")),
+              1);
+    EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE Modul='Inventur' AND EAN='MEERSALZ';")),
+              0);
+}
+
+// Balsamico (18 in stock) found empty on the shelf: the first count of 0 counts it with its day,
+// a delivery of 3 afterwards is carried into the count as into any count, and the finish with
+// "Keine Aktion ausführen" for the uncounted articles books the 3 on the shelf.
+TEST_F(InventurFensterTest, AFirstCountOfZeroIsACount)
+{
+    addArtikel(QStringLiteral("BALSAMICO"), 1, 18);
+    const int id = inventur(QStringLiteral("Regal"), {{"BALSAMICO", "Lebensmittel", 18}});
+    open(id);
+    enterCode(QStringLiteral("BALSAMICO"));
+    dialogs.expectMessage(SystemTitle, QStringLiteral("wirklich auf 0 setzen?"), vbYes);
+    book(QStringLiteral("0"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(inventurCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikel WHERE InventurID=? AND IsGezaehlt<>0;"), {id}), 1);
+    EXPECT_EQ(value(*gInventurConnection, QStringLiteral("SELECT Datum FROM tbArtikel WHERE EAN='BALSAMICO' AND InventurID=?;"),
+                    {id})
+                  .toDate(),
+              QDate::currentDate());
+    EXPECT_TRUE(edit("sevEAN")->text().isEmpty()) << "the entry row is ready for the next article";
+
+    ASSERT_TRUE(mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Wareneingang"), QStringLiteral("BALSAMICO"), 3, true,
+                                                      false, QString()));
+    window->Form_Activate();
+    EXPECT_DOUBLE_EQ(value(*gInventurConnection,
+                           QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='BALSAMICO' AND InventurID=?;"), {id})
+                         .toDouble(),
+                     3);
+    window->close();
+
+    InventurAbgleich::Run(id, InventurAbgleich::KeineAktion);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='BALSAMICO';")).toDouble(), 3);
+    EXPECT_EQ(mainCount(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll WHERE Modul='Inventur' AND EAN='BALSAMICO' "
+                                       "AND Aktion='Lagerkorrektur Abgang' AND Menge=18;")),
+              1);
 }
 
 TEST_F(InventurFensterTest, FindingEmptyAndUnknownCodes)

@@ -15,15 +15,19 @@
 #include "orders/list/AuftragStornoRoutinen.h"
 #include "orders/list/frmAuftragSammelRechnung.h"
 #include "partners/rights/Rechte.h"
+#include "reports/frmDatevExport.h"
 #include "shell/frmMDIMain.h"
+#include "common/LagerBewegung.h"
 
 #include <CaptionEdit.h>
 #include <CommandBar.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <ExportTable.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -86,16 +90,21 @@ public:
             e->mainWizard_FinishClick();
         });
     }
+    // Customer 17 found by name in the customer search and taken.
+    static void kern(QWidget *search)
+    {
+        EXPECT_EQ(search->objectName(), QStringLiteral("frmKundenSearch"));
+        vyxtest::control<platform::ui::CaptionEdit>(search, QStringLiteral("sevSuchBegriff"))->setText(QStringLiteral("Kern"));
+        vyxtest::click(search, QStringLiteral("cmdSearch"));
+        vyxtest::click(search, QStringLiteral("cmdOK"));
+    }
     // A document of the kind made as a user makes it: its tool in the list, customer 17 found by
     // name in the customer search, the lines set in the editor and finished; the list then
     // stands on it.
     qint32 neu(qint32 kind, const std::function<void(frmAuftragDetail &)> &zeilen)
     {
         vyxtest::whenModalOpens([zeilen](QWidget *search) {
-            EXPECT_EQ(search->objectName(), QStringLiteral("frmKundenSearch"));
-            vyxtest::control<platform::ui::CaptionEdit>(search, QStringLiteral("sevSuchBegriff"))->setText(QStringLiteral("Kern"));
-            vyxtest::click(search, QStringLiteral("cmdSearch"));
-            vyxtest::click(search, QStringLiteral("cmdOK"));
+            kern(search);
             vyxtest::whenModalOpens([zeilen](QWidget *dialog) {
                 auto *e = qobject_cast<frmAuftragDetail *>(dialog);
                 ASSERT_NE(e, nullptr);
@@ -261,6 +270,78 @@ public:
                 ado::adOpenStatic, ado::adLockReadOnly);
         for (; !rs.Eof(); rs.MoveNext())
             out << rs.Fields(0).Value().toString() + u' ' + rs.Fields(1).Value().toString();
+        return out;
+    }
+
+    // A new document of the kind for customer 17 through its tool and the customer search, A1 ×
+    // menge entered; with the last page reached, meanwhile runs (gets the new BuchungID) and
+    // Finish is refused with abgelehnt; then Cancel, which says verworfen when not empty.
+    void neuAbgebrochen(qint32 kind, double menge, const std::function<void(qint32)> &meanwhile,
+                        const std::function<QString(qint32)> &abgelehnt, const std::function<QString(qint32)> &verworfen)
+    {
+        vyxtest::whenModalOpens([=, this](QWidget *search) {
+            kern(search);
+            vyxtest::whenModalOpens([=, this](QWidget *dialog) {
+                auto *e = qobject_cast<frmAuftragDetail *>(dialog);
+                ASSERT_NE(e, nullptr);
+                neueZeile(*e, QStringLiteral("A1"), menge, 10);
+                zurLetztenSeite(*e);
+                const qint32 id = e->BuchungID();
+                meanwhile(id);
+                dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                      abgelehnt(id) + QStringLiteral("\r\n\r\nIhre Änderungen wurden nicht übernommen."),
+                                      platform::ui::vbOK);
+                e->mainWizard_FinishClick();
+                EXPECT_FALSE(gAuftragDetail.bOK);
+                if (const QString text = verworfen(id); !text.isEmpty())
+                    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                          text + QStringLiteral("\r\n\r\nDer Auftrag wurde nicht gelöscht."), platform::ui::vbOK);
+                e->mainWizard_CloseClick();
+            });
+        });
+        click(qPrintable(QStringLiteral("AuftragNew") + mdlDezuzorurodu50::GetBelegTypCode(kind)));
+    }
+    // The other station saves the delivery note or invoice id with its one A1 line at menge, as
+    // the editor's save writes it: the line in place, the head's totals, the stock moved by the
+    // difference.
+    void gespeichertAndereStation(qint32 id, double menge)
+    {
+        andereStationTut([&] {
+            ado::TransactionGuard transaction(*gConnection);
+            const double vorher = value(QStringLiteral("SELECT Menge FROM tbBuchungDetail WHERE BuchungID=?;"), {id}).toDouble();
+            gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Menge=?, GesamtPreis=?, GesamtPreisBrutto=?, "
+                                                "Datev_Umsatz=? WHERE BuchungID=?;"),
+                                 {menge, menge * 10, menge * 11.9, menge * 11.9, id});
+            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Netto=?, Ust=?, Brutto=? WHERE BuchungID=?;"),
+                                 {menge * 10, menge * 1.9, menge * 11.9, id});
+            mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Auftrag"), QStringLiteral("A1"), std::abs(menge - vorher),
+                                                  menge < vorher, false, QString());
+            transaction.commit();
+        });
+    }
+    // The lines of the period the DATEV export lists, as "<BelegNr>:<Buchungstext>", and the
+    // lines of invoices the GoBD export writes for it, as "<BelegNr>:<EAN>".
+    QStringList datev(const QDate &von, const QDate &bis)
+    {
+        frmDatevExport export_(*main);
+        export_.Form_Load();
+        export_.szDatumVon = von.toString(QStringLiteral("dd.MM.yyyy"));
+        export_.szDatumBis = bis.toString(QStringLiteral("dd.MM.yyyy"));
+        export_.LoadDatevBuchungen();
+        QStringList out;
+        for (int row = 1; row <= export_.sevDatev()->rowCount(); ++row)
+            out << export_.sevDatev()->CellText(row, QStringLiteral("BelegNr")) + u':'
+                       + export_.sevDatev()->CellText(row, QStringLiteral("Buchungstext"));
+        export_.Form_QueryUnload();
+        return out;
+    }
+    QStringList gobd(const QDate &von, const QDate &bis)
+    {
+        const VyxGoBDExport::ExportTable table(VyxGoBDExport::TableId::RechnungDetail);
+        QStringList out;
+        const auto rs = gConnection->Execute(table.Query(), VyxGoBDExport::ExportTable::PeriodParameters(von, bis));
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(QStringLiteral("BelegNr")).Value().toString() + u':' + rs->Fields(QStringLiteral("EAN")).Value().toString();
         return out;
     }
 
@@ -636,6 +717,260 @@ TEST_F(KetteTest, TheStockProtocolShowsTheMovementsThatHappened)
     sammelRechnung();
     EXPECT_EQ(protokoll().size(), vorher);
     EXPECT_EQ(a1(), 92);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// Delivery note 2, A1 × 2 out of 15; while the invoice carried from it is in the editor the other
+// station saves the note with 5. Finish is refused naming the note and the invoice goes; carried
+// again, the invoice bills the 5, the note is marked, and cancelling both restores the 15. The
+// same for a collective invoice whose second note is saved meanwhile.
+TEST_F(KetteTest, AnInvoiceBillsItsNotesAsTheyStandOrIsRefusedNamingTheNote)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=15 WHERE EAN='A1';"));
+    openWindow();
+    const qint32 ls = neu(3, 2);
+    ASSERT_EQ(a1(), 13);
+    gotoBeleg(ls);
+    editorAbgelehnt(2, [&] { gespeichertAndereStation(ls, 5); },
+                    name(ls) + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz geändert."));
+    click("AddToRG");
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BelegTyp='RG';")), 0);
+    EXPECT_EQ(inBeleg(ls), QString());
+    EXPECT_EQ(a1(), 10);
+
+    const qint32 rg = weiter(ls, "AddToRG");
+    EXPECT_EQ(zeilen(rg).size(), 1);
+    EXPECT_TRUE(zeilen(rg).value(0).startsWith(QStringLiteral("5:"))) << zeilen(rg).join(u' ').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {rg}).toDouble(), 59.5);
+    EXPECT_EQ(inBeleg(ls), QStringLiteral("RG") + value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {rg}).toString());
+    EXPECT_EQ(a1(), 10);
+    storno(rg);
+    EXPECT_EQ(a1(), 10);
+    storno(ls);
+    EXPECT_EQ(a1(), 15);
+
+    // The collective invoice: its notes are marked only by its save.
+    const qint32 erste = neu(3, 1);
+    const qint32 zweite = neu(3, 3);
+    ASSERT_EQ(a1(), 11);
+    {
+        frmAuftragSammelRechnung dialog;
+        editorAbgelehnt(1, [&] {
+            EXPECT_EQ(inBeleg(erste), QString());
+            gespeichertAndereStation(zweite, 4);
+        }, name(zweite) + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz geändert."));
+        dialog.cmdOK_Click();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BelegTyp='RG' AND IsStorniert=0;")), 0);
+    EXPECT_EQ(inBeleg(erste), QString());
+    EXPECT_EQ(inBeleg(zweite), QString());
+    EXPECT_EQ(a1(), 10);
+    const qint32 sammel = sammelRechnung();
+    EXPECT_EQ(zeilen(sammel).size(), 2);
+    EXPECT_TRUE(zeilen(sammel).value(1).startsWith(QStringLiteral("4:"))) << zeilen(sammel).join(u' ').toStdString();
+    EXPECT_EQ(a1(), 10);
+    storno(sammel);
+    storno(erste);
+    storno(zweite);
+    EXPECT_EQ(a1(), 15);
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// A new invoice stored as its editor opens, then paid, cancelled, carried forward or saved by the
+// other station: Finish is refused, and Cancel leaves it as the other station left it, naming it;
+// the next invoice takes the next number. Left alone, Cancel removes it and its number is given
+// again.
+TEST_F(KetteTest, ANewDocumentAbandonedIsRemovedOnlyWhileItStandsAsTheEditorMadeIt)
+{
+    openWindow();
+    const auto other = andereStation();
+    const auto nummer = [this](qint32 id) {
+        return value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {id}).toInt();
+    };
+    const auto letzteNummer = [this] { return value(QStringLiteral("SELECT COALESCE(MAX(BelegNr), 0) FROM tbBuchung WHERE BelegTyp='RG';")).toInt(); };
+    struct Fall
+    {
+        const char *name;
+        std::function<void(qint32)> run;
+        const char *meldung;
+        const char *spalten;   // what the other station left: IsVerbucht, IsStorniert, IsInBeleg
+    };
+    const Fall faelle[] = {
+        {"paid",
+         [&](qint32 id) {
+             other->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=-1, ZahlungEingang=? WHERE BuchungID=?;"),
+                            {ado::Variant(QDate::currentDate()), id});
+         },
+         " wurde inzwischen bezahlt.", "-1:0:"},
+        {"cancelled", [&](qint32 id) { storniertAndereStation(id); }, " wurde inzwischen storniert.", "0:-1:"},
+        {"carried forward",
+         [&](qint32 id) { other->Execute(QStringLiteral("UPDATE tbBuchung SET IsInBeleg='GS9' WHERE BuchungID=?;"), {id}); },
+         " wurde inzwischen in Gutschrift Nr. 9 weitergeführt.", "0:0:GS9"},
+        {"saved", [&](qint32 id) {
+             other->Execute(QStringLiteral("UPDATE tbBuchung SET Beschreibung='Lieferung Lager' WHERE BuchungID=?;"), {id});
+         },
+         " wurde inzwischen an einem anderen Arbeitsplatz geändert.", "0:0:"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        qint32 rg = 0;
+        const qint32 vorher = letzteNummer();
+        const auto meldung = [&](qint32 id) {
+            rg = id;
+            return QStringLiteral("Rechnung Nr. %1").arg(nummer(id)) + QString::fromUtf8(f.meldung);
+        };
+        neuAbgebrochen(1, 2, f.run, meldung, meldung);
+        ASSERT_NE(rg, 0);
+        EXPECT_EQ(nummer(rg), vorher + 1);
+        EXPECT_EQ(value(QStringLiteral("SELECT IsVerbucht || ':' || IsStorniert || ':' || IsInBeleg FROM tbBuchung WHERE "
+                                       "BuchungID=?;"),
+                        {rg})
+                      .toString(),
+                  QString::fromUtf8(f.spalten));
+        EXPECT_EQ(a1(), 100);
+        EXPECT_EQ(nummer(neu(1, 1)), vorher + 2);
+        storno(currentID());
+    }
+
+    // Nobody touched it: it goes, and its number is the next one's.
+    const qint32 vorher = letzteNummer();
+    vyxtest::whenModalOpens([](QWidget *search) {
+        kern(search);
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            auto *e = qobject_cast<frmAuftragDetail *>(dialog);
+            ASSERT_NE(e, nullptr);
+            neueZeile(*e, QStringLiteral("A1"), 2, 10);
+            zurLetztenSeite(*e);
+            e->mainWizard_CloseClick();
+        });
+    });
+    click("AuftragNewRG");
+    EXPECT_EQ(letzteNummer(), vorher);
+    EXPECT_EQ(nummer(neu(1, 1)), vorher + 1);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    other->Close();
+}
+
+// An invoice whose head total, one of its lines or both the other station changed in place while
+// its editor was open: Finish says so plainly, naming it, before anything is written; head,
+// lines and stock stay as the other station left them.
+TEST_F(KetteTest, ADocumentChangedInPlaceElsewhereIsRefusedBeforeAnythingIsWritten)
+{
+    openWindow();
+    const auto other = andereStation();
+    const struct
+    {
+        const char *name;
+        bool kopf;
+        bool zeile;
+    } faelle[] = {{"head", true, false}, {"line", false, true}, {"head and line", true, true}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=100;"));
+        const qint32 rg = neu(1, 2);
+        ASSERT_EQ(a1(), 98);
+        gotoBeleg(rg);
+        editorAbgelehnt(3, [&] {
+            if (f.kopf)
+                other->Execute(QStringLiteral("UPDATE tbBuchung SET Brutto=99.99 WHERE BuchungID=?;"), {rg});
+            if (f.zeile)
+                other->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Menge=4 WHERE BuchungID=?;"), {rg});
+        }, name(rg) + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz geändert."));
+        click("FileOpen");
+        EXPECT_EQ(a1(), 98);
+        EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {rg}).toDouble(),
+                  f.kopf ? 99.99 : 23.8);
+        EXPECT_EQ(value(QStringLiteral("SELECT Menge FROM tbBuchungDetail WHERE BuchungID=?;"), {rg}).toDouble(), f.zeile ? 4 : 2);
+        EXPECT_EQ(protokoll().size(), 1);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbArtikelLagerProtokoll;"));
+    }
+    EXPECT_EQ(dialogs.pending(), 0u);
+    other->Close();
+}
+
+// An invoice dated a month ago, its lines booked then, saved again today unchanged and then with
+// a line added: its lines keep their day, the new one is booked today, and the DATEV export and
+// the GoBD export both put all of it into last month's period and none of it into this one's.
+TEST_F(KetteTest, ADocumentSavedAgainStaysInItsPeriod)
+{
+    openWindow();
+    const QDate heute = QDate::currentDate();
+    const QDate damals = heute.addMonths(-1);
+    const QDate monat(heute.year(), heute.month(), 1);
+    const QDate vormonat = monat.addMonths(-1);
+    const qint32 rg = neu(1, 2);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=? WHERE BuchungID=?;"), {damals, rg});
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datum=? WHERE BuchungID=?;"), {damals, rg});
+    // The list shows last month as well.
+    window->m_szDatumVon = vormonat.toString(QStringLiteral("dd.MM.yyyy"));
+    window->LoadAuftraege();
+    const QString nr = value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {rg}).toString();
+    const QStringList eineZeile{nr + QStringLiteral(":A1")};
+    ASSERT_EQ(gobd(vormonat, monat.addDays(-1)), eineZeile);
+    const QStringList datevVorher = datev(vormonat, monat.addDays(-1));
+    ASSERT_EQ(datevVorher.size(), 1);
+
+    gotoBeleg(rg);
+    editor(std::nullopt);
+    click("FileOpen");
+    EXPECT_EQ(value(QStringLiteral("SELECT Datum FROM tbBuchungDetail WHERE BuchungID=?;"), {rg}).toDate(), damals);
+    EXPECT_EQ(datev(vormonat, monat.addDays(-1)), datevVorher);
+    EXPECT_EQ(datev(monat, heute), QStringList());
+    EXPECT_EQ(gobd(vormonat, monat.addDays(-1)), eineZeile);
+    EXPECT_EQ(gobd(monat, heute), QStringList());
+
+    gotoBeleg(rg);
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        auto *e = qobject_cast<frmAuftragDetail *>(dialog);
+        ASSERT_NE(e, nullptr);
+        neueZeile(*e, QStringLiteral("A2"), 1, 10);
+        zurLetztenSeite(*e);
+        e->mainWizard_FinishClick();
+    });
+    click("FileOpen");
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(EAN || '@' || date(Datum), ' ') FROM (SELECT EAN, Datum FROM "
+                                   "tbBuchungDetail WHERE BuchungID=? ORDER BY Pos);"),
+                    {rg})
+                  .toString(),
+              QStringLiteral("A1@%1 A2@%2").arg(damals.toString(Qt::ISODate), heute.toString(Qt::ISODate)));
+    EXPECT_EQ(datev(vormonat, monat.addDays(-1)).size(), 2);
+    EXPECT_EQ(datev(monat, heute), QStringList());
+    EXPECT_EQ(gobd(vormonat, monat.addDays(-1)), (QStringList{nr + QStringLiteral(":A1"), nr + QStringLiteral(":A2")}));
+    EXPECT_EQ(gobd(monat, heute), QStringList());
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// A new invoice whose first Finish fails (the database refuses its lines) is finished by the
+// second once the database takes them: head, line and stock as one save leaves them.
+TEST_F(KetteTest, ANewDocumentWhoseFinishFailedIsFinishedByTheNextTry)
+{
+    openWindow();
+    vyxtest::whenModalOpens([this](QWidget *search) {
+        kern(search);
+        vyxtest::whenModalOpens([this](QWidget *dialog) {
+            auto *e = qobject_cast<frmAuftragDetail *>(dialog);
+            ASSERT_NE(e, nullptr);
+            neueZeile(*e, QStringLiteral("A1"), 2, 10);
+            zurLetztenSeite(*e);
+            gConnection->Execute(QStringLiteral("CREATE TRIGGER keineZeilen BEFORE INSERT ON tbBuchungDetail "
+                                                "BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END;"));
+            dialogs.expectMessage(QStringLiteral("frmAuftragDetail.mainWizard_FinishClick"));
+            e->mainWizard_FinishClick();
+            EXPECT_FALSE(gAuftragDetail.bOK);
+            gConnection->Execute(QStringLiteral("DROP TRIGGER keineZeilen;"));
+            e->mainWizard_FinishClick();
+            EXPECT_TRUE(gAuftragDetail.bOK);
+            if (!gAuftragDetail.bOK)
+                e->mainWizard_CloseClick();
+        });
+    });
+    click("AuftragNewRG");
+    const qint32 rg = value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung WHERE BelegTyp='RG';")).toInt();
+    EXPECT_EQ(zeilen(rg).size(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {rg}).toDouble(), 23.8);
+    EXPECT_EQ(a1(), 98);
+    EXPECT_EQ(protokoll(), QStringList{QStringLiteral("Lagerabgang 2")});
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

@@ -6,11 +6,14 @@
 #include "StationProcess.h"
 
 #include "common/Globals.h"
+#include "common/BelegInhalt.h"
+#include "orders/AuftragRoutinen.h"
 #include "orders/list/SammelRechnungRoutinen.h"
 
 #include <Connection.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +25,9 @@ namespace {
 
 // The station's side: once the test writes a line to its input, one invoice for each of the
 // notes 1 to |count|, each note on its own, by ascending numbers (count > 0) or descending ones;
-// after each invoice the marks are set again as after a finished editor. Which station takes
-// which note is left to the database's write lock.
+// each invoice is then finished as the editor's save finishes it: the note checked as copied
+// and marked in one transaction, or the invoice removed again. Which station takes which note
+// is left to the database's write lock.
 const bool sammelModeAdded = firmatest::AddStationMode(QStringLiteral("sammelrechnungen"), [](int count) {
     firmatest::StationSay("READY");
     char start[8] = {};
@@ -40,10 +44,29 @@ const bool sammelModeAdded = firmatest::AddStationMode(QStringLiteral("sammelrec
                                   ->Fields(0)
                                   .Value()
                                   .toInt();
-            if (const auto head = SammelRechnungRoutinen::ErstelleRechnung(17, {id}, QStringLiteral("Lieferschein %1").arg(nr))) {
-                SammelRechnungRoutinen::MarkiereLieferscheine(head->Fields(QStringLiteral("BuchungID")).Value().toInt(), {id});
+            QList<mdlDezuzorurodu50::BelegZeilen> kopiert;
+            const auto head =
+                SammelRechnungRoutinen::ErstelleRechnung(17, {id}, QStringLiteral("Lieferschein %1").arg(nr), nullptr, &kopiert);
+            if (!head) {
+                ++refused;
+                continue;
+            }
+            const qint32 rechnung = head->Fields(QStringLiteral("BuchungID")).Value().toInt();
+            bool markiert = false;
+            {
+                ado::TransactionGuard transaction(*gConnection);
+                const auto quellen = mdlDezuzorurodu50::LeseQuellen({id}, kopiert);
+                if (mdlDezuzorurodu50::QuellenGeaendert(quellen).isEmpty()) {
+                    mdlDezuzorurodu50::MarkiereQuellen(
+                        quellen, QStringLiteral("RG") + head->Fields(QStringLiteral("BelegNr")).Value().toString());
+                    transaction.commit();
+                    markiert = true;
+                }
+            }
+            if (markiert) {
                 ++made;
             } else {
+                mdlDezuzorurodu50::VerwerfeNeuenBeleg(rechnung, {});
                 ++refused;
             }
         } catch (const std::exception &e) {

@@ -112,6 +112,9 @@ protected:
         print::CopyMissingTemplates(gAppPath + QStringLiteral("Formulare/"), gFormularPath);
     }
 
+    // Mails go out through the loopback server.
+    static void mailUeber(const vyxtest::LoopbackSmtpServer &server) { firmatest::MailUeber(server.port()); }
+
     std::pair<QDate, QDate> preset;
 };
 
@@ -530,11 +533,7 @@ TEST_F(DruckTest, TheShippedDunningLetterPrintsAndMailsAsPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("UPS Standard")));
 
     vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
-    const QString config = gFirmenPath + QStringLiteral("config.ini");
-    for (const auto &[key, value] : {std::pair{"Server", QStringLiteral("127.0.0.1")},
-                                     {"Port", QString::number(server.port())}, {"TLS", QStringLiteral("0")},
-                                     {"EMail", QStringLiteral("laden@sonnenschein.de")}})
-        gSystem->WriteProfileString(QStringLiteral("SerienMail"), QString::fromLatin1(key), value, config);
+    mailUeber(server);
     sendMail();
     dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."), QStringLiteral("Mahnstufe setzen?"), platform::ui::vbNo);
     clickOP("FileEMailMahnung");
@@ -550,6 +549,55 @@ TEST_F(DruckTest, TheShippedDunningLetterPrintsAndMailsAsPdf)
     ASSERT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(vyxtest::PdfPages(file).join(QString()).contains(QStringLiteral("Stufe 2")));
     EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// Invoice 1234 at level 0: "Mahnung per e-Mail" mails the level-1 letter; while "Mahnstufe
+// setzen?" is asked the other station records level 2. Yes keeps level 2 with its day and says
+// why; one mail went out. A letter whose invoice got another address while it was written is
+// not mailed.
+TEST_F(DruckTest, TheDunningLevelIsOnlyEverRaised)
+{
+    shipped();
+    mahnTexte();
+    const qint32 id = rechnung1234(0);
+    gPDFPath = env.path(QStringLiteral("PDF")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(gPDFPath));
+    openWindow();
+    vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
+    mailUeber(server);
+    const auto other = andereStation();
+    gotoOP(id);
+    sendMail();
+    dialogs.expectMessage(QStringLiteral("Mahnstufe setzen..."), QStringLiteral("Mahnstufe setzen?"), platform::ui::vbYes)
+        .whileShown([&] {
+            other->Execute(QStringLiteral("UPDATE tbBuchung SET MahnStufe=2, MahnDatum=? WHERE BuchungID=?;"),
+                           {QDate(2026, 12, 20), id});
+        });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Rechnung Nr. 1234 hat inzwischen die Mahnstufe 2.\r\n\r\nDie Mahnstufe wird nicht "
+                                         "gesetzt."),
+                          platform::ui::vbOK);
+    clickOP("FileEMailMahnung");
+    EXPECT_EQ(stufe(id), (std::pair{2, QDate(2026, 12, 20)}));
+    ASSERT_EQ(server.deliveries().size(), 1u);
+    EXPECT_EQ(vyxtest::ParseReceivedMail(server.deliveries().front().data).header(QStringLiteral("Subject")),
+              QStringLiteral("1. Mahnung zur Rechnung 1234"));
+
+    // The invoice's address changed while the mail is written: the letter would show the new
+    // data sent to the old address; no mail, no level.
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        other->Execute(QStringLiteral("UPDATE tbBuchung SET EMail='buchhaltung@kern.de' WHERE BuchungID=?;"), {id});
+        vyxtest::click(dialog, QStringLiteral("cmdSend"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Rechnung Nr. 1234 wurde inzwischen an einem anderen Arbeitsplatz geändert.\r\n\r\n"
+                                         "Es wird keine Mahnung erstellt."),
+                          platform::ui::vbOK);
+    clickOP("FileEMailMahnung");
+    EXPECT_EQ(server.deliveries().size(), 1u);
+    EXPECT_EQ(stufe(id), (std::pair{2, QDate(2026, 12, 20)}));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    other->Close();
 }
 
 } // namespace

@@ -153,8 +153,8 @@ TEST_F(SammelTest, TheInvoiceTakesEveryLineAndMarksItsNotesOnlyWhenFinished)
         for (e.WorkingLines()->MoveFirst(); !e.WorkingLines()->Eof(); e.WorkingLines()->MoveNext())
             positionen << e.WorkingLines()->Fields(QStringLiteral("Pos")).Value().toString() + u':'
                               + e.WorkingLines()->Fields(QStringLiteral("EAN")).Value().toString();
-        // The notes carry the mark while the editor is open.
-        EXPECT_EQ(mark(a), QStringLiteral("RG57"));
+        // The notes are marked by the editor's save, which bills them as they were copied.
+        EXPECT_EQ(mark(a), QString());
     });
     dialog.cmdOK_Click();
     EXPECT_EQ(positionen, (QStringList{"1:A1", "2:A2", "3:A3", "4:A1", "5:A2"}));
