@@ -657,4 +657,51 @@ QStringList RemoveAbandonedTemporaries(const QString &folder, const QString &tar
     return removed;
 }
 
+std::optional<QByteArray> ReadPlainFile(const QString &path, qint64 maxSize, int *systemError, QString *reason)
+{
+    const auto fail = [&](int number, const QString &why) -> std::optional<QByteArray> {
+        if (systemError)
+            *systemError = number;
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        const int number = errno;
+        return fail(number, number == ELOOP ? QStringLiteral("Die Datei ist eine Verknüpfung.") : SystemReason(number));
+    }
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return fail(EINVAL, QStringLiteral("Die Datei ist keine gewöhnliche Datei."));
+    }
+    if (status.st_size > maxSize) {
+        ::close(fd);
+        return fail(EFBIG, QStringLiteral("Die Datei ist größer als erwartet."));
+    }
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    while (have < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int number = errno;
+            ::close(fd);
+            return fail(number, SystemReason(number));
+        }
+        if (got == 0)
+            break;
+        have += got;
+    }
+    ::close(fd);
+    // One byte more than its size was asked for: a file that grew meanwhile beyond the bound is
+    // refused rather than read in part.
+    if (have > maxSize)
+        return fail(EFBIG, QStringLiteral("Die Datei ist größer als erwartet."));
+    bytes.truncate(have);
+    return bytes;
+}
+
 } // namespace platform::file

@@ -104,6 +104,14 @@ PLATFORM_FILE_EXPORT bool ReplaceWithFile(const QString &complete, const QString
 // changed in the last six hours stays too. Gives the names removed.
 PLATFORM_FILE_EXPORT QStringList RemoveAbandonedTemporaries(const QString &folder, const QString &targetPattern);
 
+// Reads the whole of a plain file that must be one (a key, a signature unit): never through a
+// link and never in a way that waits, so that a FIFO or device put under the name is refused at
+// once instead of hanging the caller. Nothing, with *systemError (ENOENT when there is nothing
+// under the name) and the reason in *reason, when it cannot be read, is no plain file, or is
+// larger than maxSize bytes.
+PLATFORM_FILE_EXPORT std::optional<QByteArray> ReadPlainFile(const QString &path, qint64 maxSize,
+                                                             int *systemError = nullptr, QString *reason = nullptr);
+
 // Makes the entries of a folder (a file renamed into it) durable. False, with the system's
 // reason, when the flush failed; a file system that cannot flush folders is no failure.
 PLATFORM_FILE_EXPORT bool FlushFolder(const QString &folder, QString *reason = nullptr);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <openssl/bn.h>
 #include <openssl/ec.h>
 #include <openssl/ecdsa.h>
@@ -23,6 +25,8 @@ using Owned = std::unique_ptr<T, decltype([](T *p) { Free(p); })>;
 using Pkey = Owned<EVP_PKEY, EVP_PKEY_free>;
 using Cert = Owned<X509, X509_free>;
 using Bignum = Owned<BIGNUM, BN_free>;
+
+constexpr qint64 MaxUnitFileSize = 1024 * 1024;
 
 QString derBase64(X509 *certificate)
 {
@@ -144,16 +148,21 @@ int SoftwareSignatureUnit::CheckCard()
 {
     m_loaded.reset();
     m_loadFailure.clear();
-    QFile file(m_path);
-    if (!file.exists()) {
+    // Read without following a link and without waiting: a FIFO under the unit's name must not
+    // hang the register's start. A unit file is a few kilobytes.
+    int systemError = 0;
+    QString reason;
+    const std::optional<QByteArray> read = platform::file::ReadPlainFile(m_path, MaxUnitFileSize, &systemError, &reason);
+    if (!read && systemError == ENOENT) {
         m_loadFailure = QStringLiteral("Die Datei '%1' der Signatureinheit fehlt.").arg(m_path);
         return 2;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadFailure = QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht gelesen werden.").arg(m_path);
+    if (!read) {
+        m_loadFailure =
+            QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht gelesen werden. %2").arg(m_path, reason);
         return 1;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *read;
     const auto *cursor = reinterpret_cast<const unsigned char *>(bytes.constData());
     Owned<PKCS12, PKCS12_free> p12(d2i_PKCS12(nullptr, &cursor, long(bytes.size())));
     EVP_PKEY *rawKey = nullptr;

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace platform::signature;
 
@@ -159,6 +161,12 @@ TEST_F(SoftwareSignatureUnitTest, CheckCardAnswersByTheStateOfTheFile)
                      QStringLiteral("-in"), rsaCert, QStringLiteral("-passout"), QStringLiteral("pass:") + Password,
                      QStringLiteral("-out"), env.path(QStringLiteral("rsa.p12"))}));
 
+    // What is no plain file under the unit's name is refused at once: a FIFO nobody writes
+    // must not hang the start, and a link is not followed.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(env.path(QStringLiteral("fifo.p12"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(unitFile(), env.path(QStringLiteral("link.p12"))));
+    ASSERT_TRUE(QDir().mkdir(env.path(QStringLiteral("folder.p12"))));
+
     struct Case
     {
         const char *file;
@@ -171,6 +179,9 @@ TEST_F(SoftwareSignatureUnitTest, CheckCardAnswersByTheStateOfTheFile)
         {"Signatur_KASSE-01.p12", QStringLiteral("falsch"), 1},
         {"garbage.p12", Password, 1},
         {"rsa.p12", Password, 1},
+        {"fifo.p12", Password, 1},
+        {"link.p12", Password, 1},
+        {"folder.p12", Password, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
