@@ -563,6 +563,11 @@ private:
     // and for the article of gKasseArtikel (whose line's gross is artikelBrutto) the customer
     // display and the ticket question. The input line writes an article and its deposit
     // before it shows them once.
+    // Why the sale cannot be paid as its vouchers stand now (one redeemed, sold, blocked or
+    // deleted meanwhile), before any question of the payment: the posting's own refusal text.
+    // Nothing when they stand as the posting needs them, or cannot be read (the posting checks
+    // again and tells).
+    std::optional<QString> GutscheineAbgelehnt();
     bool zeileSchreiben();
     bool pfandZeileSchreiben(const QString &code);
     void neueZeilenZeigen(double artikelBrutto);

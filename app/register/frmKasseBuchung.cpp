@@ -251,6 +251,20 @@ enum class GutscheinWechsel { Sperren, Verkaufen, VerkaufPruefen, Freigeben };
 // Done, or the row as the change found it instead.
 enum class GutscheinAenderung { Geaendert, NichtGefunden, Frei, Gesperrt, Eingeloest };
 
+// The voucher row as it stands: not there, free, blocked waiting for its sale, or redeemed.
+GutscheinAenderung gutscheinStand(ado::Connection &connection, qint32 id)
+{
+    const auto row =
+        connection.Execute(QStringLiteral("SELECT IsGesperrt, RetoureDatum FROM tbGutscheine WHERE GutscheinID=?;"), {id});
+    if (!row || row->Eof())
+        return GutscheinAenderung::NichtGefunden;
+    const ado::Variant gesperrt = row->Fields(0).Value();
+    if (gesperrt.isNull() || gesperrt.isEmpty() || !gesperrt.toBool())
+        return GutscheinAenderung::Frei;
+    const ado::Variant retoure = row->Fields(1).Value();
+    return retoure.isNull() || retoure.isEmpty() ? GutscheinAenderung::Gesperrt : GutscheinAenderung::Eingeloest;
+}
+
 GutscheinAenderung gutscheinSetzen(ado::Connection &connection, qint32 id, GutscheinWechsel wechsel, QDate heute)
 {
     static const QString wartetAufVerkauf = QStringLiteral(" AND IsGesperrt<>0 AND RetoureDatum IS NULL;");
@@ -278,15 +292,7 @@ GutscheinAenderung gutscheinSetzen(ado::Connection &connection, qint32 id, Gutsc
     }
     if (affected > 0)
         return GutscheinAenderung::Geaendert;
-    const auto row =
-        connection.Execute(QStringLiteral("SELECT IsGesperrt, RetoureDatum FROM tbGutscheine WHERE GutscheinID=?;"), {id});
-    if (!row || row->Eof())
-        return GutscheinAenderung::NichtGefunden;
-    const ado::Variant gesperrt = row->Fields(0).Value();
-    if (gesperrt.isNull() || gesperrt.isEmpty() || !gesperrt.toBool())
-        return GutscheinAenderung::Frei;
-    const ado::Variant retoure = row->Fields(1).Value();
-    return retoure.isNull() || retoure.isEmpty() ? GutscheinAenderung::Gesperrt : GutscheinAenderung::Eingeloest;
+    return gutscheinStand(connection, id);
 }
 
 // Why the posting refuses a voucher line: a redemption takes a voucher that exists and is
@@ -320,9 +326,9 @@ public:
         if (m_open)
             PassOver([] { CloseGutscheinServer(); });
     }
-    bool open()
+    bool open(bool leise = false)
     {
-        m_open = OpenGutscheinServer(false);
+        m_open = OpenGutscheinServer(leise);
         return m_open;
     }
 
@@ -380,6 +386,52 @@ bool frmKasse::SetGutscheinGesperrt(const QString &sGutscheinID, bool bGesperrt)
                                                  bGesperrt ? GutscheinWechsel::Sperren : GutscheinWechsel::Freigeben,
                                                  QDate::currentDate());
     return r == GutscheinAenderung::Geaendert || r == GutscheinAenderung::NichtGefunden;
+}
+
+// ---- Vouchers before the payment ---------------------------------------------------------------
+
+std::optional<QString> frmKasse::GutscheineAbgelehnt()
+{
+    try {
+        const auto lines = gOrderConnection->Execute(QStringLiteral("SELECT EAN, GesamtPreisBrutto FROM tbBestellung;"));
+        std::vector<std::pair<QString, bool>> gutscheine; // code, redeemed
+        for (; lines && !lines->Eof(); lines->MoveNext()) {
+            const QString ean = TextOf(GetFieldValue(lines->Fields(0)));
+            if (GutscheinCode::IstGutschein(ean))
+                gutscheine.emplace_back(ean, GetFieldValue(lines->Fields(1)).toDouble() <= 0);
+        }
+        if (gutscheine.empty())
+            return std::nullopt;
+        // On the voucher server only while it answers: the posting says why it cannot be reached.
+        std::optional<GutscheinServerSitzung> sitzung;
+        if (gUseGutscheinServer && !(gGutscheinConnection && gGutscheinConnection->State() == ado::adStateOpen)) {
+            sitzung.emplace();
+            if (!sitzung->open(true))
+                return std::nullopt;
+        }
+        ado::Connection &connection = gUseGutscheinServer ? *gGutscheinConnection : *gConnection;
+        std::set<qint32> verkauft;
+        for (const auto &[ean, einloesen] : gutscheine) {
+            const std::optional<qint32> id = GutscheinCode::Nummer(ean);
+            if (!id && !einloesen)
+                continue;
+            // A voucher this sale sells before it redeems it is free by then.
+            if (id && !einloesen)
+                verkauft.insert(*id);
+            else if (id && verkauft.count(*id))
+                continue;
+            const GutscheinAenderung stand = id ? gutscheinStand(connection, *id) : GutscheinAenderung::NichtGefunden;
+            // What the posting's change would find: a redemption takes a free voucher, a sale one
+            // that waits for it.
+            const GutscheinAenderung erwartet = einloesen ? GutscheinAenderung::Frei : GutscheinAenderung::Gesperrt;
+            if (stand != erwartet)
+                return gutscheinAbgelehnt(stand, einloesen, ean);
+        }
+    } catch (const platform::Error &e) {
+        // The posting checks again and reports what fails.
+        qCWarning(lcBuchung) << "vouchers not checked before the payment:" << e.what();
+    }
+    return std::nullopt;
 }
 
 // ---- Settling an interrupted payment ------------------------------------------------------------

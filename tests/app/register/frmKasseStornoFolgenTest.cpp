@@ -1244,8 +1244,8 @@ TEST_F(StornoKetteTest, AChangedQuantityKeepsTheLineASaleOrARefund)
 }
 
 // A sale parked with a voucher that another sale redeems meanwhile: its cash payment, a
-// payout, is refused as "bereits eingelöst" before the drawer opens or the change is shown,
-// with or without the tendered dialog; the sale without the voucher is paid and opens it.
+// payout, is refused as "bereits eingelöst" in one message, before the payout's question, the
+// tendered dialog, the drawer or the change; the sale without the voucher is paid and opens it.
 TEST_F(StornoKetteTest, ARefusedCashPaymentOpensNoDrawerAndShowsNoChange)
 {
     for (const bool mitDialog : {false, true}) {
@@ -1269,20 +1269,11 @@ TEST_F(StornoKetteTest, ARefusedCashPaymentOpensNoDrawerAndShowsNoChange)
         const qint32 vorher = neuesteBuchung();
         {
             vyxtest::ScriptedDialogs meldung;
-            meldung.expectMessage(QStringLiteral("Differenzbetrag"),
-                                  QStringLiteral("Möchten Sie für den auszuzahlenden Betrag einen Gutschein erstellen?"),
-                                  platform::ui::vbNo);
             meldung.expectMessage(QStringLiteral("Kassenmeldung..."),
                                   QStringLiteral("Gutschein %1 ist bereits eingelöst.").arg(code), platform::ui::vbOK);
-            meldung.expectMessage(QStringLiteral("Buchung konnte nicht erstellt werden."));
-            if (mitDialog) {
-                vyxtest::whenModalOpens([](QWidget *total) {
-                    ASSERT_EQ(total->objectName(), QStringLiteral("frmKasseTotal"));
-                    vyxtest::click(total, QStringLiteral("cmdFinish"));
-                });
-            }
             kasse->cmdBar_Click();
             EXPECT_EQ(meldung.pending(), 0u);
+            EXPECT_EQ(meldung.requests().size(), 1u);
         }
         EXPECT_EQ(neuesteBuchung(), vorher);
         EXPECT_FALSE(kasse->calls.contains(QStringLiteral("OpenKassenLade"))) << kasse->calls.join(u',').toStdString();
