@@ -383,12 +383,14 @@ void frmKasse::neueZeilenZeigen(double artikelBrutto)
             // The new line formatted on screen before the displays show it.
             m_sevBestellung->PrepareVisibleRows();
         }
-        // The new line on the displays, with the new total.
-        showCurrentLine();
+        // The article on the customer display, where the grid's row changes do not write it; then
+        // the sale's last line (the article's, or its deposit's) on the screen's lines, with the
+        // new total.
         if (gDisabledRefreshDisplay) {
             DisplayTextOut(a.Bezeichnung, 0, GermanFormat::Format(artikelBrutto, u"Currency"), 1,
                            QStringLiteral("Gesamt: ") + GermanFormat::Format(gesamtSumme(), u"Currency"), 1, true);
         }
+        showCurrentLine();
         if (CanPrintTicket() && a.WarenGruppe.toUpper() == gAutoDruckWarenGruppe.toUpper()) {
             const int answer = platform::ui::MsgBox(
                 QStringLiteral("Möchten Sie jetzt für diese Buchung die Tickets drucken?"),

@@ -411,6 +411,7 @@ std::optional<QString> frmKasse::GutscheineAbgelehnt()
         }
         ado::Connection &connection = gUseGutscheinServer ? *gGutscheinConnection : *gConnection;
         std::set<qint32> verkauft;
+        std::optional<std::set<qint32>> kartenZurueck;
         for (const auto &[ean, einloesen] : gutscheine) {
             const std::optional<qint32> id = GutscheinCode::Nummer(ean);
             if (!id && !einloesen)
@@ -426,6 +427,13 @@ std::optional<QString> frmKasse::GutscheineAbgelehnt()
             const GutscheinAenderung erwartet = einloesen ? GutscheinAenderung::Frei : GutscheinAenderung::Gesperrt;
             if (stand != erwartet)
                 return gutscheinAbgelehnt(stand, einloesen, ean);
+            // Nor is a voucher redeemed that a receipt sold whose card payment went back.
+            if (einloesen) {
+                if (!kartenZurueck)
+                    kartenZurueck = KartenZurueckGezahlt();
+                if (std::optional<QString> grund = KartenRueckzahlung::GutscheinAbgelehnt(*gConnection, *id, *kartenZurueck))
+                    return grund;
+            }
         }
     } catch (const platform::Error &e) {
         // The posting checks again and reports what fails.

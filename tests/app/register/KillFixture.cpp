@@ -117,6 +117,8 @@ void BarZahlen(KasseDouble &kasse)
             wait->mainTimer_Timer();
     });
     kasse.cmdBar_Click();
+    // A payment refused before it posts (a voucher used meanwhile) opens no wait form.
+    vyxtest::dropWaitingModalDrivers();
 }
 
 int VerkaufNr(const QString &bezeichnung)
