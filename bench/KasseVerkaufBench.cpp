@@ -6,6 +6,8 @@
 //   an in-store code, beside a raw keyed SQLite lookup of the EAN: the medians of both sides
 //   (median_ms, raw_median_ms, median_ratio) and, at 200,000 articles, the median against the
 //   same kind's at 20,000 (growth);
+// - the scan of an article that carries a deposit (its line and the deposit line after it),
+//   with 50 and with 200 lines in the sale, beside the same raw lookup (BM_ScanPfand);
 // - the commit of one sale line in Order.mdb as the program opens it and as it opened it before
 //   (every commit waiting for the disk), each beside a raw SQLite insert of the same line;
 // - the article search dialog (cmdSearch_Click until the hits are bound and the first row's
@@ -120,7 +122,6 @@ struct Company
         ArtikelSuchIndex::Einrichten(*connections[0]);
         window = std::make_unique<frmMDIMain>();
         kasse = benchsupport::OpenRegister(*window);
-        lines = int(kasse->RS_Bestellung->RecordCount());
     }
 
     void fill(const QString &folder)
@@ -171,6 +172,12 @@ struct Company
                                        .toUtf8();
         exec(db, details.constData());
         exec(db, "INSERT INTO tbFirmenDaten (Firma1, VKBrutto, SPVersion) VALUES ('Bench', 1, 13)");
+        // The article of the deposit scans carries a deposit of 0,25 net.
+        const QByteArray pfand = QStringLiteral("UPDATE tbArtikel SET IsPfand=-1, PfandVKPreis=0.25, PfandBezeichnung="
+                                                "'Pfand', PfandKonto='', PfandSteuerSatz=19 WHERE EAN='%1'")
+                                     .arg(ean(pfandArticle()))
+                                     .toUtf8();
+        exec(db, pfand.constData());
         exec(db, "COMMIT");
         sqlite3_close(db);
 
@@ -213,21 +220,44 @@ struct Company
         gFirmenDaten = firmenDaten;
     }
 
-    // One scan of code: Enter until the line is in the sale; the added lines are taken out
-    // again outside the measurement, so the sale keeps its 50 lines.
-    double scan(const QString &code)
+    // One scan of code into a sale of saleLines lines: Enter until the line (and, for an
+    // article with a deposit, its deposit line) is in the sale. Outside the measurement the
+    // sale is brought to saleLines lines before (copies of its first lines added, lines beyond
+    // them taken out) and the scan's lines are taken out after.
+    double scan(const QString &code, int saleLines = 50, int added = 1)
     {
+        const auto count = [] {
+            return gOrderConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBestellung;"))->Fields(0).Value().toInt();
+        };
+        if (count() != saleLines) {
+            gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE BestellID >= (SELECT MIN(BestellID) "
+                                                     "FROM tbBestellung) + ?;"),
+                                      {saleLines});
+            for (int have = count(); have < saleLines; have = count())
+                gOrderConnection->Execute(
+                    QStringLiteral("INSERT INTO tbBestellung (Datum, Zeit, KundenNr, EAN, WarenGruppe, Bezeichnung, "
+                                   "BasisMenge, Menge, Einheit, SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, "
+                                   "GesamtPreisBrutto, IsRabatt, OriginalPreis, AktionID) SELECT Datum, Zeit, KundenNr, "
+                                   "EAN, WarenGruppe, Bezeichnung, BasisMenge, Menge, Einheit, SteuerSatz, EinzelPreis, "
+                                   "EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsRabatt, OriginalPreis, AktionID "
+                                   "FROM tbBestellung ORDER BY BestellID LIMIT ?;"),
+                    {saleLines - have});
+            kasse->LoadBestellungen();
+        }
+        const ado::Variant last =
+            gOrderConnection->Execute(QStringLiteral("SELECT MAX(BestellID) FROM tbBestellung;"))->Fields(0).Value();
         kasse->findChild<QLineEdit *>(QStringLiteral("txtInput"))->setText(code);
         const double seconds = benchsupport::Seconds([this] { kasse->cmdEnter_Click(); });
-        if (kasse->RS_Bestellung->RecordCount() <= lines)
-            throw std::runtime_error("the scan added no line: " + code.toStdString());
-        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE BestellID > (SELECT MIN(BestellID) + 49 "
-                                                 "FROM tbBestellung);"));
+        if (kasse->RS_Bestellung->RecordCount() != saleLines + added)
+            throw std::runtime_error("the scan added another number of lines than it should: " + code.toStdString());
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE BestellID > ?;"), {last});
         kasse->LoadBestellungen();
         return seconds;
     }
 
-    QString ean(int article) const { return QStringLiteral("4%1").arg(article, 12, 10, QLatin1Char('0')); }
+    static QString ean(int article) { return QStringLiteral("4%1").arg(article, 12, 10, QLatin1Char('0')); }
+    // The article that carries a deposit.
+    int pfandArticle() const { return count / 2 + 18; }
 
     int count;
     QTemporaryDir dir;
@@ -236,7 +266,6 @@ struct Company
     std::shared_ptr<ado::Recordset> firmenDaten;
     std::unique_ptr<frmMDIMain> window;
     frmKasse *kasse = nullptr;
-    int lines = 0;
 };
 
 // Made on first use per size and released while the application still runs.
@@ -326,6 +355,24 @@ void BM_Scan(benchmark::State &state)
 BENCHMARK(BM_Scan)
     ->ArgNames({"articles", "kind"})
     ->ArgsProduct({{20000, 200000}, {ByEan, ByPlu, ByScanCode, InStore}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->UseManualTime();
+
+// A scan of the article with a deposit, its line and its deposit line, into a sale of 50 and of
+// 200 lines, against the raw keyed lookup of the article's EAN.
+void BM_ScanPfand(benchmark::State &state)
+{
+    Company &c = company(int(state.range(0)));
+    const int saleLines = int(state.range(1));
+    const QString code = c.ean(c.pfandArticle());
+    const RawQuery raw(c, "SELECT * FROM tbArtikel WHERE EAN=?");
+    const QByteArray ean = code.toUtf8();
+    benchsupport::PairedMedians(state, [&] { return c.scan(code, saleLines, 2); }, [&] { return raw({ean}); });
+}
+BENCHMARK(BM_ScanPfand)
+    ->ArgNames({"articles", "lines"})
+    ->ArgsProduct({{200000}, {50, 200}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50)
     ->UseManualTime();

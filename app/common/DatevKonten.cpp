@@ -53,8 +53,25 @@ QString accountText(const ado::Recordset &row, const char *column)
 
 } // namespace
 
+struct DatevKontenLeser::Konten
+{
+    QString ErloesKonto;
+    QString SachKonto;
+    QString GegenKonto;
+    QString KostenStelle;
+};
+
+DatevKontenLeser::DatevKontenLeser() = default;
+DatevKontenLeser::~DatevKontenLeser() = default;
+
 DatevKontenResult GetDatevKonten(long BelegTyp, const QString &BelegNr, const QString &KundenNr, const QString &EAN,
                                  double SteuerSatz, Currency Betrag, const QString &ZahlArt)
+{
+    return DatevKontenLeser().Fuer(BelegTyp, BelegNr, KundenNr, EAN, SteuerSatz, Betrag, ZahlArt);
+}
+
+DatevKontenResult DatevKontenLeser::Fuer(long BelegTyp, const QString &BelegNr, const QString &KundenNr,
+                                         const QString &EAN, double SteuerSatz, Currency Betrag, const QString &ZahlArt)
 {
     try {
         if (!gFirmenDaten || !gConnection)
@@ -82,14 +99,22 @@ DatevKontenResult GetDatevKonten(long BelegTyp, const QString &BelegNr, const QS
         result.SH = credit ? QStringLiteral("H") : QStringLiteral("S");
 
         const KontoWahl wahl = chooseAccount(BelegTyp, ean, SteuerSatz, Betrag, ZahlArt);
-        const auto row = gConnection->Execute(QStringLiteral("SELECT ErtragKonto, SachKonto, GegenKonto, KostenStelle "
-                                                             "FROM tbDatevKonten WHERE KontoID=?;"),
-                                              {qint64(wahl.kontoID)});
-        if (row && !row->Eof()) {
-            result.ErloesKonto = accountText(*row, "ErtragKonto");
-            result.SachKonto = accountText(*row, "SachKonto");
-            result.GegenKonto = accountText(*row, "GegenKonto");
-            result.KostenStelle = accountText(*row, "KostenStelle");
+        auto known = m_konten.find(wahl.kontoID);
+        if (known == m_konten.end()) {
+            std::optional<Konten> konten;
+            const auto row = gConnection->Execute(QStringLiteral("SELECT ErtragKonto, SachKonto, GegenKonto, "
+                                                                 "KostenStelle FROM tbDatevKonten WHERE KontoID=?;"),
+                                                  {qint64(wahl.kontoID)});
+            if (row && !row->Eof())
+                konten = Konten{accountText(*row, "ErtragKonto"), accountText(*row, "SachKonto"),
+                                accountText(*row, "GegenKonto"), accountText(*row, "KostenStelle")};
+            known = m_konten.emplace(wahl.kontoID, std::move(konten)).first;
+        }
+        if (const std::optional<Konten> &konten = known->second) {
+            result.ErloesKonto = konten->ErloesKonto;
+            result.SachKonto = konten->SachKonto;
+            result.GegenKonto = konten->GegenKonto;
+            result.KostenStelle = konten->KostenStelle;
             if (wahl.debit)
                 result.SH = QStringLiteral("S");
         }

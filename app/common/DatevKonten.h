@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <map>
+#include <optional>
+
 // The accounting data of one document line for the DATEV export: the line's Datev_ columns of
 // tbBuchungDetail, chosen from the company's switch and account and the rows of tbDatevKonten.
 namespace mdlDezuzorurodu50 {
@@ -41,5 +44,23 @@ struct DatevKontenResult
 // to 6; an invoice rows 7 to 9; a credit note rows 10 to 12. Umsatz rounds halves away from zero.
 DatevKontenResult GetDatevKonten(long BelegTyp, const QString &BelegNr, const QString &KundenNr, const QString &EAN,
                                  double SteuerSatz, Currency Betrag, const QString &ZahlArt);
+
+// GetDatevKonten for the lines of one booking, inside its transaction: each row of
+// tbDatevKonten the lines choose is read once, since a booking's lines share a few accounts.
+class DatevKontenLeser
+{
+public:
+    DatevKontenLeser();
+    ~DatevKontenLeser();
+    DatevKontenLeser(const DatevKontenLeser &) = delete;
+    DatevKontenLeser &operator=(const DatevKontenLeser &) = delete;
+
+    DatevKontenResult Fuer(long BelegTyp, const QString &BelegNr, const QString &KundenNr, const QString &EAN,
+                           double SteuerSatz, Currency Betrag, const QString &ZahlArt);
+
+private:
+    struct Konten;
+    std::map<long, std::optional<Konten>> m_konten;
+};
 
 } // namespace mdlDezuzorurodu50

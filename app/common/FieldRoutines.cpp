@@ -46,6 +46,20 @@ QString TextOf(const ado::Variant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
+std::optional<QDateTime> ZahlungsMoment(const ado::Variant &zahlungEingang)
+{
+    if (zahlungEingang.isNull() || zahlungEingang.isEmpty())
+        return std::nullopt;
+    try {
+        const ado::LocalDateTime moment = zahlungEingang.toLocalDateTime();
+        if (!moment.date.isValid() || !moment.time.isValid() || moment.time == QTime(0, 0))
+            return std::nullopt;
+        return QDateTime(moment.date, moment.time);
+    } catch (const platform::Error &) {
+        return std::nullopt;
+    }
+}
+
 qint16 GetKommaCount(const QString &text)
 {
     return qint16(std::min<qsizetype>(text.count(QLatin1Char(',')), 32767));

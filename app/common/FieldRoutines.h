@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 namespace ado {
 class Field;
@@ -15,6 +16,7 @@ class Recordset;
 class Variant;
 } // namespace ado
 class Currency;
+class QDateTime;
 
 // Small value routines that windows of every subsystem share. They report nothing: each
 // either gives a neutral value on failure or lets the error reach the caller's trap, as its
@@ -29,6 +31,11 @@ using VyxRegeln::RoundValue;
 
 // A value as a text box shows it: Null (and Empty) as an empty text.
 QString TextOf(const ado::Variant &value);
+
+// The moment an invoice paid at the register was paid: its ZahlungEingang where that holds the
+// time of the payment, as the register's payment stores it; nothing for a day alone (a payment
+// booked in the order list, or stored before) or no value.
+std::optional<QDateTime> ZahlungsMoment(const ado::Variant &zahlungEingang);
 
 // How many "," the text holds.
 qint16 GetKommaCount(const QString &text);

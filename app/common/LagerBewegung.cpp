@@ -17,6 +17,8 @@
 
 #include <QLoggingCategory>
 
+#include <cmath>
+
 namespace mdlDezuzorurodu50 {
 
 using Internal::RequireOpen;
@@ -88,7 +90,7 @@ bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, 
         const QString where = QStringLiteral("EAN=?");
         LockRows(connection, QStringLiteral("tbArtikel"), QStringLiteral("IstBestand"), where, {EAN});
         const auto article = connection.Execute(
-            QStringLiteral("SELECT EAN, VEMenge, Einheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {EAN});
+            QStringLiteral("SELECT EAN, VEMenge, Einheit, VEEinheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {EAN});
         if (!article || article->Eof())
             return false;
         const ado::Variant istBestand = article->Fields(QStringLiteral("IstBestand")).Value();
@@ -108,13 +110,18 @@ bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, 
         const double oldBestand = istBestand.toDouble();
         newBestand = RoundValue(bZugang ? oldBestand + moved : oldBestand - moved, 4);
         ean = article->Fields(QStringLiteral("EAN")).Value().toString();
-        // An article without a unit text still moves; its protocol row shows no unit.
-        const QString einheit = GetFieldValue(article->Fields(QStringLiteral("Einheit"))).toString();
+        // The protocol row counts what the stock moved, in the stock's unit (the packing unit,
+        // else the article's unit), so that its old and new stock differ by its quantity. An
+        // article without a unit text still moves; its protocol row shows no unit.
+        QString einheit = GetFieldValue(article->Fields(QStringLiteral("VEEinheit"))).toString();
+        if (isBlank(einheit))
+            einheit = GetFieldValue(article->Fields(QStringLiteral("Einheit"))).toString();
+        const double bewegung = RoundValue(std::abs(newBestand - oldBestand), 4);
 
         connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=? WHERE EAN=?;"), {newBestand, ean});
         if (probe())
             probe()();
-        Internal::InsertLagerProtokoll(Modul, aktion, ean, Menge, einheit, oldBestand, newBestand);
+        Internal::InsertLagerProtokoll(Modul, aktion, ean, bewegung, einheit, oldBestand, newBestand);
         transaction.commit();
     }
     // Inside a booking the mirror waits for the booking's commit.

@@ -21,7 +21,9 @@ namespace mdlDezuzorurodu50 {
 // units (goods receipt); else Menge counts sale units and is divided by the article's VEMenge.
 // The new stock is rounded to 4 decimals (RoundValue, halves away from zero). Aktion is the protocol's
 // action text as passed; when it is empty or blank, "Lagerzugang" or "Lagerabgang".
-// The protocol row keeps Menge as passed, the stock before and after.
+// The protocol row keeps the stock's movement (in stock units, to 4 decimals: the difference
+// of the stock before and after, which it keeps too) in the stock's unit, VEEinheit, or the
+// article's Einheit where it has none.
 //
 // Returns true when the stock moved. Returns false, writing nothing, for an EAN without an
 // article and for an article whose stock is empty or whose VEMenge is empty or 0 when a

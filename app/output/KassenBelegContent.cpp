@@ -149,7 +149,12 @@ bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
 
         const QString belegNr = text(row, "BelegNr");
         bon->setBelegNr(rechnung ? QStringLiteral("RG ") + belegNr : belegNr);
-        bon->setDatum(DateText(value(row, "Datum")) + QStringLiteral(" - ") + TimeText(value(row, "Zeit")));
+        // An invoice paid here shows when it was paid; a receipt when it was made.
+        if (const std::optional<QDateTime> bezahlt =
+                rechnung ? mdlDezuzorurodu50::ZahlungsMoment(value(row, "ZahlungEingang")) : std::nullopt)
+            bon->setDatum(DateText(bezahlt->date()) + QStringLiteral(" - ") + TimeText(bezahlt->time()));
+        else
+            bon->setDatum(DateText(value(row, "Datum")) + QStringLiteral(" - ") + TimeText(value(row, "Zeit")));
         bon->setPersonalName(text(row, "PersonalName"));
         bon->setStation(text(row, "Maschine"));
         const Currency brutto = money(row, "Brutto");

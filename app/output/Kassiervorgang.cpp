@@ -49,6 +49,8 @@ void Kassiervorgang::Write(qint32 BuchungID, qint32 BelegNr, const QString &Masc
     const auto mode = connection.Execute(QStringLiteral("PRAGMA synchronous;"));
     const int before = mode && !mode->Eof() ? mode->Fields(0).Value().toInt() : 2;
     const auto restore = qScopeGuard([&connection, before] {
+        if (before >= 2)
+            return;
         try {
             connection.Execute(QStringLiteral("PRAGMA synchronous=%1;").arg(before));
         } catch (const platform::Error &e) {

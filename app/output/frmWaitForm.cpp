@@ -104,8 +104,12 @@ void frmWaitForm::reject()
 
 void frmWaitForm::mainTimer_Timer()
 {
-    // Exactly once, whatever dialogs and message loops run meanwhile.
+    // Exactly once, whatever dialogs and message loops run meanwhile: also a call that comes
+    // while the work runs (from a message loop of the posting) does nothing.
     m_mainTimer->setEnabled(false);
+    if (m_started)
+        return;
+    m_started = true;
     try {
         const Currency brutto = bFromGutschein ? curValueFromGutschein : gKasseZahlung.curBrutto;
         nBuchungID = m_kasse.AddBuchung(szZahlArt, QString(), QString(), brutto, gKasseZahlung.curGegeben,

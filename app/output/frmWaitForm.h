@@ -67,5 +67,6 @@ private:
     QLabel *m_lblTitle = nullptr;
     QLabel *m_lblInfo = nullptr;
     bool m_loaded = false;
+    bool m_started = false;
     bool m_done = false;
 };

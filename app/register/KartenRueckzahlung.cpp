@@ -115,28 +115,38 @@ bool HauptTabelleAnlegen(ado::Connection &main) noexcept
     }
 }
 
-void abgleichen() noexcept
+std::optional<std::set<qint32>> abgleichen() noexcept
 {
+    std::set<qint32> lokal;
+    try {
+        lokal = alle();
+    } catch (const std::exception &e) {
+        qCWarning(lcKartenRueckzahlung) << "kept card reversals not read:" << e.what();
+        return std::nullopt;
+    }
     try {
         ado::Connection *main = hauptDatenbank();
-        if (!main)
-            return;
-        const std::set<qint32> lokal = alle();
-        if (lokal.empty())
-            return;
+        if (!main || lokal.empty())
+            return lokal;
         const std::set<qint32> markiert = Haupt(*main);
-        for (const qint32 BuchungID : lokal) {
+        for (auto it = lokal.begin(); it != lokal.end();) {
+            const qint32 BuchungID = *it;
             const auto beleg =
                 main->Execute(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {BuchungID});
             const ado::Variant storniert = beleg && !beleg->Eof() ? beleg->Fields(0).Value() : ado::Variant();
-            if (!storniert.isNull() && !storniert.isEmpty() && storniert.toBool())
+            if (!storniert.isNull() && !storniert.isEmpty() && storniert.toBool()) {
                 vergessen(BuchungID);
-            else if (!markiert.count(BuchungID))
+                it = lokal.erase(it);
+                continue;
+            }
+            if (!markiert.count(BuchungID))
                 hauptMerken(BuchungID);
+            ++it;
         }
     } catch (const std::exception &e) {
         qCWarning(lcKartenRueckzahlung) << "kept card reversals not handed over to the main database:" << e.what();
     }
+    return lokal;
 }
 
 std::set<qint32> Haupt(ado::Connection &main)

@@ -37,7 +37,9 @@ QString Meldung(const QString &belegNr);
 bool HauptTabelleAnlegen(ado::Connection &main) noexcept;
 // Hands this station's kept reversals the main database does not mark yet over to it, and
 // drops the records of receipts whose cancellation was booked meanwhile. Logs and goes on.
-void abgleichen() noexcept;
+// The station's kept reversals as they stand afterwards (as alle); nothing when they could not
+// be read.
+std::optional<std::set<qint32>> abgleichen() noexcept;
 // The receipts the main database marks, for any station; none while it has no mark table.
 // Inside a booking's transaction, after its lock, this is the mark as it stands.
 std::set<qint32> Haupt(ado::Connection &main);

@@ -2,12 +2,15 @@
 
 #include "common/Globals.h"
 #include "common/RequireOpen_p.h"
+#include "common/UstAufteilung.h"
 
-#include <Betraege.h>
 #include <Connection.h>
 #include <Field.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace RueckgabeMenge {
 
@@ -15,40 +18,105 @@ namespace {
 
 using mdlDezuzorurodu50::Internal::RequireOpen;
 
-// The first column of the statement's first row as a number; 0 for no row or Null.
-double summe(ado::Connection &connection, const QString &sql, const ado::ParameterList &params)
+double number(const ado::Variant &value)
+{
+    return value.isNull() || value.isEmpty() ? 0 : value.toDouble();
+}
+
+// The three sums of the statement's first row (quantity, gross, net); 0 for no row or Null.
+Zurueck summen(ado::Connection &connection, const QString &sql, const ado::ParameterList &params)
 {
     const auto rows = connection.Execute(sql, params);
     if (!rows || rows->Eof())
-        return 0;
-    const ado::Variant value = rows->Fields(0).Value();
-    return value.isNull() || value.isEmpty() ? 0 : value.toDouble();
+        return {};
+    return {number(rows->Fields(0).Value()), number(rows->Fields(1).Value()), number(rows->Fields(2).Value())};
+}
+
+void add(Zurueck &to, const Zurueck &more)
+{
+    to.Menge += more.Menge;
+    to.Brutto += more.Brutto;
+    to.Netto += more.Netto;
+}
+
+// What the posted returns and the open and parked sales took back from the sold line, the
+// open sale's line ohneBestellID left out.
+Zurueck zurueck(qint64 detailID, std::optional<qint64> ohneBestellID)
+{
+    Zurueck z = GebuchtMitBetrag(detailID);
+    ado::Connection &order = RequireOpen(gOrderConnection);
+    add(z, summen(order,
+                  QStringLiteral("SELECT SUM(-Menge), SUM(-GesamtPreisBrutto), SUM(-GesamtPreis) FROM tbBestellung "
+                                 "WHERE RetourDetailID=? AND Menge<0 AND BestellID<>?;"),
+                  {detailID, ohneBestellID.value_or(0)}));
+    add(z, summen(order,
+                  QStringLiteral("SELECT SUM(-Menge), SUM(-GesamtPreisBrutto), SUM(-GesamtPreis) FROM tbBestellungTemp "
+                                 "WHERE RetourDetailID=? AND Menge<0;"),
+                  {detailID}));
+    return z;
+}
+
+// An amount of a line to the cent, as the line stores it.
+Currency cents(double value)
+{
+    return Currency::fromDouble(VyxRegeln::LineTotal(value), RoundingMode::HalfAwayFromZero);
 }
 
 } // namespace
 
-double Gebucht(qint64 detailID)
+Zurueck GebuchtMitBetrag(qint64 detailID)
 {
     // Only return lines (negative quantities) take back, each by its magnitude: a linked line
     // of another sign, left from before, never gives quantity back to the sold line.
-    return summe(RequireOpen(gConnection),
-                 QStringLiteral("SELECT SUM(-tbBuchungDetail.Menge) FROM tbBuchungDetail INNER JOIN tbBuchung "
-                                "ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
-                                "WHERE tbBuchungDetail.RetourDetailID=? AND tbBuchungDetail.Menge<0 "
-                                "AND (tbBuchung.IsStorniert=0 OR tbBuchung.IsStorniert IS NULL);"),
-                 {detailID});
+    return summen(RequireOpen(gConnection),
+                  QStringLiteral("SELECT SUM(-tbBuchungDetail.Menge), SUM(-tbBuchungDetail.GesamtPreisBrutto), "
+                                 "SUM(-tbBuchungDetail.GesamtPreis) FROM tbBuchungDetail INNER JOIN tbBuchung "
+                                 "ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
+                                 "WHERE tbBuchungDetail.RetourDetailID=? AND tbBuchungDetail.Menge<0 "
+                                 "AND (tbBuchung.IsStorniert=0 OR tbBuchung.IsStorniert IS NULL);"),
+                  {detailID});
+}
+
+double Gebucht(qint64 detailID)
+{
+    return GebuchtMitBetrag(detailID).Menge;
 }
 
 double Zurueckgenommen(qint64 detailID, std::optional<qint64> ohneBestellID)
 {
-    double menge = Gebucht(detailID);
-    ado::Connection &order = RequireOpen(gOrderConnection);
-    menge += summe(order,
-                   QStringLiteral("SELECT SUM(-Menge) FROM tbBestellung WHERE RetourDetailID=? AND Menge<0 AND BestellID<>?;"),
-                   {detailID, ohneBestellID.value_or(0)});
-    menge += summe(order, QStringLiteral("SELECT SUM(-Menge) FROM tbBestellungTemp WHERE RetourDetailID=? AND Menge<0;"),
-                   {detailID});
-    return menge;
+    return zurueck(detailID, ohneBestellID).Menge;
+}
+
+std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID,
+                                                  double steuerSatz)
+{
+    const auto sold = RequireOpen(gConnection)
+                          .Execute(QStringLiteral("SELECT Menge, BasisMenge, EinzelPreisBrutto, GesamtPreisBrutto, "
+                                                  "GesamtPreis FROM tbBuchungDetail WHERE ID=?;"),
+                                   {detailID});
+    if (!sold || sold->Eof())
+        return std::nullopt;
+    const double verkauft = number(sold->Fields(0).Value());
+    const double gesamtBrutto = std::abs(number(sold->Fields(3).Value()));
+    const Zurueck z = zurueck(detailID, ohneBestellID);
+    const double teil = std::abs(menge);
+    VyxRegeln::ZeilenSummen summen;
+    if (z.Menge <= 0 && VyxRegeln::RoundValue(teil - verkauft, 6) >= 0) {
+        summen.GesamtPreisBrutto = -gesamtBrutto;
+        summen.GesamtPreis = -std::abs(number(sold->Fields(4).Value()));
+        return summen;
+    }
+    const Currency rest = std::max(Currency(), cents(gesamtBrutto) - cents(z.Brutto));
+    Currency brutto = rest;
+    if (VyxRegeln::RoundValue(verkauft - z.Menge - teil, 6) > 0) {
+        const VyxRegeln::ZeilenSummen anteil = VyxRegeln::SummenAusBrutto(
+            std::abs(number(sold->Fields(2).Value())), teil, number(sold->Fields(1).Value()), steuerSatz);
+        brutto = std::min(rest, cents(std::abs(anteil.GesamtPreisBrutto)));
+    }
+    summen.GesamtPreisBrutto = VyxRegeln::LineTotal(-brutto.toDouble());
+    summen.GesamtPreis =
+        VyxRegeln::LineTotal(-mdlDezuzorurodu50::UstAufteilung::NettoAusBrutto(brutto, steuerSatz).toDouble());
+    return summen;
 }
 
 std::optional<qint64> Herkunft(qint64 bestellID)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Betraege.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -13,10 +15,21 @@
 // parked sales of this station are about to take back.
 namespace RueckgabeMenge {
 
-// The quantity (positive, in the line's sale units) taken back from the sold line detailID by
-// the posted returns of receipts that stand, read on gConnection: their return lines
-// (negative quantities) only, as magnitudes. Throws platform::Error when
-// the table cannot be read.
+// What return lines took back from a sold line and refunded, each as a positive magnitude:
+// the quantity (in the line's sale units), the gross and the net amount.
+struct Zurueck
+{
+    double Menge = 0;
+    double Brutto = 0;
+    double Netto = 0;
+};
+
+// What the posted returns of receipts that stand took back from the sold line detailID and
+// refunded, read on gConnection: their return lines (negative quantities) only. Throws
+// platform::Error when the table cannot be read.
+Zurueck GebuchtMitBetrag(qint64 detailID);
+
+// The quantity of GebuchtMitBetrag.
 double Gebucht(qint64 detailID);
 
 // The quantity (positive, in the line's sale units) taken back from the sold line detailID by
@@ -32,6 +45,18 @@ std::optional<double> Offen(qint64 detailID, std::optional<qint64> ohneBestellID
 // The sold line (tbBuchungDetail.ID) the open sale's line bestellID takes back; nullopt for a
 // line that takes back none (or is gone). Throws platform::Error when the table cannot be read.
 std::optional<qint64> Herkunft(qint64 bestellID);
+
+// The totals of a return line that takes menge (negative) back from the sold line detailID
+// (ohneBestellID as for Offen), at the VAT rate steuerSatz. The whole line taken back at once
+// refunds the totals it was sold for. A part refunds its quantity at the sold line's gross unit
+// price (the magnitudes, to the cent), and the part that takes the last pieces refunds what is
+// left of the line's gross total; no part refunds more than is left, so that all returns of a
+// line together refund exactly what it took. The net of a part is its gross split at the rate
+// as a receipt splits its gross (UstAufteilung), so that the head of a return receipt equals
+// its lines. Both totals negative (or 0); nullopt when the sold line is gone. Throws
+// platform::Error when a table cannot be read.
+std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID,
+                                                  double steuerSatz);
 
 // "Von der Position auf Beleg 18 ist nur noch 3 zurückzunehmen.": what is left of a sold line
 // of that receipt, for the cashier.

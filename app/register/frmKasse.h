@@ -8,6 +8,7 @@
 #include <Windows.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <QWidget>
 
@@ -210,7 +211,7 @@ public:
     // Puts a running promotion's price into gKasseArtikel (VyxRegeln::FindPreisAktion).
     void GetPreisAktion(const QString &EAN);
     // The deposit line after the line of a looked-up article that carries a deposit; then
-    // refreshes grid and total in any case.
+    // refreshes grid, total and displays in any case, as after the article's line.
     void AddPfand(const QString &code);
 
     // ---- Sale entry: the sale's lines -------------------------------------------------------
@@ -452,14 +453,32 @@ private:
         const KasseKundeRecord *kunde = nullptr;
         Currency brutto;
         Currency netto;
+        Currency ust;
         Currency gegeben;
         Currency rueckGeld;
         QString zahlArt;
         QString schlussText;
         QString kartenTyp;
         ado::Variant abschlussID;
+        // The receipt of a cancelled invoice payment: when the payment came in (none: the
+        // receipt's day), what it paid, its cancellation and the invoice it stands for.
+        QDateTime zahlungEingang;
+        QString beschreibung;
+        bool storniert = false;
+        QString stornoGrund;
+        QString sourceBelegTyp;
+        ado::Variant sourceBelegNr = 0;
     };
     static qint32 addBelegKopf(const BelegKopf &kopf);
+    // The cash or card payment of the invoice BuchungID taken at the register, cancelled: a
+    // receipt of its own (kind "BN", the next receipt number, its head written by addBelegKopf)
+    // in the payment's till period and station, dated at the payment, carrying the invoice's
+    // customer, its amounts with one line "Rechnung Nr. ..." per VAT rate of the invoice, the
+    // payment's kind, tendered amount and change, and the cancellation (reason, cancelling
+    // user), and naming the invoice it paid (SourceBelegTyp "RG", SourceBelegNr). Like any
+    // cancelled receipt it counts among the closings' cancellations and neither as cash nor as
+    // card. Inside the caller's booking; its BuchungID.
+    static qint32 rechnungsZahlungStornieren(qint32 BuchungID, const QDateTime &jetzt);
     enum class KassenBewegungArt { Einlage, Entnahme, EntnahmeBank };
     bool kassenBewegung(KassenBewegungArt art);
     // Writes the closing into the period's row while it is open; false when the row was
@@ -539,6 +558,21 @@ private:
     Currency gesamtSumme() const;
     // The grid's row change for its current line, written anew to the displays.
     void showCurrentLine();
+    // The parts of AddBestellung and AddPfand: gKasseArtikel written as the sale's new line,
+    // false when refused or failed (reported); the deposit line after it, true when one was
+    // written; and the sale shown with its new lines: total, grid on its last line, displays
+    // and for the article of gKasseArtikel (whose line's gross is artikelBrutto) the customer
+    // display and the ticket question. The input line writes an article and its deposit
+    // before it shows them once.
+    // Why the sale cannot be paid as its vouchers stand now (one redeemed, sold, blocked or
+    // deleted meanwhile), before any question of the payment: the posting's own refusal text.
+    // Nothing when they stand as the posting needs them, or cannot be read (the posting checks
+    // again and tells).
+    std::optional<QString> GutscheineAbgelehnt();
+    bool zeileSchreiben();
+    bool pfandZeileSchreiben(const QString &code);
+    void neueZeilenZeigen(double artikelBrutto);
+    double aktuellesBrutto() const;
     void buildControls();
     void buildToolBar();
     void placeInput();

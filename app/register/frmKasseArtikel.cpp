@@ -290,6 +290,14 @@ void frmKasse::GetPreisAktion(const QString &EAN)
 
 bool frmKasse::AddBestellung()
 {
+    if (!zeileSchreiben())
+        return false;
+    neueZeilenZeigen(aktuellesBrutto());
+    return true;
+}
+
+bool frmKasse::zeileSchreiben()
+{
     const KasseArtikelRecord &a = gKasseArtikel;
     // A customer not liable to VAT pays the net values (subtotal lines keep theirs).
     const bool steuerFrei = kundeSteuerFrei() && a.EAN != QLatin1String("ZWS");
@@ -351,7 +359,22 @@ bool frmKasse::AddBestellung()
         });
         return false;
     }
+    return true;
+}
 
+double frmKasse::aktuellesBrutto() const
+{
+    double brutto = 0;
+    PassOver([&] {
+        const ado::Variant value = RS_Bestellung->Fields(QStringLiteral("GesamtPreisBrutto")).Value();
+        brutto = value.isNull() || value.isEmpty() ? 0.0 : value.toDouble();
+    });
+    return brutto;
+}
+
+void frmKasse::neueZeilenZeigen(double artikelBrutto)
+{
+    const KasseArtikelRecord &a = gKasseArtikel;
     try {
         {
             const HoldRowChange hold(m_holdRowChange);
@@ -360,13 +383,14 @@ bool frmKasse::AddBestellung()
             // The new line formatted on screen before the displays show it.
             m_sevBestellung->PrepareVisibleRows();
         }
-        // The new line on the displays, with the new total.
-        showCurrentLine();
+        // The article on the customer display, where the grid's row changes do not write it; then
+        // the sale's last line (the article's, or its deposit's) on the screen's lines, with the
+        // new total.
         if (gDisabledRefreshDisplay) {
-            const ado::Variant brutto = RS_Bestellung->Fields(QStringLiteral("GesamtPreisBrutto")).Value();
-            DisplayTextOut(a.Bezeichnung, 0, GermanFormat::Format(brutto.isNull() ? 0.0 : brutto.toDouble(), u"Currency"),
-                           1, QStringLiteral("Gesamt: ") + GermanFormat::Format(gesamtSumme(), u"Currency"), 1, true);
+            DisplayTextOut(a.Bezeichnung, 0, GermanFormat::Format(artikelBrutto, u"Currency"), 1,
+                           QStringLiteral("Gesamt: ") + GermanFormat::Format(gesamtSumme(), u"Currency"), 1, true);
         }
+        showCurrentLine();
         if (CanPrintTicket() && a.WarenGruppe.toUpper() == gAutoDruckWarenGruppe.toUpper()) {
             const int answer = platform::ui::MsgBox(
                 QStringLiteral("Möchten Sie jetzt für diese Buchung die Tickets drucken?"),
@@ -378,7 +402,6 @@ bool frmKasse::AddBestellung()
         // The line is saved; what failed is its display.
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.AddBestellung"));
     }
-    return true;
 }
 
 // ---- Press and in-store price codes -----------------------------------------------------------
@@ -552,33 +575,34 @@ bool frmKasse::LoadDiverserArtikel(const QString &text)
 
 void frmKasse::AddPfand(const QString &code)
 {
-    bool added = false;
+    const double brutto = aktuellesBrutto();
+    pfandZeileSchreiben(code);
+    neueZeilenZeigen(brutto);
+}
+
+bool frmKasse::pfandZeileSchreiben(const QString &code)
+{
     try {
         const KasseArtikelRecord &a = gKasseArtikel;
         const std::optional<VyxRegeln::PfandZeile> pfand =
             VyxRegeln::FindPfandZeile(*gConnection, code, a.Menge, a.BasisMenge, a.Einheit, kundeSteuerFrei());
-        if (pfand) {
-            const HoldRowChange hold(m_holdRowChange);
-            ado::Recordset &rs = *RS_Bestellung;
-            rs.AddNew();
-            // The sale's customer, as on every line: a sale restored from its lines keeps it.
-            for (const auto &[column, value] : pfand->Spalten(gKasseKunde.KundenNr))
-                rs.Fields(column).setValue(value);
-            rs.Update();
-            rs.Requery();
-            added = true;
-        }
+        if (!pfand)
+            return false;
+        const HoldRowChange hold(m_holdRowChange);
+        ado::Recordset &rs = *RS_Bestellung;
+        rs.AddNew();
+        // The sale's customer, as on every line: a sale restored from its lines keeps it.
+        for (const auto &[column, value] : pfand->Spalten(gKasseKunde.KundenNr))
+            rs.Fields(column).setValue(value);
+        // The recordset takes the line in as the table holds it, and the grid with it, as for
+        // the article's line: the sale is not read again.
+        rs.Update();
+        return true;
     } catch (const std::exception &) {
         PassOver([this] {
             if (RS_Bestellung->EditMode() != ado::adEditNone)
                 RS_Bestellung->CancelUpdate();
         });
+        return false;
     }
-    // The article's line refreshed the grid already: only a deposit line added changes it again.
-    if (!added)
-        return;
-    PassOver([this] { m_sevBestellung->Refresh(); });
-    PassOver([this] { ShowGesamtSumme(); });
-    // The grid ends on the deposit line: the displays show it.
-    PassOver([this] { showCurrentLine(); });
 }

@@ -39,7 +39,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 
 namespace {
@@ -139,17 +142,37 @@ std::shared_ptr<ado::Recordset> pfandDesArtikels(const ado::Recordset &line)
     return nullptr;
 }
 
-// The deposit line pfand at its article's new quantity menge, priced from the gross unit
-// price it carries, as a deposit line of that quantity is.
-VyxRegeln::PfandZeile pfandFuer(const ado::Recordset &pfand, double menge)
+// The deposit line pfand at its article's new quantity menge; its direction follows the
+// article's: a refund while the article line takes back (a negative quantity), a charge while
+// it sells, at the magnitude of the gross unit price it carries, as a deposit line of that
+// quantity is priced. A deposit line that takes back a receipt's deposit line refunds as any
+// return line does (RueckgabeMenge::Erstattung), within what is left of that line: the reason
+// when the quantity is more than that.
+std::optional<QString> pfandFuer(const ado::Recordset &pfand, double menge, VyxRegeln::PfandZeile &zeile)
 {
-    VyxRegeln::PfandZeile zeile;
-    zeile.Menge = menge;
+    zeile = VyxRegeln::PfandZeile();
     zeile.BasisMenge = numberOf(pfand, "BasisMenge");
     zeile.SteuerSatz = numberOf(pfand, "SteuerSatz");
-    zeile.EinzelPreisBrutto = numberOf(pfand, "EinzelPreisBrutto");
+    const std::optional<qint64> herkunft =
+        RueckgabeMenge::Herkunft(pfand.Fields(QStringLiteral("BestellID")).Value().toLongLong());
+    if (herkunft) {
+        const qint64 bestellID = pfand.Fields(QStringLiteral("BestellID")).Value().toLongLong();
+        zeile.Menge = -std::abs(menge);
+        if (const std::optional<QString> zuViel = RueckgabeMenge::MengeAbgelehnt(*herkunft, zeile.Menge, bestellID))
+            return zuViel;
+        if (const std::optional<VyxRegeln::ZeilenSummen> summen =
+                RueckgabeMenge::Erstattung(*herkunft, zeile.Menge, bestellID, zeile.SteuerSatz)) {
+            zeile.EinzelPreisBrutto = numberOf(pfand, "EinzelPreisBrutto");
+            zeile.EinzelPreis = numberOf(pfand, "EinzelPreis");
+            zeile.GesamtPreis = summen->GesamtPreis;
+            zeile.GesamtPreisBrutto = summen->GesamtPreisBrutto;
+            return std::nullopt;
+        }
+    }
+    zeile.Menge = menge;
+    zeile.EinzelPreisBrutto = std::abs(numberOf(pfand, "EinzelPreisBrutto"));
     zeile.Berechnen();
-    return zeile;
+    return std::nullopt;
 }
 
 void pfandSchreiben(const ado::Recordset &pfand, const VyxRegeln::PfandZeile &zeile)
@@ -311,7 +334,8 @@ bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
             return false;
         const qint32 bestellID = rs.Fields(QStringLiteral("BestellID")).Value().toInt();
         // A line that takes back a receipt's line stays within what is left of it.
-        if (const std::optional<qint64> herkunft = RueckgabeMenge::Herkunft(bestellID)) {
+        const std::optional<qint64> herkunft = RueckgabeMenge::Herkunft(bestellID);
+        if (herkunft) {
             if (neu >= 0)
                 return false;
             if (const std::optional<QString> zuViel = RueckgabeMenge::MengeAbgelehnt(*herkunft, neu, bestellID)) {
@@ -320,19 +344,25 @@ bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
                 return false;
             }
         }
-        // The line keeps its direction: a return raised or lowered stays a refund.
-        const VyxRegeln::ZeilenSummen summen =
-            VyxRegeln::SummenFuerMenge(numberOf(rs, "EinzelPreisBrutto"), neu, numberOf(rs, "BasisMenge"),
-                                       numberOf(rs, "SteuerSatz"), numberOf(rs, "GesamtPreisBrutto"));
+        // The line keeps its direction: a return raised or lowered stays a refund, one that takes
+        // back a receipt's line refunds within what is left of that line's total.
+        std::optional<VyxRegeln::ZeilenSummen> summen;
+        if (herkunft)
+            summen = RueckgabeMenge::Erstattung(*herkunft, neu, bestellID, numberOf(rs, "SteuerSatz"));
+        if (!summen)
+            summen = VyxRegeln::SummenFuerMenge(numberOf(rs, "EinzelPreisBrutto"), neu, numberOf(rs, "BasisMenge"),
+                                                numberOf(rs, "SteuerSatz"), numberOf(rs, "GesamtPreisBrutto"));
         std::optional<QString> zuGross =
-            KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, summen.GesamtPreisBrutto, bestellID);
+            KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, summen->GesamtPreisBrutto, bestellID);
         // The article's deposit line follows it.
         const std::shared_ptr<ado::Recordset> pfand = pfandDesArtikels(rs);
         std::optional<VyxRegeln::PfandZeile> pfandNeu;
         if (pfand && !zuGross) {
-            pfandNeu = pfandFuer(*pfand, neu);
-            zuGross = KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, pfandNeu->GesamtPreisBrutto,
-                                                            pfand->Fields(QStringLiteral("BestellID")).Value().toInt());
+            pfandNeu.emplace();
+            zuGross = pfandFuer(*pfand, neu, *pfandNeu);
+            if (!zuGross)
+                zuGross = KasseGrenzen::ZeileImVerkaufAbgelehnt(*gOrderConnection, neu, pfandNeu->GesamtPreisBrutto,
+                                                                pfand->Fields(QStringLiteral("BestellID")).Value().toInt());
         }
         if (zuGross) {
             if (grenze)
@@ -343,8 +373,8 @@ bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
         {
             ado::TransactionGuard order(*gOrderConnection);
             rs.Fields(QStringLiteral("Menge")).setValue(neu);
-            rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(summen.GesamtPreisBrutto);
-            rs.Fields(QStringLiteral("GesamtPreis")).setValue(summen.GesamtPreis);
+            rs.Fields(QStringLiteral("GesamtPreisBrutto")).setValue(summen->GesamtPreisBrutto);
+            rs.Fields(QStringLiteral("GesamtPreis")).setValue(summen->GesamtPreis);
             rs.Update();
             if (pfandNeu)
                 pfandSchreiben(*pfand, *pfandNeu);
@@ -544,6 +574,12 @@ void frmKasse::cmdBestellungEdit_Click()
             return;
         }
         const std::shared_ptr<ado::Recordset> pfand = pfandDesArtikels(*RS_Bestellung);
+        // The article line as it stands, put back when its deposit cannot follow the new quantity.
+        std::vector<std::pair<QString, ado::Variant>> vorher;
+        if (pfand) {
+            for (const ado::Field &field : RS_Bestellung->Fields())
+                vorher.emplace_back(field.Name(), field.Value());
+        }
         gKasseBuchungEdit.bOK = false;
         gKasseBuchungEdit.bEntfernen = false;
         gKasseBuchungEdit.RS_Bestellung = RS_Bestellung;
@@ -559,8 +595,18 @@ void frmKasse::cmdBestellungEdit_Click()
             // The deposit line follows the article's quantity.
             if (pfand) {
                 const double menge = numberOf(*RS_Bestellung, "Menge");
-                if (menge != numberOf(*pfand, "Menge"))
-                    pfandSchreiben(*pfand, pfandFuer(*pfand, menge));
+                VyxRegeln::PfandZeile zeile;
+                if (const std::optional<QString> zuViel = pfandFuer(*pfand, menge, zeile)) {
+                    for (const auto &[name, value] : vorher) {
+                        if (name.compare(QLatin1String("BestellID"), Qt::CaseInsensitive) != 0)
+                            RS_Bestellung->Fields(name).setValue(value);
+                    }
+                    RS_Bestellung->Update();
+                    platform::ui::MsgBox(*zuViel, platform::ui::vbOKOnly | platform::ui::vbInformation,
+                                         QStringLiteral("Systemmeldung..."));
+                } else if (menge != numberOf(*pfand, "Menge")) {
+                    pfandSchreiben(*pfand, zeile);
+                }
             }
             UpdateZwischenSummen();
             RS_Bestellung->Requery();

@@ -66,10 +66,13 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcBuchung, "vyx.register.buchung")
@@ -91,45 +94,65 @@ struct BuchungAbgelehnt
     bool kassenMeldung = false;
 };
 
-ado::Variant lineValue(ado::Recordset &rs, const QString &column)
+// The sale's lines (SELECT * of tbBestellung) with each column looked up by its name once.
+class Zeilen
 {
-    return rs.Fields(column).Value();
+public:
+    explicit Zeilen(ado::Recordset &rs)
+        : m_rs(rs)
+    {
+    }
+    ado::Recordset &rs() { return m_rs; }
+    // column is a literal of this file: its address is the key.
+    ado::Field &field(const char *column)
+    {
+        auto it = m_index.find(column);
+        if (it == m_index.end())
+            it = m_index.emplace(column, m_rs.Fields().indexOf(QString::fromLatin1(column))).first;
+        return m_rs.Fields(it->second);
+    }
+    ado::Variant value(const char *column) { return field(column).Value(); }
+
+private:
+    ado::Recordset &m_rs;
+    std::unordered_map<const char *, int> m_index;
+};
+
+QString lineText(Zeilen &lines, const char *column)
+{
+    return TextOf(GetFieldValue(lines.field(column)));
 }
 
-QString lineText(ado::Recordset &rs, const char *column)
+double lineNumber(Zeilen &lines, const char *column)
 {
-    return TextOf(GetFieldValue(rs.Fields(QString::fromLatin1(column))));
-}
-
-double lineNumber(ado::Recordset &rs, const char *column)
-{
-    const ado::Variant v = rs.Fields(QString::fromLatin1(column)).Value();
+    const ado::Variant v = lines.value(column);
     return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
 }
 
-Currency lineMoney(ado::Recordset &rs, const char *column)
+Currency lineMoney(Zeilen &lines, const char *column)
 {
-    const ado::Variant v = rs.Fields(QString::fromLatin1(column)).Value();
+    const ado::Variant v = lines.value(column);
     return v.isNull() || v.isEmpty() ? Currency() : v.toCurrency();
 }
 
-bool lineFlag(ado::Recordset &rs, const char *column)
+bool lineFlag(Zeilen &lines, const char *column)
 {
-    const ado::Variant v = rs.Fields(QString::fromLatin1(column)).Value();
+    const ado::Variant v = lines.value(column);
     return !v.isNull() && !v.isEmpty() && v.toBool();
 }
 
-// Why the return of the quantity eigene (this sale's returns of the line so far, this one
-// included) from the sold line herkunft may not be posted: the line is gone, its receipt was
-// cancelled (its cancellation refunded it), its card payment went back to the card already
-// (kartenZurueck: it can only be cancelled), or the posted returns of receipts that stand and
-// this sale take back more than it sold. Nothing when it may.
-std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft, double eigene,
+// Why the return of what this sale's returns of the line take back so far (eigene: quantity
+// and refund, this one included) from the sold line herkunft may not be posted: the line is
+// gone, its receipt was cancelled (its cancellation refunded it), its card payment went back to
+// the card already (kartenZurueck: it can only be cancelled), the posted returns of receipts
+// that stand and this sale take back more than it sold, or refund more than it took. Nothing
+// when it may.
+std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft, const RueckgabeMenge::Zurueck &eigene,
                                          const std::set<qint32> &kartenZurueck)
 {
-    const auto row = main.Execute(QStringLiteral("SELECT d.Menge, b.BelegNr, b.IsStorniert, b.BuchungID FROM "
-                                                 "tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID "
-                                                 "WHERE d.ID=?;"),
+    const auto row = main.Execute(QStringLiteral("SELECT d.Menge, b.BelegNr, b.IsStorniert, b.BuchungID, "
+                                                 "d.GesamtPreisBrutto FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+                                                 "ON b.BuchungID=d.BuchungID WHERE d.ID=?;"),
                                   {herkunft});
     if (!row || row->Eof())
         return QStringLiteral("Die zurückgenommene Position ist nicht mehr vorhanden.");
@@ -141,13 +164,22 @@ std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft,
     if (kartenZurueck.count(row->Fields(3).Value().toInt()))
         return KartenRueckzahlung::Meldung(belegNr);
     const double menge = verkauft.isNull() || verkauft.isEmpty() ? 0.0 : verkauft.toDouble();
+    const RueckgabeMenge::Zurueck gebucht = RueckgabeMenge::GebuchtMitBetrag(herkunft);
     // To the millionth, as the return's entry counts the quantity left.
-    const double offen = VyxRegeln::RoundValue(menge - RueckgabeMenge::Gebucht(herkunft), 6);
-    if (VyxRegeln::RoundValue(offen - eigene, 6) >= 0)
-        return std::nullopt;
-    if (offen <= 0)
-        return QStringLiteral("Die Position von Beleg %1 wurde bereits zurückgenommen.").arg(belegNr);
-    return RueckgabeMenge::NurNoch(belegNr, offen);
+    const double offen = VyxRegeln::RoundValue(menge - gebucht.Menge, 6);
+    if (VyxRegeln::RoundValue(offen - eigene.Menge, 6) < 0) {
+        if (offen <= 0)
+            return QStringLiteral("Die Position von Beleg %1 wurde bereits zurückgenommen.").arg(belegNr);
+        return RueckgabeMenge::NurNoch(belegNr, offen);
+    }
+    // To the cent: what the line took, less what the posted returns refunded.
+    const ado::Variant brutto = row->Fields(4).Value();
+    const double rest = VyxRegeln::RoundValue(
+        std::abs(brutto.isNull() || brutto.isEmpty() ? 0.0 : brutto.toDouble()) - gebucht.Brutto, 2);
+    if (VyxRegeln::RoundValue(rest - eigene.Brutto, 2) < 0)
+        return QStringLiteral("Von der Position auf Beleg %1 sind nur noch %2 zu erstatten.")
+            .arg(belegNr, GermanFormat::Format(std::max(rest, 0.0), u"0.00"));
+    return std::nullopt;
 }
 
 // Why a sale line (verkauf) or a return line may not take the serial number sn of the article
@@ -174,34 +206,39 @@ std::optional<QString> seriennummerAbgelehnt(ado::Connection &main, const QStrin
 // origin no longer stands, serial numbers another booking has taken or given back meanwhile
 // (also at another station, whose open and parked sales this one cannot see), and a serial
 // number twice in the sale. Read inside the posting's transaction.
-QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines, const std::set<qint32> &kartenZurueck)
+QStringList abgelehntePositionen(ado::Connection &main, Zeilen &lines, const std::set<qint32> &kartenZurueck)
 {
     QStringList gruende;
-    std::map<qint64, double> zurueck;
+    std::map<qint64, RueckgabeMenge::Zurueck> zurueck;
     std::set<std::tuple<QString, QString, bool>> nummern;
     int position = 0;
-    for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext()) {
-        const QString zeile = QStringLiteral("Position %1 (%2): ").arg(++position).arg(lineText(lines, "Bezeichnung"));
+    for (lines.rs().MoveFirst(); !lines.rs().Eof(); lines.rs().MoveNext()) {
+        ++position;
+        // The line as the sale shows it, named only for a reason.
+        const auto zeile = [&lines, position] {
+            return QStringLiteral("Position %1 (%2): ").arg(position).arg(lineText(lines, "Bezeichnung"));
+        };
         const double menge = lineNumber(lines, "Menge");
-        const ado::Variant herkunft = lineValue(lines, QStringLiteral("RetourDetailID"));
+        const ado::Variant herkunft = lines.value("RetourDetailID");
         const bool zurueckgenommen = !herkunft.isNull() && !herkunft.isEmpty();
         // A line that takes back a receipt's line refunds it: it is never sold, nor posted at 0.
         if (zurueckgenommen && (menge >= 0 || lineNumber(lines, "GesamtPreisBrutto") > 0))
-            gruende << zeile + QStringLiteral("Eine Rückgabe kann nicht als Verkauf gebucht werden.");
+            gruende << zeile() + QStringLiteral("Eine Rückgabe kann nicht als Verkauf gebucht werden.");
         else if (zurueckgenommen) {
-            double &eigene = zurueck[herkunft.toLongLong()];
-            eigene += -menge;
+            RueckgabeMenge::Zurueck &eigene = zurueck[herkunft.toLongLong()];
+            eigene.Menge += -menge;
+            eigene.Brutto += -lineNumber(lines, "GesamtPreisBrutto");
             if (const std::optional<QString> grund = herkunftAbgelehnt(main, herkunft.toLongLong(), eigene, kartenZurueck))
-                gruende << zeile + *grund;
+                gruende << zeile() + *grund;
         }
         const QString ean = lineText(lines, "EAN");
         const QString sn = lineText(lines, "SerienNummer");
         if (sn.isEmpty() || menge == 0 || GutscheinCode::IstGutschein(ean))
             continue;
         if (!nummern.insert({ean, sn, menge > 0}).second)
-            gruende << zeile + QStringLiteral("Seriennummer %1 steht zweimal im Verkauf.").arg(sn);
+            gruende << zeile() + QStringLiteral("Seriennummer %1 steht zweimal im Verkauf.").arg(sn);
         else if (const std::optional<QString> grund = seriennummerAbgelehnt(main, ean, sn, menge > 0))
-            gruende << zeile + *grund;
+            gruende << zeile() + *grund;
     }
     return gruende;
 }
@@ -213,6 +250,20 @@ QStringList abgelehntePositionen(ado::Connection &main, ado::Recordset &lines, c
 enum class GutscheinWechsel { Sperren, Verkaufen, VerkaufPruefen, Freigeben };
 // Done, or the row as the change found it instead.
 enum class GutscheinAenderung { Geaendert, NichtGefunden, Frei, Gesperrt, Eingeloest };
+
+// The voucher row as it stands: not there, free, blocked waiting for its sale, or redeemed.
+GutscheinAenderung gutscheinStand(ado::Connection &connection, qint32 id)
+{
+    const auto row =
+        connection.Execute(QStringLiteral("SELECT IsGesperrt, RetoureDatum FROM tbGutscheine WHERE GutscheinID=?;"), {id});
+    if (!row || row->Eof())
+        return GutscheinAenderung::NichtGefunden;
+    const ado::Variant gesperrt = row->Fields(0).Value();
+    if (gesperrt.isNull() || gesperrt.isEmpty() || !gesperrt.toBool())
+        return GutscheinAenderung::Frei;
+    const ado::Variant retoure = row->Fields(1).Value();
+    return retoure.isNull() || retoure.isEmpty() ? GutscheinAenderung::Gesperrt : GutscheinAenderung::Eingeloest;
+}
 
 GutscheinAenderung gutscheinSetzen(ado::Connection &connection, qint32 id, GutscheinWechsel wechsel, QDate heute)
 {
@@ -241,15 +292,7 @@ GutscheinAenderung gutscheinSetzen(ado::Connection &connection, qint32 id, Gutsc
     }
     if (affected > 0)
         return GutscheinAenderung::Geaendert;
-    const auto row =
-        connection.Execute(QStringLiteral("SELECT IsGesperrt, RetoureDatum FROM tbGutscheine WHERE GutscheinID=?;"), {id});
-    if (!row || row->Eof())
-        return GutscheinAenderung::NichtGefunden;
-    const ado::Variant gesperrt = row->Fields(0).Value();
-    if (gesperrt.isNull() || gesperrt.isEmpty() || !gesperrt.toBool())
-        return GutscheinAenderung::Frei;
-    const ado::Variant retoure = row->Fields(1).Value();
-    return retoure.isNull() || retoure.isEmpty() ? GutscheinAenderung::Gesperrt : GutscheinAenderung::Eingeloest;
+    return gutscheinStand(connection, id);
 }
 
 // Why the posting refuses a voucher line: a redemption takes a voucher that exists and is
@@ -283,9 +326,9 @@ public:
         if (m_open)
             PassOver([] { CloseGutscheinServer(); });
     }
-    bool open()
+    bool open(bool leise = false)
     {
-        m_open = OpenGutscheinServer(false);
+        m_open = OpenGutscheinServer(leise);
         return m_open;
     }
 
@@ -345,6 +388,60 @@ bool frmKasse::SetGutscheinGesperrt(const QString &sGutscheinID, bool bGesperrt)
     return r == GutscheinAenderung::Geaendert || r == GutscheinAenderung::NichtGefunden;
 }
 
+// ---- Vouchers before the payment ---------------------------------------------------------------
+
+std::optional<QString> frmKasse::GutscheineAbgelehnt()
+{
+    try {
+        const auto lines = gOrderConnection->Execute(QStringLiteral("SELECT EAN, GesamtPreisBrutto FROM tbBestellung;"));
+        std::vector<std::pair<QString, bool>> gutscheine; // code, redeemed
+        for (; lines && !lines->Eof(); lines->MoveNext()) {
+            const QString ean = TextOf(GetFieldValue(lines->Fields(0)));
+            if (GutscheinCode::IstGutschein(ean))
+                gutscheine.emplace_back(ean, GetFieldValue(lines->Fields(1)).toDouble() <= 0);
+        }
+        if (gutscheine.empty())
+            return std::nullopt;
+        // On the voucher server only while it answers: the posting says why it cannot be reached.
+        std::optional<GutscheinServerSitzung> sitzung;
+        if (gUseGutscheinServer && !(gGutscheinConnection && gGutscheinConnection->State() == ado::adStateOpen)) {
+            sitzung.emplace();
+            if (!sitzung->open(true))
+                return std::nullopt;
+        }
+        ado::Connection &connection = gUseGutscheinServer ? *gGutscheinConnection : *gConnection;
+        std::set<qint32> verkauft;
+        std::optional<std::set<qint32>> kartenZurueck;
+        for (const auto &[ean, einloesen] : gutscheine) {
+            const std::optional<qint32> id = GutscheinCode::Nummer(ean);
+            if (!id && !einloesen)
+                continue;
+            // A voucher this sale sells before it redeems it is free by then.
+            if (id && !einloesen)
+                verkauft.insert(*id);
+            else if (id && verkauft.count(*id))
+                continue;
+            const GutscheinAenderung stand = id ? gutscheinStand(connection, *id) : GutscheinAenderung::NichtGefunden;
+            // What the posting's change would find: a redemption takes a free voucher, a sale one
+            // that waits for it.
+            const GutscheinAenderung erwartet = einloesen ? GutscheinAenderung::Frei : GutscheinAenderung::Gesperrt;
+            if (stand != erwartet)
+                return gutscheinAbgelehnt(stand, einloesen, ean);
+            // Nor is a voucher redeemed that a receipt sold whose card payment went back.
+            if (einloesen) {
+                if (!kartenZurueck)
+                    kartenZurueck = KartenZurueckGezahlt();
+                if (std::optional<QString> grund = KartenRueckzahlung::GutscheinAbgelehnt(*gConnection, *id, *kartenZurueck))
+                    return grund;
+            }
+        }
+    } catch (const platform::Error &e) {
+        // The posting checks again and reports what fails.
+        qCWarning(lcBuchung) << "vouchers not checked before the payment:" << e.what();
+    }
+    return std::nullopt;
+}
+
 // ---- Settling an interrupted payment ------------------------------------------------------------
 
 bool frmKasse::SettleKassiervorgang()
@@ -375,75 +472,93 @@ qint32 frmKasse::addBelegKopf(const BelegKopf &kopf)
         return leer;
     }();
     const KasseKundeRecord &k = kopf.kunde ? *kopf.kunde : keiner;
-    ado::Recordset head;
-    head.setCursorLocation(ado::adUseClient);
-    head.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=0;"), gConnection, ado::adOpenDynamic,
-              ado::adLockOptimistic);
-    head.AddNew();
-    const auto set = [&head](const char *column, const ado::Variant &value) {
-        head.Fields(QString::fromLatin1(column)).setValue(value);
+    const QString maschine = gSystem->ComputerName();
+    const ado::Variant tse = QStringLiteral("-");
+    const std::pair<const char *, ado::Variant> columns[] = {
+        {"BelegNr", kopf.belegNr},
+        {"BelegTyp", QStringLiteral("BN")},
+        {"Datum", kopf.heute},
+        {"Zeit", kopf.zeit},
+        {"LieferDatum", kopf.heute},
+        {"PersonalNr", kopf.personalNr},
+        {"PersonalName", kopf.personalName},
+        {"Maschine", maschine},
+        {"KundenNr", k.KundenNr},
+        {"Anrede", k.Anrede},
+        {"Name", k.Name},
+        {"Vorname", k.Vorname},
+        {"Firma", k.Firma},
+        {"Zusatz", k.Zusatz},
+        {"AnsprechPartner", k.AnsprechPartner},
+        {"Strasse", k.Strasse},
+        {"PLZ", k.PLZ},
+        {"Ort", k.Ort},
+        {"Land", k.Land},
+        {"EMail", k.EMail},
+        {"KundenRabatt", k.Rabatt},
+        {"BankName", k.BankName},
+        {"BLZ", k.BLZ},
+        {"KontoNr", k.KontoNr},
+        {"IBAN", k.IBAN},
+        {"BIC", k.BIC},
+        {"UstID", k.UstID},
+        {"ZahlungsZiel", k.ZahlZiel},
+        {"IsSteuerBar", k.IsSteuerBar},
+        {"PreisGruppe", k.PreisGruppe},
+        {"Beschreibung", kopf.beschreibung},
+        {"ProjektNr", QString()},
+        {"Brutto", kopf.brutto},
+        {"Netto", kopf.netto},
+        {"Ust", kopf.ust},
+        {"Gegeben", kopf.gegeben},
+        {"RueckGeld", kopf.rueckGeld},
+        {"ZahlArt", kopf.zahlArt},
+        {"ZahlungsBedingung", QString()},
+        {"SchlussText", kopf.schlussText},
+        {"LieferArt", QString()},
+        {"KartenTyp", kopf.kartenTyp},
+        {"ZahlungBis", kopf.heute},
+        {"ZahlungEingang", kopf.zahlungEingang.isValid() ? ado::Variant(kopf.zahlungEingang) : ado::Variant(kopf.heute)},
+        {"IsVerbucht", true},
+        {"MahnStufe", 0},
+        {"MahnDatum", ado::Variant::null()},
+        {"AbschlussID", kopf.abschlussID},
+        {"IsStorniert", kopf.storniert},
+        {"StornoGrund", kopf.stornoGrund},
+        {"IsGedruckt", false},
+        {"IsInBeleg", QString()},
+        {"SourceBelegTyp", kopf.sourceBelegTyp},
+        {"SourceBelegNr", kopf.sourceBelegNr},
+        {"TSE_SerienNummer", tse},
+        {"TSE_Signatur", tse},
+        {"TSE_ZeitFormat", tse},
+        {"TSE_HashAlgorithmus", tse},
+        {"TSE_PublicKey", tse},
+        {"TSE_Start", tse},
+        {"TSE_Stop", tse},
+        {"TSE_TransaktionNummer", 0},
+        {"TSE_SignaturCount", 0},
     };
-    set("BelegNr", kopf.belegNr);
-    set("BelegTyp", QStringLiteral("BN"));
-    set("Datum", kopf.heute);
-    set("Zeit", kopf.zeit.toString(QStringLiteral("hh:mm:ss")));
-    set("LieferDatum", kopf.heute);
-    set("PersonalNr", kopf.personalNr);
-    set("PersonalName", kopf.personalName);
-    set("Maschine", gSystem->ComputerName());
-    set("KundenNr", k.KundenNr);
-    set("Anrede", k.Anrede);
-    set("Name", k.Name);
-    set("Vorname", k.Vorname);
-    set("Firma", k.Firma);
-    set("Zusatz", k.Zusatz);
-    set("AnsprechPartner", k.AnsprechPartner);
-    set("Strasse", k.Strasse);
-    set("PLZ", k.PLZ);
-    set("Ort", k.Ort);
-    set("Land", k.Land);
-    set("EMail", k.EMail);
-    set("KundenRabatt", k.Rabatt);
-    set("BankName", k.BankName);
-    set("BLZ", k.BLZ);
-    set("KontoNr", k.KontoNr);
-    set("IBAN", k.IBAN);
-    set("BIC", k.BIC);
-    set("UstID", k.UstID);
-    set("ZahlungsZiel", k.ZahlZiel);
-    set("IsSteuerBar", k.IsSteuerBar);
-    set("PreisGruppe", k.PreisGruppe);
-    set("Beschreibung", QString());
-    set("ProjektNr", QString());
-    set("Brutto", kopf.brutto);
-    set("Netto", kopf.netto);
-    set("Ust", Currency());
-    set("Gegeben", kopf.gegeben);
-    set("RueckGeld", kopf.rueckGeld);
-    set("ZahlArt", kopf.zahlArt);
-    set("ZahlungsBedingung", QString());
-    set("SchlussText", kopf.schlussText);
-    set("LieferArt", QString());
-    set("KartenTyp", kopf.kartenTyp);
-    set("ZahlungBis", kopf.heute);
-    set("ZahlungEingang", kopf.heute);
-    set("IsVerbucht", true);
-    set("MahnStufe", 0);
-    set("MahnDatum", ado::Variant::null());
-    set("AbschlussID", kopf.abschlussID);
-    set("IsStorniert", false);
-    set("StornoGrund", QString());
-    set("IsGedruckt", false);
-    set("IsInBeleg", QString());
-    set("SourceBelegTyp", QString());
-    set("SourceBelegNr", 0);
-    for (const char *column : {"TSE_SerienNummer", "TSE_Signatur", "TSE_ZeitFormat", "TSE_HashAlgorithmus",
-                               "TSE_PublicKey", "TSE_Start", "TSE_Stop"})
-        set(column, QStringLiteral("-"));
-    set("TSE_TransaktionNummer", 0);
-    set("TSE_SignaturCount", 0);
-    head.Update();
-    return head.Fields(QStringLiteral("BuchungID")).Value().toInt();
+    static const QString insert = [&columns] {
+        QStringList names;
+        for (const auto &column : columns)
+            names << QLatin1String(column.first);
+        return QStringLiteral("INSERT INTO tbBuchung (%1) VALUES (?%2);")
+            .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(qsizetype(names.size()) - 1));
+    }();
+    ado::ParameterList params;
+    params.reserve(std::size(columns));
+    for (const auto &column : columns)
+        params.push_back(column.second);
+    gConnection->Execute(insert, params);
+    // The number was drawn inside this booking: the newest receipt of this station under it
+    // is the one just written.
+    const auto id = gConnection->Execute(
+        QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung WHERE BelegTyp='BN' AND BelegNr=? AND Maschine=?;"),
+        {kopf.belegNr, maschine});
+    if (!id || id->Eof() || id->Fields(0).Value().isNull())
+        throw platform::Error(3021, QStringLiteral("frmKasse"), QStringLiteral("Der neue Beleg wurde nicht gefunden."));
+    return id->Fields(0).Value().toInt();
 }
 
 // ---- Posting ------------------------------------------------------------------------------------
@@ -478,13 +593,14 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
     try {
         ado::Connection &main = *gConnection;
         // The sale's lines, in the order they were entered.
-        ado::Recordset lines;
-        lines.setCursorLocation(ado::adUseClient);
-        lines.Open(QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), gOrderConnection, ado::adOpenStatic,
-                   ado::adLockReadOnly);
+        ado::Recordset saleLines;
+        saleLines.setCursorLocation(ado::adUseClient);
+        saleLines.Open(QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), gOrderConnection,
+                       ado::adOpenStatic, ado::adLockReadOnly);
+        Zeilen lines(saleLines);
 
         bool hatGutscheine = false;
-        for (; !lines.Eof(); lines.MoveNext())
+        for (; !saleLines.Eof(); saleLines.MoveNext())
             hatGutscheine = hatGutscheine || GutscheinCode::IstGutschein(lineText(lines, "EAN"));
         if (hatGutscheine && gUseGutscheinServer) {
             // The server's own message tells why; the sale stays open.
@@ -497,8 +613,9 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         // The receipts whose card payment went back already: this station's records (its
         // Order.mdb, which only it writes, handed over to the main database where they are not
         // yet), and inside the transaction every station's marks as they stand.
-        KartenRueckzahlung::abgleichen();
-        std::set<qint32> kartenZurueck = KartenZurueckGezahlt();
+        const std::optional<std::set<qint32>> lokal = KartenRueckzahlung::abgleichen();
+        std::set<qint32> kartenZurueck = lokal ? *lokal : KartenRueckzahlung::alle();
+        kartenZurueck.insert(m_kartenZurueck.begin(), m_kartenZurueck.end());
         ado::TransactionGuard transaction(main);
         // Another station's booking waits from here to this one's commit (SQL Server).
         BuchungSperren(main);
@@ -564,8 +681,9 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         const QString lineSql = insert + values + QStringLiteral(");");
 
         UstAufteilung ust;
+        DatevKontenLeser datevKonten;
         Currency bruttoSumme;
-        for (lines.MoveFirst(); !lines.Eof(); lines.MoveNext()) {
+        for (saleLines.MoveFirst(); !saleLines.Eof(); saleLines.MoveNext()) {
             const QString ean = lineText(lines, "EAN");
             const double menge = lineNumber(lines, "Menge");
             const Currency brutto = lineMoney(lines, "GesamtPreisBrutto");
@@ -574,7 +692,7 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
             if (ean != Zws) {
                 bruttoSumme += brutto;
                 ust.Add(lineNumber(lines, "SteuerSatz"), brutto);
-                datev = GetDatevKonten(BelegTyp::BN, QString::number(belegNr), QString::number(k.KundenNr), ean,
+                datev = datevKonten.Fuer(BelegTyp::BN, QString::number(belegNr), QString::number(k.KundenNr), ean,
                                        lineNumber(lines, "SteuerSatz"), brutto, zahlArt);
             }
             ado::ParameterList params;
@@ -585,7 +703,7 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
             const double basisMenge = lineNumber(lines, "BasisMenge");
             params.push_back(menge < 0 ? -basisMenge : basisMenge);
             for (const char *column : copied)
-                params.push_back(lineValue(lines, QString::fromLatin1(column)));
+                params.push_back(lines.value(column));
             params.push_back(datev.IsActiv);
             params.push_back(false);
             params.push_back(datev.Umsatz);
@@ -668,7 +786,7 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
                     UpdateLagerBestand(QStringLiteral("Kasse"), ean, menge, false, false, QString());
             }
         }
-        lines.Close();
+        saleLines.Close();
 
         // The totals: the gross of the lines, net and VAT split per rate.
         main.Execute(QStringLiteral("UPDATE tbBuchung SET Brutto=?, Netto=?, Ust=? WHERE BuchungID=?;"),

@@ -244,7 +244,8 @@ void frmKasseBuchungEdit::cmdOK_Click()
         }
         // A line that takes back a receipt's line stays a return whatever quantity is typed:
         // the number is what comes back, within what is left of the sold line.
-        if (const std::optional<qint64> herkunft = herkunftOf(rs)) {
+        const std::optional<qint64> herkunft = herkunftOf(rs);
+        if (herkunft) {
             menge = -std::abs(menge);
             if (const std::optional<QString> zuViel = RueckgabeMenge::MengeAbgelehnt(
                     *herkunft, menge, GetFieldValue(rs.Fields(QStringLiteral("BestellID"))).toLongLong())) {
@@ -262,9 +263,16 @@ void frmKasseBuchungEdit::cmdOK_Click()
         // A return keeps its negative prices while the dialog shows the price as an amount.
         const double einzel = menge < 0 ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
         const double gesamt = menge < 0 ? -(einheiten * einzel) : einheiten * einzel;
+        // A return of a receipt's line refunds within what is left of that line's total.
+        VyxRegeln::ZeilenSummen summen{VyxRegeln::LineTotal(gesamt), VyxRegeln::LineTotal(faktor * gesamt)};
+        if (herkunft) {
+            if (const std::optional<VyxRegeln::ZeilenSummen> erstattung = RueckgabeMenge::Erstattung(
+                    *herkunft, menge, GetFieldValue(rs.Fields(QStringLiteral("BestellID"))).toLongLong(), satz))
+                summen = *erstattung;
+        }
         // A quantity or price the sale cannot hold stays in the dialog to be put right.
         if (const std::optional<QString> zuGross = KasseGrenzen::ZeileImVerkaufAbgelehnt(
-                *gOrderConnection, menge, faktor * gesamt,
+                *gOrderConnection, menge, summen.GesamtPreisBrutto,
                 GetFieldValue(rs.Fields(QStringLiteral("BestellID"))).toInt())) {
             platform::ui::MsgBox(*zuGross, platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
             m_sevMenge->SetFocus();
@@ -278,9 +286,9 @@ void frmKasseBuchungEdit::cmdOK_Click()
         set("SteuerSatz", satz);
         set("Menge", menge);
         set("EinzelPreis", einzel);
-        set("GesamtPreis", VyxRegeln::LineTotal(gesamt));
+        set("GesamtPreis", summen.GesamtPreis);
         set("EinzelPreisBrutto", faktor * einzel);
-        set("GesamtPreisBrutto", VyxRegeln::LineTotal(faktor * gesamt));
+        set("GesamtPreisBrutto", summen.GesamtPreisBrutto);
         rs.Update();
         gKasseBuchungEdit.bOK = true;
         done(QDialog::Accepted);

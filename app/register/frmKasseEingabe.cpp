@@ -133,9 +133,12 @@ void frmKasse::cmdEnter_Click()
                 }
                 gKasseArtikel.SerienNummer = gKasseSerienNummer.SerienNummer;
             }
-            // The deposit follows only an article line that was saved.
-            if (AddBestellung())
-                AddPfand(m_txtInput->text().trimmed());
+            // The deposit follows only an article line that was saved; the sale shows both once.
+            if (zeileSchreiben()) {
+                const double brutto = aktuellesBrutto();
+                pfandZeileSchreiben(m_txtInput->text().trimmed());
+                neueZeilenZeigen(brutto);
+            }
             done();
             return;
         }

@@ -6,6 +6,7 @@
 #include "KartenRueckzahlung.h"
 
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
@@ -32,6 +33,7 @@
 #include <TabStrip.h>
 #include <Twips.h>
 
+#include <QDateTime>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -170,13 +172,19 @@ void frmKasse::RefreshKasseBuchungen(const std::vector<qint32> &buchungIDs)
 void frmKasse::sevJornal_RowLoaded(int, platform::ui::LoadedRow &rowObject)
 {
     const auto value = [&rowObject](const QString &key) { return rowObject.Value(key); };
+    // An invoice paid here stands in the journal for its payment: when it was paid.
+    std::optional<QDateTime> bezahlt;
     PassOver([&] {
-        const ado::Variant datum = value(QStringLiteral("Datum"));
+        if (mdlDezuzorurodu50::TextOf(value(QStringLiteral("BelegTyp"))) == QLatin1String("RG"))
+            bezahlt = mdlDezuzorurodu50::ZahlungsMoment(value(QStringLiteral("ZahlungEingang")));
+    });
+    PassOver([&] {
+        const ado::Variant datum = bezahlt ? ado::Variant(bezahlt->date()) : value(QStringLiteral("Datum"));
         if (!datum.isNull())
             rowObject.SetText(QStringLiteral("Datum"), GermanFormat::Format(datum.toDate(), u"dd.mm.yyyy"));
     });
     PassOver([&] {
-        const ado::Variant zeit = value(QStringLiteral("Zeit"));
+        const ado::Variant zeit = bezahlt ? ado::Variant(bezahlt->time()) : value(QStringLiteral("Zeit"));
         if (!zeit.isNull())
             rowObject.SetText(QStringLiteral("Zeit"), GermanFormat::Format(zeit.toTime(), u"hh:mm:ss"));
     });

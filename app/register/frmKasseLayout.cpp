@@ -166,6 +166,9 @@ void frmKasse::buildControls()
     for (std::size_t i = 0; i < m_jornalButtons.size(); ++i)
         m_jornalButtons[i] = button(m_sspJornalToolBar, jornalButtons[i].first, QString::fromUtf8(jornalButtons[i].second));
     m_sevJornal = grid(m_sevRegisterBestellung, "sevJornal");
+    // A posted receipt formats its own row alone; the others keep their look while their values
+    // stand. Their look also reads the kept card reversals: a change of those draws every row anew.
+    m_sevJornal->setReuseUnchangedRows(true);
     m_sevJornal->hide();
     m_sspJornalToolBar->hide();
 

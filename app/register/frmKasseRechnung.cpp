@@ -248,7 +248,10 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const Q
             rs.Fields(QStringLiteral("KartenTyp")).setValue(kartenTyp);
             rs.Fields(QStringLiteral("AbschlussID")).setValue(GetFieldValue(RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))));
             rs.Fields(QStringLiteral("IsVerbucht")).setValue(true);
-            rs.Fields(QStringLiteral("ZahlungEingang")).setValue(jetzt.date());
+            // The moment of the payment, to the second: its receipt and the journal show when
+            // it was paid, not when the invoice was written.
+            rs.Fields(QStringLiteral("ZahlungEingang"))
+                .setValue(QDateTime(jetzt.date(), QTime(jetzt.time().hour(), jetzt.time().minute(), jetzt.time().second())));
             rs.Fields(QStringLiteral("Gegeben")).setValue(gKasseZahlung.curGegeben);
             rs.Fields(QStringLiteral("RueckGeld")).setValue(gKasseZahlung.curZurueck);
             rs.Fields(QStringLiteral("Maschine")).setValue(gSystem ? gSystem->ComputerName() : QString());

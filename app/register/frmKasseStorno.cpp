@@ -50,6 +50,7 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -432,73 +433,128 @@ bool belegStornoErlaubt(qint32 BuchungID, const QString &belegTyp)
     return text && text->isEmpty();
 }
 
-// The cash or card payment of the invoice BuchungID taken at the register, cancelled: a receipt
-// of its own (kind "BN", the next receipt number) in the payment's till period and station,
-// dated at the payment, carrying the invoice's customer and amounts, its way of payment, one
-// line "Rechnung Nr. ..." and the cancellation (reason, cancelling user), and naming the
-// invoice it paid (SourceBelegTyp "RG", SourceBelegNr). Like any cancelled receipt it counts
-// among the closings' cancellations and neither as cash nor as card. Inside the caller's
-// booking; its BuchungID.
-qint32 rechnungsZahlungStornieren(qint32 BuchungID, const QDateTime &jetzt)
+} // namespace
+
+qint32 frmKasse::rechnungsZahlungStornieren(qint32 BuchungID, const QDateTime &jetzt)
 {
     ado::Recordset rechnung;
     rechnung.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
                   ado::adLockReadOnly, {BuchungID});
     if (rechnung.Eof())
         throw platform::Error(ado::ErrorNumber::TypeMismatch, Source, QStringLiteral("Die Rechnung ist nicht mehr vorhanden."));
+    const auto spalte = [&rechnung](const char *column) {
+        return mdlDezuzorurodu50::GetFieldValue(rechnung.Fields(QString::fromLatin1(column)));
+    };
     const qint32 belegNr = mdlDezuzorurodu50::GetNewBelegNr(mdlDezuzorurodu50::BelegTyp::BN, false);
     if (belegNr == 0)
         throw platform::Error(ado::ErrorNumber::TypeMismatch, Source,
                               QStringLiteral("Es konnte keine Belegnummer ermittelt werden."));
     mdlDezuzorurodu50::IncNK_BN(false);
-    const ado::Variant eingang = mdlDezuzorurodu50::GetFieldValue(rechnung.Fields(QStringLiteral("ZahlungEingang")));
+    const ado::Variant eingang = spalte("ZahlungEingang");
     const QDate datum = eingang.isNull() || eingang.isEmpty() || !eingang.toDate().isValid() ? jetzt.date() : eingang.toDate();
     const ado::Variant rechnungsNr = rechnung.Fields(QStringLiteral("BelegNr")).Value();
-    const ado::Variant brutto = mdlDezuzorurodu50::GetFieldValue(rechnung.Fields(QStringLiteral("Brutto")));
+    const QString bezeichnung = mdlDezuzorurodu50::BelegName(QStringLiteral("RG"), rechnungsNr.toInt());
 
-    ado::Recordset head;
-    head.setCursorLocation(ado::adUseClient);
-    head.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=0;"), gConnection, ado::adOpenDynamic,
-              ado::adLockOptimistic);
-    head.AddNew();
-    for (int i = 0; i < rechnung.Fields().Count(); ++i) {
-        const QString name = rechnung.Fields(i).Name();
-        if (name.compare(QLatin1String("BuchungID"), Qt::CaseInsensitive) != 0 && head.Fields().indexOf(name) >= 0)
-            head.Fields(name).setValue(rechnung.Fields(i).Value());
-    }
-    const auto set = [&head](const char *column, const ado::Variant &value) {
-        head.Fields(QString::fromLatin1(column)).setValue(value);
+    // The invoice's amounts per VAT rate, from its lines: the payment took them so.
+    struct Satz
+    {
+        double satz = 0;
+        Currency brutto;
+        Currency netto;
     };
-    set("BelegNr", belegNr);
-    set("BelegTyp", QStringLiteral("BN"));
-    set("Datum", datum);
-    set("Zeit", jetzt.time().toString(QStringLiteral("hh:mm:ss")));
-    set("PersonalNr", gRechteTemp.PersonalNr);
-    set("PersonalName", gRechteTemp.LoginName);
-    set("Beschreibung", QStringLiteral("Zahlung ") + mdlDezuzorurodu50::BelegName(QStringLiteral("RG"), rechnungsNr.toInt()));
-    set("ZahlungEingang", datum);
-    set("IsVerbucht", true);
-    set("IsStorniert", true);
-    set("StornoGrund", gBelegStorno.StornoGrund);
-    set("IsGedruckt", false);
-    set("IsInBeleg", QString());
-    set("SourceBelegTyp", QStringLiteral("RG"));
-    set("SourceBelegNr", rechnungsNr);
-    head.Update();
-    const qint32 id = head.Fields(QStringLiteral("BuchungID")).Value().toInt();
-    gConnection->Execute(
-        QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, "
-                       "BasisMenge, Menge, Einheit, SteuerSatz, EKPreis, EinzelPreis, EinzelPreisBrutto, GesamtPreis, "
-                       "GesamtPreisBrutto, IsLager, IsPreisAktion, IsRabatt, IsSNAngabe, IsNegativBuchung, Rabatt, "
-                       "OriginalPreis, AktionID, Datev_Umsatz) "
-                       "VALUES (?, ?, ?, 0, '', '', ?, 1, 1, '', 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0);"),
-        {id, datum, jetzt.time().toString(QStringLiteral("hh:mm:ss")),
-         mdlDezuzorurodu50::BelegName(QStringLiteral("RG"), rechnungsNr.toInt()), brutto, brutto, brutto, brutto, false,
-         false, false, false, false, brutto});
+    std::map<qint64, Satz> saetze;
+    {
+        const auto lines = gConnection->Execute(
+            QStringLiteral("SELECT SteuerSatz, GesamtPreis, GesamtPreisBrutto FROM tbBuchungDetail WHERE BuchungID=? "
+                           "AND (EAN IS NULL OR EAN<>'ZWS') ORDER BY ID;"),
+            {BuchungID});
+        for (; lines && !lines->Eof(); lines->MoveNext()) {
+            const auto zahl = [&lines](int column) {
+                return mdlDezuzorurodu50::GetFieldValue(lines->Fields(column));
+            };
+            const double satz = zahl(0).toDouble();
+            Satz &s = saetze[std::llround(satz * 100)];
+            s.satz = satz;
+            s.netto += Currency::fromDouble(zahl(1).toDouble(), RoundingMode::HalfAwayFromZero);
+            s.brutto += Currency::fromDouble(zahl(2).toDouble(), RoundingMode::HalfAwayFromZero);
+        }
+    }
+    // An invoice without lines: its gross at no rate, as it was paid.
+    if (saetze.empty()) {
+        const Currency brutto = spalte("Brutto").toCurrency();
+        saetze[0] = Satz{0, brutto, brutto};
+    }
+    Currency brutto;
+    Currency netto;
+    for (const auto &entry : saetze) {
+        brutto += entry.second.brutto;
+        netto += entry.second.netto;
+    }
+
+    // The head as every new receipt of the register is written: the invoice's customer and the
+    // payment's own values, nothing of the invoice as a document (its signature columns, its
+    // dunning, its due date, its checksum).
+    KasseKundeRecord kunde;
+    kunde.KundenNr = spalte("KundenNr").toInt();
+    kunde.Anrede = TextOf(spalte("Anrede"));
+    kunde.Name = TextOf(spalte("Name"));
+    kunde.Vorname = TextOf(spalte("Vorname"));
+    kunde.Firma = TextOf(spalte("Firma"));
+    kunde.Zusatz = TextOf(spalte("Zusatz"));
+    kunde.AnsprechPartner = TextOf(spalte("AnsprechPartner"));
+    kunde.Strasse = TextOf(spalte("Strasse"));
+    kunde.PLZ = TextOf(spalte("PLZ"));
+    kunde.Ort = TextOf(spalte("Ort"));
+    kunde.Land = TextOf(spalte("Land"));
+    kunde.EMail = TextOf(spalte("EMail"));
+    kunde.BankName = TextOf(spalte("BankName"));
+    kunde.BLZ = TextOf(spalte("BLZ"));
+    kunde.KontoNr = TextOf(spalte("KontoNr"));
+    kunde.IBAN = TextOf(spalte("IBAN"));
+    kunde.BIC = TextOf(spalte("BIC"));
+    kunde.UstID = TextOf(spalte("UstID"));
+    kunde.ZahlZiel = spalte("ZahlungsZiel").toInt();
+    kunde.IsSteuerBar = spalte("IsSteuerBar").toBool();
+    kunde.PreisGruppe = qint16(spalte("PreisGruppe").toInt());
+    kunde.Rabatt = spalte("KundenRabatt").toDouble();
+
+    BelegKopf kopf;
+    kopf.belegNr = belegNr;
+    kopf.heute = datum;
+    kopf.zeit = QTime(jetzt.time().hour(), jetzt.time().minute(), jetzt.time().second());
+    kopf.personalNr = gRechteTemp.PersonalNr;
+    kopf.personalName = gRechteTemp.LoginName;
+    kopf.kunde = &kunde;
+    kopf.brutto = brutto;
+    kopf.netto = netto;
+    kopf.ust = brutto - netto;
+    kopf.gegeben = spalte("Gegeben").toCurrency();
+    kopf.rueckGeld = spalte("RueckGeld").toCurrency();
+    kopf.zahlArt = TextOf(spalte("ZahlArt"));
+    kopf.kartenTyp = TextOf(spalte("KartenTyp"));
+    kopf.abschlussID = spalte("AbschlussID");
+    kopf.zahlungEingang = mdlDezuzorurodu50::ZahlungsMoment(eingang).value_or(QDateTime(datum, QTime(0, 0)));
+    kopf.beschreibung = QStringLiteral("Zahlung ") + bezeichnung;
+    kopf.storniert = true;
+    kopf.stornoGrund = gBelegStorno.StornoGrund;
+    kopf.sourceBelegTyp = QStringLiteral("RG");
+    kopf.sourceBelegNr = rechnungsNr;
+    const qint32 id = addBelegKopf(kopf);
+
+    // One line "Rechnung Nr. ..." per VAT rate of the invoice.
+    for (const auto &entry : saetze) {
+        const Satz &s = entry.second;
+        gConnection->Execute(
+            QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, "
+                           "BasisMenge, Menge, Einheit, SteuerSatz, EKPreis, EinzelPreis, EinzelPreisBrutto, GesamtPreis, "
+                           "GesamtPreisBrutto, IsLager, IsPreisAktion, IsRabatt, IsSNAngabe, IsNegativBuchung, Rabatt, "
+                           "OriginalPreis, AktionID, Datev_Umsatz) "
+                           "VALUES (?, ?, ?, 0, '', '', ?, 1, 1, '', ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0);"),
+            {id, datum, kopf.zeit, bezeichnung, s.satz, s.netto, s.brutto, s.netto, s.brutto, false, false, false,
+             false, false, s.netto});
+    }
     return id;
 }
-
-} // namespace
 
 std::set<qint32> frmKasse::KartenZurueckGezahlt() const
 {
@@ -615,6 +671,7 @@ void frmKasse::cmdJornalStorno_Click()
             zurueck = terminal == KartenStorno::Storniert;
             if (zurueck) {
                 m_kartenZurueck.insert(buchungID);
+                m_sevJornal->RedrawRows();
                 KartenRueckzahlung::merken(buchungID);
             }
         }
@@ -631,7 +688,8 @@ void frmKasse::cmdJornalStorno_Click()
             return;
         }
         if (karte) {
-            m_kartenZurueck.erase(buchungID);
+            if (m_kartenZurueck.erase(buchungID) > 0)
+                m_sevJornal->RedrawRows();
             KartenRueckzahlung::vergessen(buchungID);
         }
 
@@ -697,9 +755,9 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
             // cancellation of its own; its lines, stock and vouchers were never touched by its
             // payment.
             gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt=?, KartenTyp=?, ZahlungEingang=NULL, "
-                                                "IsVerbucht=?, AbschlussID=?, IsStorniert=?, IsGedruckt=?, StornoGrund=? "
-                                                "WHERE BelegNr=? AND BelegTyp='RG';"),
-                                 {QString(), QString(), false, 0, false, true, QString(), belegNr});
+                                                "Gegeben=?, RueckGeld=?, IsVerbucht=?, AbschlussID=?, IsStorniert=?, "
+                                                "IsGedruckt=?, StornoGrund=? WHERE BelegNr=? AND BelegTyp='RG';"),
+                                 {QString(), QString(), 0, 0, false, 0, false, true, QString(), belegNr});
         } else {
             beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);
             beleg.Fields(QStringLiteral("PersonalName")).setValue(gRechteTemp.LoginName);
@@ -764,8 +822,10 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
             lines.Close();
         }
 
+        // A cancelled invoice payment is signed as its own receipt, the one that is printed.
         const QString fehler = mdlDezuzorurodu50::CurrentBuchungSignatur()->CreateBelegFromBuchung(
-            BuchungID, true, GermanFormat::Format(jetzt, u"dd.mm.yyyy"), GermanFormat::Format(jetzt, u"hh:mm:ss"));
+            zahlungsBewegung != 0 ? zahlungsBewegung : BuchungID, true, GermanFormat::Format(jetzt, u"dd.mm.yyyy"),
+            GermanFormat::Format(jetzt, u"hh:mm:ss"));
         if (!fehler.isEmpty())
             throw platform::Error(5, Source, fehler);
 

@@ -69,6 +69,12 @@ bool frmKasse::zahlungPruefen(bool karte, Currency &gesamt)
                              platform::ui::vbCritical, QStringLiteral("KassenSichV - Belegausgabeplicht"));
         return false;
     }
+    // A voucher of the sale used meanwhile (in another sale, at another station) refuses the
+    // payment before any of its questions, the terminal or the drawer.
+    if (const std::optional<QString> grund = GutscheineAbgelehnt()) {
+        ArtikelNotFound(*grund);
+        return false;
+    }
     if (gAskPLZ && gKasseKunde.PLZ.trimmed().isEmpty()) {
         gPLZDaten.bOK = false;
         gPLZDaten.PLZ = QString();

@@ -286,18 +286,16 @@ void frmWarenRueckgabe::addRueckgabe(const ado::Recordset &detail, qint64 detail
 {
     const auto value = [&detail](const char *column) { return GetFieldValue(detail.Fields(QString::fromLatin1(column))); };
     const auto negated = [&](const char *column) { return ado::Variant(-numberOf(value(column))); };
-    const double verkauft = numberOf(value("Menge"));
-    // The whole line comes back at the totals it was sold for; what is left of a line
-    // returned in part before is priced at its unit price.
-    ado::Variant gesamt = negated("GesamtPreis");
-    ado::Variant gesamtBrutto = negated("GesamtPreisBrutto");
-    const double menge = std::min(offen, verkauft);
-    if (menge < verkauft) {
-        const VyxRegeln::ZeilenSummen summen = VyxRegeln::SummenAusBrutto(
-            numberOf(value("EinzelPreisBrutto")), -menge, numberOf(value("BasisMenge")), numberOf(value("SteuerSatz")));
-        gesamt = summen.GesamtPreis;
-        gesamtBrutto = summen.GesamtPreisBrutto;
-    }
+    const double menge = std::min(offen, numberOf(value("Menge")));
+    // The whole line comes back at the totals it was sold for, what is left of a line returned
+    // in part before at what is left of its total.
+    const std::optional<VyxRegeln::ZeilenSummen> summen =
+        RueckgabeMenge::Erstattung(detailID, -menge, std::nullopt, numberOf(value("SteuerSatz")));
+    if (!summen)
+        throw platform::Error(5, QStringLiteral("frmWarenRueckgabe"),
+                              QStringLiteral("Der Artikel konnte nicht gefunden werden."));
+    const double gesamt = summen->GesamtPreis;
+    const double gesamtBrutto = summen->GesamtPreisBrutto;
     // One statement: the line and the sold line it takes back land together.
     const std::pair<const char *, ado::Variant> columns[] = {
         {"Datum", QDate::currentDate()},

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcDataGrid, "vyx.ui.datagrid")
 
@@ -732,12 +733,21 @@ void DataGrid::Private::rowInserted(int row)
         clearLooks();
         return;
     }
+    // The looks at and after the row move down by one, as they are: no look is copied or made
+    // again, and a row added at the end moves none. From the last up, so that each row it moves
+    // to is free.
     const auto moveAlong = [row](std::unordered_map<int, Internal::RowLook> &byRow) {
-        std::unordered_map<int, Internal::RowLook> moved;
-        moved.reserve(byRow.size());
-        for (auto &[at, look] : byRow)
-            moved.emplace(at >= row ? at + 1 : at, std::move(look));
-        byRow.swap(moved);
+        std::vector<int> after;
+        for (const auto &entry : byRow) {
+            if (entry.first >= row)
+                after.push_back(entry.first);
+        }
+        std::sort(after.begin(), after.end(), std::greater<int>());
+        for (const int at : after) {
+            auto node = byRow.extract(at);
+            ++node.key();
+            byRow.insert(std::move(node));
+        }
     };
     moveAlong(looks);
     moveAlong(keptLooks);
@@ -1715,6 +1725,11 @@ void DataGrid::setReuseUnchangedRows(bool on)
     d->reuseUnchangedRows = on;
     if (!on)
         d->keptLooks.clear();
+}
+
+void DataGrid::RedrawRows()
+{
+    d->invalidateLooks();
 }
 
 void DataGrid::PrepareVisibleRows()

@@ -324,6 +324,9 @@ public:
     // the columns still prepare every row anew).
     bool reuseUnchangedRows() const;
     void setReuseUnchangedRows(bool on);
+    // Every row's look is made anew by RowLoaded when it is next drawn: for a handler that
+    // reads more than the row, once what else it reads has changed.
+    void RedrawRows();
     // Prepares the rows on screen now, as the grid does on its own once the event loop runs:
     // RowLoaded for the rows without their look, and the columns fitted where a row the
     // recordset took in needs more room. For a window that adds a row through the recordset

@@ -110,6 +110,22 @@ void DirectJob::PrintPosLine(const QString &col1, const QString &text, const QSt
            Style::Bold, bold, Style::Underline, underline);
 }
 
+void DirectJob::PrintPosText(const QStringList &parts)
+{
+    QStringList texts;
+    for (const QString &part : parts)
+        texts << transcribed(part);
+    const QString together = texts.join(QLatin1Char(' '));
+    if (texts.size() > 1 && LineLayout::PosLine(m_w, QString(), together, QString(), QString()).size() > 1) {
+        for (const QString &text : std::as_const(texts))
+            styled([&] { return LineLayout::PosLine(m_w, QString(), text, QString(), QString()); }, Style::Bold, false,
+                   Style::Underline, false);
+        return;
+    }
+    styled([&] { return LineLayout::PosLine(m_w, QString(), together, QString(), QString()); }, Style::Bold, false,
+           Style::Underline, false);
+}
+
 void DirectJob::PrintLabelValue13(const QString &label, const QString &value)
 {
     styled([&] { return LineLayout::LabelValue(m_w, 13, transcribed(label), transcribed(value)); }, Style::Bold,

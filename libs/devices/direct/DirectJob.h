@@ -51,6 +51,10 @@ public:
 
     void PrintPosLine(const QString &col1, const QString &text, const QString &col3, const QString &col4, bool bold,
                       bool underline);
+    // A text row under an item line, in its text column: the parts joined by a blank where
+    // together they fit the column's line, else each part from a line of its own (a unit price
+    // stays whole beside or under its caption); each wraps between words.
+    void PrintPosText(const QStringList &parts);
     void PrintLabelValue13(const QString &label, const QString &value);
     void PrintLabelValue16(const QString &label, const QString &value);
     void PrintAmountLine(const QString &label, const QString &value, bool bold, bool underline);

@@ -101,26 +101,27 @@ void KassenbonText::Write(DirectJob &job, CPrinter &printer)
         job.PrintPosLine(gewicht ? gewicht->Menge : GermanFormat::CStr(line->Anzahl()), line->Artikelname(),
                          GermanFormat::Format(line->SteuerSatz(), u"0.0"),
                          GermanFormat::Format(line->GesamtPreisBrutto(), decimalFormat), false, false);
-        const auto textRow = [&](const QString &text) { job.PrintPosLine(QString(), text, QString(), QString(), false, false); };
+        // The rows under the item in its text column, broken between words; a caption and its
+        // value share a row where both fit, else the value stands whole on a row of its own.
+        const auto textRow = [&](const QStringList &parts) { job.PrintPosText(parts); };
         if (gewicht)
-            textRow(label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")) + QLatin1Char(' ')
-                    + GermanFormat::Format(line->EinzelPreisBrutto(), decimalFormat) + QStringLiteral(" €/") + gewicht->Je);
+            textRow({label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")),
+                     GermanFormat::Format(line->EinzelPreisBrutto(), decimalFormat) + QStringLiteral(" €/") + gewicht->Je});
         else if (printer.PrintEinzelPreis() && line->Anzahl() != 1 && line->Anzahl() != 0)
-            textRow(label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")) + QLatin1Char(' ')
-                    + unitPrice(*line, decimalFormat));
+            textRow({label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")), unitPrice(*line, decimalFormat)});
         if (!line->Zusatz1().isEmpty() && printer.PrintZusatz1())
-            textRow(line->Zusatz1());
+            textRow({line->Zusatz1()});
         if (!line->Zusatz2().isEmpty() && printer.PrintZusatz2())
-            textRow(line->Zusatz2());
+            textRow({line->Zusatz2()});
         if (!line->Zusatz3().isEmpty() && printer.PrintZusatz3())
-            textRow(line->Zusatz3());
+            textRow({line->Zusatz3()});
         if (!line->SerienNummer().isEmpty())
-            textRow(label("Bon.Table", "SerienNr", QStringLiteral("SN:")) + QLatin1Char(' ') + line->SerienNummer());
+            textRow({label("Bon.Table", "SerienNr", QStringLiteral("SN:")), line->SerienNummer()});
         if (line->Rabatt() > Currency()) {
-            textRow(label("Bon.Table", "Rabatt", QStringLiteral("Rabatt:")) + QLatin1Char(' ')
-                    + GermanFormat::Format(line->Rabatt(), u"0.0") + QLatin1Char('%'));
-            textRow(label("Bon.Table", "OrgPreis", QStringLiteral("Originalpreis:")) + QLatin1Char(' ')
-                    + GermanFormat::Format(line->OriginalPreis(), decimalFormat));
+            textRow({label("Bon.Table", "Rabatt", QStringLiteral("Rabatt:")),
+                     GermanFormat::Format(line->Rabatt(), u"0.0") + QLatin1Char('%')});
+            textRow({label("Bon.Table", "OrgPreis", QStringLiteral("Originalpreis:")),
+                     GermanFormat::Format(line->OriginalPreis(), decimalFormat)});
         }
     }
 

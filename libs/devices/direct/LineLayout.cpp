@@ -41,12 +41,34 @@ qsizetype rest(int w, qsizetype fixed)
     return std::max<qsizetype>(1, qsizetype(w) - fixed);
 }
 
-// Consecutive pieces of width characters, at least one.
+// The text in lines of at most width characters, at least one, broken between words: each line
+// ends before the last blank that lets it fit, and the blanks where it breaks are dropped. Only a
+// word longer than a line is cut, at the width.
 QStringList pieces(const QString &text, qsizetype width)
 {
     QStringList result;
-    for (qsizetype at = 0; at < text.size(); at += width)
-        result << text.mid(at, width);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.size() - at <= width) {
+            result << text.mid(at);
+            break;
+        }
+        qsizetype end = at + width;
+        if (text.at(end) != QLatin1Char(' ')) {
+            qsizetype blank = end - 1;
+            while (blank > at && text.at(blank) != QLatin1Char(' '))
+                --blank;
+            if (blank > at)
+                end = blank;
+        }
+        qsizetype last = end;
+        while (last > at && text.at(last - 1) == QLatin1Char(' '))
+            --last;
+        result << text.mid(at, last - at);
+        at = end;
+        while (at < text.size() && text.at(at) == QLatin1Char(' '))
+            ++at;
+    }
     if (result.isEmpty())
         result << QString();
     return result;

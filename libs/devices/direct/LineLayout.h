@@ -16,7 +16,9 @@ namespace VyxOposDllExt::Internal {
 // and then the text. Columns never run together: at least one blank stands between a column
 // and the next. Nothing is lost: a value that does not fit its column with that blank takes
 // the room it needs from the line's text column (whose text is then cut, or wraps where the
-// routine wraps), a caption that does not fit is cut, and the line stays W wide. With W too
+// routine wraps), a caption that does not fit is cut, and the line stays W wide. A text wraps
+// between words: a line ends before the last blank that lets it fit (the blanks there are
+// dropped), and only a word longer than the column is cut. With W too
 // small for a routine's fixed columns the text column keeps one character and the line runs
 // longer.
 class VYXOPOSDLLEXT_EXPORT LineLayout

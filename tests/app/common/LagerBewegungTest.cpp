@@ -15,6 +15,7 @@
 #include <TransactionGuard.h>
 
 #include <array>
+#include <cmath>
 
 using namespace mdlDezuzorurodu50;
 using ado::Variant;
@@ -53,13 +54,15 @@ TEST_F(LagerBewegungTest, MovesStockAndWritesItsProtocolRow)
         const char *aktion;
         double after;
         const char *protokollAktion;
+        double protokollMenge; // the stock's movement, in stock units
     } cases[] = {
-        {10, 5, 3, false, false, "", 4.7, "Lagerabgang"},
-        {10, 4.7, 2, true, true, "", 6.7, "Lagerzugang"},          // goods receipt counts stock units
-        {3, 1, 1, false, false, "", 0.6667, "Lagerabgang"},        // rounded to 4 decimals
-        {1, 1, 3, false, false, "   ", -2, "Lagerabgang"},          // stock may become negative
-        {6, 0, 12, true, false, "  Retoure", 2, "  Retoure"},       // the caller's text, blanks kept
-        {0, 2, 1, true, true, "", 3, "Lagerzugang"},                // no division asked, VEMenge unused
+        {10, 5, 3, false, false, "", 4.7, "Lagerabgang", 0.3},
+        {10, 4.7, 2, true, true, "", 6.7, "Lagerzugang", 2},          // goods receipt counts stock units
+        {3, 1, 1, false, false, "", 0.6667, "Lagerabgang", 0.3333},   // rounded to 4 decimals
+        {1, 1, 3, false, false, "   ", -2, "Lagerabgang", 3},          // stock may become negative
+        {6, 0, 12, true, false, "  Retoure", 2, "  Retoure", 2},       // the caller's text, blanks kept
+        {0, 2, 1, true, true, "", 3, "Lagerzugang", 1},                // no division asked, VEMenge unused
+        {100, 20, 350, false, false, "", 16.5, "Lagerabgang", 3.5},   // 350 g of packs of 100 g
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.after);
@@ -72,7 +75,9 @@ TEST_F(LagerBewegungTest, MovesStockAndWritesItsProtocolRow)
         const auto row = newest("tbArtikelLagerProtokoll");
         ASSERT_FALSE(row->Eof());
         EXPECT_EQ(row->Fields("Aktion").Value().toString(), QLatin1String(c.protokollAktion));
-        EXPECT_EQ(row->Fields("Menge").Value().toDouble(), c.menge) << "the quantity as passed, not divided";
+        EXPECT_DOUBLE_EQ(row->Fields("Menge").Value().toDouble(), c.protokollMenge) << "the stock's movement";
+        EXPECT_DOUBLE_EQ(std::abs(row->Fields("NewBestand").Value().toDouble() - row->Fields("OldBestand").Value().toDouble()),
+                         c.protokollMenge);
         EXPECT_EQ(row->Fields("OldBestand").Value().toDouble(), c.before);
         EXPECT_EQ(row->Fields("NewBestand").Value().toDouble(), c.after);
         EXPECT_EQ(row->Fields("Modul").Value().toString(), QStringLiteral("Kasse"));
@@ -84,6 +89,12 @@ TEST_F(LagerBewegungTest, MovesStockAndWritesItsProtocolRow)
         EXPECT_FALSE(row->Fields("Datum").Value().isNull()) << "the column default dates the row";
     }
     EXPECT_EQ(rows("tbArtikelLagerProtokoll"), long(std::size(cases)));
+
+    // Sold by the gram and kept in packs: the row counts packs.
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Einheit='g', VEEinheit='Pack' WHERE EAN=?;"), {Ean});
+    EXPECT_TRUE(UpdateLagerBestand(QStringLiteral("Kasse"), Ean, 50, false, false, QString()));
+    EXPECT_EQ(newest("tbArtikelLagerProtokoll")->Fields("Einheit").Value().toString(), QStringLiteral("Pack"));
+    EXPECT_DOUBLE_EQ(newest("tbArtikelLagerProtokoll")->Fields("Menge").Value().toDouble(), 0.5);
 }
 
 TEST_F(LagerBewegungTest, ArticlesWithoutStockOrPackingQuantityAreSkippedQuietly)

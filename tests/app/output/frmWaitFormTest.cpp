@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 using namespace outputtest;
 
 namespace {
@@ -187,4 +189,22 @@ TEST_F(WaitFormTest, TheWindowDoesItsWorkOnceFromItsTimerAndClosesItself)
     EXPECT_EQ(kasse.calls.filter(QStringLiteral("AddBuchung")).size(), 1);
     EXPECT_EQ(form.calls, (QStringList{"PrinterDialog", "PrintKassenBeleg(10427, 0)"}));
     EXPECT_FALSE(form.isVisible());
+}
+
+// Called again while its work runs (a message loop of the posting running a second call), the
+// window posts the sale once.
+TEST_F(WaitFormTest, ACallWhileTheWorkRunsPostsNothingMore)
+{
+    WaitFormDouble form(kasse);
+    form.szZahlArt = QStringLiteral("BAR");
+    form.choices = {0};
+    const std::function<qint32()> posting = kasse.posting;
+    kasse.posting = [&form, posting] {
+        form.mainTimer_Timer();
+        return posting();
+    };
+    form.mainTimer_Timer();
+    EXPECT_EQ(kasse.calls.filter(QStringLiteral("AddBuchung")).size(), 1);
+    EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung;")).toInt(), 1);
+    EXPECT_EQ(form.calls, (QStringList{"PrinterDialog", "PrintKassenBeleg(10427, 0)"}));
 }

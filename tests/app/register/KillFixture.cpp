@@ -117,6 +117,8 @@ void BarZahlen(KasseDouble &kasse)
             wait->mainTimer_Timer();
     });
     kasse.cmdBar_Click();
+    // A payment refused before it posts (a voucher used meanwhile) opens no wait form.
+    vyxtest::dropWaitingModalDrivers();
 }
 
 int VerkaufNr(const QString &bezeichnung)
@@ -203,9 +205,12 @@ QStringList KillTest::zustand()
     QStringList out;
     ado::Connection &main = *gConnection;
     rowsOf(main, QStringLiteral("NK_BN"), QStringLiteral("SELECT NK_BN FROM tbFirmenDaten;"), out);
+    // The day a payment came in: an invoice paid at the register keeps the moment, which differs
+    // from run to run.
     rowsOf(main, QStringLiteral("Buchung"),
            QStringLiteral("SELECT BuchungID, BelegNr, BelegTyp, Brutto, Netto, Ust, Gegeben, RueckGeld, ZahlArt, "
-                          "IsStorniert, StornoGrund, IsVerbucht, ZahlungEingang FROM tbBuchung ORDER BY BuchungID;"),
+                          "IsStorniert, StornoGrund, IsVerbucht, FORMAT(ZahlungEingang, 'dd.mm.yyyy') FROM tbBuchung "
+                          "ORDER BY BuchungID;"),
            out);
     rowsOf(main, QStringLiteral("Detail"),
            QStringLiteral("SELECT BuchungID, EAN, SerienNummer, Menge, BasisMenge, GesamtPreisBrutto, Datev_Umsatz "

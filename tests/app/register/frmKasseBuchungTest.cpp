@@ -190,6 +190,11 @@ TEST_F(BuchungTest, EveryLineKindIsPostedWithItsSideEffects)
     EXPECT_EQ(bestand("4001"), 10);
     EXPECT_EQ(bestand("4002"), 13);
     EXPECT_EQ(bestand("4003"), 12);
+    // The stock protocol counts what the stock moved: 12 pieces sold are 2 packs of 6.
+    EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT Menge || ' ' || OldBestand || ' ' || NewBestand FROM "
+                                                 "tbArtikelLagerProtokoll WHERE EAN='4001';"))
+                  .toString(),
+              QStringLiteral("2.0 12.0 10.0"));
     EXPECT_FALSE(gesperrt(5));
     EXPECT_TRUE(gesperrt(7));
     EXPECT_FALSE(value(*gConnection, QStringLiteral("SELECT RetoureDatum FROM tbGutscheine WHERE GutscheinID=7;")).isNull());

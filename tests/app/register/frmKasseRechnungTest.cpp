@@ -15,10 +15,12 @@
 #include "orders/editor/frmAuftragDetail.h"
 #include "orders/list/frmAuftrag.h"
 #include "output/KassenAbschlussFigures.h"
+#include "output/KassenBelegContent.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
 
 #include <CApplication.h>
+#include <CPrinter.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
 #include <Connection.h>
@@ -26,10 +28,15 @@
 #include <DialogSeam.h>
 #include <Export.h>
 #include <Field.h>
+#include <GermanFormat.h>
 #include <Recordset.h>
 #include <frmGoBDExport52.h>
+#include <content/CSteuer.h>
+#include <content/Kassenbon.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QColor>
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
@@ -37,7 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -528,6 +537,157 @@ TEST_F(RechnungTest, ACancelledCashPaymentStaysInTheBooksAsAPaymentAndItsCancell
     bezahleBar("1");
     EXPECT_NEAR(soll(), vorher + 67.9, 0.001);
     EXPECT_TRUE(offenePosten().isEmpty());
+}
+
+// RG 1001 of two VAT rates paid in cash at the register, 100,00 tendered, then its payment
+// cancelled in the journal. The payment's receipt and journal row show when it was paid, not
+// when the invoice was written. The receipt of the cancelled payment carries the invoice's
+// amounts per rate in its lines as in its head (the tax-audit export's heads and lines agree, its
+// printout has a VAT section), its tendered amount and change, and nothing of the invoice as a
+// document; it is red in the journal at once. The open invoice keeps no tendered amount.
+TEST_F(RechnungTest, TheReceiptOfACancelledPaymentCarriesTheInvoicesRatesAndNothingOfTheDocument)
+{
+    gShowTotalDialog = true;
+    gMaxBetragValue = 9999;
+    const qint64 rg = rechnung(1001, 70.20);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=?, Zeit=?, Netto=60, Ust=10.2, KundenNr=17, "
+                                        "TSE_Signatur='SIG-RG', TSE_TransaktionNummer=77, MD5Hash='abc', MahnStufe=2, "
+                                        "MahnDatum=?, ZahlungBis=? WHERE BuchungID=?;"),
+                         {QDate::currentDate(), QTime(3, 56, 50), QDate::currentDate().addDays(-3),
+                          QDate::currentDate().addDays(14), rg});
+    for (const auto &[satz, netto, brutto] : {std::tuple{19.0, 50.0, 59.5}, std::tuple{7.0, 10.0, 10.7}})
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, SteuerSatz, "
+                                            "GesamtPreis, GesamtPreisBrutto) VALUES (?, '', 'Leistung', 1, ?, ?, ?);"),
+                             {rg, satz, netto, brutto});
+    nacheinander({nummer("1001"), button("cmdBar", "frmKasseRechnungsZahlung"), [](QWidget *total) {
+                      EXPECT_EQ(total->objectName(), QStringLiteral("frmKasseTotal"));
+                      vyxtest::control<CaptionEdit>(total, QStringLiteral("sevGegeben"))->setText(QStringLiteral("100"));
+                      vyxtest::click(total, QStringLiteral("cmdOK"));
+                      vyxtest::click(total, QStringLiteral("cmdFinish"));
+                  }});
+    kasse->RechnungToKasse();
+    ASSERT_TRUE(spalte(rg, "IsVerbucht").toBool());
+    EXPECT_DOUBLE_EQ(spalte(rg, "RueckGeld").toDouble(), 29.8);
+    const std::optional<QDateTime> bezahlt = mdlDezuzorurodu50::ZahlungsMoment(spalte(rg, "ZahlungEingang"));
+    ASSERT_TRUE(bezahlt.has_value());
+    EXPECT_LE(std::abs(bezahlt->secsTo(QDateTime::currentDateTime())), 60);
+    const QString bezahltText = bezahlt->toString(QStringLiteral("dd.MM.yyyy - hh:mm:ss"));
+
+    // The payment's receipt and its journal row: the moment of the payment.
+    const auto bon = [](qint64 id) {
+        ado::Recordset row;
+        row.setCursorLocation(ado::adUseClient);
+        row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                 ado::adLockReadOnly, {id});
+        EXPECT_TRUE(FillOposObject_KassenBeleg(row));
+        return gOpos->Printer()->Kassenbon();
+    };
+    EXPECT_EQ(bon(rg)->Datum(), bezahltText);
+    kasse->LoadKasseBuchungen();
+    auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+    journal->resize(900, 300);
+    journal->show();
+    const int rgRow = journal->FindRow(QStringLiteral("BuchungID"), QString::number(rg));
+    ASSERT_GT(rgRow, 0);
+    journal->PrepareVisibleRows();
+    EXPECT_EQ(journal->CellText(rgRow, QStringLiteral("Datum")) + QStringLiteral(" - ")
+                  + journal->CellText(rgRow, QStringLiteral("Zeit")),
+              bezahltText);
+
+    journalStorno(rg);
+    const qint64 zahlung = value(QStringLiteral("SELECT BuchungID FROM tbBuchung WHERE BelegTyp='BN' AND "
+                                                "SourceBelegTyp='RG' AND SourceBelegNr=1001;"))
+                               .toLongLong();
+    ASSERT_NE(zahlung, 0);
+    // Its head and lines, per rate.
+    const auto kopf = gConnection->Execute(QStringLiteral("SELECT Brutto, Netto, Ust, Gegeben, RueckGeld, TSE_Signatur, "
+                                                          "TSE_TransaktionNummer, MD5Hash, MahnStufe, MahnDatum, ZahlungBis, "
+                                                          "Datum, KundenNr, IsStorniert FROM tbBuchung WHERE BuchungID=?;"),
+                                           {zahlung});
+    const auto feld = [&kopf](const char *name) { return kopf->Fields(QString::fromLatin1(name)).Value(); };
+    EXPECT_DOUBLE_EQ(feld("Brutto").toDouble(), 70.2);
+    EXPECT_DOUBLE_EQ(feld("Netto").toDouble(), 60);
+    EXPECT_DOUBLE_EQ(feld("Ust").toDouble(), 10.2);
+    EXPECT_DOUBLE_EQ(feld("Gegeben").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(feld("RueckGeld").toDouble(), 29.8);
+    EXPECT_EQ(feld("TSE_Signatur").toString(), QStringLiteral("-"));
+    EXPECT_EQ(feld("TSE_TransaktionNummer").toInt(), 0);
+    EXPECT_TRUE(feld("MD5Hash").isNull());
+    EXPECT_EQ(feld("MahnStufe").toInt(), 0);
+    EXPECT_TRUE(feld("MahnDatum").isNull());
+    EXPECT_EQ(feld("ZahlungBis").toDate(), feld("Datum").toDate());
+    EXPECT_EQ(feld("KundenNr").toInt(), 17);
+    EXPECT_TRUE(feld("IsStorniert").toBool());
+    QStringList zeilen;
+    const auto lines = gConnection->Execute(QStringLiteral("SELECT Bezeichnung, SteuerSatz, GesamtPreis, GesamtPreisBrutto "
+                                                           "FROM tbBuchungDetail WHERE BuchungID=? ORDER BY SteuerSatz;"),
+                                            {zahlung});
+    for (; !lines->Eof(); lines->MoveNext())
+        zeilen << QStringLiteral("%1 %2 % %3 %4")
+                      .arg(lines->Fields(0).Value().toString(), GermanFormat::CStr(lines->Fields(1).Value().toDouble()),
+                           GermanFormat::Format(lines->Fields(2).Value().toDouble(), u"0.00"),
+                           GermanFormat::Format(lines->Fields(3).Value().toDouble(), u"0.00"));
+    EXPECT_EQ(zeilen, (QStringList{QStringLiteral("Rechnung Nr. 1001 7 % 10,00 10,70"),
+                                   QStringLiteral("Rechnung Nr. 1001 19 % 50,00 59,50")}));
+    // The open invoice: no tendered amount, no change.
+    EXPECT_DOUBLE_EQ(spalte(rg, "Gegeben").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(spalte(rg, "RueckGeld").toDouble(), 0);
+    EXPECT_FALSE(spalte(rg, "IsVerbucht").toBool());
+
+    // Its printout: a VAT section of both rates.
+    const std::shared_ptr<VyxOposDllExt::Kassenbon> storno = bon(zahlung);
+    EXPECT_EQ(storno->Title(), QStringLiteral("Stornobeleg"));
+    ASSERT_EQ(storno->SteuerSatzCount(), 2);
+    EXPECT_EQ(storno->SteuerSatzItem(1)->GesamtNetto(), Currency::fromWhole(10));
+    EXPECT_EQ(storno->SteuerSatzItem(2)->GesamtNetto(), Currency::fromWhole(50));
+    EXPECT_EQ(storno->GesamtNetto(), Currency::fromWhole(60));
+
+    // Red in the journal as it stands, without a reload.
+    const int zahlungRow = journal->FindRow(QStringLiteral("BuchungID"), QString::number(zahlung));
+    ASSERT_GT(zahlungRow, 0);
+    journal->PrepareVisibleRows();
+    auto *view = qobject_cast<QAbstractItemView *>(journal->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->index(zahlungRow - 1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    // The tax-audit export: the receipt's net in its head is the sum of its lines'.
+    const QDate heute = QDate::currentDate();
+    VyxGoBDExport::Export gobd;
+    gobd.setDBConn(gConnection);
+    gobd.setFirma(QStringLiteral("Feinkost Sonnenschein"));
+    gobd.setOrt(QStringLiteral("Kassel"));
+    gobd.setLand(QStringLiteral("Deutschland"));
+    gobd.setTelefon(QStringLiteral("0561 12345"));
+    gobd.setAnsprechPartner(QStringLiteral("Anna Müller"));
+    gobd.setOutputFolder(env.path(QStringLiteral("GoBD")) + QLatin1Char('/'));
+    gobd.setDateFrom(QDateTime(heute, QTime(0, 0)));
+    gobd.setDateTo(QDateTime(heute, QTime(0, 0)));
+    gobd.setDBDatumFormat(QStringLiteral("dd.mm.yyyy"));
+    gobd.setDBDatumTrennZeichen(QStringLiteral("."));
+    gobd.setDBDatumWildCard(QStringLiteral("#"));
+    VyxGoBDExport::frmGoBDExport52 wizard;
+    wizard.setExportObject(&gobd);
+    vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(false);
+    vyxtest::click(&wizard, QStringLiteral("cmdNext"));
+    vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
+    const QString ordner = env.path(QStringLiteral("GoBD")) + QStringLiteral("/GDPdU_%1_%1/").arg(heute.toString(u"yyyyMMdd"));
+    const auto zeilenVon = [&ordner](const char *datei, const QString &belegNr) {
+        QFile file(ordner + QString::fromLatin1(datei));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << datei;
+        return QString::fromLatin1(file.readAll())
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+            .filter(QRegularExpression(QStringLiteral("^%1;").arg(belegNr)));
+    };
+    const QString nr = QString::number(value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {zahlung}).toInt());
+    const QStringList koepfe = zeilenVon("KassenBuchung.csv", nr);
+    ASSERT_EQ(koepfe.size(), 1);
+    EXPECT_EQ(koepfe.first().split(u';').mid(6, 3), (QStringList{"60,0000", "70,2000", "10,2000"})) << koepfe.first().toStdString();
+    const QStringList details = zeilenVon("KassenBuchungDetail.csv", nr);
+    ASSERT_EQ(details.size(), 2);
+    QStringList netto;
+    for (const QString &zeile : details)
+        netto << zeile.split(u';').value(10);
+    EXPECT_EQ(netto, (QStringList{"10,0000", "50,0000"}));
 }
 
 // Open again beside its credit note: the register journal does not cancel the payment of an

@@ -293,17 +293,20 @@ protected:
     }
 
     // Pays the open sale in cash where its posting is refused: the message that says why (with
-    // the title and the parts given), then the wait form's; no receipt, the sale stays open.
+    // the title and the parts given), then the wait form's; no receipt, the sale stays open. A
+    // voucher of the sale used meanwhile refuses the payment before it posts: its message alone.
     void nichtGebucht(const QString &titel, const QStringList &teile)
     {
         const qint32 vorher = neuesteBuchung();
         const int zeilen = value(*gOrderConnection, QStringLiteral("SELECT COUNT(*) FROM tbBestellung;")).toInt();
+        const bool vorab = titel == QLatin1String("Kassenmeldung...");
         vyxtest::ScriptedDialogs meldung;
         meldung.expectMessage(titel, teile.value(0), platform::ui::vbOK);
-        meldung.expectMessage(QStringLiteral("Buchung konnte nicht erstellt werden."));
+        if (!vorab)
+            meldung.expectMessage(QStringLiteral("Buchung konnte nicht erstellt werden."));
         kasse->cmdBar_Click();
         EXPECT_EQ(meldung.pending(), 0u);
-        ASSERT_EQ(meldung.requests().size(), 2u);
+        ASSERT_EQ(meldung.requests().size(), vorab ? 1u : 2u);
         for (const QString &teil : teile)
             EXPECT_TRUE(meldung.requests()[0].text.contains(teil)) << meldung.requests()[0].text.toStdString();
         EXPECT_EQ(neuesteBuchung(), vorher);
@@ -1100,11 +1103,12 @@ TEST_F(StornoKetteTest, AReceiptWhoseCardPaymentWentBackCanOnlyBeCancelled)
     ASSERT_GT(zeile, 0);
     EXPECT_EQ(jornal()->CellText(zeile, QStringLiteral("ZahlArt")), QStringLiteral("KARTE zurückgezahlt"));
 
-    // Inside the posting: the return, then (the return removed) the redemption.
-    nichtGebucht(QStringLiteral("Systemmeldung..."), {QStringLiteral("Position 1 (Hemd): ") + zurueckGezahlt});
-    entfernen(1);
+    // Before the payment asks anything: the redemption; then (the redemption removed) inside the
+    // posting: the return.
     nichtGebucht(QStringLiteral("Kassenmeldung..."),
                  {QStringLiteral("Gutschein %1 kann nicht eingelöst werden: ").arg(code) + zurueckGezahlt});
+    entfernen(2);
+    nichtGebucht(QStringLiteral("Systemmeldung..."), {QStringLiteral("Position 1 (Hemd): ") + zurueckGezahlt});
     entfernen(1);
     EXPECT_EQ(zustand(), QStringLiteral("Soll 0,00 | Hemd 23 | Kamera 5 | WGS%1 einlösbar").arg(wgs));
 
@@ -1244,8 +1248,8 @@ TEST_F(StornoKetteTest, AChangedQuantityKeepsTheLineASaleOrARefund)
 }
 
 // A sale parked with a voucher that another sale redeems meanwhile: its cash payment, a
-// payout, is refused as "bereits eingelöst" before the drawer opens or the change is shown,
-// with or without the tendered dialog; the sale without the voucher is paid and opens it.
+// payout, is refused as "bereits eingelöst" in one message, before the payout's question, the
+// tendered dialog, the drawer or the change; the sale without the voucher is paid and opens it.
 TEST_F(StornoKetteTest, ARefusedCashPaymentOpensNoDrawerAndShowsNoChange)
 {
     for (const bool mitDialog : {false, true}) {
@@ -1269,20 +1273,11 @@ TEST_F(StornoKetteTest, ARefusedCashPaymentOpensNoDrawerAndShowsNoChange)
         const qint32 vorher = neuesteBuchung();
         {
             vyxtest::ScriptedDialogs meldung;
-            meldung.expectMessage(QStringLiteral("Differenzbetrag"),
-                                  QStringLiteral("Möchten Sie für den auszuzahlenden Betrag einen Gutschein erstellen?"),
-                                  platform::ui::vbNo);
             meldung.expectMessage(QStringLiteral("Kassenmeldung..."),
                                   QStringLiteral("Gutschein %1 ist bereits eingelöst.").arg(code), platform::ui::vbOK);
-            meldung.expectMessage(QStringLiteral("Buchung konnte nicht erstellt werden."));
-            if (mitDialog) {
-                vyxtest::whenModalOpens([](QWidget *total) {
-                    ASSERT_EQ(total->objectName(), QStringLiteral("frmKasseTotal"));
-                    vyxtest::click(total, QStringLiteral("cmdFinish"));
-                });
-            }
             kasse->cmdBar_Click();
             EXPECT_EQ(meldung.pending(), 0u);
+            EXPECT_EQ(meldung.requests().size(), 1u);
         }
         EXPECT_EQ(neuesteBuchung(), vorher);
         EXPECT_FALSE(kasse->calls.contains(QStringLiteral("OpenKassenLade"))) << kasse->calls.join(u',').toStdString();

@@ -15,10 +15,16 @@
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
 
 #include <QCheckBox>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -374,7 +380,7 @@ TEST_F(WarenRueckgabeTest, ALineIsRefundedAtMostItsQuantityAcrossSalesAndRestart
     ASSERT_EQ(lineCount(), 0);
     EXPECT_EQ(value(*gOrderConnection, QStringLiteral("SELECT RetourDetailID FROM tbBestellungTemp;")).toLongLong(), brot);
     refused(brot);
-    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdOK")); });
+    // One parked sale is taken up without the choice of parked sales.
     kasse->cmdLaden_Click();
     ASSERT_EQ(lineCount(), 1);
     EXPECT_EQ(line(0, "RetourDetailID").toLongLong(), brot);
@@ -397,6 +403,281 @@ TEST_F(WarenRueckgabeTest, ALineIsRefundedAtMostItsQuantityAcrossSalesAndRestart
     }
     ASSERT_EQ(lineCount(), 1);
     EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
+}
+
+// A discounted line returned in parts, each part its own return receipt taken through FN18 and
+// the quantity typed in "Position bearb.": together the parts refund exactly what the line took
+// (the part that takes the last pieces refunds what is left), each receipt's head equals its
+// line, and the drawer's target ends where it stood before the sale.
+TEST_F(WarenRueckgabeTest, ReturnsInPartsRefundTogetherWhatTheLineTook)
+{
+    const struct Fall
+    {
+        const char *name;
+        double brutto;      // the article's gross price
+        const char *menge;  // sold
+        const char *rabatt; // the line's discount in percent
+        const char *summe;  // what the sale took
+        std::vector<int> teile;
+        std::vector<const char *> erstattet;
+    } faelle[] = {
+        {"Nudeln", 2.99, "3", "50", "4,49", {1, 1, 1}, {"-1,50", "-1,50", "-1,49"}},
+        {"Weißwein", 8.99, "5", "10", "40,46", {2, 3}, {"-16,18", "-24,28"}},
+        {"Weißwein in einem Teil", 8.99, "5", "10", "40,46", {5}, {"-40,46"}},
+    };
+    int artikelNr = 0;
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        registertest::ArtikelDaten a;
+        a.ean = QStringLiteral("R%1").arg(++artikelNr);
+        a.bezeichnung = QString::fromUtf8(f.name);
+        a.vk1 = f.brutto / 1.19;
+        artikel(a);
+        const Currency vorher = sollBestand();
+        enter(a.ean, QString::fromLatin1(f.menge));
+        vyxtest::whenModalOpens([&f](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QString::fromLatin1(f.rabatt));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->RS_Bestellung->MoveLast();
+        kasse->SetEinzelRabatt();
+        EXPECT_EQ(total(), QString::fromLatin1(f.summe));
+        const qint32 verkauf = kasse->bucheBar();
+        ASSERT_NE(verkauf, 0);
+        const qint64 belegNr =
+            value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toLongLong();
+        const qint64 verkauft =
+            value(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=?;"), {verkauf}).toLongLong();
+
+        int offen = GermanFormat::CDbl(QString::fromLatin1(f.menge)).value_or(0);
+        for (std::size_t i = 0; i < f.teile.size(); ++i) {
+            SCOPED_TRACE(i);
+            rueckgabe(belegNr, verkauft);
+            ASSERT_EQ(lineCount(), 1);
+            if (f.teile[i] != offen)
+                menge(QString::number(f.teile[i]));
+            offen -= f.teile[i];
+            EXPECT_EQ(total(), QString::fromLatin1(f.erstattet[i]));
+            const qint32 rueckgabeBeleg = kasse->bucheBar();
+            ASSERT_NE(rueckgabeBeleg, 0);
+            const auto kopf = gConnection->Execute(QStringLiteral("SELECT Brutto, Netto FROM tbBuchung WHERE BuchungID=?;"),
+                                                   {rueckgabeBeleg});
+            const auto zeilen = gConnection->Execute(
+                QStringLiteral("SELECT SUM(GesamtPreisBrutto), SUM(GesamtPreis) FROM tbBuchungDetail WHERE BuchungID=?;"),
+                {rueckgabeBeleg});
+            EXPECT_EQ(GermanFormat::Format(kopf->Fields(0).Value().toDouble(), u"0.00"), QString::fromLatin1(f.erstattet[i]));
+            EXPECT_EQ(GermanFormat::Format(kopf->Fields(0).Value().toDouble(), u"0.00"),
+                      GermanFormat::Format(zeilen->Fields(0).Value().toDouble(), u"0.00"))
+                << "the head's gross is its line's";
+            EXPECT_EQ(GermanFormat::Format(kopf->Fields(1).Value().toDouble(), u"0.00"),
+                      GermanFormat::Format(zeilen->Fields(1).Value().toDouble(), u"0.00"))
+                << "the head's net is its line's";
+        }
+        EXPECT_EQ(sollBestand(), vorher) << "the returns gave back what the sale took";
+        rueckgabe(belegNr, verkauft, QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."));
+        EXPECT_EQ(lineCount(), 0);
+    }
+}
+
+// The quantity keys and the quantity dialog price a return of a receipt's line alike: four
+// pieces at half of 2,99 took 5,98; after two single pieces came back at 1,50, the last two
+// refund the 2,98 left, a part of them its share.
+TEST_F(WarenRueckgabeTest, TheQuantityKeysPriceAReturnAsTheDialogDoes)
+{
+    registertest::ArtikelDaten nudeln;
+    nudeln.ean = QStringLiteral("N1");
+    nudeln.bezeichnung = QStringLiteral("Nudeln");
+    nudeln.vk1 = 2.99 / 1.19;
+    artikel(nudeln);
+    const Currency start = sollBestand();
+    enter(nudeln.ean, QStringLiteral("4"));
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QStringLiteral("50"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    kasse->RS_Bestellung->MoveLast();
+    kasse->SetEinzelRabatt();
+    EXPECT_EQ(total(), QStringLiteral("5,98"));
+    const qint32 verkauf = kasse->bucheBar();
+    ASSERT_NE(verkauf, 0);
+    const qint64 belegNr = value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toLongLong();
+    const qint64 verkauft = value(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=?;"), {verkauf}).toLongLong();
+    const auto brutto = [] { return GermanFormat::Format(line(0, "GesamtPreisBrutto").toDouble(), u"0.00"); };
+    for (int i = 0; i < 2; ++i) {
+        rueckgabe(belegNr, verkauft);
+        menge(QStringLiteral("1"));
+        EXPECT_EQ(brutto(), QStringLiteral("-1,50"));
+        ASSERT_NE(kasse->bucheBar(), 0);
+    }
+    rueckgabe(belegNr, verkauft);
+    EXPECT_EQ(brutto(), QStringLiteral("-2,98"));
+    enter(QStringLiteral("+1"));
+    EXPECT_EQ(brutto(), QStringLiteral("-1,50"));
+    EXPECT_EQ(GermanFormat::Format(line(0, "GesamtPreis").toDouble(), u"0.00"), QStringLiteral("-1,26"));
+    menge(QStringLiteral("2"));
+    EXPECT_EQ(brutto(), QStringLiteral("-2,98"));
+    EXPECT_EQ(total(), QStringLiteral("-2,98"));
+    ASSERT_NE(kasse->bucheBar(), 0);
+    EXPECT_EQ(sollBestand(), start);
+}
+
+// While a return of one of four pieces waits in the sale, another station posts the return of
+// the other three (the rows its posting writes): this sale's return would refund a cent more
+// than the line has left. Its posting is refused naming what is left; taken back anew, the
+// piece refunds that.
+TEST_F(WarenRueckgabeTest, ARefundBeyondWhatIsLeftIsRefusedAtItsPosting)
+{
+    registertest::ArtikelDaten nudeln;
+    nudeln.ean = QStringLiteral("N1");
+    nudeln.bezeichnung = QStringLiteral("Nudeln");
+    nudeln.vk1 = 2.99 / 1.19;
+    artikel(nudeln);
+    enter(nudeln.ean, QStringLiteral("4"));
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QStringLiteral("50"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    kasse->RS_Bestellung->MoveLast();
+    kasse->SetEinzelRabatt();
+    const qint32 verkauf = kasse->bucheBar();
+    ASSERT_NE(verkauf, 0);
+    const qint64 belegNr = value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toLongLong();
+    const qint64 verkauft = value(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=?;"), {verkauf}).toLongLong();
+    rueckgabe(belegNr, verkauft);
+    menge(QStringLiteral("1"));
+    EXPECT_EQ(total(), QStringLiteral("-1,50"));
+
+    const qint64 andere = beleg(belegNr + 50, "BAR");
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Maschine='KASSE2', Brutto=-4.49 WHERE BuchungID=?;"), {andere});
+    gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, BasisMenge, Menge, "
+                                        "SteuerSatz, GesamtPreis, GesamtPreisBrutto, RetourDetailID) VALUES (?, 'N1', "
+                                        "'Nudeln', -1, -3, 19, -3.77, -4.49, ?);"),
+                         {andere, verkauft});
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                              QStringLiteral("Position 1 (Nudeln): Von der Position auf Beleg %1 sind nur noch 1,49 zu "
+                                             "erstatten.")
+                                  .arg(belegNr),
+                              platform::ui::vbOK);
+        EXPECT_EQ(kasse->bucheBar(), 0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    EXPECT_EQ(lineCount(), 1);
+    kasse->RS_Bestellung->MoveFirst();
+    kasse->cmdStorno_Click();
+    rueckgabe(belegNr, verkauft);
+    EXPECT_EQ(total(), QStringLiteral("-1,49"));
+    ASSERT_NE(kasse->bucheBar(), 0);
+}
+
+// Bottles of water sold with their deposit (0,99 and 0,25 a bottle), both lines taken back
+// through FN18. The deposit follows its returned article as a refund, however the article's
+// quantity changes (+1, "Position bearb."), within what is left of the deposit's own line; the
+// void is logged with the signs the lines had; the posting refunds both together.
+TEST_F(WarenRueckgabeTest, AReturnedDepositFollowsItsReturnedArticle)
+{
+    registertest::ArtikelDaten wasser;
+    wasser.ean = QStringLiteral("3000");
+    wasser.bezeichnung = QStringLiteral("Mineralwasser");
+    wasser.vk1 = 0.99 / 1.19;
+    wasser.pfand = true;
+    wasser.pfandVK = 0.21;
+    wasser.lager = true;
+    wasser.istBestand = 20;
+    artikel(wasser);
+    const auto verkaufen = [this](const char *anzahl) {
+        enter(QStringLiteral("3000"), QString::fromLatin1(anzahl));
+        const qint32 id = kasse->bucheBar();
+        EXPECT_NE(id, 0);
+        const auto zeilen = gConnection->Execute(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=? ORDER BY ID;"),
+                                                 {id});
+        std::vector<qint64> ids;
+        for (; !zeilen->Eof(); zeilen->MoveNext())
+            ids.push_back(zeilen->Fields(0).Value().toLongLong());
+        EXPECT_EQ(ids.size(), 2u);
+        return std::make_tuple(value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {id}).toLongLong(),
+                               ids.at(0), ids.at(1));
+    };
+    // Menge and gross total of each line of the sale.
+    const auto zeilen = [] {
+        QStringList out;
+        for (int i = 0; i < lineCount(); ++i)
+            out << QStringLiteral("%1 %2").arg(GermanFormat::CStr(line(i, "Menge").toDouble()),
+                                              GermanFormat::Format(line(i, "GesamtPreisBrutto").toDouble(), u"0.00"));
+        return out.join(QStringLiteral(" | "));
+    };
+    const auto artikelMenge = [this](const char *text) {
+        kasse->RS_Bestellung->MoveFirst();
+        vyxtest::whenModalOpens([text](QWidget *edit) {
+            vyxtest::control<CaptionEdit>(edit, QStringLiteral("sevMenge"))->setText(QString::fromLatin1(text));
+            vyxtest::click(edit, QStringLiteral("cmdOK"));
+        });
+        kasse->cmdBestellungEdit_Click();
+    };
+    const Currency start = sollBestand();
+
+    const auto [belegA, flaschenA, pfandA] = verkaufen("4");
+    rueckgabe(belegA, flaschenA);
+    rueckgabe(belegA, pfandA);
+    EXPECT_EQ(zeilen(), QStringLiteral("-4 -3,96 | -4 -1,00"));
+    kasse->RS_Bestellung->MoveFirst();
+    enter(QStringLiteral("+1"));
+    EXPECT_EQ(zeilen(), QStringLiteral("-3 -2,97 | -3 -0,75"));
+    EXPECT_EQ(total(), QStringLiteral("-3,72"));
+    artikelMenge("2");
+    EXPECT_EQ(zeilen(), QStringLiteral("-2 -1,98 | -2 -0,50"));
+    // Voided with its article, the deposit is logged as the refund it was.
+    kasse->RS_Bestellung->MoveFirst();
+    kasse->cmdStorno_Click();
+    EXPECT_EQ(lineCount(), 0);
+    const auto log = gConnection->Execute(QStringLiteral("SELECT EAN, Menge, GesamtPreisBrutto FROM tbStornos ORDER BY ID;"));
+    QStringList protokoll;
+    for (; !log->Eof(); log->MoveNext())
+        protokoll << QStringLiteral("%1 %2 %3").arg(log->Fields(0).Value().toString(),
+                                                    GermanFormat::CStr(log->Fields(1).Value().toDouble()),
+                                                    GermanFormat::Format(log->Fields(2).Value().toDouble(), u"0.00"));
+    EXPECT_EQ(protokoll, (QStringList{QStringLiteral("3000 -2 -1,98"), QStringLiteral("401-Pfand -2 -0,50")}));
+
+    // Taken back again, three of the four: both lines refund, the posting takes them.
+    rueckgabe(belegA, flaschenA);
+    rueckgabe(belegA, pfandA);
+    kasse->RS_Bestellung->MoveFirst();
+    enter(QStringLiteral("+1"));
+    const qint32 erstattung = kasse->bucheBar();
+    ASSERT_NE(erstattung, 0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {erstattung}).toDouble(), -3.72);
+    EXPECT_EQ(sollBestand() - start, Currency::fromDouble(1.24, RoundingMode::HalfAwayFromZero));
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("3000")), 19);
+
+    // Two deposits of a second sale brought back alone first: what is left of that deposit line
+    // bounds the deposit that follows its bottles.
+    const auto [belegB, flaschenB, pfandB] = verkaufen("4");
+    rueckgabe(belegB, pfandB);
+    menge(QStringLiteral("2"));
+    EXPECT_EQ(zeilen(), QStringLiteral("-2 -0,50"));
+    ASSERT_NE(kasse->bucheBar(), 0);
+    rueckgabe(belegB, flaschenB);
+    rueckgabe(belegB, pfandB);
+    EXPECT_EQ(zeilen(), QStringLiteral("-4 -3,96 | -2 -0,50"));
+    const QString nurNoch = QStringLiteral("Von der Position auf Beleg %1 ist nur noch 2 zurückzunehmen.").arg(belegB);
+    kasse->messages.clear();
+    kasse->RS_Bestellung->MoveFirst();
+    enter(QStringLiteral("+1"));
+    EXPECT_EQ(kasse->messages, QStringList{nurNoch});
+    EXPECT_EQ(zeilen(), QStringLiteral("-4 -3,96 | -2 -0,50"));
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), nurNoch, platform::ui::vbOK);
+        artikelMenge("3");
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    EXPECT_EQ(zeilen(), QStringLiteral("-4 -3,96 | -2 -0,50"));
+    artikelMenge("2");
+    EXPECT_EQ(zeilen(), QStringLiteral("-2 -1,98 | -2 -0,50"));
+    ASSERT_NE(kasse->bucheBar(), 0);
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("3000")), 17);
+    EXPECT_EQ(sollBestand() - start, Currency::fromDouble(1.24 + 4.96 - 0.50 - 2.48, RoundingMode::HalfAwayFromZero));
 }
 
 TEST_F(WarenRueckgabeTest, TheRegisterShowsTheNewTotalAfterwards)

@@ -1,6 +1,7 @@
 // The register's own posting on an Austrian company made from the templates: each booking is
 // signed inside its transaction through the signing interface, and a booking whose signing
 // fails is not made.
+#include "ModalAnswers.h"
 #include "SaleFixture.h"
 #include "shell/frmMDIMain.h"
 #include "RksvSaleLine.h"
@@ -24,6 +25,7 @@
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <DataGrid.h>
+#include <Field.h>
 #include <ModalDriver.h>
 #include <ReceiptPrinterSimulator.h>
 #include <RecordingEngine.h>
@@ -36,6 +38,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -342,4 +345,91 @@ TEST_F(RksvRegisterTest, TheSaleAndItsCancellationPrintTheirRecordsOnTheReceiptP
         ASSERT_NE(storno.RsvkBelegNr, sale.RsvkBelegNr);
         expectRecord(storno, QStringLiteral("Stornobeleg"));
     }
+}
+
+// An invoice of two Austrian rates paid in cash at the register, then its payment cancelled in
+// the journal: the cancellation is signed as the receipt that stands for it, which is the one the
+// journal offers for printing. That receipt finds its own record in the DEP and prints with its
+// RKSV number and code, the record takes back the payment's amounts rate by rate under the
+// receipt's number, and the chain passes the independent verifier.
+TEST_F(RksvRegisterTest, TheReceiptOfACancelledInvoicePaymentPrintsWithTheRecordThatSignedIt)
+{
+    gShowTotalDialog = false;
+    gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Name, Brutto, Netto, Ust, "
+                                        "IsGedruckt, IsVerbucht, IsStorniert, AbschlussID, Maschine) VALUES (1001, 'RG', "
+                                        "?, 'Huber', 71, 60, 11, -1, 0, 0, 0, 'BUERO');"),
+                         {QDate::currentDate()});
+    const qint32 rg = value(*gConnection, QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
+    for (const auto &[satz, netto, brutto] : {std::tuple{20.0, 50.0, 60.0}, std::tuple{10.0, 10.0, 11.0}})
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, SteuerSatz, "
+                                            "GesamtPreis, GesamtPreisBrutto) VALUES (?, '', 'Leistung', 1, ?, ?, ?);"),
+                             {rg, satz, netto, brutto});
+    vyxtest::whenModalOpens([](QWidget *input) {
+        vyxtest::whenModalOpens([](QWidget *zahlung) { vyxtest::click(zahlung, QStringLiteral("cmdBar")); });
+        vyxtest::control<platform::ui::CaptionEdit>(input, QStringLiteral("sevEingabe"))->setText(QStringLiteral("1001"));
+        vyxtest::click(input, QStringLiteral("cmdOK"));
+    });
+    kasse->RechnungToKasse();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(value(*gConnection, QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=?;"), {rg}).toBool());
+    ASSERT_EQ(unit->Records().size(), 2);
+
+    // "Stornieren" in the journal; the cancellation receipt offered is not printed there.
+    gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+    gOpos->setRSVK_Active(true);
+    registertest::ModalAnswers modals;
+    for (const char *name : {"frmPrintDialog", "frmPrintDialogTSE"})
+        modals.set(QString::fromLatin1(name), [](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+    kasse->LoadKasseBuchungen();
+    auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+    journal->setRow(journal->FindRow(QStringLiteral("BuchungID"), QString::number(rg)));
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Irrtum"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    kasse->cmdJornalStorno_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modals.shown.size(), 1);
+    const qint32 zahlung = value(*gConnection, QStringLiteral("SELECT BuchungID FROM tbBuchung WHERE BelegTyp='BN' AND "
+                                                              "SourceBelegNr=1001;"))
+                               .toInt();
+    ASSERT_NE(zahlung, 0);
+    const qint32 belegNr =
+        value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {zahlung}).toInt();
+
+    const QList<DEPSatz> records = unit->Records();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records.at(1).BuchungID, rg);
+    EXPECT_EQ(records.at(1).Umsatz, 7100);
+    const DEPSatz &storno = records.at(2);
+    EXPECT_EQ(storno.BuchungID, zahlung);
+    EXPECT_EQ(storno.BelegNr, belegNr);
+    EXPECT_EQ(storno.Betrag[DEPSatz::Normal], -6000);
+    EXPECT_EQ(storno.Betrag[DEPSatz::Ermaessigt1], -1100);
+    EXPECT_EQ(storno.Umsatz, 0);
+
+    // The receipt on the form printer: its own record's number and code, no DEP message.
+    auto recording = std::make_unique<vyxtest::RecordingEngine>();
+    vyxtest::RecordingEngine &engine = *recording;
+    main->replaceMainLabel(std::move(recording));
+    ado::Recordset row;
+    row.setCursorLocation(ado::adUseClient);
+    row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID = ?;"), gConnection, ado::adOpenStatic,
+             ado::adLockOptimistic, {zahlung});
+    ASSERT_TRUE(PrintKassenBeleg(row, 2));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(engine.declared(QStringLiteral("RSVK_BelegNr")), QString::number(storno.RsvkBelegNr));
+    EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Stornobeleg"));
+
+    const QString folder = env.path(QStringLiteral("Export/"));
+    QDir().mkpath(folder);
+    QFile exported(folder + QStringLiteral("DEP.txt"));
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+    ASSERT_EQ(unit->WriteDEPExport(exported), QString());
+    exported.close();
+    QStringList codes;
+    for (const DEPSatz &r : records)
+        codes << r.DEPCode;
+    EXPECT_EQ(rksvtest::RunVerifier(folder, station(), unit->Unit()->Certificate(), {{codes, unit->GetAesKey()}}),
+              QStringList{QStringLiteral("ok %1").arg(records.size())});
 }

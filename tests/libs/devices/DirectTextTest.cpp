@@ -13,6 +13,7 @@
 #include <GermanFormat.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,33 @@ protected:
         app->setTSE_Active(true);
     }
 
+    // Lines of the receipt at 7 %, each with its quantity in its unit per base quantity and its
+    // gross unit price.
+    struct Zeile
+    {
+        const char *name;
+        double menge;
+        const char *einheit;
+        double basis;
+        const char *einzel;
+    };
+    void addLines(std::initializer_list<Zeile> lines)
+    {
+        const std::shared_ptr<Kassenbon> bon = printer->Kassenbon();
+        for (const Zeile &l : lines) {
+            const auto line = bon->ArtikelAdd(QString::fromLatin1(l.name));
+            line->setArtikelname(QString::fromLatin1(l.name));
+            line->setAnzahl(l.menge);
+            line->setEinheit(QString::fromUtf8(l.einheit));
+            line->setBasisMenge(l.basis);
+            line->setSteuerSatz(7);
+            line->setEinzelPreisBrutto(euro(l.einzel));
+            line->setEinzelPreis(euro(l.einzel));
+            line->setGesamtPreis(euro("8,15"));
+            line->setGesamtPreisBrutto(euro("8,72"));
+        }
+    }
+
     std::shared_ptr<CPrinter> printer;
 };
 
@@ -166,27 +194,7 @@ TEST_F(DirectTextTest, TheReceipt)
 // grid does: "0,350 kg" at 24,90 per kg, "350 g" at 2,49 per 100 g; a piece line as before.
 TEST_F(DirectTextTest, AWeighedLineShowsItsWeightAndThePricePerUnit)
 {
-    const std::shared_ptr<Kassenbon> bon = printer->Kassenbon();
-    const struct
-    {
-        const char *name;
-        double menge;
-        const char *einheit;
-        double basis;
-        const char *einzel;
-    } lines[] = {{"Bergkaese", 0.35, "kg", 1, "24,90"}, {"Salami", 350, "g", 100, "2,49"}, {"Brot", 2, "Stück", 1, "2,00"}};
-    for (const auto &l : lines) {
-        const auto line = bon->ArtikelAdd(QString::fromLatin1(l.name));
-        line->setArtikelname(QString::fromLatin1(l.name));
-        line->setAnzahl(l.menge);
-        line->setEinheit(QString::fromUtf8(l.einheit));
-        line->setBasisMenge(l.basis);
-        line->setSteuerSatz(7);
-        line->setEinzelPreisBrutto(euro(l.einzel));
-        line->setEinzelPreis(euro(l.einzel));
-        line->setGesamtPreis(euro("8,15"));
-        line->setGesamtPreisBrutto(euro("8,72"));
-    }
+    addLines({{"Bergkaese", 0.35, "kg", 1, "24,90"}, {"Salami", 350, "g", 100, "2,49"}, {"Brot", 2, "Stück", 1, "2,00"}});
     printer->setPrintEinzelPreis(false);
     ASSERT_TRUE(printer->PrintKassenBon());
     const QString text = Transcript(written());
@@ -195,6 +203,36 @@ TEST_F(DirectTextTest, AWeighedLineShowsItsWeightAndThePricePerUnit)
                              "Einzelpreis 2,49 <128>/100 g", "2    Brot"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << " in\n" << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Einzelpreis")), 2) << text.toStdString();
+}
+
+// On the 40-character text printer, whose character set writes the euro sign as "EUR", a text
+// breaks between words: a unit price that does not fit beside its caption stands whole on a row
+// of its own, a long article name goes on at its next word.
+TEST_F(DirectTextTest, OnTheFortyCharacterPrinterTextsBreakBetweenWords)
+{
+    writeConfig("[BonDrucker]\r\nType=Textdrucker ohne Steuerzeichen (40 Zeichen)\r\nPort=" + filePort().toUtf8() + "\r\n");
+    load();
+    printer = app->Printer();
+    addLines({{"Bergkaese", 0.35, "kg", 1, "24,90"},
+              {"Salami", 350, "g", 100, "2,49"},
+              {"Espresso Bohnen Classico", 1, "Stück", 1, "8,99"}});
+    ASSERT_TRUE(printer->PrintKassenBon());
+    QStringList rows;
+    for (const QString &row : Transcript(written()).split(QStringLiteral("<CR><LF>\n")))
+        rows << row.trimmed();
+    // The row after each caption that stands alone.
+    QStringList preise;
+    for (qsizetype at = 0; at + 1 < rows.size(); ++at) {
+        if (rows.at(at) == QLatin1String("Einzelpreis"))
+            preise << rows.at(at + 1);
+    }
+    EXPECT_EQ(preise, (QStringList{QStringLiteral("24,90 EUR/kg"), QStringLiteral("2,49 EUR/100 g")}))
+        << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Classico"))) << rows.join(u'\n').toStdString();
+    const qsizetype name = rows.indexOf(QRegularExpression(QStringLiteral("^1 +Espresso Bohnen +7,0 +8,72$")));
+    EXPECT_GE(name, 0) << rows.join(u'\n').toStdString();
+    for (const QString &row : std::as_const(rows))
+        EXPECT_LE(row.size(), 40) << row.toStdString();
 }
 
 // A line shows its unit price wherever its quantity is not 1, and one that multiplies out to
