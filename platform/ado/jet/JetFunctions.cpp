@@ -390,6 +390,11 @@ void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
                 changed[i] = s[i] >= from && s[i] <= from + 25 ? char(s[i] + shift) : s[i];
             return sqlite3_result_text64(ctx, changed, s.size(), sqlite3_free, SQLITE_UTF8);
         }
+        // Letters beyond ASCII (an umlaut in a name) change code point by code point in UTF-8,
+        // to the same text as the general way gives.
+        std::string changed;
+        if (!storedDate(s, d) && Internal::changeCaseUtf8(s, upper, changed))
+            return sqlite3_result_text64(ctx, changed.data(), changed.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     resultText(ctx, Internal::changeCase(QString::fromStdString(jetText(argv[0])), upper));
 }
