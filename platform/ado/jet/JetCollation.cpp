@@ -283,35 +283,34 @@ QString changeCase(QStringView text, bool upper)
     return changed;
 }
 
-bool changeCaseUtf8(std::string_view text, bool upper, std::string &out)
+qsizetype changeCaseUtf8(std::string_view text, bool upper, char *out)
 {
-    out.clear();
     // Valid as the general way's conversion to QString takes it; then every sequence decodes.
     if (!QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8())
-        return false;
-    out.reserve(text.size());
+        return -1;
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *end = p + text.size();
+    char *o = out;
     while (p < end) {
         const char32_t c = decode(p, end);
         const char32_t changed = upper ? QChar::toUpper(c) : lowerCodePoint(c);
         if (changed < 0x80) {
-            out += char(changed);
+            *o++ = char(changed);
         } else if (changed < 0x800) {
-            out += char(0xC0 | (changed >> 6));
-            out += char(0x80 | (changed & 0x3F));
+            *o++ = char(0xC0 | (changed >> 6));
+            *o++ = char(0x80 | (changed & 0x3F));
         } else if (changed < 0x10000) {
-            out += char(0xE0 | (changed >> 12));
-            out += char(0x80 | ((changed >> 6) & 0x3F));
-            out += char(0x80 | (changed & 0x3F));
+            *o++ = char(0xE0 | (changed >> 12));
+            *o++ = char(0x80 | ((changed >> 6) & 0x3F));
+            *o++ = char(0x80 | (changed & 0x3F));
         } else {
-            out += char(0xF0 | (changed >> 18));
-            out += char(0x80 | ((changed >> 12) & 0x3F));
-            out += char(0x80 | ((changed >> 6) & 0x3F));
-            out += char(0x80 | (changed & 0x3F));
+            *o++ = char(0xF0 | (changed >> 18));
+            *o++ = char(0x80 | ((changed >> 12) & 0x3F));
+            *o++ = char(0x80 | ((changed >> 6) & 0x3F));
+            *o++ = char(0x80 | (changed & 0x3F));
         }
     }
-    return true;
+    return o - out;
 }
 
 QString errorSource()
