@@ -204,39 +204,44 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
         ek = GermanFormat::Format(ekReading.value, u"0.00");
     else if (ekReading.result != NumberReading::Result::Empty)
         return refused(ekReading, 38, "EK Preis");
-    // The sale price: field 36, else field 37 when 36 holds no number or 0 (a list that gives
-    // its price in field 37 writes "0,00" in 36); 0 when both are empty. A price beyond what the
-    // money type holds refuses the record, never becomes 0.
-    Currency vk;
-    auto amount = [&](const NumberReading &r, int f) -> std::optional<LineResult> {
+    // The sale price: field 36, else field 37 when 36 gives none (a list that gives its price in
+    // field 37 writes "0,00" or nothing in 36). A list without a sale price (0 or nothing in both,
+    // as a wholesaler's list without recommended prices is) gives an empty cell: the writer keeps
+    // an article's prices then and has a new one's asked at the register, never sells it at 0. A
+    // price below 0 or beyond what the money type holds refuses the record with its field, never
+    // becomes another price.
+    std::optional<Currency> vk;
+    auto salePrice = [&](const NumberReading &r, int f) -> std::optional<LineResult> {
+        if (r.value < 0)
+            return LineResult::refused(VyxDataConnector::ImportValues::NegativePrice(
+                fields[f].toString(), QStringLiteral("VK Preis, Feld %1").arg(f)));
         // The money type holds less than the reader's numbers (up to 922337203685477,5807).
         const std::optional<Currency> v = GermanFormat::CCur(r.text);
         if (!v)
-            return LineResult::refused(VyxDataConnector::ImportValues::TooLarge(
-                fields[f].toString(), QStringLiteral("VK Preis")));
-        vk = *v;
+            return LineResult::refused(
+                VyxDataConnector::ImportValues::TooLarge(fields[f].toString(), QStringLiteral("VK Preis")));
+        if (*v != Currency())
+            vk = *v;
         return std::nullopt;
     };
     const NumberReading first = read(36);
     const NumberReading second = read(37);
-    if (first.isNumber() && !(first.value == 0 && second.result != NumberReading::Result::Empty)) {
-        if (std::optional<LineResult> tooLarge = amount(first, 36))
-            return *tooLarge;
-    } else if (first.isNumber()) {
-        // 0 in field 36 beside a field 37 that is not empty: field 37 is the price.
-        if (!second.isNumber())
-            return refused(second, 37, "VK Preis");
-        if (std::optional<LineResult> tooLarge = amount(second, 37))
-            return *tooLarge;
+    const bool firstNone = first.result == NumberReading::Result::Empty || (first.isNumber() && first.value == 0);
+    if (first.isNumber() && !firstNone) {
+        if (std::optional<LineResult> refusal = salePrice(first, 36))
+            return *refusal;
     } else if (first.result == NumberReading::Result::Ambiguous || first.result == NumberReading::Result::TooLarge) {
         return refused(first, 36, "VK Preis");
     } else if (second.isNumber()) {
-        if (std::optional<LineResult> tooLarge = amount(second, 37))
-            return *tooLarge;
-    } else if (first.result == NumberReading::Result::NotANumber) {
-        return refused(first, 36, "VK Preis");
+        if (std::optional<LineResult> refusal = salePrice(second, 37))
+            return *refusal;
+        // A word in field 36 beside no price in field 37 is no price given.
+        if (!vk && !firstNone)
+            return refused(first, 36, "VK Preis");
     } else if (second.result != NumberReading::Result::Empty) {
         return refused(second, 37, "VK Preis");
+    } else if (!firstNone) {
+        return refused(first, 36, "VK Preis");
     }
     if (ekReading.isNumber() && !GermanFormat::CCur(ekReading.text))
         return LineResult::refused(
@@ -257,7 +262,7 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
     const QString unit = fields[24].toString();
     return QStringList{fields[5].toString(), fields[1].toString(), GetWarenGruppe(fields[17].toString()),
                        fields[7].toString(), fields[8].toString(), quantities[0], unit, quantities[1], unit,
-                       GermanFormat::Format(*rate, u"0.0"), ek, GermanFormat::Format(vk, u"0.00")};
+                       GermanFormat::Format(*rate, u"0.0"), ek, vk ? GermanFormat::Format(*vk, u"0.00") : QString()};
 }
 
 QString BNNRecord::GetWarenGruppe(const QString &code) const

@@ -38,6 +38,11 @@ PreviewRow RowFromCells(FileKind kind, QStringList cells, int line)
     return row;
 }
 
+QString WithoutSalePrice()
+{
+    return QStringLiteral("ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt");
+}
+
 namespace {
 
 constexpr int MaxEan = 30;
@@ -129,11 +134,15 @@ void ImportArtikel::importRow(const PreviewRow &row)
     if (o.lieferantUpdate && !o.lieferantNr)
         throw RowRefused(QStringLiteral("Kein Lieferant ausgewählt"));
 
-    // Every number of the article before anything is written.
+    // Every number of the article before anything is written. A BNN list that gives no sale
+    // price leaves the cell empty: the article's prices stay.
     const double menge = number("Menge");
     const double veMenge = number("VEMenge");
     const double steuerSatz = number("SteuerSatz");
-    const Currency vk = money("VKPreis");
+    const bool vkGiven = !bnn || !Trimmed(cell("VKPreis")).isEmpty();
+    const Currency vk = vkGiven ? money("VKPreis") : Currency();
+    if (vk < Currency())
+        throw RowRefused(NegativePrice(cell("VKPreis"), QStringLiteral("VKPreis")));
     const double firstEk = bnn ? 0.0 : money("EKPreis").toDouble();
     const bool toNet = bnn || o.brutto;
     const double vk1 = toNet ? vk.toDouble() / (1.0 + steuerSatz / 100.0) : vk.toDouble();
@@ -153,6 +162,8 @@ void ImportArtikel::importRow(const PreviewRow &row)
     const QString einheit = code("Einheit", 20);
     const QString veEinheit = code("VEEinheit", 20);
     if (isNew) {
+        // A new article without a sale price is never sold at 0 unseen: its price is entered at
+        // the register.
         db.Execute(QStringLiteral(
                        "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, "
                        "Menge, Einheit, VEMenge, VEEinheit, FileName, SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, "
@@ -161,14 +172,20 @@ void ImportArtikel::importRow(const PreviewRow &row)
                        "(?, '', ?, ?, ?, '', '', '', ?, ?, ?, ?, '', ?, ?, ?, ?, ?, '', 0, 0, '', '', 0, 0, "
                        "?, ?, ?, ?, ?, ?);"),
                    {ean, text("WarenGruppe", 50), bezeichnung, bnn ? text("LangText", 5000) : QString(), menge,
-                    einheit, veMenge, veEinheit, steuerSatz, firstEk, vk1, vk1, vk1, true, true, false, false, false,
+                    einheit, veMenge, veEinheit, steuerSatz, firstEk, vk1, vk1, vk1, true, true, false, !vkGiven, false,
                     false});
+        if (!vkGiven && o.notes)
+            o.notes->note(row.line, WithoutSalePrice());
     } else if (bnn) {
+        ado::ParameterList values{text("WarenGruppe", 50), bezeichnung, text("LangText", 5000), menge, einheit,
+                                  veMenge, veEinheit, steuerSatz, firstEk};
+        if (vkGiven)
+            values.insert(values.end(), {vk1, vk1, vk1});
+        values.insert(values.end(), {false, ean});
         db.Execute(QStringLiteral("UPDATE tbArtikel SET WarenGruppe=?, Bezeichnung=?, LangText=?, Menge=?, Einheit=?, "
-                                  "VEMenge=?, VEEinheit=?, SteuerSatz=?, EKPreis=?, VKPreis1=?, VKPreis2=?, VKPreis3=?, "
-                                  "IsWiegeWare=? WHERE EAN=?;"),
-                   {text("WarenGruppe", 50), bezeichnung, text("LangText", 5000), menge, einheit, veMenge, veEinheit,
-                    steuerSatz, firstEk, vk1, vk1, vk1, false, ean});
+                                  "VEMenge=?, VEEinheit=?, SteuerSatz=?, EKPreis=?, %1IsWiegeWare=? WHERE EAN=?;")
+                       .arg(vkGiven ? QStringLiteral("VKPreis1=?, VKPreis2=?, VKPreis3=?, ") : QString()),
+                   values);
     } else {
         db.Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung=?, Menge=?, Einheit=?, VEMenge=?, VEEinheit=?, "
                                   "SteuerSatz=?, EKPreis=?, VKPreis1=?, VKPreis2=?, VKPreis3=?, IsWiegeWare=? "
@@ -210,8 +227,9 @@ void ImportArtikel::importRow(const PreviewRow &row)
     const double ek = !average.isNull() && !average.isEmpty() ? average.toDouble() : money("EKPreis").toDouble();
     db.Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=? WHERE EAN=?;"), {ek, ean});
 
-    // The price protocol, when a price changed.
-    const double now[4] = {ek, vk1, vk1, vk1};
+    // The price protocol, when a price changed; sale prices the file does not give stay.
+    const double now[4] = {ek, isNew || vkGiven ? vk1 : old[1], isNew || vkGiven ? vk1 : old[2],
+                           isNew || vkGiven ? vk1 : old[3]};
     bool changed = false;
     for (int i = 0; i < 4; ++i)
         changed = changed || !samePrice(now[i], old[i]);

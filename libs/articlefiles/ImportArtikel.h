@@ -33,7 +33,12 @@ struct WriterOptions
     bool showErrorDialog = false;           // the protocol writer's error box
     // Where the writer notes the names and texts it shortened to their field; none: not noted.
     VyxDataConnector::ShortenedTexts *shortened = nullptr;
+    // Where the writer notes the new articles it made without a sale price; none: not noted.
+    VyxDataConnector::LandedNotes *notes = nullptr;
 };
+
+// The note of a new article that a BNN row without a sale price made.
+QString WithoutSalePrice();
 
 // Writes one preview row into the article master: the article (new or updated), the chosen
 // supplier's row, the average purchase price and, when a price changed, the price protocol
@@ -41,7 +46,9 @@ struct WriterOptions
 // (RowRefused for a row the import does not take), so that the caller rolls the row back whole.
 // The EAN is used trimmed for every look-up and for the stored key. A name, long text or group
 // longer than its field is shortened (and noted in options.shortened); a unit or order number
-// that does not fit refuses the row.
+// that does not fit refuses the row. A sale price below 0 refuses the row. A BNN row without a
+// sale price (its cell empty) leaves an article's three sale prices as they are; a new article
+// gets 0 with its price to be entered at the register (IsPreisAngabe), noted in options.notes.
 class ImportArtikel
 {
 public:

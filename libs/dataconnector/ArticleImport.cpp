@@ -102,6 +102,39 @@ enum : int {
 };
 } // namespace Col
 
+// The company's rate a rate text stands for, 0 for goods without VAT, none for a rate the
+// company does not have (IsCompanyRate). A file repeats its few rates on every line: each text
+// is read once.
+class RateLookup
+{
+public:
+    explicit RateLookup(std::vector<double> rates) : m_rates(std::move(rates)) {}
+
+    std::optional<double> operator()(const QString &text)
+    {
+        const auto known = m_known.constFind(text);
+        if (known != m_known.cend())
+            return *known;
+        std::optional<double> rate;
+        if (IsCompanyRate(text, m_rates))
+            rate = CompanyRate(text, m_rates).value_or(0.0);
+        if (m_known.size() < Limit)
+            m_known.insert(text, rate);
+        return rate;
+    }
+
+private:
+    static constexpr qsizetype Limit = 1024;
+    std::vector<double> m_rates;
+    QHash<QString, std::optional<double>> m_known;
+};
+
+// The prices the register charges: a file's value below 0 refuses its record.
+bool IsSalePrice(int c)
+{
+    return c == Col::VKPreis1 || c == Col::VKPreis2 || c == Col::VKPreis3 || c == Col::PfandVKPreis;
+}
+
 // The field and column names, by place.
 const std::array<QString, Col::Count> &ColNames()
 {
@@ -183,7 +216,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
         aliasOf.insert(row.fieldName, row.alias);
     const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
     const QString fullRate = rateText(options.fullSteuerSatz);
-    const std::vector<double> companyRates = CompanyRates(options);
+    RateLookup rateOf(CompanyRates(options));
     const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     FieldSlots slot(source, mapping, *fields);
     // How each source column that feeds a number writes its decimals, learned from all its values
@@ -308,11 +341,19 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 if (Trimmed(v).isEmpty()) {
                     put(c, whenEmpty);
                 } else if (const std::optional<QString> n = NumberText(v, column, unitOf(c))) {
+                    const bool isRate = c == Col::SteuerSatz || c == Col::PfandSteuerSatz;
+                    const std::optional<double> rate = isRate ? rateOf(*n) : std::nullopt;
                     if ((price || c == Col::PfandVKPreis) && !FitsMoney(*n))
                         refuse(TooLarge(v, alias(c)));
-                    else if ((c == Col::SteuerSatz || c == Col::PfandSteuerSatz) && !IsCompanyRate(*n, companyRates))
+                    else if (IsSalePrice(c) && n->startsWith(u'-') && *Number(*n) != 0)
+                        refuse(NegativePrice(v, alias(c)));
+                    else if (isRate && !rate)
                         refuse(NotACompanyRate(v, alias(c)));
-                    put(c, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
+                    // A rate is shown, and stored, as the company's own rate it stands for.
+                    if (rate)
+                        put(c, pool(rateText(*rate)));
+                    else
+                        put(c, price ? pool(priceText(*n)) : (*n == v ? v : pool(*n)));
                 } else if (const std::optional<QString> why = UnreadableNumber(v, column, unitOf(c), alias(c))) {
                     refuse(*why);
                     put(c, v);
@@ -447,8 +488,11 @@ QString columnList(const std::vector<int> &order, const QString &separator)
 class ArticleWriter::Private
 {
 public:
+    explicit Private(ArticleOptions o) : options(std::move(o)), rates(CompanyRates(options)) {}
+
     std::shared_ptr<ado::Connection> connection;
     ArticleOptions options;
+    RateLookup rates;
     QHash<QString, QString> aliasOf;
 
     QString alias(int c) const
@@ -490,10 +534,9 @@ public:
 };
 
 ArticleWriter::ArticleWriter(std::shared_ptr<ado::Connection> connection, ArticleOptions options, const Mapping &mapping)
-    : d(std::make_unique<Private>())
+    : d(std::make_unique<Private>(std::move(options)))
 {
     d->connection = std::move(connection);
-    d->options = std::move(options);
     for (const MappingRow &row : mapping)
         d->aliasOf.insert(row.fieldName, row.alias);
 }
@@ -610,13 +653,15 @@ void ArticleWriter::importRow(const PreviewRow &row)
             throw RowRefused(TooLarge(cell(c), d->alias(c)));
         return a;
     };
-    // A rate the company does not have refuses the row.
-    const std::vector<double> companyRates = CompanyRates(o);
+    // A rate the company does not have refuses the row; one it has is stored as the company's
+    // own value, never as the file wrote it ("7,0047" or "18,999999" would give net prices off
+    // the rate the register charges).
     auto rateOf = [&](int c) {
-        const double v = num(c);
-        if (!IsCompanyRate(cell(c), companyRates))
+        num(c);
+        const std::optional<double> rate = d->rates(cell(c));
+        if (!rate)
             throw RowRefused(NotACompanyRate(Trimmed(cell(c)), d->alias(c)));
-        return v;
+        return *rate;
     };
     // Names and descriptions are shortened to their field and the row noted; a key, code or
     // number that does not fit refuses the row.
@@ -659,9 +704,12 @@ void ArticleWriter::importRow(const PreviewRow &row)
 
     auto set = [&](int c, ado::Variant value) { rec.set(c, std::move(value)); };
     auto rate = [&](int c) { return asDouble(rec.value(c)); };
-    // The net rule: a gross amount divided by (1 + rate / 100), unrounded.
+    // The net rule: a gross amount divided by (1 + rate / 100), unrounded. A sale price below 0
+    // refuses the row.
     auto net = [&](int c, bool gross, int rateColumn) {
         const double a = amount(c);
+        if (a < 0 && IsSalePrice(c))
+            throw RowRefused(NegativePrice(cell(c), d->alias(c)));
         return gross ? a / (1.0 + rate(rateColumn) / 100.0) : a;
     };
 

@@ -40,6 +40,7 @@ const ContactKind &ContactKind::Personal()
          {"IsGesperrt", P::Flag, "0", W::Flag}},
         true,
         {{"PersonalNr", "Sie müssen eine Mitarbeier-Nr. zuweisen."}, {"Name", "Sie müssen einen Namen zuweisen."}},
+        {"Name"},
         "Mitarbeiterimport...",
         "Dieser Assistent hilft Ihnen beim importieren vorhandener Mitarbeiterdaten im CSV Format. Bitte wählen Sie die "
         "zu importierende Datei aus und legen Sie fest, wie die Felder von einander getrennt sind.",
@@ -88,6 +89,7 @@ const ContactKind &ContactKind::Kunden()
          {"IsGesperrt", P::Flag, "0", W::Flag}},
         false,
         {{"KundenNr", "Sie müssen eine Kunden-Nr. zuweisen."}},
+        {"Firma", "Name"},
         "Kundenimport...",
         "Dieser Assistent hilft Ihnen beim importieren vorhandener Kundendaten im CSV Format. Bitte wählen Sie die zu "
         "importierende Datei aus und legen Sie fest, wie die Felder von einander getrennt sind.",
@@ -125,6 +127,7 @@ const ContactKind &ContactKind::Lieferanten()
          {"BIC", P::Copy, "", W::Code, 30}},
         false,
         {{"LieferantNr", "Sie müssen eine Lieferant-Nr. zuweisen."}, {"Firma", "Sie müssen eine Firma zuweisen."}},
+        {"Firma"},
         "Lieferantenimport...",
         "Dieser Assistent hilft Ihnen beim importieren vorhandener Lieferantendaten im CSV Format. Bitte wählen Sie die "
         "zu importierende Datei aus und legen Sie fest, wie die Felder von einander getrennt sind.",
@@ -173,12 +176,12 @@ QString prepare(const ContactField &field, const QString &v, const NumberColumn 
     case P::Days: {
         if (empty)
             return unassigned;
-        if (field.prep == P::Days) {
-            const QString days = withoutDays(v);
-            if (days != v && GermanFormat::IsNumeric(days))
-                return days;
-        }
-        return v;
+        // A whole number as the file's column means it ("1.000" among decimal commas is 1000),
+        // in the form the writer reads without the column; any other value stays as written
+        // for the writer to take or refuse with it.
+        const QString number = field.prep == P::Days ? withoutDays(v) : v;
+        const NumberReading r = ReadNumber(number, column);
+        return r.isNumber() && !r.text.contains(u',') ? r.text : v;
     }
     case P::Rabatt: {
         // Read as every number of the imports is; a value that is no number, or whose point may
@@ -431,6 +434,16 @@ void ContactWriter::importRow(const PreviewRow &row)
     };
 
     if (!exists || d->mode == Duplicates::Overwrite) {
+        // A record the import makes or overwrites names its contact.
+        QStringList names;
+        bool named = kind.named.empty();
+        for (const char *field : kind.named) {
+            const QString name = QString::fromLatin1(field);
+            names << d->alias(name);
+            named = named || !Trimmed(row.cell(name)).isEmpty();
+        }
+        if (!named)
+            throw RowRefused(names.join(QStringLiteral(" oder ")) + QStringLiteral(" fehlt"));
         if (!exists)
             set(keyField, *key);
         for (const ContactField &field : kind.fields) {

@@ -59,6 +59,9 @@ struct VYXDATACONNECTOR_EXPORT ContactKind
     bool staff = false;                    // new staff members get IsAdmin, PIN, LoginName, UserGruppe
     // Required assignments on page 2, with their messages.
     std::vector<std::pair<const char *, const char *>> required;
+    // The fields of which a record the import makes or overwrites must give one (page 2's
+    // "zwingend"): a record with all of them empty is refused, never stored as an empty one.
+    std::vector<const char *> named;
     const char *caption;
     const char *page0Description;
     const char *page2Description;

@@ -132,9 +132,7 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
         platform::csv::Record &record = records[i];
         if (!record.valid) {
             ++out.data.undecodable;
-            out.data.skipped.push_back(RowFailure{
-                record.line, QStringLiteral("Die Zeile ist kein gültiger Text in der Kodierung der Datei (%1)")
-                                 .arg(doc.encoding)});
+            out.data.skipped.push_back(RowFailure{record.line, platform::csv::EncodingRefused(doc.encoding)});
             continue;
         }
         if (record.fields.size() != fieldCount) {

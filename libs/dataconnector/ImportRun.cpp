@@ -151,13 +151,18 @@ QString ShortenedTexts::fit(int line, const QString &text, int n, const QString 
 {
     if (text.size() <= n)
         return text;
-    std::vector<std::pair<QString, int>> &notes = m_notes[line];
-    if (std::none_of(notes.begin(), notes.end(), [&](const auto &note) { return note.first == alias; }))
-        notes.emplace_back(alias, n);
+    m_notes.note(line, QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(alias).arg(n));
     return ImportValues::Cut(text, n);
 }
 
-std::vector<RowFailure> ShortenedTexts::landed(const RunOutcome &run) const
+void LandedNotes::note(int line, const QString &text)
+{
+    QStringList &notes = m_notes[line];
+    if (!notes.contains(text))
+        notes << text;
+}
+
+std::vector<RowFailure> LandedNotes::landed(const RunOutcome &run) const
 {
     std::vector<RowFailure> out;
     if (run.aborted)
@@ -170,8 +175,8 @@ std::vector<RowFailure> ShortenedTexts::landed(const RunOutcome &run) const
     for (const auto &[line, notes] : m_notes) {
         if (failed.contains(line))
             continue;
-        for (const auto &[alias, n] : notes)
-            out.push_back(RowFailure{line, QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(alias).arg(n)});
+        for (const QString &text : notes)
+            out.push_back(RowFailure{line, text});
     }
     return out;
 }
@@ -186,7 +191,7 @@ int ShortenedRows(const std::vector<RowFailure> &landed)
     return rows;
 }
 
-QString SummaryText(int n, int f, const QString &assistant, int s)
+QString SummaryText(int n, int f, const QString &assistant, int s, int p)
 {
     QString text = f > 0 ? QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt %1 "
                                           "Datensätzen konnten %2 nicht importiert werden.")
@@ -195,6 +200,10 @@ QString SummaryText(int n, int f, const QString &assistant, int s)
                          : QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen.");
     if (s > 0)
         text += QStringLiteral(" Mit gekürzten Texten importiert (siehe Liste): %1.").arg(s);
+    if (p > 0)
+        text += QStringLiteral(" Ohne Verkaufspreis neu angelegt, der Preis wird an der Kasse abgefragt (siehe Liste): "
+                               "%1.")
+                    .arg(p);
     return text + QStringLiteral("\r\n\r\nVielen Dank für die Benutzung des Vyx Group® ") + assistant + u'!';
 }
 

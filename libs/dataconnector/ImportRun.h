@@ -39,6 +39,21 @@ VYXDATACONNECTOR_EXPORT RunOutcome RunImport(ado::Connection &connection, const 
                                              const std::function<void(int index)> &beforeRow = {},
                                              const VyxRegeln::SuchStruktur::Struktur *bulkStructure = nullptr);
 
+// What the writers of one run note about rows that land as they are (a shortened text, a new
+// article without a sale price, whose price the register asks): one entry per line and text,
+// listed for the rows that landed. A row the run writes again (its batch ran again) is noted once.
+class VYXDATACONNECTOR_EXPORT LandedNotes
+{
+public:
+    void note(int line, const QString &text);
+    void clear() { m_notes.clear(); }
+    // One entry per note of the rows that landed, by line.
+    std::vector<RowFailure> landed(const RunOutcome &run) const;
+
+private:
+    std::map<int, QStringList> m_notes;
+};
+
 // What the writers of one run shortened. A descriptive text (a name, a description, a note)
 // longer than its field is shortened to it and its row listed with the field; a key, number or
 // code that does not fit is never shortened (the writers refuse its row, see FitCode), as the
@@ -52,12 +67,12 @@ public:
     QString fit(int line, const QString &text, int n, const QString &alias);
     void clear() { m_notes.clear(); }
     // One entry per shortened field of the rows that landed: "<alias> auf <n> Zeichen gekürzt".
-    std::vector<RowFailure> landed(const RunOutcome &run) const;
+    std::vector<RowFailure> landed(const RunOutcome &run) const { return m_notes.landed(run); }
 
 private:
-    std::map<int, std::vector<std::pair<QString, int>>> m_notes;   // by line: alias and length
+    LandedNotes m_notes;
 };
-// The number of rows among the entries of ShortenedTexts::landed.
+// The number of rows among the entries of ShortenedTexts::landed (or LandedNotes::landed).
 VYXDATACONNECTOR_EXPORT int ShortenedRows(const std::vector<RowFailure> &landed);
 
 // A file's rows whose key an earlier row of the same file used would write over that record:
@@ -70,10 +85,10 @@ VYXDATACONNECTOR_EXPORT std::vector<RowFailure> LeaveOutRepeatedKeys(
     const std::function<QString(const QString &trimmed)> &keyOf);
 
 // The summary of the last page: n records of the file, f of them not imported, s imported with
-// a shortened text, and the thanks for using the wizard named (the CSV import's "Import
-// Assistent").
+// a shortened text, p new articles without a sale price, and the thanks for using the wizard
+// named (the CSV import's "Import Assistent").
 VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f, const QString &assistant = QStringLiteral("Import Assistent"),
-                                            int s = 0);
+                                            int s = 0, int p = 0);
 // The text of page 4 after a run that was rolled back.
 VYXDATACONNECTOR_EXPORT QString AbortText(const QString &reason);
 // "Zeile <n>: <Grund>" per failure, by line number.

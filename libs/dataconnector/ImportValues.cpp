@@ -211,6 +211,27 @@ Parsed parse(QStringView text, Unit unit)
 
 void NumberColumn::learn(QStringView value)
 {
+    // The plain forms most values have (digits, a sign before them, one "," or "."), without
+    // the general reading: a sign after digits is the decimal sign unless three digits follow
+    // that may be a group.
+    const qsizetype first = value.startsWith(u'-') ? 1 : 0;
+    qsizetype sign = -1;
+    bool plain = first < value.size();
+    for (qsizetype i = first; plain && i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u',' || c == u'.')
+            plain = sign < 0 && (sign = i, true);
+        else
+            plain = c >= u'0' && c <= u'9';
+    }
+    if (plain) {
+        if (sign < 0 || sign + 1 == value.size())
+            return;
+        if (value.size() - sign - 1 == 3 && mayGroup(value.sliced(first, sign - first)))
+            return;
+        (value[sign] == u',' ? m_comma : m_point) = true;
+        return;
+    }
     // A value of any column may carry its unit; what counts here is its decimal sign.
     Parsed p = parse(value, Unit::Currency);
     if (p.shape == Shape::None)
@@ -358,6 +379,12 @@ std::optional<QString> UnreadableNumber(const QString &value, const NumberColumn
 
 bool FitsMoney(const QString &numberText)
 {
+    // Up to 14 whole digits always fit (the money type holds 922 337 203 685 477); only longer
+    // ones need the exact test.
+    const qsizetype comma = numberText.indexOf(u',');
+    const qsizetype whole = (comma < 0 ? numberText.size() : comma) - (numberText.startsWith(u'-') ? 1 : 0);
+    if (whole <= 14)
+        return true;
     return GermanFormat::CCur(numberText).has_value();
 }
 
@@ -574,6 +601,13 @@ QString NotAllowed(const QString &value, const QString &alias)
 QString TooLarge(const QString &value, const QString &alias)
 {
     return QStringLiteral("'%1' ist zu groß (%2)").arg(value, alias);
+}
+
+QString NegativePrice(const QString &value, const QString &alias)
+{
+    return QStringLiteral("'%1' ist kleiner als 0 (%2): ein Verkaufspreis ist nie negativ, Leergut wird mit "
+                          "positivem Preis als negative Buchung angelegt")
+        .arg(value, alias);
 }
 
 } // namespace VyxDataConnector::ImportValues

@@ -169,5 +169,9 @@ VYXDATACONNECTOR_EXPORT QString NotADate(const QString &value, const QString &al
 VYXDATACONNECTOR_EXPORT QString NotAllowed(const QString &value, const QString &alias);
 // "'<value>' ist zu groß (<alias>)": a number beyond what its field holds.
 VYXDATACONNECTOR_EXPORT QString TooLarge(const QString &value, const QString &alias);
+// Why a sale price below 0 is refused: the register takes a price's sign for the direction of
+// the sale, and an article that pays money out (empties, a deposit refund) is one booked
+// negatively with a price above 0. "'<value>' ist kleiner als 0 (<alias>): ..."
+VYXDATACONNECTOR_EXPORT QString NegativePrice(const QString &value, const QString &alias);
 
 } // namespace VyxDataConnector::ImportValues

@@ -101,8 +101,12 @@ bool CaptureTask::writeErrorText(const QString &line)
 void CaptureTask::fileRecord(const Item &item)
 {
     ++m_errorCount;
-    if (!WriteErrorLine(item.EAN, item.AnzahlText(), item.DatumText(), item.ZeitText()))
-        m_unfiled << item.EAN + QLatin1Char(';') + item.AnzahlText();
+    // The record as it was read, so that the file reads back to the same record: a count in
+    // its own form, never the shortest number text (which would make 0.00001 "1E-05" and round
+    // 123456789012345.5).
+    const QString record = item.Datensatz.isEmpty() ? item.RecordText() : item.Datensatz;
+    if (!writeErrorText(record))
+        m_unfiled << record.section(QLatin1Char(';'), 0, 1);
 }
 
 void CaptureTask::fileLine(const QString &line)

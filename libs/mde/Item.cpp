@@ -8,40 +8,65 @@ namespace VyxMDEDaten {
 
 std::optional<double> Item::ReadAnzahl(const QString &text, bool *tooLarge)
 {
+    return AnzahlReader().Read(text, nullptr, tooLarge);
+}
+
+namespace {
+
+using namespace VyxDataConnector::ImportValues;
+
+// "2." and "2," as the counts of the device write them: a sign at the end with nothing after
+// it ends the number.
+QString withoutTrailingSign(const QString &t)
+{
+    const qsizetype signs = t.count(u'.') + t.count(u',');
+    return signs == 1 && (t.endsWith(u'.') || t.endsWith(u',')) ? t.chopped(1) : t;
+}
+
+} // namespace
+
+void AnzahlReader::Learn(const QString &text)
+{
+    m_file.learn(0, withoutTrailingSign(text.trimmed()));
+    const NumberColumn column = m_file[0];
+    m_learned = column.decimalComma() || column.decimalPoint();
+}
+
+std::optional<double> AnzahlReader::Read(const QString &text, QString *why, bool *tooLarge, QString *exact) const
+{
     if (tooLarge)
         *tooLarge = false;
+    if (exact)
+        exact->clear();
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 1.0;
-    // A sign, digits and at most one decimal sign ("." or ","), nothing else: no exponent, no
-    // "&H" or "&O" form, no grouping.
-    qsizetype i = t.front() == u'-' || t.front() == u'+' ? 1 : 0;
-    qsizetype whole = 0;
-    qsizetype decimals = 0;
-    bool separator = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c >= u'0' && c <= u'9')
-            ++(separator ? decimals : whole);
-        else if ((c == u'.' || c == u',') && !separator)
-            separator = true;
-        else
-            return std::nullopt;
+    QString number = withoutTrailingSign(t);
+    NumberReading r;
+    if (m_learned) {
+        r = ReadNumber(number, m_file[0]);
+    } else {
+        // No count shows how the file writes decimals: one sign is the decimal sign, as the
+        // device's own records write it.
+        if (number.count(u'.') + number.count(u',') == 1)
+            number.replace(u'.', u',');
+        r = ReadNumber(number);
     }
-    if (whole + decimals == 0)
-        return std::nullopt;
-    // ".5" and "2." as the general reader reads ",5" and "2,".
-    QString german = t;
-    german.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (german.endsWith(u','))
-        german.chop(1);
-    const std::optional<double> value = GermanFormat::CDbl(german);
-    if (!value || !(std::fabs(*value) < MaxAnzahl)) {
-        if (tooLarge && value)
+    if (r.isNumber() && std::fabs(r.value) < Item::MaxAnzahl) {
+        if (exact)
+            *exact = r.text;
+        return r.value;
+    }
+    if (r.isNumber() || r.result == NumberReading::Result::TooLarge) {
+        r.result = NumberReading::Result::TooLarge;
+        if (tooLarge)
             *tooLarge = true;
-        return std::nullopt;
+    } else if (r.result == NumberReading::Result::Empty) {
+        r.result = NumberReading::Result::NotANumber;
     }
-    return value;
+    if (why)
+        *why = NotANumber(r, text, QStringLiteral("Anzahl"));
+    return std::nullopt;
 }
 
 std::optional<QDate> Item::ReadDatum(const QString &text)

@@ -34,20 +34,24 @@ MDEReceiver::Step MDEReceiver::Take(char c)
     return step;
 }
 
-std::optional<Item> ReadRecord(const QString &line, QString *why)
+std::optional<QString> CountField(const QString &line)
 {
     const QStringList fields = line.split(QLatin1Char(';'));
+    return fields.size() == 4 ? std::optional<QString>(fields.at(1)) : std::nullopt;
+}
+
+std::optional<Item> ReadRecord(const QString &line, QString *why, const AnzahlReader &counts)
+{
+    QStringList fields = line.split(QLatin1Char(';'));
     if (fields.size() != 4)
         return std::nullopt;
-    bool tooLarge = false;
-    const std::optional<double> anzahl = Item::ReadAnzahl(fields.at(1), &tooLarge);
+    QString countWhy;
+    QString exact;
+    const std::optional<double> anzahl = counts.Read(fields.at(1), &countWhy, nullptr, &exact);
     const std::optional<QDate> datum = Item::ReadDatum(fields.at(2));
     if (!anzahl || !datum) {
         if (why)
-            *why = !anzahl ? (tooLarge ? QStringLiteral("'%1' ist zu groß (Anzahl)")
-                                       : QStringLiteral("'%1' ist keine Zahl (Anzahl)"))
-                                 .arg(fields.at(1))
-                           : QStringLiteral("'%1' ist kein Datum (Datum)").arg(fields.at(2));
+            *why = !anzahl ? countWhy : QStringLiteral("'%1' ist kein Datum (Datum)").arg(fields.at(2));
         return std::nullopt;
     }
     // The code without the blanks a file may put around it.
@@ -58,6 +62,10 @@ std::optional<Item> ReadRecord(const QString &line, QString *why)
     item.Anzahl = *anzahl;
     item.Datum = *datum;
     item.Zeit = Item::ReadZeit(fields.at(3));
+    // The count as read, exactly, where the file wrote one.
+    if (!fields.at(1).trimmed().isEmpty())
+        fields[1] = exact;
+    item.Datensatz = fields.join(QLatin1Char(';'));
     return item;
 }
 

@@ -38,11 +38,16 @@ private:
 };
 
 // One read record "EAN;Anzahl;Datum;Zeit" as an item (Key and EAN the code without blanks
-// around it); nothing for a line of more or fewer than four fields, and nothing for a record
-// whose quantity is no number or too large (Item::ReadAnzahl) or whose date is no date, with
+// around it, Datensatz the line with its count as read, exactly); nothing for a line of more or fewer than four fields, and
+// nothing for a record whose quantity is no count or too large or whose date is no date, with
 // why it is refused in why ("'12 Stk' ist keine Zahl (Anzahl)", "'1e300' ist keine Zahl
-// (Anzahl)", "'1000000000000000' ist zu groß (Anzahl)").
-VYXMDEDATEN_EXPORT std::optional<Item> ReadRecord(const QString &line, QString *why = nullptr);
+// (Anzahl)", "'1000000000000000' ist zu groß (Anzahl)"). The quantity is read by counts, which
+// has learned the counts of the record's file (AnzahlReader); a record that comes alone reads
+// it as the device writes it.
+VYXMDEDATEN_EXPORT std::optional<Item> ReadRecord(const QString &line, QString *why = nullptr,
+                                                  const AnzahlReader &counts = {});
+// The count field of a line of four fields, for AnzahlReader::Learn; none for any other line.
+VYXMDEDATEN_EXPORT std::optional<QString> CountField(const QString &line);
 // Whether a file's first line is a line of field names ("EAN;Anzahl;Datum;Zeit"): four fields
 // without a digit among them.
 VYXMDEDATEN_EXPORT bool IsHeaderLine(const QString &line);

@@ -8,9 +8,9 @@
 #include <CaptionEdit.h>
 #include <DialogSeam.h>
 #include <SerialPort.h>
+#include <CsvReader.h>
 #include <TabStrip.h>
 #include <Timer.h>
-#include <Windows1252.h>
 #include <WizardPane.h>
 
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace VyxMDEDaten {
@@ -180,10 +179,10 @@ void frmReadMDE::setWatchdogInterval(int milliseconds)
     m_mainTimer->setInterval(milliseconds);
 }
 
-bool frmReadMDE::AddRecord(const QString &line)
+bool frmReadMDE::AddRecord(const QString &line, const AnzahlReader &counts)
 {
     QString why;
-    const std::optional<Item> read = ReadRecord(line, &why);
+    const std::optional<Item> read = ReadRecord(line, &why, counts);
     if (read) {
         m_mde.items().Add(read->Key) = *read;
         return true;
@@ -312,24 +311,33 @@ void frmReadMDE::cmdLoadFromFile_Click()
         failed();
         return;
     }
-    QString text = Windows1252::Decode(file.readAll());
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         failed();
         return;
     }
     file.close();
-    // CR LF, LF or CR; a line end at the end of the file starts no further line.
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    // A line of a file that is no record (more or fewer than four fields) is kept to be filed
-    // with the unknown articles; a line of blanks alone is none.
+    // Decoded as the import files are (a byte-order mark, UTF-8, code page 850 or Windows-1252);
+    // CR LF, LF or CR, a line end at the end of the file starts no further line.
+    platform::csv::Lines read = platform::csv::readLines(bytes);
+    std::vector<platform::csv::Line> &lines = read.lines;
     // A first line of field names is the file's header, not a record.
-    if (!lines.isEmpty() && IsHeaderLine(lines.constFirst()))
-        lines.removeFirst();
-    for (const QString &line : std::as_const(lines)) {
-        if (!AddRecord(line) && !line.trimmed().isEmpty())
-            m_mde.unreadable() << line;
+    if (!lines.empty() && IsHeaderLine(lines.front().text))
+        lines.erase(lines.begin());
+    // The counts are read as the whole file writes them.
+    AnzahlReader counts;
+    for (const platform::csv::Line &line : lines) {
+        if (const std::optional<QString> count = CountField(line.text); count && line.valid)
+            counts.Learn(*count);
+    }
+    // A line of a file that is no record (more or fewer than four fields) is kept to be filed
+    // with the unknown articles; a line of blanks alone is none. A line that is no text in the
+    // file's encoding is filed with that reason, never booked with a letter it does not hold.
+    for (const platform::csv::Line &line : lines) {
+        if (!line.valid)
+            m_mde.unreadable() << line.text + QLatin1Char(';') + platform::csv::EncodingRefused(read.encoding);
+        else if (!AddRecord(line.text, counts) && !line.text.trimmed().isEmpty())
+            m_mde.unreadable() << line.text;
     }
     setBusy(false);
     accept();

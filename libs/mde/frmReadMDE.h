@@ -43,10 +43,11 @@ public:
     explicit frmReadMDE(CMDE &mde, QWidget *parent = nullptr);
     ~frmReadMDE() override;
 
-    // One read record "EAN;Anzahl;Datum;Zeit" into the device object's records; a record whose
+    // One read record "EAN;Anzahl;Datum;Zeit" into the device object's records, its count read
+    // by counts (a file's, learned; by default as the device writes it); a record whose
     // quantity or date cannot be read goes with its reason to the lines filed unbooked; a line
     // of more or fewer than four fields is skipped (false).
-    bool AddRecord(const QString &line);
+    bool AddRecord(const QString &line, const AnzahlReader &counts = {});
 
     // The watchdog's interval (6000 ms unless a test shortens it).
     void setWatchdogInterval(int milliseconds);

@@ -1,5 +1,6 @@
 #include "CsvReader.h"
 
+#include <Cp850.h>
 #include <Windows1252.h>
 
 #include <QByteArrayView>
@@ -17,7 +18,13 @@ namespace platform::csv {
 
 namespace {
 
-enum class Source { Utf8, Windows1252 };
+enum class Source { Utf8, Windows1252, Cp850 };
+
+// The five bytes Windows-1252 leaves undefined.
+bool undefinedIn1252(unsigned char b)
+{
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 // Whether the bytes hold a character of two to four bytes in UTF-8: text of a code page writes
 // its letters in one byte each, and the pairs UTF-8 makes of them ("Ã¼") are no words. A file
@@ -56,9 +63,28 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source
         encoding = QStringLiteral("UTF-8");
         return bytes;
     }
+    if (readsAsCp850(bytes)) {
+        encoding = QStringLiteral("Codepage 850");
+        source = Source::Cp850;
+        return bytes;
+    }
     encoding = QStringLiteral("Windows-1252");
     source = Source::Windows1252;
     return bytes;
+}
+
+// How much a character tells of text: a German letter outside ASCII 2, another letter 1, a
+// sign or a box-drawing character nothing.
+int letterWeight(QChar c)
+{
+    static const QString german = QStringLiteral("äöüÄÖÜß");
+    return german.contains(c) ? 2 : c.isLetter() ? 1 : 0;
+}
+
+// A byte that may belong to a word: an ASCII letter, or any byte outside ASCII.
+bool wordByte(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b >= 0x80;
 }
 
 } // namespace
@@ -66,6 +92,41 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source
 bool readsAsUtf8(QByteArrayView bytes)
 {
     return bytes.isValidUtf8();
+}
+
+bool readsAsCp850(QByteArrayView bytes)
+{
+    // The letters of each byte outside ASCII read both ways, the decodings worked out once.
+    static const auto weights = [] {
+        std::array<std::array<int, 2>, 128> w{};
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const QByteArray one(1, char(b));
+            w[std::size_t(b - 0x80)] = {letterWeight(Cp850::Decode(one).front()),
+                                        letterWeight(Windows1252::Decode(one).front())};
+        }
+        return w;
+    }();
+    // Only bytes inside a word count: a quote, a dash or a currency sign of Windows-1252 stands
+    // beside a blank, where its byte in code page 850 would be a letter.
+    qint64 cp850 = 0;
+    qint64 windows = 0;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            continue;
+        // A byte Windows-1252 leaves undefined is a letter in code page 850 (0x81 is "ü").
+        if (undefinedIn1252(b)) {
+            cp850 += 2;
+            continue;
+        }
+        if (i == 0 || i + 1 == size || !wordByte(static_cast<unsigned char>(bytes[i - 1])) ||
+            !wordByte(static_cast<unsigned char>(bytes[i + 1])))
+            continue;
+        cp850 += weights[std::size_t(b - 0x80)][0];
+        windows += weights[std::size_t(b - 0x80)][1];
+    }
+    return cp850 > windows;
 }
 
 namespace {
@@ -90,23 +151,46 @@ int lineBreaks(const char *text, qsizetype size)
 class FieldTexts
 {
 public:
-    QString text(const char *raw, qsizetype length, Source source, qsizetype column)
+    // valid is cleared when the bytes hold one the code page does not define.
+    QString text(const char *raw, qsizetype length, Source source, qsizetype column, bool &valid)
     {
         if (length > MaxLength || column >= MaxColumns)
-            return decode(raw, length, source);
+            return decode(raw, length, source, valid);
         if (std::size_t(column) >= m_columns.size())
             m_columns.resize(std::size_t(column) + 1);
         std::uint32_t hash = 2166136261u;
         for (qsizetype i = 0; i < length; ++i)
             hash = (hash ^ static_cast<unsigned char>(raw[i])) * 16777619u;
         Slot &slot = m_columns[std::size_t(column)][hash % Slots];
-        if (slot.used && slot.length == length && std::memcmp(slot.raw, raw, std::size_t(length)) == 0)
+        if (slot.used && slot.length == length && std::memcmp(slot.raw, raw, std::size_t(length)) == 0) {
+            valid = valid && slot.valid;
             return slot.text;
+        }
         slot.used = true;
         slot.length = length;
         std::memcpy(slot.raw, raw, std::size_t(length));
-        slot.text = decode(raw, length, source);
+        slot.valid = true;
+        slot.text = decode(raw, length, source, slot.valid);
+        valid = valid && slot.valid;
         return slot.text;
+    }
+
+    // The bytes in the file's 8-bit code page, or as UTF-8.
+    static QString decode(const char *raw, qsizetype length, Source source, bool &valid)
+    {
+        if (source == Source::Utf8 || length == 0)
+            return QString::fromUtf8(raw, length);
+        for (qsizetype i = 0; i < length; ++i) {
+            if (static_cast<unsigned char>(raw[i]) < 0x80)
+                continue;
+            const QByteArray bytes = QByteArray::fromRawData(raw, length);
+            if (source == Source::Cp850)
+                return Cp850::Decode(bytes);
+            for (qsizetype j = i; j < length; ++j)
+                valid = valid && !undefinedIn1252(static_cast<unsigned char>(raw[j]));
+            return Windows1252::Decode(bytes);
+        }
+        return QString::fromLatin1(raw, length);
     }
 
 private:
@@ -116,21 +200,11 @@ private:
     struct Slot
     {
         bool used = false;
+        bool valid = true;
         qsizetype length = 0;
         char raw[MaxLength];
         QString text;
     };
-
-    static QString decode(const char *raw, qsizetype length, Source source)
-    {
-        if (source == Source::Utf8 || length == 0)
-            return QString::fromUtf8(raw, length);
-        for (qsizetype i = 0; i < length; ++i) {
-            if (static_cast<unsigned char>(raw[i]) >= 0x80)
-                return Windows1252::Decode(QByteArray::fromRawData(raw, length));
-        }
-        return QString::fromLatin1(raw, length);
-    }
 
     std::vector<std::array<Slot, Slots>> m_columns;
 };
@@ -161,7 +235,9 @@ void onField(void *data, size_t length, void *user)
     c->extraLines += lineBreaks(raw, qsizetype(length));
     if (c->checkUtf8 && !QByteArrayView(raw, qsizetype(length)).isValidUtf8())
         c->invalid = true;
-    c->fields << c->texts.text(raw, qsizetype(length), c->source, c->fields.size());
+    bool valid = true;
+    c->fields << c->texts.text(raw, qsizetype(length), c->source, c->fields.size(), valid);
+    c->invalid = c->invalid || !valid;
     c->lastWasCR = false;
 }
 
@@ -251,6 +327,44 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
     if (progress && !failed && !unclosed)
         progress(total, total);
     return doc;
+}
+
+Lines readLines(const QByteArray &bytes)
+{
+    Lines out;
+    Source source = Source::Utf8;
+    QByteArray text = parserText(bytes, out.encoding, source);
+    int number = 0;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        Line line;
+        line.number = ++number;
+        const char *raw = text.constData() + start;
+        const qsizetype length = end - start;
+        if (source == Source::Utf8) {
+            line.valid = QByteArrayView(raw, length).isValidUtf8();
+            line.text = QString::fromUtf8(raw, length);
+        } else {
+            line.text = FieldTexts::decode(raw, length, source, line.valid);
+        }
+        out.lines.push_back(std::move(line));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != '\r' && text.at(i) != '\n')
+            continue;
+        take(i);
+        if (text.at(i) == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        take(text.size());
+    return out;
+}
+
+QString EncodingRefused(const QString &encoding)
+{
+    return QStringLiteral("Die Zeile ist kein gültiger Text in der Kodierung der Datei (%1)").arg(encoding);
 }
 
 Document readFile(const QString &path, QChar separator, const std::function<void(qint64, qint64)> &progress)

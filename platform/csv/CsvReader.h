@@ -17,7 +17,7 @@ struct Record
 {
     int line = 0;
     QStringList fields;
-    bool valid = true;   // false: its bytes are not valid in the file's encoding (UTF-8)
+    bool valid = true;   // false: its bytes are not valid in the file's encoding
 };
 
 struct Document
@@ -30,7 +30,7 @@ struct Document
     Outcome outcome = Outcome::Read;
     QString reason;
     int line = 0;
-    QString encoding;   // "UTF-8", "UTF-16" or "Windows-1252"
+    QString encoding;   // "UTF-8", "UTF-16", "Windows-1252" or "Codepage 850"
     std::vector<Record> records;
 };
 
@@ -39,18 +39,48 @@ struct Document
 // code page of its kind of file.
 PLATFORM_CSV_EXPORT bool readsAsUtf8(QByteArrayView bytes);
 
+// Whether 8-bit text is in the DOS code page 850 (as a spreadsheet's "CSV (MS-DOS)" and the
+// supplier files of old programs are) rather than Windows-1252: its letters outside ASCII,
+// taken inside words, read as letters (the German ones above all) in code page 850 more than in
+// Windows-1252, a byte Windows-1252 does not define counting as a German letter of code page
+// 850. Ties are Windows-1252.
+PLATFORM_CSV_EXPORT bool readsAsCp850(QByteArrayView bytes);
+
 // Reads a CSV file in one pass. The separator is one character; a field in double quotes may
 // hold the separator, line breaks and doubled quotes; a quote or an apostrophe anywhere else
 // is an ordinary character; no blank is trimmed. A record ends at CR LF, LF or CR; an empty
 // line gives no record. Encoding: a UTF-8 or UTF-16 byte-order mark decides, else text that is
 // valid UTF-8, or holds characters of UTF-8 beside bytes that are none, is read as UTF-8,
-// anything else as Windows-1252. A record of a UTF-8 file with bytes that are no UTF-8 is
-// marked not valid.
+// other text as code page 850 where readsAsCp850 says so and as Windows-1252 otherwise. A
+// record with bytes that are not valid in the file's encoding (no UTF-8 in a UTF-8 file, a
+// byte Windows-1252 leaves undefined) is marked not valid, never read with a replacement
+// character.
 // progress (may be empty) gets the bytes parsed so far and the total, now and then.
 PLATFORM_CSV_EXPORT Document readFile(const QString &path, QChar separator,
                                       const std::function<void(qint64 done, qint64 total)> &progress = {});
 // The same over bytes already in memory.
 PLATFORM_CSV_EXPORT Document readBytes(const QByteArray &bytes, QChar separator,
                                        const std::function<void(qint64 done, qint64 total)> &progress = {});
+
+// The lines of a text file, decoded as readBytes decodes a CSV file (its byte-order mark
+// dropped): for files of one record per line that are split by their own rules. A line ends at
+// CR LF, LF or CR; a last line without an end counts, and the end of the file after a line end
+// adds none; an empty line is a line. Numbers count from 1.
+struct Line
+{
+    int number = 0;
+    QString text;
+    bool valid = true;   // false: its bytes are not valid in the file's encoding
+};
+struct Lines
+{
+    QString encoding;   // as Document::encoding
+    std::vector<Line> lines;
+};
+PLATFORM_CSV_EXPORT Lines readLines(const QByteArray &bytes);
+
+// Why a record or line is refused whose bytes are not valid in the file's encoding: "Die Zeile
+// ist kein gültiger Text in der Kodierung der Datei (<encoding>)".
+PLATFORM_CSV_EXPORT QString EncodingRefused(const QString &encoding);
 
 } // namespace platform::csv

@@ -22,6 +22,7 @@
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
+#include <ImportValues.h>
 #include <Item.h>
 #include <Panel.h>
 #include <Recordset.h>
@@ -379,28 +380,38 @@ void frmArtikelWarenEingang::cmdAdd_Click()
 bool frmArtikelWarenEingang::AddArtikelFromCSV(const QString &line)
 {
     try {
-        return csvLine(line);
+        return !csvLine(line, VyxMDEDaten::AnzahlReader());
     } catch (const platform::Error &) {
         return false;
     }
 }
 
-// One line of an import file: "EAN;Anzahl;Datum;Zeit", quotes already taken out. False for a
-// line it cannot use; throws when the line cannot be stored (a pending new row is cancelled).
-bool frmArtikelWarenEingang::csvLine(const QString &line)
+// One line of an import file: "EAN;Anzahl;Datum;Zeit", quotes already taken out, its count
+// read as counts (the file's, learned) reads it. The reason, naming the field, for a line it
+// cannot use; throws when the line cannot be stored (a pending new row is cancelled).
+std::optional<QString> frmArtikelWarenEingang::csvLine(const QString &line, const VyxMDEDaten::AnzahlReader &counts)
 {
+    if (line.trimmed().isEmpty())
+        return QStringLiteral("Zeile ohne Daten");
     const QStringList fields = line.split(u';');
-    if (fields.size() != 4 || fields.at(1).trimmed().isEmpty())
-        return false;
-    // The count as the scanner's records are read: a plain number a stock figure holds.
-    const std::optional<double> menge = VyxMDEDaten::Item::ReadAnzahl(fields.at(1));
+    if (fields.size() != 4)
+        return QStringLiteral("%1 statt 4 Felder").arg(fields.size());
+    if (fields.at(1).trimmed().isEmpty())
+        return QStringLiteral("Anzahl fehlt");
+    // The count as the scanner's records are read: a number a stock figure holds, as the file
+    // writes its decimals.
+    QString why;
+    const std::optional<double> menge = counts.Read(fields.at(1), &why);
     if (!menge)
-        return false;
-    const QString ean = fields.at(0).trimmed();
+        return why;
+    // A spreadsheet's text mark before the code is dropped, as every import reads its codes.
+    const QString ean = VyxDataConnector::ImportValues::CodeText(fields.at(0));
+    if (ean.isEmpty())
+        return QStringLiteral("EAN fehlt");
     const auto artikel = gConnection->Execute(
         QStringLiteral("SELECT Bezeichnung, VEEinheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {ean});
     if (!artikel || artikel->Eof())
-        return false;
+        return QStringLiteral("'%1' ist kein Artikel der Stammdaten (EAN)").arg(ean);
     try {
         addLine(*artikel, ean, *menge);
     } catch (const platform::Error &) {
@@ -410,7 +421,7 @@ bool frmArtikelWarenEingang::csvLine(const QString &line)
         });
         throw;
     }
-    return true;
+    return std::nullopt;
 }
 
 long frmArtikelWarenEingang::currentEingangID() const

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace platform::ui {
 class CommandTool;
 class Panel;
 } // namespace platform::ui
+namespace VyxMDEDaten {
+class AnzahlReader;
+}
 
 // "Wareneingang": the working list of received goods that every station of the company shares
 // (the unbooked rows of tbArtikelWarenEingang), shown modally. Articles are looked up by code
@@ -137,7 +141,8 @@ protected:
 private:
     void requeryList(bool toLast);
     void addLine(const ado::Recordset &artikel, const QString &ean, double menge, qint64 bestellID = 0);
-    bool csvLine(const QString &line);
+    // The reason a line of an import file is not added; none when it is.
+    std::optional<QString> csvLine(const QString &line, const VyxMDEDaten::AnzahlReader &counts);
     void fillArtikelInfo();
     void showPicture();
     void setEntryEnabled(bool enabled);

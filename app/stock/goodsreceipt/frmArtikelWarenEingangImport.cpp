@@ -12,11 +12,13 @@
 #include <CWarenEingang.h>
 #include <ComRegistry.h>
 #include <AtomicFile.h>
+#include <CsvReader.h>
 #include <Connection.h>
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Folders.h>
+#include <Item.h>
 #include <MDEReceiver.h>
 #include <ProfileString.h>
 #include <Recordset.h>
@@ -28,33 +30,32 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
-// The lines of a text file as they are, without their line ends (CR LF, LF or CR). A last line
-// without an end counts; the end of the file after a line end adds none.
-QList<QByteArray> rawLines(const QByteArray &bytes)
+// The error file's text: letters beyond ASCII of a file that came in UTF-8 stay UTF-8, with its
+// byte-order mark, so that a spreadsheet reads them as they are; other text in Windows-1252 where
+// that holds every letter (plain ASCII is the same in both), else in UTF-8 too.
+QByteArray errorFileBytes(const QString &text, const QString &encoding)
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes.at(i) != '\r' && bytes.at(i) != '\n')
-            continue;
-        lines << bytes.mid(start, i - start);
-        if (bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii || (encoding != u"UTF-8" && encoding != u"UTF-16")) {
+        if (const std::optional<QByteArray> bytes = Windows1252::EncodeExactly(text))
+            return *bytes;
     }
-    if (start < bytes.size())
-        lines << bytes.mid(start);
-    return lines;
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 } // namespace
 
-// The accepted lines land in one transaction; the rejected ones go, byte for byte, into the
-// error file after the commit. A failure imports nothing and writes no file.
+// The file is decoded as the article import reads its files (a byte-order mark, UTF-8, code page
+// 850 or Windows-1252), and every count as the whole file writes its decimals. The accepted
+// lines land in one transaction; each rejected one goes, as read, into the error file after
+// the commit, followed by its line number and the reason, which names the field. A failure
+// imports nothing and writes no file.
 void frmArtikelWarenEingang::ImportFromCSV()
 {
     try {
@@ -77,28 +78,35 @@ void frmArtikelWarenEingang::ImportFromCSV()
         if (!file.open(QIODevice::ReadOnly))
             throw platform::Error(53, QStringLiteral("frmArtikelWarenEingang"),
                                   QStringLiteral("Datei nicht gefunden: %1").arg(*path));
-        const QList<QByteArray> lines = rawLines(file.readAll());
+        const platform::csv::Lines read = platform::csv::readLines(file.readAll());
         file.close();
+        QStringList texts;
+        VyxMDEDaten::AnzahlReader counts;
+        for (const platform::csv::Line &line : read.lines) {
+            texts << QString(line.text).remove(u'"');
+            if (const std::optional<QString> count = VyxMDEDaten::CountField(texts.constLast()); count && line.valid)
+                counts.Learn(*count);
+        }
 
-        QList<QByteArray> rejected;
+        QString rejected;
         {
             ado::TransactionGuard transaction(*gConnection);
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                const QString line = Windows1252::Decode(lines.at(i)).remove(u'"');
+            for (std::size_t i = 0; i < read.lines.size(); ++i) {
+                const platform::csv::Line &line = read.lines[i];
+                const QString &text = texts.at(qsizetype(i));
                 // A first line of field names ("EAN;Anzahl;Datum;Zeit") is the file's header.
-                if (i == 0 && VyxMDEDaten::IsHeaderLine(line))
+                if (i == 0 && VyxMDEDaten::IsHeaderLine(text))
                     continue;
-                if (!csvLine(line))
-                    rejected << lines.at(i);
+                const std::optional<QString> why =
+                    line.valid ? csvLine(text, counts) : std::optional<QString>(platform::csv::EncodingRefused(read.encoding));
+                if (why)
+                    rejected += line.text + QStringLiteral(";Zeile %1: %2").arg(line.number).arg(*why) + QStringLiteral("\r\n");
             }
             transaction.commit();
         }
         if (!rejected.isEmpty()) {
             platform::file::MakeFolder(folder);
-            QByteArray content;
-            for (const QByteArray &line : std::as_const(rejected))
-                content += line + "\r\n";
-            if (!platform::file::WriteFileAtomically(errorFile, content))
+            if (!platform::file::WriteFileAtomically(errorFile, errorFileBytes(rejected, read.encoding)))
                 throw platform::Error(75, QStringLiteral("frmArtikelWarenEingang"),
                                       QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1").arg(errorFile));
         }

@@ -1,6 +1,7 @@
 #include "JetDialect.h"
 #include "JetInternal.h"
 
+#include <QByteArrayView>
 #include <QChar>
 
 #include <vector>
@@ -280,6 +281,36 @@ QString changeCase(QStringView text, bool upper)
         changed += QChar::fromUcs4(upper ? QChar::toUpper(c) : lowerCodePoint(c));
     }
     return changed;
+}
+
+qsizetype changeCaseUtf8(std::string_view text, bool upper, char *out)
+{
+    // Valid as the general way's conversion to QString takes it; then every sequence decodes.
+    if (!QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8())
+        return -1;
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    char *o = out;
+    while (p < end) {
+        const char32_t c = decode(p, end);
+        const char32_t changed = upper ? QChar::toUpper(c) : lowerCodePoint(c);
+        if (changed < 0x80) {
+            *o++ = char(changed);
+        } else if (changed < 0x800) {
+            *o++ = char(0xC0 | (changed >> 6));
+            *o++ = char(0x80 | (changed & 0x3F));
+        } else if (changed < 0x10000) {
+            *o++ = char(0xE0 | (changed >> 12));
+            *o++ = char(0x80 | ((changed >> 6) & 0x3F));
+            *o++ = char(0x80 | (changed & 0x3F));
+        } else {
+            *o++ = char(0xF0 | (changed >> 18));
+            *o++ = char(0x80 | ((changed >> 12) & 0x3F));
+            *o++ = char(0x80 | ((changed >> 6) & 0x3F));
+            *o++ = char(0x80 | (changed & 0x3F));
+        }
+    }
+    return o - out;
 }
 
 QString errorSource()

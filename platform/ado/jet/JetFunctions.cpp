@@ -390,6 +390,17 @@ void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
                 changed[i] = s[i] >= from && s[i] <= from + 25 ? char(s[i] + shift) : s[i];
             return sqlite3_result_text64(ctx, changed, s.size(), sqlite3_free, SQLITE_UTF8);
         }
+        // Letters beyond ASCII (an umlaut in a name) change code point by code point in UTF-8,
+        // to the same text as the general way gives (a code point never takes more than 4 bytes).
+        if (!storedDate(s, d)) {
+            char *changed = static_cast<char *>(sqlite3_malloc64(s.size() * 4 + 1));
+            if (!changed)
+                return sqlite3_result_error_nomem(ctx);
+            const qsizetype n = Internal::changeCaseUtf8(s, upper, changed);
+            if (n >= 0)
+                return sqlite3_result_text64(ctx, changed, sqlite3_uint64(n), sqlite3_free, SQLITE_UTF8);
+            sqlite3_free(changed);
+        }
     }
     resultText(ctx, Internal::changeCase(QString::fromStdString(jetText(argv[0])), upper));
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -55,6 +56,10 @@ struct LikePattern
 // character, so that ß stays one letter (as the old runtime kept it); lower case exactly as
 // LIKE folds.
 QString changeCase(QStringView text, bool upper);
+// The same over UTF-8 text, with the same result, without the conversions, written to out
+// (room for 4 bytes per byte of text): the bytes written, or -1 for bytes that are not valid
+// UTF-8 (the caller takes the general way, which replaces them).
+qsizetype changeCaseUtf8(std::string_view text, bool upper, char *out);
 
 // LIKE with % and _, case-insensitive beyond ASCII; `escape` 0 for none. Bytes are UTF-8.
 LikePattern compileLike(const unsigned char *pattern, int np, char32_t escape);

@@ -40,7 +40,8 @@ QByteArray read(const QString &path)
 
 // The one Windows-1252 import file: its header line, its accepted lines (a blank before the
 // code is none of it) and, byte for byte, its rejected ones (counts in forms no scanner writes
-// or beyond a stock figure among them).
+// or beyond a stock figure among them), each with its line and the reason the error file gives
+// after it.
 const QByteArray Header = "EAN;Anzahl;Datum;Zeit";
 const QByteArray Accepted[] = {
     "\"4000000000017\";\"2.5\";\"01.02.2026\";\"10:00\"",
@@ -58,6 +59,16 @@ const QByteArray Rejected[] = {
     "4000000000024;viel;01.02.2026;10:05",
     "4000000000024;&HFFFFFFFF;01.02.2026;10:07",
     "4000000000024;1000000000000000;01.02.2026;10:08",
+};
+const char *const RejectedWhy[] = {
+    "Zeile 2: '1e300' ist keine Zahl (Anzahl)",
+    "Zeile 5: 3 statt 4 Felder",
+    "Zeile 6: 5 statt 4 Felder",
+    "Zeile 7: Zeile ohne Daten",
+    "Zeile 8: '4999999999999' ist kein Artikel der Stammdaten (EAN)",
+    "Zeile 9: 'viel' ist keine Zahl (Anzahl)",
+    "Zeile 12: '&HFFFFFFFF' ist keine Zahl (Anzahl)",
+    "Zeile 13: '1000000000000000' ist zu gro\xdf (Anzahl)",
 };
 
 class ImportTest : public WarenEingangTest
@@ -109,10 +120,71 @@ TEST_F(ImportTest, TheAcceptedLinesLandAndTheRejectedOnesGoToTheErrorFile)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^ImportError_\\d{6}_\\d{8}\\.csv$")).match(files.first()).hasMatch())
         << files.first().toStdString();
     QByteArray expected;
-    for (const QByteArray &line : Rejected)
-        expected += line + "\r\n";
+    for (std::size_t i = 0; i < std::size(Rejected); ++i)
+        expected += Rejected[i] + ';' + RejectedWhy[i] + "\r\n";
     EXPECT_EQ(read(QDir(gSystem->GetSpecialFolder(5)).filePath(files.first())), expected);
     EXPECT_TRUE(dialogs->requests()[1].text.contains(files.first())) << dialogs->requests()[1].text.toStdString();
+}
+
+// A file as Excel saves "CSV UTF-8" (its byte-order mark, a code marked as text with an
+// apostrophe) in a list that writes decimal commas: every record is taken, "1.000" and "1.250"
+// as the 1000 and 1250 the file means; the error file names each line, field and reason, in UTF-8
+// with its mark as the file came. A file that writes both signs refuses "1.000" as ambiguous, and
+// one that writes neither keeps a single sign the decimal sign.
+TEST_F(ImportTest, AnExcelUtf8FileIsReadAsTheArticleImportReadsIt)
+{
+    env.writeFile(QStringLiteral("import/excel.csv"),
+                  "\xEF\xBB\xBF" + Saft.toUtf8() + ";1.000;19.12.2026;10:02\r\n'" + Brot.toUtf8() +
+                      ";3;19.12.2026;10:03\r\n" + Milch.toUtf8() + ";2,5;19.12.2026;10:04\r\n" + Saft.toUtf8() +
+                      ";1.250;19.12.2026;10:05\r\n4999999999999;1;M\xC3\xA4rz;\r\n" + Brot.toUtf8() +
+                      ";zwei;19.12.2026;10:06\r\n");
+    openWindow();
+    dialogs->expectOpenFile(env.path(QStringLiteral("import/excel.csv")));
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Es konnten nicht alle Daten importiert werden."),
+                           platform::ui::vbOK);
+    window->ImportFromCSV();
+    const auto lines =
+        gConnection->Execute(QStringLiteral("SELECT EAN, Menge FROM tbArtikelWarenEingang ORDER BY EingangID;"));
+    QStringList got;
+    for (; !lines->Eof(); lines->MoveNext())
+        got << lines->Fields(0).Value().toString() + u' ' + lines->Fields(1).Value().toString();
+    EXPECT_EQ(got, (QStringList{Saft + " 1000", Brot + " 3", Milch + " 2,5", Saft + " 1250"}));
+    const QStringList files = errorFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(read(QDir(gSystem->GetSpecialFolder(5)).filePath(files.first())),
+              "\xEF\xBB\xBF" "4999999999999;1;M\xC3\xA4rz;;Zeile 5: '4999999999999' ist kein Artikel der Stammdaten (EAN)\r\n" +
+                  Brot.toUtf8() + ";zwei;19.12.2026;10:06;Zeile 6: 'zwei' ist keine Zahl (Anzahl)\r\n");
+
+    const struct
+    {
+        const char *file;
+        QByteArray content;
+        const char *menge;   // the count stored, or none
+    } cases[] = {
+        {"beide.csv", Brot.toUtf8() + ";2.5;;\r\n" + Brot.toUtf8() + ";2,5;;\r\n" + Milch.toUtf8() + ";1.000;;\r\n", nullptr},
+        {"ohne.csv", Milch.toUtf8() + ";1.000;;\r\n" + Brot.toUtf8() + ";3;;\r\n", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbArtikelWarenEingang;"));
+        for (const QString &old : errorFiles())
+            QFile::remove(QDir(gSystem->GetSpecialFolder(5)).filePath(old));
+        env.writeFile(QStringLiteral("import/") + QString::fromLatin1(c.file), c.content);
+        dialogs->expectOpenFile(env.path(QStringLiteral("import/") + QString::fromLatin1(c.file)));
+        if (!c.menge)
+            dialogs->expectMessage(QStringLiteral("Systemmeldung..."),
+                                   QStringLiteral("Es konnten nicht alle Daten importiert werden."), platform::ui::vbOK);
+        window->ImportFromCSV();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=?;"), {Milch}), c.menge ? 1 : 0);
+        if (c.menge) {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=? AND Menge=1;"), {Milch}), 1);
+            EXPECT_TRUE(errorFiles().isEmpty());
+        } else {
+            ASSERT_EQ(errorFiles().size(), 1);
+            EXPECT_EQ(read(QDir(gSystem->GetSpecialFolder(5)).filePath(errorFiles().first())),
+                      Milch.toUtf8() + ";1.000;;;Zeile 3: '1.000' ist keine eindeutige Zahl (Anzahl)\r\n");
+        }
+    }
 }
 
 TEST_F(ImportTest, AFailureImportsNothingAndACancelDoesNothing)

@@ -168,7 +168,7 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
     const Case cases[] = {
         {"70 fields", bnnArticle(), cells(base), QString()},
         {"69 fields", bnnRecord({{5, "4012345000016"}, {7, "x"}, {34, "3"}}, 69),
-         cells({"4012345000016", "", "Standardgruppe", "x", "", "1,00", "", "1,00", "", "10,7", "0.00", "0,00"}), QString()},
+         cells({"4012345000016", "", "Standardgruppe", "x", "", "1,00", "", "1,00", "", "10,7", "0.00", ""}), QString()},
         {"68 fields", bnnRecord({{5, "4012345000016"}}, 68), none, "68 statt 69 oder 70 Felder"},
         {"71 fields", bnnRecord({{5, "4012345000016"}}, 71), none, "71 statt 69 oder 70 Felder"},
         {"heading line", "BNN;3;0;20260101;Artikelliste", none, QString()},
@@ -189,8 +189,21 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
         {"sale price with grouping and comma", article({{36, "1.290,00"}}), cells(with(base, 11, "1290,00")), QString()},
         {"sale price that may be either", article({{36, "1.290"}}), none, "'1.290' ist keine eindeutige Zahl (VK Preis)"},
         {"sale price from field 37", article({{36, "-"}, {37, "3,49"}}), cells(with(base, 11, "3,49")), QString()},
-        {"sale price from neither, both empty", article({{36, ""}}), cells(with(base, 11, "0,00")), QString()},
+        // A list without a sale price gives none (an empty cell), never a price of 0.
+        {"sale price from neither, both empty", article({{36, ""}}), cells(with(base, 11, "")), QString()},
+        {"sale price from neither, both 0,00", article({{36, "0,00"}, {37, "0,00"}}), cells(with(base, 11, "")),
+         QString()},
+        {"sale price from field 37 beside 0,00", article({{36, "0,00"}, {37, "3,49"}}), cells(with(base, 11, "3,49")),
+         QString()},
         {"sale price from neither, a word", article({{36, ""}, {37, "x"}}), none, "'x' ist keine Zahl (VK Preis)"},
+        {"sale price a word beside 0,00", article({{36, "x"}, {37, "0,00"}}), none, "'x' ist keine Zahl (VK Preis)"},
+        // A price below 0 is refused with its field: the register would charge it the other way.
+        {"sale price 1,50-", article({{36, "1,50-"}}), none,
+         "'1,50-' ist kleiner als 0 (VK Preis, Feld 36): ein Verkaufspreis ist nie negativ, Leergut wird mit "
+         "positivem Preis als negative Buchung angelegt"},
+        {"sale price -0,25 in field 37", article({{36, "0,00"}, {37, "-0,25"}}), none,
+         "'-0,25' ist kleiner als 0 (VK Preis, Feld 37): ein Verkaufspreis ist nie negativ, Leergut wird mit "
+         "positivem Preis als negative Buchung angelegt"},
         // "2,499" read alone: neither the field nor the line has shown how it writes decimals.
         {"sale price 2,499", article({{36, "2,499"}}), none, "'2,499' ist keine eindeutige Zahl (VK Preis)"},
         {"sale price 2,49", article({{36, "2,49"}}), cells(with(base, 11, "2,49")), QString()},

@@ -562,6 +562,48 @@ TEST_F(WizardTest, SupplierRecordsAreTakenAsTheyMeanOrListedWithTheirReason)
               "Kerze\t12 Stk|19.0");
 }
 
+// A wholesaler's BNN list in code page 850 with CR LF that gives no sale prices ("0,00" in
+// fields 36 and 37) and purchase prices in field 38: the article there keeps its three sale
+// prices, the new one is made with its price to be entered at the register and named on the last
+// page; a sale price below 0 refuses its record with its field.
+TEST_F(WizardTest, AListWithoutSalePricesKeepsThePricesAndNamesTheNewArticles)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, SteuerSatz, VKPreis1, VKPreis2, VKPreis3, "
+                                        "EKPreis, IstBestand) VALUES ('4006040000017', 'Hafer', 7, 2.6075, 2.5, 2.4, 0.9, 0);"));
+    auto bnn = [](const QByteArray &ean, const QByteArray &vk36, const QByteArray &vk37) {
+        return bnnRecord({{5, ean}, {7, "M\x81sli"}, {23, "1"}, {24, "St"}, {25, "1"}, {34, "1"}, {36, vk36}, {37, vk37},
+                          {38, "1,10"}});
+    };
+    Run run = open(FileKind::BNN);
+    frmImport &form = *run.form;
+    control<platform::ui::CaptionEdit>(form, "sevFileName")
+        ->setText(file(QStringLiteral("grosshandel.bnn"), {"BNN;3;0;20261201;Preisliste", bnn("4006040000017", "0,00", "0,00"),
+                                                            bnn("4006040000086", "0,00", "0,00"),
+                                                            bnn("4006040000093", "1,50-", "0,00"), ";;99"}));
+    next(form);
+    ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+    ASSERT_EQ(form.grid()->rowCount(), 2);
+    EXPECT_EQ(form.grid()->Row(1)->cell(QStringLiteral("VKPreis")), QString()) << "no price, never 0,00";
+    EXPECT_EQ(form.grid()->Row(1)->cell(QStringLiteral("Bezeichnung")), QString::fromUtf8("Müsli"));
+    next(form);
+    form.mainWizard_FinishClick();
+    EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 3 Datensätzen "
+                                "konnten 1 nicht importiert werden. Ohne Verkaufspreis neu angelegt, der Preis wird an der "
+                                "Kasse abgefragt (siehe Liste): 1.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® BNN "
+                                "Import Assistent!"));
+    EXPECT_EQ(control<QPlainTextEdit>(form, "txtFehler")->toPlainText(),
+              QString::fromUtf8("Zeile 3: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+                                "Zeile 4: '1,50-' ist kleiner als 0 (VK Preis, Feld 36): ein Verkaufspreis ist nie "
+                                "negativ, Leergut wird mit positivem Preis als negative Buchung angelegt"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1, VKPreis2, VKPreis3, EKPreis, IsPreisAngabe FROM tbArtikel ORDER "
+                                   "BY EAN;")),
+              (QStringList{"4006040000017|2.6075|2.5|2.4|1.1|0", "4006040000086|0.0|0.0|0.0|1.1|-1"}));
+    EXPECT_EQ(shell(QStringLiteral("SELECT VKPreis1_Old, VKPreis1, EKPreis_Old, EKPreis FROM tbArtikelPreisProtokoll WHERE "
+                                   "EAN='4006040000017';")),
+              QStringList{"2.6075|2.6075|0.9|1.1"});
+}
+
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)
 {
     auto bnn = platform::com::CreateObject<VyxBNN::CBNNImport>(QStringLiteral("VyxBNN.CBNNImport"));

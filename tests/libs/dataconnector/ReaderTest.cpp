@@ -65,6 +65,18 @@ TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
          {{2, QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (UTF-8)")}}},
         {"Windows-1252 throughout", QByteArray("EAN;Bezeichnung\r\n1;M\xFCsli\r\n2;K\xE4se\r\n"), 1,
          {"EAN", "Bezeichnung"}, {{2, {"1", QString::fromUtf8("Müsli")}}, {3, {"2", QString::fromUtf8("Käse")}}}, {}},
+        {"Windows-1252 unit and grouping", QByteArray("PLU;Einheit;Preis\r\n1002;St\xfc" "ck;1.234,50\r\n"), 1,
+         {"PLU", "Einheit", "Preis"}, {{2, {"1002", QString::fromUtf8("Stück"), "1.234,50"}}}, {}},
+        // A spreadsheet's "CSV (MS-DOS)" is code page 850: its letters are read as the file means.
+        {"code page 850", QByteArray("EAN;Bezeichnung\r\n1;M\x81sli Fr\x81" "chte\r\n2;Wei\xe1wein Gr\x94\xe1" "e L\r\n"),
+         1, {"EAN", "Bezeichnung"},
+         {{2, {"1", QString::fromUtf8("Müsli Früchte")}}, {3, {"2", QString::fromUtf8("Weißwein Größe L")}}}, {}},
+        // A byte Windows-1252 leaves undefined refuses its line, never a replacement character.
+        {"Windows-1252 with a byte it does not define",
+         QByteArray("EAN;Bezeichnung\r\n1;K\xe4se W\xfcrfel gro\xdf\r\n2;Br\xf6tchen \x81\r\n3;M\xfchle\r\n"), 1,
+         {"EAN", "Bezeichnung"},
+         {{2, {"1", QString::fromUtf8("Käse Würfel groß")}}, {4, {"3", QString::fromUtf8("Mühle")}}},
+         {{3, QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (Windows-1252)")}}},
         {"TAB", "EAN\tBezeichnung\r\n1\tTee; lose\r\n", 0, {"EAN", "Bezeichnung"}, {{2, {"1", "Tee; lose"}}}, {}},
         {"quoted separator, line break and doubled quote",
          "EAN;Bezeichnung\r\n1;\"Brot; hell\"\r\n2;\"Zeile1\r\nZeile2\"\r\n3;\"Saft \"\"Bio\"\"\"\r\n4;x\r\n", 1,

@@ -625,4 +625,91 @@ TEST_F(WizardFlowTest, PageOneNamesTheTrueReasonOfTheRecordsPassedOver)
     }
 }
 
+// A Windows-1252 article list with gross prices whose deposit refund is written as a price below
+// 0: the record is refused with its line and field, never stored (net -1,26) or sold.
+TEST_F(WizardFlowTest, ANegativeSalePriceIsRefusedWithItsLineAndField)
+{
+    std::shared_ptr<CImport> object = importObject();
+    frmImportArtikelCSV wizard;
+    wizard.setImportObject(object.get());
+    const QString path = writeFile(QStringLiteral("pfand.csv"),
+                                   "PLU;EAN;Bezeichnung;Zusatz1;VKPreis1;SteuerSatz;IstBestand;Einheit;\r\n"
+                                   "1002;4006040000024;Wein;;1.234,50;19;0;St\xfc" "ck;\r\n"
+                                   "1003;4006040000031;Pfand Leergut;;-1,50;19;0;St\xfc" "ck;\r\n");
+    toPreview(wizard, path);
+    next(wizard);
+    vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkVKBrutto"))->setChecked(true);
+    const auto [closing, failures] = finish(wizard);
+    EXPECT_EQ(closing, closingText(2, 1));
+    EXPECT_EQ(failures, QString::fromUtf8("Zeile 3: '-1,50' ist kleiner als 0 (VK Preis 1): ein Verkaufspreis ist nie "
+                                          "negativ, Leergut wird mit positivem Preis als negative Buchung angelegt"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, round(VKPreis1 * 1.19, 2), Einheit FROM tbArtikel ORDER BY EAN;")),
+              QStringList{QString::fromUtf8("4006040000024|1234.5|Stück")});
+}
+
+// A list as a spreadsheet saves it as "CSV (MS-DOS)", in code page 850: its names are stored as
+// the file means them ("Müsli Früchte", "Weißwein Größe L"), never with replacement characters or
+// the letters Windows-1252 gives the same bytes. A Windows-1252 list with a byte that code page
+// does not define names that line as unreadable and imports the others.
+TEST_F(WizardFlowTest, ACodePage850FileIsReadAsCodePage850)
+{
+    std::shared_ptr<CImport> object = importObject();
+    {
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        toPreview(wizard, writeFile(QStringLiteral("dos.csv"), "EAN;Bezeichnung;VKPreis1\r\n"
+                                                                "4006040000109;M\x81sli Fr\x81" "chte;2,99\r\n"
+                                                                "4006040000116;Wei\xe1wein Gr\x94\xe1" "e L;5,49\r\n"
+                                                                "4006040000123;\x8e" "pfel \x99l;1,99\r\n"));
+        next(wizard);
+        const auto [closing, failures] = finish(wizard);
+        EXPECT_EQ(closing, SummaryText(3, 0));
+        EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
+    }
+    {
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        toPreview(wizard, writeFile(QStringLiteral("ansi.csv"), "EAN;Bezeichnung;VKPreis1\r\n"
+                                                                 "4006040000130;K\xe4se W\xfcrfel gro\xdf;3,99\r\n"
+                                                                 "4006040000147;Br\xf6tchen \x81;0,49\r\n"
+                                                                 "4006040000154;M\xfchle;9,99\r\n"));
+        next(wizard);
+        const auto [closing, failures] = finish(wizard);
+        EXPECT_EQ(closing, closingText(3, 1));
+        EXPECT_EQ(failures,
+                  QString::fromUtf8("Zeile 3: Die Zeile ist kein gültiger Text in der Kodierung der Datei (Windows-1252)"));
+    }
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{QString::fromUtf8("4006040000109|Müsli Früchte"),
+                           QString::fromUtf8("4006040000116|Weißwein Größe L"),
+                           QString::fromUtf8("4006040000123|Äpfel Öl"),
+                           QString::fromUtf8("4006040000130|Käse Würfel groß"),
+                           QString::fromUtf8("4006040000154|Mühle")}));
+}
+
+// A customer line with neither name nor company is refused naming its line ("Firma oder Name
+// zwingend"), in a list that writes decimal commas a payment term "1.000" is the 1000 days it
+// means, stored as the preparation read it.
+TEST_F(WizardFlowTest, ACustomerWithoutNameOrCompanyIsRefusedAndGroupedDaysAreRead)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbKunden (KundenNr, Name, Ort) VALUES (1020, 'Alt', 'Bonn');"));
+    std::shared_ptr<CImport> object = importObject();
+    frmImportKundenCSV wizard;
+    wizard.setImportObject(object.get());
+    toPreview(wizard, writeFile(QStringLiteral("kunden.csv"),
+                                "KundenNr;Name;Vorname;Firma;Strasse;PLZ;Ort;Telefon1;EMail;Rabatt;Zahlungsziel;"
+                                "Preisgruppe;UstID;Gesperrt\r\n"
+                                "1008;Berg;Anna;;;;;;;2,5;30;1;;\r\n"                    // 2
+                                "1009;;;;;;;;;;;;;\r\n"                                  // 3
+                                "1010;;;Holz GmbH;;;;;;;1.000;;;\r\n"                    // 4
+                                "1020;;;;;;K\xf6ln;;;;;;;\r\n"));                         // 5: keeps its name
+    next(wizard);
+    const auto [closing, failures] = finish(wizard);
+    EXPECT_EQ(closing, closingText(4, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 3: Firma oder Name fehlt"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, Firma, Ort, ZahlZiel FROM tbKunden WHERE KundenNr >= 1008 "
+                                   "ORDER BY KundenNr;")),
+              (QStringList{"1008|Berg|||30", "1010||Holz GmbH||1000", QString::fromUtf8("1020|Alt||Köln|14")}));
+}
+
 } // namespace importtest

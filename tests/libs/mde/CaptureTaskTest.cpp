@@ -234,4 +234,73 @@ TEST_F(CaptureTaskTest, LinesOfATextFileThatAreNoRecordAreFiledAndCounted)
     EXPECT_EQ(readCsv(errorFile()).back(), QStringList({"kaputt"}));
 }
 
+// The counts of a text file are read as the file writes its decimals: in a file of decimal
+// commas (saved by a spreadsheet in UTF-8 with its mark) "1.000" is 1000 and "1.250" 1250, never a
+// thousandth; where the file writes both signs such a count is refused with its reason; where it
+// shows neither, one sign is the decimal sign, as the device writes it. The unknown articles are
+// filed with their counts as read, exactly, so that reading the file again gives the same records.
+TEST_F(CaptureTaskTest, ATextFilesCountsAreReadAsTheFileWritesThemAndFiledAsRead)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray content;
+        std::vector<std::pair<const char *, double>> read;   // EAN and count of each record taken
+        QStringList refused;
+    };
+    const Case cases[] = {
+        {"decimal commas, UTF-8 with its mark",
+         "\xEF\xBB\xBF" "EAN;Anzahl;Datum;Zeit\r\nA;1.000;;\r\nB;2,5;;\r\nC;1.250;;\r\n",
+         {{"A", 1000}, {"B", 2.5}, {"C", 1250}}, {}},
+        {"both signs", "A;2.5;;\r\nB;2,5;;\r\nC;1.000;;\r\n", {{"A", 2.5}, {"B", 2.5}},
+         {QStringLiteral("C;1.000;;;'1.000' ist keine eindeutige Zahl (Anzahl)")}},
+        {"neither sign", "A;1.000;;\r\nB;3;;\r\n", {{"A", 1}, {"B", 3}}, {}},
+        {"decimal points", "A;1,000;;\r\nB;2.5;;\r\n", {{"A", 1000}, {"B", 2.5}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mdetest::RecordingTask reading;
+        env.writeFile(QStringLiteral("scan.txt"), c.content);
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")));
+        {
+            frmReadMDE dialog(reading.MDE());
+            dialog.cmdLoadFromFile_Click();
+        }
+        ASSERT_EQ(reading.MDE().items().Count(), int(c.read.size())) << reading.MDE().unreadable().join(u'\n').toStdString();
+        for (std::size_t i = 0; i < c.read.size(); ++i) {
+            EXPECT_EQ(reading.MDE().items().item(int(i) + 1).EAN, QString::fromLatin1(c.read[i].first));
+            EXPECT_EQ(reading.MDE().items().item(int(i) + 1).Anzahl, c.read[i].second) << c.read[i].first;
+        }
+        EXPECT_EQ(reading.MDE().unreadable(), c.refused);
+    }
+
+    // The unknown articles Z and Y are filed as read and read back the same.
+    QFile::remove(errorFile());
+    mdetest::RecordingTask booking;
+    booking.known << QStringLiteral("A");
+    env.writeFile(QStringLiteral("scan.txt"), "EAN;Anzahl;Datum;Zeit\r\nA;2;;\r\nZ;0.00001;;\r\nY;123456789012345.5;;\r\n");
+    vyxtest::ScriptedDialogs dialogs;
+    dialogs.expectOpenFile(env.path(QStringLiteral("scan.txt")))
+        .expectMessage(QStringLiteral("Systemmeldung..."),
+                       QStringLiteral("2 Artikel konnten nicht in Ihren Stammdaten gefunden werden."), platform::ui::vbOK);
+    vyxtest::whenModalOpens([](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdLoadFromFile")); });
+    booking.ShowDialog();
+    EXPECT_EQ(booking.booked, QStringList({"A"}));
+    const std::vector<QStringList> rows = readCsv(errorFile());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], QStringList({"Z", "0,00001", "", ""}));
+    EXPECT_EQ(rows[2], QStringList({"Y", "123456789012345,5", "", ""}));
+    mdetest::RecordingTask again;
+    dialogs.expectOpenFile(errorFile());
+    {
+        frmReadMDE dialog(again.MDE());
+        dialog.cmdLoadFromFile_Click();
+    }
+    ASSERT_EQ(again.MDE().items().Count(), 2);
+    EXPECT_EQ(again.MDE().items().item(1).Anzahl, 0.00001);
+    EXPECT_EQ(again.MDE().items().item(2).Anzahl, 123456789012345.5);
+    EXPECT_TRUE(again.MDE().unreadable().isEmpty());
+}
+
 } // namespace
