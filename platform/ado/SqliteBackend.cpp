@@ -243,7 +243,10 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
         const QString shown = QDir::toNativeSeparators(QFile::decodeName(name));
         const bool written = !m_readOnly || qstrcmp(companion, "-shm") == 0;
         struct stat named {};
-        if (::lstat(name.constData(), &named) != 0 || (S_ISREG(named.st_mode) && (named.st_nlink == 1 || !written)))
+        // No name left (0): the file was removed between finding and reading it, as the last
+        // connection of another program or the compaction does with the log and its index.
+        if (::lstat(name.constData(), &named) != 0
+            || (S_ISREG(named.st_mode) && (named.st_nlink <= 1 || !written)))
             continue;
         if (S_ISLNK(named.st_mode))
             raise(m_errors, ErrorNumber::CannotOpenFile, source(),
