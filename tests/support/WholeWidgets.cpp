@@ -6,6 +6,10 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTabBar>
@@ -18,6 +22,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <CaptionEdit.h>
 #include <Panel.h>
 
 #include <algorithm>
@@ -123,6 +128,28 @@ struct DrawnText
 std::string quoted(const QString &text)
 {
     return "\"" + text.toStdString() + "\"";
+}
+
+// The width a line edit draws its text in, as QLineEdit lays it out: the style's contents
+// rectangle less the text margins and the line's own margin of two pixels on either side.
+int textRoom(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    return contents.marginsRemoved(edit->textMargins()).width() - 2 * 2;
+}
+
+// A field whose value is a path: it scrolls to its end as the desktop's file fields do.
+bool holdsAPath(const QLineEdit *edit)
+{
+    const auto *box = qobject_cast<const platform::ui::CaptionEdit *>(edit->parentWidget());
+    return box && (box->format() == platform::ui::CaptionEdit::FormatFile
+                   || box->format() == platform::ui::CaptionEdit::FormatFolder);
 }
 
 } // namespace
@@ -246,6 +273,24 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             // A check box or option button in a frame that cuts it off.
             const QRect at = visibleIn(window, w, w->rect());
             EXPECT_GE(at.width(), std::min(w->width(), needed)) << name << " " << quoted(text) << " is cut by what holds it";
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+            // A field shows what it holds whole, from its first character to its last (the
+            // line and its cursor, as QLineEdit scrolls a text wider than its room).
+            const QString text = edit->displayText();
+            if (text.isEmpty() || holdsAPath(edit))
+                continue;
+            EXPECT_GE(textRoom(edit), edit->fontMetrics().horizontalAdvance(text) + 1)
+                << name << " shows only part of " << quoted(text) << " (" << textRoom(edit) << " pixels for "
+                << edit->fontMetrics().horizontalAdvance(text) << ")";
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
+            if (combo->isEditable() || combo->currentText().isEmpty())
+                continue; // an editable one: its line edit is checked as a field
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = false;
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->currentText()))
+                << name << " shows only part of " << quoted(combo->currentText());
         } else if (const auto *box = qobject_cast<const QGroupBox *>(w)) {
             const QString fault = mnemonicFault(box->title());
             EXPECT_TRUE(fault.isEmpty()) << name << " " << fault.toStdString() << ": " << quoted(box->title());

@@ -23,7 +23,8 @@ void ExpectWhole(const QWidget *window, const QList<QWidget *> &widgets);
 // shown wrongly: taken as an access key where it stands before a blank, at the end or a second
 // time (a name's "&" that reached a button, tab or group box unescaped), or shown as "&&" where
 // no access key is taken (a label without a buddy, a column header); and two texts drawn over
-// each other. where names the window and its size in the failure.
+// each other; a field (a line edit, a drop-down) narrower than the value it holds, other than
+// a path. where names the window and its size in the failure.
 void ExpectTextsWhole(const QWidget *window, const std::string &where);
 
 // ExpectTextsWhole at the given size of the window and at the least size it can be given (asked
