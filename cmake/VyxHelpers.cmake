@@ -43,7 +43,7 @@ endfunction()
 #     set_property(SOURCE <file> PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
 # and -DVYX_UNITY_BUILD=OFF compiles every file on its own.
 option(VYX_UNITY_BUILD "Compile the files of each test and benchmark program in batches" ON)
-set(VYX_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a test or benchmark program")
+set(VYX_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of a test or benchmark program")
 
 function(vyx_unity_build target)
     if(VYX_UNITY_BUILD)
