@@ -48,6 +48,7 @@ const QString Source = QStringLiteral("CaptionEdit");
 constexpr int FramePadding = 2;
 constexpr int UnitGap = 4;
 constexpr int ShownLengthLimit = 30;
+constexpr int NumberLength = 10;
 
 // Hands the check of typed text to the box.
 class InputRules final : public QValidator
@@ -367,9 +368,10 @@ int CaptionEdit::Private::bandWidth() const
 
 // The least width of the whole box that shows its longest value whole: a text of at most
 // ShownLengthLimit characters (a postcode, a phone number, an IBAN, a user name) as many
-// digits wide as it may hold, a date its "dd.mm.yyyy", a drop-down its widest entry; longer
-// free texts (names, addresses, mail addresses) that many characters, and they scroll beyond.
-// Numbers, paths and multi-line texts ask for no more than the caption band.
+// digits wide as it may hold, a date its "dd.mm.yyyy", a number ten characters ("-99.999,99",
+// "1.234,5678") or fewer where it may hold fewer, a drop-down its widest entry; longer free
+// texts (names, addresses, mail addresses) that many characters, and they scroll beyond.
+// Paths and multi-line texts ask for no more than the caption band.
 int CaptionEdit::Private::valueMinimumWidth() const
 {
     if (multiLine || format == FormatFile || format == FormatFolder)
@@ -377,7 +379,9 @@ int CaptionEdit::Private::valueMinimumWidth() const
     int characters = 0;
     if (format == FormatDate)
         characters = 10;
-    else if (maxLength > 0 && !isNumeric())
+    else if (isNumeric())
+        characters = maxLength > 0 ? std::min(maxLength, NumberLength) : NumberLength;
+    else if (maxLength > 0)
         characters = std::min(maxLength, ShownLengthLimit);
     const QFontMetrics metrics = line->fontMetrics();
     const int limit = metrics.horizontalAdvance(QString(ShownLengthLimit, QLatin1Char('0')));
@@ -736,6 +740,7 @@ void CaptionEdit::setCaptionWidth(int pixels)
     d->captionWidth = std::max(0, pixels);
     d->layout();
     update();
+    updateGeometry();
 }
 
 bool CaptionEdit::captionVisible() const { return d->captionVisible; }
@@ -745,6 +750,7 @@ void CaptionEdit::setCaptionVisible(bool visible)
     d->captionVisible = visible;
     d->layout();
     update();
+    updateGeometry();
 }
 
 QString CaptionEdit::unitText() const { return d->unitText; }
@@ -754,6 +760,7 @@ void CaptionEdit::setUnitText(const QString &unit)
     d->unitText = unit;
     d->layout();
     update();
+    updateGeometry();
 }
 
 int CaptionEdit::alignment() const { return d->alignment; }
@@ -799,6 +806,7 @@ void CaptionEdit::setCaptionBold(bool bold)
 {
     d->captionBold = bold;
     d->layout();
+    updateGeometry();
     update();
 }
 
@@ -875,6 +883,7 @@ void CaptionEdit::setMultiLine(bool on)
     if (hadFocus)
         d->editor()->setFocus();
     d->layout();
+    updateGeometry();
 }
 
 bool CaptionEdit::locked() const { return d->locked; }
@@ -949,6 +958,7 @@ void CaptionEdit::setShowButton(bool show)
 {
     d->showButton = show;
     d->layout();
+    updateGeometry();
 }
 
 QWidget *CaptionEdit::buttonWidget() const { return d->button; }
@@ -976,6 +986,7 @@ void CaptionEdit::setListStyle(int style)
 {
     d->listStyle = style;
     d->applyFormat();
+    updateGeometry();
 }
 
 bool CaptionEdit::sorted() const { return d->sorted; }

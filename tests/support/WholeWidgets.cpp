@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTableView>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTabBar>
@@ -279,9 +280,12 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             const QString text = edit->displayText();
             if (text.isEmpty() || holdsAPath(edit))
                 continue;
+            // A captioned field's line is named by its field.
+            const QWidget *field = qobject_cast<const platform::ui::CaptionEdit *>(edit->parentWidget())
+                                       ? edit->parentWidget() : edit;
             EXPECT_GE(textRoom(edit), edit->fontMetrics().horizontalAdvance(text) + 1)
-                << name << " shows only part of " << quoted(text) << " (" << textRoom(edit) << " pixels for "
-                << edit->fontMetrics().horizontalAdvance(text) << ")";
+                << where << ": " << field->objectName().toStdString() << " shows only part of " << quoted(text) << " ("
+                << textRoom(edit) << " pixels for " << edit->fontMetrics().horizontalAdvance(text) << ")";
         } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
             if (combo->isEditable() || combo->currentText().isEmpty())
                 continue; // an editable one: its line edit is checked as a field
@@ -308,6 +312,21 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             ADD_FAILURE() << where << ": " << drawn[a].widget->objectName().toStdString() << " " << quoted(drawn[a].text)
                           << " and " << drawn[b].widget->objectName().toStdString() << " " << quoted(drawn[b].text)
                           << " are drawn over each other";
+        }
+    }
+}
+
+void ExpectCellsWhole(const QTableView *view, const std::string &where)
+{
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        if (view->isColumnHidden(column))
+            continue;
+        EXPECT_LE(view->columnViewportPosition(column) + view->columnWidth(column), view->viewport()->width())
+            << where << ": column " << column << " reaches beyond the grid";
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QString text = view->model()->index(row, column).data().toString();
+            EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text) + 6)
+                << where << ": " << quoted(text) << " is cut in its column";
         }
     }
 }

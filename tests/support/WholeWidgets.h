@@ -5,6 +5,7 @@
 #include <string>
 
 class QSize;
+class QTableView;
 class QWidget;
 
 namespace vyxtest {
@@ -34,6 +35,11 @@ void ExpectTextsWholeAtSizeAndLeast(QWidget *window, const QSize &size, const st
 // The same for a window shown inside another (a module in the main window): resized is given
 // the size and its least, window is checked.
 void ExpectTextsWholeAtSizeAndLeast(QWidget *resized, const QWidget *window, const QSize &size, const std::string &where);
+
+// Fails the test for each cell of a grid's shown columns narrower than its text (with the
+// cell's margins), and for a shown column that reaches beyond the grid's view: a list meant to
+// show whole names (the sign-in's users) shows each without scrolling.
+void ExpectCellsWhole(const QTableView *view, const std::string &where);
 
 // Fails the test for each shown label whose text colour cannot be read on what it stands on:
 // the colour most of the label's area shows when its window is drawn. Contrast as WCAG

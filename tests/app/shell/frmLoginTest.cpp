@@ -270,18 +270,9 @@ TEST_F(LoginTest, TheUsersNamesStandWholeAtTheWindowsSizeAndAtItsLeast)
         for (const bool least : {false, true}) {
             main->resize(least ? QSize(1, 1) : initial);
             QApplication::processEvents();
-            for (int row = 0; row < view->model()->rowCount(); ++row) {
-                for (int column = 0; column < view->model()->columnCount(); ++column) {
-                    if (view->isColumnHidden(column))
-                        continue;
-                    const QString text = view->model()->index(row, column).data().toString();
-                    EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text) + 6)
-                        << text.toStdString() << (least ? " least" : "");
-                    EXPECT_LE(view->columnViewportPosition(column) + view->columnWidth(column), view->viewport()->width())
-                        << text.toStdString() << (least ? " least" : "");
-                }
-            }
+            vyxtest::ExpectCellsWhole(view, least ? "sign-in list least" : "sign-in list");
         }
+        main->resize(initial);
     }
 }
 

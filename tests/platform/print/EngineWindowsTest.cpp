@@ -6,6 +6,7 @@
 #include <ModalDriver.h>
 #include <ScriptedDialogs.h>
 #include <TestEnvironment.h>
+#include <WholeWidgets.h>
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,8 @@ TEST_F(EngineWindowsTest, TheWholePageFillsThePreview)
 }
 
 // The preview (designed 900 x 1000) and the designer (1280 x 860) open within a smaller screen,
-// their frames included, with every button of theirs inside the window and in reach.
+// their frames included, with every button of theirs inside the window and in reach and
+// their texts whole at that size and at their least.
 TEST_F(EngineWindowsTest, PreviewAndDesignerOpenWithinTheScreen)
 {
     const QString path = list();
@@ -198,6 +200,7 @@ TEST_F(EngineWindowsTest, PreviewAndDesignerOpenWithinTheScreen)
             const QRect at(button->mapTo(dialog, QPoint(0, 0)), button->size());
             EXPECT_TRUE(dialog->rect().contains(at)) << what << ": " << button->objectName().toStdString();
         }
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog, dialog->size(), what);
     };
     Engine engine;
     ASSERT_EQ(engine.startJob(ProjectList, path, ModePreview), Ok);
