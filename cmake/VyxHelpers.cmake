@@ -43,7 +43,7 @@ endfunction()
 #     set_property(SOURCE <file> PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
 # and -DVYX_UNITY_BUILD=OFF compiles every file on its own.
 option(VYX_UNITY_BUILD "Compile the files of each test and benchmark program in batches" ON)
-set(VYX_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a test or benchmark program")
+set(VYX_UNITY_BATCH_SIZE 16 CACHE STRING "Files per batch of a test or benchmark program")
 
 function(vyx_unity_build target)
     if(VYX_UNITY_BUILD)
@@ -56,15 +56,69 @@ function(vyx_unity_build target)
     endif()
 endfunction()
 
+# The test programs' own code (cases, fixtures, helpers) is compiled without optimisation: it
+# runs once per case and spends its time in the program's libraries, which keep the release
+# flags, while optimising it took about half of a from-scratch build of the tests. The
+# benchmarks keep the release flags: they measure speed.
+set(VYX_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test programs' own code")
+
+function(vyx_test_code target)
+    target_compile_options(${target} PRIVATE ${VYX_TEST_OPTIMIZATION})
+endfunction()
+
+# vyx_shared_test_source(<name> SOURCE <file> [LIBS <targets...>] [INCLUDES <folders...>]
+#                        [DEFINITIONS <definitions...>] [KIND test|program])
+# A file that many test or benchmark programs list among their sources (a company fixture, the
+# benchmarks' main) compiled once, into the object library <name>: a program made by
+# vyx_add_test or vyx_add_benchmark that lists the file links the library instead of
+# compiling the file again. Its includes and definitions are the library's own.
+function(vyx_shared_test_source name)
+    cmake_parse_arguments(ARG "" "SOURCE;KIND" "LIBS;INCLUDES;DEFINITIONS" ${ARGN})
+    if(NOT ARG_KIND)
+        set(ARG_KIND test)
+    endif()
+    get_filename_component(path ${ARG_SOURCE} ABSOLUTE)
+    add_library(${name} OBJECT ${path})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+    vyx_warnings(${name})
+    vyx_precompiled(${name} ${ARG_KIND})
+    if(ARG_KIND STREQUAL test)
+        vyx_test_code(${name})
+    endif()
+    set_property(GLOBAL PROPERTY VYX_SHARED_TEST_SOURCE_${path} ${name})
+endfunction()
+
+# Splits the sources of a test or benchmark program into those it compiles (<sources_var>) and
+# the object libraries of vyx_shared_test_source that it links instead (<shared_var>).
+function(vyx_split_shared_sources sources_var shared_var)
+    set(own)
+    set(shared)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path ${source} ABSOLUTE)
+        get_property(library GLOBAL PROPERTY VYX_SHARED_TEST_SOURCE_${path})
+        if(library)
+            list(APPEND shared ${library})
+        else()
+            list(APPEND own ${source})
+        endif()
+    endforeach()
+    set(${sources_var} ${own} PARENT_SCOPE)
+    set(${shared_var} ${shared} PARENT_SCOPE)
+endfunction()
+
 # vyx_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest program per area, run under CTest. The shared test main starts a
 # QApplication on the offscreen platform.
 function(vyx_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE vyx_testsupport ${ARG_LIBS})
+    vyx_split_shared_sources(sources shared ${ARG_SOURCES})
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE vyx_testsupport ${ARG_LIBS} ${shared})
     vyx_warnings(${name})
     vyx_precompiled(${name} test)
+    vyx_test_code(${name})
     vyx_unity_build(${name})
     vyx_keep_linked_libraries(${name})
     gtest_discover_tests(${name}
@@ -78,8 +132,9 @@ endfunction()
 # Built with everything else, run only by scripts/bench.sh. Names start with "bench_".
 function(vyx_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+    vyx_split_shared_sources(sources shared ${ARG_SOURCES})
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS} ${shared})
     vyx_warnings(${name})
     vyx_precompiled(${name} program)
     vyx_unity_build(${name})

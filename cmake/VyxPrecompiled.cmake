@@ -44,6 +44,7 @@ if(VYX_PRECOMPILED)
 vyx_precompiled_host(vyx_pch_library HIDDEN)
 vyx_precompiled_host(vyx_pch_program)
 vyx_precompiled_host(vyx_pch_test HEADERS <gtest/gtest.h> <gmock/gmock.h> LIBS GTest::gtest GTest::gmock)
+vyx_test_code(vyx_pch_test)
 endif()
 
 # vyx_precompiled(<target> library|program|test)

@@ -194,6 +194,8 @@ private:
                   const std::function<void()> &setUp);
     // The line of the list-window framework for the article grid.
     void setUpListenFenster();
+    // A sales or deposit price of the grid's row (1-based) as the list shows it.
+    double shownPrice(const QString &key, double netto, int row) const;
     void setDetailView(const QString &viewTool);
     bool articleGridInEdit() const;
 

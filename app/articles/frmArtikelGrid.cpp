@@ -29,6 +29,7 @@
 #include <TransactionGuard.h>
 #include <TreeView.h>
 
+#include <algorithm>
 #include <array>
 
 using mdlDezuzorurodu50::Internal::PassOver;
@@ -37,11 +38,23 @@ namespace {
 
 const QString Modul = QStringLiteral("Artikelverwaltung");
 const QString CurrencyFormat = QStringLiteral("Currency");
-const std::array<QString, 3> VKPreise = {QStringLiteral("VKPreis1"), QStringLiteral("VKPreis2"), QStringLiteral("VKPreis3")};
+// The sales prices, kept net and shown gross where the company keeps its prices gross; the
+// deposit price is one of them, at the deposit's rate.
+const std::array<QString, 4> VKPreise = {QStringLiteral("VKPreis1"), QStringLiteral("VKPreis2"), QStringLiteral("VKPreis3"),
+                                         QStringLiteral("PfandVKPreis")};
+// The price columns of the list: amounts with two decimals.
+const std::array<QString, 5> PreisSpalten = {QStringLiteral("VKPreis1"), QStringLiteral("VKPreis2"), QStringLiteral("VKPreis3"),
+                                             QStringLiteral("PfandVKPreis"), QStringLiteral("EKPreis")};
 
 bool isVKPreis(const QString &key)
 {
-    return key == VKPreise[0] || key == VKPreise[1] || key == VKPreise[2];
+    return std::find(VKPreise.cbegin(), VKPreise.cend(), key) != VKPreise.cend();
+}
+
+// The column of the rate a sales price is gross by.
+QString satzSpalte(const QString &key)
+{
+    return key == QLatin1String("PfandVKPreis") ? QStringLiteral("PfandSteuerSatz") : QStringLiteral("SteuerSatz");
 }
 
 // A number in German notation; grouping, a sign and the currency symbol are taken.
@@ -132,20 +145,32 @@ void frmArtikel::setUpListenFenster()
         if (m_printContainer->isShown())
             LoadPrintContainer();
     };
-    // The export: every catalogue column in table order, captions in the header row.
-    line.exportColumns = ListenFenster::ExportColumns::AllFieldNames;
+    // The export: every catalogue column in table order, captions in the header row, but the
+    // clean-up mark, which is the program's own and no article data.
+    line.exportColumns = ListenFenster::ExportColumns::AllBut;
+    line.exportList = {QStringLiteral("CleanUp")};
     line.exportProcedure = QStringLiteral("SaveArtikel");
     m_fenster = std::make_unique<ListenFenster>(m_liste.get(), std::move(line));
-    // The sales prices are stored net; where the company keeps them gross the list shows them
-    // gross to the cent, and the export's "VK Preis" columns hold what the list shows.
+    // Every price column of the export holds what the list shows: the amount to the cent, and
+    // the sales and deposit prices, stored net, gross where the company keeps them gross.
+    for (const QString &key : PreisSpalten)
+        platform::ui::GridHooks::SetExportCents(*m_sevArtikel, key);
     for (const QString &key : VKPreise) {
-        platform::ui::GridHooks::SetExportValue(*m_sevArtikel, key, [this](int row, const ado::Variant &stored) {
-            if (stored.isNull() || stored.isEmpty() || firmenWert("VKBrutto") != 1)
+        platform::ui::GridHooks::SetExportValue(*m_sevArtikel, key, [this, key](int row, const ado::Variant &stored) {
+            if (stored.isNull() || stored.isEmpty())
                 return stored;
-            const double satz = doubleOf(m_sevArtikel->CellValue(row, QStringLiteral("SteuerSatz")));
-            return ado::Variant(amountOf(mdlDezuzorurodu50::RoundValue(stored.toDouble() * (1 + satz / 100), 2)));
+            return ado::Variant(amountOf(mdlDezuzorurodu50::RoundValue(shownPrice(key, stored.toDouble(), row), 2)));
         });
     }
+}
+
+// The sales or deposit price as the list shows it: the stored net price, times its rate where
+// the company keeps its prices gross (the deposit by its own rate).
+double frmArtikel::shownPrice(const QString &key, double netto, int row) const
+{
+    if (firmenWert("VKBrutto") != 1)
+        return netto;
+    return netto * (1 + doubleOf(m_sevArtikel->CellValue(row, satzSpalte(key))) / 100);
 }
 
 void frmArtikel::SaveArtikel()
@@ -170,9 +195,12 @@ void frmArtikel::sevArtikel_RowLoaded(int row, platform::ui::LoadedRow &rowObjec
             rowObject.SetText(QStringLiteral("EKPreis"),
                               GermanFormat::Format(doubleOf(rowObject.Value(QStringLiteral("EKPreis"))), CurrencyFormat));
         });
-        const double factor = firmenWert("VKBrutto") == 1 ? 1 + satz / 100 : 1;
+        const bool brutto = firmenWert("VKBrutto") == 1;
         for (const QString &key : VKPreise)
-            PassOver([&] { rowObject.SetText(key, GermanFormat::Format(doubleOf(rowObject.Value(key)) * factor, CurrencyFormat)); });
+            PassOver([&] {
+                const double factor = brutto ? 1 + doubleOf(rowObject.Value(satzSpalte(key))) / 100 : 1;
+                rowObject.SetText(key, GermanFormat::Format(doubleOf(rowObject.Value(key)) * factor, CurrencyFormat));
+            });
         QString einheit;
         PassOver([&] { einheit = mdlDezuzorurodu50::TextOf(rowObject.Value(QStringLiteral("VEEinheit"))); });
         for (const char *column : {"SollBestand", "IstBestand"})
@@ -203,7 +231,7 @@ void frmArtikel::sevArtikel_BeforeEdit(int row, int col, QString &editText, bool
                 return;
             }
         }
-        const double satz = doubleOf(m_sevArtikel->CellValue(row, QStringLiteral("SteuerSatz")));
+        const double satz = doubleOf(m_sevArtikel->CellValue(row, isVKPreis(key) ? satzSpalte(key) : QStringLiteral("SteuerSatz")));
         if (isVKPreis(key)) {
             m_sevArtikel->setVatFull(satz);
             m_sevArtikel->setVatHalf(satz);
@@ -244,6 +272,7 @@ void frmArtikel::sevArtikel_BeforeUpdate(int row, int col, QString &newText, boo
             {"VKPreis1", true, "Sie müssen ein gültigen VK Preis für diesen Artikel eingeben."},
             {"VKPreis2", true, "Sie müssen ein gültigen VK Preis für diesen Artikel eingeben."},
             {"VKPreis3", true, "Sie müssen ein gültigen VK Preis für diesen Artikel eingeben."},
+            {"PfandVKPreis", true, "Sie müssen ein gültigen Pfand Preis für diesen Artikel eingeben."},
             {"SollBestand", true, "Sie müssen ein gültigen Soll Bestand für diesen Artikel eingeben."},
             {"IstBestand", true, "Sie müssen ein gültigen Ist Bestand für diesen Artikel eingeben."},
         };
@@ -281,6 +310,10 @@ void frmArtikel::sevArtikel_BeforeUpdate(int row, int col, QString &newText, boo
                         alt, neu))
                     throw protocolError(QStringLiteral("Lagerprotokoll"));
             }
+        } else if (key == QLatin1String("PfandVKPreis")) {
+            // Typed as the list shows it; the deposit has no price protocol.
+            if (brutto)
+                newText = GermanFormat::CStr(*number / (1 + stored(satzSpalte(key)) / 100));
         } else if (key == QLatin1String("EKPreis") || isVKPreis(key)) {
             double neu = *number;
             if (isVKPreis(key) && brutto) {

@@ -15,7 +15,9 @@
 #include <Recordset.h>
 #include <Variant.h>
 
+#include <QAbstractScrollArea>
 #include <QGridLayout>
+#include <QStyle>
 #include <QSize>
 #include <QStringList>
 
@@ -149,8 +151,19 @@ void BindUserList(platform::ui::DataGrid &grid, const std::shared_ptr<ado::Recor
         platform::ui::GridColumn *gridColumn = grid.Column(column);
         gridColumn->setVisible(gridColumn->key().compare(QStringLiteral("LoginName"), Qt::CaseInsensitive) == 0);
     }
-    if (platform::ui::GridColumn *login = grid.Column(QStringLiteral("LoginName")))
+    if (platform::ui::GridColumn *login = grid.Column(QStringLiteral("LoginName"))) {
         login->FillWidth();
+        // The list is never narrower than its longest name ("Administrator" whole, not its
+        // end): the names, the cells' margins, the view's frame and room for its scroll bar.
+        if (auto *view = qobject_cast<QAbstractScrollArea *>(grid.view())) {
+            int names = 0;
+            for (int row = 1; row <= grid.rowCount(); ++row)
+                names = std::max(names, view->fontMetrics().horizontalAdvance(grid.CellText(row, QStringLiteral("LoginName"))));
+            const int needed = names + 12 + 2 * view->frameWidth()
+                               + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+            grid.setMinimumWidth(std::max(grid.minimumWidth(), needed));
+        }
+    }
     grid.setCaption(UserListCaption);
     if (grid.rowCount() > 0)
         grid.setRow(1);

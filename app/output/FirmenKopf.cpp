@@ -90,11 +90,8 @@ void Fill(Content &kopf, bool overLoad, Labels labels)
     const CompanyBlock::Values values = Values(overLoad);
     for (int i = 0; i < CompanyBlock::Size; ++i) {
         const Member &m = Members[i];
-        QString value = values[i];
         const bool labelled = labels == Labels::All || !m.bank;
-        if (labelled && !value.isEmpty())
-            value = QString::fromUtf8(CompanyBlock::Labels[i]) + value;
-        (kopf.*m.set)(value);
+        (kopf.*m.set)(labelled ? CompanyBlock::Labelled(i, values[i]) : values[i]);
     }
 }
 

@@ -440,6 +440,10 @@ protected:
     virtual void AbschlussAbmelden();
 
 private:
+    // The journal toolbar's button i in twips, and all six beside each other with their gaps.
+    double jornalButtonWidth(std::size_t i) const;
+    double jornalButtonsWidth() const;
+
     // The head row of a new register receipt "BN" (posting and cash movements), written on
     // gConnection inside the caller's booking transaction; its BuchungID. The customer's
     // columns come from kunde (none: empty texts and neutral values), the TSE columns carry "-".

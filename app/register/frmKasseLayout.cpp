@@ -53,6 +53,9 @@ constexpr double BestellungListeWidth = 1215;
 constexpr double LagerBestandWidth = 3000;
 constexpr double JornalButtonWidth = 1215;
 constexpr double JornalSetupWidth = 1695;
+// The gap between the journal's buttons and between its two rows of them.
+constexpr double JornalButtonGap = 15;
+constexpr double JornalRowGap = 30;
 // The input panel's margin left and right and the gap between its keys.
 constexpr double InputMargin = 120;
 constexpr double KeyGap = 60;
@@ -76,6 +79,13 @@ void place(QWidget *control, const QRectF &twips)
     const int right = TwipsToPixelsX(int(std::lround(twips.left() + twips.width())));
     const int bottom = TwipsToPixelsY(int(std::lround(twips.top() + twips.height())));
     control->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+// A toolbar button's width in twips: its design width, or what its caption needs where the
+// desktop's font needs more.
+double buttonWidth(const QWidget *button, double designTwips)
+{
+    return std::max(designTwips, double(platform::ui::PixelsToTwipsX(button->sizeHint().width())) + 15);
 }
 
 double widthTwips(const QWidget *control)
@@ -560,10 +570,19 @@ void frmKasse::Form_Resize()
         m_sspArtikel_BG->setVisible(true);
     });
     PassOver([&] { place(m_sevRegisterBestellung, areas.registerBestellung); });
-    for (platform::ui::DataGrid *g : {m_sevBestellung, m_sevJornal})
-        PassOver([&] { place(g, areas.grid); });
-    for (platform::ui::Panel *bar : {m_sspBuchungToolBar, m_sspJornalToolBar})
-        PassOver([&] { place(bar, areas.toolBar); });
+    PassOver([&] { place(m_sevBestellung, areas.grid); });
+    PassOver([&] { place(m_sspBuchungToolBar, areas.toolBar); });
+    // Where the journal's buttons do not fit beside each other, its toolbar takes two rows,
+    // the second from the grid's bottom.
+    QRectF jornalGrid = areas.grid;
+    QRectF jornalBar = areas.toolBar;
+    if (jornalButtonsWidth() > jornalBar.width()) {
+        const double more = jornalBar.height() + Design::JornalRowGap;
+        jornalBar.setTop(jornalBar.top() - more);
+        jornalGrid.setBottom(jornalGrid.bottom() - more);
+    }
+    PassOver([&] { place(m_sevJornal, jornalGrid); });
+    PassOver([&] { place(m_sspJornalToolBar, jornalBar); });
 }
 
 void frmKasse::sspArtikel_BG_Resize()
@@ -604,8 +623,10 @@ void frmKasse::sspBuchungToolBar_Resize()
 {
     const double width = widthTwips(m_sspBuchungToolBar);
     const double height = heightTwips(m_sspBuchungToolBar);
-    const QRectF liste(width - Design::BestellungListeWidth, 0, Design::BestellungListeWidth, height);
-    const QRectF edit(liste.left() - 15 - Design::BestellungEditWidth, 0, Design::BestellungEditWidth, height);
+    const double listeWidth = buttonWidth(m_cmdBestellungListe, Design::BestellungListeWidth);
+    const double editWidth = buttonWidth(m_cmdBestellungEdit, Design::BestellungEditWidth);
+    const QRectF liste(width - listeWidth, 0, listeWidth, height);
+    const QRectF edit(liste.left() - 15 - editWidth, 0, editWidth, height);
     PassOver([&] { place(m_cmdBestellungListe, liste); });
     PassOver([&] { place(m_cmdBestellungEdit, edit); });
     // The stock label as wide as its text (at most its design width), so that the message line
@@ -622,16 +643,35 @@ void frmKasse::ShowLagerBestand(const QString &text)
     sspBuchungToolBar_Resize();
 }
 
+double frmKasse::jornalButtonWidth(std::size_t i) const
+{
+    return buttonWidth(m_jornalButtons[i], (i == 3 || i == 4) ? Design::JornalSetupWidth : Design::JornalButtonWidth);
+}
+
+double frmKasse::jornalButtonsWidth() const
+{
+    double width = 0;
+    for (std::size_t i = 0; i < m_jornalButtons.size(); ++i)
+        width += jornalButtonWidth(i) + Design::JornalButtonGap;
+    return width - Design::JornalButtonGap;
+}
+
 void frmKasse::sspJornalToolBar_Resize()
 {
-    const double height = heightTwips(m_sspJornalToolBar);
-    double right = widthTwips(m_sspJornalToolBar);
     // From the right: Listeneinst., Quittung einrichten, Z-Bon einrichten, Drucken,
-    // Stornieren, Löschen.
+    // Stornieren, Löschen; in two rows (the setup's buttons below) where one is too narrow.
+    const double width = widthTwips(m_sspJornalToolBar);
+    const bool twoRows = jornalButtonsWidth() > width;
+    const double height = twoRows ? (heightTwips(m_sspJornalToolBar) - Design::JornalRowGap) / 2 : heightTwips(m_sspJornalToolBar);
+    double right = width;
     for (std::size_t i = m_jornalButtons.size(); i-- > 0;) {
-        const double width = (i == 3 || i == 4) ? Design::JornalSetupWidth : Design::JornalButtonWidth;
-        PassOver([&] { place(m_jornalButtons[i], QRectF(right - width, 0, width, height)); });
-        right -= width + 15;
+        const bool lowerRow = twoRows && i >= 3;
+        if (twoRows && i == 2)
+            right = width; // the upper row starts again at the right
+        const double buttonWidth = jornalButtonWidth(i);
+        const double top = lowerRow ? height + Design::JornalRowGap : 0;
+        PassOver([&] { place(m_jornalButtons[i], QRectF(right - buttonWidth, top, buttonWidth, height)); });
+        right -= buttonWidth + Design::JornalButtonGap;
     }
 }
 

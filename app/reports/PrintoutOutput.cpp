@@ -27,6 +27,18 @@ const std::array<const char *, Size> Labels = {
     "", "", "", "", "", "", "Tel. ", "Fax. ", "", "", "Bankverbindung: ", "BLZ ", "Konto ", "IBAN ", "BIC ", "",
 };
 
+QString Labelled(int index, const QString &value)
+{
+    if (value.isEmpty())
+        return value;
+    const QString labelled = QString::fromUtf8(Labels[std::size_t(index)]) + value;
+    constexpr int FirstBankNumber = 11; // BLZ, Konto, IBAN, BIC
+    constexpr int LastBankNumber = 14;
+    if (index < FirstBankNumber || index > LastBankNumber)
+        return labelled;
+    return QString(labelled).replace(QLatin1Char(' '), QChar(0x00A0));
+}
+
 } // namespace CompanyBlock
 
 void DeclareCompanyBlock(print::ReportEngine &engine, const CompanyBlock::Values &values, bool withLabels,
@@ -34,8 +46,8 @@ void DeclareCompanyBlock(print::ReportEngine &engine, const CompanyBlock::Values
 {
     constexpr int Land = 5;
     const auto declare = [&](int i) {
-        const QString label = withLabels && !values[i].isEmpty() ? QString::fromUtf8(CompanyBlock::Labels[i]) : QString();
-        engine.declareVariable(QString::fromLatin1(CompanyBlock::Names[i]), label + values[i], TypeText);
+        engine.declareVariable(QString::fromLatin1(CompanyBlock::Names[i]),
+                               withLabels ? CompanyBlock::Labelled(i, values[i]) : values[i], TypeText);
     };
     for (int i = 0; i < CompanyBlock::Size; ++i) {
         if (order == CompanyBlock::Order::LandAfterName2 && i == Land)

@@ -33,6 +33,11 @@ extern const std::array<const char *, Size> Names;  // "Firmendaten.Firmenname1"
 extern const std::array<const char *, Size> Labels; // "Tel. ", "Fax. ", ... or "" for none
 // The sixteen values in the order of Names.
 using Values = std::array<QString, Size>;
+// The value of Names[index] with its label before it ("IBAN DE02..."), or empty when the value
+// is: a bank code or account number (BLZ, Konto, IBAN, BIC) with no-break spaces after its
+// label and inside it, so that a line never breaks between the label and the number or inside
+// the number.
+QString Labelled(int index, const QString &value);
 // The order of declaring: the block's own, or with "Firmendaten.Land" right after
 // "Firmendaten.Firmenname2" (the printed receipt).
 enum class Order { Block, LandAfterName2 };

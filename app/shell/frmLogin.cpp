@@ -197,6 +197,9 @@ frmLogin::frmLogin(frmMDIMain &main, QWidget *parent)
     m_splitter->AddPane(QStringLiteral("Login"), QString(), m_pane);
     m_splitter->AddPane(QStringLiteral("Support"), QStringLiteral("Login"), m_supportTabs, 3000);
 
+    for (QLabel *text : {m_supportInfo, m_systemInfo, m_backupInfo})
+        text->installEventFilter(this);
+
     connect(m_clear, &Button::clicked, this, &frmLogin::cmdClear_Click);
     connect(m_login, &Button::clicked, this, &frmLogin::cmdLogin_Click);
     connect(m_pin, &CaptionEdit::KeyPress, this, &frmLogin::sevPIN_KeyPress);
@@ -227,6 +230,31 @@ frmLogin::frmLogin(frmMDIMain &main, QWidget *parent)
             sevBackupFolder_Change();
         }
     });
+}
+
+bool frmLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    // The new minimum lays the pane out again at once, which resizes the texts: that resize
+    // is part of this fitting, not one of its own.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && !m_fittingSupportPane) {
+        m_fittingSupportPane = true;
+        fitSupportPane();
+        m_fittingSupportPane = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmLogin::fitSupportPane()
+{
+    // The labels take the page's whole height; the tabs need theirs less the labels' and what
+    // the tallest text needs at its width.
+    int needed = 0;
+    for (const QLabel *text : m_supportTabs->findChildren<QLabel *>()) {
+        if (text->wordWrap() && text->isVisibleTo(m_supportTabs) && text->width() > 0)
+            needed = std::max(needed, m_supportTabs->height() - text->height() + text->heightForWidth(text->width()));
+    }
+    if (needed > 0 && needed != m_supportTabs->minimumHeight())
+        m_supportTabs->setMinimumHeight(needed);
 }
 
 frmLogin::~frmLogin()

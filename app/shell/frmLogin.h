@@ -70,8 +70,13 @@ public:
     // The focus to the PIN box, caret at the end.
     void FocusPin();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refuse(const QString &text);
+    // The support and backup pane as high as its wrapped texts need at their width.
+    void fitSupportPane();
     void showTabControls(const QString &key);
     void updateLastBackup();
 
@@ -97,4 +102,5 @@ private:
     QLabel *m_backupInfo = nullptr;
     bool m_isLoading = false;
     bool m_settingFolder = false;
+    bool m_fittingSupportPane = false;
 };

@@ -45,6 +45,7 @@
 #include <GermanFormat.h>
 #include <Recordset.h>
 #include <ToolkitTranslations.h>
+#include <Windows.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -532,6 +533,8 @@ int RunProgram(QApplication &app)
     QApplication::setQuitOnLastWindowClosed(true);
     // The toolkit's own texts (file dialogs, standard buttons) in German, as the program's.
     platform::ui::InstallToolkitTranslations(app);
+    // No window opens larger than the screen, whatever size its design gave it.
+    platform::ui::KeepWindowsOnScreen(app);
 
     // The order editor's entry points for the windows that open documents.
     static AuftragEditorRoutinen auftragEditor;

@@ -129,27 +129,30 @@ void CColor::SetSevDataGridColor(platform::ui::DataGrid *xDataGrid) const
     if (!xDataGrid)
         return;
 
-    xDataGrid->setColor(Slot::RowBack, PanelBackColor());
-    xDataGrid->setColor(Slot::RowText, ButtonForeColor());
-    xDataGrid->setColor(Slot::AlternateRowBack, PanelBackColor());
-    xDataGrid->setColor(Slot::EmptyAreaBack, PanelBackColor());
-    xDataGrid->setColor(Slot::HeaderBack, BackColor());
-    xDataGrid->setColor(Slot::GridLines, BackColor());
-    xDataGrid->setColor(Slot::Frame, BackColor());
-    xDataGrid->setColor(Slot::CaptionBack, TitleBackColor());
-    xDataGrid->setColor(Slot::CaptionText, ForeColor());
+    // One restyle of the grid for all its colours.
+    xDataGrid->setColors({
+        {Slot::RowBack, PanelBackColor()},
+        {Slot::RowText, ButtonForeColor()},
+        {Slot::AlternateRowBack, PanelBackColor()},
+        {Slot::EmptyAreaBack, PanelBackColor()},
+        {Slot::HeaderBack, BackColor()},
+        {Slot::GridLines, BackColor()},
+        {Slot::Frame, BackColor()},
+        {Slot::CaptionBack, TitleBackColor()},
+        {Slot::CaptionText, ForeColor()},
+        {Slot::SelectionBack, TitleBackColor()},
+        {Slot::SelectionText, ForeColor()},
+        {Slot::EditorBack, PanelBackColor()},
+        {Slot::RowHeaderBack, PanelBackColor()},
+        {Slot::CheckBoxBack, White},
+        {Slot::HeaderBorder, BackColor()},
+        {Slot::CurrentRowBack, PanelBackColor()},
+        {Slot::ScrollBarBack, BackColor()},
+        {Slot::ButtonBack, BackColor()},
+        {Slot::ButtonText, ForeColor()},
+        {Slot::HeaderText, ButtonForeColor()},
+    });
     xDataGrid->setCaptionBold(true);
-    xDataGrid->setColor(Slot::SelectionBack, TitleBackColor());
-    xDataGrid->setColor(Slot::SelectionText, ForeColor());
-    xDataGrid->setColor(Slot::EditorBack, PanelBackColor());
-    xDataGrid->setColor(Slot::RowHeaderBack, PanelBackColor());
-    xDataGrid->setColor(Slot::CheckBoxBack, White);
-    xDataGrid->setColor(Slot::HeaderBorder, BackColor());
-    xDataGrid->setColor(Slot::CurrentRowBack, PanelBackColor());
-    xDataGrid->setColor(Slot::ScrollBarBack, BackColor());
-    xDataGrid->setColor(Slot::ButtonBack, BackColor());
-    xDataGrid->setColor(Slot::ButtonText, ForeColor());
-    xDataGrid->setColor(Slot::HeaderText, ButtonForeColor());
 }
 
 } // namespace VyxUtils

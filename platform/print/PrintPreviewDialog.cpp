@@ -42,6 +42,9 @@ PrintPreviewDialog::PrintPreviewDialog(QWidget *parent, const QString &title, co
     bar->addWidget(m_pageLabel);
     QPushButton *next = button(this, bar, "cmdNaechsteSeite", QStringLiteral(">"));
     QPushButton *last = button(this, bar, "cmdLetzteSeite", QStringLiteral(">|"));
+    // The page keys as narrow as their arrows, so that the bar fits a small screen.
+    for (QPushButton *arrow : {first, previous, next, last})
+        arrow->setFixedWidth(std::max(32, arrow->fontMetrics().horizontalAdvance(arrow->text()) + 20));
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(QStringLiteral("cboZoom"));
     m_zoom->addItems({QStringLiteral("Ganze Seite"), QStringLiteral("Seitenbreite"), QStringLiteral("50 %"),

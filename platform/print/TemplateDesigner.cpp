@@ -79,11 +79,14 @@ TemplateDesigner::TemplateDesigner(QWidget *parent, DesignerRequest &request)
     QPushButton *page = toolButton(this, bar, "cmdSeite", QStringLiteral("S&eite einrichten..."));
     QPushButton *table = toolButton(this, bar, "cmdTabelle", QStringLiteral("&Tabelle..."));
     table->setVisible(m_tpl.kind == TemplateKind::List);
-    QPushButton *newText = toolButton(this, bar, "cmdNeuText", QStringLiteral("+ Text"));
-    QPushButton *newPicture = toolButton(this, bar, "cmdNeuBild", QStringLiteral("+ Bild"));
-    QPushButton *newBarcode = toolButton(this, bar, "cmdNeuBarcode", QStringLiteral("+ Barcode"));
-    QPushButton *newLine = toolButton(this, bar, "cmdNeuLinie", QStringLiteral("+ Linie"));
-    QPushButton *newFrame = toolButton(this, bar, "cmdNeuRahmen", QStringLiteral("+ Rahmen"));
+    // The new objects in a row of their own, so that the designer fits a small screen.
+    auto *objects = new QHBoxLayout;
+    QPushButton *newText = toolButton(this, objects, "cmdNeuText", QStringLiteral("+ Text"));
+    QPushButton *newPicture = toolButton(this, objects, "cmdNeuBild", QStringLiteral("+ Bild"));
+    QPushButton *newBarcode = toolButton(this, objects, "cmdNeuBarcode", QStringLiteral("+ Barcode"));
+    QPushButton *newLine = toolButton(this, objects, "cmdNeuLinie", QStringLiteral("+ Linie"));
+    QPushButton *newFrame = toolButton(this, objects, "cmdNeuRahmen", QStringLiteral("+ Rahmen"));
+    objects->addStretch();
     QPushButton *remove = toolButton(this, bar, "cmdLoeschen", QStringLiteral("&Löschen"));
     bar->addStretch();
     m_zoom = new QComboBox(this);
@@ -94,6 +97,7 @@ TemplateDesigner::TemplateDesigner(QWidget *parent, DesignerRequest &request)
     bar->addWidget(m_zoom);
     QPushButton *close = toolButton(this, bar, "cmdSchliessen", QStringLiteral("S&chließen"));
     layout->addLayout(bar);
+    layout->addLayout(objects);
 
     auto *splitter = new QSplitter(this);
     auto *left = new QWidget(splitter);

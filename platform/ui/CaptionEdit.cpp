@@ -47,6 +47,8 @@ namespace {
 const QString Source = QStringLiteral("CaptionEdit");
 constexpr int FramePadding = 2;
 constexpr int UnitGap = 4;
+constexpr int ShownLengthLimit = 30;
+constexpr int NumberLength = 10;
 
 // Hands the check of typed text to the box.
 class InputRules final : public QValidator
@@ -364,6 +366,43 @@ int CaptionEdit::Private::bandWidth() const
     return std::max(captionWidth, text.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text) + 10);
 }
 
+// The least width of the whole box that shows its longest value whole: a text of at most
+// ShownLengthLimit characters (a postcode, a phone number, an IBAN, a user name) as many
+// digits wide as it may hold, a date its "dd.mm.yyyy", a number ten characters ("-99.999,99",
+// "1.234,5678") or fewer where it may hold fewer, a drop-down its widest entry; longer free
+// texts (names, addresses, mail addresses) that many characters, and they scroll beyond.
+// Paths and multi-line texts ask for no more than the caption band.
+int CaptionEdit::Private::valueMinimumWidth() const
+{
+    if (multiLine || format == FormatFile || format == FormatFolder)
+        return 0;
+    int characters = 0;
+    if (format == FormatDate)
+        characters = 10;
+    else if (isNumeric())
+        characters = maxLength > 0 ? std::min(maxLength, NumberLength) : NumberLength;
+    else if (maxLength > 0)
+        characters = std::min(maxLength, ShownLengthLimit);
+    const QFontMetrics metrics = line->fontMetrics();
+    const int limit = metrics.horizontalAdvance(QString(ShownLengthLimit, QLatin1Char('0')));
+    if (widestEntry < 0) {
+        widestEntry = 0;
+        for (auto entry = entries.cbegin(); entry != entries.cend() && widestEntry < limit; ++entry)
+            widestEntry = std::min(limit, std::max(widestEntry, metrics.horizontalAdvance(entry->text)));
+    }
+    const int text = std::max(widestEntry, characters > 0 ? metrics.horizontalAdvance(QString(characters, QLatin1Char('0'))) : 0);
+    if (text == 0)
+        return 0;
+    // The line's text room: its two margins of two pixels and the cursor (QLineEdit's own
+    // layout), one pixel beside the caption band.
+    int width = 2 * FramePadding + bandWidth() + 1 + text + 6;
+    if (buttonShown())
+        width += 22 + 1; // the button at its largest, as layout() places it
+    if (!unitText.isEmpty())
+        width += q->fontMetrics().horizontalAdvance(unitText) + 2 * UnitGap;
+    return width;
+}
+
 void CaptionEdit::Private::layout()
 {
     const QRect frame = q->rect();
@@ -476,8 +515,15 @@ void CaptionEdit::Private::pickEntry(int index)
     emit q->Click();
 }
 
+void CaptionEdit::Private::entriesChanged()
+{
+    widestEntry = -1;
+    q->updateGeometry();
+}
+
 void CaptionEdit::Private::sortEntries()
 {
+    entriesChanged();
     if (!sorted)
         return;
     const QString current = listIndex >= 0 ? entries[std::size_t(listIndex)].text : QString();
@@ -659,7 +705,21 @@ CaptionEdit::CaptionEdit(QWidget *parent)
     resize(sizeHint());
 }
 
-CaptionEdit::~CaptionEdit() = default;
+CaptionEdit::~CaptionEdit()
+{
+    // QWidget's destructor runs after d is gone and takes the focus from a focused child: the
+    // line would then check its text through d and the box report LostFocus to a window that
+    // is being destroyed. Both are done without here, while d still exists.
+    d->line->setValidator(nullptr);
+    for (QObject *watched : {static_cast<QObject *>(d->line), static_cast<QObject *>(d->multi),
+                             static_cast<QObject *>(d->multi->viewport())})
+        watched->removeEventFilter(this);
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+        const QSignalBlocker quiet(this);
+        const QSignalBlocker quietLine(d->line);
+        focused->clearFocus();
+    }
+}
 
 QString CaptionEdit::caption() const { return d->caption; }
 
@@ -680,6 +740,7 @@ void CaptionEdit::setCaptionWidth(int pixels)
     d->captionWidth = std::max(0, pixels);
     d->layout();
     update();
+    updateGeometry();
 }
 
 bool CaptionEdit::captionVisible() const { return d->captionVisible; }
@@ -689,6 +750,7 @@ void CaptionEdit::setCaptionVisible(bool visible)
     d->captionVisible = visible;
     d->layout();
     update();
+    updateGeometry();
 }
 
 QString CaptionEdit::unitText() const { return d->unitText; }
@@ -698,6 +760,7 @@ void CaptionEdit::setUnitText(const QString &unit)
     d->unitText = unit;
     d->layout();
     update();
+    updateGeometry();
 }
 
 int CaptionEdit::alignment() const { return d->alignment; }
@@ -743,6 +806,7 @@ void CaptionEdit::setCaptionBold(bool bold)
 {
     d->captionBold = bold;
     d->layout();
+    updateGeometry();
     update();
 }
 
@@ -765,6 +829,7 @@ void CaptionEdit::setFormat(int format)
     if (format == FormatDate && d->maxLength == 0)
         d->maxLength = 10;
     d->applyFormat();
+    updateGeometry();
     update();
 }
 
@@ -782,7 +847,11 @@ void CaptionEdit::setDecimals(int decimals)
 }
 
 int CaptionEdit::maxLength() const { return d->maxLength; }
-void CaptionEdit::setMaxLength(int length) { d->maxLength = std::max(0, length); }
+void CaptionEdit::setMaxLength(int length)
+{
+    d->maxLength = std::max(0, length);
+    updateGeometry();
+}
 QString CaptionEdit::allowedChars() const { return d->allowedChars; }
 void CaptionEdit::setAllowedChars(const QString &chars) { d->allowedChars = chars; }
 QString CaptionEdit::passwordChar() const { return d->passwordChar; }
@@ -814,6 +883,7 @@ void CaptionEdit::setMultiLine(bool on)
     if (hadFocus)
         d->editor()->setFocus();
     d->layout();
+    updateGeometry();
 }
 
 bool CaptionEdit::locked() const { return d->locked; }
@@ -888,6 +958,7 @@ void CaptionEdit::setShowButton(bool show)
 {
     d->showButton = show;
     d->layout();
+    updateGeometry();
 }
 
 QWidget *CaptionEdit::buttonWidget() const { return d->button; }
@@ -915,6 +986,7 @@ void CaptionEdit::setListStyle(int style)
 {
     d->listStyle = style;
     d->applyFormat();
+    updateGeometry();
 }
 
 bool CaptionEdit::sorted() const { return d->sorted; }
@@ -929,6 +1001,7 @@ void CaptionEdit::ClearList()
 {
     d->entries.clear();
     d->listIndex = -1;
+    d->entriesChanged();
 }
 
 void CaptionEdit::AddItem(const QString &text, const QStringList &moreColumns)
@@ -1008,12 +1081,12 @@ bool CaptionEdit::SaveToFile(const QString &path) const
 QSize CaptionEdit::sizeHint() const
 {
     const int editorHeight = d->multiLine ? 4 * fontMetrics().lineSpacing() : d->line->sizeHint().height();
-    return {d->bandWidth() + 120, editorHeight + 2 * FramePadding};
+    return {std::max(d->bandWidth() + 120, d->valueMinimumWidth()), editorHeight + 2 * FramePadding};
 }
 
 QSize CaptionEdit::minimumSizeHint() const
 {
-    return {d->bandWidth() + 20, d->line->minimumSizeHint().height() + 2 * FramePadding};
+    return {std::max(d->bandWidth() + 20, d->valueMinimumWidth()), d->line->minimumSizeHint().height() + 2 * FramePadding};
 }
 
 bool CaptionEdit::eventFilter(QObject *watched, QEvent *event)
@@ -1160,8 +1233,10 @@ void CaptionEdit::resizeEvent(QResizeEvent *event)
 void CaptionEdit::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        d->widestEntry = -1;
         d->layout();
+    }
 }
 
 } // namespace platform::ui

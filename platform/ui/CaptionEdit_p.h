@@ -54,8 +54,11 @@ public:
     // The caption band's width: the set width, widened to the caption's text where the
     // desktop font needs more room than the design gave.
     int bandWidth() const;
+    int valueMinimumWidth() const;
     int entryIndexOfText(const QString &text) const;
     void sortEntries();
+    // The entries changed: the widest one is measured again and the layout told.
+    void entriesChanged();
 
     CaptionEdit *q;
     QLineEdit *line = nullptr;
@@ -101,6 +104,7 @@ public:
     QString valueListPath;
     QString valueListName;
     bool settingFromList = false;
+    mutable int widestEntry = -1; // pixels; -1: not measured since the entries changed
     // The focus came by a click: the value is selected when the button is released.
     bool selectOnRelease = false;
 };

@@ -1,6 +1,9 @@
 #include "Controls.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
 #include <QFontDatabase>
 #include <QVariant>
 #include <QWidget>
@@ -12,6 +15,23 @@ namespace platform::ui {
 namespace {
 constexpr char IndexProperty[] = "Index";
 constexpr char TabIndexProperty[] = "TabIndex";
+
+// The icons already looked up, for as long as the application lives: a window with forty
+// navigation items asked the theme and read Qt's picture files forty times.
+class IconCache final : public QObject
+{
+public:
+    explicit IconCache(QObject *application) : QObject(application) {}
+    QHash<QString, QIcon> icons;
+};
+
+IconCache *iconCache()
+{
+    static QPointer<IconCache> cache;
+    if (!cache && QCoreApplication::instance())
+        cache = new IconCache(QCoreApplication::instance());
+    return cache;
+}
 } // namespace
 
 int ControlIndex(const QObject *control)
@@ -131,10 +151,22 @@ QFont FormFont(double pointSize, bool bold)
 
 QIcon ThemeIcon(const QString &themeName, QStyle::StandardPixmap fallback)
 {
-    const QIcon themed = QIcon::fromTheme(themeName);
-    if (!themed.isNull())
-        return themed;
-    return QApplication::style()->standardIcon(fallback);
+    // By the theme and the style in use as well: either may change while the program runs.
+    const QString key = themeName + QLatin1Char('|') + QString::number(int(fallback)) + QLatin1Char('|')
+                        + QIcon::themeName() + QLatin1Char('|')
+                        + QString::number(quintptr(QApplication::style()), 16);
+    IconCache *cache = iconCache();
+    if (cache) {
+        const auto found = cache->icons.constFind(key);
+        if (found != cache->icons.cend())
+            return *found;
+    }
+    QIcon icon = QIcon::fromTheme(themeName);
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(fallback);
+    if (cache)
+        cache->icons.insert(key, icon);
+    return icon;
 }
 
 QString AsTyped(const QString &text)

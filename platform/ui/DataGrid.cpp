@@ -886,7 +886,13 @@ void DataGrid::Private::applyLook()
     };
     const QString frame = borderStyle == 0 ? QStringLiteral("none")
                                            : QStringLiteral("1px solid %1").arg(color(Grid::ColorSlot::Frame, QPalette::Mid));
-    view->setStyleSheet(QStringLiteral(
+    // A style sheet set anew restyles the whole view (its header measured again): only a
+    // changed one is set.
+    const auto restyle = [](QWidget *widget, const QString &sheet) {
+        if (widget->styleSheet() != sheet)
+            widget->setStyleSheet(sheet);
+    };
+    restyle(view, QStringLiteral(
         "QTableView { background-color: %1; color: %2; gridline-color: %3; border: %4;"
         " selection-background-color: %5; selection-color: %6; }"
         "QHeaderView::section { background-color: %7; color: %8; border: 0px; border-right: 1px solid %9;"
@@ -899,12 +905,14 @@ void DataGrid::Private::applyLook()
                                  color(Grid::ColorSlot::HeaderBack, QPalette::Button),
                                  color(Grid::ColorSlot::HeaderText, QPalette::ButtonText))
                             .arg(color(Grid::ColorSlot::HeaderBorder, QPalette::Mid)));
-    captionLabel->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; padding: 3px; }")
-                                    .arg(color(Grid::ColorSlot::CaptionBack, QPalette::Dark),
-                                         color(Grid::ColorSlot::CaptionText, QPalette::BrightText)));
-    QFont font = captionLabel->font();
-    font.setBold(captionBold);
-    captionLabel->setFont(font);
+    restyle(captionLabel, QStringLiteral("QLabel { background-color: %1; color: %2; padding: 3px; }")
+                              .arg(color(Grid::ColorSlot::CaptionBack, QPalette::Dark),
+                                   color(Grid::ColorSlot::CaptionText, QPalette::BrightText)));
+    if (captionLabel->font().bold() != captionBold) {
+        QFont font = captionLabel->font();
+        font.setBold(captionBold);
+        captionLabel->setFont(font);
+    }
     view->setShowGrid(gridLines);
     view->viewport()->update();
 }
@@ -1503,10 +1511,21 @@ OleColor DataGrid::color(Grid::ColorSlot slot) const { return d->colors[int(slot
 
 void DataGrid::setColor(Grid::ColorSlot slot, OleColor ole) noexcept
 {
-    const int index = int(slot);
-    if (index < 0 || index > int(Grid::ColorSlot::HeaderText) || !ColorFromOle(ole).isValid())
+    setColors({{slot, ole}});
+}
+
+void DataGrid::setColors(std::initializer_list<std::pair<Grid::ColorSlot, OleColor>> colors) noexcept
+{
+    bool changed = false;
+    for (const auto &[slot, ole] : colors) {
+        const int index = int(slot);
+        if (index < 0 || index > int(Grid::ColorSlot::HeaderText) || !ColorFromOle(ole).isValid())
+            continue;
+        d->colors[index] = ole;
+        changed = true;
+    }
+    if (!changed)
         return;
-    d->colors[index] = ole;
     try {
         d->applyLook();
     } catch (...) {

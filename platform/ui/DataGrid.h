@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ado {
@@ -286,6 +288,8 @@ public:
     void setVatHalf(double rate);
     OleColor color(Grid::ColorSlot slot) const;
     void setColor(Grid::ColorSlot slot, OleColor ole) noexcept;
+    // Several colours at once, as setColor each, the grid restyled once.
+    void setColors(std::initializer_list<std::pair<Grid::ColorSlot, OleColor>> colors) noexcept;
     bool captionBold() const;
     void setCaptionBold(bool bold) noexcept;
     void setGridFont(const QFont &font);

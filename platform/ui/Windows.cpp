@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTextEdit>
 #include <QThread>
 #include <QVariant>
@@ -290,6 +291,71 @@ void PrepareModalDialog(QDialog *dialog, QWidget *owner)
         frame.moveCenter(area.center());
         dialog->move(frame.topLeft());
     }
+}
+
+namespace {
+
+// Fits each window into its screen as it opens.
+class ScreenGuard final : public QObject
+{
+public:
+    explicit ScreenGuard(QObject *parent) : QObject(parent) { setObjectName(QStringLiteral("vyxScreenGuard")); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && !widget->windowFlags().testFlag(Qt::Popup)
+                && (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog))
+                FitWindowToScreen(widget);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepWindowsOnScreen(QApplication &application)
+{
+    if (!application.findChild<ScreenGuard *>(QStringLiteral("vyxScreenGuard"), Qt::FindDirectChildrenOnly))
+        application.installEventFilter(new ScreenGuard(&application));
+}
+
+void FitWindowToScreen(QWidget *window)
+{
+    if (!window || window->isMaximized() || window->isFullScreen())
+        return;
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame the desktop puts around the window: known once it was shown, else the title
+    // bar and borders the style gives.
+    QMargins frame(window->geometry().left() - window->frameGeometry().left(),
+                   window->geometry().top() - window->frameGeometry().top(),
+                   window->frameGeometry().right() - window->geometry().right(),
+                   window->frameGeometry().bottom() - window->geometry().bottom());
+    if (frame.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+        frame = QMargins(border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border,
+                         border, border);
+    }
+    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    // The top left corner (and as much of the rest as fits) on the screen.
+    QRect outer(window->pos(), window->size().grownBy(frame));
+    if (outer.right() > area.right())
+        outer.moveRight(area.right());
+    if (outer.bottom() > area.bottom())
+        outer.moveBottom(area.bottom());
+    if (outer.left() < area.left())
+        outer.moveLeft(area.left());
+    if (outer.top() < area.top())
+        outer.moveTop(area.top());
+    if (outer.topLeft() != window->pos())
+        window->move(outer.topLeft());
 }
 
 } // namespace platform::ui

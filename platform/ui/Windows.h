@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class QApplication;
 class QDialog;
 class QMdiArea;
 class QWidget;
@@ -94,5 +95,14 @@ PLATFORM_UI_EXPORT void ShowMdiChild(QMdiArea *area, QWidget *form);
 // A modal dialog's frame: fixed size, no minimise or maximise box, no taskbar entry,
 // centred on its owner (or the screen without one).
 PLATFORM_UI_EXPORT void PrepareModalDialog(QDialog *dialog, QWidget *owner = nullptr);
+
+// Keeps every window the application opens within the free area of its screen: a window
+// that would open larger than the area, its frame included, opens as large as the area (or
+// as its least size, where that is larger still), and one that would reach beyond an edge is
+// moved in, so that its title bar and its buttons are in reach. Each time a window is shown;
+// installed once on the application.
+PLATFORM_UI_EXPORT void KeepWindowsOnScreen(QApplication &application);
+// What KeepWindowsOnScreen does for a window as it opens.
+PLATFORM_UI_EXPORT void FitWindowToScreen(QWidget *window);
 
 } // namespace platform::ui

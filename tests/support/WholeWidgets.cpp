@@ -6,6 +6,11 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTableView>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTabBar>
@@ -18,6 +23,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <CaptionEdit.h>
 #include <Panel.h>
 
 #include <algorithm>
@@ -123,6 +129,28 @@ struct DrawnText
 std::string quoted(const QString &text)
 {
     return "\"" + text.toStdString() + "\"";
+}
+
+// The width a line edit draws its text in, as QLineEdit lays it out: the style's contents
+// rectangle less the text margins and the line's own margin of two pixels on either side.
+int textRoom(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    return contents.marginsRemoved(edit->textMargins()).width() - 2 * 2;
+}
+
+// A field whose value is a path: it scrolls to its end as the desktop's file fields do.
+bool holdsAPath(const QLineEdit *edit)
+{
+    const auto *box = qobject_cast<const platform::ui::CaptionEdit *>(edit->parentWidget());
+    return box && (box->format() == platform::ui::CaptionEdit::FormatFile
+                   || box->format() == platform::ui::CaptionEdit::FormatFolder);
 }
 
 } // namespace
@@ -246,6 +274,27 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             // A check box or option button in a frame that cuts it off.
             const QRect at = visibleIn(window, w, w->rect());
             EXPECT_GE(at.width(), std::min(w->width(), needed)) << name << " " << quoted(text) << " is cut by what holds it";
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+            // A field shows what it holds whole, from its first character to its last (the
+            // line and its cursor, as QLineEdit scrolls a text wider than its room).
+            const QString text = edit->displayText();
+            if (text.isEmpty() || holdsAPath(edit))
+                continue;
+            // A captioned field's line is named by its field.
+            const QWidget *field = qobject_cast<const platform::ui::CaptionEdit *>(edit->parentWidget())
+                                       ? edit->parentWidget() : edit;
+            EXPECT_GE(textRoom(edit), edit->fontMetrics().horizontalAdvance(text) + 1)
+                << where << ": " << field->objectName().toStdString() << " shows only part of " << quoted(text) << " ("
+                << textRoom(edit) << " pixels for " << edit->fontMetrics().horizontalAdvance(text) << ")";
+        } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
+            if (combo->isEditable() || combo->currentText().isEmpty())
+                continue; // an editable one: its line edit is checked as a field
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = false;
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->currentText()))
+                << name << " shows only part of " << quoted(combo->currentText());
         } else if (const auto *box = qobject_cast<const QGroupBox *>(w)) {
             const QString fault = mnemonicFault(box->title());
             EXPECT_TRUE(fault.isEmpty()) << name << " " << fault.toStdString() << ": " << quoted(box->title());
@@ -263,6 +312,21 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             ADD_FAILURE() << where << ": " << drawn[a].widget->objectName().toStdString() << " " << quoted(drawn[a].text)
                           << " and " << drawn[b].widget->objectName().toStdString() << " " << quoted(drawn[b].text)
                           << " are drawn over each other";
+        }
+    }
+}
+
+void ExpectCellsWhole(const QTableView *view, const std::string &where)
+{
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        if (view->isColumnHidden(column))
+            continue;
+        EXPECT_LE(view->columnViewportPosition(column) + view->columnWidth(column), view->viewport()->width())
+            << where << ": column " << column << " reaches beyond the grid";
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QString text = view->model()->index(row, column).data().toString();
+            EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text) + 6)
+                << where << ": " << quoted(text) << " is cut in its column";
         }
     }
 }

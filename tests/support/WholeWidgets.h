@@ -5,6 +5,7 @@
 #include <string>
 
 class QSize;
+class QTableView;
 class QWidget;
 
 namespace vyxtest {
@@ -23,7 +24,8 @@ void ExpectWhole(const QWidget *window, const QList<QWidget *> &widgets);
 // shown wrongly: taken as an access key where it stands before a blank, at the end or a second
 // time (a name's "&" that reached a button, tab or group box unescaped), or shown as "&&" where
 // no access key is taken (a label without a buddy, a column header); and two texts drawn over
-// each other. where names the window and its size in the failure.
+// each other; a field (a line edit, a drop-down) narrower than the value it holds, other than
+// a path. where names the window and its size in the failure.
 void ExpectTextsWhole(const QWidget *window, const std::string &where);
 
 // ExpectTextsWhole at the given size of the window and at the least size it can be given (asked
@@ -33,6 +35,11 @@ void ExpectTextsWholeAtSizeAndLeast(QWidget *window, const QSize &size, const st
 // The same for a window shown inside another (a module in the main window): resized is given
 // the size and its least, window is checked.
 void ExpectTextsWholeAtSizeAndLeast(QWidget *resized, const QWidget *window, const QSize &size, const std::string &where);
+
+// Fails the test for each cell of a grid's shown columns narrower than its text (with the
+// cell's margins), and for a shown column that reaches beyond the grid's view: a list meant to
+// show whole names (the sign-in's users) shows each without scrolling.
+void ExpectCellsWhole(const QTableView *view, const std::string &where);
 
 // Fails the test for each shown label whose text colour cannot be read on what it stands on:
 // the colour most of the label's area shows when its window is drawn. Contrast as WCAG

@@ -450,7 +450,10 @@ bool frmPersonalDetail::SavePersonal()
         if (m_name->text().trimmed().isEmpty())
             return refuse(m_name, QStringLiteral("Sie müssen einen Namen für diesen Mitarbeiter eingeben."));
         if (m_userGruppe->text().isEmpty()) {
-            refuse(m_userGruppe, QStringLiteral("Sie müssen eine Benutzergruppe für diesen Mitarbeiter auswählen."));
+            // A new company has the administrators' group only: the message says where the
+            // others are made.
+            refuse(m_userGruppe, QStringLiteral("Sie müssen eine Benutzergruppe für diesen Mitarbeiter auswählen.\r\n\r\n"
+                                                "Benutzergruppen legen Sie unter \"Einstellungen → Systemrechte\" an."));
             m_userGruppe->OpenList();
             return false;
         }

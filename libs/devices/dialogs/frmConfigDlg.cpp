@@ -193,6 +193,16 @@ void showAll(std::initializer_list<QWidget *> widgets, bool show)
         w->setVisible(show);
 }
 
+// The library's name and version, as the dialog's bottom line shows them.
+QString versionText()
+{
+    return QStringLiteral("%1 Ver %2.%3.%4")
+        .arg(QString::fromUtf8(Constants::ProductName))
+        .arg(Constants::VersionMajor)
+        .arg(Constants::VersionMinor)
+        .arg(Constants::VersionRevision);
+}
+
 } // namespace
 
 QString frmConfigDlg::PrinterTypeShown(const QString &stored)
@@ -378,6 +388,8 @@ frmConfigDlg::frmConfigDlg()
     QPalette grey = m_version->palette();
     grey.setColor(QPalette::WindowText, Qt::gray);
     m_version->setPalette(grey);
+    // Set before the dialog takes its fixed size, so that the size holds it.
+    m_version->setText(versionText());
     m_test = new platform::ui::Button(QStringLiteral("&Testen"), m_pane);
     m_test->setObjectName(QStringLiteral("cmdTest"));
     m_ok = new platform::ui::Button(QStringLiteral("&Speichern"), m_pane);
@@ -552,13 +564,7 @@ void frmConfigDlg::colour()
 void frmConfigDlg::LoadSettings()
 {
     passOver("colours", [this] { colour(); });
-    passOver("version", [this] {
-        m_version->setText(QStringLiteral("%1 Ver %2.%3.%4")
-                               .arg(QString::fromUtf8(Constants::ProductName))
-                               .arg(Constants::VersionMajor)
-                               .arg(Constants::VersionMinor)
-                               .arg(Constants::VersionRevision));
-    });
+    passOver("version", [this] { m_version->setText(versionText()); });
     const std::shared_ptr<CPrinter> printer = m_application->Printer();
     passOver("printer type", [&] { select(m_printerName, PrinterTypeShown(printer->PrinterType())); });
     passOver("printer queue", [&] { select(m_printerWindows, printer->WinPrinter()); });

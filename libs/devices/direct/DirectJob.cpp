@@ -132,6 +132,24 @@ void DirectJob::PrintLabelValue13(const QString &label, const QString &value)
            false, Style::Underline, false);
 }
 
+void DirectJob::PrintSteuerNummer(const QString &steuerNrLabel, const QString &ustIdNrLabel, const QString &nummer)
+{
+    // A VAT identification number: a country's two letters, then letters and digits (a German
+    // tax number starts with its digits); blanks and dots as typed between them.
+    QString compact = nummer.trimmed().toUpper();
+    compact.remove(QLatin1Char(' '));
+    compact.remove(QLatin1Char('.'));
+    const auto isLetter = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    bool ustIdNr = compact.size() >= 4 && compact.size() <= 15 && isLetter(compact.at(0)) && isLetter(compact.at(1));
+    int digits = 0;
+    for (qsizetype i = 2; ustIdNr && i < compact.size(); ++i) {
+        const QChar c = compact.at(i);
+        ustIdNr = isLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        digits += c.isDigit() ? 1 : 0;
+    }
+    PrintLabelValue13(ustIdNr && digits >= 2 ? ustIdNrLabel : steuerNrLabel, nummer);
+}
+
 void DirectJob::PrintLabelValue16(const QString &label, const QString &value)
 {
     styled([&] { return LineLayout::LabelValue(m_w, 16, transcribed(label), transcribed(value)); }, Style::Bold,

@@ -57,6 +57,10 @@ public:
     void PrintPosText(const QStringList &parts);
     void PrintLabelValue13(const QString &label, const QString &value);
     void PrintLabelValue16(const QString &label, const QString &value);
+    // The shop's number for the tax office under the label of its kind, as PrintLabelValue13:
+    // a VAT identification number (the two letters of its country before it, "DE123456789",
+    // "ATU12345678") under ustIdNrLabel, a tax number ("143/123/45678") under steuerNrLabel.
+    void PrintSteuerNummer(const QString &steuerNrLabel, const QString &ustIdNrLabel, const QString &nummer);
     void PrintAmountLine(const QString &label, const QString &value, bool bold, bool underline);
     void PrintTotalLine(const QString &label, const QString &value, bool bold, bool doubleHeight);
     // The text as it is, not padded.

@@ -19,7 +19,7 @@ void GutscheinText::Write(DirectJob &job, CPrinter &printer)
     job.PrintLabelValue13(QStringLiteral("Gutschein-Nr"), g->GutscheinNr().toUpper().remove(QStringLiteral("WGS")));
     job.PrintLabelValue13(QStringLiteral("Datum"), g->Datum());
     job.PrintLabelValue13(QStringLiteral("Bearbeiter"), g->PersonalName());
-    job.PrintLabelValue13(QStringLiteral("Steuer-Nr"), g->UstID());
+    job.PrintSteuerNummer(QStringLiteral("Steuer-Nr"), QStringLiteral("USt-IdNr"), g->UstID());
     job.BlankLine();
 
     job.PrintCentered(g->Bezeichnung(), true, true);

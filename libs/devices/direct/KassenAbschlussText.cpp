@@ -41,7 +41,8 @@ void KassenAbschlussText::Write(DirectJob &job, CPrinter &printer)
     job.PrintLabelValue13(label("ZBon", "KassenEnde", QStringLiteral("Kassenende")), z->EndDatum());
     job.PrintLabelValue13(label("ZBon", "KassenName", QStringLiteral("Kassenname")), z->Maschine());
     job.PrintLabelValue13(label("ZBon", "Bearbeiter", QStringLiteral("Bearbeiter")), z->PersonalName());
-    job.PrintLabelValue13(label("ZBon", "SteuerNr", QStringLiteral("Steuer-Nr")), z->UstID());
+    job.PrintSteuerNummer(label("ZBon", "SteuerNr", QStringLiteral("Steuer-Nr")),
+                          label("ZBon", "UstIdNr", QStringLiteral("USt-IdNr")), z->UstID());
     job.BlankLine();
 
     const auto row = [&](const char *key, const char *fallback, const QString &count, Currency sum, bool bold,

@@ -68,7 +68,8 @@ void KassenbonText::Write(DirectJob &job, CPrinter &printer)
     job.PrintLabelValue13(label("Bon", "BelegNr", QStringLiteral("Beleg-Nr")), bon->BelegNr());
     job.PrintLabelValue13(label("Bon", "Datum", QStringLiteral("Datum")), bon->Datum());
     job.PrintLabelValue13(label("Bon", "Bearbeiter", QStringLiteral("Bearbeiter")), bon->PersonalName());
-    job.PrintLabelValue13(label("Bon", "SteuerNr", QStringLiteral("Steuer-Nr")), bon->UstID());
+    job.PrintSteuerNummer(label("Bon", "SteuerNr", QStringLiteral("Steuer-Nr")),
+                          label("Bon", "UstIdNr", QStringLiteral("USt-IdNr")), bon->UstID());
     job.BlankLine();
 
     if (bon->KD_Nummer() != 0) {
@@ -77,8 +78,9 @@ void KassenbonText::Write(DirectJob &job, CPrinter &printer)
                                   + QString::number(bon->KD_Nummer()));
         job.PrintLabelValue13(QString(), bon->KD_Anrede() + QLatin1Char(' ') + bon->KD_Name());
         job.PrintLabelValue13(QString(), bon->KD_Firma());
-        job.PrintLabelValue13(QString(), bon->KD_PLZ() + QLatin1Char(' ') + bon->KD_Ort());
+        // The address as a letter carries it: the street above the town.
         job.PrintLabelValue13(QString(), bon->KD_Strasse());
+        job.PrintLabelValue13(QString(), bon->KD_PLZ() + QLatin1Char(' ') + bon->KD_Ort());
         job.BlankLine();
     }
 

@@ -91,7 +91,7 @@ void VerlagText::WriteKassenBon(DirectJob &job, CPrinter &printer)
     job.PrintLabelValue13(QStringLiteral("Beleg-Nr"), bon->BelegNr());
     job.PrintLabelValue13(QStringLiteral("Datum"), bon->Datum());
     job.PrintLabelValue13(QStringLiteral("Bearbeiter"), bon->PersonalName());
-    job.PrintLabelValue13(QStringLiteral("Steuer-Nr"), bon->UstID());
+    job.PrintSteuerNummer(QStringLiteral("Steuer-Nr"), QStringLiteral("USt-IdNr"), bon->UstID());
     job.BlankLine();
 
     job.PrintPosLine(QStringLiteral("Anz"), QStringLiteral("Artikel"), QStringLiteral("Ust"), QStringLiteral("Ges"),
@@ -153,7 +153,7 @@ void VerlagText::WriteKassenAbschluss(DirectJob &job, CPrinter &printer)
     job.PrintLabelValue13(QStringLiteral("Kassenende"), z->EndDatum());
     job.PrintLabelValue13(QStringLiteral("Kassenname"), z->Maschine());
     job.PrintLabelValue13(QStringLiteral("Bearbeiter"), z->PersonalName());
-    job.PrintLabelValue13(QStringLiteral("Steuer-Nr"), z->UstID());
+    job.PrintSteuerNummer(QStringLiteral("Steuer-Nr"), QStringLiteral("USt-IdNr"), z->UstID());
     job.BlankLine();
 
     const auto row = [&](const QString &caption, const QString &count, const QString &sum, bool bold,

@@ -5,6 +5,7 @@
 
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
+#include "WholeWidgets.h"
 
 #include "articles/frmArtikelDetail.h"
 #include "common/Globals.h"
@@ -15,6 +16,7 @@
 #include <DialogSeam.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <TabStrip.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -252,6 +254,22 @@ TEST_F(ArtikelDetailTest, TheThreeModesFillTheFields)
     dialog = std::make_unique<frmArtikelDetail>();
     dialog->Form_Load();
     EXPECT_EQ(field("sevEAN")->text(), FreeEan13);
+}
+
+// The article sheet shows its texts and fields whole on every tab of its price register, at its
+// size and at its least, with an EAN and a name as long as a shop types them.
+TEST_F(ArtikelDetailTest, EveryTabShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    open(Mode::Edit);
+    set("sevEAN", QStringLiteral("4006381333931"));
+    set("sevBezeichnung", QStringLiteral("Bio Vollkornbrot 750 g"));
+    auto *tabs = vyxtest::control<platform::ui::TabStrip>(dialog.get(), QStringLiteral("sevRegister"));
+    ASSERT_NE(tabs, nullptr);
+    for (const char *tab : {"Preise", "Pfand", "ScanCodes"}) {
+        tabs->setSelectedItem(QString::fromLatin1(tab));
+        QApplication::processEvents();
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog.get(), dialog->size(), std::string("article ") + tab);
+    }
 }
 
 TEST_F(ArtikelDetailTest, SaveRefusesFieldByFieldInOrder)

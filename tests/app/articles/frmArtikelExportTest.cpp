@@ -3,10 +3,12 @@
 #include "ArtikelWindowFixture.h"
 
 #include "common/Globals.h"
+#include "startup/ListCatalogues.h"
 #include "shell/frmMDIMain.h"
 
 #include <CommandBar.h>
 #include <DataGrid.h>
+#include <DatabaseProbe.h>
 #include <DialogSeam.h>
 
 #include <QFile>
@@ -16,13 +18,28 @@
 namespace artikeltest {
 namespace {
 
-using ExportTest = ArtikelWindowTest;
-
 QString read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+class ExportTest : public ArtikelWindowTest
+{
+protected:
+    // "Speichern unter" as CSV: the file's header line and first row, split into their fields
+    // (empty when the file has fewer than two lines).
+    std::pair<QStringList, QStringList> savedCsv()
+    {
+        const QString path = gFirmenPath + QStringLiteral("preise.csv");
+        dialogs.expectSaveFile(path, 4);
+        window->mainToolBar()->ClickTool(QStringLiteral("FileSaveAs"));
+        const QStringList lines = read(path).split(QStringLiteral("\r\n"));
+        if (lines.size() < 2)
+            return {};
+        return {lines[0].split(u';'), lines[1].split(u';')};
+    }
+};
 
 TEST_F(ExportTest, TheFourFormatsCarryEveryCatalogueColumnAndTheChosenRows)
 {
@@ -71,7 +88,7 @@ TEST_F(ExportTest, TheFourFormatsCarryEveryCatalogueColumnAndTheChosenRows)
 
 // The export's sales prices hold what the list shows: where the company keeps its prices gross,
 // the gross price to the cent (a net 3,26168... at 7 % is 3,49, not the stored net); where it
-// keeps them net, the stored net price.
+// keeps them net, the net price to the cent.
 TEST_F(ExportTest, TheSalesPriceColumnsHoldThePricesTheListShows)
 {
     artikel(QStringLiteral("4711"), QStringLiteral("Obst"), 3.49 / 1.07, 7);
@@ -79,7 +96,7 @@ TEST_F(ExportTest, TheSalesPriceColumnsHoldThePricesTheListShows)
     {
         int vkBrutto;
         const char *shown, *written;
-    } cases[] = {{1, "3,49", "3,49"}, {0, "3,26", "3,26168224299065"}};
+    } cases[] = {{1, "3,49", "3,49"}, {0, "3,26", "3,26"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.vkBrutto);
         gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET VKBrutto=?;"), {c.vkBrutto});
@@ -91,17 +108,56 @@ TEST_F(ExportTest, TheSalesPriceColumnsHoldThePricesTheListShows)
         ASSERT_NE(grid, nullptr);
         EXPECT_TRUE(grid->CellText(1, QStringLiteral("VKPreis1")).startsWith(QString::fromLatin1(c.shown)))
             << grid->CellText(1, QStringLiteral("VKPreis1")).toStdString();
-        const QString path = gFirmenPath + QStringLiteral("preise.csv");
-        dialogs.expectSaveFile(path, 4);
-        window->mainToolBar()->ClickTool(QStringLiteral("FileSaveAs"));
-        const QStringList lines = read(path).split(QStringLiteral("\r\n"));
-        ASSERT_GE(lines.size(), 2);
-        const QStringList header = lines[0].split(u';');
-        const QStringList row = lines[1].split(u';');
+        const auto [header, row] = savedCsv();
         const qsizetype column = header.indexOf(QStringLiteral("\"VK Preis 1\""));
-        ASSERT_GE(column, 0) << lines[0].toStdString();
-        EXPECT_EQ(row.value(column), QString::fromLatin1(c.written)) << lines[1].toStdString();
+        ASSERT_GE(column, 0) << header.join(u';').toStdString();
+        EXPECT_EQ(row.value(column), QString::fromLatin1(c.written)) << row.join(u';').toStdString();
     }
+}
+
+// Every price column of the CSV holds the amount the list shows, to the cent and in the list's
+// form: the purchase price typed as 4,5 is 4,50, the deposit typed gross as 0,25 (kept net at
+// 19 %) is 0,25 beside the gross sales prices, in the list as in the file; the program's
+// clean-up mark is no column of the file.
+TEST_F(ExportTest, EveryPriceColumnHoldsTheAmountTheListShows)
+{
+    artikel(QStringLiteral("4711"), QStringLiteral("Getraenke"), 8.99 / 1.19, 19);
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=4.5, IsPfand=-1, PfandBezeichnung='Pfand 0,25', "
+                                        "PfandSteuerSatz=19, PfandVKPreis=? WHERE EAN='4711';"),
+                         {0.25 / 1.19});
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET VKBrutto=1;"));
+    gFirmenDaten->Requery();
+    // The catalogue rows the start adds, the clean-up mark's among them.
+    mdlDezuzorurodu50::AddScanCodesListFields();
+    mdlDezuzorurodu50::AddCleanUpListFields();
+    ASSERT_EQ(vyxtest::firstValue(*gSettingsConnection, "SELECT COUNT(*) FROM tbFieldsArtikel WHERE FieldName='CleanUp';"),
+              QStringLiteral("1"));
+    openWindow();
+    selectGroup(QStringLiteral("Getraenke"));
+    platform::ui::DataGrid *grid = window->findChild<platform::ui::DataGrid *>(QStringLiteral("sevArtikel"));
+    ASSERT_NE(grid, nullptr);
+    const auto [header, row] = savedCsv();
+    ASSERT_FALSE(header.isEmpty());
+    const struct
+    {
+        const char *caption, *column, *written;
+    } columns[] = {
+        {"VK Preis 1", "VKPreis1", "8,99"},
+        {"EK Preis", "EKPreis", "4,50"},
+        {"Pfand Preis", "PfandVKPreis", "0,25"},
+    };
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.caption);
+        const qsizetype at = header.indexOf(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.caption)));
+        ASSERT_GE(at, 0) << header.join(u';').toStdString();
+        EXPECT_EQ(row.value(at), QString::fromLatin1(c.written)) << row.join(u';').toStdString();
+        EXPECT_TRUE(grid->CellText(1, QString::fromLatin1(c.column)).startsWith(QString::fromLatin1(c.written)))
+            << grid->CellText(1, QString::fromLatin1(c.column)).toStdString();
+    }
+    for (const QString &caption : header)
+        EXPECT_FALSE(caption.contains(QStringLiteral("CleanUp"))) << header.join(u';').toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral("\"Scan Codes\""))) << header.join(u';').toStdString();
+    EXPECT_EQ(header.size(), row.size());
 }
 
 } // namespace

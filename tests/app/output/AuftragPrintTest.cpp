@@ -383,6 +383,19 @@ TEST_F(AuftragPrintTest, AnInvoiceAsPdfAndByMail)
                      "Zahlbar innerhalb von 14 Tagen ohne Abzug.", "Vielen Dank für Ihren Auftrag.",
                      "IBAN DE02520503530001234567", "USt-IdNr. DE123456789", "Seite 1 von 1"});
     EXPECT_FALSE(text.contains(QStringLiteral("Fax.")));
+    // The footer's bank numbers each stand on one line with their labels, a grouped IBAN too.
+    ExpectAll(text, {"IBAN DE02520503530001234567 BIC HELADEF1KAS"});
+    gConnection->Execute(QStringLiteral("UPDATE tbFirmenDaten SET IBAN='DE02 5205 0353 0001 2345 67', BIC='HELADEF1KAS';"));
+    gFirmenDaten->Requery();
+    PrintAuftrag(AuftragPrintType::Pdf, *open(id));
+    const QString grouped = vyxtest::PdfPages(pdf).join(QString()).normalized(QString::NormalizationForm_KC);
+    const QStringList footer = grouped.split(QLatin1Char('\n'));
+    EXPECT_TRUE(std::any_of(footer.cbegin(), footer.cend(), [](const QString &line) {
+        return line.contains(QStringLiteral("IBAN DE02 5205 0353 0001 2345 67"));
+    })) << grouped.toStdString();
+    EXPECT_TRUE(std::any_of(footer.cbegin(), footer.cend(), [](const QString &line) {
+        return line.contains(QStringLiteral("BIC HELADEF1KAS"));
+    })) << grouped.toStdString();
     EXPECT_FALSE(gedruckt(id));
 
     vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});

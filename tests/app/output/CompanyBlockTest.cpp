@@ -105,7 +105,8 @@ TEST_F(CompanyBlockTest, EveryDeclaringRoutineTakesItsSourceAndPutsLabelsOnlyBef
             EXPECT_EQ(declared("Firmendaten.Telefon"), on ? "" : "Tel. 0561 12345");
             EXPECT_EQ(declared("Firmendaten.Telefax"), on ? "Fax. 0561 99" : "");
             const QString konto = on ? QStringLiteral("777") : QStringLiteral("1234567");
-            EXPECT_EQ(declared("Firmendaten.Konto"), r.bankBare ? konto : "Konto " + konto);
+            // A bank number keeps to its label: a no-break space between them.
+            EXPECT_EQ(declared("Firmendaten.Konto"), r.bankBare ? konto : QStringLiteral("Konto\u00A0") + konto);
             EXPECT_EQ(declared("Firmendaten.Bank"), on ? "" : r.bankBare ? "Sparkasse Kassel" : "Bankverbindung: Sparkasse Kassel");
             EXPECT_EQ(declared("Firmendaten.EMail"), on ? "" : "laden@sonnenschein.de");
             EXPECT_EQ(declared("Firmendaten.RSVK_KassenID"), "<nicht deklariert>") << "German mode";

@@ -264,8 +264,9 @@ TEST_F(ReceiptContentTest, TheCompanyHeaderFollowsItsSwitchesLabelsAndTheCurrent
         EXPECT_TRUE(kopf->KontoNr().isEmpty());
         if (c.receiptLabels) {
             EXPECT_EQ(kopf->Bank(), QStringLiteral("Bankverbindung: Sparkasse Kassel"));
-            EXPECT_EQ(kopf->BLZ(), QStringLiteral("BLZ  ")) << "a blank is a value";
-            EXPECT_EQ(kopf->IBAN(), QStringLiteral("IBAN DE02520503530001234567"));
+            // A bank number keeps to its label: no-break spaces after the label and inside it.
+            EXPECT_EQ(kopf->BLZ(), QStringLiteral("BLZ\u00A0\u00A0")) << "a blank is a value";
+            EXPECT_EQ(kopf->IBAN(), QStringLiteral("IBAN\u00A0DE02520503530001234567"));
         } else {
             EXPECT_EQ(kopf->Bank(), QStringLiteral("Sparkasse Kassel"));
             EXPECT_EQ(kopf->IBAN(), QStringLiteral("DE02520503530001234567"));

@@ -13,6 +13,8 @@
 #include <InstallationSettings.h>
 #include <ModalDriver.h>
 #include <Recordset.h>
+#include <TabStrip.h>
+#include <WholeWidgets.h>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,35 @@ TEST_F(KundenDetailTest, ChecksRunInOrderAndRefuseWithoutWriting)
         EXPECT_EQ(gKundenDetail.KundenNr, c.storedAs);
         EXPECT_EQ(kunde(c.storedAs, QStringLiteral("KundenNr")), QString::number(c.storedAs));
         EXPECT_EQ(kundenAnzahl(), 2);
+    }
+}
+
+// A customer's longest values of their kind (phone numbers, the IBAN as printed, the VAT number)
+// stand whole on both tabs at the sheet's size and at its least.
+TEST_F(KundenDetailTest, EveryFieldShowsTheLongestValueOfItsKindAtItsSizeAndAtItsLeast)
+{
+    auto dialog = open(Mode::New);
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } values[] = {
+        {"sevKundenNr", "999999999"},           {"sevName", "Schröder-Meyerhoff"},
+        {"sevPLZ", "80333"},                    {"sevGeburtstag", "28.02.1988"},
+        {"sevTelefon1", "+49 (0)89 12345-6789"}, {"sevTelefon2", "+49 (0)171 1234567-8"},
+        {"sevTelefon3", "+49 (0)89 12345-6790"}, {"sevTelefax", "+49 (0)89 12345-6791"},
+        {"sevBLZ", "701 500 00"},               {"sevKontoNr", "1234567890"},
+        {"sevIBAN", "DE89 3704 0044 0532 0130 00"}, {"sevBIC", "SSKMDEMMXXX"},
+        {"sevUstID", "DE123456789"},
+    };
+    for (const auto &v : values)
+        set(dialog.get(), v.name, QString::fromUtf8(v.text));
+    auto *tabs = vyxtest::control<platform::ui::TabStrip>(dialog.get(), QStringLiteral("sevRegister"));
+    ASSERT_NE(tabs, nullptr);
+    for (const char *tab : {"Comm", "Finanz"}) {
+        tabs->setSelectedItem(QString::fromLatin1(tab));
+        QApplication::processEvents();
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog.get(), dialog->size(), std::string("customer ") + tab);
     }
 }
 

@@ -158,7 +158,11 @@ TEST_F(PersonalDetailTest, NewStaffIsCheckedFieldByFieldInOrder)
         {"sevPersonalNr", "1", "Diese Mitarbeiter-Nr. ist bereits einem anderen Mitarbeiter zugeordnet.", "sevPersonalNr"},
         {"sevAnrede", "   ", "Sie müssen eine Anrede für diesen Mitarbeiter eingeben.", "sevAnrede"},
         {"sevName", "   ", "Sie müssen einen Namen für diesen Mitarbeiter eingeben.", "sevName"},
-        {"sevUserGruppe", "", "Sie müssen eine Benutzergruppe für diesen Mitarbeiter auswählen.", "sevUserGruppe"},
+        // A new company has only the administrators' group: the message says where groups are made.
+        {"sevUserGruppe", "",
+         "Sie müssen eine Benutzergruppe für diesen Mitarbeiter auswählen.\r\n\r\n"
+         "Benutzergruppen legen Sie unter \"Einstellungen → Systemrechte\" an.",
+         "sevUserGruppe"},
         {"sevLoginName", " ", "Sie müssen einen Anmeldenamen für diesen Mitarbeiter eingeben.", "sevLoginName"},
     };
     for (const Case &c : cases) {
@@ -499,6 +503,29 @@ TEST_F(PersonalDetailTest, EveryRightReadsWholeAtTheSheetsSizeAndAtItsLeast)
         }
         EXPECT_LE(view->columnViewportPosition(column) + view->columnWidth(column), view->viewport()->width()) << where;
         vyxtest::ExpectTextsWhole(dialog.get(), where);
+    }
+}
+
+// Every field shows what it holds whole at the sheet's size and at its least: the first
+// administrator's "Administrator" as the first start shows it, and a new member's longest
+// values of their kind (a user name, phone numbers, a postcode, a date).
+TEST_F(PersonalDetailTest, EveryFieldShowsWhatItHoldsAtTheSheetsSizeAndAtItsLeast)
+{
+    for (const Mode mode : {Mode::FirstAdmin, Mode::New}) {
+        const std::string where = mode == Mode::FirstAdmin ? "first administrator" : "new member";
+        auto dialog = open(mode);
+        if (mode == Mode::FirstAdmin) {
+            ASSERT_EQ(field(dialog.get(), "sevLoginName")->text(), QStringLiteral("Administrator"));
+        } else {
+            fillValid(dialog.get());
+            set(dialog.get(), "sevLoginName", QStringLiteral("Kassiererin Annemarie Schröder"));
+            set(dialog.get(), "sevTelefon", QStringLiteral("+49 (0)561 12345-678"));
+            set(dialog.get(), "sevMobil", QStringLiteral("+49 (0)171 1234567-8"));
+            set(dialog.get(), "sevPLZ", QStringLiteral("34117"));
+            set(dialog.get(), "sevGeburtstag", QStringLiteral("28.02.1988"));
+            set(dialog.get(), "sevPIN", QStringLiteral("0123456789"));
+        }
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog.get(), dialog->size(), where);
     }
 }
 

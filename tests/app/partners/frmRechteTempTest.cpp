@@ -10,12 +10,14 @@
 #include <KeyCodes.h>
 #include <ModalDriver.h>
 #include <RecordingSystem.h>
+#include <WholeWidgets.h>
 #include <WizardPane.h>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 using platform::ui::CaptionEdit;
@@ -87,6 +89,25 @@ TEST_F(RechteTempTest, ListsTheOtherUnblockedMembersByLoginName)
     frmRechteTemp everyone;
     everyone.Form_Load();
     EXPECT_EQ(listed(&everyone), (QStringList{"anna", "bernd", "chris", "emil", "fritz"}));
+}
+
+// The override dialog shows its texts and every member's name whole at its size and at its
+// least, "Administrator" and a name as long as the staff sheet takes among them.
+TEST_F(RechteTempTest, ItsTextsAndNamesStandWholeAtItsSizeAndAtItsLeast)
+{
+    addPersonal(7, QStringLiteral("Administrator"), QStringLiteral("Chef"), QStringLiteral("7777"));
+    addPersonal(8, QStringLiteral("Kassiererin Annemarie Schröder"), QStringLiteral("Chef"), QStringLiteral("8888"));
+    preset();
+    frmRechteTemp dialog;
+    dialog.Form_Load();
+    dialog.show();
+    QApplication::processEvents();
+    select(&dialog, QStringLiteral("Kassiererin Annemarie Schröder"));
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(&dialog, dialog.size(), "override");
+    const auto *users = vyxtest::control<DataGrid>(&dialog, QStringLiteral("sevUsers"));
+    const auto *view = qobject_cast<const QTableView *>(users->view());
+    ASSERT_NE(view, nullptr);
+    vyxtest::ExpectCellsWhole(view, "override list");
 }
 
 TEST_F(RechteTempTest, GrantsOrRefusesByPinAndByLoginBarcode)

@@ -9,9 +9,11 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <ModalDriver.h>
+#include <WholeWidgets.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -98,6 +100,18 @@ TEST_F(RechteTest, OpensOnTheFirstGroupWithEveryRightColumn)
     EXPECT_FALSE(checkedIn(&window, QStringLiteral("Artikel")));
     EXPECT_TRUE(protokoll().isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT Artikel FROM tbRechte WHERE Bezeichnung='Lager';")), QStringLiteral("Falsch"));
+}
+
+// "Systemrechte", where a new company's groups are made, shows its texts whole at its size and
+// at its least.
+TEST_F(RechteTest, ItsTextsStandWholeAtItsSizeAndAtItsLeast)
+{
+    frmRechte window;
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    choose(&window, QStringLiteral("Kasse"));
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(&window, window.size(), "Systemrechte");
 }
 
 TEST_F(RechteTest, SwitchedRightIsSavedAtOnceWithItsProtocolRow)

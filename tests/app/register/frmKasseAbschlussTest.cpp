@@ -353,6 +353,8 @@ TEST_F(AbschlussTest, WithoutTheRightXbonTheAmountsAreBlindAndTheCountsShow)
             EXPECT_EQ(text(dialog, "lblWechselGeld"), QStringLiteral("50,00 €"));
             EXPECT_EQ(text(dialog, "lblAnzahlKassenOeffnungen"), QString::fromLatin1(c.oeffnungen));
             EXPECT_EQ(text(dialog, "lblSollBestand"), c.xbon ? QStringLiteral("150,00 €") : QStringLiteral("Gesperrt"));
+            // The closing's texts and figures stand whole at its size and at its least.
+            vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog, dialog->size(), std::string("closing ") + c.name);
             // A mismatch opens the panel, which names no amount; counting again starts at 0.
             feld(dialog, "sevBestand")->setText(QStringLiteral("1,00"));
             EXPECT_EQ(text(dialog, "lblDifferenz"), c.xbon ? QStringLiteral("-149,00 €") : QStringLiteral("Gesperrt"));

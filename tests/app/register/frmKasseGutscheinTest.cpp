@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 
 #include "articles/vouchers/frmGutscheinDetail.h"
+#include "WholeWidgets.h"
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
@@ -16,6 +17,7 @@
 #include <Field.h>
 #include <Recordset.h>
 
+#include <QApplication>
 #include <QDate>
 
 #include <functional>
@@ -73,6 +75,19 @@ protected:
         });
     }
 };
+
+// The voucher dialog shows its texts and fields whole at its size and at its least.
+TEST_F(GutscheinTest, TheDialogShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    gGutscheinDetail = {false, 7, QStringLiteral("kasse7"), QStringLiteral("Gutschein"), QString(), 0,
+                        Currency::fromWhole(0), 19, true, false};
+    frmGutscheinDetail dialog;
+    dialog.show();
+    QApplication::processEvents();
+    vyxtest::control<CaptionEdit>(&dialog, QStringLiteral("sevBetrag"))->setText(QStringLiteral("1.250,00"));
+    vyxtest::control<CaptionEdit>(&dialog, QStringLiteral("sevBezeichnung"))->setText(QStringLiteral("Geburtstagsgutschein"));
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(&dialog, dialog.size(), "voucher");
+}
 
 TEST_F(GutscheinTest, TheDialogStoresTheNextNumberInOneStep)
 {

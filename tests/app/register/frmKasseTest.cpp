@@ -340,6 +340,15 @@ TEST_F(RegisterTest, EveryKeyAndLabelShowsItsTextWholeAtItsSizeAndAtItsLeast)
     EXPECT_EQ(keyText("cmdGruppe"), QStringLiteral("K & K"));
     EXPECT_EQ(keyText("cmdArtikel"), QStringLiteral("Brot & Butter"));
     vyxtest::ExpectTextsWholeAtSizeAndLeast(main.get(), kasse, main->size(), "register");
+    // The receipt journal's tab with every button of its toolbar ("Quittung einrichten").
+    auto *tabs = vyxtest::control<platform::ui::TabStrip>(kasse, QStringLiteral("sevRegisterBestellung"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setSelectedItem(QStringLiteral("JORNAL"));
+    QCoreApplication::processEvents();
+    for (const char *button : {"cmdJornalStorno", "cmdJornalPrint", "cmdJornalPageSetupAbschluss",
+                               "cmdJornalPageSetupQuittung", "cmdJornalListe"})
+        EXPECT_TRUE(vyxtest::control<QWidget>(kasse, QString::fromLatin1(button))->isVisible()) << button;
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(main.get(), kasse, main->size(), "register journal");
 }
 
 TEST_F(RegisterTest, KeysAtFormLevel)

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "partners/customerdialogs/frmPLZDaten.h"
 #include "register/frmKasseTotal.h"
+#include "WholeWidgets.h"
 #include "shell/frmMDIMain.h"
 
 #include <Button.h>
@@ -312,6 +313,17 @@ TEST_F(KasseTotalTest, DisplayLinesKeysAndPanes)
     gRechte.fill(false);
     oeffnen(12.5);
     EXPECT_FALSE(vyxtest::control<Button>(dialog.get(), QStringLiteral("cmdBack"))->isEnabled());
+}
+
+// The tendered dialog shows its texts and amounts whole at its size and at its least: a total
+// in the thousands, what is tendered and the change.
+TEST_F(KasseTotalTest, ItsTextsAndAmountsStandWholeAtItsSizeAndAtItsLeast)
+{
+    oeffnen(1234.56);
+    dialog->show();
+    QApplication::processEvents();
+    gegeben(QStringLiteral("2000"));
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog.get(), dialog->size(), "tendered");
 }
 
 // The tendered dialog opens with the focus in "Gegeben", not on the read-only total: "50"

@@ -9,6 +9,7 @@
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <ModalDriver.h>
+#include <WholeWidgets.h>
 #include <Recordset.h>
 
 #include <QApplication>
@@ -82,6 +83,33 @@ TEST_F(FirmenDatenTest, EditModeShowsTheRowAndSavesEveryFieldTrimmed)
               QStringList{QStringLiteral("Firmendaten|Datensatzänderung|Die Stammdaten der Firma wurden verändert")});
     // The closing re-read the row: the program sees the saved values at once.
     EXPECT_EQ(gFirmenDaten->Fields(QStringLiteral("Firma2")).Value().toString(), QStringLiteral("Filiale Nord"));
+}
+
+// Every field shows the longest value of its kind whole, at the form's size and at its least:
+// the phone and fax numbers their column's 20 characters, the IBAN its 22 characters as they
+// are printed in groups, the bank codes, the VAT number.
+TEST_F(FirmenDatenTest, EveryFieldShowsTheLongestValueOfItsKindAtItsSizeAndAtItsLeast)
+{
+    auto form = open(0);
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } values[] = {
+        {"sevFirma1", "Müller & Söhne Feinkost"}, {"sevStrasse", "Lindenstraße 12"},
+        {"sevPLZ", "80333"},                      {"sevOrt", "München"},
+        {"sevTelefon", "+49 (0)89 12345-6789"},   {"sevTelefax", "+49 (0)89 12345-6790"},
+        {"sevUstID", "DE123456789"},              {"sevBank", "Stadtsparkasse München"},
+        {"sevBLZ", "701 500 00"},                 {"sevKontoNr", "1234567890"},
+        {"sevIBAN", "DE89 3704 0044 0532 0130 00"}, {"sevBIC", "SSKMDEMMXXX"},
+    };
+    for (const auto &v : values) {
+        CaptionEdit *edit = field(form.get(), v.name);
+        ASSERT_NE(edit, nullptr) << v.name;
+        edit->setText(QString::fromUtf8(v.text));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(v.text)) << v.name;
+    }
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(form.get(), form->size(), "Firmendaten");
 }
 
 TEST_F(FirmenDatenTest, NewRowModeRefusesEachMissingFieldInTurnThenCreatesTheRow)

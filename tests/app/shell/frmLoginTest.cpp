@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include <ModalDriver.h>
+#include <WholeWidgets.h>
 
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QTableView>
 #include <QTime>
 
 using platform::ui::CaptionEdit;
@@ -238,6 +240,40 @@ TEST_F(LoginTest, PadKeysAndArrowsWorkOnThePin)
     login->sevPIN_KeyPress(enter);
     EXPECT_EQ(enter, 0);
     EXPECT_EQ(signedIn(), QStringLiteral("bernd"));
+}
+
+// The sign-in shows a user's name whole ("Administrator", a name as long as the staff sheet
+// takes), in the list and above the PIN, at the main window's size and at its least.
+TEST_F(LoginTest, TheUsersNamesStandWholeAtTheWindowsSizeAndAtItsLeast)
+{
+    addPersonal(8, QStringLiteral("Administrator"), QStringLiteral("Chef"), QStringLiteral("8888"));
+    addPersonal(9, QStringLiteral("Kassiererin Annemarie Schröder"), QStringLiteral("Kasse"), QStringLiteral("9999"));
+    for (const char *name : {"Administrator", "Kassiererin Annemarie Schröder"}) {
+        SCOPED_TRACE(name);
+        auto main = startMain();
+        main->show();
+        QApplication::processEvents();
+        frmLogin *login = loginOf(*main);
+        ASSERT_NE(login, nullptr);
+        auto *users = vyxtest::control<DataGrid>(login, QStringLiteral("sevUsers"));
+        for (int row = 1; row <= users->rowCount(); ++row) {
+            if (users->CellText(row, QStringLiteral("LoginName")) == QString::fromUtf8(name))
+                users->setRow(row);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(labelText(login, "lblLoginName"), QString::fromUtf8(name));
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(main.get(), login, main->size(), "sign-in");
+        // The list's one column shows every name whole without scrolling.
+        const auto *view = qobject_cast<const QTableView *>(users->view());
+        ASSERT_NE(view, nullptr);
+        const QSize initial = main->size();
+        for (const bool least : {false, true}) {
+            main->resize(least ? QSize(1, 1) : initial);
+            QApplication::processEvents();
+            vyxtest::ExpectCellsWhole(view, least ? "sign-in list least" : "sign-in list");
+        }
+        main->resize(initial);
+    }
 }
 
 TEST_F(LoginTest, AfterSignOffTheLastUserIsPreselected)

@@ -21,6 +21,7 @@
 #include <RecordingSystem.h>
 #include <Recordset.h>
 #include <TabStrip.h>
+#include <WholeWidgets.h>
 #include <WizardPane.h>
 
 #include <QApplication>
@@ -119,6 +120,24 @@ protected:
         return all;
     }
 };
+
+// Every tab of the program settings shows its texts and fields whole at the form's size and
+// at its least; the digital receipt's sign-in among them.
+TEST_F(ProgrammSettingTest, EveryTabShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    auto form = open();
+    platform::ui::TabStrip *tabs = strip(form.get());
+    ASSERT_NE(tabs, nullptr);
+    const auto *bar = qobject_cast<const QTabBar *>(tabs->tabBar());
+    ASSERT_NE(bar, nullptr);
+    for (int tab = 1; tab <= tabs->tabCount(); ++tab) {
+        if (!bar->isTabVisible(tab - 1))
+            continue;
+        tabs->setSelectedItem(tab);
+        QApplication::processEvents();
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(form.get(), form->size(), "settings tab " + std::to_string(tab));
+    }
+}
 
 TEST_F(ProgrammSettingTest, LoadShowsGlobalsRowAndPasswordState)
 {

@@ -18,10 +18,12 @@
 #include <ZipArchive.h>
 
 #include "ModalDriver.h"
+#include "WholeWidgets.h"
 #include "WriterInTheMiddle.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -217,6 +219,9 @@ TEST_F(BackupRestoreTest, TheBackupDialogsOwnRules)
     EXPECT_TRUE(vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->isChecked());
     EXPECT_FALSE(vyxtest::control<QCheckBox>(&dialog, "chkSystemFiles")->isChecked());
     EXPECT_TRUE(vyxtest::control<platform::ui::ProgressBar>(&dialog, "mainProgressBar")->isHidden());
+    dialog.show();
+    QApplication::processEvents();
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(&dialog, dialog.size(), "backup");
 
     // Nothing chosen.
     vyxtest::control<QCheckBox>(&dialog, "chkDataFiles")->setChecked(false);

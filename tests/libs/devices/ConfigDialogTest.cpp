@@ -12,6 +12,7 @@
 #include "LineDisplaySimulator.h"
 #include "ModalDriver.h"
 #include "ReceiptPrinterSimulator.h"
+#include "WholeWidgets.h"
 
 #include <AtomicFile_p.h>
 #include <Button.h>
@@ -21,6 +22,7 @@
 #include <RecordingEngine.h>
 #include <TabStrip.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -221,6 +223,27 @@ TEST_F(ConfigDialogTest, TheLayoutRules)
         choose("sevPrinterName", QStringLiteral("Installierter Drucker"));
         EXPECT_EQ(entries("sevBelegName"), (QStringList{"Kassenbon", "Kassenabschluss", "Startbeleg", "Monatsbeleg",
                                                         "Jahresbeleg", "EndBeleg"}));
+    });
+}
+
+// The newcomer's devices: a receipt printer on a file, the drawer on the printer, a display and
+// a card terminal on a port that does not exist. Every tab shows its texts and fields whole at
+// the dialog's size and at its least.
+TEST_F(ConfigDialogTest, EveryTabShowsItsTextsWholeAtItsSizeAndAtItsLeast)
+{
+    withDialog([&](QWidget *dialog) {
+        choose("sevPrinterName", QStringLiteral("Thermodrucker 80 mm (48 Zeichen)"));
+        choose("sevPrinterPort", QStringLiteral("Com1:"));
+        choose("sevCashName", QStringLiteral("\u00dcber BON Drucker"));
+        choose("sevDisplayName", QStringLiteral("Vyx Group\u00ae Generic (2 x 20 Zeichen)"));
+        choose("sevTerminalName", QStringLiteral("ZVT-Terminal (RS-232)"));
+        auto *tabs = vyxtest::control<platform::ui::TabStrip>(dialog, QStringLiteral("sevRegister"));
+        ASSERT_NE(tabs, nullptr);
+        for (const char *tab : {"BonDrucker", "Kassenlade", "Display", "Terminal"}) {
+            tabs->setSelectedItem(QString::fromLatin1(tab));
+            QApplication::processEvents();
+            vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog, dialog->size(), std::string("devices ") + tab);
+        }
     });
 }
 

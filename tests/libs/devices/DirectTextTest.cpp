@@ -190,6 +190,33 @@ TEST_F(DirectTextTest, TheReceipt)
     expectGolden("receipt");
 }
 
+// The shop's number for the tax office prints under the label of its kind, on the receipt and
+// on the closing: a VAT identification number as "USt-IdNr", a tax number as "Steuer-Nr"; the
+// customer's street stands above the town.
+TEST_F(DirectTextTest, EachNumberUnderItsOwnLabelAndTheStreetAboveTheTown)
+{
+    const struct
+    {
+        const char *nummer;
+        const char *line;
+    } cases[] = {
+        {"DE123456789", "USt-IdNr     DE123456789"},     {"ATU12345678", "USt-IdNr     ATU12345678"},
+        {"DE 123 456 789", "USt-IdNr     DE 123 456 789"}, {"143/123/45678", "Steuer-Nr    143/123/45678"},
+        {"12 345/6789", "Steuer-Nr    12 345/6789"},     {"", "Steuer-Nr    "},
+    };
+    fillReceipt();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.nummer);
+        printer->Kassenbon()->setUstID(QString::fromLatin1(c.nummer));
+        ASSERT_TRUE(printer->PrintKassenBon());
+        const QStringList lines = Transcript(written()).split(QStringLiteral("<CR><LF>\n"));
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.line))) << Transcript(written()).toStdString();
+        const qsizetype strasse = lines.indexOf(QStringLiteral("             K<246>lnische Stra<223>e 8"));
+        ASSERT_GE(strasse, 0);
+        EXPECT_EQ(lines.value(strasse + 1), QStringLiteral("             34119 Kassel"));
+    }
+}
+
 // A weighed line shows its weight with the unit and the price per unit of weight, as the sale's
 // grid does: "0,350 kg" at 24,90 per kg, "350 g" at 2,49 per 100 g; a piece line as before.
 TEST_F(DirectTextTest, AWeighedLineShowsItsWeightAndThePricePerUnit)

@@ -6,10 +6,13 @@
 #include <ModalDriver.h>
 #include <ScriptedDialogs.h>
 #include <TestEnvironment.h>
+#include <WholeWidgets.h>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QDir>
@@ -173,6 +176,48 @@ TEST_F(EngineWindowsTest, TheWholePageFillsThePreview)
     EXPECT_EQ(engine.showPreview(path, QString(), nullptr), Ok);
     EXPECT_EQ(checked.size(), 3u);
     engine.deletePreview(path, QString());
+}
+
+// The preview (designed 900 x 1000) and the designer (1280 x 860) open within a smaller screen,
+// their frames included, with every button of theirs inside the window and in reach and
+// their texts whole at that size and at their least.
+TEST_F(EngineWindowsTest, PreviewAndDesignerOpenWithinTheScreen)
+{
+    const QString path = list();
+    std::vector<std::string> checked;
+    const auto expectOnScreen = [&](QWidget *dialog, const std::string &what) {
+        QCoreApplication::processEvents();
+        checked.push_back(what);
+        const QRect screen = dialog->screen()->availableGeometry();
+        ASSERT_LT(screen.height(), 1000) << "the test's screen is smaller than the windows' designs";
+        const QRect frame = dialog->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << what << " " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height() << " on " << screen.x() << "," << screen.y() << " "
+                                            << screen.width() << "x" << screen.height();
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(dialog))
+                continue;
+            const QRect at(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(dialog->rect().contains(at)) << what << ": " << button->objectName().toStdString();
+        }
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog, dialog->size(), what);
+    };
+    Engine engine;
+    ASSERT_EQ(engine.startJob(ProjectList, path, ModePreview), Ok);
+    engine.printPage();
+    ASSERT_EQ(engine.endJob(0), Ok);
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        expectOnScreen(dialog, "preview");
+        vyxtest::click(dialog, QStringLiteral("cmdSchliessen"));
+    });
+    EXPECT_EQ(engine.showPreview(path, QString(), nullptr), Ok);
+    engine.deletePreview(path, QString());
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        expectOnScreen(dialog, "designer");
+        vyxtest::click(dialog, QStringLiteral("cmdSchliessen"));
+    });
+    EXPECT_EQ(engine.openDesigner(nullptr, QStringLiteral("Design"), ProjectList, path), Ok);
+    EXPECT_EQ(checked, (std::vector<std::string>{"preview", "designer"}));
 }
 
 TEST_F(EngineWindowsTest, ProgressBoxShowsTheTextAndCancels)
