@@ -108,17 +108,48 @@ QString plural(int count, const char *one, const char *many)
     return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
 }
 
-// The bookings of a main database with their kind (BelegTyp, in upper case).
-QHash<qint32, QString> bookingKinds(const QString &mainDatabase)
+// A booking of a main database: its kind (BelegTyp, in upper case) and, for an invoice, how many
+// payments at the register the books hold of it: the receipts that stand for its cancelled
+// payments, and its payment if it stands paid.
+struct Booked
 {
-    QHash<qint32, QString> kinds;
+    QString kind;
+    int payments = 0;
+};
+
+QHash<qint32, Booked> bookingsOf(const QString &mainDatabase)
+{
+    QHash<qint32, Booked> booked;
+    QHash<qint32, qint32> invoices; // invoice number -> its booking
+    QHash<qint32, int> cancelledPayments; // invoice number -> receipts of its cancelled payments
     const auto main = reader(mainDatabase);
-    for (auto rows = main->Execute(QStringLiteral("SELECT BuchungID, BelegTyp FROM tbBuchung")); !rows->Eof(); rows->MoveNext()) {
-        const ado::Variant kind = rows->Fields(1).Value();
-        kinds.insert(rows->Fields(0).Value().toInt(), kind.isNull() ? QString() : kind.toString().trimmed().toUpper());
+    for (auto rows = main->Execute(QStringLiteral(
+             "SELECT BuchungID, BelegTyp, BelegNr, IsVerbucht, SourceBelegTyp, SourceBelegNr FROM tbBuchung"));
+         !rows->Eof(); rows->MoveNext()) {
+        const auto text = [&](int column) {
+            const ado::Variant value = rows->Fields(column).Value();
+            return value.isNull() ? QString() : value.toString().trimmed().toUpper();
+        };
+        const auto number = [&](int column) {
+            const ado::Variant value = rows->Fields(column).Value();
+            return value.isNull() ? 0 : value.toInt();
+        };
+        Booked row{text(1)};
+        if (row.kind == QLatin1String("RG")) {
+            const ado::Variant paid = rows->Fields(3).Value();
+            row.payments = !paid.isNull() && paid.toBool() ? 1 : 0;
+            invoices.insert(number(2), number(0));
+        } else if (row.kind == QLatin1String("BN") && text(4) == QLatin1String("RG")) {
+            ++cancelledPayments[number(5)];
+        }
+        booked.insert(number(0), row);
     }
     main->Close();
-    return kinds;
+    for (auto it = cancelledPayments.cbegin(); it != cancelledPayments.cend(); ++it) {
+        if (const auto invoice = invoices.constFind(it.key()); invoice != invoices.cend())
+            booked[invoice.value()].payments += it.value();
+    }
+    return booked;
 }
 
 // An amount of a DEP record, in cents: stored as whole cents, a double read back may sit a hair beside them.
@@ -171,53 +202,81 @@ MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &ma
     const QStringList deps = QDir(companyFolder).entryList({DepMask}, QDir::Files, QDir::Name);
     if (deps.isEmpty())
         return missing;
-    const QHash<qint32, QString> booked = bookingKinds(mainDatabase);
-    QHash<qint32, QString> bookedBefore;
+    const QHash<qint32, Booked> booked = bookingsOf(mainDatabase);
+    QHash<qint32, Booked> bookedBefore;
     if (!otherBooks.isEmpty() && QFileInfo(otherBooks).isFile()) {
         try {
-            bookedBefore = bookingKinds(otherBooks);
+            bookedBefore = bookingsOf(otherBooks);
         } catch (const platform::Error &e) {
             qCWarning(lcRestoreChecks) << "books" << otherBooks << "not read:" << e.description();
         }
     }
+    struct Record
+    {
+        qint32 buchungID = 0;
+        qint32 belegNr = 0;
+        QDate day;
+        QTime time;
+        Currency sum;
+    };
+    const auto add = [&missing](const Record &record) {
+        ++missing.count;
+        missing.belegNr << record.belegNr;
+        missing.buchungID << record.buchungID;
+        if (record.day.isValid() && (!missing.from.isValid() || record.day < missing.from))
+            missing.from = record.day;
+        if (record.day.isValid() && (!missing.to.isValid() || record.day > missing.to))
+            missing.to = record.day;
+        missing.sum += record.sum;
+    };
+    // The payments at the register the DEP signed of each invoice the books hold, of every
+    // register: an invoice the books hold open, or paid fewer times than signed (paid again
+    // after a cancelled payment), lacks the payments signed last.
+    QHash<qint32, QList<Record>> payments;
     for (const QString &name : deps) {
         try {
             const auto dep = reader(QDir(companyFolder).filePath(name));
             auto rows = dep->Execute(QStringLiteral(
-                "SELECT BuchungID, BelegNr, Datum, RSVK_Betrag_Normal, RSVK_Betrag_Ermaessigt1, RSVK_Betrag_Ermaessigt2, "
-                "RSVK_Betrag_Null, RSVK_Betrag_Besonders FROM tbDEP WHERE RSVK_BelegTyp = 'BB' AND BuchungID > 0 "
-                "ORDER BY RSVK_BelegNr"));
+                "SELECT BuchungID, BelegNr, Datum, Zeit, RSVK_DEPCode, RSVK_Betrag_Normal, RSVK_Betrag_Ermaessigt1, "
+                "RSVK_Betrag_Ermaessigt2, RSVK_Betrag_Null, RSVK_Betrag_Besonders FROM tbDEP WHERE RSVK_BelegTyp = 'BB' "
+                "AND BuchungID > 0 ORDER BY RSVK_BelegNr"));
             for (; !rows->Eof(); rows->MoveNext()) {
-                const qint32 buchungID = rows->Fields(0).Value().toInt();
-                const qint32 belegNr = rows->Fields(1).Value().isNull() ? 0 : rows->Fields(1).Value().toInt();
-                missing.lastBuchungID = std::max(missing.lastBuchungID, buchungID);
+                const auto value = [&](int column) { return rows->Fields(column).Value(); };
+                Record record;
+                record.buchungID = value(0).toInt();
+                record.belegNr = value(1).isNull() ? 0 : value(1).toInt();
+                record.day = value(2).isNull() ? QDate() : value(2).toDate();
+                record.time = value(3).isNull() ? QTime() : value(3).toTime();
+                for (int column = 5; column < 10; ++column) {
+                    if (!value(column).isNull())
+                        record.sum += value(column).toCurrency();
+                }
+                missing.lastBuchungID = std::max(missing.lastBuchungID, record.buchungID);
                 // An invoice paid at the register is signed under the invoice's number, of a
                 // series of its own; a booking that no books hold any more counts as a receipt,
                 // so that no receipt number is given twice.
-                const QString kind = booked.contains(buchungID) ? booked.value(buchungID) : bookedBefore.value(buchungID);
+                const auto inBooks = booked.constFind(record.buchungID);
+                const QString kind = inBooks != booked.cend() ? inBooks->kind : bookedBefore.value(record.buchungID).kind;
                 if (kind.isEmpty() || kind == QLatin1String("BN"))
-                    missing.lastBelegNr = std::max(missing.lastBelegNr, belegNr);
-                if (booked.contains(buchungID))
-                    continue;
-                const QDate day = rows->Fields(2).Value().isNull() ? QDate() : rows->Fields(2).Value().toDate();
-                ++missing.count;
-                missing.belegNr << belegNr;
-                missing.buchungID << buchungID;
-                if (day.isValid() && (!missing.from.isValid() || day < missing.from))
-                    missing.from = day;
-                if (day.isValid() && (!missing.to.isValid() || day > missing.to))
-                    missing.to = day;
-                for (int column = 3; column < 8; ++column) {
-                    const ado::Variant amount = rows->Fields(column).Value();
-                    if (!amount.isNull())
-                        missing.sum += amount.toCurrency();
-                }
+                    missing.lastBelegNr = std::max(missing.lastBelegNr, record.belegNr);
+                if (inBooks == booked.cend())
+                    add(record);
+                else if (inBooks->kind == QLatin1String("RG") && !IsCancellationOf(value(4).toString()))
+                    payments[record.buchungID] << record;
             }
             dep->Close();
         } catch (const platform::Error &e) {
             // A DEP of an older layout names no bookings: nothing to hold the books against.
             qCWarning(lcRestoreChecks) << "DEP" << name << "not read:" << e.description();
         }
+    }
+    for (auto it = payments.begin(); it != payments.end(); ++it) {
+        QList<Record> &signedPayments = it.value();
+        std::stable_sort(signedPayments.begin(), signedPayments.end(), [](const Record &a, const Record &b) {
+            return std::pair(a.day, a.time) < std::pair(b.day, b.time);
+        });
+        for (qsizetype k = booked.value(it.key()).payments; k < signedPayments.size(); ++k)
+            add(signedPayments.at(k));
     }
     std::sort(missing.belegNr.begin(), missing.belegNr.end());
     std::sort(missing.buchungID.begin(), missing.buchungID.end());

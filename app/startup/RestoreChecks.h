@@ -35,9 +35,11 @@ std::optional<Owner> OwnerOf(const QString &archivePath);
 QString OtherCompanyRefusal(const QString &archivePath, const QString &company);
 
 // The signed booking records of the DEP files in companyFolder whose booking the books of the
-// main database file do not hold. Which series a record's receipt number is of (a receipt's, an
-// invoice's) its booking tells, in the books or else in otherBooks (given: the books they
-// replace); a record whose booking neither holds counts as a receipt.
+// main database file do not hold, and of an invoice's payments at the register those signed
+// after the ones the books hold: an invoice holds one payment for each receipt of a cancelled
+// payment of it and one more while it stands paid. Which series a record's receipt number is of
+// (a receipt's, an invoice's) its booking tells, in the books or else in otherBooks (given: the
+// books they replace); a record whose booking neither holds counts as a receipt.
 struct MissingReceipts
 {
     int count = 0;

@@ -45,6 +45,20 @@ void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs)
     timer->start();
 }
 
+void whenModalsOpen(std::vector<std::function<void(QWidget *dialog)>> steps, int timeoutMs)
+{
+    if (steps.empty())
+        return;
+    auto first = std::move(steps.front());
+    steps.erase(steps.begin());
+    whenModalOpens(
+        [first = std::move(first), steps = std::move(steps), timeoutMs](QWidget *dialog) mutable {
+            whenModalsOpen(std::move(steps), timeoutMs);
+            first(dialog);
+        },
+        timeoutMs);
+}
+
 int dropWaitingModalDrivers()
 {
     int waiting = 0;

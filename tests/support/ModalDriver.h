@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace vyxtest {
 
@@ -14,6 +15,10 @@ namespace vyxtest {
 // under test), from inside that dialog's event loop. Fails the test when none opens within
 // timeoutMs. drive is expected to close the dialog (click its OK button, reject it, ...).
 void whenModalOpens(std::function<void(QWidget *dialog)> drive, int timeoutMs = 30000);
+
+// The modal windows that open one after the other, each driven by its step as whenModalOpens
+// drives one: the next step waits from the moment the one before takes its window.
+void whenModalsOpen(std::vector<std::function<void(QWidget *dialog)>> steps, int timeoutMs = 30000);
 
 // Stops every whenModalOpens still waiting for its dialog and gives how many there were. A
 // test that ends with one waiting would hand its script to a dialog of the next test: fixtures

@@ -32,19 +32,7 @@ using platform::ui::CaptionEdit;
 using registertest::ArtikelDaten;
 using registertest::KasseDouble;
 using registertest::RunKilledCommand;
-
-// The modal window that opens next, then the one after it, each driven by its step.
-void nacheinander(std::vector<std::function<void(QWidget *)>> steps)
-{
-    if (steps.empty())
-        return;
-    auto first = steps.front();
-    steps.erase(steps.begin());
-    vyxtest::whenModalOpens([first, steps](QWidget *dialog) {
-        nacheinander(steps);
-        first(dialog);
-    });
-}
+using vyxtest::whenModalsOpen;
 
 void typeAndConfirm(QWidget *dialog, const char *field, const QString &text)
 {
@@ -63,8 +51,8 @@ void stornieren(KasseDouble &kasse)
 void rechnungBar(KasseDouble &kasse)
 {
     gOpos = std::make_shared<VyxOposDllExt::CApplication>();
-    nacheinander({[](QWidget *dialog) { typeAndConfirm(dialog, "sevEingabe", QStringLiteral("10")); },
-                  [](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdBar")); }});
+    whenModalsOpen({[](QWidget *dialog) { typeAndConfirm(dialog, "sevEingabe", QStringLiteral("10")); },
+                    [](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdBar")); }});
     kasse.RechnungToKasse();
 }
 

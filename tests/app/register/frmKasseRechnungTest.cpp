@@ -53,6 +53,7 @@ namespace {
 
 using platform::ui::CaptionEdit;
 using registertest::SaleTest;
+using vyxtest::whenModalsOpen;
 
 class SignaturDouble : public mdlDezuzorurodu50::BuchungSignatur
 {
@@ -107,18 +108,7 @@ protected:
         return value(QStringLiteral("SELECT %1 FROM tbBuchung WHERE BuchungID=?;").arg(QLatin1String(column)), {id});
     }
 
-    // The modal windows in the order they open, each driven by its step.
-    static void nacheinander(std::vector<std::function<void(QWidget *)>> steps)
-    {
-        if (steps.empty())
-            return;
-        auto first = steps.front();
-        steps.erase(steps.begin());
-        vyxtest::whenModalOpens([first, steps](QWidget *dialog) {
-            nacheinander(steps);
-            first(dialog);
-        });
-    }
+    // Steps for the modal windows of a payment, in the order they open (whenModalsOpen).
     static std::function<void(QWidget *)> nummer(const char *text)
     {
         return [text](QWidget *dialog) {
@@ -172,7 +162,7 @@ protected:
     }
     void bezahleBar(const char *nr)
     {
-        nacheinander({nummer(nr), button("cmdBar", "frmKasseRechnungsZahlung")});
+        whenModalsOpen({nummer(nr), button("cmdBar", "frmKasseRechnungsZahlung")});
         kasse->RechnungToKasse();
     }
     // The order list, opened as the navigation opens it.
@@ -273,7 +263,7 @@ TEST_F(RechnungTest, InvoicesThatCannotBePaidAreRefusedInOrder)
         SCOPED_TRACE(c.nummer);
         vyxtest::ScriptedDialogs dialogs;
         dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.text), platform::ui::vbOK);
-        nacheinander({nummer(c.nummer)});
+        whenModalsOpen({nummer(c.nummer)});
         kasse->RechnungToKasse();
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE ZahlArt IS NOT NULL;")).toInt(), 0);
@@ -293,15 +283,15 @@ TEST_F(RechnungTest, CashPaysTheAmountAsItIsAndCardToTheCent)
     const qint64 abschluss = mdlDezuzorurodu50::GetFieldValue(kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))).toLongLong();
 
     // Cancelling the payment kind writes nothing.
-    nacheinander({nummer("10"), button("cmdCancel", "frmKasseRechnungsZahlung")});
+    whenModalsOpen({nummer("10"), button("cmdCancel", "frmKasseRechnungsZahlung")});
     kasse->RechnungToKasse();
     EXPECT_FALSE(spalte(bar, "IsVerbucht").toBool());
 
-    nacheinander({nummer("10"), [](QWidget *dialog) {
-                      EXPECT_EQ(vyxtest::control<QLabel>(dialog, QStringLiteral("lblKundenDaten"))->text(),
-                                QStringLiteral("Herr\r\nMax Meier\r\nHauptstr. 1\r\n\r\n12345 Musterstadt"));
-                      vyxtest::click(dialog, QStringLiteral("cmdBar"));
-                  }});
+    whenModalsOpen({nummer("10"), [](QWidget *dialog) {
+                        EXPECT_EQ(vyxtest::control<QLabel>(dialog, QStringLiteral("lblKundenDaten"))->text(),
+                                  QStringLiteral("Herr\r\nMax Meier\r\nHauptstr. 1\r\n\r\n12345 Musterstadt"));
+                        vyxtest::click(dialog, QStringLiteral("cmdBar"));
+                    }});
     kasse->RechnungToKasse();
     EXPECT_TRUE(spalte(bar, "IsVerbucht").toBool());
     EXPECT_EQ(spalte(bar, "ZahlArt").toString(), QStringLiteral("BAR"));
@@ -313,7 +303,7 @@ TEST_F(RechnungTest, CashPaysTheAmountAsItIsAndCardToTheCent)
     EXPECT_EQ(spalte(bar, "ZahlungEingang").toDate(), QDate::currentDate());
     EXPECT_TRUE(kasse->calls.contains(QStringLiteral("OpenKassenLade")));
 
-    nacheinander({nummer("11"), button("cmdKarte", "frmKasseRechnungsZahlung"), button("cmdEC", "frmKartenZahlung")});
+    whenModalsOpen({nummer("11"), button("cmdKarte", "frmKasseRechnungsZahlung"), button("cmdEC", "frmKartenZahlung")});
     kasse->RechnungToKasse();
     EXPECT_EQ(spalte(karte, "ZahlArt").toString(), QStringLiteral("KARTE"));
     EXPECT_EQ(spalte(karte, "KartenTyp").toString(), QStringLiteral("EC-Karte"));
@@ -339,7 +329,7 @@ TEST_F(RechnungTest, AnAcceptedCardWhoseBookingFailsIsToBeReversed)
                           QStringLiteral("Die Kartenzahlung wurde angenommen, der Beleg konnte aber nicht gebucht werden."
                                          "\r\n\r\nBitte stornieren Sie die Kartenzahlung am Terminal."),
                           platform::ui::vbOK);
-    nacheinander({nummer("12"), button("cmdKarte", "frmKasseRechnungsZahlung"), button("cmdVisa", "frmKartenZahlung")});
+    whenModalsOpen({nummer("12"), button("cmdKarte", "frmKasseRechnungsZahlung"), button("cmdVisa", "frmKartenZahlung")});
     kasse->RechnungToKasse();
     EXPECT_FALSE(spalte(id, "IsVerbucht").toBool());
     EXPECT_TRUE(spalte(id, "ZahlArt").isNull());
@@ -347,7 +337,7 @@ TEST_F(RechnungTest, AnAcceptedCardWhoseBookingFailsIsToBeReversed)
 
     // Paid again once the unit answers: booked once.
     signatur->answer.clear();
-    nacheinander({nummer("12"), button("cmdBar", "frmKasseRechnungsZahlung")});
+    whenModalsOpen({nummer("12"), button("cmdBar", "frmKasseRechnungsZahlung")});
     kasse->RechnungToKasse();
     EXPECT_TRUE(spalte(id, "IsVerbucht").toBool());
     EXPECT_EQ(signatur->calls.size(), 2);
@@ -379,7 +369,7 @@ TEST_F(RechnungTest, AnInvoicePaidAtTheRegisterHasTheRegisterJournalAsItsOnlyWay
     EXPECT_EQ(spalte(rg3, "ZahlungEingang").toDate(), QDate::currentDate());
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
                           QStringLiteral("Die gewünschte Rechnung wurde bereits am ") + heute, platform::ui::vbOK);
-    nacheinander({nummer("3")});
+    whenModalsOpen({nummer("3")});
     kasse->RechnungToKasse();
     EXPECT_NEAR(soll(), vorher + 6.96, 0.001);
     EXPECT_EQ(signatur->calls.size(), 1);
@@ -559,12 +549,12 @@ TEST_F(RechnungTest, TheReceiptOfACancelledPaymentCarriesTheInvoicesRatesAndNoth
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, SteuerSatz, "
                                             "GesamtPreis, GesamtPreisBrutto) VALUES (?, '', 'Leistung', 1, ?, ?, ?);"),
                              {rg, satz, netto, brutto});
-    nacheinander({nummer("1001"), button("cmdBar", "frmKasseRechnungsZahlung"), [](QWidget *total) {
-                      EXPECT_EQ(total->objectName(), QStringLiteral("frmKasseTotal"));
-                      vyxtest::control<CaptionEdit>(total, QStringLiteral("sevGegeben"))->setText(QStringLiteral("100"));
-                      vyxtest::click(total, QStringLiteral("cmdOK"));
-                      vyxtest::click(total, QStringLiteral("cmdFinish"));
-                  }});
+    whenModalsOpen({nummer("1001"), button("cmdBar", "frmKasseRechnungsZahlung"), [](QWidget *total) {
+                        EXPECT_EQ(total->objectName(), QStringLiteral("frmKasseTotal"));
+                        vyxtest::control<CaptionEdit>(total, QStringLiteral("sevGegeben"))->setText(QStringLiteral("100"));
+                        vyxtest::click(total, QStringLiteral("cmdOK"));
+                        vyxtest::click(total, QStringLiteral("cmdFinish"));
+                    }});
     kasse->RechnungToKasse();
     ASSERT_TRUE(spalte(rg, "IsVerbucht").toBool());
     EXPECT_DOUBLE_EQ(spalte(rg, "RueckGeld").toDouble(), 29.8);
@@ -743,7 +733,7 @@ TEST_F(RechnungTest, ThePaymentOfAnInvoiceCarriedForwardIsNotCancelled)
     EXPECT_EQ(signatur->calls.filter(QStringLiteral("|1|")), QStringList());
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Die gewünschte Rechnung wurde bereits am "),
                           platform::ui::vbOK);
-    nacheinander({nummer("1")});
+    whenModalsOpen({nummer("1")});
     kasse->RechnungToKasse();
     EXPECT_NEAR(soll(), vorher, 0.001);
 }
@@ -809,12 +799,12 @@ TEST_F(RechnungTest, AnInvoicePaidOrCancelledMeanwhileIsNotBooked)
         const qint64 id = rechnung(QString::fromLatin1(c.nummer).toLongLong(), 12.5);
         vyxtest::ScriptedDialogs dialogs;
         dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QString::fromUtf8(c.text), platform::ui::vbOK);
-        nacheinander({nummer(c.nummer), [&](QWidget *dialog) {
-                          gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET %1 WHERE BuchungID=?;")
-                                                   .arg(QLatin1String(c.change)),
-                                               {id});
-                          vyxtest::click(dialog, QStringLiteral("cmdBar"));
-                      }});
+        whenModalsOpen({nummer(c.nummer), [&](QWidget *dialog) {
+                            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET %1 WHERE BuchungID=?;")
+                                                     .arg(QLatin1String(c.change)),
+                                                 {id});
+                            vyxtest::click(dialog, QStringLiteral("cmdBar"));
+                        }});
         kasse->RechnungToKasse();
         EXPECT_EQ(dialogs.pending(), 0u);
         EXPECT_TRUE(spalte(id, "ZahlArt").isNull());

@@ -91,6 +91,63 @@ protected:
         return kasse->AddBuchung(QStringLiteral("bar"), QString(), QString(), total, total, Currency());
     }
 
+    // The register's receipt printer set to the printer model type, writing to a file port; the
+    // journal's columns as every start adds them (the receipt reads its row there).
+    void useReceiptPrinter(const QString &type)
+    {
+        mdlDezuzorurodu50::AddTSEListFields();
+        kasse->LoadSQLFieldListKasseBuchung();
+        const QString config = gFirmenPath + QStringLiteral("OposConfig.ini");
+        if (!gOpos)
+            gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+        gOpos->setConfigFileName(config);
+        gOpos->setRSVK_Active(true);
+        gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Type"), type, config);
+        gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Port"), port(), config);
+        gOpos->LoadConfig();
+        QFile::remove(port());
+    }
+    QString port() const { return env.path(QStringLiteral("bon.prn")); }
+    // What the receipt printer printed since its port was last emptied; the port emptied again.
+    vyxtest::ReceiptPrinterSimulator printed() const
+    {
+        QFile file(port());
+        vyxtest::ReceiptPrinterSimulator receipt;
+        if (file.open(QIODevice::ReadOnly))
+            receipt.feed(file.readAll());
+        file.close();
+        QFile::remove(port());
+        return receipt;
+    }
+    // The receipt printed carries the record: its title once, the booking's number, the register
+    // ID, the record's RKSV number and its code, as the printer's QR code or, on the text
+    // printer, as text in the lines after the RKSV number's line and a blank line.
+    void expectPrintedRecord(const DEPSatz &record, const QString &title, bool qrCode) const
+    {
+        const vyxtest::ReceiptPrinterSimulator receipt = printed();
+        const QStringList lines = receipt.lines();
+        const QString code = RksvCrypto::MachineReadableCode(record.DEPCode);
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_EQ(lines.filter(title).size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Beleg-Nr     %1").arg(
+            value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=%1").arg(record.BuchungID))
+                .toString())));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Kassen-ID       ") + station()));
+        EXPECT_TRUE(lines.contains(QStringLiteral("RKSV-Beleg-Nr.  %1").arg(record.RsvkBelegNr)));
+        if (qrCode) {
+            EXPECT_EQ(receipt.qrCodes(), QList<QByteArray>{code.toUtf8()});
+            return;
+        }
+        EXPECT_TRUE(receipt.qrCodes().isEmpty());
+        const auto caption = std::find_if(lines.begin(), lines.end(),
+                                          [](const QString &l) { return l.startsWith(QLatin1String("RKSV-Beleg-Nr.")); });
+        const qsizetype at = caption == lines.end() ? -1 : qsizetype(caption - lines.begin());
+        QString printedCode;
+        for (qsizetype k = at + 2; at >= 0 && k < lines.size() && !lines.at(k).isEmpty(); ++k)
+            printedCode += lines.at(k);
+        EXPECT_EQ(printedCode, code);
+    }
+
     std::shared_ptr<RksvDEPAT> unit;
     rksvtest::ScriptedSignatureUnit *scripted = nullptr;
 };
@@ -251,32 +308,6 @@ TEST_F(RksvRegisterTest, BookingThroughAUnitFailureKeepsTheRegistersCertificate)
 // back is the record's.
 TEST_F(RksvRegisterTest, TheSaleAndItsCancellationPrintTheirRecordsOnTheReceiptPrinter)
 {
-    // The journal's TSE columns, as every start adds them: the receipt reads its row there.
-    mdlDezuzorurodu50::AddTSEListFields();
-    kasse->LoadSQLFieldListKasseBuchung();
-    const QString port = env.path(QStringLiteral("bon.prn"));
-    const QString config = gFirmenPath + QStringLiteral("OposConfig.ini");
-    gOpos = std::make_shared<VyxOposDllExt::CApplication>();
-    gOpos->setConfigFileName(config);
-    gOpos->setRSVK_Active(true);
-    const auto printed = [&port] {
-        QFile file(port);
-        vyxtest::ReceiptPrinterSimulator receipt;
-        if (file.open(QIODevice::ReadOnly))
-            receipt.feed(file.readAll());
-        return receipt;
-    };
-    // The code's lines on the text printer: after the RKSV number's line and a blank line, up
-    // to the next blank line.
-    const auto codeText = [](const QStringList &lines) {
-        const auto caption = std::find_if(lines.begin(), lines.end(),
-                                          [](const QString &l) { return l.startsWith(QLatin1String("RKSV-Beleg-Nr.")); });
-        const qsizetype at = caption == lines.end() ? -1 : qsizetype(caption - lines.begin());
-        QString code;
-        for (qsizetype k = at + 2; at >= 0 && k < lines.size() && !lines.at(k).isEmpty(); ++k)
-            code += lines.at(k);
-        return code;
-    };
     struct Model
     {
         const char *type;
@@ -286,29 +317,7 @@ TEST_F(RksvRegisterTest, TheSaleAndItsCancellationPrintTheirRecordsOnTheReceiptP
                             {"Thermodrucker 80 mm (48 Zeichen)", true}};
     for (const Model &m : models) {
         SCOPED_TRACE(m.type);
-        gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Type"), QString::fromLatin1(m.type),
-                                    config);
-        gSystem->WriteProfileString(QStringLiteral("BonDrucker"), QStringLiteral("Port"), port, config);
-        gOpos->LoadConfig();
-        const auto expectRecord = [&](const DEPSatz &record, const QString &title) {
-            const vyxtest::ReceiptPrinterSimulator receipt = printed();
-            const QStringList lines = receipt.lines();
-            const QString code = RksvCrypto::MachineReadableCode(record.DEPCode);
-            ASSERT_FALSE(code.isEmpty());
-            EXPECT_EQ(lines.filter(title).size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(lines.contains(QStringLiteral("Beleg-Nr     %1").arg(
-                value(*gConnection, QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=%1").arg(record.BuchungID))
-                    .toString())));
-            EXPECT_TRUE(lines.contains(QStringLiteral("Kassen-ID       ") + station()));
-            EXPECT_TRUE(lines.contains(QStringLiteral("RKSV-Beleg-Nr.  %1").arg(record.RsvkBelegNr)));
-            if (m.qrCode) {
-                EXPECT_EQ(receipt.qrCodes(), QList<QByteArray>{code.toUtf8()});
-            } else {
-                EXPECT_TRUE(receipt.qrCodes().isEmpty());
-                EXPECT_EQ(codeText(lines), code);
-            }
-        };
-
+        useReceiptPrinter(QString::fromLatin1(m.type));
         rksvtest::SaleLine("4001", 12.50, 20);
         const qint32 id = buchen(12.50);
         ASSERT_GT(id, 0);
@@ -319,9 +328,8 @@ TEST_F(RksvRegisterTest, TheSaleAndItsCancellationPrintTheirRecordsOnTheReceiptP
         row.setCursorLocation(ado::adUseClient);
         row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID = ?;"), gConnection, ado::adOpenStatic,
                  ado::adLockOptimistic, {id});
-        QFile::remove(port);
         ASSERT_TRUE(PrintKassenBeleg(row, 1));
-        expectRecord(sale, QStringLiteral("Kassenbeleg"));
+        expectPrintedRecord(sale, QStringLiteral("Kassenbeleg"), m.qrCode);
 
         // Cancelled from the journal; its receipt goes to the receipt printer.
         kasse->LoadKasseBuchungen();
@@ -336,22 +344,22 @@ TEST_F(RksvRegisterTest, TheSaleAndItsCancellationPrintTheirRecordsOnTheReceiptP
                 ->setText(QStringLiteral("Falsch gebucht"));
             vyxtest::click(reason, QStringLiteral("cmdOK"));
         });
-        QFile::remove(port);
         kasse->cmdJornalStorno_Click();
         QCoreApplication::processEvents();
         EXPECT_EQ(dialogs.pending(), 0u);
         const DEPSatz storno = unit->Records().last();
         ASSERT_EQ(storno.BuchungID, id);
         ASSERT_NE(storno.RsvkBelegNr, sale.RsvkBelegNr);
-        expectRecord(storno, QStringLiteral("Stornobeleg"));
+        expectPrintedRecord(storno, QStringLiteral("Stornobeleg"), m.qrCode);
     }
 }
 
 // An invoice of two Austrian rates paid in cash at the register, then its payment cancelled in
 // the journal: the cancellation is signed as the receipt that stands for it, which is the one the
 // journal offers for printing. That receipt finds its own record in the DEP and prints with its
-// RKSV number and code, the record takes back the payment's amounts rate by rate under the
-// receipt's number, and the chain passes the independent verifier.
+// RKSV number and code, on the text receipt printer as on the form printer; the record takes back
+// the payment's amounts rate by rate under the receipt's number, and the chain passes the
+// independent verifier.
 TEST_F(RksvRegisterTest, TheReceiptOfACancelledInvoicePaymentPrintsWithTheRecordThatSignedIt)
 {
     gShowTotalDialog = false;
@@ -374,12 +382,11 @@ TEST_F(RksvRegisterTest, TheReceiptOfACancelledInvoicePaymentPrintsWithTheRecord
     ASSERT_TRUE(value(*gConnection, QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=?;"), {rg}).toBool());
     ASSERT_EQ(unit->Records().size(), 2);
 
-    // "Stornieren" in the journal; the cancellation receipt offered is not printed there.
-    gOpos = std::make_shared<VyxOposDllExt::CApplication>();
-    gOpos->setRSVK_Active(true);
+    // "Stornieren" in the journal; the cancellation receipt offered goes to the text printer.
+    useReceiptPrinter(QStringLiteral("Textdrucker ohne Steuerzeichen (40 Zeichen)"));
     registertest::ModalAnswers modals;
     for (const char *name : {"frmPrintDialog", "frmPrintDialogTSE"})
-        modals.set(QString::fromLatin1(name), [](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdCancel")); });
+        modals.set(QString::fromLatin1(name), [](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdBON")); });
     kasse->LoadKasseBuchungen();
     auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
     journal->setRow(journal->FindRow(QStringLiteral("BuchungID"), QString::number(rg)));
@@ -407,8 +414,10 @@ TEST_F(RksvRegisterTest, TheReceiptOfACancelledInvoicePaymentPrintsWithTheRecord
     EXPECT_EQ(storno.Betrag[DEPSatz::Normal], -6000);
     EXPECT_EQ(storno.Betrag[DEPSatz::Ermaessigt1], -1100);
     EXPECT_EQ(storno.Umsatz, 0);
+    // Printed, it carries its own record: the code read back is the record's.
+    expectPrintedRecord(storno, QStringLiteral("Stornobeleg"), false);
 
-    // The receipt on the form printer: its own record's number and code, no DEP message.
+    // Again on the form printer, as its copy: its own record's number and code, no DEP message.
     auto recording = std::make_unique<vyxtest::RecordingEngine>();
     vyxtest::RecordingEngine &engine = *recording;
     main->replaceMainLabel(std::move(recording));
@@ -419,7 +428,7 @@ TEST_F(RksvRegisterTest, TheReceiptOfACancelledInvoicePaymentPrintsWithTheRecord
     ASSERT_TRUE(PrintKassenBeleg(row, 2));
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(engine.declared(QStringLiteral("RSVK_BelegNr")), QString::number(storno.RsvkBelegNr));
-    EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Stornobeleg"));
+    EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Stornobeleg - Kopie"));
 
     const QString folder = env.path(QStringLiteral("Export/"));
     QDir().mkpath(folder);

@@ -19,6 +19,7 @@
 #include "startup/frmRestore.h"
 #include "common/BelegNummern.h"
 #include "shell/frmLogin.h"
+#include "register/frmKasse.h"
 #include "shell/frmMDIMain.h"
 #include "RksvVerifier.h"
 
@@ -55,9 +56,11 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <csignal>
 #include <functional>
+#include <tuple>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -182,6 +185,26 @@ protected:
         return codes;
     }
 
+    // The form of the started program's main window by its name; none while it is not loaded.
+    static QWidget *loadedForm(frmMDIMain *main, const char *name)
+    {
+        for (QWidget *form : main->LoadedForms()) {
+            if (form->objectName() == QLatin1String(name))
+                return form;
+        }
+        return nullptr;
+    }
+    // The administrator signed in at the sign-in window of the started program.
+    static void signIn(frmMDIMain *main)
+    {
+        QWidget *login = loadedForm(main, "frmLogin");
+        ASSERT_NE(login, nullptr);
+        auto *users = vyxtest::control<platform::ui::DataGrid>(login, QStringLiteral("sevUsers"));
+        users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("Administrator")));
+        vyxtest::control<platform::ui::CaptionEdit>(login, "sevPIN")->setText(QStringLiteral("4711"));
+        vyxtest::click(login, QStringLiteral("cmdLogin"));
+    }
+
     // The company wizard's restore of the archive in backupFolder as company name.
     void restoreThroughTheWizard(const QString &backupFolder, const QString &name)
     {
@@ -299,18 +322,8 @@ TEST_F(CompanyRestoreTest, AnAustrianCompanyStartedByTheProgramBacksUpFromTheSig
     ASSERT_TRUE(unit() && unit()->Active());
 
     frmMDIMain *main = mainWindow();
-    const auto login = [main]() -> frmLogin * {
-        for (QWidget *form : main->LoadedForms()) {
-            if (auto *found = qobject_cast<frmLogin *>(form))
-                return found;
-        }
-        return nullptr;
-    };
-    ASSERT_NE(login(), nullptr);
-    auto *users = vyxtest::control<platform::ui::DataGrid>(login(), QStringLiteral("sevUsers"));
-    users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("Administrator")));
-    vyxtest::control<platform::ui::CaptionEdit>(login(), "sevPIN")->setText(QStringLiteral("4711"));
-    vyxtest::click(login(), QStringLiteral("cmdLogin"));
+    const auto login = [main] { return qobject_cast<frmLogin *>(loadedForm(main, "frmLogin")); };
+    signIn(main);
     ASSERT_TRUE(gUser && !gUser->Eof());
 
     // Two sales, each signed in its booking through the signing every register booking calls.
@@ -1129,14 +1142,14 @@ protected:
         closeRegister();
         return state;
     }
-    // The sign-in's data restore of the newest archive, whose books lack the DEP's receipts that
-    // missing names ("2 signierte Belege"): the shop goes on regardless.
-    void restoreBehindTheDep(const QString &missing)
+    // The sign-in's data restore of the archive named (none: the newest), whose books lack the
+    // DEP's receipts that missing names ("2 signierte Belege"): the shop goes on regardless.
+    void restoreBehindTheDep(const QString &missing, const QString &fileName = QString())
     {
         dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Der Sicherung fehlen ") + missing, vbYes)
             .expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
                            vbOK);
-        restore(0);
+        restore(0, fileName);
         EXPECT_EQ(dialogs.pending(), 0u);
     }
     // After a restore that put the books back to their first kept bookings, behind the DEP: the
@@ -2032,4 +2045,150 @@ TEST_F(DepRestoreTest, AnArchiveWithoutEncryptionIsMarkedInTheList)
     EXPECT_EQ(bookings(), booked);
     EXPECT_EQ(bookedAmount(booked.last().section(u'/', 0, 0).toInt()), 9.90);
     closeRegister();
+}
+
+namespace {
+
+// A step that clicks button in the dialog named form.
+std::function<void(QWidget *)> clicking(const char *form, const char *button)
+{
+    return [form, button](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QString::fromLatin1(form));
+        vyxtest::click(dialog, QString::fromLatin1(button));
+    };
+}
+
+// A step that types text into the dialog's edit field, then clicks its OK button.
+std::function<void(QWidget *)> typing(const char *form, const char *field, const char *text)
+{
+    return [form, field, text](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QString::fromLatin1(form));
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QString::fromLatin1(field))->setText(QString::fromUtf8(text));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    };
+}
+
+// The register's journal on the booking.
+void chooseInJournal(frmKasse &kasse, qint32 id)
+{
+    kasse.LoadKasseBuchungen();
+    auto *journal = kasse.findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+    ASSERT_NE(journal, nullptr);
+    const int row = journal->FindRow(QStringLiteral("BuchungID"), QString::number(id));
+    ASSERT_GT(row, 0) << id;
+    journal->setRow(row);
+}
+
+} // namespace
+
+// An Austrian register as the shop runs it: RG 1001 of two rates (20 % and 10 %) paid in cash at
+// the register, its payment cancelled in the journal, then paid again, a data backup after each
+// step. The archive made after all of it restores without a question in each layout, its books
+// as the DEP signed them. The archive made after the cancellation lacks the second payment, the
+// one made after the first payment also the cancellation's receipt: the lag question names what
+// they lack (the payment under the invoice's number, the cancellation under its receipt's), and
+// the receipt series goes on after the cancellation's receipt, the chain verified.
+TEST_F(DepRestoreTest, ACancelledInvoicePaymentOfTheRegisterRestoresAsTheDepSignedIt)
+{
+    for (const char *layout : {"beside", "equal"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("WIEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Name, Brutto, Netto, Ust, "
+                                            "IsGedruckt, IsVerbucht, IsStorniert, AbschlussID, Maschine) VALUES (1001, "
+                                            "'RG', ?, 'Huber', 71, 60, 11, -1, 0, 0, 0, 'BUERO')"),
+                             {ado::Variant(QDate::currentDate())});
+        const qint32 rg = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+        for (const auto &[satz, netto, brutto] : {std::tuple{20.0, 50.0, 60.0}, std::tuple{10.0, 10.0, 11.0}})
+            gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, "
+                                                "SteuerSatz, GesamtPreis, GesamtPreisBrutto) VALUES (?, '', 'Leistung', "
+                                                "1, ?, ?, ?)"),
+                                 {ado::Variant(rg), ado::Variant(satz), ado::Variant(netto), ado::Variant(brutto)});
+        closeRegister();
+        const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+        gSystem->WriteProfileString("GLOBAL", "DefaultFirma", name, firmenIni);
+        gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", firmenIni);
+
+        // One step at the register of a start of the program, then a data backup of the company.
+        QStringList archives;
+        const auto atTheRegister = [&](const std::function<void(frmKasse &)> &step) {
+            const QString backupPath = gBackupPath;
+            ASSERT_TRUE(runMain());
+            signIn(mainWindow());
+            auto *kasse = qobject_cast<frmKasse *>(loadedForm(mainWindow(), "frmKasse"));
+            ASSERT_NE(kasse, nullptr);
+            step(*kasse);
+            QCoreApplication::processEvents(); // the posted move into the DEP
+            EXPECT_EQ(dialogs.pending(), 0u);
+            endRun();
+            gDEPAT.reset();
+            mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
+            gBackupPath = backupPath;
+            const QStringList before = QDir(gBackupPath).entryList({QStringLiteral("Backup_*.zip")}, QDir::Files);
+            backup(true, false);
+            for (const QString &archive : QDir(gBackupPath).entryList({QStringLiteral("Backup_*.zip")}, QDir::Files))
+                if (!before.contains(archive))
+                    archives << archive;
+        };
+        const auto payInCash = [](frmKasse &kasse) {
+            vyxtest::whenModalsOpen({typing("frmInputBox", "sevEingabe", "1001"),
+                                     clicking("frmKasseRechnungsZahlung", "cmdBar"),
+                                     [](QWidget *total) {
+                                         vyxtest::control<platform::ui::CaptionEdit>(total, QStringLiteral("sevGegeben"))
+                                             ->setText(QStringLiteral("100"));
+                                         vyxtest::click(total, QStringLiteral("cmdOK"));
+                                         vyxtest::click(total, QStringLiteral("cmdFinish"));
+                                     },
+                                     clicking("frmPrintDialog", "cmdCancel")});
+            kasse.RechnungToKasse();
+        };
+        atTheRegister(payInCash);
+        atTheRegister([rg](frmKasse &kasse) {
+            chooseInJournal(kasse, rg);
+            vyxtest::whenModalsOpen(
+                {typing("frmSetBelegStorno", "sevStornoText", "Irrtum"), clicking("frmPrintDialog", "cmdCancel")});
+            kasse.cmdJornalStorno_Click();
+        });
+        atTheRegister(payInCash);
+        ASSERT_EQ(archives.size(), 3);
+        openRegister();
+        const QStringList signedRecords = chain();
+        const QStringList booked = bookings();
+        const QList<DEPSatz> records = unit()->Records();
+        ASSERT_EQ(records.size(), 4);
+        const qint32 bn =
+            firstValue(*gConnection, "SELECT BuchungID FROM tbBuchung WHERE BelegTyp='BN' AND SourceBelegNr=1001").toInt();
+        ASSERT_EQ(booked, (QStringList{QStringLiteral("%1/1001").arg(rg), QStringLiteral("%1/1").arg(bn)}));
+        EXPECT_EQ(records.at(1).BuchungID, rg);
+        EXPECT_EQ(records.at(2).BuchungID, bn);
+        EXPECT_EQ(records.at(2).BelegNr, 1);
+        EXPECT_EQ(records.at(3).BuchungID, rg);
+        EXPECT_EQ(records.at(3).Umsatz, 7100);
+        closeRegister();
+        const QString today = GermanFormat::formatDate(QDate::currentDate());
+
+        // Everything the DEP signed is in the books: no question, the books as they were.
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                              vbOK);
+        restore(0, archives.at(2));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        openRegister();
+        EXPECT_EQ(bookings(), booked);
+        EXPECT_EQ(chain(), signedRecords);
+        EXPECT_EQ(firstValue(*gConnection, QStringLiteral("SELECT ZahlArt FROM tbBuchung WHERE BuchungID=%1").arg(rg)),
+                  QStringLiteral("BAR"));
+        closeRegister();
+
+        // Made after the cancellation: the books hold the invoice open, which the DEP signed paid again.
+        dialogs.expectMessage(
+            QStringLiteral("Sicherung..."),
+            QStringLiteral("Der Sicherung fehlen 1 signierter Beleg (Nr. 1001 vom %1, zusammen 71,00 €)").arg(today), vbNo);
+        restore(0, archives.at(1));
+        EXPECT_EQ(dialogs.pending(), 0u);
+
+        // Made after the first payment: the cancellation's receipt and the second payment missing.
+        restoreBehindTheDep(QStringLiteral("2 signierte Belege (Nr. 1, 1001 vom %1, zusammen 0,00 €)").arg(today),
+                            archives.at(0));
+        expectSellingOnAfterTheDep(booked, signedRecords, 1);
+    }
 }
