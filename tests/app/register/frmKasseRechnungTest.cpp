@@ -107,6 +107,31 @@ protected:
     {
         return value(QStringLiteral("SELECT %1 FROM tbBuchung WHERE BuchungID=?;").arg(QLatin1String(column)), {id});
     }
+    // The tax-audit export of today's bookings through its wizard, without the articles; the
+    // folder it wrote.
+    QString gobdDesTages()
+    {
+        const QDate heute = QDate::currentDate();
+        VyxGoBDExport::Export gobd;
+        gobd.setDBConn(gConnection);
+        gobd.setFirma(QStringLiteral("Feinkost Sonnenschein"));
+        gobd.setOrt(QStringLiteral("Kassel"));
+        gobd.setLand(QStringLiteral("Deutschland"));
+        gobd.setTelefon(QStringLiteral("0561 12345"));
+        gobd.setAnsprechPartner(QStringLiteral("Anna Müller"));
+        gobd.setOutputFolder(env.path(QStringLiteral("GoBD")) + QLatin1Char('/'));
+        gobd.setDateFrom(QDateTime(heute, QTime(0, 0)));
+        gobd.setDateTo(QDateTime(heute, QTime(0, 0)));
+        gobd.setDBDatumFormat(QStringLiteral("dd.mm.yyyy"));
+        gobd.setDBDatumTrennZeichen(QStringLiteral("."));
+        gobd.setDBDatumWildCard(QStringLiteral("#"));
+        VyxGoBDExport::frmGoBDExport52 wizard;
+        wizard.setExportObject(&gobd);
+        vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(false);
+        vyxtest::click(&wizard, QStringLiteral("cmdNext"));
+        vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
+        return env.path(QStringLiteral("GoBD")) + QStringLiteral("/GDPdU_%1_%1/").arg(heute.toString(u"yyyyMMdd"));
+    }
 
     // Steps for the modal windows of a payment, in the order they open (whenModalsOpen).
     static std::function<void(QWidget *)> nummer(const char *text)
@@ -486,26 +511,7 @@ TEST_F(RechnungTest, ACancelledCashPaymentStaysInTheBooksAsAPaymentAndItsCancell
     // The tax-audit export of the day: the payment and its cancellation among the register's
     // bookings, the invoice neither paid nor cancelled.
     {
-        const QDate heute = QDate::currentDate();
-        VyxGoBDExport::Export gobd;
-        gobd.setDBConn(gConnection);
-        gobd.setFirma(QStringLiteral("Feinkost Sonnenschein"));
-        gobd.setOrt(QStringLiteral("Kassel"));
-        gobd.setLand(QStringLiteral("Deutschland"));
-        gobd.setTelefon(QStringLiteral("0561 12345"));
-        gobd.setAnsprechPartner(QStringLiteral("Anna Müller"));
-        gobd.setOutputFolder(env.path(QStringLiteral("GoBD")) + QLatin1Char('/'));
-        gobd.setDateFrom(QDateTime(heute, QTime(0, 0)));
-        gobd.setDateTo(QDateTime(heute, QTime(0, 0)));
-        gobd.setDBDatumFormat(QStringLiteral("dd.mm.yyyy"));
-        gobd.setDBDatumTrennZeichen(QStringLiteral("."));
-        gobd.setDBDatumWildCard(QStringLiteral("#"));
-        VyxGoBDExport::frmGoBDExport52 wizard;
-        wizard.setExportObject(&gobd);
-        vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(false);
-        vyxtest::click(&wizard, QStringLiteral("cmdNext"));
-        vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
-        const QString ordner = env.path(QStringLiteral("GoBD")) + QStringLiteral("/GDPdU_%1_%1/").arg(heute.toString(u"yyyyMMdd"));
+        const QString ordner = gobdDesTages();
         const auto zeilen = [&ordner](const char *datei) {
             QFile file(ordner + QString::fromLatin1(datei));
             EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << datei;
@@ -641,26 +647,7 @@ TEST_F(RechnungTest, TheReceiptOfACancelledPaymentCarriesTheInvoicesRatesAndNoth
     EXPECT_EQ(view->model()->index(zahlungRow - 1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
     // The tax-audit export: the receipt's net in its head is the sum of its lines'.
-    const QDate heute = QDate::currentDate();
-    VyxGoBDExport::Export gobd;
-    gobd.setDBConn(gConnection);
-    gobd.setFirma(QStringLiteral("Feinkost Sonnenschein"));
-    gobd.setOrt(QStringLiteral("Kassel"));
-    gobd.setLand(QStringLiteral("Deutschland"));
-    gobd.setTelefon(QStringLiteral("0561 12345"));
-    gobd.setAnsprechPartner(QStringLiteral("Anna Müller"));
-    gobd.setOutputFolder(env.path(QStringLiteral("GoBD")) + QLatin1Char('/'));
-    gobd.setDateFrom(QDateTime(heute, QTime(0, 0)));
-    gobd.setDateTo(QDateTime(heute, QTime(0, 0)));
-    gobd.setDBDatumFormat(QStringLiteral("dd.mm.yyyy"));
-    gobd.setDBDatumTrennZeichen(QStringLiteral("."));
-    gobd.setDBDatumWildCard(QStringLiteral("#"));
-    VyxGoBDExport::frmGoBDExport52 wizard;
-    wizard.setExportObject(&gobd);
-    vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(false);
-    vyxtest::click(&wizard, QStringLiteral("cmdNext"));
-    vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
-    const QString ordner = env.path(QStringLiteral("GoBD")) + QStringLiteral("/GDPdU_%1_%1/").arg(heute.toString(u"yyyyMMdd"));
+    const QString ordner = gobdDesTages();
     const auto zeilenVon = [&ordner](const char *datei, const QString &belegNr) {
         QFile file(ordner + QString::fromLatin1(datei));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << datei;
