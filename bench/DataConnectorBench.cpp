@@ -70,7 +70,11 @@ using benchsupport::Company;
 using benchsupport::exec;
 using benchsupport::programFolder;
 
-constexpr int Rows = 100000;
+// The rows of the large files; VYX_BENCH_ROWS sets fewer for a run under a profiler.
+const int Rows = [] {
+    const int rows = qEnvironmentVariableIntValue("VYX_BENCH_ROWS");
+    return rows > 0 ? rows : 100000;
+}();
 
 double childCpuSeconds()
 {

@@ -46,10 +46,12 @@ CREATE INDEX ixArtikelKonto ON tbArtikel (Konto);
 -- however large the catalogue; the lookup then checks them with the plain statement's LIKE.
 -- The view derives the pieces from tbArtikel; the fill and the triggers all read it. Rows
 -- whose scan codes are shorter than a piece (most articles have none) pass the triggers by.
--- The table keeps its rows apart from its key, so that a tool without the program's text
--- collation can still read it whole.
-CREATE TABLE vyx_ArtikelScanCodes (Teil VARCHAR(16) NOT NULL, Artikel LONG NOT NULL,
-    PRIMARY KEY (Teil, Artikel));
+-- The pieces are stored lower-cased and the lookup lower-cases its key the same way, so the key
+-- compares byte by byte: the table is its key alone (WITHOUT ROWID), which an import fills in
+-- about two thirds of the time a table with its rows apart from a key in the program's text
+-- collation took, and which any tool can read whole without that collation.
+CREATE TABLE vyx_ArtikelScanCodes (Teil VARCHAR(16) COLLATE BINARY NOT NULL, Artikel LONG NOT NULL,
+    PRIMARY KEY (Teil, Artikel)) WITHOUT ROWID;
 
 -- The view cuts the lower-cased codes at "#" and takes every position of a code with eight
 -- characters or more after it, one call of text_pieces per article, each piece once: lower-casing
@@ -62,7 +64,9 @@ DROP VIEW IF EXISTS vyx_ArtikelScanCodeStuecke;
 CREATE VIEW vyx_ArtikelScanCodeAbschnitte AS SELECT s.piece AS Teil, a.rowid AS Artikel
     FROM tbArtikel AS a, text_pieces(LCASE(a.ScanCodes), '#', 8, 16) AS s;
 
-INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte;
+-- The fill goes in the order of the table's key: appends instead of inserts at random places.
+INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte
+    ORDER BY Teil, Artikel;
 
 CREATE TRIGGER vyx_ArtikelScanCodes_Insert AFTER INSERT ON tbArtikel WHEN length(new.ScanCodes) >= 8 BEGIN
     INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel)
@@ -90,3 +94,8 @@ END;
 -- as LIKE folds them, also beyond U+FFFF. A structure built while the lower-casing went one UTF-16
 -- unit at a time lacks this view, so the start-up builds it again, once.
 CREATE VIEW vyx_ArtikelSuche_Faltung AS SELECT 'Codepunkt' AS Kleinschreibung;
+
+-- The scan-code pieces are keyed byte by byte in a table of its key alone. A structure built
+-- while they were keyed in the program's text collation, their rows apart, lacks this view, so
+-- the start-up builds it again, once.
+CREATE VIEW vyx_ArtikelScanCodes_Binaer AS SELECT 'Schluessel' AS Vergleich;
