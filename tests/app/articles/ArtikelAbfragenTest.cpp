@@ -131,9 +131,10 @@ protected:
             // A code goes through the scan-code pieces when its longest run without wildcards
             // has eight characters, no "#" and none beyond U+FFFF.
             const QString run = SuchStruktur::FesterTeil(term);
-            EXPECT_EQ(code.sql.contains(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle)),
-                      run.size() >= 8 && !run.contains(QLatin1Char('#'))
-                          && std::none_of(run.cbegin(), run.cend(), [](QChar c) { return c.isSurrogate(); }));
+            const bool stuecke = run.size() >= 8 && !run.contains(QLatin1Char('#'))
+                                 && std::none_of(run.cbegin(), run.cend(), [](QChar c) { return c.isSurrogate(); });
+            EXPECT_EQ(code.sql.contains(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle)), stuecke);
+            EXPECT_EQ(suche.sql.contains(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle)), stuecke);
             EXPECT_EQ(sorted(eans(*gConnection, ArtikelAbfragen::NachCode(*gConnection, term, false))),
                       sorted(eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, false))));
             QString pieces = term;
@@ -141,7 +142,9 @@ protected:
             const QStringList split = pieces.split(QLatin1Char('%'));
             const bool narrowed =
                 std::any_of(split.cbegin(), split.cend(), [](const QString &piece) { return piece.toUcs4().size() >= 3; });
-            EXPECT_EQ(suche.sql.contains(QLatin1String("MATCH")), narrowed);
+            // The search texts leave the scan codes to the pieces: a term the scan codes are
+            // searched for that the pieces cannot take runs the plain statement.
+            EXPECT_EQ(suche.sql.contains(QLatin1String("MATCH")), narrowed && (term.size() < 8 || stuecke));
         }
     }
 };
