@@ -8,7 +8,8 @@
 // untimed run before) with prepared SQLite statements in one transaction into a company made
 // the same way. Counters: ratio (processor time of the three waits over the raw writes', which
 // pay the search structures' triggers row by row), plain_ratio (the same over the raw writes
-// into such a company without the search structures and their triggers), shell_ratio (the same
+// into such a company without the search structures and their triggers; ours_cpu_ms and
+// plain_cpu_ms are its two sides, each the mean of its timed runs), shell_ratio (the same
 // over the sqlite3 shell's .import of the file into a plain table of text columns, for
 // information), rows_MB (the file's rows held once, as the reader gives them), peak_MB (the
 // import's peak above the memory before the wizard opened) and memory_ratio (peak_MB over
@@ -62,6 +63,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -70,7 +72,11 @@ using benchsupport::Company;
 using benchsupport::exec;
 using benchsupport::programFolder;
 
-constexpr int Rows = 100000;
+// The rows of the large files; VYX_BENCH_ROWS sets fewer for a run under a profiler.
+const int Rows = [] {
+    const int rows = qEnvironmentVariableIntValue("VYX_BENCH_ROWS");
+    return rows > 0 ? rows : 100000;
+}();
 
 double childCpuSeconds()
 {
@@ -473,8 +479,15 @@ void BM_ArticleImportNew(benchmark::State &state, bool upgraded)
     };
     benchsupport::Paired(state, ours, raw);
     setCounters(state, last);
-    if (upgraded)
+    if (upgraded) {
         state.counters["plain_ratio"] = benchsupport::MeasuredRatio(oursCpu, plainCpu);
+        // The two sides of the ratio, each the mean of its timed runs (Paired's first is untimed).
+        const auto timedMean = [](const std::vector<double> &cpu) {
+            return cpu.size() > 1 ? std::accumulate(cpu.begin() + 1, cpu.end(), 0.0) / double(cpu.size() - 1) : 0.0;
+        };
+        state.counters["ours_cpu_ms"] = timedMean(oursCpu) * 1000;
+        state.counters["plain_cpu_ms"] = timedMean(plainCpu) * 1000;
+    }
     // The shell's .import of the file, for information: after a first run that reads the file
     // into the cache, one measured run beside the last of ours.
     shellImport(folder, file, ++run);

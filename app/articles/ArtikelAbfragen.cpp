@@ -25,26 +25,6 @@ QString scanMuster(const QString &code)
     return QLatin1Char('%') + code + QLatin1Char('%');
 }
 
-// The rows found through the equality columns and the full-text query, checked with the plain
-// statement's conditions; the plain statement where the patterns hold no run long enough to
-// narrow the rows.
-Abfrage ueberVolltext(const Abfrage &schlicht, const QStringList &gleich, const QString &gleichWert,
-                      const QStringList &muster)
-{
-    const QString query = SuchStruktur::Trigramme(muster);
-    if (query.isEmpty())
-        return schlicht;
-    QStringList zeilen;
-    ado::ParameterList params;
-    for (const QString &spalte : gleich) {
-        zeilen << QStringLiteral("SELECT rowid FROM tbArtikel WHERE %1 = ?").arg(spalte);
-        params.push_back(gleichWert);
-    }
-    zeilen << QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(QLatin1String(ArtikelSuchIndex::Tabelle));
-    params.push_back(query);
-    return SuchStruktur::Eingeschraenkt(schlicht, zeilen, params);
-}
-
 // The key of the scan-code pieces under which every article lies whose scan codes the pattern
 // can match: the first sixteen characters of the pattern's longest run, lower-cased as the
 // pieces are. Empty where the pieces cannot say: a run shorter than a piece's eight characters
@@ -57,6 +37,47 @@ QString scanCodeSchluessel(const QString &pattern)
         || std::any_of(run.cbegin(), run.cend(), [](QChar c) { return c.isSurrogate(); }))
         return QString();
     return run.left(ScanCodeTeilLaenge);
+}
+
+// The rows of the articles whose scan codes the pattern can match, through the scan-code pieces:
+// every piece that begins with the key lies in the range from the key up to the key followed by
+// the highest character (the pieces compare byte by byte, UTF-8 keeps the order of the
+// characters). False where the pieces cannot say.
+bool ueberScanCodes(const QString &pattern, QStringList &zeilen, ado::ParameterList &params)
+{
+    const QString schluessel = scanCodeSchluessel(pattern);
+    if (schluessel.isEmpty())
+        return false;
+    zeilen << QStringLiteral("SELECT Artikel FROM %1 WHERE Teil >= ? AND Teil < ?")
+                  .arg(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle));
+    params.push_back(schluessel);
+    params.push_back(schluessel + QString::fromUcs4(U"\U0010FFFF", 1));
+    return true;
+}
+
+// The rows found through the equality columns, the scan-code pieces (for a term of eight
+// characters or more) and the full-text query, checked with the plain statement's conditions;
+// the plain statement where the patterns hold no run long enough to narrow the rows, or where
+// the scan-code pieces cannot say (the full-text texts leave the scan codes out).
+Abfrage eingeschraenkt(const Abfrage &schlicht, const QStringList &gleich, const QString &wert,
+                       const QStringList &muster)
+{
+    QStringList zeilen;
+    ado::ParameterList params;
+    for (const QString &spalte : gleich) {
+        zeilen << QStringLiteral("SELECT rowid FROM tbArtikel WHERE %1 = ?").arg(spalte);
+        params.push_back(wert);
+    }
+    if (wert.size() >= ScanCodeLaenge && !ueberScanCodes(scanMuster(wert), zeilen, params))
+        return schlicht;
+    if (!muster.isEmpty()) {
+        const QString query = SuchStruktur::Trigramme(muster);
+        if (query.isEmpty())
+            return schlicht;
+        zeilen << QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(QLatin1String(ArtikelSuchIndex::Tabelle));
+        params.push_back(query);
+    }
+    return SuchStruktur::Eingeschraenkt(schlicht, zeilen, params);
 }
 
 } // namespace
@@ -80,18 +101,7 @@ Abfrage NachCode(ado::Connection &connection, const QString &code, bool sortiert
     // Equality alone goes through the keys of EAN and PLU as it stands.
     if (code.size() < ScanCodeLaenge || !ArtikelSuchIndex::Vorhanden(connection))
         return schlicht;
-    const QString schluessel = scanCodeSchluessel(scanMuster(code));
-    if (schluessel.isEmpty())
-        return ueberVolltext(schlicht, {QStringLiteral("EAN"), QStringLiteral("PLU")}, code, {scanMuster(code)});
-    // Every piece that begins with the key lies in the range from the key up to the key followed
-    // by the highest character.
-    return SuchStruktur::Eingeschraenkt(
-        schlicht,
-        {QStringLiteral("SELECT rowid FROM tbArtikel WHERE EAN = ?"),
-         QStringLiteral("SELECT rowid FROM tbArtikel WHERE PLU = ?"),
-         QStringLiteral("SELECT Artikel FROM %1 WHERE Teil >= ? AND Teil < ?")
-             .arg(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle))},
-        {code, code, schluessel, schluessel + QString::fromUcs4(U"\U0010FFFF", 1)});
+    return eingeschraenkt(schlicht, {QStringLiteral("EAN"), QStringLiteral("PLU")}, code, {});
 }
 
 Abfrage NachSuchbegriffSchlicht(const QString &term, const QString &wildCard)
@@ -121,11 +131,8 @@ Abfrage NachSuchbegriff(ado::Connection &connection, const QString &term, const 
     const Abfrage schlicht = NachSuchbegriffSchlicht(term, wildCard);
     if (!ArtikelSuchIndex::Vorhanden(connection))
         return schlicht;
-    QStringList muster{term + wildCard, wildCard + term + wildCard};
-    if (term.size() >= ScanCodeLaenge)
-        muster << scanMuster(term);
-    return ueberVolltext(schlicht, {QStringLiteral("EAN"), QStringLiteral("PLU"), QStringLiteral("Konto")}, term,
-                         muster);
+    return eingeschraenkt(schlicht, {QStringLiteral("EAN"), QStringLiteral("PLU"), QStringLiteral("Konto")}, term,
+                          {term + wildCard, wildCard + term + wildCard});
 }
 
 Abfrage PreisCodeArtikelSchlicht()

@@ -101,11 +101,13 @@ constexpr char ArtikelEntfernen[] =
     "DELETE FROM vyx_ArtikelScanCodes WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
 
 // The script's fill, for the named rows: the texts lower-cased as its triggers lower-case them
-// (LCASE is the same function), the scan-code pieces through its view.
+// (LCASE is the same function), the scan-code pieces through its view. (Sorted in their key's
+// order they would go in as appends, but the sort holds every piece of the run in memory at
+// once, which costs more than the appends save.)
 constexpr char ArtikelEinfuegen[] =
-    "INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes)\n"
+    "INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3)\n"
     "    SELECT rowid, LCASE(WarenGruppe), LCASE(Bezeichnung), LCASE(LangText), LCASE(Zusatz1), LCASE(Zusatz2),\n"
-    "        LCASE(Zusatz3), LCASE(ScanCodes) FROM tbArtikel WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen);\n"
+    "        LCASE(Zusatz3) FROM tbArtikel WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen);\n"
     "INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte\n"
     "    WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
 

@@ -3,36 +3,37 @@
 -- keeps its meaning). Each statement ends with ';' (a trigger's after its END).
 --
 -- vyx_ArtikelSuche holds the texts the article searches look into, each lower-cased as the
--- database's LIKE compares, under the article row's rowid; its trigram index finds the rows
--- that contain a piece of a search term, which the searches then check with their own LIKE
--- conditions. The triggers keep it in step with tbArtikel for every writer of the database.
--- The name begins with vyx_ so that no table list of the program (company transfer, tax-audit
--- export) takes it for a table of its data. The searches only ask which rows match, never rank
--- them, so the table keeps neither term positions nor column sizes.
+-- database's LIKE compares, under the article row's rowid; its trigram index finds the rows that
+-- contain a piece of a search term, which the searches then check with their own LIKE
+-- conditions. The scan codes are not among its texts: a search looks for them in the pieces of
+-- vyx_ArtikelScanCodes below, and where those cannot say, runs its plain statement. The
+-- triggers keep it in step with tbArtikel for every writer of the database. The name begins with
+-- vyx_ so that no table list of the program (company transfer, tax-audit export) takes it for a
+-- table of its data. The searches only ask which rows match, never rank them, so the table keeps
+-- neither term positions nor column sizes.
 
 CREATE VIRTUAL TABLE vyx_ArtikelSuche USING fts5(WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3,
-    ScanCodes, tokenize = 'trigram case_sensitive 1', detail = none, columnsize = 0);
+    tokenize = 'trigram case_sensitive 1', detail = none, columnsize = 0);
 
-INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes)
+INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3)
     SELECT rowid, LCASE(WarenGruppe), LCASE(Bezeichnung), LCASE(LangText), LCASE(Zusatz1), LCASE(Zusatz2),
-        LCASE(Zusatz3), LCASE(ScanCodes) FROM tbArtikel;
+        LCASE(Zusatz3) FROM tbArtikel;
 
 CREATE TRIGGER vyx_ArtikelSuche_Insert AFTER INSERT ON tbArtikel BEGIN
-    INSERT OR REPLACE INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3,
-        ScanCodes) VALUES (new.rowid, jet_case(new.WarenGruppe, 0), jet_case(new.Bezeichnung, 0),
-        jet_case(new.LangText, 0), jet_case(new.Zusatz1, 0), jet_case(new.Zusatz2, 0), jet_case(new.Zusatz3, 0),
-        jet_case(new.ScanCodes, 0));
+    INSERT OR REPLACE INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3)
+        VALUES (new.rowid, jet_case(new.WarenGruppe, 0), jet_case(new.Bezeichnung, 0), jet_case(new.LangText, 0),
+        jet_case(new.Zusatz1, 0), jet_case(new.Zusatz2, 0), jet_case(new.Zusatz3, 0));
 END;
 
 CREATE TRIGGER vyx_ArtikelSuche_Delete AFTER DELETE ON tbArtikel BEGIN
     DELETE FROM vyx_ArtikelSuche WHERE rowid = old.rowid;
 END;
 
-CREATE TRIGGER vyx_ArtikelSuche_Update AFTER UPDATE OF WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3,
-    ScanCodes ON tbArtikel BEGIN
+CREATE TRIGGER vyx_ArtikelSuche_Update AFTER UPDATE OF WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3
+    ON tbArtikel BEGIN
     UPDATE vyx_ArtikelSuche SET WarenGruppe = jet_case(new.WarenGruppe, 0), Bezeichnung = jet_case(new.Bezeichnung, 0),
         LangText = jet_case(new.LangText, 0), Zusatz1 = jet_case(new.Zusatz1, 0), Zusatz2 = jet_case(new.Zusatz2, 0),
-        Zusatz3 = jet_case(new.Zusatz3, 0), ScanCodes = jet_case(new.ScanCodes, 0) WHERE rowid = new.rowid;
+        Zusatz3 = jet_case(new.Zusatz3, 0) WHERE rowid = new.rowid;
 END;
 
 -- The booking account is compared for equality by the article search.
@@ -46,10 +47,12 @@ CREATE INDEX ixArtikelKonto ON tbArtikel (Konto);
 -- however large the catalogue; the lookup then checks them with the plain statement's LIKE.
 -- The view derives the pieces from tbArtikel; the fill and the triggers all read it. Rows
 -- whose scan codes are shorter than a piece (most articles have none) pass the triggers by.
--- The table keeps its rows apart from its key, so that a tool without the program's text
--- collation can still read it whole.
-CREATE TABLE vyx_ArtikelScanCodes (Teil VARCHAR(16) NOT NULL, Artikel LONG NOT NULL,
-    PRIMARY KEY (Teil, Artikel));
+-- The pieces are stored lower-cased and the lookup lower-cases its key the same way, so the key
+-- compares byte by byte: the table is its key alone (WITHOUT ROWID), which an import fills in
+-- about two thirds of the time a table with its rows apart from a key in the program's text
+-- collation took, and which any tool can read whole without that collation.
+CREATE TABLE vyx_ArtikelScanCodes (Teil VARCHAR(16) COLLATE BINARY NOT NULL, Artikel LONG NOT NULL,
+    PRIMARY KEY (Teil, Artikel)) WITHOUT ROWID;
 
 -- The view cuts the lower-cased codes at "#" and takes every position of a code with eight
 -- characters or more after it, one call of text_pieces per article, each piece once: lower-casing
@@ -90,3 +93,9 @@ END;
 -- as LIKE folds them, also beyond U+FFFF. A structure built while the lower-casing went one UTF-16
 -- unit at a time lacks this view, so the start-up builds it again, once.
 CREATE VIEW vyx_ArtikelSuche_Faltung AS SELECT 'Codepunkt' AS Kleinschreibung;
+
+-- The scan-code pieces are keyed byte by byte in a table of its key alone, and the search texts
+-- leave the scan codes to them. A structure built while the pieces were keyed in the program's
+-- text collation, their rows apart, and the search texts held the scan codes too, lacks this
+-- view, so the start-up builds it again, once.
+CREATE VIEW vyx_ArtikelScanCodes_Binaer AS SELECT 'Schluessel' AS Vergleich;

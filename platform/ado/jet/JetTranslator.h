@@ -100,6 +100,9 @@ private:
         bool explicitNull = false;
         bool unique = false;
         bool constantDefault = true;
+        // COLLATE BINARY written out: the column compares byte by byte instead of as Jet did
+        // (a derived key whose writers store it already lower-cased); Jet itself has no COLLATE.
+        bool binary = false;
         QString head() const; // name and type
         QString sql() const;
     };

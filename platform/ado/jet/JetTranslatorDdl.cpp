@@ -268,7 +268,7 @@ QString JetTranslator::ColumnDef::sql() const
     if (!check.isEmpty())
         out += QLatin1Char(' ') + check;
     if (IsTextType(type))
-        out += QStringLiteral(" COLLATE ") + QLatin1String(TextCollation);
+        out += QStringLiteral(" COLLATE ") + (binary ? QStringLiteral("BINARY") : QLatin1String(TextCollation));
     return out;
 }
 
@@ -479,7 +479,9 @@ JetTranslator::ColumnDef JetTranslator::parseColumnDef()
         } else if (acceptWord(u"WITH")) {
             next(); // WITH COMPRESSION / WITH COMP: a storage hint of Jet's text columns
         } else if (acceptWord(u"COLLATE")) {
-            next(); // text columns always get the collation that compares as Jet did
+            // Text columns get the collation that compares as Jet did, unless BINARY is asked
+            // for by name.
+            def.binary = next().isWord(u"BINARY");
         } else if (t.kind == TokenKind::Number || ((t.isOp(u"-") || t.isOp(u"+")) && peek(1).kind == TokenKind::Number)) {
             // Jet's trailing default without the word DEFAULT: "BIT 0", "Long 16777215".
             def.defaultSql = QStringLiteral("DEFAULT ") + parseDefaultValue(def.constantDefault);
@@ -599,6 +601,13 @@ void JetTranslator::translateCreateTable()
             columns.append(parseColumnDef());
     } while (acceptOp(u","));
     expectOp(u")");
+    // A table kept in the order of its key alone (a derived lookup table of the search
+    // structures); Jet has no such form.
+    bool withoutRowid = false;
+    if (acceptWord(u"WITHOUT")) {
+        expectWord(u"ROWID");
+        withoutRowid = true;
+    }
 
     // SQLite counts only an INTEGER PRIMARY KEY up; Jet's counter becomes that key. A key Jet
     // put on other columns stays unique and required.
@@ -639,7 +648,8 @@ void JetTranslator::translateCreateTable()
         items.append(c.sql());
     items.append(constraints);
     m_out.append(QStringLiteral("CREATE TABLE ") + (ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString())
-                 + table.sql + QStringLiteral(" (") + items.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                 + table.sql + QStringLiteral(" (") + items.join(QStringLiteral(", ")) + QLatin1Char(')')
+                 + (withoutRowid ? QStringLiteral(" WITHOUT ROWID") : QString()));
     if (seed > 1)
         m_out.append(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (%1, %2)")
                          .arg(quoteString(table.raw))

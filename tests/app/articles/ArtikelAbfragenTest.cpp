@@ -131,9 +131,10 @@ protected:
             // A code goes through the scan-code pieces when its longest run without wildcards
             // has eight characters, no "#" and none beyond U+FFFF.
             const QString run = SuchStruktur::FesterTeil(term);
-            EXPECT_EQ(code.sql.contains(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle)),
-                      run.size() >= 8 && !run.contains(QLatin1Char('#'))
-                          && std::none_of(run.cbegin(), run.cend(), [](QChar c) { return c.isSurrogate(); }));
+            const bool stuecke = run.size() >= 8 && !run.contains(QLatin1Char('#'))
+                                 && std::none_of(run.cbegin(), run.cend(), [](QChar c) { return c.isSurrogate(); });
+            EXPECT_EQ(code.sql.contains(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle)), stuecke);
+            EXPECT_EQ(suche.sql.contains(QLatin1String(ArtikelSuchIndex::ScanCodeTabelle)), stuecke);
             EXPECT_EQ(sorted(eans(*gConnection, ArtikelAbfragen::NachCode(*gConnection, term, false))),
                       sorted(eans(*gConnection, ArtikelAbfragen::NachCodeSchlicht(term, false))));
             QString pieces = term;
@@ -141,7 +142,9 @@ protected:
             const QStringList split = pieces.split(QLatin1Char('%'));
             const bool narrowed =
                 std::any_of(split.cbegin(), split.cend(), [](const QString &piece) { return piece.toUcs4().size() >= 3; });
-            EXPECT_EQ(suche.sql.contains(QLatin1String("MATCH")), narrowed);
+            // The search texts leave the scan codes to the pieces: a term the scan codes are
+            // searched for that the pieces cannot take runs the plain statement.
+            EXPECT_EQ(suche.sql.contains(QLatin1String("MATCH")), narrowed && (term.size() < 8 || stuecke));
         }
     }
 };
@@ -284,6 +287,28 @@ TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
     gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung='Quitte' WHERE EAN='STRASSE';"));
     EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachSuchbegriff(*gConnection, QStringLiteral("quitt"), QStringLiteral("%"))),
               QStringList{"STRASSE"});
+    // A company whose scan-code pieces were keyed in the program's text collation, their rows
+    // apart from the key, gets them built again, once: keyed byte by byte in a table of its key
+    // alone, and the codes in any case still find what the plain statement finds.
+    gConnection->Execute(QStringLiteral("DROP VIEW vyx_ArtikelScanCodes_Binaer;"));
+    gConnection->Execute(QStringLiteral("DROP TABLE vyx_ArtikelScanCodes;"));
+    gConnection->Execute(QStringLiteral("CREATE TABLE vyx_ArtikelScanCodes (Teil VARCHAR(16) NOT NULL, Artikel LONG NOT NULL, "
+                                        "PRIMARY KEY (Teil, Artikel));"));
+    gConnection->Execute(QStringLiteral("INSERT INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM "
+                                        "vyx_ArtikelScanCodeAbschnitte;"));
+    const QString tableSql = QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'vyx_ArtikelScanCodes';");
+    ASSERT_TRUE(value(tableSql).toString().contains(QLatin1String("JETNOCASE")));
+    EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    ASSERT_TRUE(mdlDezuzorurodu50::RunSchemaUpgrade());
+    EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
+    EXPECT_TRUE(value(tableSql).toString().contains(QLatin1String("COLLATE BINARY")));
+    EXPECT_TRUE(value(tableSql).toString().endsWith(QLatin1String("WITHOUT ROWID")));
+    expectPiecesAsDerived(*gConnection);
+    expectSameRows({QStringLiteral("ABCDEFGHIJ"), QStringLiteral("bcdefGHI"), QStringLiteral("STRASSE-12345678"),
+                    QStringLiteral("STRAßE-1234567890XYZ"), QStringLiteral("MÜSLI-123"), QStringLiteral("müsli-12"),
+                    QStringLiteral("𐐁𐐂𐐃𐐄𐐅𐐆𐐇𐐈")});
+    EXPECT_EQ(eans(*gConnection, ArtikelAbfragen::NachCode(*gConnection, QStringLiteral("ßE-12345"), false)),
+              QStringList{"4000000000086"});
     // No table name of the program's data begins like the structure's.
     EXPECT_FALSE(QString::fromLatin1(ArtikelSuchIndex::Tabelle).startsWith(QLatin1String("tb")));
 }

@@ -257,10 +257,10 @@ void FirmaTest::expectArtikelSucheAsItsTriggersKeepIt()
 {
     const auto all = [](const char *sql) { return vyxtest::rowValues(*gConnection, QString::fromUtf8(sql)); };
     EXPECT_TRUE(VyxRegeln::SuchStruktur::Vorhanden(*gConnection, ArtikelSucheSql));
-    EXPECT_EQ(all("SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes "
+    EXPECT_EQ(all("SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3 "
                   "FROM vyx_ArtikelSuche ORDER BY rowid;"),
               all("SELECT rowid, jet_case(WarenGruppe, 0), jet_case(Bezeichnung, 0), jet_case(LangText, 0), "
-                  "jet_case(Zusatz1, 0), jet_case(Zusatz2, 0), jet_case(Zusatz3, 0), jet_case(ScanCodes, 0) "
+                  "jet_case(Zusatz1, 0), jet_case(Zusatz2, 0), jet_case(Zusatz3, 0) "
                   "FROM tbArtikel ORDER BY rowid;"));
     EXPECT_EQ(all("SELECT Teil, Artikel FROM vyx_ArtikelScanCodes ORDER BY Artikel, Teil;"),
               all("SELECT DISTINCT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte ORDER BY Artikel, Teil;"));

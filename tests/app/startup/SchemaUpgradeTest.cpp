@@ -244,7 +244,7 @@ TEST_F(SchemaUpgradeTest, TheArticleSearchBuiltAgainAtTheStartShowsItsProgress)
     gConnection->CommitTrans();
     const auto structure = [] {
         QStringList rows;
-        for (const char *sql : {"SELECT rowid, Bezeichnung, ScanCodes FROM vyx_ArtikelSuche ORDER BY rowid;",
+        for (const char *sql : {"SELECT rowid, Bezeichnung FROM vyx_ArtikelSuche ORDER BY rowid;",
                                 "SELECT Teil, Artikel FROM vyx_ArtikelScanCodes ORDER BY Artikel, Teil;"}) {
             for (auto rs = gConnection->Execute(sql); rs && !rs->Eof(); rs->MoveNext()) {
                 QStringList cells;

@@ -264,10 +264,10 @@ TEST_F(ImportFromFirmaTest, ManyArticlesArriveWholeAndTheSearchFindsThemAsItsTri
 
     ASSERT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
     const auto all = [](const QString &sql) { return vyxtest::rowValues(*gConnection, sql); };
-    EXPECT_EQ(all("SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes "
+    EXPECT_EQ(all("SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3 "
                   "FROM vyx_ArtikelSuche ORDER BY rowid;"),
               all("SELECT rowid, jet_case(WarenGruppe, 0), jet_case(Bezeichnung, 0), jet_case(LangText, 0), "
-                  "jet_case(Zusatz1, 0), jet_case(Zusatz2, 0), jet_case(Zusatz3, 0), jet_case(ScanCodes, 0) "
+                  "jet_case(Zusatz1, 0), jet_case(Zusatz2, 0), jet_case(Zusatz3, 0) "
                   "FROM tbArtikel ORDER BY rowid;"));
     gConnection->Execute(QStringLiteral("INSERT INTO vyx_ArtikelSuche (vyx_ArtikelSuche) VALUES ('integrity-check');"));
     // The customers' structure is built once after their rows the same way.

@@ -58,7 +58,7 @@ protected:
     static QStringList structure(ado::Connection &db)
     {
         QStringList lines;
-        for (const char *sql : {"SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3, ScanCodes "
+        for (const char *sql : {"SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3 "
                                 "FROM vyx_ArtikelSuche ORDER BY rowid;",
                                 "SELECT Teil, Artikel FROM vyx_ArtikelScanCodes ORDER BY Artikel, Teil;",
                                 "SELECT type, name FROM sqlite_temp_master;"}) {

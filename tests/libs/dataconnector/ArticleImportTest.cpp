@@ -392,7 +392,7 @@ TEST_F(ArticleImportTest, TheSearchStructureEndsAsItsTriggersWouldHaveKeptIt)
     const auto structure = [] {
         QStringList rows;
         const auto rs = gConnection->Execute(QStringLiteral(
-            "SELECT rowid || '|' || Bezeichnung || '|' || ScanCodes FROM vyx_ArtikelSuche UNION ALL "
+            "SELECT rowid || '|' || Bezeichnung FROM vyx_ArtikelSuche UNION ALL "
             "SELECT Teil || '|' || Artikel FROM vyx_ArtikelScanCodes ORDER BY 1;"));
         for (; rs && !rs->Eof(); rs->MoveNext())
             rows << rs->Fields(0).Value().toString();

@@ -39,6 +39,33 @@ TEST(JetDdl, CreateTableKeepsJetTypesAsDeclaredTypes)
     EXPECT_EQ(str(db.value(QStringLiteral("SELECT M1 & T2 & T3 FROM tbAlles"))), "00420815007");
 }
 
+// A text column keeps the collation that compares as Jet did whatever COLLATE names, except
+// BINARY named outright: a key whose writers store it lower-cased compares byte by byte, and its
+// table may be its key alone.
+TEST(JetDdl, ATextKeyNamedBinaryComparesByteByByte)
+{
+    JetTestDb db;
+    db.exec(QStringLiteral("CREATE TABLE tbTeile (Teil VARCHAR(16) COLLATE BINARY NOT NULL, Artikel LONG NOT NULL, "
+                           "Name VARCHAR(20) COLLATE NOCASE, PRIMARY KEY (Teil, Artikel)) WITHOUT ROWID;"));
+    QString collation;
+    EXPECT_EQ(str(db.declaredType(QStringLiteral("tbTeile"), QStringLiteral("Teil"), &collation)), "VARCHAR(16)");
+    EXPECT_EQ(collation, QStringLiteral("BINARY"));
+    db.declaredType(QStringLiteral("tbTeile"), QStringLiteral("Name"), &collation);
+    EXPECT_EQ(collation, QLatin1String(ado::jet::TextCollation));
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'tbTeile' "
+                                          "AND sql LIKE '%WITHOUT ROWID'"))),
+              "1");
+    db.exec(QStringLiteral("INSERT INTO tbTeile (Teil, Artikel, Name) VALUES ('abc', 1, 'x')"));
+    db.exec(QStringLiteral("INSERT INTO tbTeile (Teil, Artikel, Name) VALUES ('ABC', 1, 'x')")); // another key
+    db.exec(QStringLiteral("INSERT INTO tbTeile (Teil, Artikel, Name) VALUES ('äbc', 1, 'x')"));
+    EXPECT_FALSE(errorOf([&] { db.exec(QStringLiteral("INSERT INTO tbTeile (Teil, Artikel) VALUES ('abc', 1)")); })
+                     .isEmpty());
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbTeile WHERE Teil >= 'abc' AND Teil < 'abd'"))), "1");
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM tbTeile WHERE Name = 'X'"))), "3");
+    EXPECT_FALSE(errorOf([&] { db.exec(QStringLiteral("CREATE TABLE tbFalsch (A LONG PRIMARY KEY) WITHOUT KEY")); })
+                     .isEmpty());
+}
+
 TEST(JetDdl, CountersDefaultsAndYesNoColumnsBehaveAsInJet)
 {
     JetTestDb db;
