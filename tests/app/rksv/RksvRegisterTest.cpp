@@ -38,6 +38,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -108,6 +110,21 @@ protected:
         QFile::remove(port());
     }
     QString port() const { return env.path(QStringLiteral("bon.prn")); }
+    // The receipt of the booking printed on the form printer; what the printout declared.
+    vyxtest::RecordingEngine &aufFormularDrucker(qint64 buchungId)
+    {
+        auto recording = std::make_unique<vyxtest::RecordingEngine>();
+        vyxtest::RecordingEngine &engine = *recording;
+        main->replaceMainLabel(std::move(recording));
+        ado::Recordset row;
+        row.setCursorLocation(ado::adUseClient);
+        row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID = ?;"), gConnection, ado::adOpenStatic,
+                 ado::adLockOptimistic, {buchungId});
+        // A receipt that did not print ends the test.
+        if (!PrintKassenBeleg(row, 2))
+            throw std::runtime_error("the receipt of booking " + std::to_string(buchungId) + " did not print");
+        return engine;
+    }
     // What the receipt printer printed since its port was last emptied; the port emptied again.
     vyxtest::ReceiptPrinterSimulator printed() const
     {
@@ -252,14 +269,7 @@ TEST_F(RksvRegisterTest, BookingThroughAUnitFailureKeepsTheRegistersCertificate)
     ASSERT_TRUE(RksvCrypto::IsFailedSignature(einlage.DEPCode));
 
     // Its receipt on the form printer: the failure note as the note, no cancellation reason.
-    auto recording = std::make_unique<vyxtest::RecordingEngine>();
-    vyxtest::RecordingEngine &engine = *recording;
-    main->replaceMainLabel(std::move(recording));
-    ado::Recordset row;
-    row.setCursorLocation(ado::adUseClient);
-    row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID = ?;"), gConnection, ado::adOpenStatic,
-             ado::adLockOptimistic, {einlage.BuchungID});
-    ASSERT_TRUE(PrintKassenBeleg(row, 2));
+    vyxtest::RecordingEngine &engine = aufFormularDrucker(einlage.BuchungID);
     EXPECT_EQ(engine.declared(QStringLiteral("RSVK_Hinweis")), QStringLiteral("Sicherheitseinrichtung ausgefallen"));
     EXPECT_EQ(engine.declared(QStringLiteral("Infotext"), true), QString());
     EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Kassenbeleg"));
@@ -418,14 +428,7 @@ TEST_F(RksvRegisterTest, TheReceiptOfACancelledInvoicePaymentPrintsWithTheRecord
     expectPrintedRecord(storno, QStringLiteral("Stornobeleg"), false);
 
     // Again on the form printer, as its copy: its own record's number and code, no DEP message.
-    auto recording = std::make_unique<vyxtest::RecordingEngine>();
-    vyxtest::RecordingEngine &engine = *recording;
-    main->replaceMainLabel(std::move(recording));
-    ado::Recordset row;
-    row.setCursorLocation(ado::adUseClient);
-    row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID = ?;"), gConnection, ado::adOpenStatic,
-             ado::adLockOptimistic, {zahlung});
-    ASSERT_TRUE(PrintKassenBeleg(row, 2));
+    vyxtest::RecordingEngine &engine = aufFormularDrucker(zahlung);
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_EQ(engine.declared(QStringLiteral("RSVK_BelegNr")), QString::number(storno.RsvkBelegNr));
     EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Stornobeleg - Kopie"));
