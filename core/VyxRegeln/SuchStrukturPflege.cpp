@@ -103,11 +103,20 @@ constexpr char ArtikelEntfernen[] =
 // The script's fill, for the named rows: the texts lower-cased as its triggers lower-case them
 // (LCASE is the same function), the scan-code pieces through its view. (Sorted in their key's
 // order they would go in as appends, but the sort holds every piece of the run in memory at
-// once, which costs more than the appends save.)
+// once, which costs more than the appends save.) The search table gathers the terms of the
+// rows it takes in memory up to a bound of its settings (1 MB unless set) and writes them out
+// as a segment whenever the bound is reached, merging segments as they pile up: a bulk fill of
+// 100,000 articles would write and merge several of them. For the fill the bound is raised, so
+// that its terms (a few MB for such a fill) go out as one segment when the next statement
+// begins, and then set back and its setting taken out again, so that the table keeps the
+// settings it was made with.
 constexpr char ArtikelEinfuegen[] =
+    "INSERT INTO vyx_ArtikelSuche (vyx_ArtikelSuche, rank) VALUES ('hashsize', 33554432);\n"
     "INSERT INTO vyx_ArtikelSuche (rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3)\n"
     "    SELECT rowid, LCASE(WarenGruppe), LCASE(Bezeichnung), LCASE(LangText), LCASE(Zusatz1), LCASE(Zusatz2),\n"
     "        LCASE(Zusatz3) FROM tbArtikel WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen);\n"
+    "INSERT INTO vyx_ArtikelSuche (vyx_ArtikelSuche, rank) VALUES ('hashsize', 1048576);\n"
+    "DELETE FROM vyx_ArtikelSuche_config WHERE k = 'hashsize';\n"
     "INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte\n"
     "    WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
 

@@ -54,13 +54,15 @@ protected:
         return db;
     }
 
-    // Every row of the structure's two tables, and the connection's temporary objects.
+    // Every row of the structure's two tables, the search table's settings (a bulk fill leaves
+    // none of its own behind), and the connection's temporary objects.
     static QStringList structure(ado::Connection &db)
     {
         QStringList lines;
         for (const char *sql : {"SELECT rowid, WarenGruppe, Bezeichnung, LangText, Zusatz1, Zusatz2, Zusatz3 "
                                 "FROM vyx_ArtikelSuche ORDER BY rowid;",
                                 "SELECT Teil, Artikel FROM vyx_ArtikelScanCodes ORDER BY Artikel, Teil;",
+                                "SELECT k, v FROM vyx_ArtikelSuche_config ORDER BY k;",
                                 "SELECT type, name FROM sqlite_temp_master;"}) {
             const auto rs = db.Execute(QString::fromLatin1(sql));
             for (; rs && !rs->Eof(); rs->MoveNext()) {
