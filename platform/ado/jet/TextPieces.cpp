@@ -10,6 +10,7 @@
 #include "JetInternal.h"
 #include "SqliteApi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -28,7 +29,14 @@ struct PiecesCursor
     std::string text;
     std::vector<std::string_view> pieces;
     std::size_t at = 0;
+    // Kept from one text to the next (a join calls the function once per row): the starts of
+    // the characters of a part, and the pieces seen where there are too many to look through.
+    std::vector<std::size_t> starts;
+    std::unordered_set<std::string_view> seen;
 };
+
+// Pieces up to this many are told apart by looking through them; more go through a set.
+constexpr std::size_t FewPieces = 64;
 
 bool continues(unsigned char byte)
 {
@@ -39,8 +47,17 @@ bool continues(unsigned char byte)
 void cut(PiecesCursor &cursor, std::string_view separator, long long shortest, long long longest)
 {
     const std::string_view text(cursor.text);
-    std::unordered_set<std::string_view> seen;
-    std::vector<std::size_t> starts;
+    std::vector<std::size_t> &starts = cursor.starts;
+    std::unordered_set<std::string_view> &seen = cursor.seen;
+    seen.clear();
+    // Whether the piece came before; the first call past the few fills the set with them all.
+    const auto repeated = [&](std::string_view piece) {
+        if (cursor.pieces.size() < FewPieces)
+            return std::find(cursor.pieces.begin(), cursor.pieces.end(), piece) != cursor.pieces.end();
+        if (seen.empty())
+            seen.insert(cursor.pieces.begin(), cursor.pieces.end());
+        return !seen.insert(piece).second;
+    };
     for (std::size_t partBegin = 0;;) {
         const std::size_t found = separator.empty() ? std::string_view::npos : text.find(separator, partBegin);
         const std::size_t partEnd = found == std::string_view::npos ? text.size() : found;
@@ -54,7 +71,7 @@ void cut(PiecesCursor &cursor, std::string_view separator, long long shortest, l
             // The character after the piece, or the part's end.
             const std::size_t end = longest < characters - first ? starts[std::size_t(first + longest)] : partEnd;
             const std::string_view piece = text.substr(starts[std::size_t(first)], end - starts[std::size_t(first)]);
-            if (seen.insert(piece).second)
+            if (!repeated(piece))
                 cursor.pieces.push_back(piece);
         }
         if (found == std::string_view::npos)

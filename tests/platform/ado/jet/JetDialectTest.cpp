@@ -534,6 +534,24 @@ TEST(JetText, TextPiecesCutsEveryPartIntoItsPieces)
                                      "AS s ORDER BY c.id, s.piece")),
               (QList<QStringList>{{"1", "abcdefghi"}, {"1", "bcdefghi"}, {"3", "12345678"}}));
 
+    // A text of many pieces (more than are told apart by looking through them) gives each once,
+    // and the next row of the join its own again, also those the row before had.
+    QStringList many;
+    for (int i = 1; i <= 80; ++i)
+        many << QStringLiteral("c%1").arg(i, 8, 10, QLatin1Char('0'));
+    db.exec(QStringLiteral("CREATE TABLE many (id LONG, codes MEMO)"));
+    db.exec(QStringLiteral("INSERT INTO many VALUES (1, '%1#%2#%3')").arg(many.join(u'#'), many.first(), many.last()));
+    QStringList backwards(many.crbegin(), many.crend());
+    db.exec(QStringLiteral("INSERT INTO many VALUES (2, '%1#%2')").arg(backwards.join(u'#'), many.last()));
+    QList<QStringList> expected;
+    for (const QString &code : many)
+        expected.append({QStringLiteral("1"), code});
+    for (const QString &code : backwards)
+        expected.append({QStringLiteral("2"), code});
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT m.id, s.piece FROM many AS m, text_pieces(m.codes, '#', 9, 9) AS s "
+                                     "ORDER BY m.id, s.rowid")),
+              expected);
+
     // Arguments that cannot cut a text are refused with a reason.
     for (const char *bad : {"SELECT piece FROM text_pieces('abc', '##', 1, 2)",
                             "SELECT piece FROM text_pieces('abc', '#', 0, 2)",
