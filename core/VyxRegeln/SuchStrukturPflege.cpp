@@ -101,9 +101,11 @@ constexpr char ArtikelEntfernen[] =
     "DELETE FROM vyx_ArtikelScanCodes WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
 
 // The script's fill, for the named rows: the texts lower-cased as its triggers lower-case them
-// (LCASE is the same function), the scan-code pieces through its view. (Sorted in their key's
-// order they would go in as appends, but the sort holds every piece of the run in memory at
-// once, which costs more than the appends save.) The search table gathers the terms of the
+// (LCASE is the same function), the scan-code pieces cut as its view cuts them, but sorted in
+// the key's order: so they go into the table of pieces as appends (into an empty one) or one
+// after the other along its key, where the rows in their own order would each go in at a new
+// place, which for a large catalogue of unrelated codes means a page read and written for
+// nearly every piece once the table outgrows the cache. The search table gathers the terms of the
 // rows it takes in memory up to a bound of its settings (1 MB unless set) and writes them out
 // as a segment whenever the bound is reached, merging segments as they pile up: a bulk fill of
 // 100,000 articles would write and merge several of them. For the fill the bound is raised, so
@@ -117,8 +119,9 @@ constexpr char ArtikelEinfuegen[] =
     "        LCASE(Zusatz3) FROM tbArtikel WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen);\n"
     "INSERT INTO vyx_ArtikelSuche (vyx_ArtikelSuche, rank) VALUES ('hashsize', 1048576);\n"
     "DELETE FROM vyx_ArtikelSuche_config WHERE k = 'hashsize';\n"
-    "INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT Teil, Artikel FROM vyx_ArtikelScanCodeAbschnitte\n"
-    "    WHERE Artikel IN (SELECT Zeile FROM temp.vyx_Zeilen);\n";
+    "INSERT OR IGNORE INTO vyx_ArtikelScanCodes (Teil, Artikel) SELECT piece, row FROM sorted_text_pieces(\n"
+    "    (SELECT text_list(rowid, LCASE(ScanCodes)) FROM tbArtikel WHERE rowid IN (SELECT Zeile FROM temp.vyx_Zeilen)\n"
+    "        AND length(ScanCodes) >= 8), '#', 8, 16);\n";
 
 } // namespace
 

@@ -45,7 +45,8 @@ CREATE INDEX ixArtikelKonto ON tbArtikel (Konto);
 -- characters lies inside the scan codes only where a piece begins with its first sixteen
 -- characters, so one range of the key finds every article whose scan codes can hold it,
 -- however large the catalogue; the lookup then checks them with the plain statement's LIKE.
--- The view derives the pieces from tbArtikel; the fill and the triggers all read it. Rows
+-- The view derives the pieces from tbArtikel; the fill and the triggers all read it (the
+-- program's bulk fills take the same pieces sorted by key from sorted_text_pieces). Rows
 -- whose scan codes are shorter than a piece (most articles have none) pass the triggers by.
 -- The pieces are stored lower-cased and the lookup lower-cases its key the same way, so the key
 -- compares byte by byte: the table is its key alone (WITHOUT ROWID), which an import fills in

@@ -33,7 +33,8 @@ StoredDate fromDateTime(const QDateTime &value);
 QDate dayOf(const StoredDate &value); // 1899-12-30 for a time alone
 QTime timeOf(const StoredDate &value);
 
-// Registers the table-valued function text_pieces (TextPieces.cpp). An SQLite result code.
+// Registers the table-valued functions text_pieces and sorted_text_pieces and the aggregate
+// text_list (TextPieces.cpp). An SQLite result code.
 int RegisterTextPieces(sqlite3 *db);
 
 // The collation: case folded (ä = Ä, ß = ss = SS), base letters first so that "Äpfel" sorts

@@ -561,3 +561,69 @@ TEST(JetText, TextPiecesCutsEveryPartIntoItsPieces)
             << bad;
     EXPECT_FALSE(errorOf([&] { db.rows(QStringLiteral("SELECT piece FROM text_pieces('abc', '#')")); }).isEmpty());
 }
+
+// sorted_text_pieces gives the pieces of every text that text_list gathered, each piece of a row
+// once, in the order of an index keyed by piece (byte by byte) and row: the same rows as
+// text_pieces row by row, whether the pieces fit into one range or are taken range by range.
+TEST(JetText, SortedTextPiecesGiveEveryRowsPiecesInKeyOrder)
+{
+    JetTestDb db;
+    db.exec(QStringLiteral("CREATE TABLE codes (id LONG, codes MEMO)"));
+    const char *few[][2] = {{"7", "Zz345678#ABCDEFGHIJ"}, {"3", "abcdefghij#12345678"}, {"5", nullptr},
+                            {"4", "1234567"},            {"9", "12345678#12345678"},    {"2", "äöüßẞ𐐀xyz"},
+                            {"8", "abcdefghij"}};
+    for (const auto &row : few)
+        db.exec(row[1] ? QStringLiteral("INSERT INTO codes VALUES (%1, '%2')").arg(QLatin1String(row[0]), QString::fromUtf8(row[1]))
+                       : QStringLiteral("INSERT INTO codes VALUES (%1, Null)").arg(QLatin1String(row[0])));
+    const QString rowByRow = QStringLiteral(
+        "SELECT s.piece, c.id FROM codes AS c, text_pieces(LCASE(c.codes), '#', 8, 16) AS s ORDER BY s.piece, c.id");
+    const QString sorted = QStringLiteral(
+        "SELECT piece, row FROM sorted_text_pieces((SELECT text_list(id, LCASE(codes)) FROM codes), '#', 8, 16)");
+    const QList<QStringList> expected = db.rows(rowByRow);
+    ASSERT_EQ(expected.size(), 14);
+    EXPECT_EQ(expected.first(), (QStringList{"12345678", "3"}));
+    EXPECT_EQ(db.rows(sorted), expected);
+
+    // Past the pieces held at once (a quarter million), range by range, each range sorted and
+    // every piece once; the scan codes are spread so that the ranges meet inside runs of equal
+    // beginnings. (SQLite's own statements: the dialect knows no WITH, window or EXCEPT.)
+    const auto value = [&](const QString &sql) { return db.run(sql).value(0).value(0); };
+    db.exec(QStringLiteral("CREATE TABLE many (id LONG, codes MEMO)"));
+    db.run(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000) "
+        "INSERT INTO many SELECT (i * 7919) % 25013, printf('%013d#%013d#%08d', (i * 104729) % 1000003, i % 97, i % 50) "
+        "FROM n"));
+    db.run(QStringLiteral("CREATE INDEX ixMany ON many (id)"));
+    db.run(QStringLiteral("CREATE TEMP TABLE given (n INTEGER PRIMARY KEY, piece, row)"));
+    db.run(QStringLiteral("INSERT INTO given SELECT rowid, piece, row FROM sorted_text_pieces("
+                          "(SELECT text_list(id, codes) FROM many), '#', 8, 16)"));
+    // As many as row by row, each after the one before in key order (so each once), each a
+    // piece of its row.
+    const QString count = value(QStringLiteral("SELECT COUNT(*) FROM many AS m, text_pieces(m.codes, '#', 8, 16)"));
+    EXPECT_GT(count.toLongLong(), 262144);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM given")), count);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM given AS a JOIN given AS b ON b.n = a.n + 1 "
+                                   "WHERE NOT (a.piece < b.piece OR (a.piece = b.piece AND a.row < b.row))")),
+              "0");
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM given AS g WHERE NOT EXISTS (SELECT 1 FROM many AS m, "
+                                   "text_pieces(m.codes, '#', 8, 16) AS s WHERE m.id = g.row AND s.piece = g.piece)")),
+              "0");
+
+    // Nothing to cut, and lists that text_list did not give.
+    EXPECT_TRUE(db.rows(QStringLiteral("SELECT piece FROM sorted_text_pieces(Null, '#', 8, 16)")).isEmpty());
+    EXPECT_TRUE(db.rows(QStringLiteral("SELECT piece FROM sorted_text_pieces((SELECT text_list(id, codes) FROM codes "
+                                       "WHERE codes Is Null), '#', 8, 16)"))
+                    .isEmpty());
+    for (const char *bad : {"SELECT piece FROM sorted_text_pieces('abc', '#', 8, 16)",
+                            "SELECT piece FROM sorted_text_pieces(x'0100000000000000', '#', 8, 16)",
+                            "SELECT piece FROM sorted_text_pieces(x'010000000000000009000000616263', '#', 8, 16)",
+                            "SELECT piece FROM sorted_text_pieces(NULL, '##', 8, 16)",
+                            "SELECT piece FROM sorted_text_pieces(NULL, '#', 9, 8)"})
+        EXPECT_TRUE(errorOf([&] { db.run(QString::fromLatin1(bad)); }).contains(QLatin1String("sorted_text_pieces:")))
+            << bad;
+    EXPECT_EQ(db.run(QStringLiteral("SELECT piece, row FROM sorted_text_pieces("
+                                    "x'0500000000000000030000006162630200000000000000020000006364', '#', 2, 2)")),
+              (QList<QStringList>{{"ab", "5"}, {"bc", "5"}, {"cd", "2"}}));
+    EXPECT_TRUE(errorOf([&] { db.rows(QStringLiteral("SELECT text_list('a', codes) FROM codes")); })
+                    .contains(QLatin1String("text_list:")));
+}
