@@ -14,8 +14,9 @@
 // columns piece and row, gives the pieces of every text of the list as text_pieces gives them,
 // each piece of a row once, sorted by piece (byte by byte) and row. Sorted so, they go into an
 // index keyed the same way as appends, where a row at a time in the order of the rows would go
-// in at a new place each time. The function holds only a bounded number of pieces at once: it
-// cuts the texts once to split the pieces into ranges of about that size, then once per range.
+// in at a new place each time. The function holds only part of the pieces at once (a quarter
+// million, or a sixteenth of a larger list's): it cuts the texts once to split the pieces into
+// ranges of about that size, then once per range.
 #include "JetInternal.h"
 #include "SqliteApi.h"
 
@@ -325,8 +326,10 @@ void listFinal(sqlite3_context *context)
 
 // sorted_text_pieces.
 
-// The pieces held at once, about: beyond them the pieces are taken range by range.
+// The pieces held at once, about: beyond them the pieces are taken range by range, in at most
+// so many ranges (each range cuts every text again), larger ones for a larger list.
 constexpr std::size_t PiecesAtOnce = std::size_t(1) << 18;
+constexpr std::size_t MostRanges = 16;
 // One piece in so many is kept to find the ranges.
 constexpr std::size_t SampleEvery = 64;
 
@@ -539,18 +542,19 @@ int sortedFilter(sqlite3_vtab_cursor *base, int, const char *, int, sqlite3_valu
         cursor->texts.push_back({std::int64_t(row), std::uint32_t(at + ListHead), std::uint32_t(size)});
         at += ListHead + std::size_t(size);
     }
-    // Up to the pieces held at once, one range; beyond, ranges of about that many pieces each,
-    // bounded by pieces kept at random while counting them (every so many in the order of the
-    // texts would follow the positions of codes of one length).
+    // Up to the pieces held at once, one range; beyond, ranges of about that many pieces each
+    // (or a sixteenth of them all), bounded by pieces kept at random while counting them (every
+    // so many in the order of the texts would follow the positions of codes of one length).
     std::size_t count = 0;
     std::vector<std::string_view> kept;
     forEachListPiece(*cursor, [&](std::uint32_t, std::string_view piece) {
         if (mixed(count++) % SampleEvery == 0)
             kept.push_back(piece);
     });
-    if (count > PiecesAtOnce) {
+    const std::size_t rangeSize = std::max(PiecesAtOnce, count / MostRanges);
+    if (count > rangeSize) {
         std::sort(kept.begin(), kept.end());
-        for (std::size_t k = PiecesAtOnce / SampleEvery; k < kept.size(); k += PiecesAtOnce / SampleEvery) {
+        for (std::size_t k = rangeSize / SampleEvery; k < kept.size(); k += rangeSize / SampleEvery) {
             if (cursor->bounds.empty() || std::string_view(cursor->bounds.back().bytes) < kept[k]) {
                 const PieceKey key(kept[k], kept[k].data() + kept[k].size());
                 cursor->bounds.push_back({std::string(kept[k]), key.head, key.next});
@@ -558,7 +562,7 @@ int sortedFilter(sqlite3_vtab_cursor *base, int, const char *, int, sqlite3_valu
         }
     }
     // A range holds about so many; one of many equal pieces can hold more and grows.
-    cursor->pieces.reserve(std::min(count, PiecesAtOnce + PiecesAtOnce / 8));
+    cursor->pieces.reserve(std::min(count, rangeSize + rangeSize / 8));
     loadRange(*cursor);
     nextRange(*cursor);
     return SQLITE_OK;
