@@ -118,9 +118,13 @@ TEST_F(SammelStationTest, TwoStationsBillingTheSameNotesGiveEachNoteOneInvoiceWi
 
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BelegTyp='RG';")), Notes + 1);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(DISTINCT BelegNr) FROM tbBuchung WHERE BelegTyp='RG';")), Notes + 1);
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT MIN(BelegNr) * 1000 + MAX(BelegNr) FROM tbBuchung WHERE BelegTyp='RG' "
-                                    "AND SourceBelegTyp='SR';")),
-              41 * 1000 + 40 + Notes);
+    // The numbers go on from the invoice before. A refused invoice gives its number back only
+    // while no later one was drawn: where the other station drew one in between, the refused
+    // number stays a gap, one at most for each refusal.
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT MIN(BelegNr) FROM tbBuchung WHERE BelegTyp='RG' AND SourceBelegTyp='SR';")),
+              41);
+    EXPECT_LE(anzahl(QStringLiteral("SELECT MAX(BelegNr) FROM tbBuchung WHERE BelegTyp='RG' AND SourceBelegTyp='SR';")),
+              40 + Notes + refused);
     // Each note names an invoice of its own, and that invoice holds the note's one line.
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(DISTINCT rg.BuchungID) FROM tbBuchung ls JOIN tbBuchung rg ON "
                                     "rg.BelegTyp='RG' AND ls.IsInBeleg='RG' || rg.BelegNr WHERE ls.BelegTyp='LS';")),
