@@ -572,9 +572,11 @@ TEST(JetText, SortedTextPiecesGiveEveryRowsPiecesInKeyOrder)
     const char *few[][2] = {{"7", "Zz345678#ABCDEFGHIJ"}, {"3", "abcdefghij#12345678"}, {"5", nullptr},
                             {"4", "1234567"},            {"9", "12345678#12345678"},    {"2", "äöüßẞ𐐀xyz"},
                             {"8", "abcdefghij"}};
-    for (const auto &row : few)
-        db.exec(row[1] ? QStringLiteral("INSERT INTO codes VALUES (%1, '%2')").arg(QLatin1String(row[0]), QString::fromUtf8(row[1]))
-                       : QStringLiteral("INSERT INTO codes VALUES (%1, Null)").arg(QLatin1String(row[0])));
+    for (const auto &row : few) {
+        const QString id = QLatin1String(row[0]);
+        db.exec(row[1] ? QStringLiteral("INSERT INTO codes VALUES (%1, '%2')").arg(id, QString::fromUtf8(row[1]))
+                       : QStringLiteral("INSERT INTO codes VALUES (%1, Null)").arg(id));
+    }
     const QString rowByRow = QStringLiteral(
         "SELECT s.piece, c.id FROM codes AS c, text_pieces(LCASE(c.codes), '#', 8, 16) AS s ORDER BY s.piece, c.id");
     const QString sorted = QStringLiteral(
