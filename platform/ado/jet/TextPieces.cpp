@@ -72,21 +72,18 @@ void forEachPiece(std::string_view text, std::string_view separator, long long s
             const long long characters = static_cast<long long>(partEnd - partBegin);
             for (long long first = 0; characters - first >= shortest; ++first)
                 take(text.substr(partBegin + std::size_t(first), std::size_t(std::min(longest, characters - first))));
-            if (found == std::string_view::npos)
-                break;
-            partBegin = found + separator.size();
-            continue;
-        }
-        starts.clear();
-        for (std::size_t i = partBegin; i < partEnd; ++i) {
-            if (!continues(static_cast<unsigned char>(text[i])))
-                starts.push_back(i);
-        }
-        const long long characters = static_cast<long long>(starts.size());
-        for (long long first = 0; characters - first >= shortest; ++first) {
-            // The character after the piece, or the part's end.
-            const std::size_t end = longest < characters - first ? starts[std::size_t(first + longest)] : partEnd;
-            take(text.substr(starts[std::size_t(first)], end - starts[std::size_t(first)]));
+        } else {
+            starts.clear();
+            for (std::size_t i = partBegin; i < partEnd; ++i) {
+                if (!continues(static_cast<unsigned char>(text[i])))
+                    starts.push_back(i);
+            }
+            const long long characters = static_cast<long long>(starts.size());
+            for (long long first = 0; characters - first >= shortest; ++first) {
+                // The character after the piece, or the part's end.
+                const std::size_t end = longest < characters - first ? starts[std::size_t(first + longest)] : partEnd;
+                take(text.substr(starts[std::size_t(first)], end - starts[std::size_t(first)]));
+            }
         }
         if (found == std::string_view::npos)
             break;
@@ -270,6 +267,21 @@ int rowid(sqlite3_vtab_cursor *base, sqlite3_int64 *id)
 
 constexpr std::size_t ListHead = 12;
 
+// A number as its lowest `bytes` bytes, the least significant first, and back.
+void putLittleEndian(char *at, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        at[i] = char((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t littleEndian(const char *at, int bytes)
+{
+    std::uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(at[i]);
+    return value;
+}
+
 struct ListBuffer
 {
     char *data = nullptr;
@@ -306,10 +318,8 @@ void listStep(sqlite3_context *context, int, sqlite3_value **argv)
     }
     const auto row = static_cast<std::uint64_t>(sqlite3_value_int64(argv[0]));
     char *at = list->data + list->size;
-    for (int i = 0; i < 8; ++i)
-        at[i] = char((row >> (8 * i)) & 0xFF);
-    for (int i = 0; i < 4; ++i)
-        at[8 + i] = char((bytes >> (8 * i)) & 0xFF);
+    putLittleEndian(at, row, 8);
+    putLittleEndian(at + 8, bytes, 4);
     std::memcpy(at + ListHead, text, std::size_t(bytes));
     list->size = needed;
 }
@@ -468,6 +478,8 @@ void loadRange(SortedCursor &cursor)
             {key.head, key.next, text, std::uint32_t(piece.data() - begin), std::uint32_t(piece.size())});
     });
     const std::vector<ListText> &texts = cursor.texts;
+    // The two numbers decide most comparisons here, before the texts are looked at (a fifth of
+    // the function's time where each comparison went through compare()).
     std::sort(cursor.pieces.begin(), cursor.pieces.end(), [&](const SortedPiece &a, const SortedPiece &b) {
         if (a.head != b.head)
             return a.head < b.head;
@@ -527,16 +539,11 @@ int sortedFilter(sqlite3_vtab_cursor *base, int, const char *, int, sqlite3_valu
         return SQLITE_NOMEM;
     cursor->list.assign(blob ? blob : "", bytes);
     // Every text of the list must lie inside it.
-    const auto byte = [&](std::size_t at) { return std::uint64_t(static_cast<unsigned char>(cursor->list[at])); };
     for (std::size_t at = 0; at < bytes;) {
         if (bytes - at < ListHead)
             return fail(base, "sorted_text_pieces", "the list is not one that text_list gives");
-        std::uint64_t row = 0;
-        for (int i = 7; i >= 0; --i)
-            row = (row << 8) | byte(at + std::size_t(i));
-        std::uint64_t size = 0;
-        for (int i = 3; i >= 0; --i)
-            size = (size << 8) | byte(at + 8 + std::size_t(i));
+        const std::uint64_t row = littleEndian(cursor->list.data() + at, 8);
+        const std::uint64_t size = littleEndian(cursor->list.data() + at + 8, 4);
         if (size > bytes - at - ListHead)
             return fail(base, "sorted_text_pieces", "the list is not one that text_list gives");
         cursor->texts.push_back({std::int64_t(row), std::uint32_t(at + ListHead), std::uint32_t(size)});
@@ -556,7 +563,7 @@ int sortedFilter(sqlite3_vtab_cursor *base, int, const char *, int, sqlite3_valu
         std::sort(kept.begin(), kept.end());
         for (std::size_t k = rangeSize / SampleEvery; k < kept.size(); k += rangeSize / SampleEvery) {
             if (cursor->bounds.empty() || std::string_view(cursor->bounds.back().bytes) < kept[k]) {
-                const PieceKey key(kept[k], kept[k].data() + kept[k].size());
+                const PieceKey key(kept[k], cursor->list.data() + cursor->list.size());
                 cursor->bounds.push_back({std::string(kept[k]), key.head, key.next});
             }
         }
