@@ -493,13 +493,11 @@ public:
     std::shared_ptr<ado::Connection> connection;
     ArticleOptions options;
     RateLookup rates;
-    QHash<QString, QString> aliasOf;
+    // The name the file's column of each field has (the field's own where it has none), for the
+    // reasons of a refusal and the list of shortened texts.
+    std::array<QString, Col::Count> aliases;
 
-    QString alias(int c) const
-    {
-        const QString &field = ColNames()[std::size_t(c)];
-        return aliasOf.value(field, field);
-    }
+    const QString &alias(int c) const { return aliases[std::size_t(c)]; }
     // The places of the fields in the rows' cells (-1: not offered), worked out once for the
     // field table the rows share.
     const std::array<int, Col::Count> &placesOf(const PreviewRow &row);
@@ -515,9 +513,10 @@ public:
 
     // The articles a run meets, on an SQLite company (no other writer while the run holds its
     // transaction): the digits of every EAN stored when the run had passed its first rows, and of
-    // those it has added since. An EAN whose digits are in neither is no article yet and needs
-    // no look-up; the collation folds letters, never digits, so no stored article is missed.
-    // A row rolled back leaves its digits behind, which only costs that EAN its look-up again.
+    // those its rows have named since. An EAN whose digits are in neither is no article yet and
+    // needs no look-up; the collation folds letters, never digits, so no stored article is
+    // missed. A row refused or rolled back leaves its digits behind, which only costs that EAN
+    // its look-up again.
     bool mayBeStored(ado::Connection &db, const QString &digits);
     static QString digitsOf(const QString &ean);
     int rowsSeen = 0;
@@ -537,8 +536,13 @@ ArticleWriter::ArticleWriter(std::shared_ptr<ado::Connection> connection, Articl
     : d(std::make_unique<Private>(std::move(options)))
 {
     d->connection = std::move(connection);
+    QHash<QString, QString> aliasOf;
     for (const MappingRow &row : mapping)
-        d->aliasOf.insert(row.fieldName, row.alias);
+        aliasOf.insert(row.fieldName, row.alias);
+    for (int c = 0; c < Col::Count; ++c) {
+        const QString &field = ColNames()[std::size_t(c)];
+        d->aliases[std::size_t(c)] = aliasOf.value(field, field);
+    }
 }
 
 ArticleWriter::~ArticleWriter() = default;
@@ -574,7 +578,13 @@ bool ArticleWriter::Private::mayBeStored(ado::Connection &db, const QString &dig
         }
         storedDigits = std::move(stored);
     }
-    return !storedDigits || storedDigits->contains(digits);
+    if (!storedDigits)
+        return true;
+    // Noted at once: the row adds the article, or is refused, which only costs a later row of
+    // the same digits its look-up.
+    const qsizetype known = storedDigits->size();
+    storedDigits->insert(digits);
+    return storedDigits->size() == known;
 }
 
 const std::array<int, Col::Count> &ArticleWriter::Private::placesOf(const PreviewRow &row)
@@ -621,7 +631,10 @@ void ArticleWriter::importRow(const PreviewRow &row)
         const int place = places[std::size_t(c)];
         return place >= 0 && place < row.cells.size() ? row.cells[place] : none;
     };
-    auto given = [&](int c) { return offered(c) && cell(c) != Dash; };
+    auto given = [&](int c) {
+        const QString &t = cell(c);
+        return offered(c) && !(t.size() == 1 && t.front() == u'-');
+    };
     auto textGiven = [&](int c) { return offered(c) && Trimmed(cell(c)) != Dash; };
     auto num = [&](int c) -> double {
         const QString &text = cell(c);
@@ -853,8 +866,6 @@ void ArticleWriter::importRow(const PreviewRow &row)
         values.push_back(rec.value(c));
     if (isNew) {
         db.Execute(d->insertSql(changed), values);
-        if (d->storedDigits)
-            d->storedDigits->insert(digits);
     } else if (!changed.empty()) {
         values.push_back(ean);
         db.Execute(d->updateSql(changed), values);
