@@ -631,10 +631,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
         const int place = places[std::size_t(c)];
         return place >= 0 && place < row.cells.size() ? row.cells[place] : none;
     };
-    auto given = [&](int c) {
-        const QString &t = cell(c);
-        return offered(c) && !(t.size() == 1 && t.front() == u'-');
-    };
+    auto given = [&](int c) { return offered(c) && cell(c) != Dash; };
     auto textGiven = [&](int c) { return offered(c) && Trimmed(cell(c)) != Dash; };
     auto num = [&](int c) -> double {
         const QString &text = cell(c);
