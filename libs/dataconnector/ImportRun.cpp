@@ -9,15 +9,20 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace VyxDataConnector {
 
 namespace {
 
 // Rows between two savepoints of a run. A savepoint makes SQLite keep the old content of every
-// page that its rows change first, so one per row costs about as much as the rows' own writing;
-// one per batch costs little, and a batch with a failing row runs once more row by row.
-constexpr int BatchRows = 256;
+// page that its rows change first: one per row costs about as much as the rows' own writing,
+// and even one per few hundred rows keeps copies of the pages of every index the rows are spread
+// over (an article's group, its PLU), again for each batch. A row refused before it wrote
+// anything leaves its batch going on; only one refused after a write makes its batch run once
+// more row by row.
+constexpr int BatchRows = 4096;
 
 } // namespace
 
@@ -43,12 +48,16 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
         if (progress)
             progress(i + 1, total);
     };
-    // One row; its failure is returned, not thrown.
+    // One row; its failure is returned, not thrown. refusedByWriter tells the writer's own
+    // refusal from a failure of the database (which may have ended more than the row's step).
+    bool refusedByWriter = false;
     auto attempt = [&](const PreviewRow &row) -> std::optional<QString> {
+        refusedByWriter = false;
         try {
             importRow(row);
             return std::nullopt;
         } catch (const RowRefused &refused) {
+            refusedByWriter = true;
             return refused.reason();
         } catch (const std::exception &e) {
             return QString::fromUtf8(e.what());
@@ -63,29 +72,45 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
         for (int start = 0; start < total; start += BatchRows) {
             const int end = std::min(total, start + BatchRows);
             connection.BeginTrans();   // the batch's savepoint
+            // Rows refused before they wrote anything: the database is as it was before them,
+            // so the batch goes on past them.
+            std::vector<std::pair<int, QString>> refused;
             int failed = -1;
             std::optional<QString> reason;
             for (int i = start; i < end && failed < 0; ++i) {
                 firstMeeting(i);
+                const std::optional<qint64> before = connection.rowsChanged();
                 reason = attempt(rows[std::size_t(i)]);
-                if (reason)
-                    failed = i;
-                else
+                if (!reason) {
                     passed(i);
+                    continue;
+                }
+                const std::optional<qint64> after = connection.rowsChanged();
+                if (refusedByWriter && before && after && *before == *after) {
+                    refused.emplace_back(i, std::move(*reason));
+                    passed(i);
+                } else {
+                    failed = i;
+                }
             }
             if (failed < 0) {
                 connection.CommitTrans();
-                out.imported += end - start;
+                for (auto &[i, why] : refused)
+                    out.failures.push_back(RowFailure{rows[std::size_t(i)].line, std::move(why)});
+                out.imported += end - start - int(refused.size());
                 continue;
             }
             // The batch again from its start, each row in a savepoint of its own as the rows
-            // after the failing one may fail too. The rows before it land as they did; the
-            // failing row is not run again (its writer may have told the user already).
+            // after the failing one may fail too. The rows before it land as they did; a failing
+            // row is not run again (its writer may have told the user already).
             connection.RollbackTrans();
+            refused.emplace_back(failed, std::move(*reason));
+            auto next = refused.begin();
             for (int i = start; i < end; ++i) {
                 const PreviewRow &row = rows[std::size_t(i)];
-                if (i == failed) {
-                    out.failures.push_back(RowFailure{row.line, *reason});
+                if (next != refused.end() && next->first == i) {
+                    out.failures.push_back(RowFailure{row.line, std::move(next->second)});
+                    ++next;
                     passed(i);
                     continue;
                 }

@@ -25,14 +25,15 @@ struct RunOutcome
 
 // The Finish run: one transaction on the connection. A row that fails leaves nothing of itself,
 // is listed with its reason, and the run goes on; the other rows land. (The rows run in batches
-// under one savepoint each; a batch with a failing row is undone and runs again, every row but
-// the failing one in a savepoint of its own, so importRow must give the same result when it runs
-// a row again on the same data, and it never runs the failing row twice.) A failure outside a
-// row (a savepoint, the commit, a lost connection) rolls the whole run back. progress(done,
-// total) once after each row; beforeRow (tests) runs once before each row. A run that writes
-// the table of a search structure (bulkStructure) keeps that structure in bulk inside its
-// transaction: its triggers rest while the rows go in, and set statements bring it up to date
-// for the rows the run touched before the commit.
+// under one savepoint each. A row the writer refuses (RowRefused) before the connection changed
+// a row lets its batch go on; a batch with a row that fails otherwise is undone and runs again,
+// every row but the failing ones in a savepoint of its own, so importRow must give the same
+// result when it runs a row again on the same data, and it never runs a failing row twice.)
+// A failure outside a row (a savepoint, the commit, a lost connection) rolls the whole run back.
+// progress(done, total) once after each row; beforeRow (tests) runs once before each row. A run
+// that writes the table of a search structure (bulkStructure) keeps that structure in bulk
+// inside its transaction: its triggers rest while the rows go in, and set statements bring it
+// up to date for the rows the run touched before the commit.
 VYXDATACONNECTOR_EXPORT RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> &rows,
                                              const std::function<void(const PreviewRow &)> &importRow,
                                              const std::function<void(int done, int total)> &progress = {},

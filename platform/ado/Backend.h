@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ado::detail {
@@ -73,6 +74,9 @@ public:
     // by endSnapshot, always with a commit (a write made inside it through savepoints stays).
     virtual void beginSnapshot() { begin(1); }
     virtual void endSnapshot() { commit(1); }
+
+    // See Connection::rowsChanged; nothing where the database keeps no such count.
+    virtual std::optional<qint64> rowsChanged() const { return std::nullopt; }
 
     // The rows of a query one after the other. This form runs the query at once and hands out
     // the rows it holds; a backend that can walk its result in place overrides it.

@@ -215,6 +215,11 @@ int Connection::transactionLevel() const
     return d->level;
 }
 
+std::optional<qint64> Connection::rowsChanged() const
+{
+    return d->backend ? d->backend->rowsChanged() : std::nullopt;
+}
+
 qint64 Connection::incrementCounter(const QString &table, const QString &column, const QString &whereClause,
                                     const ParameterList &params, qint64 step)
 {

@@ -86,6 +86,11 @@ public:
     void CommitTrans();
     void RollbackTrans();
     int transactionLevel() const;
+    // The rows the connection's statements have inserted, changed or deleted since it opened,
+    // those of triggers included, counted only when a statement completes (one that fails has
+    // taken its changes back): equal before and after a step, the step left the database as it
+    // was. Nothing where the database keeps no such count (ODBC) or the connection is closed.
+    std::optional<qint64> rowsChanged() const;
 
     // Adds `step` to table.column of the rows matching whereClause and returns the value before
     // the addition (a Null counts as 0), as one atomic step: two stations never draw the same

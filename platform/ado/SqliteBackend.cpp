@@ -1102,6 +1102,13 @@ std::unique_ptr<RowCursor> SqliteBackend::openCursor(const QString &sql, const P
     return std::make_unique<Cursor>(this, statement, std::move(cached), std::move(cells));
 }
 
+std::optional<qint64> SqliteBackend::rowsChanged() const
+{
+    if (!m_db)
+        return std::nullopt;
+    return qint64(sqlite3_total_changes64(m_db));
+}
+
 void SqliteBackend::commit(int level)
 {
     if (level <= 1)

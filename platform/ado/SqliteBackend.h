@@ -42,6 +42,7 @@ public:
     // A deferred transaction whose first read fixes the snapshot (in WAL mode writers of other
     // connections go on; BeginTrans's IMMEDIATE would block them).
     void beginSnapshot() override;
+    std::optional<qint64> rowsChanged() const override;
     // Steps the prepared statement row by row; the result is never held as a whole.
     std::unique_ptr<RowCursor> openCursor(const QString &sql, const ParameterList &params) override;
     qint64 updateRow(const BaseTable &table, const std::vector<Cell> &key,

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,8 +18,9 @@ namespace importtest {
 
 namespace {
 
-// How a row of the run below fails: not at all, before it writes, or after its first write.
-enum class Failing { No, Before, After };
+// How a row of the run below fails: not at all, refused before it writes, refused after its
+// first write, or by an error that is not the writer's refusal before it writes.
+enum class Failing { No, Before, After, Error };
 
 } // namespace
 
@@ -25,9 +29,10 @@ class ImportRunTest : public ImportTest
 };
 
 // Rows that fail before or after writing, at the start, the end and the edges of the run's
-// batches, in runs of several lengths: exactly the other rows land, each whole; the failures
-// come in row order with their reasons; the hook and the progress see every row once and in
-// order; a failing row runs once.
+// batches (4096 rows), in runs of several lengths: exactly the other rows land, each whole; the
+// failures come in row order with their reasons; the hook and the progress see every row once
+// and in order; a failing row runs once; where every failure is a refusal before any write, so
+// does every other row (its batch goes on).
 TEST_F(ImportRunTest, EveryRowLandsWholeOrNotAtAll)
 {
     gConnection->Execute(QStringLiteral("CREATE TABLE vyx_run (n INTEGER, part INTEGER);"));
@@ -39,9 +44,12 @@ TEST_F(ImportRunTest, EveryRowLandsWholeOrNotAtAll)
     const Case cases[] = {
         {3, {}},
         {3, {{0, Failing::After}, {2, Failing::Before}}},
-        {600, {{0, Failing::Before}, {1, Failing::After}, {255, Failing::After}, {256, Failing::Before},
-               {300, Failing::After}, {301, Failing::After}, {511, Failing::Before}, {599, Failing::After}}},
-        {257, {{256, Failing::After}}},
+        {10, {{2, Failing::Before}, {5, Failing::After}, {7, Failing::Before}}},
+        {10, {{1, Failing::Before}, {4, Failing::Error}, {6, Failing::Before}}},
+        {4200, {{0, Failing::Before}, {1, Failing::After}, {5, Failing::Before}, {4095, Failing::After},
+                {4096, Failing::Before}, {4100, Failing::After}, {4101, Failing::After}, {4199, Failing::After}}},
+        {4200, {{3, Failing::Before}, {4095, Failing::Before}, {4096, Failing::Before}, {4199, Failing::Before}}},
+        {4097, {{4096, Failing::After}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.failing.size() << " failing");
@@ -60,6 +68,8 @@ TEST_F(ImportRunTest, EveryRowLandsWholeOrNotAtAll)
                 const auto failing = c.failing.find(n);
                 if (failing != c.failing.end() && failing->second == Failing::Before)
                     throw RowRefused(QStringLiteral("vorher %1").arg(n));
+                if (failing != c.failing.end() && failing->second == Failing::Error)
+                    throw std::runtime_error("Fehler " + std::to_string(n));
                 gConnection->Execute(QStringLiteral("INSERT INTO vyx_run (n, part) VALUES (?, 1);"), {n});
                 if (failing != c.failing.end())
                     throw RowRefused(QStringLiteral("nachher %1").arg(n));
@@ -78,8 +88,10 @@ TEST_F(ImportRunTest, EveryRowLandsWholeOrNotAtAll)
             failures.emplace_back(f.line, f.reason);
         std::vector<std::pair<int, QString>> expectedFailures;
         for (const auto &[n, how] : c.failing)
-            expectedFailures.emplace_back(
-                n + 2, (how == Failing::Before ? QStringLiteral("vorher %1") : QStringLiteral("nachher %1")).arg(n));
+            expectedFailures.emplace_back(n + 2, (how == Failing::Before  ? QStringLiteral("vorher %1")
+                                                  : how == Failing::After ? QStringLiteral("nachher %1")
+                                                                          : QStringLiteral("Fehler %1"))
+                                                     .arg(n));
         EXPECT_EQ(failures, expectedFailures);
 
         std::vector<int> everyRow(std::size_t(c.rows));
@@ -91,6 +103,10 @@ TEST_F(ImportRunTest, EveryRowLandsWholeOrNotAtAll)
         EXPECT_EQ(progressed, everyRow);
         for (const auto &[n, how] : c.failing)
             EXPECT_EQ(runs[n], 1) << "row " << n;
+        if (std::all_of(c.failing.begin(), c.failing.end(), [](const auto &f) { return f.second == Failing::Before; })) {
+            for (int n = 0; n < c.rows; ++n)
+                ASSERT_EQ(runs[n], 1) << "row " << n;
+        }
 
         QStringList expectedRows;
         for (int n = 0; n < c.rows; ++n) {
