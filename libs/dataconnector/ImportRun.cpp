@@ -48,19 +48,21 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
         if (progress)
             progress(i + 1, total);
     };
-    // One row; its failure is returned, not thrown. refusedByWriter tells the writer's own
-    // refusal from a failure of the database (which may have ended more than the row's step).
-    bool refusedByWriter = false;
-    auto attempt = [&](const PreviewRow &row) -> std::optional<QString> {
-        refusedByWriter = false;
+    // One row; its failure is returned, not thrown. byWriter tells the writer's own refusal
+    // from a failure of the database (which may have ended more than the row's step).
+    struct Failure
+    {
+        QString reason;
+        bool byWriter = false;
+    };
+    auto attempt = [&](const PreviewRow &row) -> std::optional<Failure> {
         try {
             importRow(row);
             return std::nullopt;
         } catch (const RowRefused &refused) {
-            refusedByWriter = true;
-            return refused.reason();
+            return Failure{refused.reason(), true};
         } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
+            return Failure{QString::fromUtf8(e.what()), false};
         }
     };
     try {
@@ -76,18 +78,18 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
             // so the batch goes on past them.
             std::vector<std::pair<int, QString>> refused;
             int failed = -1;
-            std::optional<QString> reason;
+            std::optional<Failure> failure;
             for (int i = start; i < end && failed < 0; ++i) {
                 firstMeeting(i);
                 const std::optional<qint64> before = connection.rowsChanged();
-                reason = attempt(rows[std::size_t(i)]);
-                if (!reason) {
+                failure = attempt(rows[std::size_t(i)]);
+                if (!failure) {
                     passed(i);
                     continue;
                 }
                 const std::optional<qint64> after = connection.rowsChanged();
-                if (refusedByWriter && before && after && *before == *after) {
-                    refused.emplace_back(i, std::move(*reason));
+                if (failure->byWriter && before && after && *before == *after) {
+                    refused.emplace_back(i, std::move(failure->reason));
                     passed(i);
                 } else {
                     failed = i;
@@ -104,7 +106,7 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
             // after the failing one may fail too. The rows before it land as they did; a failing
             // row is not run again (its writer may have told the user already).
             connection.RollbackTrans();
-            refused.emplace_back(failed, std::move(*reason));
+            refused.emplace_back(failed, std::move(failure->reason));
             auto next = refused.begin();
             for (int i = start; i < end; ++i) {
                 const PreviewRow &row = rows[std::size_t(i)];
@@ -116,9 +118,9 @@ RunOutcome RunImport(ado::Connection &connection, const std::vector<PreviewRow> 
                 }
                 firstMeeting(i);
                 connection.BeginTrans();   // the row's savepoint
-                if (const std::optional<QString> why = attempt(row)) {
+                if (std::optional<Failure> why = attempt(row)) {
                     connection.RollbackTrans();
-                    out.failures.push_back(RowFailure{row.line, *why});
+                    out.failures.push_back(RowFailure{row.line, std::move(why->reason)});
                 } else {
                     connection.CommitTrans();
                     ++out.imported;
