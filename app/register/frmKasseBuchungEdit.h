@@ -50,6 +50,13 @@ private:
     platform::ui::CaptionEdit *m_sevVKPreis;
     platform::ui::CaptionEdit *m_sevSteuerSatz;
     QLabel *m_lblInfo;
+    // The quantity, price and rate as the fields showed them on loading.
+    struct Geladen
+    {
+        QString menge;
+        QString preis;
+        QString satz;
+    } m_geladen;
     platform::ui::Button *m_cmdOK;
     platform::ui::Button *m_cmdCancel;
     platform::ui::Button *m_cmdKelvane;
