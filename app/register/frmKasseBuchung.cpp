@@ -84,21 +84,24 @@ namespace {
 
 const QString Zws = QStringLiteral("ZWS");
 
-// Thrown inside a booking when the sale cannot be posted as it stands: the booking rolls back,
-// the sale stays open and the cashier reads why instead of an error report. A redeemed voucher
-// that is blocked or gone is told as the register's message, as its entry tells it; lines that
-// are refused are listed in a message box.
 // A return line the posting priced anew inside its transaction: the rate and totals the sold
 // line gives it now (another station's return of the same line posted meanwhile, a rate typed
-// over the sold one). The open sale takes them for the cashier to post again.
+// over the sold one), and which of them changed. The open sale takes them for the cashier to
+// post again.
 struct Neupreis
 {
     ado::Variant bestellID;
     double steuerSatz = 0;
     double einzelPreis = 0;
     VyxRegeln::ZeilenSummen summen;
+    bool satzAnders = false;
+    bool betragAnders = false;
 };
 
+// Thrown inside a booking when the sale cannot be posted as it stands: the booking rolls back,
+// the sale stays open and the cashier reads why instead of an error report. A redeemed voucher
+// that is blocked or gone is told as the register's message, as its entry tells it; lines that
+// are refused are listed in a message box.
 struct BuchungAbgelehnt
 {
     explicit BuchungAbgelehnt(QString grund, bool alsKassenMeldung = false, std::vector<Neupreis> neu = {})
@@ -253,14 +256,15 @@ std::optional<Neupreis> neupreisDerRueckgabe(Zeilen &lines, qint64 herkunft)
         RueckgabeMenge::Erstattung(herkunft, lineNumber(lines, "Menge"), bestellID.toLongLong());
     if (!satz || !summen)
         return std::nullopt;
-    const bool satzAnders = VyxRegeln::RoundValue(lineNumber(lines, "SteuerSatz") - *satz, 4) != 0;
-    if (!satzAnders && VyxRegeln::RoundValue(lineNumber(lines, "GesamtPreisBrutto") - summen->GesamtPreisBrutto, 2) == 0)
-        return std::nullopt;
     Neupreis neu;
+    neu.satzAnders = VyxRegeln::RoundValue(lineNumber(lines, "SteuerSatz") - *satz, 4) != 0;
+    neu.betragAnders = VyxRegeln::RoundValue(lineNumber(lines, "GesamtPreisBrutto") - summen->GesamtPreisBrutto, 2) != 0;
+    if (!neu.satzAnders && !neu.betragAnders)
+        return std::nullopt;
     neu.bestellID = bestellID;
     neu.steuerSatz = *satz;
-    neu.einzelPreis = satzAnders ? VyxRegeln::Divide(lineNumber(lines, "EinzelPreisBrutto"), 1 + *satz / 100)
-                                 : lineNumber(lines, "EinzelPreis");
+    neu.einzelPreis = neu.satzAnders ? VyxRegeln::Divide(lineNumber(lines, "EinzelPreisBrutto"), 1 + *satz / 100)
+                                     : lineNumber(lines, "EinzelPreis");
     neu.summen = *summen;
     return neu;
 }
@@ -311,10 +315,10 @@ QStringList abgelehntePositionen(ado::Connection &main, Zeilen &lines, const std
                 gruende << zeile() + *grund;
             else if (const std::optional<Neupreis> neu = neupreisDerRueckgabe(lines, herkunft.toLongLong())) {
                 QStringList was;
-                if (VyxRegeln::RoundValue(lineNumber(lines, "SteuerSatz") - neu->steuerSatz, 4) != 0)
+                if (neu->satzAnders)
                     was << QStringLiteral("Die Rückgabe wird zum Steuersatz ihres Verkaufs (%1 %) erstattet.")
                                .arg(GermanFormat::CStr(neu->steuerSatz));
-                if (VyxRegeln::RoundValue(lineNumber(lines, "GesamtPreisBrutto") - neu->summen.GesamtPreisBrutto, 2) != 0)
+                if (neu->betragAnders)
                     was << QStringLiteral("Von der Position auf Beleg %1 werden %2 erstattet.")
                                .arg(QString::number(belegDerHerkunft(main, herkunft).value_or(0)),
                                     GermanFormat::Format(-neu->summen.GesamtPreisBrutto, u"0.00"));
