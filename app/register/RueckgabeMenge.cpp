@@ -87,16 +87,16 @@ double Zurueckgenommen(qint64 detailID, std::optional<qint64> ohneBestellID)
     return zurueck(detailID, ohneBestellID).Menge;
 }
 
-std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID,
-                                                  double steuerSatz)
+std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID)
 {
     const auto sold = RequireOpen(gConnection)
                           .Execute(QStringLiteral("SELECT Menge, BasisMenge, EinzelPreisBrutto, GesamtPreisBrutto, "
-                                                  "GesamtPreis FROM tbBuchungDetail WHERE ID=?;"),
+                                                  "GesamtPreis, SteuerSatz FROM tbBuchungDetail WHERE ID=?;"),
                                    {detailID});
     if (!sold || sold->Eof())
         return std::nullopt;
     const double verkauft = number(sold->Fields(0).Value());
+    const double steuerSatz = number(sold->Fields(5).Value());
     const double gesamtBrutto = std::abs(number(sold->Fields(3).Value()));
     const Zurueck z = zurueck(detailID, ohneBestellID);
     const double teil = std::abs(menge);
@@ -117,6 +117,15 @@ std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge,
     summen.GesamtPreis =
         VyxRegeln::LineTotal(-mdlDezuzorurodu50::UstAufteilung::NettoAusBrutto(brutto, steuerSatz).toDouble());
     return summen;
+}
+
+std::optional<double> VerkaufsSteuerSatz(qint64 detailID)
+{
+    const auto sold = RequireOpen(gConnection)
+                          .Execute(QStringLiteral("SELECT SteuerSatz FROM tbBuchungDetail WHERE ID=?;"), {detailID});
+    if (!sold || sold->Eof())
+        return std::nullopt;
+    return number(sold->Fields(0).Value());
 }
 
 std::optional<qint64> Herkunft(qint64 bestellID)

@@ -47,16 +47,20 @@ std::optional<double> Offen(qint64 detailID, std::optional<qint64> ohneBestellID
 std::optional<qint64> Herkunft(qint64 bestellID);
 
 // The totals of a return line that takes menge (negative) back from the sold line detailID
-// (ohneBestellID as for Offen), at the VAT rate steuerSatz. The whole line taken back at once
-// refunds the totals it was sold for. A part refunds its quantity at the sold line's gross unit
-// price (the magnitudes, to the cent), and the part that takes the last pieces refunds what is
-// left of the line's gross total; no part refunds more than is left, so that all returns of a
-// line together refund exactly what it took. The net of a part is its gross split at the rate
-// as a receipt splits its gross (UstAufteilung), so that the head of a return receipt equals
-// its lines. Both totals negative (or 0); nullopt when the sold line is gone. Throws
-// platform::Error when a table cannot be read.
-std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID,
-                                                  double steuerSatz);
+// (ohneBestellID as for Offen), at the sold line's VAT rate: a return refunds the tax the sale
+// charged, whatever rate the return line shows. The whole line taken back at once refunds the
+// totals it was sold for. A part refunds its quantity at the sold line's gross unit price (the
+// magnitudes, to the cent), and the part that takes the last pieces refunds what is left of the
+// line's gross total; no part refunds more than is left, so that all returns of a line together
+// refund exactly what it took. The net of a part is its gross split at the rate as a receipt
+// splits its gross (UstAufteilung), so that the head of a return receipt equals its lines. Both
+// totals negative (or 0); nullopt when the sold line is gone. Throws platform::Error when a
+// table cannot be read.
+std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID);
+
+// The VAT rate the sold line detailID was sold at; nullopt when the line is gone. Throws
+// platform::Error when the table cannot be read.
+std::optional<double> VerkaufsSteuerSatz(qint64 detailID);
 
 // "Von der Position auf Beleg 18 ist nur noch 3 zurückzunehmen.": what is left of a sold line
 // of that receipt, for the cashier.

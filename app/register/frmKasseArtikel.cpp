@@ -35,6 +35,8 @@
 #include <QSet>
 #include <QTime>
 
+#include <cmath>
+
 namespace {
 
 using mdlDezuzorurodu50::GetFieldValue;
@@ -65,16 +67,17 @@ bool flagOf(const ado::Recordset &row, const char *column)
 
 // The line totals of gKasseArtikel from its quantity and net unit price: the net total is
 // Menge / BasisMenge times the unit price. A return (a quantity below 0) has its unit price
-// negated already, so its total takes the unit price's sign, never the product's; an article
-// booked negatively keeps the product (its return has a positive unit price and a negative
-// total). Whether the line is a return is the quantity's to say, not the price's: an article
-// whose own price is below 0 totals below 0 when sold. Gross values carry the VAT. Both totals
-// are stored to the cent (SummenAusNetto), the gross one computed from the unrounded net total;
-// the unit prices stay unrounded.
+// negated already, so its total takes the unit price's sign, never the product's. That holds
+// for an article booked negatively too: its unit price is negated once for the article and once
+// for the return, so empties entered with a negative multiplier charge what the same empties
+// entered before credited, and the two lines cancel. Whether the line is a return is the
+// quantity's to say, not the price's: an article whose own price is below 0 totals below 0 when
+// sold. Gross values carry the VAT. Both totals are stored to the cent (SummenAusNetto), the
+// gross one computed from the unrounded net total; the unit prices stay unrounded.
 void setLineTotals()
 {
     KasseArtikelRecord &a = gKasseArtikel;
-    const double menge = a.Menge < 0 && !a.IsNegativBuchung ? -a.Menge : a.Menge;
+    const double menge = std::abs(a.Menge);
     const VyxRegeln::ZeilenSummen summen = VyxRegeln::SummenAusNetto(a.EinzelPreis, menge, a.BasisMenge, a.SteuerSatz);
     a.EinzelPreisBrutto = (1 + a.SteuerSatz / 100) * a.EinzelPreis;
     a.GesamtPreisBrutto = summen.GesamtPreisBrutto;

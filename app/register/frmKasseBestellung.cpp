@@ -161,7 +161,7 @@ std::optional<QString> pfandFuer(const ado::Recordset &pfand, double menge, VyxR
         if (const std::optional<QString> zuViel = RueckgabeMenge::MengeAbgelehnt(*herkunft, zeile.Menge, bestellID))
             return zuViel;
         if (const std::optional<VyxRegeln::ZeilenSummen> summen =
-                RueckgabeMenge::Erstattung(*herkunft, zeile.Menge, bestellID, zeile.SteuerSatz)) {
+                RueckgabeMenge::Erstattung(*herkunft, zeile.Menge, bestellID)) {
             zeile.EinzelPreisBrutto = numberOf(pfand, "EinzelPreisBrutto");
             zeile.EinzelPreis = numberOf(pfand, "EinzelPreis");
             zeile.GesamtPreis = summen->GesamtPreis;
@@ -348,7 +348,7 @@ bool frmKasse::changeMenge(double Anzahl, bool raise, QString *grenze)
         // back a receipt's line refunds within what is left of that line's total.
         std::optional<VyxRegeln::ZeilenSummen> summen;
         if (herkunft)
-            summen = RueckgabeMenge::Erstattung(*herkunft, neu, bestellID, numberOf(rs, "SteuerSatz"));
+            summen = RueckgabeMenge::Erstattung(*herkunft, neu, bestellID);
         if (!summen)
             summen = VyxRegeln::SummenFuerMenge(numberOf(rs, "EinzelPreisBrutto"), neu, numberOf(rs, "BasisMenge"),
                                                 numberOf(rs, "SteuerSatz"), numberOf(rs, "GesamtPreisBrutto"));

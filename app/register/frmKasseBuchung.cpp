@@ -84,14 +84,35 @@ namespace {
 
 const QString Zws = QStringLiteral("ZWS");
 
+// A return line the posting priced anew inside its transaction: the rate and totals the sold
+// line gives it now (another station's return of the same line posted meanwhile, a rate typed
+// over the sold one), and which of them changed. The open sale takes them for the cashier to
+// post again.
+struct Neupreis
+{
+    ado::Variant bestellID;
+    double steuerSatz = 0;
+    double einzelPreis = 0;
+    VyxRegeln::ZeilenSummen summen;
+    bool satzAnders = false;
+    bool betragAnders = false;
+};
+
 // Thrown inside a booking when the sale cannot be posted as it stands: the booking rolls back,
 // the sale stays open and the cashier reads why instead of an error report. A redeemed voucher
 // that is blocked or gone is told as the register's message, as its entry tells it; lines that
 // are refused are listed in a message box.
 struct BuchungAbgelehnt
 {
+    explicit BuchungAbgelehnt(QString grund, bool alsKassenMeldung = false, std::vector<Neupreis> neu = {})
+        : text(std::move(grund))
+        , kassenMeldung(alsKassenMeldung)
+        , neupreise(std::move(neu))
+    {
+    }
     QString text;
     bool kassenMeldung = false;
+    std::vector<Neupreis> neupreise;
 };
 
 // The sale's lines (SELECT * of tbBestellung) with each column looked up by its name once.
@@ -182,14 +203,31 @@ std::optional<QString> herkunftAbgelehnt(ado::Connection &main, qint64 herkunft,
     return std::nullopt;
 }
 
+// The number of the register receipt that holds the sold line herkunft (a return line's
+// RetourDetailID); nullopt for a line that takes back none, or whose sold line is gone.
+std::optional<qint64> belegDerHerkunft(ado::Connection &main, const ado::Variant &herkunft)
+{
+    if (herkunft.isNull() || herkunft.isEmpty())
+        return std::nullopt;
+    const auto row = main.Execute(QStringLiteral("SELECT b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+                                                 "ON b.BuchungID=d.BuchungID WHERE d.ID=?;"),
+                                  {herkunft});
+    if (!row || row->Eof() || row->Fields(0).Value().isNull())
+        return std::nullopt;
+    return row->Fields(0).Value().toLongLong();
+}
+
 // Why a sale line (verkauf) or a return line may not take the serial number sn of the article
 // ean as the serial-number table holds it now (the row the posting marks): a number sold
-// meanwhile cannot be sold, one no longer sold cannot be taken back. A number without a row is
-// not kept in the table and passes.
-std::optional<QString> seriennummerAbgelehnt(ado::Connection &main, const QString &ean, const QString &sn, bool verkauf)
+// meanwhile cannot be sold, one no longer sold cannot be taken back, and a return of the
+// receipt vonBeleg takes back only a number that receipt still holds (not one sold again on
+// another since). A number without a row is not kept in the table and passes.
+std::optional<QString> seriennummerAbgelehnt(ado::Connection &main, const QString &ean, const QString &sn, bool verkauf,
+                                             std::optional<qint64> vonBeleg)
 {
     const auto row = main.Execute(
-        QStringLiteral("SELECT BelegNr FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=? ORDER BY ID;"), {ean, sn});
+        QStringLiteral("SELECT BelegNr, BelegTyp FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=? ORDER BY ID;"),
+        {ean, sn});
     if (!row || row->Eof())
         return std::nullopt;
     const ado::Variant belegNr = row->Fields(0).Value();
@@ -198,15 +236,60 @@ std::optional<QString> seriennummerAbgelehnt(ado::Connection &main, const QStrin
         return QStringLiteral("Seriennummer %1 wurde bereits mit Beleg %2 verkauft.").arg(sn, TextOf(belegNr));
     if (!verkauf && !verkauft)
         return QStringLiteral("Seriennummer %1 ist nicht mehr verkauft.").arg(sn);
+    const QString typ = TextOf(row->Fields(1).Value()).trimmed().toUpper();
+    if (!verkauf && vonBeleg && (belegNr.toLongLong() != *vonBeleg || !(typ.isEmpty() || typ == QLatin1String("BN"))))
+        return QStringLiteral("Seriennummer %1 wurde mit Beleg %2 wieder verkauft.").arg(sn, TextOf(belegNr));
     return std::nullopt;
+}
+
+// The return line's rate and totals as its sold line herkunft gives them now (RueckgabeMenge::
+// Erstattung, on the posting's connection inside its transaction), when they differ from what
+// the line carries: a rate other than the sold one, or a refund other than its part (the last
+// pieces of a line refund what is left of it, also when another station's part was posted
+// after this line was priced). Nothing when the line stands as priced, or its sold line is gone
+// (herkunftAbgelehnt tells that).
+std::optional<Neupreis> neupreisDerRueckgabe(Zeilen &lines, qint64 herkunft)
+{
+    const std::optional<double> satz = RueckgabeMenge::VerkaufsSteuerSatz(herkunft);
+    const ado::Variant bestellID = lines.value("BestellID");
+    const std::optional<VyxRegeln::ZeilenSummen> summen =
+        RueckgabeMenge::Erstattung(herkunft, lineNumber(lines, "Menge"), bestellID.toLongLong());
+    if (!satz || !summen)
+        return std::nullopt;
+    Neupreis neu;
+    neu.satzAnders = VyxRegeln::RoundValue(lineNumber(lines, "SteuerSatz") - *satz, 4) != 0;
+    neu.betragAnders = VyxRegeln::RoundValue(lineNumber(lines, "GesamtPreisBrutto") - summen->GesamtPreisBrutto, 2) != 0;
+    if (!neu.satzAnders && !neu.betragAnders)
+        return std::nullopt;
+    neu.bestellID = bestellID;
+    neu.steuerSatz = *satz;
+    neu.einzelPreis = neu.satzAnders ? VyxRegeln::Divide(lineNumber(lines, "EinzelPreisBrutto"), 1 + *satz / 100)
+                                     : lineNumber(lines, "EinzelPreis");
+    neu.summen = *summen;
+    return neu;
+}
+
+// The open sale's return lines at the rates and totals the posting gave them, in one
+// transaction of Order.mdb. Throws platform::Error when a line cannot be written.
+void neupreiseUebernehmen(const std::vector<Neupreis> &neupreise)
+{
+    ado::TransactionGuard order(*gOrderConnection);
+    for (const Neupreis &neu : neupreise)
+        gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET SteuerSatz=?, EinzelPreis=?, GesamtPreis=?, "
+                                                 "GesamtPreisBrutto=? WHERE BestellID=?;"),
+                                  {neu.steuerSatz, neu.einzelPreis, neu.summen.GesamtPreis, neu.summen.GesamtPreisBrutto,
+                                   neu.bestellID});
+    order.commit();
 }
 
 // The lines of the sale that may not be posted as the main database holds things now, one
 // text each naming the line as the sale shows it ("Position 2 (Hemd): ..."): returns whose
 // origin no longer stands, serial numbers another booking has taken or given back meanwhile
-// (also at another station, whose open and parked sales this one cannot see), and a serial
-// number twice in the sale. Read inside the posting's transaction.
-QStringList abgelehntePositionen(ado::Connection &main, Zeilen &lines, const std::set<qint32> &kartenZurueck)
+// (also at another station, whose open and parked sales this one cannot see), a serial number
+// twice in the sale or in part of a piece. Read inside the posting's transaction. The returns
+// that stand but are priced otherwise now go to neupreise, one text each in neuTexte.
+QStringList abgelehntePositionen(ado::Connection &main, Zeilen &lines, const std::set<qint32> &kartenZurueck,
+                                 std::vector<Neupreis> &neupreise, QStringList &neuTexte)
 {
     QStringList gruende;
     std::map<qint64, RueckgabeMenge::Zurueck> zurueck;
@@ -230,14 +313,32 @@ QStringList abgelehntePositionen(ado::Connection &main, Zeilen &lines, const std
             eigene.Brutto += -lineNumber(lines, "GesamtPreisBrutto");
             if (const std::optional<QString> grund = herkunftAbgelehnt(main, herkunft.toLongLong(), eigene, kartenZurueck))
                 gruende << zeile() + *grund;
+            else if (const std::optional<Neupreis> neu = neupreisDerRueckgabe(lines, herkunft.toLongLong())) {
+                QStringList was;
+                if (neu->satzAnders)
+                    was << QStringLiteral("Die Rückgabe wird zum Steuersatz ihres Verkaufs (%1 %) erstattet.")
+                               .arg(GermanFormat::CStr(neu->steuerSatz));
+                if (neu->betragAnders)
+                    was << QStringLiteral("Von der Position auf Beleg %1 werden %2 erstattet.")
+                               .arg(QString::number(belegDerHerkunft(main, herkunft).value_or(0)),
+                                    GermanFormat::Format(-neu->summen.GesamtPreisBrutto, u"0.00"));
+                neuTexte << zeile() + was.join(QLatin1Char(' '));
+                neupreise.push_back(*neu);
+            }
         }
         const QString ean = lineText(lines, "EAN");
         const QString sn = lineText(lines, "SerienNummer");
         if (sn.isEmpty() || menge == 0 || GutscheinCode::IstGutschein(ean))
             continue;
-        if (!nummern.insert({ean, sn, menge > 0}).second)
+        // A serial number stands for one item: it is sold and taken back in whole pieces only.
+        if (VyxRegeln::RoundValue(menge - std::round(menge), 6) != 0)
+            gruende << zeile()
+                           + QStringLiteral("Seriennummer %1 kann nur in ganzen Stück gebucht werden, nicht mit der Menge %2.")
+                                 .arg(sn, GermanFormat::CStr(menge));
+        else if (!nummern.insert({ean, sn, menge > 0}).second)
             gruende << zeile() + QStringLiteral("Seriennummer %1 steht zweimal im Verkauf.").arg(sn);
-        else if (const std::optional<QString> grund = seriennummerAbgelehnt(main, ean, sn, menge > 0))
+        else if (const std::optional<QString> grund = seriennummerAbgelehnt(
+                     main, ean, sn, menge > 0, menge < 0 ? belegDerHerkunft(main, herkunft) : std::nullopt))
             gruende << zeile() + *grund;
     }
     return gruende;
@@ -622,11 +723,23 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         const std::set<qint32> markiert = KartenRueckzahlung::Haupt(main);
         kartenZurueck.insert(markiert.begin(), markiert.end());
         // What the sale takes back or takes from other receipts, as it stands now.
-        if (const QStringList gruende = abgelehntePositionen(main, lines, kartenZurueck); !gruende.isEmpty())
+        std::vector<Neupreis> neupreise;
+        QStringList neuTexte;
+        if (const QStringList gruende = abgelehntePositionen(main, lines, kartenZurueck, neupreise, neuTexte);
+            !gruende.isEmpty())
             throw BuchungAbgelehnt{QStringLiteral("Dieser Verkauf kann nicht gebucht werden:\r\n\r\n")
                                        + gruende.join(QStringLiteral("\r\n"))
                                        + QStringLiteral("\r\n\r\nEntfernen Sie diese Positionen aus dem Verkauf; "
                                                         "danach kann der Verkauf gebucht werden.")};
+        // A return priced otherwise now is not posted at the old amount: the sale shows the new
+        // one, and the cashier posts it again.
+        if (!neupreise.empty())
+            throw BuchungAbgelehnt{QStringLiteral("Dieser Verkauf wurde nicht gebucht, da sich seine Erstattung "
+                                                  "geändert hat:\r\n\r\n")
+                                       + neuTexte.join(QStringLiteral("\r\n"))
+                                       + QStringLiteral("\r\n\r\nDer Verkauf zeigt jetzt die neuen Beträge; buchen "
+                                                        "Sie ihn erneut."),
+                                   false, std::move(neupreise)};
         const QDateTime jetzt = QDateTime::currentDateTime();
         const QDate heute = jetzt.date();
         const QTime zeit = QTime(jetzt.time().hour(), jetzt.time().minute(), jetzt.time().second());
@@ -763,7 +876,15 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
                     // Only a number that is still as the check found it changes: one that another
                     // booking sold or gave back since refuses the posting.
                     qint64 affected = 0;
-                    if (menge < 0)
+                    // A return of a receipt's line frees the number only from that receipt.
+                    const std::optional<qint64> vonBeleg =
+                        menge < 0 ? belegDerHerkunft(main, lines.value("RetourDetailID")) : std::nullopt;
+                    if (vonBeleg)
+                        main.Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=NULL, BelegTyp='', BelegNr=0 "
+                                                    "WHERE ID=? AND BelegNr=? AND (BelegTyp='BN' OR BelegTyp IS NULL "
+                                                    "OR BelegTyp='');"),
+                                     {id, *vonBeleg}, &affected);
+                    else if (menge < 0)
                         main.Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=NULL, BelegTyp='', BelegNr=0 "
                                                     "WHERE ID=? AND BelegNr IS NOT NULL AND BelegNr<>0;"),
                                      {id}, &affected);
@@ -802,6 +923,14 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         markerWritten = true;
         transaction.commit();
     } catch (const BuchungAbgelehnt &abgelehnt) {
+        if (!abgelehnt.neupreise.empty()) {
+            try {
+                neupreiseUebernehmen(abgelehnt.neupreise);
+                UpdateZwischenSummen();
+            } catch (const platform::Error &e) {
+                ShowError(e, QStringLiteral("frmKasse.AddBuchung"));
+            }
+        }
         buchungFehlgeschlagen(markerWritten, serverGesperrt);
         if (abgelehnt.kassenMeldung)
             ArtikelNotFound(abgelehnt.text);

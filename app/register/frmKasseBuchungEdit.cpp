@@ -68,6 +68,23 @@ std::optional<qint64> herkunftOf(ado::Recordset &rs)
     return RueckgabeMenge::Herkunft(bestellID.toLongLong());
 }
 
+// The places the quantity field shows for the line: two, three for an article sold by weight
+// (as the scale gives it), more where the line holds more (a part of a weighed quantity taken
+// back), so that the field shows what the line holds and an unchanged field takes it again.
+int mengenStellen(double menge, const QString &ean)
+{
+    int stellen = 2;
+    PassOver([&] {
+        const auto artikel = mdlDezuzorurodu50::Internal::RequireOpen(gConnection)
+                                 .Execute(QStringLiteral("SELECT IsWiegeWare FROM tbArtikel WHERE EAN=?;"), {ean});
+        if (artikel && !artikel->Eof() && GetFieldValue(artikel->Fields(0)).toBool())
+            stellen = 3;
+    });
+    while (stellen < 6 && std::abs(menge - VyxRegeln::RoundValue(menge, qint16(stellen))) > 1e-9)
+        ++stellen;
+    return stellen;
+}
+
 CaptionEdit *numberField(QWidget *parent, const char *name, const QString &caption, int maxLength, int decimals,
                          const QString &unit)
 {
@@ -176,6 +193,8 @@ void frmKasseBuchungEdit::InitGUI()
         // A serial number stands for one item: its quantity stays.
         m_sevMenge->setLocked(GetFieldValue(line().Fields(QStringLiteral("IsSNAngabe"))).toBool());
     });
+    // A return of a receipt's line refunds at the rate it was sold at: its rate is not offered.
+    PassOver([this] { m_sevSteuerSatz->setLocked(herkunftOf(line()).has_value()); });
     const std::shared_ptr<VyxUtils::CColor> color = gColor;
     QList<CaptionEdit *> all = fields();
     DialogLook::ApplyColors(m_wizPane, {}, {m_cmdOK, m_cmdCancel, m_cmdKelvane});
@@ -209,8 +228,10 @@ void frmKasseBuchungEdit::LoadBestellDaten()
         const double menge = value("Menge").toDouble();
         const double brutto = value("EinzelPreisBrutto").toDouble();
         m_sevVKPreis->setValue(menge < 0 && brutto < 0 ? -brutto : brutto);
+        m_sevMenge->setDecimals(mengenStellen(menge, mdlDezuzorurodu50::TextOf(value("EAN"))));
         m_sevMenge->setValue(menge);
         m_sevMenge->setUnitText(value("Einheit").toString());
+        m_geladen = {m_sevMenge->text().trimmed(), m_sevVKPreis->text().trimmed(), m_sevSteuerSatz->text().trimmed()};
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasseBuchungEdit.LoadBestellDaten"));
     }
@@ -233,9 +254,41 @@ void frmKasseBuchungEdit::cmdOK_Click()
 {
     try {
         ado::Recordset &rs = line();
-        const double satz = numberOf(m_sevSteuerSatz);
-        const double preis = numberOf(m_sevVKPreis);
-        double menge = numberOf(m_sevMenge);
+        const auto stored = [&rs](const char *column) {
+            const ado::Variant v = GetFieldValue(rs.Fields(QString::fromLatin1(column)));
+            return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+        };
+        // A field left as it was shown takes what the line holds, not the rounded text.
+        const bool mengeGleich = m_sevMenge->text().trimmed() == m_geladen.menge;
+        const bool preisGleich = m_sevVKPreis->text().trimmed() == m_geladen.preis;
+        const bool satzGleich = m_sevSteuerSatz->text().trimmed() == m_geladen.satz;
+        const std::optional<qint64> herkunft = herkunftOf(rs);
+        const auto set = [&rs](const char *column, const ado::Variant &value) {
+            rs.Fields(QString::fromLatin1(column)).setValue(value);
+        };
+        const auto setTexte = [&] {
+            set("Bezeichnung", m_sevBezeichnung->text().trimmed());
+            set("LangText", m_sevLangText->text().trimmed());
+            set("Zusatz1", m_sevZusatz[0]->text().trimmed());
+            set("Zusatz2", m_sevZusatz[1]->text().trimmed());
+            set("Zusatz3", m_sevZusatz[2]->text().trimmed());
+        };
+        if (mengeGleich && preisGleich && (satzGleich || herkunft)) {
+            // Only the texts may have changed: the quantity and the four prices stay.
+            setTexte();
+            rs.Update();
+            gKasseBuchungEdit.bOK = true;
+            done(QDialog::Accepted);
+            return;
+        }
+        const double gezeigtBrutto = stored("Menge") < 0 && stored("EinzelPreisBrutto") < 0 ? -stored("EinzelPreisBrutto")
+                                                                                         : stored("EinzelPreisBrutto");
+        // A return of a receipt's line keeps the rate its line was sold at.
+        const std::optional<double> verkaufsSatz =
+            herkunft ? RueckgabeMenge::VerkaufsSteuerSatz(*herkunft) : std::optional<double>();
+        const double satz = verkaufsSatz ? *verkaufsSatz : satzGleich ? stored("SteuerSatz") : numberOf(m_sevSteuerSatz);
+        const double preis = preisGleich ? gezeigtBrutto : numberOf(m_sevVKPreis);
+        double menge = mengeGleich ? stored("Menge") : numberOf(m_sevMenge);
         // Quantity 0 posts nothing: the register voids the line instead.
         if (menge == 0) {
             gKasseBuchungEdit.bEntfernen = true;
@@ -244,7 +297,6 @@ void frmKasseBuchungEdit::cmdOK_Click()
         }
         // A line that takes back a receipt's line stays a return whatever quantity is typed:
         // the number is what comes back, within what is left of the sold line.
-        const std::optional<qint64> herkunft = herkunftOf(rs);
         if (herkunft) {
             menge = -std::abs(menge);
             if (const std::optional<QString> zuViel = RueckgabeMenge::MengeAbgelehnt(
@@ -257,9 +309,6 @@ void frmKasseBuchungEdit::cmdOK_Click()
         }
         const double faktor = satz / 100 + 1;
         const double einheiten = VyxRegeln::Divide(menge, GetFieldValue(rs.Fields(QStringLiteral("BasisMenge"))).toDouble());
-        const auto set = [&rs](const char *column, const ado::Variant &value) {
-            rs.Fields(QString::fromLatin1(column)).setValue(value);
-        };
         // A return keeps its negative prices while the dialog shows the price as an amount.
         const double einzel = menge < 0 ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
         const double gesamt = menge < 0 ? -(einheiten * einzel) : einheiten * einzel;
@@ -267,7 +316,7 @@ void frmKasseBuchungEdit::cmdOK_Click()
         VyxRegeln::ZeilenSummen summen{VyxRegeln::LineTotal(gesamt), VyxRegeln::LineTotal(faktor * gesamt)};
         if (herkunft) {
             if (const std::optional<VyxRegeln::ZeilenSummen> erstattung = RueckgabeMenge::Erstattung(
-                    *herkunft, menge, GetFieldValue(rs.Fields(QStringLiteral("BestellID"))).toLongLong(), satz))
+                    *herkunft, menge, GetFieldValue(rs.Fields(QStringLiteral("BestellID"))).toLongLong()))
                 summen = *erstattung;
         }
         // A quantity or price the sale cannot hold stays in the dialog to be put right.
@@ -278,11 +327,7 @@ void frmKasseBuchungEdit::cmdOK_Click()
             m_sevMenge->SetFocus();
             return;
         }
-        set("Bezeichnung", m_sevBezeichnung->text().trimmed());
-        set("LangText", m_sevLangText->text().trimmed());
-        set("Zusatz1", m_sevZusatz[0]->text().trimmed());
-        set("Zusatz2", m_sevZusatz[1]->text().trimmed());
-        set("Zusatz3", m_sevZusatz[2]->text().trimmed());
+        setTexte();
         set("SteuerSatz", satz);
         set("Menge", menge);
         set("EinzelPreis", einzel);

@@ -16,10 +16,13 @@ namespace VyxWizardControls { class WizardPane; }
 // dialog shows its price as a positive amount) and sets bOK. A line that takes back a receipt's
 // line stays a return whatever quantity is typed and may not take back more than is left of
 // its sold line (the message says how much is left, nothing written); quantity 0 writes
-// nothing and sets bEntfernen, for the register to void the line; "A&bbrechen" leaves the line. The price is locked on promotion lines and
-// lines without discount. Controls: wizPane, sevBezeichnung, sevLangText, sevZusatz1..3,
-// sevRegister with sevMenge, sevVKPreis, sevSteuerSatz, lblInfo; cmdOK, cmdCancel,
-// cmdKelvane.
+// nothing and sets bEntfernen, for the register to void the line; "A&bbrechen" leaves the line.
+// Such a return keeps the rate its sold line had (the rate field is locked). The quantity field
+// shows the places the line holds (three for a weighed article); a field left as shown takes
+// the line's own value, and with quantity, price and rate left so only the texts are written.
+// The price is locked on promotion lines and lines without discount. Controls: wizPane,
+// sevBezeichnung, sevLangText, sevZusatz1..3, sevRegister with sevMenge, sevVKPreis,
+// sevSteuerSatz, lblInfo; cmdOK, cmdCancel, cmdKelvane.
 class frmKasseBuchungEdit : public QDialog
 {
     Q_OBJECT
@@ -50,6 +53,13 @@ private:
     platform::ui::CaptionEdit *m_sevVKPreis;
     platform::ui::CaptionEdit *m_sevSteuerSatz;
     QLabel *m_lblInfo;
+    // The quantity, price and rate as the fields showed them on loading.
+    struct Geladen
+    {
+        QString menge;
+        QString preis;
+        QString satz;
+    } m_geladen;
     platform::ui::Button *m_cmdOK;
     platform::ui::Button *m_cmdCancel;
     platform::ui::Button *m_cmdKelvane;

@@ -290,7 +290,7 @@ void frmWarenRueckgabe::addRueckgabe(const ado::Recordset &detail, qint64 detail
     // The whole line comes back at the totals it was sold for, what is left of a line returned
     // in part before at what is left of its total.
     const std::optional<VyxRegeln::ZeilenSummen> summen =
-        RueckgabeMenge::Erstattung(detailID, -menge, std::nullopt, numberOf(value("SteuerSatz")));
+        RueckgabeMenge::Erstattung(detailID, -menge, std::nullopt);
     if (!summen)
         throw platform::Error(5, QStringLiteral("frmWarenRueckgabe"),
                               QStringLiteral("Der Artikel konnte nicht gefunden werden."));
@@ -327,7 +327,9 @@ void frmWarenRueckgabe::addRueckgabe(const ado::Recordset &detail, qint64 detail
         {"IsPreisAktion", numberOf(value("IsPreisAktion")) != 0},
         {"IsRabatt", false},
         {"IsNegativBuchung", false},
-        {"IsSNAngabe", false},
+        // A serial number stands for one item: its return moves whole pieces only, as its sale did.
+        {"IsSNAngabe", numberOf(value("IsSNAngabe")) != 0
+                           || !mdlDezuzorurodu50::TextOf(value("SerienNummer")).trimmed().isEmpty()},
         {"Rabatt", value("Rabatt")},
         {"OriginalPreis", negated("OriginalPreis")},
         {"AktionID", value("AktionID")},

@@ -68,12 +68,13 @@ TEST_F(ArtikelTest, SignsOfReturnsNegativeArticlesAndPromotions)
         {"sale", "1000", "", false, 10, 10, 10, 4},
         {"return", "1000", "-2", false, -10, -20, -10, -4},
         {"negative article", "2000", "", false, -0.25, -0.25, -0.25, 0},
-        {"negative article returned", "2000", "-1", false, 0.25, -0.25, 0.25, 0},
+        // Taken back, an article booked negatively charges what its entry credited.
+        {"negative article returned", "2000", "-1", false, 0.25, 0.25, 0.25, 0},
         // A promotion changes the amount only: its price takes the same signs.
         {"sale in a promotion", "1000", "", true, 8, 8, 10, 4},
         {"return in a promotion", "1000", "-2", true, -8, -16, -10, -4},
         {"negative article in a promotion", "2000", "", true, -8, -8, -0.25, 0},
-        {"negative article returned in a promotion", "2000", "-1", true, 8, -8, 0.25, 0},
+        {"negative article returned in a promotion", "2000", "-1", true, 8, 8, 0.25, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +92,13 @@ TEST_F(ArtikelTest, SignsOfReturnsNegativeArticlesAndPromotions)
         EXPECT_EQ(line(0, "IsPreisAktion").toBool(), c.aktion);
         EXPECT_EQ(line(0, "AktionID").toInt(), aktion);
     }
+    // Empties entered once and then with -1: the second line takes the first back.
+    gConnection->Execute(QStringLiteral("DELETE FROM tbPreisAktionDetail;"));
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    enter(QStringLiteral("2000"));
+    EXPECT_EQ(total(), QStringLiteral("-0,30"));
+    enter(QStringLiteral("2000"), QStringLiteral("-1"));
+    EXPECT_EQ(total(), QStringLiteral("0,00"));
 }
 
 TEST_F(ArtikelTest, LineTotalsAreStoredToTheCentAlikeForSalesAndReturns)
@@ -458,7 +466,7 @@ TEST_F(ArtikelTest, InStorePriceCodes)
         {"2200000012345", "2", "Käse", 12.34 / 1.19, 24.68},
         {"5000000012345", "", "Hausware", 12.34 / 1.19, 12.34},
         {"9000000001005", "", "Leergut", -1 / 1.19, -1},
-        {"9000000001005", "-1", "Leergut", 1 / 1.19, -1},
+        {"9000000001005", "-1", "Leergut", 1 / 1.19, 1},
         {"210000001234", "", nullptr, 0, 0},
         {"21000000123456", "", nullptr, 0, 0},
     };

@@ -540,7 +540,8 @@ TEST_F(BestellungTest, EditingALineRecomputesItsPricesFromTheGrossPrice)
     EXPECT_DOUBLE_EQ(value(0, "EinzelPreis"), 11.9 / 1.07);
     EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 11.9);
     // A return shows its price as an amount and keeps its negative prices.
-    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Menge=-2, EinzelPreisBrutto=-5, SteuerSatz=19;"));
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET Menge=-2, EinzelPreis=-5/1.19, EinzelPreisBrutto=-5, "
+                                             "GesamtPreis=-10/1.19, GesamtPreisBrutto=-10, SteuerSatz=19;"));
     kasse->LoadBestellungen();
     vyxtest::whenModalOpens([](QWidget *dialog) {
         EXPECT_EQ(vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevVKPreis"))->text(),

@@ -881,7 +881,7 @@ protected:
 
     static inline const QString Sperre = QStringLiteral("SELECT 0 AS BuchungSperre;");
     static inline const QString Herkunft = QStringLiteral("SELECT d.Menge, b.BelegNr, b.IsStorniert");
-    static inline const QString Seriennummer = QStringLiteral("SELECT BelegNr FROM tbArtikelSerienNummern");
+    static inline const QString Seriennummer = QStringLiteral("SELECT BelegNr, BelegTyp FROM tbArtikelSerienNummern");
     QStringList gesendet;
 };
 
@@ -903,7 +903,8 @@ TEST_F(BuchungSperreTest, EachBookingTakesTheLockBeforeItsFirstCheck)
     const qint32 rueckgabe = bar();
     {
         SCOPED_TRACE("return");
-        postingGesperrt(QStringLiteral("AND BelegNr IS NOT NULL AND BelegNr <> 0"));
+        // The number is freed only from the receipt the return takes back.
+        postingGesperrt(QStringLiteral("AND BelegNr = ? AND (BelegTyp = 'BN'"));
         EXPECT_LT(erste({Herkunft}), erste({Seriennummer}));
     }
 

@@ -18,6 +18,7 @@
 #include <Field.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 #include <QCheckBox>
 
@@ -109,6 +110,44 @@ protected:
     double bestand(const QString &ean)
     {
         return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {ean}).toDouble();
+    }
+    // An article of this gross price at 19 % entered with this quantity, its line given this
+    // discount in percent.
+    void rabattiert(const QString &ean, const QString &bezeichnung, double brutto, const QString &menge,
+                    const QString &rabatt)
+    {
+        registertest::ArtikelDaten a;
+        a.ean = ean;
+        a.bezeichnung = bezeichnung;
+        a.vk1 = brutto / 1.19;
+        artikel(a);
+        enter(a.ean, menge);
+        vyxtest::whenModalOpens([rabatt](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(rabatt);
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->RS_Bestellung->MoveLast();
+        kasse->SetEinzelRabatt();
+    }
+    // Posts the open sale in cash: its receipt number and the ID of its first line.
+    std::pair<qint64, qint64> verkaufen()
+    {
+        const qint32 id = kasse->bucheBar();
+        EXPECT_NE(id, 0);
+        return {value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {id}).toLongLong(),
+                value(QStringLiteral("SELECT MIN(ID) FROM tbBuchungDetail WHERE BuchungID=?;"), {id}).toLongLong()};
+    }
+    // The posting refused with this message box; the sale stays.
+    void abgelehnt(const QString &meldung)
+    {
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), meldung, platform::ui::vbOK);
+        EXPECT_EQ(kasse->bucheBar(), 0);
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    static QString gesamt(const char *column)
+    {
+        return GermanFormat::Format(line(0, column).toDouble(), u"0.00");
     }
 };
 
@@ -247,8 +286,10 @@ TEST_F(WarenRueckgabeTest, LinesComeBackNegatedIntoTheSale)
     EXPECT_EQ(line(0, "AktionID").toInt(), 3);
     EXPECT_EQ(line(0, "KundenNr").toInt(), 1001);
     EXPECT_TRUE(line(0, "IsLager").toBool());
-    for (const char *flag : {"IsPreisAktion", "IsRabatt", "IsNegativBuchung", "IsSNAngabe"})
+    for (const char *flag : {"IsPreisAktion", "IsRabatt", "IsNegativBuchung"})
         EXPECT_FALSE(line(0, flag).toBool()) << flag;
+    // The serial number it carries moves whole pieces only, as on its sale.
+    EXPECT_TRUE(line(0, "IsSNAngabe").toBool());
     EXPECT_EQ(total(), QStringLiteral("-11,90"));
 
     {
@@ -428,26 +469,11 @@ TEST_F(WarenRueckgabeTest, ReturnsInPartsRefundTogetherWhatTheLineTook)
     int artikelNr = 0;
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
-        registertest::ArtikelDaten a;
-        a.ean = QStringLiteral("R%1").arg(++artikelNr);
-        a.bezeichnung = QString::fromUtf8(f.name);
-        a.vk1 = f.brutto / 1.19;
-        artikel(a);
         const Currency vorher = sollBestand();
-        enter(a.ean, QString::fromLatin1(f.menge));
-        vyxtest::whenModalOpens([&f](QWidget *dialog) {
-            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QString::fromLatin1(f.rabatt));
-            vyxtest::click(dialog, QStringLiteral("cmdOK"));
-        });
-        kasse->RS_Bestellung->MoveLast();
-        kasse->SetEinzelRabatt();
+        rabattiert(QStringLiteral("R%1").arg(++artikelNr), QString::fromUtf8(f.name), f.brutto, QString::fromLatin1(f.menge),
+                   QString::fromLatin1(f.rabatt));
         EXPECT_EQ(total(), QString::fromLatin1(f.summe));
-        const qint32 verkauf = kasse->bucheBar();
-        ASSERT_NE(verkauf, 0);
-        const qint64 belegNr =
-            value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toLongLong();
-        const qint64 verkauft =
-            value(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=?;"), {verkauf}).toLongLong();
+        const auto [belegNr, verkauft] = verkaufen();
 
         int offen = GermanFormat::CDbl(QString::fromLatin1(f.menge)).value_or(0);
         for (std::size_t i = 0; i < f.teile.size(); ++i) {
@@ -484,24 +510,10 @@ TEST_F(WarenRueckgabeTest, ReturnsInPartsRefundTogetherWhatTheLineTook)
 // refund the 2,98 left, a part of them its share.
 TEST_F(WarenRueckgabeTest, TheQuantityKeysPriceAReturnAsTheDialogDoes)
 {
-    registertest::ArtikelDaten nudeln;
-    nudeln.ean = QStringLiteral("N1");
-    nudeln.bezeichnung = QStringLiteral("Nudeln");
-    nudeln.vk1 = 2.99 / 1.19;
-    artikel(nudeln);
     const Currency start = sollBestand();
-    enter(nudeln.ean, QStringLiteral("4"));
-    vyxtest::whenModalOpens([](QWidget *dialog) {
-        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QStringLiteral("50"));
-        vyxtest::click(dialog, QStringLiteral("cmdOK"));
-    });
-    kasse->RS_Bestellung->MoveLast();
-    kasse->SetEinzelRabatt();
+    rabattiert(QStringLiteral("N1"), QStringLiteral("Nudeln"), 2.99, QStringLiteral("4"), QStringLiteral("50"));
     EXPECT_EQ(total(), QStringLiteral("5,98"));
-    const qint32 verkauf = kasse->bucheBar();
-    ASSERT_NE(verkauf, 0);
-    const qint64 belegNr = value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toLongLong();
-    const qint64 verkauft = value(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=?;"), {verkauf}).toLongLong();
+    const auto [belegNr, verkauft] = verkaufen();
     const auto brutto = [] { return GermanFormat::Format(line(0, "GesamtPreisBrutto").toDouble(), u"0.00"); };
     for (int i = 0; i < 2; ++i) {
         rueckgabe(belegNr, verkauft);
@@ -527,22 +539,8 @@ TEST_F(WarenRueckgabeTest, TheQuantityKeysPriceAReturnAsTheDialogDoes)
 // piece refunds that.
 TEST_F(WarenRueckgabeTest, ARefundBeyondWhatIsLeftIsRefusedAtItsPosting)
 {
-    registertest::ArtikelDaten nudeln;
-    nudeln.ean = QStringLiteral("N1");
-    nudeln.bezeichnung = QStringLiteral("Nudeln");
-    nudeln.vk1 = 2.99 / 1.19;
-    artikel(nudeln);
-    enter(nudeln.ean, QStringLiteral("4"));
-    vyxtest::whenModalOpens([](QWidget *dialog) {
-        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QStringLiteral("50"));
-        vyxtest::click(dialog, QStringLiteral("cmdOK"));
-    });
-    kasse->RS_Bestellung->MoveLast();
-    kasse->SetEinzelRabatt();
-    const qint32 verkauf = kasse->bucheBar();
-    ASSERT_NE(verkauf, 0);
-    const qint64 belegNr = value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {verkauf}).toLongLong();
-    const qint64 verkauft = value(QStringLiteral("SELECT ID FROM tbBuchungDetail WHERE BuchungID=?;"), {verkauf}).toLongLong();
+    rabattiert(QStringLiteral("N1"), QStringLiteral("Nudeln"), 2.99, QStringLiteral("4"), QStringLiteral("50"));
+    const auto [belegNr, verkauft] = verkaufen();
     rueckgabe(belegNr, verkauft);
     menge(QStringLiteral("1"));
     EXPECT_EQ(total(), QStringLiteral("-1,50"));
@@ -678,6 +676,260 @@ TEST_F(WarenRueckgabeTest, AReturnedDepositFollowsItsReturnedArticle)
     ASSERT_NE(kasse->bucheBar(), 0);
     EXPECT_DOUBLE_EQ(bestand(QStringLiteral("3000")), 17);
     EXPECT_EQ(sollBestand() - start, Currency::fromDouble(1.24 + 4.96 - 0.50 - 2.48, RoundingMode::HalfAwayFromZero));
+}
+
+// Headphones with serial number SN-001 sold on receipt A: their return moves the whole piece
+// (the quantity keys and "Position bearb." leave its quantity, a part of the piece left in a
+// sale from before is refused at the posting) and frees the number from receipt A. Sold again
+// on receipt B, the number is not taken back from A once more, even where A's line seems open
+// again: it stands sold once, and stock moves whole pieces.
+TEST_F(WarenRueckgabeTest, ASerialNumberIsSoldOnceAndTakenBackFromItsOwnReceiptOnly)
+{
+    registertest::ArtikelDaten kopfhoerer;
+    kopfhoerer.ean = QStringLiteral("KH1");
+    kopfhoerer.bezeichnung = QStringLiteral("Kopfhörer");
+    kopfhoerer.vk1 = 49 / 1.19;
+    kopfhoerer.snAngabe = true;
+    kopfhoerer.lager = true;
+    kopfhoerer.istBestand = 3;
+    artikel(kopfhoerer);
+    const auto verkaufeSN = [this] {
+        vyxtest::whenModalOpens([](QWidget *dialog) {
+            vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevSerienNummer"))->setText(QStringLiteral("SN-001"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        enter(QStringLiteral("KH1"));
+        EXPECT_EQ(lineCount(), 1);
+        return verkaufen();
+    };
+    const auto seriennummer = [this] {
+        return value(QStringLiteral("SELECT BelegNr FROM tbArtikelSerienNummern WHERE ArtikelSN='SN-001';")).toLongLong();
+    };
+    const auto [belegA, zeileA] = verkaufeSN();
+    EXPECT_EQ(seriennummer(), belegA);
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("KH1")), 2);
+
+    rueckgabe(belegA, zeileA);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_TRUE(line(0, "IsSNAngabe").toBool());
+    kasse->RS_Bestellung->MoveLast();
+    EXPECT_FALSE(kasse->AddMenge(0.5));
+    enter(QStringLiteral("+0,5"));
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -1);
+    kasse->RS_Bestellung->MoveLast();
+    vyxtest::whenModalOpens([](QWidget *edit) {
+        EXPECT_TRUE(vyxtest::control<CaptionEdit>(edit, QStringLiteral("sevMenge"))->locked());
+        vyxtest::click(edit, QStringLiteral("cmdCancel"));
+    });
+    kasse->cmdBestellungEdit_Click();
+
+    // Half a piece, as a return line of an older version left it: the posting refuses it.
+    gOrderConnection->Execute(
+        QStringLiteral("UPDATE tbBestellung SET Menge=-0.5, GesamtPreis=-20.59, GesamtPreisBrutto=-24.5, IsSNAngabe=0;"));
+    kasse->LoadBestellungen();
+    abgelehnt(QStringLiteral("Dieser Verkauf kann nicht gebucht werden:\r\n\r\nPosition 1 (Kopfhörer): Seriennummer SN-001 "
+                             "kann nur in ganzen Stück gebucht werden, nicht mit der Menge -0,5.\r\n\r\nEntfernen Sie "
+                             "diese Positionen aus dem Verkauf; danach kann der Verkauf gebucht werden."));
+    EXPECT_EQ(seriennummer(), belegA);
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("KH1")), 2);
+    kasse->RS_Bestellung->MoveFirst();
+    kasse->cmdStorno_Click();
+
+    // The whole piece comes back: the number is free, the stock whole again.
+    rueckgabe(belegA, zeileA);
+    const qint32 erstattung = kasse->bucheBar();
+    ASSERT_NE(erstattung, 0);
+    EXPECT_EQ(seriennummer(), 0);
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("KH1")), 3);
+    const auto [belegB, zeileB] = verkaufeSN();
+    EXPECT_EQ(seriennummer(), belegB);
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("KH1")), 2);
+    rueckgabe(belegA, zeileA, QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."));
+
+    // The return receipt marked cancelled behind the register's back: receipt A's piece seems
+    // open again, but its number stands on receipt B and is not freed from there.
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1 WHERE BuchungID=?;"), {erstattung});
+    rueckgabe(belegA, zeileA);
+    abgelehnt(QStringLiteral("Dieser Verkauf kann nicht gebucht werden:\r\n\r\nPosition 1 (Kopfhörer): Seriennummer SN-001 "
+                             "wurde mit Beleg %1 wieder verkauft.\r\n\r\nEntfernen Sie diese Positionen aus dem "
+                             "Verkauf; danach kann der Verkauf gebucht werden.")
+                  .arg(belegB));
+    EXPECT_EQ(seriennummer(), belegB);
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("KH1")), 2);
+    kasse->RS_Bestellung->MoveFirst();
+    kasse->cmdStorno_Click();
+
+    // Receipt B's own piece comes back and frees it.
+    rueckgabe(belegB, zeileB);
+    ASSERT_NE(kasse->bucheBar(), 0);
+    EXPECT_EQ(seriennummer(), 0);
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("KH1")), 3);
+}
+
+// Cheese at 24,90 €/kg weighed 0,355 kg (8,84): "Position bearb." shows the weight as the scale
+// gave it and, left unchanged, leaves the line as it was; a weight typed to the gram is taken.
+// Sold, and 0,2 kg brought back, the rest comes back as -0,155 kg: shown so and taken unchanged,
+// it refunds what is left of the line, and stock ends where it began.
+TEST_F(WarenRueckgabeTest, AWeighedQuantityIsEditedAsTheScaleGaveIt)
+{
+    registertest::ArtikelDaten kaese;
+    kaese.ean = QStringLiteral("KA1");
+    kaese.bezeichnung = QStringLiteral("Käse");
+    kaese.vk1 = 24.90 / 1.07;
+    kaese.steuerSatz = 7;
+    kaese.einheit = QStringLiteral("kg");
+    kaese.wiegeWare = true;
+    kaese.lager = true;
+    kaese.istBestand = 10;
+    artikel(kaese);
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QStringLiteral("0,355"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    enter(QStringLiteral("KA1"));
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_EQ(total(), QStringLiteral("8,84"));
+    // "Position bearb." on the line: what its quantity field shows, and the line after Übernehmen
+    // with that field as shown or typed.
+    const auto bearbeiten = [this](const QString &eingabe = QString()) {
+        QString gezeigt;
+        kasse->RS_Bestellung->MoveLast();
+        vyxtest::whenModalOpens([&](QWidget *edit) {
+            auto *feld = vyxtest::control<CaptionEdit>(edit, QStringLiteral("sevMenge"));
+            gezeigt = feld->text();
+            if (!eingabe.isEmpty())
+                feld->setText(eingabe);
+            vyxtest::ScriptedDialogs keineMeldung;
+            vyxtest::click(edit, QStringLiteral("cmdOK"));
+            EXPECT_FALSE(edit->isVisible()) << "the dialog took it";
+        });
+        kasse->cmdBestellungEdit_Click();
+        return gezeigt;
+    };
+    EXPECT_EQ(bearbeiten(), QStringLiteral("0,355"));
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), 0.355);
+    EXPECT_EQ(gesamt("GesamtPreisBrutto"), QStringLiteral("8,84"));
+    EXPECT_EQ(bearbeiten(QStringLiteral("0,356")), QStringLiteral("0,355"));
+    EXPECT_EQ(total(), QStringLiteral("8,86"));
+    bearbeiten(QStringLiteral("0,355"));
+    EXPECT_EQ(total(), QStringLiteral("8,84"));
+    const auto [belegNr, verkauft] = verkaufen();
+    EXPECT_DOUBLE_EQ(bestand(QStringLiteral("KA1")), 9.645);
+
+    rueckgabe(belegNr, verkauft);
+    menge(QStringLiteral("0,2"));
+    EXPECT_EQ(total(), QStringLiteral("-4,98"));
+    ASSERT_NE(kasse->bucheBar(), 0);
+    rueckgabe(belegNr, verkauft);
+    EXPECT_EQ(bearbeiten(), QStringLiteral("-0,155"));
+    EXPECT_DOUBLE_EQ(line(0, "Menge").toDouble(), -0.155);
+    EXPECT_EQ(total(), QStringLiteral("-3,86"));
+    ASSERT_NE(kasse->bucheBar(), 0);
+    EXPECT_NEAR(bestand(QStringLiteral("KA1")), 10, 1e-9);
+    EXPECT_EQ(GermanFormat::Format(value(QStringLiteral("SELECT SUM(Brutto) FROM tbBuchung;")).toDouble(), u"0.00"),
+              QStringLiteral("0,00"));
+}
+
+// Coffee sold at 7 % (8,24, VAT 0,54) taken back through FN18: "Position bearb." offers no rate
+// for the return, and 19 typed into the field refunds no other VAT. A return line that carries
+// another rate, as one left from before in a parked sale, is priced at the sold rate by the
+// posting; the sale shows it, and posted again the receipt refunds the 0,54 the sale charged.
+TEST_F(WarenRueckgabeTest, AReturnRefundsAtTheRateItWasSoldAt)
+{
+    registertest::ArtikelDaten kaffee;
+    kaffee.ean = QStringLiteral("KF1");
+    kaffee.bezeichnung = QStringLiteral("Kaffee");
+    kaffee.vk1 = 8.24 / 1.07;
+    kaffee.steuerSatz = 7;
+    artikel(kaffee);
+    enter(QStringLiteral("KF1"), QStringLiteral("2"));
+    const auto [belegNr, verkauft] = verkaufen();
+    const auto kopf = [this](qint64 buchungID) {
+        const auto row =
+            gConnection->Execute(QStringLiteral("SELECT Brutto, Netto, Ust FROM tbBuchung WHERE BuchungID=?;"), {buchungID});
+        return QStringLiteral("%1 %2 %3").arg(GermanFormat::Format(row->Fields(0).Value().toDouble(), u"0.00"),
+                                             GermanFormat::Format(row->Fields(1).Value().toDouble(), u"0.00"),
+                                             GermanFormat::Format(row->Fields(2).Value().toDouble(), u"0.00"));
+    };
+    EXPECT_EQ(kopf(value(QStringLiteral("SELECT BuchungID FROM tbBuchungDetail WHERE ID=?;"), {verkauft}).toLongLong()),
+              QStringLiteral("16,48 15,40 1,08"));
+
+    rueckgabe(belegNr, verkauft);
+    kasse->RS_Bestellung->MoveLast();
+    vyxtest::whenModalOpens([](QWidget *edit) {
+        auto *satz = vyxtest::control<CaptionEdit>(edit, QStringLiteral("sevSteuerSatz"));
+        EXPECT_TRUE(satz->locked());
+        satz->setText(QStringLiteral("19,0"));
+        vyxtest::control<CaptionEdit>(edit, QStringLiteral("sevMenge"))->setText(QStringLiteral("1"));
+        vyxtest::click(edit, QStringLiteral("cmdOK"));
+    });
+    kasse->cmdBestellungEdit_Click();
+    EXPECT_DOUBLE_EQ(line(0, "SteuerSatz").toDouble(), 7);
+    EXPECT_EQ(gesamt("GesamtPreisBrutto"), QStringLiteral("-8,24"));
+    EXPECT_EQ(gesamt("GesamtPreis"), QStringLiteral("-7,70"));
+
+    gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET SteuerSatz=19, EinzelPreis=-8.24/1.19, GesamtPreis=-6.92;"));
+    kasse->LoadBestellungen();
+    abgelehnt(QStringLiteral("Dieser Verkauf wurde nicht gebucht, da sich seine Erstattung geändert hat:\r\n\r\n"
+                             "Position 1 (Kaffee): Die Rückgabe wird zum Steuersatz ihres Verkaufs (7 %) erstattet."
+                             "\r\n\r\nDer Verkauf zeigt jetzt die neuen Beträge; buchen Sie ihn erneut."));
+    EXPECT_DOUBLE_EQ(line(0, "SteuerSatz").toDouble(), 7);
+    EXPECT_EQ(gesamt("GesamtPreis"), QStringLiteral("-7,70"));
+    EXPECT_NEAR(line(0, "EinzelPreis").toDouble(), -8.24 / 1.07, 1e-9);
+    const qint32 erstattung = kasse->bucheBar();
+    ASSERT_NE(erstattung, 0);
+    EXPECT_EQ(kopf(erstattung), QStringLiteral("-8,24 -7,70 -0,54"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SteuerSatz FROM tbBuchungDetail WHERE BuchungID=?;"), {erstattung}).toDouble(),
+                     7);
+}
+
+// Parts of one discounted line (5 x 8,99 at -10 % = 40,46) returned at two stations at once: 2
+// pieces here (16,18), 3 at the other station (24,27), each priced as a part while neither was
+// posted. The other station posts first, through a connection of its own; this station's
+// posting then takes the last pieces and prices them by what is left of the line (16,19) inside
+// its transaction: the sale shows that, the cashier posts it, and the two returns refund 40,46.
+TEST_F(WarenRueckgabeTest, TheLastPartOfALineRefundsWhatIsLeftAlsoWhenAnotherStationPostedMeanwhile)
+{
+    const Currency start = sollBestand();
+    rabattiert(QStringLiteral("W1"), QStringLiteral("Weißwein"), 8.99, QStringLiteral("5"), QStringLiteral("10"));
+    EXPECT_EQ(total(), QStringLiteral("40,46"));
+    const auto [belegNr, verkauft] = verkaufen();
+    rueckgabe(belegNr, verkauft);
+    menge(QStringLiteral("2"));
+    EXPECT_EQ(total(), QStringLiteral("-16,18"));
+
+    auto andere = std::make_shared<ado::Connection>();
+    andere->Open(gConnection->ConnectionString());
+    {
+        ado::TransactionGuard buchung(*andere);
+        andere->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, ZahlArt, IsStorniert, Maschine, Brutto, "
+                                       "Netto, Ust) VALUES (?, 'BN', 'BAR', 0, 'KASSE2', -24.27, -20.39, -3.88);"),
+                        {belegNr + 50});
+        const auto id = andere->Execute(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;"));
+        andere->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, BasisMenge, Menge, "
+                                       "SteuerSatz, GesamtPreis, GesamtPreisBrutto, RetourDetailID) VALUES (?, 'W1', "
+                                       "'Weißwein', -1, -3, 19, -20.39, -24.27, ?);"),
+                        {id->Fields(0).Value(), verkauft});
+        buchung.commit();
+    }
+    andere->Close();
+
+    abgelehnt(QStringLiteral("Dieser Verkauf wurde nicht gebucht, da sich seine Erstattung geändert hat:\r\n\r\n"
+                             "Position 1 (Weißwein): Von der Position auf Beleg %1 werden 16,19 erstattet.\r\n\r\n"
+                             "Der Verkauf zeigt jetzt die neuen Beträge; buchen Sie ihn erneut.")
+                  .arg(belegNr));
+    EXPECT_EQ(total(), QStringLiteral("-16,19"));
+    const qint32 erstattung = kasse->bucheBar();
+    ASSERT_NE(erstattung, 0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {erstattung}).toDouble(), -16.19);
+    EXPECT_EQ(GermanFormat::Format(value(QStringLiteral("SELECT -SUM(GesamtPreisBrutto) FROM tbBuchungDetail "
+                                                        "WHERE RetourDetailID=?;"),
+                                         {verkauft})
+                                       .toDouble(),
+                                   u"0.00"),
+              QStringLiteral("40,46"));
+    // This station's drawer: the sale in, its part out.
+    EXPECT_EQ(sollBestand() - start, Currency::fromDouble(40.46 - 16.19, RoundingMode::HalfAwayFromZero));
 }
 
 TEST_F(WarenRueckgabeTest, TheRegisterShowsTheNewTotalAfterwards)
