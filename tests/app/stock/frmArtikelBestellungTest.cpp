@@ -470,6 +470,47 @@ TEST_F(BestellungTest, AnOrderSentMeanwhileTakesNoLine)
               QStringLiteral("Eva Muster"));
 }
 
+// Order 1 (Olivenöl 10) open in the window; the other station sends it, as "Bestellung drucken"
+// marks it. "Menge ändern" to 20 and deleting the line are refused with the message, the line
+// stays as the supplier received it, and the window shows the supplier's new open order.
+TEST_F(BestellungTest, AnOrderSentMeanwhileKeepsItsLines)
+{
+    const struct
+    {
+        const char *name;
+        bool loeschen;
+    } faelle[] = {{"Menge ändern", false}, {"Position löschen", true}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        openWindow();
+        const qint64 id = bestellID();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelBestellungDetail (BestellID, LieferantNr, EAN, BestellNr, "
+                                            "Bezeichnung, Menge, Einheit, EKPreis) VALUES (?, 5, '4711', 'B1', 'Olivenöl', "
+                                            "10, 'Flasche', 4.5);"),
+                             {id});
+        openWindow();
+        ado::Connection other;
+        other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+        other.Execute(QStringLiteral("UPDATE tbArtikelBestellung SET IsOrdered=-1, Datum=? WHERE BestellID=?;"),
+                      {QDate::currentDate(), id});
+        other.Close();
+        if (f.loeschen) {
+            grid()->setRowSelected(1, true);
+            dialogs->expectMessage(QStringLiteral("Löschen"), QStringLiteral("wirklich löschen?"), vbYes);
+        }
+        dialogs->expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Diese Bestellung wurde inzwischen abgeschlossen."),
+                               vbOK);
+        if (f.loeschen)
+            grid()->DeleteSelected();
+        else
+            edit(1, "Menge", QStringLiteral("20"));
+        EXPECT_EQ(dialogs->pending(), 0u);
+        EXPECT_EQ(value(QStringLiteral("SELECT Menge FROM tbArtikelBestellungDetail WHERE BestellID=?;"), {id}).toDouble(), 10);
+        EXPECT_GT(bestellID(), id);
+        EXPECT_EQ(grid()->rowCount(), 0);
+    }
+}
+
 // One unit of article 4711 onto the supplier's open order, as the article window's order
 // function does.
 void bestellen(qint32 lieferant, const QString &personalName)
