@@ -692,4 +692,34 @@ TEST_F(BestellungTest, TheScannersItemsGoIntoTheOpenOrder)
     firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
 }
 
+// The scanner's records read while the other station sends the open order: no line is written
+// into the sent order, the clerk is told once, the records are filed and the window shows the
+// supplier's new open order.
+TEST_F(BestellungTest, TheScannersItemsDoNotGoIntoAnOrderSentMeanwhile)
+{
+    artikel(QStringLiteral("A1"), 0, 0);
+    lieferantenZeile(Lieferant, QStringLiteral("A1"), QStringLiteral("B-1"), 2.5);
+    openWindow();
+    const qint64 id = bestellID();
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    other.Execute(QStringLiteral("UPDATE tbArtikelBestellung SET IsOrdered=-1, Datum=? WHERE BestellID=?;"),
+                  {QDate::currentDate(), id});
+    other.Close();
+
+    mdetest::ScannerCapture::configure(gFirmenPath + QStringLiteral("Config.ini"));
+    mdetest::ScannerCapture capture({"A1;1;01.02.2009;08:00:00", "A1;2;01.02.2009;08:00:01"});
+    capture.expectReadingDialog();
+    const QString file = env.documents() + QStringLiteral("/Error_Bestellung.csv");
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Diese Bestellung wurde inzwischen abgeschlossen."),
+                           vbOK);
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."), file, vbOK);
+    vyxtest::control<platform::ui::CommandBar>(window.get(), QStringLiteral("mainToolBar"))
+        ->ClickTool(QStringLiteral("FileMDE"));
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail;")), 0);
+    EXPECT_EQ(mdetest::readErrorFile(file).size(), 3u);
+    EXPECT_GT(bestellID(), id);
+}
+
 } // namespace
