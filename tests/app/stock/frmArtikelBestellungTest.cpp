@@ -471,15 +471,18 @@ TEST_F(BestellungTest, AnOrderSentMeanwhileTakesNoLine)
 }
 
 // Order 1 (Olivenöl 10) open in the window; the other station sends it, as "Bestellung drucken"
-// marks it. "Menge ändern" to 20 and deleting the line are refused with the message, the line
-// stays as the supplier received it, and the window shows the supplier's new open order.
+// marks it. "Menge ändern" to 20, deleting the line and a new description are refused with the
+// message, the order stays as the supplier received it, and the window shows the supplier's new
+// open order.
 TEST_F(BestellungTest, AnOrderSentMeanwhileKeepsItsLines)
 {
+    enum class Befehl { Menge, Loeschen, Beschreibung };
     const struct
     {
         const char *name;
-        bool loeschen;
-    } faelle[] = {{"Menge ändern", false}, {"Position löschen", true}};
+        Befehl befehl;
+    } faelle[] = {{"Menge ändern", Befehl::Menge}, {"Position löschen", Befehl::Loeschen},
+                  {"Beschreibung", Befehl::Beschreibung}};
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
         openWindow();
@@ -494,18 +497,30 @@ TEST_F(BestellungTest, AnOrderSentMeanwhileKeepsItsLines)
         other.Execute(QStringLiteral("UPDATE tbArtikelBestellung SET IsOrdered=-1, Datum=? WHERE BestellID=?;"),
                       {QDate::currentDate(), id});
         other.Close();
-        if (f.loeschen) {
+        const QString beschreibung =
+            value(QStringLiteral("SELECT Beschreibung FROM tbArtikelBestellung WHERE BestellID=?;"), {id}).toString();
+        if (f.befehl == Befehl::Loeschen) {
             grid()->setRowSelected(1, true);
             dialogs->expectMessage(QStringLiteral("Löschen"), QStringLiteral("wirklich löschen?"), vbYes);
         }
         dialogs->expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Diese Bestellung wurde inzwischen abgeschlossen."),
                                vbOK);
-        if (f.loeschen)
-            grid()->DeleteSelected();
-        else
+        switch (f.befehl) {
+        case Befehl::Menge:
             edit(1, "Menge", QStringLiteral("20"));
+            break;
+        case Befehl::Loeschen:
+            grid()->DeleteSelected();
+            break;
+        case Befehl::Beschreibung:
+            field("sevBeschreibung")->setText(QStringLiteral("Nachtrag"));
+            window->sevBeschreibung_LostFocus();
+            break;
+        }
         EXPECT_EQ(dialogs->pending(), 0u);
         EXPECT_EQ(value(QStringLiteral("SELECT Menge FROM tbArtikelBestellungDetail WHERE BestellID=?;"), {id}).toDouble(), 10);
+        EXPECT_EQ(value(QStringLiteral("SELECT Beschreibung FROM tbArtikelBestellung WHERE BestellID=?;"), {id}).toString(),
+                  beschreibung);
         EXPECT_GT(bestellID(), id);
         EXPECT_EQ(grid()->rowCount(), 0);
     }
