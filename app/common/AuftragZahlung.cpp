@@ -1,6 +1,7 @@
 #include "AuftragZahlung.h"
 
 #include "AuftragStatus.h"
+#include "BelegInhalt.h"
 #include "ErrorReport.h"
 #include "FieldRoutines.h"
 #include "Globals.h"
@@ -17,7 +18,29 @@
 
 #include <QDate>
 
+#include <optional>
+
 namespace mdlDezuzorurodu50 {
+
+namespace {
+
+Currency betragAus(const AuftragSpalte &value)
+{
+    const ado::Variant brutto = value(QStringLiteral("Brutto"));
+    return brutto.isNull() || brutto.isEmpty() ? Currency() : brutto.toCurrency();
+}
+
+// The amount the list's row shows; none where the list has no such column.
+std::optional<Currency> listenBetrag(const std::shared_ptr<ado::Recordset> &rsAuftrag)
+{
+    try {
+        return betragAus([&rsAuftrag](const QString &column) { return GetFieldValue(rsAuftrag->Fields(column)); });
+    } catch (const platform::Error &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 bool SetAuftragInBuchung(const std::shared_ptr<ado::Recordset> &rsAuftrag, QWidget *owner)
 {
@@ -31,6 +54,24 @@ bool SetAuftragInBuchung(const std::shared_ptr<ado::Recordset> &rsAuftrag, QWidg
         };
         if (const QString text = BelegGeaendert(gewaehlt, LeseBelegStand(gewaehlt.buchungID)); !text.isEmpty())
             return verweigert(text);
+        // The document as stored when its payment is asked: booked only while it stands so. The
+        // list showed its amount; one saved elsewhere since the list was read is refused here.
+        BelegInhalt gezeigt;
+        Currency betrag;
+        {
+            ado::Recordset kopf;
+            kopf.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                      ado::adLockReadOnly, {ado::Variant(gewaehlt.buchungID)});
+            if (kopf.Eof())
+                return verweigert(BelegGeaendert(gewaehlt, LeseBelegStand(gewaehlt.buchungID)));
+            gezeigt = BelegInhaltAus(kopf);
+            betrag = betragAus([&kopf](const QString &column) { return kopf.Fields(column).Value(); });
+        }
+        if (const std::optional<Currency> gelistet = listenBetrag(rsAuftrag); gelistet && *gelistet != betrag) {
+            // What the list read beyond the amount is not known here: it stands against the
+            // document as stored by that amount alone.
+            return verweigert(ZahlungNichtMehrWieGezeigt(gewaehlt, BelegInhalt{}, *gelistet));
+        }
         gInputBox.bOK = false;
         gInputBox.InputType = 2;
         gInputBox.Value = ado::Variant(QDate::currentDate());
@@ -48,6 +89,8 @@ bool SetAuftragInBuchung(const std::shared_ptr<ado::Recordset> &rsAuftrag, QWidg
         {
             ado::TransactionGuard transaction(*gConnection);
             text = BelegGeaendert(gewaehlt, LeseBelegStand(gewaehlt.buchungID));
+            if (text.isEmpty())
+                text = ZahlungNichtMehrWieGezeigt(gewaehlt, gezeigt, betrag);
             if (text.isEmpty()) {
                 gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlungEingang=?, IsVerbucht=? WHERE BuchungID=?;"),
                                      {ado::Variant(day), ado::Variant(true), ado::Variant(gewaehlt.buchungID)});

@@ -12,7 +12,9 @@ namespace mdlDezuzorurodu50 {
 // by the document's key as ZahlungEingang, a date value, with IsVerbucht True, in one
 // transaction that reads the document again first. A document gone, paid, cancelled or
 // carried forward since the list showed it is refused with a plain message naming it, before
-// the dialog or at the write; the cursor moving meanwhile (a list read again) changes nothing.
+// the dialog or at the write, and so is one saved elsewhere with another amount than the list
+// shows or, while the dialog was open, with any other head or lines (the message gives the
+// amount it stands at now); the cursor moving meanwhile (a list read again) changes nothing.
 // True when the payment was written or refused for a change of the document (the list is to
 // be read again either way); False when the user cancelled or the write failed (reported as
 // "mdlDezuzorurodu50.SetAuftragInBuchung"). owner: the dialog's owner; none: the main window.

@@ -5,6 +5,7 @@
 #include <AdoConstants.h>
 #include <Connection.h>
 #include <Field.h>
+#include <GermanFormat.h>
 #include <Recordset.h>
 
 namespace mdlDezuzorurodu50 {
@@ -47,6 +48,15 @@ BelegInhalt LeseBelegInhalt(qint32 buchungID)
     return inhalt;
 }
 
+BelegInhalt BelegInhaltAus(const ado::Recordset &kopf)
+{
+    BelegInhalt inhalt;
+    inhalt.gelesen = true;
+    inhalt.kopf = spalten(kopf);
+    inhalt.zeilen = LeseBelegZeilen(kopf.Fields(QStringLiteral("BuchungID")).Value().toInt());
+    return inhalt;
+}
+
 QString AnderswoGeaendert(const BelegStand &stand)
 {
     return BelegName(stand) + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz geändert.");
@@ -66,6 +76,25 @@ QString BelegNichtMehrWieGelesen(const BelegStand &gewaehlt, const BelegInhalt &
     if (inhalt.gelesen && LeseBelegInhalt(gewaehlt.buchungID) != inhalt)
         return AnderswoGeaendert(jetzt);
     return QString();
+}
+
+QString ZahlungNichtMehrWieGezeigt(const BelegStand &gewaehlt, const BelegInhalt &gezeigt, Currency betrag)
+{
+    if (LeseBelegInhalt(gewaehlt.buchungID) == gezeigt)
+        return QString();
+    const BelegStand jetzt = LeseBelegStand(gewaehlt.buchungID);
+    if (!jetzt.vorhanden)
+        return BelegGeaendert(gewaehlt, jetzt);
+    QString text = AnderswoGeaendert(jetzt);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+            ado::adLockReadOnly, {ado::Variant(gewaehlt.buchungID)});
+    const ado::Variant brutto = rs.Eof() ? ado::Variant::null() : rs.Fields(0).Value();
+    const Currency jetztBetrag = brutto.isNull() || brutto.isEmpty() ? Currency() : brutto.toCurrency();
+    if (jetztBetrag != betrag)
+        text += QStringLiteral(" Der Betrag beträgt jetzt ") + GermanFormat::Format(jetztBetrag, u"#,##0.00 \u20AC")
+                + QLatin1Char('.');
+    return text + QStringLiteral(" Die Zahlung wurde nicht gebucht.");
 }
 
 QList<BelegQuelle> LeseQuellen(const QList<qint32> &ids, const QList<BelegZeilen> &kopiert)

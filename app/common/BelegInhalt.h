@@ -2,11 +2,14 @@
 
 #include "AuftragStatus.h"
 
+#include <Currency.h>
 #include <Variant.h>
 
 #include <QList>
 
 #include <vector>
+
+namespace ado { class Recordset; }
 
 // A document as stored, every column of its head and of each of its lines: what tells whether
 // another station wrote it since it was read, also where its state (cancelled, paid, carried
@@ -34,6 +37,9 @@ struct BelegInhalt
 BelegInhalt LeseBelegInhalt(qint32 buchungID);
 // Its lines alone.
 BelegZeilen LeseBelegZeilen(qint32 buchungID);
+// The document as a recordset of its head (SELECT * FROM tbBuchung) shows it under the cursor,
+// with its lines as stored now: what a window showed of a document it read itself.
+BelegInhalt BelegInhaltAus(const ado::Recordset &kopf);
 
 // "Rechnung Nr. 2 wurde inzwischen an einem anderen Arbeitsplatz geändert.": the sentence for a
 // document written elsewhere while it was open here.
@@ -44,6 +50,14 @@ QString AnderswoGeaendert(const BelegStand &stand);
 // column of its head or its lines changed; a plain sentence naming the document as stored now.
 // Empty while it stands as read.
 QString BelegNichtMehrWieGelesen(const BelegStand &gewaehlt, const BelegInhalt &inhalt);
+
+// Why the payment of the document chosen as gewaehlt, shown for payment as gezeigt (its head,
+// its lines) with the amount betrag, may not be booked now: gone, or any column of its head or
+// its lines changed since (another station saved it with other lines or another amount); the
+// sentence names the document and, where it differs, the amount it stands at now, and says
+// that nothing was booked. Empty while it stands as shown. Read inside the payment's
+// transaction; the state refusals (paid, cancelled meanwhile) are the caller's, before it.
+QString ZahlungNichtMehrWieGezeigt(const BelegStand &gewaehlt, const BelegInhalt &gezeigt, Currency betrag);
 
 // A document a new one is carried forward from, as the new one's editor took it over: open (not
 // cancelled, not carried forward), with its lines as they were copied.

@@ -173,6 +173,11 @@ std::optional<std::vector<Ergebnis>> Schreiben(qint64 bestellID, qint32 lieferan
     return ergebnisse;
 }
 
+bool IstOffen(qint64 bestellID)
+{
+    return offen(RequireOpen(gConnection), bestellID);
+}
+
 void ZeigeAbgeschlossen()
 {
     platform::ui::MsgBox(QStringLiteral("Diese Bestellung wurde inzwischen abgeschlossen."),

@@ -73,6 +73,10 @@ std::optional<Zeile> FindeZeile(qint64 bestellID, qint32 lieferantNr, const QStr
 std::optional<std::vector<Ergebnis>> Schreiben(qint64 bestellID, qint32 lieferantNr,
                                                const std::vector<Auftrag> &auftraege);
 
+// Whether the head is still open (not sent to the supplier), read under the write lock inside
+// the caller's transaction, so that a line is changed or removed only while it is.
+bool IstOffen(qint64 bestellID);
+
 // The message for a head sent while a line was being added.
 void ZeigeAbgeschlossen();
 

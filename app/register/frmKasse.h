@@ -27,6 +27,7 @@ class frmMDIMain;
 class KasseAuftragDienste;
 
 namespace ado { class Recordset; }
+namespace mdlDezuzorurodu50 { struct BelegInhalt; }
 namespace print { class ReportEngine; }
 namespace VyxOposDllExt { class CTerminal; }
 namespace platform::ui {
@@ -525,8 +526,10 @@ protected:
 
 private:
     // Invoice payment: the paid invoice row (rs) written, tied to the till period and signed in
-    // one transaction; false (reported) when nothing was written.
-    bool bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const QString &kartenTyp);
+    // one transaction, while the invoice stands as gezeigt (head and lines when its amount was
+    // shown); false (reported) when nothing was written.
+    bool bucheRechnung(ado::Recordset &rs, const mdlDezuzorurodu50::BelegInhalt &gezeigt, const QString &zahlArt,
+                       const QString &kartenTyp);
 
     // Reports from the register: the sixteen company variables and "Titel".
     void declareBerichtVariables(print::ReportEngine &engine) const;

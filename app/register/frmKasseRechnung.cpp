@@ -5,6 +5,7 @@
 #include "frmKasseRechnungsZahlung.h"
 #include "frmKasseTotal.h"
 
+#include "common/BelegInhalt.h"
 #include "common/BuchungSignatur.h"
 #include "common/BuchungSperre.h"
 #include "common/ErrorReport.h"
@@ -94,6 +95,28 @@ struct Verweigert
     QString text;
 };
 
+// Why the invoice under rs's cursor, shown for payment as gezeigt, is not to be paid now: gone,
+// cancelled or paid meanwhile, or saved elsewhere since with other lines or another amount
+// (another station's save would be paid at its new amount with the money of the old one in the
+// drawer). Empty while it stands as shown.
+QString zahlungVerweigert(const ado::Recordset &rs, const mdlDezuzorurodu50::BelegInhalt &gezeigt)
+{
+    {
+        ado::Recordset stand;
+        stand.Open(QStringLiteral("SELECT IsStorniert, IsVerbucht, ZahlungEingang FROM tbBuchung WHERE BuchungID=?;"),
+                   gConnection, ado::adOpenStatic, ado::adLockReadOnly, {GetFieldValue(rs.Fields(QStringLiteral("BuchungID")))});
+        if (stand.Eof())
+            return QStringLiteral("Die gewünschte Rechnung konnte nicht gefunden werden.");
+        if (QString erledigt = schonErledigt(stand); !erledigt.isEmpty())
+            return erledigt;
+    }
+    const mdlDezuzorurodu50::BelegStand gewaehlt =
+        mdlDezuzorurodu50::BelegStandAus([&rs](const QString &column) { return GetFieldValue(rs.Fields(column)); });
+    const ado::Variant brutto = GetFieldValue(rs.Fields(QStringLiteral("Brutto")));
+    return mdlDezuzorurodu50::ZahlungNichtMehrWieGezeigt(gewaehlt, gezeigt,
+                                                          brutto.isNull() || brutto.isEmpty() ? Currency() : brutto.toCurrency());
+}
+
 // The invoice number of the input box as a 32-bit whole number; anything else is an error.
 qint32 rechnungsNummer(const ado::Variant &value)
 {
@@ -146,6 +169,8 @@ void frmKasse::RechnungToKasse()
             return;
         }
 
+        // The invoice as the cashier is shown it: the payment is booked only while it stands so.
+        const mdlDezuzorurodu50::BelegInhalt gezeigt = mdlDezuzorurodu50::BelegInhaltAus(*rs);
         const ado::Variant brutto = GetFieldValue(rs->Fields(QStringLiteral("Brutto")));
         gRechnungsZahlung.bOK = false;
         gRechnungsZahlung.bKarte = false;
@@ -154,6 +179,14 @@ void frmKasse::RechnungToKasse()
         frmKasseRechnungsZahlung(&m_main).exec();
         if (!gRechnungsZahlung.bOK)
             return;
+
+        // Saved elsewhere while the dialog was open: no money is taken for the amount shown.
+        if (const QString text = zahlungVerweigert(*rs, gezeigt); !text.isEmpty()) {
+            message(text);
+            rs->Close();
+            LoadBestellungen();
+            return;
+        }
 
         QString zahlArt;
         QString kartenTyp;
@@ -193,7 +226,7 @@ void frmKasse::RechnungToKasse()
             zahlArt = QStringLiteral("BAR");
         }
 
-        if (!bucheRechnung(*rs, zahlArt, kartenTyp)) {
+        if (!bucheRechnung(*rs, gezeigt, zahlArt, kartenTyp)) {
             m_barAusgabe.reset();
             if (kartenTerminal)
                 kartenzahlungNichtGebucht(*kartenTerminal);
@@ -224,7 +257,8 @@ void frmKasse::RechnungToKasse()
     }
 }
 
-bool frmKasse::bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const QString &kartenTyp)
+bool frmKasse::bucheRechnung(ado::Recordset &rs, const mdlDezuzorurodu50::BelegInhalt &gezeigt, const QString &zahlArt,
+                             const QString &kartenTyp)
 {
     try {
         // One moment for the row and its signature.
@@ -233,17 +267,10 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const QString &zahlArt, const Q
         try {
             // Another station's booking waits from here to this one's commit (SQL Server).
             mdlDezuzorurodu50::BuchungSperren(*gConnection);
-            // The invoice as stored now, inside the booking: still unpaid and not cancelled.
-            {
-                ado::Recordset stand;
-                stand.Open(QStringLiteral("SELECT IsStorniert, IsVerbucht, ZahlungEingang FROM tbBuchung WHERE BuchungID=?;"),
-                           gConnection, ado::adOpenStatic, ado::adLockReadOnly,
-                           {GetFieldValue(rs.Fields(QStringLiteral("BuchungID")))});
-                if (stand.Eof())
-                    throw Verweigert{QStringLiteral("Die gewünschte Rechnung konnte nicht gefunden werden.")};
-                if (const QString erledigt = schonErledigt(stand); !erledigt.isEmpty())
-                    throw Verweigert{erledigt};
-            }
+            // The invoice as stored now, inside the booking: still unpaid, not cancelled, and with
+            // the amount and lines the cashier was shown.
+            if (const QString text = zahlungVerweigert(rs, gezeigt); !text.isEmpty())
+                throw Verweigert{text};
             rs.Fields(QStringLiteral("ZahlArt")).setValue(zahlArt);
             rs.Fields(QStringLiteral("KartenTyp")).setValue(kartenTyp);
             rs.Fields(QStringLiteral("AbschlussID")).setValue(GetFieldValue(RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))));

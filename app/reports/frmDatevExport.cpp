@@ -70,15 +70,25 @@ const struct
     {"Kostenstelle", "Kostenstelle", 990, ui::Grid::AlignRight},
 };
 
-// A line belongs to the period of its document's date, as the tax-audit (GoBD) export takes
-// it: a document saved again later, or a line added to it then, stays in the period it was
-// handed over in, and both exports give the adviser and the auditor the same documents.
+// A line is booked in the period of its own day, and a cancelled document's lines are booked
+// back (the same turnover, debit and credit swapped) in the period of the cancellation's day:
+// what a period's export gave the tax adviser stays as it was after a later correction, and
+// the correction reaches the export of the period in which it was made, once. The booked
+// lines come first by their line number, then the reversals by theirs.
 const char *const Statement =
     "SELECT d.Datum AS Datum, d.Zeit AS Zeit, d.Bezeichnung AS Buchungstext, d.Datev_BelegNr AS BelegNr, "
     "d.Datev_BelegTyp as Belegart, d.Datev_Umsatz as Umsatz, d.Datev_SH AS SH, d.Datev_KontoNr AS KontoNr, "
     "d.Datev_DebitorNr as DebitorNr, d.Datev_ErloesKonto as Ertragkonto, d.Datev_GegenKonto as Gegenkonto, "
-    "d.Datev_SachKonto as Sachkonto, d.Datev_KostenStelle as Kostenstelle FROM tbBuchungDetail d INNER JOIN tbBuchung b "
-    "ON b.BuchungID = d.BuchungID WHERE (b.Datum >= ?) AND (b.Datum < ?) AND (d.Datev_IsActiv<>0) ORDER BY d.ID ASC;";
+    "d.Datev_SachKonto as Sachkonto, d.Datev_KostenStelle as Kostenstelle, 0 AS Umkehr, d.ID AS Zeile "
+    "FROM tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID = d.BuchungID "
+    "WHERE (d.Datum >= ?) AND (d.Datum < ?) AND (d.Datev_IsActiv<>0) "
+    "UNION ALL "
+    "SELECT b.StornoDatum, b.StornoZeit, d.Bezeichnung, d.Datev_BelegNr, d.Datev_BelegTyp, d.Datev_Umsatz, "
+    "CASE d.Datev_SH WHEN 'S' THEN 'H' WHEN 'H' THEN 'S' ELSE d.Datev_SH END, d.Datev_KontoNr, d.Datev_DebitorNr, "
+    "d.Datev_ErloesKonto, d.Datev_GegenKonto, d.Datev_SachKonto, d.Datev_KostenStelle, 1, d.ID "
+    "FROM tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID = d.BuchungID "
+    "WHERE (b.IsStorniert<>0) AND (b.StornoDatum >= ?) AND (b.StornoDatum < ?) AND (d.Datev_IsActiv<>0) "
+    "ORDER BY Umkehr ASC, Zeile ASC;";
 
 } // namespace
 
@@ -182,7 +192,8 @@ void frmDatevExport::LoadDatevBuchungen()
         m_sevDatev->Clear(false);
         RS_DatevBuchungen->setCursorLocation(ado::adUseClient);
         RS_DatevBuchungen->Open(QString::fromLatin1(Statement), gConnection, ado::adOpenStatic, ado::adLockReadOnly,
-                                {ado::Variant(ersterTag), ado::Variant(nachLetztemTag)});
+                                {ado::Variant(ersterTag), ado::Variant(nachLetztemTag), ado::Variant(ersterTag),
+                                 ado::Variant(nachLetztemTag)});
         m_sevDatev->setDataSource(RS_DatevBuchungen);
         m_sevDatev->Refresh();
         // The columns cannot be resized here: each shows its whole caption and figures.

@@ -347,6 +347,14 @@ void stepTo14(ado::Connection &c)
     run(c, "UPDATE tbFirmenDaten SET NK_Gutschein=(SELECT COALESCE(MAX(GutscheinID), 0) + 1 FROM tbGutscheine);");
 }
 
+void stepTo15(ado::Connection &c)
+{
+    // The day and time a document was cancelled: its DATEV reversal is booked in that period,
+    // while the period of the document keeps the bookings it was exported with.
+    run(c, "ALTER TABLE tbBuchung ADD [StornoDatum] DATETIME NULL;");
+    run(c, "ALTER TABLE tbBuchung ADD [StornoZeit] DATETIME NULL;");
+}
+
 bool runStep(const Step &step)
 {
     ShowStatus(QStringLiteral("Datenbankstruktur wird jetzt angepasst..."));
@@ -404,10 +412,11 @@ const Step Steps[] = {
     {"ModifiedDBStrukturSP12", 12, Report::ErrorReport, stepTo12, companyRowTo12},
     {"ModifiedDBStrukturSP13", 13, Report::ErrorReport, stepTo13, companyRowTo13},
     {"ModifiedDBStrukturSP14", 14, Report::ErrorReport, stepTo14, {}},
+    {"ModifiedDBStrukturSP15", 15, Report::ErrorReport, stepTo15, {}},
 };
 
 // The version each step starts from, in the order of Steps.
-constexpr int StepSources[] = {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+constexpr int StepSources[] = {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 const Step *stepStartingAt(int version)
 {
@@ -453,6 +462,7 @@ bool ModifiedDBStrukturSP11() { return runStepTo(11); }
 bool ModifiedDBStrukturSP12() { return runStepTo(12); }
 bool ModifiedDBStrukturSP13() { return runStepTo(13); }
 bool ModifiedDBStrukturSP14() { return runStepTo(14); }
+bool ModifiedDBStrukturSP15() { return runStepTo(15); }
 
 bool RunSchemaUpgrade()
 {

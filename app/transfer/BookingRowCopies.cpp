@@ -31,7 +31,9 @@ const RowCopySpec &CopyRowBuchung()
          {"TSE_ZeitFormat", ColumnRule::TseText},           {"TSE_HashAlgorithmus", ColumnRule::TseText},
          {"TSE_PublicKey", ColumnRule::TseText},            {"TSE_Start", ColumnRule::TseText},
          {"TSE_Stop", ColumnRule::TseText},                 {"TSE_TransaktionNummer", ColumnRule::TseCounter},
-         {"TSE_SignaturCount", ColumnRule::TseCounter}}};
+         {"TSE_SignaturCount", ColumnRule::TseCounter},
+         // A cancelled document's day of cancellation, which its DATEV reversal is booked on.
+         {"StornoDatum", ColumnRule::IfPresent},            {"StornoZeit", ColumnRule::IfPresent}}};
     return spec;
 }
 

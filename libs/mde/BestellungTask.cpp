@@ -10,6 +10,7 @@
 #include <FeldWert.h>
 #include <Field.h>
 #include <Recordset.h>
+#include <TransactionGuard.h>
 
 VYX_REGISTER_COM_CLASS("VyxMDEDaten.CBestellung", VyxMDEDaten::BestellungTask)
 
@@ -74,6 +75,22 @@ bool BestellungTask::SaveItem(const Item &item)
         const std::shared_ptr<ado::Connection> connection = ADOConnection();
         const ado::Variant lieferantNr = read(*m_bestellung, "LieferantNr");
         const ado::Variant bestellID = read(*m_bestellung, "BestellID");
+        // The order as stored now, under the write lock to the line's commit: one sent to the
+        // supplier since the window read it (another station printed it) takes no line; the
+        // record is filed, not lost.
+        ado::TransactionGuard transaction(*connection);
+        const auto kopf = open(connection,
+                               QStringLiteral("SELECT IsOrdered FROM tbArtikelBestellung%1 WHERE BestellID = ?;")
+                                   .arg(connection->isSqlServer() ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString()),
+                               {bestellID});
+        const ado::Variant gesendet = kopf->Eof() ? ado::Variant(true) : read(*kopf, "IsOrdered");
+        if (gesendet.isNull() || gesendet.toLongLong() != 0) {
+            if (!m_abgeschlossenGemeldet)
+                platform::ui::MsgBox(QStringLiteral("Diese Bestellung wurde inzwischen abgeschlossen."),
+                                     platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+            m_abgeschlossenGemeldet = true;
+            return false;
+        }
 
         // The article's supplier rows by its EAN alone, the order's supplier picked here: a
         // condition on the supplier number would let the database walk all of that supplier's
@@ -125,6 +142,7 @@ bool BestellungTask::SaveItem(const Item &item)
             write(*zeile, "EKPreis", gelistet ? read(*artikel, "EKPreis") : ado::Variant(0));
         }
         zeile->Update();
+        transaction.commit();
         return true;
     } catch (const platform::Error &e) {
         platform::ui::MsgBox(QString::number(e.number()) + QLatin1Char('\t') + e.description(), platform::ui::vbOKOnly);

@@ -28,12 +28,14 @@ public:
     QString TaskName() const override;
     QString StatusDescription() const override;
     // A failure other than a column the recordsets lack is shown ("<number>\t<text>") and the
-    // record is not booked.
+    // record is not booked. An order sent meanwhile takes no record: "Diese Bestellung wurde
+    // inzwischen abgeschlossen." is shown once and each record is filed.
     bool SaveItem(const Item &item) override;
 
 private:
     std::shared_ptr<ado::Recordset> m_lieferant;
     std::shared_ptr<ado::Recordset> m_bestellung;
+    bool m_abgeschlossenGemeldet = false;
 };
 
 } // namespace VyxMDEDaten

@@ -12,6 +12,7 @@
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
+#include <QDateTime>
 #include <QSet>
 
 #include <map>
@@ -231,12 +232,15 @@ void StorniereAuftrag(const BelegStand &gewaehlt, qint32 personalNr, const QStri
         verweigere(benannt(jetzt, text));
     const Kopf k = kopf(jetzt.buchungID);
     gibZurueck(jetzt.buchungID, k);
-    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0 WHERE BuchungID=?;"),
-                         {ado::Variant(jetzt.buchungID)});
-    gConnection->Execute(
-        QStringLiteral("UPDATE tbBuchung SET PersonalNr=?, PersonalName=?, IsStorniert=?, StornoGrund=? WHERE BuchungID=?;"),
-        {ado::Variant(personalNr), ado::Variant(loginName), ado::Variant(true), ado::Variant(grund),
-         ado::Variant(jetzt.buchungID)});
+    // The lines keep the DATEV turnover they were booked with: the period they belong to may
+    // have been exported already. The cancellation's day puts their reversal into the period
+    // in which it is made.
+    const QDateTime jetztMoment = QDateTime::currentDateTime();
+    const QTime uhrzeit(jetztMoment.time().hour(), jetztMoment.time().minute(), jetztMoment.time().second());
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET PersonalNr=?, PersonalName=?, IsStorniert=?, StornoGrund=?, "
+                                        "StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
+                         {ado::Variant(personalNr), ado::Variant(loginName), ado::Variant(true), ado::Variant(grund),
+                          ado::Variant(jetztMoment.date()), ado::Variant(uhrzeit), ado::Variant(jetzt.buchungID)});
     gibQuellenFrei(jetzt.buchungID, k);
     transaction.commit();
 }

@@ -22,10 +22,11 @@ QString Verweigerung(const QString &belegTyp, bool storniert, bool verbucht, con
 // of the payment is the way back, once it is closed a credit note.
 QString KassenZahlungVerweigerung(qint32 buchungID, const QString &was);
 
-// Cancels the document chosen in the state gewaehlt: every line's Datev_Umsatz 0; for a
-// delivery note, invoice or credit note the stock of its IsLager lines back and, for a
-// delivery note or invoice, its serial numbers released; then the head marked cancelled with
-// the acting user and the reason. The documents it was carried forward from are free again
+// Cancels the document chosen in the state gewaehlt: for a delivery note, invoice or credit
+// note the stock of its IsLager lines back and, for a delivery note or invoice, its serial
+// numbers released; then the head marked cancelled with the acting user, the reason and the
+// day and time (StornoDatum, StornoZeit). Its lines keep their DATEV turnover: the DATEV export
+// books their reversal on the cancellation's day. The documents it was carried forward from are free again
 // (their IsInBeleg naming it emptied): they may be carried forward, cancelled or paid back as
 // if it had never been made, while it keeps its SourceBelegTyp and SourceBelegNr.
 // Read inside the transaction, as stored now: a document gone, cancelled, paid or carried

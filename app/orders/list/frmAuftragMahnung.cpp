@@ -313,6 +313,32 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
                                                 "Mahndatum werden nicht gesetzt."),
                                  platform::ui::vbInformation, Systemmeldung);
 
+        // The level as stored now, and why a letter of the level chosen is not to be made: the
+        // invoice reached that level elsewhere meanwhile (its letter went out there). A copy, and
+        // a letter past the last level, go out at any level.
+        const auto gespeicherteStufe = [&gewaehlt] {
+            const ado::Variant gespeichert =
+                gConnection->Execute(QStringLiteral("SELECT MahnStufe FROM tbBuchung WHERE BuchungID=?;"),
+                                     {ado::Variant(gewaehlt.buchungID)})
+                    ->Fields(0)
+                    .Value();
+            return gespeichert.isNull() || gespeichert.isEmpty() ? 0 : gespeichert.toInt();
+        };
+        const auto inzwischenStufe = [&gewaehlt](qint32 stufeJetzt) {
+            return mdlDezuzorurodu50::BelegName(gewaehlt) + QStringLiteral(" hat inzwischen die Mahnstufe ")
+                   + QString::number(stufeJetzt) + QLatin1Char('.');
+        };
+        const auto stufeUeberholt = [&] {
+            if (bCopy || letzteStufe)
+                return QString();
+            const qint32 stufeJetzt = gespeicherteStufe();
+            return stufeJetzt == mahnStufe ? QString() : inzwischenStufe(stufeJetzt);
+        };
+        const auto geaendertOderUeberholt = [&] {
+            const QString text = geaendert();
+            return text.isEmpty() ? stufeUeberholt() : text;
+        };
+
         if (!mahnTexteVorhanden(stufe))
             return;
         if (!DefineFieldList_Mahnung()) {
@@ -417,13 +443,13 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
             return false;
         };
 
-        // Paid or cancelled while the mail was written: no job. Read again once the output is
-        // chosen, right before the letter is made: paid or cancelled while the output dialog was
-        // open, no letter; otherwise it shows the invoice as stored.
-        if (keineMahnung(geaendert()))
+        // Paid, cancelled or dunned at this level elsewhere while the mail was written: no job.
+        // Read again once the output is chosen, right before the letter is made: so changed while
+        // the output dialog was open, no letter; otherwise it shows the invoice as stored.
+        if (keineMahnung(geaendertOderUeberholt()))
             return;
         request.recheck = [&] {
-            if (keineMahnung(geaendert()))
+            if (keineMahnung(geaendertOderUeberholt()))
                 return false;
             beleg.Requery();
             zeilen.Requery();
@@ -454,15 +480,9 @@ void frmAuftrag::SetMahnung(qint32 nOutputKind, bool bCopy)
             ado::TransactionGuard transaction(*gConnection);
             text = geaendert();
             if (text.isEmpty()) {
-                const ado::Variant gespeichert =
-                    gConnection->Execute(QStringLiteral("SELECT MahnStufe FROM tbBuchung WHERE BuchungID=?;"),
-                                         {ado::Variant(gewaehlt.buchungID)})
-                        ->Fields(0)
-                        .Value();
-                const qint32 stufeJetzt = gespeichert.isNull() || gespeichert.isEmpty() ? 0 : gespeichert.toInt();
+                const qint32 stufeJetzt = gespeicherteStufe();
                 if (stufeJetzt >= stufe)
-                    text = mdlDezuzorurodu50::BelegName(gewaehlt) + QStringLiteral(" hat inzwischen die Mahnstufe ")
-                           + QString::number(stufeJetzt) + QLatin1Char('.');
+                    text = inzwischenStufe(stufeJetzt);
             }
             if (text.isEmpty()) {
                 gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET MahnStufe=?, MahnDatum=? WHERE BuchungID=?;"),

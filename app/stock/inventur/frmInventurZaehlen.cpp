@@ -207,11 +207,17 @@ void frmInventur::FindArtikel()
         m_sevEAN->setText(code);
         const qint64 id = gInventur.InventurID;
         QString gruppe;
+        QString bezeichnung;
+        QString einheit;
         for (;;) {
             const auto found = gInventurConnection->Execute(
-                QStringLiteral("SELECT EAN, WarenGruppe FROM tbArtikel WHERE EAN=? AND InventurID=?;"), {code, id});
+                QStringLiteral("SELECT EAN, WarenGruppe, Bezeichnung, Einheit FROM tbArtikel WHERE EAN=? AND InventurID=? "
+                               "ORDER BY ID;"),
+                {code, id});
             if (found && !found->Eof()) {
                 gruppe = mdlDezuzorurodu50::TextOf(found->Fields(1).Value());
+                bezeichnung = mdlDezuzorurodu50::TextOf(found->Fields(2).Value());
+                einheit = mdlDezuzorurodu50::TextOf(found->Fields(3).Value());
                 break;
             }
             if (AddArtikelFromStamm(code, 0, false)) {
@@ -257,10 +263,9 @@ void frmInventur::FindArtikel()
         const int row = m_sevArtikel->FindRow(QStringLiteral("EAN"), code);
         if (row > 0)
             m_sevArtikel->setRow(row);
-        if (m_rsInventurArtikel && !m_rsInventurArtikel->Eof() && !m_rsInventurArtikel->Bof()) {
-            m_sevBezeichnung->setText(mdlDezuzorurodu50::TextOf(m_rsInventurArtikel->Fields(QStringLiteral("Bezeichnung")).Value()));
-            m_lblEinheit->setText(mdlDezuzorurodu50::TextOf(m_rsInventurArtikel->Fields(QStringLiteral("Einheit")).Value()));
-        }
+        // The article typed, whichever row the list stands on.
+        m_sevBezeichnung->setText(bezeichnung);
+        m_lblEinheit->setText(einheit);
         m_sevAnzahl->setFocus();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmInventur.FindArtikel"));
@@ -310,6 +315,17 @@ void frmInventur::cmdBuchen_Click()
             m_sevAnzahl->setValue(0.0);
             m_sevAnzahl->setFocus();
         };
+        // Every count, 0 as well, goes to the article typed: the grid's current row is another
+        // one while the code typed was not confirmed with Enter. Checked before any question
+        // about the count, which would otherwise be answered for nothing.
+        if (!onRow || mdlDezuzorurodu50::TextOf(row->Fields(QStringLiteral("EAN")).Value()) != m_sevEAN->text()) {
+            ui::MsgBox(QStringLiteral("Ungültige Eingabe.") + CrLf + CrLf
+                           + QStringLiteral("Bestätigen Sie die Eingabe der EAN / Artikelnummer mit ENTER."),
+                       ui::vbInformation, Systemmeldung);
+            clearEntry();
+            m_sevEAN->setFocus();
+            return;
+        }
         if (anzahl == 0) {
             if (ui::MsgBox(QStringLiteral("Möchten Sie den Bestand für diesen Artikel wirklich auf 0 setzen?"),
                            ui::vbQuestion | ui::vbYesNo, Systemmeldung)
@@ -333,16 +349,6 @@ void frmInventur::cmdBuchen_Click()
                 refuse();
                 return;
             }
-        }
-        // Every count, 0 as well, goes to the article typed: the grid's current row is another
-        // one while the code typed was not confirmed with Enter.
-        if (!onRow || mdlDezuzorurodu50::TextOf(row->Fields(QStringLiteral("EAN")).Value()) != m_sevEAN->text()) {
-            ui::MsgBox(QStringLiteral("Ungültige Eingabe.") + CrLf + CrLf
-                           + QStringLiteral("Bestätigen Sie die Eingabe der EAN / Artikelnummer mit ENTER."),
-                       ui::vbInformation, Systemmeldung);
-            clearEntry();
-            m_sevEAN->setFocus();
-            return;
         }
         // The count as stored now, and what was carried into it since it was last counted: a
         // further part counted sees those movements on the shelf, so they come out again.
@@ -389,9 +395,7 @@ void frmInventur::cmdBuchen_Click()
             throw;
         }
         m_sevArtikel->Refresh();
-        m_sevEAN->setText(QString());
-        m_sevBezeichnung->setText(QString());
-        m_sevAnzahl->setValue(0.0);
+        clearEntry();
         m_sevEAN->setFocus();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmInventur.cmdBuchen_Click"));

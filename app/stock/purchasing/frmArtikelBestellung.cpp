@@ -307,8 +307,14 @@ void frmArtikelBestellung::sevBeschreibung_LostFocus()
     if (!hasHead())
         return;
     try {
-        gConnection->Execute(QStringLiteral("UPDATE tbArtikelBestellung SET Beschreibung=? WHERE BestellID=?;"),
-                             {m_sevBeschreibung->text().trimmed().left(200), bestellID()});
+        // The description of an order sent meanwhile stays as the supplier received it.
+        qint64 affected = 0;
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikelBestellung SET Beschreibung=? WHERE BestellID=? AND IsOrdered=0;"),
+                             {m_sevBeschreibung->text().trimmed().left(200), bestellID()}, &affected);
+        if (affected == 0) {
+            bestellungAbgeschlossen();
+            return;
+        }
         m_rsBestellung->Requery();
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmArtikelBestellung.sevBeschreibung_LostFocus"));

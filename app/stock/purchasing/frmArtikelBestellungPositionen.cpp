@@ -266,13 +266,18 @@ void frmArtikelBestellung::sevArtikel_BeforeUpdate(int row, int col, QString &ne
     }
     try {
         const qint64 id = m_sevArtikel->CellValue(row, QStringLiteral("ID")).toLongLong();
-        {
+        bool abgeschlossen = false;
+        [&] {
             ado::TransactionGuard transaction(*gConnection);
             const auto alt = gConnection->Execute(
-                QStringLiteral("SELECT LieferantNr, EAN, EKPreis FROM tbArtikelBestellungDetail WHERE ID=?;"), {id});
+                QStringLiteral("SELECT LieferantNr, EAN, EKPreis, BestellID FROM tbArtikelBestellungDetail WHERE ID=?;"), {id});
             if (!alt || alt->Eof())
                 throw platform::Error(3021, QStringLiteral("frmArtikelBestellung"),
                                       QStringLiteral("Die Position ist nicht mehr vorhanden."));
+            // An order sent to the supplier meanwhile (another station printed it) keeps its lines.
+            abgeschlossen = !LieferantenBestellung::IstOffen(alt->Fields(3).Value().toLongLong());
+            if (abgeschlossen)
+                return;
             gConnection->Execute(QStringLiteral("UPDATE tbArtikelBestellungDetail SET %1=? WHERE ID=?;").arg(key),
                                  {value, id});
             if (key == QLatin1String("EKPreis") && amountOf(alt->Fields(2).Value()) != amountOf(value)) {
@@ -310,6 +315,10 @@ void frmArtikelBestellung::sevArtikel_BeforeUpdate(int row, int col, QString &ne
                 }
             }
             transaction.commit();
+        }();
+        if (abgeschlossen) {
+            bestellungAbgeschlossen();
+            return;
         }
         requeryLines(id);
         SUMBestellung();
@@ -324,13 +333,24 @@ void frmArtikelBestellung::sevArtikel_BeforeDelete(bool &cancel)
     cancel = true;
     if (!ConfirmDelete())
         return;
-    PassOver([this] {
+    bool abgeschlossen = false;
+    PassOver([this, &abgeschlossen] {
         const QList<qint64> ids = SelectedIds(QStringLiteral("ID"));
+        const qint64 bestellung = bestellID();
         ado::TransactionGuard transaction(*gConnection);
+        // Lines of an order sent meanwhile stay as the supplier received them.
+        abgeschlossen = !LieferantenBestellung::IstOffen(bestellung);
+        if (abgeschlossen)
+            return;
         for (const qint64 id : std::as_const(ids))
-            gConnection->Execute(QStringLiteral("DELETE FROM tbArtikelBestellungDetail WHERE ID=?;"), {id});
+            gConnection->Execute(QStringLiteral("DELETE FROM tbArtikelBestellungDetail WHERE ID=? AND BestellID=?;"),
+                                 {id, bestellung});
         transaction.commit();
     });
+    if (abgeschlossen) {
+        PassOver([this] { bestellungAbgeschlossen(); });
+        return;
+    }
     PassOver([this] {
         requeryLines(0);
         SUMBestellung();

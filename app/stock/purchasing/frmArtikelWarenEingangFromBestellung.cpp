@@ -17,6 +17,7 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
+#include <GermanFormat.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
 #include <Windows.h>
@@ -24,6 +25,9 @@
 
 #include <QDate>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,52 @@ void closeIfOpen(const std::shared_ptr<ado::Recordset> &rs)
 {
     if (rs && rs->State() != ado::adStateClosed)
         rs->Close();
+}
+
+// An order line as the take-over compares and writes it.
+struct BestellZeile
+{
+    qint64 id = 0;
+    QString ean;
+    QString bezeichnung;
+    double menge = 0;
+};
+
+std::vector<BestellZeile> bestellZeilen(ado::Recordset &rs)
+{
+    std::vector<BestellZeile> zeilen;
+    if (rs.State() != ado::adStateOpen)
+        return zeilen;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const ado::Variant menge = GetFieldValue(rs.Fields(QStringLiteral("Menge")));
+        zeilen.push_back({GetFieldValue(rs.Fields(QStringLiteral("ID"))).toLongLong(),
+                          TextOf(GetFieldValue(rs.Fields(QStringLiteral("EAN")))),
+                          TextOf(GetFieldValue(rs.Fields(QStringLiteral("Bezeichnung")))),
+                          menge.isNull() || menge.isEmpty() ? 0.0 : menge.toDouble()});
+    }
+    return zeilen;
+}
+
+// The first line the list shows otherwise than it is stored, as the message names it ("Olivenöl
+// jetzt 12 statt 20"); empty when both agree.
+QString geaenderteZeile(const std::vector<BestellZeile> &gezeigt, const std::vector<BestellZeile> &gespeichert)
+{
+    const auto menge = [](double m) { return GermanFormat::CStr(m); };
+    for (const BestellZeile &jetzt : gespeichert) {
+        const auto vorher = std::find_if(gezeigt.begin(), gezeigt.end(), [&](const BestellZeile &z) { return z.id == jetzt.id; });
+        if (vorher == gezeigt.end())
+            return jetzt.bezeichnung + QStringLiteral(" neu mit ") + menge(jetzt.menge);
+        if (vorher->ean != jetzt.ean)
+            return vorher->bezeichnung + QStringLiteral(" jetzt ") + jetzt.bezeichnung;
+        if (vorher->menge != jetzt.menge)
+            return jetzt.bezeichnung + QStringLiteral(" jetzt ") + menge(jetzt.menge) + QStringLiteral(" statt ")
+                   + menge(vorher->menge);
+    }
+    for (const BestellZeile &vorher : gezeigt) {
+        if (std::none_of(gespeichert.begin(), gespeichert.end(), [&](const BestellZeile &z) { return z.id == vorher.id; }))
+            return vorher.bezeichnung + QStringLiteral(" entfernt");
+    }
+    return QString();
 }
 
 } // namespace
@@ -194,6 +244,7 @@ void frmArtikelWarenEingangFromBestellung::cmdOK_Click()
         const qint64 bestellID = m_rsBestellungen->Fields(QStringLiteral("BestellID")).Value().toLongLong();
         bool complete = true;
         bool wartet = false;
+        QString geaendert;
         {
             ado::TransactionGuard transaction(*gConnection);
             // Read where the lines are written: another take-over, here or at another station,
@@ -206,18 +257,32 @@ void frmArtikelWarenEingangFromBestellung::cmdOK_Click()
                          .Value()
                          .toLongLong()
                      > 0;
-            for (m_rsDetail->MoveFirst(); !wartet && !m_rsDetail->Eof(); m_rsDetail->MoveNext()) {
-                if (!m_wareneingang.AddArtikelFromOrder(TextOf(GetFieldValue(m_rsDetail->Fields(QStringLiteral("EAN")))),
-                                                        GetFieldValue(m_rsDetail->Fields(QStringLiteral("Menge"))).toDouble(),
-                                                        bestellID)) {
+            // The order's lines as stored now, inside the take-over: a line changed at another
+            // station since the list was read is named, and nothing is taken over.
+            const std::vector<BestellZeile> gespeichert = bestellZeilen(*gConnection->Execute(
+                QStringLiteral("SELECT * FROM tbArtikelBestellungDetail WHERE (BestellID=?) ORDER BY ID;"), {bestellID}));
+            if (!wartet)
+                geaendert = geaenderteZeile(bestellZeilen(*m_rsDetail), gespeichert);
+            for (auto zeile = gespeichert.begin(); !wartet && geaendert.isEmpty() && zeile != gespeichert.end(); ++zeile) {
+                if (!m_wareneingang.AddArtikelFromOrder(zeile->ean, zeile->menge, bestellID)) {
                     complete = false;
                     break;
                 }
             }
-            if (complete && !wartet)
+            if (complete && !wartet && geaendert.isEmpty())
                 transaction.commit();
         }
         setBusy(false);
+        if (!geaendert.isEmpty()) {
+            platform::ui::MsgBox(QStringLiteral("Die Bestellung Nr. %1 wurde inzwischen an einem anderen Arbeitsplatz "
+                                                "geändert: %2\r\n\r\nKontrollieren Sie die Artikel und klicken Sie "
+                                                "erneut auf 'Übernehmen'.")
+                                     .arg(bestellID)
+                                     .arg(geaendert),
+                                 platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("Systemmeldung..."));
+            LoadBestellDetail(bestellID);
+            return;
+        }
         if (wartet) {
             platform::ui::MsgBox(QStringLiteral("Die Artikel der Bestellung Nr. %1 wurden bereits in den Wareneingang "
                                                 "übernommen und warten dort auf die Verbuchung.\r\n\r\nDie Bestellung "

@@ -802,3 +802,72 @@ TEST_F(RechnungTest, AnInvoicePaidOrCancelledMeanwhileIsNotBooked)
 }
 
 } // namespace
+
+// RG 1 shown at 15,00 (two pieces); while the cashier chooses the payment kind, or while the
+// card terminal takes the money, the other station saves it with five pieces (37,50): nothing
+// is booked, the drawer's target and the open items stay, the cashier is told the amount it
+// stands at now and pays that.
+TEST_F(RechnungTest, AnInvoiceSavedElsewhereWhileItsPaymentIsOpenIsPaidOnlyAsItNowStands)
+{
+    lagerArtikel();
+    const struct
+    {
+        const char *name;
+        bool karte;
+    } faelle[] = {{"cash", false}, {"card", true}};
+    const double vorher = soll();
+    qint64 nr = 1;
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const qint64 rg = rechnungMitZeile(nr, 15);
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Menge=2 WHERE BuchungID=?;"), {rg});
+        const QByteArray nummerText = QByteArray::number(nr++);
+        auto other = std::make_shared<ado::Connection>();
+        other->Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+        const auto andereSpeichert = [&] {
+            other->Execute(QStringLiteral("UPDATE tbBuchung SET Brutto=37.5 WHERE BuchungID=?;"), {rg});
+            other->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Menge=5, GesamtPreisBrutto=37.5 WHERE BuchungID=?;"), {rg});
+        };
+        const QString geaendert = QStringLiteral("Rechnung Nr. %1 wurde inzwischen an einem anderen Arbeitsplatz geändert. "
+                                                 "Der Betrag beträgt jetzt 37,50 \u20AC. Die Zahlung wurde nicht gebucht.")
+                                      .arg(QString::fromLatin1(nummerText));
+        vyxtest::ScriptedDialogs dialogs;
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), geaendert, platform::ui::vbOK);
+        if (f.karte) {
+            // The terminal took 15,00: the cashier is told to reverse it.
+            dialogs.expectMessage(QStringLiteral("Die Kartenzahlung wurde angenommen"));
+            whenModalsOpen({nummer(nummerText.constData()), button("cmdKarte", "frmKasseRechnungsZahlung"),
+                            [&](QWidget *dialog) {
+                                andereSpeichert();
+                                vyxtest::click(dialog, QStringLiteral("cmdEC"));
+                            }});
+        } else {
+            whenModalsOpen({nummer(nummerText.constData()), [&](QWidget *dialog) {
+                                andereSpeichert();
+                                vyxtest::click(dialog, QStringLiteral("cmdBar"));
+                            }});
+        }
+        kasse->RechnungToKasse();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(spalte(rg, "IsVerbucht").toBool());
+        EXPECT_TRUE(spalte(rg, "ZahlArt").isNull());
+        EXPECT_TRUE(kasse->calls.filter(QStringLiteral("RechnungBelegAusgabe")).isEmpty());
+        EXPECT_NEAR(soll(), vorher, 0.001);
+        EXPECT_TRUE(offenePosten().contains(QStringLiteral("RG ") + QString::fromLatin1(nummerText)));
+        EXPECT_TRUE(signatur->calls.isEmpty());
+        other->Close();
+    }
+
+    // Paid again, it is paid as it stands: 37,50 in the drawer's target and on the row.
+    whenModalsOpen({nummer("1"), [](QWidget *dialog) {
+                        EXPECT_TRUE(vyxtest::control<QLabel>(dialog, QStringLiteral("lblBetrag"))->text().contains(
+                            QStringLiteral("37,50")));
+                        vyxtest::click(dialog, QStringLiteral("cmdBar"));
+                    }});
+    kasse->RechnungToKasse();
+    const qint64 rg1 = value(QStringLiteral("SELECT BuchungID FROM tbBuchung WHERE BelegTyp='RG' AND BelegNr=1;")).toLongLong();
+    EXPECT_TRUE(spalte(rg1, "IsVerbucht").toBool());
+    EXPECT_DOUBLE_EQ(spalte(rg1, "Gegeben").toDouble(), 37.5);
+    EXPECT_NEAR(soll(), vorher + 37.5, 0.001);
+    EXPECT_EQ(offenePosten(), QStringList{QStringLiteral("RG 2")});
+}

@@ -160,20 +160,34 @@ TEST_F(DatevExportTest, ThePeriodListsTheActiveLinesOfWholeDays)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
-// A line is listed in the period of its document's date, as the tax-audit export takes it: a
-// line added in March to a February invoice stays in February, a line of a March document
-// booked in April is in March.
-TEST_F(DatevExportTest, ALineBelongsToThePeriodOfItsDocument)
+// A line is listed in the period of its own day: a line added in March to a February invoice is
+// in March, February keeps what it had. A document cancelled in April keeps its March line in
+// March and has it booked back in April, debit and credit swapped, on the cancellation's day.
+TEST_F(DatevExportTest, ALineBelongsToThePeriodOfItsDayAndACancellationToItsOwn)
 {
-    zeile(QDate(2024, 3, 5), QStringLiteral("Nachtrag Februar"), 1, "H", true, "RG", QDate(2024, 2, 28));
-    zeile(QDate(2024, 4, 2), QStringLiteral("März, gebucht im April"), 2, "H", true, "RG", QDate(2024, 3, 20));
-    openWindow();
-    platform::ui::DataGrid *grid = window->sevDatev();
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->CellValue(1, QStringLiteral("Buchungstext")).toString(), QStringLiteral("März, gebucht im April"));
-    openWindow(QDate(2024, 2, 1), QDate(2024, 2, 29));
-    ASSERT_EQ(window->sevDatev()->rowCount(), 1);
-    EXPECT_EQ(window->sevDatev()->CellValue(1, QStringLiteral("Buchungstext")).toString(), QStringLiteral("Nachtrag Februar"));
+    zeile(QDate(2024, 2, 28), QStringLiteral("Februar"), 1, "H", true, "RG", QDate(2024, 2, 28));
+    zeile(QDate(2024, 3, 5), QStringLiteral("Nachtrag im März"), 2, "H", true, "RG", QDate(2024, 2, 28));
+    zeile(QDate(2024, 3, 20), QStringLiteral("März, storniert im April"), 3.79, "S", true, "RG", QDate(2024, 3, 20));
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1, StornoDatum=?, StornoZeit=? WHERE "
+                                        "BuchungID=(SELECT MAX(BuchungID) FROM tbBuchung);"),
+                         {QDate(2024, 4, 2), QTime(9, 30, 0)});
+    const auto liste = [this](const QDate &von, const QDate &bis) {
+        openWindow(von, bis);
+        QStringList rows;
+        platform::ui::DataGrid *grid = window->sevDatev();
+        for (int row = 1; row <= grid->rowCount(); ++row)
+            rows << QStringList{grid->CellText(row, QStringLiteral("Datum")), grid->CellText(row, QStringLiteral("Buchungstext")),
+                                grid->CellText(row, QStringLiteral("Umsatz")), grid->CellText(row, QStringLiteral("SH"))}
+                        .join(u'|');
+        window->Form_QueryUnload();
+        return rows;
+    };
+    EXPECT_EQ(liste(QDate(2024, 2, 1), QDate(2024, 2, 29)), QStringList{QStringLiteral("28.02.2024|Februar|1,00 €|H")});
+    EXPECT_EQ(liste(QDate(2024, 3, 1), QDate(2024, 3, 31)),
+              (QStringList{QStringLiteral("05.03.2024|Nachtrag im März|2,00 €|H"),
+                           QStringLiteral("20.03.2024|März, storniert im April|3,79 €|S")}));
+    EXPECT_EQ(liste(QDate(2024, 4, 1), QDate(2024, 4, 30)),
+              QStringList{QStringLiteral("02.04.2024|März, storniert im April|3,79 €|H")});
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

@@ -111,7 +111,7 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     ASSERT_EQ(GetSPVersion(), -1);
 
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_EQ(GetSPVersion(), 15);
 
     // Step to 3: money columns DOUBLE in both files, values kept.
     for (const auto &[table, column] : {std::pair{"tbArtikel", "EKPreis"}, {"tbBuchung", "RueckGeld"},
@@ -152,6 +152,9 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     // the highest stored voucher (1).
     EXPECT_EQ(firstValue(*gConnection, "SELECT RetourDetailID FROM tbBuchungDetail;"), "<null>");
     EXPECT_EQ(company("NK_Gutschein"), "2");
+    // Step to 15: no stored document has a day of cancellation.
+    EXPECT_EQ(firstValue(*gConnection, "SELECT StornoDatum FROM tbBuchung WHERE BelegNr=41;"), "<null>");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT StornoZeit FROM tbBuchung WHERE BelegNr=41;"), "<null>");
     // The template's index of the kind with the date, added by the start-up.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
@@ -169,7 +172,7 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
 
     // The next start finds nothing to do.
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_EQ(GetSPVersion(), 15);
 }
 
 TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
@@ -185,7 +188,7 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
     EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
     EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_EQ(GetSPVersion(), 15);
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
     EXPECT_EQ(company("NK_BN"), "1") << "no receipts yet";
     EXPECT_EQ(company("NK_Gutschein"), "1") << "no vouchers yet";
@@ -193,7 +196,7 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
     EXPECT_EQ(company("DatevKonto"), "0");
     const auto templateMain = gConnection;
 
-    // The columns the steps 9 to 14 add look the same whichever start the database came from.
+    // The columns the steps 9 to 15 add look the same whichever start the database came from.
     gFirmenDaten->Close();
     gFirmenDaten.reset();
     gConnection.reset();
@@ -222,7 +225,7 @@ TEST_F(SchemaUpgradeTest, ACompanyWithoutTheCustomerSearchStructureGetsItFilledA
 
     ASSERT_TRUE(RunSchemaUpgrade());
     EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
-    EXPECT_EQ(GetSPVersion(), 14) << "the version keeps its meaning";
+    EXPECT_EQ(GetSPVersion(), 15) << "the version keeps its meaning";
     EXPECT_EQ(firstValue(*gConnection, "SELECT rowid FROM vyx_KundenSuche WHERE vyx_KundenSuche MATCH '\"röß\"';"),
               firstValue(*gConnection, "SELECT rowid FROM tbKunden WHERE KundenNr = 1;"));
 }
@@ -366,7 +369,7 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
 
         gConnection->Execute(c.repair);
         ASSERT_TRUE(RunSchemaUpgrade());
-        EXPECT_EQ(GetSPVersion(), 14);
+        EXPECT_EQ(GetSPVersion(), 15);
 
         gFirmenDaten->Close();
         gFirmenDaten.reset();
@@ -391,7 +394,7 @@ TEST_F(SchemaUpgradeTest, TheOrderPartOfTheFirstStepIsSafeToRepeat)
     openCompanyRow();
     EXPECT_EQ(GetSPVersion(), -1);
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_EQ(GetSPVersion(), 15);
     EXPECT_EQ(typeOf(gOrderConnection, "tbBuchungDetail", "Rabatt"), ado::adDouble);
 }
 
@@ -440,7 +443,7 @@ TEST_F(SchemaUpgradeTest, TheStepToFourteenRunsOnTheServerPath)
     ASSERT_EQ(GetSPVersion(), 13);
 
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 14);
+    EXPECT_EQ(GetSPVersion(), 15);
     EXPECT_TRUE(columnsOf(gConnection, "tbBuchungDetail").join(' ').contains("RetourDetailID:"));
     EXPECT_EQ(company("NK_Gutschein"), "10");
     EXPECT_EQ(GetNewGutscheinID(), 10);
@@ -451,7 +454,7 @@ TEST_F(SchemaUpgradeTest, VersionsWithoutAStepAreLeftAlone)
 {
     openNewCompany();
     const QStringList before = columnsOf(gConnection, "tbFirmenDaten");
-    for (const QVariant &version : {QVariant(0), QVariant(2), QVariant(15), QVariant()}) {
+    for (const QVariant &version : {QVariant(0), QVariant(2), QVariant(16), QVariant()}) {
         gFirmenDaten->Fields("SPVersion") = version.isNull() ? ado::Variant::null() : ado::Variant(version.toInt());
         gFirmenDaten->Update();
         EXPECT_TRUE(RunSchemaUpgrade());

@@ -470,6 +470,62 @@ TEST_F(BestellungTest, AnOrderSentMeanwhileTakesNoLine)
               QStringLiteral("Eva Muster"));
 }
 
+// Order 1 (Olivenöl 10) open in the window; the other station sends it, as "Bestellung drucken"
+// marks it. "Menge ändern" to 20, deleting the line and a new description are refused with the
+// message, the order stays as the supplier received it, and the window shows the supplier's new
+// open order.
+TEST_F(BestellungTest, AnOrderSentMeanwhileKeepsItsLines)
+{
+    enum class Befehl { Menge, Loeschen, Beschreibung };
+    const struct
+    {
+        const char *name;
+        Befehl befehl;
+    } faelle[] = {{"Menge ändern", Befehl::Menge}, {"Position löschen", Befehl::Loeschen},
+                  {"Beschreibung", Befehl::Beschreibung}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        openWindow();
+        const qint64 id = bestellID();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelBestellungDetail (BestellID, LieferantNr, EAN, BestellNr, "
+                                            "Bezeichnung, Menge, Einheit, EKPreis) VALUES (?, 5, '4711', 'B1', 'Olivenöl', "
+                                            "10, 'Flasche', 4.5);"),
+                             {id});
+        openWindow();
+        ado::Connection other;
+        other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+        other.Execute(QStringLiteral("UPDATE tbArtikelBestellung SET IsOrdered=-1, Datum=? WHERE BestellID=?;"),
+                      {QDate::currentDate(), id});
+        other.Close();
+        const QString beschreibung =
+            value(QStringLiteral("SELECT Beschreibung FROM tbArtikelBestellung WHERE BestellID=?;"), {id}).toString();
+        if (f.befehl == Befehl::Loeschen) {
+            grid()->setRowSelected(1, true);
+            dialogs->expectMessage(QStringLiteral("Löschen"), QStringLiteral("wirklich löschen?"), vbYes);
+        }
+        dialogs->expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Diese Bestellung wurde inzwischen abgeschlossen."),
+                               vbOK);
+        switch (f.befehl) {
+        case Befehl::Menge:
+            edit(1, "Menge", QStringLiteral("20"));
+            break;
+        case Befehl::Loeschen:
+            grid()->DeleteSelected();
+            break;
+        case Befehl::Beschreibung:
+            field("sevBeschreibung")->setText(QStringLiteral("Nachtrag"));
+            window->sevBeschreibung_LostFocus();
+            break;
+        }
+        EXPECT_EQ(dialogs->pending(), 0u);
+        EXPECT_EQ(value(QStringLiteral("SELECT Menge FROM tbArtikelBestellungDetail WHERE BestellID=?;"), {id}).toDouble(), 10);
+        EXPECT_EQ(value(QStringLiteral("SELECT Beschreibung FROM tbArtikelBestellung WHERE BestellID=?;"), {id}).toString(),
+                  beschreibung);
+        EXPECT_GT(bestellID(), id);
+        EXPECT_EQ(grid()->rowCount(), 0);
+    }
+}
+
 // One unit of article 4711 onto the supplier's open order, as the article window's order
 // function does.
 void bestellen(qint32 lieferant, const QString &personalName)
@@ -649,6 +705,36 @@ TEST_F(BestellungTest, TheScannersItemsGoIntoTheOpenOrder)
     EXPECT_EQ(filed[1], QStringList({"NIX", "1", "01.02.2009", "08:00:06"}));
     EXPECT_EQ(grid()->rowCount(), 6) << "the order is loaded again";
     firmatest::expectIntact(gDatabasePath + QString::fromLatin1(mdlDezuzorurodu50::DatabaseFiles::Main));
+}
+
+// The scanner's records read while the other station sends the open order: no line is written
+// into the sent order, the clerk is told once, the records are filed and the window shows the
+// supplier's new open order.
+TEST_F(BestellungTest, TheScannersItemsDoNotGoIntoAnOrderSentMeanwhile)
+{
+    artikel(QStringLiteral("A1"), 0, 0);
+    lieferantenZeile(Lieferant, QStringLiteral("A1"), QStringLiteral("B-1"), 2.5);
+    openWindow();
+    const qint64 id = bestellID();
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    other.Execute(QStringLiteral("UPDATE tbArtikelBestellung SET IsOrdered=-1, Datum=? WHERE BestellID=?;"),
+                  {QDate::currentDate(), id});
+    other.Close();
+
+    mdetest::ScannerCapture::configure(gFirmenPath + QStringLiteral("Config.ini"));
+    mdetest::ScannerCapture capture({"A1;1;01.02.2009;08:00:00", "A1;2;01.02.2009;08:00:01"});
+    capture.expectReadingDialog();
+    const QString file = env.documents() + QStringLiteral("/Error_Bestellung.csv");
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Diese Bestellung wurde inzwischen abgeschlossen."),
+                           vbOK);
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."), file, vbOK);
+    vyxtest::control<platform::ui::CommandBar>(window.get(), QStringLiteral("mainToolBar"))
+        ->ClickTool(QStringLiteral("FileMDE"));
+    EXPECT_EQ(dialogs->pending(), 0u);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelBestellungDetail;")), 0);
+    EXPECT_EQ(mdetest::readErrorFile(file).size(), 3u);
+    EXPECT_GT(bestellID(), id);
 }
 
 } // namespace

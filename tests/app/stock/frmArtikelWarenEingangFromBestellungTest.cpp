@@ -130,6 +130,38 @@ TEST_F(FromBestellungTest, AFailingLineTakesNothingOver)
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// Order 1 shows Saft at 20; the other station sets the line to 12 while the dialog is open:
+// "Übernehmen" names the line and takes nothing; the list shows 12, and taken again the goods
+// receipt holds 12.
+TEST_F(FromBestellungTest, ALineChangedMeanwhileIsNamedAndTakenAsItStands)
+{
+    const qint64 id = order(5, QDate::currentDate(), true, QStringLiteral("Lieferung"));
+    line(id, Saft, 20);
+    line(id, Brot, 2);
+    openWindow();
+    gKontaktAuswahl.Nr = 5;
+    frmArtikelWarenEingangFromBestellung dialog(*window);
+    auto *liste = dialog.findChild<platform::ui::DataGrid *>(QStringLiteral("sevArtikel"));
+    ASSERT_EQ(liste->CellText(1, QStringLiteral("Menge")), QStringLiteral("20"));
+    ado::Connection other;
+    other.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + gConnection->databasePath());
+    other.Execute(QStringLiteral("UPDATE tbArtikelBestellungDetail SET Menge=12 WHERE BestellID=? AND EAN=?;"), {id, Saft});
+    other.Close();
+    dialogs->expectMessage(QStringLiteral("Systemmeldung..."),
+                           QStringLiteral("Die Bestellung Nr. %1 wurde inzwischen an einem anderen Arbeitsplatz geändert: "
+                                          "Bestellt jetzt 12 statt 20")
+                               .arg(id),
+                           platform::ui::vbOK);
+    dialog.cmdOK_Click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(liste->CellText(1, QStringLiteral("Menge")), QStringLiteral("12"));
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(lines(), (QStringList{Saft + " 12", Brot + " 2"}));
+    EXPECT_EQ(dialogs->pending(), 0u);
+}
+
 // Order 1 (10 × Saft) taken over and left waiting; the other station takes it over too while
 // this dialog is open: refused, the stock gains 10 once. Once booked, the order can be taken
 // again, and booking it asks first, naming the earlier receipt: No books nothing, Yes books.

@@ -396,8 +396,10 @@ TEST_F(InventurFensterTest, ACountOfZeroForgetsTheMovementsBeforeIt)
 }
 
 // Olivenöl (22 in stock) counted 5; Meersalz's code then typed without Enter and 0 booked: the
-// 0 is refused as any count for another article than the row found, the Olivenöl row keeps its
-// 5 and Meersalz is not counted; the finish corrects Olivenöl by 17 and leaves Meersalz.
+// 0 is refused as any count for another article than the row found, before the question about
+// a count of 0; the Olivenöl row keeps its 5 and Meersalz is not counted; the finish corrects
+// Olivenöl by 17 and leaves Meersalz. The unit beside the count is the article's found, and
+// none while a code is typed after a booking.
 TEST_F(InventurFensterTest, ACountOfZeroGoesToTheArticleTyped)
 {
     addArtikel(QStringLiteral("OLIVENOEL"), 1, 22);
@@ -407,16 +409,23 @@ TEST_F(InventurFensterTest, ACountOfZeroGoesToTheArticleTyped)
         return inventurText(QStringLiteral("SELECT IstBestand || ':' || IsGezaehlt FROM tbArtikel WHERE EAN=? AND InventurID=?;"),
                             {QString::fromLatin1(ean), id});
     };
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Einheit=CASE EAN WHEN 'OLIVENOEL' THEN 'Flasche' "
+                                                "ELSE 'Beutel' END WHERE InventurID=?;"),
+                                 {id});
     open(id);
+    const auto einheit = [this] { return vyxtest::control<QLabel>(window, QStringLiteral("lblEinheit"))->text(); };
     enterCode(QStringLiteral("OLIVENOEL"));
+    EXPECT_EQ(einheit(), QStringLiteral("Flasche"));
     book(QStringLiteral("5"));
     ASSERT_EQ(zeile("OLIVENOEL"), QStringLiteral("5.0:-1"));
 
     edit("sevEAN")->setText(QStringLiteral("MEERSALZ"));
-    dialogs.expectMessage(SystemTitle, QStringLiteral("wirklich auf 0 setzen?"), vbYes);
+    EXPECT_EQ(einheit(), QString());
     dialogs.expectMessage(SystemTitle, QStringLiteral("Ungültige Eingabe."), vbOK);
     book(QStringLiteral("0"));
     EXPECT_EQ(dialogs.pending(), 0u);
+    enterCode(QStringLiteral("MEERSALZ"));
+    EXPECT_EQ(einheit(), QStringLiteral("Beutel"));
     EXPECT_EQ(zeile("OLIVENOEL"), QStringLiteral("5.0:-1"));
     EXPECT_EQ(zeile("MEERSALZ"), QStringLiteral("0.0:0"));
     window->close();

@@ -94,9 +94,9 @@ TEST_F(TransferDriversTest, IdentityInsertIsOnOnlyAroundTheRowsOfClosingsAndHead
          {"DELETE FROM tbKassenAbschluss;", "SET IDENTITY_INSERT tbKassenAbschluss ON", "INSERT 28", "INSERT 28",
           "SET IDENTITY_INSERT tbKassenAbschluss OFF "}},
         {"tbBuchung", true, 2,
-         {"DELETE FROM tbBuchung;", "SET IDENTITY_INSERT tbBuchung ON ", "INSERT 64", "INSERT 64",
+         {"DELETE FROM tbBuchung;", "SET IDENTITY_INSERT tbBuchung ON ", "INSERT 66", "INSERT 66",
           "SET IDENTITY_INSERT tbBuchung OFF "}},
-        {"tbBuchung", false, 0, {"DELETE FROM tbBuchung;", "INSERT 64", "INSERT 64"}},
+        {"tbBuchung", false, 0, {"DELETE FROM tbBuchung;", "INSERT 66", "INSERT 66"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.table << c.sqlServer << c.refuse);

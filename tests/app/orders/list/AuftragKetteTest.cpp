@@ -321,7 +321,8 @@ public:
     }
     // The lines of the period the DATEV export lists, as "<BelegNr>:<Buchungstext>", and the
     // lines of invoices the GoBD export writes for it, as "<BelegNr>:<EAN>".
-    QStringList datev(const QDate &von, const QDate &bis)
+    QStringList datev(const QDate &von, const QDate &bis,
+                      std::initializer_list<const char *> keys = {"BelegNr", "Buchungstext"}, QChar separator = u':')
     {
         frmDatevExport export_(*main);
         export_.Form_Load();
@@ -329,11 +330,27 @@ public:
         export_.szDatumBis = bis.toString(QStringLiteral("dd.MM.yyyy"));
         export_.LoadDatevBuchungen();
         QStringList out;
-        for (int row = 1; row <= export_.sevDatev()->rowCount(); ++row)
-            out << export_.sevDatev()->CellText(row, QStringLiteral("BelegNr")) + u':'
-                       + export_.sevDatev()->CellText(row, QStringLiteral("Buchungstext"));
+        for (int row = 1; row <= export_.sevDatev()->rowCount(); ++row) {
+            QStringList cells;
+            for (const char *key : keys)
+                cells << export_.sevDatev()->CellText(row, QString::fromLatin1(key));
+            out << cells.join(separator);
+        }
         export_.Form_QueryUnload();
         return out;
+    }
+    // A line of the article ean added to the document in the editor, as the list opens it.
+    void zeileDazu(qint32 id, const QString &ean, double menge, double preis)
+    {
+        gotoBeleg(id);
+        vyxtest::whenModalOpens([ean, menge, preis](QWidget *dialog) {
+            auto *e = qobject_cast<frmAuftragDetail *>(dialog);
+            ASSERT_NE(e, nullptr);
+            neueZeile(*e, ean, menge, preis);
+            zurLetztenSeite(*e);
+            e->mainWizard_FinishClick();
+        });
+        click("FileOpen");
     }
     QStringList gobd(const QDate &von, const QDate &bis)
     {
@@ -590,7 +607,8 @@ TEST_F(KetteTest, AnInvoiceCancelledOrPaidElsewhereIsNeitherOpenedNorSaved)
     click("FileOpen");
     EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
     EXPECT_EQ(a1(), 100);
-    EXPECT_EQ(zeilen(rg1), QStringList{QStringLiteral("2:0")});
+    // Its line keeps the DATEV turnover it was booked with; the cancellation's day books it back.
+    EXPECT_EQ(zeilen(rg1), QStringList{QStringLiteral("2:23,8")});
 
     const auto other = andereStation();
     struct Fall
@@ -600,6 +618,9 @@ TEST_F(KetteTest, AnInvoiceCancelledOrPaidElsewhereIsNeitherOpenedNorSaved)
         std::function<void(qint32)> run;
         double bestand;
         bool verbucht;
+        // The lines' DATEV turnover as before: paid, or cancelled by the program, which books
+        // the reversal in the period of the cancellation.
+        bool datevWieVorher;
     };
     const Fall faelle[] = {
         {"cancelled, state and DATEV only", " wurde inzwischen storniert.",
@@ -608,16 +629,16 @@ TEST_F(KetteTest, AnInvoiceCancelledOrPaidElsewhereIsNeitherOpenedNorSaved)
              other->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_Umsatz=0 WHERE BuchungID=?;"), {id});
              other->Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=IstBestand+2 WHERE EAN='A1';"));
          },
-         100, false},
+         100, false, false},
         {"cancelled by the program", " wurde inzwischen storniert.",
          [&](qint32 id) { storniertAndereStation(id); },
-         100, false},
+         100, false, true},
         {"paid", " wurde inzwischen bezahlt.",
          [&](qint32 id) {
              other->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht=-1, ZahlungEingang=? WHERE BuchungID=?;"),
                             {ado::Variant(QDate::currentDate()), id});
          },
-         98, true},
+         98, true, true},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -630,7 +651,7 @@ TEST_F(KetteTest, AnInvoiceCancelledOrPaidElsewhereIsNeitherOpenedNorSaved)
         editorAbgelehnt(3, [&] { f.run(rg); }, beleg + QString::fromUtf8(f.meldung));
         click("FileOpen");
         EXPECT_EQ(a1(), f.bestand);
-        EXPECT_EQ(zeilen(rg), f.verbucht ? vorher : QStringList{QStringLiteral("2:0")});
+        EXPECT_EQ(zeilen(rg), f.datevWieVorher ? vorher : QStringList{QStringLiteral("2:0")});
         EXPECT_EQ(value(QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=?;"), {rg}).toBool(), f.verbucht);
         EXPECT_EQ(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {rg}).toBool(), !f.verbucht);
     }
@@ -890,9 +911,10 @@ TEST_F(KetteTest, ADocumentChangedInPlaceElsewhereIsRefusedBeforeAnythingIsWritt
 }
 
 // An invoice dated a month ago, its lines booked then, saved again today unchanged and then with
-// a line added: its lines keep their day, the new one is booked today, and the DATEV export and
-// the GoBD export both put all of it into last month's period and none of it into this one's.
-TEST_F(KetteTest, ADocumentSavedAgainStaysInItsPeriod)
+// a line added: its lines keep their day, the new one is booked today. The DATEV export of last
+// month gives the same bookings after the change as before it and this month's has the new
+// line; the GoBD export, which writes documents by their date, has all of it in last month.
+TEST_F(KetteTest, ADocumentSavedAgainKeepsEachBookingInThePeriodOfItsDay)
 {
     openWindow();
     const QDate heute = QDate::currentDate();
@@ -920,24 +942,61 @@ TEST_F(KetteTest, ADocumentSavedAgainStaysInItsPeriod)
     EXPECT_EQ(gobd(vormonat, monat.addDays(-1)), eineZeile);
     EXPECT_EQ(gobd(monat, heute), QStringList());
 
-    gotoBeleg(rg);
-    vyxtest::whenModalOpens([](QWidget *dialog) {
-        auto *e = qobject_cast<frmAuftragDetail *>(dialog);
-        ASSERT_NE(e, nullptr);
-        neueZeile(*e, QStringLiteral("A2"), 1, 10);
-        zurLetztenSeite(*e);
-        e->mainWizard_FinishClick();
-    });
-    click("FileOpen");
+    zeileDazu(rg, QStringLiteral("A2"), 1, 10);
     EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(EAN || '@' || date(Datum), ' ') FROM (SELECT EAN, Datum FROM "
                                    "tbBuchungDetail WHERE BuchungID=? ORDER BY Pos);"),
                     {rg})
                   .toString(),
               QStringLiteral("A1@%1 A2@%2").arg(damals.toString(Qt::ISODate), heute.toString(Qt::ISODate)));
-    EXPECT_EQ(datev(vormonat, monat.addDays(-1)).size(), 2);
-    EXPECT_EQ(datev(monat, heute), QStringList());
+    // Last month's DATEV export gives what it gave before; the line is booked this month.
+    EXPECT_EQ(datev(vormonat, monat.addDays(-1)), datevVorher);
+    EXPECT_EQ(datev(monat, heute).size(), 1);
     EXPECT_EQ(gobd(vormonat, monat.addDays(-1)), (QStringList{nr + QStringLiteral(":A1"), nr + QStringLiteral(":A2")}));
     EXPECT_EQ(gobd(monat, heute), QStringList());
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// Two invoices dated a month ago, last month's DATEV export made; this month one is cancelled
+// through the order list and the other gains a line in the editor. Last month's export gives the
+// same bookings as before; this month's holds the cancelled invoice's line booked back on the
+// day of the cancellation, debit and credit swapped, and the new line, each once, to the cent.
+TEST_F(KetteTest, ACorrectionIsBookedInThePeriodInWhichItIsMade)
+{
+    openWindow();
+    const QDate heute = QDate::currentDate();
+    const QDate damals = heute.addMonths(-1);
+    const QDate monat(heute.year(), heute.month(), 1);
+    const QDate vormonat = monat.addMonths(-1);
+    const qint32 rg7 = neu(1, 1);
+    const qint32 rg8 = neu(1, 2);
+    for (const qint32 id : {rg7, rg8}) {
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=? WHERE BuchungID=?;"), {damals, id});
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datum=? WHERE BuchungID=?;"), {damals, id});
+    }
+    window->m_szDatumVon = vormonat.toString(QStringLiteral("dd.MM.yyyy"));
+    window->LoadAuftraege();
+    // The period's lines as "<day>|<BelegNr>|<text>|<turnover>|<S/H>".
+    const auto buchungen = [this](const QDate &von, const QDate &bis) {
+        return datev(von, bis, {"Datum", "BelegNr", "Buchungstext", "Umsatz", "SH"}, u'|');
+    };
+    const QStringList vorher = buchungen(vormonat, monat.addDays(-1));
+    ASSERT_EQ(vorher.size(), 2);
+    ASSERT_TRUE(buchungen(monat, heute).isEmpty());
+
+    storno(rg7);
+    zeileDazu(rg8, QStringLiteral("A2"), 1, 9.90);
+
+    EXPECT_EQ(buchungen(vormonat, monat.addDays(-1)), vorher);
+    const QString tag = heute.toString(QStringLiteral("dd.MM.yyyy"));
+    QStringList storniert = vorher.first().split(u'|');
+    storniert[0] = tag;
+    storniert[4] = storniert[4] == QLatin1String("H") ? QStringLiteral("S") : QStringLiteral("H");
+    const QStringList jetzt = buchungen(monat, heute);
+    ASSERT_EQ(jetzt.size(), 2);
+    EXPECT_TRUE(jetzt.first().startsWith(tag + u'|' + vorher.last().split(u'|').at(1) + u'|')) << jetzt.first().toStdString();
+    EXPECT_TRUE(jetzt.first().endsWith(QStringLiteral("|11,78 €|") + vorher.last().split(u'|').at(4)))
+        << jetzt.first().toStdString();
+    EXPECT_EQ(jetzt.last(), storniert.join(u'|'));
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

@@ -96,7 +96,7 @@ TEST_F(StornoTest, RefusalsComeInTheirOrder)
 }
 
 // Per kind: what goes back into stock (or out, for a credit note), which serial numbers are
-// released, and every line's DATEV turnover zeroed.
+// released; every line keeps its DATEV turnover and the head the cancellation's day.
 TEST_F(StornoTest, EachKindGivesBackWhatItMoved)
 {
     struct Case
@@ -127,7 +127,10 @@ TEST_F(StornoTest, EachKindGivesBackWhatItMoved)
         EXPECT_EQ(bestand(QStringLiteral("A1")), c.a1) << c.typ;
         EXPECT_EQ(bestand(QStringLiteral("A2")), c.a2) << c.typ;
         EXPECT_EQ(serie(QStringLiteral("S1")), QString::fromLatin1(c.sn)) << c.typ;
-        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE BuchungID=? AND Datev_Umsatz<>0;"), {id}), 0);
+        // The lines keep their DATEV turnover; the cancellation's day books its reversal.
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE BuchungID=? AND Datev_Umsatz<>9;"), {id}), 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT StornoDatum FROM tbBuchung WHERE BuchungID=?;"), {id}).toDate(),
+                  QDate::currentDate());
         EXPECT_EQ(value(QStringLiteral("SELECT StornoGrund FROM tbBuchung WHERE BuchungID=?;"), {id}).toString(),
                   QStringLiteral("Kunde verzichtet"));
         EXPECT_EQ(rowCountOf(id), 1);
@@ -271,6 +274,7 @@ TEST_F(StornoTest, AFailedCancellationChangesNothing)
     EXPECT_EQ(protokolle(QStringLiteral("A1")), protokoll);
     EXPECT_EQ(serie(QStringLiteral("S1")), QStringLiteral("RG:3"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE Datev_Umsatz=9;")), 1);
+    EXPECT_TRUE(value(QStringLiteral("SELECT StornoDatum FROM tbBuchung WHERE BuchungID=?;"), {id}).isNull());
     EXPECT_FALSE(window->RS_Auftrag->Fields(QStringLiteral("IsStorniert")).Value().toBool());
     EXPECT_EQ(columnOP("BuchungID"), QStringList{QString::number(id)});
 }

@@ -136,6 +136,69 @@ TEST_F(BelegWahlTest, APaymentIsBookedOnTheInvoiceChosenOrNowhere)
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
+// RG 2 listed at 11,90; the other station saves it with three pieces (35,70) while the date is
+// asked, or only retitles a line: nothing is booked, RG 2 stays an open item and the clerk is
+// told the amount it stands at. Saved elsewhere before the command, the list's amount is older
+// than the invoice: refused before the date is asked. Read again, it is paid as it stands.
+TEST_F(BelegWahlTest, AnInvoiceSavedElsewhereIsPaidOnlyAsItStands)
+{
+    const qint32 rg2 = dokument(QStringLiteral("RG"), 2, QDate::currentDate(), false, false, true, QString(),
+                                {Zeile{QStringLiteral("A1"), 1}});
+    openWindow();
+    const QString geaendert = QStringLiteral("Rechnung Nr. 2 wurde inzwischen an einem anderen Arbeitsplatz geändert.");
+    const QString nichtGebucht = QStringLiteral(" Die Zahlung wurde nicht gebucht.");
+    const struct
+    {
+        const char *name;
+        const char *kopf;
+        const char *zeile;
+        QString text;
+    } faelle[] = {
+        {"amount and lines", "Brutto=35.7", "Menge=3",
+         geaendert + QStringLiteral(" Der Betrag beträgt jetzt 35,70 \u20AC.") + nichtGebucht},
+        {"a line's text", nullptr, "Bezeichnung='Olivenöl extra'", geaendert + nichtGebucht},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        window->LoadOPListe();
+        gotoOP(rg2);
+        datumDialog([&] {
+            if (f.kopf)
+                other->Execute(QStringLiteral("UPDATE tbBuchung SET %1 WHERE BuchungID=?;").arg(QLatin1String(f.kopf)), {rg2});
+            other->Execute(QStringLiteral("UPDATE tbBuchungDetail SET %1 WHERE BuchungID=?;").arg(QString::fromUtf8(f.zeile)),
+                           {rg2});
+        });
+        dialogs.expectMessage(QStringLiteral("Systemmeldung..."), f.text, platform::ui::vbOK);
+        clickOP("FileVerbuchen");
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(flag(rg2, "IsVerbucht"));
+        EXPECT_EQ(columnOP("BuchungID"), QStringList{QString::number(rg2)});
+    }
+
+    // The list read before the other station's save: the date is not asked.
+    window->LoadOPListe();
+    gotoOP(rg2);
+    other->Execute(QStringLiteral("UPDATE tbBuchung SET Brutto=47.6 WHERE BuchungID=?;"), {rg2});
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        ADD_FAILURE() << "the date was asked";
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          geaendert + QStringLiteral(" Der Betrag beträgt jetzt 47,60 \u20AC.") + nichtGebucht, platform::ui::vbOK);
+    clickOP("FileVerbuchen");
+    EXPECT_EQ(vyxtest::dropWaitingModalDrivers(), 1);
+    EXPECT_FALSE(flag(rg2, "IsVerbucht"));
+
+    // Read again, the payment is booked and RG 2 leaves the open items.
+    window->LoadOPListe();
+    gotoOP(rg2);
+    datumDialog([] {});
+    clickOP("FileVerbuchen");
+    EXPECT_TRUE(flag(rg2, "IsVerbucht"));
+    EXPECT_TRUE(columnOP("BuchungID").isEmpty());
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // A print, and a document made from another, read the document chosen as stored, wherever the
 // list stands after it was read again meanwhile; one deleted meanwhile is named and not printed.
 TEST_F(BelegWahlTest, APrintAndACarryingForwardReadTheDocumentChosen)

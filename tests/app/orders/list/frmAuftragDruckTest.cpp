@@ -600,5 +600,61 @@ TEST_F(DruckTest, TheDunningLevelIsOnlyEverRaised)
     other->Close();
 }
 
+// Invoice 1234 at level 2: "Mahnung per e-Mail" proposes the third letter; while the mail is
+// written the other station records level 3 (its letter went out). At level 0, "Mahnung
+// drucken" to a PDF file while the other station records level 2 in the output dialog. Neither
+// letter is made, the level stays the other station's and the clerk is told.
+TEST_F(DruckTest, ALetterForALevelReachedElsewhereMeanwhileIsNotMade)
+{
+    shipped();
+    mahnTexte();
+    gPDFPath = env.path(QStringLiteral("PDF")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(gPDFPath));
+    const qint32 id = rechnung1234(2);
+    openWindow();
+    vyxtest::LoopbackSmtpServer server({vyxtest::LoopbackSmtpServer::Tls::None, QString(), false, {}, {}});
+    mailUeber(server);
+    vyxtest::NoPrinters none(env.path(QStringLiteral("Drucker")));
+    const auto other = andereStation();
+    const auto andereMahnt = [&](qint32 id, qint32 level) {
+        other->Execute(QStringLiteral("UPDATE tbBuchung SET MahnStufe=?, MahnDatum=? WHERE BuchungID=?;"),
+                       {level, QDate(2026, 12, 20), id});
+    };
+    const QString keine = QStringLiteral("\r\n\r\nEs wird keine Mahnung erstellt.");
+
+    gotoOP(id);
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        mail = gSendMail;
+        andereMahnt(id, 3);
+        vyxtest::click(dialog, QStringLiteral("cmdSend"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Rechnung Nr. 1234 hat inzwischen die Mahnstufe 3.") + keine,
+                          platform::ui::vbOK);
+    clickOP("FileEMailMahnung");
+    EXPECT_EQ(mail.Subject, QStringLiteral("3. Mahnung zur Rechnung 1234"));
+    EXPECT_TRUE(server.deliveries().empty());
+    EXPECT_FALSE(QFileInfo::exists(gPDFPath + QStringLiteral("Mahnung3_RG1234.PDF")));
+    EXPECT_EQ(stufe(id), (std::pair{3, QDate(2026, 12, 20)}));
+
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET MahnStufe=0, MahnDatum=NULL WHERE BuchungID=?;"), {id});
+    window->LoadOPListe();
+    gotoOP(id);
+    const QString brief = env.path(QStringLiteral("Mahnung.pdf"));
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("dlgDruckAusgabe"));
+        andereMahnt(id, 2);
+        vyxtest::control<QRadioButton>(dialog, QStringLiteral("optPDF"))->click();
+        vyxtest::control<QLineEdit>(dialog, QStringLiteral("txtPDFDatei"))->setText(QDir::toNativeSeparators(brief));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Rechnung Nr. 1234 hat inzwischen die Mahnstufe 2.") + keine,
+                          platform::ui::vbOK);
+    clickOP("FilePrintMahnung");
+    EXPECT_FALSE(QFileInfo::exists(brief));
+    EXPECT_EQ(stufe(id), (std::pair{2, QDate(2026, 12, 20)}));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    other->Close();
+}
+
 } // namespace
 } // namespace auftraglistetest
