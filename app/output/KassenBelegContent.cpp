@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/RechnungsSaetze.h"
 #include "common/UstAufteilung.h"
 #include "startup/DEPAT.h"
 
@@ -52,38 +53,54 @@ void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
     }
 }
 
-void fillSteuer(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
+// One VAT total per rate above 0, ascending, from the receipt's gross per rate.
+void fillSteuer(VyxOposDllExt::Kassenbon &bon, const QList<mdlDezuzorurodu50::UstSatzBetrag> &saetze)
 {
-    // The receipt's gross per rate, split as the posting split it.
+    for (const mdlDezuzorurodu50::UstSatzBetrag &satz : saetze) {
+        if (satz.Satz <= 0)
+            continue;
+        const std::shared_ptr<VyxOposDllExt::CSteuer> s = bon.SteuerSatzAdd(GermanFormat::CStr(satz.Satz));
+        s->setSteuerSatz(Currency::fromDouble(satz.Satz, RoundingMode::HalfAwayFromZero));
+        s->setSteuerText(GermanFormat::Format(satz.Satz, u"0.0") + QStringLiteral("% auf"));
+        s->setGesamtSteuer(satz.Ust);
+        s->setGesamtBrutto(satz.Brutto);
+        s->setGesamtNetto(satz.Netto);
+    }
+}
+
+// The receipt's gross per rate, split as the posting split it.
+QList<mdlDezuzorurodu50::UstSatzBetrag> belegSaetze(qint64 buchungID)
+{
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT SteuerSatz, SUM(GesamtPreisBrutto) AS GesamtBrutto FROM tbBuchungDetail "
                            "WHERE (BuchungID=?) AND (SteuerSatz>0) AND (EAN<>'ZWS') GROUP BY SteuerSatz ORDER BY SteuerSatz ASC;"),
             gConnection, ado::adOpenStatic, ado::adLockReadOnly, {buchungID});
-    while (!rs.Eof()) {
-        const double rate = value(rs, "SteuerSatz").toDouble();
+    QList<mdlDezuzorurodu50::UstSatzBetrag> saetze;
+    for (; !rs.Eof(); rs.MoveNext()) {
         mdlDezuzorurodu50::UstAufteilung split;
-        split.Add(rate, money(rs, "GesamtBrutto"));
-        const std::shared_ptr<VyxOposDllExt::CSteuer> s = bon.SteuerSatzAdd(GermanFormat::CStr(rate));
-        s->setSteuerSatz(value(rs, "SteuerSatz").toCurrency());
-        s->setSteuerText(GermanFormat::Format(rate, u"0.0") + QStringLiteral("% auf"));
-        s->setGesamtSteuer(split.Ust());
-        s->setGesamtBrutto(split.Brutto());
-        s->setGesamtNetto(split.Netto());
-        rs.MoveNext();
+        split.Add(value(rs, "SteuerSatz").toDouble(), money(rs, "GesamtBrutto"));
+        saetze += split.Saetze();
     }
+    return saetze;
 }
 
-void fillRechnung(VyxOposDllExt::Kassenbon &bon, const QString &belegNr, Currency brutto)
+// An invoice paid here: one line "Rechnung Nr. ..." per VAT rate with the invoice's amounts at
+// that rate as its head holds them, as the receipt of the payment's cancellation has them.
+void fillRechnung(VyxOposDllExt::Kassenbon &bon, const QString &belegNr,
+                  const QList<mdlDezuzorurodu50::UstSatzBetrag> &saetze)
 {
-    const std::shared_ptr<VyxOposDllExt::CArtikel> a = bon.ArtikelAdd(QStringLiteral("Rechnungssumme"));
-    a->setArtikelname(QStringLiteral("Rechnung Nr. ") + belegNr);
-    a->setAnzahl(1);
-    a->setSteuerSatz(0);
-    a->setEinzelPreis(brutto);
-    a->setEinzelPreisBrutto(brutto);
-    a->setGesamtPreis(brutto);
-    a->setGesamtPreisBrutto(brutto);
-    a->setOriginalPreis(brutto);
+    for (const mdlDezuzorurodu50::UstSatzBetrag &s : saetze) {
+        const std::shared_ptr<VyxOposDllExt::CArtikel> a =
+            bon.ArtikelAdd(QStringLiteral("Rechnungssumme ") + GermanFormat::CStr(s.Satz));
+        a->setArtikelname(QStringLiteral("Rechnung Nr. ") + belegNr);
+        a->setAnzahl(1);
+        a->setSteuerSatz(s.Satz);
+        a->setEinzelPreis(s.Netto);
+        a->setEinzelPreisBrutto(s.Brutto);
+        a->setGesamtPreis(s.Netto);
+        a->setGesamtPreisBrutto(s.Brutto);
+        a->setOriginalPreis(s.Netto);
+    }
 }
 
 // The RKSV receipt number and QR code of the receipt from the DEP; false (after the message)
@@ -157,10 +174,18 @@ bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
             bon->setDatum(DateText(value(row, "Datum")) + QStringLiteral(" - ") + TimeText(value(row, "Zeit")));
         bon->setPersonalName(text(row, "PersonalName"));
         bon->setStation(text(row, "Maschine"));
+        const qint64 buchungID = value(row, "BuchungID").toLongLong();
+        // An invoice's receipt states its amounts per rate as its head holds them.
+        QList<mdlDezuzorurodu50::UstSatzBetrag> rechnungsSaetze;
+        if (rechnung)
+            rechnungsSaetze = mdlDezuzorurodu50::RechnungsSaetze(*gConnection, qint32(buchungID));
+        Currency rechnungsNetto;
+        for (const mdlDezuzorurodu50::UstSatzBetrag &s : std::as_const(rechnungsSaetze))
+            rechnungsNetto += s.Netto;
         const Currency brutto = money(row, "Brutto");
         bon->setGesamtBrutto(brutto);
-        bon->setGesamtNetto(rechnung ? brutto : money(row, "Netto"));
-        bon->setGesamtSteuer(rechnung ? Currency() : money(row, "Ust"));
+        bon->setGesamtNetto(rechnung ? rechnungsNetto : money(row, "Netto"));
+        bon->setGesamtSteuer(rechnung ? brutto - rechnungsNetto : money(row, "Ust"));
         bon->setGegeben(money(row, "Gegeben"));
         bon->setRueckGeld(money(row, "RueckGeld"));
         bon->setZahlArt(text(row, "ZahlArt"));
@@ -178,12 +203,12 @@ bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
         if (gRKSVActive && !loadRksvData(*bon, row))
             return false;
 
-        const qint64 buchungID = value(row, "BuchungID").toLongLong();
         if (rechnung) {
-            fillRechnung(*bon, belegNr, brutto);
+            fillRechnung(*bon, belegNr, rechnungsSaetze);
+            fillSteuer(*bon, rechnungsSaetze);
         } else {
             fillLines(*bon, buchungID);
-            fillSteuer(*bon, buchungID);
+            fillSteuer(*bon, belegSaetze(buchungID));
         }
         return true;
     } catch (const platform::Error &e) {
