@@ -24,7 +24,10 @@ namespace {
 
 using namespace ReceiptValues;
 
-void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
+// The receipt's lines in the order of posting. A unit price stands per positive base quantity (a
+// return's negated base quantity turns its unit price round). Zurueck: a cancellation as its
+// signed record states it, each line's quantity and totals taken back.
+void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID, bool zurueck)
 {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=? ORDER BY ID;"), gConnection,
@@ -39,14 +42,20 @@ void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
         a->setZusatz2(text(rs, "Zusatz2"));
         a->setZusatz3(text(rs, "Zusatz3"));
         a->setSerienNummer(text(rs, "SerienNummer"));
-        a->setAnzahl(value(rs, "Menge").toDouble());
+        const double basisMenge = value(rs, "BasisMenge").toDouble();
+        const bool umgekehrt = basisMenge < 0;
+        const auto einzel = [&rs, umgekehrt](const char *column) {
+            return umgekehrt ? -money(rs, column) : money(rs, column);
+        };
+        const auto gesamt = [&rs, zurueck](const char *column) { return zurueck ? -money(rs, column) : money(rs, column); };
+        a->setAnzahl(zurueck ? -value(rs, "Menge").toDouble() : value(rs, "Menge").toDouble());
         a->setEinheit(text(rs, "Einheit"));
-        a->setBasisMenge(value(rs, "BasisMenge").toDouble());
+        a->setBasisMenge(umgekehrt ? -basisMenge : basisMenge);
         a->setSteuerSatz(value(rs, "SteuerSatz").toDouble());
-        a->setEinzelPreis(money(rs, "EinzelPreis"));
-        a->setEinzelPreisBrutto(money(rs, "EinzelPreisBrutto"));
-        a->setGesamtPreis(money(rs, "GesamtPreis"));
-        a->setGesamtPreisBrutto(money(rs, "GesamtPreisBrutto"));
+        a->setEinzelPreis(einzel("EinzelPreis"));
+        a->setEinzelPreisBrutto(einzel("EinzelPreisBrutto"));
+        a->setGesamtPreis(gesamt("GesamtPreis"));
+        a->setGesamtPreisBrutto(gesamt("GesamtPreisBrutto"));
         a->setRabatt(money(rs, "Rabatt"));
         a->setOriginalPreis(money(rs, "OriginalPreis"));
         rs.MoveNext();
@@ -203,12 +212,34 @@ bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
         if (gRKSVActive && !loadRksvData(*bon, row))
             return false;
 
+        // An Austrian cancellation states what its signed record states: the moment it was
+        // signed and the sale's amounts taken back, never the sale's time and amounts beside
+        // the cancellation's code. The cash goes back in full: no change.
+        const bool signierterStorno = gRKSVActive && storniert && gDEPAT && gDEPAT->RSVK_Info_Storno();
+        if (signierterStorno) {
+            if (const QDateTime signiert = gDEPAT->RSVK_Info_Zeitpunkt(); signiert.isValid())
+                bon->setDatum(DateText(signiert.date()) + QStringLiteral(" - ") + TimeText(signiert.time()));
+            bon->setGesamtBrutto(-bon->GesamtBrutto());
+            bon->setGesamtNetto(-bon->GesamtNetto());
+            bon->setGesamtSteuer(-bon->GesamtSteuer());
+            bon->setGegeben(bon->GesamtBrutto());
+            bon->setRueckGeld(Currency());
+        }
+
         if (rechnung) {
             fillRechnung(*bon, belegNr, rechnungsSaetze);
             fillSteuer(*bon, rechnungsSaetze);
         } else {
-            fillLines(*bon, buchungID);
-            fillSteuer(*bon, belegSaetze(buchungID));
+            fillLines(*bon, buchungID, signierterStorno);
+            QList<mdlDezuzorurodu50::UstSatzBetrag> saetze = belegSaetze(buchungID);
+            if (signierterStorno) {
+                for (mdlDezuzorurodu50::UstSatzBetrag &s : saetze) {
+                    s.Brutto = -s.Brutto;
+                    s.Netto = -s.Netto;
+                    s.Ust = -s.Ust;
+                }
+            }
+            fillSteuer(*bon, saetze);
         }
         return true;
     } catch (const platform::Error &e) {

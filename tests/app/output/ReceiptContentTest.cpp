@@ -174,6 +174,35 @@ TEST_F(ReceiptContentTest, AnInvoicePaidAtTheRegisterPrintsOneLinePerRateAndItsV
     EXPECT_EQ(bon->SteuerSatzItem(2)->GesamtSteuer(), cents(190));
 }
 
+// A weighed return as the posting stores it: -0,155 kg, its base quantity and unit price
+// negated (-1 kg, -24,90). The receipt prices it per positive kilogram, 24,90 per kg, and
+// keeps the returned weight and refund negative; a sale's line stays as it is.
+TEST_F(ReceiptContentTest, AUnitPriceIsPerPositiveUnit)
+{
+    Beleg b;
+    b.lines = {makeLine(QStringLiteral("1"), QStringLiteral("Bergkäse"), -0.155, QStringLiteral("kg"), 7, -386),
+               makeLine(QStringLiteral("1"), QStringLiteral("Bergkäse"), 0.355, QStringLiteral("kg"), 7, 884)};
+    const qint64 id = post(b);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET BasisMenge=-1, EinzelPreisBrutto=-24.9, "
+                                        "EinzelPreis=-23.27 WHERE BuchungID=? AND Menge<0;"),
+                         {id});
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET BasisMenge=1, EinzelPreisBrutto=24.9, "
+                                        "EinzelPreis=23.27 WHERE BuchungID=? AND Menge>0;"),
+                         {id});
+    const auto rs = buchung(id);
+    ASSERT_TRUE(FillOposObject_KassenBeleg(*rs));
+    const auto bon = printer()->Kassenbon();
+    ASSERT_EQ(bon->ArtikelCount(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        const auto line = bon->ArtikelItem(i);
+        EXPECT_EQ(line->BasisMenge(), 1) << i;
+        EXPECT_EQ(line->EinzelPreisBrutto(), cents(2490)) << i;
+        EXPECT_EQ(line->EinzelPreis(), cents(2327)) << i;
+    }
+    EXPECT_EQ(bon->ArtikelItem(1)->Anzahl(), -0.155);
+    EXPECT_EQ(bon->ArtikelItem(1)->GesamtPreisBrutto(), cents(-386));
+}
+
 TEST_F(ReceiptContentTest, TheAustrianReceiptNeedsItsDepData)
 {
     gRKSVActive = true;
