@@ -165,6 +165,27 @@ protected:
         EXPECT_EQ(printedCode, code);
     }
 
+    // The receipt cancelled from the journal with a reason, its cancellation receipt sent to the
+    // receipt printer.
+    void stornoAufBonDrucker(qint32 id)
+    {
+        kasse->LoadKasseBuchungen();
+        auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+        ASSERT_NE(journal, nullptr);
+        const int journalRow = journal->FindRow(QStringLiteral("BuchungID"), QString::number(id));
+        ASSERT_GT(journalRow, 0);
+        journal->setRow(journalRow);
+        vyxtest::whenModalOpens([](QWidget *reason) {
+            vyxtest::whenModalOpens([](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdBON")); });
+            vyxtest::control<platform::ui::CaptionEdit>(reason, QStringLiteral("sevStornoText"))
+                ->setText(QStringLiteral("Falsch gebucht"));
+            vyxtest::click(reason, QStringLiteral("cmdOK"));
+        });
+        kasse->cmdJornalStorno_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+
     std::shared_ptr<RksvDEPAT> unit;
     rksvtest::ScriptedSignatureUnit *scripted = nullptr;
 };
@@ -342,21 +363,7 @@ TEST_F(RksvRegisterTest, TheSaleAndItsCancellationPrintTheirRecordsOnTheReceiptP
         expectPrintedRecord(sale, QStringLiteral("Kassenbeleg"), m.qrCode);
 
         // Cancelled from the journal; its receipt goes to the receipt printer.
-        kasse->LoadKasseBuchungen();
-        auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
-        ASSERT_NE(journal, nullptr);
-        const int journalRow = journal->FindRow(QStringLiteral("BuchungID"), QString::number(id));
-        ASSERT_GT(journalRow, 0);
-        journal->setRow(journalRow);
-        vyxtest::whenModalOpens([](QWidget *reason) {
-            vyxtest::whenModalOpens([](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdBON")); });
-            vyxtest::control<platform::ui::CaptionEdit>(reason, QStringLiteral("sevStornoText"))
-                ->setText(QStringLiteral("Falsch gebucht"));
-            vyxtest::click(reason, QStringLiteral("cmdOK"));
-        });
-        kasse->cmdJornalStorno_Click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(dialogs.pending(), 0u);
+        stornoAufBonDrucker(id);
         const DEPSatz storno = unit->Records().last();
         ASSERT_EQ(storno.BuchungID, id);
         ASSERT_NE(storno.RsvkBelegNr, sale.RsvkBelegNr);
@@ -382,18 +389,7 @@ TEST_F(RksvRegisterTest, TheCancellationReceiptStatesItsRecordsMomentAndAmounts)
     gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Zeit=? WHERE BuchungID=?;"), {QTime(9, 1, 16), id});
     printed();
 
-    kasse->LoadKasseBuchungen();
-    auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
-    journal->setRow(journal->FindRow(QStringLiteral("BuchungID"), QString::number(id)));
-    vyxtest::whenModalOpens([](QWidget *reason) {
-        vyxtest::whenModalOpens([](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdBON")); });
-        vyxtest::control<platform::ui::CaptionEdit>(reason, QStringLiteral("sevStornoText"))
-            ->setText(QStringLiteral("Falsch gebucht"));
-        vyxtest::click(reason, QStringLiteral("cmdOK"));
-    });
-    kasse->cmdJornalStorno_Click();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.pending(), 0u);
+    stornoAufBonDrucker(id);
     const DEPSatz storno = unit->Records().last();
     ASSERT_EQ(storno.BuchungID, id);
     EXPECT_EQ(storno.Betrag[DEPSatz::Normal], -390);
