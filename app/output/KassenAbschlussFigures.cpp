@@ -23,14 +23,16 @@ using namespace ReceiptValues;
 
 // The sales of the period paid in one way, from the lines (subtotal lines left out): each
 // receipt's gross per rate (Internal::SatzBetraege: an invoice's as its head holds it); the
-// period holds the sums of these per-rate figures.
+// period holds the sums of these per-rate figures. A head without lines gives one row without a
+// rate, so that an invoice without lines counts what its payment took.
 QString salesStatement(const char *zahlArt)
 {
     return QStringLiteral("SELECT tbBuchung.BuchungID, tbBuchung.BelegTyp, tbBuchungDetail.SteuerSatz, "
                           "SUM(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto "
-                          "FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
+                          "FROM tbBuchung LEFT JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
                           "WHERE (tbBuchung.BelegTyp='BN' OR tbBuchung.BelegTyp='RG') AND (tbBuchung.ZahlArt='%1') "
-                          "AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') AND (tbBuchung.AbschlussID=?) "
+                          "AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.BuchungID IS NULL OR "
+                          "tbBuchungDetail.EAN<>'ZWS') AND (tbBuchung.AbschlussID=?) "
                           "GROUP BY tbBuchung.BuchungID, tbBuchung.BelegTyp, tbBuchungDetail.SteuerSatz;")
         .arg(QLatin1String(zahlArt));
 }

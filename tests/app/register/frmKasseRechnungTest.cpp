@@ -933,3 +933,19 @@ TEST_F(RechnungTest, ANetModeInvoiceIsTakenCountedPrintedAndCancelledAtItsHeadAm
     ASSERT_EQ(bons.size(), 1);
     EXPECT_EQ(bons.first().split(u';').mid(6, 3), (QStringList{"30,1500", "32,2600", "2,1100"})) << bons.first().toStdString();
 }
+
+// RG 5 of 40,00 without lines, paid in cash: the drawer's target rises by what the payment
+// took, its receipt has one line at no rate and its signature the same 40,00.
+TEST_F(RechnungTest, AnInvoiceWithoutLinesCountsWhatItsPaymentTook)
+{
+    const qint64 rg = rechnung(5, 40.0);
+    const double vorher = soll();
+    bezahleBar("5");
+    EXPECT_NEAR(soll(), vorher + 40.0, 0.001);
+    const std::shared_ptr<VyxOposDllExt::Kassenbon> bon = kassenBon(rg);
+    ASSERT_EQ(bon->ArtikelCount(), 1);
+    EXPECT_EQ(bon->ArtikelItem(1)->SteuerSatz(), 0);
+    EXPECT_EQ(bon->ArtikelItem(1)->GesamtPreisBrutto(), Currency::fromWhole(40));
+    EXPECT_EQ(bon->SteuerSatzCount(), 0);
+    EXPECT_EQ(mdlDezuzorurodu50::SignedCentsByRate(*gConnection, qint32(rg)), (std::map<qint32, qint64>{{0, 4000}}));
+}
