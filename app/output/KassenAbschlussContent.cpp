@@ -54,7 +54,7 @@ QString KassenAbschlussVatGroups()
         .arg(label);
 }
 
-void SatzBetraege::AddRow(const ado::Recordset &row, mdlDezuzorurodu50::UstAufteilung &periode)
+void SatzBetraege::AddRow(const ado::Recordset &row, mdlDezuzorurodu50::UstAufteilung &periode, bool ganzeRechnung)
 {
     const ado::Variant satzWert = value(row, "SteuerSatz");
     const double satz = satzWert.isNull() ? 0.0 : satzWert.toDouble();
@@ -66,11 +66,14 @@ void SatzBetraege::AddRow(const ado::Recordset &row, mdlDezuzorurodu50::UstAufte
             rechnung = m_rechnungen.emplace(id, mdlDezuzorurodu50::RechnungsSaetze(*gConnection, id)).first;
         // Each rate once: the statement's rows of one rate are one figure of the invoice.
         QList<mdlDezuzorurodu50::UstSatzBetrag> &saetze = rechnung->second;
-        for (qsizetype i = 0; i < saetze.size(); ++i) {
-            if (std::llround(saetze[i].Satz * 100) == std::llround(satz * 100)) {
-                beleg.Add(satz, saetze[i].Brutto);
+        for (qsizetype i = 0; i < saetze.size();) {
+            if (ganzeRechnung || std::llround(saetze[i].Satz * 100) == std::llround(satz * 100)) {
+                beleg.Add(saetze[i].Satz, saetze[i].Brutto);
                 saetze.removeAt(i);
-                break;
+                if (!ganzeRechnung)
+                    break;
+            } else {
+                ++i;
             }
         }
     } else {

@@ -29,11 +29,13 @@ QString KassenAbschlussVatGroups();
 // GesamtBrutto, a receipt's gross at one rate) adds to the period: a register receipt its
 // lines' sum to the cent (RoundValue), split as its posting split it; an invoice paid here its
 // gross at that rate as its head holds it (RechnungsSaetze: what the payment took), read once
-// per invoice. Throws platform::Error when the books cannot be read.
+// per invoice. ganzeRechnung: an invoice adds all its rates at its first row (a period's
+// totals, whichever of its lines the statement delivers), else each rate at the row of that
+// rate (the VAT groups). Throws platform::Error when the books cannot be read.
 class SatzBetraege
 {
 public:
-    void AddRow(const ado::Recordset &row, mdlDezuzorurodu50::UstAufteilung &periode);
+    void AddRow(const ado::Recordset &row, mdlDezuzorurodu50::UstAufteilung &periode, bool ganzeRechnung = false);
 
 private:
     std::map<qint32, QList<mdlDezuzorurodu50::UstSatzBetrag>> m_rechnungen;

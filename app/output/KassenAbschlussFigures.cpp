@@ -67,7 +67,7 @@ mdlDezuzorurodu50::UstAufteilung sales(const QString &sql, qint32 abschlussID)
     ado::Recordset rs;
     rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly, {abschlussID});
     for (; !rs.Eof(); rs.MoveNext())
-        betraege.AddRow(rs, periode);
+        betraege.AddRow(rs, periode, true);
     return periode;
 }
 

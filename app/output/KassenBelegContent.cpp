@@ -189,12 +189,15 @@ bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
         if (rechnung)
             rechnungsSaetze = mdlDezuzorurodu50::RechnungsSaetze(*gConnection, qint32(buchungID));
         Currency rechnungsNetto;
-        for (const mdlDezuzorurodu50::UstSatzBetrag &s : std::as_const(rechnungsSaetze))
+        Currency rechnungsUst;
+        for (const mdlDezuzorurodu50::UstSatzBetrag &s : std::as_const(rechnungsSaetze)) {
             rechnungsNetto += s.Netto;
+            rechnungsUst += s.Ust;
+        }
         const Currency brutto = money(row, "Brutto");
         bon->setGesamtBrutto(brutto);
         bon->setGesamtNetto(rechnung ? rechnungsNetto : money(row, "Netto"));
-        bon->setGesamtSteuer(rechnung ? brutto - rechnungsNetto : money(row, "Ust"));
+        bon->setGesamtSteuer(rechnung ? rechnungsUst : money(row, "Ust"));
         bon->setGegeben(money(row, "Gegeben"));
         bon->setRueckGeld(money(row, "RueckGeld"));
         bon->setZahlArt(text(row, "ZahlArt"));
