@@ -1,7 +1,10 @@
 #include "BuchungSignatur.h"
 
+#include "RechnungsSaetze.h"
+
 #include <Connection.h>
 #include <Currency.h>
+#include <Field.h>
 #include <Recordset.h>
 
 namespace mdlDezuzorurodu50 {
@@ -38,6 +41,16 @@ std::shared_ptr<BuchungSignatur> CurrentBuchungSignatur()
 std::map<qint32, qint64> SignedCentsByRate(ado::Connection &main, qint32 BuchungID)
 {
     std::map<qint32, Currency> byRate;
+    // An invoice paid here is signed with what its payment took.
+    const auto head = main.Execute(QStringLiteral("SELECT BelegTyp FROM tbBuchung WHERE BuchungID = ?"), {BuchungID});
+    const bool rechnung = !head->Eof() && head->Fields(0).Value().toString() == QLatin1String("RG");
+    head->Close();
+    if (rechnung) {
+        std::map<qint32, qint64> cents;
+        for (const UstSatzBetrag &s : RechnungsSaetze(main, BuchungID))
+            cents[qint32(qRound64(s.Satz * 100.0))] = s.Brutto.raw() / 100;
+        return cents;
+    }
     const auto lines = main.Execute(
         QStringLiteral("SELECT GesamtPreisBrutto, SteuerSatz, EAN FROM tbBuchungDetail WHERE BuchungID = ?"), {BuchungID});
     for (; !lines->Eof(); lines->MoveNext()) {

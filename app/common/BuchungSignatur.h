@@ -33,7 +33,8 @@ std::shared_ptr<BuchungSignatur> CurrentBuchungSignatur();
 // A booking's gross amounts as its signature takes them from the books: the gross of its lines
 // (tbBuchungDetail) by tax rate, the rate in hundredths of a percent, subtotal lines ("ZWS") left
 // out; each rate's sum rounded to cents as RoundValue(x, 2) rounds the exact amount (halves
-// towards plus infinity). A rate whose lines add up to 0 is there with 0. The signer negates the
+// towards plus infinity). A rate whose lines add up to 0 is there with 0. An invoice paid at the
+// register ("RG") gives its amounts per rate as its head holds them (RechnungsSaetze). The signer negates the
 // amounts of a withdrawal, and again those of a cancellation. Throws platform::Error when the
 // books cannot be read.
 std::map<qint32, qint64> SignedCentsByRate(ado::Connection &main, qint32 BuchungID);

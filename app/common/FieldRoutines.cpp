@@ -60,6 +60,13 @@ std::optional<QDateTime> ZahlungsMoment(const ado::Variant &zahlungEingang)
     }
 }
 
+std::optional<QDateTime> JornalMoment(const ado::Variant &belegTyp, const ado::Variant &zahlungEingang)
+{
+    if (TextOf(belegTyp) != QLatin1String("RG"))
+        return std::nullopt;
+    return ZahlungsMoment(zahlungEingang);
+}
+
 qint16 GetKommaCount(const QString &text)
 {
     return qint16(std::min<qsizetype>(text.count(QLatin1Char(',')), 32767));

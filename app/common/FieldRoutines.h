@@ -36,6 +36,9 @@ QString TextOf(const ado::Variant &value);
 // time of the payment, as the register's payment stores it; nothing for a day alone (a payment
 // booked in the order list, or stored before) or no value.
 std::optional<QDateTime> ZahlungsMoment(const ado::Variant &zahlungEingang);
+// The moment a journal row stands for, where it is not its Datum and Zeit: an invoice ("RG")
+// paid at the register when it was paid (ZahlungsMoment); nothing for any other row.
+std::optional<QDateTime> JornalMoment(const ado::Variant &belegTyp, const ado::Variant &zahlungEingang);
 
 // How many "," the text holds.
 qint16 GetKommaCount(const QString &text);

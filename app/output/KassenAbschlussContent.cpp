@@ -2,8 +2,9 @@
 
 #include "FirmenKopf.h"
 #include "ReceiptValues_p.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
-#include "common/UstAufteilung.h"
+#include "common/RechnungsSaetze.h"
 
 #include <CApplication.h>
 #include <CPrinter.h>
@@ -16,6 +17,7 @@
 
 #include <QLoggingCategory>
 
+#include <cmath>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcAbschlussContent, "vyx.output.kassenabschluss")
@@ -43,13 +45,42 @@ QString KassenAbschlussVatGroups()
                              "tbBuchungDetail.SteuerSatz)), '.', ',') + '%'")
             : QStringLiteral("[tbBuchung].[ZahlArt] & ' ' & [tbBuchungDetail].[SteuerSatz] & '%'");
     // Each receipt's gross per rate, split below as its posting split it.
-    return QStringLiteral("SELECT %1 AS Vorgang, tbBuchung.BuchungID, tbBuchungDetail.SteuerSatz, "
+    return QStringLiteral("SELECT %1 AS Vorgang, tbBuchung.BuchungID, tbBuchung.BelegTyp, tbBuchungDetail.SteuerSatz, "
                           "Sum(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto "
                           "FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
                           "WHERE (tbBuchung.ZahlArt = 'KARTE' Or tbBuchung.ZahlArt = 'BAR') And "
                           "(tbBuchung.AbschlussID = ?) AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') "
-                          "GROUP BY %1, tbBuchung.BuchungID, tbBuchungDetail.SteuerSatz ORDER BY %1 DESC;")
+                          "GROUP BY %1, tbBuchung.BuchungID, tbBuchung.BelegTyp, tbBuchungDetail.SteuerSatz ORDER BY %1 DESC;")
         .arg(label);
+}
+
+void SatzBetraege::AddRow(const ado::Recordset &row, mdlDezuzorurodu50::UstAufteilung &periode, bool ganzeRechnung)
+{
+    const ado::Variant satzWert = value(row, "SteuerSatz");
+    const double satz = satzWert.isNull() ? 0.0 : satzWert.toDouble();
+    mdlDezuzorurodu50::UstAufteilung beleg;
+    if (text(row, "BelegTyp") == QLatin1String("RG")) {
+        const qint32 id = value(row, "BuchungID").toInt();
+        auto rechnung = m_rechnungen.find(id);
+        if (rechnung == m_rechnungen.end())
+            rechnung = m_rechnungen.emplace(id, mdlDezuzorurodu50::RechnungsSaetze(*gConnection, id)).first;
+        // Each rate once: the statement's rows of one rate are one figure of the invoice.
+        QList<mdlDezuzorurodu50::UstSatzBetrag> &saetze = rechnung->second;
+        for (qsizetype i = 0; i < saetze.size();) {
+            if (ganzeRechnung || std::llround(saetze[i].Satz * 100) == std::llround(satz * 100)) {
+                beleg.Add(saetze[i].Satz, saetze[i].Brutto);
+                saetze.removeAt(i);
+                if (!ganzeRechnung)
+                    break;
+            } else {
+                ++i;
+            }
+        }
+    } else {
+        const double brutto = value(row, "GesamtBrutto").toDouble();
+        beleg.Add(satz, Currency::fromDouble(mdlDezuzorurodu50::RoundValue(brutto, 2), RoundingMode::HalfAwayFromZero));
+    }
+    periode.AddBeleg(beleg);
 }
 
 } // namespace Internal
@@ -98,6 +129,7 @@ bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie)
         // One group per label: the sums of its receipts' per-rate figures.
         QString label;
         mdlDezuzorurodu50::UstAufteilung gruppe;
+        Internal::SatzBetraege betraege;
         const auto addGroup = [&] {
             if (label.isNull())
                 return;
@@ -114,10 +146,7 @@ bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie)
                 label = vorgang;
                 gruppe = mdlDezuzorurodu50::UstAufteilung();
             }
-            mdlDezuzorurodu50::UstAufteilung beleg;
-            const ado::Variant satz = value(rs, "SteuerSatz");
-            beleg.Add(satz.isNull() ? 0.0 : satz.toDouble(), money(rs, "GesamtBrutto"));
-            gruppe.AddBeleg(beleg);
+            betraege.AddRow(rs, gruppe);
         }
         addGroup();
         return true;

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "common/UstAufteilung.h"
+
+#include <QList>
 #include <QString>
+
+#include <map>
+
+namespace ado { class Recordset; }
 
 // The closing content of the device library (frmMDIMain.FillOposObject_KassenAbschluss): its
 // CKassenabschluss emptied and filled from gKassenAbschluss (FillStruktur_KassenAbschluss ran
@@ -17,4 +24,20 @@ bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie);
 namespace Internal {
 // The statement of the VAT groups, with the period's key as its parameter.
 QString KassenAbschlussVatGroups();
+
+// What one row of a closing's per-rate statements (BuchungID, BelegTyp, SteuerSatz and
+// GesamtBrutto, a receipt's gross at one rate) adds to the period: a register receipt its
+// lines' sum to the cent (RoundValue), split as its posting split it; an invoice paid here its
+// gross at that rate as its head holds it (RechnungsSaetze: what the payment took), read once
+// per invoice. ganzeRechnung: an invoice adds all its rates at its first row (a period's
+// totals, whichever of its lines the statement delivers), else each rate at the row of that
+// rate (the VAT groups). Throws platform::Error when the books cannot be read.
+class SatzBetraege
+{
+public:
+    void AddRow(const ado::Recordset &row, mdlDezuzorurodu50::UstAufteilung &periode, bool ganzeRechnung = false);
+
+private:
+    std::map<qint32, QList<mdlDezuzorurodu50::UstSatzBetrag>> m_rechnungen;
+};
 } // namespace Internal

@@ -22,16 +22,18 @@ namespace {
 using namespace ReceiptValues;
 
 // The sales of the period paid in one way, from the lines (subtotal lines left out): each
-// receipt's gross per rate, split as its posting split it; the period holds the sums of these
-// per-rate figures.
+// receipt's gross per rate (Internal::SatzBetraege: an invoice's as its head holds it); the
+// period holds the sums of these per-rate figures. A head without lines gives one row without a
+// rate, so that an invoice without lines counts what its payment took.
 QString salesStatement(const char *zahlArt)
 {
-    return QStringLiteral("SELECT tbBuchung.BuchungID, tbBuchungDetail.SteuerSatz, "
+    return QStringLiteral("SELECT tbBuchung.BuchungID, tbBuchung.BelegTyp, tbBuchungDetail.SteuerSatz, "
                           "SUM(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto "
-                          "FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
+                          "FROM tbBuchung LEFT JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
                           "WHERE (tbBuchung.BelegTyp='BN' OR tbBuchung.BelegTyp='RG') AND (tbBuchung.ZahlArt='%1') "
-                          "AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') AND (tbBuchung.AbschlussID=?) "
-                          "GROUP BY tbBuchung.BuchungID, tbBuchungDetail.SteuerSatz;")
+                          "AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.BuchungID IS NULL OR "
+                          "tbBuchungDetail.EAN<>'ZWS') AND (tbBuchung.AbschlussID=?) "
+                          "GROUP BY tbBuchung.BuchungID, tbBuchung.BelegTyp, tbBuchungDetail.SteuerSatz;")
         .arg(QLatin1String(zahlArt));
 }
 
@@ -61,15 +63,11 @@ void query(const QString &sql, qint32 abschlussID, const std::function<void(cons
 mdlDezuzorurodu50::UstAufteilung sales(const QString &sql, qint32 abschlussID)
 {
     mdlDezuzorurodu50::UstAufteilung periode;
+    Internal::SatzBetraege betraege;
     ado::Recordset rs;
     rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly, {abschlussID});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const ado::Variant brutto = value(rs, "GesamtBrutto");
-        const ado::Variant satz = value(rs, "SteuerSatz");
-        mdlDezuzorurodu50::UstAufteilung beleg;
-        beleg.Add(satz.isNull() ? 0.0 : satz.toDouble(), brutto.isNull() ? Currency() : cents(brutto));
-        periode.AddBeleg(beleg);
-    }
+    for (; !rs.Eof(); rs.MoveNext())
+        betraege.AddRow(rs, periode, true);
     return periode;
 }
 

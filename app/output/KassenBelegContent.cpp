@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/RechnungsSaetze.h"
 #include "common/UstAufteilung.h"
 #include "startup/DEPAT.h"
 
@@ -23,7 +24,10 @@ namespace {
 
 using namespace ReceiptValues;
 
-void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
+// The receipt's lines in the order of posting. A unit price stands per positive base quantity (a
+// return's negated base quantity turns its unit price round). Zurueck: a cancellation as its
+// signed record states it, each line's quantity and totals taken back.
+void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID, bool zurueck)
 {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=? ORDER BY ID;"), gConnection,
@@ -38,52 +42,74 @@ void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
         a->setZusatz2(text(rs, "Zusatz2"));
         a->setZusatz3(text(rs, "Zusatz3"));
         a->setSerienNummer(text(rs, "SerienNummer"));
-        a->setAnzahl(value(rs, "Menge").toDouble());
+        const double basisMenge = value(rs, "BasisMenge").toDouble();
+        const bool umgekehrt = basisMenge < 0;
+        const auto einzel = [&rs, umgekehrt](const char *column) {
+            return umgekehrt ? -money(rs, column) : money(rs, column);
+        };
+        const auto gesamt = [&rs, zurueck](const char *column) { return zurueck ? -money(rs, column) : money(rs, column); };
+        a->setAnzahl(zurueck ? -value(rs, "Menge").toDouble() : value(rs, "Menge").toDouble());
         a->setEinheit(text(rs, "Einheit"));
-        a->setBasisMenge(value(rs, "BasisMenge").toDouble());
+        a->setBasisMenge(umgekehrt ? -basisMenge : basisMenge);
         a->setSteuerSatz(value(rs, "SteuerSatz").toDouble());
-        a->setEinzelPreis(money(rs, "EinzelPreis"));
-        a->setEinzelPreisBrutto(money(rs, "EinzelPreisBrutto"));
-        a->setGesamtPreis(money(rs, "GesamtPreis"));
-        a->setGesamtPreisBrutto(money(rs, "GesamtPreisBrutto"));
+        a->setEinzelPreis(einzel("EinzelPreis"));
+        a->setEinzelPreisBrutto(einzel("EinzelPreisBrutto"));
+        a->setGesamtPreis(gesamt("GesamtPreis"));
+        a->setGesamtPreisBrutto(gesamt("GesamtPreisBrutto"));
         a->setRabatt(money(rs, "Rabatt"));
         a->setOriginalPreis(money(rs, "OriginalPreis"));
         rs.MoveNext();
     }
 }
 
-void fillSteuer(VyxOposDllExt::Kassenbon &bon, qint64 buchungID)
+// One VAT total per rate above 0, ascending, from the receipt's gross per rate.
+void fillSteuer(VyxOposDllExt::Kassenbon &bon, const QList<mdlDezuzorurodu50::UstSatzBetrag> &saetze)
 {
-    // The receipt's gross per rate, split as the posting split it.
+    for (const mdlDezuzorurodu50::UstSatzBetrag &satz : saetze) {
+        if (satz.Satz <= 0)
+            continue;
+        const std::shared_ptr<VyxOposDllExt::CSteuer> s = bon.SteuerSatzAdd(GermanFormat::CStr(satz.Satz));
+        s->setSteuerSatz(Currency::fromDouble(satz.Satz, RoundingMode::HalfAwayFromZero));
+        s->setSteuerText(GermanFormat::Format(satz.Satz, u"0.0") + QStringLiteral("% auf"));
+        s->setGesamtSteuer(satz.Ust);
+        s->setGesamtBrutto(satz.Brutto);
+        s->setGesamtNetto(satz.Netto);
+    }
+}
+
+// The receipt's gross per rate, split as the posting split it.
+QList<mdlDezuzorurodu50::UstSatzBetrag> belegSaetze(qint64 buchungID)
+{
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT SteuerSatz, SUM(GesamtPreisBrutto) AS GesamtBrutto FROM tbBuchungDetail "
                            "WHERE (BuchungID=?) AND (SteuerSatz>0) AND (EAN<>'ZWS') GROUP BY SteuerSatz ORDER BY SteuerSatz ASC;"),
             gConnection, ado::adOpenStatic, ado::adLockReadOnly, {buchungID});
-    while (!rs.Eof()) {
-        const double rate = value(rs, "SteuerSatz").toDouble();
+    QList<mdlDezuzorurodu50::UstSatzBetrag> saetze;
+    for (; !rs.Eof(); rs.MoveNext()) {
         mdlDezuzorurodu50::UstAufteilung split;
-        split.Add(rate, money(rs, "GesamtBrutto"));
-        const std::shared_ptr<VyxOposDllExt::CSteuer> s = bon.SteuerSatzAdd(GermanFormat::CStr(rate));
-        s->setSteuerSatz(value(rs, "SteuerSatz").toCurrency());
-        s->setSteuerText(GermanFormat::Format(rate, u"0.0") + QStringLiteral("% auf"));
-        s->setGesamtSteuer(split.Ust());
-        s->setGesamtBrutto(split.Brutto());
-        s->setGesamtNetto(split.Netto());
-        rs.MoveNext();
+        split.Add(value(rs, "SteuerSatz").toDouble(), money(rs, "GesamtBrutto"));
+        saetze += split.Saetze();
     }
+    return saetze;
 }
 
-void fillRechnung(VyxOposDllExt::Kassenbon &bon, const QString &belegNr, Currency brutto)
+// An invoice paid here: one line "Rechnung Nr. ..." per VAT rate with the invoice's amounts at
+// that rate as its head holds them, as the receipt of the payment's cancellation has them.
+void fillRechnung(VyxOposDllExt::Kassenbon &bon, const QString &belegNr,
+                  const QList<mdlDezuzorurodu50::UstSatzBetrag> &saetze)
 {
-    const std::shared_ptr<VyxOposDllExt::CArtikel> a = bon.ArtikelAdd(QStringLiteral("Rechnungssumme"));
-    a->setArtikelname(QStringLiteral("Rechnung Nr. ") + belegNr);
-    a->setAnzahl(1);
-    a->setSteuerSatz(0);
-    a->setEinzelPreis(brutto);
-    a->setEinzelPreisBrutto(brutto);
-    a->setGesamtPreis(brutto);
-    a->setGesamtPreisBrutto(brutto);
-    a->setOriginalPreis(brutto);
+    for (const mdlDezuzorurodu50::UstSatzBetrag &s : saetze) {
+        const std::shared_ptr<VyxOposDllExt::CArtikel> a =
+            bon.ArtikelAdd(QStringLiteral("Rechnungssumme ") + GermanFormat::CStr(s.Satz));
+        a->setArtikelname(QStringLiteral("Rechnung Nr. ") + belegNr);
+        a->setAnzahl(1);
+        a->setSteuerSatz(s.Satz);
+        a->setEinzelPreis(s.Netto);
+        a->setEinzelPreisBrutto(s.Brutto);
+        a->setGesamtPreis(s.Netto);
+        a->setGesamtPreisBrutto(s.Brutto);
+        a->setOriginalPreis(s.Netto);
+    }
 }
 
 // The RKSV receipt number and QR code of the receipt from the DEP; false (after the message)
@@ -157,10 +183,21 @@ bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
             bon->setDatum(DateText(value(row, "Datum")) + QStringLiteral(" - ") + TimeText(value(row, "Zeit")));
         bon->setPersonalName(text(row, "PersonalName"));
         bon->setStation(text(row, "Maschine"));
+        const qint64 buchungID = value(row, "BuchungID").toLongLong();
+        // An invoice's receipt states its amounts per rate as its head holds them.
+        QList<mdlDezuzorurodu50::UstSatzBetrag> rechnungsSaetze;
+        if (rechnung)
+            rechnungsSaetze = mdlDezuzorurodu50::RechnungsSaetze(*gConnection, qint32(buchungID));
+        Currency rechnungsNetto;
+        Currency rechnungsUst;
+        for (const mdlDezuzorurodu50::UstSatzBetrag &s : std::as_const(rechnungsSaetze)) {
+            rechnungsNetto += s.Netto;
+            rechnungsUst += s.Ust;
+        }
         const Currency brutto = money(row, "Brutto");
         bon->setGesamtBrutto(brutto);
-        bon->setGesamtNetto(rechnung ? brutto : money(row, "Netto"));
-        bon->setGesamtSteuer(rechnung ? Currency() : money(row, "Ust"));
+        bon->setGesamtNetto(rechnung ? rechnungsNetto : money(row, "Netto"));
+        bon->setGesamtSteuer(rechnung ? rechnungsUst : money(row, "Ust"));
         bon->setGegeben(money(row, "Gegeben"));
         bon->setRueckGeld(money(row, "RueckGeld"));
         bon->setZahlArt(text(row, "ZahlArt"));
@@ -178,12 +215,34 @@ bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
         if (gRKSVActive && !loadRksvData(*bon, row))
             return false;
 
-        const qint64 buchungID = value(row, "BuchungID").toLongLong();
+        // An Austrian cancellation states what its signed record states: the moment it was
+        // signed and the sale's amounts taken back, never the sale's time and amounts beside
+        // the cancellation's code. The cash goes back in full: no change.
+        const bool signierterStorno = gRKSVActive && storniert && gDEPAT && gDEPAT->RSVK_Info_Storno();
+        if (signierterStorno) {
+            if (const QDateTime signiert = gDEPAT->RSVK_Info_Zeitpunkt(); signiert.isValid())
+                bon->setDatum(DateText(signiert.date()) + QStringLiteral(" - ") + TimeText(signiert.time()));
+            bon->setGesamtBrutto(-bon->GesamtBrutto());
+            bon->setGesamtNetto(-bon->GesamtNetto());
+            bon->setGesamtSteuer(-bon->GesamtSteuer());
+            bon->setGegeben(bon->GesamtBrutto());
+            bon->setRueckGeld(Currency());
+        }
+
         if (rechnung) {
-            fillRechnung(*bon, belegNr, brutto);
+            fillRechnung(*bon, belegNr, rechnungsSaetze);
+            fillSteuer(*bon, rechnungsSaetze);
         } else {
-            fillLines(*bon, buchungID);
-            fillSteuer(*bon, buchungID);
+            fillLines(*bon, buchungID, signierterStorno);
+            QList<mdlDezuzorurodu50::UstSatzBetrag> saetze = belegSaetze(buchungID);
+            if (signierterStorno) {
+                for (mdlDezuzorurodu50::UstSatzBetrag &s : saetze) {
+                    s.Brutto = -s.Brutto;
+                    s.Netto = -s.Netto;
+                    s.Ust = -s.Ust;
+                }
+            }
+            fillSteuer(*bon, saetze);
         }
         return true;
     } catch (const platform::Error &e) {

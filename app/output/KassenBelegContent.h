@@ -7,10 +7,14 @@ namespace ado { class Recordset; }
 // tbBuchungDetail lines, for every output of a receipt: receipt printer, A4 form and digital
 // receipt, for a new sale and for a copy.
 //
-// A register receipt ("BN") gets its lines in the order of posting and one VAT total per rate
-// above 0, ascending; an invoice paid at the register ("RG") one line "Rechnung Nr. ..." and
-// no VAT total. Every column is read null-safe. In the Austrian mode the receipt's RKSV data
-// come from the DEP; without them ("Die Informationen aus dem Datenerfassungsprotokoll konnten
-// nicht geladen werden.") the result is false. Any other failure is reported under
+// A register receipt ("BN") gets its lines in the order of posting, each unit price per positive
+// base quantity, and one VAT total per rate above 0, ascending; an invoice paid at the register
+// ("RG") one line "Rechnung Nr. ..." per VAT rate and the VAT totals, with the invoice's amounts
+// as its head holds them (RechnungsSaetze), as its signature and the receipt of its
+// cancellation have them. Every column is read null-safe. In the Austrian mode the receipt's
+// RKSV data come from the DEP, and a cancellation prints as its signed record states it: the
+// moment of its signature, its amounts taken back (negative), the cash back in full; without
+// the DEP's data ("Die Informationen aus dem Datenerfassungsprotokoll konnten nicht geladen
+// werden.") the result is false. Any other failure is reported under
 // "frmMDIMain.FillOposObject_KassenBeleg" and gives false. The row is neither moved nor changed.
 bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung);

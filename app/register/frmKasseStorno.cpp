@@ -28,6 +28,7 @@
 #include "common/InventurSpiegel.h"
 #include "common/LagerBewegung.h"
 #include "common/PassOver_p.h"
+#include "common/RechnungsSaetze.h"
 #include "orders/AuftragRoutinen.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
@@ -455,40 +456,13 @@ qint32 frmKasse::rechnungsZahlungStornieren(qint32 BuchungID, const QDateTime &j
     const ado::Variant rechnungsNr = rechnung.Fields(QStringLiteral("BelegNr")).Value();
     const QString bezeichnung = mdlDezuzorurodu50::BelegName(QStringLiteral("RG"), rechnungsNr.toInt());
 
-    // The invoice's amounts per VAT rate, from its lines: the payment took them so.
-    struct Satz
-    {
-        double satz = 0;
-        Currency brutto;
-        Currency netto;
-    };
-    std::map<qint64, Satz> saetze;
-    {
-        const auto lines = gConnection->Execute(
-            QStringLiteral("SELECT SteuerSatz, GesamtPreis, GesamtPreisBrutto FROM tbBuchungDetail WHERE BuchungID=? "
-                           "AND (EAN IS NULL OR EAN<>'ZWS') ORDER BY ID;"),
-            {BuchungID});
-        for (; lines && !lines->Eof(); lines->MoveNext()) {
-            const auto zahl = [&lines](int column) {
-                return mdlDezuzorurodu50::GetFieldValue(lines->Fields(column));
-            };
-            const double satz = zahl(0).toDouble();
-            Satz &s = saetze[std::llround(satz * 100)];
-            s.satz = satz;
-            s.netto += Currency::fromDouble(zahl(1).toDouble(), RoundingMode::HalfAwayFromZero);
-            s.brutto += Currency::fromDouble(zahl(2).toDouble(), RoundingMode::HalfAwayFromZero);
-        }
-    }
-    // An invoice without lines: its gross at no rate, as it was paid.
-    if (saetze.empty()) {
-        const Currency brutto = spalte("Brutto").toCurrency();
-        saetze[0] = Satz{0, brutto, brutto};
-    }
+    // The invoice's amounts per VAT rate as its head holds them: the payment took them so.
+    const QList<mdlDezuzorurodu50::UstSatzBetrag> saetze = mdlDezuzorurodu50::RechnungsSaetze(*gConnection, BuchungID);
     Currency brutto;
     Currency netto;
-    for (const auto &entry : saetze) {
-        brutto += entry.second.brutto;
-        netto += entry.second.netto;
+    for (const mdlDezuzorurodu50::UstSatzBetrag &s : saetze) {
+        brutto += s.Brutto;
+        netto += s.Netto;
     }
 
     // The head as every new receipt of the register is written: the invoice's customer and the
@@ -542,16 +516,15 @@ qint32 frmKasse::rechnungsZahlungStornieren(qint32 BuchungID, const QDateTime &j
     const qint32 id = addBelegKopf(kopf);
 
     // One line "Rechnung Nr. ..." per VAT rate of the invoice.
-    for (const auto &entry : saetze) {
-        const Satz &s = entry.second;
+    for (const mdlDezuzorurodu50::UstSatzBetrag &s : saetze) {
         gConnection->Execute(
             QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, "
                            "BasisMenge, Menge, Einheit, SteuerSatz, EKPreis, EinzelPreis, EinzelPreisBrutto, GesamtPreis, "
                            "GesamtPreisBrutto, IsLager, IsPreisAktion, IsRabatt, IsSNAngabe, IsNegativBuchung, Rabatt, "
                            "OriginalPreis, AktionID, Datev_Umsatz) "
                            "VALUES (?, ?, ?, 0, '', '', ?, 1, 1, '', ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0);"),
-            {id, datum, kopf.zeit, bezeichnung, s.satz, s.netto, s.brutto, s.netto, s.brutto, false, false, false,
-             false, false, s.netto});
+            {id, datum, kopf.zeit, bezeichnung, s.Satz, s.Netto, s.Brutto, s.Netto, s.Brutto, false, false, false,
+             false, false, s.Netto});
     }
     return id;
 }

@@ -19,6 +19,7 @@
 #include <Field.h>
 #include <Recordset.h>
 #include <Splitter.h>
+#include <ZahlungsTag.h>
 
 
 using mdlDezuzorurodu50::Internal::PassOver;
@@ -61,9 +62,15 @@ const DetailColumn DetailColumns[] = {
     {"GesamtPreisBrutto", "G-Preis", 900},
 };
 
-// Register receipts whatever the payment, invoices paid in cash or by card, in whole days.
-const char *const JornalCondition = " WHERE ((BelegTyp='BN') OR (BelegTyp='RG' AND (ZahlArt='BAR' OR ZahlArt='KARTE'))) "
-                                    "AND (Datum >= ?) AND (Datum < ?);";
+// Register receipts whatever the payment, invoices paid in cash or by card, in whole days: an
+// invoice paid at the register on the day it was paid.
+QString jornalCondition()
+{
+    const QString tag = QString::fromLatin1(VyxRegeln::ZahlungsTagSql);
+    return QStringLiteral(" WHERE ((BelegTyp='BN') OR (BelegTyp='RG' AND (ZahlArt='BAR' OR ZahlArt='KARTE'))) "
+                          "AND (%1 >= ?) AND (%1 < ?);")
+        .arg(tag);
+}
 
 } // namespace
 
@@ -77,7 +84,11 @@ frmKassenJornal::frmKassenJornal(frmMDIMain &main, QWidget *parent)
     ListenGrid::Setup setup =
         ListSetup(QStringLiteral("tbFieldsJornal"), QStringLiteral("tbBuchung"), QStringLiteral("frmKassenJornal.LoadSQLJornalFieldList"),
                   QStringLiteral("frmKassenJornal.mainToolbar_Click - ViewListe"), [this] { LoadBuchungen(); });
-    setup.prepareColumns = [this] { AddJornalField(QStringLiteral("BelegTyp"), QStringLiteral("Belegtyp"), true); };
+    // The moment of an invoice's payment is read for its row's date and time, shown or not.
+    setup.prepareColumns = [this] {
+        AddJornalField(QStringLiteral("BelegTyp"), QStringLiteral("Belegtyp"), true);
+        AddJornalField(QStringLiteral("ZahlungEingang"), QStringLiteral("Zahldatum"), true);
+    };
     m_liste = std::make_unique<ListenGrid>(m_sevBuchung, setup);
 
     ListenFenster::Line line;
@@ -147,7 +158,7 @@ void frmKassenJornal::LoadBuchungen()
 {
     try {
         KassenListenLeiste::LoadZeitraum(*m_liste, RS_Jornal, QStringLiteral("Kassen-Journal"), szDatumVon, szDatumBis,
-                                         QString::fromLatin1(JornalCondition), ado::adOpenDynamic, ado::adLockOptimistic);
+                                         jornalCondition(), ado::adOpenDynamic, ado::adLockOptimistic);
         if (m_sevBuchung->rowCount() == 0)
             LoadBuchungDetail();
         platform::ui::DoEvents();

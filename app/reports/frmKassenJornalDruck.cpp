@@ -97,8 +97,20 @@ QString jornalTemplate()
 void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs)
 {
     const QString zahlArt = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("ZahlArt"))).toString();
-    for (const FieldSpec &f : BuchungFields)
-        engine.declareField(QString::fromLatin1(f.field), content(rs.Fields(QString::fromLatin1(f.column)), f.form), f.type);
+    // An invoice paid at the register is printed with the moment of its payment, as listed.
+    const int typ = rs.Fields().indexOf(u"BelegTyp");
+    const int eingang = rs.Fields().indexOf(u"ZahlungEingang");
+    const std::optional<QDateTime> bezahlt =
+        typ < 0 || eingang < 0 ? std::nullopt
+                               : mdlDezuzorurodu50::JornalMoment(rs.Fields(typ).Value(), rs.Fields(eingang).Value());
+    for (const FieldSpec &f : BuchungFields) {
+        QString wert = content(rs.Fields(QString::fromLatin1(f.column)), f.form);
+        if (bezahlt && f.form == Form::Day)
+            wert = bezahlt->date().toString(QStringLiteral("dd.MM.yyyy"));
+        else if (bezahlt && f.form == Form::Time)
+            wert = bezahlt->time().toString(QStringLiteral("HH:mm:ss"));
+        engine.declareField(QString::fromLatin1(f.field), wert, f.type);
+    }
 
     // The journal's sums kept apart: the turnover of the receipts that stand, the deposits,
     // the withdrawals and the cancelled receipts. Each row gives its amount, as stored, to

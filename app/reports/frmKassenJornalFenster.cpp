@@ -3,6 +3,7 @@
 #include "frmKassenJornal.h"
 
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
@@ -79,6 +80,15 @@ void frmKassenJornal::Form_QueryUnload()
 
 void frmKassenJornal::sevBuchung_RowLoaded(int, platform::ui::LoadedRow &rowObject)
 {
+    // An invoice paid at the register stands for its payment: when it was paid.
+    PassOver([&] {
+        const std::optional<QDateTime> bezahlt = mdlDezuzorurodu50::JornalMoment(
+            rowObject.Value(QStringLiteral("BelegTyp")), rowObject.Value(QStringLiteral("ZahlungEingang")));
+        if (!bezahlt)
+            return;
+        rowObject.SetText(QStringLiteral("Datum"), GermanFormat::formatDate(bezahlt->date()));
+        rowObject.SetText(QStringLiteral("Zeit"), GermanFormat::formatTime(bezahlt->time()));
+    });
     PassOver([&] {
         if (rowObject.Value(QStringLiteral("IsStorniert")).toBool()) {
             for (int col = 1; col <= m_sevBuchung->columnCount(); ++col)
@@ -131,7 +141,15 @@ void frmKassenJornal::PrintBeleg()
                              platform::ui::vbOKOnly | platform::ui::vbInformation, gAppName);
         return;
     }
-    PrintKassenBeleg(*RS_Jornal, PrinterDialog());
+    // The receipt as the register's journal prints it: from its whole row, read again by its
+    // key; the list holds only the columns of its catalogue.
+    ado::Recordset beleg;
+    beleg.setCursorLocation(ado::adUseClient);
+    beleg.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenDynamic,
+               ado::adLockOptimistic, {RS_Jornal->Fields(QStringLiteral("BuchungID")).Value()});
+    if (beleg.Eof())
+        return;
+    PrintKassenBeleg(beleg, PrinterDialog());
 }
 
 void frmKassenJornal::ViewZeitraum()

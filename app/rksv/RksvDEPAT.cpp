@@ -209,6 +209,12 @@ bool RksvDEPAT::runStep(const RksvStep &step)
             if (known == code)
                 m_errorMessage = prefix(step.name) + QString::fromUtf8(text);
         }
+        // A unit that names its own reason (the software unit's file missing or unreadable, and
+        // where) is told in its words, not as the card reader's code.
+        if (step.call == &SignatureUnit::CheckCard) {
+            if (const QString reason = m_unit->LoadFailure(); !reason.isEmpty())
+                m_errorMessage = prefix(step.name) + reason;
+        }
         return false;
     } catch (const platform::Error &error) {
         m_errorMessage = prefix(step.name) + error.description();
@@ -846,6 +852,8 @@ bool RksvDEPAT::LoadRSVKInfoFromBuchungID(qint32 nBuchungID, const QString &szDE
         m_infoQRCodeText = GetQRCodeText(found->DEPCode);
         m_infoQRCode = GetQRCodePicture(found->DEPCode);
         m_infoAusgefallen = RksvCrypto::IsFailedSignature(found->DEPCode);
+        m_infoZeitpunkt = QDateTime(found->Datum, found->Zeit);
+        m_infoStorno = IsCancellationOf(found->DEPCode);
         return true;
     } catch (const std::exception &error) {
         const auto *e = dynamic_cast<const platform::Error *>(&error);

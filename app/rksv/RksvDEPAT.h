@@ -115,6 +115,8 @@ public:
     QImage GetQRCodePicture(const QString &depCode) const;
     // The receipt last looked up carries the failed unit's marker instead of a signature.
     bool RSVK_Info_Ausgefallen() const override { return m_infoAusgefallen; }
+    QDateTime RSVK_Info_Zeitpunkt() const override { return m_infoZeitpunkt; }
+    bool RSVK_Info_Storno() const override { return m_infoStorno; }
     // The data string of a record: the twelve fields joined by "_". Field 11 is the serial of
     // the register's certificate (see CertificateSerial).
     QString GetSignaturDaten(const DEPSatz &satz, const QString &umsatzFeld, const QString &chain);
@@ -185,6 +187,8 @@ private:
     QImage m_infoQRCode;
     QString m_infoQRCodeText;
     bool m_infoAusgefallen = false;
+    QDateTime m_infoZeitpunkt;
+    bool m_infoStorno = false;
     // Lets a move posted to the event loop find out whether the unit still exists.
     std::shared_ptr<RksvDEPAT *> m_self = std::make_shared<RksvDEPAT *>(this);
 };

@@ -58,6 +58,16 @@ QString DEPAT::RSVK_Info_QRCodeText() const
     return {};
 }
 
+QDateTime DEPAT::RSVK_Info_Zeitpunkt() const
+{
+    return {};
+}
+
+bool DEPAT::RSVK_Info_Storno() const
+{
+    return false;
+}
+
 QString DEPAT::GetAESKeyCheckSum()
 {
     notOffered("GetAESKeyCheckSum");

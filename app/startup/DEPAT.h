@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <QTime>
@@ -75,6 +76,10 @@ public:
     // The machine-readable code of the receipt last looked up, the text its QR picture holds
     // (empty when the code could not be made); the empty text here.
     virtual QString RSVK_Info_QRCodeText() const;
+    // When the record of the receipt last looked up was signed, and whether it is a
+    // cancellation; no moment and false here.
+    virtual QDateTime RSVK_Info_Zeitpunkt() const;
+    virtual bool RSVK_Info_Storno() const;
     // The check sum of the register's AES key.
     virtual QString GetAESKeyCheckSum();
     // The provider text of the signature unit ("A-Trust: AT1").

@@ -1,5 +1,7 @@
 #include "ExportTables.h"
 
+#include <ZahlungsTag.h>
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -50,11 +52,14 @@ std::vector<ExportColumn> headColumns(bool receipts)
     return columns;
 }
 
-TableDefinition headTable(const char *name, const char *statusText, const char *condition, const char *description,
-                          const char *detail, const char *failureFirst)
+// The invoices' tables and their customers take the period by the day a head belongs to: an
+// invoice paid at the register by the day it was paid, as its till period counts it, so that a
+// day's export holds what its closing counted.
+TableDefinition headTable(const char *name, const char *statusText, const char *periodColumn, const char *condition,
+                          const char *description, const char *detail, const char *failureFirst)
 {
     const bool receipts = name == std::string_view("KassenBuchung");
-    TableDefinition table{name, statusText, " FROM tbBuchung ", "Datum", condition, "ORDER BY BelegNr ASC;", false,
+    TableDefinition table{name, statusText, " FROM tbBuchung ", periodColumn, condition, "ORDER BY BelegNr ASC;", false,
                           description, true, true, true, headColumns(receipts), {{"BelegNr", detail}},
                           failureFirst, "Es ist ein Fehler in der Tabelle tbBuchung aufgetreten."};
     if (!receipts)
@@ -64,13 +69,14 @@ TableDefinition headTable(const char *name, const char *statusText, const char *
 }
 
 // The lines of one kind of document.
-TableDefinition detailTable(const char *name, const char *statusText, const char *condition, const char *description,
-                            const char *eanDescription, const char *unitDescription, const char *failureFirst)
+TableDefinition detailTable(const char *name, const char *statusText, const char *periodColumn, const char *condition,
+                            const char *description, const char *eanDescription, const char *unitDescription,
+                            const char *failureFirst)
 {
     return {name,
             statusText,
             " FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID ",
-            "tbBuchung.Datum",
+            periodColumn,
             condition,
             "ORDER BY tbBuchung.BelegNr ASC, tbBuchungDetail.ID ASC;",
             false,
@@ -263,36 +269,37 @@ std::array<TableDefinition, TableCount> makeDefinitions()
          "Die Kassenabschlüsse konnten nicht exportiert werden.",
          "Es ist ein Fehler in der Tabelle tbKassenAbschluss aufgetreten."},
         // KassenBuchung
-        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", "(BelegTyp='BN')",
+        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", "Datum", "(BelegTyp='BN')",
                   "Bewegungsdaten Kassenbuchungen", "KassenBuchungDetail",
                   "Die Kassenbuchungen konnten nicht exportiert werden."),
         // KassenBuchungDetail
         detailTable("KassenBuchungDetail", "Detailinformationen zu den Kassenbuchungen werden erzeugt und geschrieben...",
-                    "(tbBuchung.BelegTyp='BN')", "Buchungsdaten zur Tabelle KassenBuchung", "Artikelnummer",
+                    "tbBuchung.Datum", "(tbBuchung.BelegTyp='BN')", "Buchungsdaten zur Tabelle KassenBuchung", "Artikelnummer",
                     "z.B. Stück, Gramm, Paket",
                     "Die Detailinformationen der Kassenbuchungen konnten nicht exportiert werden."),
         // Rechnung
-        headTable("Rechnung", "Rechnungen werden erzeugt, verifiziert und geschrieben...", "(BelegTyp='RG')",
+        headTable("Rechnung", "Rechnungen werden erzeugt, verifiziert und geschrieben...", VyxRegeln::ZahlungsTagSql,
+                  "(BelegTyp='RG')",
                   "Bewegungsdaten Rechnungen", "RechnungDetail", "Die Rechungsdaten konnten nicht exportiert werden."),
         // RechnungDetail
         detailTable("RechnungDetail", "Detailinformationen zu den Rechnungen werden erzeugt und geschrieben...",
-                    "(tbBuchung.BelegTyp='RG')", "Buchungsdaten zur Tabelle Rechnungen", "Artikelnummer",
+                    VyxRegeln::ZahlungsTagSqlBuchung, "(tbBuchung.BelegTyp='RG')", "Buchungsdaten zur Tabelle Rechnungen", "Artikelnummer",
                     "z.B. Stück, Gramm, Paket, etc",
                     "Die Detailinformationen der Rechnungsdaten konnten nicht exportiert werden."),
         // Gutschrift
-        headTable("Gutschrift", "Gutschriften werden erzeugt, verifiziert und geschrieben...", "(BelegTyp='GS')",
+        headTable("Gutschrift", "Gutschriften werden erzeugt, verifiziert und geschrieben...", "Datum", "(BelegTyp='GS')",
                   "Bewegungsdaten Gutschriften", "GutschriftDetail",
                   "Die Daten der Gutschriften konnten nicht exportiert werden."),
         // GutschriftDetail
         detailTable("GutschriftDetail", "Detailinformationen zu den Gutschriften werden erzeugt und geschrieben...",
-                    "(tbBuchung.BelegTyp='GS')", "Buchungsdaten zur Tabelle Gutschriften", "Aritkelnummer",
+                    "tbBuchung.Datum", "(tbBuchung.BelegTyp='GS')", "Buchungsdaten zur Tabelle Gutschriften", "Aritkelnummer",
                     "z.B. Stück, Gramm, Paket, etc",
                     "Die Detailinformationen der Gutschriften konnten nicht exportiert werden."),
         // Kunden: one line per customer number, the address of its newest document
         {"Kunden",
          "Steuerrelevante Kundendaten werden erzeugt und geschrieben...",
          " FROM tbBuchung ",
-         "Datum",
+         VyxRegeln::ZahlungsTagSql,
          "(BelegTyp='RG' OR BelegTyp='GS')",
          "ORDER BY KundenNr ASC, Datum DESC, Zeit DESC, BuchungID DESC;",
          true,

@@ -58,8 +58,9 @@ struct TableDefinition
     const char *name;           // table name; the file is name + ".csv"
     const char *statusText;     // shown while the file is written
     const char *from;           // " FROM ... " (with its blanks)
-    // The period condition "(column >= ? AND column < ?)" on this column; none (nullptr): every
-    // row, and the query is "SELECT " + list + from alone.
+    // The period condition "(column >= ? AND column < ?)" on this column, or on this expression
+    // of the row (the documents: the day a head belongs to, VyxRegeln::ZahlungsTagSql); none
+    // (nullptr): every row, and the query is "SELECT " + list + from alone.
     const char *periodColumn;
     const char *condition;      // joined to the period condition with AND; may be nullptr
     const char *orderBy;        // "ORDER BY ...;"

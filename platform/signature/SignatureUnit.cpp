@@ -4,4 +4,9 @@ namespace platform::signature {
 
 SignatureUnit::~SignatureUnit() = default;
 
+QString SignatureUnit::LoadFailure() const
+{
+    return {};
+}
+
 } // namespace platform::signature

@@ -36,6 +36,9 @@ public:
     virtual int Initialize() = 0;
     virtual int CheckCard() = 0;
     virtual int LoadInfo() = 0;
+    // Why the last CheckCard failed in the unit's own words, naming what is missing and where
+    // (never a secret); empty when the unit gives no reason beyond its code.
+    virtual QString LoadFailure() const;
 
     // The signing certificate's serial number, in decimal and in hexadecimal digits.
     virtual QString CertificateSerial() const = 0;

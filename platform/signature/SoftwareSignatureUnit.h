@@ -42,8 +42,8 @@ public:
     SignResult Sign(const QByteArray &data) override;
     void Finalize() override;
 
-    // Why the last CheckCard failed (for the log of the start-up; never holds the password).
-    QString LoadFailure() const;
+    // Why the last CheckCard failed (never holds the password).
+    QString LoadFailure() const override;
 
 private:
     struct Loaded;

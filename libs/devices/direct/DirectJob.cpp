@@ -158,7 +158,7 @@ void DirectJob::PrintLabelValue16(const QString &label, const QString &value)
 
 void DirectJob::PrintAmountLine(const QString &label, const QString &value, bool bold, bool underline)
 {
-    styled([&] { return QStringList{LineLayout::AmountLine(m_w, transcribed(label), transcribed(value))}; },
+    styled([&] { return LineLayout::AmountLine(m_w, transcribed(label), transcribed(value)); },
            Style::Bold, bold, Style::Underline, underline);
 }
 
@@ -177,7 +177,7 @@ void DirectJob::PrintColumns8_7(const QString &label, const QString &value1, con
                                 bool underline)
 {
     styled([&] {
-        return QStringList{LineLayout::Columns8_7(m_w, transcribed(label), transcribed(value1), transcribed(value2))};
+        return LineLayout::Columns8_7(m_w, transcribed(label), transcribed(value1), transcribed(value2));
     },
            Style::Bold, bold, Style::Underline, underline);
 }
@@ -186,7 +186,7 @@ void DirectJob::PrintColumns5_10(const QString &label, const QString &value1, co
                                  bool underline)
 {
     styled([&] {
-        return QStringList{LineLayout::Columns5_10(m_w, transcribed(label), transcribed(value1), transcribed(value2))};
+        return LineLayout::Columns5_10(m_w, transcribed(label), transcribed(value1), transcribed(value2));
     },
            Style::Bold, bold, Style::Underline, underline);
 }
@@ -195,8 +195,8 @@ void DirectJob::PrintColumns8_8_8(const QString &label, const QString &value1, c
                                   const QString &value3, bool bold, bool underline)
 {
     styled([&] {
-        return QStringList{LineLayout::Columns8_8_8(m_w, transcribed(label), transcribed(value1), transcribed(value2),
-                                                    transcribed(value3))};
+        return LineLayout::Columns8_8_8(m_w, transcribed(label), transcribed(value1), transcribed(value2),
+                                        transcribed(value3));
     },
            Style::Bold, bold, Style::Underline, underline);
 }

@@ -87,6 +87,42 @@ bool blank(const QString &line)
     return line.trimmed().isEmpty();
 }
 
+qsizetype longestWord(const QString &text)
+{
+    qsizetype longest = 0;
+    for (const QStringView word : QStringView(text).split(QLatin1Char(' ')))
+        longest = std::max(longest, word.size());
+    return longest;
+}
+
+// A caption before columns already laid out (values): the caption wrapped between words in
+// what the line leaves it, a blank kept before the values, the values on its first line and
+// blanks under them after it. A caption with a word longer than that room stands whole above
+// the values on lines of its own, wrapped at the line's width; a line of blank values is then
+// left out. The first line is kept even when blank (a rule).
+QStringList captionBefore(int w, const QString &caption, const QString &values)
+{
+    const qsizetype room = rest(w, values.size());
+    // Values that begin with a blank keep the caption apart themselves.
+    const bool apart = values.isEmpty() || values.startsWith(QLatin1Char(' '));
+    const qsizetype width = std::max<qsizetype>(apart ? room : room - 1, 1);
+    QStringList lines;
+    if (longestWord(caption) > width) {
+        for (const QString &piece : pieces(caption, std::max(w, 1))) {
+            if (!blank(piece))
+                lines << piece.leftJustified(w, QLatin1Char(' '));
+        }
+        if (!blank(values))
+            lines << blanks(room) + values;
+        return lines;
+    }
+    const QStringList parts = pieces(caption, width);
+    lines << leftIn(parts.first(), room) + values;
+    for (qsizetype k = 1; k < parts.size(); ++k)
+        lines << leftIn(withoutLeadingBlanks(parts.at(k)), room) + blanks(values.size());
+    return lines;
+}
+
 } // namespace
 
 QStringList LineLayout::PosLine(int w, const QString &col1, const QString &text, const QString &col3,
@@ -114,23 +150,37 @@ QStringList LineLayout::PosLine(int w, const QString &col1, const QString &text,
 QStringList LineLayout::LabelValue(int w, int labelWidth, const QString &label, const QString &value)
 {
     const qsizetype valueWidth = rest(w, labelWidth);
-    const QStringList parts = pieces(value, valueWidth);
     QStringList lines;
-    const QString first = captionIn(label, labelWidth) + parts.first();
-    if (!blank(first))
-        lines << first;
-    for (qsizetype k = 1; k < parts.size(); ++k) {
-        const QString line = blanks(labelWidth) + parts.at(k);
+    const auto add = [&lines](const QString &line) {
         if (!blank(line))
             lines << line;
+    };
+    // A caption longer than its column stands whole on a line of its own.
+    const bool captionAlone = label.size() > labelWidth - 1;
+    if (captionAlone) {
+        for (const QString &piece : pieces(label, std::max(w, 1)))
+            add(piece);
     }
+    // A value with a word that the room beside the caption would cut, but the line would not,
+    // stands on lines of its own under the caption, wrapped at the line's width.
+    const qsizetype longest = longestWord(value);
+    if (longest > valueWidth && longest <= w) {
+        if (!captionAlone)
+            add(captionIn(label, labelWidth));
+        for (const QString &piece : pieces(value, w))
+            add(piece);
+        return lines;
+    }
+    const QStringList parts = pieces(value, valueWidth);
+    add((captionAlone ? blanks(labelWidth) : captionIn(label, labelWidth)) + parts.first());
+    for (qsizetype k = 1; k < parts.size(); ++k)
+        add(blanks(labelWidth) + parts.at(k));
     return lines;
 }
 
-QString LineLayout::AmountLine(int w, const QString &label, const QString &value)
+QStringList LineLayout::AmountLine(int w, const QString &label, const QString &value)
 {
-    const qsizetype wv = columnFor(value, 7);
-    return leftIn(label, rest(w, wv)) + rightIn(value, wv);
+    return captionBefore(w, label, rightIn(value, columnFor(value, 7)));
 }
 
 QString LineLayout::TotalLine(int w, const QString &label, const QString &value)
@@ -139,27 +189,22 @@ QString LineLayout::TotalLine(int w, const QString &label, const QString &value)
     return rightIn(label.left(rest(w, wv)), rest(w, wv)) + rightIn(value, wv);
 }
 
-QString LineLayout::Columns8_7(int w, const QString &label, const QString &value1, const QString &value2)
+QStringList LineLayout::Columns8_7(int w, const QString &label, const QString &value1, const QString &value2)
 {
-    const qsizetype w1 = columnFor(value1, 8);
-    const qsizetype w2 = columnFor(value2, 7);
-    return leftIn(label, rest(w, w1 + w2)) + rightIn(value1, w1) + rightIn(value2, w2);
+    return captionBefore(w, label, rightIn(value1, columnFor(value1, 8)) + rightIn(value2, columnFor(value2, 7)));
 }
 
-QString LineLayout::Columns5_10(int w, const QString &label, const QString &value1, const QString &value2)
+QStringList LineLayout::Columns5_10(int w, const QString &label, const QString &value1, const QString &value2)
 {
-    const qsizetype w1 = columnFor(value1, 5);
-    const qsizetype w2 = columnFor(value2, 10);
-    return leftIn(label, rest(w, w1 + w2)) + rightIn(value1, w1) + rightIn(value2, w2);
+    return captionBefore(w, label, rightIn(value1, columnFor(value1, 5)) + rightIn(value2, columnFor(value2, 10)));
 }
 
-QString LineLayout::Columns8_8_8(int w, const QString &label, const QString &value1, const QString &value2,
-                                 const QString &value3)
+QStringList LineLayout::Columns8_8_8(int w, const QString &label, const QString &value1, const QString &value2,
+                                     const QString &value3)
 {
-    const qsizetype w1 = columnFor(value1, 8);
-    const qsizetype w2 = columnFor(value2, 8);
-    const qsizetype w3 = columnFor(value3, 8);
-    return leftIn(label, rest(w, w1 + w2 + w3)) + rightIn(value1, w1) + rightIn(value2, w2) + rightIn(value3, w3);
+    return captionBefore(w, label,
+                         rightIn(value1, columnFor(value1, 8)) + rightIn(value2, columnFor(value2, 8))
+                             + rightIn(value3, columnFor(value3, 8)));
 }
 
 QStringList LineLayout::Centered(int w, const QString &text)

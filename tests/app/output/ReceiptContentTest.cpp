@@ -135,7 +135,10 @@ TEST_F(ReceiptContentTest, ARegisterReceiptCarriesItsRowItsLinesInOrderAndItsVat
     EXPECT_EQ(next->KD_Nummer(), 0);
 }
 
-TEST_F(ReceiptContentTest, AnInvoiceFromOrderManagementWithNullTseColumnsPrintsAsOneLine)
+// An invoice of two rates paid at the register, its TSE columns Null as order management
+// writes them: one line "Rechnung Nr. ..." per rate and the VAT section, as the receipt of the
+// payment's cancellation and the signature have them, no customer block.
+TEST_F(ReceiptContentTest, AnInvoicePaidAtTheRegisterPrintsOneLinePerRateAndItsVat)
 {
     Beleg b;
     b.belegTyp = QStringLiteral("RG");
@@ -144,24 +147,60 @@ TEST_F(ReceiptContentTest, AnInvoiceFromOrderManagementWithNullTseColumnsPrintsA
     b.name = QStringLiteral("Sonnenschein");
     b.tseNull = true;
     b.zeit = QTime(9, 5, 0);
-    b.lines = {Line{}, Line{}};
+    b.lines = {Line{}, makeLine(QStringLiteral("2"), QStringLiteral("Wein"), 1, QStringLiteral("Fl"), 19, 1190)};
     const auto bon = fill(b);
     EXPECT_EQ(bon->BelegNr(), QStringLiteral("RG 2027017"));
     EXPECT_EQ(bon->Datum(), QStringLiteral("05.03.2027 - 09:05:00")) << "a time value formats as the text does";
     EXPECT_EQ(bon->KD_Nummer(), 0);
     EXPECT_TRUE(bon->KD_Name().isEmpty());
-    EXPECT_EQ(bon->GesamtNetto(), bon->GesamtBrutto());
-    EXPECT_EQ(bon->GesamtSteuer(), Currency());
     EXPECT_TRUE(bon->TSE_Signatur().isEmpty());
     EXPECT_EQ(bon->TSE_TransactionNumber(), 0);
-    ASSERT_EQ(bon->ArtikelCount(), 1);
-    const auto line = bon->ArtikelItem(1);
-    EXPECT_EQ(line->Key(), QStringLiteral("Rechnungssumme"));
-    EXPECT_EQ(line->Artikelname(), QStringLiteral("Rechnung Nr. 2027017"));
-    EXPECT_EQ(line->Anzahl(), 1);
-    EXPECT_EQ(line->SteuerSatz(), 0);
-    EXPECT_EQ(line->OriginalPreis(), cents(900));
-    EXPECT_EQ(bon->SteuerSatzCount(), 0);
+    EXPECT_EQ(bon->GesamtBrutto(), cents(1640));
+    EXPECT_EQ(bon->GesamtNetto(), cents(1421));
+    EXPECT_EQ(bon->GesamtSteuer(), cents(219));
+    ASSERT_EQ(bon->ArtikelCount(), 2);
+    for (const auto &[i, satz, brutto, netto] : {std::tuple{1, 7, 450, 421}, std::tuple{2, 19, 1190, 1000}}) {
+        const auto line = bon->ArtikelItem(i);
+        EXPECT_EQ(line->Artikelname(), QStringLiteral("Rechnung Nr. 2027017"));
+        EXPECT_EQ(line->Anzahl(), 1);
+        EXPECT_EQ(line->SteuerSatz(), satz);
+        EXPECT_EQ(line->GesamtPreisBrutto(), cents(brutto));
+        EXPECT_EQ(line->EinzelPreisBrutto(), cents(brutto));
+        EXPECT_EQ(line->GesamtPreis(), cents(netto));
+    }
+    ASSERT_EQ(bon->SteuerSatzCount(), 2);
+    EXPECT_EQ(bon->SteuerSatzItem(1)->SteuerText(), QStringLiteral("7,0% auf"));
+    EXPECT_EQ(bon->SteuerSatzItem(1)->GesamtSteuer(), cents(29));
+    EXPECT_EQ(bon->SteuerSatzItem(2)->GesamtSteuer(), cents(190));
+}
+
+// A weighed return as the posting stores it: -0,155 kg, its base quantity and unit price
+// negated (-1 kg, -24,90). The receipt prices it per positive kilogram, 24,90 per kg, and
+// keeps the returned weight and refund negative; a sale's line stays as it is.
+TEST_F(ReceiptContentTest, AUnitPriceIsPerPositiveUnit)
+{
+    Beleg b;
+    b.lines = {makeLine(QStringLiteral("1"), QStringLiteral("Bergkäse"), -0.155, QStringLiteral("kg"), 7, -386),
+               makeLine(QStringLiteral("1"), QStringLiteral("Bergkäse"), 0.355, QStringLiteral("kg"), 7, 884)};
+    const qint64 id = post(b);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET BasisMenge=-1, EinzelPreisBrutto=-24.9, "
+                                        "EinzelPreis=-23.27 WHERE BuchungID=? AND Menge<0;"),
+                         {id});
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET BasisMenge=1, EinzelPreisBrutto=24.9, "
+                                        "EinzelPreis=23.27 WHERE BuchungID=? AND Menge>0;"),
+                         {id});
+    const auto rs = buchung(id);
+    ASSERT_TRUE(FillOposObject_KassenBeleg(*rs));
+    const auto bon = printer()->Kassenbon();
+    ASSERT_EQ(bon->ArtikelCount(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        const auto line = bon->ArtikelItem(i);
+        EXPECT_EQ(line->BasisMenge(), 1) << i;
+        EXPECT_EQ(line->EinzelPreisBrutto(), cents(2490)) << i;
+        EXPECT_EQ(line->EinzelPreis(), cents(2327)) << i;
+    }
+    EXPECT_EQ(bon->ArtikelItem(1)->Anzahl(), -0.155);
+    EXPECT_EQ(bon->ArtikelItem(1)->GesamtPreisBrutto(), cents(-386));
 }
 
 TEST_F(ReceiptContentTest, TheAustrianReceiptNeedsItsDepData)

@@ -31,6 +31,7 @@
 #include <GermanFormat.h>
 #include <Recordset.h>
 #include <frmGoBDExport52.h>
+#include <content/CArtikel.h>
 #include <content/CSteuer.h>
 #include <content/Kassenbon.h>
 
@@ -46,6 +47,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -870,4 +872,149 @@ TEST_F(RechnungTest, AnInvoiceSavedElsewhereWhileItsPaymentIsOpenIsPaidOnlyAsItN
     EXPECT_DOUBLE_EQ(spalte(rg1, "Gegeben").toDouble(), 37.5);
     EXPECT_NEAR(soll(), vorher + 37.5, 0.001);
     EXPECT_EQ(offenePosten(), QStringList{QStringLiteral("RG 2")});
+}
+
+namespace {
+
+// The receipt of a booking as every output fills it.
+std::shared_ptr<VyxOposDllExt::Kassenbon> kassenBon(qint64 id)
+{
+    ado::Recordset row;
+    row.setCursorLocation(ado::adUseClient);
+    row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic, ado::adLockReadOnly,
+             {id});
+    EXPECT_TRUE(FillOposObject_KassenBeleg(row));
+    return gOpos->Printer()->Kassenbon();
+}
+
+// The lines of one file of an export folder, its header left out.
+QStringList csvZeilen(const QString &ordner, const char *datei)
+{
+    QFile file(ordner + QString::fromLatin1(datei));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << datei;
+    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
+}
+
+Currency betrag(const QString &text)
+{
+    return GermanFormat::parseCurrency(text).value_or(Currency());
+}
+
+} // namespace
+
+// RG 1 written yesterday at 20:23:14 (24,95: 17,96 at 19 %, 6,99 at 7 %) and paid in cash
+// today. The day's tax-audit export holds it with its lines and its customer, so that the
+// day's cash in the export adds up to what the closing counts. Its receipt shows when it was
+// paid, one line per rate and the VAT of each, as its signature takes them.
+TEST_F(RechnungTest, AnInvoicePaidTodayIsInTodaysExportAndItsReceiptHasItsRates)
+{
+    kunde(17, QStringLiteral("Meier"));
+    const QDate gestern = QDate::currentDate().addDays(-1);
+    const qint64 rg = rechnung(1, 24.95);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=?, Zeit=?, Netto=21.62, Ust=3.33, KundenNr=17 "
+                                        "WHERE BuchungID=?;"),
+                         {gestern, QTime(20, 23, 14), rg});
+    for (const auto &[satz, netto, brutto] : {std::tuple{19.0, 15.09, 17.96}, std::tuple{7.0, 6.53, 6.99}})
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, SteuerSatz, "
+                                            "GesamtPreis, GesamtPreisBrutto) VALUES (?, '', 'Leistung', 1, ?, ?, ?);"),
+                             {rg, satz, netto, brutto});
+    const double vorher = soll();
+    bezahleBar("1");
+    EXPECT_NEAR(soll(), vorher + 24.95, 0.001);
+    const std::optional<QDateTime> bezahlt = mdlDezuzorurodu50::ZahlungsMoment(spalte(rg, "ZahlungEingang"));
+    ASSERT_TRUE(bezahlt.has_value());
+
+    const std::shared_ptr<VyxOposDllExt::Kassenbon> bon = kassenBon(rg);
+    EXPECT_EQ(bon->Datum(), bezahlt->toString(QStringLiteral("dd.MM.yyyy - hh:mm:ss")));
+    ASSERT_EQ(bon->ArtikelCount(), 2);
+    EXPECT_EQ(bon->ArtikelItem(1)->SteuerSatz(), 7);
+    EXPECT_EQ(bon->ArtikelItem(1)->GesamtPreisBrutto(), betrag(QStringLiteral("6,99")));
+    EXPECT_EQ(bon->ArtikelItem(2)->SteuerSatz(), 19);
+    EXPECT_EQ(bon->ArtikelItem(2)->GesamtPreisBrutto(), betrag(QStringLiteral("17,96")));
+    ASSERT_EQ(bon->SteuerSatzCount(), 2);
+    EXPECT_EQ(bon->SteuerSatzItem(1)->GesamtSteuer(), betrag(QStringLiteral("0,46")));
+    EXPECT_EQ(bon->SteuerSatzItem(2)->GesamtSteuer(), betrag(QStringLiteral("2,87")));
+    EXPECT_EQ(bon->GesamtSteuer(), betrag(QStringLiteral("3,33")));
+    // What the signature takes: the same two amounts.
+    EXPECT_EQ(mdlDezuzorurodu50::SignedCentsByRate(*gConnection, qint32(rg)),
+              (std::map<qint32, qint64>{{700, 699}, {1900, 1796}}));
+
+    // Today's export: the cash of its receipts and invoices is the closing's.
+    const QString ordner = gobdDesTages();
+    const QStringList rechnungen = csvZeilen(ordner, "Rechnung.csv");
+    ASSERT_EQ(rechnungen.size(), 1);
+    const QStringList rgFelder = rechnungen.first().split(u';');
+    EXPECT_EQ(rgFelder.value(0), QStringLiteral("1"));
+    EXPECT_EQ(rgFelder.value(2), gestern.toString(u"yyyyMMdd"));
+    EXPECT_EQ(rgFelder.value(12), QDate::currentDate().toString(u"yyyyMMdd"));
+    Currency bar;
+    for (const QString &zeile : rechnungen)
+        if (zeile.split(u';').value(11) == QLatin1String("BAR"))
+            bar += betrag(zeile.split(u';').value(9));
+    for (const QString &zeile : csvZeilen(ordner, "KassenBuchung.csv"))
+        if (zeile.split(u';').value(9) == QLatin1String("BAR") && zeile.split(u';').value(12) == QLatin1String("0"))
+            bar += betrag(zeile.split(u';').value(7));
+    EXPECT_EQ(bar, gKassenAbschluss.BARBrutto);
+    EXPECT_EQ(csvZeilen(ordner, "RechnungDetail.csv").size(), 2);
+    EXPECT_EQ(csvZeilen(ordner, "Kunden.csv").filter(QRegularExpression(QStringLiteral("^17;"))).size(), 1);
+}
+
+// RG 7 of order management in net mode: three lines of 10,05 net at 7 %, its head 30,15 net,
+// 2,11 VAT, 32,26 gross, where the lines' own grosses add up to 32,25. Paid in cash at the
+// register and cancelled there: the drawer's target, the payment's receipt, its signature, the
+// receipt of the cancellation and the day's export carry the head's 32,26 and 2,11.
+TEST_F(RechnungTest, ANetModeInvoiceIsTakenCountedPrintedAndCancelledAtItsHeadAmounts)
+{
+    const qint64 rg = rechnung(7, 32.26);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=?, Netto=30.15, Ust=2.11 WHERE BuchungID=?;"),
+                         {QDate::currentDate(), rg});
+    for (int i = 0; i < 3; ++i)
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, SteuerSatz, "
+                                            "GesamtPreis, GesamtPreisBrutto) VALUES (?, '', 'Beratung', 1, 7, 10.05, 10.75);"),
+                             {rg});
+    const double vorher = soll();
+    bezahleBar("7");
+    EXPECT_NEAR(soll(), vorher + 32.26, 0.001);
+    EXPECT_EQ(gKassenAbschluss.BARBrutto - gKassenAbschluss.BARNetto, betrag(QStringLiteral("2,11")));
+    const std::shared_ptr<VyxOposDllExt::Kassenbon> bon = kassenBon(rg);
+    ASSERT_EQ(bon->ArtikelCount(), 1);
+    EXPECT_EQ(bon->ArtikelItem(1)->GesamtPreisBrutto(), betrag(QStringLiteral("32,26")));
+    ASSERT_EQ(bon->SteuerSatzCount(), 1);
+    EXPECT_EQ(bon->SteuerSatzItem(1)->GesamtSteuer(), betrag(QStringLiteral("2,11")));
+    EXPECT_EQ(bon->SteuerSatzItem(1)->GesamtNetto(), betrag(QStringLiteral("30,15")));
+    EXPECT_EQ(mdlDezuzorurodu50::SignedCentsByRate(*gConnection, qint32(rg)), (std::map<qint32, qint64>{{700, 3226}}));
+
+    journalStorno(rg);
+    const qint64 zahlung = value(QStringLiteral("SELECT BuchungID FROM tbBuchung WHERE BelegTyp='BN' AND "
+                                                "SourceBelegTyp='RG' AND SourceBelegNr=7;"))
+                               .toLongLong();
+    ASSERT_NE(zahlung, 0);
+    EXPECT_DOUBLE_EQ(spalte(zahlung, "Brutto").toDouble(), 32.26);
+    EXPECT_DOUBLE_EQ(spalte(zahlung, "Netto").toDouble(), 30.15);
+    EXPECT_DOUBLE_EQ(spalte(zahlung, "Ust").toDouble(), 2.11);
+    EXPECT_EQ(kassenBon(zahlung)->SteuerSatzItem(1)->GesamtSteuer(), betrag(QStringLiteral("2,11")));
+    EXPECT_NEAR(soll(), vorher, 0.001);
+    EXPECT_EQ(gKassenAbschluss.Stornos, betrag(QStringLiteral("32,26")));
+
+    const QString nr = spalte(zahlung, "BelegNr").toString();
+    const QStringList bons =
+        csvZeilen(gobdDesTages(), "KassenBuchung.csv").filter(QRegularExpression(QStringLiteral("^%1;").arg(nr)));
+    ASSERT_EQ(bons.size(), 1);
+    EXPECT_EQ(bons.first().split(u';').mid(6, 3), (QStringList{"30,1500", "32,2600", "2,1100"})) << bons.first().toStdString();
+}
+
+// RG 5 of 40,00 without lines, paid in cash: the drawer's target rises by what the payment
+// took, its receipt has one line at no rate and its signature the same 40,00.
+TEST_F(RechnungTest, AnInvoiceWithoutLinesCountsWhatItsPaymentTook)
+{
+    const qint64 rg = rechnung(5, 40.0);
+    const double vorher = soll();
+    bezahleBar("5");
+    EXPECT_NEAR(soll(), vorher + 40.0, 0.001);
+    const std::shared_ptr<VyxOposDllExt::Kassenbon> bon = kassenBon(rg);
+    ASSERT_EQ(bon->ArtikelCount(), 1);
+    EXPECT_EQ(bon->ArtikelItem(1)->SteuerSatz(), 0);
+    EXPECT_EQ(bon->ArtikelItem(1)->GesamtPreisBrutto(), Currency::fromWhole(40));
+    EXPECT_EQ(bon->SteuerSatzCount(), 0);
+    EXPECT_EQ(mdlDezuzorurodu50::SignedCentsByRate(*gConnection, qint32(rg)), (std::map<qint32, qint64>{{0, 4000}}));
 }

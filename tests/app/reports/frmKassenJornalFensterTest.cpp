@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
+#include "output/KassenBelegContent.h"
 #include "partners/rights/Rechte.h"
 #include "reports/frmKassenJornal.h"
 #include "reports/frmSendMail.h"
@@ -18,6 +19,8 @@
 #include "shell/frmMDIMain.h"
 #include "startup/ListCatalogues.h"
 
+#include <CApplication.h>
+#include <CPrinter.h>
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <CommandBar.h>
@@ -28,6 +31,7 @@
 #include <LoopbackSmtpServer.h>
 #include <Recordset.h>
 #include <TemplateFiles.h>
+#include <content/Kassenbon.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,6 +40,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -54,6 +59,9 @@ public:
     qint32 answer = 0;
     int asked = 0;
     QList<QPair<qint32, qint32>> printed; // BuchungID and output kind
+    // Whether the receipt output fills the receipt, and the receipt's date text when it did.
+    bool fill = false;
+    QStringList filled;
 
 protected:
     qint32 PrinterDialog() override
@@ -64,6 +72,8 @@ protected:
     bool PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType) override
     {
         printed << qMakePair(xRS_Buchung.Fields(QStringLiteral("BuchungID")).Value().toInt(), nType);
+        if (fill && FillOposObject_KassenBeleg(xRS_Buchung))
+            filled << gOpos->Printer()->Kassenbon()->Datum();
         return nType != 0;
     }
 };
@@ -78,6 +88,12 @@ public:
     bool Active() const override { return active; }
     bool AusserBetrieb() const override { return ausserBetrieb; }
     QString KassenID() const override { return kassenID; }
+    // The DEP holds every receipt.
+    bool LoadRSVKInfoFromBuchungID(qint32, const QString &, const QString &) override { return true; }
+    QString RSVK_Info_BelegNr() const override { return QStringLiteral("17"); }
+    bool RSVK_Info_Ausgefallen() const override { return false; }
+    QImage RSVK_Info_QRCode() const override { return QImage(); }
+    QString RSVK_Info_QRCodeText() const override { return QString(); }
 };
 
 class JornalFensterTest : public reportstest::ListWindowTest
@@ -458,6 +474,62 @@ TEST_F(JornalFensterTest, TheReprintOnlyAtTheSigningStation)
             EXPECT_TRUE(window->printed.isEmpty());
         }
     }
+}
+
+// RG 1 written on 27.12.2026 at 20:23:14 and paid at the register on 28.12. at 20:25:08, RG 2
+// written on 28.12. and paid on 29.12.: the journal of 28.12. lists RG 1 with the moment of
+// its payment, on screen and on paper, and not RG 2; that of 27.12. does not list RG 1. The
+// Austrian reprint of RG 1 fills its receipt from the whole row, as the register's journal
+// does, though the list holds only its catalogue's columns.
+TEST_F(JornalFensterTest, AnInvoicePaidAtTheRegisterStandsOnTheDayItWasPaidAndReprints)
+{
+    const auto rechnung = [this](qint32 nr, const QDateTime &datum, const QDateTime &bezahlt) {
+        const qint32 id = buchung("BAR", datum.date(), 24.95, nr);
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET BelegTyp='RG', Zeit=?, ZahlungEingang=?, IsVerbucht=-1 "
+                                            "WHERE BuchungID=?;"),
+                             {ado::Variant(datum.time()), ado::Variant(bezahlt), id});
+        return id;
+    };
+    const qint32 rg1 = rechnung(1, QDateTime(QDate(2026, 12, 27), QTime(20, 23, 14)),
+                                QDateTime(QDate(2026, 12, 28), QTime(20, 25, 8)));
+    rechnung(2, QDateTime(QDate(2026, 12, 28), QTime(10, 0)), QDateTime(QDate(2026, 12, 29), QTime(9, 0)));
+    const qint32 bon = buchung("BAR", QDate(2026, 12, 28));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, EAN, Bezeichnung, Menge, SteuerSatz, "
+                                        "GesamtPreis, GesamtPreisBrutto) VALUES (?, '', 'Leistung', 1, 19, 20.97, 24.95);"),
+                         {rg1});
+
+    openWindow(QDate(2026, 12, 27), QDate(2026, 12, 27));
+    EXPECT_EQ(rowOf(rg1), 0);
+    window->szDatumVon = window->szDatumBis = QStringLiteral("28.12.2026");
+    window->LoadBuchungen();
+    ASSERT_EQ(grid()->rowCount(), 2);
+    EXPECT_GT(rowOf(bon), 0);
+    const int row = rowOf(rg1);
+    ASSERT_GT(row, 0);
+    grid()->resize(900, 300);
+    grid()->show();
+    EXPECT_EQ(grid()->CellText(row, QStringLiteral("Datum")), QStringLiteral("28.12.2026"));
+    EXPECT_EQ(grid()->CellText(row, QStringLiteral("Zeit")), QStringLiteral("20:25:08"));
+    EXPECT_EQ(grid()->CellText(rowOf(bon), QStringLiteral("Zeit")), QStringLiteral("09:30:00"));
+
+    grid()->setRow(row);
+    vyxtest::RecordingEngine engine;
+    frmKassenJornal::DeclareBuchungFields(engine, *window->RS_Jornal);
+    EXPECT_TRUE(engine.declarations().contains(QStringLiteral("declareField(Buchung.Datum, 28.12.2026, 0x10000000)")));
+    EXPECT_TRUE(engine.declarations().contains(QStringLiteral("declareField(Buchung.Zeit, 20:25:08, 0x10000000)")));
+
+    gRKSVActive = true;
+    const auto savedOpos = gOpos;
+    gOpos = std::make_shared<VyxOposDllExt::CApplication>();
+    gDEPAT = std::make_shared<DepatDouble>();
+    window->answer = 1;
+    window->fill = true;
+    window->UpdateToolBar();
+    click("FilePrintBeleg");
+    EXPECT_EQ(window->printed, (QList<QPair<qint32, qint32>>{qMakePair(rg1, 1)}));
+    EXPECT_EQ(window->filled, QStringList{QStringLiteral("28.12.2026 - 20:25:08")});
+    gOpos = savedOpos;
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 // The shipped template mailed as PDF: the title with the period, the company, each receipt

@@ -250,20 +250,22 @@ TEST_F(RksvDEPATTest, NoNewUnitInsideAChain)
         const char *message;
     };
     const Case cases[] = {
-        {"unit file lost", [](const QString &) {},
-         "DEPAT.CheckKarte() - Es wurde keine RKSV Chip Karte in den Kartenleser eingelegt."},
+        // The unit's own reason, naming its file, not a card reader's.
+        {"unit file lost", [](const QString &) {}, "DEPAT.CheckKarte() - Die Datei '%1' der Signatureinheit fehlt."},
         {"unit file damaged",
          [](const QString &unitFile) {
              QFile file(unitFile);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write("damaged");
          },
-         "DEPAT.CheckKarte() - Es wurde keine aktivierte RKSV Chip Karte gefunden."},
+         "DEPAT.CheckKarte() - Die Datei '%1' der Signatureinheit ist beschädigt oder passt nicht zum gespeicherten "
+         "Kennwort."},
         {"password lost",
          [](const QString &unitFile) {
              ASSERT_EQ(SoftwareSignatureUnit::Create(unitFile, QStringLiteral("anders"), KassenId), QString());
          },
-         "DEPAT.CheckKarte() - Es wurde keine aktivierte RKSV Chip Karte gefunden."},
+         "DEPAT.CheckKarte() - Die Datei '%1' der Signatureinheit ist beschädigt oder passt nicht zum gespeicherten "
+         "Kennwort."},
     };
     depWithRecord();
     for (const Case &c : cases) {
@@ -274,7 +276,7 @@ TEST_F(RksvDEPATTest, NoNewUnitInsideAChain)
         RksvDEPAT unit;
         unit.setKassenID(KassenId);
         EXPECT_FALSE(unit.Initialize());
-        EXPECT_EQ(unit.ErrorMessage(), QString::fromUtf8(c.message));
+        EXPECT_EQ(unit.ErrorMessage(), QString::fromUtf8(c.message).arg(unitFile()));
         EXPECT_EQ(QFileInfo::exists(unitFile()), existed);
     }
 }

@@ -20,6 +20,7 @@
 #include <CApplication.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
+#include <Currency.h>
 #include <Recordset.h>
 #include <InstallationSecret.h>
 #include <InstallationSettings.h>
@@ -169,8 +170,14 @@ protected:
             const int count = (invoice ? (rows->Fields(2).Value().toInt() != 0 ? 1 : 0) : 1) + (voided ? 1 : 0);
             if (count > 0)
                 expected[rows->Fields(0).Value().toInt()] = count;
-            // A withdrawal lowers the counter; a voided booking nets to nothing.
-            if (!invoice && !voided) {
+            // A withdrawal lowers the counter; a voided booking nets to nothing; an invoice paid
+            // at the register counts what its payment took, its head to the cent.
+            if (invoice && !voided && rows->Fields(2).Value().toInt() != 0) {
+                counter += Currency::fromDouble(rows->Fields(4).Value().toDouble(), RoundingMode::HalfAwayFromZero)
+                               .roundedTo(2, RoundingMode::HalfAwayFromZero)
+                               .raw()
+                           / 100;
+            } else if (!invoice && !voided) {
                 const qint64 cents = qRound64(rows->Fields(4).Value().toDouble() * 100);
                 counter += rows->Fields(5).Value().toString().toUpper() == QLatin1String("ENTNAHME") ? -cents : cents;
             }

@@ -165,6 +165,27 @@ protected:
         EXPECT_EQ(printedCode, code);
     }
 
+    // The receipt cancelled from the journal with a reason, its cancellation receipt sent to the
+    // receipt printer.
+    void stornoAufBonDrucker(qint32 id)
+    {
+        kasse->LoadKasseBuchungen();
+        auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
+        ASSERT_NE(journal, nullptr);
+        const int journalRow = journal->FindRow(QStringLiteral("BuchungID"), QString::number(id));
+        ASSERT_GT(journalRow, 0);
+        journal->setRow(journalRow);
+        vyxtest::whenModalOpens([](QWidget *reason) {
+            vyxtest::whenModalOpens([](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdBON")); });
+            vyxtest::control<platform::ui::CaptionEdit>(reason, QStringLiteral("sevStornoText"))
+                ->setText(QStringLiteral("Falsch gebucht"));
+            vyxtest::click(reason, QStringLiteral("cmdOK"));
+        });
+        kasse->cmdJornalStorno_Click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+
     std::shared_ptr<RksvDEPAT> unit;
     rksvtest::ScriptedSignatureUnit *scripted = nullptr;
 };
@@ -342,26 +363,53 @@ TEST_F(RksvRegisterTest, TheSaleAndItsCancellationPrintTheirRecordsOnTheReceiptP
         expectPrintedRecord(sale, QStringLiteral("Kassenbeleg"), m.qrCode);
 
         // Cancelled from the journal; its receipt goes to the receipt printer.
-        kasse->LoadKasseBuchungen();
-        auto *journal = kasse->findChild<platform::ui::DataGrid *>(QStringLiteral("sevJornal"));
-        ASSERT_NE(journal, nullptr);
-        const int journalRow = journal->FindRow(QStringLiteral("BuchungID"), QString::number(id));
-        ASSERT_GT(journalRow, 0);
-        journal->setRow(journalRow);
-        vyxtest::whenModalOpens([](QWidget *reason) {
-            vyxtest::whenModalOpens([](QWidget *choice) { vyxtest::click(choice, QStringLiteral("cmdBON")); });
-            vyxtest::control<platform::ui::CaptionEdit>(reason, QStringLiteral("sevStornoText"))
-                ->setText(QStringLiteral("Falsch gebucht"));
-            vyxtest::click(reason, QStringLiteral("cmdOK"));
-        });
-        kasse->cmdJornalStorno_Click();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(dialogs.pending(), 0u);
+        stornoAufBonDrucker(id);
         const DEPSatz storno = unit->Records().last();
         ASSERT_EQ(storno.BuchungID, id);
         ASSERT_NE(storno.RsvkBelegNr, sale.RsvkBelegNr);
         expectPrintedRecord(storno, QStringLiteral("Stornobeleg"), m.qrCode);
     }
+}
+
+// A cash sale of 4,90 (3,90 at 20 %, 1,00 at 10 %; 5,00 tendered, 0,10 change) made at
+// 09:01:16, cancelled from the journal later: its cancellation receipt, on the receipt printer
+// and on the form printer, states what its own record states: the moment that record was
+// signed and the amounts it took back, -4,90 in all, -3,90 and -1,00 per rate, the cash back
+// in full. Nothing of the sale's time or tendered amount stands beside the code.
+TEST_F(RksvRegisterTest, TheCancellationReceiptStatesItsRecordsMomentAndAmounts)
+{
+    useReceiptPrinter(QStringLiteral("Textdrucker ohne Steuerzeichen (40 Zeichen)"));
+    rksvtest::SaleLine("4001", 3.90, 20);
+    rksvtest::SaleLine("4002", 1.00, 10);
+    kasse->LoadBestellungen();
+    const qint32 id = kasse->AddBuchung(QStringLiteral("bar"), QString(), QString(), Currency::fromRaw(49000),
+                                        Currency::fromRaw(50000), Currency::fromRaw(1000));
+    ASSERT_GT(id, 0);
+    QCoreApplication::processEvents();
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Zeit=? WHERE BuchungID=?;"), {QTime(9, 1, 16), id});
+    printed();
+
+    stornoAufBonDrucker(id);
+    const DEPSatz storno = unit->Records().last();
+    ASSERT_EQ(storno.BuchungID, id);
+    EXPECT_EQ(storno.Betrag[DEPSatz::Normal], -390);
+    EXPECT_EQ(storno.Betrag[DEPSatz::Ermaessigt1], -100);
+    const QString signiert = storno.Datum.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" - ")
+                             + storno.Zeit.toString(QStringLiteral("hh:mm:ss"));
+
+    const QStringList lines = printed().lines();
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Datum        ") + signiert)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("09:01:16"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("5,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("0,10"))) << text.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("-4,90")).size(), 2) << text.toStdString(); // total and cash back
+    EXPECT_FALSE(lines.filter(QStringLiteral("-3,90")).isEmpty()) << text.toStdString();
+
+    vyxtest::RecordingEngine &engine = aufFormularDrucker(id);
+    EXPECT_EQ(engine.declared(QStringLiteral("Datum")), signiert);
+    EXPECT_EQ(engine.declared(QStringLiteral("BelegTitle")), QStringLiteral("Stornobeleg - Kopie"));
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 // An invoice of two Austrian rates paid in cash at the register, then its payment cancelled in

@@ -153,9 +153,12 @@ protected:
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
                                             "VALUES (?, 20, ?)"),
                              {ado::Variant(id), ado::Variant(QString::fromLatin1(amount).toDouble())});
+        // An invoice is paid, and signed, at its head's amount.
         if (invoice)
-            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht = -1, ZahlungEingang = ? WHERE BuchungID = ?"),
-                                 {ado::Variant(QDate::currentDate()), ado::Variant(id)});
+            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht = -1, ZahlungEingang = ?, Brutto = ? "
+                                                "WHERE BuchungID = ?"),
+                                 {ado::Variant(QDate::currentDate()), ado::Variant(QString::fromLatin1(amount).toDouble()),
+                                  ado::Variant(id)});
         signBooking(id, false, invoice ? QDate::currentDate() : QDate());
         return id;
     }
@@ -1725,8 +1728,8 @@ TEST_F(DepRestoreTest, ADatabaseLogThatAnArchiveCarriesIsNeverUnpacked)
 }
 
 // The register's signed receipts against the books of its own archive, changed afterwards: 4 or
-// 6 cents more on receipt 1, receipt 1 negated, or another company's data with every line 5 cents
-// more: refused, naming the receipts, with nothing changed and no question asked. The books as
+// 6 cents more on receipt 1, receipt 1 negated, or another company's data with every line and
+// the invoice's head 5 cents more: refused, naming the receipts, with nothing changed and no question asked. The books as
 // they were signed pass, with a cancellation signed a day after its sale and an invoice paid at
 // the register a day after its date.
 TEST_F(DepRestoreTest, SignedReceiptsAreComparedToTheCentAndWithTheirSign)
@@ -1758,8 +1761,8 @@ TEST_F(DepRestoreTest, SignedReceiptsAreComparedToTheCentAndWithTheirSign)
         {"Backup_WIEN_vorzeichen.zip", "UPDATE tbBuchungDetail SET GesamtPreisBrutto = -19.9 WHERE GesamtPreisBrutto = 19.9;",
          {first}},
         {"Backup_WIEN_andere_firma.zip",
-         "UPDATE tbBuchungDetail SET GesamtPreisBrutto = GesamtPreisBrutto + 0.05; UPDATE tbFirmenDaten SET Firma1 = "
-         "'Andere Kasse', UstID = 'ATU99999999';",
+         "UPDATE tbBuchungDetail SET GesamtPreisBrutto = GesamtPreisBrutto + 0.05; UPDATE tbBuchung SET Brutto = Brutto + "
+         "0.05 WHERE Brutto IS NOT NULL; UPDATE tbFirmenDaten SET Firma1 = 'Andere Kasse', UstID = 'ATU99999999';",
          {first, QStringLiteral("Nr. 5000 vom %1 (30,00 €)").arg(GermanFormat::formatDate(today))}},
     };
     for (const auto &c : cases) {

@@ -67,25 +67,30 @@ TEST(LineLayout, ColumnsAndWrappingAtThreeWidths)
             {"value of 2.5 widths in three lines, no character lost", w,
              LineLayout::LabelValue(w, 13, "Signatur", x(w - 13, 'a') + x(w - 13, 'b') + x((w - 13) / 2, 'c')),
              {"Signatur     " + x(w - 13, 'a'), b(13) + x(w - 13, 'b'), b(13) + x((w - 13) / 2, 'c')}},
-            {"a wide value in the 16-column routine", w,
-             LineLayout::LabelValue(w, 16, "PublicKey", x(w - 16) + "k"),
-             {"PublicKey       " + x(w - 16), b(16) + "k"}},
+            {"a value word too wide for its column but not for the line stands whole under the caption", w,
+             LineLayout::LabelValue(w, 16, "Datum", x(w - 16) + "k"), {"Datum" + b(11), x(w - 16) + "k"}},
             {"caption and value both blank print nothing", w, LineLayout::LabelValue(w, 13, "", "  "), {}},
-            {"amount line", w, {LineLayout::AmountLine(w, "Zwischensumme", "12,50")},
+            {"amount line", w, LineLayout::AmountLine(w, "Zwischensumme", "12,50"),
              {QStringLiteral("Zwischensumme").leftJustified(w - 7) + "  12,50"}},
-            {"rule: caption and value empty", w, {LineLayout::AmountLine(w, "", "")}, {b(w)}},
+            {"rule: caption and value empty", w, LineLayout::AmountLine(w, "", ""), {b(w)}},
             {"total line ends its caption where the value column begins", w,
              {LineLayout::TotalLine(w, "Total", "12,50")}, {QStringLiteral("Total").rightJustified(w - 13) + b(8) + "12,50"}},
-            {"columns 8 and 7", w, {LineLayout::Columns8_7(w, "19,0% auf", "10,50", "1,99")},
+            {"columns 8 and 7", w, LineLayout::Columns8_7(w, "19,0% auf", "10,50", "1,99"),
              {QStringLiteral("19,0% auf").leftJustified(w - 15) + "   10,50" + "   1,99"}},
-            {"columns 5 and 10", w, {LineLayout::Columns5_10(w, "Storno's", "2", "12,50")},
+            {"columns 5 and 10", w, LineLayout::Columns5_10(w, "Storno's", "2", "12,50"),
              {QStringLiteral("Storno's").leftJustified(w - 15) + "    2" + "     12,50"}},
-            {"columns 5 and 10 cut a long caption", w, {LineLayout::Columns5_10(w, x(w), "", "")},
-             {x(w - 15) + b(15)}},
-            {"columns 8, 8 and 8", w, {LineLayout::Columns8_8_8(w, "BAR 19,0%", "84,03", "15,97", "100,00")},
-             {QStringLiteral("BAR 19,0%").left(w - 24).leftJustified(w - 24) + "   84,03" + "   15,97" + "  100,00"}},
-            {"columns 8, 8 and 8 cut a long caption", w, {LineLayout::Columns8_8_8(w, x(w), "1", "2", "3")},
-             {x(w - 24) + b(7) + "1" + b(7) + "2" + b(7) + "3"}},
+            {"columns 5 and 10: a caption word longer than its column stands alone, whole", w,
+             LineLayout::Columns5_10(w, x(w), "", ""), {x(w)}},
+            {"columns 5 and 10: a caption wraps between its words, the values on its first line", w,
+             LineLayout::Columns5_10(w, "Akt. " + x(w - 16), "", "100,00"),
+             {QStringLiteral("Akt.").leftJustified(w - 15) + b(5) + "    100,00", x(w - 16) + b(16)}},
+            {"columns 8, 8 and 8", w, LineLayout::Columns8_8_8(w, "BAR 19,0%", "84,03", "15,97", "100,00"),
+             w - 25 >= 9 ? QStringList{QStringLiteral("BAR 19,0%").leftJustified(w - 24) + "   84,03" + "   15,97" + "  100,00"}
+                         : QStringList{QStringLiteral("BAR").leftJustified(w - 24) + "   84,03" + "   15,97" + "  100,00",
+                                       QStringLiteral("19,0%").leftJustified(w - 24) + b(24)}},
+            {"columns 8, 8 and 8: a caption word longer than its column stands above the values", w,
+             LineLayout::Columns8_8_8(w, x(w), "1", "2", "3"),
+             {x(w), b(w - 24) + b(7) + "1" + b(7) + "2" + b(7) + "3"}},
             {"centred: a text of W + 1 gives W, then the last character centred", w,
              LineLayout::Centered(w, x(w) + "y"), {x(w), (b(w / 2) + "y" + b(w / 2)).left(w)}},
             {"centred: blank prints nothing", w, LineLayout::Centered(w, "   "), {}},
@@ -98,7 +103,8 @@ TEST(LineLayout, ColumnsAndWrappingAtThreeWidths)
     EXPECT_EQ(LineLayout::Centered(40, "1234567"), QStringList{b(16) + "1234567" + b(16)});
     // And of the closing table at W = 40: caption to column 25, count in 26 to 30, amount in
     // 31 to 40.
-    EXPECT_EQ(LineLayout::Columns5_10(40, "Storno's", "2", "12,50"), "Storno's" + b(17) + "    2" + "     12,50");
+    EXPECT_EQ(LineLayout::Columns5_10(40, "Storno's", "2", "12,50"),
+              QStringList{"Storno's" + b(17) + "    2" + "     12,50"});
 }
 
 // A value wider than its column takes its room from the text column and nothing is dropped;
@@ -123,20 +129,20 @@ TEST(LineLayout, OverWideValuesTakeTheirRoomFromTheTextColumn)
         {"quantity 12345 fills the 5-wide column: one blank after it", w, LineLayout::PosLine(w, "12345", "Tee", "7,0", "1,00"),
          {"12345 " + QStringLiteral("Tee").leftJustified(22) + "  7,0" + "   1,00"}},
         {"a VAT amount of 100000,00 in the 8-wide column", w,
-         {LineLayout::Columns8_8_8(w, "BAR 19,0%", "84033,61", "100000,00", "15966,39")},
+         LineLayout::Columns8_8_8(w, "BAR 19,0%", "84033,61", "100000,00", "15966,39"),
          {"BAR 19,0%" + b(3) + " 84033,61" + " 100000,00" + " 15966,39"}},
         {"an amount of 10 in the 10-wide column of the closing", w,
-         {LineLayout::Columns5_10(w, "BAR Buchungen", "12", "1234567,89")},
+         LineLayout::Columns5_10(w, "BAR Buchungen", "12", "1234567,89"),
          {QStringLiteral("BAR Buchungen").leftJustified(24) + "   12" + " 1234567,89"}},
-        {"11 characters in the 10-wide column", w, {LineLayout::Columns5_10(w, "BAR Buchungen", "12", "12345678,90")},
+        {"11 characters in the 10-wide column", w, LineLayout::Columns5_10(w, "BAR Buchungen", "12", "12345678,90"),
          {QStringLiteral("BAR Buchungen").leftJustified(23) + "   12" + " 12345678,90"}},
         {"a total wider than 13", w, {LineLayout::TotalLine(w, "Total", "12345678901,00")},
          {QStringLiteral("Total").rightJustified(25) + " 12345678901,00"}},
-        {"a caption wider than 13 is cut, a blank before the value", w,
-         LineLayout::LabelValue(w, 13, "Abschlussnummer", "7"), {"Abschlussnum 7"}},
-        {"an amount wider than 7 on an amount line", w, {LineLayout::AmountLine(w, "Zwischensumme", "12345,67")},
+        {"a caption wider than 13 stands alone, the value under it in its column", w,
+         LineLayout::LabelValue(w, 13, "Abschlussnummer", "7"), {"Abschlussnummer", b(13) + "7"}},
+        {"an amount wider than 7 on an amount line", w, LineLayout::AmountLine(w, "Zwischensumme", "12345,67"),
          {QStringLiteral("Zwischensumme").leftJustified(31) + " 12345,67"}},
-        {"columns 8 and 7 with a wide value", w, {LineLayout::Columns8_7(w, "19,0% auf", "123456,78", "12345,67")},
+        {"columns 8 and 7 with a wide value", w, LineLayout::Columns8_7(w, "19,0% auf", "123456,78", "12345,67"),
          {QStringLiteral("19,0% auf").leftJustified(21) + " 123456,78" + " 12345,67"}},
     };
     for (const Case &c : cases) {
@@ -148,7 +154,8 @@ TEST(LineLayout, OverWideValuesTakeTheirRoomFromTheTextColumn)
     // line runs longer.
     EXPECT_EQ(LineLayout::PosLine(10, "1", "ab", "7,0", "1,00"),
               (QStringList{"1    a  7,0   1,00", b(5) + "b" + b(12)}));
-    EXPECT_EQ(LineLayout::Columns8_8_8(20, "BAR", "1", "2", "3"), "B" + b(7) + "1" + b(7) + "2" + b(7) + "3");
+    EXPECT_EQ(LineLayout::Columns8_8_8(20, "BAR", "1", "2", "3"),
+              (QStringList{"BAR" + b(17), b(1) + b(7) + "1" + b(7) + "2" + b(7) + "3"}));
 }
 
 // The codes of the two styles of a routine: the first style's, the second's appended; a first

@@ -5,6 +5,7 @@
 #include <CPrinter.h>
 #include <content/CArtikel.h>
 #include <content/CGutschein.h>
+#include <content/CKassenabschluss.h>
 #include <content/CSteuer.h>
 #include <content/EndBeleg.h>
 #include <content/JahresBeleg.h>
@@ -420,4 +421,62 @@ TEST_F(ShippedModelsTest, TheSpecialReceiptsPrintOnTheReceiptPrinterWhenTheMachi
                                                                                        : QStringLiteral("Betrag");
         EXPECT_EQ(codeLines(text.lines(), after, 40), RksvCode + QString::fromLatin1(c.nr));
     }
+}
+
+// On the 58 mm model (32 characters) no text is cut inside a word: the month receipt's date,
+// in its own form, stands whole under its caption; the X-BON's captions wrap between their
+// words or, a word too long for their column, stand whole above their values.
+TEST_F(ShippedModelsTest, OnTheNarrowModelTextsBreakBetweenWordsOnly)
+{
+    app->setRSVK_Active(true);
+    const std::shared_ptr<CPrinter> printer = app->Printer();
+    const std::shared_ptr<MonatsBeleg> monat = printer->MonatsBeleg();
+    monat->setFirma1(QStringLiteral("Feinkost Sonnenschein"));
+    monat->setBelegNr(QStringLiteral("3"));
+    monat->setKassenID(QStringLiteral("KASSE-01"));
+    monat->setBetrag(QStringLiteral("€ 0,00"));
+    monat->setUTCDatum(QStringLiteral("2026-12-31T17:00:26"));
+    monat->setUmsatzZaehler(QStringLiteral("€ 12,50"));
+    monat->setQRCode(RksvCode);
+    const std::shared_ptr<CKassenabschluss> x = printer->KassenAbschluss();
+    x->setFirma1(QStringLiteral("Feinkost Sonnenschein"));
+    x->setTitle(QStringLiteral("X-BON"));
+    x->setIstBestand(Currency::fromWhole(310));
+    auto vat = x->SteuerSatzAdd(QStringLiteral("BAR 19%"));
+    vat->setSteuerText(QStringLiteral("BAR 19%"));
+    vat->setGesamtBrutto(Currency::fromWhole(119));
+    vat->setGesamtNetto(Currency::fromWhole(100));
+    vat->setGesamtSteuer(Currency::fromWhole(19));
+
+    vyxtest::NoPrinters none(env.path(QStringLiteral("Kein Drucker")));
+    const auto printed = [this](const std::function<bool()> &print) {
+        vyxtest::PseudoTerminal pty;
+        pty.registerAs(2);
+        writeConfig("[BonDrucker]\r\nType=Thermodrucker 58 mm (32 Zeichen)\r\nPort=Com2:\r\n");
+        load();
+        EXPECT_TRUE(print());
+        vyxtest::ReceiptPrinterSimulator receipt;
+        receipt.feed(pty.readAvailable());
+        QStringList lines;
+        for (const QString &line : receipt.lines()) {
+            EXPECT_LE(line.size(), 32) << line.toStdString();
+            lines << line.trimmed();
+        }
+        return lines;
+    };
+    const QStringList monatsBeleg = printed([&] { return printer->PrintMonatsBeleg(); });
+    const qsizetype datum = monatsBeleg.indexOf(QStringLiteral("Datum"));
+    ASSERT_GE(datum, 0) << monatsBeleg.join(u'\n').toStdString();
+    EXPECT_EQ(monatsBeleg.value(datum + 1), QStringLiteral("2026-12-31T17:00:26"));
+
+    const QStringList xBon = printed([&] { return printer->PrintKassenAbschluss(); });
+    const QString text = xBon.join(u'\n');
+    const qsizetype akt = xBon.indexOf(QRegularExpression(QStringLiteral("^Akt\\. +310,00$")));
+    ASSERT_GE(akt, 0) << text.toStdString();
+    EXPECT_EQ(xBon.value(akt + 1), QStringLiteral("Kassenbestand"));
+    const qsizetype steuer = xBon.indexOf(QStringLiteral("Steuerdaten"));
+    ASSERT_GE(steuer, 0) << text.toStdString();
+    EXPECT_TRUE(xBon.value(steuer + 1).contains(QRegularExpression(QStringLiteral("^Netto +Ust +Brutto$"))))
+        << text.toStdString();
+    EXPECT_TRUE(xBon.contains(QStringLiteral("BAR 19%   100,00   19,00  119,00"))) << text.toStdString();
 }

@@ -111,8 +111,10 @@ TEST(FieldKindsTest, ColumnListsQueryAndTableComeFromOneDescription)
               QStringLiteral("SELECT BelegNr, AbschlussID AS AbschlussNr, Datum, Zeit, PersonalName AS Mitarbeiter, "
                              "Maschine AS Station, KundenNr, IsSteuerBar as UstAktiv, Netto, Brutto, Ust, Zahlart, "
                              "ZahlungEingang AS ZahlDatum, IsVerbucht as IstVerbucht, IsStorniert as IstStorniert, "
-                             "Stornogrund FROM tbBuchung WHERE ((Datum >= ? AND Datum < ?) AND (BelegTyp='RG')) "
-                             "ORDER BY BelegNr ASC;"));
+                             "Stornogrund FROM tbBuchung WHERE ((%1 >= ? AND %1 < ?) AND (BelegTyp='RG')) "
+                             "ORDER BY BelegNr ASC;")
+                  .arg(QStringLiteral("IIF(BelegTyp='RG' AND (ZahlArt='BAR' OR ZahlArt='KARTE') AND ZahlungEingang IS "
+                                      "NOT NULL, ZahlungEingang, Datum)")));
     EXPECT_EQ(ExportTable(VyxGoBDExport::TableId::Artikel).Query(),
               QStringLiteral("SELECT EAN, PLU, WarenGruppe AS Warengruppe, Bezeichnung AS Artikelname, Zusatz1, "
                              "Zusatz2, Zusatz3, SteuerSatz AS Steuersatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, "
