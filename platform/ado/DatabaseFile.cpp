@@ -187,7 +187,8 @@ QString lockFilePath(const QString &databasePath)
 
 bool isInUse(const QString &databasePath)
 {
-    return detail::lockFileInUse(detail::normalizedPath(databasePath));
+    const QString path = detail::normalizedPath(databasePath);
+    return detail::databaseFileLocked(QFile::encodeName(path)) || detail::lockFileInUse(path);
 }
 
 QString lockHolders(const QString &databasePath)

@@ -41,6 +41,7 @@
 #include <functional>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace startuptest;
@@ -259,6 +260,54 @@ TEST_F(CompanyHeldTest, ASecondProgramIsRefusedNamingTheHolderAndOpensOnceTheHol
     gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", gBasePath + QStringLiteral("Firmen.ini"));
     EXPECT_TRUE(runMain());
     EXPECT_EQ(dialogs.pending(), 0u);
+    endRun();
+}
+
+// The holder's lock files removed (as people do after "bereits geöffnet", and as any member of
+// the group may), with both compactions on: the next start is still refused, compacts nothing
+// and replaces no database under the holder; the holder's sale stands, every database whole.
+TEST_F(CompanyHeldTest, ARemovedLockFileLetsNoSecondProgramInAndNoDatabaseIsReplacedUnderTheHolder)
+{
+    const QString config = gFirmenPath + QStringLiteral("Config.ini");
+    gSystem->WriteProfileString("GLOBAL", "CompressOrderDB", "1", config);
+    gSystem->WriteProfileString("GLOBAL", "CompressGlobalDB", "1", config);
+    gInventurPath = gDatabasePath + QStringLiteral("Inventur/");
+    ASSERT_TRUE(QDir().mkpath(gInventurPath));
+    ASSERT_TRUE(QFileInfo::exists(gInventurPath + QStringLiteral("dbVyxInventur.mdb")) || mdlDezuzorurodu50::CreateInventurDB());
+    ASSERT_TRUE(startOther("program")) << output.toStdString();
+    const QStringList databases{gFirmenPath + QStringLiteral("Settings.mdb"), gFirmenPath + QStringLiteral("Order.mdb"),
+                                gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")};
+    const auto inodeOf = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    QList<ino_t> before;
+    for (const QString &database : databases) {
+        before << inodeOf(database);
+        QFile::remove(ado::lockFilePath(database));
+    }
+    QFile::remove(ado::lockFilePath(gInventurPath + QStringLiteral("dbVyxInventur.mdb")));
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_TRUE(ado::isInUse(databases.last()));
+        dialogs.expectMessage(SystemTitle, QStringLiteral("Die Firma 'LADENAT' ist bereits geöffnet."), vbOK);
+        EXPECT_FALSE(runMain());
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(gSettingsConnection || gOrderConnection || gConnection) << "nothing of the company was opened";
+        endRun();
+    }
+    for (qsizetype i = 0; i < databases.size(); ++i) {
+        EXPECT_EQ(inodeOf(databases[i]), before[i]) << "not replaced: " << databases[i].toStdString();
+        EXPECT_EQ(sqliteShell(databases[i], QStringLiteral("PRAGMA integrity_check;"), true), QStringList{"ok"})
+            << databases[i].toStdString();
+    }
+    // The holder's sale, keyed before, stands alone; it still books into the file it holds.
+    EXPECT_EQ(sqliteShell(databases[1], QStringLiteral("SELECT COUNT(*), SUM(GesamtPreisBrutto) FROM tbBestellung;"), false),
+              QStringList{"1|7.0"});
+
+    stop();
+    EXPECT_TRUE(runMain()) << "the holder gone, the company opens";
     endRun();
 }
 

@@ -469,9 +469,9 @@ TEST_F(SharedLockTest, WhatIsNoFileUnderALockFileNameIsReplacedAtOnceOrNamed)
 }
 
 // A program in a process space of its own (as sandboxes run programs) sees in the kernel's lock
-// list none of the locks of the others: another account's lock file it may not read counts as
-// in use there, as on a share, and is never taken from its holder. Neither that program nor
-// one of the holder's own space opens the databases beside the holder.
+// list none of the locks of the others, but the lock on the database file itself keeps it out
+// as any other: another account's lock file it may not read is never taken from its holder.
+// Neither that program nor one of the holder's own space opens the databases beside the holder.
 TEST_F(SharedLockTest, InAProcessSpaceOfItsOwnAnUnreadableLockFileCountsAsInUse)
 {
     const QStringList space{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
@@ -493,8 +493,8 @@ TEST_F(SharedLockTest, InAProcessSpaceOfItsOwnAnUnreadableLockFileCountsAsInUse)
     }
 
     const QByteArray sandboxed = run("book", Kasse1, space);
-    EXPECT_TRUE(sandboxed.contains("FAILED Settings.mdb: ")) << sandboxed.toStdString();
-    EXPECT_TRUE(sandboxed.contains("ob ein Programm sie hält, lässt sich hier nicht feststellen")) << sandboxed.toStdString();
+    EXPECT_TRUE(sandboxed.contains("FAILED Settings.mdb: Die Datenbank") && sandboxed.contains("bereits"))
+        << sandboxed.toStdString();
     const QByteArray beside = run("book", Kasse1);
     EXPECT_TRUE(beside.contains("FAILED Settings.mdb: Die Datenbank") && beside.contains("bereits"))
         << beside.toStdString();
