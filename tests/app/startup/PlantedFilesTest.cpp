@@ -5,23 +5,30 @@
 // of their own, and judged by the files of every account.
 #include "StartupFixture.h"
 
+#include "common/Globals.h"
 #include "startup/CompanyArchives.h"
+#include "startup/CompanyFolders.h"
 
+#include <AtomicFile.h>
 #include <FolderSwap.h>
+#include <ProfileString.h>
 
 #include "FileOwnership.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,4 +189,63 @@ TEST_F(PlantedFilesTest, AJournalWhoseFolderOnlyAPlantedStagedConfigNamesIsLeftA
         EXPECT_TRUE(QFileInfo::exists(sticky + QStringLiteral("/k1privat/beleg.txt")));
         EXPECT_TRUE(QFileInfo::exists(journal)) << "left alone";
     }
+}
+
+// kasse2 puts a link to kasse1's private file where the company selection file stands: kasse1's
+// start writes its choice neither into that file nor over the link, and a settings file written
+// whole is refused there the same way.
+TEST_F(PlantedFilesTest, ALinkInPlaceOfTheCompanySelectionLeadsNoWriteIntoAnotherAccountsFile)
+{
+    const QString privateFile = home + QStringLiteral("notizen.ini");
+    writeOwned(privateFile, "[Privat]\nGeheim=1\n", {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] {
+        if (!QFile::link(privateFile, root + QStringLiteral("Firmen.ini"))
+            || !QFile::link(privateFile, root + QStringLiteral("Ports.ini")))
+            ::_exit(1);
+    }), 0);
+    EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        gBasePath = root;
+        gSelectFirma.Firma = QStringLiteral("Laden");
+        mdlDezuzorurodu50::WriteCompanyChoice();
+        QString reason;
+        const bool written = platform::file::WriteFileAtomically(root + QStringLiteral("Ports.ini"), "[Ports]\n", &reason);
+        ::_exit(!written && reason.contains(root + QStringLiteral("Ports.ini")) ? 0 : 1);
+    }), 0);
+    QFile file(privateFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Privat]\nGeheim=1\n"));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("Firmen.ini")).isSymLink()) << "named, not replaced";
+}
+
+// kasse2 takes a lock on the data root folder and keeps it: kasse1's start waits for it a few
+// seconds at most, writes nothing then and goes on; once the lock is gone the choice is written.
+TEST_F(PlantedFilesTest, ALockHeldOnTheDataRootKeepsNoStartWaiting)
+{
+    swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
+        const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || ::flock(folder, LOCK_EX) != 0 || ::write(ready, "1", 1) != 1)
+            return;
+        for (;;)
+            ::pause();
+    });
+    ASSERT_GT(swapper, 0);
+    const auto choose = [this] {
+        return asAccount(ShopAccounts::Kasse1, [&] {
+            gBasePath = root;
+            gSelectFirma.Firma = QStringLiteral("Laden");
+            mdlDezuzorurodu50::WriteCompanyChoice();
+        });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(choose(), 0);
+    EXPECT_LT(waited.elapsed(), 30000);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("Firmen.ini")));
+
+    ::kill(swapper, SIGKILL);
+    ::waitpid(std::exchange(swapper, -1), nullptr, 0);
+    EXPECT_EQ(choose(), 0);
+    EXPECT_EQ(platform::ini::ReadProfileString(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"),
+                                               root + QStringLiteral("Firmen.ini")),
+              QStringLiteral("Laden"));
 }
