@@ -328,11 +328,17 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
     const std::lock_guard<std::mutex> guard(heldMutex());
     const bool shared = sharing == Sharing::Program && sharedForTesting;
     // The database file itself first: whoever removed the lock file beside it gets no further.
-    if (m_file.take(QFile::encodeName(databasePath),
-                    sharing == Sharing::Sole ? DatabaseFileLock::Kind::Sole : DatabaseFileLock::Kind::Program, shared)
-        == DatabaseFileLock::Outcome::Elsewhere) {
-        m_heldElsewhere = true;
-        return fail(EBUSY);
+    // A holder that has the file but has yet to note itself in the lock file (it takes them in
+    // this order) is given a moment, so that a refusal names it.
+    for (int unnamed = 0;;) {
+        if (m_file.take(QFile::encodeName(databasePath),
+                        sharing == Sharing::Sole ? DatabaseFileLock::Kind::Sole : DatabaseFileLock::Kind::Program, shared)
+            != DatabaseFileLock::Outcome::Elsewhere)
+            break;
+        if (!waitedForName(databasePath, unnamed)) {
+            m_heldElsewhere = true;
+            return fail(EBUSY);
+        }
     }
     const auto failHere = [&](int number, const QString &why = QString()) {
         m_file.release();
