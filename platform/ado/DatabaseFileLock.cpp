@@ -19,7 +19,7 @@ namespace {
 // process, so this one lies far beyond them. No byte of the file is read or written for it.
 constexpr off_t LockedByte = 0x7fff0000;
 
-int lockByte(int fd, short type)
+int lockDatabaseByte(int fd, short type)
 {
     struct flock range {};
     range.l_type = type;
@@ -34,7 +34,7 @@ int lockByte(int fd, short type)
 }
 
 // Whether a lock of another open file description covers the byte (this process's others too).
-bool byteLocked(int fd)
+bool databaseByteLocked(int fd)
 {
     struct flock range {};
     range.l_type = F_WRLCK;
@@ -62,21 +62,21 @@ struct DatabaseFileLock::Entry
 namespace {
 
 // Never destroyed: a connection a global keeps closes after the statics of this file are gone.
-std::mutex &entriesMutex()
+std::mutex &databaseEntriesMutex()
 {
     static auto *mutex = new std::mutex;
     return *mutex;
 }
 
-std::list<DatabaseFileLock::Entry *> &entries()
+std::list<DatabaseFileLock::Entry *> &databaseEntries()
 {
     static auto *list = new std::list<DatabaseFileLock::Entry *>;
     return *list;
 }
 
-DatabaseFileLock::Entry *entryOf(const struct stat &file)
+DatabaseFileLock::Entry *databaseEntryOf(const struct stat &file)
 {
-    for (DatabaseFileLock::Entry *entry : entries()) {
+    for (DatabaseFileLock::Entry *entry : databaseEntries()) {
         if (entry->device == file.st_dev && entry->inode == file.st_ino)
             return entry;
     }
@@ -85,12 +85,12 @@ DatabaseFileLock::Entry *entryOf(const struct stat &file)
 
 // The entry of the plain file at path, made where this program has none; the descriptor opened
 // to find it joins the entry. Nothing where no plain file stands there.
-DatabaseFileLock::Entry *openEntry(const QByteArray &path)
+DatabaseFileLock::Entry *openDatabaseEntry(const QByteArray &path)
 {
     struct stat named {};
     if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode))
         return nullptr;
-    if (DatabaseFileLock::Entry *known = entryOf(named))
+    if (DatabaseFileLock::Entry *known = databaseEntryOf(named))
         return known;
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(path.constData(), O_RDWR | flags);
@@ -103,22 +103,22 @@ DatabaseFileLock::Entry *openEntry(const QByteArray &path)
         ::close(fd);
         return nullptr;
     }
-    DatabaseFileLock::Entry *entry = entryOf(opened);
+    DatabaseFileLock::Entry *entry = databaseEntryOf(opened);
     if (!entry) {
         entry = new DatabaseFileLock::Entry;
         entry->device = opened.st_dev;
         entry->inode = opened.st_ino;
-        entries().push_back(entry);
+        databaseEntries().push_back(entry);
     }
     entry->fds.push_back(fd);
     return entry;
 }
 
-void dropIfUnused(DatabaseFileLock::Entry *entry)
+void dropDatabaseEntryIfUnused(DatabaseFileLock::Entry *entry)
 {
     if (entry->holders > 0 || entry->readers > 0)
         return;
-    entries().remove(entry);
+    databaseEntries().remove(entry);
     for (const int fd : entry->fds)
         ::close(fd);
     delete entry;
@@ -127,11 +127,11 @@ void dropIfUnused(DatabaseFileLock::Entry *entry)
 // Takes the lock on the entry's descriptors: exclusive, or shared where the programs of a test
 // share it (a descriptor open for reading only can take no exclusive one: it takes a shared
 // one, which still keeps every exclusive holder out). False when another holds it.
-bool lockEntry(DatabaseFileLock::Entry *entry, bool shared)
+bool lockDatabaseEntry(DatabaseFileLock::Entry *entry, bool shared)
 {
     for (const int fd : entry->fds) {
         const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
-        if (lockByte(fd, shared || !writable ? F_RDLCK : F_WRLCK) == 0) {
+        if (lockDatabaseByte(fd, shared || !writable ? F_RDLCK : F_WRLCK) == 0) {
             entry->lockedFd = fd;
             return true;
         }
@@ -154,8 +154,8 @@ DatabaseFileLock::~DatabaseFileLock()
 DatabaseFileLock::Outcome DatabaseFileLock::take(const QByteArray &path, Kind kind, bool sharedForTesting)
 {
     release();
-    const std::lock_guard<std::mutex> guard(entriesMutex());
-    Entry *entry = openEntry(path);
+    const std::lock_guard<std::mutex> guard(databaseEntriesMutex());
+    Entry *entry = openDatabaseEntry(path);
     if (!entry)
         return Outcome::NoFile;
     const bool inUseHere = entry->holders > 0 || entry->readers > 0;
@@ -163,8 +163,8 @@ DatabaseFileLock::Outcome DatabaseFileLock::take(const QByteArray &path, Kind ki
         ++entry->readers;
     } else if (kind == Kind::Sole && inUseHere) {
         return Outcome::Elsewhere;
-    } else if (entry->holders == 0 && !lockEntry(entry, kind == Kind::Program && sharedForTesting)) {
-        dropIfUnused(entry);
+    } else if (entry->holders == 0 && !lockDatabaseEntry(entry, kind == Kind::Program && sharedForTesting)) {
+        dropDatabaseEntryIfUnused(entry);
         return Outcome::Elsewhere;
     } else {
         ++entry->holders;
@@ -179,29 +179,29 @@ void DatabaseFileLock::release()
 {
     if (!m_entry)
         return;
-    const std::lock_guard<std::mutex> guard(entriesMutex());
+    const std::lock_guard<std::mutex> guard(databaseEntriesMutex());
     Entry *entry = std::exchange(m_entry, nullptr);
     if (m_kind == Kind::Reader) {
         --entry->readers;
     } else if (--entry->holders == 0) {
         if (entry->lockedFd >= 0)
-            lockByte(entry->lockedFd, F_UNLCK);
+            lockDatabaseByte(entry->lockedFd, F_UNLCK);
         entry->lockedFd = -1;
         entry->sole = false;
     }
-    dropIfUnused(entry);
+    dropDatabaseEntryIfUnused(entry);
 }
 
 bool databaseFileLocked(const QByteArray &path)
 {
-    const std::lock_guard<std::mutex> guard(entriesMutex());
-    DatabaseFileLock::Entry *entry = openEntry(path);
+    const std::lock_guard<std::mutex> guard(databaseEntriesMutex());
+    DatabaseFileLock::Entry *entry = openDatabaseEntry(path);
     if (!entry)
         return false;
     if (entry->holders > 0)
         return true;
-    const bool locked = byteLocked(entry->fds.front());
-    dropIfUnused(entry);
+    const bool locked = databaseByteLocked(entry->fds.front());
+    dropDatabaseEntryIfUnused(entry);
     return locked;
 }
 
