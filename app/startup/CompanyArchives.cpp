@@ -736,6 +736,17 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
     }
     for (const QString &folder : std::as_const(folders))
         platform::file::MakeFolder(target + folder);
+    // No database another program has open is replaced under it: from here to the last file
+    // the databases about to be replaced are held closed.
+    QStringList replaced;
+    for (const QString &relative : std::as_const(files)) {
+        if (relative.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) && QFileInfo::exists(target + relative))
+            replaced << target + relative;
+    }
+    ado::ClosedHold closed;
+    QString inUse;
+    if (!replaced.isEmpty() && !closed.hold(replaced, &inUse, &reason))
+        return inUse.isEmpty() ? failure(platform::zip::ZipErrorWrite, reason) : stillOpen(inUse);
     for (const QString &relative : std::as_const(files)) {
         const QString destination = target + relative;
         if (relative.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))

@@ -311,6 +311,27 @@ TEST_F(CompanyHeldTest, ARemovedLockFileLetsNoSecondProgramInAndNoDatabaseIsRepl
     endRun();
 }
 
+// A data archive unpacked file by file over the databases (a folder nothing can be made beside)
+// while another program holds the main database, its lock file removed: refused naming the
+// database, and the holder's file is not replaced.
+TEST_F(CompanyHeldTest, AnArchiveUnpackedFileByFileReplacesNoDatabaseAnotherProgramHasOpen)
+{
+    const QString main = gDatabasePath + QStringLiteral("dbVyxKasse50.mdb");
+    const QString archive = gBasePath + QStringLiteral("Sicherung.zip");
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    ASSERT_TRUE(startOther("file", main)) << output.toStdString();
+    ASSERT_TRUE(QFile::remove(ado::lockFilePath(main)));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(main).constData(), &before), 0);
+    const platform::zip::ZipStatus status =
+        CompanyArchives::UnpackInto(archive, gDatabasePath, {}, QStringLiteral("dbVyxKasse50.mdb"));
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(status.message.contains(QStringLiteral("noch geöffnet"))) << status.message.toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(main).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 // On SQL Server the main database is the server's: stations share it. The station's own files
 // are one program's.
 TEST_F(CompanyHeldTest, OnSqlServerOnlyTheStationsOwnFilesKeepASecondProgramOut)
