@@ -258,6 +258,46 @@ TEST_F(SharedLockTest, ALiveHolderKeepsOutEveryOtherProgramAndIsNamed)
         EXPECT_EQ(rows(name), 2) << name.toStdString();
 }
 
+// The other account removes the holder's lock files (the group may; people do after "bereits
+// geöffnet"): its program is still refused at every database, its compaction replaces nothing,
+// and only the holder's rows are there, each database file the one the holder opened.
+TEST_F(SharedLockTest, RemovedLockFilesLetNoOtherProgramInAndNoCompactionReplacesTheHoldersFile)
+{
+    run("make", Kasse1);
+    start(holder, "hold", Kasse1);
+    ASSERT_TRUE(waitFor(holder, "READY").contains("READY"));
+    QList<ino_t> inodes;
+    for (const QString &name : databases()) {
+        const QString path = folder + QLatin1Char('/') + name;
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        inodes << info.st_ino;
+        ASSERT_TRUE(QFile::remove(ado::lockFilePath(path)));
+    }
+    const QByteArray refused = run("book", Kasse2);
+    EXPECT_TRUE(refused.contains(QStringLiteral("FAILED Settings.mdb: Die Datenbank '%1/Settings.mdb' ist bereits von "
+                                                "einem anderen Programm geöffnet.")
+                                     .arg(folder)
+                                     .toUtf8()))
+        << refused.toStdString();
+    const QString probed = QString::fromUtf8(run("probe", Kasse2));
+    for (qsizetype i = 0; i < databases().size(); ++i) {
+        const QString &name = databases()[i];
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(probed.contains(QStringLiteral("PROBE %1 1 [] Die Datenbank '%2' ist geöffnet und kann nicht "
+                                                   "komprimiert werden.")
+                                        .arg(name, path)))
+            << probed.toStdString();
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_ino, inodes[i]) << name.toStdString();
+    }
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    for (const QString &name : databases())
+        EXPECT_EQ(rows(name), 1) << "only the holder's row: " << name.toStdString();
+}
+
 TEST_F(SharedLockTest, ALockFileNobodyHoldsIsReplacedWhateverItsModeWhereTheFolderAllows)
 {
     // Only the kernel's list of every holder tells that nobody holds a file this account may not
