@@ -393,9 +393,8 @@ QString sentenceOf(const platform::file::SwapOutcome &outcome)
 // Whether the folder at path is one the restore of journal may touch: only where the program
 // itself puts the company, the company folder (a folder of the data root under the company
 // name of the journal's own name), or its database folder: where the program makes it
-// ("Firmen/<name>" in the data root), or the one that the company's Config.ini names (that of
-// the company folder, or of the company folder staged or set aside under the journal's own
-// names). A folder elsewhere that merely holds names the journal derives is none of the
+// ("Firmen/<name>" in the data root), or the one that the Config.ini of the company folder
+// itself names (never one of a staging or set-aside folder). A folder elsewhere that merely holds names the journal derives is none of the
 // company's: anybody who may write there could have made them. The swap refuses a folder that
 // a link leads to; a Config.ini is read only where no link leads to it either.
 bool restoresFolder(const QString &dataRoot, const platform::file::SwapJournal &journal, const QString &path)
@@ -410,19 +409,14 @@ bool restoresFolder(const QString &dataRoot, const platform::file::SwapJournal &
     // The company folder, and the database folder where the program makes it.
     if (path == company || path == root + QStringLiteral("/Firmen/") + name)
         return true;
-    const QString suffix = u'-' + journal.suffix;
-    for (const QString &folder :
-         {company, root + u'/' + QLatin1String(platform::file::SwapNames::StagingPrefix) + name + suffix,
-          root + u'/' + QLatin1String(platform::file::SwapNames::BeforePrefix) + name + suffix,
-          company + u'/' + QLatin1String(platform::file::SwapNames::StagingPrefix) + journal.suffix}) {
-        const QString config = folder + QStringLiteral("/Config.ini");
-        if (!platform::file::LinkOnPath(config, root).isEmpty())
-            continue;
-        const QString database = platform::ini::ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Database"), config);
-        if (!database.isEmpty() && QDir::isAbsolutePath(database) && QDir::cleanPath(database) == path)
-            return true;
-    }
-    return false;
+    // Another database folder only where the company's own settings in its own folder name it:
+    // a staging or set-aside folder left from an earlier run, and what it holds, may be anybody's
+    // of the group, made to name any folder.
+    const QString config = company + QStringLiteral("/Config.ini");
+    if (!platform::file::LinkOnPath(config, root).isEmpty())
+        return false;
+    const QString database = platform::ini::ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Database"), config);
+    return !database.isEmpty() && QDir::isAbsolutePath(database) && QDir::cleanPath(database) == path;
 }
 
 // A database in use refuses the archive, naming who holds it where its lock file says so.
@@ -742,6 +736,17 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
     }
     for (const QString &folder : std::as_const(folders))
         platform::file::MakeFolder(target + folder);
+    // No database another program has open is replaced under it: from here to the last file
+    // the databases about to be replaced are held closed.
+    QStringList replaced;
+    for (const QString &relative : std::as_const(files)) {
+        if (relative.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) && QFileInfo::exists(target + relative))
+            replaced << target + relative;
+    }
+    ado::ClosedHold closed;
+    QString inUse;
+    if (!replaced.isEmpty() && !closed.hold(replaced, &inUse, &reason))
+        return inUse.isEmpty() ? failure(platform::zip::ZipErrorWrite, reason) : stillOpen(inUse);
     for (const QString &relative : std::as_const(files)) {
         const QString destination = target + relative;
         if (relative.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))

@@ -15,6 +15,7 @@
 #include <DialogSeam.h>
 #include <Error.h>
 #include <AtomicFile.h>
+#include <FileFailure.h>
 #include <Folders.h>
 #include <SpecialFolders.h>
 
@@ -22,6 +23,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mdlDezuzorurodu50 {
 
@@ -58,14 +62,17 @@ void makeFolder(const QString &path)
 }
 
 // The first start of a company with this version makes the files an older one left open to
-// other accounts the owner's alone (closed to others in a folder its group shares), once: the
-// key marks it. In a folder the group shares, the files of another account of the group stay
-// as they are until that account starts the company; the key is written only once none is left.
+// other accounts the owner's alone (closed to others in a folder its group shares); the key
+// marks it once none is left. Every later start still closes to others whatever is open to them
+// again (judged from the files themselves, never from the mark), and leaves the group's rights
+// as the user gave them. In a folder the group shares, the files of another account of the
+// group stay as they are until that account starts the company.
 void makeCompanyFilesPrivate()
 {
     const QString config = gFirmenPath + QStringLiteral("Config.ini");
-    if (ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("DateiRechte"), config) == QLatin1String("privat"))
-        return;
+    // After the first start only others lose their rights: what the user gave the group since
+    // stays.
+    const bool marked = ReadProfile(QStringLiteral("GLOBAL"), QStringLiteral("DateiRechte"), config) == QLatin1String("privat");
     // Only the company's own folders below the data root: a database folder set elsewhere may
     // be a folder the user keeps more in.
     const auto below = [](const QString &folder, const QString &root) {
@@ -74,10 +81,24 @@ void makeCompanyFilesPrivate()
     bool closed = true;
     for (const QString &folder : {gFirmenPath, gDatabasePath}) {
         if (!folder.isEmpty() && below(folder, gBasePath) && QDir::cleanPath(folder) != QDir::cleanPath(gBasePath))
-            closed = platform::file::MakePrivate(folder) && closed;
+            closed = platform::file::MakePrivate(folder, true, marked) && closed;
     }
-    if (closed)
+    if (closed && !marked)
         WriteProfile(QStringLiteral("GLOBAL"), QStringLiteral("DateiRechte"), QStringLiteral("privat"), config);
+}
+
+// Why the settings file at config cannot be read, in German; empty where it can.
+QString unreadableSettings(const QString &config)
+{
+    const QByteArray native = QFile::encodeName(config);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0)
+        return platform::file::SystemReason(errno);
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("sie ist keine gewöhnliche Datei");
+    if (::access(native.constData(), R_OK) != 0)
+        return platform::file::SystemReason(errno);
+    return QString();
 }
 
 // The archives of the backup folder, the owner's alone as new ones are (closed to others in a
@@ -217,8 +238,12 @@ bool IsCompleteCompany(const QString &folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return false;
+    // Each file there under its name; what stands there is judged when the company opens (a
+    // settings file that cannot be read is named then), so that a company never vanishes from
+    // the list because something else was put in place of one of its files.
     for (const char *file : {"Order.mdb", "Settings.mdb", "Config.ini", "OposConfig.ini"}) {
-        if (!QFileInfo(dir.filePath(QLatin1String(file))).isFile())
+        struct stat named {};
+        if (::lstat(QFile::encodeName(dir.filePath(QLatin1String(file))).constData(), &named) != 0 || S_ISDIR(named.st_mode))
             return false;
     }
     return true;
@@ -277,6 +302,16 @@ bool LoadFirmen()
 
         gFirmenPath = AppendSlash(gBasePath + gSelectFirma.Firma);
         gFirmenName = gSelectFirma.Firma;
+        // Every step of the start reads the company's settings: where they cannot be read (no
+        // plain file stands under the name, a FIFO, a device; no right to read), the company
+        // is named and not opened, rather than opened with none of its settings.
+        if (const QString why = unreadableSettings(gFirmenPath + QStringLiteral("Config.ini")); !why.isEmpty()) {
+            platform::ui::MsgBox(QStringLiteral("Die Einstellungen der Firma '%1' ('%2') können nicht gelesen werden: %3.")
+                                     .arg(gFirmenName, QDir::toNativeSeparators(gFirmenPath + QStringLiteral("Config.ini")),
+                                          why),
+                                 platform::ui::vbCritical, StartupDialogs::SystemTitle);
+            return false;
+        }
 
         // One program at a time on a company: a second one goes no further and writes nothing
         // of it (no folder, template, setting or database made or changed).

@@ -16,6 +16,8 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <utility>
 #include <cstring>
@@ -187,7 +189,14 @@ QString lockFilePath(const QString &databasePath)
 
 bool isInUse(const QString &databasePath)
 {
-    return detail::lockFileInUse(detail::normalizedPath(databasePath));
+    const QString path = detail::normalizedPath(databasePath);
+    if (!detail::databaseFileLocked(QFile::encodeName(path)))
+        return detail::lockFileInUse(path);
+    // A holder takes the database file before it notes itself in the lock file: a moment for
+    // its name, which the caller's message gives.
+    for (int tries = 0; tries < 20 && detail::lockFileHolders(path).isEmpty(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
 }
 
 QString lockHolders(const QString &databasePath)

@@ -42,8 +42,9 @@ PLATFORM_ADO_EXPORT void compactDatabaseFile(const QString &path);
 // The lock file of a database: the same path with the extension ".ldb".
 PLATFORM_ADO_EXPORT QString lockFilePath(const QString &databasePath);
 
-// True while a connection (of any process) holds the database open, told by its lock file.
-// A lock file whose holders are gone (a killed process) counts as no lock and is removed.
+// True while a connection (of any process) holds the database open, told by the lock on the
+// database file itself or by its lock file. A lock file whose holders are gone (a killed
+// process) counts as no lock and is removed.
 PLATFORM_ADO_EXPORT bool isInUse(const QString &databasePath);
 
 // Who holds the database open as far as its lock file says so ("kasse2 auf kassen-pc", several

@@ -327,6 +327,23 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
         return fail(0, local);
     const std::lock_guard<std::mutex> guard(heldMutex());
     const bool shared = sharing == Sharing::Program && sharedForTesting;
+    // The database file itself first: whoever removed the lock file beside it gets no further.
+    // A holder that has the file but has yet to note itself in the lock file (it takes them in
+    // this order) is given a moment, so that a refusal names it.
+    for (int unnamed = 0;;) {
+        if (m_file.take(QFile::encodeName(databasePath),
+                        sharing == Sharing::Sole ? DatabaseFileLock::Kind::Sole : DatabaseFileLock::Kind::Program, shared)
+            != DatabaseFileLock::Outcome::Elsewhere)
+            break;
+        if (!waitedForName(databasePath, unnamed)) {
+            m_heldElsewhere = true;
+            return fail(EBUSY);
+        }
+    }
+    const auto failHere = [&](int number, const QString &why = QString()) {
+        m_file.release();
+        return fail(number, why);
+    };
     // A lock of this program's own on the file: its connections share it.
     Held *own = nullptr;
     const auto isOwn = [&own](const struct stat &opened) {
@@ -343,11 +360,11 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
         Opened opened;
         switch (takeLockFile(path, opened, true, isOwn)) {
         case Taken::Failed:
-            return fail(errno, opened.why);
+            return failHere(errno, opened.why);
         case Taken::Own:
             if (sharing == Sharing::Sole) {
                 m_heldElsewhere = true;
-                return fail(EBUSY);
+                return failHere(EBUSY);
             }
             ++own->users;
             m_held = own;
@@ -374,13 +391,13 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
             // open for reading takes no exclusive lock, EBADF: it cannot be ours either.)
             if (opened.lockError == EWOULDBLOCK)
                 m_heldElsewhere = true;
-            return fail(opened.lockError == EWOULDBLOCK ? EBUSY : opened.lockError);
+            return failHere(opened.lockError == EWOULDBLOCK ? EBUSY : opened.lockError);
         case Taken::Exclusive:
             noteSoleHolder(opened);
             if (shared && platform::file::LockDescriptor(opened.fd, LOCK_SH) != 0) {
                 const int number = errno;
                 ::close(opened.fd);
-                return fail(number);
+                return failHere(number);
             }
             break;
         }
@@ -389,17 +406,27 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
         m_held = held;
         return true;
     }
-    return fail(EBUSY);
+    return failHere(EBUSY);
+}
+
+void LockFile::joinAsReader(const QString &databasePath)
+{
+    release();
+    m_file.take(QFile::encodeName(databasePath), DatabaseFileLock::Kind::Reader);
 }
 
 void LockFile::release()
 {
-    if (!m_held)
+    if (!m_held) {
+        m_file.release();
         return;
+    }
     const std::lock_guard<std::mutex> guard(heldMutex());
     Held *held = std::exchange(m_held, nullptr);
-    if (--held->users > 0)
+    if (--held->users > 0) {
+        m_file.release();
         return;
+    }
     heldLocks().remove(held);
     // The last holder has the lock to itself and removes the file before anybody else can
     // take it.
@@ -407,6 +434,7 @@ void LockFile::release()
         ::unlink(held->path.constData());
     ::close(held->fd);
     delete held;
+    m_file.release();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseFileLock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,7 +22,8 @@ namespace ado::detail {
 // nobody holds it. The locks are the file layer's
 // (platform/file SharedLocks.h); a folder whose locks stay on this machine (a share mounted
 // with local locks) cannot keep another station out, and a database there is refused with
-// that reason.
+// that reason. Beside the lock file it holds the lock of the database file itself
+// (DatabaseFileLock.h), taken first: a lock file someone removed lets no second program in.
 class LockFile
 {
 public:
@@ -38,6 +41,9 @@ public:
     // stay on this machine, or when another program (with Sharing::Sole anybody) holds it: then
     // heldElsewhere() is true.
     bool acquire(const QString &databasePath, QString *reason = nullptr, Sharing sharing = Sharing::Program);
+    // For a read-only connection: keeps the database file's descriptor of this program open
+    // beside it (see DatabaseFileLock), takes no lock.
+    void joinAsReader(const QString &databasePath);
     void release();
     bool heldElsewhere() const { return m_heldElsewhere; }
 
@@ -49,6 +55,7 @@ public:
 
 private:
     Held *m_held = nullptr;
+    DatabaseFileLock m_file;
     bool m_heldElsewhere = false;
 };
 

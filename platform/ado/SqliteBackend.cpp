@@ -266,7 +266,9 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
                   .arg(shown));
     }
     QString lockFailure;
-    if (!m_readOnly && !m_lock.acquire(path, &lockFailure)) {
+    if (m_readOnly)
+        m_lock.joinAsReader(path);
+    else if (!m_lock.acquire(path, &lockFailure)) {
         const QString holders = lockFileHolders(path);
         if (m_lock.heldElsewhere())
             raise(m_errors, ErrorNumber::AlreadyOpen, source(),

@@ -77,16 +77,39 @@ mode_t modeOf(QFileDevice::Permissions p)
 }
 
 // The file a write to path replaces: links are followed, as far as they lead.
-QString targetOf(const QString &path)
+// Whether a link in folder may be followed: only where nobody but the folder's owner may put
+// one there (no group or others may write the folder), so that a link a member of the group
+// planted in a folder it shares never leads a write into another account's file.
+bool linkFollowedIn(const QString &folder)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The file a write to path replaces: the file a link names where it may be followed. Empty,
+// with *refusedLink the link, where a link stands in a folder others may write too.
+QString targetOf(const QString &path, QString *refusedLink = nullptr)
 {
     QFileInfo info(path);
     for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
+        if (!linkFollowedIn(info.absolutePath())) {
+            if (refusedLink)
+                *refusedLink = info.absoluteFilePath();
+            return QString();
+        }
         const QString next = info.symLinkTarget();
         if (next.isEmpty())
             break;
         info.setFile(next);
     }
     return info.absoluteFilePath();
+}
+
+QString refusedLinkText(const QString &link)
+{
+    return QStringLiteral("'%1' ist eine Verknüpfung in einem Ordner, den auch andere beschreiben dürfen; sie wird "
+                          "nicht verfolgt. Bitte entfernen Sie die Verknüpfung.")
+        .arg(QDir::toNativeSeparators(link));
 }
 
 // Who owns the file that a new one replaces.
@@ -274,10 +297,19 @@ public:
                 }
                 continue;
             }
-            // Waits only while a clean-up that saw the new file first removes it; the name is
-            // then gone and another one is taken.
-            if (::flock(fd, LOCK_EX) != 0 && !LocksUnsupported(errno)) {
-                failure = errno;
+            // Held already: a clean-up that saw the new file first and removes it, or another
+            // account of the folder's group that holds it to keep this write waiting. Never
+            // waited for: another name is taken.
+            const int locking = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+            if (locking == EWOULDBLOCK) {
+                if (stillNamed(fd, native))
+                    ::unlink(native.constData());
+                ::close(fd);
+                fd = -1;
+                continue;
+            }
+            if (locking != 0 && !LocksUnsupported(locking)) {
+                failure = locking;
                 ::close(fd);
                 fd = -1;
                 ::unlink(native.constData());
@@ -358,7 +390,14 @@ bool AtomicFile::open(OpenMode mode)
     d->groupKept = true;
     if (d->path.isEmpty())
         return fail(ENOENT);
-    d->target = targetOf(d->path);
+    QString link;
+    d->target = targetOf(d->path, &link);
+    if (d->target.isEmpty()) {
+        d->failure = ELOOP;
+        setErrorString(refusedLinkText(link));
+        qCWarning(lcAtomicFile) << "cannot write" << d->path << errorString();
+        return false;
+    }
     struct stat existing{};
     const QByteArray nativeTarget = QFile::encodeName(d->target);
     if (::stat(nativeTarget.constData(), &existing) == 0) {
@@ -398,7 +437,8 @@ bool AtomicFile::setPermissions(QFileDevice::Permissions permissions)
 {
     // Where the folder is its group's, what the owner may the group may too; others never more
     // than the folder lets them.
-    d->mode = SharedMode(QFileInfo(d->target.isEmpty() ? targetOf(d->path) : d->target).absolutePath(),
+    const QString target = d->target.isEmpty() ? targetOf(d->path) : d->target;
+    d->mode = SharedMode(QFileInfo(target.isEmpty() ? d->path : target).absolutePath(),
                          modeOf(permissions));
     const mode_t mode = d->groupKept ? *d->mode : *d->mode & ~mode_t(S_IRWXG);
     if (d->fd >= 0 && ::fchmod(d->fd, mode) != 0) {
@@ -582,9 +622,24 @@ bool CopyFile(const QString &source, const QString &target, QString *reason)
     return false;
 }
 
+QString WriteTargetOf(const QString &path, QString *reason)
+{
+    QString link;
+    const QString target = targetOf(path, &link);
+    if (target.isEmpty() && reason)
+        *reason = refusedLinkText(link);
+    return target;
+}
+
 bool ReplaceWithFile(const QString &complete, const QString &target, QString *reason)
 {
-    const QString replaced = targetOf(target);
+    QString link;
+    const QString replaced = targetOf(target, &link);
+    if (replaced.isEmpty()) {
+        if (reason)
+            *reason = refusedLinkText(link);
+        return false;
+    }
     int number = 0;
     if (const auto &observe = temporaryObserver())
         observe(complete);

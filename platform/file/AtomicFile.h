@@ -23,7 +23,10 @@ namespace platform::file {
 // target stays as it was and the temporary file is removed; errorString() gives the
 // system's reason ("No space left on device"), systemError() its errno.
 //
-// As with QSaveFile: a symbolic link is followed and the file it names is replaced; an
+// As with QSaveFile: a symbolic link is followed and the file it names is replaced, but only
+// where the link stands in a folder that nobody but its owner may write: a link in a folder the
+// group or others may write too (one a member of the group could have planted) is refused with
+// ELOOP and a text that names it, never followed and never replaced. An
 // existing target keeps its permissions unless setPermissions() sets others (but never more than
 // SharedMode gives in its folder: an older version's 0644 becomes 0600 there), and its group
 // and owner as far as the writer may set them (root both, a member of the group the group;
@@ -87,6 +90,10 @@ PLATFORM_FILE_EXPORT bool WriteFileAtomically(const QString &path, const QByteAr
 // source's permissions. A file that is there already is never replaced. False, with the
 // system's reason in *reason, when anything failed; target is then as it was. Never throws.
 PLATFORM_FILE_EXPORT bool CopyFile(const QString &source, const QString &target, QString *reason = nullptr);
+
+// The file a write to path through an AtomicFile replaces (the one a link names where it is
+// followed, see above); empty, with the German reason, where a link there is refused.
+PLATFORM_FILE_EXPORT QString WriteTargetOf(const QString &path, QString *reason = nullptr);
 
 // Puts a file that another writer made complete beside target (a database copy that SQLite
 // wrote) in target's place, as commit() does: given the permissions, group and owner of the

@@ -472,6 +472,7 @@ QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kep
     // The folders, and the lock files of folders already gone, each name once.
     QSet<QString> seen;
     int noStages = 0;
+    int othersStages = 0;
     const QStringList entries = dir.entryList({QLatin1String(SwapNames::StagingPrefix) + QLatin1Char('*')},
                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                               QDir::Name);
@@ -494,6 +495,13 @@ QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kep
             ++noStages;
             continue;
         }
+        // Only what this account made goes: another's folder (in a folder the group shares) is
+        // its owner's to remove, and may hold whatever it swaps in. (The administrator's run
+        // removes any.)
+        if (there && info.st_uid != ::geteuid() && ::geteuid() != 0) {
+            ++othersStages;
+            continue;
+        }
         if (!WorkLeftBehind(path))
             continue;
         if (there && !RemoveTree(path))
@@ -503,39 +511,62 @@ QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kep
     }
     if (noStages > 0)
         qCWarning(lcFolderSwap) << "left alone in" << folder << noStages << "names of staging folders that are none";
+    if (othersStages > 0)
+        qCWarning(lcFolderSwap) << "left alone in" << folder << othersStages << "staging folders of other accounts";
     return removed;
 }
 
 namespace {
 
-// Removes what folder holds, and folder itself, without leaving the file system device.
-bool removeOnDevice(const QByteArray &folder, dev_t device)
+// Removes what the folder open as dir holds, without leaving the file system device: every
+// entry reached from the open descriptor (fstatat, openat, unlinkat), never by a path, and no
+// link followed, so that a folder swapped for a link meanwhile leads nowhere. shown names the
+// folder in the log.
+bool removeBelow(int dir, dev_t device, const QByteArray &shown)
 {
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
+    const int listed = ::dup(dir);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
         return false;
+    }
     bool all = true;
-    while (const struct dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
+    while (const struct dirent *entry = ::readdir(entries)) {
+        const char *name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
             continue;
-        const QByteArray path = folder + '/' + name;
         struct stat info{};
-        if (::lstat(path.constData(), &info) != 0) {
+        if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
             all = false;
             continue;
         }
         if (!S_ISDIR(info.st_mode)) {
-            all = ::unlink(path.constData()) == 0 && all;
-        } else if (info.st_dev != device) {
-            qCWarning(lcFolderSwap) << "left alone, another file system is mounted at" << QFile::decodeName(path);
-            all = false;
-        } else {
-            all = removeOnDevice(path, device) && all;
+            all = ::unlinkat(dir, name, 0) == 0 && all;
+            continue;
         }
+        if (info.st_dev != device) {
+            qCWarning(lcFolderSwap) << "left alone, another file system is mounted at"
+                                    << QFile::decodeName(shown + '/' + name);
+            all = false;
+            continue;
+        }
+        const int below = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened{};
+        // A link or another folder swapped in since the look: not what was looked at.
+        if (below < 0 || ::fstat(below, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
+            if (below >= 0)
+                ::close(below);
+            qCWarning(lcFolderSwap) << "left alone, changed while it was removed:" << QFile::decodeName(shown + '/' + name);
+            all = false;
+            continue;
+        }
+        all = removeBelow(below, device, shown + '/' + name) && all;
+        ::close(below);
+        all = ::unlinkat(dir, name, AT_REMOVEDIR) == 0 && all;
     }
-    ::closedir(dir);
-    return all && ::rmdir(folder.constData()) == 0;
+    ::closedir(entries);
+    return all;
 }
 
 // "\040" in a path of /proc/self/mountinfo is a blank.
@@ -563,13 +594,26 @@ bool RemoveTree(const QString &path)
 {
     if (path.isEmpty())
         return true;
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info{};
-    if (::lstat(native.constData(), &info) != 0)
+    const QFileInfo info(QDir::cleanPath(path));
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
         return errno == ENOENT;
-    if (!S_ISDIR(info.st_mode))
-        return false;
-    return removeOnDevice(native, info.st_dev);
+    struct stat named{};
+    bool gone = false;
+    if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        gone = errno == ENOENT;
+    } else if (S_ISDIR(named.st_mode)) {
+        const int folder = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat opened{};
+        if (folder >= 0 && ::fstat(folder, &opened) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+            gone = removeBelow(folder, opened.st_dev, QFile::encodeName(info.absoluteFilePath()))
+                   && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+        if (folder >= 0)
+            ::close(folder);
+    }
+    ::close(parent);
+    return gone;
 }
 
 QString MountBelow(const QString &folder)

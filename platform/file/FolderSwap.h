@@ -51,12 +51,16 @@ PLATFORM_FILE_EXPORT bool WorkLeftBehind(const QString &path);
 // Removes from folder the staging folders (SwapNames::StagingPrefix) that work killed while it
 // ran left there, and the lock files of those already gone, except what work still holds and
 // what kept names (StagesOfJournals: a stage that a journal still needs), by its path or, for
-// an entry "-<suffix>", by the suffix its name ends in. Gives the names removed.
+// an entry "-<suffix>", by the suffix its name ends in. Only folders of this account go (of
+// any account where root runs it).
+// Gives the names removed.
 PLATFORM_FILE_EXPORT QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kept = {});
 
-// Removes the folder and everything below it; a symbolic link to a folder is left alone, and so
-// is every folder of another file system below it (a share mounted there) with the folders that
-// lead to it: nothing below another file system is deleted. True when everything went.
+// Removes the folder and everything below it, each entry reached from its open folder
+// descriptor and never through a link (a folder swapped for a link while it is removed leads
+// nowhere); a symbolic link to a folder is left alone, and so is every folder of another file
+// system below it (a share mounted there) with the folders that lead to it: nothing below
+// another file system is deleted. True when everything went.
 PLATFORM_FILE_EXPORT bool RemoveTree(const QString &path);
 
 // The first folder strictly below folder where another file system is mounted (a share, a

@@ -104,7 +104,7 @@ unsigned NewFileMode(const QString &folder, unsigned requested)
     return SharedMode(folder, requested & ~processUmask());
 }
 
-bool MakePrivate(const QString &path, bool withContents)
+bool MakePrivate(const QString &path, bool withContents, bool othersOnly)
 {
     const QByteArray native = QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()));
     struct stat status{};
@@ -116,7 +116,7 @@ bool MakePrivate(const QString &path, bool withContents)
     // others lose their rights.
     const bool shared = sharedByGroup(status) || (::stat(parent.constData(), &above) == 0 && sharedByGroup(above));
     const mode_t mode = status.st_mode & 07777;
-    const mode_t wanted = shared ? mode & ~mode_t(S_IRWXO) : mode & S_IRWXU;
+    const mode_t wanted = shared || othersOnly ? mode & ~mode_t(S_IRWXO) : mode & S_IRWXU;
     bool closed = wanted == mode;
     if (!closed && status.st_uid == ::geteuid())
         closed = ::chmod(native.constData(), wanted) == 0;
@@ -124,7 +124,7 @@ bool MakePrivate(const QString &path, bool withContents)
         return closed;
     const QDir folder(QFile::decodeName(native));
     for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        closed = MakePrivate(folder.filePath(name)) && closed;
+        closed = MakePrivate(folder.filePath(name), true, othersOnly) && closed;
     return closed;
 }
 

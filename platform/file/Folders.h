@@ -44,7 +44,8 @@ PLATFORM_FILE_EXPORT unsigned NewFileMode(const QString &folder, unsigned reques
 // rights kept) in such a folder or where it is one: for the files an older version left open to
 // others. With withContents false only path itself. What belongs to another account, or cannot
 // be changed, keeps its mode. True when nothing it looked at is left with more rights than that
-// (false: another account's start has to close the rest). Never throws.
-PLATFORM_FILE_EXPORT bool MakePrivate(const QString &path, bool withContents = true);
+// (false: another account's start has to close the rest). With othersOnly only others lose
+// their rights everywhere (the group's stay as the user gave them). Never throws.
+PLATFORM_FILE_EXPORT bool MakePrivate(const QString &path, bool withContents = true, bool othersOnly = false);
 
 } // namespace platform::file

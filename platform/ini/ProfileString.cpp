@@ -5,13 +5,16 @@
 #include <AtomicFile.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <memory>
 
 #include <cerrno>
@@ -194,39 +197,44 @@ QString oneLine(QString text)
 
 // Serialises the read-modify-write of every writer of a folder, in this process and in
 // others. Without it two programs writing different keys of one file at once would each
-// write back the file they read, and one key would be lost.
+// write back the file they read, and one key would be lost. A writer holds it for the moment
+// of one rewrite; anybody who may open the folder can take it too and keep it, so it is waited
+// for a few seconds at most (timedOut() then, and the write does not happen).
 class FolderLock
 {
 public:
+    static constexpr qint64 WaitLimitMs = 5000;
+
     explicit FolderLock(const QString &folder)
         : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         if (!m_fd.valid())
             return;
-        while (::flock(m_fd.get(), LOCK_EX) != 0) {
+        QElapsedTimer waited;
+        waited.start();
+        while (::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK && waited.elapsed() < WaitLimitMs) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            if (errno == EWOULDBLOCK) {
+                m_timedOut = true;
+                qCWarning(lcIni) << "waited" << WaitLimitMs << "ms for the lock of" << folder
+                                 << "that another program holds; nothing is written";
+                return;
+            }
             if (errno != EINTR) {
                 qCWarning(lcIni) << "cannot lock" << folder << std::strerror(errno);
                 return;
             }
         }
     }
-    int folderDescriptor() const { return m_fd.get(); }
+    bool timedOut() const { return m_timedOut; }
 
 private:
     Descriptor m_fd; // closing it releases the lock
+    bool m_timedOut = false;
 };
-
-// A write goes to the file behind a symbolic link, not over the link.
-QString writeTarget(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
-    }
-    return info.absoluteFilePath();
-}
 
 // The spellings found by listing a folder, so that a program that spells a file in another
 // case than it lies on disk does not list the folder at every read.
@@ -312,8 +320,17 @@ bool editFile(const QString &fileName, const std::function<bool(IniDocument &)> 
         return failed(QStringLiteral("Es ist keine Datei angegeben."));
     const QString folder = QFileInfo(fileName).absolutePath();
     const FolderLock lock(folder);
-    // Resolved under the lock: another writer may just have created the file in other case.
-    const QString path = writeTarget(ResolveFileName(fileName));
+    if (lock.timedOut())
+        return failed(QStringLiteral("Der Ordner '%1' ist von einem anderen Programm gesperrt; die Datei '%2' wird nicht "
+                                     "geschrieben.")
+                          .arg(folder, fileName));
+    // Resolved under the lock: another writer may just have created the file in other case. A
+    // write goes to the file behind a symbolic link, not over the link, where the link may be
+    // followed at all (never one in a folder others may write too).
+    QString refused;
+    const QString path = platform::file::WriteTargetOf(ResolveFileName(fileName), &refused);
+    if (path.isEmpty())
+        return failed(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2").arg(fileName, refused));
 
     // A file that exists but cannot be read is left alone: rewriting it from nothing would
     // lose every other entry it holds.

@@ -4,6 +4,7 @@
 #include "PortTable.h"
 #include "SerialPort.h"
 
+#include <AtomicFile.h>
 #include <FileFailure.h>
 #include <Folders.h>
 
@@ -92,7 +93,7 @@ bool PortOutput::Open(const QString &portName)
     const QString path = name.DevicePath();
     if (path.isEmpty())
         return d->unavailable(QStringLiteral("kein Gerät"));
-    const QByteArray native = QFile::encodeName(path);
+    QByteArray native = QFile::encodeName(path);
     struct stat st {};
     const bool exists = ::stat(native.constData(), &st) == 0;
     // A port of the table must be there; only a file name may create its file.
@@ -103,9 +104,16 @@ bool PortOutput::Open(const QString &portName)
 
     const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     if (exists && S_ISCHR(st.st_mode)) {
+        // A device is reached through its links (/dev/serial/by-id/...), and is opened as one:
+        // what the name stands for by the time it opens is asked again.
         const int probe = ::open(native.constData(), flags);
         if (probe < 0)
             return d->unavailable(platform::file::SystemReason(errno));
+        struct stat opened {};
+        if (::fstat(probe, &opened) != 0 || !S_ISCHR(opened.st_mode)) {
+            ::close(probe);
+            return d->unavailable(QStringLiteral("%1 ist kein Gerät mehr").arg(path));
+        }
         if (::isatty(probe)) {
             ::close(probe);
             d->tty = std::make_unique<SerialPort>();
@@ -121,14 +129,44 @@ bool PortOutput::Open(const QString &portName)
         d->fd = probe;
         return true;
     }
+    // A port file is written only as a plain file of one name, never through a link that a
+    // member of the group may have planted (AtomicFile's rule: one in a folder only its owner
+    // may write is followed), and emptied only once it is open as that.
+    QString refused;
+    const QString file = platform::file::WriteTargetOf(path, &refused);
+    if (file.isEmpty())
+        return d->unavailable(refused);
+    native = QFile::encodeName(file);
+    const QString folder = QFileInfo(file).absolutePath();
     // A new port file has its final permissions from its first byte.
-    d->fd = ::open(native.constData(), flags | O_CREAT | O_TRUNC,
-                   mode_t(platform::file::NewFileMode(QFileInfo(path).absolutePath())));
+    bool made = true;
+    d->fd = ::open(native.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW,
+                   mode_t(platform::file::NewFileMode(folder)));
+    if (d->fd < 0 && errno == EEXIST) {
+        made = false;
+        d->fd = ::open(native.constData(), flags | O_NOFOLLOW);
+    }
     if (d->fd < 0)
-        return d->unavailable(platform::file::SystemReason(errno));
+        return d->unavailable(errno == ELOOP ? QStringLiteral("%1 ist eine Verknüpfung").arg(path)
+                                             : platform::file::SystemReason(errno));
+    struct stat opened {};
+    QString fault;
+    if (::fstat(d->fd, &opened) != 0)
+        fault = platform::file::SystemReason(errno);
+    else if (!S_ISREG(opened.st_mode))
+        fault = QStringLiteral("%1 ist keine gewöhnliche Datei").arg(path);
+    else if (opened.st_nlink != 1)
+        fault = QStringLiteral("%1 hat einen weiteren Namen").arg(path);
+    else if (!made && ::ftruncate(d->fd, 0) != 0)
+        fault = platform::file::SystemReason(errno);
+    if (!fault.isEmpty()) {
+        ::close(d->fd);
+        d->fd = -1;
+        return d->unavailable(fault);
+    }
     // A port file new in a folder that its group shares is the group's too.
-    if (!exists)
-        platform::file::ShareAsFolder(d->fd, QFileInfo(path).absolutePath());
+    if (made)
+        platform::file::ShareAsFolder(d->fd, folder);
     return true;
 }
 

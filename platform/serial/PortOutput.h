@@ -12,7 +12,9 @@ namespace platform::serial {
 // Output to a port by its name (PortName.h): a COM or LPT port of the port table, or a file.
 // A terminal device is opened through SerialPort (exclusive, raw, without waiting for modem
 // lines) with the line settings this process last applied to it; a printer device takes
-// plain writes; a file is created, or overwritten when it exists. Every write waits at most
+// plain writes (reached through a link too, and opened only as the device it is); a file is
+// created, or overwritten when it exists as a plain file of one name, never through a link in a
+// folder others may write too (AtomicFile's rule), which is refused and named. Every write waits at most
 // the port table's write limit (PortTable::WriteTimeoutMs) for the device to take the data.
 //
 // Failures are results (false) and leave an error number of the old runtime with a German

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 using namespace mdlDezuzorurodu50;
 
 namespace {
@@ -157,6 +159,47 @@ TEST_F(CompanyFoldersTest, ADefaultThatIsNoCompleteCompanyLeadsToTheSelection)
     firmenIni("Gelöscht", "0");
     selectionChooses.clear();
     EXPECT_FALSE(LoadFirmen()) << "leaving the selection without a choice ends the start";
+}
+
+// A FIFO put in place of a company's settings file: the company stays in the list, and choosing
+// it names the file and opens nothing, at once.
+TEST_F(CompanyFoldersTest, ACompanyWhoseSettingsCannotBeReadIsListedAndNamed)
+{
+    company("Laden");
+    company("Filiale");
+    const QString config = dataRoot() + "Filiale/Config.ini";
+    ASSERT_TRUE(QFile::remove(config));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(config).constData(), 0660), 0);
+    gBasePath = dataRoot();
+    EXPECT_EQ(GetFirmenCount(), 2);
+    EXPECT_TRUE(IsCompleteCompany(dataRoot() + "Filiale"));
+
+    firmenIni("Filiale", "0");
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                          QStringLiteral("Die Einstellungen der Firma 'Filiale' ('%1') können nicht gelesen werden: sie ist "
+                                         "keine gewöhnliche Datei.")
+                              .arg(config),
+                          platform::ui::vbOK);
+    EXPECT_FALSE(LoadFirmen());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(selectionShown, 0);
+}
+
+// A company marked as made private by an earlier start whose files are open to others again (an
+// older build, a copy): every start closes them to others, and leaves the group what it had.
+TEST_F(CompanyFoldersTest, EveryStartClosesTheCompanysFilesToOthersWhateverItsMark)
+{
+    company("Laden");
+    gSystem->WriteProfileString("GLOBAL", "DateiRechte", "privat", dataRoot() + "Laden/Config.ini");
+    firmenIni("Laden", "0");
+    const QString order = dataRoot() + "Laden/Order.mdb";
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(::chmod(QFile::encodeName(order).constData(), 0644), 0);
+        ASSERT_TRUE(LoadFirmen());
+        EXPECT_EQ(QFileInfo(order).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                  QFileDevice::ReadGroup);
+    }
 }
 
 TEST_F(CompanyFoldersTest, BackupAndDataFoldersAfterEveryStart)

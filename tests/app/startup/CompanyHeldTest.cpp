@@ -41,6 +41,7 @@
 #include <functional>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace startuptest;
@@ -260,6 +261,75 @@ TEST_F(CompanyHeldTest, ASecondProgramIsRefusedNamingTheHolderAndOpensOnceTheHol
     EXPECT_TRUE(runMain());
     EXPECT_EQ(dialogs.pending(), 0u);
     endRun();
+}
+
+// The holder's lock files removed (as people do after "bereits geöffnet", and as any member of
+// the group may), with both compactions on: the next start is still refused, compacts nothing
+// and replaces no database under the holder; the holder's sale stands, every database whole.
+TEST_F(CompanyHeldTest, ARemovedLockFileLetsNoSecondProgramInAndNoDatabaseIsReplacedUnderTheHolder)
+{
+    const QString config = gFirmenPath + QStringLiteral("Config.ini");
+    gSystem->WriteProfileString("GLOBAL", "CompressOrderDB", "1", config);
+    gSystem->WriteProfileString("GLOBAL", "CompressGlobalDB", "1", config);
+    gInventurPath = gDatabasePath + QStringLiteral("Inventur/");
+    ASSERT_TRUE(QDir().mkpath(gInventurPath));
+    ASSERT_TRUE(QFileInfo::exists(gInventurPath + QStringLiteral("dbVyxInventur.mdb")) || mdlDezuzorurodu50::CreateInventurDB());
+    ASSERT_TRUE(startOther("program")) << output.toStdString();
+    const QStringList databases{gFirmenPath + QStringLiteral("Settings.mdb"), gFirmenPath + QStringLiteral("Order.mdb"),
+                                gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")};
+    const auto inodeOf = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    QList<ino_t> before;
+    for (const QString &database : databases) {
+        before << inodeOf(database);
+        QFile::remove(ado::lockFilePath(database));
+    }
+    QFile::remove(ado::lockFilePath(gInventurPath + QStringLiteral("dbVyxInventur.mdb")));
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_TRUE(ado::isInUse(databases.last()));
+        dialogs.expectMessage(SystemTitle, QStringLiteral("Die Firma 'LADENAT' ist bereits geöffnet."), vbOK);
+        EXPECT_FALSE(runMain());
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(gSettingsConnection || gOrderConnection || gConnection) << "nothing of the company was opened";
+        endRun();
+    }
+    for (qsizetype i = 0; i < databases.size(); ++i) {
+        EXPECT_EQ(inodeOf(databases[i]), before[i]) << "not replaced: " << databases[i].toStdString();
+        EXPECT_EQ(sqliteShell(databases[i], QStringLiteral("PRAGMA integrity_check;"), true), QStringList{"ok"})
+            << databases[i].toStdString();
+    }
+    // The holder's sale, keyed before, stands alone; it still books into the file it holds.
+    EXPECT_EQ(sqliteShell(databases[1], QStringLiteral("SELECT COUNT(*), SUM(GesamtPreisBrutto) FROM tbBestellung;"), false),
+              QStringList{"1|7.0"});
+
+    stop();
+    EXPECT_TRUE(runMain()) << "the holder gone, the company opens";
+    endRun();
+}
+
+// A data archive unpacked file by file over the databases (a folder nothing can be made beside)
+// while another program holds the main database, its lock file removed: refused naming the
+// database, and the holder's file is not replaced.
+TEST_F(CompanyHeldTest, AnArchiveUnpackedFileByFileReplacesNoDatabaseAnotherProgramHasOpen)
+{
+    const QString main = gDatabasePath + QStringLiteral("dbVyxKasse50.mdb");
+    const QString archive = gBasePath + QStringLiteral("Sicherung.zip");
+    ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
+    ASSERT_TRUE(startOther("file", main)) << output.toStdString();
+    ASSERT_TRUE(QFile::remove(ado::lockFilePath(main)));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(main).constData(), &before), 0);
+    const platform::zip::ZipStatus status =
+        CompanyArchives::UnpackInto(archive, gDatabasePath, {}, QStringLiteral("dbVyxKasse50.mdb"));
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(status.message.contains(QStringLiteral("noch geöffnet"))) << status.message.toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(main).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 // On SQL Server the main database is the server's: stations share it. The station's own files

@@ -791,8 +791,9 @@ constexpr gid_t Shop = 64100;
 
 // The file-by-file restore of a database folder that the shop's accounts share through their
 // group: what one account's restore killed while it unpacked left there, another account's
+// start leaves alone (it could be anything that account swaps in), and the account's own next
 // start removes.
-TEST_F(CompanyRestoreTest, AStagingFolderOfOneAccountGoesAtAnotherAccountsStart)
+TEST_F(CompanyRestoreTest, AStagingFolderOfOneAccountGoesAtThatAccountsStartOnly)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as the shop's accounts";
@@ -817,7 +818,11 @@ TEST_F(CompanyRestoreTest, AStagingFolderOfOneAccountGoesAtAnotherAccountsStart)
     ASSERT_FALSE(QDir(folder).entryList({".entpacken-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
         << "the killed restore left its staging folder";
 
-    const int cleaned = asAccount(Kasse2, [&] { CompanyArchives::RemoveStagingLeftovers(folder); });
+    const QStringList left = QDir(folder).entryList({".entpacken-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const int other = asAccount(Kasse2, [&] { CompanyArchives::RemoveStagingLeftovers(folder); });
+    ASSERT_TRUE(WIFEXITED(other) && WEXITSTATUS(other) == 0) << other;
+    EXPECT_EQ(QDir(folder).entryList({".entpacken-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), left);
+    const int cleaned = asAccount(Kasse1, [&] { CompanyArchives::RemoveStagingLeftovers(folder); });
     ASSERT_TRUE(WIFEXITED(cleaned) && WEXITSTATUS(cleaned) == 0) << cleaned;
     EXPECT_TRUE(QDir(folder).entryList({".entpacken-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
         << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
@@ -971,16 +976,16 @@ TEST_F(CompanyRestoreTest, ACompanyIsRestoredIntoAnEmptyDatabaseFolderThatNothin
         GTEST_SKIP() << "needs root to act as the shop's accounts";
     makeStartedCompany(QStringLiteral("LADEN"));
     const QString root = env.path("Geteilt/");
-    ASSERT_TRUE(QDir().mkpath(root + "Fest/LADEN"));
+    ASSERT_TRUE(QDir().mkpath(root + "Firmen/LADEN"));
     const vyxtest::PassableFolders passable(root);
     ASSERT_TRUE(vyxtest::setOwnership(root, {0, Shop, 02770}));
     // The account may write in the database folder, not beside it.
-    ASSERT_TRUE(vyxtest::setOwnership(root + "Fest", {0, 0, 0755}));
-    ASSERT_TRUE(vyxtest::setOwnership(root + "Fest/LADEN", {0, Shop, 02770}));
+    ASSERT_TRUE(vyxtest::setOwnership(root + "Firmen", {0, 0, 0755}));
+    ASSERT_TRUE(vyxtest::setOwnership(root + "Firmen/LADEN", {0, Shop, 02770}));
     const QString archive = root + "Backup_101010_01032027.zip";
     ASSERT_TRUE(CompanyArchives::WriteDataArchive(archive, gDatabasePath, {}, gFirmenPath));
     const QString company = root + "LADEN/";
-    const QString database = root + "Fest/LADEN/";
+    const QString database = root + "Firmen/LADEN/";
     const auto emptyFolder = [&database] {
         return QDir(database).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };

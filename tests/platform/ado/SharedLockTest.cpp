@@ -258,6 +258,46 @@ TEST_F(SharedLockTest, ALiveHolderKeepsOutEveryOtherProgramAndIsNamed)
         EXPECT_EQ(rows(name), 2) << name.toStdString();
 }
 
+// The other account removes the holder's lock files (the group may; people do after "bereits
+// geöffnet"): its program is still refused at every database, its compaction replaces nothing,
+// and only the holder's rows are there, each database file the one the holder opened.
+TEST_F(SharedLockTest, RemovedLockFilesLetNoOtherProgramInAndNoCompactionReplacesTheHoldersFile)
+{
+    run("make", Kasse1);
+    start(holder, "hold", Kasse1);
+    ASSERT_TRUE(waitFor(holder, "READY").contains("READY"));
+    QList<ino_t> inodes;
+    for (const QString &name : databases()) {
+        const QString path = folder + QLatin1Char('/') + name;
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        inodes << info.st_ino;
+        ASSERT_TRUE(QFile::remove(ado::lockFilePath(path)));
+    }
+    const QByteArray refused = run("book", Kasse2);
+    EXPECT_TRUE(refused.contains(QStringLiteral("FAILED Settings.mdb: Die Datenbank '%1/Settings.mdb' ist bereits von "
+                                                "einem anderen Programm geöffnet.")
+                                     .arg(folder)
+                                     .toUtf8()))
+        << refused.toStdString();
+    const QString probed = QString::fromUtf8(run("probe", Kasse2));
+    for (qsizetype i = 0; i < databases().size(); ++i) {
+        const QString &name = databases()[i];
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(probed.contains(QStringLiteral("PROBE %1 1 [] Die Datenbank '%2' ist geöffnet und kann nicht "
+                                                   "komprimiert werden.")
+                                        .arg(name, path)))
+            << probed.toStdString();
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_ino, inodes[i]) << name.toStdString();
+    }
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    for (const QString &name : databases())
+        EXPECT_EQ(rows(name), 1) << "only the holder's row: " << name.toStdString();
+}
+
 TEST_F(SharedLockTest, ALockFileNobodyHoldsIsReplacedWhateverItsModeWhereTheFolderAllows)
 {
     // Only the kernel's list of every holder tells that nobody holds a file this account may not
@@ -469,9 +509,9 @@ TEST_F(SharedLockTest, WhatIsNoFileUnderALockFileNameIsReplacedAtOnceOrNamed)
 }
 
 // A program in a process space of its own (as sandboxes run programs) sees in the kernel's lock
-// list none of the locks of the others: another account's lock file it may not read counts as
-// in use there, as on a share, and is never taken from its holder. Neither that program nor
-// one of the holder's own space opens the databases beside the holder.
+// list none of the locks of the others, but the lock on the database file itself keeps it out
+// as any other: another account's lock file it may not read is never taken from its holder.
+// Neither that program nor one of the holder's own space opens the databases beside the holder.
 TEST_F(SharedLockTest, InAProcessSpaceOfItsOwnAnUnreadableLockFileCountsAsInUse)
 {
     const QStringList space{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
@@ -493,8 +533,8 @@ TEST_F(SharedLockTest, InAProcessSpaceOfItsOwnAnUnreadableLockFileCountsAsInUse)
     }
 
     const QByteArray sandboxed = run("book", Kasse1, space);
-    EXPECT_TRUE(sandboxed.contains("FAILED Settings.mdb: ")) << sandboxed.toStdString();
-    EXPECT_TRUE(sandboxed.contains("ob ein Programm sie hält, lässt sich hier nicht feststellen")) << sandboxed.toStdString();
+    EXPECT_TRUE(sandboxed.contains("FAILED Settings.mdb: Die Datenbank") && sandboxed.contains("bereits"))
+        << sandboxed.toStdString();
     const QByteArray beside = run("book", Kasse1);
     EXPECT_TRUE(beside.contains("FAILED Settings.mdb: Die Datenbank") && beside.contains("bereits"))
         << beside.toStdString();

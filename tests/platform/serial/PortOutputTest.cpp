@@ -9,12 +9,15 @@
 #include "PseudoTerminal.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 using platform::serial::CommControl;
 using platform::serial::LineSettings;
@@ -113,6 +116,46 @@ TEST_F(PortOutputTest, AFileIsCreatedOrOverwrittenAndTakesEveryByte)
     EXPECT_FALSE(QFile::exists(env.path("nothing-here")));
     EXPECT_FALSE(out.Write("x"));
     EXPECT_EQ(out.ErrorNumber(), PortOutput::ErrorWrite);
+}
+
+// A port file in a folder others may write too (a data root its group shares) that someone
+// replaced by a link, to another account's file or by a second name of it, is refused and the
+// file stays as it was; a link there to a device opens the device, and in a folder of the user
+// alone a link leads to its file as before.
+TEST_F(PortOutputTest, APortFileReplacedByALinkIsRefusedAndADeviceBehindALinkOpens)
+{
+    const QString shared = env.path("Laden");
+    const QString own = env.path("Eigen");
+    const QString privateFile = env.path("privat.txt");
+    env.writeFile("privat.txt", "geheim");
+    ASSERT_TRUE(QDir().mkpath(shared) && QDir().mkpath(own));
+    ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02770), 0);
+    ASSERT_TRUE(QFile::link(privateFile, shared + "/bon.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(privateFile).constData(), QFile::encodeName(shared + "/zweit.txt").constData()), 0);
+    ASSERT_TRUE(QFile::link(pty.devicePath(), shared + "/drucker"));
+    ASSERT_TRUE(QFile::link(env.path("eigen.txt"), own + "/bon.txt"));
+
+    PortOutput out;
+    for (const char *name : {"/bon.txt", "/zweit.txt"}) {
+        EXPECT_FALSE(out.Open(shared + QLatin1String(name))) << name;
+        EXPECT_EQ(out.ErrorNumber(), PortOutput::ErrorUnavailable);
+        EXPECT_FALSE(out.Write("Bon"));
+        EXPECT_EQ(fileBytes(privateFile), QByteArray("geheim")) << name;
+    }
+    EXPECT_TRUE(out.ErrorText().contains(shared + "/zweit.txt")) << out.ErrorText().toStdString();
+    EXPECT_FALSE(out.Open(shared + "/bon.txt"));
+    EXPECT_TRUE(out.ErrorText().contains(QStringLiteral("Verknüpfung"))) << out.ErrorText().toStdString();
+
+    ASSERT_TRUE(out.Open(shared + "/drucker")) << out.ErrorText().toStdString();
+    ASSERT_TRUE(out.Write("Bon"));
+    EXPECT_EQ(pty.read(3, 2000), QByteArray("Bon"));
+    out.Close();
+
+    ASSERT_TRUE(out.Open(own + "/bon.txt")) << out.ErrorText().toStdString();
+    ASSERT_TRUE(out.Write("Bon"));
+    out.Close();
+    EXPECT_EQ(fileBytes(env.path("eigen.txt")), QByteArray("Bon"));
 }
 
 // A terminal device is raw (no line-end translation, no flow-control bytes taken away) and

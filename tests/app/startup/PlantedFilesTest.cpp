@@ -1,0 +1,251 @@
+// What a member of the shop's group can plant in the data root the accounts share (root:shop
+// 2770): leftovers it swaps for links while another account's start removes them, a restore's
+// journal and staged settings that name a folder outside, links in place of the program's
+// files, a lock held on the root. Each is tried as found, with the shop's accounts as processes
+// of their own, and judged by the files of every account.
+#include "StartupFixture.h"
+
+#include "common/Globals.h"
+#include "startup/CompanyArchives.h"
+#include "startup/CompanyFolders.h"
+
+#include <AtomicFile.h>
+#include <FolderSwap.h>
+#include <ProfileString.h>
+
+#include "FileOwnership.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace startuptest;
+
+namespace {
+
+// The number of files kasse1 keeps in its private folder.
+constexpr int PlantedPrivateFiles = 40;
+
+class PlantedFilesTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to act as the shop's accounts";
+        root = env.path(QStringLiteral("srv/kasse/"));
+        home = env.path(QStringLiteral("home/kasse1/"));
+        ASSERT_TRUE(QDir().mkpath(root));
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("k1privat")));
+        passable = std::make_unique<vyxtest::PassableFolders>(root);
+        ASSERT_TRUE(vyxtest::setOwnership(root, {0, ShopAccounts::Shop, 02770}));
+        for (int i = 0; i < PlantedPrivateFiles; ++i)
+            writeOwned(home + QStringLiteral("k1privat/beleg%1.txt").arg(i), "privat", {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+        ASSERT_TRUE(vyxtest::setOwnership(home + QStringLiteral("k1privat"), {ShopAccounts::Kasse1, ShopAccounts::Shop, 0700}));
+        ASSERT_TRUE(vyxtest::setOwnership(home, {ShopAccounts::Kasse1, ShopAccounts::Shop, 0700}));
+    }
+
+    void TearDown() override
+    {
+        if (swapper > 0) {
+            ::kill(swapper, SIGKILL);
+            ::waitpid(swapper, nullptr, 0);
+        }
+    }
+
+    void writeOwned(const QString &path, const QByteArray &bytes, const vyxtest::FileOwnership &owner) const
+    {
+        env.writeFile(QDir(env.root()).relativeFilePath(path), bytes);
+        ASSERT_TRUE(vyxtest::setOwnership(path, owner));
+    }
+
+    static int filesIn(const QString &folder)
+    {
+        return int(QDir(folder).entryList(QDir::Files | QDir::Hidden).size());
+    }
+
+    // Starts work as the account in a process of its own that runs until it is killed; returns
+    // once the work said it runs (wrote a byte to ready).
+    pid_t startAs(unsigned uid, const std::function<void(int ready)> &work)
+    {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return -1;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            const gid_t shop = ShopAccounts::Shop;
+            if (::setgroups(1, &shop) != 0 || ::setresgid(shop, shop, shop) != 0 || ::setresuid(uid, uid, uid) != 0)
+                ::_exit(90);
+            work(pipeFds[1]);
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        char said = 0;
+        const bool ready = child > 0 && ::read(pipeFds[0], &said, 1) == 1;
+        ::close(pipeFds[0]);
+        return ready ? child : -1;
+    }
+
+    QString root;
+    QString home;
+    std::unique_ptr<vyxtest::PassableFolders> passable;
+    pid_t swapper = -1;
+};
+
+} // namespace
+
+// kasse2 leaves staging folders each holding a folder it swaps, again and again, with a link to
+// kasse1's private folder: kasse1's starts leave another account's folders alone, an
+// administrator's run removes them without following a link, and no file of kasse1's goes.
+TEST_F(PlantedFilesTest, LeftoversSwappedForALinkLeadNoRemovalIntoAnotherAccountsFolder)
+{
+    constexpr int Planted = 6;
+    const auto planted = [this](int n) { return QFile::encodeName(root + QStringLiteral(".entpacken-x%1").arg(n)); };
+    const QByteArray privateFolder = QFile::encodeName(home + QStringLiteral("k1privat"));
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] {
+        for (int n = 1; n <= Planted; ++n) {
+            if (::mkdir(planted(n).constData(), 0755) != 0 || ::mkdir((planted(n) + "/d").constData(), 0755) != 0
+                || ::symlink(privateFolder.constData(), (planted(n) + "/l").constData()) != 0)
+                ::_exit(1);
+            QFile file(QFile::decodeName(planted(n) + "/d/eigenes.txt"));
+            if (!file.open(QIODevice::WriteOnly))
+                ::_exit(1);
+        }
+    }), 0);
+    swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
+        for (bool told = false;; told = true) {
+            for (int n = 1; n <= Planted; ++n)
+                ::renameat2(AT_FDCWD, (planted(n) + "/d").constData(), AT_FDCWD, (planted(n) + "/l").constData(),
+                            RENAME_EXCHANGE);
+            if (!told && ::write(ready, "1", 1) != 1)
+                return;
+        }
+    });
+    ASSERT_GT(swapper, 0);
+
+    for (int start = 0; start < 3; ++start)
+        EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] { platform::file::RemoveStagingLeftovers(root); }), 0);
+    for (int n = 1; n <= Planted; ++n)
+        EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(planted(n)))) << "another account's folder stays: " << n;
+    EXPECT_EQ(filesIn(home + QStringLiteral("k1privat")), PlantedPrivateFiles);
+
+    for (int run = 0; run < 3; ++run)
+        platform::file::RemoveStagingLeftovers(root);
+    EXPECT_EQ(filesIn(home + QStringLiteral("k1privat")), PlantedPrivateFiles) << "no link followed";
+}
+
+// kasse2 plants a restore's journal naming a sticky folder outside the root where kasse1 keeps
+// files, that folder's staging name, and a staged Config.ini naming it: kasse1's start names the
+// journal and deletes nothing there, every time.
+TEST_F(PlantedFilesTest, AJournalWhoseFolderOnlyAPlantedStagedConfigNamesIsLeftAlone)
+{
+    const QString sticky = env.path(QStringLiteral("tmp/geteilt"));
+    ASSERT_TRUE(QDir().mkpath(sticky + QStringLiteral("/k1privat")));
+    writeOwned(sticky + QStringLiteral("/k1-beleg.txt"), "Beleg", {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    writeOwned(sticky + QStringLiteral("/k1privat/beleg.txt"), "Beleg", {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    ASSERT_TRUE(vyxtest::setOwnership(sticky + QStringLiteral("/k1privat"), {ShopAccounts::Kasse1, ShopAccounts::Shop, 0700}));
+    ASSERT_TRUE(vyxtest::setOwnership(sticky, {0, 0, 01777}));
+    const vyxtest::PassableFolders passableSticky(sticky);
+    const QString journal = root + QStringLiteral(".Wiederherstellung_Laden-abc12.ini");
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] {
+        const QString staged = root + QStringLiteral(".entpacken-Laden-abc12");
+        QFile config(staged + QStringLiteral("/Config.ini"));
+        QFile text(journal);
+        if (!QDir().mkpath(staged) || !QDir().mkpath(sticky + QStringLiteral("/.entpacken-abc12"))
+            || !config.open(QIODevice::WriteOnly) || !text.open(QIODevice::WriteOnly))
+            ::_exit(1);
+        config.write(QStringLiteral("[PATH]\nDatabase=%1/\n").arg(sticky).toUtf8());
+        text.write(QStringLiteral("[Eintrag]\nArt=Daten\nFirma=Laden\n[Tausch]\nKennung=.wiederhergestellt-abc12\nOrdner=1\n"
+                                  "Ordner1=%1\nOrdner1Staging=%1/.entpacken-abc12\nOrdner1Vorher=%2/.vorher-geteilt-abc12\n"
+                                  "Ordner1Vorhanden=1\nOrdner1Einzeln=1\n")
+                       .arg(sticky, QFileInfo(sticky).absolutePath())
+                       .toUtf8());
+    }), 0);
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            const QStringList said = CompanyArchives::FinishInterruptedRestores(root);
+            for (const QString &line : said)
+                std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+            ::_exit(said.size() == 1 && said[0].contains(QStringLiteral("beschreibt keine Wiederherstellung")) ? 0 : 1);
+        }), 0);
+        EXPECT_TRUE(QFileInfo::exists(sticky + QStringLiteral("/k1-beleg.txt")));
+        EXPECT_TRUE(QFileInfo::exists(sticky + QStringLiteral("/k1privat/beleg.txt")));
+        EXPECT_TRUE(QFileInfo::exists(journal)) << "left alone";
+    }
+}
+
+// kasse2 puts a link to kasse1's private file where the company selection file stands: kasse1's
+// start writes its choice neither into that file nor over the link, and a settings file written
+// whole is refused there the same way.
+TEST_F(PlantedFilesTest, ALinkInPlaceOfTheCompanySelectionLeadsNoWriteIntoAnotherAccountsFile)
+{
+    const QString privateFile = home + QStringLiteral("notizen.ini");
+    writeOwned(privateFile, "[Privat]\nGeheim=1\n", {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] {
+        if (!QFile::link(privateFile, root + QStringLiteral("Firmen.ini"))
+            || !QFile::link(privateFile, root + QStringLiteral("Ports.ini")))
+            ::_exit(1);
+    }), 0);
+    EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        gBasePath = root;
+        gSelectFirma.Firma = QStringLiteral("Laden");
+        mdlDezuzorurodu50::WriteCompanyChoice();
+        QString reason;
+        const bool written = platform::file::WriteFileAtomically(root + QStringLiteral("Ports.ini"), "[Ports]\n", &reason);
+        ::_exit(!written && reason.contains(root + QStringLiteral("Ports.ini")) ? 0 : 1);
+    }), 0);
+    QFile file(privateFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Privat]\nGeheim=1\n"));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("Firmen.ini")).isSymLink()) << "named, not replaced";
+}
+
+// kasse2 takes a lock on the data root folder and keeps it: kasse1's start waits for it a few
+// seconds at most, writes nothing then and goes on; once the lock is gone the choice is written.
+TEST_F(PlantedFilesTest, ALockHeldOnTheDataRootKeepsNoStartWaiting)
+{
+    swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
+        const int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || ::flock(folder, LOCK_EX) != 0 || ::write(ready, "1", 1) != 1)
+            return;
+        for (;;)
+            ::pause();
+    });
+    ASSERT_GT(swapper, 0);
+    const auto choose = [this] {
+        return asAccount(ShopAccounts::Kasse1, [&] {
+            gBasePath = root;
+            gSelectFirma.Firma = QStringLiteral("Laden");
+            mdlDezuzorurodu50::WriteCompanyChoice();
+        });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(choose(), 0);
+    EXPECT_LT(waited.elapsed(), 30000);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("Firmen.ini")));
+
+    ::kill(swapper, SIGKILL);
+    ::waitpid(std::exchange(swapper, -1), nullptr, 0);
+    EXPECT_EQ(choose(), 0);
+    EXPECT_EQ(platform::ini::ReadProfileString(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"),
+                                               root + QStringLiteral("Firmen.ini")),
+              QStringLiteral("Laden"));
+}
