@@ -101,10 +101,10 @@ void frmStornoZVT::cmdOK_Click()
         if (reportedAlone)
             qCWarning(lcStornoZVT) << "reversal reported without its completion, taken as made";
         if (ok || reportedAlone) {
-            const auto status = reportedAlone ? report : zvt()->StatusInfo();
-            const QString name = status ? status->KartenName() : QString();
+            // What this reversal reported, never a former command's record.
+            const QString name = report ? report->KartenName() : QString();
             t->setKartenName(name);
-            t->setBelegNr(status ? status->BelegNr() : QString());
+            t->setBelegNr(report ? report->BelegNr() : QString());
             t->setTerminalResult(true);
             succeed({QStringLiteral("Stornierung erfolgreich!"), name});
             return;
