@@ -797,6 +797,10 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         if (!fehler.isEmpty())
             throw platform::Error(5, QStringLiteral("CreateBelegFromBuchung"), fehler);
 
+        // What the terminal reported for a card payment stays with its receipt.
+        if (zahlArt == QLatin1String("KARTE") && m_kartenDaten)
+            KartenVorgang::ZahlungMerken(main, buchungID, *m_kartenDaten);
+
         // The marker ties the sale in Order.mdb to the receipt about to be committed.
         Kassiervorgang::Write(buchungID, belegNr, gSystem->ComputerName());
         markerWritten = true;

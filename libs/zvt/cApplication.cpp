@@ -330,8 +330,10 @@ void cApplication::dispatch(const QByteArray &message)
         step([&] { m_statusInfo->setTransferData(message); });
         if (m_statusInfo->ReturnCode() == 0)
             m_approvalReceived = true;
-        step([&] { SendAck(); });
+        // The host keeps what the terminal reported before the terminal learns that it
+        // arrived: a register ended right after the acknowledgement still has it.
         step([&] { emit StatusInfoReceived(); });
+        step([&] { SendAck(); });
     } else if (cls == 0x04 && instruction == 0xFF) {
         step([&] { WriteLog(QStringLiteral("Zwischenstatusinformationen empfangen"), message); });
         if (!data.isEmpty())

@@ -220,6 +220,9 @@ void ZvtDialogFrame::onStatusInfo()
     if (!m_zvt)
         return;
     m_reported = m_zvt->StatusInfo();
+    if (CTerminal *t = terminal(); t && m_reported)
+        t->melden({m_reported->ReturnCode(), m_reported->Betrag(), m_reported->BelegNr(), m_reported->Trace(),
+                   m_reported->KartenName()});
     statusReported();
 }
 

@@ -95,6 +95,7 @@ void frmKartenZahlungZVT::mainTimer_Timer()
             const QString name = report ? report->KartenName() : QString();
             t->setKartenName(name);
             t->setBelegNr(report ? report->BelegNr() : QString());
+            t->setTraceNr(report ? report->Trace() : QString());
             t->setTerminalResult(true);
             succeed({QStringLiteral("Zahlung erfolgreich!"), name});
             return;

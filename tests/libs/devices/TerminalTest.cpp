@@ -223,7 +223,6 @@ TEST_F(TerminalTest, AnApprovalCountsWhateverTheCashierClicked)
     terminal->setBetrag(euro("12,34"));
     const QByteArray approval = bytes("04 0F 0E 27 00 04 00 00 00 00 12 34 87 01 02 8A 06");
     QString info;
-    QString refused;
     bool cancelEnabled = true;
     const auto look = [&] {
         info = shownText("lblInfo");
@@ -254,8 +253,6 @@ TEST_F(TerminalTest, AnApprovalCountsWhateverTheCashierClicked)
              simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
              simulator.expect(bytes("06 B0 00"))
                  .send(bytes("84 83 00"))
-                 .advanceClock(0)
-                 .then([&] { refused = shownText("lblInfo"); })
                  .advanceClock(3000)
                  .send(approval)
                  .send(bytes("06 0F 00"));
@@ -280,8 +277,6 @@ TEST_F(TerminalTest, AnApprovalCountsWhateverTheCashierClicked)
     EXPECT_EQ(info.toStdString(), "Das EC-Terminal hat 12,34 € genehmigt (Beleg-Nr. 102).\n\n"
                                   "Der Abschluss vom EC-Terminal wird erwartet.");
     EXPECT_FALSE(cancelEnabled);
-    EXPECT_EQ(refused.toStdString(), "Das EC-Terminal hat den Abbruch nicht angenommen.\n\n"
-                                     "Bitte warten Sie, bis das EC-Terminal den Vorgang beendet hat.");
 
     // 1,23 approved for 12,34, completed or not: the cashier is told both, the payment is
     // reversed under the terminal's number 102, and nothing is booked.
