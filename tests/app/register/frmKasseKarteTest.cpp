@@ -451,6 +451,81 @@ TEST_F(KarteTest, AReversalGoesOnlyToTheReceiptsOwnPayment)
     EXPECT_EQ(sent("06 30"), 2);
 }
 
+// Abbrechen while the terminal works, at the register. Before the approval, an abort the
+// terminal accepts ends the payment ("Nein": the sale stays open). After the approval of 14,88
+// (receipt 116) the line drops: the dialog has no Abbrechen any more, and once the terminal's
+// time is up the sale is booked once, with its line; the terminal took 14,88 once, X counts it.
+// With the dialog on the screen all along, nothing else could pay the sale meanwhile.
+TEST_F(KarteTest, AbbrechenWhileTheTerminalWorksNeverChargesTwice)
+{
+    open();
+    accept("06 01 07 04 00 00 00 00 14 88");
+    zvt->simulator.send(bytes("04 FF 01 0A")).then([] {
+        QTimer::singleShot(0, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        });
+    });
+    accept("06 B0 00");
+    dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                          QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                          platform::ui::vbNo);
+    kasse->cmdKarte_Click();
+    expectScriptDone();
+    expectSaleOpen("aborted before the approval");
+
+    bool cancelEnabled = true;
+    accept("06 01 07 04 00 00 00 00 14 88");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 16"))
+        .advanceClock(4000)
+        .then([&cancelEnabled] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            cancelEnabled = dialog && vyxtest::control<QWidget>(dialog, QStringLiteral("cmdCancel"))->isEnabled();
+            if (dialog)
+                vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        })
+        .advanceClock(120000);
+    kasse->cmdKarte_Click();
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_EQ(sent("06 B0"), 1) << "no abort after the approval";
+    EXPECT_EQ(sent("06 01"), 2);
+    ASSERT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchung;"), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toCurrency(), euro("14,88"));
+    EXPECT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchungDetail;"), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT TerminalBelegNr FROM tbKartenZahlung;")).toString(), QStringLiteral("116"));
+    EXPECT_EQ(lineCount(), 0);
+    const XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 1);
+    EXPECT_EQ(x.karte, euro("14,88"));
+}
+
+// 5,00 approved and completed for a sale of 14,88 (a partial approval): the cashier is told
+// both amounts, the terminal reverses its receipt 117 at once, and nothing is booked; the sale
+// stays open for another payment.
+TEST_F(KarteTest, AnotherAmountApprovedIsNeverBookedAsTheSale)
+{
+    open();
+    accept("06 01 07 04 00 00 00 00 14 88");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 05 00", "01 17")).send(bytes("06 0F 00"));
+    accept("06 30 06 73 09 15 87 01 17");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 05 00", "01 18")).send(bytes("06 0F 00"));
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Das EC-Terminal hat 5,00 € genehmigt (Beleg-Nr. 117), zu zahlen sind aber 14,88 €."),
+                          platform::ui::vbOK);
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Zahlung über 5,00 € (Beleg-Nr. 117) wurde am EC-Terminal storniert."),
+                          platform::ui::vbOK);
+    kasse->cmdKarte_Click();
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    expectSaleOpen("another amount");
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
+    const XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 0);
+}
+
 // The program killed while the terminal works: what Order.mdb holds at that moment (its
 // committed state, copied while the command waits) is what the next start finds. The run
 // itself then ends without booking (the terminal's own abort), and the copy is put back in

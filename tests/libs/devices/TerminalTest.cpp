@@ -385,6 +385,19 @@ TEST_F(TerminalTest, TheEndOfDay)
     terminal->KassenSchnitt();
     expectScriptDone();
     expectResult(false, QString(), QString(), "end of day refused");
+
+    // A terminal that takes 135 s, saying that it works every 60 s: the closing waits for it
+    // and is made.
+    accept("06 50 03 73 09 15");
+    simulator.advanceClock(60000)
+        .send(bytes("04 FF 01 D2"))
+        .advanceClock(60000)
+        .send(bytes("04 FF 01 D3"))
+        .advanceClock(15000)
+        .send(bytes("06 0F 00"));
+    terminal->KassenSchnitt();
+    expectScriptDone();
+    expectResult(true, QString(), QString(), "end of day after 135 s");
 }
 
 // Without an open terminal: the end of day refuses with a message and clears the results; a
