@@ -38,6 +38,7 @@ void Kassiervorgang::Ensure()
     ado::Connection &connection = order();
     if (!mdlDezuzorurodu50::TableKnown(connection, QStringLiteral("tbKassiervorgang")))
         connection.Execute(CreateTableSql());
+    KartenVorgang::TabelleAnlegen(connection);
 }
 
 void Kassiervorgang::Write(qint32 BuchungID, qint32 BelegNr, const QString &Maschine)

@@ -23,7 +23,8 @@ class Kassiervorgang
 public:
     // The table's DDL, as the template of Order.mdb holds it.
     static QString CreateTableSql();
-    // Creates the table in gOrderConnection when missing (companies made before it existed).
+    // Creates the table in gOrderConnection when missing (companies made before it existed),
+    // and the table of card payments in flight that Finish settles.
     static void Ensure();
     // Replaces the marker by this receipt; throws platform::Error on failure.
     static void Write(qint32 BuchungID, qint32 BelegNr, const QString &Maschine);

@@ -27,19 +27,25 @@ QString artText(Art art)
     return art == Art::Storno ? QStringLiteral("STORNO") : QStringLiteral("ZAHLUNG");
 }
 
+// The table in an Order.mdb, created where missing (companies made before it existed).
+ado::Connection &mitTabelle(ado::Connection &connection)
+{
+    if (!mdlDezuzorurodu50::TableKnown(connection, Tabelle))
+        connection.Execute(QStringLiteral("CREATE TABLE %1 (Art VARCHAR(10) NOT NULL, BuchungID LONG NOT NULL, "
+                                          "BelegNr LONG NOT NULL, Betrag DOUBLE NOT NULL, Datum DATETIME NULL, "
+                                          "Ergebnis SHORT NULL, TerminalBelegNr VARCHAR(10) NULL, "
+                                          "TerminalBetrag DOUBLE NULL, TraceNr VARCHAR(10) NULL, "
+                                          "KartenName VARCHAR(50) NULL);")
+                               .arg(Tabelle));
+    return connection;
+}
+
 ado::Connection &order()
 {
     if (!gOrderConnection || gOrderConnection->State() != ado::adStateOpen)
         throw platform::Error(3704, QStringLiteral("VyxGroupTessaro"),
                               QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
-    if (!mdlDezuzorurodu50::TableKnown(*gOrderConnection, Tabelle))
-        gOrderConnection->Execute(QStringLiteral("CREATE TABLE %1 (Art VARCHAR(10) NOT NULL, BuchungID LONG NOT NULL, "
-                                                 "BelegNr LONG NOT NULL, Betrag DOUBLE NOT NULL, Datum DATETIME NULL, "
-                                                 "Ergebnis SHORT NULL, TerminalBelegNr VARCHAR(10) NULL, "
-                                                 "TerminalBetrag DOUBLE NULL, TraceNr VARCHAR(10) NULL, "
-                                                 "KartenName VARCHAR(50) NULL);")
-                                      .arg(Tabelle));
-    return *gOrderConnection;
+    return mitTabelle(*gOrderConnection);
 }
 
 QString text(const ado::Variant &value)
@@ -88,10 +94,14 @@ void Beenden() noexcept
     }
 }
 
+void TabelleAnlegen(ado::Connection &connection)
+{
+    mitTabelle(connection);
+}
+
 void ZahlungBeendenIn(ado::Connection &connection)
 {
-    if (mdlDezuzorurodu50::TableKnown(connection, Tabelle))
-        connection.Execute(QStringLiteral("DELETE FROM %1 WHERE Art=?;").arg(Tabelle), {artText(Art::Zahlung)});
+    mitTabelle(connection).Execute(QStringLiteral("DELETE FROM %1 WHERE Art=?;").arg(Tabelle), {artText(Art::Zahlung)});
 }
 
 std::optional<Eintrag> Offen()

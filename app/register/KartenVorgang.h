@@ -57,6 +57,9 @@ void Beginnen(Art art, qint32 buchungID, qint32 belegNr, Currency betrag);
 void Melden(const VyxOposDllExt::TerminalMeldung &meldung) noexcept;
 // Removes the row; logs and goes on.
 void Beenden() noexcept;
+// The table in this Order.mdb, created where missing (with the posting marker's, so that
+// a posting finds it known).
+void TabelleAnlegen(ado::Connection &order);
 // Removes the row of a payment inside the caller's Order.mdb transaction (the posting's end).
 void ZahlungBeendenIn(ado::Connection &order);
 // The row left unsettled, if any; throws platform::Error when Order.mdb cannot be read.

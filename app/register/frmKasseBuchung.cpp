@@ -598,6 +598,10 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         saleLines.Open(QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), gOrderConnection,
                        ado::adOpenStatic, ado::adLockReadOnly);
         Zeilen lines(saleLines);
+        // A card payment is for the sale it was taken for: without its lines there is nothing
+        // to book it on (the sale gone meanwhile), and a receipt of 0,00 paid by card is none.
+        if (zahlArt == QLatin1String("KARTE") && saleLines.Eof())
+            throw BuchungAbgelehnt{QStringLiteral("Keine Buchungen vorhanden."), true};
 
         bool hatGutscheine = false;
         for (; !saleLines.Eof(); saleLines.MoveNext())
