@@ -515,6 +515,67 @@ TEST_F(TerminalTest, TheManualCardDialog)
     expectResult(false, QString(), QString(), "cancelled");
 }
 
+// A reversal whose report carries no amount. For the number the register kept with the
+// receipt it is taken; another number is refused before anything is sent and the field shows
+// the kept one again. For a number the cashier typed (no number kept) the cashier decides,
+// "Nein" the default.
+TEST_F(TerminalTest, AReversalWithoutAnAmountCountsOnlyForTheKeptNumber)
+{
+    open();
+    terminal->setBetrag(euro("12,34"));
+    const QByteArray ohneBetrag = bytes("04 0F 06 87 00 43 8A 0A");
+    QString shownNumber;
+    int clicks = 0;
+    const auto typeOnce = [&](const char *number) {
+        clicks = 0;
+        vyxtest::whenModalOpens([&, number](QWidget *dialog) {
+            auto *field = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"));
+            shownNumber = field->text();
+            field->setText(QString::fromLatin1(number));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+            ++clicks;
+            if (dialog->isVisible()) {
+                shownNumber = field->text();
+                vyxtest::click(dialog, QStringLiteral("cmdOK"));
+                ++clicks;
+            }
+        });
+    };
+
+    terminal->setStornoBelegNr(QStringLiteral("42"));
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Beleg-Nr. 41 gehört nicht zu dieser Kartenzahlung: das EC-Terminal hat sie "
+                                         "unter der Beleg-Nr. 42 gebucht."),
+                          platform::ui::vbOK);
+    accept("06 30 06 73 09 15 87 00 42");
+    simulator.send(ohneBetrag).send(bytes("06 0F 00"));
+    typeOnce("41");
+    terminal->Storno();
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(shownNumber, QStringLiteral("42")) << "the kept number offered again";
+    expectResult(true, QStringLiteral("VISA"), QStringLiteral("43"), "kept number, no amount");
+
+    terminal->setStornoBelegNr(QString());
+    for (const int answer : {platform::ui::vbNo, platform::ui::vbYes}) {
+        accept("06 30 06 73 09 15 87 00 42");
+        simulator.send(ohneBetrag).send(bytes("06 0F 00"));
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                              QStringLiteral("Das EC-Terminal hat die Stornierung der Beleg-Nr. 42 ohne Betrag gemeldet."),
+                              answer);
+        typeOnce("42");
+        terminal->Storno();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(platform::ui::DefaultAnswerOf(dialogs.requests().back().style), int(platform::ui::vbNo));
+        if (answer == platform::ui::vbYes)
+            expectResult(true, QStringLiteral("VISA"), QStringLiteral("43"), "typed, booked by the cashier");
+        else
+            expectResult(false, QString(), QString(), "typed, not booked");
+    }
+}
+
 // 1,000 payments cancelled at random moments (fixed seed): each ends in a row of the
 // results table, no dialog stays open and every message of the terminal is acknowledged.
 TEST_F(TerminalTest, AThousandPaymentsCancelledAtRandom)
