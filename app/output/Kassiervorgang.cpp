@@ -1,6 +1,7 @@
 #include "Kassiervorgang.h"
 
 #include "common/Globals.h"
+#include "register/KartenVorgang.h"
 #include "startup/TableRepairs.h"
 
 #include <Connection.h>
@@ -37,6 +38,7 @@ void Kassiervorgang::Ensure()
     ado::Connection &connection = order();
     if (!mdlDezuzorurodu50::TableKnown(connection, QStringLiteral("tbKassiervorgang")))
         connection.Execute(CreateTableSql());
+    KartenVorgang::TabelleAnlegen(connection);
 }
 
 void Kassiervorgang::Write(qint32 BuchungID, qint32 BelegNr, const QString &Maschine)
@@ -46,6 +48,15 @@ void Kassiervorgang::Write(qint32 BuchungID, qint32 BelegNr, const QString &Masc
     // Order.mdb leaves its other commits to the system: a receipt without its marker would
     // leave its sale open after a power failure. The commit waits for the disk, and so do the
     // line writes before it.
+    WriteDurably(connection, [&connection, BuchungID, BelegNr, &Maschine] {
+        connection.Execute(QStringLiteral("DELETE FROM tbKassiervorgang;"));
+        connection.Execute(QStringLiteral("INSERT INTO tbKassiervorgang (BuchungID, BelegNr, Maschine) VALUES (?, ?, ?);"),
+                           {BuchungID, BelegNr, Maschine});
+    });
+}
+
+void Kassiervorgang::WriteDurably(ado::Connection &connection, const std::function<void()> &writes)
+{
     const auto mode = connection.Execute(QStringLiteral("PRAGMA synchronous;"));
     const int before = mode && !mode->Eof() ? mode->Fields(0).Value().toInt() : 2;
     const auto restore = qScopeGuard([&connection, before] {
@@ -60,9 +71,7 @@ void Kassiervorgang::Write(qint32 BuchungID, qint32 BelegNr, const QString &Masc
     if (before < 2)
         connection.Execute(QStringLiteral("PRAGMA synchronous=FULL;"));
     ado::TransactionGuard transaction(connection);
-    connection.Execute(QStringLiteral("DELETE FROM tbKassiervorgang;"));
-    connection.Execute(QStringLiteral("INSERT INTO tbKassiervorgang (BuchungID, BelegNr, Maschine) VALUES (?, ?, ?);"),
-                       {BuchungID, BelegNr, Maschine});
+    writes();
     transaction.commit();
 }
 
@@ -81,6 +90,8 @@ void Kassiervorgang::Finish()
     ado::TransactionGuard transaction(connection);
     connection.Execute(QStringLiteral("DELETE FROM tbBestellung;"));
     connection.Execute(QStringLiteral("DELETE FROM tbKassiervorgang;"));
+    // The card payment of the sale, if it was one, is settled with it.
+    KartenVorgang::ZahlungBeendenIn(connection);
     transaction.commit();
 }
 

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
+
+namespace ado { class Connection; }
 
 // The marker of a sale being posted: one row of tbKassiervorgang in Order.mdb naming the receipt
 // (BuchungID, BelegNr, Maschine) that the posting is about to commit in the main database. The
@@ -20,10 +23,14 @@ class Kassiervorgang
 public:
     // The table's DDL, as the template of Order.mdb holds it.
     static QString CreateTableSql();
-    // Creates the table in gOrderConnection when missing (companies made before it existed).
+    // Creates the table in gOrderConnection when missing (companies made before it existed),
+    // and the table of card payments in flight that Finish settles.
     static void Ensure();
     // Replaces the marker by this receipt; throws platform::Error on failure.
     static void Write(qint32 BuchungID, qint32 BelegNr, const QString &Maschine);
+    // Runs writes in one Order.mdb transaction whose commit waits for the disk, whatever the
+    // file leaves to the system otherwise; throws platform::Error on failure.
+    static void WriteDurably(ado::Connection &connection, const std::function<void()> &writes);
     // Removes the marker; failures are logged, never thrown.
     static void Remove();
     // Deletes the sale lines and the marker in one Order.mdb transaction; throws on failure.

@@ -184,6 +184,8 @@ void frmKasse::Form_Load()
     sevRegister_SelectChanged(m_sevRegister->selectedItem());
     pointer.reset();
     gKasseLoaded = true;
+    // A card payment or reversal a former run left with the terminal is named at once.
+    KartenVorgangKlaeren();
 }
 
 void frmKasse::openTillPeriod()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/KasseAccess.h"
+#include "register/KartenVorgang.h"
 #include "shell/ModuleDispatch.h"
 
 #include <Currency.h>
@@ -368,6 +369,12 @@ public:
     // Settles a payment that a crash interrupted (tbKassiervorgang of Order.mdb): a posted sale
     // leaves the register with the register message that names its receipt. True then.
     bool SettleKassiervorgang();
+    // Settles a card payment or reversal that the terminal was given and whose answer was
+    // never booked (the program ended meanwhile): the cashier is told what it was and what
+    // the terminal last reported, and books it as paid or reversed, drops it, or leaves it
+    // for later. True while it stays unsettled, or when its settling posted the sale: the
+    // payment or cancellation asked for must not go on.
+    bool KartenVorgangKlaeren();
 
     // Cash and card payment: the dialogs and the wait form they show, modal over the main
     // window (tests put doubles in their place). ShowKasseTotal answers gKasseZahlung.bOK;
@@ -675,6 +682,9 @@ private:
 
     // State shared by the register's parts
     bool m_bKassiervorgang = false;
+    // What the terminal reported for the card payment being posted: the posting keeps it
+    // with the receipt.
+    std::optional<KartenVorgang::TerminalDaten> m_kartenDaten;
     qint16 m_nAktSWGroup = 0;
     qint16 m_nAktSWTaste = 0;
     qint32 m_nLastDisplayRow = 0;

@@ -699,6 +699,10 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
         saleLines.Open(QStringLiteral("SELECT * FROM tbBestellung ORDER BY BestellID;"), gOrderConnection,
                        ado::adOpenStatic, ado::adLockReadOnly);
         Zeilen lines(saleLines);
+        // A card payment is for the sale it was taken for: without its lines there is nothing
+        // to book it on (the sale gone meanwhile), and a receipt of 0,00 paid by card is none.
+        if (zahlArt == QLatin1String("KARTE") && saleLines.Eof())
+            throw BuchungAbgelehnt{QStringLiteral("Keine Buchungen vorhanden."), true};
 
         bool hatGutscheine = false;
         for (; !saleLines.Eof(); saleLines.MoveNext())
@@ -917,6 +921,10 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
             buchungID, false, heute.toString(QStringLiteral("dd.MM.yyyy")), zeit.toString(QStringLiteral("hh:mm:ss")));
         if (!fehler.isEmpty())
             throw platform::Error(5, QStringLiteral("CreateBelegFromBuchung"), fehler);
+
+        // What the terminal reported for a card payment stays with its receipt.
+        if (zahlArt == QLatin1String("KARTE") && m_kartenDaten)
+            KartenVorgang::ZahlungMerken(main, buchungID, *m_kartenDaten);
 
         // The marker ties the sale in Order.mdb to the receipt about to be committed.
         Kassiervorgang::Write(buchungID, belegNr, gSystem->ComputerName());

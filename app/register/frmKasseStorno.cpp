@@ -14,6 +14,7 @@
 #include "frmKasse.h"
 
 #include "KartenRueckzahlung.h"
+#include "KartenVorgang.h"
 #include "frmSetBelegStorno.h"
 
 #include "common/AuftragStatus.h"
@@ -48,6 +49,7 @@
 #include <Recordset.h>
 #include <TransactionGuard.h>
 
+#include <QScopeGuard>
 #include <QDateTime>
 #include <QLoggingCategory>
 
@@ -573,10 +575,27 @@ frmKasse::KartenStorno frmKasse::TerminalStorno(qint32 BuchungID)
     // payment (the terminal's receipt number mistyped) leaves this receipt as it is, and one
     // the terminal reported for it counts even when its completion never came.
     terminal->setBetrag(kartenBetrag(BuchungID));
+    // The terminal's own receipt number of this receipt's payment, where it was kept: the
+    // reversal is sent for that one only.
+    const std::optional<KartenVorgang::TerminalDaten> zahlung = KartenVorgang::Zahlung(*gConnection, BuchungID);
+    terminal->setStornoBelegNr(zahlung ? zahlung->belegNr : QString());
     const bool offen = terminal->IsTerminalOpen();
+    // The reversal is on disk before it goes out, with what the terminal reports of it.
+    if (offen)
+        KartenVorgang::Beginnen(KartenVorgang::Art::Storno, BuchungID,
+                                RS_KasseBuchung->Fields(QStringLiteral("BelegNr")).Value().toInt(), terminal->Betrag());
+    const auto danach = qScopeGuard([&terminal] {
+        terminal->setStatusMeldung({});
+        terminal->setStornoBelegNr(QString());
+    });
+    if (offen)
+        terminal->setStatusMeldung(&KartenVorgang::Melden);
     terminal->Storno();
-    if (!terminal->TerminalResult())
+    if (!terminal->TerminalResult()) {
+        if (offen)
+            KartenVorgang::Beenden();
         return KartenStorno::Abgelehnt;
+    }
     return offen ? KartenStorno::Storniert : KartenStorno::VonHand;
 }
 
@@ -590,6 +609,11 @@ void frmKasse::cmdJornalStorno_Click()
         if (m_sevJornal->rowCount() == 0 || !RS_KasseBuchung || RS_KasseBuchung->State() != ado::adStateOpen
             || RS_KasseBuchung->Eof() || RS_KasseBuchung->Bof()) {
             SetJornalMessage(QStringLiteral("Keine Belege vorhanden."));
+            return;
+        }
+        // A card payment or reversal of a former run is settled before anything else.
+        if (KartenVorgangKlaeren()) {
+            FocusInput();
             return;
         }
         if (flagOf(*RS_KasseBuchung, "IsStorniert")) {
@@ -646,6 +670,7 @@ void frmKasse::cmdJornalStorno_Click()
                 m_kartenZurueck.insert(buchungID);
                 m_sevJornal->RedrawRows();
                 KartenRueckzahlung::merken(buchungID);
+                KartenVorgang::Beenden();
             }
         }
 

@@ -4,6 +4,7 @@
 #include "frmKasse.h"
 
 #include "frmKasseTotal.h"
+#include "KartenRueckzahlung.h"
 
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
@@ -30,6 +31,8 @@
 #include <TransactionGuard.h>
 #include <Windows.h>
 
+#include <QScopeGuard>
+
 using namespace mdlDezuzorurodu50;
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -49,6 +52,9 @@ bool frmKasse::zahlungPruefen(bool karte, Currency &gesamt)
     }
     // A payment that a crash interrupted is settled first; when it was posted the sale is gone.
     if (SettleKassiervorgang())
+        return false;
+    // So is a card payment or reversal whose answer a former run never booked.
+    if (KartenVorgangKlaeren())
         return false;
     if (karte) {
         const std::optional<Currency> summe = gesamtSummeLesen();
@@ -303,15 +309,34 @@ void frmKasse::cmdKarte_Click()
         if (!terminal)
             throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Kein Kartenterminal eingerichtet."));
         terminal->setBetrag(m_sevGesamt->value().toCurrency());
-        terminal->Bezahlen();
+        // A payment the terminal is given is on disk before it goes out, with what the terminal
+        // reports while it runs: a kill before its answer is booked leaves it to be settled.
+        const bool amTerminal = terminal->IsActive() && terminal->IsTerminalOpen();
+        if (amTerminal)
+            KartenVorgang::Beginnen(KartenVorgang::Art::Zahlung, 0, 0, terminal->Betrag());
+        {
+            const auto danach = qScopeGuard([&terminal] { terminal->setStatusMeldung({}); });
+            if (amTerminal)
+                terminal->setStatusMeldung(&KartenVorgang::Melden);
+            terminal->Bezahlen();
+        }
         if (!terminal->TerminalResult()) {
+            if (amTerminal)
+                KartenVorgang::Beenden();
             zahlungOhneBuchung();
             return;
         }
         platform::ui::DoEvents();
+        m_kartenDaten.reset();
+        if (amTerminal && !terminal->BelegNr().isEmpty())
+            m_kartenDaten = KartenVorgang::TerminalDaten{terminal->BelegNr(), terminal->Betrag(), terminal->TraceNr(),
+                                                         terminal->KartenName()};
         const qint32 buchungID = ShowWaitForm(QStringLiteral("KARTE"), false, 0, Currency(), Currency());
+        m_kartenDaten.reset();
         if (buchungID == 0) {
             kartenzahlungNichtGebucht(*terminal);
+            if (amTerminal)
+                KartenVorgang::Beenden();
             zahlungOhneBuchung();
             return;
         }
@@ -331,10 +356,86 @@ void frmKasse::kartenzahlungNichtGebucht(VyxOposDllExt::CTerminal &terminal)
         const int answer = platform::ui::MsgBox(KartenFehler + QStringLiteral("\r\n\r\nMöchten Sie die Kartenzahlung jetzt stornieren?"),
                                                 platform::ui::vbYesNo | platform::ui::vbQuestion,
                                                 QStringLiteral("Systemmeldung..."));
-        if (answer == platform::ui::vbYes)
+        if (answer == platform::ui::vbYes) {
+            // The reversal of exactly this payment, by the number the terminal reported for it.
+            terminal.setStornoBelegNr(terminal.BelegNr());
             terminal.Storno();
+            terminal.setStornoBelegNr(QString());
+        }
     } else {
         platform::ui::MsgBox(KartenFehler + QStringLiteral("\r\n\r\nBitte stornieren Sie die Kartenzahlung am Terminal."),
                              platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
     }
+}
+
+bool frmKasse::KartenVorgangKlaeren()
+{
+    std::optional<KartenVorgang::Eintrag> offen;
+    try {
+        offen = KartenVorgang::Offen();
+    } catch (const platform::Error &e) {
+        ShowError(e, QStringLiteral("frmKasse.KartenVorgangKlaeren"));
+        return true;
+    }
+    if (!offen)
+        return false;
+    const QString beschreibung = KartenVorgang::Beschreibung(*offen);
+    if (offen->art == KartenVorgang::Art::Storno) {
+        const int answer = platform::ui::MsgBox(
+            beschreibung + QStringLiteral("\r\n\r\nHat das EC-Terminal die Kartenzahlung zurückgebucht?\r\n\r\n"
+                                          "Ja: Die Kartenzahlung gilt als zurückgezahlt; der Beleg wird danach im Journal "
+                                          "storniert, ohne die Zahlung noch einmal zu stornieren.\r\n"
+                                          "Nein: Der Beleg bleibt eine Kartenzahlung.\r\n"
+                                          "Abbrechen: Später entscheiden."),
+            platform::ui::vbYesNoCancel | platform::ui::vbQuestion | platform::ui::vbDefaultButton3,
+            QStringLiteral("Offene Stornierung am EC-Terminal..."));
+        if (answer == platform::ui::vbCancel)
+            return true;
+        if (answer == platform::ui::vbYes) {
+            m_kartenZurueck.insert(offen->buchungID);
+            KartenRueckzahlung::merken(offen->buchungID);
+            PassOver([this] { m_sevJornal->RedrawRows(); });
+        }
+        KartenVorgang::Beenden();
+        return false;
+    }
+    const int answer = platform::ui::MsgBox(
+        beschreibung + QStringLiteral("\r\n\r\nHat das EC-Terminal die Zahlung verbucht?\r\n\r\n"
+                                      "Ja: Der Verkauf wird als Kartenzahlung gebucht.\r\n"
+                                      "Nein: Die Zahlung wird verworfen, der Verkauf bleibt offen.\r\n"
+                                      "Abbrechen: Später entscheiden; bis dahin wird der Verkauf nicht bezahlt."),
+        platform::ui::vbYesNoCancel | platform::ui::vbQuestion | platform::ui::vbDefaultButton3,
+        QStringLiteral("Offene Kartenzahlung am EC-Terminal..."));
+    if (answer == platform::ui::vbCancel)
+        return true;
+    if (answer == platform::ui::vbNo) {
+        KartenVorgang::Beenden();
+        return false;
+    }
+    // The sale on the screen is the one the terminal was paid for: Order.mdb holds this
+    // station's one open sale. Booked only for the amount the terminal was given.
+    showSaleTab();
+    const std::optional<Currency> summe = m_sevBestellung->rowCount() > 0 ? gesamtSummeLesen() : std::nullopt;
+    if (!summe || *summe != offen->betrag) {
+        platform::ui::MsgBox(QStringLiteral("Der Verkauf auf dem Bildschirm lautet nicht über %1; die Kartenzahlung kann "
+                                            "nicht für ihn gebucht werden.\r\n\r\nPrüfen Sie am EC-Terminal, ob die "
+                                            "Zahlung verbucht wurde, und stornieren Sie sie dort gegebenenfalls.")
+                                 .arg(GermanFormat::Format(offen->betrag, u"Currency")),
+                             platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
+        return true;
+    }
+    m_bKassiervorgang = true;
+    m_barAusgabe.reset();
+    gKasseZahlung = {false, *summe, *summe, Currency()};
+    m_kartenDaten.reset();
+    if (!offen->gemeldet.belegNr.isEmpty() && offen->ergebnis == quint8(0))
+        m_kartenDaten = KartenVorgang::TerminalDaten{offen->gemeldet.belegNr, offen->betrag, offen->gemeldet.traceNr,
+                                                     offen->gemeldet.kartenName};
+    const qint32 buchungID = ShowWaitForm(QStringLiteral("KARTE"), false, 0, Currency(), Currency());
+    m_kartenDaten.reset();
+    if (buchungID == 0)
+        zahlungOhneBuchung();
+    else
+        zahlungBeendet();
+    return true;
 }

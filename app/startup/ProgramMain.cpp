@@ -30,6 +30,7 @@
 #include "orders/AuftragEditorRoutinen.h"
 #include "partners/rights/Rechte.h"
 #include "register/KartenRueckzahlung.h"
+#include "register/KartenVorgang.h"
 #include "partners/staff/frmPersonalDetail.h"
 #include "shell/frmFirmenDaten.h"
 #include "shell/frmMDIMain.h"
@@ -366,6 +367,7 @@ bool startCompany(frmSplash &splash)
     }
     // Every station's kept card reversals (the register goes on with its own where it is missing).
     KartenRueckzahlung::HauptTabelleAnlegen(*gConnection);
+    KartenVorgang::HauptTabelleAnlegen(*gConnection);
     if (!ensureCompanyRow())
         return false;
 

@@ -40,6 +40,26 @@ QString CTerminal::KartenName() const { return m_kartenName; }
 void CTerminal::setKartenName(const QString &name) { m_kartenName = name; }
 QString CTerminal::BelegNr() const { return m_belegNr; }
 void CTerminal::setBelegNr(const QString &number) { m_belegNr = number; }
+QString CTerminal::TraceNr() const { return m_traceNr; }
+void CTerminal::setTraceNr(const QString &number) { m_traceNr = number; }
+QString CTerminal::StornoBelegNr() const { return m_stornoBelegNr; }
+void CTerminal::setStornoBelegNr(const QString &number) { m_stornoBelegNr = number; }
+
+void CTerminal::setStatusMeldung(std::function<void(const TerminalMeldung &)> handler)
+{
+    m_statusMeldung = std::move(handler);
+}
+
+void CTerminal::melden(const TerminalMeldung &meldung) const
+{
+    if (!m_statusMeldung)
+        return;
+    try {
+        m_statusMeldung(meldung);
+    } catch (const std::exception &e) {
+        qCWarning(lcTerminal) << "status information not handed on:" << e.what();
+    }
+}
 
 qint16 CTerminal::PortNumber() const
 {
@@ -88,6 +108,7 @@ void CTerminal::TerminalClose()
 void CTerminal::resetResults()
 {
     m_belegNr.clear();
+    m_traceNr.clear();
     m_kartenName.clear();
     m_terminalResult = false;
 }

@@ -6,9 +6,21 @@
 
 #include <memory>
 
+#include <functional>
+
 namespace VyxZVTBase { class cIngI3500; }
 
 namespace VyxOposDllExt {
+
+// What the terminal reported of the running payment or reversal (one status information).
+struct TerminalMeldung
+{
+    quint8 ergebnis = 0;  // 0: approved or made
+    Currency betrag;      // zero when the report carries none
+    QString belegNr;
+    QString traceNr;
+    QString kartenName;
+};
 
 // The card terminal. Only CApplication creates it; its settings come from section
 // [EC-Terminal] of the device configuration file (the merchant password kept there in
@@ -77,6 +89,22 @@ public:
     void setKartenName(const QString &name);
     QString BelegNr() const;
     void setBelegNr(const QString &number);
+    // The terminal's trace number of the last payment or reversal, as it reported it.
+    QString TraceNr() const;
+    void setTraceNr(const QString &number);
+
+    // The terminal's receipt number of the card payment the next Storno reverses, as the
+    // register kept it with the receipt; empty when the register does not know it (the
+    // cashier types it). Storno offers this number and sends no other; Bezahlen and Storno
+    // leave it as set.
+    QString StornoBelegNr() const;
+    void setStornoBelegNr(const QString &number);
+
+    // Called with each status information the terminal sends while Bezahlen or Storno runs,
+    // so that the caller can keep it on disk while the command still waits; empty: nobody.
+    void setStatusMeldung(std::function<void(const TerminalMeldung &)> handler);
+    // Library-internal: the dialogs hand each status information on.
+    void melden(const TerminalMeldung &meldung) const;
 
     // Library-internal: the terminal object, made on first use; the dialogs call it and
     // listen to its status events.
@@ -96,6 +124,9 @@ private:
     bool m_terminalResult = false;
     QString m_kartenName;
     QString m_belegNr;
+    QString m_traceNr;
+    QString m_stornoBelegNr;
+    std::function<void(const TerminalMeldung &)> m_statusMeldung;
     std::unique_ptr<VyxZVTBase::cIngI3500> m_zvt;
 };
 

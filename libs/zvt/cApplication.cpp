@@ -14,6 +14,8 @@
 #include <InstallationSettings.h>
 #include <Windows1252.h>
 
+#include <QScopeGuard>
+
 namespace VyxZVTBase::Internal {
 
 namespace {
@@ -184,7 +186,9 @@ bool cApplication::run(const Command &command, const QString &logText, bool wait
     m_nakReceived = false;
     m_completionReceived = false;
     m_terminalAbort = false;
+    m_terminalAbortCode = Constants::NoError;
     m_userAbort = false;
+    m_approvalReceived = false;
     m_fehlerID = Constants::NoError;
     const qint32 result = m_trans->Send(bytes);
     if (result != cTransport::Acknowledged) {
@@ -216,13 +220,17 @@ bool cApplication::WaitForAnswer(bool fWaitCompletion)
     // Every acknowledgement sent for a terminal message restarts the tick base (the
     // transport's own wait), so the limit counts from the terminal's last message.
     ElapsedTicks(true);
+    m_waitingCompletion = true;
+    const auto waited = qScopeGuard([this] { m_waitingCompletion = false; });
     m_trans->PumpOnce();
     if (m_completionReceived)
         return true;
     for (;;) {
         if (m_terminalAbort)
             return false;
-        if (m_userAbort) {
+        // An abort the terminal accepted ends the command, unless the terminal had approved
+        // it already: then its last word (completion, its own abort) or its silence decides.
+        if (m_userAbort && !m_approvalReceived) {
             m_fehlerID = Constants::ErrorAbortByRegister;
             return false;
         }
@@ -308,6 +316,7 @@ void cApplication::dispatch(const QByteArray &message)
         step([&] { WriteLog(QStringLiteral("Abbruch vom Terminal empfangen"), message); });
         m_terminalAbort = true;
         SetFehlerID(message);
+        m_terminalAbortCode = m_fehlerID;
         step([&] { SendAck(); });
     } else if (cls == 0x06 && instruction == 0xD1) {
         step([&] { WriteLog(QStringLiteral("Druckbefehl vom Terminal bekommen"), message); });
@@ -319,8 +328,12 @@ void cApplication::dispatch(const QByteArray &message)
         m_lastMessage = message;
         m_statusInfo = std::make_shared<cStatusInfo>();
         step([&] { m_statusInfo->setTransferData(message); });
-        step([&] { SendAck(); });
+        if (m_statusInfo->ReturnCode() == 0)
+            m_approvalReceived = true;
+        // The host keeps what the terminal reported before the terminal learns that it
+        // arrived: a register ended right after the acknowledgement still has it.
         step([&] { emit StatusInfoReceived(); });
+        step([&] { SendAck(); });
     } else if (cls == 0x04 && instruction == 0xFF) {
         step([&] { WriteLog(QStringLiteral("Zwischenstatusinformationen empfangen"), message); });
         if (!data.isEmpty())
@@ -414,12 +427,32 @@ bool cApplication::Abbruch()
     // length refuses a command with a code behind it (06 B0 01 xx is the shape of the
     // terminal's own abort answer, not of the register's command).
     Command command(0x06, 0xB0);
-    bool sent = false;
-    const bool result = run(command, QStringLiteral("sende Abbruch"), false, &sent);
-    // Once the abort has gone out, a command still waiting ends with 108 at its next check.
-    if (sent)
-        m_userAbort = true;
-    return result;
+    if (!m_waitingCompletion)
+        return run(command, QStringLiteral("sende Abbruch"), false);
+    // The cashier's abort of the command that waits: its own run must not take the waiting
+    // command's state. What the terminal sent meanwhile (its approval, completion or abort)
+    // belongs to the waiting command and is kept; only an accepted abort (80 00 00) ends it,
+    // a refusal (84 xx) or no answer leaves it waiting.
+    const bool ack = m_ackReceived;
+    const bool nak = m_nakReceived;
+    const bool completion = m_completionReceived;
+    const bool terminalAbort = m_terminalAbort;
+    const qint32 terminalAbortCode = m_terminalAbortCode;
+    const bool userAbort = m_userAbort;
+    const bool approval = m_approvalReceived;
+    const qint32 code = m_fehlerID;
+    const bool accepted = run(command, QStringLiteral("sende Abbruch"), false);
+    m_waitingCompletion = true;
+    m_ackReceived = ack;
+    m_nakReceived = nak;
+    m_completionReceived = completion || m_completionReceived;
+    if (terminalAbort)
+        m_terminalAbortCode = terminalAbortCode;
+    m_terminalAbort = terminalAbort || m_terminalAbort;
+    m_approvalReceived = approval || m_approvalReceived;
+    m_userAbort = userAbort || accepted;
+    m_fehlerID = m_completionReceived ? Constants::NoError : m_terminalAbort ? m_terminalAbortCode : code;
+    return accepted;
 }
 
 bool cApplication::Initialisierung()

@@ -29,8 +29,10 @@ class Command;
 // A command returns true when the terminal acknowledged it and, where it waits for that,
 // completed it; false otherwise, with the reason in FehlerID. Its wait lets the thread's
 // events run, so the message handler and the host's own events (its cancel button, which
-// calls Abbruch) run nested inside it; the answer flags and the error code are shared with
-// them.
+// calls Abbruch) run nested inside it. An abort sent while a command waits for its completion
+// keeps that command's answer flags and error code: what the terminal sent for the command
+// meanwhile counts for it, and the abort ends the command only when the terminal accepted it
+// and had not approved the command before.
 class cApplication : public QObject
 {
     Q_OBJECT
@@ -103,7 +105,14 @@ private:
     bool m_completionReceived = false;
     std::optional<QByteArray> m_lastMessage;
     bool m_terminalAbort = false;
+    qint32 m_terminalAbortCode = 0;
     bool m_userAbort = false;
+    // A status information with result 00 arrived for the running command: the terminal
+    // approved it, whatever comes after.
+    bool m_approvalReceived = false;
+    // The running command waits for its completion: an abort sent now is the cashier's abort
+    // of that command, not a command of its own.
+    bool m_waitingCompletion = false;
     QString m_tPasswort;
     QByteArray m_bPasswort;
     qint32 m_fehlerID = 0;

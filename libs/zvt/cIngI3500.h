@@ -46,8 +46,11 @@ public:
     void setUmsatzDaten(std::shared_ptr<cUmsatzData> data);
 
     // Aborts the running command with the protocol's abort 06 B0 00. bFehlerID is taken as
-    // callers have always passed it and not sent: the abort command carries no data. Once the
-    // abort went out, a command waiting for its completion returns false with FehlerID 108.
+    // callers have always passed it and not sent: the abort command carries no data. True
+    // when the terminal accepted the abort; a command waiting for its completion then returns
+    // false with FehlerID 108, unless the terminal approved it before (then the terminal's
+    // completion, its own abort or its silence decides). A refused or unanswered abort leaves
+    // the command waiting, its state as it was.
     bool Abbruch(quint8 bFehlerID = 0);
     bool Abmeldung();
     bool Anmeldung(bool fNoZahlPrint, bool fGetPartStat, const QString &tWKZ = QString());

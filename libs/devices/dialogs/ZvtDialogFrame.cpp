@@ -205,7 +205,7 @@ void ZvtDialogFrame::onStatus(int, const QString &text)
 {
     QString shown = text;
     shown.replace(QStringLiteral("Karteneingabe"), QStringLiteral("Eingabe"), Qt::CaseSensitive);
-    showStatus(shown);
+    terminalStatus(shown);
 }
 
 void ZvtDialogFrame::startCommand()
@@ -217,8 +217,13 @@ void ZvtDialogFrame::onStatusInfo()
 {
     // The library makes a new record for every status information: the one it holds now is
     // this message's.
-    if (m_zvt)
-        m_reported = m_zvt->StatusInfo();
+    if (!m_zvt)
+        return;
+    m_reported = m_zvt->StatusInfo();
+    if (CTerminal *t = terminal(); t && m_reported)
+        t->melden({m_reported->ReturnCode(), m_reported->Betrag(), m_reported->BelegNr(), m_reported->Trace(),
+                   m_reported->KartenName()});
+    statusReported();
 }
 
 bool ZvtDialogFrame::approvedWithoutCompletion() const

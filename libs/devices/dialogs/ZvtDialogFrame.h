@@ -77,6 +77,11 @@ protected:
     VyxWizardControls::WizardPane *pane() const { return m_pane; }
     QLabel *info() const { return m_info; }
 
+    // The terminal's intermediate status text while a command runs (shown by default).
+    virtual void terminalStatus(const QString &text) { showStatus(text); }
+    // A status information of the running command arrived (reported() holds it).
+    virtual void statusReported() {}
+
     void changeEvent(QEvent *event) override;
     // The dialogs have no close box: Esc does not end them either.
     void reject() override {}

@@ -6,9 +6,12 @@ namespace VyxOposDllExt {
 
 // The card payment at the terminal: started from the dialog's timer so that it shows before
 // the blocking payment begins; the terminal's status texts while it runs; its cancel button
-// aborts the waiting payment. An unsuccessful payment asks whether to book it as a card
-// payment all the same (No is the default answer); one the terminal approved for its amount
-// and then never completed counts as made.
+// asks the terminal to abort the waiting payment. The dialog stays, modal, until the
+// terminal's answer is in or its time is up: an abort the terminal refuses leaves the payment
+// running, and once the terminal approved it the dialog says so and cannot be cancelled. An
+// unsuccessful payment asks whether to book it as a card payment all the same (No is the
+// default answer); one the terminal approved for its amount and then never completed counts
+// as made; one approved for another amount is never booked: the terminal reverses it.
 class frmKartenZahlungZVT : public ZvtDialogFrame
 {
     Q_OBJECT
@@ -22,14 +25,17 @@ public:
 protected:
     void setUp() override;
     QPoint pointerTarget() const override;
+    void terminalStatus(const QString &text) override;
+    void statusReported() override;
 
 private:
-    void ended();
+    void otherAmountApproved(const VyxZVTBase::cStatusInfo &report);
 
     platform::ui::Button *m_cancel = nullptr;
     QLabel *m_betrag = nullptr;
     bool m_running = false;
-    bool m_windowClosed = false;
+    // The terminal reported its approval of the running payment.
+    bool m_approved = false;
 };
 
 } // namespace VyxOposDllExt

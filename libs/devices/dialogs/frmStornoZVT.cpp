@@ -51,6 +51,15 @@ void frmStornoZVT::setUp()
             color->SetSevEingabeColor(m_belegNr, 3, true);
     }
     setInfo({QStringLiteral("Geben Sie die Beleg-Nr: der Kartenzahlung ein."), QStringLiteral("Klicken Sie auf Stornieren.")});
+    if (CTerminal *t = terminal(); t && !t->StornoBelegNr().isEmpty())
+        m_belegNr->setText(t->StornoBelegNr());
+}
+
+void frmStornoZVT::again()
+{
+    m_belegNr->setEnabled(true);
+    m_cancel->setEnabled(true);
+    sevBelegNr_Change();
 }
 
 QPoint frmStornoZVT::pointerTarget() const
@@ -82,6 +91,19 @@ void frmStornoZVT::cmdOK_Click()
         const std::optional<qint32> belegNr = GermanFormat::CLng(m_belegNr->text());
         if (!belegNr)
             throw platform::Error(13, QStringLiteral("VyxOposDllExt"), QStringLiteral("Typen unverträglich"));
+        // The payment's own number, where the register kept it: another one would reverse
+        // another customer's payment.
+        const QString kept = t->StornoBelegNr();
+        if (!kept.isEmpty() && QString::number(*belegNr) != QString::number(kept.toInt())) {
+            platform::ui::MsgBox(QStringLiteral("Die Beleg-Nr. %1 gehört nicht zu dieser Kartenzahlung: das EC-Terminal "
+                                                "hat sie unter der Beleg-Nr. %2 gebucht.\n\n"
+                                                "Es wird nur die Zahlung dieses Belegs storniert.")
+                                     .arg(QString::number(*belegNr), kept),
+                                 platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("ZVT Schnittstelle..."));
+            m_belegNr->setText(kept);
+            again();
+            return;
+        }
         startCommand();
         const bool ok = zvt()->Storno(*belegNr, -1);
         // What the terminal reported of this reversal. The payment's amount, where the caller
@@ -95,16 +117,27 @@ void frmStornoZVT::cmdOK_Click()
             otherPaymentReversed(*belegNr, *report, expected);
             return;
         }
+        // A completed reversal whose report names no amount is this payment's only by the
+        // number the register kept; for a number the cashier typed, the cashier decides.
+        if (ok && kept.isEmpty() && expected != Currency() && (!report || report->Betrag() == Currency())
+            && !ohneBetragVerbuchen(*belegNr, expected)) {
+            t->setKartenName(QString());
+            t->setBelegNr(QString());
+            t->setTerminalResult(false);
+            fail({QStringLiteral("Stornierung nicht verbucht"),
+                  QStringLiteral("Das EC-Terminal hat keinen Betrag gemeldet.")});
+            return;
+        }
         // A reversal the terminal reported for this amount and then never completed was made
         // all the same: the customer has the money back.
         const bool reportedAlone = !ok && made && expected != Currency() && report->Betrag() == expected;
         if (reportedAlone)
             qCWarning(lcStornoZVT) << "reversal reported without its completion, taken as made";
         if (ok || reportedAlone) {
-            const auto status = reportedAlone ? report : zvt()->StatusInfo();
-            const QString name = status ? status->KartenName() : QString();
+            // What this reversal reported, never a former command's record.
+            const QString name = report ? report->KartenName() : QString();
             t->setKartenName(name);
-            t->setBelegNr(status ? status->BelegNr() : QString());
+            t->setBelegNr(report ? report->BelegNr() : QString());
             t->setTerminalResult(true);
             succeed({QStringLiteral("Stornierung erfolgreich!"), name});
             return;
@@ -119,6 +152,18 @@ void frmStornoZVT::cmdOK_Click()
         qCWarning(lcStornoZVT) << "reversal ended:" << e.what();
         finish();
     }
+}
+
+bool frmStornoZVT::ohneBetragVerbuchen(qint32 belegNr, Currency expected)
+{
+    const int answer = platform::ui::MsgBox(
+        QStringLiteral("Das EC-Terminal hat die Stornierung der Beleg-Nr. %1 ohne Betrag gemeldet. Ob es die "
+                       "Kartenzahlung über %2 dieses Belegs war, kann das Kassensystem nicht prüfen.\n\n"
+                       "Möchten Sie den Beleg als storniert verbuchen?")
+            .arg(QString::number(belegNr), GermanFormat::Format(expected, u"Currency")),
+        platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2,
+        QStringLiteral("ZVT Schnittstelle..."));
+    return answer == platform::ui::vbYes;
 }
 
 void frmStornoZVT::otherPaymentReversed(qint32 belegNr, const VyxZVTBase::cStatusInfo &report, Currency expected)

@@ -24,6 +24,7 @@
 #include <TickSource.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -140,8 +141,13 @@ protected:
             vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Falsch"));
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
-        modals.set(QStringLiteral("frmStornoZVT"), [terminalBeleg](QWidget *dialog) {
-            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(terminalBeleg);
+        // The number is typed once; a dialog still open after it (the number refused) is
+        // confirmed with the number it offers.
+        auto getippt = std::make_shared<bool>(false);
+        modals.set(QStringLiteral("frmStornoZVT"), [terminalBeleg, getippt](QWidget *dialog) {
+            if (!*getippt)
+                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(terminalBeleg);
+            *getippt = true;
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
         kasse->LoadKasseBuchungen();
@@ -382,12 +388,14 @@ TEST_F(KarteTest, AnApprovalWhoseCompletionNeverComesIsBookedAsPaidOnce)
     EXPECT_EQ(x.stornos, 0);
 }
 
-// Receipt 2 (8,49, terminal receipt 103) cancelled with the terminal receipt number of receipt 1
-// (14,88, 101): the terminal reverses 14,88. Receipt 2 stays as it was, and the cashier is told
-// what the terminal gave back and under which numbers; the X report still counts both card
-// receipts, as the register cannot tell which of its receipts the terminal's 101 was. Cancelled
-// again with its own number 103, the terminal gives back 8,49 and receipt 2 is cancelled.
-TEST_F(KarteTest, AReversalOfAnotherAmountLeavesTheReceiptAndSaysWhatCameBack)
+// The register keeps what the terminal reported for each card payment. Receipt 2 (8,49,
+// terminal receipt 103) cancelled with the number of receipt 1 (14,88, 101) typed: refused
+// before anything reaches the terminal, the dialog then offers 103, and the reversal of 103
+// gives back 8,49 and cancels receipt 2. A receipt paid before the register kept the
+// terminal's number (its row removed here) keeps the typed number with the amount check: 103
+// typed for receipt 1 reverses 8,49, and receipt 1 stays as it was, the cashier told what the
+// terminal gave back and under which numbers.
+TEST_F(KarteTest, AReversalGoesOnlyToTheReceiptsOwnPayment)
 {
     ArtikelDaten kaffee;
     kaffee.ean = QStringLiteral("4003");
@@ -399,41 +407,234 @@ TEST_F(KarteTest, AReversalOfAnotherAmountLeavesTheReceiptAndSaysWhatCameBack)
     const qint32 beleg2 = karteBezahlt("00 00 00 00 08 49", "01 03");
     ASSERT_NE(beleg1, beleg2);
     ASSERT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {beleg2}).toCurrency(), euro("8,49"));
+    EXPECT_EQ(value(QStringLiteral("SELECT TerminalBelegNr FROM tbKartenZahlung WHERE BuchungID=?;"), {beleg1}).toString(),
+              QStringLiteral("101"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Betrag FROM tbKartenZahlung WHERE BuchungID=?;"), {beleg2}).toCurrency(),
+              euro("8,49"));
+    EXPECT_EQ(value(QStringLiteral("SELECT KartenName FROM tbKartenZahlung WHERE BuchungID=?;"), {beleg2}).toString(),
+              QStringLiteral("Mastercard"));
 
-    accept("06 30 06 73 09 15 87 01 01");
-    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 04")).send(bytes("06 0F 00"));
     dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
-                          QStringLiteral("Das EC-Terminal hat 14,88 € zurückgebucht (Beleg-Nr. 101, Storno-Beleg-Nr. 104), "
-                                         "die zu stornierende Kartenzahlung lautet aber über 8,49 €."),
+                          QStringLiteral("Die Beleg-Nr. 101 gehört nicht zu dieser Kartenzahlung: das EC-Terminal hat sie "
+                                         "unter der Beleg-Nr. 103 gebucht."),
                           platform::ui::vbOK);
-    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."),
-                          platform::ui::vbOK);
-    shown.clear();
-    imJournalStornieren(beleg2, QStringLiteral("101"));
-    expectScriptDone();
-    EXPECT_EQ(dialogs.pending(), 0u);
-    EXPECT_FALSE(storniert(beleg2));
-    EXPECT_FALSE(storniert(beleg1));
-    EXPECT_FALSE(zvt->terminal->TerminalResult());
-    EXPECT_FALSE(shown.contains(QStringLiteral("frmPrintDialog"))) << "no cancellation receipt";
-    XFiguren x = xBericht();
-    EXPECT_EQ(x.karten, 2);
-    EXPECT_EQ(x.karte, euro("23,37"));
-    EXPECT_EQ(x.stornos, 0);
-
     accept("06 30 06 73 09 15 87 01 03");
     zvt->simulator.send(statusInfo("00", "00 00 00 00 08 49", "01 05")).send(bytes("06 0F 00"));
-    imJournalStornieren(beleg2, QStringLiteral("103"));
+    imJournalStornieren(beleg2, QStringLiteral("101"));
+    // The journal's handler typed 101 once; after the refusal the dialog offered 103.
     expectScriptDone();
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_TRUE(storniert(beleg2));
     EXPECT_FALSE(storniert(beleg1));
-    x = xBericht();
+    EXPECT_EQ(sent("06 30"), 1) << "nothing went out for the other receipt's number";
+
+    gConnection->Execute(QStringLiteral("DELETE FROM tbKartenZahlung WHERE BuchungID=?;"), {beleg1});
+    accept("06 30 06 73 09 15 87 01 03");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 08 49", "01 06")).send(bytes("06 0F 00"));
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Das EC-Terminal hat 8,49 € zurückgebucht (Beleg-Nr. 103, Storno-Beleg-Nr. 106), "
+                                         "die zu stornierende Kartenzahlung lautet aber über 14,88 €."),
+                          platform::ui::vbOK);
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."),
+                          platform::ui::vbOK);
+    shown.clear();
+    imJournalStornieren(beleg1, QStringLiteral("103"));
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(storniert(beleg1));
+    EXPECT_FALSE(shown.contains(QStringLiteral("frmPrintDialog"))) << "no cancellation receipt";
+    const XFiguren x = xBericht();
     EXPECT_EQ(x.karten, 1);
     EXPECT_EQ(x.karte, euro("14,88"));
     EXPECT_EQ(x.stornos, 1);
     EXPECT_EQ(x.storno, euro("8,49"));
     EXPECT_EQ(sent("06 30"), 2);
+}
+
+// Abbrechen while the terminal works, at the register. Before the approval, an abort the
+// terminal accepts ends the payment ("Nein": the sale stays open). After the approval of 14,88
+// (receipt 116) the line drops: the dialog has no Abbrechen any more, and once the terminal's
+// time is up the sale is booked once, with its line; the terminal took 14,88 once, X counts it.
+// With the dialog on the screen all along, nothing else could pay the sale meanwhile.
+TEST_F(KarteTest, AbbrechenWhileTheTerminalWorksNeverChargesTwice)
+{
+    open();
+    accept("06 01 07 04 00 00 00 00 14 88");
+    zvt->simulator.send(bytes("04 FF 01 0A")).then([] {
+        QTimer::singleShot(0, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        });
+    });
+    accept("06 B0 00");
+    dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                          QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                          platform::ui::vbNo);
+    kasse->cmdKarte_Click();
+    expectScriptDone();
+    expectSaleOpen("aborted before the approval");
+
+    bool cancelEnabled = true;
+    accept("06 01 07 04 00 00 00 00 14 88");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 16"))
+        .advanceClock(4000)
+        .then([&cancelEnabled] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            cancelEnabled = dialog && vyxtest::control<QWidget>(dialog, QStringLiteral("cmdCancel"))->isEnabled();
+            if (dialog)
+                vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+        })
+        .advanceClock(120000);
+    kasse->cmdKarte_Click();
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(cancelEnabled);
+    EXPECT_EQ(sent("06 B0"), 1) << "no abort after the approval";
+    EXPECT_EQ(sent("06 01"), 2);
+    ASSERT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchung;"), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toCurrency(), euro("14,88"));
+    EXPECT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchungDetail;"), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT TerminalBelegNr FROM tbKartenZahlung;")).toString(), QStringLiteral("116"));
+    EXPECT_EQ(lineCount(), 0);
+    const XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 1);
+    EXPECT_EQ(x.karte, euro("14,88"));
+}
+
+// 5,00 approved and completed for a sale of 14,88 (a partial approval): the cashier is told
+// both amounts, the terminal reverses its receipt 117 at once, and nothing is booked; the sale
+// stays open for another payment.
+TEST_F(KarteTest, AnotherAmountApprovedIsNeverBookedAsTheSale)
+{
+    open();
+    accept("06 01 07 04 00 00 00 00 14 88");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 05 00", "01 17")).send(bytes("06 0F 00"));
+    accept("06 30 06 73 09 15 87 01 17");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 05 00", "01 18")).send(bytes("06 0F 00"));
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Das EC-Terminal hat 5,00 € genehmigt (Beleg-Nr. 117), zu zahlen sind aber 14,88 €."),
+                          platform::ui::vbOK);
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Zahlung über 5,00 € (Beleg-Nr. 117) wurde am EC-Terminal storniert."),
+                          platform::ui::vbOK);
+    kasse->cmdKarte_Click();
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    expectSaleOpen("another amount");
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
+    const XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 0);
+}
+
+// The program killed while the terminal works: what Order.mdb holds at that moment (its
+// committed state, copied while the command waits) is what the next start finds. The run
+// itself then ends without booking (the terminal's own abort), and the copy is put back in
+// place of the station's Order.mdb, the main database as the kill left it.
+class KarteKillTest : public KarteTest
+{
+protected:
+    QString orderFile() const { return QDir(gFirmenPath).filePath(QStringLiteral("Order.mdb")); }
+    // The state a kill now leaves: Order.mdb as committed, copied aside.
+    void killNow()
+    {
+        QFile::remove(m_copy);
+        gOrderConnection->Execute(QStringLiteral("VACUUM INTO ?;"), {m_copy});
+    }
+    // The program started again on the state of the kill.
+    void restart()
+    {
+        closeCompany();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(orderFile() + QString::fromLatin1(suffix));
+        ASSERT_TRUE(QFile::copy(m_copy, orderFile()));
+        QFile(orderFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        reopenCompany();
+    }
+    const QString m_copy = env.path(QStringLiteral("OrderBeimKill.mdb"));
+};
+
+// 14,88 by card; the terminal approves (receipt 108) and the program is killed before the
+// completion. The next start says what is open and what the terminal reported, and asks
+// before anything is charged: "Abbrechen" leaves it, and F11 asks again instead of charging;
+// "Ja" books the sale as the card payment the terminal made, its number kept with the receipt.
+// The terminal charged once, the register books once.
+TEST_F(KarteKillTest, APaymentInFlightWhenTheProgramEndsIsSettledAtTheNextStart)
+{
+    open();
+    accept("06 01 07 04 00 00 00 00 14 88");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 08"))
+        .then([this] { killNow(); })
+        .send(bytes("06 1E 01 6C"));
+    dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                          QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                          platform::ui::vbNo);
+    kasse->cmdKarte_Click();
+    expectScriptDone();
+    expectSaleOpen("the run that was killed");
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0) << "settled by the run itself";
+
+    const QString offen = QStringLiteral("Eine Kartenzahlung über 14,88 €");
+    const QString gemeldet = QStringLiteral("Das EC-Terminal meldete zuletzt: genehmigt über 14,88 €, Beleg-Nr. 108.");
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbCancel);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(dialogs.requests().back().text.contains(gemeldet)) << dialogs.requests().back().text.toStdString();
+    expectSaleOpen("left for later");
+
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbCancel);
+    kasse->cmdKarte_Click();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    expectSaleOpen("F11 asks again");
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbYes);
+    kasse->cmdKarte_Click();
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    EXPECT_EQ(sent("06 01"), 1) << "the terminal charged once";
+    ASSERT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchung;"), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung;")).toString(), QStringLiteral("KARTE"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung;")).toCurrency(), euro("14,88"));
+    EXPECT_EQ(count(*gConnection, "SELECT COUNT(*) FROM tbBuchungDetail;"), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT TerminalBelegNr FROM tbKartenZahlung;")).toString(), QStringLiteral("108"));
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung;"), 0);
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
+    const XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 1);
+    EXPECT_EQ(x.karte, euro("14,88"));
+}
+
+// Receipt paid 14,88 (terminal 117); its reversal reported made by the terminal (119) and the
+// program killed before the completion. The next start asks; "Ja" keeps the payment as given
+// back, and the journal's cancellation then books it without a second reversal. X counts the
+// cancellation, not the card sale.
+TEST_F(KarteKillTest, AReversalInFlightWhenTheProgramEndsIsSettledAtTheNextStart)
+{
+    open();
+    const qint32 beleg = karteBezahlt("00 00 00 00 14 88", "01 17");
+    accept("06 30 06 73 09 15 87 01 17");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 19"))
+        .then([this] { killNow(); })
+        .send(bytes("06 1E 01 6C"));
+    dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."),
+                          platform::ui::vbOK);
+    imJournalStornieren(beleg, QStringLiteral("117"));
+    expectScriptDone();
+    EXPECT_FALSE(storniert(beleg));
+
+    const QString beschreibung = QStringLiteral("Die Stornierung der Kartenzahlung von Beleg Nr. 1 über 14,88 €");
+    dialogs.expectMessage(QStringLiteral("Offene Stornierung am EC-Terminal..."), beschreibung, platform::ui::vbYes);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(dialogs.requests().back().text.contains(
+        QStringLiteral("Das EC-Terminal meldete zuletzt: storniert über 14,88 €, Beleg-Nr. 119.")));
+
+    imJournalStornieren(beleg, QStringLiteral("117"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(storniert(beleg));
+    EXPECT_EQ(sent("06 30"), 1) << "no second reversal";
+    const XFiguren x = xBericht();
+    EXPECT_EQ(x.karten, 0);
+    EXPECT_EQ(x.stornos, 1);
+    EXPECT_EQ(x.storno, euro("14,88"));
 }
 
 // Receipt 2 (10,19, its amount carrying the escaped 10h byte; terminal receipt 108) cancelled

@@ -180,9 +180,9 @@ private:
     vyxtest::ScriptedDialogs &m_inner;
 };
 
-// The cashier's cancel aborts the waiting payment: an acknowledged abort ends it at the
-// terminal and the question follows over the dialog; an abort the terminal does not
-// acknowledge closes the window at once, and the question comes without it.
+// The cashier's cancel asks the terminal to abort the waiting payment: an accepted abort ends
+// it and the question follows over the dialog; an abort the terminal does not answer leaves
+// the payment running with the dialog on the screen, saying so, until the terminal's time is up.
 TEST_F(TerminalTest, CancelDuringAPayment)
 {
     open();
@@ -201,52 +201,64 @@ TEST_F(TerminalTest, CancelDuringAPayment)
     simulator.send(bytes("04 FF 01 0A"))
         .then([] { clickInModal("cmdCancel"); })
         .expectAndIgnore(bytes("06 B0 00"))
-        .advanceClock(2000);
+        .advanceClock(2000)
+        .advanceClock(120000);
     dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbNo);
     terminal->Bezahlen();
     expectScriptDone();
-    EXPECT_FALSE(probe.dialogShown) << "the window closed at once";
+    EXPECT_TRUE(probe.dialogShown) << "the dialog stays while the payment runs";
     expectResult(false, QString(), QString(), "cancel not acknowledged");
     EXPECT_FALSE(aDialogStaysOpen());
 }
 
 // The terminal's approval of this payment (status information, result 00, the amount sent)
-// stands for the payment only when the terminal then falls silent: the completion's time
-// runs out, also after a cancel the terminal no longer answers. The terminal's own abort after
-// it (its reversal of the approval), an abort of the cashier's that the terminal acknowledged,
-// and an approval of another amount keep the question of an unsuccessful payment.
-TEST_F(TerminalTest, AnApprovalStandsWithoutItsCompletionOnlyWhenTheTerminalFellSilent)
+// counts whatever the cashier clicked: completed, or never completed once the terminal fell
+// silent, also when the cashier's abort crossed it or was refused. After the approval the
+// dialog shows it and cannot be cancelled. The terminal's own abort after it (its reversal of
+// the approval) keeps the question of an unsuccessful payment; an approval of another amount
+// is reversed at the terminal with its own receipt number and never booked.
+TEST_F(TerminalTest, AnApprovalCountsWhateverTheCashierClicked)
 {
     open();
     terminal->setBetrag(euro("12,34"));
     const QByteArray approval = bytes("04 0F 0E 27 00 04 00 00 00 00 12 34 87 01 02 8A 06");
+    QString info;
+    bool cancelEnabled = true;
+    const auto look = [&] {
+        info = shownText("lblInfo");
+        QWidget *dialog = QApplication::activeModalWidget();
+        cancelEnabled = dialog && vyxtest::control<QWidget>(dialog, QStringLiteral("cmdCancel"))->isEnabled();
+    };
     const struct
     {
         const char *row;
         std::function<void()> script;
         bool approved;
     } cases[] = {
-        {"silent", [&] { simulator.send(approval).advanceClock(120000); }, true},
-        {"cancel unanswered, then silent",
+        {"silent", [&] { simulator.send(approval).advanceClock(0).then(look).advanceClock(120000); }, true},
+        {"the abort accepted after the approval came",
          [&] {
-             simulator.send(approval)
-                 .advanceClock(0)
-                 .then([] { clickInModal("cmdCancel"); })
-                 .expectAndIgnore(bytes("06 B0 00"))
-                 .advanceClock(2000)
-                 .advanceClock(120000);
+             simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
+             simulator.expect(bytes("06 B0 00")).send(approval).send(bytes("80 00 00")).send(bytes("06 0F 00"));
+         },
+         true},
+        {"the abort refused, the approval stands",
+         [&] {
+             simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
+             simulator.expect(bytes("06 B0 00")).send(approval).send(bytes("84 83 00")).send(bytes("06 0F 00"));
+         },
+         true},
+        {"the abort refused before the approval",
+         [&] {
+             simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
+             simulator.expect(bytes("06 B0 00"))
+                 .send(bytes("84 83 00"))
+                 .advanceClock(3000)
+                 .send(approval)
+                 .send(bytes("06 0F 00"));
          },
          true},
         {"the terminal's abort", [&] { simulator.send(approval).send(bytes("06 1E 01 6C")); }, false},
-        {"cancel acknowledged",
-         [&] {
-             simulator.send(approval).advanceClock(0).then([] { clickInModal("cmdCancel"); });
-             accept("06 B0 00");
-         },
-         false},
-        {"another amount",
-         [&] { simulator.send(bytes("04 0F 0E 27 00 04 00 00 00 00 01 23 87 01 02 8A 06")).advanceClock(120000); },
-         false},
     };
     for (const auto &c : cases) {
         accept("06 01 07 04 00 00 00 00 12 34");
@@ -262,6 +274,49 @@ TEST_F(TerminalTest, AnApprovalStandsWithoutItsCompletionOnlyWhenTheTerminalFell
             expectResult(false, QString(), QString(), c.row);
         EXPECT_FALSE(aDialogStaysOpen()) << c.row;
     }
+    EXPECT_EQ(info.toStdString(), "Das EC-Terminal hat 12,34 € genehmigt (Beleg-Nr. 102).\n\n"
+                                  "Der Abschluss vom EC-Terminal wird erwartet.");
+    EXPECT_FALSE(cancelEnabled);
+
+    // 1,23 approved for 12,34, completed or not: the cashier is told both, the payment is
+    // reversed under the terminal's number 102, and nothing is booked.
+    for (const bool completed : {true, false}) {
+        accept("06 01 07 04 00 00 00 00 12 34");
+        simulator.send(bytes("04 0F 0E 27 00 04 00 00 00 00 01 23 87 01 02 8A 06"));
+        if (completed)
+            simulator.send(bytes("06 0F 00"));
+        else
+            simulator.advanceClock(120000);
+        accept("06 30 06 73 09 15 87 01 02");
+        simulator.send(bytes("04 0F 0E 27 00 04 00 00 00 00 01 23 87 01 03 8A 06")).send(bytes("06 0F 00"));
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                              QStringLiteral("Das EC-Terminal hat 1,23 € genehmigt (Beleg-Nr. 102), zu zahlen sind aber 12,34 €."),
+                              platform::ui::vbOK);
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                              QStringLiteral("Die Zahlung über 1,23 € (Beleg-Nr. 102) wurde am EC-Terminal storniert."),
+                              platform::ui::vbOK);
+        terminal->Bezahlen();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u) << completed;
+        expectResult(false, QString(), QString(), completed ? "another amount" : "another amount, not completed");
+    }
+}
+
+// A completion without a status information of its own: no card name of a former payment.
+TEST_F(TerminalTest, ACompletionWithoutStatusShowsNoFormerCard)
+{
+    open();
+    terminal->setBetrag(euro("12,34"));
+    accept("06 01 07 04 00 00 00 00 12 34");
+    simulator.send(bytes("04 0F 0E 27 00 04 00 00 00 00 12 34 87 01 02 8A 06")).send(bytes("06 0F 00"));
+    terminal->Bezahlen();
+    expectScriptDone();
+    expectResult(true, QStringLiteral("Mastercard"), QStringLiteral("102"), "the first payment");
+    accept("06 01 07 04 00 00 00 00 12 34");
+    simulator.send(bytes("06 0F 00"));
+    terminal->Bezahlen();
+    expectScriptDone();
+    expectResult(true, QString(), QString(), "completion alone");
 }
 
 // The reversal takes the receipt number the cashier types; its button waits for one.
@@ -330,6 +385,19 @@ TEST_F(TerminalTest, TheEndOfDay)
     terminal->KassenSchnitt();
     expectScriptDone();
     expectResult(false, QString(), QString(), "end of day refused");
+
+    // A terminal that takes 135 s, saying that it works every 60 s: the closing waits for it
+    // and is made.
+    accept("06 50 03 73 09 15");
+    simulator.advanceClock(60000)
+        .send(bytes("04 FF 01 D2"))
+        .advanceClock(60000)
+        .send(bytes("04 FF 01 D3"))
+        .advanceClock(15000)
+        .send(bytes("06 0F 00"));
+    terminal->KassenSchnitt();
+    expectScriptDone();
+    expectResult(true, QString(), QString(), "end of day after 135 s");
 }
 
 // Without an open terminal: the end of day refuses with a message and clears the results; a
@@ -447,6 +515,67 @@ TEST_F(TerminalTest, TheManualCardDialog)
     expectResult(false, QString(), QString(), "cancelled");
 }
 
+// A reversal whose report carries no amount. For the number the register kept with the
+// receipt it is taken; another number is refused before anything is sent and the field shows
+// the kept one again. For a number the cashier typed (no number kept) the cashier decides,
+// "Nein" the default.
+TEST_F(TerminalTest, AReversalWithoutAnAmountCountsOnlyForTheKeptNumber)
+{
+    open();
+    terminal->setBetrag(euro("12,34"));
+    const QByteArray ohneBetrag = bytes("04 0F 06 87 00 43 8A 0A");
+    QString shownNumber;
+    int clicks = 0;
+    const auto typeOnce = [&](const char *number) {
+        clicks = 0;
+        vyxtest::whenModalOpens([&, number](QWidget *dialog) {
+            auto *field = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"));
+            shownNumber = field->text();
+            field->setText(QString::fromLatin1(number));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+            ++clicks;
+            if (dialog->isVisible()) {
+                shownNumber = field->text();
+                vyxtest::click(dialog, QStringLiteral("cmdOK"));
+                ++clicks;
+            }
+        });
+    };
+
+    terminal->setStornoBelegNr(QStringLiteral("42"));
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Beleg-Nr. 41 gehört nicht zu dieser Kartenzahlung: das EC-Terminal hat sie "
+                                         "unter der Beleg-Nr. 42 gebucht."),
+                          platform::ui::vbOK);
+    accept("06 30 06 73 09 15 87 00 42");
+    simulator.send(ohneBetrag).send(bytes("06 0F 00"));
+    typeOnce("41");
+    terminal->Storno();
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(shownNumber, QStringLiteral("42")) << "the kept number offered again";
+    expectResult(true, QStringLiteral("VISA"), QStringLiteral("43"), "kept number, no amount");
+
+    terminal->setStornoBelegNr(QString());
+    for (const int answer : {platform::ui::vbNo, platform::ui::vbYes}) {
+        accept("06 30 06 73 09 15 87 00 42");
+        simulator.send(ohneBetrag).send(bytes("06 0F 00"));
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                              QStringLiteral("Das EC-Terminal hat die Stornierung der Beleg-Nr. 42 ohne Betrag gemeldet."),
+                              answer);
+        typeOnce("42");
+        terminal->Storno();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(platform::ui::DefaultAnswerOf(dialogs.requests().back().style), int(platform::ui::vbNo));
+        if (answer == platform::ui::vbYes)
+            expectResult(true, QStringLiteral("VISA"), QStringLiteral("43"), "typed, booked by the cashier");
+        else
+            expectResult(false, QString(), QString(), "typed, not booked");
+    }
+}
+
 // 1,000 payments cancelled at random moments (fixed seed): each ends in a row of the
 // results table, no dialog stays open and every message of the terminal is acknowledged.
 TEST_F(TerminalTest, AThousandPaymentsCancelledAtRandom)
@@ -473,7 +602,8 @@ TEST_F(TerminalTest, AThousandPaymentsCancelledAtRandom)
                 .send(bytes("04 FF 01 02"))
                 .then([] { clickInModal("cmdCancel"); })
                 .expectAndIgnore(bytes("06 B0 00"))
-                .advanceClock(2000);
+                .advanceClock(2000)
+                .advanceClock(120000);
             break;
         default: // refused at the terminal
             simulator.send(bytes("04 FF 01 0A")).send(bytes("06 1E 01 6C"));

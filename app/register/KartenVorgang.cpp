@@ -1,0 +1,209 @@
+#include "KartenVorgang.h"
+
+#include "common/Globals.h"
+#include "output/Kassiervorgang.h"
+#include "startup/TableRepairs.h"
+
+#include <CTerminal.h>
+#include <Connection.h>
+#include <Error.h>
+#include <Field.h>
+#include <GermanFormat.h>
+#include <Recordset.h>
+
+#include <QLoggingCategory>
+
+namespace KartenVorgang {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcKartenVorgang, "vyx.register.kartenvorgang")
+
+const QString Tabelle = QStringLiteral("tbKartenVorgang");
+const QString HauptTabelle = QStringLiteral("tbKartenZahlung");
+
+QString artText(Art art)
+{
+    return art == Art::Storno ? QStringLiteral("STORNO") : QStringLiteral("ZAHLUNG");
+}
+
+// The table in an Order.mdb, created where missing (companies made before it existed).
+ado::Connection &mitTabelle(ado::Connection &connection)
+{
+    if (!mdlDezuzorurodu50::TableKnown(connection, Tabelle))
+        connection.Execute(QStringLiteral("CREATE TABLE %1 (Art VARCHAR(10) NOT NULL, BuchungID LONG NOT NULL, "
+                                          "BelegNr LONG NOT NULL, Betrag DOUBLE NOT NULL, Datum DATETIME NULL, "
+                                          "Ergebnis SHORT NULL, TerminalBelegNr VARCHAR(10) NULL, "
+                                          "TerminalBetrag DOUBLE NULL, TraceNr VARCHAR(10) NULL, "
+                                          "KartenName VARCHAR(50) NULL);")
+                               .arg(Tabelle));
+    return connection;
+}
+
+ado::Connection &order()
+{
+    if (!gOrderConnection || gOrderConnection->State() != ado::adStateOpen)
+        throw platform::Error(3704, QStringLiteral("VyxGroupTessaro"),
+                              QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
+    return mitTabelle(*gOrderConnection);
+}
+
+QString text(const ado::Variant &value)
+{
+    return value.isNull() || value.isEmpty() ? QString() : value.toString();
+}
+
+QString betragText(Currency betrag)
+{
+    return GermanFormat::Format(betrag, u"Currency");
+}
+
+} // namespace
+
+void Beginnen(Art art, qint32 buchungID, qint32 belegNr, Currency betrag)
+{
+    ado::Connection &connection = order();
+    // On disk before the command goes out: a kill right after the terminal charged the card
+    // must find it.
+    Kassiervorgang::WriteDurably(connection, [&connection, art, buchungID, belegNr, betrag] {
+        connection.Execute(QStringLiteral("DELETE FROM %1;").arg(Tabelle));
+        connection.Execute(
+            QStringLiteral("INSERT INTO %1 (Art, BuchungID, BelegNr, Betrag, Datum) VALUES (?, ?, ?, ?, ?);").arg(Tabelle),
+            {artText(art), buchungID, belegNr, betrag, QDateTime::currentDateTime()});
+    });
+}
+
+void Melden(const VyxOposDllExt::TerminalMeldung &meldung) noexcept
+{
+    try {
+        order().Execute(QStringLiteral("UPDATE %1 SET Ergebnis=?, TerminalBelegNr=?, TerminalBetrag=?, TraceNr=?, "
+                                       "KartenName=?;")
+                            .arg(Tabelle),
+                        {int(meldung.ergebnis), meldung.belegNr, meldung.betrag, meldung.traceNr, meldung.kartenName});
+    } catch (const std::exception &e) {
+        qCWarning(lcKartenVorgang) << "the terminal's report not kept:" << e.what();
+    }
+}
+
+void Beenden() noexcept
+{
+    try {
+        order().Execute(QStringLiteral("DELETE FROM %1;").arg(Tabelle));
+    } catch (const std::exception &e) {
+        qCWarning(lcKartenVorgang) << "card operation not settled:" << e.what();
+    }
+}
+
+void TabelleAnlegen(ado::Connection &connection)
+{
+    mitTabelle(connection);
+}
+
+void ZahlungBeendenIn(ado::Connection &connection)
+{
+    mitTabelle(connection).Execute(QStringLiteral("DELETE FROM %1 WHERE Art=?;").arg(Tabelle), {artText(Art::Zahlung)});
+}
+
+std::optional<Eintrag> Offen()
+{
+    const auto row = order().Execute(QStringLiteral("SELECT Art, BuchungID, BelegNr, Betrag, Datum, Ergebnis, "
+                                                    "TerminalBelegNr, TerminalBetrag, TraceNr, KartenName FROM %1;")
+                                         .arg(Tabelle));
+    if (!row || row->Eof())
+        return std::nullopt;
+    Eintrag e;
+    e.art = text(row->Fields(0).Value()) == artText(Art::Storno) ? Art::Storno : Art::Zahlung;
+    e.buchungID = row->Fields(1).Value().toInt();
+    e.belegNr = row->Fields(2).Value().toInt();
+    e.betrag = row->Fields(3).Value().toCurrency();
+    e.datum = row->Fields(4).Value().toDateTime();
+    const ado::Variant ergebnis = row->Fields(5).Value();
+    if (!ergebnis.isNull() && !ergebnis.isEmpty()) {
+        const int code = ergebnis.toInt();
+        e.ergebnis = quint8(code >= 0 && code <= 255 ? code : 255);
+    }
+    e.gemeldet.belegNr = text(row->Fields(6).Value());
+    const ado::Variant betrag = row->Fields(7).Value();
+    e.gemeldet.betrag = betrag.isNull() || betrag.isEmpty() ? Currency() : betrag.toCurrency();
+    e.gemeldet.traceNr = text(row->Fields(8).Value());
+    e.gemeldet.kartenName = text(row->Fields(9).Value());
+    return e;
+}
+
+QString Beschreibung(const Eintrag &e)
+{
+    QString was = e.art == Art::Zahlung
+                      ? QStringLiteral("Eine Kartenzahlung über %1 vom %2 wurde an das EC-Terminal gesendet; ihr Ergebnis "
+                                       "wurde nicht mehr verbucht.")
+                            .arg(betragText(e.betrag), GermanFormat::Format(e.datum, u"dd.mm.yyyy hh:mm"))
+                      : QStringLiteral("Die Stornierung der Kartenzahlung von Beleg Nr. %1 über %2 vom %3 wurde an das "
+                                       "EC-Terminal gesendet; ihr Ergebnis wurde nicht mehr verbucht.")
+                            .arg(QString::number(e.belegNr), betragText(e.betrag),
+                                 GermanFormat::Format(e.datum, u"dd.mm.yyyy hh:mm"));
+    QString gemeldet;
+    if (!e.ergebnis) {
+        gemeldet = QStringLiteral("Das EC-Terminal hat dazu nichts gemeldet.");
+    } else {
+        const QString betrag = e.gemeldet.betrag != Currency() ? QStringLiteral(" über %1").arg(betragText(e.gemeldet.betrag))
+                                                                : QString();
+        const QString beleg = e.gemeldet.belegNr.isEmpty() ? QString()
+                                                           : QStringLiteral(", Beleg-Nr. %1").arg(e.gemeldet.belegNr);
+        gemeldet = *e.ergebnis == 0
+                       ? QStringLiteral("Das EC-Terminal meldete zuletzt: %1%2%3.")
+                             .arg(e.art == Art::Zahlung ? QStringLiteral("genehmigt") : QStringLiteral("storniert"),
+                                  betrag, beleg)
+                       : QStringLiteral("Das EC-Terminal meldete zuletzt: abgelehnt (Ergebnis %1)%2%3.")
+                             .arg(QString::number(*e.ergebnis), betrag, beleg);
+    }
+    return was + QStringLiteral("\r\n\r\n") + gemeldet;
+}
+
+static void hauptTabelle(ado::Connection &main)
+{
+    if (!mdlDezuzorurodu50::TableKnown(main, HauptTabelle))
+        main.Execute(QStringLiteral("CREATE TABLE %1 (BuchungID INT NOT NULL, TerminalBelegNr VARCHAR(10) NULL, "
+                                    "Betrag FLOAT NULL, TraceNr VARCHAR(10) NULL, KartenName VARCHAR(50) NULL);")
+                         .arg(HauptTabelle));
+}
+
+bool HauptTabelleAnlegen(ado::Connection &main) noexcept
+{
+    try {
+        hauptTabelle(main);
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcKartenVorgang) << "the main database has no table of the terminal's payment data:" << e.what();
+        return false;
+    }
+}
+
+void ZahlungMerken(ado::Connection &main, qint32 BuchungID, const TerminalDaten &daten)
+{
+    hauptTabelle(main);
+    main.Execute(QStringLiteral("INSERT INTO %1 (BuchungID, TerminalBelegNr, Betrag, TraceNr, KartenName) "
+                                "VALUES (?, ?, ?, ?, ?);")
+                     .arg(HauptTabelle),
+                 {BuchungID, daten.belegNr, daten.betrag, daten.traceNr, daten.kartenName});
+}
+
+std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID)
+{
+    if (!mdlDezuzorurodu50::TableKnown(main, HauptTabelle))
+        return std::nullopt;
+    const auto row = main.Execute(
+        QStringLiteral("SELECT TerminalBelegNr, Betrag, TraceNr, KartenName FROM %1 WHERE BuchungID=?;").arg(HauptTabelle),
+        {BuchungID});
+    if (!row || row->Eof())
+        return std::nullopt;
+    TerminalDaten d;
+    d.belegNr = text(row->Fields(0).Value());
+    const ado::Variant betrag = row->Fields(1).Value();
+    d.betrag = betrag.isNull() || betrag.isEmpty() ? Currency() : betrag.toCurrency();
+    d.traceNr = text(row->Fields(2).Value());
+    d.kartenName = text(row->Fields(3).Value());
+    if (d.belegNr.isEmpty())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace KartenVorgang

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <Currency.h>
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace ado { class Connection; }
+namespace VyxOposDllExt { struct TerminalMeldung; }
+
+// What the card terminal did, never only in memory.
+//
+// A card payment or reversal that goes to the terminal: one row of tbKartenVorgang in this
+// station's Order.mdb, on disk before the command is sent, with each status information the
+// terminal reports while it runs, and removed where its answer is settled: a payment with the
+// sale lines and the posting marker once the receipt is booked (Kassiervorgang::Finish), a
+// reversal with the kept reversal (KartenRueckzahlung::merken), an unsuccessful one as soon
+// as the register knows that nothing was charged or given back. A start after a kill finds it
+// (Offen) and the cashier settles it.
+//
+// What the terminal reported for a booked card payment (its receipt number, amount, trace
+// number, card): one row of tbKartenZahlung in the main database, written in the booking's
+// transaction, read by the reversal so that only the receipt's own payment goes back.
+namespace KartenVorgang {
+
+enum class Art { Zahlung, Storno };
+
+// The terminal's own data of a card payment.
+struct TerminalDaten
+{
+    QString belegNr;
+    Currency betrag;
+    QString traceNr;
+    QString kartenName;
+};
+
+struct Eintrag
+{
+    Art art = Art::Zahlung;
+    // The register's receipt a reversal is for (0 for a payment), and its receipt number.
+    qint32 buchungID = 0;
+    qint32 belegNr = 0;
+    Currency betrag;
+    QDateTime datum;
+    // What the terminal last reported; nothing when it reported nothing.
+    std::optional<quint8> ergebnis;
+    TerminalDaten gemeldet;
+};
+
+// Writes the row of a command about to go to the terminal, replacing any; throws
+// platform::Error when Order.mdb cannot take it (then nothing may be sent).
+void Beginnen(Art art, qint32 buchungID, qint32 belegNr, Currency betrag);
+// Keeps a status information with the row; logs and goes on.
+void Melden(const VyxOposDllExt::TerminalMeldung &meldung) noexcept;
+// Removes the row; logs and goes on.
+void Beenden() noexcept;
+// The table in this Order.mdb, created where missing (with the posting marker's, so that
+// a posting finds it known).
+void TabelleAnlegen(ado::Connection &order);
+// Removes the row of a payment inside the caller's Order.mdb transaction (the posting's end).
+void ZahlungBeendenIn(ado::Connection &order);
+// The row left unsettled, if any; throws platform::Error when Order.mdb cannot be read.
+std::optional<Eintrag> Offen();
+// The text that tells the cashier what is unsettled: kind, amount, receipt, what the terminal
+// last reported.
+QString Beschreibung(const Eintrag &eintrag);
+
+// The main database's table of the terminal's payment data, created where missing; false
+// (logged) when it cannot be.
+bool HauptTabelleAnlegen(ado::Connection &main) noexcept;
+// Keeps the terminal's data of receipt BuchungID, inside the caller's booking transaction.
+void ZahlungMerken(ado::Connection &main, qint32 BuchungID, const TerminalDaten &daten);
+// The terminal's data kept for receipt BuchungID; nothing for a receipt paid before they were
+// kept, or by hand.
+std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID);
+
+} // namespace KartenVorgang
