@@ -413,11 +413,6 @@ QString describe(const std::exception &error)
     return QString::fromLocal8Bit(error.what());
 }
 
-qint32 hundredths(double rate)
-{
-    return qint32(qRound64(rate * 100.0));
-}
-
 } // namespace
 
 ado::Connection &RksvDEPAT::mainConnection() const
@@ -594,22 +589,21 @@ QString RksvDEPAT::readBooking(ado::Connection &main, qint32 BuchungID, bool bSt
     record->BuchungID = BuchungID;
     record->BelegTyp = QStringLiteral("BB");
     record->KassenID = m_kassenId;
-    // Slots in the order a rate is matched against them.
-    const std::pair<Slot, DEPSatz::Slot> order[] = {{Null, DEPSatz::Null},
-                                                    {Normal, DEPSatz::Normal},
-                                                    {Besonders, DEPSatz::Besonders},
-                                                    {Ermaessigt1, DEPSatz::Ermaessigt1},
-                                                    {Ermaessigt2, DEPSatz::Ermaessigt2}};
+    std::array<double, DEPSatz::SlotCount> rates{};
+    rates[DEPSatz::Null] = m_rates[Null];
+    rates[DEPSatz::Normal] = m_rates[Normal];
+    rates[DEPSatz::Ermaessigt1] = m_rates[Ermaessigt1];
+    rates[DEPSatz::Ermaessigt2] = m_rates[Ermaessigt2];
+    rates[DEPSatz::Besonders] = m_rates[Besonders];
     for (const auto &[rate, sum] : byRate) {
-        const auto slot = std::find_if(std::begin(order), std::end(order),
-                                       [this, rate](const auto &o) { return hundredths(m_rates[o.first]) == rate; });
-        if (slot == std::end(order))
+        const std::optional<DEPSatz::Slot> slot = SlotOfRate(rate, rates);
+        if (!slot)
             return QStringLiteral("Der Steuersatz %1 % ist keinem RKSV-Steuersatz zugeordnet.")
                        .arg(GermanFormat::CStr(rate / 100.0))
                    + QStringLiteral("\r\n\r\n")
                    + QStringLiteral("Bitte prüfen Sie die Steuersätze unter 'RKSV - TSE' -> 'Steuersätze "
                                     "bearbeiten'.");
-        record->Betrag[slot->second] += sum;
+        record->Betrag[*slot] += sum;
     }
     for (qint64 &betrag : record->Betrag) {
         if (entnahme)

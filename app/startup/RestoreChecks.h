@@ -39,7 +39,8 @@ QString OtherCompanyRefusal(const QString &archivePath, const QString &company);
 // after the ones the books hold: an invoice holds one payment for each receipt of a cancelled
 // payment of it and one more while it stands paid. Which series a record's receipt number is of
 // (a receipt's, an invoice's) its booking tells, in the books or else in otherBooks (given: the
-// books they replace); a record whose booking neither holds counts as a receipt.
+// books they replace); a record whose booking neither holds counts as a receipt. A signed
+// cancellation of a booking the books hold standing (not cancelled) is missing as well.
 struct MissingReceipts
 {
     int count = 0;
@@ -62,7 +63,8 @@ MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &comp
 // (name, tax number, RKSV on or off), the signed receipts of the company's DEP files that its
 // books hold under the same booking otherwise (books of another shop or register): with another
 // receipt number, another date where the signing took the booking's, or amounts other than the
-// signing formed from its lines (per rate, to the cent, with their sign), and whether its books
+// signing formed from its lines (slot by slot, to the cent, with their sign) or a head (Brutto)
+// that is not the sum of those lines, and whether its books
 // would switch off the RKSV of a register that has signed.
 struct ArchiveReview
 {

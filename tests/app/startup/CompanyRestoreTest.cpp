@@ -144,15 +144,25 @@ protected:
     // the booking.
     qint32 sell(const char *amount, qint32 belegNr = 1, const char *kind = "BN", QDate day = QDate::currentDate())
     {
+        return sellLines({{20.0, amount}}, belegNr, kind, day);
+    }
+    // The same with a line per rate (in percent) and gross amount; the head their sum.
+    qint32 sellLines(std::initializer_list<std::pair<double, const char *>> lines, qint32 belegNr = 1,
+                     const char *kind = "BN", QDate day = QDate::currentDate())
+    {
         const bool invoice = QByteArray(kind) == "RG";
-        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt) "
-                                            "VALUES (?, ?, ?, ?, ?, 'BAR')"),
+        double brutto = 0;
+        for (const auto &line : lines)
+            brutto += QString::fromLatin1(line.second).toDouble();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt, "
+                                            "Brutto) VALUES (?, ?, ?, ?, ?, 'BAR', ?)"),
                              {ado::Variant(belegNr), ado::Variant(QString::fromLatin1(kind)), ado::Variant(day),
-                              ado::Variant(QTime(10, 0)), ado::Variant(kassenId())});
+                              ado::Variant(QTime(10, 0)), ado::Variant(kassenId()), ado::Variant(brutto)});
         const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
-        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
-                                            "VALUES (?, 20, ?)"),
-                             {ado::Variant(id), ado::Variant(QString::fromLatin1(amount).toDouble())});
+        for (const auto &[rate, amount] : lines)
+            gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
+                                                "VALUES (?, ?, ?)"),
+                                 {ado::Variant(id), ado::Variant(rate), ado::Variant(QString::fromLatin1(amount).toDouble())});
         if (invoice)
             gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht = -1, ZahlungEingang = ? WHERE BuchungID = ?"),
                                  {ado::Variant(QDate::currentDate()), ado::Variant(id)});
@@ -2191,4 +2201,238 @@ TEST_F(DepRestoreTest, ACancelledInvoicePaymentOfTheRegisterRestoresAsTheDepSign
                             archives.at(0));
         expectSellingOnAfterTheDep(booked, signedRecords, 1);
     }
+}
+
+namespace {
+
+// The first value the query of the books in place gives, as a number; -999 for none.
+double numberOf(const QString &sql)
+{
+    const auto rows = gConnection->Execute(sql);
+    return rows->Eof() || rows->Fields(0).Value().isNull() ? -999.0 : rows->Fields(0).Value().toDouble();
+}
+
+} // namespace
+
+// An Austrian register sells 4,20 and 12,50, backs up its data, then cancels the 12,50 receipt
+// (the DEP signs the cancellation, -12,50). That backup's books hold receipt 2 standing: the
+// restore names the signed cancellation they lack and, declined, leaves the books with receipt 2
+// cancelled; the register signs on along its chain.
+TEST_F(DepRestoreTest, ARestoreThatWouldUndoASignedCancellationNamesIt)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    sellNext("12.50");
+    const qint32 second = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+    closeRegister();
+    backup(true, false);
+    openRegister();
+    cancel(second, QDate::currentDate());
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    closeRegister();
+
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Der Sicherung fehlen 1 signierter Beleg (Nr. 2 vom %1, zusammen -12,50 €)")
+                              .arg(GermanFormat::formatDate(QDate::currentDate())),
+                          vbNo);
+    gRestoreOK = false;
+    restore(0);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    EXPECT_EQ(numberOf(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=%1").arg(second)), -1.0)
+        << "the receipt stays cancelled as the DEP signed it";
+    EXPECT_EQ(chain(), signedRecords);
+    sellNext("1.00");
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
+}
+
+// A receipt of two rates (19,90 at 20 %, 8,49 at 10 %: 28,39), backed up, its archive's books
+// changed: the head to 99,90 with the lines untouched, or the lines' rates swapped. Each is
+// refused naming the receipt, nothing changes; the books as signed restore without a question.
+TEST_F(DepRestoreTest, ASignedReceiptIsComparedByItsHeadAndByItsRates)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    const qint32 id = sellLines({{20.0, "19.90"}, {10.0, "8.49"}});
+    ASSERT_EQ(unit()->Records().last().Betrag[DEPSatz::Normal], 1990);
+    ASSERT_EQ(unit()->Records().last().Betrag[DEPSatz::Ermaessigt1], 849);
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    closeRegister();
+    backup(true, false);
+    const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+    const QString receipt = QStringLiteral("Nr. 1 vom %1 (28,39 €)").arg(GermanFormat::formatDate(QDate::currentDate()));
+
+    const struct
+    {
+        const char *name;
+        QString sql;
+        bool refused;
+    } cases[] = {
+        {"Backup_WIEN_kopf.zip",
+         QStringLiteral("UPDATE tbBuchung SET Brutto = 99.90, Netto = 83.25 WHERE BuchungID = %1;").arg(id), true},
+        {"Backup_WIEN_saetze.zip",
+         QStringLiteral("UPDATE tbBuchungDetail SET SteuerSatz = 30 - SteuerSatz WHERE BuchungID = %1;").arg(id), true},
+        {"Backup_WIEN_wie_signiert.zip", QString(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        repacked(archive, QString::fromLatin1(c.name), RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()),
+                 [&](const QString &folder) {
+                     if (!c.sql.isEmpty())
+                         sqliteShell(folder + "/dbVyxKasse50.mdb", c.sql, false);
+                 });
+        gRestoreOK = false;
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              c.refused ? QStringLiteral("Ihre Daten können nicht wiederhergestellt werden.")
+                                        : QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                              vbOK);
+        restore(0, QString::fromLatin1(c.name));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(gRestoreOK, !c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(dialogs.requests().back().text.contains(receipt)) << dialogs.requests().back().text.toStdString();
+        }
+        openRegister();
+        EXPECT_EQ(bookings(), booked);
+        EXPECT_EQ(numberOf(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=%1").arg(id)), 28.39);
+        EXPECT_EQ(numberOf(QStringLiteral("SELECT SteuerSatz FROM tbBuchungDetail WHERE BuchungID=%1 AND "
+                                          "GesamtPreisBrutto > 10").arg(id)),
+                  20.0);
+        EXPECT_EQ(chain(), signedRecords);
+        closeRegister();
+    }
+    openRegister();
+    sellNext("2.00");
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
+}
+
+namespace {
+
+// The record a forger would put after last: the register's data string with the chain value
+// over last's JWS and a counter that adds up, 1.000,00 at the normal rate, signed with bytes that
+// are not the register's signature.
+DEPSatz forgedAfter(const DEPSatz &last, const QString &zdaId, const QString &aesKey)
+{
+    namespace RksvCrypto = platform::signature::RksvCrypto;
+    DEPSatz forged = last;
+    forged.RsvkBelegNr = last.RsvkBelegNr + 1;
+    forged.BelegTyp = QStringLiteral("BB");
+    forged.BuchungID = 0;
+    forged.BelegNr = 0;
+    forged.Betrag = {};
+    forged.Betrag[DEPSatz::Normal] = 100000;
+    forged.Umsatz = last.Umsatz + 100000;
+    const QString number = QString::number(forged.RsvkBelegNr);
+    const QString payload =
+        QStringList{QString(), QStringLiteral("R1-") + zdaId, forged.KassenID, number,
+                    forged.Datum.toString(QStringLiteral("yyyy-MM-dd")) + u'T' + forged.Zeit.toString(QStringLiteral("HH:mm:ss")),
+                    QStringLiteral("1000,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                    QStringLiteral("0,00"), RksvCrypto::EncryptTurnover(aesKey, forged.KassenID, number, forged.Umsatz),
+                    last.CertificateSerial(), RksvCrypto::ChainValue(last.DEPCode)}
+            .join(u'_');
+    QByteArray signature(64, '\0');
+    for (char &byte : signature)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    forged.DEPCode = RksvCrypto::JwsCompact(payload, signature);
+    return forged;
+}
+
+// Writes record into table (tbDEP, tbDEPAusgang) of the database file, as the register writes it.
+void insertRecord(const QString &file, const QString &table, const DEPSatz &record)
+{
+    const QFileInfo info(file);
+    ado::Connection connection(mdlDezuzorurodu50::JetConnectionString(info.absolutePath() + u'/', info.fileName()));
+    connection.Open();
+    connection.Execute(QStringLiteral("INSERT INTO %1 (Datum, Zeit, BelegNr, BuchungID, RSVK_BelegTyp, RSVK_BelegMonat, "
+                                      "RSVK_BelegJahr, RSVK_KassenID, RSVK_BelegNr, RSVK_DEPCode, RSVK_Betrag_Normal, "
+                                      "RSVK_Betrag_Ermaessigt1, RSVK_Betrag_Ermaessigt2, RSVK_Betrag_Null, "
+                                      "RSVK_Betrag_Besonders, RSVK_Umsatz) VALUES (?, ?, 0, 0, 'BB', ?, ?, ?, ?, ?, 1000, 0, "
+                                      "0, 0, 0, ?)")
+                           .arg(table),
+                       {ado::Variant(record.Datum), ado::Variant(record.Zeit), ado::Variant(record.Datum.month()),
+                        ado::Variant(record.Datum.year()), ado::Variant(record.KassenID),
+                        ado::Variant(qint32(record.RsvkBelegNr)), ado::Variant(record.DEPCode),
+                        ado::Variant(double(record.Umsatz) / 100.0)});
+    connection.Close();
+}
+
+} // namespace
+
+// A record the register never signed, put after its chain: into the outbox of a data archive's
+// books, into the DEP of a settings archive, into the outbox of the books in place. The restores
+// are refused naming the record, the start that finds it in the outbox takes nothing into the DEP
+// and says why; the register's DEP stays record for record, and once the forged row is gone the
+// next receipt follows the register's own last one, the chain verified.
+TEST_F(DepRestoreTest, NothingEntersTheChainThatTheRegisterDidNotSign)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50", "3.00"})
+        sellNext(amount);
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    const DEPSatz forged = forgedAfter(unit()->Records().last(), unit()->Unit()->ZdaId(),
+                                       InstallationSecret::Reveal(config("RKSV", "AES-256")));
+    closeRegister();
+    backup(true, true);
+    const QString comment = RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId());
+    const QString number = QString::number(forged.RsvkBelegNr);
+
+    const QString data = repacked(archiveOf(QStringLiteral("Backup_*.zip")), QStringLiteral("Backup_WIEN_ausgang.zip"), comment,
+                                  [&](const QString &folder) {
+                                      insertRecord(folder + "/dbVyxKasse50.mdb", "tbDEPAusgang", forged);
+                                  });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Die wiederhergestellten Daten enthalten im Ausgang den Beleg %1 der Kasse %2")
+                              .arg(number, kassenId()),
+                          vbOK);
+    gRestoreOK = false;
+    restore(0, data);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+
+    const QString settings = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_WIEN_dep.zip"), comment,
+                                      [&](const QString &folder) {
+                                          insertRecord(folder + "/dbDEP_" + kassenId() + ".mdb", "tbDEP", forged);
+                                      });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Ihre Systemeinstellungen können nicht wiederhergestellt werden.\r\n\r\nDas "
+                                         "Datenerfassungsprotokoll 'dbDEP_%1.mdb' der Sicherung enthält den Beleg %2, den die "
+                                         "Kasse %1 nicht so signiert hat")
+                              .arg(kassenId(), number),
+                          vbOK);
+    gRestoreOK = false;
+    restore(1, settings);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+
+    // The same row in the outbox of the books in place.
+    insertRecord(gDatabasePath + "dbVyxKasse50.mdb", "tbDEPAusgang", forged);
+    dialogs.expectMessage(RksvTitle,
+                          QStringLiteral("Der Beleg %1 der Kasse %2 im Ausgang setzt die Signaturkette des "
+                                         "Datenerfassungsprotokolls nicht fort")
+                              .arg(number, kassenId()),
+                          vbOK);
+    openCompanyDatabases();
+    openCompanyRow();
+    rksv::InstallRksvModule();
+    mdlDezuzorurodu50::SetupFiscalMode(QString());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(unit()->DEPIsOpen());
+    closeRegister();
+    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT COUNT(*) FROM tbDEP;"), false),
+              QStringList{QString::number(signedRecords.size())});
+    sqliteShell(gDatabasePath + "dbVyxKasse50.mdb", QStringLiteral("DELETE FROM tbDEPAusgang;"), false);
+
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    EXPECT_EQ(chain(), signedRecords);
+    sellNext("8.49");
+    EXPECT_EQ(unit()->Records().last().RsvkBelegNr, signedRecords.size() + 1);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
 }
