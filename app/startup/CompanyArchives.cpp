@@ -287,7 +287,20 @@ QStringList registerKeyNames(const QString &companyFolder)
     return keys;
 }
 
-// The register's own keys as the company folder's Config.ini holds them (protected), those it has.
+// The settings of a company folder that are this installation's, whatever a settings archive
+// holds: what the register signs (the RKSV rate slots, the country), where and how the books live
+// (the database kind and its server) and where the backups go. The database folder is written
+// anew by every restore.
+constexpr std::pair<const char *, const char *> InstallationKeys[] = {
+    {"RKSV", "SteuerSatz_Normal"},      {"RKSV", "SteuerSatz_Ermaessigt1"}, {"RKSV", "SteuerSatz_Ermaessigt2"},
+    {"RKSV", "SteuerSatz_Besonders"},   {"TSE", "CountryCode"},             {"DATABASE", "SQLServerActive"},
+    {"DATABASE", "SQLServer"},          {"DATABASE", "SQLDatabaseName"},    {"DATABASE", "SQLUser"},
+    {"DATABASE", "SQLPWD"},             {"DATABASE", "SQLTrustedConnection"}, {"PATH", "Backup"},
+};
+
+// What a settings restore keeps of the company folder's Config.ini: the register's own keys as it
+// holds them (protected), those it has, and the installation's settings above as they stand (an
+// empty one stays empty, so that the archive's does not come in).
 QList<platform::ini::ProfileEntry> registerKeysOf(const QString &companyFolder)
 {
     const QString config = AppendSlash(companyFolder) + QStringLiteral("Config.ini");
@@ -296,6 +309,9 @@ QList<platform::ini::ProfileEntry> registerKeysOf(const QString &companyFolder)
         if (const QString value = platform::ini::ReadProfileString(QStringLiteral("RKSV"), key, config); !value.isEmpty())
             keys.append({QStringLiteral("RKSV"), key, value});
     }
+    for (const auto &[section, key] : InstallationKeys)
+        keys.append({QLatin1String(section), QLatin1String(key),
+                     platform::ini::ReadProfileString(QLatin1String(section), QLatin1String(key), config)});
     return keys;
 }
 
@@ -949,10 +965,15 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         if (const ZipStatus worked = doStagedWork(beforeSeal, databaseStage); !worked)
             return worked;
     }
+    // A company made from an archive backs up into its own data root's folder (the start sets it
+    // where none is set), not into the folder of the company the archive was made of.
+    const QList<platform::ini::ProfileEntry> ownBackup =
+        what == Restore::Company ? QList<platform::ini::ProfileEntry>{{QStringLiteral("PATH"), QStringLiteral("Backup"), QString()}}
+                                 : QList<platform::ini::ProfileEntry>();
     if (movesCompany
         && !platform::ini::WriteProfileStrings(
             QList<platform::ini::ProfileEntry>{{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}}
-                + registerKeys,
+                + registerKeys + ownBackup,
             companyStage + QStringLiteral("/Config.ini"), &reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     if (!swap.seal(&reason))

@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -793,6 +794,40 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
     plan.archivePath = copyPath;
     plan.folder = folder;
     return plan;
+}
+
+QStringList ContinuedRegisters(const QString &archivePath)
+{
+    QStringList registers;
+    try {
+        const auto folder = privateFolder();
+        if (const platform::zip::ZipStatus status =
+                platform::zip::Extract(archivePath, folder->path(), DepMask, CompanyArchives::ArchiveOptions({}));
+            !status) {
+            qCWarning(lcRestoreChecks) << "archive" << archivePath << "not read:" << status.message;
+            return registers;
+        }
+        // The company folder's files lie in a hidden folder of the archive.
+        QDirIterator it(folder->path(), {DepMask}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString kassenId = kassenIdOf(file);
+            const auto dep = reader(file);
+            const QList<DEPSatz> records = DEPAblage::Records(*dep, QStringLiteral("tbDEP"), kassenId);
+            dep->Close();
+            if (records.isEmpty())
+                continue;
+            const QString named = QStringLiteral("'%1' (letzter signierter Beleg Nr. %2 vom %3)")
+                                      .arg(kassenId)
+                                      .arg(records.last().RsvkBelegNr)
+                                      .arg(GermanFormat::formatDate(records.last().Datum));
+            if (!registers.contains(named))
+                registers << named;
+        }
+    } catch (const platform::Error &e) {
+        qCWarning(lcRestoreChecks) << "archive" << archivePath << "not read:" << e.description();
+    }
+    return registers;
 }
 
 QStringList RemoveUnpackLeftovers()

@@ -115,6 +115,11 @@ struct SettingsPlan
 };
 SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &companyFolder);
 
+// The Austrian registers whose DEP a data archive carries (its company folder's files), each as
+// "'<KassenID>' (letzter signierter Beleg Nr. 7 vom 28.12.2026)": a company made from the archive
+// continues them. Empty when it carries none with a signed record or cannot be read.
+QStringList ContinuedRegisters(const QString &archivePath);
+
 // Removes from the system's temporary folder what checks of restores killed while they ran
 // unpacked there (their folders are their owner's and held while a restore uses them): the
 // folders of this account that no running restore holds. Gives the paths removed.

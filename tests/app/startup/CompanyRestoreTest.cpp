@@ -34,6 +34,7 @@
 #include <Folders.h>
 #include <InstallationSecret.h>
 #include <Recordset.h>
+#include <SpecialFolders.h>
 #include <TransactionGuard.h>
 #include <ZipArchive.h>
 
@@ -56,6 +57,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <csignal>
@@ -271,7 +273,9 @@ TEST_F(CompanyRestoreTest, AnAustrianRegisterGoesOnWithItsUnitAndChainInAFreshDa
     QDir().mkpath(gBasePath + "Firmen");
     gFirmenPath.clear();
     gDatabasePath.clear();
-    dialogs.expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK)
+    // The original is gone: the shop goes on with its register.
+    dialogs.expectMessage(SystemTitle, QStringLiteral("setzt diese Kasse fort"), vbYes)
+        .expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK)
         .expectMessage(SystemTitle, gBasePath + "Installation.key", vbOK);
     restoreThroughTheWizard(env.path("Stick"), QStringLiteral("WIEN"));
     EXPECT_EQ(dialogs.pending(), 0u);
@@ -2435,4 +2439,111 @@ TEST_F(DepRestoreTest, NothingEntersTheChainThatTheRegisterDidNotSign)
     EXPECT_EQ(unit()->Records().last().RsvkBelegNr, signedRecords.size() + 1);
     EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
     closeRegister();
+}
+
+// A settings archive of the register's company, changed: the RKSV rate slots swapped (10 % as
+// the normal rate, 20 % as reduced1), the backups elsewhere, the country Germany, the books on a
+// SQL Server. Restored, the company keeps this installation's values of each: it opens, its next
+// receipt of 19,90 at 20 % and 8,49 at 10 % signs them in the normal and reduced1 slots, and the
+// chain verifies.
+TEST_F(DepRestoreTest, ASettingsRestoreKeepsWhatTheRegisterSignsAndWhereItsBooksAndBackupsAre)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    closeRegister();
+    backup(false, true);
+    const struct
+    {
+        const char *section;
+        const char *key;
+        QString archived;
+    } changed[] = {
+        {"RKSV", "SteuerSatz_Normal", QStringLiteral("10")},
+        {"RKSV", "SteuerSatz_Ermaessigt1", QStringLiteral("20")},
+        {"PATH", "Backup", env.path("Fremd/")},
+        {"TSE", "CountryCode", QStringLiteral("DE")},
+        {"DATABASE", "SQLServerActive", QStringLiteral("1")},
+    };
+    QStringList before;
+    for (const auto &c : changed)
+        before << config(QString::fromLatin1(c.section), QString::fromLatin1(c.key));
+    const QString archive = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_WIEN_fremd.zip"),
+                                     RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()), [&](const QString &folder) {
+                                         for (const auto &c : changed)
+                                             gSystem->WriteProfileString(QString::fromLatin1(c.section),
+                                                                         QString::fromLatin1(c.key), c.archived,
+                                                                         folder + "/Config.ini");
+                                     });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
+    restore(1, archive);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(config(QString::fromLatin1(changed[i].section), QString::fromLatin1(changed[i].key)), before.at(i))
+            << changed[i].key;
+
+    openRegister();
+    EXPECT_FALSE(gSQLServerActive);
+    ASSERT_TRUE(unit());
+    sellLines({{20.0, "19.90"}, {10.0, "8.49"}}, 2);
+    const DEPSatz last = unit()->Records().last();
+    EXPECT_EQ(last.Betrag[DEPSatz::Normal], 1990);
+    EXPECT_EQ(last.Betrag[DEPSatz::Ermaessigt1], 849);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(unit()->Records().size())});
+    closeRegister();
+}
+
+// The register's company backed up, then made again from that backup in a second data root (a
+// second disk on the same PC, the installation key taken along): before it is made the wizard
+// names the register it continues and its last signed receipt, and declined (the default) makes
+// nothing. Made, the copy backs up into its own data root's folder, not into the first one's.
+TEST_F(DepRestoreTest, ACompanyMadeFromABackupSaysItContinuesTheRegister)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50", "6.96"})
+        sellNext(amount);
+    const qint64 lastSigned = unit()->Records().last().RsvkBelegNr;
+    closeRegister();
+    // As the start sets it: the data root's own folder of the company.
+    gSystem->WriteProfileString("PATH", "Backup", gBackupPath, gFirmenPath + "Config.ini");
+    backup(true, false);
+    const QString firstRoot = gBasePath;
+    ASSERT_FALSE(archiveOf(QStringLiteral("Backup_*.zip")).isEmpty());
+    const QString backupFolder = gBackupPath;
+
+    const QByteArray commonAppData = qgetenv(platform::win::EnvironmentNames::CommonAppData);
+    qputenv(platform::win::EnvironmentNames::CommonAppData, env.path("ZweitePlatte").toUtf8());
+    const auto back = qScopeGuard([&] {
+        if (commonAppData.isEmpty())
+            qunsetenv(platform::win::EnvironmentNames::CommonAppData);
+        else
+            qputenv(platform::win::EnvironmentNames::CommonAppData, commonAppData);
+    });
+    gBasePath = InstallationSettings::DataRoot();
+    ASSERT_NE(gBasePath, firstRoot);
+    QDir().mkpath(gBasePath + "Firmen");
+    ASSERT_TRUE(QFile::copy(firstRoot + "Installation.key", gBasePath + "Installation.key"));
+    gFirmenPath.clear();
+    gDatabasePath.clear();
+    const QString question = QStringLiteral("Diese Datensicherung enthält die RKSV Kasse '%1' (letzter signierter Beleg Nr. "
+                                            "%2 vom %3). Die Firma, die aus ihr entsteht, setzt diese Kasse fort")
+                                 .arg(kassenId())
+                                 .arg(lastSigned)
+                                 .arg(GermanFormat::formatDate(QDate::currentDate()));
+
+    dialogs.expectMessage(SystemTitle, question, vbNo);
+    restoreThroughTheWizard(backupFolder, QStringLiteral("WIEN"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "WIEN")) << "nothing is made";
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "Firmen/WIEN"));
+
+    dialogs.expectMessage(SystemTitle, question, vbYes)
+        .expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK);
+    restoreThroughTheWizard(backupFolder, QStringLiteral("WIEN"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    gFirmenPath = gBasePath + "WIEN/";
+    gDatabasePath = gBasePath + "Firmen/WIEN/";
+    ASSERT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(gFirmenPath));
+    EXPECT_EQ(config("PATH", "Database"), gDatabasePath);
+    EXPECT_EQ(config("PATH", "Backup"), QString()) << "the start sets the own data root's folder";
 }
