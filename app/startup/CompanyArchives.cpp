@@ -58,6 +58,7 @@ platform::zip::ZipOptions options(const Progress &progress)
     // archive made to fill the disk, refused before anything is unpacked.
     zip.maxUnpackedBytes = Constants::MaxUnpackedBytes;
     zip.maxRatio = Constants::MaxPackingRatio;
+    zip.maxEntries = Constants::MaxEntries;
     // Every archive the program writes is encrypted with the password: one that is not was
     // made elsewhere, and the list and the restore refuse it.
     zip.encryptedOnly = true;
@@ -313,6 +314,26 @@ QList<platform::ini::ProfileEntry> registerKeysOf(const QString &companyFolder)
         keys.append({QLatin1String(section), QLatin1String(key),
                      platform::ini::ReadProfileString(QLatin1String(section), QLatin1String(key), config)});
     return keys;
+}
+
+// Why the files staged in stage may not go over folder: a path that is a folder in the one and a
+// file in the other (a template folder an archive holds as a file would drop the folder, and the
+// company could not open). Empty when every path keeps its kind.
+QString kindConflict(const QString &stage, const QString &folder)
+{
+    const QString from = AppendSlash(stage);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = it.next().mid(from.size());
+        const QFileInfo there(AppendSlash(folder) + relative);
+        if (there.exists() && there.isDir() != it.fileInfo().isDir())
+            return QStringLiteral("Die Sicherung enthält '%1' als %2, in '%3' ist es ein %4. Es wurde nichts geändert.")
+                .arg(relative, it.fileInfo().isDir() ? QStringLiteral("Ordner") : QStringLiteral("Datei"),
+                     QDir::toNativeSeparators(folder),
+                     there.isDir() ? QStringLiteral("Ordner") : QStringLiteral("Datei"));
+    }
+    return QString();
 }
 
 // The staged work of a restore on the main database in stage; a refusal as the restore's failure.
@@ -742,6 +763,11 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
             return intact;
         }
     }
+    if (const QString conflict = kindConflict(stage, target); !conflict.isEmpty()) {
+        staging.remove();
+        cleanUp();
+        return failure(platform::zip::ZipErrorDamaged, conflict);
+    }
     if (const ZipStatus worked = doStagedWork(beforeMoving, stage); !worked) {
         staging.remove();
         cleanUp();
@@ -941,6 +967,8 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     }
     if (!overlaid.isEmpty()) {
         const QString stage = what == Restore::Databases ? databaseStage : companyStage;
+        if (const QString conflict = kindConflict(stage, overlaid); !conflict.isEmpty())
+            return failure(platform::zip::ZipErrorDamaged, conflict);
         // A database that stays keeps what a killed program left in its log.
         for (const QString &file : DatabaseFiles(overlaid, true)) {
             if (!QFileInfo::exists(stage + file.mid(overlaid.size()))

@@ -48,6 +48,9 @@ constexpr const char *StagingPrefix = platform::file::SwapNames::StagingPrefix;
 // shop's company holds, or packed tighter than its databases are (above 64 MiB).
 constexpr qint64 MaxUnpackedBytes = qint64(16) * 1024 * 1024 * 1024;
 constexpr int MaxPackingRatio = 200;
+// What a backup of a shop's company holds at most (databases, settings, templates, with room to
+// spare): an archive with more entries is named, not read through.
+constexpr int MaxEntries = 4096;
 } // namespace Constants
 
 // Whole percentages of an archive operation.

@@ -87,6 +87,9 @@ struct ZipOptions
     // checked above 64 MiB, below which any archive is accepted).
     qint64 maxUnpackedBytes = 0;
     int maxRatio = 0;
+    // The most entries Extract and InspectArchive read of an archive (0: any number); one with
+    // more is refused (ZipErrorTooLarge) before any entry is looked at.
+    int maxEntries = 0;
     // Extract and InspectArchive refuse an archive none of whose entries is encrypted (with a
     // password given): every archive the caller writes with the password is encrypted.
     bool encryptedOnly = false;

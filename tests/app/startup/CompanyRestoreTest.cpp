@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1182,6 +1183,15 @@ protected:
         EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
         closeRegister();
     }
+    // The register opened again signs a sale of amount after its signed records, the chain verified.
+    void expectSigningOn(qsizetype signedRecords, const char *amount)
+    {
+        openRegister();
+        sellNext(amount);
+        EXPECT_EQ(unit()->Records().size(), signedRecords + 1);
+        EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords + 1)});
+        closeRegister();
+    }
     // The chain as the independent verifier finds it.
     QStringList verified() const
     {
@@ -1973,7 +1983,8 @@ TEST_F(DepRestoreTest, TheDatabaseFoldersSettingsComeBackIntoTheDatabaseFolder)
     });
     QDir().mkpath(env.path("Stick"));
     ASSERT_TRUE(QFile::copy(gBackupPath + earlier, env.path("Stick/") + earlier));
-    dialogs.expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK);
+    dialogs.expectMessage(SystemTitle, QStringLiteral("setzt diese Kasse fort"), vbYes)
+        .expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK);
     restoreThroughTheWizard(env.path("Stick"), QStringLiteral("NEU"));
     EXPECT_EQ(dialogs.pending(), 0u);
     ASSERT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(gBasePath + "NEU/"));
@@ -2309,10 +2320,7 @@ TEST_F(DepRestoreTest, ASignedReceiptIsComparedByItsHeadAndByItsRates)
         EXPECT_EQ(chain(), signedRecords);
         closeRegister();
     }
-    openRegister();
-    sellNext("2.00");
-    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
-    closeRegister();
+    expectSigningOn(signedRecords.size(), "2.00");
 }
 
 namespace {
@@ -2546,4 +2554,97 @@ TEST_F(DepRestoreTest, ACompanyMadeFromABackupSaysItContinuesTheRegister)
     ASSERT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(gFirmenPath));
     EXPECT_EQ(config("PATH", "Database"), gDatabasePath);
     EXPECT_EQ(config("PATH", "Backup"), QString()) << "the start sets the own data root's folder";
+}
+
+// A data archive of the register's company whose "Formulare" is a file of 4 bytes ("/etc"), or an
+// entry stored as a symbolic link to /etc, packed with the installation's archive password: the
+// restore is refused before anything changes, the templates folder stays with its templates, the
+// books and the DEP as they were, and the company opens and signs on.
+TEST_F(DepRestoreTest, AFolderOfTheCompanyNeverBecomesAFileOrALink)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("19.90");
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    closeRegister();
+    env.writeFile(QDir(env.root()).relativeFilePath(gFormularPath + "Rechnung.lst"), "{}");
+    backup(true, false);
+    const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+    const QString comment = RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId());
+    ASSERT_TRUE(entriesOf(archive).contains(QStringLiteral("Formulare/Rechnung.lst"))) << entriesOf(archive).join(' ').toStdString();
+
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link" : "file");
+        const QString name = repacked(archive, link ? QStringLiteral("Backup_WIEN_link.zip") : QStringLiteral("Backup_WIEN_datei.zip"),
+                                      comment, [&](const QString &folder) {
+                                          ASSERT_TRUE(QDir(folder + "/Formulare").removeRecursively());
+                                          if (!link)
+                                              env.writeFile(QDir(env.root()).relativeFilePath(folder + "/Formulare"), "/etc");
+                                      });
+        if (link) {
+            int error = 0;
+            zip_t *zip = zip_open(QFile::encodeName(gBackupPath + name).constData(), 0, &error);
+            ASSERT_NE(zip, nullptr);
+            static const char target[] = "/etc";
+            const zip_int64_t index =
+                zip_file_add(zip, "Formulare", zip_source_buffer(zip, target, sizeof target - 1, 0), 0);
+            ASSERT_GE(index, 0);
+            ASSERT_EQ(zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, 0120777u << 16), 0);
+            ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_AES_256,
+                                              InstallationSettings::ArchivePassword().toUtf8().constData()),
+                      0);
+            ASSERT_EQ(zip_close(zip), 0);
+        }
+        gRestoreOK = false;
+        frmRestore dialog;
+        dialog.mainTimer_Timer();
+        auto *files = vyxtest::control<platform::ui::DataGrid>(&dialog, "sevBackupFiles");
+        const int row = files->FindRow(QStringLiteral("FileName"), name);
+        ASSERT_GT(row, 0);
+        files->setRow(row);
+        // The link is named by the list already, the file when the staged folder is compared.
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              link ? QStringLiteral("symbolischer Link") : QStringLiteral("'Formulare' als Datei"), vbOK);
+        dialog.cmdOK_Click();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(gRestoreOK);
+        EXPECT_TRUE(QFileInfo(gFormularPath).isDir());
+        EXPECT_FALSE(QFileInfo(gDatabasePath + "Formulare").isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(gFormularPath + "Rechnung.lst"));
+        openRegister();
+        EXPECT_EQ(bookings(), booked);
+        EXPECT_EQ(chain(), signedRecords);
+        closeRegister();
+    }
+    expectSigningOn(signedRecords.size(), "1.00");
+}
+
+// Enter pressed again while the restore's progress runs (it lets events through): one restore,
+// one message, no second journal or staging folder left behind.
+TEST_F(DepRestoreTest, OneRestoreAtATime)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    const QStringList booked = bookings();
+    closeRegister();
+    backup(true, false);
+
+    frmRestore dialog;
+    dialog.mainTimer_Timer();
+    int pressed = 0;
+    CompanyArchives::Internal::ReachStepForTesting([&](const QString &step) {
+        if (step == QLatin1String("entpacken") && pressed++ < 3)
+            dialog.cmdOK_Click();
+    });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                          vbOK);
+    dialog.cmdOK_Click();
+    CompanyArchives::Internal::ReachStepForTesting({});
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(pressed, 1) << "the presses during it started nothing";
+    EXPECT_TRUE(QDir(gBasePath).entryList({QStringLiteral(".Wiederherstellung_*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(stagingBelow(gBasePath).isEmpty()) << stagingBelow(gBasePath).join(' ').toStdString();
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    closeRegister();
 }
