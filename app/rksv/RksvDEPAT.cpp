@@ -686,6 +686,17 @@ QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const 
         DEPSatz record;
         if (const QString refused = readBooking(main, BuchungID, bStorno, szDatum, szZeit, &record); !refused.isEmpty())
             return refused;
+        // A receipt is cancelled once: books that show a signed cancellation undone (restored
+        // behind the DEP) must not get it signed a second time.
+        if (bStorno) {
+            if (const std::optional<DEPSatz> signedBefore = m_ablage->FindBuchung(main, BuchungID, m_kassenId, QStringLiteral("BB"));
+                signedBefore && IsCancellationOf(signedBefore->DEPCode))
+                return QStringLiteral("Der Beleg Nr. %1 ist bereits storniert: das Datenerfassungsprotokoll der Kasse %2 "
+                                      "enthält seine signierte Stornierung (RKSV-Beleg %3).")
+                    .arg(record.BelegNr)
+                    .arg(m_kassenId)
+                    .arg(signedBefore->RsvkBelegNr);
+        }
         DEPSatz last = m_ablage->Last(main);
         if (!last.exists())
             return QStringLiteral("Für die Kasse %1 gibt es noch keinen Startbeleg.").arg(m_kassenId);

@@ -2232,7 +2232,8 @@ double numberOf(const QString &sql)
 // An Austrian register sells 4,20 and 12,50, backs up its data, then cancels the 12,50 receipt
 // (the DEP signs the cancellation, -12,50). That backup's books hold receipt 2 standing: the
 // restore names the signed cancellation they lack and, declined, leaves the books with receipt 2
-// cancelled; the register signs on along its chain.
+// cancelled; restored regardless, the register does not sign that cancellation again. Either
+// way the register signs on along its chain.
 TEST_F(DepRestoreTest, ARestoreThatWouldUndoASignedCancellationNamesIt)
 {
     makeRegister(QStringLiteral("WIEN"));
@@ -2260,9 +2261,19 @@ TEST_F(DepRestoreTest, ARestoreThatWouldUndoASignedCancellationNamesIt)
     EXPECT_EQ(numberOf(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=%1").arg(second)), -1.0)
         << "the receipt stays cancelled as the DEP signed it";
     EXPECT_EQ(chain(), signedRecords);
-    sellNext("1.00");
-    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
     closeRegister();
+
+    // The shop goes on with the older books regardless: receipt 2 stands in them, and its
+    // cancellation is not signed a second time.
+    restoreBehindTheDep(QStringLiteral("1 signierter Beleg"));
+    openRegister();
+    {
+        ado::TransactionGuard guard(*gConnection);
+        EXPECT_TRUE(unit()->CreateBelegFromBuchung(second, true, QString(), QString()).contains("bereits storniert"));
+    }
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+    expectSigningOn(signedRecords.size(), "1.00");
 }
 
 // A receipt of two rates (19,90 at 20 %, 8,49 at 10 %: 28,39), backed up, its archive's books
