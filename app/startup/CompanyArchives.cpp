@@ -510,14 +510,18 @@ QStringList RemoveBackupLeftovers(const QString &folder)
 QString ArchiveFault(const QString &folder, const QString &fileName, const QString &entryName)
 {
     const QString path = AppendSlash(folder) + fileName;
-    // Its directory and headers first: nothing is unpacked to tell.
+    // Its directory and headers first, the password on its first entries: nothing is unpacked to
+    // tell, and an archive of countless entries costs the list no more than a backup does.
+    platform::zip::ZipOptions listing = options({});
+    listing.openAtMost = Constants::ListedEntriesOpened;
     if (const platform::zip::ZipStatus inspected =
-            platform::zip::InspectArchive(path, InstallationSettings::ArchivePassword(), options({}));
+            platform::zip::InspectArchive(path, InstallationSettings::ArchivePassword(), listing);
         !inspected)
         return inspected.message;
-    // Then its data, each entry read to the size it declares (nothing written): damaged data is
-    // named here, not half way through a restore.
-    if (const platform::zip::ZipStatus read = platform::zip::CheckArchive(path, InstallationSettings::ArchivePassword());
+    // Then the data of the database it is restored for, read to the size it declares (nothing
+    // written): damaged books are named here, not half way through a restore.
+    if (const platform::zip::ZipStatus read =
+            platform::zip::CheckArchive(path, InstallationSettings::ArchivePassword(), entryName);
         !read)
         return read.message;
     const auto entries = platform::zip::ListEntries(path);

@@ -527,8 +527,9 @@ ZipStatus AddFiles(const QString &archivePath, const QString &folderAndMask, con
     return closeArchive(archive, archivePath, options);
 }
 
-ZipStatus CheckArchive(const QString &archivePath, const QString &password)
+ZipStatus CheckArchive(const QString &archivePath, const QString &password, const QString &mask)
 {
+    const QList<QRegularExpression> include = maskExpressions(mask.isEmpty() ? QStringLiteral("*") : mask);
     ZipStatus status;
     ZipHandle archive = openForReading(archivePath, status);
     if (!archive)
@@ -542,6 +543,8 @@ ZipStatus CheckArchive(const QString &archivePath, const QString &password)
         if (!statEntry(archive.get(), i, stat))
             return damaged(archive.get(), archivePath);
         if (stat.name && QByteArray(stat.name).endsWith('/'))
+            continue;
+        if (!mask.isEmpty() && !matchesAny(QFileInfo(QString::fromUtf8(stat.name)).fileName(), include))
             continue;
         const ZipStatus read =
             readEntryTo(archive.get(), zip_uint64_t(i), pass, nullptr, archivePath, nullptr, declaredSize(stat));
@@ -600,6 +603,7 @@ ZipStatus InspectArchive(const QString &archivePath, const QString &password, co
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (const std::optional<ZipStatus> refused = tooManyEntries(archivePath, count, options))
         return *refused;
+    int opened = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (!statEntry(archive.get(), i, stat))
@@ -613,6 +617,8 @@ ZipStatus InspectArchive(const QString &archivePath, const QString &password, co
         if (total && (stat.valid & ZIP_STAT_SIZE))
             total = sumOf(*total, stat.size);
         if (QByteArray(stat.name).endsWith('/'))
+            continue;
+        if (options.openAtMost > 0 && opened++ >= options.openAtMost)
             continue;
         // Opening checks the password (and the entry's header); nothing is read.
         EntryHandle file(pass.isEmpty() ? zip_fopen_index(archive.get(), zip_uint64_t(i), 0)

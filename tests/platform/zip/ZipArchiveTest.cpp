@@ -454,6 +454,28 @@ TEST_F(ZipArchiveTest, LinksTooManyEntriesAndAnAlteredStrengthAreRefusedBeforeAn
     few.maxEntries = 9;
     EXPECT_EQ(InspectArchive(crowded, QString(), few).code, ZipOk);
 
+    // Opened only as far as asked: the entries after the first are judged by the directory, and a
+    // check of one entry by name reads that one alone.
+    const QString mixed = env.path("mixed.zip");
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(mixed).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(zip, nullptr);
+        static const char content[] = "payload";
+        for (const auto &[name, password] : {std::pair{"first.txt", "geheim"}, std::pair{"second.txt", "anders"}}) {
+            const zip_int64_t index = zip_file_add(zip, name, zip_source_buffer(zip, content, sizeof content - 1, 0), 0);
+            ASSERT_GE(index, 0);
+            ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_AES_256, password), 0);
+        }
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    ZipOptions first;
+    first.openAtMost = 1;
+    EXPECT_EQ(InspectArchive(mixed, "geheim", first).code, ZipOk);
+    EXPECT_EQ(InspectArchive(mixed, "geheim", {}).code, ZipErrorPassword);
+    EXPECT_EQ(CheckArchive(mixed, "geheim", "first.txt").code, ZipOk);
+    EXPECT_EQ(CheckArchive(mixed, "geheim").code, ZipErrorPassword);
+
     // The AES extra field (0x9901, 7 bytes: version, "AE", strength, method) with strength 4.
     QDir().mkpath(env.path("out"));
     ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*", true, withPassword("geheim")).ok());
