@@ -683,21 +683,22 @@ QHash<QString, QString> unitCertificate(const QString &companyFolder, const QStr
         QStringLiteral("RKSV"), QStringLiteral("Signatur_") + kassenId, QDir(companyFolder).filePath(QStringLiteral("Config.ini"))));
     platform::signature::SoftwareSignatureUnit unit(file, password);
     if (unit.Initialize() == 0 && unit.CheckCard() == 0 && unit.LoadInfo() == 0)
-        certificate.insert(unit.CertificateSerialHex().trimmed().toUpper(), unit.Certificate());
+        certificate.insert(unit.CertificateSerialHex().trimmed().toUpper(), unit.Certificate().trimmed());
     unit.Finalize();
     return certificate;
 }
 
-// Why the DEP file archived, which holds every record of the company's DEP file current and
-// more, may not take its place: a record after the company's last that does not continue the
-// chain as the register signed it (DEPAblage::Continues, with the certificates of the company's
-// DEP and of the register's own unit). Empty when every further record is the register's.
+// Why the DEP file archived, which holds every record of the company's DEP file current (and
+// perhaps more; none where the company lost it), may not take its place: a certificate that neither the company's DEP nor the
+// register's own unit holds, or a record after the company's last that does not continue the
+// chain as the register signed it (DEPAblage::Continues, with those certificates). Empty when
+// every certificate and every further record is the register's.
 QString extensionRefusal(const QString &archived, const QString &current)
 {
     const QString kassenId = kassenIdOf(current);
     QList<DEPSatz> own;
     QHash<QString, QString> certificates = unitCertificate(QFileInfo(current).absolutePath(), kassenId);
-    {
+    if (QFileInfo(current).isFile()) {
         const auto dep = reader(current);
         own = DEPAblage::Records(*dep, QStringLiteral("tbDEP"), kassenId);
         certificates.insert(DEPAblage::Certificates(*dep));
@@ -705,7 +706,13 @@ QString extensionRefusal(const QString &archived, const QString &current)
     }
     const auto dep = reader(archived);
     const QList<DEPSatz> records = DEPAblage::Records(*dep, QStringLiteral("tbDEP"), kassenId);
+    const QHash<QString, QString> archivedCertificates = DEPAblage::Certificates(*dep);
     dep->Close();
+    // A certificate the register does not know would vouch for records it never signed.
+    for (auto it = archivedCertificates.cbegin(); it != archivedCertificates.cend(); ++it) {
+        if (certificates.value(it.key()) != it.value())
+            return QStringLiteral("ein Zertifikat (Seriennummer %1), das nicht das der Kasse %2 ist").arg(it.key(), kassenId);
+    }
     DEPSatz previous = own.isEmpty() ? DEPSatz() : own.last();
     for (const DEPSatz &record : records) {
         if (record.RsvkBelegNr <= previous.RsvkBelegNr)
@@ -733,8 +740,14 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
         if (!entry.isDirectory && !entry.name.contains(u'/') && platform::zip::MatchesMask(entry.name, DepMask))
             deps << entry.name;
     }
+    // The DEPs of the company's registers: those it holds, and those of a register whose unit it
+    // holds without its DEP (lost), which only records of that unit may make again.
     const QDir company(companyFolder);
-    deps.erase(std::remove_if(deps.begin(), deps.end(), [&](const QString &name) { return !company.exists(name); }),
+    deps.erase(std::remove_if(deps.begin(), deps.end(),
+                              [&](const QString &name) {
+                                  return !company.exists(name)
+                                         && !company.exists(QStringLiteral("Signatur_%1.p12").arg(kassenIdOf(name)));
+                              }),
                deps.end());
     if (deps.isEmpty())
         return plan;
@@ -746,7 +759,7 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
         return plan; // the restore itself says why the archive cannot be read
     for (const QString &name : std::as_const(deps)) {
         const Records archived = recordsOf(QDir(unpacked).filePath(name));
-        const Records current = recordsOf(company.filePath(name));
+        const Records current = company.exists(name) ? recordsOf(company.filePath(name)) : Records();
         bool archiveHasMore = false;
         bool currentHasMore = false;
         for (auto it = archived.cbegin(); it != archived.cend(); ++it) {
@@ -758,7 +771,9 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
         }
         for (auto it = current.cbegin(); it != current.cend(); ++it)
             currentHasMore = currentHasMore || !archived.contains(it.key());
-        if (archiveHasMore && !currentHasMore) {
+        // The archive's DEP takes the place of the company's: only with every record and every
+        // certificate the register's own.
+        if (!currentHasMore) {
             if (const QString why = extensionRefusal(QDir(unpacked).filePath(name), company.filePath(name));
                 !why.isEmpty()) {
                 plan.refusal = QStringLiteral("Das Datenerfassungsprotokoll '%1' der Sicherung enthält %2. Es wird nicht "

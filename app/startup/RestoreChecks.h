@@ -104,8 +104,11 @@ RegisterSettings RegisterSettingsOf(const QString &archivePath, const QString &c
 
 // A settings archive's DEP files against the company's. Each DEP of the archive that lacks
 // records of the company's and holds none the company's lacks is left out (the company's, with
-// its later records, stays); one that holds more is taken. refusal names a DEP of the archive that parts from the
-// company's (each holding signed records the other lacks): nothing may be restored then.
+// its later records, stays); one that holds more is taken, as is one of a register whose unit the
+// company holds without its DEP, but only where every further record continues the chain as the
+// register signed it and every certificate it holds is the register's (its DEP's or its unit's).
+// refusal names a DEP of the archive that parts from the company's (each holding signed records
+// the other lacks) or holds what the register did not sign: nothing may be restored then.
 struct SettingsPlan
 {
     QString refusal;

@@ -2418,7 +2418,8 @@ TEST_F(DepRestoreTest, NothingEntersTheChainThatTheRegisterDidNotSign)
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_FALSE(gRestoreOK);
 
-    const QString settings = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_WIEN_dep.zip"), comment,
+    const QString original = archiveOf(QStringLiteral("Konfig_*.zip"));
+    const QString settings = repacked(original, QStringLiteral("Konfig_WIEN_dep.zip"), comment,
                                       [&](const QString &folder) {
                                           insertRecord(folder + "/dbDEP_" + kassenId() + ".mdb", "tbDEP", forged);
                                       });
@@ -2432,6 +2433,36 @@ TEST_F(DepRestoreTest, NothingEntersTheChainThatTheRegisterDidNotSign)
     restore(1, settings);
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_FALSE(gRestoreOK);
+
+    // The same archive where the company lost its DEP (its unit stays): only the unit's records
+    // may make it again, the forged one refuses it.
+    ASSERT_TRUE(QFile::rename(depFile(), depFile() + ".beiseite"));
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("enthält den Beleg %1, den die Kasse %2 nicht so signiert hat").arg(number, kassenId()),
+                          vbOK);
+    restore(1, settings);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    EXPECT_FALSE(QFileInfo::exists(depFile()));
+    ASSERT_TRUE(QFile::rename(depFile() + ".beiseite", depFile()));
+
+    // A settings archive whose DEP holds the register's records and a certificate of another key.
+    const QString certificate = repacked(original, QStringLiteral("Konfig_WIEN_zert.zip"),
+                                         comment, [&](const QString &folder) {
+                                             ado::Connection dep(mdlDezuzorurodu50::JetConnectionString(
+                                                 folder + u'/', "dbDEP_" + kassenId() + ".mdb"));
+                                             dep.Open();
+                                             dep.Execute(QStringLiteral("INSERT INTO tbDEPZertifikat (Seriennummer, "
+                                                                        "Zertifikat, Ausstellerzertifikat) VALUES "
+                                                                        "('ABCDEF', 'AAEC', '')"));
+                                             dep.Close();
+                                         });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("enthält ein Zertifikat (Seriennummer ABCDEF), das nicht das der Kasse %1 ist")
+                              .arg(kassenId()),
+                          vbOK);
+    restore(1, certificate);
+    EXPECT_EQ(dialogs.pending(), 0u);
 
     // The same row in the outbox of the books in place.
     insertRecord(gDatabasePath + "dbVyxKasse50.mdb", "tbDEPAusgang", forged);
