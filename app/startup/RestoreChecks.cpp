@@ -417,8 +417,16 @@ QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
                     else
                         rateWithoutSlot = rateWithoutSlot || cents != 0;
                 }
-                // The head as the journal shows it: the sum of the lines (an empty cell is no sum).
-                const bool sameHead = brutto.isNull() ? linesTotal == 0 : centsOf(brutto) == linesTotal;
+                // The head as the journal shows it: the sum of the lines, rounded per rate as signed
+                // or once over all of them as a document sums them (an empty cell is no sum).
+                bool sameHead = brutto.isNull() ? linesTotal == 0 : centsOf(brutto) == linesTotal;
+                if (!sameHead && !brutto.isNull()) {
+                    auto total = main.Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBuchungDetail WHERE "
+                                                             "BuchungID = ? AND (EAN IS NULL OR UCASE(TRIM(EAN)) <> 'ZWS')"),
+                                              {buchungID});
+                    sameHead = !total->Eof() && centsOf(total->Fields(0).Value()) == centsOf(brutto);
+                    total->Close();
+                }
 
                 const bool sameNumber = !signedNr.isNull() && !bookedNr.isNull() && signedNr.toInt() == bookedNr.toInt();
                 const bool sameDay = storno || invoice || signedDay.isNull() || bookedDay.isNull()
