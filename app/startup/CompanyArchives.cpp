@@ -328,10 +328,10 @@ QString kindConflict(const QString &stage, const QString &folder)
         const QString relative = it.next().mid(from.size());
         const QFileInfo there(AppendSlash(folder) + relative);
         if (there.exists() && there.isDir() != it.fileInfo().isDir())
-            return QStringLiteral("Die Sicherung enthält '%1' als %2, in '%3' ist es ein %4. Es wurde nichts geändert.")
+            return QStringLiteral("Die Sicherung enthält '%1' als %2, in '%3' ist es %4. Es wurde nichts geändert.")
                 .arg(relative, it.fileInfo().isDir() ? QStringLiteral("Ordner") : QStringLiteral("Datei"),
                      QDir::toNativeSeparators(folder),
-                     there.isDir() ? QStringLiteral("Ordner") : QStringLiteral("Datei"));
+                     there.isDir() ? QStringLiteral("ein Ordner") : QStringLiteral("eine Datei"));
     }
     return QString();
 }
