@@ -2493,54 +2493,59 @@ TEST_F(DepRestoreTest, NothingEntersTheChainThatTheRegisterDidNotSign)
 
 // A settings archive of the register's company, changed: the RKSV rate slots swapped (10 % as
 // the normal rate, 20 % as reduced1), the backups elsewhere, the country Germany, the books on a
-// SQL Server. Restored, the company keeps this installation's values of each: it opens, its next
-// receipt of 19,90 at 20 % and 8,49 at 10 % signs them in the normal and reduced1 slots, and the
-// chain verifies.
+// SQL Server. Restored in each layout, the company keeps this installation's values of each: it
+// opens, its next receipt of 19,90 at 20 % and 8,49 at 10 % signs them in the normal and reduced1
+// slots, and the chain verifies.
 TEST_F(DepRestoreTest, ASettingsRestoreKeepsWhatTheRegisterSignsAndWhereItsBooksAndBackupsAre)
 {
-    makeRegister(QStringLiteral("WIEN"));
-    sellNext("4.20");
-    closeRegister();
-    backup(false, true);
-    const struct
-    {
-        const char *section;
-        const char *key;
-        QString archived;
-    } changed[] = {
-        {"RKSV", "SteuerSatz_Normal", QStringLiteral("10")},
-        {"RKSV", "SteuerSatz_Ermaessigt1", QStringLiteral("20")},
-        {"PATH", "Backup", env.path("Fremd/")},
-        {"TSE", "CountryCode", QStringLiteral("DE")},
-        {"DATABASE", "SQLServerActive", QStringLiteral("1")},
-    };
-    QStringList before;
-    for (const auto &c : changed)
-        before << config(QString::fromLatin1(c.section), QString::fromLatin1(c.key));
-    const QString archive = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_WIEN_fremd.zip"),
-                                     RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()), [&](const QString &folder) {
-                                         for (const auto &c : changed)
-                                             gSystem->WriteProfileString(QString::fromLatin1(c.section),
-                                                                         QString::fromLatin1(c.key), c.archived,
-                                                                         folder + "/Config.ini");
-                                     });
-    dialogs.expectMessage(QStringLiteral("Sicherung..."),
-                          QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
-    restore(1, archive);
-    EXPECT_EQ(dialogs.pending(), 0u);
-    for (qsizetype i = 0; i < before.size(); ++i)
-        EXPECT_EQ(config(QString::fromLatin1(changed[i].section), QString::fromLatin1(changed[i].key)), before.at(i))
-            << changed[i].key;
+    for (const char *layout : {"beside", "equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("WIEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        sellNext("4.20");
+        closeRegister();
+        backup(false, true);
+        const struct
+        {
+            const char *section;
+            const char *key;
+            QString archived;
+        } changed[] = {
+            {"RKSV", "SteuerSatz_Normal", QStringLiteral("10")},
+            {"RKSV", "SteuerSatz_Ermaessigt1", QStringLiteral("20")},
+            {"PATH", "Backup", env.path("Fremd/" + name + "/")},
+            {"TSE", "CountryCode", QStringLiteral("DE")},
+            {"DATABASE", "SQLServerActive", QStringLiteral("1")},
+        };
+        QStringList before;
+        for (const auto &c : changed)
+            before << config(QString::fromLatin1(c.section), QString::fromLatin1(c.key));
+        const auto change = [&](const QString &folder) {
+            for (const auto &c : changed)
+                gSystem->WriteProfileString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), c.archived,
+                                            folder + "/Config.ini");
+        };
+        const QString archive = repacked(archiveOf(QStringLiteral("Konfig_*.zip")),
+                                         QStringLiteral("Konfig_%1_fremd.zip").arg(name),
+                                         RestoreChecks::OwnerComment(name, kassenId()), change);
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
+        restore(1, archive);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        for (qsizetype i = 0; i < before.size(); ++i)
+            EXPECT_EQ(config(QString::fromLatin1(changed[i].section), QString::fromLatin1(changed[i].key)), before.at(i))
+                << changed[i].key;
 
-    openRegister();
-    EXPECT_FALSE(gSQLServerActive);
-    ASSERT_TRUE(unit());
-    sellLines({{20.0, "19.90"}, {10.0, "8.49"}}, 2);
-    const DEPSatz last = unit()->Records().last();
-    EXPECT_EQ(last.Betrag[DEPSatz::Normal], 1990);
-    EXPECT_EQ(last.Betrag[DEPSatz::Ermaessigt1], 849);
-    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(unit()->Records().size())});
-    closeRegister();
+        openRegister();
+        EXPECT_FALSE(gSQLServerActive);
+        ASSERT_TRUE(unit());
+        sellLines({{20.0, "19.90"}, {10.0, "8.49"}}, 2);
+        const DEPSatz last = unit()->Records().last();
+        EXPECT_EQ(last.Betrag[DEPSatz::Normal], 1990);
+        EXPECT_EQ(last.Betrag[DEPSatz::Ermaessigt1], 849);
+        EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(unit()->Records().size())});
+        closeRegister();
+    }
 }
 
 // The register's company backed up, then made again from that backup in a second data root (a
@@ -2599,66 +2604,72 @@ TEST_F(DepRestoreTest, ACompanyMadeFromABackupSaysItContinuesTheRegister)
 }
 
 // A data archive of the register's company whose "Formulare" is a file of 4 bytes ("/etc"), or an
-// entry stored as a symbolic link to /etc, packed with the installation's archive password: the
-// restore is refused before anything changes, the templates folder stays with its templates, the
-// books and the DEP as they were, and the company opens and signs on.
+// entry stored as a symbolic link to /etc, packed with the installation's archive password: in
+// each layout the restore is refused before anything changes, the templates folder stays with
+// its templates, the books and the DEP as they were, and the company opens and signs on.
 TEST_F(DepRestoreTest, AFolderOfTheCompanyNeverBecomesAFileOrALink)
 {
-    makeRegister(QStringLiteral("WIEN"));
-    sellNext("19.90");
-    const QStringList signedRecords = chain();
-    const QStringList booked = bookings();
-    closeRegister();
-    env.writeFile(QDir(env.root()).relativeFilePath(gFormularPath + "Rechnung.lst"), "{}");
-    backup(true, false);
-    const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
-    const QString comment = RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId());
-    ASSERT_TRUE(entriesOf(archive).contains(QStringLiteral("Formulare/Rechnung.lst"))) << entriesOf(archive).join(' ').toStdString();
-
-    for (const bool link : {false, true}) {
-        SCOPED_TRACE(link ? "link" : "file");
-        const QString name = repacked(archive, link ? QStringLiteral("Backup_WIEN_link.zip") : QStringLiteral("Backup_WIEN_datei.zip"),
-                                      comment, [&](const QString &folder) {
-                                          ASSERT_TRUE(QDir(folder + "/Formulare").removeRecursively());
-                                          if (!link)
-                                              env.writeFile(QDir(env.root()).relativeFilePath(folder + "/Formulare"), "/etc");
-                                      });
-        if (link) {
-            int error = 0;
-            zip_t *zip = zip_open(QFile::encodeName(gBackupPath + name).constData(), 0, &error);
-            ASSERT_NE(zip, nullptr);
-            static const char target[] = "/etc";
-            const zip_int64_t index =
-                zip_file_add(zip, "Formulare", zip_source_buffer(zip, target, sizeof target - 1, 0), 0);
-            ASSERT_GE(index, 0);
-            ASSERT_EQ(zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, 0120777u << 16), 0);
-            ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_AES_256,
-                                              InstallationSettings::ArchivePassword().toUtf8().constData()),
-                      0);
-            ASSERT_EQ(zip_close(zip), 0);
-        }
-        gRestoreOK = false;
-        frmRestore dialog;
-        dialog.mainTimer_Timer();
-        auto *files = vyxtest::control<platform::ui::DataGrid>(&dialog, "sevBackupFiles");
-        const int row = files->FindRow(QStringLiteral("FileName"), name);
-        ASSERT_GT(row, 0);
-        files->setRow(row);
-        // The link is named by the list already, the file when the staged folder is compared.
-        dialogs.expectMessage(QStringLiteral("Sicherung..."),
-                              link ? QStringLiteral("symbolischer Link") : QStringLiteral("'Formulare' als Datei"), vbOK);
-        dialog.cmdOK_Click();
-        EXPECT_EQ(dialogs.pending(), 0u);
-        EXPECT_FALSE(gRestoreOK);
-        EXPECT_TRUE(QFileInfo(gFormularPath).isDir());
-        EXPECT_FALSE(QFileInfo(gDatabasePath + "Formulare").isSymLink());
-        EXPECT_TRUE(QFileInfo::exists(gFormularPath + "Rechnung.lst"));
-        openRegister();
-        EXPECT_EQ(bookings(), booked);
-        EXPECT_EQ(chain(), signedRecords);
+    for (const char *layout : {"beside", "equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("WIEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        sellNext("19.90");
+        const QStringList signedRecords = chain();
+        const QStringList booked = bookings();
         closeRegister();
+        env.writeFile(QDir(env.root()).relativeFilePath(gFormularPath + "Rechnung.lst"), "{}");
+        backup(true, false);
+        const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+        const QString comment = RestoreChecks::OwnerComment(name, kassenId());
+        ASSERT_TRUE(entriesOf(archive).contains(QStringLiteral("Formulare/Rechnung.lst")))
+            << entriesOf(archive).join(' ').toStdString();
+
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(link ? "link" : "file");
+            const QString hostile = repacked(archive, QStringLiteral("Backup_%1_%2.zip").arg(name, link ? "link" : "datei"),
+                                             comment, [&](const QString &folder) {
+                                                 ASSERT_TRUE(QDir(folder + "/Formulare").removeRecursively());
+                                                 if (!link)
+                                                     env.writeFile(QDir(env.root()).relativeFilePath(folder + "/Formulare"),
+                                                                   "/etc");
+                                             });
+            if (link) {
+                int error = 0;
+                zip_t *zip = zip_open(QFile::encodeName(gBackupPath + hostile).constData(), 0, &error);
+                ASSERT_NE(zip, nullptr);
+                static const char target[] = "/etc";
+                const zip_int64_t index =
+                    zip_file_add(zip, "Formulare", zip_source_buffer(zip, target, sizeof target - 1, 0), 0);
+                ASSERT_GE(index, 0);
+                ASSERT_EQ(zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, 0120777u << 16), 0);
+                ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_AES_256,
+                                                  InstallationSettings::ArchivePassword().toUtf8().constData()),
+                          0);
+                ASSERT_EQ(zip_close(zip), 0);
+            }
+            gRestoreOK = false;
+            frmRestore dialog;
+            dialog.mainTimer_Timer();
+            auto *files = vyxtest::control<platform::ui::DataGrid>(&dialog, "sevBackupFiles");
+            const int row = files->FindRow(QStringLiteral("FileName"), hostile);
+            ASSERT_GT(row, 0);
+            files->setRow(row);
+            // The link is named by the list already, the file when the staged folder is compared.
+            dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                                  link ? QStringLiteral("symbolischer Link") : QStringLiteral("'Formulare' als Datei"), vbOK);
+            dialog.cmdOK_Click();
+            EXPECT_EQ(dialogs.pending(), 0u);
+            EXPECT_FALSE(gRestoreOK);
+            EXPECT_TRUE(QFileInfo(gFormularPath).isDir());
+            EXPECT_FALSE(QFileInfo(gDatabasePath + "Formulare").isSymLink());
+            EXPECT_TRUE(QFileInfo::exists(gFormularPath + "Rechnung.lst"));
+            openRegister();
+            EXPECT_EQ(bookings(), booked);
+            EXPECT_EQ(chain(), signedRecords);
+            closeRegister();
+        }
+        expectSigningOn(signedRecords.size(), "1.00");
     }
-    expectSigningOn(signedRecords.size(), "1.00");
 }
 
 // Enter pressed again while the restore's progress runs (it lets events through): one restore,
