@@ -12,6 +12,9 @@
 #include <QFile>
 #include <AtomicFile.h>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <RksvCrypto.h>
 
 using mdlDezuzorurodu50::JetConnectionString;
 
@@ -259,6 +262,7 @@ QString DEPAblage::Move(ado::Connection &main)
         return {};
     try {
         ado::TransactionGuard guard(*m_dep);
+        const QHash<QString, QString> certificates = Certificates(*m_dep);
         for (const DEPSatz &s : waiting) {
             const auto present = m_dep->Execute(
                 QStringLiteral("SELECT RSVK_DEPCode FROM tbDEP WHERE RSVK_KassenID = ? AND RSVK_BelegNr = ?"),
@@ -273,9 +277,26 @@ QString DEPAblage::Move(ado::Connection &main)
                                .arg(m_kassenId);
                 return m_damage;
             }
-            if (!there)
+            if (!there) {
+                DEPSatz previous;
+                if (s.RsvkBelegNr > 1) {
+                    const auto before = m_dep->Execute(
+                        QStringLiteral("SELECT * FROM tbDEP WHERE RSVK_KassenID = ? AND RSVK_BelegNr = ?"),
+                        {m_kassenId, qint32(s.RsvkBelegNr - 1)});
+                    if (!before->Eof())
+                        previous = read(*before);
+                    before->Close();
+                }
+                if (const QString why = Continues(previous, s, m_kassenId, certificates); !why.isEmpty()) {
+                    m_damage = QStringLiteral("Der Beleg %1 der Kasse %2 im Ausgang setzt die Signaturkette des "
+                                              "Datenerfassungsprotokolls nicht fort (%3): er wird nicht übernommen.")
+                                   .arg(s.RsvkBelegNr)
+                                   .arg(m_kassenId, why);
+                    return m_damage;
+                }
                 m_dep->Execute(QStringLiteral("INSERT INTO tbDEP (%1) VALUES (%2)").arg(Columns, Placeholders),
                                parameters(s));
+            }
         }
         guard.commit();
     } catch (const std::exception &error) {
@@ -291,6 +312,82 @@ QString DEPAblage::Move(ado::Connection &main)
         return QStringLiteral("Die übertragenen Belege können nicht aus dem Ausgang gelöscht werden: ")
                + describe(error);
     }
+    return {};
+}
+
+QList<DEPSatz> DEPAblage::Records(ado::Connection &connection, const QString &table, const QString &kassenId)
+{
+    QList<DEPSatz> records;
+    const auto rows = connection.Execute(
+        QStringLiteral("SELECT * FROM %1 WHERE RSVK_KassenID = ? ORDER BY RSVK_BelegNr").arg(table), {kassenId});
+    for (; !rows->Eof(); rows->MoveNext())
+        records << read(*rows);
+    rows->Close();
+    return records;
+}
+
+QHash<QString, QString> DEPAblage::Certificates(ado::Connection &dep)
+{
+    QHash<QString, QString> certificates;
+    if (!mdlDezuzorurodu50::TableExists(dep, QStringLiteral("tbDEPZertifikat")))
+        return certificates;
+    const auto rows = dep.Execute(QStringLiteral("SELECT Seriennummer, Zertifikat FROM tbDEPZertifikat"));
+    for (; !rows->Eof(); rows->MoveNext()) {
+        const ado::Variant serial = rows->Fields(0).Value();
+        const ado::Variant certificate = rows->Fields(1).Value();
+        if (!serial.isNull() && !certificate.isNull())
+            certificates.insert(serial.toString().trimmed().toUpper(), certificate.toString().trimmed());
+    }
+    rows->Close();
+    return certificates;
+}
+
+QString DEPAblage::Continues(const DEPSatz &last, const DEPSatz &next, const QString &kassenId,
+                             const QHash<QString, QString> &certificates)
+{
+    namespace RksvCrypto = platform::signature::RksvCrypto;
+    if (next.KassenID != kassenId || next.RsvkBelegNr != last.RsvkBelegNr + 1)
+        return QStringLiteral("nicht der nächste Beleg der Kasse");
+    const QString payload = RksvCrypto::JwsPayload(next.DEPCode);
+    const QStringList fields = payload.split(QLatin1Char('_'));
+    if (fields.size() != 13 || !fields.at(0).isEmpty())
+        return QStringLiteral("kein signierter Datensatz");
+    const auto cents = [](const QString &text) -> std::optional<qint64> {
+        // "12,50", "-0,35": the data string's amounts.
+        static const QRegularExpression form(QStringLiteral("^-?[0-9]+,[0-9]{2}$"));
+        if (!form.match(text).hasMatch())
+            return std::nullopt;
+        QString digits = text;
+        digits.remove(QLatin1Char(','));
+        bool ok = false;
+        const qint64 value = digits.toLongLong(&ok);
+        return ok ? std::optional<qint64>(value) : std::nullopt;
+    };
+    qint64 sum = 0;
+    int field = 5;
+    for (const DEPSatz::Slot slot :
+         {DEPSatz::Normal, DEPSatz::Ermaessigt1, DEPSatz::Ermaessigt2, DEPSatz::Null, DEPSatz::Besonders}) {
+        if (cents(fields.at(field++)) != next.Betrag[slot])
+            return QStringLiteral("andere Beträge als signiert");
+        sum += next.Betrag[slot];
+    }
+    const QString moment = next.Datum.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
+                           + next.Zeit.toString(QStringLiteral("HH:mm:ss"));
+    if (fields.at(2) != kassenId || fields.at(3) != QString::number(next.RsvkBelegNr) || fields.at(4) != moment)
+        return QStringLiteral("ein anderer Beleg als signiert");
+    if (next.Umsatz != last.Umsatz + sum)
+        return QStringLiteral("ein anderer Umsatzzähler");
+    const bool start = next.BelegTyp == QLatin1String("SB");
+    if (fields.at(12) != RksvCrypto::ChainValue(start ? kassenId : last.DEPCode))
+        return QStringLiteral("ein anderer Vorgängerbeleg");
+    const QByteArray signature = RksvCrypto::JwsSignature(next.DEPCode);
+    if (RksvCrypto::JwsCompact(payload, signature) != next.DEPCode)
+        return QStringLiteral("kein signierter Datensatz");
+    if (RksvCrypto::IsFailedSignature(next.DEPCode))
+        return {};
+    const QString certificate = certificates.value(fields.at(11).trimmed().toUpper());
+    if (certificate.isEmpty() || !RksvCrypto::VerifyEs256(certificate, RksvCrypto::JwsSigningInput(payload), signature))
+        return QStringLiteral("die Signatur ist nicht die der Kasse");
     return {};
 }
 

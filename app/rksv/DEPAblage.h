@@ -2,6 +2,7 @@
 
 #include "DEPSatz.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -43,8 +44,10 @@ public:
     // Adds a record to the outbox through main, inside the caller's transaction.
     void AddToOutbox(ado::Connection &main, const DEPSatz &satz) const;
     // Moves the register's committed outbox rows into the DEP when main has no open
-    // transaction. The empty text on success or when nothing was to do; else the reason (a
-    // DEP that cannot be written, or a broken chain, which marks the DEP damaged).
+    // transaction, each only where it continues the DEP's chain as the register signed it
+    // (Continues, with the DEP's certificates). The empty text on success or when nothing was
+    // to do; else the reason (a DEP that cannot be written, or a broken chain or a record the
+    // register did not sign, which marks the DEP damaged and moves nothing).
     QString Move(ado::Connection &main);
     // Appends records straight to the DEP in one transaction: all of them or none.
     QString Append(const QList<DEPSatz> &records);
@@ -60,6 +63,21 @@ public:
     QString StoreCertificate(const QString &serialHex, const QString &certificate, const QString &issuer);
 
     std::shared_ptr<ado::Connection> Connection() const { return m_dep; }
+
+    // The records of kassenId in table (tbDEP of a DEP, tbDEPAusgang of a main database) of
+    // connection, in number order.
+    static QList<DEPSatz> Records(ado::Connection &connection, const QString &table, const QString &kassenId);
+    // The certificates a DEP holds, by serial (hexadecimal).
+    static QHash<QString, QString> Certificates(ado::Connection &dep);
+    // Why next is not the record that follows last in the chain of the register kassenId (last
+    // empty: next is its first); empty when it is. The record is the register's, numbered right
+    // after last; its data string (the JWS payload) names the register, the number, the moment and
+    // the amounts its columns hold and carries the chain value over last's JWS (over the register
+    // ID for a start receipt); its turnover column is last's plus its amounts; and its signature
+    // verifies with the certificate that certificates hold for the serial it names, or it carries
+    // the failed unit's marker in place of one.
+    static QString Continues(const DEPSatz &last, const DEPSatz &next, const QString &kassenId,
+                             const QHash<QString, QString> &certificates);
 
 private:
     QString checkChain();

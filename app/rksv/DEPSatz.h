@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include <array>
+#include <optional>
 
 // One signed record of a register's data capture protocol: a row of tbDEP (and of the outbox
 // tbDEPAusgang, where a booking's records wait for their move into the DEP). Amounts in cents.
@@ -45,6 +46,19 @@ inline bool IsCancellationOf(const QString &depCode)
 {
     const QStringList fields = platform::signature::RksvCrypto::JwsPayload(depCode).split(QLatin1Char('_'));
     return fields.size() == 13 && fields.at(10) == platform::signature::RksvCrypto::CancellationField();
+}
+
+// The slot a booking's rate (hundredths of a percent) is signed in, by the register's rate of
+// each slot (indexed by DEPSatz::Slot): matched in the order Null, Normal, Besonders,
+// Ermaessigt1, Ermaessigt2; none where no slot has the rate.
+inline std::optional<DEPSatz::Slot> SlotOfRate(qint32 rate, const std::array<double, DEPSatz::SlotCount> &rates)
+{
+    for (const DEPSatz::Slot slot : {DEPSatz::Null, DEPSatz::Normal, DEPSatz::Besonders, DEPSatz::Ermaessigt1,
+                                     DEPSatz::Ermaessigt2}) {
+        if (qRound64(rates[slot] * 100.0) == rate)
+            return slot;
+    }
+    return std::nullopt;
 }
 
 inline QString DEPSatz::CertificateSerial() const

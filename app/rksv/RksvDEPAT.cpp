@@ -419,11 +419,6 @@ QString describe(const std::exception &error)
     return QString::fromLocal8Bit(error.what());
 }
 
-qint32 hundredths(double rate)
-{
-    return qint32(qRound64(rate * 100.0));
-}
-
 } // namespace
 
 ado::Connection &RksvDEPAT::mainConnection() const
@@ -600,22 +595,21 @@ QString RksvDEPAT::readBooking(ado::Connection &main, qint32 BuchungID, bool bSt
     record->BuchungID = BuchungID;
     record->BelegTyp = QStringLiteral("BB");
     record->KassenID = m_kassenId;
-    // Slots in the order a rate is matched against them.
-    const std::pair<Slot, DEPSatz::Slot> order[] = {{Null, DEPSatz::Null},
-                                                    {Normal, DEPSatz::Normal},
-                                                    {Besonders, DEPSatz::Besonders},
-                                                    {Ermaessigt1, DEPSatz::Ermaessigt1},
-                                                    {Ermaessigt2, DEPSatz::Ermaessigt2}};
+    std::array<double, DEPSatz::SlotCount> rates{};
+    rates[DEPSatz::Null] = m_rates[Null];
+    rates[DEPSatz::Normal] = m_rates[Normal];
+    rates[DEPSatz::Ermaessigt1] = m_rates[Ermaessigt1];
+    rates[DEPSatz::Ermaessigt2] = m_rates[Ermaessigt2];
+    rates[DEPSatz::Besonders] = m_rates[Besonders];
     for (const auto &[rate, sum] : byRate) {
-        const auto slot = std::find_if(std::begin(order), std::end(order),
-                                       [this, rate](const auto &o) { return hundredths(m_rates[o.first]) == rate; });
-        if (slot == std::end(order))
+        const std::optional<DEPSatz::Slot> slot = SlotOfRate(rate, rates);
+        if (!slot)
             return QStringLiteral("Der Steuersatz %1 % ist keinem RKSV-Steuersatz zugeordnet.")
                        .arg(GermanFormat::CStr(rate / 100.0))
                    + QStringLiteral("\r\n\r\n")
                    + QStringLiteral("Bitte prüfen Sie die Steuersätze unter 'RKSV - TSE' -> 'Steuersätze "
                                     "bearbeiten'.");
-        record->Betrag[slot->second] += sum;
+        record->Betrag[*slot] += sum;
     }
     for (qint64 &betrag : record->Betrag) {
         if (entnahme)
@@ -698,6 +692,17 @@ QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const 
         DEPSatz record;
         if (const QString refused = readBooking(main, BuchungID, bStorno, szDatum, szZeit, &record); !refused.isEmpty())
             return refused;
+        // A receipt is cancelled once: books that show a signed cancellation undone (restored
+        // behind the DEP) must not get it signed a second time.
+        if (bStorno) {
+            if (const std::optional<DEPSatz> signedBefore = m_ablage->FindBuchung(main, BuchungID, m_kassenId, QStringLiteral("BB"));
+                signedBefore && IsCancellationOf(signedBefore->DEPCode))
+                return QStringLiteral("Der Beleg Nr. %1 ist bereits storniert: das Datenerfassungsprotokoll der Kasse %2 "
+                                      "enthält seine signierte Stornierung (RKSV-Beleg %3).")
+                    .arg(record.BelegNr)
+                    .arg(m_kassenId)
+                    .arg(signedBefore->RsvkBelegNr);
+        }
         DEPSatz last = m_ablage->Last(main);
         if (!last.exists())
             return QStringLiteral("Für die Kasse %1 gibt es noch keinen Startbeleg.").arg(m_kassenId);

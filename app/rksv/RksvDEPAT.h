@@ -85,7 +85,8 @@ public:
 
     // Signs the booking BuchungID inside the caller's transaction on the main connection: the
     // month and year receipts it brings, its record and, after a failed unit, the collective
-    // receipt go into the outbox. The empty text, or why the booking must not be made.
+    // receipt go into the outbox. The empty text, or why the booking must not be made (also a
+    // cancellation of a booking whose cancellation the register signed already).
     QString CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const QString &szDatum,
                                    const QString &szZeit) override;
     // The end receipt, straight into the DEP like the start receipt.

@@ -58,6 +58,7 @@ platform::zip::ZipOptions options(const Progress &progress)
     // archive made to fill the disk, refused before anything is unpacked.
     zip.maxUnpackedBytes = Constants::MaxUnpackedBytes;
     zip.maxRatio = Constants::MaxPackingRatio;
+    zip.maxEntries = Constants::MaxEntries;
     // Every archive the program writes is encrypted with the password: one that is not was
     // made elsewhere, and the list and the restore refuse it.
     zip.encryptedOnly = true;
@@ -287,7 +288,20 @@ QStringList registerKeyNames(const QString &companyFolder)
     return keys;
 }
 
-// The register's own keys as the company folder's Config.ini holds them (protected), those it has.
+// The settings of a company folder that are this installation's, whatever a settings archive
+// holds: what the register signs (the RKSV rate slots, the country), where and how the books live
+// (the database kind and its server) and where the backups go. The database folder is written
+// anew by every restore.
+constexpr std::pair<const char *, const char *> InstallationKeys[] = {
+    {"RKSV", "SteuerSatz_Normal"},      {"RKSV", "SteuerSatz_Ermaessigt1"}, {"RKSV", "SteuerSatz_Ermaessigt2"},
+    {"RKSV", "SteuerSatz_Besonders"},   {"TSE", "CountryCode"},             {"DATABASE", "SQLServerActive"},
+    {"DATABASE", "SQLServer"},          {"DATABASE", "SQLDatabaseName"},    {"DATABASE", "SQLUser"},
+    {"DATABASE", "SQLPWD"},             {"DATABASE", "SQLTrustedConnection"}, {"PATH", "Backup"},
+};
+
+// What a settings restore keeps of the company folder's Config.ini: the register's own keys as it
+// holds them (protected), those it has, and the installation's settings above as they stand (an
+// empty one stays empty, so that the archive's does not come in).
 QList<platform::ini::ProfileEntry> registerKeysOf(const QString &companyFolder)
 {
     const QString config = AppendSlash(companyFolder) + QStringLiteral("Config.ini");
@@ -296,7 +310,30 @@ QList<platform::ini::ProfileEntry> registerKeysOf(const QString &companyFolder)
         if (const QString value = platform::ini::ReadProfileString(QStringLiteral("RKSV"), key, config); !value.isEmpty())
             keys.append({QStringLiteral("RKSV"), key, value});
     }
+    for (const auto &[section, key] : InstallationKeys)
+        keys.append({QLatin1String(section), QLatin1String(key),
+                     platform::ini::ReadProfileString(QLatin1String(section), QLatin1String(key), config)});
     return keys;
+}
+
+// Why the files staged in stage may not go over folder: a path that is a folder in the one and a
+// file in the other (a template folder an archive holds as a file would drop the folder, and the
+// company could not open). Empty when every path keeps its kind.
+QString kindConflict(const QString &stage, const QString &folder)
+{
+    const QString from = AppendSlash(stage);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = it.next().mid(from.size());
+        const QFileInfo there(AppendSlash(folder) + relative);
+        if (there.exists() && there.isDir() != it.fileInfo().isDir())
+            return QStringLiteral("Die Sicherung enthält '%1' als %2, in '%3' ist es %4. Es wurde nichts geändert.")
+                .arg(relative, it.fileInfo().isDir() ? QStringLiteral("Ordner") : QStringLiteral("Datei"),
+                     QDir::toNativeSeparators(folder),
+                     there.isDir() ? QStringLiteral("ein Ordner") : QStringLiteral("eine Datei"));
+    }
+    return QString();
 }
 
 // The staged work of a restore on the main database in stage; a refusal as the restore's failure.
@@ -467,14 +504,18 @@ QStringList RemoveBackupLeftovers(const QString &folder)
 QString ArchiveFault(const QString &folder, const QString &fileName, const QString &entryName)
 {
     const QString path = AppendSlash(folder) + fileName;
-    // Its directory and headers first: nothing is unpacked to tell.
+    // Its directory and headers first, the password on its first entries: nothing is unpacked to
+    // tell, and an archive of countless entries costs the list no more than a backup does.
+    platform::zip::ZipOptions listing = options({});
+    listing.openAtMost = Constants::ListedEntriesOpened;
     if (const platform::zip::ZipStatus inspected =
-            platform::zip::InspectArchive(path, InstallationSettings::ArchivePassword(), options({}));
+            platform::zip::InspectArchive(path, InstallationSettings::ArchivePassword(), listing);
         !inspected)
         return inspected.message;
-    // Then its data, each entry read to the size it declares (nothing written): damaged data is
-    // named here, not half way through a restore.
-    if (const platform::zip::ZipStatus read = platform::zip::CheckArchive(path, InstallationSettings::ArchivePassword());
+    // Then the data of the database it is restored for, read to the size it declares (nothing
+    // written): damaged books are named here, not half way through a restore.
+    if (const platform::zip::ZipStatus read =
+            platform::zip::CheckArchive(path, InstallationSettings::ArchivePassword(), entryName);
         !read)
         return read.message;
     const auto entries = platform::zip::ListEntries(path);
@@ -720,6 +761,11 @@ ZipStatus UnpackInto(const QString &archivePath, const QString &targetFolder, co
             return intact;
         }
     }
+    if (const QString conflict = kindConflict(stage, target); !conflict.isEmpty()) {
+        staging.remove();
+        cleanUp();
+        return failure(platform::zip::ZipErrorDamaged, conflict);
+    }
     if (const ZipStatus worked = doStagedWork(beforeMoving, stage); !worked) {
         staging.remove();
         cleanUp();
@@ -930,6 +976,8 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
     }
     if (!overlaid.isEmpty()) {
         const QString stage = what == Restore::Databases ? databaseStage : companyStage;
+        if (const QString conflict = kindConflict(stage, overlaid); !conflict.isEmpty())
+            return failure(platform::zip::ZipErrorDamaged, conflict);
         // A database that stays keeps what a killed program left in its log.
         for (const QString &file : DatabaseFiles(overlaid, true)) {
             if (!QFileInfo::exists(stage + file.mid(overlaid.size()))
@@ -954,10 +1002,15 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
         if (const ZipStatus worked = doStagedWork(beforeSeal, databaseStage); !worked)
             return worked;
     }
+    // A company made from an archive backs up into its own data root's folder (the start sets it
+    // where none is set), not into the folder of the company the archive was made of.
+    const QList<platform::ini::ProfileEntry> ownBackup =
+        what == Restore::Company ? QList<platform::ini::ProfileEntry>{{QStringLiteral("PATH"), QStringLiteral("Backup"), QString()}}
+                                 : QList<platform::ini::ProfileEntry>();
     if (movesCompany
         && !platform::ini::WriteProfileStrings(
             QList<platform::ini::ProfileEntry>{{QStringLiteral("PATH"), QStringLiteral("Database"), AppendSlash(database)}}
-                + registerKeys,
+                + registerKeys + ownBackup,
             companyStage + QStringLiteral("/Config.ini"), &reason))
         return failure(platform::zip::ZipErrorWrite, reason);
     if (!swap.seal(&reason))

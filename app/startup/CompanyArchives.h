@@ -48,6 +48,13 @@ constexpr const char *StagingPrefix = platform::file::SwapNames::StagingPrefix;
 // shop's company holds, or packed tighter than its databases are (above 64 MiB).
 constexpr qint64 MaxUnpackedBytes = qint64(16) * 1024 * 1024 * 1024;
 constexpr int MaxPackingRatio = 200;
+// More entries than a shop's company holds (databases, settings, templates, pictures, documents):
+// an archive with more is named, not read through.
+constexpr int MaxEntries = 100000;
+// What the list of archives reads of each, so that its work per archive stays bounded: the
+// password on this many entries, the data of the database it looks for. A restore reads the rest
+// and changes nothing where any of it fails.
+constexpr int ListedEntriesOpened = 64;
 } // namespace Constants
 
 // Whole percentages of an archive operation.
@@ -80,9 +87,9 @@ platform::zip::ZipOptions ArchiveOptions(const Progress &progress);
 QStringList RemoveBackupLeftovers(const QString &folder);
 
 // An archive of folder that the restore offers: its name begins with prefix (any letter
-// case), it opens, its entries open with the archive password and keep to the limits above
-// (nothing is unpacked to tell), and one entry at its top is named entryName (any letter case).
-// Any failure gives false.
+// case), it opens, keeps to the limits above, its first entries (ListedEntriesOpened) open with
+// the archive password and the database entryName reads back whole (nothing is unpacked to
+// tell), and one entry at its top is named entryName (any letter case). Any failure gives false.
 bool IsCompanyArchive(const QString &folder, const QString &fileName, const QString &prefix,
                       const QString &entryName);
 

@@ -298,26 +298,42 @@ void SetCompanyData()
     step([&] { WriteProfile(section, QStringLiteral("SetData"), QStringLiteral("1"), file); });
 }
 
+namespace {
+
+struct RateSlot
+{
+    const char *key;
+    double RKSVSteuerSaetze::*rate;
+    double fallback;
+    const char *financeKey;
+    double *financeGlobal;
+};
+const RateSlot RateSlots[] = {
+    {"SteuerSatz_Normal", &RKSVSteuerSaetze::Normal, 20, "FullSteuerSatz", &gFullSteuerSatz},
+    {"SteuerSatz_Ermaessigt1", &RKSVSteuerSaetze::Ermaessigt1, 10, "HalfSteuerSatz", &gHalfSteuerSatz},
+    {"SteuerSatz_Ermaessigt2", &RKSVSteuerSaetze::Ermaessigt2, 13, nullptr, nullptr},
+    {"SteuerSatz_Besonders", &RKSVSteuerSaetze::Besonders, 19, nullptr, nullptr},
+};
+
+} // namespace
+
+RKSVSteuerSaetze ReadRKSVSteuerSaetze(const QString &file)
+{
+    RKSVSteuerSaetze rates;
+    for (const RateSlot &slot : RateSlots) {
+        const std::optional<double> number =
+            GermanFormat::CDbl(ReadProfile(QStringLiteral("RKSV"), QString::fromLatin1(slot.key), file));
+        rates.*slot.rate = number ? *number : slot.fallback;
+    }
+    return rates;
+}
+
 RKSVSteuerSaetze LoadRKSVSteuerSaetze()
 {
     const QString file = configIni();
     const QString section = QStringLiteral("RKSV");
     RKSVSteuerSaetze rates;
-    struct Slot
-    {
-        const char *key;
-        double RKSVSteuerSaetze::*rate;
-        double fallback;
-        const char *financeKey;
-        double *financeGlobal;
-    };
-    const Slot rateSlots[] = {
-        {"SteuerSatz_Normal", &RKSVSteuerSaetze::Normal, 20, "FullSteuerSatz", &gFullSteuerSatz},
-        {"SteuerSatz_Ermaessigt1", &RKSVSteuerSaetze::Ermaessigt1, 10, "HalfSteuerSatz", &gHalfSteuerSatz},
-        {"SteuerSatz_Ermaessigt2", &RKSVSteuerSaetze::Ermaessigt2, 13, nullptr, nullptr},
-        {"SteuerSatz_Besonders", &RKSVSteuerSaetze::Besonders, 19, nullptr, nullptr},
-    };
-    for (const Slot &slot : rateSlots) {
+    for (const RateSlot &slot : RateSlots) {
         const QString value = ReadProfile(section, QString::fromLatin1(slot.key), file);
         if (const std::optional<double> number = GermanFormat::CDbl(value)) {
             rates.*slot.rate = *number;

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 // Config.ini of the company and GlobalConfig.ini of its database folder, read into the
 // globals once per start. Missing keys get their defaults written back, so a company's
 // Config.ini fills up with the keys in use. Numbers are read in German notation.
@@ -28,5 +30,7 @@ struct RKSVSteuerSaetze
 // Section RKSV, with the Austrian defaults written back (the first two also as the FINANCE
 // rates); the fiscal set-up hands the result to the RKSV object.
 RKSVSteuerSaetze LoadRKSVSteuerSaetze();
+// The same of the Config.ini file, read only: a missing or unreadable rate is its default.
+RKSVSteuerSaetze ReadRKSVSteuerSaetze(const QString &file);
 
 } // namespace mdlDezuzorurodu50

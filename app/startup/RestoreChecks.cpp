@@ -3,7 +3,10 @@
 #include "CompanyArchives.h"
 #include "CompanyDatabases.h"
 #include "ProfileAccess.h"
+#include "ProgramSettings.h"
 #include "common/BuchungSignatur.h"
+#include "TableRepairs.h"
+#include "rksv/DEPAblage.h"
 #include "rksv/DEPSatz.h"
 
 #include <Connection.h>
@@ -14,11 +17,13 @@
 #include <InstallationSecret.h>
 #include <ProfileString.h>
 #include <Recordset.h>
+#include <SoftwareSignatureUnit.h>
 #include <TransactionGuard.h>
 #include <ZipArchive.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -26,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 
 #include <unistd.h>
 
@@ -108,13 +114,14 @@ QString plural(int count, const char *one, const char *many)
     return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
 }
 
-// A booking of a main database: its kind (BelegTyp, in upper case) and, for an invoice, how many
-// payments at the register the books hold of it: the receipts that stand for its cancelled
-// payments, and its payment if it stands paid.
+// A booking of a main database: its kind (BelegTyp, in upper case), whether it stands cancelled
+// and, for an invoice, how many payments at the register the books hold of it: the receipts that
+// stand for its cancelled payments, and its payment if it stands paid.
 struct Booked
 {
     QString kind;
     int payments = 0;
+    bool cancelled = false; // IsStorniert
 };
 
 QHash<qint32, Booked> bookingsOf(const QString &mainDatabase)
@@ -124,7 +131,7 @@ QHash<qint32, Booked> bookingsOf(const QString &mainDatabase)
     QHash<qint32, int> cancelledPayments; // invoice number -> receipts of its cancelled payments
     const auto main = reader(mainDatabase);
     for (auto rows = main->Execute(QStringLiteral(
-             "SELECT BuchungID, BelegTyp, BelegNr, IsVerbucht, SourceBelegTyp, SourceBelegNr FROM tbBuchung"));
+             "SELECT BuchungID, BelegTyp, BelegNr, IsVerbucht, SourceBelegTyp, SourceBelegNr, IsStorniert FROM tbBuchung"));
          !rows->Eof(); rows->MoveNext()) {
         const auto text = [&](int column) {
             const ado::Variant value = rows->Fields(column).Value();
@@ -135,6 +142,8 @@ QHash<qint32, Booked> bookingsOf(const QString &mainDatabase)
             return value.isNull() ? 0 : value.toInt();
         };
         Booked row{text(1)};
+        const ado::Variant cancelled = rows->Fields(6).Value();
+        row.cancelled = !cancelled.isNull() && cancelled.toBool();
         if (row.kind == QLatin1String("RG")) {
             const ado::Variant paid = rows->Fields(3).Value();
             row.payments = !paid.isNull() && paid.toBool() ? 1 : 0;
@@ -259,9 +268,12 @@ MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &ma
                 const QString kind = inBooks != booked.cend() ? inBooks->kind : bookedBefore.value(record.buchungID).kind;
                 if (kind.isEmpty() || kind == QLatin1String("BN"))
                     missing.lastBelegNr = std::max(missing.lastBelegNr, record.belegNr);
-                if (inBooks == booked.cend())
+                // A signed cancellation is in the books only where they hold its booking
+                // cancelled: books that show it standing would let it be cancelled and signed again.
+                const bool cancellation = IsCancellationOf(value(4).toString());
+                if (inBooks == booked.cend() || (cancellation && !inBooks->cancelled))
                     add(record);
-                else if (inBooks->kind == QLatin1String("RG") && !IsCancellationOf(value(4).toString()))
+                else if (inBooks->kind == QLatin1String("RG") && !cancellation)
                     payments[record.buchungID] << record;
             }
             dep->Close();
@@ -343,12 +355,21 @@ std::optional<CompanyData> companyDataOf(ado::Connection &main)
 // The signed booking records of the DEP files of companyFolder that the books of main hold under
 // the same booking otherwise: with another receipt number; with another date where the signing
 // took the booking's own (not a cancellation, whose moment the books keep nowhere, nor an
-// invoice's payment, signed on the day it was paid); or with other amounts than the signing
-// forms from the booking's lines: per rate, to the cent and with their sign (a withdrawal and a
-// cancellation signed negative).
+// invoice's payment, signed on the day it was paid); with other amounts than the signing forms
+// from the booking's lines, slot by slot as the register's rates (its Config.ini) put them, to
+// the cent and with their sign (a withdrawal and a cancellation signed negative); or with a head
+// (Brutto) that is not the sum of those lines, which is what the journal and the closings show.
 QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
 {
     QStringList found;
+    const mdlDezuzorurodu50::RKSVSteuerSaetze saetze =
+        mdlDezuzorurodu50::ReadRKSVSteuerSaetze(QDir(companyFolder).filePath(QStringLiteral("Config.ini")));
+    std::array<double, DEPSatz::SlotCount> rates{};
+    rates[DEPSatz::Null] = saetze.Null;
+    rates[DEPSatz::Normal] = saetze.Normal;
+    rates[DEPSatz::Ermaessigt1] = saetze.Ermaessigt1;
+    rates[DEPSatz::Ermaessigt2] = saetze.Ermaessigt2;
+    rates[DEPSatz::Besonders] = saetze.Besonders;
     for (const QString &name : QDir(companyFolder).entryList({DepMask}, QDir::Files, QDir::Name)) {
         try {
             const auto dep = reader(QDir(companyFolder).filePath(name));
@@ -359,7 +380,8 @@ QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
                  !rows->Eof(); rows->MoveNext()) {
                 const qint32 buchungID = rows->Fields(0).Value().toInt();
                 auto head = main.Execute(
-                    QStringLiteral("SELECT BelegNr, Datum, BelegTyp, ZahlArt FROM tbBuchung WHERE BuchungID = ?"), {buchungID});
+                    QStringLiteral("SELECT BelegNr, Datum, BelegTyp, ZahlArt, Brutto FROM tbBuchung WHERE BuchungID = ?"),
+                    {buchungID});
                 if (head->Eof())
                     continue; // missing from the books: SignedNotInBooks names it
                 const ado::Variant signedNr = rows->Fields(1).Value();
@@ -369,32 +391,47 @@ QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
                 const ado::Variant bookedDay = head->Fields(1).Value();
                 const ado::Variant kind = head->Fields(2).Value();
                 const ado::Variant zahlArt = head->Fields(3).Value();
+                const ado::Variant brutto = head->Fields(4).Value();
                 head->Close();
                 const bool storno = !depCode.isNull() && IsCancellationOf(depCode.toString());
                 const bool invoice = !kind.isNull() && kind.toString().trimmed().toUpper() == QLatin1String("RG");
                 const bool withdrawal = !zahlArt.isNull() && zahlArt.toString().toUpper() == QLatin1String("ENTNAHME");
 
-                // The amounts as signed against those the signing forms from the books now.
-                QList<qint64> signedCents;
+                // The amounts as signed, slot by slot, against those the signing forms from the
+                // books now; a rate no slot has cannot be what was signed.
+                std::array<qint64, DEPSatz::SlotCount> signedCents{};
                 qint64 signedSum = 0;
-                for (int column = 3; column < 8; ++column) {
-                    const qint64 cents = centsOf(rows->Fields(column).Value());
-                    signedSum += cents;
-                    if (cents != 0)
-                        signedCents << cents;
+                for (const auto &[column, slot] :
+                     {std::pair{3, DEPSatz::Normal}, std::pair{4, DEPSatz::Ermaessigt1}, std::pair{5, DEPSatz::Ermaessigt2},
+                      std::pair{6, DEPSatz::Null}, std::pair{7, DEPSatz::Besonders}}) {
+                    signedCents[slot] = centsOf(rows->Fields(column).Value());
+                    signedSum += signedCents[slot];
                 }
-                QList<qint64> bookedCents;
+                std::array<qint64, DEPSatz::SlotCount> bookedCents{};
+                qint64 linesTotal = 0;
+                bool rateWithoutSlot = false;
                 for (const auto &[rate, cents] : mdlDezuzorurodu50::SignedCentsByRate(main, buchungID)) {
-                    if (cents != 0)
-                        bookedCents << (withdrawal != storno ? -cents : cents);
+                    linesTotal += cents;
+                    if (const std::optional<DEPSatz::Slot> slot = SlotOfRate(rate, rates))
+                        bookedCents[*slot] += withdrawal != storno ? -cents : cents;
+                    else
+                        rateWithoutSlot = rateWithoutSlot || cents != 0;
                 }
-                std::sort(signedCents.begin(), signedCents.end());
-                std::sort(bookedCents.begin(), bookedCents.end());
+                // The head as the journal shows it: the sum of the lines, rounded per rate as signed
+                // or once over all of them as a document sums them (an empty cell is no sum).
+                bool sameHead = brutto.isNull() ? linesTotal == 0 : centsOf(brutto) == linesTotal;
+                if (!sameHead && !brutto.isNull()) {
+                    auto total = main.Execute(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBuchungDetail WHERE "
+                                                             "BuchungID = ? AND (EAN IS NULL OR UCASE(TRIM(EAN)) <> 'ZWS')"),
+                                              {buchungID});
+                    sameHead = !total->Eof() && centsOf(total->Fields(0).Value()) == centsOf(brutto);
+                    total->Close();
+                }
 
                 const bool sameNumber = !signedNr.isNull() && !bookedNr.isNull() && signedNr.toInt() == bookedNr.toInt();
                 const bool sameDay = storno || invoice || signedDay.isNull() || bookedDay.isNull()
                                      || signedDay.toDate() == bookedDay.toDate();
-                if (!sameNumber || !sameDay || signedCents != bookedCents)
+                if (!sameNumber || !sameDay || rateWithoutSlot || signedCents != bookedCents || !sameHead)
                     found << QStringLiteral("Nr. %1 vom %2 (%3 €)")
                                  .arg(signedNr.isNull() ? QString() : QString::number(signedNr.toInt()),
                                       signedDay.isNull() ? QString() : GermanFormat::formatDate(signedDay.toDate()),
@@ -444,6 +481,54 @@ QString rksvOffRefusal(const QString &companyFolder, ado::Connection &books, con
                           "enthält %3: die RKSV dieser Kasse darf nicht ausgeschaltet werden.")
         .arg(company.isEmpty() ? QStringLiteral("(ohne Firmendaten)") : company,
              registers.join(QStringLiteral(", ")), plural(count, "signierten Beleg", "signierte Belege"));
+}
+
+// The register a DEP file of a company folder is of ("dbDEP_<KassenID>.mdb").
+QString kassenIdOf(const QString &depFile)
+{
+    const QString name = QFileInfo(depFile).fileName();
+    return name.mid(6, name.size() - 10);
+}
+
+// Why the outbox (tbDEPAusgang) of books may not move into the DEPs of companyFolder: a record
+// the DEP holds under another signature, or one after the DEP's that does not continue its chain
+// as the register signed it (DEPAblage::Continues with the DEP's certificates). Empty when every
+// waiting record is the register's own.
+QString outboxRefusal(const QString &companyFolder, ado::Connection &books)
+{
+    if (!mdlDezuzorurodu50::TableExists(books, QStringLiteral("tbDEPAusgang")))
+        return QString();
+    for (const QString &name : QDir(companyFolder).entryList({DepMask}, QDir::Files, QDir::Name)) {
+        const QString kassenId = kassenIdOf(name);
+        const QList<DEPSatz> waiting = DEPAblage::Records(books, QStringLiteral("tbDEPAusgang"), kassenId);
+        if (waiting.isEmpty())
+            continue;
+        const auto dep = reader(QDir(companyFolder).filePath(name));
+        const QList<DEPSatz> records = DEPAblage::Records(*dep, QStringLiteral("tbDEP"), kassenId);
+        const QHash<QString, QString> certificates = DEPAblage::Certificates(*dep);
+        dep->Close();
+        QHash<qint64, QString> signedCodes;
+        for (const DEPSatz &record : records)
+            signedCodes.insert(record.RsvkBelegNr, record.DEPCode);
+        DEPSatz previous = records.isEmpty() ? DEPSatz() : records.last();
+        const qint64 lastSigned = previous.RsvkBelegNr;
+        for (const DEPSatz &record : waiting) {
+            const QString why = record.RsvkBelegNr <= lastSigned
+                                    ? (signedCodes.value(record.RsvkBelegNr) == record.DEPCode
+                                           ? QString()
+                                           : QStringLiteral("das Datenerfassungsprotokoll enthält ihn anders"))
+                                    : DEPAblage::Continues(previous, record, kassenId, certificates);
+            if (!why.isEmpty())
+                return QStringLiteral("Die wiederhergestellten Daten enthalten im Ausgang den Beleg %1 der Kasse %2, "
+                                      "den die Kasse nicht so signiert hat (%3). Ein Beleg, den die Kasse nicht "
+                                      "signiert hat, darf nicht in ihr Datenerfassungsprotokoll.")
+                    .arg(record.RsvkBelegNr)
+                    .arg(kassenId, why);
+            if (record.RsvkBelegNr > lastSigned)
+                previous = record;
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -541,7 +626,10 @@ std::function<QString(const QString &)> NumberAfterDep(const QString &companyFol
                 const QStringList otherwise = bookedOtherwise(companyFolder, *books);
                 const std::optional<CompanyData> company = companyDataOf(*books);
                 const QString off = rksvOffRefusal(companyFolder, *books, company ? company->name : QString());
+                const QString outbox = outboxRefusal(companyFolder, *books);
                 books->Close();
+                if (!outbox.isEmpty())
+                    return outbox;
                 if (!otherwise.isEmpty())
                     return QStringLiteral("Die wiederhergestellten Daten buchen die signierten Belege %1 des "
                                           "Datenerfassungsprotokolls anders. Ein signierter Beleg darf weder entfernt "
@@ -589,6 +677,65 @@ RegisterSettings RegisterSettingsOf(const QString &archivePath, const QString &c
     return RegisterSettings::WithoutKeys;
 }
 
+namespace {
+
+// The certificate of the register's own signature unit in companyFolder, by its serial; nothing
+// where the unit cannot be read with the password its Config.ini keeps.
+QHash<QString, QString> unitCertificate(const QString &companyFolder, const QString &kassenId)
+{
+    QHash<QString, QString> certificate;
+    const QString file = QDir(companyFolder).filePath(QStringLiteral("Signatur_%1.p12").arg(kassenId));
+    if (!QFileInfo(file).isFile())
+        return certificate;
+    const QString password = InstallationSecret::Reveal(platform::ini::ReadProfileString(
+        QStringLiteral("RKSV"), QStringLiteral("Signatur_") + kassenId, QDir(companyFolder).filePath(QStringLiteral("Config.ini"))));
+    platform::signature::SoftwareSignatureUnit unit(file, password);
+    if (unit.Initialize() == 0 && unit.CheckCard() == 0 && unit.LoadInfo() == 0)
+        certificate.insert(unit.CertificateSerialHex().trimmed().toUpper(), unit.Certificate().trimmed());
+    unit.Finalize();
+    return certificate;
+}
+
+// Why the DEP file archived, which holds every record of the company's DEP file current (and
+// perhaps more; none where the company lost it), may not take its place: a certificate that neither the company's DEP nor the
+// register's own unit holds, or a record after the company's last that does not continue the
+// chain as the register signed it (DEPAblage::Continues, with those certificates). Empty when
+// every certificate and every further record is the register's.
+QString extensionRefusal(const QString &archived, const QString &current)
+{
+    const QString kassenId = kassenIdOf(current);
+    QList<DEPSatz> own;
+    QHash<QString, QString> certificates = unitCertificate(QFileInfo(current).absolutePath(), kassenId);
+    if (QFileInfo(current).isFile()) {
+        const auto dep = reader(current);
+        own = DEPAblage::Records(*dep, QStringLiteral("tbDEP"), kassenId);
+        certificates.insert(DEPAblage::Certificates(*dep));
+        dep->Close();
+    }
+    const auto dep = reader(archived);
+    const QList<DEPSatz> records = DEPAblage::Records(*dep, QStringLiteral("tbDEP"), kassenId);
+    const QHash<QString, QString> archivedCertificates = DEPAblage::Certificates(*dep);
+    dep->Close();
+    // A certificate the register does not know would vouch for records it never signed.
+    for (auto it = archivedCertificates.cbegin(); it != archivedCertificates.cend(); ++it) {
+        if (certificates.value(it.key()) != it.value())
+            return QStringLiteral("ein Zertifikat (Seriennummer %1), das nicht das der Kasse %2 ist").arg(it.key(), kassenId);
+    }
+    DEPSatz previous = own.isEmpty() ? DEPSatz() : own.last();
+    for (const DEPSatz &record : records) {
+        if (record.RsvkBelegNr <= previous.RsvkBelegNr)
+            continue;
+        if (const QString why = DEPAblage::Continues(previous, record, kassenId, certificates); !why.isEmpty())
+            return QStringLiteral("den Beleg %1, den die Kasse %2 nicht so signiert hat (%3)")
+                .arg(record.RsvkBelegNr)
+                .arg(kassenId, why);
+        previous = record;
+    }
+    return QString();
+}
+
+} // namespace
+
 SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &companyFolder)
 {
     SettingsPlan plan;
@@ -601,8 +748,14 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
         if (!entry.isDirectory && !entry.name.contains(u'/') && platform::zip::MatchesMask(entry.name, DepMask))
             deps << entry.name;
     }
+    // The DEPs of the company's registers: those it holds, and those of a register whose unit it
+    // holds without its DEP (lost), which only records of that unit may make again.
     const QDir company(companyFolder);
-    deps.erase(std::remove_if(deps.begin(), deps.end(), [&](const QString &name) { return !company.exists(name); }),
+    deps.erase(std::remove_if(deps.begin(), deps.end(),
+                              [&](const QString &name) {
+                                  return !company.exists(name)
+                                         && !company.exists(QStringLiteral("Signatur_%1.p12").arg(kassenIdOf(name)));
+                              }),
                deps.end());
     if (deps.isEmpty())
         return plan;
@@ -614,7 +767,7 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
         return plan; // the restore itself says why the archive cannot be read
     for (const QString &name : std::as_const(deps)) {
         const Records archived = recordsOf(QDir(unpacked).filePath(name));
-        const Records current = recordsOf(company.filePath(name));
+        const Records current = company.exists(name) ? recordsOf(company.filePath(name)) : Records();
         bool archiveHasMore = false;
         bool currentHasMore = false;
         for (auto it = archived.cbegin(); it != archived.cend(); ++it) {
@@ -626,6 +779,17 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
         }
         for (auto it = current.cbegin(); it != current.cend(); ++it)
             currentHasMore = currentHasMore || !archived.contains(it.key());
+        // The archive's DEP takes the place of the company's: only with every record and every
+        // certificate the register's own.
+        if (!currentHasMore) {
+            if (const QString why = extensionRefusal(QDir(unpacked).filePath(name), company.filePath(name));
+                !why.isEmpty()) {
+                plan.refusal = QStringLiteral("Das Datenerfassungsprotokoll '%1' der Sicherung enthält %2. Es wird nicht "
+                                              "übernommen: das Datenerfassungsprotokoll der Kasse bleibt.")
+                                   .arg(name, why);
+                return plan;
+            }
+        }
         if (archiveHasMore && currentHasMore) {
             plan.refusal = QStringLiteral("Das Datenerfassungsprotokoll '%1' der Sicherung und das der Kasse enthalten "
                                           "verschiedene signierte Belege. Ein signierter Beleg darf weder entfernt "
@@ -653,6 +817,40 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
     plan.archivePath = copyPath;
     plan.folder = folder;
     return plan;
+}
+
+QStringList ContinuedRegisters(const QString &archivePath)
+{
+    QStringList registers;
+    try {
+        const auto folder = privateFolder();
+        if (const platform::zip::ZipStatus status =
+                platform::zip::Extract(archivePath, folder->path(), DepMask, CompanyArchives::ArchiveOptions({}));
+            !status) {
+            qCWarning(lcRestoreChecks) << "archive" << archivePath << "not read:" << status.message;
+            return registers;
+        }
+        // The company folder's files lie in a hidden folder of the archive.
+        QDirIterator it(folder->path(), {DepMask}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString kassenId = kassenIdOf(file);
+            const auto dep = reader(file);
+            const QList<DEPSatz> records = DEPAblage::Records(*dep, QStringLiteral("tbDEP"), kassenId);
+            dep->Close();
+            if (records.isEmpty())
+                continue;
+            const QString named = QStringLiteral("'%1' (letzter signierter Beleg Nr. %2 vom %3)")
+                                      .arg(kassenId)
+                                      .arg(records.last().RsvkBelegNr)
+                                      .arg(GermanFormat::formatDate(records.last().Datum));
+            if (!registers.contains(named))
+                registers << named;
+        }
+    } catch (const platform::Error &e) {
+        qCWarning(lcRestoreChecks) << "archive" << archivePath << "not read:" << e.description();
+    }
+    return registers;
 }
 
 QStringList RemoveUnpackLeftovers()

@@ -39,7 +39,8 @@ QString OtherCompanyRefusal(const QString &archivePath, const QString &company);
 // after the ones the books hold: an invoice holds one payment for each receipt of a cancelled
 // payment of it and one more while it stands paid. Which series a record's receipt number is of
 // (a receipt's, an invoice's) its booking tells, in the books or else in otherBooks (given: the
-// books they replace); a record whose booking neither holds counts as a receipt.
+// books they replace); a record whose booking neither holds counts as a receipt. A signed
+// cancellation of a booking the books hold standing (not cancelled) is missing as well.
 struct MissingReceipts
 {
     int count = 0;
@@ -62,7 +63,8 @@ MissingReceipts ArchiveBehindDep(const QString &archivePath, const QString &comp
 // (name, tax number, RKSV on or off), the signed receipts of the company's DEP files that its
 // books hold under the same booking otherwise (books of another shop or register): with another
 // receipt number, another date where the signing took the booking's, or amounts other than the
-// signing formed from its lines (per rate, to the cent, with their sign), and whether its books
+// signing formed from its lines (slot by slot, to the cent, with their sign) or a head (Brutto)
+// that is not the sum of those lines, and whether its books
 // would switch off the RKSV of a register that has signed.
 struct ArchiveReview
 {
@@ -102,8 +104,11 @@ RegisterSettings RegisterSettingsOf(const QString &archivePath, const QString &c
 
 // A settings archive's DEP files against the company's. Each DEP of the archive that lacks
 // records of the company's and holds none the company's lacks is left out (the company's, with
-// its later records, stays); one that holds more is taken. refusal names a DEP of the archive that parts from the
-// company's (each holding signed records the other lacks): nothing may be restored then.
+// its later records, stays); one that holds more is taken, as is one of a register whose unit the
+// company holds without its DEP, but only where every further record continues the chain as the
+// register signed it and every certificate it holds is the register's (its DEP's or its unit's).
+// refusal names a DEP of the archive that parts from the company's (each holding signed records
+// the other lacks) or holds what the register did not sign: nothing may be restored then.
 struct SettingsPlan
 {
     QString refusal;
@@ -112,6 +117,11 @@ struct SettingsPlan
     std::shared_ptr<UnpackFolder> folder;   // holds the copy while the restore runs
 };
 SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &companyFolder);
+
+// The Austrian registers whose DEP a data archive carries (its company folder's files), each as
+// "'<KassenID>' (letzter signierter Beleg Nr. 7 vom 28.12.2026)": a company made from the archive
+// continues them. Empty when it carries none with a signed record or cannot be read.
+QStringList ContinuedRegisters(const QString &archivePath);
 
 // Removes from the system's temporary folder what checks of restores killed while they ran
 // unpacked there (their folders are their owner's and held while a restore uses them): the

@@ -1,5 +1,7 @@
 #include "frmFirmenAssistent.h"
 
+#include "RestoreChecks.h"
+
 #include "CompanyArchives.h"
 #include "CompanyFolders.h"
 #include "ProfileAccess.h"
@@ -457,6 +459,19 @@ void frmFirmenAssistent::mainWizard_FinishClick()
                         + QStringLiteral("' konnte nicht gefunden werden, oder der Zugriff wurde verweigert."));
                 return;
             }
+            // A company made from the backup of an Austrian register signs on that register's chain:
+            // beside the original still booking, two receipts would carry one number.
+            if (const QStringList registers = RestoreChecks::ContinuedRegisters(backupPath); !registers.isEmpty()
+                && ui::MsgBox(QStringLiteral("Diese Datensicherung enthält die RKSV Kasse %1. Die Firma, die aus ihr "
+                                             "entsteht, setzt diese Kasse fort: Sie darf nur verwendet werden, wo die "
+                                             "ursprüngliche Firma mit dieser Kasse nicht mehr bucht, sonst tragen zwei "
+                                             "signierte Belege dieselbe Nummer.")
+                                      .arg(registers.join(QStringLiteral(", ")))
+                                  + CrLf + CrLf
+                                  + QStringLiteral("Möchten Sie die Firma dennoch aus dieser Datensicherung anlegen?"),
+                              ui::vbYesNo | ui::vbDefaultButton2 | ui::vbExclamation, SystemTitle)
+                       != ui::vbYes)
+                return;
         }
 
         const QString folder = AppendSlash(m_sevDBFolder->text());

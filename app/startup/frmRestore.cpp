@@ -24,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -232,10 +233,14 @@ bool frmRestore::restoreInto(const QString &archive, CompanyArchives::Restore wh
     m_mainProgressBar->setMax(100);
     m_mainProgressBar->setValue(0);
     m_mainProgressBar->show();
+    m_cmdOK->setEnabled(false);
+    m_cmdCancel->setEnabled(false);
     // Whole or not at all: the folder as it was, or with every file of the archive in it.
     const platform::zip::ZipStatus status = CompanyArchives::RestoreCompany(
         archive, gDatabasePath, gFirmenPath, StartupDialogs::ProgressInto(m_txtStatus), what, beforeSeal);
     m_mainProgressBar->hide();
+    m_cmdOK->setEnabled(true);
+    m_cmdCancel->setEnabled(true);
     if (!status) {
         ui::MsgBox(status.message.isEmpty() ? failure : failure + CrLf + CrLf + status.message, ui::vbCritical, Title);
         return false;
@@ -247,6 +252,11 @@ bool frmRestore::restoreInto(const QString &archive, CompanyArchives::Restore wh
 
 void frmRestore::cmdOK_Click()
 {
+    // One restore at a time: a press while one runs (its progress lets events through) is not another.
+    if (m_restoring)
+        return;
+    m_restoring = true;
+    const auto restored = qScopeGuard([this] { m_restoring = false; });
     try {
         const int row = m_sevBackupFiles->row();
         if (!m_cmdOK->isEnabled() || row < 1)

@@ -70,4 +70,6 @@ private:
     bool m_listing = false;
     bool m_listAgain = false;
     bool m_closing = false;
+    // A restore runs: its progress lets events through, and a second press must not start another.
+    bool m_restoring = false;
 };

@@ -175,6 +175,14 @@ QString JwsPayload(const QString &jws)
     return payload ? QString::fromUtf8(*payload) : QString();
 }
 
+QByteArray JwsSignature(const QString &jws)
+{
+    const QStringList parts = jwsParts(jws);
+    if (parts.isEmpty())
+        return {};
+    return decodeStrict(parts.at(2), Base64Url).value_or(QByteArray());
+}
+
 QString MachineReadableCode(const QString &jws)
 {
     // "Maschinenlesbarer Code": the JWS payload, "_", the signature value in Base64 (not URL).

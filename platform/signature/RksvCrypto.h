@@ -63,6 +63,9 @@ PLATFORM_SIGNATURE_EXPORT QString JwsCompactFailed(const QString &payload);
 PLATFORM_SIGNATURE_EXPORT bool IsFailedSignature(const QString &jws);
 // The payload of a compact JWS; empty when the text is none.
 PLATFORM_SIGNATURE_EXPORT QString JwsPayload(const QString &jws);
+// The signature part of a compact JWS as bytes (R followed by S, or the failure text); empty
+// when the text is none.
+PLATFORM_SIGNATURE_EXPORT QByteArray JwsSignature(const QString &jws);
 // The machine-readable code of a receipt: the payload, "_", the signature part in standard
 // Base64. Empty when the text is no compact JWS.
 PLATFORM_SIGNATURE_EXPORT QString MachineReadableCode(const QString &jws);

@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace platform::zip {
 
 namespace {
@@ -76,6 +78,8 @@ QString archiveText(zip_t *archive)
     return libzipText(zip_get_error(archive));
 }
 
+bool encryptionAvailable();
+
 int codeForLibzipError(int zipError)
 {
     switch (zipError) {
@@ -91,7 +95,9 @@ int codeForLibzipError(int zipError)
     case ZIP_ER_CANCELLED:
         return ZipErrorCancelled;
     case ZIP_ER_ENCRNOTSUPP:
-        return ZipErrorEncryption;
+        // Where this build has AES-256, an entry that names another method (an altered strength
+        // byte) is damaged, not a missing feature.
+        return encryptionAvailable() ? ZipErrorDamaged : ZipErrorEncryption;
     default:
         return ZipErrorOpen;
     }
@@ -123,7 +129,10 @@ ZipStatus openFailure(int errorCode, const QString &archivePath, int otherwise)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, errorCode);
-    const int code = errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS ? ZipErrorDamaged : otherwise;
+    const int code = errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS
+                             || (errorCode == ZIP_ER_ENCRNOTSUPP && codeForLibzipError(errorCode) == ZipErrorDamaged)
+                         ? ZipErrorDamaged
+                         : otherwise;
     const ZipStatus status = fail(code, messageFor(code, archivePath, libzipText(&error)));
     zip_error_fini(&error);
     return status;
@@ -518,8 +527,9 @@ ZipStatus AddFiles(const QString &archivePath, const QString &folderAndMask, con
     return closeArchive(archive, archivePath, options);
 }
 
-ZipStatus CheckArchive(const QString &archivePath, const QString &password)
+ZipStatus CheckArchive(const QString &archivePath, const QString &password, const QString &mask)
 {
+    const QList<QRegularExpression> include = maskExpressions(mask.isEmpty() ? QStringLiteral("*") : mask);
     ZipStatus status;
     ZipHandle archive = openForReading(archivePath, status);
     if (!archive)
@@ -534,6 +544,8 @@ ZipStatus CheckArchive(const QString &archivePath, const QString &password)
             return damaged(archive.get(), archivePath);
         if (stat.name && QByteArray(stat.name).endsWith('/'))
             continue;
+        if (!mask.isEmpty() && !matchesAny(QFileInfo(QString::fromUtf8(stat.name)).fileName(), include))
+            continue;
         const ZipStatus read =
             readEntryTo(archive.get(), zip_uint64_t(i), pass, nullptr, archivePath, nullptr, declaredSize(stat));
         if (!read)
@@ -541,6 +553,41 @@ ZipStatus CheckArchive(const QString &archivePath, const QString &password)
     }
     return {};
 }
+
+namespace {
+
+// An entry that a Unix packer stored as a symbolic link (its target as content) or as any other
+// kind than a file or a folder: unpacked it would be a file where the archive meant a link.
+bool isSpecialEntry(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+        return false;
+    const mode_t kind = mode_t(attributes >> 16) & S_IFMT;
+    return kind != 0 && kind != S_IFREG && kind != S_IFDIR;
+}
+
+ZipStatus specialEntry(const QString &archivePath, const char *name)
+{
+    return fail(ZipErrorUnsafeEntry, QStringLiteral("Das Archiv %1 enthält den Eintrag \"%2\", der weder Datei noch Ordner "
+                                                    "ist (etwa ein symbolischer Link); es wird nicht entpackt.")
+                                         .arg(QFileInfo(archivePath).fileName(), QString::fromUtf8(name)));
+}
+
+// An archive with more entries than the options allow, named before any of them is read.
+std::optional<ZipStatus> tooManyEntries(const QString &archivePath, zip_int64_t count, const ZipOptions &options)
+{
+    if (options.maxEntries <= 0 || count <= options.maxEntries)
+        return std::nullopt;
+    return fail(ZipErrorTooLarge, QStringLiteral("Das Archiv %1 enthält %2 Einträge, mehr als eine Sicherung enthält "
+                                                 "(höchstens %3); es wird nicht gelesen.")
+                                      .arg(QFileInfo(archivePath).fileName())
+                                      .arg(count)
+                                      .arg(options.maxEntries));
+}
+
+} // namespace
 
 ZipStatus InspectArchive(const QString &archivePath, const QString &password, const ZipOptions &options,
                          qint64 *unpackedBytes)
@@ -554,6 +601,9 @@ ZipStatus InspectArchive(const QString &archivePath, const QString &password, co
         return *plain;
     std::optional<qint64> total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (const std::optional<ZipStatus> refused = tooManyEntries(archivePath, count, options))
+        return *refused;
+    int opened = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (!statEntry(archive.get(), i, stat))
@@ -562,9 +612,13 @@ ZipStatus InspectArchive(const QString &archivePath, const QString &password, co
             return fail(ZipErrorUnsafeEntry,
                         QStringLiteral("Das Archiv %1 enthält den unzulässigen Eintrag \"%2\"; es wird nicht entpackt.")
                             .arg(QFileInfo(archivePath).fileName(), QString::fromUtf8(stat.name)));
+        if (isSpecialEntry(archive.get(), zip_uint64_t(i)))
+            return specialEntry(archivePath, stat.name);
         if (total && (stat.valid & ZIP_STAT_SIZE))
             total = sumOf(*total, stat.size);
         if (QByteArray(stat.name).endsWith('/'))
+            continue;
+        if (options.openAtMost > 0 && opened++ >= options.openAtMost)
             continue;
         // Opening checks the password (and the entry's header); nothing is read.
         EntryHandle file(pass.isEmpty() ? zip_fopen_index(archive.get(), zip_uint64_t(i), 0)
@@ -654,6 +708,8 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
     const QList<QRegularExpression> include = maskExpressions(mask.isEmpty() ? QStringLiteral("*") : mask);
     const QList<QRegularExpression> exclude = maskExpressions(options.excludeMasks.join(QLatin1Char(';')));
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (const std::optional<ZipStatus> refused = tooManyEntries(archivePath, count, options))
+        return *refused;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (!statEntry(archive.get(), i, stat))
@@ -663,6 +719,8 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
             return fail(ZipErrorUnsafeEntry,
                         QStringLiteral("Das Archiv %1 enthält den unzulässigen Eintrag \"%2\"; es wird nicht entpackt.")
                             .arg(QFileInfo(archivePath).fileName(), QString::fromUtf8(stat.name)));
+        if (isSpecialEntry(archive.get(), zip_uint64_t(i)))
+            return specialEntry(archivePath, stat.name);
         const bool isDirectory = QByteArray(stat.name).endsWith('/') || QByteArray(stat.name).endsWith('\\');
         if (!isDirectory && !matchesAny(QFileInfo(*relative).fileName(), include))
             continue;

@@ -87,6 +87,12 @@ struct ZipOptions
     // checked above 64 MiB, below which any archive is accepted).
     qint64 maxUnpackedBytes = 0;
     int maxRatio = 0;
+    // The most entries Extract and InspectArchive read of an archive (0: any number); one with
+    // more is refused (ZipErrorTooLarge) before any entry is looked at.
+    int maxEntries = 0;
+    // How many file entries InspectArchive opens with the password, the first ones (0: all); the
+    // others it judges by the archive's directory alone (names, kinds, declared sizes).
+    int openAtMost = 0;
     // Extract and InspectArchive refuse an archive none of whose entries is encrypted (with a
     // password given): every archive the caller writes with the password is encrypted.
     bool encryptedOnly = false;
@@ -121,8 +127,10 @@ PLATFORM_ZIP_EXPORT ZipStatus CompressFolder(const QString &archivePath, const Q
 PLATFORM_ZIP_EXPORT ZipStatus AddFiles(const QString &archivePath, const QString &folderAndMask,
                                        const ZipOptions &options);
 
-// ZipOk when the archive opens and every entry reads back with its checksum under password.
-PLATFORM_ZIP_EXPORT ZipStatus CheckArchive(const QString &archivePath, const QString &password);
+// ZipOk when the archive opens and every entry (with mask given: every entry whose file name
+// matches it) reads back with its checksum under password.
+PLATFORM_ZIP_EXPORT ZipStatus CheckArchive(const QString &archivePath, const QString &password,
+                                           const QString &mask = QString());
 
 // ZipOk when the archive opens, its entries are listed whole and safe (no absolute path, no ".."
 // step), every file entry opens with password and what it declares unpacked keeps to the limits

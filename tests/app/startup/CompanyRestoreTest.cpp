@@ -34,6 +34,7 @@
 #include <Folders.h>
 #include <InstallationSecret.h>
 #include <Recordset.h>
+#include <SpecialFolders.h>
 #include <TransactionGuard.h>
 #include <ZipArchive.h>
 
@@ -46,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +58,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <csignal>
@@ -144,21 +147,30 @@ protected:
     // the booking.
     qint32 sell(const char *amount, qint32 belegNr = 1, const char *kind = "BN", QDate day = QDate::currentDate())
     {
+        return sellLines({{20.0, amount}}, belegNr, kind, day);
+    }
+    // The same with a line per rate (in percent) and gross amount; the head their sum.
+    qint32 sellLines(std::initializer_list<std::pair<double, const char *>> lines, qint32 belegNr = 1,
+                     const char *kind = "BN", QDate day = QDate::currentDate())
+    {
         const bool invoice = QByteArray(kind) == "RG";
-        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt) "
-                                            "VALUES (?, ?, ?, ?, ?, 'BAR')"),
+        double brutto = 0;
+        for (const auto &line : lines)
+            brutto += QString::fromLatin1(line.second).toDouble();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt, "
+                                            "Brutto) VALUES (?, ?, ?, ?, ?, 'BAR', ?)"),
                              {ado::Variant(belegNr), ado::Variant(QString::fromLatin1(kind)), ado::Variant(day),
-                              ado::Variant(QTime(10, 0)), ado::Variant(kassenId())});
+                              ado::Variant(QTime(10, 0)), ado::Variant(kassenId()), ado::Variant(brutto)});
         const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
-        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
-                                            "VALUES (?, 20, ?)"),
-                             {ado::Variant(id), ado::Variant(QString::fromLatin1(amount).toDouble())});
+        for (const auto &[rate, amount] : lines)
+            gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) "
+                                                "VALUES (?, ?, ?)"),
+                                 {ado::Variant(id), ado::Variant(rate), ado::Variant(QString::fromLatin1(amount).toDouble())});
         // An invoice is paid, and signed, at its head's amount.
         if (invoice)
             gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht = -1, ZahlungEingang = ?, Brutto = ? "
                                                 "WHERE BuchungID = ?"),
-                                 {ado::Variant(QDate::currentDate()), ado::Variant(QString::fromLatin1(amount).toDouble()),
-                                  ado::Variant(id)});
+                                 {ado::Variant(QDate::currentDate()), ado::Variant(brutto), ado::Variant(id)});
         signBooking(id, false, invoice ? QDate::currentDate() : QDate());
         return id;
     }
@@ -264,7 +276,9 @@ TEST_F(CompanyRestoreTest, AnAustrianRegisterGoesOnWithItsUnitAndChainInAFreshDa
     QDir().mkpath(gBasePath + "Firmen");
     gFirmenPath.clear();
     gDatabasePath.clear();
-    dialogs.expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK)
+    // The original is gone: the shop goes on with its register.
+    dialogs.expectMessage(SystemTitle, QStringLiteral("setzt diese Kasse fort"), vbYes)
+        .expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK)
         .expectMessage(SystemTitle, gBasePath + "Installation.key", vbOK);
     restoreThroughTheWizard(env.path("Stick"), QStringLiteral("WIEN"));
     EXPECT_EQ(dialogs.pending(), 0u);
@@ -1176,6 +1190,15 @@ protected:
         EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
         closeRegister();
     }
+    // The register opened again signs a sale of amount after its signed records, the chain verified.
+    void expectSigningOn(qsizetype signedRecords, const char *amount)
+    {
+        openRegister();
+        sellNext(amount);
+        EXPECT_EQ(unit()->Records().size(), signedRecords + 1);
+        EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords + 1)});
+        closeRegister();
+    }
     // The chain as the independent verifier finds it.
     QStringList verified() const
     {
@@ -1967,7 +1990,8 @@ TEST_F(DepRestoreTest, TheDatabaseFoldersSettingsComeBackIntoTheDatabaseFolder)
     });
     QDir().mkpath(env.path("Stick"));
     ASSERT_TRUE(QFile::copy(gBackupPath + earlier, env.path("Stick/") + earlier));
-    dialogs.expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK);
+    dialogs.expectMessage(SystemTitle, QStringLiteral("setzt diese Kasse fort"), vbYes)
+        .expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK);
     restoreThroughTheWizard(env.path("Stick"), QStringLiteral("NEU"));
     EXPECT_EQ(dialogs.pending(), 0u);
     ASSERT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(gBasePath + "NEU/"));
@@ -2199,4 +2223,488 @@ TEST_F(DepRestoreTest, ACancelledInvoicePaymentOfTheRegisterRestoresAsTheDepSign
                             archives.at(0));
         expectSellingOnAfterTheDep(booked, signedRecords, 1);
     }
+}
+
+namespace {
+
+// The first value the query of the books in place gives, as a number; -999 for none.
+double numberOf(const QString &sql)
+{
+    const auto rows = gConnection->Execute(sql);
+    return rows->Eof() || rows->Fields(0).Value().isNull() ? -999.0 : rows->Fields(0).Value().toDouble();
+}
+
+} // namespace
+
+// An Austrian register sells 4,20 and 12,50, backs up its data, then cancels the 12,50 receipt
+// (the DEP signs the cancellation, -12,50). That backup's books hold receipt 2 standing: the
+// restore names the signed cancellation they lack and, declined, leaves the books with receipt 2
+// cancelled; restored regardless, the register does not sign that cancellation again. Either
+// way the register signs on along its chain.
+TEST_F(DepRestoreTest, ARestoreThatWouldUndoASignedCancellationNamesIt)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    sellNext("12.50");
+    const qint32 second = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+    closeRegister();
+    backup(true, false);
+    openRegister();
+    cancel(second, QDate::currentDate());
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    closeRegister();
+
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Der Sicherung fehlen 1 signierter Beleg (Nr. 2 vom %1, zusammen -12,50 €)")
+                              .arg(GermanFormat::formatDate(QDate::currentDate())),
+                          vbNo);
+    gRestoreOK = false;
+    restore(0);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    EXPECT_EQ(numberOf(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=%1").arg(second)), -1.0)
+        << "the receipt stays cancelled as the DEP signed it";
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+
+    // The shop goes on with the older books regardless: receipt 2 stands in them, and its
+    // cancellation is not signed a second time.
+    restoreBehindTheDep(QStringLiteral("1 signierter Beleg"));
+    openRegister();
+    {
+        ado::TransactionGuard guard(*gConnection);
+        EXPECT_TRUE(unit()->CreateBelegFromBuchung(second, true, QString(), QString()).contains("bereits storniert"));
+    }
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+    expectSigningOn(signedRecords.size(), "1.00");
+}
+
+// A receipt of two rates (19,90 at 20 %, 8,49 at 10 %: 28,39), backed up, its archive's books
+// changed: the head to 99,90 with the lines untouched, or the lines' rates swapped. Each is
+// refused naming the receipt, nothing changes; the books as signed restore without a question.
+TEST_F(DepRestoreTest, ASignedReceiptIsComparedByItsHeadAndByItsRates)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    const qint32 id = sellLines({{20.0, "19.90"}, {10.0, "8.49"}});
+    ASSERT_EQ(unit()->Records().last().Betrag[DEPSatz::Normal], 1990);
+    ASSERT_EQ(unit()->Records().last().Betrag[DEPSatz::Ermaessigt1], 849);
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    closeRegister();
+    backup(true, false);
+    const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+    const QString receipt = QStringLiteral("Nr. 1 vom %1 (28,39 €)").arg(GermanFormat::formatDate(QDate::currentDate()));
+
+    const struct
+    {
+        const char *name;
+        QString sql;
+        bool refused;
+    } cases[] = {
+        {"Backup_WIEN_kopf.zip",
+         QStringLiteral("UPDATE tbBuchung SET Brutto = 99.90, Netto = 83.25 WHERE BuchungID = %1;").arg(id), true},
+        {"Backup_WIEN_saetze.zip",
+         QStringLiteral("UPDATE tbBuchungDetail SET SteuerSatz = 30 - SteuerSatz WHERE BuchungID = %1;").arg(id), true},
+        {"Backup_WIEN_wie_signiert.zip", QString(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        repacked(archive, QString::fromLatin1(c.name), RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()),
+                 [&](const QString &folder) {
+                     if (!c.sql.isEmpty())
+                         sqliteShell(folder + "/dbVyxKasse50.mdb", c.sql, false);
+                 });
+        gRestoreOK = false;
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              c.refused ? QStringLiteral("Ihre Daten können nicht wiederhergestellt werden.")
+                                        : QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                              vbOK);
+        restore(0, QString::fromLatin1(c.name));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(gRestoreOK, !c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(dialogs.requests().back().text.contains(receipt)) << dialogs.requests().back().text.toStdString();
+        }
+        openRegister();
+        EXPECT_EQ(bookings(), booked);
+        EXPECT_EQ(numberOf(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=%1").arg(id)), 28.39);
+        EXPECT_EQ(numberOf(QStringLiteral("SELECT SteuerSatz FROM tbBuchungDetail WHERE BuchungID=%1 AND "
+                                          "GesamtPreisBrutto > 10").arg(id)),
+                  20.0);
+        EXPECT_EQ(chain(), signedRecords);
+        closeRegister();
+    }
+    expectSigningOn(signedRecords.size(), "2.00");
+}
+
+namespace {
+
+// The record a forger would put after last: the register's data string with the chain value
+// over last's JWS and a counter that adds up, 1.000,00 at the normal rate, signed with bytes that
+// are not the register's signature.
+DEPSatz forgedAfter(const DEPSatz &last, const QString &zdaId, const QString &aesKey)
+{
+    namespace RksvCrypto = platform::signature::RksvCrypto;
+    DEPSatz forged = last;
+    forged.RsvkBelegNr = last.RsvkBelegNr + 1;
+    forged.BelegTyp = QStringLiteral("BB");
+    forged.BuchungID = 0;
+    forged.BelegNr = 0;
+    forged.Betrag = {};
+    forged.Betrag[DEPSatz::Normal] = 100000;
+    forged.Umsatz = last.Umsatz + 100000;
+    const QString number = QString::number(forged.RsvkBelegNr);
+    const QString payload =
+        QStringList{QString(), QStringLiteral("R1-") + zdaId, forged.KassenID, number,
+                    forged.Datum.toString(QStringLiteral("yyyy-MM-dd")) + u'T' + forged.Zeit.toString(QStringLiteral("HH:mm:ss")),
+                    QStringLiteral("1000,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                    QStringLiteral("0,00"), RksvCrypto::EncryptTurnover(aesKey, forged.KassenID, number, forged.Umsatz),
+                    last.CertificateSerial(), RksvCrypto::ChainValue(last.DEPCode)}
+            .join(u'_');
+    QByteArray signature(64, '\0');
+    for (char &byte : signature)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    forged.DEPCode = RksvCrypto::JwsCompact(payload, signature);
+    return forged;
+}
+
+// Writes record into table (tbDEP, tbDEPAusgang) of the database file, as the register writes it.
+void insertRecord(const QString &file, const QString &table, const DEPSatz &record)
+{
+    const QFileInfo info(file);
+    ado::Connection connection(mdlDezuzorurodu50::JetConnectionString(info.absolutePath() + u'/', info.fileName()));
+    connection.Open();
+    connection.Execute(QStringLiteral("INSERT INTO %1 (Datum, Zeit, BelegNr, BuchungID, RSVK_BelegTyp, RSVK_BelegMonat, "
+                                      "RSVK_BelegJahr, RSVK_KassenID, RSVK_BelegNr, RSVK_DEPCode, RSVK_Betrag_Normal, "
+                                      "RSVK_Betrag_Ermaessigt1, RSVK_Betrag_Ermaessigt2, RSVK_Betrag_Null, "
+                                      "RSVK_Betrag_Besonders, RSVK_Umsatz) VALUES (?, ?, 0, 0, 'BB', ?, ?, ?, ?, ?, 1000, 0, "
+                                      "0, 0, 0, ?)")
+                           .arg(table),
+                       {ado::Variant(record.Datum), ado::Variant(record.Zeit), ado::Variant(record.Datum.month()),
+                        ado::Variant(record.Datum.year()), ado::Variant(record.KassenID),
+                        ado::Variant(qint32(record.RsvkBelegNr)), ado::Variant(record.DEPCode),
+                        ado::Variant(double(record.Umsatz) / 100.0)});
+    connection.Close();
+}
+
+} // namespace
+
+// A record the register never signed, put after its chain: into the outbox of a data archive's
+// books, into the DEP of a settings archive, into the outbox of the books in place. The restores
+// are refused naming the record, the start that finds it in the outbox takes nothing into the DEP
+// and says why; the register's DEP stays record for record, and once the forged row is gone the
+// next receipt follows the register's own last one, the chain verified.
+TEST_F(DepRestoreTest, NothingEntersTheChainThatTheRegisterDidNotSign)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50", "3.00"})
+        sellNext(amount);
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    const DEPSatz forged = forgedAfter(unit()->Records().last(), unit()->Unit()->ZdaId(),
+                                       InstallationSecret::Reveal(config("RKSV", "AES-256")));
+    closeRegister();
+    backup(true, true);
+    const QString comment = RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId());
+    const QString number = QString::number(forged.RsvkBelegNr);
+
+    const QString data = repacked(archiveOf(QStringLiteral("Backup_*.zip")), QStringLiteral("Backup_WIEN_ausgang.zip"), comment,
+                                  [&](const QString &folder) {
+                                      insertRecord(folder + "/dbVyxKasse50.mdb", "tbDEPAusgang", forged);
+                                  });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Die wiederhergestellten Daten enthalten im Ausgang den Beleg %1 der Kasse %2")
+                              .arg(number, kassenId()),
+                          vbOK);
+    gRestoreOK = false;
+    restore(0, data);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+
+    const QString original = archiveOf(QStringLiteral("Konfig_*.zip"));
+    const QString settings = repacked(original, QStringLiteral("Konfig_WIEN_dep.zip"), comment,
+                                      [&](const QString &folder) {
+                                          insertRecord(folder + "/dbDEP_" + kassenId() + ".mdb", "tbDEP", forged);
+                                      });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Ihre Systemeinstellungen können nicht wiederhergestellt werden.\r\n\r\nDas "
+                                         "Datenerfassungsprotokoll 'dbDEP_%1.mdb' der Sicherung enthält den Beleg %2, den die "
+                                         "Kasse %1 nicht so signiert hat")
+                              .arg(kassenId(), number),
+                          vbOK);
+    gRestoreOK = false;
+    restore(1, settings);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+
+    // The same archive where the company lost its DEP (its unit stays): only the unit's records
+    // may make it again, the forged one refuses it.
+    ASSERT_TRUE(QFile::rename(depFile(), depFile() + ".beiseite"));
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("enthält den Beleg %1, den die Kasse %2 nicht so signiert hat").arg(number, kassenId()),
+                          vbOK);
+    restore(1, settings);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    EXPECT_FALSE(QFileInfo::exists(depFile()));
+    ASSERT_TRUE(QFile::rename(depFile() + ".beiseite", depFile()));
+
+    // A settings archive whose DEP holds the register's records and a certificate of another key.
+    const QString certificate = repacked(original, QStringLiteral("Konfig_WIEN_zert.zip"),
+                                         comment, [&](const QString &folder) {
+                                             ado::Connection dep(mdlDezuzorurodu50::JetConnectionString(
+                                                 folder + u'/', "dbDEP_" + kassenId() + ".mdb"));
+                                             dep.Open();
+                                             dep.Execute(QStringLiteral("INSERT INTO tbDEPZertifikat (Seriennummer, "
+                                                                        "Zertifikat, Ausstellerzertifikat) VALUES "
+                                                                        "('ABCDEF', 'AAEC', '')"));
+                                             dep.Close();
+                                         });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("enthält ein Zertifikat (Seriennummer ABCDEF), das nicht das der Kasse %1 ist")
+                              .arg(kassenId()),
+                          vbOK);
+    restore(1, certificate);
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    // The same row in the outbox of the books in place.
+    insertRecord(gDatabasePath + "dbVyxKasse50.mdb", "tbDEPAusgang", forged);
+    dialogs.expectMessage(RksvTitle,
+                          QStringLiteral("Der Beleg %1 der Kasse %2 im Ausgang setzt die Signaturkette des "
+                                         "Datenerfassungsprotokolls nicht fort")
+                              .arg(number, kassenId()),
+                          vbOK);
+    openCompanyDatabases();
+    openCompanyRow();
+    rksv::InstallRksvModule();
+    mdlDezuzorurodu50::SetupFiscalMode(QString());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(unit()->DEPIsOpen());
+    closeRegister();
+    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT COUNT(*) FROM tbDEP;"), false),
+              QStringList{QString::number(signedRecords.size())});
+    sqliteShell(gDatabasePath + "dbVyxKasse50.mdb", QStringLiteral("DELETE FROM tbDEPAusgang;"), false);
+
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    EXPECT_EQ(chain(), signedRecords);
+    sellNext("8.49");
+    EXPECT_EQ(unit()->Records().last().RsvkBelegNr, signedRecords.size() + 1);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
+}
+
+// A settings archive of the register's company, changed: the RKSV rate slots swapped (10 % as
+// the normal rate, 20 % as reduced1), the backups elsewhere, the country Germany, the books on a
+// SQL Server. Restored in each layout, the company keeps this installation's values of each: it
+// opens, its next receipt of 19,90 at 20 % and 8,49 at 10 % signs them in the normal and reduced1
+// slots, and the chain verifies.
+TEST_F(DepRestoreTest, ASettingsRestoreKeepsWhatTheRegisterSignsAndWhereItsBooksAndBackupsAre)
+{
+    for (const char *layout : {"beside", "equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("WIEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        sellNext("4.20");
+        closeRegister();
+        backup(false, true);
+        const struct
+        {
+            const char *section;
+            const char *key;
+            QString archived;
+        } changed[] = {
+            {"RKSV", "SteuerSatz_Normal", QStringLiteral("10")},
+            {"RKSV", "SteuerSatz_Ermaessigt1", QStringLiteral("20")},
+            {"PATH", "Backup", env.path("Fremd/" + name + "/")},
+            {"TSE", "CountryCode", QStringLiteral("DE")},
+            {"DATABASE", "SQLServerActive", QStringLiteral("1")},
+        };
+        QStringList before;
+        for (const auto &c : changed)
+            before << config(QString::fromLatin1(c.section), QString::fromLatin1(c.key));
+        const auto change = [&](const QString &folder) {
+            for (const auto &c : changed)
+                gSystem->WriteProfileString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), c.archived,
+                                            folder + "/Config.ini");
+        };
+        const QString archive = repacked(archiveOf(QStringLiteral("Konfig_*.zip")),
+                                         QStringLiteral("Konfig_%1_fremd.zip").arg(name),
+                                         RestoreChecks::OwnerComment(name, kassenId()), change);
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
+        restore(1, archive);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        for (qsizetype i = 0; i < before.size(); ++i)
+            EXPECT_EQ(config(QString::fromLatin1(changed[i].section), QString::fromLatin1(changed[i].key)), before.at(i))
+                << changed[i].key;
+
+        openRegister();
+        EXPECT_FALSE(gSQLServerActive);
+        ASSERT_TRUE(unit());
+        sellLines({{20.0, "19.90"}, {10.0, "8.49"}}, 2);
+        const DEPSatz last = unit()->Records().last();
+        EXPECT_EQ(last.Betrag[DEPSatz::Normal], 1990);
+        EXPECT_EQ(last.Betrag[DEPSatz::Ermaessigt1], 849);
+        EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(unit()->Records().size())});
+        closeRegister();
+    }
+}
+
+// The register's company backed up, then made again from that backup in a second data root (a
+// second disk on the same PC, the installation key taken along): before it is made the wizard
+// names the register it continues and its last signed receipt, and declined (the default) makes
+// nothing. Made, the copy backs up into its own data root's folder, not into the first one's.
+TEST_F(DepRestoreTest, ACompanyMadeFromABackupSaysItContinuesTheRegister)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50", "6.96"})
+        sellNext(amount);
+    const qint64 lastSigned = unit()->Records().last().RsvkBelegNr;
+    closeRegister();
+    // As the start sets it: the data root's own folder of the company.
+    gSystem->WriteProfileString("PATH", "Backup", gBackupPath, gFirmenPath + "Config.ini");
+    backup(true, false);
+    const QString firstRoot = gBasePath;
+    ASSERT_FALSE(archiveOf(QStringLiteral("Backup_*.zip")).isEmpty());
+    const QString backupFolder = gBackupPath;
+
+    const QByteArray commonAppData = qgetenv(platform::win::EnvironmentNames::CommonAppData);
+    qputenv(platform::win::EnvironmentNames::CommonAppData, env.path("ZweitePlatte").toUtf8());
+    const auto back = qScopeGuard([&] {
+        if (commonAppData.isEmpty())
+            qunsetenv(platform::win::EnvironmentNames::CommonAppData);
+        else
+            qputenv(platform::win::EnvironmentNames::CommonAppData, commonAppData);
+    });
+    gBasePath = InstallationSettings::DataRoot();
+    ASSERT_NE(gBasePath, firstRoot);
+    QDir().mkpath(gBasePath + "Firmen");
+    ASSERT_TRUE(QFile::copy(firstRoot + "Installation.key", gBasePath + "Installation.key"));
+    gFirmenPath.clear();
+    gDatabasePath.clear();
+    const QString question = QStringLiteral("Diese Datensicherung enthält die RKSV Kasse '%1' (letzter signierter Beleg Nr. "
+                                            "%2 vom %3). Die Firma, die aus ihr entsteht, setzt diese Kasse fort")
+                                 .arg(kassenId())
+                                 .arg(lastSigned)
+                                 .arg(GermanFormat::formatDate(QDate::currentDate()));
+
+    dialogs.expectMessage(SystemTitle, question, vbNo);
+    restoreThroughTheWizard(backupFolder, QStringLiteral("WIEN"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "WIEN")) << "nothing is made";
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "Firmen/WIEN"));
+
+    dialogs.expectMessage(SystemTitle, question, vbYes)
+        .expectMessage(SystemTitle, "Ihre Datensicherung wurde erfolgreich wieder hergestellt.", vbOK);
+    restoreThroughTheWizard(backupFolder, QStringLiteral("WIEN"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+    gFirmenPath = gBasePath + "WIEN/";
+    gDatabasePath = gBasePath + "Firmen/WIEN/";
+    ASSERT_TRUE(mdlDezuzorurodu50::IsCompleteCompany(gFirmenPath));
+    EXPECT_EQ(config("PATH", "Database"), gDatabasePath);
+    EXPECT_EQ(config("PATH", "Backup"), QString()) << "the start sets the own data root's folder";
+}
+
+// A data archive of the register's company whose "Formulare" is a file of 4 bytes ("/etc"), or an
+// entry stored as a symbolic link to /etc, packed with the installation's archive password: in
+// each layout the restore is refused before anything changes, the templates folder stays with
+// its templates, the books and the DEP as they were, and the company opens and signs on.
+TEST_F(DepRestoreTest, AFolderOfTheCompanyNeverBecomesAFileOrALink)
+{
+    for (const char *layout : {"beside", "equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("WIEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        sellNext("19.90");
+        const QStringList signedRecords = chain();
+        const QStringList booked = bookings();
+        closeRegister();
+        env.writeFile(QDir(env.root()).relativeFilePath(gFormularPath + "Rechnung.lst"), "{}");
+        backup(true, false);
+        const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+        const QString comment = RestoreChecks::OwnerComment(name, kassenId());
+        ASSERT_TRUE(entriesOf(archive).contains(QStringLiteral("Formulare/Rechnung.lst")))
+            << entriesOf(archive).join(' ').toStdString();
+
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(link ? "link" : "file");
+            const QString hostile = repacked(archive, QStringLiteral("Backup_%1_%2.zip").arg(name, link ? "link" : "datei"),
+                                             comment, [&](const QString &folder) {
+                                                 ASSERT_TRUE(QDir(folder + "/Formulare").removeRecursively());
+                                                 if (!link)
+                                                     env.writeFile(QDir(env.root()).relativeFilePath(folder + "/Formulare"),
+                                                                   "/etc");
+                                             });
+            if (link) {
+                int error = 0;
+                zip_t *zip = zip_open(QFile::encodeName(gBackupPath + hostile).constData(), 0, &error);
+                ASSERT_NE(zip, nullptr);
+                static const char target[] = "/etc";
+                const zip_int64_t index =
+                    zip_file_add(zip, "Formulare", zip_source_buffer(zip, target, sizeof target - 1, 0), 0);
+                ASSERT_GE(index, 0);
+                ASSERT_EQ(zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, 0120777u << 16), 0);
+                ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_AES_256,
+                                                  InstallationSettings::ArchivePassword().toUtf8().constData()),
+                          0);
+                ASSERT_EQ(zip_close(zip), 0);
+            }
+            gRestoreOK = false;
+            frmRestore dialog;
+            dialog.mainTimer_Timer();
+            auto *files = vyxtest::control<platform::ui::DataGrid>(&dialog, "sevBackupFiles");
+            const int row = files->FindRow(QStringLiteral("FileName"), hostile);
+            ASSERT_GT(row, 0);
+            files->setRow(row);
+            // The link is named by the list already, the file when the staged folder is compared.
+            dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                                  link ? QStringLiteral("symbolischer Link") : QStringLiteral("'Formulare' als Datei"), vbOK);
+            dialog.cmdOK_Click();
+            EXPECT_EQ(dialogs.pending(), 0u);
+            EXPECT_FALSE(gRestoreOK);
+            EXPECT_TRUE(QFileInfo(gFormularPath).isDir());
+            EXPECT_FALSE(QFileInfo(gDatabasePath + "Formulare").isSymLink());
+            EXPECT_TRUE(QFileInfo::exists(gFormularPath + "Rechnung.lst"));
+            openRegister();
+            EXPECT_EQ(bookings(), booked);
+            EXPECT_EQ(chain(), signedRecords);
+            closeRegister();
+        }
+        expectSigningOn(signedRecords.size(), "1.00");
+    }
+}
+
+// Enter pressed again while the restore's progress runs (it lets events through): one restore,
+// one message, no second journal or staging folder left behind.
+TEST_F(DepRestoreTest, OneRestoreAtATime)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    const QStringList booked = bookings();
+    closeRegister();
+    backup(true, false);
+
+    frmRestore dialog;
+    dialog.mainTimer_Timer();
+    int pressed = 0;
+    CompanyArchives::Internal::ReachStepForTesting([&](const QString &step) {
+        if (step == QLatin1String("entpacken") && pressed++ < 3)
+            dialog.cmdOK_Click();
+    });
+    dialogs.expectMessage(QStringLiteral("Sicherung..."), QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                          vbOK);
+    dialog.cmdOK_Click();
+    CompanyArchives::Internal::ReachStepForTesting({});
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(pressed, 1) << "the presses during it started nothing";
+    EXPECT_TRUE(QDir(gBasePath).entryList({QStringLiteral(".Wiederherstellung_*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(stagingBelow(gBasePath).isEmpty()) << stagingBelow(gBasePath).join(' ').toStdString();
+    openRegister();
+    EXPECT_EQ(bookings(), booked);
+    closeRegister();
 }

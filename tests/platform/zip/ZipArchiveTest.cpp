@@ -412,3 +412,85 @@ TEST(ZipMask, MatchesLikeTheOldComponent)
 }
 
 } // namespace
+
+// What an archive holds that is no file or folder of a backup: a symbolic link entry (as a Unix
+// packer stores "Formulare" linked to /etc), more entries than the options allow, and an entry
+// whose AES strength byte was altered. Each is refused before anything is written, the link and
+// the entries named, the altered entry as damage rather than as missing encryption.
+TEST_F(ZipArchiveTest, LinksTooManyEntriesAndAnAlteredStrengthAreRefusedBeforeAnythingIsWritten)
+{
+    const QString linked = env.path("link.zip");
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(linked).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(zip, nullptr);
+        static const char ok[] = "payload";
+        static const char target[] = "/etc";
+        for (const auto &[name, content, size, mode] :
+             {std::tuple{"ok.txt", ok, sizeof ok - 1, 0100644u}, std::tuple{"Formulare", target, sizeof target - 1, 0120777u}}) {
+            const zip_int64_t index = zip_file_add(zip, name, zip_source_buffer(zip, content, size, 0), 0);
+            ASSERT_GE(index, 0);
+            ASSERT_EQ(zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(mode) << 16), 0);
+            ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_AES_256, "geheim"), 0);
+        }
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    const ZipStatus unpacked = Extract(linked, env.path("linked"), "*", withPassword("geheim"));
+    EXPECT_EQ(unpacked.code, ZipErrorUnsafeEntry);
+    EXPECT_TRUE(unpacked.message.contains("\"Formulare\"")) << unpacked.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(env.path("linked/ok.txt")));
+    EXPECT_EQ(InspectArchive(linked, "geheim", {}).code, ZipErrorUnsafeEntry);
+
+    const QString crowded = env.path("crowded.zip");
+    QList<QByteArray> names;
+    for (int i = 0; i < 9; ++i)
+        names << QByteArray("entry") + QByteArray::number(i);
+    writeRawArchive(crowded, names);
+    ZipOptions few;
+    few.maxEntries = 8;
+    EXPECT_EQ(InspectArchive(crowded, QString(), few).code, ZipErrorTooLarge);
+    EXPECT_EQ(Extract(crowded, env.path("crowded"), "*", few).code, ZipErrorTooLarge);
+    EXPECT_FALSE(QFileInfo::exists(env.path("crowded/entry0")));
+    few.maxEntries = 9;
+    EXPECT_EQ(InspectArchive(crowded, QString(), few).code, ZipOk);
+
+    // Opened only as far as asked: the entries after the first are judged by the directory, and a
+    // check of one entry by name reads that one alone.
+    const QString mixed = env.path("mixed.zip");
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(mixed).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(zip, nullptr);
+        static const char content[] = "payload";
+        for (const auto &[name, password] : {std::pair{"first.txt", "geheim"}, std::pair{"second.txt", "anders"}}) {
+            const zip_int64_t index = zip_file_add(zip, name, zip_source_buffer(zip, content, sizeof content - 1, 0), 0);
+            ASSERT_GE(index, 0);
+            ASSERT_EQ(zip_file_set_encryption(zip, zip_uint64_t(index), ZIP_EM_AES_256, password), 0);
+        }
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    ZipOptions first;
+    first.openAtMost = 1;
+    EXPECT_EQ(InspectArchive(mixed, "geheim", first).code, ZipOk);
+    EXPECT_EQ(InspectArchive(mixed, "geheim", {}).code, ZipErrorPassword);
+    EXPECT_EQ(CheckArchive(mixed, "geheim", "first.txt").code, ZipOk);
+    EXPECT_EQ(CheckArchive(mixed, "geheim").code, ZipErrorPassword);
+
+    // The AES extra field (0x9901, 7 bytes: version, "AE", strength, method) with strength 4.
+    QDir().mkpath(env.path("out"));
+    ASSERT_TRUE(CompressFolder(archive(), env.path("company"), "*", true, withPassword("geheim")).ok());
+    QByteArray bytes = readAll(archive());
+    int altered = 0;
+    for (qsizetype at = bytes.indexOf(QByteArray("\x01\x99\x07\x00", 4)); at >= 0;
+         at = bytes.indexOf(QByteArray("\x01\x99\x07\x00", 4), at + 4)) {
+        if (bytes.mid(at + 6, 2) == "AE") {
+            bytes[at + 8] = char(4);
+            ++altered;
+        }
+    }
+    ASSERT_GT(altered, 0);
+    env.writeFile("out/altered.zip", bytes);
+    const ZipStatus inspected = InspectArchive(env.path("out/altered.zip"), "geheim", {});
+    EXPECT_EQ(inspected.code, ZipErrorDamaged) << inspected.message.toStdString();
+    EXPECT_TRUE(inspected.message.contains("beschädigt")) << inspected.message.toStdString();
+}
