@@ -186,26 +186,26 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
         return LineResult::refused(
             VyxDataConnector::ImportValues::NotANumber(r, fields[f].toString(), QString::fromUtf8(alias)));
     };
-    // Quantities with two decimals, "1,00" for an empty field.
+    // Quantities with two decimals; an empty field gives an empty cell (no value: an article
+    // keeps its own, a new one takes 1).
     QString quantities[2];
     for (const auto &[f, alias, out] : {std::tuple{25, "Menge", &quantities[0]}, {23, "VE Menge", &quantities[1]}}) {
         const NumberReading r = read(f);
         if (r.isNumber())
             *out = GermanFormat::Format(r.value, u"0.00");
-        else if (r.result == NumberReading::Result::Empty)
-            *out = QStringLiteral("1,00");
-        else
+        else if (r.result != NumberReading::Result::Empty)
             return refused(r, f, alias);
     }
-    // The purchase price, "0.00" for an empty field.
-    QString ek = QStringLiteral("0.00");
+    // The purchase price; an empty field gives an empty cell, as a quantity's does.
+    QString ek;
     const NumberReading ekReading = read(38);
     if (ekReading.isNumber())
         ek = GermanFormat::Format(ekReading.value, u"0.00");
     else if (ekReading.result != NumberReading::Result::Empty)
         return refused(ekReading, 38, "EK Preis");
     // The sale price: field 36, else field 37 when 36 gives none (a list that gives its price in
-    // field 37 writes "0,00" or nothing in 36). A list without a sale price (0 or nothing in both,
+    // field 37 writes "0,00" or nothing in 36). A list without a sale price (nothing, or an amount
+    // that rounds to 0,00, in both,
     // as a wholesaler's list without recommended prices is) gives an empty cell: the writer keeps
     // an article's prices then and has a new one's asked at the register, never sells it at 0. A
     // price below 0 or beyond what the money type holds refuses the record with its field, never
@@ -220,13 +220,14 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
         if (!v)
             return LineResult::refused(
                 VyxDataConnector::ImportValues::TooLarge(fields[f].toString(), QStringLiteral("VK Preis")));
-        if (*v != Currency())
+        if (v->roundedTo(2, RoundingMode::HalfAwayFromZero) != Currency())
             vk = *v;
         return std::nullopt;
     };
     const NumberReading first = read(36);
     const NumberReading second = read(37);
-    const bool firstNone = first.result == NumberReading::Result::Empty || (first.isNumber() && first.value == 0);
+    const bool firstNone = first.result == NumberReading::Result::Empty ||
+                           (first.isNumber() && first.value >= 0 && first.value < 0.005);
     if (first.isNumber() && !firstNone) {
         if (std::optional<LineResult> refusal = salePrice(first, 36))
             return *refusal;
@@ -253,8 +254,9 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
     const QStringView code = fields[34].trimmed();
     std::optional<double> rate = code == u"1"   ? std::optional<double>(m_rates.half)
                                  : code == u"2" ? std::optional<double>(m_rates.full)
-                                 : code == u"3" ? std::optional<double>(m_rates.agricultural)
-                                                : std::nullopt;
+                                 : code == u"3" && m_rates.agricultural > 0
+                                     ? std::optional<double>(m_rates.agricultural)
+                                     : std::nullopt;
     if (!rate)
         rate = VyxDataConnector::ImportValues::CompanyRate(code, {m_rates.half, m_rates.full, m_rates.agricultural});
     if (!rate)

@@ -27,6 +27,7 @@
 #include <WizardPane.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -79,6 +80,8 @@ frmImport::frmImport(FileKind kind, StepMaker stepMaker, QWidget *parent)
         m_sevSteuerSatz->setDecimals(1);
         m_sevSteuerSatz->setMaxLength(5);
         m_sevSteuerSatz->setAlignment(1);
+        // Only a rate of the company: the register charges no other.
+        m_sevSteuerSatz->setListStyle(ui::CaptionEdit::ListPickOnly);
         page0->addWidget(m_sevSteuerSatz);
     }
     m_supplier = new VyxDataConnector::SupplierChoice(m_wizPane[0],
@@ -173,8 +176,18 @@ void frmImport::InitWizard()
         passOver([&] { c->SetSevDataGridColor(m_grid); });
     }
     if (m_sevSteuerSatz) {
-        if (const auto *bnn = dynamic_cast<const VyxBNN::CBNNImport *>(m_import))
-            passOver([&] { m_sevSteuerSatz->setText(GermanFormat::Format(bnn->SteuerSatz(), u"0.0")); });
+        // The box offers the company's rates; the host's preset stands when it is one of them,
+        // else the box is empty until a rate is picked.
+        const std::vector<double> rates = companyRates();
+        passOver([&] {
+            m_sevSteuerSatz->ClearList();
+            for (const double rate : rates)
+                m_sevSteuerSatz->AddItem(GermanFormat::Format(rate, u"0.0"));
+            const auto *bnn = dynamic_cast<const VyxBNN::CBNNImport *>(m_import);
+            const QString preset = bnn ? GermanFormat::Format(bnn->SteuerSatz(), u"0.0") : QString();
+            m_sevSteuerSatz->setText(bnn && VyxDataConnector::ImportValues::CompanyRate(preset, rates) ? preset
+                                                                                                       : QString());
+        });
     }
     m_supplier->chkLieferantUpdate()->setChecked(false);
     m_supplier->sevLieferant()->setVisible(false);
@@ -225,7 +238,19 @@ double frmImport::steuerSatz() const
 {
     if (!m_sevSteuerSatz)
         return 0;
-    return GermanFormat::CDbl(m_sevSteuerSatz->text()).value_or(0.0);
+    return VyxDataConnector::ImportValues::CompanyRate(m_sevSteuerSatz->text(), companyRates()).value_or(0.0);
+}
+
+std::vector<double> frmImport::companyRates() const
+{
+    std::vector<double> rates;
+    if (const std::shared_ptr<VyxUtils::CColor> c = m_import ? m_import->Color() : nullptr) {
+        for (const double rate : {c->HalfSteuerSatz(), c->FullSteuerSatz()}) {
+            if (rate > 0 && std::find(rates.begin(), rates.end(), rate) == rates.end())
+                rates.push_back(rate);
+        }
+    }
+    return rates;
 }
 
 void frmImport::mainWizard_PreviousClick(qint16)

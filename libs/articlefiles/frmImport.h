@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 
 #include <functional>
+#include <vector>
 
 class QPlainTextEdit;
 class QVBoxLayout;
@@ -46,7 +47,8 @@ public:
     void setImportObject(ArticleFileImport *object);
 
     FileKind kind() const { return m_kind; }
-    // The agricultural rate in the rate box (BNN), 0 when it holds no number.
+    // The agricultural rate in the rate box (BNN): one of the company's rates, 0 when the box
+    // holds none of them.
     double steuerSatz() const;
 
     void mainWizard_NextClick(qint16 nAktPane);
@@ -70,6 +72,8 @@ public:
 private:
     void InitWizard();
     void setPage0Enabled(bool enabled);
+    // The company's rates (the colour object's reduced and full rate), for the rate box.
+    std::vector<double> companyRates() const;
     QString formatName() const;
 
     FileKind m_kind;

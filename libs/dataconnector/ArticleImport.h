@@ -37,6 +37,11 @@ struct ArticleOptions
     QString personalName;
     // Where the writer notes the names and texts it shortened to their field; none: not noted.
     ShortenedTexts *shortened = nullptr;
+    // Where the writer notes the new articles it made without a sale price (asked at the
+    // register) and the rows whose empty cells left an article's values as they were; none: not
+    // noted.
+    LandedNotes *unpriced = nullptr;
+    LandedNotes *kept = nullptr;
 };
 
 struct PrepareOutcome

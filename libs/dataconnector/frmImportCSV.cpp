@@ -503,6 +503,8 @@ void frmImportCSV::mainWizard_FinishClick()
         } else {
             try {
                 m_shortened.clear();
+                m_unpriced.clear();
+                m_kept.clear();
                 const std::function<void(const PreviewRow &)> importRow = writer(mapping);
                 outcome = RunImport(
                     *connection, rows, importRow,
@@ -534,10 +536,17 @@ void frmImportCSV::mainWizard_FinishClick()
             // The records that landed with a shortened text are listed too, with the field.
             const std::vector<RowFailure> cut = m_shortened.landed(outcome);
             all.insert(all.end(), cut.begin(), cut.end());
+            // And those a price is asked for at the register, and those whose empty cells kept
+            // the stored values.
+            const std::vector<RowFailure> unpriced = m_unpriced.landed(outcome);
+            all.insert(all.end(), unpriced.begin(), unpriced.end());
+            const std::vector<RowFailure> kept = m_kept.landed(outcome);
+            all.insert(all.end(), kept.begin(), kept.end());
             const int n = int(m_source.rows.size() + m_source.skipped.size());
             m_wizPane[4]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
             m_wizPane[4]->setHeaderDescription(
-                SummaryText(n, notImported, QStringLiteral("Import Assistent"), ShortenedRows(cut)));
+                SummaryText(n, notImported, QStringLiteral("Import Assistent"), ShortenedRows(cut),
+                            ShortenedRows(unpriced), ShortenedRows(kept)));
             if (!all.empty()) {
                 m_txtFehler->setPlainText(FailureList(all));
                 m_txtFehler->setVisible(true);

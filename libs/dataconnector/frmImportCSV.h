@@ -94,6 +94,10 @@ protected:
     QPlainTextEdit *m_txtFehler = nullptr;
     // What the run's writer shortened, emptied before each run; the writer notes into it.
     ShortenedTexts m_shortened;
+    // The same for the new articles without a sale price and the rows whose empty cells left a
+    // stored record's values as they were.
+    LandedNotes m_unpriced;
+    LandedNotes m_kept;
 
 private:
     bool ReadImportFile(const QString &fileName);

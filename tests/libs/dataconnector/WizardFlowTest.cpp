@@ -258,16 +258,23 @@ TEST_F(WizardFlowTest, ArticleFlagsAreReadAsTheSpreadsheetMeansThemOrRefused)
     EXPECT_EQ(preview->Row(4)->cell(QStringLiteral("IsPfand")), "vielleicht") << "shown as written";
     next(wizard);
     wizard.mainWizard_FinishClick();
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(8, 4));
+    // The new articles give no sale price: each has it asked at the register. The existing
+    // "Tee" keeps the flags its row leaves empty, and says so.
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), SummaryText(8, 4, QStringLiteral("Import Assistent"), 0, 3, 1));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
-              QString::fromUtf8("Zeile 5: 'vielleicht' ist als Pfand nicht zulässig\n"
+              QString::fromUtf8("Zeile 2: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+                                "Zeile 3: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+                                "Zeile 4: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+                                "Zeile 5: 'vielleicht' ist als Pfand nicht zulässig\n"
                                 "Zeile 6: 'jein' ist als Lager nicht zulässig\n"
+                                "Zeile 7: ohne Wert in der Datei, der gespeicherte Wert bleibt: Rabattfähig, "
+                                "Preisangabe, SN Angabe\n"
                                 "Zeile 8: 'ok' ist als Rabattfähig nicht zulässig\n"
                                 "Zeile 9: '-' ist als Pfand nicht zulässig"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, IsPfand, IsLager, IsRabatt, IsNegativBuchung, IsPreisAngabe, "
                                    "IsSNAngabe, IsWiegeWare FROM tbArtikel ORDER BY EAN;")),
-              (QStringList{QString::fromUtf8("1|Käse|-1|0|-1|0|-1|-1|-1"), "2|Brot|0|-1|0|-1|0|0|-1",
-                           "3|Milch|0|-1|-1|0|0|0|0", "6|Tee neu|-1|0|-1|-1|0|0|-1", "7|Kaffee|0|-1|-1|0|0|0|0"}));
+              (QStringList{QString::fromUtf8("1|Käse|-1|0|-1|0|-1|-1|-1"), "2|Brot|0|-1|0|-1|-1|0|-1",
+                           "3|Milch|0|-1|-1|0|-1|0|0", "6|Tee neu|-1|0|-1|-1|0|0|-1", "7|Kaffee|0|-1|-1|0|0|0|0"}));
 }
 
 TEST_F(WizardFlowTest, ARunThatFailsUnderwayIsRolledBackAndSaysWhy)
@@ -452,12 +459,10 @@ TEST_F(WizardFlowTest, ARepeatedEanIsListedAndTheFirstRecordStays)
         next(wizard);
     ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
     wizard.mainWizard_FinishClick();
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
-              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 6 Datensätzen "
-                                "konnten 3 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
-                                "Import Assistent!"));
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), SummaryText(6, 3, QStringLiteral("Import Assistent"), 0, 0, 1));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
-              QStringLiteral("Zeile 4: EAN 5000000000017 steht schon in Zeile 2\n"
+              QStringLiteral("Zeile 3: ohne Wert in der Datei, der gespeicherte Wert bleibt: Scan Codes\n"
+                             "Zeile 4: EAN 5000000000017 steht schon in Zeile 2\n"
                              "Zeile 5: EAN 4000000000035 steht schon in Zeile 3\n"
                              "Zeile 7: EAN ABC1 steht schon in Zeile 6"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, VKPreis1, ScanCodes FROM tbArtikel ORDER BY EAN;")),
@@ -567,8 +572,9 @@ TEST_F(WizardFlowTest, TheFurtherRatesOfTheHostAreTheCompanysToo)
     toPreview(wizard, csv(QStringLiteral("wein.csv"), {"EAN;Bezeichnung;SteuerSatz", "1;Wein;13", "2;Most;16"}));
     next(wizard);
     const auto [closing, failures] = finish(wizard);
-    EXPECT_EQ(closing, closingText(2, 1));
-    EXPECT_EQ(failures, QStringLiteral("Zeile 3: '16' ist kein Steuersatz der Firma (Steuersatz)"));
+    EXPECT_EQ(closing, SummaryText(2, 1, QStringLiteral("Import Assistent"), 0, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 2: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse "
+                                       "abgefragt\nZeile 3: '16' ist kein Steuersatz der Firma (Steuersatz)"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, SteuerSatz FROM tbArtikel;")), QStringList{"1|13.0"});
 }
 
@@ -705,11 +711,13 @@ TEST_F(WizardFlowTest, ACustomerWithoutNameOrCompanyIsRefusedAndGroupedDaysAreRe
                                 "1020;;;;;;K\xf6ln;;;;;;;\r\n"));                         // 5: keeps its name
     next(wizard);
     const auto [closing, failures] = finish(wizard);
-    EXPECT_EQ(closing, closingText(4, 1));
-    EXPECT_EQ(failures, QStringLiteral("Zeile 3: Firma oder Name fehlt"));
+    EXPECT_EQ(closing, SummaryText(4, 1, QStringLiteral("Import Assistent"), 0, 0, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 3: Firma oder Name fehlt\n"
+                                       "Zeile 5: ohne Wert in der Datei, der gespeicherte Wert bleibt: Name, Gesperrt"));
+    // 1020's empty cells leave its name and its (empty) payment term as they are.
     EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, Firma, Ort, ZahlZiel FROM tbKunden WHERE KundenNr >= 1008 "
                                    "ORDER BY KundenNr;")),
-              (QStringList{"1008|Berg|||30", "1010||Holz GmbH||1000", QString::fromUtf8("1020|Alt||Köln|14")}));
+              (QStringList{"1008|Berg|||30", "1010||Holz GmbH||1000", QString::fromUtf8("1020|Alt||Köln|")}));
 }
 
 } // namespace importtest
