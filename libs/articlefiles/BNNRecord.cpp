@@ -133,15 +133,24 @@ QString BNNRecord::DefaultGroupFile()
 
 void BNNRecord::Learn(QByteArrayView bytes)
 {
-    // The file is UTF-8 when every line is (a line end never falls inside a character).
+    // The file is UTF-8 when every line is (a line end never falls inside a character), or
+    // where its characters of UTF-8 outnumber its bytes that are none: judged by
+    // the whole file, as the CSV reader judges it, so that one stray byte of a code page refuses
+    // its line, never turns every other line into code page 850.
     if (!m_learned) {
         m_learned = true;
-        m_utf8 = true;
+        m_allUtf8 = true;
     }
     // Its decimals are learned as the line reads in UTF-8 where it is UTF-8, so that a price
     // beside its "€" counts for its field.
     const bool utf8 = platform::csv::readsAsUtf8(bytes);
-    m_utf8 = m_utf8 && utf8;
+    m_allUtf8 = m_allUtf8 && utf8;
+    platform::csv::Utf8Count count = platform::csv::countUtf8(bytes);
+    count.characters += m_utf8Characters;
+    count.strays += m_utf8Strays;
+    m_utf8Characters = count.characters;
+    m_utf8Strays = count.strays;
+    m_utf8 = m_allUtf8 || count.mostlyUtf8();
     const QString line = decoded(bytes, utf8);
     Fields fields;
     if (!split(line, fields) || (fields.size() != 70 && fields.size() != 71))
@@ -152,6 +161,8 @@ void BNNRecord::Learn(QByteArrayView bytes)
 
 articlefiles::LineResult BNNRecord::Record(QByteArrayView bytes) const
 {
+    if (m_utf8 && !platform::csv::readsAsUtf8(bytes))
+        return articlefiles::LineResult::refused(platform::csv::EncodingRefused(QStringLiteral("UTF-8")));
     return ParseLine(decoded(bytes, m_utf8));
 }
 

@@ -271,6 +271,24 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
     }
 }
 
+// A UTF-8 list with one stray byte of a code page ("Caf\xE9") stays UTF-8: that record is
+// refused with its line, the others read their letters, never as code page 850 ("M├╝sli").
+TEST(BNNRecordStep, AUtf8ListWithOneStrayByteStaysUtf8)
+{
+    VyxBNN::BNNRecord step = bnnStep();
+    QList<QByteArray> lines;
+    for (int i = 0; i < 300; ++i)
+        lines << bnnRecord({{5, "40123450" + QByteArray::number(10000 + i)}, {7, "M\xC3\xBCsli Fr\xC3\xBC" "chte"},
+                            {34, "1"}, {36, "2,99"}});
+    lines << bnnRecord({{5, "4012345099999"}, {7, "Caf\xE9"}, {34, "1"}, {36, "2,99"}});
+    for (const QByteArray &line : lines)
+        step.Learn(line);
+    EXPECT_EQ(step.Record(lines.front()).cells.value(3), QString::fromUtf8("Müsli Früchte"));
+    const articlefiles::LineResult stray = step.Record(lines.back());
+    EXPECT_EQ(stray.cells, QStringList());
+    EXPECT_EQ(stray.reason, QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (UTF-8)"));
+}
+
 // Code 3 stands for the rate the wizard's box gives; with none chosen (a company without such a
 // rate) its records are refused, never stored at 0 %.
 TEST(BNNRecordStep, VatCode3WithoutARateIsRefused)

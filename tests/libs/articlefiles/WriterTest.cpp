@@ -97,7 +97,7 @@ TEST_F(WriterTest, ABuschDataRecordWithoutPriceKeepsThePricesAndAsksANewArticles
     const VyxBuschData::BuschDataRecord step(19, 7);
     const WriterOptions o = options(FileKind::BuschData);
     QStringList rows;
-    for (const QByteArray ean : {QByteArray("4006381333931"), QByteArray("4006381333948")})
+    for (const QByteArray &ean : {QByteArray("4006381333931"), QByteArray("4006381333948")})
         rows << step.Line(buschArticle(ean, "1", "       ", "0000000")).join(u'\t');
     EXPECT_EQ(import(o, rows), 0);
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, EKPreis, VKPreis1, VKPreis2, VKPreis3, IsPreisAngabe FROM tbArtikel "

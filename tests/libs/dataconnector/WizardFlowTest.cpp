@@ -613,8 +613,8 @@ TEST_F(WizardFlowTest, PageOneNamesTheTrueReasonOfTheRecordsPassedOver)
         QByteArray bytes;
         QString label;
     } cases[] = {
-        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n", QString::fromUtf8("1 Zeilen wurden übergangen (nicht lesbar in der Kodierung der Datei).")},
-        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n3;a;b\r\n4;a;b\r\n",
+        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n5;M\xC3\xBCsli\r\n", QString::fromUtf8("1 Zeilen wurden übergangen (nicht lesbar in der Kodierung der Datei).")},
+        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n3;a;b\r\n4;a;b\r\n5;M\xC3\xBCsli\r\n",
          QString::fromUtf8("3 Zeilen wurden übergangen (2 mit falscher Anzahl Felder, 1 nicht lesbar in der Kodierung der "
                            "Datei).")},
         {"EAN;Bezeichnung\r\n1;a\r\n3;a;b\r\n", QString::fromUtf8("1 Zeilen wurden übergangen (falsche Anzahl Felder).")},
