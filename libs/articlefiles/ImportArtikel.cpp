@@ -10,6 +10,7 @@
 #include <Variant.h>
 
 #include <cmath>
+#include <utility>
 
 namespace articlefiles {
 
@@ -186,6 +187,14 @@ void ImportArtikel::importRow(const PreviewRow &row)
         if (!vkGiven && o.notes)
             o.notes->note(row.line, WithoutSalePrice());
     } else {
+        QStringList kept;
+        for (const auto &[key, taken] : {std::pair{"VKPreis", vkGiven}, std::pair{"EKPreis", ekGiven},
+                                         std::pair{"Menge", mengeGiven}, std::pair{"VEMenge", veMengeGiven}}) {
+            if (!taken)
+                kept << QString::fromLatin1(key);
+        }
+        if (!kept.isEmpty() && o.kept)
+            o.kept->note(row.line, VyxDataConnector::KeptCellsNote(kept));
         QStringList columns;
         ado::ParameterList values;
         auto put = [&](const char *column, const ado::Variant &value) {

@@ -393,6 +393,7 @@ void frmImport::mainWizard_FinishClick()
     std::vector<VyxDataConnector::RowFailure> repeated;
     VyxDataConnector::ShortenedTexts shortened;
     VyxDataConnector::LandedNotes notes;
+    VyxDataConnector::LandedNotes kept;
     const int total = m_grid->rowCount();
     {
         WaitCursor wait;
@@ -409,6 +410,7 @@ void frmImport::mainWizard_FinishClick()
         WriterOptions options = writerOptions();
         options.shortened = &shortened;
         options.notes = &notes;
+        options.kept = &kept;
         // One system object per run names the station.
         std::shared_ptr<VyxUtils::CSystem> system =
             platform::com::CreateObject<VyxUtils::CSystem>(QStringLiteral("VyxUtils.CSystem"));
@@ -462,15 +464,19 @@ void frmImport::mainWizard_FinishClick()
         all.insert(all.end(), outcome.failures.begin(), outcome.failures.end());
         const int notImported = int(all.size());
         // The records that landed with a shortened text are listed too, with the field, and the
-        // new articles whose price the register asks, since the file gave none.
+        // new articles whose price the register asks, since the file gave none, and the articles whose
+        // values stayed for the cells the file left empty.
         const std::vector<VyxDataConnector::RowFailure> cut = shortened.landed(outcome);
         all.insert(all.end(), cut.begin(), cut.end());
         const std::vector<VyxDataConnector::RowFailure> unpriced = notes.landed(outcome);
         all.insert(all.end(), unpriced.begin(), unpriced.end());
+        const std::vector<VyxDataConnector::RowFailure> left = kept.landed(outcome);
+        all.insert(all.end(), left.begin(), left.end());
         m_wizPane[2]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
         m_wizPane[2]->setHeaderDescription(VyxDataConnector::SummaryText(
             total + int(m_skipped.size()), notImported, formatName() + QStringLiteral(" Import Assistent"),
-            VyxDataConnector::ShortenedRows(cut), VyxDataConnector::ShortenedRows(unpriced)));
+            VyxDataConnector::ShortenedRows(cut), VyxDataConnector::ShortenedRows(unpriced),
+            VyxDataConnector::ShortenedRows(left)));
         if (!all.empty()) {
             m_txtFehler->setPlainText(VyxDataConnector::FailureList(all));
             m_txtFehler->setVisible(true);

@@ -440,6 +440,7 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbArtikel;"));
         Run run = open(FileKind::BNN);
         frmImport &form = *run.form;
         control<platform::ui::CaptionEdit>(form, "sevFileName")
@@ -590,10 +591,12 @@ TEST_F(WizardTest, AListWithoutSalePricesKeepsThePricesAndNamesTheNewArticles)
     EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
               QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 3 Datensätzen "
                                 "konnten 1 nicht importiert werden. Ohne Verkaufspreis neu angelegt, der Preis wird an der "
-                                "Kasse abgefragt (siehe Liste): 1.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® BNN "
+                                "Kasse abgefragt (siehe Liste): 1. Ohne Wert in der Datei, die gespeicherten Werte blieben "
+                                "(siehe Liste): 1.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® BNN "
                                 "Import Assistent!"));
     EXPECT_EQ(control<QPlainTextEdit>(form, "txtFehler")->toPlainText(),
-              QString::fromUtf8("Zeile 3: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+              QString::fromUtf8("Zeile 2: ohne Wert in der Datei, der gespeicherte Wert bleibt: VKPreis\n"
+                                "Zeile 3: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
                                 "Zeile 4: '1,50-' ist kleiner als 0 (VK Preis, Feld 36): ein Verkaufspreis ist nie "
                                 "negativ, Leergut wird mit positivem Preis als negative Buchung angelegt"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1, VKPreis2, VKPreis3, EKPreis, IsPreisAngabe FROM tbArtikel ORDER "
