@@ -88,15 +88,22 @@ bool mostlyUtf8(QByteArrayView bytes)
 
 // The bytes the parser reads: UTF-8 text, or the file's own 8-bit bytes, which are decoded field
 // by field (the separator, the quote and the line ends are the same bytes in all of them).
-QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source)
+QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source, bool *judged = nullptr)
 {
     source = Source::Utf8;
+    // Judged: the file could be read another way (no mark, and not UTF-8 throughout, nor ASCII).
+    if (judged)
+        *judged = true;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = QStringLiteral("UTF-8");
+        if (judged)
+            *judged = false;
         return bytes.mid(3);
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         encoding = QStringLiteral("UTF-16");
+        if (judged)
+            *judged = false;
         const bool little = bytes.startsWith("\xFF\xFE");
         return fromUtf16(QByteArrayView(bytes).sliced(2), little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     }
@@ -104,7 +111,13 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source
         encoding = QStringLiteral("UTF-16");
         return fromUtf16(bytes, *utf16);
     }
-    if (readsAsUtf8(bytes) || mostlyUtf8(bytes)) {
+    if (readsAsUtf8(bytes)) {
+        encoding = QStringLiteral("UTF-8");
+        if (judged)
+            *judged = false;
+        return bytes;
+    }
+    if (mostlyUtf8(bytes)) {
         encoding = QStringLiteral("UTF-8");
         return bytes;
     }
@@ -383,7 +396,7 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
 {
     Document doc;
     Source source = Source::Utf8;
-    const QByteArray text = parserText(bytes, doc.encoding, source);
+    const QByteArray text = parserText(bytes, doc.encoding, source, &doc.encodingJudged);
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {

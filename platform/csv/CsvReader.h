@@ -31,6 +31,9 @@ struct Document
     QString reason;
     int line = 0;
     QString encoding;   // "UTF-8", "UTF-16", "Windows-1252", "ISO-8859-15" or "Codepage 850"
+    // Whether the encoding was judged from the text, which could be read another way: no
+    // byte-order mark, and neither ASCII nor UTF-8 throughout.
+    bool encodingJudged = false;
     std::vector<Record> records;
 };
 

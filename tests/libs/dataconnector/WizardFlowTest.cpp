@@ -671,6 +671,10 @@ TEST_F(WizardFlowTest, ACodePage850FileIsReadAsCodePage850)
         const auto [closing, failures] = finish(wizard);
         EXPECT_EQ(closing, SummaryText(3, 0));
         EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
+        // A file that could be read another way says on the last page how it was read.
+        EXPECT_EQ(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->text(),
+                  QStringLiteral("Die Datei wurde als Codepage 850 gelesen."));
+        EXPECT_FALSE(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->isHidden());
     }
     {
         frmImportArtikelCSV wizard;
@@ -684,13 +688,24 @@ TEST_F(WizardFlowTest, ACodePage850FileIsReadAsCodePage850)
         EXPECT_EQ(closing, closingText(3, 1));
         EXPECT_EQ(failures,
                   QString::fromUtf8("Zeile 3: Die Zeile ist kein gültiger Text in der Kodierung der Datei (Windows-1252)"));
+        EXPECT_EQ(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->text(),
+                  QStringLiteral("Die Datei wurde als Windows-1252 gelesen."));
+    }
+    {
+        // A UTF-8 file (valid throughout) could be read no other way: nothing is said.
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        toPreview(wizard, csv(QStringLiteral("utf8.csv"), {"EAN;Bezeichnung;VKPreis1", "4006040000161;Gr\xC3\xBCntee;1,99"}));
+        next(wizard);
+        finish(wizard);
+        EXPECT_TRUE(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->isHidden());
     }
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung FROM tbArtikel ORDER BY EAN;")),
               (QStringList{QString::fromUtf8("4006040000109|Müsli Früchte"),
                            QString::fromUtf8("4006040000116|Weißwein Größe L"),
                            QString::fromUtf8("4006040000123|Äpfel Öl"),
                            QString::fromUtf8("4006040000130|Käse Würfel groß"),
-                           QString::fromUtf8("4006040000154|Mühle")}));
+                           QString::fromUtf8("4006040000154|Mühle"), QString::fromUtf8("4006040000161|Grüntee")}));
 }
 
 // A customer line with neither name nor company is refused naming its line ("Firma oder Name
