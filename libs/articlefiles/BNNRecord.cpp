@@ -263,11 +263,13 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
     // of the rates the codes stand for. Anything else (an empty field too) refuses the record:
     // an article never takes 0 % for a code the file does not have.
     const QStringView code = fields[34].trimmed();
+    // A code whose rate is not set (0) stands for none of the company's rates.
     std::optional<double> rate = code == u"1"   ? std::optional<double>(m_rates.half)
                                  : code == u"2" ? std::optional<double>(m_rates.full)
-                                 : code == u"3" && m_rates.agricultural > 0
-                                     ? std::optional<double>(m_rates.agricultural)
-                                     : std::nullopt;
+                                 : code == u"3" ? std::optional<double>(m_rates.agricultural)
+                                                : std::nullopt;
+    if (rate && !(*rate > 0))
+        rate.reset();
     if (!rate)
         rate = VyxDataConnector::ImportValues::CompanyRate(code, {m_rates.half, m_rates.full, m_rates.agricultural});
     if (!rate)

@@ -164,6 +164,9 @@ articlefiles::LineResult BuschDataRecord::ParseLine(const QString &line) const
     std::optional<double> rate = vat == u"1" ? std::optional<double>(m_full)
                                  : vat == u"2" ? std::optional<double>(m_half)
                                                : VyxDataConnector::ImportValues::CompanyRate(vat, {m_full, m_half});
+    // A code whose rate the host left unset (0) stands for none of the company's rates.
+    if (rate && !(*rate > 0))
+        rate.reset();
     if (!rate)
         return LineResult::refused(
             VyxDataConnector::ImportValues::VatCodeRefused(field(line, 69, 1).toString(), QStringLiteral("Stelle 69")));

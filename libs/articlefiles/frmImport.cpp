@@ -243,12 +243,17 @@ double frmImport::steuerSatz() const
 
 std::vector<double> frmImport::companyRates() const
 {
+    std::vector<double> candidates;
+    if (const std::shared_ptr<VyxUtils::CColor> c = m_import ? m_import->Color() : nullptr)
+        candidates = {c->HalfSteuerSatz(), c->FullSteuerSatz()};
+    if (const auto *bnn = dynamic_cast<const VyxBNN::CBNNImport *>(m_import)) {
+        const std::vector<double> further = bnn->SteuerSaetze();
+        candidates.insert(candidates.end(), further.begin(), further.end());
+    }
     std::vector<double> rates;
-    if (const std::shared_ptr<VyxUtils::CColor> c = m_import ? m_import->Color() : nullptr) {
-        for (const double rate : {c->HalfSteuerSatz(), c->FullSteuerSatz()}) {
-            if (rate > 0 && std::find(rates.begin(), rates.end(), rate) == rates.end())
-                rates.push_back(rate);
-        }
+    for (const double rate : candidates) {
+        if (rate > 0 && std::find(rates.begin(), rates.end(), rate) == rates.end())
+            rates.push_back(rate);
     }
     return rates;
 }

@@ -72,7 +72,8 @@ public:
 private:
     void InitWizard();
     void setPage0Enabled(bool enabled);
-    // The company's rates (the colour object's reduced and full rate), for the rate box.
+    // The company's rates (the colour object's reduced and full rate, and the entry object's
+    // further ones), for the rate box.
     std::vector<double> companyRates() const;
     QString formatName() const;
 

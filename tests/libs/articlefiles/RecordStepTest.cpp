@@ -58,7 +58,6 @@ TEST(BuschDataRecordStep, LinesBecomeRows)
         // A rate written in the code's place counts when it is one of the two.
         {"VAT rate 7", buschArticle("4006381333931", "7"), 19, 7, cells(with(buschRow(), 8, "7,0"))},
         {"VAT rate 7, no such rate", buschArticle("4006381333931", "7"), 19, 0, none},
-        {"host's rates unset", buschArticle(), 0, 0, cells(with(buschRow(), 8, "0,0"))},
         {"prices of blanks", buschArticle("4006381333931", "1", "       ", "       "), 19, 7,
          cells(with(with(buschRow(), 9, ""), 10, ""))},
         {"prices 0000490 and 0000000", buschArticle("4006381333931", "1", "0000490", "0000000"), 19, 7,
@@ -287,6 +286,15 @@ TEST(BNNRecordStep, AUtf8ListWithOneStrayByteStaysUtf8)
     const articlefiles::LineResult stray = step.Record(lines.back());
     EXPECT_EQ(stray.cells, QStringList());
     EXPECT_EQ(stray.reason, QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (UTF-8)"));
+}
+
+// A code whose rate the host left unset (0) is none of the company's rates: its records are
+// refused, never stored (and charged) at 0 %.
+TEST(BuschDataRecordStep, AVatCodeWithoutARateIsRefused)
+{
+    const articlefiles::LineResult result = VyxBuschData::BuschDataRecord(0, 0).Record(buschArticle());
+    EXPECT_EQ(result.cells, QStringList());
+    EXPECT_EQ(result.reason, "'1' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Stelle 69)");
 }
 
 // Code 3 stands for the rate the wizard's box gives; with none chosen (a company without such a

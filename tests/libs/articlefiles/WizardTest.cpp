@@ -609,18 +609,21 @@ TEST_F(WizardTest, AListWithoutSalePricesKeepsThePricesAndNamesTheNewArticles)
 
 // The rate of VAT code 3 is one of the company's: the box offers the company's rates, a preset
 // the company does not have (the host's 10,7 beside 19 and 7) leaves it empty, and neither an
-// empty box nor a typed other rate passes page 1. Code 3 records then take the rate picked.
+// empty box nor a typed other rate passes page 1. The host's further rates (an Austrian
+// register's 13 %) are offered too. Code 3 records then take the rate picked.
 TEST_F(WizardTest, TheAgriculturalRateIsOneOfTheCompanys)
 {
     Run run = open(FileKind::BNN);
     std::dynamic_pointer_cast<VyxBNN::BNNImportEntry>(run.entry)->setSteuerSatz(10.7);
+    std::dynamic_pointer_cast<VyxBNN::BNNImportEntry>(run.entry)->setSteuerSaetze({13});
     frmImport &form = *run.form;
     form.setImportObject(run.entry.get());
     auto *rate = control<platform::ui::CaptionEdit>(form, "sevSteuerSatz");
     EXPECT_EQ(rate->text(), QString());
-    ASSERT_EQ(rate->ListCount(), 2);
+    ASSERT_EQ(rate->ListCount(), 3);
     EXPECT_EQ(rate->List(0), "7,0");
     EXPECT_EQ(rate->List(1), "19,0");
+    EXPECT_EQ(rate->List(2), "13,0");
     control<platform::ui::CaptionEdit>(form, "sevFileName")
         ->setText(file(QStringLiteral("apfel.bnn"), {bnnArticle("4012345000016", "3")}));
     for (const QString &typed : {QString(), QStringLiteral("10,7")}) {
@@ -632,10 +635,10 @@ TEST_F(WizardTest, TheAgriculturalRateIsOneOfTheCompanys)
         next(form);
         EXPECT_EQ(form.mainWizard()->PaneNumber(), 0);
     }
-    rate->setListIndex(0);
+    rate->setListIndex(2);
     next(form);
     ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
-    EXPECT_EQ(form.grid()->Row(1)->cell(QStringLiteral("SteuerSatz")), "7,0");
+    EXPECT_EQ(form.grid()->Row(1)->cell(QStringLiteral("SteuerSatz")), "13,0");
 }
 
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)
