@@ -159,6 +159,13 @@ void BNNRecord::Learn(QByteArrayView bytes)
         m_columns.learn(std::size_t(f), fields[f]);
 }
 
+QString BNNRecord::JudgedEncoding() const
+{
+    if (!m_learned || m_allUtf8)
+        return QString();
+    return m_utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Codepage 850");
+}
+
 articlefiles::LineResult BNNRecord::Record(QByteArrayView bytes) const
 {
     if (m_utf8 && !platform::csv::readsAsUtf8(bytes))

@@ -43,6 +43,9 @@ public:
     // Learns how one file line writes the decimals of its numbers; every line of the file is
     // learned before the first is read.
     void Learn(QByteArrayView bytes);
+    // The encoding the learned lines are read in ("UTF-8", "Codepage 850") where it was judged:
+    // some line outside ASCII is not valid UTF-8. Empty where every line is valid UTF-8.
+    QString JudgedEncoding() const;
     // One file line: quotes and apostrophes removed, decoded, parsed.
     articlefiles::LineResult Record(QByteArrayView bytes) const;
     // The preview cells of one file line, or none.

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -123,6 +124,10 @@ frmImport::frmImport(FileKind kind, StepMaker stepMaker, QWidget *parent)
         page2->addWidget(m_chkBrutto);
     }
     m_txtFehler = addFailureList(m_wizPane[2], page2);
+    m_lblKodierung = new QLabel(m_wizPane[2]);
+    m_lblKodierung->setObjectName(QStringLiteral("lblKodierung"));
+    m_lblKodierung->setVisible(false);
+    page2->addWidget(m_lblKodierung);
     page2->addStretch();
 
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImport::mainWizard_NextClick);
@@ -367,6 +372,7 @@ bool frmImport::ReadFile(const QString &path)
     for (qsizetype i = 0; i < outcome.rows.size(); ++i)
         rows.push_back({QString::number(outcome.rowLines.value(i)), std::move(outcome.rows[i])});
     m_skipped = std::move(outcome.skipped);
+    m_judgedEncoding = step.judgedEncoding ? step.judgedEncoding() : QString();
     m_grid->setRedraw(false);
     m_grid->AddRows(std::move(rows));
     m_grid->setRedraw(true);
@@ -485,6 +491,11 @@ void frmImport::mainWizard_FinishClick()
         if (!all.empty()) {
             m_txtFehler->setPlainText(VyxDataConnector::FailureList(all));
             m_txtFehler->setVisible(true);
+        }
+        // A file that could be read another way says how it was read.
+        if (!m_judgedEncoding.isEmpty()) {
+            m_lblKodierung->setText(QStringLiteral("Die Datei wurde als %1 gelesen.").arg(m_judgedEncoding));
+            m_lblKodierung->setVisible(true);
         }
     }
     m_busy = false;

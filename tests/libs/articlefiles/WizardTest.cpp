@@ -21,6 +21,7 @@
 #include <frmImport.h>
 #include <frmLieferantenDetail.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -427,16 +428,17 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
         QByteArray other;
         QString expected;
         QString otherExpected;
+        QString judged;   // the encoding the closing page names, if any
     };
     const Case cases[] = {
         {"UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt", "M\xC3\xBCsli",
-         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QString()},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
-         "M\xC3\xBCsli", QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+         "M\xC3\xBCsli", QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QString()},
         {"code page 850", "BNN;3;0;20260101", "Haferflocken Gro\xE1" "blatt", "M\x81sli",
-         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QStringLiteral("Codepage 850")},
         {"code page 850 beside a line that would be UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
-         "M\x81sli", QString::fromUtf8("Haferflocken Gro├ƒblatt"), QString::fromUtf8("Müsli")},
+         "M\x81sli", QString::fromUtf8("Haferflocken Gro├ƒblatt"), QString::fromUtf8("Müsli"), QStringLiteral("Codepage 850")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -456,6 +458,10 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
         next(form);
         form.mainWizard_FinishClick();
         EXPECT_TRUE(control<QPlainTextEdit>(form, "txtFehler")->isHidden()) << "the heading is no record";
+        // Where a line outside ASCII is no UTF-8, the closing page says how the file was read.
+        EXPECT_EQ(control<QLabel>(form, "lblKodierung")->isHidden(), c.judged.isEmpty());
+        EXPECT_EQ(control<QLabel>(form, "lblKodierung")->text(),
+                  c.judged.isEmpty() ? QString() : QStringLiteral("Die Datei wurde als %1 gelesen.").arg(c.judged));
         EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='4012345000016';")), c.expected);
     }
 }
