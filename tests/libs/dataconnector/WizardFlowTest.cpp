@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace importtest {
 
@@ -601,6 +602,40 @@ TEST_F(WizardFlowTest, CustomersNotImportedAreNamedAndKeysLoseTheSpreadsheetsMar
     EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, ifnull(Telefon1, '') FROM tbKunden WHERE KundenNr >= 1005 "
                                    "ORDER BY KundenNr;")),
               (QStringList{"1005|Alt|", "1006|Zweiter|0049 30 1234", "1007|Dritter|"}));
+}
+
+// The "Tee" of a shop-system export, gross prices, "Ist Bestand aktualisieren" ticked: the same
+// header again with the prices, the rate and the stock empty shows those cells empty, keeps what
+// the first list gave, and the last page names the cells left as they were.
+TEST_F(WizardFlowTest, AListWithEmptyCellsKeepsTheStoredValuesAndSaysSo)
+{
+    std::shared_ptr<CImport> object = importObject();
+    const QStringList lists[] = {{"EAN;Bezeichnung;VKPreis1;VKPreis2;SteuerSatz;IstBestand", "4006040000017;Tee;2,79;2,59;7;12"},
+                                 {"EAN;Bezeichnung;VKPreis1;VKPreis2;SteuerSatz;IstBestand", "4006040000017;Tee;;;;"}};
+    QString closing;
+    QString failures;
+    for (const QStringList &lines : lists) {
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        platform::ui::DataGrid *preview = toPreview(wizard, csv(QStringLiteral("tee.csv"), lines));
+        if (&lines == &lists[1]) {
+            for (const char *field : {"VKPreis1", "VKPreis2", "SteuerSatz", "IstBestand"})
+                EXPECT_EQ(preview->Row(1)->cell(QString::fromLatin1(field)), QString()) << field << ": shown empty";
+        }
+        next(wizard);
+        vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkVKBrutto"))->setChecked(true);
+        vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkIstBestandUpdate"))->setChecked(true);
+        std::tie(closing, failures) = finish(wizard);
+    }
+    EXPECT_EQ(closing, SummaryText(1, 0, QStringLiteral("Import Assistent"), 0, 0, 1));
+    EXPECT_EQ(failures, QString::fromUtf8("Zeile 2: ohne Wert in der Datei, der gespeicherte Wert bleibt: Steuersatz, "
+                                          "VK Preis 1, VK Preis 2, Ist Bestand"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT round(VKPreis1 * 1.07, 2), round(VKPreis2 * 1.07, 2), SteuerSatz, IstBestand "
+                                   "FROM tbArtikel;")),
+              QStringList{"2.79|2.59|7.0|12.0"});
+    EXPECT_EQ(shell(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll;")), QStringList{"1"});
+    EXPECT_EQ(shell(QStringLiteral("SELECT Aktion FROM tbArtikelLagerProtokoll;")),
+              QStringList{"Lagerkorrektur Zugang"});
 }
 
 // Page 1 names why each record was passed over: its field count, or its encoding (a UTF-8
