@@ -38,6 +38,13 @@ qint32 userNr()
     return gUser ? mdlDezuzorurodu50::GetFieldValue(gUser->Fields(QStringLiteral("PersonalNr"))).toInt() : 0;
 }
 
+// The rates of an Austrian register beyond the full and the half one.
+std::vector<double> furtherRates()
+{
+    const mdlDezuzorurodu50::RKSVSteuerSaetze rates = mdlDezuzorurodu50::LoadRKSVSteuerSaetze();
+    return {rates.Ermaessigt2, rates.Besonders};
+}
+
 QString userName()
 {
     return gUser ? mdlDezuzorurodu50::TextOf(gUser->Fields(QStringLiteral("LoginName")).Value()) : QString();
@@ -51,10 +58,8 @@ void frmArtikel::ImportCSV()
         const auto import = createEntry<VyxDataConnector::CImport>("VyxDataConnector.CImport", QStringLiteral("frmArtikel"));
         mdlDezuzorurodu50::SetAddInFarben(import->Color());
         // An Austrian register has two rates more than the full and the half one.
-        if (gRKSVActive) {
-            const mdlDezuzorurodu50::RKSVSteuerSaetze rates = mdlDezuzorurodu50::LoadRKSVSteuerSaetze();
-            import->setSteuerSaetze({rates.Ermaessigt2, rates.Besonders});
-        }
+        if (gRKSVActive)
+            import->setSteuerSaetze(furtherRates());
         import->setADOConnection(gConnection);
         import->setADOConnectionSettings(gSettingsConnection);
         import->setPersonalNr(userNr());
@@ -78,6 +83,9 @@ bool frmArtikel::BNNImport()
         import->setColor(gColor);
         import->setEnabledLieferant(true);
         import->setSteuerSatz(10.7);
+        // The rate box offers the company's rates: an Austrian register has two more.
+        if (gRKSVActive)
+            import->setSteuerSaetze(furtherRates());
         import->setPersonalNr(userNr());
         import->setPersonalName(userName());
         import->setShowErrorDialog(gShowGoBDExportError);

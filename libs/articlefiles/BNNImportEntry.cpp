@@ -26,7 +26,8 @@ articlefiles::StepMaker BNNImportEntry::stepMaker(const QString &groupFile) cons
         rates.agricultural = form.steuerSatz();
         auto record = std::make_shared<BNNRecord>(rates, groupFile, m_sys);
         return articlefiles::RecordStep{[record](QByteArrayView line) { return record->Record(line); },
-                                        [record](QByteArrayView line) { record->Learn(line); }};
+                                        [record](QByteArrayView line) { record->Learn(line); },
+                                        [record] { return record->JudgedEncoding(); }};
     };
 }
 

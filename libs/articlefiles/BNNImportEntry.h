@@ -21,6 +21,8 @@ public:
 
     void setSteuerSatz(double rate) override { m_steuerSatz = rate; }
     double SteuerSatz() const override { return m_steuerSatz; }
+    void setSteuerSaetze(const std::vector<double> &rates) override { m_steuerSaetze = rates; }
+    std::vector<double> SteuerSaetze() const override { return m_steuerSaetze; }
     std::shared_ptr<VyxUtils::CSystem> Sys() const override { return m_sys; }
     void setSys(const std::shared_ptr<VyxUtils::CSystem> &sys) override { m_sys = sys; }
 
@@ -31,6 +33,7 @@ public:
 
 private:
     double m_steuerSatz = 0;
+    std::vector<double> m_steuerSaetze;
     std::shared_ptr<VyxUtils::CSystem> m_sys;
 };
 

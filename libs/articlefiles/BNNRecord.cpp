@@ -133,15 +133,24 @@ QString BNNRecord::DefaultGroupFile()
 
 void BNNRecord::Learn(QByteArrayView bytes)
 {
-    // The file is UTF-8 when every line is (a line end never falls inside a character).
+    // The file is UTF-8 when every line is (a line end never falls inside a character), or
+    // where its characters of UTF-8 outnumber its bytes that are none: judged by
+    // the whole file, as the CSV reader judges it, so that one stray byte of a code page refuses
+    // its line, never turns every other line into code page 850.
     if (!m_learned) {
         m_learned = true;
-        m_utf8 = true;
+        m_allUtf8 = true;
     }
     // Its decimals are learned as the line reads in UTF-8 where it is UTF-8, so that a price
     // beside its "€" counts for its field.
     const bool utf8 = platform::csv::readsAsUtf8(bytes);
-    m_utf8 = m_utf8 && utf8;
+    m_allUtf8 = m_allUtf8 && utf8;
+    platform::csv::Utf8Count count = platform::csv::countUtf8(bytes);
+    count.characters += m_utf8Characters;
+    count.strays += m_utf8Strays;
+    m_utf8Characters = count.characters;
+    m_utf8Strays = count.strays;
+    m_utf8 = m_allUtf8 || count.mostlyUtf8();
     const QString line = decoded(bytes, utf8);
     Fields fields;
     if (!split(line, fields) || (fields.size() != 70 && fields.size() != 71))
@@ -150,8 +159,17 @@ void BNNRecord::Learn(QByteArrayView bytes)
         m_columns.learn(std::size_t(f), fields[f]);
 }
 
+QString BNNRecord::JudgedEncoding() const
+{
+    if (!m_learned || m_allUtf8)
+        return QString();
+    return m_utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Codepage 850");
+}
+
 articlefiles::LineResult BNNRecord::Record(QByteArrayView bytes) const
 {
+    if (m_utf8 && !platform::csv::readsAsUtf8(bytes))
+        return articlefiles::LineResult::refused(platform::csv::EncodingRefused(QStringLiteral("UTF-8")));
     return ParseLine(decoded(bytes, m_utf8));
 }
 
@@ -186,26 +204,26 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
         return LineResult::refused(
             VyxDataConnector::ImportValues::NotANumber(r, fields[f].toString(), QString::fromUtf8(alias)));
     };
-    // Quantities with two decimals, "1,00" for an empty field.
+    // Quantities with two decimals; an empty field gives an empty cell (no value: an article
+    // keeps its own, a new one takes 1).
     QString quantities[2];
     for (const auto &[f, alias, out] : {std::tuple{25, "Menge", &quantities[0]}, {23, "VE Menge", &quantities[1]}}) {
         const NumberReading r = read(f);
         if (r.isNumber())
             *out = GermanFormat::Format(r.value, u"0.00");
-        else if (r.result == NumberReading::Result::Empty)
-            *out = QStringLiteral("1,00");
-        else
+        else if (r.result != NumberReading::Result::Empty)
             return refused(r, f, alias);
     }
-    // The purchase price, "0.00" for an empty field.
-    QString ek = QStringLiteral("0.00");
+    // The purchase price; an empty field gives an empty cell, as a quantity's does.
+    QString ek;
     const NumberReading ekReading = read(38);
     if (ekReading.isNumber())
         ek = GermanFormat::Format(ekReading.value, u"0.00");
     else if (ekReading.result != NumberReading::Result::Empty)
         return refused(ekReading, 38, "EK Preis");
     // The sale price: field 36, else field 37 when 36 gives none (a list that gives its price in
-    // field 37 writes "0,00" or nothing in 36). A list without a sale price (0 or nothing in both,
+    // field 37 writes "0,00" or nothing in 36). A list without a sale price (nothing, or an amount
+    // that rounds to 0,00, in both,
     // as a wholesaler's list without recommended prices is) gives an empty cell: the writer keeps
     // an article's prices then and has a new one's asked at the register, never sells it at 0. A
     // price below 0 or beyond what the money type holds refuses the record with its field, never
@@ -220,13 +238,14 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
         if (!v)
             return LineResult::refused(
                 VyxDataConnector::ImportValues::TooLarge(fields[f].toString(), QStringLiteral("VK Preis")));
-        if (*v != Currency())
+        if (v->roundedTo(2, RoundingMode::HalfAwayFromZero) != Currency())
             vk = *v;
         return std::nullopt;
     };
     const NumberReading first = read(36);
     const NumberReading second = read(37);
-    const bool firstNone = first.result == NumberReading::Result::Empty || (first.isNumber() && first.value == 0);
+    const bool firstNone = first.result == NumberReading::Result::Empty ||
+                           (first.isNumber() && first.value >= 0 && first.value < 0.005);
     if (first.isNumber() && !firstNone) {
         if (std::optional<LineResult> refusal = salePrice(first, 36))
             return *refusal;
@@ -251,10 +270,13 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
     // of the rates the codes stand for. Anything else (an empty field too) refuses the record:
     // an article never takes 0 % for a code the file does not have.
     const QStringView code = fields[34].trimmed();
+    // A code whose rate is not set (0) stands for none of the company's rates.
     std::optional<double> rate = code == u"1"   ? std::optional<double>(m_rates.half)
                                  : code == u"2" ? std::optional<double>(m_rates.full)
                                  : code == u"3" ? std::optional<double>(m_rates.agricultural)
                                                 : std::nullopt;
+    if (rate && !(*rate > 0))
+        rate.reset();
     if (!rate)
         rate = VyxDataConnector::ImportValues::CompanyRate(code, {m_rates.half, m_rates.full, m_rates.agricultural});
     if (!rate)

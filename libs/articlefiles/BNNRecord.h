@@ -16,16 +16,16 @@ namespace VyxUtils { class CSystem; }
 
 namespace VyxBNN {
 
-// The record step of BNN article files: ";"-separated records of 69 or 70 fields in code page
-// 850, one article each, made into the 12 cells of the preview row. A file whose lines (all of
-// them learned) are valid UTF-8 is read as UTF-8, as the CSV files are. Rates of the VAT codes:
-// "1" the reduced, "2" the full rate (of the host's colour object), "3" the agricultural rate
-// of the wizard's rate box. Suppliers write their decimals with a comma or a point, some of
+// The record step of BNN article files: ";"-separated records of 69 or 70 fields in code page 850,
+// one article each, made into the 12 cells of the preview row. A file whose lines (all of them
+// learned) are UTF-8, judged as the CSV reader judges a file, is read as UTF-8. Rates of the VAT
+// codes: "1" the reduced, "2" the full rate (of the host's colour object), "3" the agricultural
+// rate of the wizard's rate box. Suppliers write their decimals with a comma or a point, some of
 // both in one file: the quantities and prices are read by the import files' one number reader,
-// after every line of the file has been learned (Learn), so that "1.234" in a column whose
-// decimals are commas is grouping (and in a column without decimals, as the file's other
-// number fields write theirs); the prices may carry their currency ("2,49 €"). A record whose number cannot be read as the file means it is
-// refused with its reason, never shown as another amount.
+// after every line of the file has been learned (Learn), so that "1.234" in a column whose decimals
+// are commas is grouping (and in a column without decimals, as the file's other number fields write
+// theirs); the prices may carry their currency ("2,49 €"). A record whose number cannot be read as
+// the file means it is refused with its reason, never shown as another amount.
 class VYXBNN_EXPORT BNNRecord
 {
 public:
@@ -43,6 +43,9 @@ public:
     // Learns how one file line writes the decimals of its numbers; every line of the file is
     // learned before the first is read.
     void Learn(QByteArrayView bytes);
+    // The encoding the learned lines are read in ("UTF-8", "Codepage 850") where it was judged:
+    // some line outside ASCII is not valid UTF-8. Empty where every line is valid UTF-8.
+    QString JudgedEncoding() const;
     // One file line: quotes and apostrophes removed, decoded, parsed.
     articlefiles::LineResult Record(QByteArrayView bytes) const;
     // The preview cells of one file line, or none.
@@ -67,8 +70,13 @@ private:
     QString m_groupFile;
     bool m_groupFileExists = false;
     std::shared_ptr<VyxUtils::CSystem> m_sys;
-    // Whether the lines learned are all valid UTF-8: then the file is read as UTF-8.
+    // Whether the file is read as UTF-8: its lines learned are all valid UTF-8, or its
+    // characters of UTF-8 outnumber its bytes that are none (a line that is not
+    // valid UTF-8 is then refused).
     bool m_learned = false;
+    bool m_allUtf8 = false;
+    qint64 m_utf8Characters = 0;
+    qint64 m_utf8Strays = 0;
     bool m_utf8 = false;
 };
 

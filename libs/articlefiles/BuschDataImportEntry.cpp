@@ -19,7 +19,7 @@ articlefiles::StepMaker BuschDataImportEntry::stepMaker() const
     return [this](const articlefiles::frmImport &) {
         auto record = std::make_shared<BuschDataRecord>(m_full, m_half);
         return articlefiles::RecordStep{
-            [record](QByteArrayView line) { return record->Record(line); }, {}};
+            [record](QByteArrayView line) { return record->Record(line); }, {}, {}};
     };
 }
 

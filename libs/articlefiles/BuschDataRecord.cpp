@@ -6,6 +6,7 @@
 
 
 #include <algorithm>
+#include <optional>
 
 namespace VyxBuschData {
 
@@ -105,17 +106,28 @@ QStringView field(const QString &line, int from, int width)
     return QStringView(line).mid(from - 1, width);
 }
 
-// The cents of a price field as the shortest decimal text; a field that is no number gives its
-// text, trimmed, which the writer refuses with it as the reason (a field of blanks the empty
-// text). The writer reads its cells as amounts with the import files' number reader: a field
-// that reader takes as a number ("0012,--") is cents as well, never handed on as euros.
-QString price(QStringView text)
+// The cents of a price field as the shortest decimal text ("0000499" gives 4,99, "0000500"
+// gives 5): the format writes digits only, blanks around them allowed. A field of blanks gives
+// the empty cell (no price); any other text (a sign, a comma, a hexadecimal or exponent form)
+// is none of the format's numbers: nothing, and the record is refused quoting it.
+std::optional<QString> price(QStringView field)
 {
-    const QString trimmed = Trimmed(text.toString());
-    std::optional<double> cents = GermanFormat::IsNumeric(text) ? GermanFormat::CDbl(text) : std::nullopt;
-    if (!cents)
-        cents = VyxDataConnector::ImportValues::Number(trimmed);
-    return cents ? GermanFormat::CStr(*cents / 100.0) : trimmed;
+    const QStringView digits = field.trimmed();
+    qint64 cents = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        cents = cents * 10 + (c.unicode() - u'0');
+    }
+    if (digits.isEmpty())
+        return QString();
+    QString text = QString::number(cents / 100);
+    if (const qint64 rest = cents % 100) {
+        text += u',' + QString::number(rest / 10);
+        if (rest % 10)
+            text += QString::number(rest % 10);
+    }
+    return text;
 }
 
 } // namespace
@@ -152,14 +164,25 @@ articlefiles::LineResult BuschDataRecord::ParseLine(const QString &line) const
     std::optional<double> rate = vat == u"1" ? std::optional<double>(m_full)
                                  : vat == u"2" ? std::optional<double>(m_half)
                                                : VyxDataConnector::ImportValues::CompanyRate(vat, {m_full, m_half});
+    // A code whose rate the host left unset (0) stands for none of the company's rates.
+    if (rate && !(*rate > 0))
+        rate.reset();
     if (!rate)
         return LineResult::refused(
             VyxDataConnector::ImportValues::VatCodeRefused(field(line, 69, 1).toString(), QStringLiteral("Stelle 69")));
+    const std::optional<QString> ek = price(field(line, 70, 7));
+    if (!ek)
+        return LineResult::refused(VyxDataConnector::ImportValues::NotANumber(
+            field(line, 70, 7).toString(), QStringLiteral("EK Preis, Stelle 70-76")));
+    const std::optional<QString> vk = price(field(line, 77, 7));
+    if (!vk)
+        return LineResult::refused(VyxDataConnector::ImportValues::NotANumber(
+            field(line, 77, 7).toString(), QStringLiteral("VK Preis, Stelle 77-83")));
     const QString stueck = QStringLiteral("Stück");
     return QStringList{ean,     bestellNr, GetWarenGruppe(code),
                        bezeichnung, QStringLiteral("1"), stueck,
                        veMenge, stueck,    GermanFormat::Format(*rate, u"0.0"),
-                       price(field(line, 70, 7)), price(field(line, 77, 7))};
+                       *ek, *vk};
 }
 
 QString BuschDataRecord::GetWarenGruppe(const QString &code)

@@ -22,15 +22,16 @@ public:
 
     // One file line: a row for a line of exactly 128 characters. A line of another length is a
     // record not taken, named with its length; a line without any character but blanks (of any
-    // length) is no record. A price field that is no number of cents gives its text as the cell, for the
-    // writer to refuse with it (a field of blanks the empty text).
+    // length) is no record. A price field is digits of cents, blanks around them allowed: a field
+    // of blanks gives the empty cell (no price), any other text refuses the record, quoted as
+    // written.
     articlefiles::LineResult Record(QByteArrayView bytes) const;
     // The cells of one file line, or none.
     QStringList Line(QByteArrayView bytes) const { return Record(bytes).cells; }
     // One record of 128 characters -> the preview row (EAN, Bestell-Nr, group, name, "1",
     // "Stück", packing quantity, "Stück", rate, purchase and sale price), or the record refused
-    // for its VAT code. Fields are cut from the record as read, each trimmed of blanks; a price
-    // field that is no number of cents gives its text.
+    // for its VAT code or a price field that is no digits of cents. Fields are cut from the
+    // record as read, each trimmed of blanks.
     articlefiles::LineResult ParseLine(const QString &line) const;
     // The group name of the code's first two characters, "Standardgruppe" for any other code.
     static QString GetWarenGruppe(const QString &code);

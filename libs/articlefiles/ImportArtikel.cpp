@@ -10,6 +10,7 @@
 #include <Variant.h>
 
 #include <cmath>
+#include <utility>
 
 namespace articlefiles {
 
@@ -40,7 +41,7 @@ PreviewRow RowFromCells(FileKind kind, QStringList cells, int line)
 
 QString WithoutSalePrice()
 {
-    return QStringLiteral("ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt");
+    return VyxDataConnector::WithoutSalePriceNote();
 }
 
 namespace {
@@ -134,16 +135,22 @@ void ImportArtikel::importRow(const PreviewRow &row)
     if (o.lieferantUpdate && !o.lieferantNr)
         throw RowRefused(QStringLiteral("Kein Lieferant ausgewählt"));
 
-    // Every number of the article before anything is written. A BNN list that gives no sale
-    // price leaves the cell empty: the article's prices stay.
-    const double menge = number("Menge");
-    const double veMenge = number("VEMenge");
+    // Every number of the article before anything is written. An empty cell is no value (a
+    // BNN list without a sale price or purchase price, a Busch Data field of blanks): an
+    // article keeps what it has, a new one takes the default. A sale price that rounds to
+    // nothing at cents is none as well.
+    auto given = [&](const char *key) { return !IsBlank(cell(key)); };
+    const bool mengeGiven = given("Menge");
+    const double menge = mengeGiven ? number("Menge") : 1.0;
+    const bool veMengeGiven = given("VEMenge");
+    const double veMenge = veMengeGiven ? number("VEMenge") : 1.0;
     const double steuerSatz = number("SteuerSatz");
-    const bool vkGiven = !bnn || !Trimmed(cell("VKPreis")).isEmpty();
-    const Currency vk = vkGiven ? money("VKPreis") : Currency();
+    const Currency vk = given("VKPreis") ? money("VKPreis") : Currency();
     if (vk < Currency())
         throw RowRefused(NegativePrice(cell("VKPreis"), QStringLiteral("VKPreis")));
-    const double firstEk = bnn ? 0.0 : money("EKPreis").toDouble();
+    const bool vkGiven = vk.roundedTo(2, RoundingMode::HalfAwayFromZero) != Currency();
+    const bool ekGiven = given("EKPreis");
+    const Currency fileEk = ekGiven ? money("EKPreis") : Currency();
     const bool toNet = bnn || o.brutto;
     const double vk1 = toNet ? vk.toDouble() / (1.0 + steuerSatz / 100.0) : vk.toDouble();
 
@@ -157,6 +164,8 @@ void ImportArtikel::importRow(const PreviewRow &row)
             old[i] = stored(found->Fields(i).Value());
     }
     found.reset();
+    // The purchase price of the first save: BNN writes it with the average below only.
+    const double firstEk = bnn || !ekGiven ? (isNew ? 0.0 : old[0]) : fileEk.toDouble();
 
     const QString bezeichnung = text("Bezeichnung", 100);
     const QString einheit = code("Einheit", 20);
@@ -171,31 +180,53 @@ void ImportArtikel::importRow(const PreviewRow &row)
                        "IsLager, IsRabatt, IsNegativBuchung, IsPreisAngabe, IsSNAngabe, IsWiegeWare) VALUES "
                        "(?, '', ?, ?, ?, '', '', '', ?, ?, ?, ?, '', ?, ?, ?, ?, ?, '', 0, 0, '', '', 0, 0, "
                        "?, ?, ?, ?, ?, ?);"),
-                   {ean, text("WarenGruppe", 50), bezeichnung, bnn ? text("LangText", 5000) : QString(), menge,
-                    einheit, veMenge, veEinheit, steuerSatz, firstEk, vk1, vk1, vk1, true, true, false, !vkGiven, false,
+                   {ean, text("WarenGruppe", 50), bezeichnung, bnn ? text("LangText", 5000) : QString(),
+                    menge, einheit, veMenge, veEinheit, steuerSatz, firstEk,
+                    vkGiven ? vk1 : 0.0, vkGiven ? vk1 : 0.0, vkGiven ? vk1 : 0.0, true, true, false, !vkGiven, false,
                     false});
         if (!vkGiven && o.notes)
             o.notes->note(row.line, WithoutSalePrice());
-    } else if (bnn) {
-        ado::ParameterList values{text("WarenGruppe", 50), bezeichnung, text("LangText", 5000), menge, einheit,
-                                  veMenge, veEinheit, steuerSatz, firstEk};
-        if (vkGiven)
-            values.insert(values.end(), {vk1, vk1, vk1});
-        values.insert(values.end(), {false, ean});
-        db.Execute(QStringLiteral("UPDATE tbArtikel SET WarenGruppe=?, Bezeichnung=?, LangText=?, Menge=?, Einheit=?, "
-                                  "VEMenge=?, VEEinheit=?, SteuerSatz=?, EKPreis=?, %1IsWiegeWare=? WHERE EAN=?;")
-                       .arg(vkGiven ? QStringLiteral("VKPreis1=?, VKPreis2=?, VKPreis3=?, ") : QString()),
-                   values);
     } else {
-        db.Execute(QStringLiteral("UPDATE tbArtikel SET Bezeichnung=?, Menge=?, Einheit=?, VEMenge=?, VEEinheit=?, "
-                                  "SteuerSatz=?, EKPreis=?, VKPreis1=?, VKPreis2=?, VKPreis3=?, IsWiegeWare=? "
-                                  "WHERE EAN=?;"),
-                   {bezeichnung, menge, einheit, veMenge, veEinheit, steuerSatz, firstEk, vk1, vk1, vk1, false, ean});
+        QStringList kept;
+        for (const auto &[key, taken] : {std::pair{"VKPreis", vkGiven}, std::pair{"EKPreis", ekGiven},
+                                         std::pair{"Menge", mengeGiven}, std::pair{"VEMenge", veMengeGiven}}) {
+            if (!taken)
+                kept << QString::fromLatin1(key);
+        }
+        if (!kept.isEmpty() && o.kept)
+            o.kept->note(row.line, VyxDataConnector::KeptCellsNote(kept));
+        QStringList columns;
+        ado::ParameterList values;
+        auto put = [&](const char *column, const ado::Variant &value) {
+            columns << QString::fromLatin1(column);
+            values.push_back(value);
+        };
+        if (bnn)
+            put("WarenGruppe", text("WarenGruppe", 50));
+        put("Bezeichnung", bezeichnung);
+        if (bnn)
+            put("LangText", text("LangText", 5000));
+        if (mengeGiven)
+            put("Menge", menge);
+        put("Einheit", einheit);
+        if (veMengeGiven)
+            put("VEMenge", veMenge);
+        put("VEEinheit", veEinheit);
+        put("SteuerSatz", steuerSatz);
+        put("EKPreis", firstEk);
+        if (vkGiven) {
+            put("VKPreis1", vk1);
+            put("VKPreis2", vk1);
+            put("VKPreis3", vk1);
+        }
+        put("IsWiegeWare", false);
+        values.push_back(ean);
+        db.Execute(QStringLiteral("UPDATE tbArtikel SET %1=? WHERE EAN=?;").arg(columns.join(QStringLiteral("=?, "))),
+                   values);
     }
 
     // The chosen supplier's row.
     if (o.lieferantUpdate) {
-        const Currency ek = money("EKPreis");
         const QString bestellNr = code("BestellNr", 50);
         // Looked up by the EAN alone and the supplier picked here: with one supplier for a whole
         // file, the index on LieferantNr would be read through for every row.
@@ -212,10 +243,12 @@ void ImportArtikel::importRow(const PreviewRow &row)
         if (id.isEmpty()) {
             db.Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, LieferZeit, BestellNr, "
                                       "EKPreis) VALUES (?, ?, 2, ?, ?);"),
-                       {*o.lieferantNr, ean, bestellNr, ek.toDouble()});
-        } else {
+                       {*o.lieferantNr, ean, bestellNr, fileEk.toDouble()});
+        } else if (ekGiven) {
             db.Execute(QStringLiteral("UPDATE tbArtikelLieferanten SET BestellNr=?, EKPreis=? WHERE ID=?;"),
-                       {bestellNr, ek.toDouble(), id});
+                       {bestellNr, fileEk.toDouble(), id});
+        } else {
+            db.Execute(QStringLiteral("UPDATE tbArtikelLieferanten SET BestellNr=? WHERE ID=?;"), {bestellNr, id});
         }
     }
 
@@ -224,7 +257,9 @@ void ImportArtikel::importRow(const PreviewRow &row)
         db.Execute(QStringLiteral("SELECT Avg(EKPreis) FROM tbArtikelLieferanten WHERE EAN=?;"), {ean});
     const ado::Variant average = avg && !avg->Eof() ? avg->Fields(0).Value() : ado::Variant::null();
     avg.reset();
-    const double ek = !average.isNull() && !average.isEmpty() ? average.toDouble() : money("EKPreis").toDouble();
+    const double ek = !average.isNull() && !average.isEmpty() ? average.toDouble()
+                      : ekGiven                                ? fileEk.toDouble()
+                                                               : old[0];
     db.Execute(QStringLiteral("UPDATE tbArtikel SET EKPreis=? WHERE EAN=?;"), {ek, ean});
 
     // The price protocol, when a price changed; sale prices the file does not give stay.

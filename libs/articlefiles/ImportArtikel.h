@@ -35,6 +35,8 @@ struct WriterOptions
     VyxDataConnector::ShortenedTexts *shortened = nullptr;
     // Where the writer notes the new articles it made without a sale price; none: not noted.
     VyxDataConnector::LandedNotes *notes = nullptr;
+    // Where it notes the articles whose values stayed for cells the file left empty.
+    VyxDataConnector::LandedNotes *kept = nullptr;
 };
 
 // The note of a new article that a BNN row without a sale price made.
@@ -46,9 +48,11 @@ QString WithoutSalePrice();
 // (RowRefused for a row the import does not take), so that the caller rolls the row back whole.
 // The EAN is used trimmed for every look-up and for the stored key. A name, long text or group
 // longer than its field is shortened (and noted in options.shortened); a unit or order number
-// that does not fit refuses the row. A sale price below 0 refuses the row. A BNN row without a
-// sale price (its cell empty) leaves an article's three sale prices as they are; a new article
-// gets 0 with its price to be entered at the register (IsPreisAngabe), noted in options.notes.
+// that does not fit refuses the row. A sale price below 0 refuses the row. An empty cell is no
+// value: a row without a sale price (its cell empty, or a price that rounds to nothing) leaves an
+// article's three sale prices as they are, and an empty purchase price or quantity its own (noted
+// in options.kept); a new article takes 0 and 1 then, and without a sale price gets its price
+// entered at the register (IsPreisAngabe), noted in options.notes.
 class ImportArtikel
 {
 public:

@@ -48,6 +48,9 @@ struct RecordStep
 {
     LineParse parse;
     LineLearn learn;
+    // After a reading: the encoding the file was read in where it was judged from the text,
+    // which could be read another way; empty otherwise (or when the format fixes it).
+    std::function<QString()> judgedEncoding;
 };
 
 // What reading an article file gave: the preview rows (their cells each) with the

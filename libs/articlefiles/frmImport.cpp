@@ -27,8 +27,10 @@
 #include <WizardPane.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -79,6 +81,8 @@ frmImport::frmImport(FileKind kind, StepMaker stepMaker, QWidget *parent)
         m_sevSteuerSatz->setDecimals(1);
         m_sevSteuerSatz->setMaxLength(5);
         m_sevSteuerSatz->setAlignment(1);
+        // Only a rate of the company: the register charges no other.
+        m_sevSteuerSatz->setListStyle(ui::CaptionEdit::ListPickOnly);
         page0->addWidget(m_sevSteuerSatz);
     }
     m_supplier = new VyxDataConnector::SupplierChoice(m_wizPane[0],
@@ -120,6 +124,10 @@ frmImport::frmImport(FileKind kind, StepMaker stepMaker, QWidget *parent)
         page2->addWidget(m_chkBrutto);
     }
     m_txtFehler = addFailureList(m_wizPane[2], page2);
+    m_lblKodierung = new QLabel(m_wizPane[2]);
+    m_lblKodierung->setObjectName(QStringLiteral("lblKodierung"));
+    m_lblKodierung->setVisible(false);
+    page2->addWidget(m_lblKodierung);
     page2->addStretch();
 
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImport::mainWizard_NextClick);
@@ -173,8 +181,18 @@ void frmImport::InitWizard()
         passOver([&] { c->SetSevDataGridColor(m_grid); });
     }
     if (m_sevSteuerSatz) {
-        if (const auto *bnn = dynamic_cast<const VyxBNN::CBNNImport *>(m_import))
-            passOver([&] { m_sevSteuerSatz->setText(GermanFormat::Format(bnn->SteuerSatz(), u"0.0")); });
+        // The box offers the company's rates; the host's preset stands when it is one of them,
+        // else the box is empty until a rate is picked.
+        const std::vector<double> rates = companyRates();
+        passOver([&] {
+            m_sevSteuerSatz->ClearList();
+            for (const double rate : rates)
+                m_sevSteuerSatz->AddItem(GermanFormat::Format(rate, u"0.0"));
+            const auto *bnn = dynamic_cast<const VyxBNN::CBNNImport *>(m_import);
+            const QString preset = bnn ? GermanFormat::Format(bnn->SteuerSatz(), u"0.0") : QString();
+            m_sevSteuerSatz->setText(bnn && VyxDataConnector::ImportValues::CompanyRate(preset, rates) ? preset
+                                                                                                       : QString());
+        });
     }
     m_supplier->chkLieferantUpdate()->setChecked(false);
     m_supplier->sevLieferant()->setVisible(false);
@@ -225,7 +243,24 @@ double frmImport::steuerSatz() const
 {
     if (!m_sevSteuerSatz)
         return 0;
-    return GermanFormat::CDbl(m_sevSteuerSatz->text()).value_or(0.0);
+    return VyxDataConnector::ImportValues::CompanyRate(m_sevSteuerSatz->text(), companyRates()).value_or(0.0);
+}
+
+std::vector<double> frmImport::companyRates() const
+{
+    std::vector<double> candidates;
+    if (const std::shared_ptr<VyxUtils::CColor> c = m_import ? m_import->Color() : nullptr)
+        candidates = {c->HalfSteuerSatz(), c->FullSteuerSatz()};
+    if (const auto *bnn = dynamic_cast<const VyxBNN::CBNNImport *>(m_import)) {
+        const std::vector<double> further = bnn->SteuerSaetze();
+        candidates.insert(candidates.end(), further.begin(), further.end());
+    }
+    std::vector<double> rates;
+    for (const double rate : candidates) {
+        if (rate > 0 && std::find(rates.begin(), rates.end(), rate) == rates.end())
+            rates.push_back(rate);
+    }
+    return rates;
 }
 
 void frmImport::mainWizard_PreviousClick(qint16)
@@ -337,6 +372,7 @@ bool frmImport::ReadFile(const QString &path)
     for (qsizetype i = 0; i < outcome.rows.size(); ++i)
         rows.push_back({QString::number(outcome.rowLines.value(i)), std::move(outcome.rows[i])});
     m_skipped = std::move(outcome.skipped);
+    m_judgedEncoding = step.judgedEncoding ? step.judgedEncoding() : QString();
     m_grid->setRedraw(false);
     m_grid->AddRows(std::move(rows));
     m_grid->setRedraw(true);
@@ -368,6 +404,7 @@ void frmImport::mainWizard_FinishClick()
     std::vector<VyxDataConnector::RowFailure> repeated;
     VyxDataConnector::ShortenedTexts shortened;
     VyxDataConnector::LandedNotes notes;
+    VyxDataConnector::LandedNotes kept;
     const int total = m_grid->rowCount();
     {
         WaitCursor wait;
@@ -384,6 +421,7 @@ void frmImport::mainWizard_FinishClick()
         WriterOptions options = writerOptions();
         options.shortened = &shortened;
         options.notes = &notes;
+        options.kept = &kept;
         // One system object per run names the station.
         std::shared_ptr<VyxUtils::CSystem> system =
             platform::com::CreateObject<VyxUtils::CSystem>(QStringLiteral("VyxUtils.CSystem"));
@@ -437,18 +475,27 @@ void frmImport::mainWizard_FinishClick()
         all.insert(all.end(), outcome.failures.begin(), outcome.failures.end());
         const int notImported = int(all.size());
         // The records that landed with a shortened text are listed too, with the field, and the
-        // new articles whose price the register asks, since the file gave none.
+        // new articles whose price the register asks, since the file gave none, and the articles whose
+        // values stayed for the cells the file left empty.
         const std::vector<VyxDataConnector::RowFailure> cut = shortened.landed(outcome);
         all.insert(all.end(), cut.begin(), cut.end());
         const std::vector<VyxDataConnector::RowFailure> unpriced = notes.landed(outcome);
         all.insert(all.end(), unpriced.begin(), unpriced.end());
+        const std::vector<VyxDataConnector::RowFailure> left = kept.landed(outcome);
+        all.insert(all.end(), left.begin(), left.end());
         m_wizPane[2]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
         m_wizPane[2]->setHeaderDescription(VyxDataConnector::SummaryText(
             total + int(m_skipped.size()), notImported, formatName() + QStringLiteral(" Import Assistent"),
-            VyxDataConnector::ShortenedRows(cut), VyxDataConnector::ShortenedRows(unpriced)));
+            VyxDataConnector::ShortenedRows(cut), VyxDataConnector::ShortenedRows(unpriced),
+            VyxDataConnector::ShortenedRows(left)));
         if (!all.empty()) {
             m_txtFehler->setPlainText(VyxDataConnector::FailureList(all));
             m_txtFehler->setVisible(true);
+        }
+        // A file that could be read another way says how it was read.
+        if (!m_judgedEncoding.isEmpty()) {
+            m_lblKodierung->setText(QStringLiteral("Die Datei wurde als %1 gelesen.").arg(m_judgedEncoding));
+            m_lblKodierung->setVisible(true);
         }
     }
     m_busy = false;

@@ -8,7 +8,9 @@
 #include <QByteArrayView>
 
 #include <functional>
+#include <vector>
 
+class QLabel;
 class QPlainTextEdit;
 class QVBoxLayout;
 namespace platform::ui {
@@ -46,7 +48,8 @@ public:
     void setImportObject(ArticleFileImport *object);
 
     FileKind kind() const { return m_kind; }
-    // The agricultural rate in the rate box (BNN), 0 when it holds no number.
+    // The agricultural rate in the rate box (BNN): one of the company's rates, 0 when the box
+    // holds none of them.
     double steuerSatz() const;
 
     void mainWizard_NextClick(qint16 nAktPane);
@@ -70,6 +73,9 @@ public:
 private:
     void InitWizard();
     void setPage0Enabled(bool enabled);
+    // The company's rates (the colour object's reduced and full rate, and the entry object's
+    // further ones), for the rate box.
+    std::vector<double> companyRates() const;
     QString formatName() const;
 
     FileKind m_kind;
@@ -83,6 +89,8 @@ private:
     platform::ui::CheckBox *m_chkBrutto = nullptr;
     QPlainTextEdit *m_txtFehler = nullptr;   // the records not imported, on the closing page
     std::vector<VyxDataConnector::RowFailure> m_skipped;   // records of the file the reading did not take
+    QString m_judgedEncoding;   // the encoding the reading judged the file to be in, if it judged
+    QLabel *m_lblKodierung = nullptr;   // names it on the closing page
     std::function<void(int)> m_runHook;
 };
 

@@ -215,7 +215,6 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
     for (const MappingRow &row : mapping)
         aliasOf.insert(row.fieldName, row.alias);
     const bool bestellNrRequired = options.lieferantUpdate && !options.isFilialManager;
-    const QString fullRate = rateText(options.fullSteuerSatz);
     RateLookup rateOf(CompanyRates(options));
     const auto fields = std::make_shared<const PreviewFields>(FieldNames(mapping));
     FieldSlots slot(source, mapping, *fields);
@@ -302,12 +301,6 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
             };
             // A copied text: "-" without a source, else the value.
             auto text = [&](int c) { put(c, mapped(c) ? value(c) : Dash); };
-            auto textOr = [&](int c, const QString &whenEmpty) {
-                if (!mapped(c))
-                    put(c, Dash);
-                else
-                    put(c, value(c).isEmpty() ? whenEmpty : value(c));
-            };
             // A number or flag whose file value is "-" itself would read as not given: its
             // record is refused with the first such field.
             QString refused;
@@ -323,13 +316,14 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                 if (refused.isEmpty())
                     refused = reason;
             };
-            // A number: "-" without a source; the number text as its column writes it; whenEmpty
-            // for an empty value; the text itself for a value that is no number, which the
+            // A number: "-" without a source; the number text as its column writes it; an empty
+            // value as it is (no value: the writer keeps the stored one or, for a new article,
+            // takes the default); the text itself for a value that is no number, which the
             // import refuses with its reason. A value the writer could only read otherwise than
             // its column means it (a point or comma that may be grouping or decimal, more whole
             // digits than a number holds exactly), a price beyond the money type and a rate the
             // company does not have refuse the record here.
-            auto number = [&](int c, const QString &whenEmpty, bool price) {
+            auto number = [&](int c, bool price) {
                 if (!mapped(c)) {
                     put(c, Dash);
                     return;
@@ -339,7 +333,7 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                     return;
                 const NumberColumn &column = numberColumns[std::size_t(slot[c].column)];
                 if (Trimmed(v).isEmpty()) {
-                    put(c, whenEmpty);
+                    put(c, QString());
                 } else if (const std::optional<QString> n = NumberText(v, column, unitOf(c))) {
                     const bool isRate = c == Col::SteuerSatz || c == Col::PfandSteuerSatz;
                     const std::optional<double> rate = isRate ? rateOf(*n) : std::nullopt;
@@ -361,17 +355,18 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                     put(c, v);
                 }
             };
-            // A flag: "-" without a source; as the contact imports read flags otherwise.
-            auto flag = [&](int c, const QString &whenEmpty) {
+            // A flag: "-" without a source; as the contact imports read flags otherwise, an empty
+            // value shown empty.
+            auto flag = [&](int c) {
                 if (!mapped(c))
                     put(c, Dash);
                 else if (!dashRefused(c, value(c), NotAllowed))
-                    put(c, FlagText(value(c), whenEmpty));
+                    put(c, FlagText(value(c), QString()));
             };
 
             put(Col::EAN, ean);
             text(Col::PLU);
-            textOr(Col::WarenGruppe, QStringLiteral("Standardgruppe"));
+            text(Col::WarenGruppe);
             put(Col::Bezeichnung, value(Col::Bezeichnung));
             text(Col::LangText);
             if (options.isFilialManager) {
@@ -382,42 +377,42 @@ PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
                                      ? unit
                                      : QString());
                 if (mapped(Col::GPMenge))
-                    number(Col::GPMenge, QStringLiteral("0"), false);
+                    number(Col::GPMenge, false);
                 else
                     put(Col::GPMenge, QStringLiteral("0"));
             }
             text(Col::Zusatz1);
             text(Col::Zusatz2);
             text(Col::Zusatz3);
-            number(Col::Menge, QStringLiteral("1"), false);
-            textOr(Col::Einheit, QStringLiteral("Stück"));
-            number(Col::VEMenge, QStringLiteral("1"), false);
-            textOr(Col::VEEinheit, QStringLiteral("Stück"));
+            number(Col::Menge, false);
+            text(Col::Einheit);
+            number(Col::VEMenge, false);
+            text(Col::VEEinheit);
             text(Col::FileName);
 
-            number(Col::SteuerSatz, fullRate, false);
-            number(Col::EKPreis, QStringLiteral("0,00"), true);
-            number(Col::VKPreis1, QStringLiteral("0,00"), true);
-            number(Col::VKPreis2, QStringLiteral("0,00"), true);
-            number(Col::VKPreis3, Dash, true);
+            number(Col::SteuerSatz, false);
+            number(Col::EKPreis, true);
+            number(Col::VKPreis1, true);
+            number(Col::VKPreis2, true);
+            number(Col::VKPreis3, true);
             text(Col::Konto);
-            number(Col::SollBestand, QStringLiteral("0"), false);
-            number(Col::IstBestand, QStringLiteral("0"), false);
-            flag(Col::IsPfand, QStringLiteral("0"));
+            number(Col::SollBestand, false);
+            number(Col::IstBestand, false);
+            flag(Col::IsPfand);
             text(Col::PfandBezeichnung);
-            number(Col::PfandSteuerSatz, fullRate, false);
-            number(Col::PfandVKPreis, QStringLiteral("0,00"), false);
+            number(Col::PfandSteuerSatz, false);
+            number(Col::PfandVKPreis, false);
             text(Col::PfandKonto);
-            flag(Col::IsLager, Dash);
-            flag(Col::IsRabatt, Dash);
-            flag(Col::IsNegativBuchung, Dash);
-            flag(Col::IsPreisAngabe, Dash);
-            flag(Col::IsSNAngabe, Dash);
-            flag(Col::IsWiegeWare, Dash);
+            flag(Col::IsLager);
+            flag(Col::IsRabatt);
+            flag(Col::IsNegativBuchung);
+            flag(Col::IsPreisAngabe);
+            flag(Col::IsSNAngabe);
+            flag(Col::IsWiegeWare);
             text(Col::ScanCodes);
             if (options.lieferantUpdate) {
                 put(Col::BestellNr, bestellNr);
-                number(Col::LieferZeit, QStringLiteral("0"), false);
+                number(Col::LieferZeit, false);
             }
             if (refused.isEmpty())
                 out.rows.push_back(std::move(row));
@@ -631,8 +626,11 @@ void ArticleWriter::importRow(const PreviewRow &row)
         const int place = places[std::size_t(c)];
         return place >= 0 && place < row.cells.size() ? row.cells[place] : none;
     };
-    auto given = [&](int c) { return offered(c) && cell(c) != Dash; };
-    auto textGiven = [&](int c) { return offered(c) && Trimmed(cell(c)) != Dash; };
+    // A field the file gives a value for: offered, fed by a column ("-" is none) and not blank.
+    // An empty cell is no value: an article keeps what it has, a new one takes the default.
+    auto blank = [&](int c) { return IsBlank(cell(c)); };
+    auto given = [&](int c) { return offered(c) && cell(c) != Dash && !blank(c); };
+    auto textGiven = [&](int c) { return offered(c) && !blank(c) && Trimmed(cell(c)) != Dash; };
     auto num = [&](int c) -> double {
         const QString &text = cell(c);
         const std::optional<double> v = Number(text);
@@ -723,6 +721,19 @@ void ArticleWriter::importRow(const PreviewRow &row)
         return gross ? a / (1.0 + rate(rateColumn) / 100.0) : a;
     };
 
+    // A sale price the file gives, net by that rule: one that rounds to nothing at cents
+    // is none, as an empty cell is. Its cell is read once.
+    auto salePrice = [&](int c) -> std::optional<double> {
+        if (!given(c))
+            return std::nullopt;
+        const double a = amount(c);
+        if (a < 0)
+            throw RowRefused(NegativePrice(cell(c), d->alias(c)));
+        if (std::llround(a * 100.0) == 0)
+            return std::nullopt;
+        return o.vkBrutto ? a / (1.0 + rate(Col::SteuerSatz) / 100.0) : a;
+    };
+
     if (isNew) {
         set(Col::EAN, ean);
         set(Col::PLU, given(Col::PLU) ? code(Col::PLU, 30) : QString());
@@ -739,13 +750,21 @@ void ArticleWriter::importRow(const PreviewRow &row)
         set(Col::FileName, given(Col::FileName) ? Trimmed(cell(Col::FileName)) : QString());
         set(Col::SteuerSatz, given(Col::SteuerSatz) ? rateOf(Col::SteuerSatz) : o.fullSteuerSatz);
         set(Col::EKPreis, given(Col::EKPreis) ? net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz) : 0.0);
-        set(Col::VKPreis1, given(Col::VKPreis1) ? net(Col::VKPreis1, o.vkBrutto, Col::SteuerSatz) : 0.0);
+        // A new article whose row gives no sale price is never sold at 0 unseen: its price is
+        // asked at the register.
+        const std::optional<double> vk1 = salePrice(Col::VKPreis1);
+        set(Col::VKPreis1, vk1.value_or(0.0));
         if (o.isEasy) {
             set(Col::VKPreis2, rec.value(Col::VKPreis1));
             set(Col::VKPreis3, rec.value(Col::VKPreis1));
         } else {
-            set(Col::VKPreis2, given(Col::VKPreis2) ? net(Col::VKPreis2, o.vkBrutto, Col::SteuerSatz) : 0.0);
-            set(Col::VKPreis3, given(Col::VKPreis3) ? net(Col::VKPreis3, o.vkBrutto, Col::SteuerSatz) : 0.0);
+            set(Col::VKPreis2, salePrice(Col::VKPreis2).value_or(0.0));
+            set(Col::VKPreis3, salePrice(Col::VKPreis3).value_or(0.0));
+        }
+        if (!vk1) {
+            set(Col::IsPreisAngabe, true);
+            if (o.unpriced)
+                o.unpriced->note(row.line, WithoutSalePriceNote());
         }
         set(Col::Konto, given(Col::Konto) ? code(Col::Konto, 30) : QString());
         set(Col::SollBestand, given(Col::SollBestand) ? num(Col::SollBestand) : 0.0);
@@ -760,7 +779,8 @@ void ArticleWriter::importRow(const PreviewRow &row)
         set(Col::IsLager, truthOf(Col::IsLager).value_or(true));
         set(Col::IsRabatt, truthOf(Col::IsRabatt).value_or(true));
         set(Col::IsNegativBuchung, truthOf(Col::IsNegativBuchung).value_or(false));
-        set(Col::IsPreisAngabe, truthOf(Col::IsPreisAngabe).value_or(false));
+        if (vk1)
+            set(Col::IsPreisAngabe, truthOf(Col::IsPreisAngabe).value_or(false));
         if (!o.isFilialManager)
             set(Col::IsWiegeWare,
                 o.isEasy ? false : (truthOf(Col::IsWiegeWare).value_or(false)));
@@ -769,12 +789,30 @@ void ArticleWriter::importRow(const PreviewRow &row)
         if (o.isFilialManager) {
             set(Col::BestellNr, code(Col::BestellNr, 30));
             set(Col::GPEinheit, code(Col::GPEinheit, 30));
-            set(Col::GPMenge, num(Col::GPMenge));
+            set(Col::GPMenge, given(Col::GPMenge) ? num(Col::GPMenge) : 0.0);
         } else {
             set(Col::ScanCodes, given(Col::ScanCodes) ? Trimmed(cell(Col::ScanCodes)) : QString());
             set(Col::IsSNAngabe, o.isEasy ? false : (truthOf(Col::IsSNAngabe).value_or(false)));
         }
     } else {
+        // The cells the file leaves empty where it would write the field: the article keeps
+        // its value, and the row is listed with them.
+        QStringList kept;
+        auto write = [&](int c, bool wanted = true) {
+            if (wanted && offered(c) && cell(c) != Dash && blank(c) && !kept.contains(d->alias(c)))
+                kept << d->alias(c);
+            return wanted && given(c);
+        };
+        auto writeText = [&](int c) { return write(c) && textGiven(c); };
+        // A sale price that rounds to nothing is kept and listed as an empty cell is.
+        auto writePrice = [&](int c, bool wanted) {
+            if (!write(c, wanted))
+                return;
+            if (const std::optional<double> price = salePrice(c))
+                set(c, *price);
+            else if (!kept.contains(d->alias(c)))
+                kept << d->alias(c);
+        };
         for (const int c : {Col::PLU, Col::WarenGruppe, Col::Bezeichnung, Col::LangText, Col::Zusatz1, Col::Zusatz2,
                             Col::Zusatz3}) {
             static const std::array<int, Col::Count> lengths = [] {
@@ -786,73 +824,73 @@ void ArticleWriter::importRow(const PreviewRow &row)
                 n[Col::Zusatz1] = n[Col::Zusatz2] = n[Col::Zusatz3] = 50;
                 return n;
             }();
-            if (textGiven(c))
+            if (writeText(c))
                 set(c, c == Col::PLU ? code(c, lengths[std::size_t(c)]) : text(c, lengths[std::size_t(c)]));
         }
-        if (given(Col::Menge))
+        if (write(Col::Menge))
             set(Col::Menge, num(Col::Menge));
-        if (textGiven(Col::Einheit))
+        if (writeText(Col::Einheit))
             set(Col::Einheit, code(Col::Einheit, 20));
-        if (given(Col::VEMenge))
+        if (write(Col::VEMenge))
             set(Col::VEMenge, num(Col::VEMenge));
-        if (textGiven(Col::VEEinheit))
+        if (writeText(Col::VEEinheit))
             set(Col::VEEinheit, code(Col::VEEinheit, 20));
-        if (textGiven(Col::FileName))
+        if (writeText(Col::FileName))
             set(Col::FileName, Trimmed(cell(Col::FileName)));
-        if (given(Col::SteuerSatz))
+        if (write(Col::SteuerSatz))
             set(Col::SteuerSatz, rateOf(Col::SteuerSatz));
-        if ((o.isFilialManager || o.isEasy) && given(Col::EKPreis))
+        if (write(Col::EKPreis) && (o.isFilialManager || o.isEasy))
             set(Col::EKPreis, net(Col::EKPreis, o.ekBrutto, Col::SteuerSatz));
-        if (o.vk1Update && given(Col::VKPreis1))
-            set(Col::VKPreis1, net(Col::VKPreis1, o.vkBrutto, Col::SteuerSatz));
+        writePrice(Col::VKPreis1, o.vk1Update);
         if (o.isEasy) {
             set(Col::VKPreis2, rec.value(Col::VKPreis1));
             set(Col::VKPreis3, rec.value(Col::VKPreis1));
         } else {
-            if (o.vk2Update && given(Col::VKPreis2))
-                set(Col::VKPreis2, net(Col::VKPreis2, o.vkBrutto, Col::SteuerSatz));
-            if (o.vk3Update && given(Col::VKPreis3))
-                set(Col::VKPreis3, net(Col::VKPreis3, o.vkBrutto, Col::SteuerSatz));
+            writePrice(Col::VKPreis2, o.vk2Update);
+            writePrice(Col::VKPreis3, o.vk3Update);
         }
-        if (textGiven(Col::Konto))
+        if (writeText(Col::Konto))
             set(Col::Konto, code(Col::Konto, 30));
-        if (o.sollBestandUpdate && given(Col::SollBestand))
+        if (write(Col::SollBestand, o.sollBestandUpdate))
             set(Col::SollBestand, num(Col::SollBestand));
         if (o.isFilialManager) {
-            if (textGiven(Col::BestellNr))
+            if (writeText(Col::BestellNr))
                 set(Col::BestellNr, code(Col::BestellNr, 30));
-            if (textGiven(Col::GPEinheit))
+            if (writeText(Col::GPEinheit))
                 set(Col::GPEinheit, code(Col::GPEinheit, 30));
-            set(Col::GPMenge, num(Col::GPMenge));
-        } else if (o.istBestandUpdate && given(Col::IstBestand)) {
+            if (write(Col::GPMenge))
+                set(Col::GPMenge, num(Col::GPMenge));
+        } else if (write(Col::IstBestand, o.istBestandUpdate)) {
             set(Col::IstBestand, num(Col::IstBestand));
         }
-        if (given(Col::IsPfand))
+        if (write(Col::IsPfand))
             set(Col::IsPfand, truth(Col::IsPfand));
-        if (textGiven(Col::PfandBezeichnung))
+        if (writeText(Col::PfandBezeichnung))
             set(Col::PfandBezeichnung, text(Col::PfandBezeichnung, 20));
-        if (given(Col::PfandSteuerSatz))
+        if (write(Col::PfandSteuerSatz))
             set(Col::PfandSteuerSatz, rateOf(Col::PfandSteuerSatz));
-        if (o.pfandVKUpdate && given(Col::PfandVKPreis))
+        if (write(Col::PfandVKPreis, o.pfandVKUpdate))
             set(Col::PfandVKPreis, net(Col::PfandVKPreis, o.vkBrutto, Col::PfandSteuerSatz));
-        if (textGiven(Col::PfandKonto))
+        if (writeText(Col::PfandKonto))
             set(Col::PfandKonto, code(Col::PfandKonto, 30));
         for (const int c : {Col::IsLager, Col::IsRabatt, Col::IsNegativBuchung, Col::IsPreisAngabe}) {
-            if (const std::optional<bool> t = truthOf(c))
-                set(c, *t);
+            if (write(c))
+                set(c, truth(c));
         }
         if (!o.isFilialManager) {
             if (o.isEasy)
                 set(Col::IsWiegeWare, false);
-            else if (const std::optional<bool> t = truthOf(Col::IsWiegeWare))
-                set(Col::IsWiegeWare, *t);
-            if (given(Col::ScanCodes))
+            else if (write(Col::IsWiegeWare))
+                set(Col::IsWiegeWare, truth(Col::IsWiegeWare));
+            if (write(Col::ScanCodes))
                 set(Col::ScanCodes, Trimmed(cell(Col::ScanCodes)));
             if (o.isEasy)
                 set(Col::IsSNAngabe, false);
-            else if (const std::optional<bool> t = truthOf(Col::IsSNAngabe))
-                set(Col::IsSNAngabe, *t);
+            else if (write(Col::IsSNAngabe))
+                set(Col::IsSNAngabe, truth(Col::IsSNAngabe));
         }
+        if (!kept.isEmpty() && o.kept)
+            o.kept->note(row.line, KeptCellsNote(kept));
     }
 
     // The save.
@@ -898,6 +936,16 @@ void ArticleWriter::importRow(const PreviewRow &row)
             linkValues.push_back(qint32(std::nearbyint(days)));
         }
         if (linkId.isEmpty()) {
+            // A new supplier row takes 0 for what the file leaves empty.
+            auto left = [&](int c) { return offered(c) && cell(c) != Dash && blank(c); };
+            if (left(Col::EKPreis)) {
+                linkColumns << QStringLiteral("EKPreis");
+                linkValues.push_back(0.0);
+            }
+            if (left(Col::LieferZeit)) {
+                linkColumns << QStringLiteral("LieferZeit");
+                linkValues.push_back(0);
+            }
             linkColumns << QStringLiteral("LieferantNr") << QStringLiteral("EAN");
             linkValues.push_back(o.lieferantNr);
             linkValues.push_back(ean);

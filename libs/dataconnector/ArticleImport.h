@@ -37,6 +37,11 @@ struct ArticleOptions
     QString personalName;
     // Where the writer notes the names and texts it shortened to their field; none: not noted.
     ShortenedTexts *shortened = nullptr;
+    // Where the writer notes the new articles it made without a sale price (asked at the
+    // register) and the rows whose empty cells left an article's values as they were; none: not
+    // noted.
+    LandedNotes *unpriced = nullptr;
+    LandedNotes *kept = nullptr;
 };
 
 struct PrepareOutcome
@@ -53,7 +58,8 @@ VYXDATACONNECTOR_EXPORT std::vector<double> CompanyRates(const ArticleOptions &o
 VYXDATACONNECTOR_EXPORT MappingRequest ArticleMappingRequest(bool lieferantUpdate, bool isEasy, bool isFilialManager);
 
 // Turns every source row into a prepared article row (cells as the preview shows them, "-" for
-// a field the file does not give). Rows without EAN, name or (with the supplier choice)
+// a field the file does not give, an empty cell empty: no value, never a default the file does
+// not hold). Rows without EAN, name or (with the supplier choice)
 // order number, and EANs longer than 30 characters, are left out with their reason.
 // progress gets the source rows handled so far.
 VYXDATACONNECTOR_EXPORT PrepareOutcome PrepareArticles(const SourceData &source, const Mapping &mapping,
@@ -66,7 +72,10 @@ VYXDATACONNECTOR_EXPORT PrepareOutcome PrepareArticles(const SourceData &source,
 VYXDATACONNECTOR_EXPORT std::vector<RowFailure> ArticleRepeats(std::vector<PreviewRow> &rows);
 
 // Writes prepared article rows: a new or changed article, the supplier row, the average
-// purchase price and the stock and price protocol rows. Runs inside the caller's transaction
+// purchase price and the stock and price protocol rows. An empty cell (and a sale price that
+// rounds to nothing at cents) is no value: an article keeps what it has (noted in
+// options.kept), a new one takes the default, and one without a sale price gets it asked at the
+// register (IsPreisAngabe, noted in options.unpriced). Runs inside the caller's transaction
 // and savepoint; importRow throws RowRefused (or a database error) when the row cannot land.
 // One writer serves one run: what it learns of the company at the run's start holds only while
 // the run's transaction keeps other writers out.

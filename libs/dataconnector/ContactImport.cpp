@@ -158,10 +158,10 @@ QString withoutDays(const QString &v)
 }
 
 // The preview text of a file value; column tells how the field's file column writes its
-// decimals.
+// decimals. An empty value is shown empty: no value, which a stored record keeps its own for
+// and a new one takes the default for.
 QString prepare(const ContactField &field, const QString &v, const NumberColumn &column)
 {
-    const QString unassigned = QString::fromUtf8(field.unassigned);
     const bool empty = Trimmed(v).isEmpty();
     switch (field.prep) {
     case P::Copy:
@@ -169,13 +169,13 @@ QString prepare(const ContactField &field, const QString &v, const NumberColumn 
     case P::Date:
         return empty ? QString() : v;
     case P::Flag:
-        return FlagText(v, unassigned);
+        return FlagText(v, QString());
     case P::ZahlArt:
         return GermanFormat::IsNumeric(v) ? QStringLiteral("Vorkasse") : v;
     case P::NumberOr:
     case P::Days: {
         if (empty)
-            return unassigned;
+            return QString();
         // A whole number as the file's column means it ("1.000" among decimal commas is 1000),
         // in the form the writer reads without the column; any other value stays as written
         // for the writer to take or refuse with it.
@@ -189,7 +189,7 @@ QString prepare(const ContactField &field, const QString &v, const NumberColumn 
         const NumberReading r = ReadNumber(v, column, Unit::Percent);
         if (r.isNumber())
             return r.text;
-        return r.result == NumberReading::Result::Empty ? unassigned : v;
+        return r.result == NumberReading::Result::Empty ? QString() : v;
     }
     case P::Blz:
         return v == u"0" ? QString() : v;
@@ -325,6 +325,7 @@ public:
     QString alias(const QString &field) const { return aliasOf.value(field, field); }
     ShortenedTexts unnoted;
     ShortenedTexts *shortened = &unnoted;
+    LandedNotes *kept = nullptr;
 
     // The value the field takes from the trimmed text t of the row at line.
     ado::Variant value(const ContactField &field, const QString &t, int line) const;
@@ -346,6 +347,11 @@ ContactWriter::~ContactWriter() = default;
 void ContactWriter::setShortenedTexts(ShortenedTexts *shortened)
 {
     d->shortened = shortened ? shortened : &d->unnoted;
+}
+
+void ContactWriter::setKeptCells(LandedNotes *kept)
+{
+    d->kept = kept;
 }
 
 ado::Variant ContactWriter::Private::value(const ContactField &field, const QString &t, int line) const
@@ -450,7 +456,11 @@ void ContactWriter::importRow(const PreviewRow &row)
             if (field.write == W::PreviewOnly)
                 continue;
             const QString name = QString::fromLatin1(field.name);
-            set(name, d->value(field, Trimmed(row.cell(name)), row.line));
+            // An empty cell takes the default the dialog gives a new record.
+            QString t = Trimmed(row.cell(name));
+            if (t.isEmpty())
+                t = QString::fromUtf8(field.unassigned);
+            set(name, d->value(field, t, row.line));
         }
         if (!exists && kind.staff) {
             set(QStringLiteral("IsAdmin"), false);
@@ -460,18 +470,23 @@ void ContactWriter::importRow(const PreviewRow &row)
             set(QStringLiteral("UserGruppe"), QString());
         }
     } else if (d->mode == Duplicates::UpdateChanges) {
+        QStringList kept;
         for (const ContactField &field : kind.fields) {
             if (field.write == W::PreviewOnly)
                 continue;
             const QString name = QString::fromLatin1(field.name);
-            const QString t = Trimmed(row.cell(name));
-            if (t.isEmpty())
-                continue;
             // A field no file column feeds keeps its stored value while its cell holds the
             // preparation's default.
             if (row.defaults.contains(name) && row.cell(name) == row.defaults.value(name))
                 continue;
+            const QString t = Trimmed(row.cell(name));
             const ado::Variant stored = rs->Fields(name).Value();
+            // An empty cell is no value: the stored one stays, and the row names it.
+            if (t.isEmpty()) {
+                if (row.offers(name) && !stored.isNull() && !stored.isEmpty() && !stored.toString().isEmpty())
+                    kept << d->alias(name);
+                continue;
+            }
             const ado::Variant wanted = d->value(field, t, row.line);
             bool differs = true;
             if (stored.isNull() || stored.isEmpty()) {
@@ -490,6 +505,8 @@ void ContactWriter::importRow(const PreviewRow &row)
             if (differs)
                 set(name, wanted);
         }
+        if (!kept.isEmpty() && d->kept)
+            d->kept->note(row.line, KeptCellsNote(kept));
     } else {
         // "Doppelte Datensätze nicht importieren": the record is left as it is, and the row is
         // listed as not imported with why.

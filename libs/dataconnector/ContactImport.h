@@ -98,6 +98,9 @@ public:
 
     // Where the writer notes the names and texts it shortened to their field; none: not noted.
     void setShortenedTexts(ShortenedTexts *shortened);
+    // Where the writer notes the rows whose empty cells left a stored record's values as they
+    // were ("nur Änderungen"); none: not noted.
+    void setKeptCells(LandedNotes *kept);
     void importRow(const PreviewRow &row);
 
 private:

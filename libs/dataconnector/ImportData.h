@@ -34,6 +34,8 @@ struct SourceData
     std::vector<Row> rows;
     std::vector<RowFailure> skipped;
     int undecodable = 0;   // of skipped, the records that are no text in the file's encoding
+    QString encoding;      // the encoding the file was read in
+    bool encodingJudged = false;   // judged from the text, which could be read another way
 
     int columnIndex(const QString &name) const { return int(columns.indexOf(name)); }
 };

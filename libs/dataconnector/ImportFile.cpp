@@ -127,6 +127,8 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     }
     const int fieldCount = int(header.size());
     const bool allNamed = std::all_of(named.begin(), named.end(), [](bool n) { return n; });
+    out.data.encoding = doc.encoding;
+    out.data.encodingJudged = doc.encodingJudged;
     out.data.rows.reserve(records.size() - 1);
     for (std::size_t i = 1; i < records.size(); ++i) {
         platform::csv::Record &record = records[i];

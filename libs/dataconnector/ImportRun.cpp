@@ -218,7 +218,17 @@ int ShortenedRows(const std::vector<RowFailure> &landed)
     return rows;
 }
 
-QString SummaryText(int n, int f, const QString &assistant, int s, int p)
+QString WithoutSalePriceNote()
+{
+    return QStringLiteral("ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt");
+}
+
+QString KeptCellsNote(const QStringList &aliases)
+{
+    return QStringLiteral("ohne Wert in der Datei, der gespeicherte Wert bleibt: %1").arg(aliases.join(QStringLiteral(", ")));
+}
+
+QString SummaryText(int n, int f, const QString &assistant, int s, int p, int k)
 {
     QString text = f > 0 ? QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt %1 "
                                           "Datensätzen konnten %2 nicht importiert werden.")
@@ -231,6 +241,8 @@ QString SummaryText(int n, int f, const QString &assistant, int s, int p)
         text += QStringLiteral(" Ohne Verkaufspreis neu angelegt, der Preis wird an der Kasse abgefragt (siehe Liste): "
                                "%1.")
                     .arg(p);
+    if (k > 0)
+        text += QStringLiteral(" Ohne Wert in der Datei, die gespeicherten Werte blieben (siehe Liste): %1.").arg(k);
     return text + QStringLiteral("\r\n\r\nVielen Dank für die Benutzung des Vyx Group® ") + assistant + u'!';
 }
 

@@ -55,6 +55,12 @@ private:
     std::map<int, QStringList> m_notes;
 };
 
+// The note of a new article whose record gave no sale price: its price is asked at the register.
+VYXDATACONNECTOR_EXPORT QString WithoutSalePriceNote();
+// The note of a stored record whose file row left the fields named (their aliases) empty, or
+// gave a sale price that rounds to nothing: their stored values stay.
+VYXDATACONNECTOR_EXPORT QString KeptCellsNote(const QStringList &aliases);
+
 // What the writers of one run shortened. A descriptive text (a name, a description, a note)
 // longer than its field is shortened to it and its row listed with the field; a key, number or
 // code that does not fit is never shortened (the writers refuse its row, see FitCode), as the
@@ -86,10 +92,11 @@ VYXDATACONNECTOR_EXPORT std::vector<RowFailure> LeaveOutRepeatedKeys(
     const std::function<QString(const QString &trimmed)> &keyOf);
 
 // The summary of the last page: n records of the file, f of them not imported, s imported with
-// a shortened text, p new articles without a sale price, and the thanks for using the wizard
-// named (the CSV import's "Import Assistent").
+// a shortened text, p new articles without a sale price, k records whose empty cells left their
+// values as they were, and the thanks for using the wizard named (the CSV import's "Import
+// Assistent").
 VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f, const QString &assistant = QStringLiteral("Import Assistent"),
-                                            int s = 0, int p = 0);
+                                            int s = 0, int p = 0, int k = 0);
 // The text of page 4 after a run that was rolled back.
 VYXDATACONNECTOR_EXPORT QString AbortText(const QString &reason);
 // "Zeile <n>: <Grund>" per failure, by line number.

@@ -4,6 +4,7 @@
 
 #include <GermanFormat.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace VyxDataConnector::ImportValues {
@@ -406,6 +407,11 @@ QString Trimmed(const QString &text)
     while (end > start && text[end - 1] == u' ')
         --end;
     return text.mid(start, end - start);
+}
+
+bool IsBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
 QString Cut(const QString &text, int n)

@@ -122,6 +122,9 @@ VYXDATACONNECTOR_EXPORT QString VatCodeRefused(const QString &value, const QStri
 
 // Blanks (the space character only) removed at both ends.
 VYXDATACONNECTOR_EXPORT QString Trimmed(const QString &text);
+// Whether a cell holds nothing but blanks (as Trimmed takes them): no value, which leaves a
+// stored one as it is.
+VYXDATACONNECTOR_EXPORT bool IsBlank(QStringView text);
 // The first n characters, never between the halves of a surrogate pair.
 VYXDATACONNECTOR_EXPORT QString Cut(const QString &text, int n);
 // A code or key (EAN, order number, unit, account, phone number, customer number) as a

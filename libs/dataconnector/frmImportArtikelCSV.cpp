@@ -230,6 +230,8 @@ std::function<void(const PreviewRow &)> frmImportArtikelCSV::writer(const Mappin
     m_maschine = system ? system->ComputerName() : QString();
     ArticleOptions o = options();
     o.shortened = &m_shortened;
+    o.unpriced = &m_unpriced;
+    o.kept = &m_kept;
     auto articleWriter = std::make_shared<ArticleWriter>(m_import->ADOConnection(), o, mapping);
     return [articleWriter](const PreviewRow &row) { articleWriter->importRow(row); };
 }

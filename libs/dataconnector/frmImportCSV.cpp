@@ -119,6 +119,10 @@ void frmImportCSV::buildForm(const QString &caption, const QString &page0Descrip
     m_page4Layout = new QVBoxLayout(m_wizPane[4]);
     m_page4Layout->setContentsMargins(ui::TwipsToPixelsX(2700), ui::TwipsToPixelsY(2400), ui::TwipsToPixelsX(300), 0);
     m_txtFehler = addFailureList(m_wizPane[4], m_page4Layout);
+    m_lblKodierung = new QLabel(m_wizPane[4]);
+    m_lblKodierung->setObjectName(QStringLiteral("lblKodierung"));
+    m_lblKodierung->setVisible(false);
+    m_page4Layout->addWidget(m_lblKodierung);
 
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImportCSV::mainWizard_NextClick);
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::PreviousClick, this, &frmImportCSV::mainWizard_PreviousClick);
@@ -503,6 +507,8 @@ void frmImportCSV::mainWizard_FinishClick()
         } else {
             try {
                 m_shortened.clear();
+                m_unpriced.clear();
+                m_kept.clear();
                 const std::function<void(const PreviewRow &)> importRow = writer(mapping);
                 outcome = RunImport(
                     *connection, rows, importRow,
@@ -534,13 +540,25 @@ void frmImportCSV::mainWizard_FinishClick()
             // The records that landed with a shortened text are listed too, with the field.
             const std::vector<RowFailure> cut = m_shortened.landed(outcome);
             all.insert(all.end(), cut.begin(), cut.end());
+            // And those a price is asked for at the register, and those whose empty cells kept
+            // the stored values.
+            const std::vector<RowFailure> unpriced = m_unpriced.landed(outcome);
+            all.insert(all.end(), unpriced.begin(), unpriced.end());
+            const std::vector<RowFailure> kept = m_kept.landed(outcome);
+            all.insert(all.end(), kept.begin(), kept.end());
             const int n = int(m_source.rows.size() + m_source.skipped.size());
             m_wizPane[4]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
             m_wizPane[4]->setHeaderDescription(
-                SummaryText(n, notImported, QStringLiteral("Import Assistent"), ShortenedRows(cut)));
+                SummaryText(n, notImported, QStringLiteral("Import Assistent"), ShortenedRows(cut),
+                            ShortenedRows(unpriced), ShortenedRows(kept)));
             if (!all.empty()) {
                 m_txtFehler->setPlainText(FailureList(all));
                 m_txtFehler->setVisible(true);
+            }
+            // A file that could be read another way says how it was read.
+            if (m_source.encodingJudged) {
+                m_lblKodierung->setText(QStringLiteral("Die Datei wurde als %1 gelesen.").arg(m_source.encoding));
+                m_lblKodierung->setVisible(true);
             }
         }
     }

@@ -100,6 +100,7 @@ std::function<void(const PreviewRow &)> frmImportContactCSV::writer(const Mappin
 {
     auto contactWriter = std::make_shared<ContactWriter>(m_kind, m_import->ADOConnection(), duplicates(), mapping);
     contactWriter->setShortenedTexts(&m_shortened);
+    contactWriter->setKeptCells(&m_kept);
     return [contactWriter](const PreviewRow &row) { contactWriter->importRow(row); };
 }
 

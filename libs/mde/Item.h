@@ -54,8 +54,8 @@ public:
 // the import files' one number rule: every count of the file is learned first, so that a count
 // whose "." or "," may be grouping or decimal is read as the file's other counts write their
 // decimals ("1.000" is 1000 where they write "2,5", 1 where they write "2.5") and refused as
-// ambiguous where they write both. Where no count of the file shows a decimal sign (and for
-// a record that comes alone), a single "." or "," is the decimal sign ("1.000" is 1). Grouping
+// ambiguous where they write both or neither. For a record that comes alone (nothing learned),
+// a single "." or "," is the decimal sign ("1.000" is 1), as the device writes it. Grouping
 // in threes, blanks around and a sign before or after are allowed; "2." is 2 and ".5" 0,5; an
 // empty count is 1 (one scan, one article); anything else is no count.
 class VYXMDEDATEN_EXPORT AnzahlReader
@@ -73,6 +73,7 @@ public:
 private:
     VyxDataConnector::ImportValues::NumberColumns m_file{1};
     bool m_learned = false;   // a count of the file showed its decimal sign
+    bool m_ofFile = false;    // the counts are a file's (Learn was called)
 };
 
 } // namespace VyxMDEDaten

@@ -34,15 +34,32 @@ MDEReceiver::Step MDEReceiver::Take(char c)
     return step;
 }
 
+namespace {
+
+// The fields of a line, each read as its content where the file quotes it ("3" as a spreadsheet
+// saves every text cell, a doubled quote inside standing for one).
+QStringList fieldsOf(const QString &line)
+{
+    QStringList fields = line.split(QLatin1Char(';'));
+    for (QString &field : fields) {
+        const QString t = field.trimmed();
+        if (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"'))
+            field = t.mid(1, t.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    return fields;
+}
+
+} // namespace
+
 std::optional<QString> CountField(const QString &line)
 {
-    const QStringList fields = line.split(QLatin1Char(';'));
+    const QStringList fields = fieldsOf(line);
     return fields.size() == 4 ? std::optional<QString>(fields.at(1)) : std::nullopt;
 }
 
 std::optional<Item> ReadRecord(const QString &line, QString *why, const AnzahlReader &counts)
 {
-    QStringList fields = line.split(QLatin1Char(';'));
+    QStringList fields = fieldsOf(line);
     if (fields.size() != 4)
         return std::nullopt;
     QString countWhy;

@@ -38,7 +38,8 @@ private:
 };
 
 // One read record "EAN;Anzahl;Datum;Zeit" as an item (Key and EAN the code without blanks
-// around it, Datensatz the line with its count as read, exactly); nothing for a line of more or fewer than four fields, and
+// around it, Datensatz the line with its count as read, exactly; a field the file quotes is
+// read as its content); nothing for a line of more or fewer than four fields, and
 // nothing for a record whose quantity is no count or too large or whose date is no date, with
 // why it is refused in why ("'12 Stk' ist keine Zahl (Anzahl)", "'1e300' ist keine Zahl
 // (Anzahl)", "'1000000000000000' ist zu groß (Anzahl)"). The quantity is read by counts, which

@@ -12,13 +12,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform::csv {
 
 namespace {
 
-enum class Source { Utf8, Windows1252, Cp850 };
+enum class Source { Utf8, Windows1252, Cp850, Latin9 };
 
 // The five bytes Windows-1252 leaves undefined.
 bool undefinedIn1252(unsigned char b)
@@ -26,40 +27,97 @@ bool undefinedIn1252(unsigned char b)
     return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
-// Whether the bytes hold a character of two to four bytes in UTF-8: text of a code page writes
-// its letters in one byte each, and the pairs UTF-8 makes of them ("Ã¼") are no words. A file
-// without a byte-order mark that holds one is UTF-8, also where one of its lines is not (that
-// line is refused, never read in another code page with the rest garbled).
-bool holdsUtf8Characters(QByteArrayView bytes)
+// Whether text without a byte-order mark is UTF-16: a file of Latin letters in UTF-16 has a zero
+// byte beside nearly every letter, on the same side, where 8-bit text and UTF-8 have none. The
+// byte order is that side's (little-endian: the zeros at odd places).
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(QByteArrayView bytes)
 {
     const qsizetype size = bytes.size();
+    if (size < 4)
+        return std::nullopt;
+    qsizetype zeros[2] = {0, 0};
     for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0xC2 || b > 0xF4)
-            continue;
-        const qsizetype length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (i + length <= size && QByteArrayView(bytes.data() + i, length).isValidUtf8())
-            return true;
+        if (bytes[i] == 0)
+            ++zeros[i % 2];
     }
-    return false;
+    const qsizetype half = size / 2;
+    if (zeros[1] * 10 >= half * 9 && zeros[0] * 10 < half)
+        return QStringDecoder::Utf16LE;
+    if (zeros[0] * 10 >= half * 9 && zeros[1] * 10 < half)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
 }
 
-// The bytes the parser reads: UTF-8 text, or the file's own Windows-1252 bytes, which are
-// decoded field by field (the separator, the quote and the line ends are the same bytes in both).
-QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source)
+// UTF-16 as the parser's UTF-8. A unit the decoder cannot read (a lone surrogate, an odd last
+// byte) becomes a byte that is no UTF-8, so that its record is refused, never stored with a
+// replacement character.
+QByteArray fromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
+{
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInvalidToNull);
+    QString text = decoder.decode(bytes);
+    bool invalid = decoder.hasError();
+    if (bytes.size() % 2 != 0) {
+        text.append(QChar(0));
+        invalid = true;
+    }
+    // The decoder passes a surrogate without its other half.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar(0);
+            invalid = true;
+        }
+    }
+    QByteArray utf8 = text.toUtf8();
+    if (invalid)
+        utf8.replace('\0', '\xFF');
+    return utf8;
+}
+
+// Whether text that is not valid UTF-8 throughout is UTF-8 all the same: the bytes outside
+// ASCII that form characters of UTF-8 outnumber those that form none (a tie is the code page).
+// A file of a code page writes its letters in one byte each, and a pair of them that happens to
+// be UTF-8 ("ß“") is outweighed by the rest of its letters; a UTF-8 file with a stray byte of a
+// code page stays UTF-8 (that byte's line is refused, never the whole file read in the code
+// page).
+bool mostlyUtf8(QByteArrayView bytes)
+{
+    return countUtf8(bytes).mostlyUtf8();
+}
+
+// The bytes the parser reads: UTF-8 text, or the file's own 8-bit bytes, which are decoded field
+// by field (the separator, the quote and the line ends are the same bytes in all of them).
+QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source, bool *judged = nullptr)
 {
     source = Source::Utf8;
+    // Judged: the file could be read another way (no mark, and not UTF-8 throughout, nor ASCII).
+    if (judged)
+        *judged = true;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = QStringLiteral("UTF-8");
+        if (judged)
+            *judged = false;
         return bytes.mid(3);
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         encoding = QStringLiteral("UTF-16");
-        QStringDecoder decoder(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(bytes);
-        return text.toUtf8();
+        if (judged)
+            *judged = false;
+        const bool little = bytes.startsWith("\xFF\xFE");
+        return fromUtf16(QByteArrayView(bytes).sliced(2), little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     }
-    if (readsAsUtf8(bytes) || holdsUtf8Characters(bytes)) {
+    if (const std::optional<QStringDecoder::Encoding> utf16 = utf16WithoutMark(bytes)) {
+        encoding = QStringLiteral("UTF-16");
+        return fromUtf16(bytes, *utf16);
+    }
+    if (readsAsUtf8(bytes)) {
+        encoding = QStringLiteral("UTF-8");
+        if (judged)
+            *judged = false;
+        return bytes;
+    }
+    if (mostlyUtf8(bytes)) {
         encoding = QStringLiteral("UTF-8");
         return bytes;
     }
@@ -68,17 +126,42 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source
         source = Source::Cp850;
         return bytes;
     }
+    if (readsAsLatin9(bytes)) {
+        encoding = QStringLiteral("ISO-8859-15");
+        source = Source::Latin9;
+        return bytes;
+    }
     encoding = QStringLiteral("Windows-1252");
     source = Source::Windows1252;
     return bytes;
 }
 
-// How much a character tells of text: a German letter outside ASCII 2, another letter 1, a
-// sign or a box-drawing character nothing.
+// How much a character tells of text: a letter 1, a sign or a box-drawing character nothing.
+// Every letter counts alike: a German letter weighed more would let code page 850's "ß" and "Ü"
+// outweigh the "á" and "š" of a Windows-1252 list of wines ("Málaga", "Košice").
 int letterWeight(QChar c)
 {
-    static const QString german = QStringLiteral("äöüÄÖÜß");
-    return german.contains(c) ? 2 : c.isLetter() ? 1 : 0;
+    return c.isLetter() ? 1 : 0;
+}
+
+// ISO-8859-15 as Latin-1 with its eight characters of its own.
+QString decodeLatin9(const char *raw, qsizetype length)
+{
+    QString text = QString::fromLatin1(raw, length);
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0xA4: c = QChar(0x20AC); break;
+        case 0xA6: c = QChar(0x0160); break;
+        case 0xA8: c = QChar(0x0161); break;
+        case 0xB4: c = QChar(0x017D); break;
+        case 0xB8: c = QChar(0x017E); break;
+        case 0xBC: c = QChar(0x0152); break;
+        case 0xBD: c = QChar(0x0153); break;
+        case 0xBE: c = QChar(0x0178); break;
+        default: break;
+        }
+    }
+    return text;
 }
 
 // A byte that may belong to a word: an ASCII letter, or any byte outside ASCII.
@@ -92,6 +175,37 @@ bool wordByte(unsigned char b)
 bool readsAsUtf8(QByteArrayView bytes)
 {
     return bytes.isValidUtf8();
+}
+
+Utf8Count countUtf8(QByteArrayView bytes)
+{
+    Utf8Count count;
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            continue;
+        const qsizetype length = b < 0xC2 || b > 0xF4 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (length > 0 && i + length <= size && QByteArrayView(bytes.data() + i, length).isValidUtf8()) {
+            ++count.characters;
+            i += length - 1;
+        } else {
+            ++count.strays;
+        }
+    }
+    return count;
+}
+
+bool readsAsLatin9(QByteArrayView bytes)
+{
+    bool euro = false;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b <= 0x9F)
+            return false;
+        euro = euro || b == 0xA4;
+    }
+    return euro;
 }
 
 bool readsAsCp850(QByteArrayView bytes)
@@ -115,14 +229,12 @@ bool readsAsCp850(QByteArrayView bytes)
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80)
             continue;
-        // A byte Windows-1252 leaves undefined is a letter in code page 850 (0x81 is "ü").
-        if (undefinedIn1252(b)) {
-            cp850 += 2;
-            continue;
-        }
         if (i == 0 || i + 1 == size || !wordByte(static_cast<unsigned char>(bytes[i - 1])) ||
             !wordByte(static_cast<unsigned char>(bytes[i + 1])))
             continue;
+        // A byte Windows-1252 leaves undefined is a letter in code page 850 (0x81 is "ü") and
+        // none in Windows-1252, where its line is refused; like every other byte, it counts
+        // only inside a word.
         cp850 += weights[std::size_t(b - 0x80)][0];
         windows += weights[std::size_t(b - 0x80)][1];
     }
@@ -186,6 +298,8 @@ public:
             const QByteArray bytes = QByteArray::fromRawData(raw, length);
             if (source == Source::Cp850)
                 return Cp850::Decode(bytes);
+            if (source == Source::Latin9)
+                return decodeLatin9(raw, length);
             for (qsizetype j = i; j < length; ++j)
                 valid = valid && !undefinedIn1252(static_cast<unsigned char>(raw[j]));
             return Windows1252::Decode(bytes);
@@ -282,7 +396,7 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
 {
     Document doc;
     Source source = Source::Utf8;
-    const QByteArray text = parserText(bytes, doc.encoding, source);
+    const QByteArray text = parserText(bytes, doc.encoding, source, &doc.encodingJudged);
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {

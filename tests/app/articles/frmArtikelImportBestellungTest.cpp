@@ -168,6 +168,10 @@ TEST_F(LauncherTest, TheLinkedImportsRunTheirWizardAndRebuildTheTree)
     busch.replace(68, 1, "1");   // the full rate's VAT code: a record without one is refused
     busch.replace(69, 14, "00001000000200");
     const Case cases[] = {{"ExtraBNN", bnn.join(';'), "Getränke"}, {"ExtraBuschData", busch, "Autobahnen"}};
+    // The company's rates, as the program's settings put them into the colour object.
+    ASSERT_TRUE(gColor);
+    gColor->setFullSteuerSatz(19);
+    gColor->setHalfSteuerSatz(7);
     openWindow();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tool);
@@ -179,6 +183,9 @@ TEST_F(LauncherTest, TheLinkedImportsRunTheirWizardAndRebuildTheTree)
         vyxtest::whenModalOpens([&](QWidget *form) {
             EXPECT_EQ(form->objectName(), "frmImport");
             vyxtest::control<platform::ui::CaptionEdit>(form, QStringLiteral("sevFileName"))->setText(path);
+            // BNN: the host's agricultural preset 10,7 is no rate of this company; the user picks one.
+            if (auto *rate = form->findChild<platform::ui::CaptionEdit *>(QStringLiteral("sevSteuerSatz")))
+                rate->setListIndex(0);
             for (const char *button : {"cmdNext", "cmdNext", "cmdFinish", "cmdCancel"})
                 vyxtest::click(form, QString::fromLatin1(button));
         });

@@ -91,12 +91,12 @@ protected:
     VyxDataConnector::RunOutcome lastRun;
     // Reads the lines as the article CSV wizard reads its file, with the company's rates, and
     // imports its rows in one run; the records not imported, by line.
-    std::vector<std::pair<int, QString>> importCsv(const QStringList &lines)
+    std::vector<std::pair<int, QString>> importCsv(const QStringList &lines, bool istBestandUpdate = false)
     {
-        return importCsvBytes(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        return importCsvBytes(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n", istBestandUpdate);
     }
     // The same over a file's bytes as a program saved them.
-    std::vector<std::pair<int, QString>> importCsvBytes(const QByteArray &content)
+    std::vector<std::pair<int, QString>> importCsvBytes(const QByteArray &content, bool istBestandUpdate = false)
     {
         using namespace VyxDataConnector;
         QTemporaryDir dir;
@@ -112,6 +112,7 @@ protected:
         options.fullSteuerSatz = gFullSteuerSatz;
         options.halfSteuerSatz = gHalfSteuerSatz;
         options.vkBrutto = true;   // the prices are gross, as at the register
+        options.istBestandUpdate = istBestandUpdate;
         const PrepareOutcome prepared = PrepareArticles(source, mapping, options);
         ArticleWriter writer(gConnection, options, mapping);
         const RunOutcome run = RunImport(*gConnection, prepared.rows, [&](const PreviewRow &row) { writer.importRow(row); },
@@ -336,6 +337,59 @@ TEST_F(ImportierteArtikelTest, AListWithoutSalePricesKeepsThePricesAndAsksANewAr
     ASSERT_EQ(lineCount(), 2);
     EXPECT_DOUBLE_EQ(line(1, "GesamtPreisBrutto").toDouble(), 3.49);
     EXPECT_EQ(total(), QStringLiteral("6,28"));
+}
+
+// An empty cell is no value. A second list that leaves the prices, the rate and the stock of
+// "Tee" empty ("Istbestand aktualisieren" ticked) keeps what the first gave, writes no protocol
+// row, and the register charges 7 % and 2,79 as before; a new article without a sale price
+// ("Café Creole") is asked its price at the register, never sold at 0,00.
+TEST_F(ImportierteArtikelTest, EmptyCellsKeepWhatTheShopHasAndANewArticleWithoutPriceIsAsked)
+{
+    const QString header = QStringLiteral("EAN;Bezeichnung;VKPreis1;VKPreis2;SteuerSatz;IstBestand");
+    EXPECT_TRUE(importCsv({header, QStringLiteral("4006040000017;Tee;2,79;2,59;7;12")}, true).empty());
+    auto count = [](const char *table) {
+        return gConnection->Execute(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QString::fromLatin1(table)))
+            ->Fields(0)
+            .Value()
+            .toInt();
+    };
+    const int prices = count("tbArtikelPreisProtokoll");
+    const int stock = count("tbArtikelLagerProtokoll");
+    EXPECT_TRUE(importCsv({header, QStringLiteral("4006040000017;Tee;;;;"),
+                           QString::fromUtf8("4006040000079;Café \"Creole\";;;7;")},
+                          true)
+                    .empty());
+    const auto tee = gConnection->Execute(
+        QStringLiteral("SELECT VKPreis1, VKPreis2, SteuerSatz, IstBestand, IsPreisAngabe FROM tbArtikel WHERE EAN=?;"),
+        {QStringLiteral("4006040000017")});
+    EXPECT_DOUBLE_EQ(tee->Fields(0).Value().toDouble(), 2.79 / 1.07);
+    EXPECT_DOUBLE_EQ(tee->Fields(1).Value().toDouble(), 2.59 / 1.07);
+    EXPECT_DOUBLE_EQ(tee->Fields(2).Value().toDouble(), 7);
+    EXPECT_DOUBLE_EQ(tee->Fields(3).Value().toDouble(), 12);
+    EXPECT_FALSE(tee->Fields(4).Value().toBool());
+    EXPECT_EQ(count("tbArtikelPreisProtokoll"), prices) << "no price changed";
+    EXPECT_EQ(count("tbArtikelLagerProtokoll"), stock) << "no stock correction";
+    const auto cafe = gConnection->Execute(
+        QStringLiteral("SELECT VKPreis1, SteuerSatz, IsPreisAngabe FROM tbArtikel WHERE EAN=?;"),
+        {QStringLiteral("4006040000079")});
+    ASSERT_FALSE(cafe->Eof());
+    EXPECT_DOUBLE_EQ(cafe->Fields(0).Value().toDouble(), 0);
+    EXPECT_DOUBLE_EQ(cafe->Fields(1).Value().toDouble(), 7);
+    EXPECT_TRUE(cafe->Fields(2).Value().toBool());
+
+    expectSales({{"4006040000017", 7, 2.79}}, {});
+    bool asked = false;
+    vyxtest::whenModalOpens([&asked](QWidget *dialog) {
+        auto *field = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevPreis"));
+        asked = true;
+        field->setText(QStringLiteral("4,50"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    enter(QStringLiteral("4006040000079"));
+    EXPECT_TRUE(asked) << "the price is asked, never 0,00 unseen";
+    ASSERT_EQ(lineCount(), 2);
+    EXPECT_DOUBLE_EQ(line(1, "GesamtPreisBrutto").toDouble(), 4.50);
+    EXPECT_DOUBLE_EQ(line(1, "SteuerSatz").toDouble(), 7);
 }
 
 // A CSV rate within half a hundredth of a company rate, as spreadsheets write a rate they hold as

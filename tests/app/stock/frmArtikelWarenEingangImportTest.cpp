@@ -130,7 +130,7 @@ TEST_F(ImportTest, TheAcceptedLinesLandAndTheRejectedOnesGoToTheErrorFile)
 // apostrophe) in a list that writes decimal commas: every record is taken, "1.000" and "1.250"
 // as the 1000 and 1250 the file means; the error file names each line, field and reason, in UTF-8
 // with its mark as the file came. A file that writes both signs refuses "1.000" as ambiguous, and
-// one that writes neither keeps a single sign the decimal sign.
+// so does one that writes neither, as the article import does.
 TEST_F(ImportTest, AnExcelUtf8FileIsReadAsTheArticleImportReadsIt)
 {
     env.writeFile(QStringLiteral("import/excel.csv"),
@@ -159,10 +159,10 @@ TEST_F(ImportTest, AnExcelUtf8FileIsReadAsTheArticleImportReadsIt)
     {
         const char *file;
         QByteArray content;
-        const char *menge;   // the count stored, or none
+        int line;   // the line refused
     } cases[] = {
-        {"beide.csv", Brot.toUtf8() + ";2.5;;\r\n" + Brot.toUtf8() + ";2,5;;\r\n" + Milch.toUtf8() + ";1.000;;\r\n", nullptr},
-        {"ohne.csv", Milch.toUtf8() + ";1.000;;\r\n" + Brot.toUtf8() + ";3;;\r\n", "1"},
+        {"beide.csv", Brot.toUtf8() + ";2.5;;\r\n" + Brot.toUtf8() + ";2,5;;\r\n" + Milch.toUtf8() + ";1.000;;\r\n", 3},
+        {"ohne.csv", Milch.toUtf8() + ";1.000;;\r\n" + Brot.toUtf8() + ";3;;\r\n", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -171,19 +171,14 @@ TEST_F(ImportTest, AnExcelUtf8FileIsReadAsTheArticleImportReadsIt)
             QFile::remove(QDir(gSystem->GetSpecialFolder(5)).filePath(old));
         env.writeFile(QStringLiteral("import/") + QString::fromLatin1(c.file), c.content);
         dialogs->expectOpenFile(env.path(QStringLiteral("import/") + QString::fromLatin1(c.file)));
-        if (!c.menge)
-            dialogs->expectMessage(QStringLiteral("Systemmeldung..."),
-                                   QStringLiteral("Es konnten nicht alle Daten importiert werden."), platform::ui::vbOK);
+        dialogs->expectMessage(QStringLiteral("Systemmeldung..."),
+                               QStringLiteral("Es konnten nicht alle Daten importiert werden."), platform::ui::vbOK);
         window->ImportFromCSV();
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=?;"), {Milch}), c.menge ? 1 : 0);
-        if (c.menge) {
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=? AND Menge=1;"), {Milch}), 1);
-            EXPECT_TRUE(errorFiles().isEmpty());
-        } else {
-            ASSERT_EQ(errorFiles().size(), 1);
-            EXPECT_EQ(read(QDir(gSystem->GetSpecialFolder(5)).filePath(errorFiles().first())),
-                      Milch.toUtf8() + ";1.000;;;Zeile 3: '1.000' ist keine eindeutige Zahl (Anzahl)\r\n");
-        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelWarenEingang WHERE EAN=?;"), {Milch}), 0);
+        ASSERT_EQ(errorFiles().size(), 1);
+        EXPECT_EQ(read(QDir(gSystem->GetSpecialFolder(5)).filePath(errorFiles().first())),
+                  Milch.toUtf8() + ";1.000;;;Zeile " + QByteArray::number(c.line) +
+                      ": '1.000' ist keine eindeutige Zahl (Anzahl)\r\n");
     }
 }
 

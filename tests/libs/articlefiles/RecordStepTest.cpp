@@ -58,17 +58,12 @@ TEST(BuschDataRecordStep, LinesBecomeRows)
         // A rate written in the code's place counts when it is one of the two.
         {"VAT rate 7", buschArticle("4006381333931", "7"), 19, 7, cells(with(buschRow(), 8, "7,0"))},
         {"VAT rate 7, no such rate", buschArticle("4006381333931", "7"), 19, 0, none},
-        {"host's rates unset", buschArticle(), 0, 0, cells(with(buschRow(), 8, "0,0"))},
         {"prices of blanks", buschArticle("4006381333931", "1", "       ", "       "), 19, 7,
          cells(with(with(buschRow(), 9, ""), 10, ""))},
-        {"prices of letters", buschArticle("4006381333931", "1", "abcdefg", "00012ab"), 19, 7,
-         cells(with(with(buschRow(), 9, "abcdefg"), 10, "00012ab"))},
-        {"purchase price 00007x0", buschArticle("4006381333931", "1", "00007x0"), 19, 7,
-         cells(with(buschRow(), 9, "00007x0"))},
-        // A field the import files' number reader takes as a number is cents too, never an
-        // amount in euros for the writer to take as it stands.
-        {"purchase price 0012,--", buschArticle("4006381333931", "1", "0012,--"), 19, 7,
-         cells(with(buschRow(), 9, "0,12"))},
+        {"prices 0000490 and 0000000", buschArticle("4006381333931", "1", "0000490", "0000000"), 19, 7,
+         cells(with(with(buschRow(), 9, "4,9"), 10, "0"))},
+        {"prices of digits between blanks", buschArticle("4006381333931", "1", "  499  ", "    500"), 19, 7,
+         cells(buschRow())},
         {"prices 1234567 and 0000001", buschArticle("4006381333931", "1", "1234567", "0000001"), 19, 7,
          cells(with(with(buschRow(), 9, "12345,67"), 10, "0,01"))},
         {"packing 12ab", buschRecord({{48, "1"}, {64, "12ab"}, {69, "2"}}), 19, 7,
@@ -105,6 +100,22 @@ TEST(BuschDataRecordStep, RecordsNotTakenAreNamed)
         {"VAT code 3", buschArticle("4006381333931", "3"), "'3' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Stelle 69)"},
         {"VAT code 0", buschArticle("4006381333931", "0"), "'0' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Stelle 69)"},
         {"VAT code blank", buschArticle("4006381333931", " "), "MwSt-Kennzeichen fehlt (Stelle 69)"},
+        // A price field is digits of cents; any other text is refused as the file writes it,
+        // never read as a number of another form (hexadecimal, an exponent, a decimal comma).
+        {"purchase price &H00010", buschArticle("4006381333931", "1", "&H00010"),
+         "'&H00010' ist keine Zahl (EK Preis, Stelle 70-76)"},
+        {"sale price 1E3", buschArticle("4006381333931", "1", "0000499", "1E3    "),
+         "'1E3    ' ist keine Zahl (VK Preis, Stelle 77-83)"},
+        {"sale price 1,5 between blanks", buschArticle("4006381333931", "1", "0000499", "  1,5  "),
+         "'  1,5  ' ist keine Zahl (VK Preis, Stelle 77-83)"},
+        {"sale price 0,004", buschArticle("4006381333931", "1", "0000499", "  0,004"),
+         "'  0,004' ist keine Zahl (VK Preis, Stelle 77-83)"},
+        {"purchase price 0012,--", buschArticle("4006381333931", "1", "0012,--"),
+         "'0012,--' ist keine Zahl (EK Preis, Stelle 70-76)"},
+        {"prices of letters", buschArticle("4006381333931", "1", "abcdefg", "00012ab"),
+         "'abcdefg' ist keine Zahl (EK Preis, Stelle 70-76)"},
+        {"sale price with a sign", buschArticle("4006381333931", "1", "0000499", "-000500"),
+         "'-000500' ist keine Zahl (VK Preis, Stelle 77-83)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +179,7 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
     const Case cases[] = {
         {"70 fields", bnnArticle(), cells(base), QString()},
         {"69 fields", bnnRecord({{5, "4012345000016"}, {7, "x"}, {34, "3"}}, 69),
-         cells({"4012345000016", "", "Standardgruppe", "x", "", "1,00", "", "1,00", "", "10,7", "0.00", ""}), QString()},
+         cells({"4012345000016", "", "Standardgruppe", "x", "", "", "", "", "", "10,7", "", ""}), QString()},
         {"68 fields", bnnRecord({{5, "4012345000016"}}, 68), none, "68 statt 69 oder 70 Felder"},
         {"71 fields", bnnRecord({{5, "4012345000016"}}, 71), none, "71 statt 69 oder 70 Felder"},
         {"heading line", "BNN;3;0;20260101;Artikelliste", none, QString()},
@@ -179,11 +190,12 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
         {"EAN of 31 characters", article({{5, QByteArray(31, '4')}}), none,
          QString::fromUtf8("'%1' ist als EAN nicht zulässig").arg(QString(31, u'4'))},
         {"EAN with blanks kept", article({{5, " 4012345000016 "}}), cells(with(base, 0, " 4012345000016 ")), QString()},
-        {"quantities empty", article({{25, ""}, {23, ""}}), cells(with(with(base, 5, "1,00"), 7, "1,00")), QString()},
+        // An empty field is no value: the cell stays empty (an article keeps its own value).
+        {"quantities empty", article({{25, ""}, {23, ""}}), cells(with(with(base, 5, ""), 7, "")), QString()},
         {"quantity no number", article({{25, "St"}}), none, "'St' ist keine Zahl (Menge)"},
         {"quantity 2,5", article({{25, "2,5"}}), cells(with(base, 5, "2,50")), QString()},
         {"quantity 2.5", article({{25, "2.5"}}), cells(with(base, 5, "2,50")), QString()},
-        {"purchase price empty", article({{38, ""}}), cells(with(base, 10, "0.00")), QString()},
+        {"purchase price empty", article({{38, ""}}), cells(with(base, 10, "")), QString()},
         {"purchase price no number", article({{38, "n/a"}}), none, "'n/a' ist keine Zahl (EK Preis)"},
         {"sale price with a decimal point", article({{36, "2.89"}}), cells(with(base, 11, "2,89")), QString()},
         {"sale price with grouping and comma", article({{36, "1.290,00"}}), cells(with(base, 11, "1290,00")), QString()},
@@ -195,6 +207,12 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
          QString()},
         {"sale price from field 37 beside 0,00", article({{36, "0,00"}, {37, "3,49"}}), cells(with(base, 11, "3,49")),
          QString()},
+        // A price below half a cent rounds to nothing: no price, in either field.
+        {"sale price from neither, both below half a cent", article({{36, "0,004"}, {37, "0,0001"}}),
+         cells(with(base, 11, "")), QString()},
+        {"sale price from field 37 beside 0,004", article({{36, "0,004"}, {37, "3,49"}}), cells(with(base, 11, "3,49")),
+         QString()},
+        {"sale price 0,005 is a cent", article({{36, "0,005"}}), cells(with(base, 11, "0,01")), QString()},
         {"sale price from neither, a word", article({{36, ""}, {37, "x"}}), none, "'x' ist keine Zahl (VK Preis)"},
         {"sale price a word beside 0,00", article({{36, "x"}, {37, "0,00"}}), none, "'x' ist keine Zahl (VK Preis)"},
         // A price below 0 is refused with its field: the register would charge it the other way.
@@ -250,6 +268,44 @@ TEST(BNNRecordStep, LinesBecomeRowsOrAreRefusedWithTheirReason)
         EXPECT_EQ(result.cells, c.row);
         EXPECT_EQ(result.reason, c.reason);
     }
+}
+
+// A UTF-8 list with one stray byte of a code page ("Caf\xE9") stays UTF-8: that record is
+// refused with its line, the others read their letters, never as code page 850 ("M├╝sli").
+TEST(BNNRecordStep, AUtf8ListWithOneStrayByteStaysUtf8)
+{
+    VyxBNN::BNNRecord step = bnnStep();
+    QList<QByteArray> lines;
+    for (int i = 0; i < 300; ++i)
+        lines << bnnRecord({{5, "40123450" + QByteArray::number(10000 + i)}, {7, "M\xC3\xBCsli Fr\xC3\xBC" "chte"},
+                            {34, "1"}, {36, "2,99"}});
+    lines << bnnRecord({{5, "4012345099999"}, {7, "Caf\xE9"}, {34, "1"}, {36, "2,99"}});
+    for (const QByteArray &line : lines)
+        step.Learn(line);
+    EXPECT_EQ(step.Record(lines.front()).cells.value(3), QString::fromUtf8("Müsli Früchte"));
+    const articlefiles::LineResult stray = step.Record(lines.back());
+    EXPECT_EQ(stray.cells, QStringList());
+    EXPECT_EQ(stray.reason, QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (UTF-8)"));
+}
+
+// A code whose rate the host left unset (0) is none of the company's rates: its records are
+// refused, never stored (and charged) at 0 %.
+TEST(BuschDataRecordStep, AVatCodeWithoutARateIsRefused)
+{
+    const articlefiles::LineResult result = VyxBuschData::BuschDataRecord(0, 0).Record(buschArticle());
+    EXPECT_EQ(result.cells, QStringList());
+    EXPECT_EQ(result.reason, "'1' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Stelle 69)");
+}
+
+// Code 3 stands for the rate the wizard's box gives; with none chosen (a company without such a
+// rate) its records are refused, never stored at 0 %.
+TEST(BNNRecordStep, VatCode3WithoutARateIsRefused)
+{
+    const VyxBNN::BNNRecord step({7, 19, 0}, QStringLiteral("/nonexistent/BNNWG.ini"), nullptr);
+    const articlefiles::LineResult result = step.Record(bnnArticle("4012345000016", "3"));
+    EXPECT_EQ(result.cells, QStringList());
+    EXPECT_EQ(result.reason, "'3' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (Feld 34)");
+    EXPECT_EQ(step.Record(bnnArticle("4012345000016", "1")).cells.value(9), "7,0");
 }
 
 // "1.234" is grouping in a field whose other values write decimal commas, a decimal point in

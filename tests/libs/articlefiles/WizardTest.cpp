@@ -21,6 +21,7 @@
 #include <frmImport.h>
 #include <frmLieferantenDetail.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -52,7 +53,7 @@ protected:
         articlefiles::StepMaker maker;
         if (kind == FileKind::BNN) {
             auto entry = std::make_shared<VyxBNN::BNNImportEntry>();
-            entry->setSteuerSatz(10.7);
+            entry->setSteuerSatz(7);
             maker = entry->stepMaker(QStringLiteral("/nonexistent/BNNWG.ini"));
             run.entry = entry;
         } else {
@@ -122,7 +123,7 @@ TEST_F(WizardTest, PageOneChecksInTheirOrder)
         platform::ui::CaptionEdit *rate = kind == FileKind::BNN ? control<platform::ui::CaptionEdit>(form, "sevSteuerSatz")
                                                                  : nullptr;
         if (rate) {
-            EXPECT_EQ(rate->text(), "10,7");
+            EXPECT_EQ(rate->text(), "7,0");
             rate->setText(QStringLiteral("0"));
         }
         fileName->setText(env.path(QStringLiteral("fehlt.txt")));
@@ -135,7 +136,7 @@ TEST_F(WizardTest, PageOneChecksInTheirOrder)
                                   QStringLiteral("Sie müssen einen gültigen Landwirtschaftlichen Steuersatz eingeben."),
                                   platform::ui::vbOK);
             next(form);
-            rate->setText(QStringLiteral("10,7"));
+            rate->setText(QStringLiteral("7,0"));
         }
         // The supplier option with an empty list: box and button show, nothing is chosen.
         control<platform::ui::CheckBox>(form, "chkLieferantUpdate")->click();
@@ -171,7 +172,7 @@ TEST_F(WizardTest, ReadOnceEditAndImportWithClosingText)
     struct Case
     {
         FileKind kind;
-        int bad;   // records whose sale price is no number (Busch Data shows the field's text)
+        int bad;   // records whose sale price is no number (Busch Data refuses them as it reads them)
         const char *closing;
     };
     const Case cases[] = {
@@ -196,8 +197,9 @@ TEST_F(WizardTest, ReadOnceEditAndImportWithClosingText)
         back(form);
         EXPECT_EQ(buttons(form), "0101");
         next(form);
-        ASSERT_EQ(form.grid()->rowCount(), 10) << "read once, not appended";
-        form.grid()->Row(10)->setCell(QStringLiteral("Bezeichnung"), QStringLiteral("Von Hand"));
+        const int shown = c.kind == FileKind::BuschData ? 10 - c.bad : 10;
+        ASSERT_EQ(form.grid()->rowCount(), shown) << "read once, not appended";
+        form.grid()->Row(shown)->setCell(QStringLiteral("Bezeichnung"), QStringLiteral("Von Hand"));
         next(form);
         ASSERT_EQ(form.mainWizard()->PaneNumber(), 2);
         EXPECT_EQ(buttons(form), "1011");
@@ -426,19 +428,21 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
         QByteArray other;
         QString expected;
         QString otherExpected;
+        QString judged;   // the encoding the closing page names, if any
     };
     const Case cases[] = {
         {"UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt", "M\xC3\xBCsli",
-         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QString()},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
-         "M\xC3\xBCsli", QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+         "M\xC3\xBCsli", QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QString()},
         {"code page 850", "BNN;3;0;20260101", "Haferflocken Gro\xE1" "blatt", "M\x81sli",
-         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli")},
+         QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QStringLiteral("Codepage 850")},
         {"code page 850 beside a line that would be UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
-         "M\x81sli", QString::fromUtf8("Haferflocken Gro├ƒblatt"), QString::fromUtf8("Müsli")},
+         "M\x81sli", QString::fromUtf8("Haferflocken Gro├ƒblatt"), QString::fromUtf8("Müsli"), QStringLiteral("Codepage 850")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbArtikel;"));
         Run run = open(FileKind::BNN);
         frmImport &form = *run.form;
         control<platform::ui::CaptionEdit>(form, "sevFileName")
@@ -454,6 +458,10 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
         next(form);
         form.mainWizard_FinishClick();
         EXPECT_TRUE(control<QPlainTextEdit>(form, "txtFehler")->isHidden()) << "the heading is no record";
+        // Where a line outside ASCII is no UTF-8, the closing page says how the file was read.
+        EXPECT_EQ(control<QLabel>(form, "lblKodierung")->isHidden(), c.judged.isEmpty());
+        EXPECT_EQ(control<QLabel>(form, "lblKodierung")->text(),
+                  c.judged.isEmpty() ? QString() : QStringLiteral("Die Datei wurde als %1 gelesen.").arg(c.judged));
         EXPECT_EQ(one(QStringLiteral("SELECT Bezeichnung FROM tbArtikel WHERE EAN='4012345000016';")), c.expected);
     }
 }
@@ -474,8 +482,7 @@ TEST_F(WizardTest, BuschDataRecordsOfAnotherLengthAreCountedAndNamed)
                                 buschArticle("4000000000066") + "\r\n" + buschArticle("4000000000073").left(60)));
     next(form);
     ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
-    ASSERT_EQ(form.grid()->rowCount(), 5);
-    EXPECT_EQ(form.grid()->Row(2)->cell(QStringLiteral("EKPreis")), "00007x0");
+    ASSERT_EQ(form.grid()->rowCount(), 4);
     next(form);
     form.mainWizard_FinishClick();
     EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
@@ -485,7 +492,7 @@ TEST_F(WizardTest, BuschDataRecordsOfAnotherLengthAreCountedAndNamed)
     EXPECT_EQ(control<QPlainTextEdit>(form, "txtFehler")->toPlainText(),
               QStringLiteral("Zeile 2: 100 statt 128 Zeichen\n"
                              "Zeile 3: 129 statt 128 Zeichen\n"
-                             "Zeile 4: '00007x0' ist keine Zahl (EKPreis)\n"
+                             "Zeile 4: '00007x0' ist keine Zahl (EK Preis, Stelle 70-76)\n"
                              "Zeile 9: 60 statt 128 Zeichen"));
     EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikel;")), "4");
 }
@@ -590,10 +597,12 @@ TEST_F(WizardTest, AListWithoutSalePricesKeepsThePricesAndNamesTheNewArticles)
     EXPECT_EQ(form.wizPane(2)->HeaderDescription(),
               QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 3 Datensätzen "
                                 "konnten 1 nicht importiert werden. Ohne Verkaufspreis neu angelegt, der Preis wird an der "
-                                "Kasse abgefragt (siehe Liste): 1.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® BNN "
+                                "Kasse abgefragt (siehe Liste): 1. Ohne Wert in der Datei, die gespeicherten Werte blieben "
+                                "(siehe Liste): 1.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® BNN "
                                 "Import Assistent!"));
     EXPECT_EQ(control<QPlainTextEdit>(form, "txtFehler")->toPlainText(),
-              QString::fromUtf8("Zeile 3: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+              QString::fromUtf8("Zeile 2: ohne Wert in der Datei, der gespeicherte Wert bleibt: VKPreis\n"
+                                "Zeile 3: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
                                 "Zeile 4: '1,50-' ist kleiner als 0 (VK Preis, Feld 36): ein Verkaufspreis ist nie "
                                 "negativ, Leergut wird mit positivem Preis als negative Buchung angelegt"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1, VKPreis2, VKPreis3, EKPreis, IsPreisAngabe FROM tbArtikel ORDER "
@@ -602,6 +611,40 @@ TEST_F(WizardTest, AListWithoutSalePricesKeepsThePricesAndNamesTheNewArticles)
     EXPECT_EQ(shell(QStringLiteral("SELECT VKPreis1_Old, VKPreis1, EKPreis_Old, EKPreis FROM tbArtikelPreisProtokoll WHERE "
                                    "EAN='4006040000017';")),
               QStringList{"2.6075|2.6075|0.9|1.1"});
+}
+
+// The rate of VAT code 3 is one of the company's: the box offers the company's rates, a preset
+// the company does not have (the host's 10,7 beside 19 and 7) leaves it empty, and neither an
+// empty box nor a typed other rate passes page 1. The host's further rates (an Austrian
+// register's 13 %) are offered too. Code 3 records then take the rate picked.
+TEST_F(WizardTest, TheAgriculturalRateIsOneOfTheCompanys)
+{
+    Run run = open(FileKind::BNN);
+    std::dynamic_pointer_cast<VyxBNN::BNNImportEntry>(run.entry)->setSteuerSatz(10.7);
+    std::dynamic_pointer_cast<VyxBNN::BNNImportEntry>(run.entry)->setSteuerSaetze({13});
+    frmImport &form = *run.form;
+    form.setImportObject(run.entry.get());
+    auto *rate = control<platform::ui::CaptionEdit>(form, "sevSteuerSatz");
+    EXPECT_EQ(rate->text(), QString());
+    ASSERT_EQ(rate->ListCount(), 3);
+    EXPECT_EQ(rate->List(0), "7,0");
+    EXPECT_EQ(rate->List(1), "19,0");
+    EXPECT_EQ(rate->List(2), "13,0");
+    control<platform::ui::CaptionEdit>(form, "sevFileName")
+        ->setText(file(QStringLiteral("apfel.bnn"), {bnnArticle("4012345000016", "3")}));
+    for (const QString &typed : {QString(), QStringLiteral("10,7")}) {
+        SCOPED_TRACE(typed.toStdString());
+        rate->setText(typed);
+        dialogs.expectMessage(QStringLiteral("Systemmeldung"),
+                              QStringLiteral("Sie müssen einen gültigen Landwirtschaftlichen Steuersatz eingeben."),
+                              platform::ui::vbOK);
+        next(form);
+        EXPECT_EQ(form.mainWizard()->PaneNumber(), 0);
+    }
+    rate->setListIndex(2);
+    next(form);
+    ASSERT_EQ(form.mainWizard()->PaneNumber(), 1);
+    EXPECT_EQ(form.grid()->Row(1)->cell(QStringLiteral("SteuerSatz")), "13,0");
 }
 
 TEST_F(WizardTest, EntryObjectsByProgIdWithTheirDefaults)

@@ -1,9 +1,11 @@
 // The article writer of both formats against a company database: preview rows and options in,
 // the article tables read back through the sqlite3 shell.
 #include "ArticleFilesFixture.h"
+#include "RecordFixtures.h"
 
 #include "common/Globals.h"
 
+#include <BuschDataRecord.h>
 #include <Connection.h>
 #include <ImportArtikel.h>
 #include <ImportRun.h>
@@ -84,6 +86,24 @@ TEST_F(WriterTest, NewAndExistingArticleInEachFormat)
         EXPECT_EQ(one(QString::fromLatin1(ArticleColumns) + QStringLiteral("'100';")).toStdString(), c.created);
         EXPECT_EQ(one(QString::fromLatin1(ArticleColumns) + QStringLiteral("'200';")).toStdString(), c.updated);
     }
+}
+
+// A Busch Data record whose price field is "0000000" (and whose purchase price field is blank)
+// gives no price: an existing article keeps its prices, a new one has its price asked at the
+// register.
+TEST_F(WriterTest, ABuschDataRecordWithoutPriceKeepsThePricesAndAsksANewArticlesPrice)
+{
+    existing(QStringLiteral("4006381333931"));
+    const VyxBuschData::BuschDataRecord step(19, 7);
+    const WriterOptions o = options(FileKind::BuschData);
+    QStringList rows;
+    for (const QByteArray &ean : {QByteArray("4006381333931"), QByteArray("4006381333948")})
+        rows << step.Line(buschArticle(ean, "1", "       ", "0000000")).join(u'\t');
+    EXPECT_EQ(import(o, rows), 0);
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, EKPreis, VKPreis1, VKPreis2, VKPreis3, IsPreisAngabe FROM tbArtikel "
+                                   "ORDER BY EAN;")),
+              (QStringList{"4006381333931|1.0|2.0|3.0|4.0|0", "4006381333948|0.0|0.0|0.0|0.0|-1"}));
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll;")), "0");
 }
 
 TEST_F(WriterTest, SalePricesNetOrAsTheyStand)
@@ -202,14 +222,16 @@ TEST_F(WriterTest, KeysAsStoredAndRefused)
     EXPECT_EQ(one(QStringLiteral("SELECT VKPreis3_Old FROM tbArtikelPreisProtokoll WHERE EAN='601';")),
               QStringLiteral("0.0"));
     // A number cell that is no number, or may be either, fails the row before anything is
-    // written; a cell typed with a decimal point is read as the files' numbers are.
+    // written; a cell typed with a decimal point is read as the files' numbers are. An empty
+    // purchase price is no value: the new article takes 0.
     EXPECT_EQ(import(options(FileKind::BuschData), {QStringLiteral("602\t\tG\tx\t1\tSt\t1\tSt\t19,0\t\t5"),
                                                     QStringLiteral("603\t\tG\tx\t1\tSt\t1\tSt\t19,0\t1.234\t5"),
                                                     QStringLiteral("604\t\tG\tx\t1.5\tSt\t1\tSt\t19.0\t1.25\t2.89")}),
-              2);
+              1);
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Menge, SteuerSatz, EKPreis, VKPreis1 FROM tbArtikel WHERE EAN LIKE '60_' "
                                    "ORDER BY EAN;")),
-              (QStringList{"600|1.0|19.0|1.0|10.0", "601|1.0|19.0|1.0|10.0", "604|1.5|19.0|1.25|2.89"}));
+              (QStringList{"600|1.0|19.0|1.0|10.0", "601|1.0|19.0|1.0|10.0", "602|1.0|19.0|0.0|5.0",
+                           "604|1.5|19.0|1.25|2.89"}));
 }
 
 } // namespace

@@ -40,7 +40,8 @@ TEST_F(ArticleImportTest, OnlyEanAndNameGiveANewArticleWithTheDefaults)
         "IsNegativBuchung, IsPreisAngabe, IsSNAngabe, IsWiegeWare, ScanCodes FROM tbArtikel;"));
     ASSERT_EQ(row.size(), 1);
     EXPECT_EQ(row[0], QString::fromUtf8("4001|Milch||Standardgruppe||1.0|Stück|1.0|Stück||19.0|19.0|0.0|0.0|0.0|0.0|"
-                                        "0.0|0.0|0|-1|-1|0|0|0|0|"));
+                                        "0.0|0.0|0|-1|-1|0|-1|0|0|"))
+        << "a new article without a sale price has its price asked at the register";
     // A new article without stock or prices writes no protocol row.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelLagerProtokoll;")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll;")), 0);

@@ -159,6 +159,28 @@ TEST_F(ContactImportTest, UpdateChangesTouchesOnlyWhatTheFileBrings)
               (QStringList{"5|Ganz neu", "6|Neu dazu"}));
 }
 
+// The customer's terms as a shop-system export leaves them: the same customer again with those
+// cells empty keeps its payment term, price group, discount and tax exemption under "nur
+// Änderungen"; a new customer with the same empty cells takes the dialog's defaults.
+TEST_F(ContactImportTest, AnEmptyCellLeavesTheStoredTermsAsTheyAre)
+{
+    const char *header = "KundenNr;Name;ZahlZiel;ZahlArt;PreisGruppe;Rabatt;IsSteuerBar";
+    ASSERT_TRUE(importContacts(ContactKind::Kunden(), {header, "7;Laden;30;Rechnung;3;5;0"}, Duplicates::UpdateChanges)
+                    .empty());
+    ASSERT_TRUE(importContacts(ContactKind::Kunden(), {header, "7;Laden;;;;;", "8;Neu;;;;;"}, Duplicates::UpdateChanges)
+                    .empty());
+    EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, ZahlZiel, ZahlArt, PreisGruppe, Rabatt, IsSteuerBar FROM tbKunden "
+                                   "WHERE KundenNr IN (7, 8) ORDER BY KundenNr;")),
+              (QStringList{"7|30|Rechnung|3|5.0|0", "8|14|Vorkasse|1|0.0|-1"}));
+    const SourceData source = read(csv(QStringLiteral("leer.csv"), {header, "7;Laden;;;;;"}));
+    const PrepareOutcome prepared = PrepareContacts(
+        ContactKind::Kunden(), source,
+        BuildMapping(gSettingsConnection, ContactMappingRequest(ContactKind::Kunden()), source.columns));
+    ASSERT_EQ(prepared.rows.size(), 1u);
+    for (const char *field : {"ZahlZiel", "PreisGruppe", "Rabatt", "IsSteuerBar"})
+        EXPECT_EQ(prepared.rows[0].cell(QString::fromLatin1(field)), QString()) << field << ": shown empty";
+}
+
 TEST_F(ContactImportTest, NewStaffMembersGetTheFixedColumns)
 {
     gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, IsGesperrt, LoginName, PIN, UserGruppe) "

@@ -133,6 +133,72 @@ TEST_F(ReaderTableTest, FilesAsOtherProgramsWriteThemArriveFieldForField)
     }
 }
 
+// A file's encoding is judged by the whole file: a pair of Windows-1252 letters that happens to
+// be UTF-8 decides nothing beside 4,000 letters that are none; letters of other languages
+// ("Málaga", "Košice", "Crème") do not make a Windows-1252 list code page 850, nor does one byte
+// Windows-1252 leaves undefined (that line is refused); UTF-16 is read with or without its mark,
+// and a unit it cannot read refuses its line; ISO-8859-15 keeps its euro sign.
+TEST_F(ReaderTableTest, AFilesEncodingIsJudgedByTheWholeFile)
+{
+    const QString refused1252 = QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (Windows-1252)");
+    const QString refused16 = QString::fromUtf8("Die Zeile ist kein gültiger Text in der Kodierung der Datei (UTF-16)");
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *encoding;
+        std::vector<std::pair<int, QString>> names;   // line, name read
+        std::vector<std::pair<int, QString>> skipped;
+    };
+    QByteArray muesli("EAN;Bezeichnung\r\n");
+    for (int i = 2; i <= 2000; ++i)
+        muesli += QByteArray::number(i) + ";M\xFCsli Fr\xFC" "chte\r\n";
+    muesli += "2001;Tee \"Gru\xDF\x93\"\r\n";
+    QByteArray kerze("EAN;Bezeichnung\r\n");
+    for (int i = 2; i <= 2001; ++i)
+        kerze += QByteArray::number(i) + ";\x84" "Bio\x93 Kerze \x96 rot\r\n";
+    kerze += "2002;Ende\x8D\r\n";
+    QByteArray oddByte = utf16le(QString::fromUtf8("EAN;Bezeichnung\r\n1;Tee grün\r\n2;Ende"));
+    oddByte.append('x');
+    QByteArray loneSurrogate = utf16le(QString::fromUtf8("EAN;Bezeichnung\r\n1;Tee "));
+    loneSurrogate += QByteArray("\x00\xD8", 2) + utf16le(QString::fromUtf8("grün\r\n2;Brot\r\n")).mid(2);
+    const QByteArray withoutMark = utf16le(QString::fromUtf8("EAN;Bezeichnung\r\n1;Müsli\r\n2;Tee\r\n")).mid(2);
+    const Case cases[] = {
+        {"Windows-1252 with one pair that is UTF-8 by chance", muesli, "Windows-1252",
+         {{2, QString::fromUtf8("Müsli Früchte")}, {2001, QString::fromUtf8("Tee \"Gruß“\"")}}, {}},
+        {"a Windows-1252 list without German letters",
+         "EAN;Bezeichnung\r\n1;M\xE1laga Dulce\r\n2;Ko\x9A" "ice\r\n3;Caf\xE9 Cr\xE8me\r\n", "Windows-1252",
+         {{2, QString::fromUtf8("Málaga Dulce")}, {3, QString::fromUtf8("Košice")}, {4, QString::fromUtf8("Café Crème")}},
+         {}},
+        {"one undefined byte at the end of a clean Windows-1252 file", kerze, "Windows-1252",
+         {{2, QString::fromUtf8("„Bio“ Kerze – rot")}, {2001, QString::fromUtf8("„Bio“ Kerze – rot")}},
+         {{2002, refused1252}}},
+        {"UTF-16 with an odd last byte", oddByte, "UTF-16", {{2, QString::fromUtf8("Tee grün")}}, {{3, refused16}}},
+        {"UTF-16 with a lone surrogate", loneSurrogate, "UTF-16", {{3, QStringLiteral("Brot")}}, {{2, refused16}}},
+        {"UTF-16 without its mark", withoutMark, "UTF-16", {{2, QString::fromUtf8("Müsli")}, {3, QStringLiteral("Tee")}},
+         {}},
+        {"ISO-8859-15 with the euro sign", "EAN;Bezeichnung\r\n1;Geschenkgutschein 10 \xA4\r\n2;B\xE4r\r\n",
+         "ISO-8859-15", {{2, QString::fromUtf8("Geschenkgutschein 10 €")}, {3, QString::fromUtf8("Bär")}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::csv::readBytes(c.bytes, u';').encoding, QString::fromLatin1(c.encoding));
+        ImportFileOutcome outcome = ReadImportFile(writeFile(QStringLiteral("fall.csv"), c.bytes), 1);
+        ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+        for (const auto &[line, name] : c.names) {
+            const auto row = std::find_if(outcome.data.rows.begin(), outcome.data.rows.end(),
+                                          [line = line](const SourceData::Row &r) { return r.line == line; });
+            ASSERT_NE(row, outcome.data.rows.end()) << line;
+            EXPECT_EQ(row->cells.value(1), name) << line;
+        }
+        ASSERT_EQ(outcome.data.skipped.size(), c.skipped.size());
+        for (std::size_t i = 0; i < c.skipped.size(); ++i) {
+            EXPECT_EQ(outcome.data.skipped[i].line, c.skipped[i].first);
+            EXPECT_EQ(outcome.data.skipped[i].reason, c.skipped[i].second);
+        }
+    }
+}
+
 // A header that repeats one name thousands of times is named in time proportional to its
 // length: measured against a header of as many different names in the same run.
 TEST_F(ReaderTableTest, AHeaderRepeatingOneNameIsNamedQuickly)

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace importtest {
 
@@ -258,16 +259,23 @@ TEST_F(WizardFlowTest, ArticleFlagsAreReadAsTheSpreadsheetMeansThemOrRefused)
     EXPECT_EQ(preview->Row(4)->cell(QStringLiteral("IsPfand")), "vielleicht") << "shown as written";
     next(wizard);
     wizard.mainWizard_FinishClick();
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), closingText(8, 4));
+    // The new articles give no sale price: each has it asked at the register. The existing
+    // "Tee" keeps the flags its row leaves empty, and says so.
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), SummaryText(8, 4, QStringLiteral("Import Assistent"), 0, 3, 1));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
-              QString::fromUtf8("Zeile 5: 'vielleicht' ist als Pfand nicht zulässig\n"
+              QString::fromUtf8("Zeile 2: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+                                "Zeile 3: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+                                "Zeile 4: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt\n"
+                                "Zeile 5: 'vielleicht' ist als Pfand nicht zulässig\n"
                                 "Zeile 6: 'jein' ist als Lager nicht zulässig\n"
+                                "Zeile 7: ohne Wert in der Datei, der gespeicherte Wert bleibt: Rabattfähig, "
+                                "Preisangabe, SN Angabe\n"
                                 "Zeile 8: 'ok' ist als Rabattfähig nicht zulässig\n"
                                 "Zeile 9: '-' ist als Pfand nicht zulässig"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, IsPfand, IsLager, IsRabatt, IsNegativBuchung, IsPreisAngabe, "
                                    "IsSNAngabe, IsWiegeWare FROM tbArtikel ORDER BY EAN;")),
-              (QStringList{QString::fromUtf8("1|Käse|-1|0|-1|0|-1|-1|-1"), "2|Brot|0|-1|0|-1|0|0|-1",
-                           "3|Milch|0|-1|-1|0|0|0|0", "6|Tee neu|-1|0|-1|-1|0|0|-1", "7|Kaffee|0|-1|-1|0|0|0|0"}));
+              (QStringList{QString::fromUtf8("1|Käse|-1|0|-1|0|-1|-1|-1"), "2|Brot|0|-1|0|-1|-1|0|-1",
+                           "3|Milch|0|-1|-1|0|-1|0|0", "6|Tee neu|-1|0|-1|-1|0|0|-1", "7|Kaffee|0|-1|-1|0|0|0|0"}));
 }
 
 TEST_F(WizardFlowTest, ARunThatFailsUnderwayIsRolledBackAndSaysWhy)
@@ -452,12 +460,10 @@ TEST_F(WizardFlowTest, ARepeatedEanIsListedAndTheFirstRecordStays)
         next(wizard);
     ASSERT_EQ(wizardOf(&wizard)->PaneNumber(), 4);
     wizard.mainWizard_FinishClick();
-    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
-              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 6 Datensätzen "
-                                "konnten 3 nicht importiert werden.\r\n\r\nVielen Dank für die Benutzung des Vyx Group® "
-                                "Import Assistent!"));
+    EXPECT_EQ(page(&wizard, 4)->HeaderDescription(), SummaryText(6, 3, QStringLiteral("Import Assistent"), 0, 0, 1));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
-              QStringLiteral("Zeile 4: EAN 5000000000017 steht schon in Zeile 2\n"
+              QStringLiteral("Zeile 3: ohne Wert in der Datei, der gespeicherte Wert bleibt: Scan Codes\n"
+                             "Zeile 4: EAN 5000000000017 steht schon in Zeile 2\n"
                              "Zeile 5: EAN 4000000000035 steht schon in Zeile 3\n"
                              "Zeile 7: EAN ABC1 steht schon in Zeile 6"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung, VKPreis1, ScanCodes FROM tbArtikel ORDER BY EAN;")),
@@ -567,8 +573,9 @@ TEST_F(WizardFlowTest, TheFurtherRatesOfTheHostAreTheCompanysToo)
     toPreview(wizard, csv(QStringLiteral("wein.csv"), {"EAN;Bezeichnung;SteuerSatz", "1;Wein;13", "2;Most;16"}));
     next(wizard);
     const auto [closing, failures] = finish(wizard);
-    EXPECT_EQ(closing, closingText(2, 1));
-    EXPECT_EQ(failures, QStringLiteral("Zeile 3: '16' ist kein Steuersatz der Firma (Steuersatz)"));
+    EXPECT_EQ(closing, SummaryText(2, 1, QStringLiteral("Import Assistent"), 0, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 2: ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse "
+                                       "abgefragt\nZeile 3: '16' ist kein Steuersatz der Firma (Steuersatz)"));
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, SteuerSatz FROM tbArtikel;")), QStringList{"1|13.0"});
 }
 
@@ -597,6 +604,40 @@ TEST_F(WizardFlowTest, CustomersNotImportedAreNamedAndKeysLoseTheSpreadsheetsMar
               (QStringList{"1005|Alt|", "1006|Zweiter|0049 30 1234", "1007|Dritter|"}));
 }
 
+// The "Tee" of a shop-system export, gross prices, "Ist Bestand aktualisieren" ticked: the same
+// header again with the prices, the rate and the stock empty shows those cells empty, keeps what
+// the first list gave, and the last page names the cells left as they were.
+TEST_F(WizardFlowTest, AListWithEmptyCellsKeepsTheStoredValuesAndSaysSo)
+{
+    std::shared_ptr<CImport> object = importObject();
+    const QStringList lists[] = {{"EAN;Bezeichnung;VKPreis1;VKPreis2;SteuerSatz;IstBestand", "4006040000017;Tee;2,79;2,59;7;12"},
+                                 {"EAN;Bezeichnung;VKPreis1;VKPreis2;SteuerSatz;IstBestand", "4006040000017;Tee;;;;"}};
+    QString closing;
+    QString failures;
+    for (const QStringList &lines : lists) {
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        platform::ui::DataGrid *preview = toPreview(wizard, csv(QStringLiteral("tee.csv"), lines));
+        if (&lines == &lists[1]) {
+            for (const char *field : {"VKPreis1", "VKPreis2", "SteuerSatz", "IstBestand"})
+                EXPECT_EQ(preview->Row(1)->cell(QString::fromLatin1(field)), QString()) << field << ": shown empty";
+        }
+        next(wizard);
+        vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkVKBrutto"))->setChecked(true);
+        vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkIstBestandUpdate"))->setChecked(true);
+        std::tie(closing, failures) = finish(wizard);
+    }
+    EXPECT_EQ(closing, SummaryText(1, 0, QStringLiteral("Import Assistent"), 0, 0, 1));
+    EXPECT_EQ(failures, QString::fromUtf8("Zeile 2: ohne Wert in der Datei, der gespeicherte Wert bleibt: Steuersatz, "
+                                          "VK Preis 1, VK Preis 2, Ist Bestand"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT round(VKPreis1 * 1.07, 2), round(VKPreis2 * 1.07, 2), SteuerSatz, IstBestand "
+                                   "FROM tbArtikel;")),
+              QStringList{"2.79|2.59|7.0|12.0"});
+    EXPECT_EQ(shell(QStringLiteral("SELECT COUNT(*) FROM tbArtikelPreisProtokoll;")), QStringList{"1"});
+    EXPECT_EQ(shell(QStringLiteral("SELECT Aktion FROM tbArtikelLagerProtokoll;")),
+              QStringList{"Lagerkorrektur Zugang"});
+}
+
 // Page 1 names why each record was passed over: its field count, or its encoding (a UTF-8
 // file's one line of Windows-1252).
 TEST_F(WizardFlowTest, PageOneNamesTheTrueReasonOfTheRecordsPassedOver)
@@ -607,8 +648,8 @@ TEST_F(WizardFlowTest, PageOneNamesTheTrueReasonOfTheRecordsPassedOver)
         QByteArray bytes;
         QString label;
     } cases[] = {
-        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n", QString::fromUtf8("1 Zeilen wurden übergangen (nicht lesbar in der Kodierung der Datei).")},
-        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n3;a;b\r\n4;a;b\r\n",
+        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n5;M\xC3\xBCsli\r\n", QString::fromUtf8("1 Zeilen wurden übergangen (nicht lesbar in der Kodierung der Datei).")},
+        {"EAN;Bezeichnung\r\n1;K\xC3\xA4se\r\n2;K\xE4se\r\n3;a;b\r\n4;a;b\r\n5;M\xC3\xBCsli\r\n",
          QString::fromUtf8("3 Zeilen wurden übergangen (2 mit falscher Anzahl Felder, 1 nicht lesbar in der Kodierung der "
                            "Datei).")},
         {"EAN;Bezeichnung\r\n1;a\r\n3;a;b\r\n", QString::fromUtf8("1 Zeilen wurden übergangen (falsche Anzahl Felder).")},
@@ -665,6 +706,10 @@ TEST_F(WizardFlowTest, ACodePage850FileIsReadAsCodePage850)
         const auto [closing, failures] = finish(wizard);
         EXPECT_EQ(closing, SummaryText(3, 0));
         EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
+        // A file that could be read another way says on the last page how it was read.
+        EXPECT_EQ(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->text(),
+                  QStringLiteral("Die Datei wurde als Codepage 850 gelesen."));
+        EXPECT_FALSE(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->isHidden());
     }
     {
         frmImportArtikelCSV wizard;
@@ -678,13 +723,24 @@ TEST_F(WizardFlowTest, ACodePage850FileIsReadAsCodePage850)
         EXPECT_EQ(closing, closingText(3, 1));
         EXPECT_EQ(failures,
                   QString::fromUtf8("Zeile 3: Die Zeile ist kein gültiger Text in der Kodierung der Datei (Windows-1252)"));
+        EXPECT_EQ(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->text(),
+                  QStringLiteral("Die Datei wurde als Windows-1252 gelesen."));
+    }
+    {
+        // A UTF-8 file (valid throughout) could be read no other way: nothing is said.
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        toPreview(wizard, csv(QStringLiteral("utf8.csv"), {"EAN;Bezeichnung;VKPreis1", "4006040000161;Gr\xC3\xBCntee;1,99"}));
+        next(wizard);
+        finish(wizard);
+        EXPECT_TRUE(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->isHidden());
     }
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung FROM tbArtikel ORDER BY EAN;")),
               (QStringList{QString::fromUtf8("4006040000109|Müsli Früchte"),
                            QString::fromUtf8("4006040000116|Weißwein Größe L"),
                            QString::fromUtf8("4006040000123|Äpfel Öl"),
                            QString::fromUtf8("4006040000130|Käse Würfel groß"),
-                           QString::fromUtf8("4006040000154|Mühle")}));
+                           QString::fromUtf8("4006040000154|Mühle"), QString::fromUtf8("4006040000161|Grüntee")}));
 }
 
 // A customer line with neither name nor company is refused naming its line ("Firma oder Name
@@ -705,11 +761,13 @@ TEST_F(WizardFlowTest, ACustomerWithoutNameOrCompanyIsRefusedAndGroupedDaysAreRe
                                 "1020;;;;;;K\xf6ln;;;;;;;\r\n"));                         // 5: keeps its name
     next(wizard);
     const auto [closing, failures] = finish(wizard);
-    EXPECT_EQ(closing, closingText(4, 1));
-    EXPECT_EQ(failures, QStringLiteral("Zeile 3: Firma oder Name fehlt"));
+    EXPECT_EQ(closing, SummaryText(4, 1, QStringLiteral("Import Assistent"), 0, 0, 1));
+    EXPECT_EQ(failures, QStringLiteral("Zeile 3: Firma oder Name fehlt\n"
+                                       "Zeile 5: ohne Wert in der Datei, der gespeicherte Wert bleibt: Name, Gesperrt"));
+    // 1020's empty cells leave its name and its (empty) payment term as they are.
     EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, Name, Firma, Ort, ZahlZiel FROM tbKunden WHERE KundenNr >= 1008 "
                                    "ORDER BY KundenNr;")),
-              (QStringList{"1008|Berg|||30", "1010||Holz GmbH||1000", QString::fromUtf8("1020|Alt||Köln|14")}));
+              (QStringList{"1008|Berg|||30", "1010||Holz GmbH||1000", QString::fromUtf8("1020|Alt||Köln|")}));
 }
 
 } // namespace importtest

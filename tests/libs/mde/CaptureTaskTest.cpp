@@ -236,8 +236,9 @@ TEST_F(CaptureTaskTest, LinesOfATextFileThatAreNoRecordAreFiledAndCounted)
 
 // The counts of a text file are read as the file writes its decimals: in a file of decimal
 // commas (saved by a spreadsheet in UTF-8 with its mark) "1.000" is 1000 and "1.250" 1250, never a
-// thousandth; where the file writes both signs such a count is refused with its reason; where it
-// shows neither, one sign is the decimal sign, as the device writes it. The unknown articles are
+// thousandth; where the file writes both signs or neither such a count is refused with its
+// reason, as the article import refuses it. A cell quoted as a spreadsheet saves text cells is
+// read as its content. The unknown articles are
 // filed with their counts as read, exactly, so that reading the file again gives the same records.
 TEST_F(CaptureTaskTest, ATextFilesCountsAreReadAsTheFileWritesThemAndFiledAsRead)
 {
@@ -254,7 +255,10 @@ TEST_F(CaptureTaskTest, ATextFilesCountsAreReadAsTheFileWritesThemAndFiledAsRead
          {{"A", 1000}, {"B", 2.5}, {"C", 1250}}, {}},
         {"both signs", "A;2.5;;\r\nB;2,5;;\r\nC;1.000;;\r\n", {{"A", 2.5}, {"B", 2.5}},
          {QStringLiteral("C;1.000;;;'1.000' ist keine eindeutige Zahl (Anzahl)")}},
-        {"neither sign", "A;1.000;;\r\nB;3;;\r\n", {{"A", 1}, {"B", 3}}, {}},
+        {"neither sign", "A;1.000;;\r\nB;3;;\r\n", {{"B", 3}},
+         {QStringLiteral("A;1.000;;;'1.000' ist keine eindeutige Zahl (Anzahl)")}},
+        {"quoted cells", "\"EAN\";\"Anzahl\";\"Datum\";\"Zeit\"\r\n\"A\";\"3\";\"24.12.2026\";\"14:05\"\r\n\"B\";\"2,5\";;\r\n",
+         {{"A", 3}, {"B", 2.5}}, {}},
         {"decimal points", "A;1,000;;\r\nB;2.5;;\r\n", {{"A", 1000}, {"B", 2.5}}, {}},
     };
     for (const Case &c : cases) {
