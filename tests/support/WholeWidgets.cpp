@@ -249,8 +249,8 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             if (panel->caption().trimmed().isEmpty() || panel->hasPicture())
                 continue;
             const QRect room = panel->captionRect();
-            const QRect needed =
-                panel->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, panel->caption());
+            const QRect needed = QFontMetrics(panel->captionFont())
+                                     .boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, panel->caption());
             EXPECT_TRUE(!room.isEmpty() && room.contains(needed))
                 << name << " cuts its caption " << quoted(panel->caption()) << " (" << needed.width() << "x"
                 << needed.height() << " in " << room.width() << "x" << room.height() << ")";
