@@ -370,4 +370,17 @@ void ExpectReadable(const QList<QWidget *> &labels)
     }
 }
 
+QStringList ColumnsInView(const QTableView *view)
+{
+    const QHeaderView *header = view->horizontalHeader();
+    QStringList inView;
+    for (int section = 0; section < header->count(); ++section) {
+        if (!header->isSectionHidden(section) && header->sectionSize(section) > 0
+            && header->sectionViewportPosition(section) >= 0
+            && header->sectionViewportPosition(section) + header->sectionSize(section) <= header->viewport()->width())
+            inView << header->model()->headerData(section, Qt::Horizontal).toString();
+    }
+    return inView;
+}
+
 } // namespace vyxtest

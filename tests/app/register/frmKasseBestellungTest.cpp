@@ -19,7 +19,6 @@
 #include <Panel.h>
 #include <Recordset.h>
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -403,14 +402,7 @@ TEST_F(BestellungTest, AfterAScanTheMessageLineAndTheStockStandWhole)
     QCoreApplication::processEvents();
     const auto *view = qobject_cast<const QTableView *>(grid()->view());
     ASSERT_NE(view, nullptr);
-    const QHeaderView *header = view->horizontalHeader();
-    ASSERT_NE(header, nullptr);
-    QStringList inView;
-    for (int section = 0; section < header->count(); ++section) {
-        if (!header->isSectionHidden(section) && header->sectionSize(section) > 0
-            && header->sectionViewportPosition(section) + header->sectionSize(section) <= header->viewport()->width())
-            inView << header->model()->headerData(section, Qt::Horizontal).toString();
-    }
+    const QStringList inView = vyxtest::ColumnsInView(view);
     for (const char *column : {"Artikelname", "Anz", "E-Preis", "G-Preis"})
         EXPECT_TRUE(inView.contains(QString::fromLatin1(column))) << column << " needs scrolling";
 }
