@@ -130,6 +130,8 @@ frmMDIMain::frmMDIMain(QWidget *parent)
     m_direktWahl->setWidthTwips(Design::DirektWahlWidth);
     m_direktWahl->setHeightTwips(Design::DirektWahlHeight);
     m_direktWahl->setFocusPolicy(Qt::NoFocus);
+    // A long company name is drawn smaller, not cut at both ends.
+    m_direktWahl->setWordWrap(true);
     outer->addWidget(m_topLine);
 
     auto *middle = new QHBoxLayout;

@@ -289,6 +289,14 @@ TEST_F(MainWindowTest, CompanyDataAndSettingsRefreshWhatTheyChanged)
     main->show();
     QApplication::processEvents();
     vyxtest::ExpectTextsWhole(direktWahl->parentWidget(), "company line");
+    // The forty characters of a newcomer's company, in the normal and the maximised window.
+    gFirmenName = QStringLiteral("Getränke & Delikatessen Müller-Wöllstein");
+    main->InitGUI();
+    QApplication::processEvents();
+    vyxtest::ExpectTextsWhole(direktWahl->parentWidget(), "company line, long name");
+    main->showMaximized();
+    QApplication::processEvents();
+    vyxtest::ExpectTextsWhole(direktWahl->parentWidget(), "company line, long name, maximised");
     EXPECT_EQ(first->painted, 1);
     EXPECT_EQ(after->painted, 0);
 }
