@@ -187,9 +187,10 @@ TEST_F(ShippedTemplatesTest, ALongCompanyNamePrintsWholeWithoutOverlapOnEveryLis
                 const double left = o.x * 72 / 25.4;
                 const double right = (o.x + o.width) * 72 / 25.4;
                 for (const vyxtest::PdfWord &w : words) {
-                    if (w.box.right() > left && w.box.left() < right)
+                    if (w.box.right() > left && w.box.left() < right) {
                         EXPECT_FALSE(w.box.top() + 0.3 < y && w.box.bottom() - 0.3 > y)
                             << w.text.toStdString() << " crosses the rule " << o.name.toStdString();
+                    }
                 }
             }
         }
