@@ -163,14 +163,20 @@ void Button::setWordWrap(bool on)
     update();
 }
 
+bool Button::wrapsCaption() const
+{
+    // A picture beside the caption keeps the desktop's own layout of both.
+    return m_wordWrap && icon().isNull();
+}
+
 bool Button::hasHeightForWidth() const
 {
-    return m_wordWrap || QPushButton::hasHeightForWidth();
+    return wrapsCaption() || QPushButton::hasHeightForWidth();
 }
 
 int Button::heightForWidth(int width) const
 {
-    if (!m_wordWrap)
+    if (!wrapsCaption())
         return QPushButton::heightForWidth(width);
     if (text().isEmpty())
         return 0;
@@ -203,7 +209,7 @@ QFont Button::fittedFont(const QRect &room, bool *fits) const
 
 void Button::paintEvent(QPaintEvent *event)
 {
-    if (!m_wordWrap || text().isEmpty()) {
+    if (!wrapsCaption() || text().isEmpty()) {
         QPushButton::paintEvent(event);
         return;
     }

@@ -78,6 +78,7 @@ private:
     void attachCancelShortcut();
     // The room of the caption in a button of that size, and the largest font, from the
     // button's own down, in which the caption fits it (the least one when none does).
+    bool wrapsCaption() const;
     QRect captionRoom(const QSize &size) const;
     QFont fittedFont(const QRect &room, bool *fits = nullptr) const;
 
