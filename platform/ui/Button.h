@@ -56,8 +56,10 @@ public:
     void setTag(const QString &tag) { m_tag = tag; }
 
     // A caption wider than the button breaks between its words; where a word or the lines still
-    // do not fit, it is drawn smaller, down to three fifths of the font. The height for a width
-    // is what the caption needs there (more than any height when a word cannot fit at all).
+    // do not fit, it is drawn smaller, down to three fifths of the font (a button with a picture
+    // keeps the desktop's layout). For placed buttons: the height for a width is the button's own
+    // where the caption fits it so, else what the caption needs at the least font, or more than
+    // any height when a word cannot fit the width at all.
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
     bool hasHeightForWidth() const override;
