@@ -120,10 +120,12 @@ struct Company
     std::shared_ptr<ado::Connection> connection;
 };
 
+// Made at its first use and removed with its folder when the program ends: a run leaves
+// nothing behind.
 Company &company()
 {
-    static Company *instance = new Company;
-    return *instance;
+    static Company instance;
+    return instance;
 }
 
 // The sqlite3 shell's CSV dump of the receipt lines of 2024: the join, columns and order of

@@ -144,8 +144,9 @@ frmArtikelSearch::frmArtikelSearch(QWidget *owner)
     auto *infoLayout = new QGridLayout(info->page());
     CaptionEdit *ean = detailField(info->page(), "sevEAN", QStringLiteral("EAN / Art-Nr"));
     CaptionEdit *plu = detailField(info->page(), "sevPLU", QStringLiteral("Set / Buchungs-Nr"));
-    infoLayout->addWidget(ean, 0, 0);
-    infoLayout->addWidget(plu, 0, 1);
+    // Each on a row of its own: beside the set number, a thirteen-digit EAN showed only its end.
+    infoLayout->addWidget(ean, 0, 0, 1, 2);
+    infoLayout->addWidget(plu, 1, 0, 1, 2);
     CaptionEdit *warenGruppe = detailField(info->page(), "sevWarenGruppe", QStringLiteral("Warengruppe"));
     CaptionEdit *bezeichnung = detailField(info->page(), "sevBezeichnung", QStringLiteral("Bezeichnung"));
     CaptionEdit *langText = detailField(info->page(), "sevLangText", QStringLiteral("Langtext"));
@@ -154,7 +155,7 @@ frmArtikelSearch::frmArtikelSearch(QWidget *owner)
     CaptionEdit *zusatz2 = detailField(info->page(), "sevZusatz2", QStringLiteral("Zusatz 2"));
     CaptionEdit *zusatz3 = detailField(info->page(), "sevZusatz3", QStringLiteral("Zusatz 3"));
     CaptionEdit *menge = detailField(info->page(), "sevMenge", QStringLiteral("Menge / Einheit"));
-    int row = 1;
+    int row = 2;
     for (CaptionEdit *field : {warenGruppe, bezeichnung, langText, zusatz1, zusatz2, zusatz3, menge})
         infoLayout->addWidget(field, row++, 0, 1, 2);
     infoLayout->setRowStretch(row, 1);

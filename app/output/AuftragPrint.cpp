@@ -437,7 +437,10 @@ void printAuftrag(ReportEngine &engine, qint32 nPrintType, ado::Recordset &doc)
     request.nextLine = [&lines] { return lines->next(); };
     const PrintJobResult result = RunPrintJob(engine, request);
 
-    if (nPrintType == AuftragPrintType::Print && result.delivered && !value(doc, "IsGedruckt").toBool()) {
+    // A document printed or saved as PDF from its preview went out as one from the output
+    // dialog does.
+    const bool putOut = (nPrintType == AuftragPrintType::Print && result.delivered) || result.putOutFromPreview;
+    if (putOut && !value(doc, "IsGedruckt").toBool()) {
         gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsGedruckt=-1 WHERE BuchungID=?;"),
                              {value(doc, "BuchungID")});
         QCoreApplication::processEvents();

@@ -157,7 +157,9 @@ PrintJobResult RunPrintJob(print::ReportEngine &engine, const PrintJobRequest &r
     if (type == ProjectList && request.nextLine && !PrintTableLines(engine, guard, request.nextLine))
         return result;
 
-    result.delivered = print::EndJobShowingPreview(engine, guard, result.destination, path, request.window) == Ok;
+    result.delivered = print::EndJobShowingPreview(engine, guard, result.destination, path, request.window,
+                                                   &result.putOutFromPreview)
+                       == Ok;
     return result;
 }
 

@@ -60,6 +60,7 @@ struct PrintJobResult
     bool started = false;      // start and its check passed
     int destination = 0;       // the engine's output destination (2: preview)
     bool delivered = false;    // the job ended and its output went out (or is shown)
+    bool putOutFromPreview = false; // shown, then printed or saved as PDF from the preview
 };
 
 // Runs the job on the engine. Failures of the catalogue and a missing template are shown

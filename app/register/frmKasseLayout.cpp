@@ -196,8 +196,14 @@ void frmKasse::buildControls()
         m_cmdArtikel[std::size_t(i)] = button(m_sevRegister, "cmdArtikel", QString(), i);
         m_cmdArtikel[std::size_t(i)]->setFocusPolicy(Qt::NoFocus);
     }
-    for (Button *key : m_cmdGruppe)
+    // A key named by the user or by a direct function ("Warenrückgabe / Reklamation") breaks its
+    // caption between words, or draws it smaller, where the key is narrower than the caption.
+    for (Button *key : m_cmdGruppe) {
         key->setFocusPolicy(Qt::NoFocus);
+        key->setWordWrap(true);
+    }
+    for (Button *key : m_cmdArtikel)
+        key->setWordWrap(true);
     m_sevArtikelListeWarenGruppe = new CaptionEdit(m_sevRegister);
     m_sevArtikelListeWarenGruppe->setObjectName(QStringLiteral("sevArtikelListeWarenGruppe"));
     m_sevArtikelListeWarenGruppe->setCaption(QStringLiteral("Warengruppe"));

@@ -180,12 +180,19 @@ void frmWarenRueckgabe::cmdSearch_Click()
                                    "EinzelPreisBrutto", "GesamtPreis", "WarenGruppe"})
             m_sevArtikel->Column(QString::fromLatin1(hidden))->setVisible(false);
         show("EAN", QStringLiteral("EAN / Art.Nr"), 1200);
+        show("Bezeichnung", QString(), 2400);
         show("SerienNummer", QStringLiteral("Serien-Nr"), 1500);
         show("Menge", QStringLiteral("Anz"), 600);
         show("Einheit", QString(), 1000);
         show("SteuerSatz", QStringLiteral("St-Satz"), 600);
         show("GesamtPreisBrutto", QStringLiteral("Brutto"), 1000);
         m_sevArtikel->AddColumn(RetourColumn, QString());
+        // What the cashier looks for first, in sight at the dialog's size: the article's name
+        // beside its number, then quantity, unit and amount; the additions at the end.
+        int position = 0;
+        for (const char *key : {"EAN", "Bezeichnung", "Menge", "Einheit", "GesamtPreisBrutto", "Rabatt", "SteuerSatz",
+                                "SerienNummer", "OriginalPreis", "Zusatz1", "Zusatz2", "Zusatz3", "IsRetour"})
+            m_sevArtikel->Column(QString::fromLatin1(key))->setPosition(++position);
         m_sevArtikel->Refresh();
         m_sevArtikel->MoveFirst();
 

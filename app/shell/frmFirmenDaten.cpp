@@ -18,6 +18,7 @@
 #include <Controls.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FeldBreiten.h>
 #include <Field.h>
 #include <Recordset.h>
 #include <TabStrip.h>
@@ -32,6 +33,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace FeldBreiten = VyxRegeln::FeldBreiten;
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -102,8 +105,8 @@ frmFirmenDaten::frmFirmenDaten(QWidget *owner)
     m_sevPLZ = field(m_wizPane, "sevPLZ", QStringLiteral("PLZ"), 10);
     m_sevOrt = field(m_wizPane, "sevOrt", QStringLiteral("Ort"), 100);
     m_sevLand = field(m_wizPane, "sevLand", QStringLiteral("Land"), 100);
-    m_sevTelefon = field(m_wizPane, "sevTelefon", QStringLiteral("Telefon"), 20);
-    m_sevTelefax = field(m_wizPane, "sevTelefax", QStringLiteral("Telefax"), 20);
+    m_sevTelefon = field(m_wizPane, "sevTelefon", QStringLiteral("Telefon"), FeldBreiten::Telefon);
+    m_sevTelefax = field(m_wizPane, "sevTelefax", QStringLiteral("Telefax"), FeldBreiten::Telefon);
     m_sevInternet = field(m_wizPane, "sevInternet", QStringLiteral("Internet"), 255);
     m_sevEMail = field(m_wizPane, "sevEMail", QStringLiteral("eMail"), 255);
     m_sevSignatur = field(m_wizPane, "sevSignatur", QStringLiteral("Signatur"), 0);
@@ -136,7 +139,7 @@ frmFirmenDaten::frmFirmenDaten(QWidget *owner)
     m_sevBank = field(finanz, "sevBank", QStringLiteral("Bank"), 100);
     m_sevBLZ = field(finanz, "sevBLZ", QStringLiteral("BLZ"), 20);
     m_sevKontoNr = field(finanz, "sevKontoNr", QStringLiteral("Konto-Nr"), 20);
-    m_sevIBAN = field(finanz, "sevIBAN", QStringLiteral("IBAN"), 30);
+    m_sevIBAN = field(finanz, "sevIBAN", QStringLiteral("IBAN"), FeldBreiten::IBAN);
     m_sevBIC = field(finanz, "sevBIC", QStringLiteral("BIC"), 30);
     for (CaptionEdit *text : {m_sevUstID, m_sevBank, m_sevBLZ, m_sevKontoNr, m_sevIBAN, m_sevBIC})
         finanzLayout->addWidget(text);

@@ -31,6 +31,7 @@
 #include <Panel.h>
 #include <ProgressBar.h>
 #include <Recordset.h>
+#include <RegistryStore.h>
 #include <Twips.h>
 
 #include <QCloseEvent>
@@ -45,6 +46,10 @@
 Q_LOGGING_CATEGORY(lcMain, "vyx.shell.main")
 
 namespace {
+
+// The user's own store, as the window's place is the user's and the desktop's, not the company's.
+const QString PlacementKey = QStringLiteral("Software\\Vyx Group\\Vyx Group Tessaro\\frmMDIMain");
+const QString PlacementValue = QStringLiteral("Geometry");
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -125,6 +130,8 @@ frmMDIMain::frmMDIMain(QWidget *parent)
     m_direktWahl->setWidthTwips(Design::DirektWahlWidth);
     m_direktWahl->setHeightTwips(Design::DirektWahlHeight);
     m_direktWahl->setFocusPolicy(Qt::NoFocus);
+    // A long company name is drawn smaller, not cut at both ends.
+    m_direktWahl->setWordWrap(true);
     outer->addWidget(m_topLine);
 
     auto *middle = new QHBoxLayout;
@@ -177,6 +184,13 @@ frmMDIMain::frmMDIMain(QWidget *parent)
     connect(m_topLine, &Panel::Resize, this, &frmMDIMain::sspTopLine_Resize);
 
     resize(platform::ui::TwipsToPixels(QSize(Design::MinWidth, Design::MinHeight)));
+    // At the size, place and state it was left in; a place off every screen is brought back
+    // onto one.
+    namespace registry = platform::win::registry;
+    if (const std::optional<registry::Value> kept =
+            registry::ReadValue(registry::Roots::CurrentUser, PlacementKey, PlacementValue);
+        kept && kept->type == registry::ValueType::Binary && !restoreGeometry(kept->data))
+        qCWarning(lcMain) << "the kept size and place of the main window are not readable";
 }
 
 frmMDIMain::~frmMDIMain()
@@ -556,8 +570,17 @@ void frmMDIMain::ShowLogin()
     login->FocusPin();
 }
 
+void frmMDIMain::SaveWindowPlacement() const
+{
+    namespace registry = platform::win::registry;
+    if (!registry::WriteValue(registry::Roots::CurrentUser, PlacementKey, PlacementValue,
+                              {registry::ValueType::Binary, saveGeometry()}))
+        qCWarning(lcMain) << "the main window's size and place could not be kept";
+}
+
 void frmMDIMain::closeEvent(QCloseEvent *event)
 {
+    SaveWindowPlacement();
     bool cancel = false;
     Form_QueryUnload(cancel);
     if (cancel)

@@ -78,6 +78,9 @@ public:
     // The close sequence: with a user's window open it signs off instead of closing; from the
     // login screen it closes the databases and, when set up so, offers the backup.
     void Form_QueryUnload(bool &cancel);
+    // Keeps the window's size, place and state (maximised or not) for the next start; the
+    // window comes back so when it is made. Called whenever the window is closed.
+    void SaveWindowPlacement() const;
 
     void sspBG_NavBar_Resize();
     void sspBottomLine_Resize();

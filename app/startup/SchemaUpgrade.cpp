@@ -15,6 +15,7 @@
 #include <Connection.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FeldBreiten.h>
 #include <Field.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
@@ -484,6 +485,7 @@ bool RunSchemaUpgrade()
     EnsureKundenSuche();
     EnsureBuchungIndizes();
     EnsurePinHashes();
+    EnsureFeldBreiten();
     return true;
 }
 
@@ -672,6 +674,72 @@ void EnsurePinHashes()
             gConnection->checkpoint();
     } catch (const platform::Error &e) {
         qCWarning(lcSchema) << "EnsurePinHashes:" << e.description();
+    }
+}
+
+void EnsureFeldBreiten()
+{
+    using namespace VyxRegeln;
+    // The columns by name; every table that has one of them copies it from another (a
+    // customer's IBAN into a document's head, a row into its print queue), so all widen alike.
+    static const struct
+    {
+        const char *column;
+        int width;
+    } columns[] = {
+        {"IBAN", FeldBreiten::IBAN},       {"Telefon", FeldBreiten::Telefon},  {"Telefon1", FeldBreiten::Telefon},
+        {"Telefon2", FeldBreiten::Telefon}, {"Telefon3", FeldBreiten::Telefon}, {"Telefax", FeldBreiten::Telefon},
+        {"Mobil", FeldBreiten::Telefon},
+    };
+    static const char *const tables[] = {"tbFirmenDaten",          "tbBuchung",
+                                         "tbKunden",               "tbKundenAnsprechPartner",
+                                         "tbKundenPrintContainer", "tbLieferanten",
+                                         "tbLieferantenPrintContainer", "tbPersonal",
+                                         "tbPersonalPrintContainer"};
+    if (!gConnection)
+        return;
+    bool companyRowWidened = false;
+    for (const char *table : tables) {
+        const QString name = QString::fromLatin1(table);
+        try {
+            QStringList narrow;
+            {
+                ado::Recordset probe;
+                probe.Open(QStringLiteral("SELECT * FROM %1 WHERE 1=0;").arg(name), gConnection, ado::adOpenStatic,
+                           ado::adLockReadOnly);
+                for (const ado::Field &field : probe.Fields()) {
+                    for (const auto &c : columns) {
+                        if (field.Name().compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0
+                            && field.DefinedSize() > 0 && field.DefinedSize() < c.width)
+                            narrow << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 VARCHAR(%3) NULL;")
+                                          .arg(name, field.Name())
+                                          .arg(c.width);
+                    }
+                }
+            }
+            if (narrow.isEmpty())
+                continue;
+            // The embedded database copies the table for each column: the documents' heads of
+            // a shop of some years take a moment.
+            ShowStatus(QStringLiteral("Datenbankstruktur wird jetzt angepasst..."));
+            ado::TransactionGuard transaction(*gConnection);
+            for (const QString &sql : std::as_const(narrow))
+                run(*gConnection, sql);
+            transaction.commit();
+            companyRowWidened = companyRowWidened || name == QLatin1String("tbFirmenDaten");
+        } catch (const platform::Error &e) {
+            // A table an older layout lacks, or a column the server will not change: the forms
+            // still refuse a value longer than the column before anything is stored.
+            qCWarning(lcSchema) << "EnsureFeldBreiten:" << table << e.description();
+        }
+    }
+    // The company row was read with the old widths, which its saving checks against.
+    if (companyRowWidened && gFirmenDaten) {
+        try {
+            gFirmenDaten->Requery();
+        } catch (const platform::Error &e) {
+            qCWarning(lcSchema) << "EnsureFeldBreiten: the company row could not be read again:" << e.description();
+        }
     }
 }
 

@@ -38,8 +38,9 @@ bool ModifiedDBStrukturSP14();
 bool ModifiedDBStrukturSP15();
 
 // Runs the step for the version read, again and again, until 15 or a version without a step,
-// then EnsureArtikelSuche, EnsureKundenSuche and EnsureBuchungIndizes. False after a failed
-// step, once the failure message was shown: the start-up then ends.
+// then EnsureArtikelSuche, EnsureKundenSuche, EnsureBuchungIndizes, EnsurePinHashes and
+// EnsureFeldBreiten. False after a failed step, once the failure message was shown: the
+// start-up then ends.
 bool RunSchemaUpgrade();
 
 // On the embedded database from version 11 on: adds the article search structures
@@ -74,6 +75,13 @@ void EnsureBuchungIndizes();
 // clear PIN stays in the file's free space. A failure is logged and the start goes on: a PIN not
 // yet converted still signs in, and the next start tries again.
 void EnsurePinHashes();
+
+// Widens the columns of IBANs and of telephone, fax and mobile numbers to the widths of
+// VyxRegeln::FeldBreiten where a database of an earlier version has them narrower, in one
+// transaction per table; values stay as they are and SPVersion is not touched. A failure is
+// logged and the start goes on: the forms then refuse a value the column cannot take, and the
+// next start tries again.
+void EnsureFeldBreiten();
 
 // True when tbGutscheine of the main database has a column SteuerSatz.
 bool ExistsGutscheinSteuerSatz();

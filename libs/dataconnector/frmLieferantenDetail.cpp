@@ -8,6 +8,7 @@
 #include <Connection.h>
 #include <Controls.h>
 #include <DialogSeam.h>
+#include <FeldBreiten.h>
 #include <Field.h>
 #include <OleColor.h>
 #include <Recordset.h>
@@ -19,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace FeldBreiten = VyxRegeln::FeldBreiten;
 
 namespace VyxDataConnector {
 
@@ -58,10 +61,10 @@ const BoxSpec LeftBoxes[] = {
     {"FreiFeld2", "Freifeld 2", 50, false},     {"FreiFeld3", "Freifeld 3", 50, false},
 };
 const BoxSpec TabBoxes[] = {
-    {"Telefon1", "Telefon 1", 20, false}, {"Telefon2", "Telefon 2", 20, false}, {"Telefon3", "Telefon 3", 20, false},
-    {"Telefax", "Telefax", 20, false},    {"EMail", "e-Mail", 255, false},      {"Internet", "Internet", 255, false},
+    {"Telefon1", "Telefon 1", FeldBreiten::Telefon, false}, {"Telefon2", "Telefon 2", FeldBreiten::Telefon, false}, {"Telefon3", "Telefon 3", FeldBreiten::Telefon, false},
+    {"Telefax", "Telefax", FeldBreiten::Telefon, false},    {"EMail", "e-Mail", 255, false},      {"Internet", "Internet", 255, false},
     {"BankName", "Bank", 100, false},     {"BLZ", "BLZ", 8, true},              {"KontoNr", "Konto Nr", 10, true},
-    {"IBAN", "IBAN", 30, false},          {"BIC", "BIC", 30, false},
+    {"IBAN", "IBAN", FeldBreiten::IBAN, false},          {"BIC", "BIC", 30, false},
 };
 
 } // namespace

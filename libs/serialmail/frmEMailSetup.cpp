@@ -107,7 +107,14 @@ frmEMailSetup::frmEMailSetup(CMail *mail, QWidget *parent)
     buttons->addWidget(m_cmdOK);
     buttons->addWidget(m_cmdCancel);
     grid->addLayout(buttons, row, 0, 1, 2);
-    resize(514, 358);
+    // The dialog is no narrower than its design width, and the hint keeps the height its lines
+    // need there: a window's layout gives a wrapped text no more height by itself, and its last
+    // line was cut off.
+    constexpr int DesignWidth = 514;
+    setMinimumWidth(DesignWidth);
+    const QMargins margins = grid->contentsMargins();
+    hinweis->setMinimumHeight(hinweis->heightForWidth(DesignWidth - margins.left() - margins.right()));
+    resize(QSize(DesignWidth, 358).expandedTo(sizeHint()));
 
     connect(m_cmdOK, &QAbstractButton::clicked, this, &frmEMailSetup::cmdOK_Click);
     connect(m_cmdCancel, &QAbstractButton::clicked, this, &frmEMailSetup::cmdCancel_Click);

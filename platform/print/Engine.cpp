@@ -599,8 +599,10 @@ int Engine::showPreview(const QString &path, const QString &folder, QWidget *own
         return Ok;
     QWidget *parent = d->ownerOr(owner);
     const QString name = QFileInfo(key).completeBaseName();
+    // Whether the pages left the preview, which then counts as the document's output.
+    const auto putOut = std::make_shared<bool>(false);
     PreviewActions actions;
-    actions.print = [pages, name](QWidget *dialogParent) {
+    actions.print = [pages, name, putOut](QWidget *dialogParent) {
         OutputChoice choice;
         choice.destination = DestinationPrinter;
         choice.printers = PrinterNames();
@@ -619,8 +621,10 @@ int Engine::showPreview(const QString &path, const QString &folder, QWidget *own
         PrintRequest request{choice.printer, qMax(1, choice.copies), QString(), name};
         if (!CurrentPrinterBackend().print(*pages, request, &error))
             showFailure(QStringLiteral("Der Druck auf '%1' ist fehlgeschlagen.\n\n%2").arg(choice.printer, error));
+        else
+            *putOut = true;
     };
-    actions.saveAsPdf = [pages, name](QWidget *) {
+    actions.saveAsPdf = [pages, name, putOut](QWidget *) {
         platform::ui::FileDialogOptions options;
         options.title = QStringLiteral("Als PDF speichern");
         options.initialDir = platform::win::DocumentsFolder();
@@ -634,10 +638,12 @@ int Engine::showPreview(const QString &path, const QString &folder, QWidget *own
         if (!WritePdf(*pages, *target, name, &error)) {
             showFailure(QStringLiteral("Die PDF-Datei '%1' konnte nicht geschrieben werden.\n\n%2")
                             .arg(QDir::toNativeSeparators(*target), error));
+        } else {
+            *putOut = true;
         }
     };
     CurrentEngineDialogs().showPreview(parent, QStringLiteral("Vorschau - %1").arg(name), *pages, actions);
-    return Ok;
+    return *putOut ? PutOut : Ok;
 }
 
 int Engine::deletePreview(const QString &path, const QString &folder)

@@ -67,6 +67,9 @@ QString normalisedBreaks(QString text)
     return text;
 }
 
+// The least size a text that shrinks to its box is set in: still legible on paper.
+constexpr double ShrinkLeastPoints = 5;
+
 struct FontEntry
 {
     DrawFont draw;
@@ -301,6 +304,31 @@ struct JobLayout::Private : public ValueContext
         if (clip)
             *clip = r.width() > width + 1;
         return qMax(r.height(), f.metrics.height());
+    }
+
+    // Whether a text fits a box: no taller than the box, no word wider than it.
+    bool fits(const FontEntry &f, const QString &text, const QRectF &box) const
+    {
+        bool clip = false;
+        return textHeight(f, text, box.width(), &clip) <= box.height() + 1 && !clip;
+    }
+
+    // The font of a box that shrinks its text: the largest size below the box's own, in
+    // quarter points, at which the text fits, and at most down to ShrinkLeastPoints, where it
+    // wraps and is clipped to its box as any other text.
+    FontEntry shrunk(const FontEntry &f, const QString &text, const QRectF &box) const
+    {
+        const int least = qRound(ShrinkLeastPoints * Units::PerPoint);
+        const int step = qMax(1, qRound(Units::PerPoint / 4));
+        FontEntry e = f;
+        for (int size = f.draw.pixelSize - step; e.draw.pixelSize > least; size -= step) {
+            e.draw.pixelSize = qMax(size, least);
+            e.font = e.draw.toFont();
+            e.metrics = QFontMetricsF(e.font);
+            if (fits(e, text, box))
+                break;
+        }
+        return e;
     }
 
     struct CellContent
@@ -638,8 +666,12 @@ struct JobLayout::Private : public ValueContext
             case ObjectType::Text: {
                 if (o.suppressEmpty && r.text.trimmed().isEmpty())
                     break;
-                const double h = textHeight(*c.font, r.text, rect.width());
-                emitText(ops, rect, r.text, *c.font, horizontalFlag(o.align), h > rect.height() + 1);
+                std::optional<FontEntry> smaller;
+                if (o.shrinkToFit && !fits(*c.font, r.text, rect))
+                    smaller = shrunk(*c.font, r.text, rect);
+                const FontEntry &font = smaller ? *smaller : *c.font;
+                const double h = textHeight(font, r.text, rect.width());
+                emitText(ops, rect, r.text, font, horizontalFlag(o.align), h > rect.height() + 1);
                 break;
             }
             case ObjectType::Picture:

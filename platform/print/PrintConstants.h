@@ -38,6 +38,7 @@ constexpr int BoxKindPercent = 2;
 
 // Results. Callers test only Ok and PageFull; the others explain a failure (see lastError()).
 constexpr int Ok = 0;
+constexpr int PutOut = 1;              // showPreview only: its pages were printed or saved as PDF
 constexpr int PageFull = -998;          // printLine only: nothing printed, the line is pending
 constexpr int TemplateMissing = -1;     // missing or unreadable template
 constexpr int BadArgument = -2;         // unknown kind, mode or option

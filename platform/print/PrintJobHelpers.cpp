@@ -51,11 +51,15 @@ int PrintLineWithPageBreak(ReportEngine &engine)
 }
 
 int EndJobShowingPreview(ReportEngine &engine, JobGuard &guard, int destination, const QString &templatePath,
-                         QWidget *owner)
+                         QWidget *owner, bool *putOutFromPreview)
 {
+    if (putOutFromPreview)
+        *putOutFromPreview = false;
     const int ended = guard.end();
     if (ended == Constants::Ok && destination == Constants::DestinationPreview) {
-        engine.showPreview(templatePath, QString(), owner);
+        const bool putOut = engine.showPreview(templatePath, QString(), owner) == Constants::PutOut;
+        if (putOutFromPreview)
+            *putOutFromPreview = putOut;
         engine.deletePreview(templatePath, QString());
     }
     return ended;

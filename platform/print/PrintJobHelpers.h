@@ -38,9 +38,11 @@ PLATFORM_PRINT_EXPORT int PrintLineWithPageBreak(ReportEngine &engine);
 
 // Ends the job through its guard; when the job went to the preview (destination as
 // getJobOption reported it) and ended well, shows the preview of the template over owner
-// and deletes its pages afterwards. Returns the end's result.
+// and deletes its pages afterwards. Returns the end's result; putOutFromPreview, when given,
+// tells whether the user printed the pages or saved them as PDF from the preview.
 PLATFORM_PRINT_EXPORT int EndJobShowingPreview(ReportEngine &engine, JobGuard &guard, int destination,
-                                               const QString &templatePath, QWidget *owner);
+                                               const QString &templatePath, QWidget *owner,
+                                               bool *putOutFromPreview = nullptr);
 
 // The percentage of a progress text: position * 100 / count as a whole number, halves to
 // the even neighbour (1 of 8 gives 12, 3 of 8 gives 38). 0 for an empty count.

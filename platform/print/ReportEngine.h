@@ -65,6 +65,8 @@ public:
     virtual int endJob(int pageCount) = 0;
 
     // Preview of the last ended job of that template; modal. folder "" is the engine's own.
+    // Constants::PutOut when the user printed the pages or saved them as PDF from it, Ok
+    // when they were only looked at.
     virtual int showPreview(const QString &path, const QString &folder, QWidget *owner) = 0;
     virtual int deletePreview(const QString &path, const QString &folder) = 0;
 

@@ -350,6 +350,8 @@ QByteArray TemplateToJson(const Template &t)
             o[QLatin1String("align")] = alignName(ob.align);
             if (ob.suppressEmpty)
                 o[QLatin1String("suppressEmpty")] = true;
+            if (ob.shrinkToFit)
+                o[QLatin1String("shrinkToFit")] = true;
             break;
         case ObjectType::Picture:
             if (ob.pictureSource == PictureSource::Embedded) {
@@ -479,6 +481,7 @@ std::optional<Template> TemplateFromJson(const QByteArray &data, QString *error)
         ob.text = o.value(QLatin1String("text")).toString();
         ob.align = alignFromName(o.value(QLatin1String("align")).toString());
         ob.suppressEmpty = o.value(QLatin1String("suppressEmpty")).toBool(false);
+        ob.shrinkToFit = o.value(QLatin1String("shrinkToFit")).toBool(false);
         if (o.value(QLatin1String("source")).toString() == QLatin1String("embedded")) {
             ob.pictureSource = PictureSource::Embedded;
             ob.pictureData = QByteArray::fromBase64(o.value(QLatin1String("data")).toString().toLatin1());

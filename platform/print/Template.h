@@ -71,6 +71,7 @@ struct TemplateObject
     FontSpec font;
     Align align = Align::Left;
     bool suppressEmpty = false;    // nothing at all when the text comes out empty
+    bool shrinkToFit = false;      // text: set smaller, down to a least size, where it does not fit its box
     QString condition;             // shown only when the condition holds; empty: always
     PictureSource pictureSource = PictureSource::Variable;
     QString pictureVariable;       // a variable of type picture (path or memory)

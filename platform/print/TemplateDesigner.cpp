@@ -205,6 +205,8 @@ QWidget *TemplateDesigner::buildProperties()
     m_underline->setObjectName(QStringLiteral("chkUnterstrichen"));
     m_suppressEmpty = new QCheckBox(QStringLiteral("Unterdrücken, wenn leer"), panel);
     m_suppressEmpty->setObjectName(QStringLiteral("chkLeerUnterdruecken"));
+    m_shrinkToFit = new QCheckBox(QStringLiteral("Verkleinern, wenn der Text nicht passt"), panel);
+    m_shrinkToFit->setObjectName(QStringLiteral("chkVerkleinern"));
     m_condition = new QLineEdit(panel);
     m_condition->setObjectName(QStringLiteral("txtBedingung"));
     m_condition->setPlaceholderText(QStringLiteral("immer"));
@@ -247,6 +249,7 @@ QWidget *TemplateDesigner::buildProperties()
     form->addRow(m_italic);
     form->addRow(m_underline);
     form->addRow(m_suppressEmpty);
+    form->addRow(m_shrinkToFit);
     form->addRow(QStringLiteral("Bedingung:"), m_condition);
     form->addRow(QString(), m_conditionState);
     form->addRow(QStringLiteral("Bildquelle:"), m_pictureSource);
@@ -258,7 +261,7 @@ QWidget *TemplateDesigner::buildProperties()
 
     for (QDoubleSpinBox *box : {m_x, m_y, m_width, m_height, m_fontSize, m_lineWidth})
         connect(box, &QDoubleSpinBox::valueChanged, this, &TemplateDesigner::propertyChanged);
-    for (QCheckBox *box : {m_bold, m_italic, m_underline, m_suppressEmpty, m_showText})
+    for (QCheckBox *box : {m_bold, m_italic, m_underline, m_suppressEmpty, m_shrinkToFit, m_showText})
         connect(box, &QCheckBox::toggled, this, &TemplateDesigner::propertyChanged);
     for (QComboBox *box : {m_align, m_pictureSource, m_symbology})
         connect(box, &QComboBox::currentIndexChanged, this, &TemplateDesigner::propertyChanged);
@@ -327,6 +330,8 @@ void TemplateDesigner::showProperties()
         w->setEnabled(text || barcode);
     m_suppressEmpty->setChecked(o.suppressEmpty);
     m_suppressEmpty->setEnabled(text);
+    m_shrinkToFit->setChecked(o.shrinkToFit);
+    m_shrinkToFit->setEnabled(text);
     m_condition->setText(o.condition);
     m_conditionState->clear();
     m_pictureSource->setCurrentIndex(o.pictureSource == PictureSource::Embedded ? 0 : 1);
@@ -360,6 +365,7 @@ void TemplateDesigner::propertyChanged()
     o.font.italic = m_italic->isChecked();
     o.font.underline = m_underline->isChecked();
     o.suppressEmpty = m_suppressEmpty->isChecked();
+    o.shrinkToFit = m_shrinkToFit->isChecked();
     o.condition = m_condition->text();
     QString error;
     m_conditionState->setText(Condition::parse(o.condition, &error) ? QString()

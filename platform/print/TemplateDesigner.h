@@ -86,6 +86,7 @@ private:
     QCheckBox *m_italic = nullptr;
     QCheckBox *m_underline = nullptr;
     QCheckBox *m_suppressEmpty = nullptr;
+    QCheckBox *m_shrinkToFit = nullptr;
     QLineEdit *m_condition = nullptr;
     QLabel *m_conditionState = nullptr;
     QComboBox *m_pictureSource = nullptr;

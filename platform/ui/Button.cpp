@@ -1,10 +1,16 @@
 #include "Button.h"
 
+#include "Controls.h"
 #include "KeyCodes.h"
 #include "Twips.h"
 
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+#include <climits>
 
 namespace platform::ui {
 
@@ -140,6 +146,83 @@ void Button::mousePressEvent(QMouseEvent *event)
     emit MouseDown(MouseButtonCode(event->button()), ShiftMaskFromModifiers(event->modifiers()),
                    twips.x(), twips.y());
     QPushButton::mousePressEvent(event);
+}
+
+namespace {
+
+constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+} // namespace
+
+void Button::setWordWrap(bool on)
+{
+    if (on == m_wordWrap)
+        return;
+    m_wordWrap = on;
+    updateGeometry();
+    update();
+}
+
+bool Button::wrapsCaption() const
+{
+    // A picture beside the caption keeps the desktop's own layout of both.
+    return m_wordWrap && icon().isNull();
+}
+
+bool Button::hasHeightForWidth() const
+{
+    return wrapsCaption() || QPushButton::hasHeightForWidth();
+}
+
+int Button::heightForWidth(int width) const
+{
+    if (!wrapsCaption())
+        return QPushButton::heightForWidth(width);
+    if (text().isEmpty())
+        return 0;
+    const QRect room = captionRoom(QSize(width, height()));
+    bool fits = false;
+    const QFont font = fittedFont(room, &fits);
+    if (fits)
+        return height();
+    // Not even the least font fits: what the caption would need at it, or more than any
+    // height where a word is wider than the button.
+    const QRect tall(room.topLeft(), QSize(room.width(), INT_MAX / 4));
+    if (!TextFits(font, text(), tall, CaptionFlags))
+        return INT_MAX / 2;
+    return QFontMetrics(font).boundingRect(tall, CaptionFlags, text()).height() + (height() - room.height());
+}
+
+QRect Button::captionRoom(const QSize &size) const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), size);
+    const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) / 2;
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(margin, 0, -margin, 0);
+}
+
+QFont Button::fittedFont(const QRect &room, bool *fits) const
+{
+    return FittedFont(font(), text(), room, CaptionFlags, fits);
+}
+
+void Button::paintEvent(QPaintEvent *event)
+{
+    if (!wrapsCaption() || text().isEmpty()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    const QRect room = captionRoom(size());
+    const QFont small = fittedFont(room);
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setFont(small);
+    painter.drawItemText(room, CaptionFlags, option.palette, isEnabled(), caption, QPalette::ButtonText);
 }
 
 bool Button::event(QEvent *event)

@@ -55,6 +55,16 @@ public:
     QString tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
 
+    // A caption wider than the button breaks between its words; where a word or the lines still
+    // do not fit, it is drawn smaller, down to three fifths of the font (a button with a picture
+    // keeps the desktop's layout). For placed buttons: the height for a width is the button's own
+    // where the caption fits it so, else what the caption needs at the least font, or more than
+    // any height when a word cannot fit the width at all.
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 signals:
     void GotFocus();
     void MouseDown(int button, int shift, int x, int y);
@@ -63,10 +73,16 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyLook();
     void attachCancelShortcut();
+    // The room of the caption in a button of that size, and the largest font, from the
+    // button's own down, in which the caption fits it (the least one when none does).
+    bool wrapsCaption() const;
+    QRect captionRoom(const QSize &size) const;
+    QFont fittedFont(const QRect &room, bool *fits = nullptr) const;
 
     OleColor m_back = Constants::ColorButtonFace;
     OleColor m_fore = Constants::ColorButtonText;
@@ -76,6 +92,7 @@ private:
     int m_pictureOffset = 0;
     bool m_showFocus = true;
     bool m_cancel = false;
+    bool m_wordWrap = false;
     QString m_tag;
     QShortcut *m_cancelShortcut = nullptr;
 };

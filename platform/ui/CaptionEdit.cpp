@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTextStream>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -260,7 +261,8 @@ QValidator::State CaptionEdit::Private::validateInput(QString &input, int pos) c
         && input.at(pos - 1) == QLatin1Char('.')) {
         input[pos - 1] = QLatin1Char(',');
     }
-    if (maxLength > 0 && input.size() > maxLength)
+    refusedForLength = maxLength > 0 && input.size() > maxLength;
+    if (refusedForLength)
         return QValidator::Invalid;
     if (!allowedChars.isEmpty()) {
         // A field that admits only capitals takes a typed small letter as its capital:
@@ -298,6 +300,16 @@ QValidator::State CaptionEdit::Private::validateInput(QString &input, int pos) c
     default:
         return QValidator::Acceptable;
     }
+}
+
+void CaptionEdit::Private::tellLengthLimit() const
+{
+    QWidget *field = editor();
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+                       QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf; weitere Zeichen wurden nicht "
+                                      "übernommen.")
+                           .arg(maxLength),
+                       field);
 }
 
 QWidget *CaptionEdit::Private::editor() const
@@ -678,13 +690,18 @@ CaptionEdit::CaptionEdit(QWidget *parent)
     });
     // A key the field refuses is answered with the desktop's alert, so that the user sees the
     // digit was not taken.
-    connect(d->line, &QLineEdit::inputRejected, this, [] { MessageBeep(); });
+    connect(d->line, &QLineEdit::inputRejected, this, [this] {
+        MessageBeep();
+        if (d->refusedForLength)
+            d->tellLengthLimit();
+    });
     connect(d->multi, &QPlainTextEdit::textChanged, this, [this] {
         if (d->maxLength > 0 && d->multi->document()->characterCount() - 1 > d->maxLength) {
             QTextCursor cursor(d->multi->document());
             cursor.setPosition(d->maxLength);
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
+            d->tellLengthLimit();
             return; // the removal raises textChanged once more
         }
         emit Change();

@@ -32,6 +32,9 @@ public:
 
     // The editor that takes the typing: the line edit, or the text box of a multi-line box.
     QValidator::State validateInput(QString &input, int pos) const;
+    // Tells the user beside the field that it takes no more than maxLength characters, so that
+    // what a keystroke or a paste could not add is not lost unseen.
+    void tellLengthLimit() const;
     QWidget *editor() const;
     QString editorText() const;
     void setEditorText(const QString &text);
@@ -84,6 +87,7 @@ public:
     int decimals = 0;
     bool decimalsSet = false;
     int maxLength = 0;
+    mutable bool refusedForLength = false; // the last input refused was too long
     QString allowedChars;
     QString passwordChar;
     bool multiLine = false;

@@ -5,10 +5,13 @@
 #include <QIcon>
 #include <QPointer>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace platform::ui {
 
@@ -179,6 +182,40 @@ QString TypedOf(const QString &caption)
 {
     QString text = caption;
     return text.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+bool TextFits(const QFont &font, const QString &text, const QRect &room, int flags)
+{
+    const QFontMetrics metrics(font);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString shown = (flags & Qt::TextShowMnemonic) ? TypedOf(text) : text;
+    for (const QString &word : shown.split(blanks, Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > room.width())
+            return false;
+    }
+    return metrics.boundingRect(QRect(0, 0, room.width(), INT_MAX / 2), flags, text).height() <= room.height();
+}
+
+QFont FittedFont(const QFont &font, const QString &text, const QRect &room, int flags, bool *fits)
+{
+    QFont f = font;
+    const bool points = f.pointSizeF() > 0;
+    const double own = points ? f.pointSizeF() : f.pixelSize();
+    const double step = points ? 0.25 : 1;
+    for (double size = own; size >= own * 0.6; size -= step) {
+        if (points)
+            f.setPointSizeF(size);
+        else
+            f.setPixelSize(int(size));
+        if (TextFits(f, text, room, flags)) {
+            if (fits)
+                *fits = true;
+            return f;
+        }
+    }
+    if (fits)
+        *fits = false;
+    return f;
 }
 
 } // namespace platform::ui

@@ -50,6 +50,15 @@ PLATFORM_UI_EXPORT QString TypedOf(const QString &caption);
 // of the old forms becomes the desktop sans at 8.25 pt).
 PLATFORM_UI_EXPORT QFont FormFont(double pointSize = 8.25, bool bold = false);
 
+// Whether text, wrapped between words by flags (which include Qt::TextWordWrap), fits room in
+// font: no word wider than the room and the lines no taller.
+PLATFORM_UI_EXPORT bool TextFits(const QFont &font, const QString &text, const QRect &room, int flags);
+// The largest font, from font down in quarter points to three fifths of it, in which text
+// (wrapped between words by flags, which include Qt::TextWordWrap) fits room: no word wider
+// than the room and the lines no taller. The least one when none fits; fits tells which.
+PLATFORM_UI_EXPORT QFont FittedFont(const QFont &font, const QString &text, const QRect &room, int flags,
+                                    bool *fits = nullptr);
+
 // An icon of the desktop's icon theme, or Qt's standard icon when the theme has none.
 PLATFORM_UI_EXPORT QIcon ThemeIcon(const QString &themeName, QStyle::StandardPixmap fallback);
 

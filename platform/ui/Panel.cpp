@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#include "Controls.h"
 #include "Pictures.h"
 
 #include <QPainter>
 
+#include <vector>
+
 namespace platform::ui {
+
+namespace {
+
+constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+} // namespace
 
 Panel::Panel(QWidget *parent)
     : QWidget(parent)
@@ -80,7 +89,8 @@ void Panel::paintEvent(QPaintEvent *)
         painter.drawImage(target, m_picture);
     } else if (!m_caption.isEmpty()) {
         painter.setPen(ColorFromOle(m_fore));
-        painter.drawText(captionRect(), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+        painter.setFont(captionFont());
+        painter.drawText(captionRect(), CaptionFlags, m_caption);
     }
     if (m_bevel != BevelNone) {
         const QColor light = palette().color(QPalette::Light);
@@ -96,20 +106,36 @@ void Panel::paintEvent(QPaintEvent *)
     }
 }
 
+QFont Panel::captionFont() const
+{
+    return FittedFont(font(), m_caption, captionRect(), CaptionFlags);
+}
+
 QRect Panel::captionRect() const
 {
-    QRect free = m_bevel == BevelNone ? rect() : rect().adjusted(2, 2, -2, -2);
+    const QRect free = m_bevel == BevelNone ? rect() : rect().adjusted(2, 2, -2, -2);
     constexpr int Gap = 4;
+    // The widest stretch between the controls on the panel: a wide control right of the
+    // caption (a message beside its buttons) leaves the caption the room left of it, whichever
+    // side of the middle the control's centre falls on.
+    std::vector<std::pair<int, int>> taken;
     for (const QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->isHidden() || !child->geometry().intersects(free))
-            continue;
-        // A control right of the middle narrows the room from the right, any other from the left.
-        if (child->geometry().center().x() > free.center().x())
-            free.setRight(std::min(free.right(), child->geometry().left() - Gap));
-        else
-            free.setLeft(std::max(free.left(), child->geometry().right() + Gap));
+        if (!child->isHidden() && child->geometry().intersects(free))
+            taken.emplace_back(child->geometry().left() - Gap, child->geometry().right() + Gap);
     }
-    return free.isValid() ? free : QRect();
+    std::sort(taken.begin(), taken.end());
+    QRect widest;
+    int left = free.left();
+    const auto offer = [&](int right) {
+        if (right - left + 1 > widest.width())
+            widest = QRect(left, free.top(), right - left + 1, free.height());
+    };
+    for (const auto &[from, to] : taken) {
+        offer(std::min(from, free.right()));
+        left = std::max(left, to + 1);
+    }
+    offer(free.right());
+    return widest.isValid() ? widest : QRect();
 }
 
 void Panel::resizeEvent(QResizeEvent *event)

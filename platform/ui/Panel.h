@@ -25,6 +25,9 @@ public:
     // shown child controls that stand at its sides, so that no control covers it. Empty when
     // the controls leave no room.
     QRect captionRect() const;
+    // The font the caption is drawn in: the panel's own, or smaller (down to three fifths of it)
+    // where the caption does not fit its room even wrapped between words.
+    QFont captionFont() const;
     OleColor backColor() const { return m_back; }
     void setBackColor(OleColor ole) noexcept;
     OleColor foreColor() const { return m_fore; }

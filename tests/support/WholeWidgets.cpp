@@ -249,8 +249,8 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             if (panel->caption().trimmed().isEmpty() || panel->hasPicture())
                 continue;
             const QRect room = panel->captionRect();
-            const QRect needed =
-                panel->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, panel->caption());
+            const QRect needed = QFontMetrics(panel->captionFont())
+                                     .boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, panel->caption());
             EXPECT_TRUE(!room.isEmpty() && room.contains(needed))
                 << name << " cuts its caption " << quoted(panel->caption()) << " (" << needed.width() << "x"
                 << needed.height() << " in " << room.width() << "x" << room.height() << ")";
@@ -368,6 +368,19 @@ void ExpectReadable(const QList<QWidget *> &labels)
         EXPECT_GE(contrast, 3.0) << w->objectName().toStdString() << ": " << text.name().toStdString() << " on "
                                  << QColor::fromRgb(background).name().toStdString();
     }
+}
+
+QStringList ColumnsInView(const QTableView *view)
+{
+    const QHeaderView *header = view->horizontalHeader();
+    QStringList inView;
+    for (int section = 0; section < header->count(); ++section) {
+        if (!header->isSectionHidden(section) && header->sectionSize(section) > 0
+            && header->sectionViewportPosition(section) >= 0
+            && header->sectionViewportPosition(section) + header->sectionSize(section) <= header->viewport()->width())
+            inView << header->model()->headerData(section, Qt::Horizontal).toString();
+    }
+    return inView;
 }
 
 } // namespace vyxtest

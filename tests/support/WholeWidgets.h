@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 #include <string>
 
@@ -40,6 +41,9 @@ void ExpectTextsWholeAtSizeAndLeast(QWidget *resized, const QWidget *window, con
 // cell's margins), and for a shown column that reaches beyond the grid's view: a list meant to
 // show whole names (the sign-in's users) shows each without scrolling.
 void ExpectCellsWhole(const QTableView *view, const std::string &where);
+
+// The captions of a grid's shown columns that stand whole in its view without scrolling.
+QStringList ColumnsInView(const QTableView *view);
 
 // Fails the test for each shown label whose text colour cannot be read on what it stands on:
 // the colour most of the label's area shows when its window is drawn. Contrast as WCAG

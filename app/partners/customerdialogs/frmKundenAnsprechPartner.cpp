@@ -11,7 +11,10 @@
 #include <CaptionEdit.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FeldBreiten.h>
 #include <WizardPane.h>
+
+namespace FeldBreiten = VyxRegeln::FeldBreiten;
 
 KundenAnsprechPartnerRecord gKundenAnsprechPartner;
 
@@ -44,9 +47,9 @@ frmKundenAnsprechPartner::frmKundenAnsprechPartner(QWidget *owner)
          {std::tuple{"sevAnsprechPartner", "Ansprech Partner", 100, &r.AnsprechPartner},
           {"sevEMail", "e-Mail", 255, &r.EMail},
           {"sevInternet", "Internet", 255, &r.Internet},
-          {"sevMobil", "Mobil", 20, &r.Mobil},
-          {"sevTelefon", "Telefon", 20, &r.Telefon},
-          {"sevTelefax", "Telefax", 20, &r.Telefax}}) {
+          {"sevMobil", "Mobil", FeldBreiten::Telefon, &r.Mobil},
+          {"sevTelefon", "Telefon", FeldBreiten::Telefon, &r.Telefon},
+          {"sevTelefax", "Telefax", FeldBreiten::Telefon, &r.Telefax}}) {
         CaptionEdit *field = DialogLook::AddField(f.frame, QString::fromLatin1(name), QString::fromLatin1(caption));
         field->setMaxLength(length);
         f.texts.add(field, text);

@@ -17,6 +17,7 @@
 #include <Controls.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FeldBreiten.h>
 #include <Field.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
@@ -33,6 +34,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace FeldBreiten = VyxRegeln::FeldBreiten;
 
 KundenDetailRecord gKundenDetail;
 
@@ -234,10 +237,10 @@ frmKundenDetail::frmKundenDetail(QWidget *owner)
     QWidget *comm = m_register->AddTab(QStringLiteral("Comm"), QStringLiteral("&Kommunikation"))->page();
     QWidget *finanz = m_register->AddTab(QStringLiteral("Finanz"), QStringLiteral("&Finanzdaten"))->page();
     auto *commLayout = new QGridLayout(comm);
-    f.telefon1 = field(comm, "sevTelefon1", QStringLiteral("Telefon 1"), 20);
-    f.telefon2 = field(comm, "sevTelefon2", QStringLiteral("Telefon 2"), 20);
-    f.telefon3 = field(comm, "sevTelefon3", QStringLiteral("Telefon 3"), 20);
-    f.telefax = field(comm, "sevTelefax", QStringLiteral("Telefax"), 20);
+    f.telefon1 = field(comm, "sevTelefon1", QStringLiteral("Telefon 1"), FeldBreiten::Telefon);
+    f.telefon2 = field(comm, "sevTelefon2", QStringLiteral("Telefon 2"), FeldBreiten::Telefon);
+    f.telefon3 = field(comm, "sevTelefon3", QStringLiteral("Telefon 3"), FeldBreiten::Telefon);
+    f.telefax = field(comm, "sevTelefax", QStringLiteral("Telefax"), FeldBreiten::Telefon);
     f.email = field(comm, "sevEMail", QStringLiteral("e-Mail"), 255);
     f.internet = field(comm, "sevInternet", QStringLiteral("Internet"), 255);
     commLayout->addWidget(f.telefon1, 0, 0);
@@ -254,7 +257,7 @@ frmKundenDetail::frmKundenDetail(QWidget *owner)
     f.blz->setAllowedChars(Digits);
     f.kontoNr = field(finanz, "sevKontoNr", QStringLiteral("Konto Nr"), 20);
     f.kontoNr->setAllowedChars(Digits);
-    f.iban = field(finanz, "sevIBAN", QStringLiteral("IBAN"), 30);
+    f.iban = field(finanz, "sevIBAN", QStringLiteral("IBAN"), FeldBreiten::IBAN);
     f.bic = field(finanz, "sevBIC", QStringLiteral("BIC"), 30);
     f.ustID = field(finanz, "sevUstID", QStringLiteral("Ust-ID"), 20);
     f.zahlArt = field(finanz, "sevZahlArt", QStringLiteral("Zahlart"), 50);

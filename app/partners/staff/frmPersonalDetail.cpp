@@ -21,6 +21,7 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FeldBreiten.h>
 #include <Field.h>
 #include <Recordset.h>
 #include <TabStrip.h>
@@ -40,6 +41,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace FeldBreiten = VyxRegeln::FeldBreiten;
 
 namespace {
 
@@ -110,8 +113,8 @@ frmPersonalDetail::frmPersonalDetail(QWidget *parent)
     m_geburtstag = field(m_pane, QStringLiteral("sevGeburtstag"), QStringLiteral("Geburtstag"), 10);
     m_geburtstag->setFormat(CaptionEdit::FormatDate);
     m_geburtstag->setShowButton(true);
-    m_telefon = field(m_pane, QStringLiteral("sevTelefon"), QStringLiteral("Telefon"), 20);
-    m_mobil = field(m_pane, QStringLiteral("sevMobil"), QStringLiteral("Mobil"), 20);
+    m_telefon = field(m_pane, QStringLiteral("sevTelefon"), QStringLiteral("Telefon"), FeldBreiten::Telefon);
+    m_mobil = field(m_pane, QStringLiteral("sevMobil"), QStringLiteral("Mobil"), FeldBreiten::Telefon);
     m_email = field(m_pane, QStringLiteral("sevEMail"), QStringLiteral("e-Mail"), 255);
     m_fileName = field(m_pane, QStringLiteral("sevFileName"), QStringLiteral("Mitarbeiterbild"), 255);
     m_fileName->setFormat(CaptionEdit::FormatFile);

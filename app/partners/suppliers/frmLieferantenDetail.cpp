@@ -13,6 +13,7 @@
 #include <Controls.h>
 #include <DialogSeam.h>
 #include <Error.h>
+#include <FeldBreiten.h>
 #include <Field.h>
 #include <Recordset.h>
 #include <TabStrip.h>
@@ -22,6 +23,8 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
+
+namespace FeldBreiten = VyxRegeln::FeldBreiten;
 
 using mdlDezuzorurodu50::Internal::PassOver;
 using platform::ui::CaptionEdit;
@@ -56,16 +59,16 @@ constexpr FieldSpec Specs[] = {
     {"FreiFeld1", "Freifeld 1", 50, false, false},
     {"FreiFeld2", "Freifeld 2", 50, false, false},
     {"FreiFeld3", "Freifeld 3", 50, false, false},
-    {"Telefon1", "Telefon 1", 20, false, true},
-    {"Telefon2", "Telefon 2", 20, false, true},
-    {"Telefon3", "Telefon 3", 20, false, true},
-    {"Telefax", "Telefax", 20, false, true},
+    {"Telefon1", "Telefon 1", FeldBreiten::Telefon, false, true},
+    {"Telefon2", "Telefon 2", FeldBreiten::Telefon, false, true},
+    {"Telefon3", "Telefon 3", FeldBreiten::Telefon, false, true},
+    {"Telefax", "Telefax", FeldBreiten::Telefon, false, true},
     {"EMail", "e-Mail", 255, false, true},
     {"Internet", "Internet", 255, false, true},
     {"BankName", "Bank", 100, false, true},
     {"BLZ", "BLZ", 20, true, true},
     {"KontoNr", "Konto Nr", 20, true, true},
-    {"IBAN", "IBAN", 30, false, true},
+    {"IBAN", "IBAN", FeldBreiten::IBAN, false, true},
     {"BIC", "BIC", 30, false, true},
 };
 

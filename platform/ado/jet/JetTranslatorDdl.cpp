@@ -897,7 +897,10 @@ void JetTranslator::rebuildTable(const QString &table, const QList<ColumnDef> &a
     out << QStringLiteral("CREATE TABLE ") + quoteIdent(rebuilt) + QStringLiteral(" (")
                + (columnItems + constraintItems).join(QStringLiteral(", ")) + QLatin1Char(')')
                + (stored.tail.isEmpty() ? QString() : QLatin1Char(' ') + stored.tail);
-    const QString copied = oldColumns.join(QStringLiteral(", "));
+    // The rows keep their rowids: what is kept beside a table (the search structures) finds a row
+    // by it, and a table without an INTEGER key would number its rows afresh, closing the gaps.
+    const bool rowids = !stored.tail.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+    const QString copied = (rowids ? QStringList{QStringLiteral("rowid")} + oldColumns : oldColumns).join(QStringLiteral(", "));
     out << QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoteIdent(rebuilt), copied, quoteIdent(name));
     if (counter && queryFlag(m_db, "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")) {
         const QString oldName = quoteString(name);

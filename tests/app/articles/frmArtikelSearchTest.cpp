@@ -19,6 +19,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
+
+#include <WholeWidgets.h>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,21 @@ TEST_F(ArtikelSearchTest, TheCurrentRowsDetails)
     EXPECT_EQ(picture->caption(), QStringLiteral("Artikelbild kann nicht angezeigt werden."));
     search(QStringLiteral("4711"));
     EXPECT_EQ(field("sevEKPreis")->text(), QStringLiteral("4,00"));
+}
+
+// A thirteen-digit EAN (4260123450014) shows whole in the details beside the list, as every other detail does,
+// at the dialog's size and at its least.
+TEST_F(ArtikelSearchTest, AThirteenDigitEanShowsWhole)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, Menge, Einheit, "
+                                        "SteuerSatz, VKPreis1) VALUES ('4260123450014', '123456', 'Kaffee', "
+                                        "'Espresso Bohnen', 1, 'kg', 7, 19.9);"));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    search(QStringLiteral("Espresso"));
+    grid()->setRow(1);
+    ASSERT_EQ(field("sevEAN")->text(), QStringLiteral("4260123450014"));
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(dialog.get(), dialog->size(), "article search");
 }
 
 TEST_F(ArtikelSearchTest, TakingARowHandsBackGroupAndEan)

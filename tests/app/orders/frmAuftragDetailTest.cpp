@@ -273,7 +273,10 @@ TEST_F(AuftragDokumentTest, EveryPageShowsItsTextsWholeAtItsSizeAndAtItsLeast)
     editor->AddManualArtikel();
     whole("page 1 entering a position");
     vyxtest::click(editor.get(), QStringLiteral("cmdCancelArtikel"));
-    neueZeile(*editor, QStringLiteral("4711"), 1, 10);
+    neueZeile(*editor, QStringLiteral("4711"), 7, 10.5);
+    editor->UpdateGesamtBetrag();
+    QApplication::processEvents();
+    whole("page 1 with its total");
     editor->mainWizard_NextClick(1);
     ASSERT_EQ(control<VyxWizardControls::WizardCtl>(editor.get(), QStringLiteral("mainWizard"))->PaneNumber(), 2);
     whole("page 2");

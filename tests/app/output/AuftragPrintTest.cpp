@@ -206,6 +206,17 @@ TEST_F(AuftragPrintTest, ThePrintedMarkFollowsADeliveredJob)
         PrintAuftrag(AuftragPrintType::Print, *open(id));
         EXPECT_EQ(gedruckt(id), c.marked);
     }
+    // From the preview: saved as PDF or printed there, the invoice went out and may be paid at
+    // the register; only looked at, it did not.
+    for (const auto &[name, shown, marked] : {std::tuple{"the preview only looked at", Ok, false},
+                                               {"the preview saved as PDF or printed", PutOut, true}}) {
+        SCOPED_TRACE(name);
+        const qint64 id = document(QStringLiteral("RG"), 4711, threeRates());
+        engine.results = {{"getJobOption", {DestinationPreview}}, {"showPreview", {shown}}};
+        engine.calls.clear();
+        PrintAuftrag(AuftragPrintType::Preview, *open(id));
+        EXPECT_EQ(gedruckt(id), marked);
+    }
     // A document printed before: no update at all.
     const qint64 id = document(QStringLiteral("RG"), 4712, threeRates());
     gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsGedruckt=-1 WHERE BuchungID=?;"), {id});

@@ -12,6 +12,7 @@
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <DialogSeam.h>
+#include <FeldBreiten.h>
 #include <ModalDriver.h>
 #include <WizardPane.h>
 
@@ -55,7 +56,7 @@ TEST_F(KundenDialogeTest, ContactPersonNeedsANameAndHandsBackTrimmedTexts)
     EXPECT_EQ(title(dialog.get()), QStringLiteral("Neuen Ansprechpartner erstellen..."));
     EXPECT_EQ(field(dialog.get(), "sevAnsprechPartner")->maxLength(), 100);
     EXPECT_EQ(field(dialog.get(), "sevEMail")->maxLength(), 255);
-    EXPECT_EQ(field(dialog.get(), "sevTelefon")->maxLength(), 20);
+    EXPECT_EQ(field(dialog.get(), "sevTelefon")->maxLength(), VyxRegeln::FeldBreiten::Telefon);
     field(dialog.get(), "sevAnsprechPartner")->setText(QStringLiteral("   "));
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Sie müssen einen Ansprechpartner eingeben."),
                           platform::ui::vbOK);

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 using platform::ui::CaptionEdit;
 
@@ -290,6 +291,27 @@ TEST_F(KundenDetailTest, EditShowsAndStoresTheRowAndCopyStartsFromIt)
     EXPECT_FALSE(gKundenDetail.bOK);
     EXPECT_EQ(m_rs->EditMode(), ado::adEditNone);
     EXPECT_EQ(kunde(1, QStringLiteral("Name")), QStringLiteral("Neumann"));
+}
+
+TEST_F(KundenDetailTest, ALongIbanAndPhoneNumbersTypedKeyByKeyAreStoredWhole)
+{
+    auto dialog = open(Mode::Edit);
+    const struct
+    {
+        const char *field;
+        const char *column;
+        const char *typed;
+    } typed[] = {
+        {"sevIBAN", "IBAN", "IT60 X054 2811 1010 0000 0123 456"},
+        {"sevTelefon1", "Telefon1", "+49 (0) 89 / 1234 5678-90"},
+        {"sevTelefax", "Telefax", "+49 (0) 89 / 1234 5678-99"},
+    };
+    for (const auto &t : typed)
+        QTest::keyClicks(field(dialog.get(), t.field)->editorWidget(), QString::fromUtf8(t.typed));
+    dialog->cmdOK_Click();
+    EXPECT_TRUE(gKundenDetail.bOK);
+    for (const auto &t : typed)
+        EXPECT_EQ(kunde(1, QString::fromLatin1(t.column)), QString::fromUtf8(t.typed)) << t.column;
 }
 
 TEST_F(KundenDetailTest, SaveAndNewTwiceThenCancelKeepsTheRowsAndReturnsNotOK)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 using platform::ui::CaptionEdit;
@@ -158,6 +159,31 @@ TEST_F(LieferantenDetailTest, NewSupplierIsStoredTrimmedAndHandsItsNumberBack)
     EXPECT_EQ(column(42, "Ort"), QStringLiteral("Kassel"));
     EXPECT_EQ(column(42, "BIC"), QStringLiteral("BIC1"));
     EXPECT_EQ(column(42, "Zusatz"), QStringLiteral(""));
+}
+
+// The supplier sheet keeps an Italian IBAN typed in its groups and phone numbers with their
+// extensions whole.
+TEST_F(LieferantenDetailTest, ALongIbanAndPhoneNumbersTypedKeyByKeyAreStoredWhole)
+{
+    auto dialog = open(Mode::Edit);
+    const struct
+    {
+        const char *column;
+        const char *typed;
+    } typed[] = {
+        {"IBAN", "IT60 X054 2811 1010 0000 0123 456"},
+        {"Telefon1", "+39 (0) 2 / 1234 5678-90"},
+        {"Telefax", "+39 (0) 2 / 1234 5678-99"},
+    };
+    for (const auto &t : typed) {
+        CaptionEdit *edit = field(dialog.get(), QByteArray("sev").append(t.column).constData());
+        edit->setText(QString());
+        QTest::keyClicks(edit->editorWidget(), QString::fromUtf8(t.typed));
+    }
+    dialog->cmdOK_Click();
+    EXPECT_TRUE(gLieferantDetail.bOK);
+    for (const auto &t : typed)
+        EXPECT_EQ(column(41, t.column), QString::fromUtf8(t.typed)) << t.column;
 }
 
 TEST_F(LieferantenDetailTest, NextNumberIsOneAboveTheHighest)

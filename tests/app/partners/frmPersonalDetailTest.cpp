@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 using platform::ui::CaptionEdit;
 
@@ -224,6 +225,20 @@ TEST_F(PersonalDetailTest, NewStaffIsStoredTrimmedWithItsProtocolRow)
     // The caller's recordset holds the new row and stays open.
     EXPECT_EQ(m_rs->RecordCount(), 2);
     EXPECT_EQ(m_rs->State(), ado::adStateOpen);
+}
+
+TEST_F(PersonalDetailTest, LongPhoneNumbersTypedKeyByKeyAreStoredWhole)
+{
+    auto dialog = open(Mode::New);
+    fillValid(dialog.get());
+    const QString telefon = QStringLiteral("+49 (0) 89 / 1234 5678-90");
+    const QString mobil = QStringLiteral("+49 (0) 170 / 1234 5678-9");
+    QTest::keyClicks(field(dialog.get(), "sevTelefon")->editorWidget(), telefon);
+    QTest::keyClicks(field(dialog.get(), "sevMobil")->editorWidget(), mobil);
+    dialog->cmdOK_Click();
+    EXPECT_TRUE(gPersonalDetail.bOK);
+    EXPECT_EQ(column(7, QStringLiteral("Telefon")), telefon);
+    EXPECT_EQ(column(7, QStringLiteral("Mobil")), mobil);
 }
 
 TEST_F(PersonalDetailTest, APinSetInTheStaffWindowSignsInAndAWrongOneIsRefused)

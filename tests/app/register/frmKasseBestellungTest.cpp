@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -365,7 +366,9 @@ TEST_F(BestellungTest, SubtotalsCarryTheRunningSumFromTheFirstLine)
 // ---- Grid and displays ---------------------------------------------------------------------------
 
 // After a scan the message line and the stock of the line stand side by side, each whole and
-// neither under the line's buttons, at the main window's size and at its least.
+// neither under the line's buttons, at the main window's size and at its least: for an article
+// kept in stock and for one without stock keeping ("Keine Lagerhaltung"). The sale's name,
+// quantity, unit price and line total stand in the grid's view without scrolling.
 TEST_F(BestellungTest, AfterAScanTheMessageLineAndTheStockStandWhole)
 {
     ArtikelDaten lager;
@@ -373,14 +376,35 @@ TEST_F(BestellungTest, AfterAScanTheMessageLineAndTheStockStandWhole)
     lager.lager = true;
     lager.istBestand = 8;
     artikel(lager);
+    ArtikelDaten ohne;
+    ohne.ean = QStringLiteral("3001");
+    ohne.bezeichnung = QStringLiteral("Siebträger-Espressomaschine");
+    ohne.vk1 = 1234.5;
+    artikel(ohne);
     main->resize(1024, 768);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    enter(QStringLiteral("3000"));
-    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblLagerBestand"))->text(), QStringLiteral("Lagerbestand: 8 Stück"));
-    EXPECT_EQ(vyxtest::control<platform::ui::Panel>(kasse, QStringLiteral("sspBuchungToolBar"))->caption(),
-              QStringLiteral(" Aktuelle Kassenmeldungen..."));
-    vyxtest::ExpectTextsWholeAtSizeAndLeast(main.get(), kasse, main->size(), "register");
+    // The register as the opener shows it in the main window.
+    kasse->show();
+    main->ShowModule(kasse);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(kasse->isVisible());
+    for (const auto &[ean, stock] : {std::pair{"3000", "Lagerbestand: 8 Stück"}, {"3001", "Keine Lagerhaltung"}}) {
+        SCOPED_TRACE(ean);
+        main->resize(1024, 768);
+        enter(QString::fromLatin1(ean));
+        EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblLagerBestand"))->text(), QString::fromUtf8(stock));
+        EXPECT_EQ(vyxtest::control<platform::ui::Panel>(kasse, QStringLiteral("sspBuchungToolBar"))->caption(),
+                  QStringLiteral(" Aktuelle Kassenmeldungen..."));
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(main.get(), kasse, QSize(1024, 768), "register");
+    }
+    main->resize(1024, 768);
+    QCoreApplication::processEvents();
+    const auto *view = qobject_cast<const QTableView *>(grid()->view());
+    ASSERT_NE(view, nullptr);
+    const QStringList inView = vyxtest::ColumnsInView(view);
+    for (const char *column : {"Artikelname", "Anz", "E-Preis", "G-Preis"})
+        EXPECT_TRUE(inView.contains(QString::fromLatin1(column))) << column << " needs scrolling";
 }
 
 TEST_F(BestellungTest, TheGridFormatsTheLinesAndTheRowChangeWritesTheDisplays)

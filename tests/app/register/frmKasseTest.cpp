@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 
 #include "common/Globals.h"
+#include "register/KasseMenus_p.h"
 #include "shell/MainNavigation.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMDIMain.h"
@@ -322,6 +323,23 @@ void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers, int re
         send(QEvent::KeyPress, true);
     }
     send(QEvent::KeyRelease, false);
+}
+
+// The keys a newcomer gives the register's direct functions ("Warenrückgabe / Reklamation",
+// "Buchung als Kunden Bestellung", ...) read whole at the window's 1024 x 768: a caption wider
+// than its key breaks between its words.
+TEST_F(RegisterTest, DirectFunctionKeysReadWholeAtTheWindowsSize)
+{
+    int index = 0;
+    for (const KasseMenus::Function &f : KasseMenus::Functions()) {
+        if (!f.number || index >= 20)
+            continue;
+        gConnection->Execute(QStringLiteral("INSERT INTO tbShortCut (GroupID, IndexID, Bezeichnung, [Value], "
+                                            "IsDefaultColor, BackColor, ForeColor) VALUES (0, ?, ?, ?, -1, 0, 0);"),
+                             {index++, QString::fromUtf8(f.keyCaption), QStringLiteral("FN%1").arg(f.number)});
+    }
+    KasseDouble *kasse = showKasse();
+    vyxtest::ExpectTextsWhole(kasse, "register keys at 1024 x 768");
 }
 
 // Every key and label of the register shows its whole caption, at the main window's size and

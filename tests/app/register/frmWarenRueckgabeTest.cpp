@@ -21,6 +21,10 @@
 #include <TransactionGuard.h>
 
 #include <QCheckBox>
+#include <QTest>
+#include <QTableView>
+
+#include <WholeWidgets.h>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +231,24 @@ TEST_F(WarenRueckgabeTest, AReturnLineNeverBecomesASale)
         EXPECT_EQ(dialogs.pending(), 0u);
     }
     EXPECT_EQ(lineCount(), 1);
+}
+
+// At the dialog's own size the cashier sees what is returned: the article's name beside its
+// number, its quantity and its amount, without scrolling the grid.
+TEST_F(WarenRueckgabeTest, TheReturnedArticlesNameQuantityAndAmountAreInSight)
+{
+    zeile(beleg(100, "BAR"), "4000000000017", 2, 5.0);
+    frmWarenRueckgabe dialog(*kasse, main.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    suchen(dialog, QStringLiteral("100"));
+    QCoreApplication::processEvents();
+    const auto *view = qobject_cast<const QTableView *>(grid(dialog)->view());
+    ASSERT_NE(view, nullptr);
+    const QStringList inView = vyxtest::ColumnsInView(view);
+    for (const char *column : {"EAN / Art.Nr", "Bezeichnung", "Anz", "Brutto"})
+        EXPECT_TRUE(inView.contains(QString::fromUtf8(column))) << column << " needs scrolling";
+    vyxtest::ExpectTextsWhole(&dialog, "returns");
 }
 
 TEST_F(WarenRueckgabeTest, LinesComeBackNegatedIntoTheSale)

@@ -112,6 +112,33 @@ TEST_F(FirmenDatenTest, EveryFieldShowsTheLongestValueOfItsKindAtItsSizeAndAtIts
     vyxtest::ExpectTextsWholeAtSizeAndLeast(form.get(), form->size(), "Firmendaten");
 }
 
+// An Italian IBAN typed in the groups its bank prints and a phone number with its extension are
+// typed key by key and stored whole, as the receipt and the invoice print them.
+TEST_F(FirmenDatenTest, ALongIbanAndPhoneNumberTypedInTheirGroupsAreStoredWhole)
+{
+    auto form = open(0);
+    const struct
+    {
+        const char *name;
+        const char *column;
+        const char *typed;
+    } typed[] = {
+        {"sevIBAN", "IBAN", "IT60 X054 2811 1010 0000 0123 456"},
+        {"sevTelefon", "Telefon", "+49 (0) 89 / 1234 5678-90"},
+        {"sevTelefax", "Telefax", "+49 (0) 89 / 1234 5678-99"},
+    };
+    for (const auto &t : typed) {
+        CaptionEdit *edit = field(form.get(), t.name);
+        edit->setText(QString());
+        QTest::keyClicks(edit->editorWidget(), QString::fromUtf8(t.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(t.typed)) << t.name;
+    }
+    vyxtest::click(form.get(), QStringLiteral("cmdOK"));
+    EXPECT_TRUE(gFirmenDatenDlg.bOK);
+    for (const auto &t : typed)
+        EXPECT_EQ(column(QString::fromLatin1(t.column)), QString::fromUtf8(t.typed)) << t.column;
+}
+
 TEST_F(FirmenDatenTest, NewRowModeRefusesEachMissingFieldInTurnThenCreatesTheRow)
 {
     emptyCompanyTable();

@@ -18,6 +18,7 @@
 #include <ModalDriver.h>
 #include <NavBar.h>
 #include <Recordset.h>
+#include <RegistryStore.h>
 #include <Twips.h>
 
 #include <WholeWidgets.h>
@@ -288,6 +289,14 @@ TEST_F(MainWindowTest, CompanyDataAndSettingsRefreshWhatTheyChanged)
     main->show();
     QApplication::processEvents();
     vyxtest::ExpectTextsWhole(direktWahl->parentWidget(), "company line");
+    // The forty characters of a newcomer's company, in the normal and the maximised window.
+    gFirmenName = QStringLiteral("Getränke & Delikatessen Müller-Wöllstein");
+    main->InitGUI();
+    QApplication::processEvents();
+    vyxtest::ExpectTextsWhole(direktWahl->parentWidget(), "company line, long name");
+    main->showMaximized();
+    QApplication::processEvents();
+    vyxtest::ExpectTextsWhole(direktWahl->parentWidget(), "company line, long name, maximised");
     EXPECT_EQ(first->painted, 1);
     EXPECT_EQ(after->painted, 0);
 }
@@ -403,6 +412,50 @@ TEST_F(MainWindowTest, TheFrameSnapsBackToItsLeastSizeOnlyInTheNormalState)
     // A maximised window takes the screen, even a screen smaller than the least size.
     const QSize screen = main->screen()->availableGeometry().size();
     EXPECT_EQ(main->size().boundedTo(screen), main->size());
+}
+
+// The main window comes back at the size it was closed at, and maximised after it was closed
+// maximised, instead of at its least size at every start.
+TEST_F(MainWindowTest, TheWindowComesBackAtTheSizeAndStateItWasLeftIn)
+{
+    const QString database = gConnection->ConnectionString();
+    countingLine(QString::fromLatin1(ModuleDispatch::Keys::DisabledKasse));
+    countingLine(QString::fromLatin1(ModuleDispatch::Keys::Backup));
+    gShowBackupDialog = false;
+    // Taller than the least size, within the test screen's 800 x 800 (the least size is wider).
+    const QSize left = platform::ui::TwipsToPixels(QSize(15360, 11520)) + QSize(0, 22);
+    {
+        auto main = startMain();
+        main->show();
+        main->resize(left);
+        QApplication::processEvents();
+        EXPECT_TRUE(main->close()) << "closed from the sign-in, the program ends";
+        flushDeletes();
+    }
+    gConnection = std::make_shared<ado::Connection>();
+    gConnection->Open(database);
+    {
+        auto main = startMain();
+        main->show();
+        QApplication::processEvents();
+        EXPECT_EQ(main->size(), left);
+        EXPECT_FALSE(main->isMaximized());
+        main->showMaximized();
+        QApplication::processEvents();
+        main->SaveWindowPlacement();
+    }
+    flushDeletes();
+    auto main = std::make_unique<frmMDIMain>();
+    main->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(main->isMaximized());
+    main->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(main->size(), left) << "un-maximised, it takes the size it had before";
+    // The windows of the other tests start as on a fresh desktop.
+    platform::win::registry::DeleteValue(platform::win::registry::Roots::CurrentUser,
+                                         QStringLiteral("Software\\Vyx Group\\Vyx Group Tessaro\\frmMDIMain"),
+                                         QStringLiteral("Geometry"));
 }
 
 TEST_F(MainWindowTest, MasterDataImportOnlyFromTheLoginScreenAndAlwaysWithAGrant)

@@ -323,6 +323,56 @@ TEST_F(SchemaUpgradeTest, ClearPinsBecomeHashesWithProgressAndLeaveNoTraceInTheF
     }
 }
 
+// A company made while IBANs were kept in 30 characters and phone numbers in 20: its next start
+// widens every such column, the values and the customers' search stay, and the company form's
+// row takes an IBAN in its groups and a phone number with an extension at once.
+TEST_F(SchemaUpgradeTest, NarrowIbanAndPhoneColumnsOfAnEarlierCompanyAreWidenedAtItsStart)
+{
+    openNewCompany();
+    ASSERT_TRUE(RunSchemaUpgrade());
+    const struct
+    {
+        const char *table;
+        const char *column;
+        int old;
+    } narrowed[] = {
+        {"tbFirmenDaten", "IBAN", 30},   {"tbFirmenDaten", "Telefon", 20}, {"tbBuchung", "IBAN", 30},
+        {"tbKunden", "Telefon1", 20},    {"tbKunden", "IBAN", 30},         {"tbLieferanten", "Telefax", 20},
+        {"tbLieferanten", "IBAN", 30},   {"tbPersonal", "Mobil", 20},      {"tbKundenAnsprechPartner", "Telefon", 20},
+    };
+    for (const auto &n : narrowed)
+        gConnection->Execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 VARCHAR(%3) NULL;")
+                                 .arg(QLatin1String(n.table), QLatin1String(n.column))
+                                 .arg(n.old));
+    for (const auto &[nr, name] : {std::pair{1, "Anger"}, {2, "Brehm"}, {3, "Zwölf"}})
+        gConnection->Execute("INSERT INTO tbKunden (KundenNr, Name, Telefon1) VALUES (?, ?, '089 123');",
+                             {nr, QString::fromUtf8(name)});
+    gConnection->Execute("DELETE FROM tbKunden WHERE KundenNr = 2;");
+    gConnection->Execute("UPDATE tbFirmenDaten SET IBAN='DE89 3704 0044 0532 0130 00', Telefon='089 1234';");
+    gFirmenDaten->Requery();
+    ASSERT_EQ(gFirmenDaten->Fields("IBAN").DefinedSize(), 30);
+
+    ASSERT_TRUE(RunSchemaUpgrade());
+    for (const auto &n : narrowed) {
+        ado::Recordset probe;
+        probe.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1=0;").arg(QLatin1String(n.column), QLatin1String(n.table)),
+                   gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+        EXPECT_EQ(probe.Fields(0).DefinedSize(), 50) << n.table << "." << n.column;
+    }
+    EXPECT_EQ(company("IBAN"), "DE89 3704 0044 0532 0130 00");
+    EXPECT_EQ(firstValue(*gConnection, "SELECT rowid FROM vyx_KundenSuche WHERE vyx_KundenSuche MATCH '\"wöl\"';"),
+              firstValue(*gConnection, "SELECT rowid FROM tbKunden WHERE KundenNr = 3;"))
+        << "the customers keep the rowids their search structure knows them by";
+
+    const QString italian = QStringLiteral("IT60 X054 2811 1010 0000 0123 456");
+    const QString phone = QStringLiteral("+49 (0) 89 / 1234 5678-90");
+    gFirmenDaten->Fields("IBAN") = italian;
+    gFirmenDaten->Fields("Telefon") = phone;
+    gFirmenDaten->Update();
+    EXPECT_EQ(company("IBAN"), italian);
+    EXPECT_EQ(company("Telefon"), phone);
+}
+
 TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
 {
     // Each case breaks the step that starts at `version` at a statement after its first one.

@@ -5,6 +5,7 @@
 #include <ModalDriver.h>
 #include <ScriptedDialogs.h>
 #include <SmtpSettings.h>
+#include <WholeWidgets.h>
 #include <frmEMailSetup.h>
 
 #include <QApplication>
@@ -104,6 +105,16 @@ TEST_F(EMailSetupTest, SavingTrimsTheValuesButThePasswordAndKeepsThePortOfAnEmpt
         EXPECT_EQ(m->PWD(), QStringLiteral(" ge heim "));
     }
     EXPECT_EQ(vyxtest::control<CaptionEdit>(&dialog, QStringLiteral("sevKennwort"))->passwordChar(), QStringLiteral("*"));
+}
+
+// Every text of the dialog reads whole at the size it opens at and at its least, the hint
+// under the fields to its last line included.
+TEST_F(EMailSetupTest, TheDialogShowsItsTextsWholeWithTheHintsLastLine)
+{
+    frmEMailSetup dialog(mail.get());
+    dialog.show();
+    QApplication::processEvents();
+    vyxtest::ExpectTextsWholeAtSizeAndLeast(&dialog, dialog.size(), "mail settings");
 }
 
 TEST_F(EMailSetupTest, CancelLeavesSettingsAndFileAsTheyWere)

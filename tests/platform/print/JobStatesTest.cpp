@@ -150,6 +150,60 @@ TEST_F(JobStatesTest, TheOutputDialogDecidesAndPreviewsLeaveNoFilesBehind)
     EXPECT_EQ(filesUnder(env.path(QStringLiteral("Formulare"))), templateFolder);
 }
 
+// The preview tells its caller whether the pages left it: saved as PDF or printed from it, they
+// went out as from the output dialog; looked at, or a save or print cancelled, they did not.
+TEST_F(JobStatesTest, ThePreviewSaysWhetherItsPagesWerePrintedOrSavedAsPdf)
+{
+    const QString path = list();
+    const QString pdf = env.path(QStringLiteral("Vorschau.pdf"));
+    struct Case
+    {
+        const char *name;
+        std::function<void(const PreviewActions &)> user;
+        int expected;
+    };
+    const Case cases[] = {
+        {"looked at", {}, Ok},
+        {"saved as PDF",
+         [&](const PreviewActions &a) {
+             messages.expectSaveFile(pdf);
+             a.saveAsPdf(nullptr);
+         },
+         PutOut},
+        {"the save cancelled",
+         [&](const PreviewActions &a) {
+             messages.expectSaveFile(std::nullopt);
+             a.saveAsPdf(nullptr);
+         },
+         Ok},
+        {"printed",
+         [&](const PreviewActions &a) {
+             windows.expectOutput([](OutputChoice &) {});
+             a.print(nullptr);
+         },
+         PutOut},
+        {"the print cancelled",
+         [&](const PreviewActions &a) {
+             windows.expectOutputCancelled();
+             a.print(nullptr);
+         },
+         Ok},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        ASSERT_EQ(engine.startJob(ProjectList, path, ModePreview), Ok);
+        engine.printPage();
+        oneLine(engine, QStringLiteral("Vorschauzeile"));
+        ASSERT_EQ(engine.endJob(0), Ok);
+        windows.inPreview = c.user;
+        EXPECT_EQ(engine.showPreview(path, QString(), nullptr), c.expected);
+        windows.inPreview = {};
+    }
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(sink.jobs().size(), 1);
+}
+
 TEST_F(JobStatesTest, TemporaryFoldersGoWithTheEngineAndLeftoversAtTheNextStart)
 {
     const QString root = EngineTemporaryRoot();

@@ -17,8 +17,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -77,6 +80,36 @@ TEST(CaptionEdit, TypingFollowsFormatAllowedCharsAndMaxLength)
         box.setAllowedChars(c.allowed);
         QTest::keyClicks(lineOf(box), c.typed);
         EXPECT_EQ(box.text(), c.expected) << "format " << c.format << " typed " << c.typed.toStdString();
+    }
+}
+
+// What a keystroke or a paste cannot add to a full field is not dropped unseen: the field says
+// beside itself how many characters it takes, in a single line as in a multi-line box.
+TEST(CaptionEdit, InputBeyondMaxLengthIsToldBesideTheField)
+{
+    const QString limit = QStringLiteral("höchstens 5 Zeichen");
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-line" : "single line");
+        CaptionEdit box;
+        box.setMaxLength(5);
+        box.setMultiLine(multi);
+        showActive(box);
+        QWidget *editor = box.editorWidget();
+        editor->setFocus();
+        QToolTip::hideText();
+        QTest::keyClicks(editor, QStringLiteral("abcd"));
+        EXPECT_FALSE(QToolTip::isVisible()) << "nothing to tell while the text fits";
+        QTest::keyClicks(editor, QStringLiteral("ef"));
+        EXPECT_EQ(box.text(), QStringLiteral("abcde"));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_TRUE(QToolTip::text().contains(limit)) << QToolTip::text().toStdString();
+
+        QToolTip::hideText();
+        box.setText(QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("IT60 X054"));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_LE(box.text().size(), 5);
+        EXPECT_TRUE(QToolTip::isVisible()) << "a paste that does not fit is told too";
     }
 }
 

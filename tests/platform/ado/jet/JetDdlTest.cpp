@@ -176,6 +176,31 @@ TEST(JetDdl, AlterColumnRebuildsTheTableKeepingEverythingElse)
                     .contains(QStringLiteral("Fehlt")));
 }
 
+// A table keyed by a LONG has rowids of its own, which a search structure beside it follows
+// through its triggers: after a rebuild every row keeps its rowid, gaps of deleted rows included.
+TEST(JetDdl, AlterColumnKeepsTheRowidsOfATableWithoutAnIntegerKey)
+{
+    JetTestDb db;
+    db.exec(QStringLiteral("CREATE TABLE tbKunden (KundenNr LONG NOT NULL PRIMARY KEY, Telefon1 VARCHAR(20))"));
+    for (int nr : {7, 3, 9})
+        db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr, Telefon1) VALUES (%1, '089 %1')").arg(nr));
+    db.exec(QStringLiteral("DELETE FROM tbKunden WHERE KundenNr = 3"));
+    const auto rowids = [&db] {
+        QStringList rows;
+        for (const QStringList &row : db.run(QStringLiteral("SELECT rowid, KundenNr FROM tbKunden ORDER BY rowid")))
+            rows << row.join(QLatin1Char(':'));
+        return rows.join(QLatin1Char(','));
+    };
+    const QString before = rowids();
+    ASSERT_EQ(before, QStringLiteral("1:7,3:9"));
+
+    db.exec(QStringLiteral("ALTER TABLE tbKunden ALTER COLUMN Telefon1 VARCHAR(50) NULL;"));
+    EXPECT_EQ(str(db.declaredType(QStringLiteral("tbKunden"), QStringLiteral("Telefon1"))), "VARCHAR(50)");
+    EXPECT_EQ(rowids(), before);
+    db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr) VALUES (11)"));
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT rowid FROM tbKunden WHERE KundenNr = 11"))), "4");
+}
+
 TEST(JetDdl, SelectIntoKeepsTheDeclaredTypes)
 {
     JetTestDb db;

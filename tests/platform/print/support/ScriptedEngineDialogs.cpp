@@ -78,11 +78,13 @@ std::unique_ptr<print::ProgressBox> ScriptedEngineDialogs::openProgressBox(QWidg
 }
 
 void ScriptedEngineDialogs::showPreview(QWidget *, const QString &title, const print::PageSource &pages,
-                                        const print::PreviewActions &)
+                                        const print::PreviewActions &actions)
 {
     ++previews;
     lastPreviewPages = pages.pageCount();
     previewTitles.append(title);
+    if (inPreview)
+        inPreview(actions);
 }
 
 void ScriptedEngineDialogs::openDesigner(QWidget *, print::DesignerRequest &request)

@@ -28,6 +28,8 @@ public:
 
     // Progress boxes cancel after this many progress texts (never when negative).
     int cancelBoxAfter = -1;
+    // Called with the preview's actions while it is shown: what the user does in it.
+    std::function<void(const print::PreviewActions &)> inPreview;
     // Called with each designer request instead of showing the designer.
     std::function<void(print::DesignerRequest &)> designer;
 
