@@ -148,10 +148,7 @@ protected:
     static QList<QStringList> databaseRows(const VyxGoBDExport::ExportTable &table)
     {
         const VyxGoBDExport::TableDefinition &definition = table.definition();
-        const auto rows = gConnection->Execute(
-            table.Query(), definition.periodColumn
-                               ? VyxGoBDExport::ExportTable::PeriodParameters(QDate(2024, 1, 1), QDate(2024, 12, 31))
-                               : ado::ParameterList());
+        const auto rows = gConnection->Execute(table.Query(), table.Parameters(QDate(2024, 1, 1), QDate(2024, 12, 31)));
         QList<QStringList> read;
         std::optional<ado::Variant> previousKey;
         for (; !rows->Eof(); rows->MoveNext()) {
