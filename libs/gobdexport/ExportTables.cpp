@@ -3,7 +3,6 @@
 #include <ZahlungsTag.h>
 
 #include <array>
-#include <map>
 #include <string>
 #include <cstddef>
 #include <string_view>
@@ -66,8 +65,11 @@ std::vector<ExportColumn> headColumns(bool receipts)
 // cancellation's day was recorded are listed as before.
 struct DocumentRules
 {
-    std::string inPeriod;   // a condition of a head of tbBuchung, three pairs of period marks
-    std::string lines[3];   // the derived table "Zeilen" of the invoices, credit notes, receipts
+    // The WHERE conditions of the heads of tbBuchung: invoices, credit notes, both (customers);
+    // three pairs of period marks each.
+    std::string heads[3];
+    // The derived table "Zeilen" of the lines of invoices, credit notes and receipts.
+    std::string lines[3];
 
     static std::string lineRows(const char *kind, const char *day, bool reversals)
     {
@@ -95,9 +97,13 @@ struct DocumentRules
     {
         const std::string head = VyxRegeln::ZahlungsTagSql;
         const std::string line = VyxRegeln::ZahlungsTagSqlZeile;
-        inPeriod = "((" + head + " >= ? AND " + head + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetail WHERE "
-                   "tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
-                   + " < ?) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";
+        const std::string inPeriod =
+            "((" + head + " >= ? AND " + head + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetail WHERE "
+            "tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
+            + " < ?) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";
+        heads[0] = "((BelegTyp='RG') AND " + inPeriod + ")";
+        heads[1] = "((BelegTyp='GS') AND " + inPeriod + ")";
+        heads[2] = "((BelegTyp='RG' OR BelegTyp='GS') AND " + inPeriod + ")";
         lines[0] = lineRows("RG", VyxRegeln::ZahlungsTagSqlZeile, true);
         lines[1] = lineRows("GS", VyxRegeln::ZahlungsTagSqlZeile, true);
         // A register receipt is never changed after it was booked: its lines by its day.
@@ -109,16 +115,6 @@ const DocumentRules &documentRules()
 {
     static const DocumentRules rules;
     return rules;
-}
-
-// The condition of a head of the kinds listed in the period.
-const char *headsInPeriod(const char *kinds)
-{
-    static std::map<std::string, std::string> conditions;
-    std::string &condition = conditions[kinds];
-    if (condition.empty())
-        condition = "(" + std::string(kinds) + " AND " + documentRules().inPeriod + ")";
-    return condition.c_str();
 }
 
 TableDefinition headTable(const char *name, const char *statusText, const char *periodColumn, const char *condition,
@@ -342,7 +338,7 @@ std::array<TableDefinition, TableCount> makeDefinitions()
                     "Die Detailinformationen der Kassenbuchungen konnten nicht exportiert werden."),
         // Rechnung
         headTable("Rechnung", "Rechnungen werden erzeugt, verifiziert und geschrieben...", nullptr,
-                  headsInPeriod("(BelegTyp='RG')"),
+                  documentRules().heads[0].c_str(),
                   "Bewegungsdaten Rechnungen", "RechnungDetail", "Die Rechungsdaten konnten nicht exportiert werden."),
         // RechnungDetail
         detailTable("RechnungDetail", "Detailinformationen zu den Rechnungen werden erzeugt und geschrieben...",
@@ -351,7 +347,7 @@ std::array<TableDefinition, TableCount> makeDefinitions()
                     "Die Detailinformationen der Rechnungsdaten konnten nicht exportiert werden."),
         // Gutschrift
         headTable("Gutschrift", "Gutschriften werden erzeugt, verifiziert und geschrieben...", nullptr,
-                  headsInPeriod("(BelegTyp='GS')"),
+                  documentRules().heads[1].c_str(),
                   "Bewegungsdaten Gutschriften", "GutschriftDetail",
                   "Die Daten der Gutschriften konnten nicht exportiert werden."),
         // GutschriftDetail
@@ -365,7 +361,7 @@ std::array<TableDefinition, TableCount> makeDefinitions()
          "Steuerrelevante Kundendaten werden erzeugt und geschrieben...",
          " FROM tbBuchung ",
          nullptr,
-         headsInPeriod("(BelegTyp='RG' OR BelegTyp='GS')"),
+         documentRules().heads[2].c_str(),
          "ORDER BY KundenNr ASC, Datum DESC, Zeit DESC, BuchungID DESC;",
          true,
          "Stammdaten-Kunden",
